@@ -5,10 +5,7 @@
 #include "app/CommonUtils.h"
 #include "app/FileLogger.h"
 
-ActBase::ActBase(QObject* parent)
-    : QObject(parent)
-    , m_http(nullptr)
-{
+ActBase::ActBase(QObject* parent) : QObject(parent), m_http(nullptr) {
     connect(this, &ActBase::sigStartAsync, this, &ActBase::on_startAsync);
     connect(&m_http, &MyHttp::finished, this, &ActBase::httpFinished);
     QThread* mainThread = *mainThreadHolder();
@@ -18,24 +15,21 @@ ActBase::ActBase(QObject* parent)
 
 ActBase::~ActBase() = default;
 
-bool ActBase::start()
-{
+bool ActBase::start() {
     emit sigStartAsync();
     return true;
 }
 
 bool ActBase::restart() { return start(); }
 
-void ActBase::cancel()
-{
+void ActBase::cancel() {
     m_cancelled = true;
     m_http.abort();
 }
 
 void ActBase::setTimeout(int ms) { m_http.setTimeout(ms); }
 
-void ActBase::on_startAsync()
-{
+void ActBase::on_startAsync() {
     if (m_busy)
         return;
     m_busy = true;
@@ -44,11 +38,11 @@ void ActBase::on_startAsync()
     startAsync();
 }
 
-void ActBase::httpFinished()
-{
+void ActBase::httpFinished() {
     m_replyData += m_http.readAll();
     if (!m_cancelled && m_http.errorCode() != 0) {
-        m_replyData = QStringLiteral("{result:%1;msg:%2}").arg(m_http.errorCode()).arg(m_http.errorString()).toUtf8();
+        m_replyData =
+            QStringLiteral("{result:%1;msg:%2}").arg(m_http.errorCode()).arg(m_http.errorString()).toUtf8();
     }
     m_busy = false;
     qvLog()->print(3, "[Action] httpFinished %s", metaObject()->className());

@@ -12,55 +12,52 @@
 
 namespace {
 // Pages may put session values into their parameters; none of them reaches the log.
-QByteArray safe(const QString& s)
-{
+QByteArray safe(const QString& s) {
     return maskSecret(maskSecret(s, apiToken()), getUserPassword()).toUtf8();
 }
 
 // A form of the page (a registration, a password change) carries its own secrets: the values
 // of keys naming a password or token are left out.
-QByteArray safeForm(const QString& form)
-{
+QByteArray safeForm(const QString& form) {
     QStringList parts = form.split(QLatin1Char('&'));
     for (QString& part : parts) {
         const int eq = part.indexOf(QLatin1Char('='));
-        const QString key = QUrl::fromPercentEncoding(part.left(eq < 0 ? part.size() : eq).toUtf8()).toLower();
-        if (eq >= 0 && (key.contains(QLatin1String("password")) || key.contains(QLatin1String("pwd"))
-                        || key.contains(QLatin1String("token"))))
+        const QString key =
+            QUrl::fromPercentEncoding(part.left(eq < 0 ? part.size() : eq).toUtf8()).toLower();
+        if (eq >= 0 && (key.contains(QLatin1String("password")) || key.contains(QLatin1String("pwd")) ||
+                        key.contains(QLatin1String("token"))))
             part = part.left(eq + 1) + QStringLiteral("***");
     }
     return safe(parts.join(QLatin1Char('&')));
 }
 
-FileLogger* log() { return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), QString(), 5, false); }
+FileLogger* log() {
+    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), QString(), 5, false);
+}
 } // namespace
 
 ActWebviewHttpAgent::ActWebviewHttpAgent(QObject* parent)
-    : QObject(parent)
-    , m_http(nullptr)
-    , m_agentId(QUuid::createUuid().toString())
-{
+    : QObject(parent), m_http(nullptr), m_agentId(QUuid::createUuid().toString()) {
     connect(&m_http, &MyHttp::readyRead, this, &ActWebviewHttpAgent::httpReadyRead);
     connect(&m_http, &MyHttp::finished, this, &ActWebviewHttpAgent::httpFinished);
 }
 
 ActWebviewHttpAgent::~ActWebviewHttpAgent() = default;
 
-void ActWebviewHttpAgent::setCallback(Callback callback, void* userData)
-{
+void ActWebviewHttpAgent::setCallback(Callback callback, void* userData) {
     m_callback = callback;
     m_userData = userData;
 }
 
-QString ActWebviewHttpAgent::fullUrlFor(const QString& url)
-{
+QString ActWebviewHttpAgent::fullUrlFor(const QString& url) {
     const QString& root = apiUrls().taskServiceRoot;
     return url.startsWith(root) ? url : root + url;
 }
 
-bool ActWebviewHttpAgent::startAsync(const ActWebviewHttpAgentReq& req)
-{
-    log()->print(3, "[Action] ActWebviewHttpAgent startAsync action=%s url=%s param=%s reqType=%s taskId=%s pId=%s pageType=%s",
+bool ActWebviewHttpAgent::startAsync(const ActWebviewHttpAgentReq& req) {
+    log()->print(3,
+                 "[Action] ActWebviewHttpAgent startAsync action=%s url=%s param=%s reqType=%s taskId=%s "
+                 "pId=%s pageType=%s",
                  safe(req.action).constData(), safe(req.url).constData(), safeForm(req.param).constData(),
                  safe(req.reqType).constData(), safe(req.taskId).constData(), safe(req.pId).constData(),
                  safe(req.pageType).constData());
@@ -83,8 +80,8 @@ bool ActWebviewHttpAgent::startAsync(const ActWebviewHttpAgentReq& req)
     // put in front; the page gets the API host or nothing.
     const QUrl target(m_fullUrl, QUrl::TolerantMode);
     const QUrl root(apiUrls().taskServiceRoot, QUrl::TolerantMode);
-    if (root.host().isEmpty() || !target.isValid() || target.scheme() != root.scheme()
-        || target.host().compare(root.host(), Qt::CaseInsensitive) != 0 || target.port() != root.port()) {
+    if (root.host().isEmpty() || !target.isValid() || target.scheme() != root.scheme() ||
+        target.host().compare(root.host(), Qt::CaseInsensitive) != 0 || target.port() != root.port()) {
         log()->print(3, "[Action] ActWebviewHttpAgent startAsync error msg=url not on the api host");
         return false;
     }
@@ -105,8 +102,7 @@ bool ActWebviewHttpAgent::startAsync(const ActWebviewHttpAgentReq& req)
 
 void ActWebviewHttpAgent::httpReadyRead() { m_buffer += m_http.readAll(); }
 
-void ActWebviewHttpAgent::httpFinished()
-{
+void ActWebviewHttpAgent::httpFinished() {
     m_buffer += m_http.readAll();
     ActWebviewHttpAgentRsp rsp;
     rsp.taskId = m_taskId;
@@ -117,8 +113,8 @@ void ActWebviewHttpAgent::httpFinished()
     rsp.pId = m_pId;
     if (m_http.errorCode() != 0) {
         rsp.msg = networkFailureText();
-        log()->print(3, "[Action] ActWebviewHttpAgent httpFinished action=%s error=%d msg=%s", safe(m_action).constData(),
-                     m_http.errorCode(), safe(m_http.errorString()).constData());
+        log()->print(3, "[Action] ActWebviewHttpAgent httpFinished action=%s error=%d msg=%s",
+                     safe(m_action).constData(), m_http.errorCode(), safe(m_http.errorString()).constData());
     } else {
         // The page gets the text up to a zero byte; the check reads the same text.
         const int nul = m_buffer.indexOf('\0');
@@ -127,7 +123,8 @@ void ActWebviewHttpAgent::httpFinished()
         rsp.isSucced = JsonReply().checkResult(reply, QStringLiteral("数据获取失败！"), rsp.msg);
         if (rsp.isSucced) {
             rsp.msg = QString::fromUtf8(text);
-            log()->print(3, "[Action] ActWebviewHttpAgent httpFinished action=%s isSucced=true", safe(m_action).constData());
+            log()->print(3, "[Action] ActWebviewHttpAgent httpFinished action=%s isSucced=true",
+                         safe(m_action).constData());
         } else {
             log()->print(3, "[Action] ActWebviewHttpAgent httpFinished action=%s isSucced=false msg=%s",
                          safe(m_action).constData(), safe(rsp.msg).constData());

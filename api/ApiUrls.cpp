@@ -13,17 +13,17 @@ QString scheme() { return useHttpsScheme() ? QStringLiteral("https") : QStringLi
 QString enc(const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); }
 } // namespace
 
-QString getApiBaseUrl(int kind)
-{
+QString getApiBaseUrl(int kind) {
     switch (kind) {
     case 0:
-        return scheme() + QStringLiteral("://")
-            + InstallSettings::text(QStringLiteral("server/apiHost"), QStringLiteral("task.quorvane.com"))
-            + QLatin1Char('/');
+        return scheme() + QStringLiteral("://") +
+               InstallSettings::text(QStringLiteral("server/apiHost"), QStringLiteral("task.quorvane.com")) +
+               QLatin1Char('/');
     case 1:
-        return scheme() + QStringLiteral("://")
-            + InstallSettings::text(QStringLiteral("server/msgApiHost"), QStringLiteral("msg.quorvane.com"))
-            + QLatin1Char('/');
+        return scheme() + QStringLiteral("://") +
+               InstallSettings::text(QStringLiteral("server/msgApiHost"),
+                                     QStringLiteral("msg.quorvane.com")) +
+               QLatin1Char('/');
     case 2:
         return InstallSettings::text(QStringLiteral("server/msgHost"), QStringLiteral("im.quorvane.com"));
     case 3:
@@ -35,8 +35,7 @@ QString getApiBaseUrl(int kind)
 
 const ApiUrls& apiUrls() { return g_urls; }
 
-void initApiUrls()
-{
+void initApiUrls() {
     ApiUrls u;
     u.taskServerUrl = getApiBaseUrl(0);
     u.msgServerUrl = getApiBaseUrl(1);
@@ -166,8 +165,7 @@ void initApiUrls()
     g_urls = u;
 }
 
-void appendCommonParams(ParamList& params)
-{
+void appendCommonParams(ParamList& params) {
     params.append({QStringLiteral("app_key"), apiAppKey()});
     const QString token = apiToken();
     if (!token.isEmpty())
@@ -179,8 +177,7 @@ void appendCommonParams(ParamList& params)
     params.append({QStringLiteral("build"), apiBuild()});
 }
 
-QString appendCommonQuery()
-{
+QString appendCommonQuery() {
     // Values are encoded: a token or key holding "&", "#" or "+" must not change the query.
     QString q = QStringLiteral("?app_key=") + enc(apiAppKey());
     const QString token = apiToken();

@@ -13,7 +13,7 @@
 // Where a batch of received records comes from.
 enum MsgOriginProperty : qint32 {
     MSG_ORIGIN_EARLY = 0, // fetched to fill a gap in earlier history
-    MSG_ORIGIN_SYNC = 1, // the regular synchronisation
+    MSG_ORIGIN_SYNC = 1,  // the regular synchronisation
 };
 Q_DECLARE_METATYPE(MsgOriginProperty)
 // Conversation kinds of the messaging schema, under the names the parsers use.
@@ -96,4 +96,3 @@ struct IMUnreadNumInfo {
     qint32 num = 0;
 };
 Q_DECLARE_METATYPE(IMUnreadNumInfo)
-

@@ -6,8 +6,7 @@ using namespace JsonValue;
 
 namespace {
 
-void fillShared(const QJsonObject& o, ActRecordInfo& r)
-{
+void fillShared(const QJsonObject& o, ActRecordInfo& r) {
     r.recordType = wholeNumber(at(o, "message_type"));
     r.devType = wholeNumber(at(o, "device_type"));
     r.body = text(at(o, "message_content"));
@@ -20,8 +19,7 @@ void fillShared(const QJsonObject& o, ActRecordInfo& r)
 }
 } // namespace
 
-bool JsonImResult::parseSuccess(const QJsonObject& reply, const QString& failText, QString& msg) const
-{
+bool JsonImResult::parseSuccess(const QJsonObject& reply, const QString& failText, QString& msg) const {
     if (reply.isEmpty())
         return false;
     if (boolean(at(reply, "success"))) {
@@ -33,21 +31,20 @@ bool JsonImResult::parseSuccess(const QJsonObject& reply, const QString& failTex
     return false;
 }
 
-bool JsonImMessage::parsePrivateMessage(const QJsonObject& obj, ActRecordInfo& r) const
-{
+bool JsonImMessage::parsePrivateMessage(const QJsonObject& obj, ActRecordInfo& r) const {
     if (obj.isEmpty())
         return false;
     r.id = text(at(obj, "message_id"));
     r.tempId = text(at(obj, "message_old_uuid"));
     r.chatObjectId = text(at(obj, "chat_object_id"));
-    r.senderId = wholeNumber(at(obj, "chat_object_type")) == 1 ? r.chatObjectId : text(at(obj, "message_owner_id"));
+    r.senderId =
+        wholeNumber(at(obj, "chat_object_type")) == 1 ? r.chatObjectId : text(at(obj, "message_owner_id"));
     fillShared(obj, r);
     r.sessionType = USER_CHAT_WIDGET;
     return true;
 }
 
-bool JsonImMessage::parseGroupMessage(const QJsonObject& obj, ActRecordInfo& r) const
-{
+bool JsonImMessage::parseGroupMessage(const QJsonObject& obj, ActRecordInfo& r) const {
     if (obj.isEmpty())
         return false;
     r.id = text(at(obj, "message_id"));
@@ -59,8 +56,7 @@ bool JsonImMessage::parseGroupMessage(const QJsonObject& obj, ActRecordInfo& r) 
     return true;
 }
 
-void JsonImMessage::parseOAMessage(const QJsonObject& obj, ActRecordInfo& r) const
-{
+void JsonImMessage::parseOAMessage(const QJsonObject& obj, ActRecordInfo& r) const {
     r.id = text(at(obj, "message_id"));
     r.devType = wholeNumber(at(obj, "device_type"));
     r.body = text(at(obj, "message_content"));

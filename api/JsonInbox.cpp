@@ -7,8 +7,7 @@
 
 using namespace JsonValue;
 
-bool JsonInbox::parseMail(const QJsonObject& obj, InboxMailInfo& mail) const
-{
+bool JsonInbox::parseMail(const QJsonObject& obj, InboxMailInfo& mail) const {
     if (obj.isEmpty())
         return false;
     // An owner-less mail is nobody's, also before anyone has signed in.
@@ -22,8 +21,7 @@ bool JsonInbox::parseMail(const QJsonObject& obj, InboxMailInfo& mail) const
     return true;
 }
 
-void JsonInbox::parseMailContent(const QJsonObject& obj, InboxMailInfo& mail, bool trimAddresses)
-{
+void JsonInbox::parseMailContent(const QJsonObject& obj, InboxMailInfo& mail, bool trimAddresses) {
     mail.id = text(at(obj, "uuid"));
     mail.title = text(at(obj, "title"));
     mail.content = text(at(obj, "content"));

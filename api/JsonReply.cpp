@@ -4,8 +4,7 @@
 #include "app/Qv_PublicSignal.h"
 
 namespace {
-void announce(int code)
-{
+void announce(int code) {
     // The hub is missing only in tests and tools that never built a main window.
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     if (!hub)
@@ -19,8 +18,7 @@ void announce(int code)
 
 QString networkFailureText() { return QStringLiteral("哎呀，好像出错了！网络异常或者超时，请稍后重试。"); }
 
-int JsonReply::resultCode(const QJsonObject& reply)
-{
+int JsonReply::resultCode(const QJsonObject& reply) {
     const QJsonValue v = reply.value(QStringLiteral("result"));
     if (!v.isDouble())
         return 1;
@@ -31,8 +29,7 @@ int JsonReply::resultCode(const QJsonObject& reply)
     return JsonValue::wholeNumber(v);
 }
 
-void JsonReply::parseHeader(const QJsonObject& reply, const QString& failText, ActRspHeader& header) const
-{
+void JsonReply::parseHeader(const QJsonObject& reply, const QString& failText, ActRspHeader& header) const {
     header.errorNo = resultCode(reply);
     if (header.errorNo == 0) {
         header.error = 0;
@@ -50,8 +47,7 @@ void JsonReply::parseHeader(const QJsonObject& reply, const QString& failText, A
         header.innerMsg = JsonValue::text(ex.toObject().value(QStringLiteral("msg")));
 }
 
-bool JsonReply::checkResult(const QJsonObject& reply, const QString& failText, QString& msg) const
-{
+bool JsonReply::checkResult(const QJsonObject& reply, const QString& failText, QString& msg) const {
     msg = failText;
     if (reply.isEmpty())
         return false;

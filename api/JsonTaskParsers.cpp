@@ -13,8 +13,7 @@ QJsonArray arrayOf(const QJsonObject& o, const char* key) { return at(o, key).to
 QJsonObject objectOf(const QJsonObject& o, const char* key) { return at(o, key).toObject(); }
 
 // First element of a people array: (uuid, nick_name); false for an empty or missing array.
-bool firstPerson(const QJsonObject& o, const char* key, QString& id, QString& name)
-{
+bool firstPerson(const QJsonObject& o, const char* key, QString& id, QString& name) {
     const QJsonArray a = arrayOf(o, key);
     if (a.isEmpty())
         return false;
@@ -24,16 +23,14 @@ bool firstPerson(const QJsonObject& o, const char* key, QString& id, QString& na
     return true;
 }
 
-void fillPeople(const QJsonObject& o, const char* key, QHash<QString, QString>& map)
-{
+void fillPeople(const QJsonObject& o, const char* key, QHash<QString, QString>& map) {
     for (const QJsonValue& v : arrayOf(o, key)) {
         const QJsonObject p = v.toObject();
         map.insert(text(at(p, "uuid")), text(at(p, "nick_name")));
     }
 }
 
-TaskAttachInfo parseAttach(const QJsonObject& f)
-{
+TaskAttachInfo parseAttach(const QJsonObject& f) {
     TaskAttachInfo a;
     a.uuid = text(at(f, "uuid"));
     a.name = text(at(f, "name"));
@@ -52,8 +49,7 @@ TaskAttachInfo parseAttach(const QJsonObject& f)
     return a;
 }
 
-CmmtLikedUser parseLikedUser(const QJsonObject& u)
-{
+CmmtLikedUser parseLikedUser(const QJsonObject& u) {
     CmmtLikedUser l;
     l.uuid = text(at(u, "uuid"));
     l.ico = text(at(u, "ico"));
@@ -63,9 +59,7 @@ CmmtLikedUser parseLikedUser(const QJsonObject& u)
 }
 
 // The keys a full and a last comment share.
-template <typename Cmmt>
-void fillCommentCommon(const QJsonObject& o, Cmmt& c)
-{
+template <typename Cmmt> void fillCommentCommon(const QJsonObject& o, Cmmt& c) {
     c.uuid = text(at(o, "uuid"));
     c.subjectId = text(at(o, "subject_id"));
     c.name = text(at(o, "name"));
@@ -82,9 +76,7 @@ void fillCommentCommon(const QJsonObject& o, Cmmt& c)
 }
 
 // The keys a list task and a detail task share.
-template <typename Task>
-void fillTaskCommon(const QJsonObject& o, Task& t)
-{
+template <typename Task> void fillTaskCommon(const QJsonObject& o, Task& t) {
     t.uuid = text(at(o, "uuid"));
     t.showId = text(at(o, "show_id"));
     t.name = text(at(o, "name"));
@@ -123,8 +115,7 @@ void fillTaskCommon(const QJsonObject& o, Task& t)
 }
 } // namespace
 
-bool JsonTaskUser::parseTaskUser(const QJsonObject& rel, TaskUserInfo& info) const
-{
+bool JsonTaskUser::parseTaskUser(const QJsonObject& rel, TaskUserInfo& info) const {
     if (rel.isEmpty())
         return false;
     firstPerson(rel, "manager", info.managerId, info.managerName);
@@ -136,8 +127,7 @@ bool JsonTaskUser::parseTaskUser(const QJsonObject& rel, TaskUserInfo& info) con
     return true;
 }
 
-bool JsonComment::parseComment(const QJsonObject& obj, TaskCmmtInfo& info) const
-{
+bool JsonComment::parseComment(const QJsonObject& obj, TaskCmmtInfo& info) const {
     if (obj.isEmpty())
         return false;
     fillCommentCommon(obj, info);
@@ -151,8 +141,7 @@ bool JsonComment::parseComment(const QJsonObject& obj, TaskCmmtInfo& info) const
     return true;
 }
 
-bool JsonComment::parseLastComment(const QJsonObject& obj, TaskLastCmmtInfo& info) const
-{
+bool JsonComment::parseLastComment(const QJsonObject& obj, TaskLastCmmtInfo& info) const {
     if (obj.isEmpty())
         return false;
     fillCommentCommon(obj, info);
@@ -165,8 +154,7 @@ bool JsonComment::parseLastComment(const QJsonObject& obj, TaskLastCmmtInfo& inf
     return true;
 }
 
-bool JsonTaskHistory::parseHistory(const QJsonObject& obj, TaskHistoryInfo& info) const
-{
+bool JsonTaskHistory::parseHistory(const QJsonObject& obj, TaskHistoryInfo& info) const {
     if (obj.isEmpty())
         return false;
     info.uuid = text(at(obj, "uuid"));
@@ -181,8 +169,7 @@ bool JsonTaskHistory::parseHistory(const QJsonObject& obj, TaskHistoryInfo& info
     return true;
 }
 
-bool JsonTaskTag::parseTag(const QJsonObject& obj, TaskTagInfo& info) const
-{
+bool JsonTaskTag::parseTag(const QJsonObject& obj, TaskTagInfo& info) const {
     if (obj.isEmpty())
         return false;
     info.uuid = text(at(obj, "uuid"));
@@ -196,8 +183,7 @@ bool JsonTaskTag::parseTag(const QJsonObject& obj, TaskTagInfo& info) const
     return true;
 }
 
-bool JsonTask::parseTaskSimple(const QJsonObject& obj, TaskBaseInfo& info) const
-{
+bool JsonTask::parseTaskSimple(const QJsonObject& obj, TaskBaseInfo& info) const {
     if (obj.isEmpty())
         return false;
     fillTaskCommon(obj, info);
@@ -211,8 +197,7 @@ bool JsonTask::parseTaskSimple(const QJsonObject& obj, TaskBaseInfo& info) const
     return true;
 }
 
-bool JsonTask::parseTaskDetail(const QJsonObject& obj, TaskDetailInfo& info) const
-{
+bool JsonTask::parseTaskDetail(const QJsonObject& obj, TaskDetailInfo& info) const {
     if (obj.isEmpty())
         return false;
     fillTaskCommon(obj, info);

@@ -12,8 +12,7 @@ namespace JsonValue {
 
 namespace {
 // Saturating truncation: a NaN never reaches here (JSON has none), huge values clamp.
-qint64 truncate64(double d)
-{
+qint64 truncate64(double d) {
     if (d >= 9223372036854775807.0)
         return std::numeric_limits<qint64>::max();
     if (d <= -9223372036854775808.0)
@@ -24,13 +23,12 @@ qint64 truncate64(double d)
 
 QString text(const QJsonValue& v) { return v.isString() ? v.toString() : QString(); }
 
-int wholeNumber(const QJsonValue& v)
-{
+int wholeNumber(const QJsonValue& v) {
     if (!v.isDouble())
         return 0;
     const double d = v.toDouble();
-    if (!std::isfinite(d) || std::trunc(d) != d || d < double(std::numeric_limits<int>::min())
-        || d > double(std::numeric_limits<int>::max()))
+    if (!std::isfinite(d) || std::trunc(d) != d || d < double(std::numeric_limits<int>::min()) ||
+        d > double(std::numeric_limits<int>::max()))
         return 0;
     return int(d);
 }
@@ -39,8 +37,7 @@ bool flag(const QJsonValue& v) { return wholeNumber(v) != 0; }
 
 qint64 longNumber(const QJsonValue& v) { return v.isDouble() ? truncate64(v.toDouble()) : 0; }
 
-int truncatedNumber(const QJsonValue& v)
-{
+int truncatedNumber(const QJsonValue& v) {
     if (!v.isDouble())
         return 0;
     const qint64 n = truncate64(v.toDouble());
@@ -51,15 +48,13 @@ int truncatedNumber(const QJsonValue& v)
     return int(n);
 }
 
-int counterText(const QJsonValue& v)
-{
+int counterText(const QJsonValue& v) {
     bool ok = false;
     const int n = text(v).toInt(&ok, 10);
     return ok ? n : 0;
 }
 
-qint64 longFromText(const QJsonValue& v)
-{
+qint64 longFromText(const QJsonValue& v) {
     bool ok = false;
     const qint64 n = text(v).toLongLong(&ok, 10);
     return ok ? n : 0;
@@ -67,26 +62,22 @@ qint64 longFromText(const QJsonValue& v)
 
 bool boolean(const QJsonValue& v) { return v.isBool() && v.toBool(); }
 
-QDateTime instant(const QJsonValue& v)
-{
+QDateTime instant(const QJsonValue& v) {
     return QDateTime::fromMSecsSinceEpoch(longNumber(v), Qt::UTC).toLocalTime();
 }
 
-void date(const QJsonValue& v, QDateTime& field)
-{
+void date(const QJsonValue& v, QDateTime& field) {
     if (!v.isNull())
         field = instant(v);
 }
 
-void endDate(const QJsonValue& v, QDateTime& field)
-{
+void endDate(const QJsonValue& v, QDateTime& field) {
     const qint64 ms = longNumber(v);
     if (!v.isNull() && ms != 0)
         field = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
 }
 
-bool repeatsAKey(const QByteArray& json)
-{
+bool repeatsAKey(const QByteArray& json) {
     struct Level {
         bool object;
         bool expectKey;
@@ -142,8 +133,7 @@ bool repeatsAKey(const QByteArray& json)
     return false;
 }
 
-QJsonObject replyObject(const QByteArray& bytes)
-{
+QJsonObject replyObject(const QByteArray& bytes) {
     if (repeatsAKey(bytes))
         return QJsonObject();
     QJsonParseError err;

@@ -19,22 +19,19 @@ struct SharedManagers {
     QHash<QNetworkAccessManager*, int> holders;
 };
 
-SharedManagers& shared()
-{
+SharedManagers& shared() {
     static SharedManagers s;
     return s;
 }
 
-QNetworkAccessManager* newManager(QThread* home)
-{
+QNetworkAccessManager* newManager(QThread* home) {
     auto* manager = new QNetworkAccessManager;
     if (home != manager->thread())
         manager->moveToThread(home);
     return manager;
 }
 
-QNetworkAccessManager* holdShared(QThread* home)
-{
+QNetworkAccessManager* holdShared(QThread* home) {
     SharedManagers& s = shared();
     QMutexLocker lock(&s.mutex);
     QNetworkAccessManager*& manager = s.byThread[home];
@@ -45,8 +42,7 @@ QNetworkAccessManager* holdShared(QThread* home)
 }
 
 // Deletes a manager of its own at once, a shared one with its last holder.
-void release(QNetworkAccessManager* manager)
-{
+void release(QNetworkAccessManager* manager) {
     if (!manager)
         return;
     SharedManagers& s = shared();
@@ -68,18 +64,14 @@ void release(QNetworkAccessManager* manager)
     delete manager;
 }
 
-bool isShared(QNetworkAccessManager* manager)
-{
+bool isShared(QNetworkAccessManager* manager) {
     SharedManagers& s = shared();
     QMutexLocker lock(&s.mutex);
     return s.holders.contains(manager);
 }
 } // namespace
 
-MyHttp::MyHttp(QObject* parent)
-    : QObject(parent)
-    , m_timer(this)
-{
+MyHttp::MyHttp(QObject* parent) : QObject(parent), m_timer(this) {
     m_timer.setSingleShot(true);
     QThread* mainThread = *mainThreadHolder();
     if (mainThread && !parent)
@@ -88,8 +80,7 @@ MyHttp::MyHttp(QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &MyHttp::slotTimeout);
 }
 
-MyHttp::~MyHttp()
-{
+MyHttp::~MyHttp() {
     if (m_reply) {
         m_reply->disconnect(this);
         delete m_reply;
@@ -98,33 +89,41 @@ MyHttp::~MyHttp()
     release(m_manager);
 }
 
-void MyHttp::setRawHeader(const QByteArray& name, const QByteArray& value) { m_request.setRawHeader(name, value); }
+void MyHttp::setRawHeader(const QByteArray& name, const QByteArray& value) {
+    m_request.setRawHeader(name, value);
+}
 
 bool MyHttp::hasRawHeader(const QByteArray& name) const { return m_request.hasRawHeader(name); }
 
-void MyHttp::setContentType(const QString& type) { m_request.setHeader(QNetworkRequest::ContentTypeHeader, type); }
+void MyHttp::setContentType(const QString& type) {
+    m_request.setHeader(QNetworkRequest::ContentTypeHeader, type);
+}
 
-void MyHttp::setContentLength(qint64 length) { m_request.setHeader(QNetworkRequest::ContentLengthHeader, length); }
+void MyHttp::setContentLength(qint64 length) {
+    m_request.setHeader(QNetworkRequest::ContentLengthHeader, length);
+}
 
 void MyHttp::setTimeout(int ms) { m_timeoutMs = ms > 0 ? ms : 0; }
 
 void MyHttp::get(const QString& url) { startRequest(Get, url, QByteArray(), nullptr, false); }
 
-void MyHttp::post(const QString& url, const QByteArray& body) { startRequest(Post, url, body, nullptr, false); }
+void MyHttp::post(const QString& url, const QByteArray& body) {
+    startRequest(Post, url, body, nullptr, false);
+}
 
-void MyHttp::postStream(const QString& url, QIODevice* body) { startRequest(PostStream, url, QByteArray(), body, false); }
+void MyHttp::postStream(const QString& url, QIODevice* body) {
+    startRequest(PostStream, url, QByteArray(), body, false);
+}
 
 void MyHttp::getForm(const QString& url, const ParamList& params) { get(buildQueryUrl(url, params)); }
 
 void MyHttp::postForm(const QString& url, const ParamList& params) { post(url, buildFormBody(params)); }
 
-void MyHttp::deleteForm(const QString& url, const ParamList& params)
-{
+void MyHttp::deleteForm(const QString& url, const ParamList& params) {
     startRequest(Delete, buildQueryUrl(url, params), QByteArray(), nullptr, false);
 }
 
-QString MyHttp::buildQueryUrl(const QString& url, const ParamList& params)
-{
+QString MyHttp::buildQueryUrl(const QString& url, const ParamList& params) {
     QString out = url;
     if (!out.contains(QLatin1Char('?')))
         out += QLatin1Char('?');
@@ -137,8 +136,7 @@ QString MyHttp::buildQueryUrl(const QString& url, const ParamList& params)
     return out;
 }
 
-QByteArray MyHttp::buildFormBody(const ParamList& params)
-{
+QByteArray MyHttp::buildFormBody(const ParamList& params) {
     QByteArray body;
     for (const auto& p : params) {
         body += '&';
@@ -150,8 +148,7 @@ QByteArray MyHttp::buildFormBody(const ParamList& params)
 }
 
 void MyHttp::startRequest(RequestKind kind, const QString& url, const QByteArray& body, QIODevice* device,
-                          bool isRedirect)
-{
+                          bool isRedirect) {
     if (!isRedirect)
         m_redirects = 0;
     m_requestKind = kind;
@@ -205,31 +202,27 @@ void MyHttp::startRequest(RequestKind kind, const QString& url, const QByteArray
         m_timer.start(m_timeoutMs);
 }
 
-void MyHttp::restartTimer()
-{
+void MyHttp::restartTimer() {
     // Inactivity time-out: any sign of life starts the full interval again, so a server that
     // stalls after its first bytes still times out.
     if (m_timeoutMs > 0 && m_reply && m_reply->isRunning())
         m_timer.start(m_timeoutMs);
 }
 
-bool MyHttp::isRedirectReply() const
-{
+bool MyHttp::isRedirectReply() const {
     if (!m_reply)
         return false;
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     return status >= 300 && status < 400 && !m_reply->rawHeader("Location").isEmpty();
 }
 
-void MyHttp::slotTimeout()
-{
+void MyHttp::slotTimeout() {
     m_timedOut = true;
     if (m_reply && m_reply->isRunning())
         m_reply->abort();
 }
 
-void MyHttp::slotReadyRead()
-{
+void MyHttp::slotReadyRead() {
     if (!m_reply || sender() != m_reply)
         return;
     restartTimer();
@@ -240,31 +233,27 @@ void MyHttp::slotReadyRead()
     emit readyRead();
 }
 
-void MyHttp::slotUploadProgress(qlonglong uploaded, qlonglong total)
-{
+void MyHttp::slotUploadProgress(qlonglong uploaded, qlonglong total) {
     if (!m_reply || sender() != m_reply || !m_reply->isRunning())
         return;
     restartTimer();
     emit uploadProgress(uploaded, total);
 }
 
-void MyHttp::slotDownloadProgress(qlonglong downloaded, qlonglong total)
-{
+void MyHttp::slotDownloadProgress(qlonglong downloaded, qlonglong total) {
     if (!m_reply || sender() != m_reply || !m_reply->isRunning())
         return;
     restartTimer();
     emit downloadProgress(downloaded, total);
 }
 
-void MyHttp::finishWith(int code, const QString& text)
-{
+void MyHttp::finishWith(int code, const QString& text) {
     m_errorCode = code;
     m_errorString = text;
     emit finished();
 }
 
-void MyHttp::slotFinished()
-{
+void MyHttp::slotFinished() {
     if (!m_reply || sender() != m_reply)
         return;
     m_timer.stop();
@@ -287,8 +276,7 @@ void MyHttp::slotFinished()
     finishWith(0, QStringLiteral("success"));
 }
 
-void MyHttp::followRedirect(const QString& location)
-{
+void MyHttp::followRedirect(const QString& location) {
     if (++m_redirects > kMaxRedirects) {
         finishWith(int(QNetworkReply::TooManyRedirectsError), QStringLiteral("too many redirects"));
         return;
@@ -301,27 +289,27 @@ void MyHttp::followRedirect(const QString& location)
     if (m_requestKind == PostStream) {
         // The body was read once already; only a seekable device can be sent again.
         if (!m_postDevice || m_postDevice->isSequential() || !m_postDevice->reset()) {
-            finishWith(int(QNetworkReply::ContentReSendError), QStringLiteral("upload body cannot be resent"));
+            finishWith(int(QNetworkReply::ContentReSendError),
+                       QStringLiteral("upload body cannot be resent"));
             return;
         }
     }
     startRequest(m_requestKind, to.toString(QUrl::FullyEncoded), m_postBody, m_postDevice, true);
 }
 
-QUrl MyHttp::checkedRedirect(const QUrl& from, const QString& location)
-{
+QUrl MyHttp::checkedRedirect(const QUrl& from, const QString& location) {
     const QUrl to = from.resolved(QUrl(location, QUrl::TolerantMode));
     const QString scheme = to.scheme().toLower();
-    const bool schemeOk = scheme == QLatin1String("https")
-        || (scheme == QLatin1String("http") && from.scheme().toLower() == QLatin1String("http"));
-    if (!to.isValid() || !schemeOk || to.host().isEmpty()
-        || to.host().compare(from.host(), Qt::CaseInsensitive) != 0)
+    const bool schemeOk =
+        scheme == QLatin1String("https") ||
+        (scheme == QLatin1String("http") && from.scheme().toLower() == QLatin1String("http"));
+    if (!to.isValid() || !schemeOk || to.host().isEmpty() ||
+        to.host().compare(from.host(), Qt::CaseInsensitive) != 0)
         return QUrl();
     return to;
 }
 
-qint64 MyHttp::replyContentLength() const
-{
+qint64 MyHttp::replyContentLength() const {
     if (!m_reply)
         return -1;
     const QVariant v = m_reply->header(QNetworkRequest::ContentLengthHeader);
@@ -330,8 +318,7 @@ qint64 MyHttp::replyContentLength() const
 
 QByteArray MyHttp::readAll() { return m_reply && m_reply->isOpen() ? m_reply->readAll() : QByteArray(); }
 
-void MyHttp::abort()
-{
+void MyHttp::abort() {
     m_aborted = true;
     m_timer.stop();
     if (m_reply && m_reply->isRunning())

@@ -6,8 +6,7 @@
 #include <QFileInfo>
 #include <QTranslator>
 
-bool schemeFromArguments(int argc, char** argv, bool initial)
-{
+bool schemeFromArguments(int argc, char** argv, bool initial) {
     bool https = initial;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -19,8 +18,7 @@ bool schemeFromArguments(int argc, char** argv, bool initial)
     return https;
 }
 
-void prepareProcess(int argc, char** argv)
-{
+void prepareProcess(int argc, char** argv) {
     setUseHttpsScheme(schemeFromArguments(argc, argv, useHttpsScheme()));
     // No window of the client draws with OpenGL; left alone, the X platform plug-in loads the GL
     // driver stack at start (on a software renderer about 50 MB resident). A user's own setting
@@ -40,8 +38,7 @@ void prepareProcess(int argc, char** argv)
         qputenv("QT_BEARER_POLL_TIMEOUT", "2147483647");
 }
 
-void setUpApplication(QApplication& app)
-{
+void setUpApplication(QApplication& app) {
     app.setStyleSheet(QStringLiteral("QWidget { font-family: Microsoft YaHei; }"));
     for (const char* file : {":/ZWTranslation/qt_zh_CN.qm", ":/ZWTranslation/widgets.qm"}) {
         auto* tr = new QTranslator(&app);

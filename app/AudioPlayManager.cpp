@@ -14,35 +14,29 @@ namespace {
 AudioPlayManager* g_instance = nullptr;
 }
 
-AudioPlayManager* AudioPlayManager::instance()
-{
+AudioPlayManager* AudioPlayManager::instance() {
     if (!g_instance)
         g_instance = new AudioPlayManager;
     return g_instance;
 }
 
-AudioPlayManager::AudioPlayManager(QObject* parent)
-    : QObject(parent)
-{
+AudioPlayManager::AudioPlayManager(QObject* parent) : QObject(parent) {
     if (!g_instance)
         g_instance = this;
 }
 
-AudioPlayManager::~AudioPlayManager()
-{
+AudioPlayManager::~AudioPlayManager() {
     if (g_instance == this)
         g_instance = nullptr;
     if (m_cancelDownload)
         m_cancelDownload();
 }
 
-QString AudioPlayManager::playerProgram()
-{
+QString AudioPlayManager::playerProgram() {
     return InstallSettings::text(QStringLiteral("audio/playerProgram"), QStringLiteral("ffplay"));
 }
 
-QString AudioPlayManager::safeSuffix(const QString& url)
-{
+QString AudioPlayManager::safeSuffix(const QString& url) {
     // The suffix comes from a message sent by someone else and becomes part of a local path.
     const QUrl u(url);
     const QString path = u.isValid() && !u.path().isEmpty() ? u.path(QUrl::FullyDecoded) : url;
@@ -57,8 +51,7 @@ QString AudioPlayManager::safeSuffix(const QString& url)
     return out;
 }
 
-QString AudioPlayManager::soundFilePath(const QString& url)
-{
+QString AudioPlayManager::soundFilePath(const QString& url) {
     const QString dir = soundDir();
     if (dir.isEmpty())
         return QString();
@@ -66,8 +59,7 @@ QString AudioPlayManager::soundFilePath(const QString& url)
 }
 
 void AudioPlayManager::play(const QString& chatObjId, UserChatWidgetType winType, const QString& msgId,
-                            const QString& source, bool download)
-{
+                            const QString& source, bool download) {
     if (source.isEmpty())
         return;
     if (m_process) {
@@ -105,8 +97,7 @@ void AudioPlayManager::play(const QString& chatObjId, UserChatWidgetType winType
         m_cancelDownload = std::move(cancel);
 }
 
-void AudioPlayManager::downloadFinished(quint64 ticket, DownloadResult result, const QString& savedPath)
-{
+void AudioPlayManager::downloadFinished(quint64 ticket, DownloadResult result, const QString& savedPath) {
     if (ticket != m_downloadTicket)
         return;
     m_cancelDownload = nullptr;
@@ -123,8 +114,7 @@ void AudioPlayManager::downloadFinished(quint64 ticket, DownloadResult result, c
         QMessageBox::warning(nullptr, QStringLiteral("提示"), QStringLiteral("声音文件下载失败！"));
 }
 
-void AudioPlayManager::startPlayer(const QString& path)
-{
+void AudioPlayManager::startPlayer(const QString& path) {
     auto* process = new QProcess(this);
     m_process = process;
     connect(process, &QProcess::started, this, &AudioPlayManager::slotProcessStarted);
@@ -143,8 +133,7 @@ void AudioPlayManager::startPlayer(const QString& path)
 
 void AudioPlayManager::slotProcessStarted() { emit sigPlayStart(m_chatObjId, m_winType, m_msgId); }
 
-void AudioPlayManager::slotProcessFinished(int, QProcess::ExitStatus)
-{
+void AudioPlayManager::slotProcessFinished(int, QProcess::ExitStatus) {
     auto* ended = qobject_cast<QProcess*>(sender());
     if (ended) {
         ended->deleteLater();

@@ -27,8 +27,8 @@ public:
     ~AudioPlayManager() override;
 
     // source is a local path (download false) or the file's URL (download true).
-    void play(const QString& chatObjId, UserChatWidgetType winType, const QString& msgId, const QString& source,
-              bool download);
+    void play(const QString& chatObjId, UserChatWidgetType winType, const QString& msgId,
+              const QString& source, bool download);
 
     // Playback goes through the player process, which has no volume of ours: -1, and setting
     // it does nothing.

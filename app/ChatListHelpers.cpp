@@ -10,8 +10,7 @@
 
 #include <set>
 
-bool isGroupManagerInList(const QString& userId, const QList<GroupMemberRole>& members)
-{
+bool isGroupManagerInList(const QString& userId, const QList<GroupMemberRole>& members) {
     for (const GroupMemberRole& m : members) {
         if (m.memberId == userId)
             return m.role == 0 || m.role == 1;
@@ -19,8 +18,7 @@ bool isGroupManagerInList(const QString& userId, const QList<GroupMemberRole>& m
     return false;
 }
 
-QString deptMemberCheck(const QString& deptId)
-{
+QString deptMemberCheck(const QString& deptId) {
     const ContactsHooks& hub = ContactsHooks::instance();
     if (!ContactsHooks::find(hub.findDeptItem, deptId, nullptr))
         return QString();
@@ -36,8 +34,7 @@ QString deptMemberCheck(const QString& deptId)
     return QString::fromLatin1(md5.result().toHex());
 }
 
-QString wrapToolTipText(const QString& text, int widthChars)
-{
+QString wrapToolTipText(const QString& text, int widthChars) {
     const QFont font(QStringLiteral("Microsoft YaHei"), 9);
     QToolTip::setFont(font);
     if (text.isEmpty())
@@ -60,16 +57,14 @@ QString wrapToolTipText(const QString& text, int widthChars)
     return out;
 }
 
-void sortChatItems(QList<ActRecordInfo>& records)
-{
+void sortChatItems(QList<ActRecordInfo>& records) {
     if (records.size() < 2)
         return;
     std::sort(records.begin(), records.end(),
               [](const ActRecordInfo& a, const ActRecordInfo& b) { return a.recordTime < b.recordTime; });
 }
 
-void sortStoredRecordsByTime(QList<MsgSendInfo>& records)
-{
+void sortStoredRecordsByTime(QList<MsgSendInfo>& records) {
     if (records.size() < 2)
         return;
     std::sort(records.begin(), records.end(),

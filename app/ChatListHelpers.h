@@ -33,10 +33,9 @@ void sortChatItems(QList<ActRecordInfo>& records);
 void sortStoredRecordsByTime(QList<MsgSendInfo>& records);
 
 // Newest first, by the row's `time` (milliseconds).
-template <typename ContactRow>
-void sortRecentContactsByTime(QList<ContactRow>& rows)
-{
+template <typename ContactRow> void sortRecentContactsByTime(QList<ContactRow>& rows) {
     if (rows.size() < 2)
         return;
-    std::sort(rows.begin(), rows.end(), [](const ContactRow& a, const ContactRow& b) { return a.time > b.time; });
+    std::sort(rows.begin(), rows.end(),
+              [](const ContactRow& a, const ContactRow& b) { return a.time > b.time; });
 }

@@ -22,8 +22,7 @@ const QString kPictureOpen = QStringLiteral(
 
 QString pictureTag(const QString& src) { return kPictureOpen + src + QLatin1String("\"/>"); }
 
-void resolveSender(const QString& senderId, UserChatWidgetType kind, int msgType, MsgInformation& msg)
-{
+void resolveSender(const QString& senderId, UserChatWidgetType kind, int msgType, MsgInformation& msg) {
     ContactsHooks& hub = ContactsHooks::instance();
     DirectoryItem item;
     if (kind == APP_CHAT_WIDGET) {
@@ -41,7 +40,8 @@ void resolveSender(const QString& senderId, UserChatWidgetType kind, int msgType
         } else if (ContactsHooks::find(hub.findDeptItem, senderId, &item)) {
             msg.senderName = item.name;
             const QString logo = getCompanyLogo();
-            const bool ownCompany = item.id == getCompanyId() && logo != QLatin1String(":/public/DefaultLogo.png");
+            const bool ownCompany =
+                item.id == getCompanyId() && logo != QLatin1String(":/public/DefaultLogo.png");
             msg.headImage = ownCompany ? logo : QStringLiteral(":/defaultHeadImg/DeptGroup.png");
         }
     } else if (ContactsHooks::find(hub.getUserItem, senderId, &item)) {
@@ -51,8 +51,7 @@ void resolveSender(const QString& senderId, UserChatWidgetType kind, int msgType
 }
 
 template <typename Record>
-bool convert(const Record& rec, UserChatWidgetType kind, MsgInformation& msg, bool localTypesAllowed)
-{
+bool convert(const Record& rec, UserChatWidgetType kind, MsgInformation& msg, bool localTypesAllowed) {
     msg.msgId = rec.id;
     msg.tempId = rec.tempId;
     msg.chatObjId = rec.chatObjectId;
@@ -89,8 +88,8 @@ bool convert(const Record& rec, UserChatWidgetType kind, MsgInformation& msg, bo
         appNoticeHtml(rec.body, msg.displayHtml, msg.appNotice);
         return true;
     case MSG_SYS_GROUP_NOTIFY: {
-        const QString root = ContactsHooks::instance().companyRootId ? ContactsHooks::instance().companyRootId()
-                                                                     : QString();
+        const QString root =
+            ContactsHooks::instance().companyRootId ? ContactsHooks::instance().companyRootId() : QString();
         const bool companyWide = !root.isEmpty() && root == rec.chatObjectId;
         return groupNoticeText(rec.body, msg.displayHtml, msg.groupNotice, msg.font, rec.chatObjectId,
                                companyWide);
@@ -98,7 +97,8 @@ bool convert(const Record& rec, UserChatWidgetType kind, MsgInformation& msg, bo
     default:
         break;
     }
-    if (localTypesAllowed && rec.recordType >= MSG_LOCAL_NOTICE_OK && rec.recordType <= MSG_LOCAL_NOTICE_104) {
+    if (localTypesAllowed && rec.recordType >= MSG_LOCAL_NOTICE_OK &&
+        rec.recordType <= MSG_LOCAL_NOTICE_104) {
         // Only this client writes these records; the server's copies are dropped by the sync.
         msg.displayHtml = rec.body;
         return true;
@@ -108,18 +108,15 @@ bool convert(const Record& rec, UserChatWidgetType kind, MsgInformation& msg, bo
 
 } // namespace
 
-bool recordToMsgInformation(const ActRecordInfo& record, UserChatWidgetType kind, MsgInformation& msg)
-{
+bool recordToMsgInformation(const ActRecordInfo& record, UserChatWidgetType kind, MsgInformation& msg) {
     return convert(record, kind, msg, false);
 }
 
-bool storedRecordToMsgInformation(const MsgSendInfo& record, UserChatWidgetType kind, MsgInformation& msg)
-{
+bool storedRecordToMsgInformation(const MsgSendInfo& record, UserChatWidgetType kind, MsgInformation& msg) {
     return convert(record, kind, msg, true);
 }
 
-void messageBodyToHtml(const QString& body, QString& html, MsgFontInfo& font, bool& needDownload)
-{
+void messageBodyToHtml(const QString& body, QString& html, MsgFontInfo& font, bool& needDownload) {
     QString content = body;
     if (const int len = bodyHeaderLength(body)) {
         const QJsonObject obj = QJsonDocument::fromJson(body.left(len - 1).toUtf8()).object();
@@ -154,8 +151,7 @@ void messageBodyToHtml(const QString& body, QString& html, MsgFontInfo& font, bo
     html = imagesToDisplayHtml(content, needDownload);
 }
 
-QString imagesToDisplayHtml(const QString& text, bool& needDownload)
-{
+QString imagesToDisplayHtml(const QString& text, bool& needDownload) {
     ImageTagScanner tags(text);
     QString out;
     int pos = 0;
@@ -172,8 +168,8 @@ QString imagesToDisplayHtml(const QString& text, bool& needDownload)
                 out += pictureTag(src);
                 needDownload = true;
             }
-        } else if (src.startsWith(QLatin1String("file:///"), Qt::CaseInsensitive)
-                   || src.startsWith(QLatin1String("qrc"), Qt::CaseInsensitive)) {
+        } else if (src.startsWith(QLatin1String("file:///"), Qt::CaseInsensitive) ||
+                   src.startsWith(QLatin1String("qrc"), Qt::CaseInsensitive)) {
             out += pictureTag(src);
         } else {
             out += pictureTag(localFileUrl(src));

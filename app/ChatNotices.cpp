@@ -19,14 +19,10 @@ namespace {
 
 QString text(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
 
-QString cut(const QString& s, int max)
-{
-    return s.size() > max ? s.left(max) + QLatin1String("...") : s;
-}
+QString cut(const QString& s, int max) { return s.size() > max ? s.left(max) + QLatin1String("...") : s; }
 
 bool composeLine(const QString& body, QString& line, GroupNoticeInfo& notice, MsgFontInfo& font,
-                 const QString& chatObjId, bool companyWide, bool escaped)
-{
+                 const QString& chatObjId, bool companyWide, bool escaped) {
     const QJsonObject obj = QJsonDocument::fromJson(body.toUtf8()).object();
     if (obj.isEmpty())
         return false;
@@ -80,7 +76,8 @@ bool composeLine(const QString& body, QString& line, GroupNoticeInfo& notice, Ms
         result = op + QStringLiteral("解散了群组");
     } else if (g == QLatin1String("group") && o == QLatin1String("TURN")) {
         result = op + QStringLiteral("移交了群管理员权限给") + users;
-    } else if (g == QLatin1String("dept_user_rel") && (o == QLatin1String("DEL") || o == QLatin1String("ADD"))) {
+    } else if (g == QLatin1String("dept_user_rel") &&
+               (o == QLatin1String("DEL") || o == QLatin1String("ADD"))) {
         QString dept;
         DirectoryItem item;
         if (companyWide)
@@ -89,7 +86,8 @@ bool composeLine(const QString& body, QString& line, GroupNoticeInfo& notice, Ms
             dept = esc(item.name);
         else
             return false;
-        result = users + (o == QLatin1String("DEL") ? QStringLiteral("离开了") : QStringLiteral("加入了")) + dept;
+        result =
+            users + (o == QLatin1String("DEL") ? QStringLiteral("离开了") : QStringLiteral("加入了")) + dept;
     } else if (g == QLatin1String("dept_user_rel") && o == QLatin1String("UPDATE")) {
         QStringList names;
         for (const QJsonValue v : obj.value(QLatin1String("dst_ids")).toArray()) {
@@ -108,10 +106,9 @@ bool composeLine(const QString& body, QString& line, GroupNoticeInfo& notice, Ms
 }
 
 // A picture of a card: the cached copy, or the web address (the page never fetches it itself).
-QString cardImageSource(const QString& image)
-{
-    if (!image.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        && !image.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+QString cardImageSource(const QString& image) {
+    if (!image.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
+        !image.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         return QString();
     const QString cache = imageCachePath(image);
     return QFileInfo::exists(cache) ? localFileUrl(cache) : image;
@@ -120,19 +117,16 @@ QString cardImageSource(const QString& image)
 } // namespace
 
 bool groupNoticeText(const QString& body, QString& line, GroupNoticeInfo& notice, MsgFontInfo& font,
-                     const QString& chatObjId, bool companyWide)
-{
+                     const QString& chatObjId, bool companyWide) {
     return composeLine(body, line, notice, font, chatObjId, companyWide, true);
 }
 
 bool groupNoticePlainText(const QString& body, QString& line, GroupNoticeInfo& notice, MsgFontInfo& font,
-                          const QString& chatObjId, bool companyWide)
-{
+                          const QString& chatObjId, bool companyWide) {
     return composeLine(body, line, notice, font, chatObjId, companyWide, false);
 }
 
-void appNoticeHtml(const QString& body, QString& html, AppNoticeInfo& card)
-{
+void appNoticeHtml(const QString& body, QString& html, AppNoticeInfo& card) {
     const QJsonObject obj = QJsonDocument::fromJson(stripBodyHeader(body).toUtf8()).object();
     if (obj.isEmpty())
         return;
@@ -166,61 +160,68 @@ void appNoticeHtml(const QString& body, QString& html, AppNoticeInfo& card)
     // Encoded: a "&", "=" or "#" inside a pair must not add, repeat or cut parameters of the
     // detail page's address (which may carry the session token).
     for (auto it = res.begin(); it != res.end(); ++it) // QJsonObject iterates in ascending key order
-        card.detailParams += QLatin1Char('&') + QString::fromLatin1(QUrl::toPercentEncoding(it.key()))
-            + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString()));
+        card.detailParams += QLatin1Char('&') + QString::fromLatin1(QUrl::toPercentEncoding(it.key())) +
+                             QLatin1Char('=') +
+                             QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString()));
 
     const QString div = QStringLiteral("<div style=\"margin:5px 0;\">");
-    QString out = QStringLiteral("<div style=\"max-width:280px;min-width:280px;font-size:12px;color:#686767;\">");
+    QString out =
+        QStringLiteral("<div style=\"max-width:280px;min-width:280px;font-size:12px;color:#686767;\">");
     if (!card.headText.isEmpty()) {
-        out += QStringLiteral("<div style=\"margin:5px 0;\"/>") + QStringLiteral("<span style=\"font-size:14px;color:#383838;\">")
-            + escapeHtml(card.headText) + QStringLiteral("</span>");
+        out += QStringLiteral("<div style=\"margin:5px 0;\"/>") +
+               QStringLiteral("<span style=\"font-size:14px;color:#383838;\">") + escapeHtml(card.headText) +
+               QStringLiteral("</span>");
         for (int i = 0; i < card.headLabels.size() && i < 3; ++i)
-            out += QStringLiteral("<span style=\"font-size:10px;float:right;\"> ") + escapeHtml(card.headLabels.at(i))
-                + QStringLiteral("</span>");
+            out += QStringLiteral("<span style=\"font-size:10px;float:right;\"> ") +
+                   escapeHtml(card.headLabels.at(i)) + QStringLiteral("</span>");
         out += QStringLiteral("</div>");
     }
     if (!card.title.isEmpty())
         out += div + escapeHtml(card.title) + QStringLiteral("</div>");
     const QString imageSrc = cardImageSource(card.image);
     if (!imageSrc.isEmpty())
-        out += QStringLiteral("<img style=\"margin:5px 0;max-width:280px;max-height:180px\" src='") + escapeHtml(imageSrc)
-            + QStringLiteral("'/>");
+        out += QStringLiteral("<img style=\"margin:5px 0;max-width:280px;max-height:180px\" src='") +
+               escapeHtml(imageSrc) + QStringLiteral("'/>");
     if (!card.content.isEmpty())
         out += div + escapeHtml(cut(card.content, 100)) + QStringLiteral("</div>");
     if (!card.form.isEmpty()) {
         out += div;
         for (const auto& pair : card.form)
-            out += QStringLiteral("<span>") + escapeHtml(pair.first) + QStringLiteral(" </span>") + QStringLiteral("<span>")
-                + escapeHtml(cut(pair.second, 20)) + QStringLiteral("</span>") + QStringLiteral("<br />");
+            out += QStringLiteral("<span>") + escapeHtml(pair.first) + QStringLiteral(" </span>") +
+                   QStringLiteral("<span>") + escapeHtml(cut(pair.second, 20)) + QStringLiteral("</span>") +
+                   QStringLiteral("<br />");
         out += QStringLiteral("</div>");
     }
     if (!card.richNum.isEmpty() || !card.richUnit.isEmpty())
-        out += div + QStringLiteral("<span>") + escapeHtml(card.richNum) + QStringLiteral("</span>") + QStringLiteral("<span>")
-            + escapeHtml(card.richUnit) + QStringLiteral("</span>") + QStringLiteral("</div>");
+        out += div + QStringLiteral("<span>") + escapeHtml(card.richNum) + QStringLiteral("</span>") +
+               QStringLiteral("<span>") + escapeHtml(card.richUnit) + QStringLiteral("</span>") +
+               QStringLiteral("</div>");
     if (!card.fileCount.isEmpty())
-        out += div + QStringLiteral("<div style=\"border:1px solid gray;float:left;padding:2px 2px;\">")
-            + QStringLiteral("<img style=\"vertical-align:middle;\" src='qrc:/task/attachment.png'></img>")
-            + QStringLiteral("<span style=\"vertical-align:middle;\"> ") + escapeHtml(card.fileCount)
-            + QStringLiteral("个附件</span>") + QStringLiteral("</div>") + QStringLiteral("<div style=\"clear:both;\"></div>")
-            + QStringLiteral("</div>");
+        out += div + QStringLiteral("<div style=\"border:1px solid gray;float:left;padding:2px 2px;\">") +
+               QStringLiteral("<img style=\"vertical-align:middle;\" src='qrc:/task/attachment.png'></img>") +
+               QStringLiteral("<span style=\"vertical-align:middle;\"> ") + escapeHtml(card.fileCount) +
+               QStringLiteral("个附件</span>") + QStringLiteral("</div>") +
+               QStringLiteral("<div style=\"clear:both;\"></div>") + QStringLiteral("</div>");
     if (!card.author.isEmpty())
         out += div + escapeHtml(card.author) + QStringLiteral("</div>");
     if (!card.strongText.isEmpty()) {
         // A colour outside the hexadecimal form could end the style attribute or add declarations.
         const QString colour = isSafeColour(card.strongColor) ? card.strongColor : QString();
-        out += QStringLiteral("<div style=\"margin:5px 0;color:#") + colour + QStringLiteral(";\">") + QStringLiteral("<span>")
-            + escapeHtml(card.strongText) + QStringLiteral("</span>") + QStringLiteral("</div>");
+        out += QStringLiteral("<div style=\"margin:5px 0;color:#") + colour + QStringLiteral(";\">") +
+               QStringLiteral("<span>") + escapeHtml(card.strongText) + QStringLiteral("</span>") +
+               QStringLiteral("</div>");
     }
     if (card.hasDetail && !card.detailUrl.isEmpty()) {
         QJsonObject detail;
         detail.insert(QStringLiteral("param"), card.detailParams);
         detail.insert(QStringLiteral("type"), 0);
         detail.insert(QStringLiteral("url"), card.detailUrl);
-        const QString data = QString::fromLatin1(QJsonDocument(detail).toJson(QJsonDocument::Compact).toBase64());
-        out += div + QStringLiteral("<a rel=\"") + data
-            + QStringLiteral("\" href=\"javascript:void(0);\" onclick=\"jsobject.openAppWebWin(this.rel)\" "
-                             "style=\"color:#4EA9E9;text-decoration:none\">查看详情 ></a>")
-            + QStringLiteral("</div>");
+        const QString data =
+            QString::fromLatin1(QJsonDocument(detail).toJson(QJsonDocument::Compact).toBase64());
+        out += div + QStringLiteral("<a rel=\"") + data +
+               QStringLiteral("\" href=\"javascript:void(0);\" onclick=\"jsobject.openAppWebWin(this.rel)\" "
+                              "style=\"color:#4EA9E9;text-decoration:none\">查看详情 ></a>") +
+               QStringLiteral("</div>");
     }
     out += QStringLiteral("</div>");
     html += out;

@@ -2,14 +2,12 @@
 
 #include "app/HookSlots.h"
 
-ChatStoreHooks& ChatStoreHooks::instance()
-{
+ChatStoreHooks& ChatStoreHooks::instance() {
     static ChatStoreHooks hooks;
     return hooks;
 }
 
-QStringList ChatStoreHooks::emptyHooks() const
-{
+QStringList ChatStoreHooks::emptyHooks() const {
     const HookSlot members[] = {
         QV_HOOK(getRecordCount),
         QV_HOOK(getMaxVersion),

@@ -13,14 +13,12 @@
 
 namespace {
 
-QJsonObject bodyJson(const QString& body)
-{
+QJsonObject bodyJson(const QString& body) {
     return QJsonDocument::fromJson(stripBodyHeader(body).toUtf8()).object();
 }
 
 // A JSON number truncated to 64 bits; out-of-range values are clamped instead of overflowing.
-qint64 truncatedSize(const QJsonValue& v)
-{
+qint64 truncatedSize(const QJsonValue& v) {
     const double d = v.toDouble();
     if (!(d == d))
         return 0;
@@ -31,22 +29,21 @@ qint64 truncatedSize(const QJsonValue& v)
     return qint64(d);
 }
 
-bool isWordChar(const QString& c)
-{
+bool isWordChar(const QString& c) {
     static const QRegExp re(QStringLiteral("[A-Za-z0-9]"), Qt::CaseInsensitive);
     return !c.isEmpty() && re.exactMatch(c);
 }
 
 // What removing the matches of "<[^img][^>]*>" (case-insensitive) leaves, in one pass: each
 // "<" whose next character is none of i, m, g up to the first ">" after that character.
-QString removeTagsNotOpeningWithImg(const QString& text)
-{
+QString removeTagsNotOpeningWithImg(const QString& text) {
     const int n = text.size();
     QString out;
     out.reserve(n);
     int pos = 0;
     int gt = -1; // the first ">" at or after the last place looked from
-    for (int i = text.indexOf(QLatin1Char('<')); i >= 0 && i + 1 < n; i = text.indexOf(QLatin1Char('<'), i + 1)) {
+    for (int i = text.indexOf(QLatin1Char('<')); i >= 0 && i + 1 < n;
+         i = text.indexOf(QLatin1Char('<'), i + 1)) {
         if (i < pos)
             continue;
         const QChar c = text.at(i + 1).toLower();
@@ -65,19 +62,15 @@ QString removeTagsNotOpeningWithImg(const QString& text)
 }
 
 const QString kLinkedImageOpen = QStringLiteral("<img title='双击查看原图' style=\"max-width:100%;\"  "
-                                     "ondblclick=\"jsobject.imageDoubleClick(src);\" "
-                                     "oncontextmenu=\"jsobject.imageContextMenu(src);\" "
-                                     "onclick=\"jsobject.imageMouseClick(src);\" src=\"");
+                                                "ondblclick=\"jsobject.imageDoubleClick(src);\" "
+                                                "oncontextmenu=\"jsobject.imageContextMenu(src);\" "
+                                                "onclick=\"jsobject.imageMouseClick(src);\" src=\"");
 
 } // namespace
 
-QString imageTagPattern()
-{
-    return QStringLiteral("\\<img[^\\>]*src\\s*=\\s*\"([^\"]*)\"[^\\>]*\\>");
-}
+QString imageTagPattern() { return QStringLiteral("\\<img[^\\>]*src\\s*=\\s*\"([^\"]*)\"[^\\>]*\\>"); }
 
-int bodyHeaderLength(const QString& body)
-{
+int bodyHeaderLength(const QString& body) {
     // Only at the very start: a search through the body would find "{…}*" inside the text, cut
     // the text before it away, and cost a scan to the end for every "{" of a hostile body.
     if (!body.startsWith(QLatin1Char('{')))
@@ -88,13 +81,9 @@ int bodyHeaderLength(const QString& body)
     return close + 2;
 }
 
-QString stripBodyHeader(const QString& body)
-{
-    return body.mid(bodyHeaderLength(body));
-}
+QString stripBodyHeader(const QString& body) { return body.mid(bodyHeaderLength(body)); }
 
-QString htmlToPlainSummary(const QString& html)
-{
+QString htmlToPlainSummary(const QString& html) {
     QString text = html;
     text = removeTagsNotOpeningWithImg(text);
     ImageTagScanner tags(text);
@@ -113,8 +102,7 @@ QString htmlToPlainSummary(const QString& html)
     return out;
 }
 
-bool bodyToDisplayLines(const QString& body, QString& html)
-{
+bool bodyToDisplayLines(const QString& body, QString& html) {
     html = stripBodyHeader(body);
     html.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
     html.replace(QLatin1Char('\r'), QLatin1String("<br>"));
@@ -122,8 +110,8 @@ bool bodyToDisplayLines(const QString& body, QString& html)
     return !ImageTagScanner(html).next(0);
 }
 
-QString rewriteImageTags(const QString& html, const std::function<QString(const QString& tag, const QString& src)>& rewrite)
-{
+QString rewriteImageTags(const QString& html,
+                         const std::function<QString(const QString& tag, const QString& src)>& rewrite) {
     QString out;
     out.reserve(html.size());
     ImageTagScanner tags(html);
@@ -137,8 +125,7 @@ QString rewriteImageTags(const QString& html, const std::function<QString(const 
     return out;
 }
 
-QString faceImagesToResources(const QString& html)
-{
+QString faceImagesToResources(const QString& html) {
     return rewriteImageTags(html, [](const QString& tag, const QString& src) {
         if (!src.startsWith(QLatin1String("faceimages/")))
             return tag;
@@ -149,29 +136,26 @@ QString faceImagesToResources(const QString& html)
     });
 }
 
-QString removeFaceImages(const QString& html)
-{
+QString removeFaceImages(const QString& html) {
     return rewriteImageTags(html, [](const QString& tag, const QString& src) {
         return src.startsWith(QLatin1String("faceimages/")) ? QString() : tag;
     });
 }
 
-bool classifyMessageImages(const QString& html)
-{
+bool classifyMessageImages(const QString& html) {
     ImageTagScanner tags(html);
     int pos = 0;
     while (tags.next(pos)) {
         pos = tags.position() + tags.length();
         const QString src = tags.source();
-        if (!src.startsWith(QLatin1String(":/")) && !src.startsWith(QLatin1String("faceimages"))
-            && !src.startsWith(QLatin1String("http")))
+        if (!src.startsWith(QLatin1String(":/")) && !src.startsWith(QLatin1String("faceimages")) &&
+            !src.startsWith(QLatin1String("http")))
             return true;
     }
     return false;
 }
 
-QString linkTaskIds(const QString& text)
-{
+QString linkTaskIds(const QString& text) {
     // The class names both cases already: a case-sensitive search finds the same, without
     // folding every character of a long body.
     QRegExp re(QStringLiteral("([A-Za-z]{1})[0-9]{3,8}"), Qt::CaseSensitive);
@@ -187,11 +171,11 @@ QString linkTaskIds(const QString& text)
         if (isWordChar(before) || isWordChar(after)) {
             out += match;
         } else {
-            out += QLatin1String("<span title='") + match
-                + QLatin1String("' onclick=\"jsobject.openTaskDetail(title);\" "
-                                "style=\"color:dodgerblue;display:inline-block;cursor:pointer;"
-                                "text-decoration:underline;\">")
-                + match + QLatin1String("</span>");
+            out += QLatin1String("<span title='") + match +
+                   QLatin1String("' onclick=\"jsobject.openTaskDetail(title);\" "
+                                 "style=\"color:dodgerblue;display:inline-block;cursor:pointer;"
+                                 "text-decoration:underline;\">") +
+                   match + QLatin1String("</span>");
         }
         pos = at + len;
     }
@@ -199,13 +183,13 @@ QString linkTaskIds(const QString& text)
     return out;
 }
 
-QString linkUrls(const QString& text)
-{
+QString linkUrls(const QString& text) {
     // The dot after "www" is a literal one: "www" before any other character is no address, and in HTML that
     // character may open a tag ("www<br>" would put a tag inside the link).
-    static const QRegExp pattern(QStringLiteral("((https?|news|gopher|telnet|ftp|file)://|www\\.)[A-Za-z0-9.:-]+"
-                                                "(/[A-Za-z0-9?&=#;+!'()*-._~%\u4e00-\u9fa5\uff08\uff09]*)*"),
-                                 Qt::CaseInsensitive);
+    static const QRegExp pattern(
+        QStringLiteral("((https?|news|gopher|telnet|ftp|file)://|www\\.)[A-Za-z0-9.:-]+"
+                       "(/[A-Za-z0-9?&=#;+!'()*-._~%\u4e00-\u9fa5\uff08\uff09]*)*"),
+        Qt::CaseInsensitive);
     // Every address has "://" or "www": a text without either is not searched character by
     // character with the case-folding pattern.
     if (!text.contains(QLatin1String("://")) && !text.contains(QLatin1String("www"), Qt::CaseInsensitive))
@@ -220,10 +204,11 @@ QString linkUrls(const QString& text)
             break;
         out += linkTaskIds(text.mid(pos, at - pos));
         const QString match = text.mid(at, len);
-        QString anchor = QLatin1String("<a href=\"") + match
-            + QLatin1String("\" style=\"color:dodgerblue\" onclick=\"jsobject.linksMouseClicked(href)\" "
-                            "target=\"_blank\">")
-            + match + QLatin1String("</a>");
+        QString anchor =
+            QLatin1String("<a href=\"") + match +
+            QLatin1String("\" style=\"color:dodgerblue\" onclick=\"jsobject.linksMouseClicked(href)\" "
+                          "target=\"_blank\">") +
+            match + QLatin1String("</a>");
         anchor.replace(QLatin1String("<a href=\"www"), QLatin1String("<a href=\"http://www"));
         out += anchor;
         pos = at + len;
@@ -232,8 +217,7 @@ QString linkUrls(const QString& text)
     return out;
 }
 
-QString imagesAndLinksToDisplayHtml(const QString& html)
-{
+QString imagesAndLinksToDisplayHtml(const QString& html) {
     const QString safe = cutToAllowedHtml(html);
     ImageTagScanner tags(safe);
     QString out;
@@ -251,8 +235,7 @@ QString imagesAndLinksToDisplayHtml(const QString& html)
     return out;
 }
 
-void appendOfflineFileHtml(MsgInformation& msg)
-{
+void appendOfflineFileHtml(MsgInformation& msg) {
     const QJsonObject obj = bodyJson(msg.body);
     if (obj.isEmpty() || obj.value(QLatin1String("msgopt")).toString() != QLatin1String("onlinemsg"))
         return;
@@ -262,15 +245,15 @@ void appendOfflineFileHtml(MsgInformation& msg)
     msg.fileUrl = data.value(QLatin1String("url")).toString();
     msg.fileSize = truncatedSize(data.value(QLatin1String("filesize")));
     const QString rel = QString::fromLatin1(QJsonDocument(data).toJson(QJsonDocument::Compact).toBase64());
-    msg.displayHtml += QLatin1String("<div>") + QStringLiteral("<span style=\"font-family:微软雅黑;\">")
-        + QStringLiteral("发送离线文件：<a rel=\"") + rel
-        + QLatin1String("\" href=\"javascript:void(0);\" onclick=\"jsobject.downloadOfflineFile(this.rel)\" "
-                        "style=\"color:#4EA9E9;\">")
-        + escapeHtml(msg.fileName) + QLatin1String("</a>") + QLatin1String("</span>") + QLatin1String("</div>");
+    msg.displayHtml +=
+        QLatin1String("<div>") + QStringLiteral("<span style=\"font-family:微软雅黑;\">") +
+        QStringLiteral("发送离线文件：<a rel=\"") + rel +
+        QLatin1String("\" href=\"javascript:void(0);\" onclick=\"jsobject.downloadOfflineFile(this.rel)\" "
+                      "style=\"color:#4EA9E9;\">") +
+        escapeHtml(msg.fileName) + QLatin1String("</a>") + QLatin1String("</span>") + QLatin1String("</div>");
 }
 
-void parseVoiceMessage(const QString& body, QString& displayText, MsgVoiceInfo& voice)
-{
+void parseVoiceMessage(const QString& body, QString& displayText, MsgVoiceInfo& voice) {
     const QJsonObject obj = bodyJson(body);
     if (obj.isEmpty())
         return;

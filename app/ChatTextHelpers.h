@@ -21,7 +21,8 @@ QString stripBodyHeader(const QString& body);
 // Every picture tag of the HTML replaced by what `rewrite` makes of it (given the whole tag and
 // its source), in one pass: replacing tag after tag in the whole text would cost the text's
 // length for every picture.
-QString rewriteImageTags(const QString& html, const std::function<QString(const QString& tag, const QString& src)>& rewrite);
+QString rewriteImageTags(const QString& html,
+                         const std::function<QString(const QString& tag, const QString& src)>& rewrite);
 
 // One-line text: tags dropped, emoticons as "[表情]", other pictures as "[图片]".
 QString htmlToPlainSummary(const QString& html);

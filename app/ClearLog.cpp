@@ -9,8 +9,7 @@ namespace {
 
 // Numbered subfolders (number -> path), in name order; a later equal number does not replace
 // the first one met.
-QList<QPair<int, QString>> numberedSubfolders(const QString& folder)
-{
+QList<QPair<int, QString>> numberedSubfolders(const QString& folder) {
     QList<QPair<int, QString>> out;
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
@@ -25,13 +24,11 @@ QList<QPair<int, QString>> numberedSubfolders(const QString& folder)
     return out;
 }
 
-int folderEntryCount(const QString& folder)
-{
+int folderEntryCount(const QString& folder) {
     return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
-void removeTree(const QString& path)
-{
+void removeTree(const QString& path) {
     if (path.isEmpty() || path == QLatin1String("."))
         return;
     QDir d(path);
@@ -42,17 +39,15 @@ void removeTree(const QString& path)
 } // namespace
 
 ClearLog::ClearLog(const QString& folder, QObject* parent)
-    : QObject(parent)
-    , m_logRoot(folder.isEmpty() ? logDir() : folder)
-{
+    : QObject(parent), m_logRoot(folder.isEmpty() ? logDir() : folder) {
     // Without a log root there is no transport root either (not "/udpTransport").
     if (!m_logRoot.isEmpty())
-        m_transportRoot = m_logRoot + (m_logRoot.endsWith(QLatin1Char('/')) ? QStringLiteral("udpTransport")
-                                                                              : QStringLiteral("/udpTransport"));
+        m_transportRoot =
+            m_logRoot + (m_logRoot.endsWith(QLatin1Char('/')) ? QStringLiteral("udpTransport")
+                                                              : QStringLiteral("/udpTransport"));
 }
 
-QString ClearLog::keepNewestNumbered(const QString& folder)
-{
+QString ClearLog::keepNewestNumbered(const QString& folder) {
     if (!QDir(folder).exists())
         return QString();
     QString kept;
@@ -75,8 +70,7 @@ QString ClearLog::keepNewestNumbered(const QString& folder)
     return kept;
 }
 
-void ClearLog::keepNewestDays(const QString& yearFolder, int budget)
-{
+void ClearLog::keepNewestDays(const QString& yearFolder, int budget) {
     if (!QDir(yearFolder).exists())
         return;
     QMap<int, QString> months;
@@ -108,8 +102,7 @@ void ClearLog::keepNewestDays(const QString& yearFolder, int budget)
     }
 }
 
-void ClearLog::cleanRoot(const QString& root, int keptDays)
-{
+void ClearLog::cleanRoot(const QString& root, int keptDays) {
     if (root.isEmpty())
         return;
     const QString year = keepNewestNumbered(root);
@@ -117,13 +110,9 @@ void ClearLog::cleanRoot(const QString& root, int keptDays)
         keepNewestDays(year, keptDays);
 }
 
-ClearLogThread::ClearLogThread(QObject* parent)
-    : QThread(parent)
-{
-}
+ClearLogThread::ClearLogThread(QObject* parent) : QThread(parent) {}
 
-void ClearLogThread::run()
-{
+void ClearLogThread::run() {
     ClearLog job;
     ClearLog::cleanRoot(job.logRoot());
     ClearLog::cleanRoot(job.transportRoot());

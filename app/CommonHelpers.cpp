@@ -11,20 +11,17 @@
 #include <QUuid>
 #include <QWidget>
 
-QString createUuidString()
-{
+QString createUuidString() {
     QString s = QUuid::createUuid().toString();
     return s.mid(1, s.size() - 2);
 }
 
-bool isFileEmpty(const QString& path)
-{
+bool isFileEmpty(const QString& path) {
     const QFileInfo fi(path);
     return path.isEmpty() || !fi.exists() || fi.size() == 0;
 }
 
-QString fileNameFromPath(const QString& path)
-{
+QString fileNameFromPath(const QString& path) {
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const int i = p.lastIndexOf(QLatin1Char('/'));
@@ -33,8 +30,7 @@ QString fileNameFromPath(const QString& path)
     return p.mid(i + 1);
 }
 
-QString formatFileSize(quint64 bytes)
-{
+QString formatFileSize(quint64 bytes) {
     if (bytes <= 1024)
         return QString::number(double(bytes), 'f', 2) + QStringLiteral("B");
     static const char* const units[] = {"", "K", "M", "G", "T"};
@@ -49,8 +45,7 @@ QString formatFileSize(quint64 bytes)
     return QString::number(double(value), 'f', 2) + QLatin1String(units[unit]) + QStringLiteral("B");
 }
 
-QString md5Hex(const QString& text)
-{
+QString md5Hex(const QString& text) {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
@@ -59,23 +54,20 @@ QString defaultWomanHead() { return QStringLiteral(":/defaultHeadImg/Woman.png")
 QString defaultAppNoticeHead() { return QStringLiteral(":/defaultHeadImg/appnotice.png"); }
 QString customerServiceHead() { return QStringLiteral(":/customerservice/servicehead.png"); }
 
-bool isDefaultHeadImage(const QString& path)
-{
-    return path == defaultManHead() || path == defaultWomanHead() || path == defaultAppNoticeHead()
-        || path == customerServiceHead();
+bool isDefaultHeadImage(const QString& path) {
+    return path == defaultManHead() || path == defaultWomanHead() || path == defaultAppNoticeHead() ||
+           path == customerServiceHead();
 }
 
 int flashIntervalMs(int caretBlinkMs) { return caretBlinkMs <= 0 ? 250 : caretBlinkMs; }
 
-int flashCount(uint durationMs, int intervalMs)
-{
+int flashCount(uint durationMs, int intervalMs) {
     if (durationMs == 0 || intervalMs <= 0)
         return 10;
     return int(durationMs / uint(intervalMs));
 }
 
-void flashWindowIfInactive(QWidget* window, uint durationMs)
-{
+void flashWindowIfInactive(QWidget* window, uint durationMs) {
     if (!window || window->isActiveWindow())
         return;
     WindowAttention* attention = windowAttention();
@@ -83,14 +75,12 @@ void flashWindowIfInactive(QWidget* window, uint durationMs)
     attention->flash(window, interval, flashCount(durationMs, interval));
 }
 
-void stopWindowFlash(QWidget* window)
-{
+void stopWindowFlash(QWidget* window) {
     if (window)
         windowAttention()->stop(window);
 }
 
-int chatTypeCategory(int chatType)
-{
+int chatTypeCategory(int chatType) {
     switch (chatType) {
     case USER_CHAT_WIDGET:
         return 1;
@@ -104,8 +94,7 @@ int chatTypeCategory(int chatType)
     }
 }
 
-int chatTypeToKind(int chatType)
-{
+int chatTypeToKind(int chatType) {
     switch (chatType) {
     case GROUP_CHAT_WIDGET:
         return FT_OBJECT_GROUP;
@@ -118,8 +107,7 @@ int chatTypeToKind(int chatType)
     }
 }
 
-int chatKindToType(int kind)
-{
+int chatKindToType(int kind) {
     switch (kind) {
     case FT_OBJECT_GROUP:
         return GROUP_CHAT_WIDGET;
@@ -132,8 +120,7 @@ int chatKindToType(int kind)
     }
 }
 
-QString appTypeName(CheckType type)
-{
+QString appTypeName(CheckType type) {
     switch (type) {
     case CheckTask:
         return QStringLiteral("CheckTask");
@@ -166,8 +153,7 @@ QString appTypeName(CheckType type)
 
 QString readAppVersion() { return readConfigXmlElement(QStringLiteral("appVer")); }
 
-QObject* topmostParent(QObject* object)
-{
+QObject* topmostParent(QObject* object) {
     while (object && object->parent())
         object = object->parent();
     return object;

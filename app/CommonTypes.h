@@ -6,10 +6,10 @@
 
 // Conversation kind of a chat window.
 enum UserChatWidgetType : qint32 {
-    USER_CHAT_WIDGET = 10001, // one-to-one
+    USER_CHAT_WIDGET = 10001,  // one-to-one
     GROUP_CHAT_WIDGET = 20001, // chat group
-    DEPT_CHAT_WIDGET = 20002, // department
-    APP_CHAT_WIDGET = 30001, // application conversation
+    DEPT_CHAT_WIDGET = 20002,  // department
+    APP_CHAT_WIDGET = 30001,   // application conversation
 };
 Q_DECLARE_METATYPE(UserChatWidgetType)
 

@@ -13,8 +13,7 @@
 
 #include <atomic>
 
-QString readTextFile(const QString& path)
-{
+QString readTextFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
@@ -25,8 +24,7 @@ QString readTextFile(const QString& path)
     return QString::fromLatin1(data);
 }
 
-QThread** mainThreadHolder()
-{
+QThread** mainThreadHolder() {
     static QMutex mutex;
     static QThread** slot = nullptr;
     static std::atomic<QThread**> ready{nullptr};
@@ -40,20 +38,17 @@ QThread** mainThreadHolder()
     return slot;
 }
 
-void runInThreadPool(const std::function<void()>& fn)
-{
+void runInThreadPool(const std::function<void()>& fn) {
     QThreadPool::globalInstance()->start(new ThreadRunnable(fn), 0);
 }
 
-bool isDefaultPersonHeadImage(const QString& path)
-{
-    return path.contains(QLatin1String(":/defaultHeadImg/Woman.png"))
-        || path.contains(QLatin1String(":/defaultHeadImg/Man.png"))
-        || path.contains(QLatin1String(":/defaultHeadImg/UnknownPerson.png"));
+bool isDefaultPersonHeadImage(const QString& path) {
+    return path.contains(QLatin1String(":/defaultHeadImg/Woman.png")) ||
+           path.contains(QLatin1String(":/defaultHeadImg/Man.png")) ||
+           path.contains(QLatin1String(":/defaultHeadImg/UnknownPerson.png"));
 }
 
-QString avatarText(const QString& name)
-{
+QString avatarText(const QString& name) {
     const QString s = name.simplified();
     if (s.isEmpty())
         return QString();
@@ -67,8 +62,7 @@ QString avatarText(const QString& name)
     return out;
 }
 
-int fitFontPixelSize(const QString& text, QFont& font, int width, int height)
-{
+int fitFontPixelSize(const QString& text, QFont& font, int width, int height) {
     int size = 1;
     for (;; ++size) {
         font.setPixelSize(size);
@@ -81,8 +75,7 @@ int fitFontPixelSize(const QString& text, QFont& font, int width, int height)
     return chosen;
 }
 
-QImage renderWordAvatar(const QString& text, const QColor& background)
-{
+QImage renderWordAvatar(const QString& text, const QColor& background) {
     QImage img(100, 100, QImage::Format_ARGB32);
     img.fill(background);
     QPainter p(&img);
@@ -95,8 +88,7 @@ QImage renderWordAvatar(const QString& text, const QColor& background)
     return img;
 }
 
-QString makeWordAvatar(const QString& headImagePath, const QString& name)
-{
+QString makeWordAvatar(const QString& headImagePath, const QString& name) {
     if (!isDefaultPersonHeadImage(headImagePath))
         return headImagePath;
     const QString dir = userWordIcoDir();
@@ -107,8 +99,8 @@ QString makeWordAvatar(const QString& headImagePath, const QString& name)
     if (QFileInfo::exists(path))
         return path;
     const QColor colour = headImagePath.contains(QLatin1String(":/defaultHeadImg/Woman.png"))
-        ? QColor(255, 141, 141)
-        : QColor(146, 234, 133);
+                              ? QColor(255, 141, 141)
+                              : QColor(146, 234, 133);
     // JPEG has no alpha; flatten first so the background stays the chosen colour.
     const QImage img = renderWordAvatar(text, colour).convertToFormat(QImage::Format_RGB32);
     if (!img.save(path))
@@ -117,8 +109,7 @@ QString makeWordAvatar(const QString& headImagePath, const QString& name)
     return path;
 }
 
-QString& appendHttpParam(HttpParamList& params, const QString& name)
-{
+QString& appendHttpParam(HttpParamList& params, const QString& name) {
     params.append(qMakePair(name, QString()));
     return params.last().second;
 }

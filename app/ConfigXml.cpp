@@ -4,16 +4,14 @@
 #include <QDomDocument>
 #include <QFile>
 
-QString configXmlPath()
-{
+QString configXmlPath() {
     const QByteArray env = qgetenv("QV_CONFIG_XML");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Config.xml");
 }
 
-QString readConfigXmlElement(const QString& element)
-{
+QString readConfigXmlElement(const QString& element) {
     QFile f(configXmlPath());
     if (!f.open(QIODevice::ReadOnly))
         return QString();

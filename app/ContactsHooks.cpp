@@ -2,14 +2,12 @@
 
 #include "app/HookSlots.h"
 
-ContactsHooks& ContactsHooks::instance()
-{
+ContactsHooks& ContactsHooks::instance() {
     static ContactsHooks hooks;
     return hooks;
 }
 
-bool ContactsHooks::find(const Find& hook, const QString& id, DirectoryItem* out)
-{
+bool ContactsHooks::find(const Find& hook, const QString& id, DirectoryItem* out) {
     DirectoryItem item;
     if (!hook || !hook(id, &item))
         return false;
@@ -18,15 +16,10 @@ bool ContactsHooks::find(const Find& hook, const QString& id, DirectoryItem* out
     return true;
 }
 
-QStringList ContactsHooks::emptyHooks() const
-{
+QStringList ContactsHooks::emptyHooks() const {
     const HookSlot members[] = {
-        QV_HOOK(getUserItem),
-        QV_HOOK(findGroupItem),
-        QV_HOOK(findDeptItem),
-        QV_HOOK(findAppItem),
-        QV_HOOK(companyRootId),
-        QV_HOOK(collectDeptUserIds),
+        QV_HOOK(getUserItem), QV_HOOK(findGroupItem), QV_HOOK(findDeptItem),
+        QV_HOOK(findAppItem), QV_HOOK(companyRootId), QV_HOOK(collectDeptUserIds),
     };
     return emptyHookNames<ContactsHooks>(members);
 }

@@ -18,16 +18,12 @@ namespace {
 // ---- output without the heap or stdio -------------------------------------------------------
 
 struct Out {
-    explicit Out(int f)
-        : fd(f)
-    {
-    }
+    explicit Out(int f) : fd(f) {}
     int fd;
     char buf[2048];
     size_t used = 0;
 
-    void flush()
-    {
+    void flush() {
         size_t off = 0;
         while (off < used) {
             const ssize_t n = ::write(fd, buf + off, used - off);
@@ -37,8 +33,7 @@ struct Out {
         }
         used = 0;
     }
-    void put(const char* s, size_t n)
-    {
+    void put(const char* s, size_t n) {
         for (size_t i = 0; i < n; ++i) {
             if (used == sizeof buf)
                 flush();
@@ -46,8 +41,7 @@ struct Out {
         }
     }
     void put(const char* s) { put(s, std::strlen(s)); }
-    void hex(unsigned long long v, int digits)
-    {
+    void hex(unsigned long long v, int digits) {
         char t[16];
         for (int i = digits - 1; i >= 0; --i) {
             t[i] = "0123456789ABCDEF"[v & 0xF];
@@ -55,8 +49,7 @@ struct Out {
         }
         put(t, size_t(digits));
     }
-    void dec(unsigned long long v)
-    {
+    void dec(unsigned long long v) {
         char t[24];
         int i = sizeof t;
         do {
@@ -68,8 +61,7 @@ struct Out {
 };
 
 // Reads memory that may be unmapped without faulting again.
-bool readMemory(const void* address, void* out, size_t n)
-{
+bool readMemory(const void* address, void* out, size_t n) {
     struct iovec local {
         out, n
     };
@@ -87,8 +79,7 @@ struct Mapping {
     char path[PATH_MAX + 1] = {0};
 };
 
-unsigned long long parseHex(const char*& p)
-{
+unsigned long long parseHex(const char*& p) {
     unsigned long long v = 0;
     for (;; ++p) {
         const char c = *p;
@@ -101,8 +92,7 @@ unsigned long long parseHex(const char*& p)
     }
 }
 
-bool parseMapping(const char* line, Mapping* m)
-{
+bool parseMapping(const char* line, Mapping* m) {
     const char* p = line;
     m->start = parseHex(p);
     if (*p++ != '-')
@@ -132,9 +122,7 @@ bool parseMapping(const char* line, Mapping* m)
 }
 
 // Calls fn(mapping) for every line; stops when fn returns false.
-template <typename Fn>
-void forEachMapping(Fn fn)
-{
+template <typename Fn> void forEachMapping(Fn fn) {
     const int fd = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -161,8 +149,7 @@ void forEachMapping(Fn fn)
 }
 
 // The file mapping holding the address: its path and load base.
-bool findModule(unsigned long long address, char* path, unsigned long long* base, bool* exec)
-{
+bool findModule(unsigned long long address, char* path, unsigned long long* base, bool* exec) {
     bool found = false;
     forEachMapping([&](const Mapping& m) {
         if (address < m.start || address >= m.end)
@@ -178,8 +165,7 @@ bool findModule(unsigned long long address, char* path, unsigned long long* base
     return found;
 }
 
-void putModuleOf(Out& o, unsigned long long address, const char* prefix)
-{
+void putModuleOf(Out& o, unsigned long long address, const char* prefix) {
     char path[PATH_MAX + 1];
     unsigned long long base = 0;
     bool exec = false;
@@ -189,16 +175,14 @@ void putModuleOf(Out& o, unsigned long long address, const char* prefix)
     }
 }
 
-bool isCodeAddress(unsigned long long address)
-{
+bool isCodeAddress(unsigned long long address) {
     char path[PATH_MAX + 1];
     unsigned long long base = 0;
     bool exec = false;
     return address != 0 && findModule(address, path, &base, &exec) && exec;
 }
 
-const char* signalName(int sig)
-{
+const char* signalName(int sig) {
     switch (sig) {
     case SIGSEGV:
         return "SIGSEGV";
@@ -223,8 +207,7 @@ struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
 bool g_installed = false;
 alignas(16) char g_altStack[64 * 1024];
 
-void onFatalSignal(int sig, siginfo_t* info, void* ucontext)
-{
+void onFatalSignal(int sig, siginfo_t* info, void* ucontext) {
     const int fd = ::open(g_reportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd >= 0) {
         writeCrashReport(fd, sig, info, ucontext);
@@ -237,8 +220,7 @@ void onFatalSignal(int sig, siginfo_t* info, void* ucontext)
 
 } // namespace
 
-void writeCrashReport(int fd, int sig, const siginfo_t* info, const void* ucontext)
-{
+void writeCrashReport(int fd, int sig, const siginfo_t* info, const void* ucontext) {
     Out o(fd);
     struct utsname u;
     o.put("Linux:  ");
@@ -371,16 +353,14 @@ void writeCrashReport(int fd, int sig, const siginfo_t* info, const void* uconte
     o.flush();
 }
 
-QString CrashReport::defaultReportPath()
-{
+QString CrashReport::defaultReportPath() {
     const QString dir = logBeforeLoginDir();
     if (dir.isEmpty())
         return QString();
     return dir + QStringLiteral("crash-%1.txt").arg(::getpid());
 }
 
-bool CrashReport::install(const QString& reportPath)
-{
+bool CrashReport::install(const QString& reportPath) {
     const QByteArray path = QFile::encodeName(reportPath);
     if (path.isEmpty() || path.size() > PATH_MAX)
         return false;
@@ -401,8 +381,7 @@ bool CrashReport::install(const QString& reportPath)
     return true;
 }
 
-void CrashReport::uninstall()
-{
+void CrashReport::uninstall() {
     if (!g_installed)
         return;
     for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
@@ -410,15 +389,13 @@ void CrashReport::uninstall()
     g_installed = false;
 }
 
-void CrashReport::setSignalContext(int sig, const siginfo_t* info, const void* ucontext)
-{
+void CrashReport::setSignalContext(int sig, const siginfo_t* info, const void* ucontext) {
     m_sig = sig;
     m_info = info;
     m_context = ucontext;
 }
 
-QString CrashReport::reportText() const
-{
+QString CrashReport::reportText() const {
     QTemporaryFile tmp;
     if (!tmp.open())
         return QString();
@@ -427,14 +404,12 @@ QString CrashReport::reportText() const
     return QString::fromUtf8(tmp.readAll());
 }
 
-QString CrashReport::systemVersion()
-{
+QString CrashReport::systemVersion() {
     const QString text = CrashReport().reportText();
     return text.left(text.indexOf(QLatin1Char('\n')) + 1);
 }
 
-QString CrashReport::moduleOfAddress(quintptr address, quintptr* base)
-{
+QString CrashReport::moduleOfAddress(quintptr address, quintptr* base) {
     char path[PATH_MAX + 1];
     unsigned long long b = 0;
     bool exec = false;

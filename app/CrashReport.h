@@ -1,8 +1,8 @@
 #pragma once
 // Plain-text report of a fatal fault, written from the signal handler of SIGSEGV, SIGBUS,
 // SIGFPE, SIGILL and SIGABRT: the system, the program, the fault (signal, address, module,
-// access kind, or the process that sent the signal), the first instruction bytes, the x86-64 registers, a frame-pointer call stack
-// with the module of every address, and the loaded modules. The writer uses only
+// access kind, or the process that sent the signal), the first instruction bytes, the x86-64 registers, a
+// frame-pointer call stack with the module of every address, and the loaded modules. The writer uses only
 // async-signal-safe calls (open/read/write/close, readlink, uname, process_vm_readv) and no
 // heap, since the heap may be what broke.
 

@@ -11,36 +11,35 @@
 const char* const CustomerService::kDefaultChatId = "QVkf0Service7Desk2Chat";
 const char* const CustomerService::kDefaultEmail = "service@quorvane.example";
 
-QString CustomerService::customerServiceChatId()
-{
+QString CustomerService::customerServiceChatId() {
     return InstallSettings::text(QStringLiteral("customerService/chatId"), QLatin1String(kDefaultChatId));
 }
 
 QString CustomerService::customerServiceName() { return QStringLiteral("在线客服"); }
 
-QString CustomerService::customerServiceWelcome() { return QStringLiteral("欢迎使用阔文软件！请问您有什么问题？"); }
+QString CustomerService::customerServiceWelcome() {
+    return QStringLiteral("欢迎使用阔文软件！请问您有什么问题？");
+}
 
 QString CustomerService::customerServiceHeadImage() { return customerServiceHead(); }
 
-QString CustomerService::customerServiceEmail()
-{
+QString CustomerService::customerServiceEmail() {
     return InstallSettings::text(QStringLiteral("customerService/email"), QLatin1String(kDefaultEmail));
 }
 
-QString CustomerService::customerServiceButtonStyle()
-{
-    return QStringLiteral("QPushButton {background: transparent;border-image:url(:/customerservice/customerservice.png)} "
-                          "QPushButton:hover {background: transparent;border-image:url(:/customerservice/customerserviceH.png)}");
+QString CustomerService::customerServiceButtonStyle() {
+    return QStringLiteral(
+        "QPushButton {background: transparent;border-image:url(:/customerservice/customerservice.png)} "
+        "QPushButton:hover {background: "
+        "transparent;border-image:url(:/customerservice/customerserviceH.png)}");
 }
 
-void CustomerService::openCustomerServiceChat()
-{
+void CustomerService::openCustomerServiceChat() {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         hub->slotOpenChatWin(USER_CHAT_WIDGET, customerServiceChatId());
 }
 
-void CustomerService::insertCustomerServiceWelcome()
-{
+void CustomerService::insertCustomerServiceWelcome() {
     const ChatStoreHooks& store = ChatStoreHooks::instance();
     const QString id = customerServiceChatId();
     int count = 0;

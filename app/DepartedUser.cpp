@@ -7,8 +7,7 @@
 #include <QDir>
 
 namespace {
-DepartedAccountDelete& deleteFn()
-{
+DepartedAccountDelete& deleteFn() {
     static DepartedAccountDelete fn;
     return fn;
 }
@@ -16,8 +15,7 @@ DepartedAccountDelete& deleteFn()
 
 void setDepartedAccountDelete(DepartedAccountDelete fn) { deleteFn() = std::move(fn); }
 
-void removeDepartedUserDir(const QString& userId, bool quitting)
-{
+void removeDepartedUserDir(const QString& userId, bool quitting) {
     // The id comes from the server and the folder is removed recursively: it must name one
     // folder inside the users folder, never the users folder itself or anything above it.
     if (userId.isEmpty() || !isSafeFolderName(userId))

@@ -12,8 +12,7 @@
 namespace {
 EventFliter* g_instance = nullptr;
 
-IdleTimeSource* desktopSource()
-{
+IdleTimeSource* desktopSource() {
     static DesktopIdleSource source;
     return &source;
 }
@@ -21,16 +20,13 @@ IdleTimeSource* desktopSource()
 
 qint64 systemIdleMillis() { return desktopSource()->idleMillis(); }
 
-EventFliter* EventFliter::instance()
-{
+EventFliter* EventFliter::instance() {
     if (!g_instance)
         g_instance = new EventFliter;
     return g_instance;
 }
 
-EventFliter::EventFliter(QObject* parent)
-    : QObject(parent)
-{
+EventFliter::EventFliter(QObject* parent) : QObject(parent) {
     if (!g_instance)
         g_instance = this;
     if (QCoreApplication::instance())
@@ -40,22 +36,19 @@ EventFliter::EventFliter(QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &EventFliter::slotTimeout);
 }
 
-EventFliter::~EventFliter()
-{
+EventFliter::~EventFliter() {
     if (g_instance == this)
         g_instance = nullptr;
     if (m_timer.isActive())
         m_timer.stop();
 }
 
-void EventFliter::resetTimerInterval(qint64 thresholdMs)
-{
+void EventFliter::resetTimerInterval(qint64 thresholdMs) {
     m_threshold = thresholdMs;
     m_timer.setInterval(kCheckIntervalMs);
 }
 
-void EventFliter::restartCheck()
-{
+void EventFliter::restartCheck() {
     if (m_timer.isActive())
         m_timer.stop();
     m_timer.start();
@@ -63,8 +56,7 @@ void EventFliter::restartCheck()
 
 void EventFliter::startCheck() { m_timer.start(); }
 
-void EventFliter::stopCheck()
-{
+void EventFliter::stopCheck() {
     if (m_timer.isActive())
         m_timer.stop();
 }
@@ -73,8 +65,7 @@ void EventFliter::setIdleSource(IdleTimeSource* source) { m_source = source; }
 
 IdleTimeSource* EventFliter::source() { return m_source ? m_source : desktopSource(); }
 
-void EventFliter::slotTimeout()
-{
+void EventFliter::slotTimeout() {
     const qint64 idle = source()->idleMillis();
     if (idle >= m_threshold) {
         if (!m_idle)
@@ -85,8 +76,7 @@ void EventFliter::slotTimeout()
     m_timer.start(kCheckIntervalMs);
 }
 
-bool EventFliter::eventFilter(QObject* watched, QEvent* event)
-{
+bool EventFliter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

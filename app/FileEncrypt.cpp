@@ -11,8 +11,7 @@
 
 namespace {
 
-const EVP_CIPHER* cipherFor(int keyLength)
-{
+const EVP_CIPHER* cipherFor(int keyLength) {
     switch (keyLength) {
     case 16:
         return EVP_aes_128_ecb();
@@ -27,8 +26,7 @@ const EVP_CIPHER* cipherFor(int keyLength)
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-QByteArray runCipher(const QByteArray& data, const QByteArray& key, bool encrypt, bool pad, bool* ok)
-{
+QByteArray runCipher(const QByteArray& data, const QByteArray& key, bool encrypt, bool pad, bool* ok) {
     if (ok)
         *ok = false;
     const EVP_CIPHER* cipher = cipherFor(key.size());
@@ -38,17 +36,17 @@ QByteArray runCipher(const QByteArray& data, const QByteArray& key, bool encrypt
     if (!pad && data.size() % 16 != 0)
         return QByteArray();
     CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!ctx
-        || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-                             nullptr, encrypt ? 1 : 0)
-            != 1)
+    if (!ctx ||
+        EVP_CipherInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                          nullptr, encrypt ? 1 : 0) != 1)
         return QByteArray();
     EVP_CIPHER_CTX_set_padding(ctx.get(), pad ? 1 : 0);
     QByteArray out(data.size() + 32, Qt::Uninitialized);
     int n = 0, tail = 0;
     auto* o = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), o, &n, reinterpret_cast<const unsigned char*>(data.constData()), data.size()) != 1
-        || EVP_CipherFinal_ex(ctx.get(), o + n, &tail) != 1)
+    if (EVP_CipherUpdate(ctx.get(), o, &n, reinterpret_cast<const unsigned char*>(data.constData()),
+                         data.size()) != 1 ||
+        EVP_CipherFinal_ex(ctx.get(), o + n, &tail) != 1)
         return QByteArray();
     out.resize(n + tail);
     if (ok)
@@ -57,8 +55,7 @@ QByteArray runCipher(const QByteArray& data, const QByteArray& key, bool encrypt
 }
 
 template <typename Transform>
-bool transformFile(const QString& source, const QString& destination, int blockSize, Transform transform)
-{
+bool transformFile(const QString& source, const QString& destination, int blockSize, Transform transform) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
@@ -87,26 +84,22 @@ bool transformFile(const QString& source, const QString& destination, int blockS
 
 namespace FileCrypto {
 
-QString keySuffix()
-{
+QString keySuffix() {
     return InstallSettings::text(QStringLiteral("crypto/fileKeySuffix"), QStringLiteral("Qv#FileKey26"));
 }
 
-QByteArray deriveKey(const QString& keyText)
-{
+QByteArray deriveKey(const QString& keyText) {
     return QCryptographicHash::hash((keyText + keySuffix()).toUtf8(), QCryptographicHash::Md5).toHex();
 }
 
-QByteArray encryptBuffer(const QByteArray& data, const QByteArray& key, bool last)
-{
+QByteArray encryptBuffer(const QByteArray& data, const QByteArray& key, bool last) {
     // An empty file stays empty; any other last block grows by 1 to 16 padding bytes.
     if (data.isEmpty() && cipherFor(key.size()))
         return QByteArray();
     return runCipher(data, key, true, last, nullptr);
 }
 
-QByteArray decryptBuffer(const QByteArray& data, const QByteArray& key, bool last, bool* ok)
-{
+QByteArray decryptBuffer(const QByteArray& data, const QByteArray& key, bool last, bool* ok) {
     if (data.isEmpty() && cipherFor(key.size())) {
         if (ok)
             *ok = true;
@@ -115,13 +108,11 @@ QByteArray decryptBuffer(const QByteArray& data, const QByteArray& key, bool las
     return runCipher(data, key, false, last, ok);
 }
 
-QByteArray encryptChunk(const QByteArray& data, const QString& keyText, bool last)
-{
+QByteArray encryptChunk(const QByteArray& data, const QString& keyText, bool last) {
     return encryptBuffer(data, deriveKey(keyText), last);
 }
 
-QByteArray decryptChunk(const QByteArray& data, const QString& keyText, bool last, bool* ok)
-{
+QByteArray decryptChunk(const QByteArray& data, const QString& keyText, bool last, bool* ok) {
     return decryptBuffer(data, deriveKey(keyText), last, ok);
 }
 
@@ -129,51 +120,38 @@ QByteArray decryptChunk(const QByteArray& data, const QString& keyText, bool las
 
 EncryptWorker::EncryptWorker(const QString& source, const QString& destination, const QString& keyText,
                              int blockSize)
-    : m_source(source)
-    , m_destination(destination)
-    , m_keyText(keyText)
-    , m_blockSize(blockSize)
-{
-}
+    : m_source(source), m_destination(destination), m_keyText(keyText), m_blockSize(blockSize) {}
 
-void EncryptWorker::doWork()
-{
+void EncryptWorker::doWork() {
     const QByteArray key = FileCrypto::deriveKey(m_keyText);
-    const bool ok = transformFile(m_source, m_destination, m_blockSize, [&](const QByteArray& b, bool last, bool* r) {
-        QByteArray out = FileCrypto::encryptBuffer(b, key, last);
-        *r = !out.isEmpty();
-        return out;
-    });
+    const bool ok =
+        transformFile(m_source, m_destination, m_blockSize, [&](const QByteArray& b, bool last, bool* r) {
+            QByteArray out = FileCrypto::encryptBuffer(b, key, last);
+            *r = !out.isEmpty();
+            return out;
+        });
     emit encryptFinished(ok);
 }
 
 DecryptWorker::DecryptWorker(const QString& source, const QString& destination, const QString& keyText,
                              int blockSize)
-    : m_source(source)
-    , m_destination(destination)
-    , m_keyText(keyText)
-    , m_blockSize(blockSize)
-{
-}
+    : m_source(source), m_destination(destination), m_keyText(keyText), m_blockSize(blockSize) {}
 
-void DecryptWorker::doWork()
-{
+void DecryptWorker::doWork() {
     const QByteArray key = FileCrypto::deriveKey(m_keyText);
-    const bool ok = transformFile(m_source, m_destination, m_blockSize, [&](const QByteArray& b, bool last, bool* r) {
-        return FileCrypto::decryptBuffer(b, key, last, r);
-    });
+    const bool ok =
+        transformFile(m_source, m_destination, m_blockSize, [&](const QByteArray& b, bool last, bool* r) {
+            return FileCrypto::decryptBuffer(b, key, last, r);
+        });
     emit decryptFinished(ok);
 }
 
-EncryptFileManager::EncryptFileManager(QObject* parent)
-    : QObject(parent)
-{
-}
+EncryptFileManager::EncryptFileManager(QObject* parent) : QObject(parent) {}
 
 namespace {
 template <typename Worker, typename WorkerSignal, typename ManagerSignal>
-void startWorker(EncryptFileManager* manager, Worker* worker, WorkerSignal workerDone, ManagerSignal managerDone)
-{
+void startWorker(EncryptFileManager* manager, Worker* worker, WorkerSignal workerDone,
+                 ManagerSignal managerDone) {
     auto* thread = new QThread;
     worker->moveToThread(thread);
     QObject::connect(thread, &QThread::started, worker, &Worker::doWork);
@@ -185,8 +163,8 @@ void startWorker(EncryptFileManager* manager, Worker* worker, WorkerSignal worke
 }
 } // namespace
 
-bool EncryptFileManager::encryptFile(const QString& source, const QString& destination, const QString& keyText)
-{
+bool EncryptFileManager::encryptFile(const QString& source, const QString& destination,
+                                     const QString& keyText) {
     if (source.isEmpty() || destination.isEmpty())
         return false;
     startWorker(this, new EncryptWorker(source, destination, keyText, FileCrypto::kBlockSize),
@@ -194,8 +172,8 @@ bool EncryptFileManager::encryptFile(const QString& source, const QString& desti
     return true;
 }
 
-bool EncryptFileManager::decryptFile(const QString& source, const QString& destination, const QString& keyText)
-{
+bool EncryptFileManager::decryptFile(const QString& source, const QString& destination,
+                                     const QString& keyText) {
     if (source.isEmpty() || destination.isEmpty())
         return false;
     startWorker(this, new DecryptWorker(source, destination, keyText, FileCrypto::kBlockSize),
@@ -203,21 +181,18 @@ bool EncryptFileManager::decryptFile(const QString& source, const QString& desti
     return true;
 }
 
-bool EncryptFileManager::openFile(const QString& path)
-{
+bool EncryptFileManager::openFile(const QString& path) {
     closeFile();
     m_file.setFileName(path);
     return m_file.open(QIODevice::ReadOnly);
 }
 
-void EncryptFileManager::closeFile()
-{
+void EncryptFileManager::closeFile() {
     if (m_file.isOpen())
         m_file.close();
 }
 
-qint64 EncryptFileManager::readEncryptedChunk(QByteArray& chunk, qint64 offset, const QString& keyText)
-{
+qint64 EncryptFileManager::readEncryptedChunk(QByteArray& chunk, qint64 offset, const QString& keyText) {
     chunk.clear();
     const qint64 size = m_file.size();
     if (!m_file.isOpen() || offset < 0 || offset >= size)

@@ -13,20 +13,17 @@
 #include <unistd.h>
 
 namespace {
-QMutex& registryMutex()
-{
+QMutex& registryMutex() {
     static QMutex m;
     return m;
 }
 
-std::function<QDateTime()>& clockFn()
-{
+std::function<QDateTime()>& clockFn() {
     static std::function<QDateTime()> fn;
     return fn;
 }
 
-std::string dayFolder(const QDate& d)
-{
+std::string dayFolder(const QDate& d) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d/", d.year(), d.month(), d.day());
     return buf;
@@ -42,8 +39,7 @@ FileLogger::FileLogger() { m_lock.create(); }
 FileLogger::~FileLogger() { close(); }
 
 void FileLogger::init(const QByteArray& rootFolder, const QByteArray& name, int threshold, bool queued,
-                      int64_t maxSize)
-{
+                      int64_t maxSize) {
     m_rootFolder = rootFolder.toStdString();
     if (m_rootFolder.empty() || (m_rootFolder.back() != '/' && m_rootFolder.back() != '\\'))
         m_rootFolder += '/';
@@ -59,8 +55,7 @@ void FileLogger::init(const QByteArray& rootFolder, const QByteArray& name, int 
     m_lock.unlock();
 }
 
-void FileLogger::close()
-{
+void FileLogger::close() {
     m_writerRunning = false;
     m_wake.signal();
     m_lock.lock();
@@ -74,8 +69,7 @@ void FileLogger::close()
     m_wake.close();
 }
 
-void FileLogger::openDayFolder()
-{
+void FileLogger::openDayFolder() {
     if (m_file) {
         std::fflush(m_file);
         std::fclose(m_file);
@@ -84,8 +78,7 @@ void FileLogger::openDayFolder()
     m_currentFolder = m_rootFolder + dayFolder(now().date());
 }
 
-void FileLogger::rotate()
-{
+void FileLogger::rotate() {
     const std::string oldPath = m_currentFolder + m_name + ".log";
     if (m_file) {
         std::fflush(m_file);
@@ -94,21 +87,21 @@ void FileLogger::rotate()
     }
     const QDateTime t = now();
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "_%04d-%02d-%02d-%02d-%02d-%02d.log", t.date().year(), t.date().month(),
-                  t.date().day(), t.time().hour(), t.time().minute(), t.time().second());
+    std::snprintf(stamp, sizeof stamp, "_%04d-%02d-%02d-%02d-%02d-%02d.log", t.date().year(),
+                  t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), t.time().second());
     std::rename(oldPath.c_str(), (oldPath + stamp).c_str());
     openDayFolder();
     // mkpath has no prefix limit, so a deep home folder (up to PATH_MAX) still gets its logs.
     QDir().mkpath(QString::fromLocal8Bit(m_currentFolder.c_str()));
     // Logs name colleagues and conversations: owner-only, like the folders they are in.
-    const int fd = ::open((m_currentFolder + m_name + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd =
+        ::open((m_currentFolder + m_name + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     m_file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (fd >= 0 && !m_file)
         ::close(fd);
 }
 
-void FileLogger::writeLine(const std::string& line)
-{
+void FileLogger::writeLine(const std::string& line) {
     if (!m_file)
         return;
     std::fwrite(line.data(), 1, line.size(), m_file);
@@ -119,16 +112,14 @@ void FileLogger::writeLine(const std::string& line)
         rotate();
 }
 
-void FileLogger::print(int level, const char* format, ...)
-{
+void FileLogger::print(int level, const char* format, ...) {
     va_list args;
     va_start(args, format);
     vprint(level, format, args);
     va_end(args);
 }
 
-void FileLogger::vprint(int level, const char* format, va_list args)
-{
+void FileLogger::vprint(int level, const char* format, va_list args) {
     // The inert logger drops lines quietly: before sign-in lines go to the pre-login folder, so
     // only a request after shutdown ends here.
     if (!m_initialised)
@@ -137,8 +128,9 @@ void FileLogger::vprint(int level, const char* format, va_list args)
         return;
     const QDateTime t = now();
     char head[64];
-    std::snprintf(head, sizeof head, "[%04d-%02d-%02d %02d:%02d:%02d:%03d]", t.date().year(), t.date().month(),
-                  t.date().day(), t.time().hour(), t.time().minute(), t.time().second(), t.time().msec());
+    std::snprintf(head, sizeof head, "[%04d-%02d-%02d %02d:%02d:%02d:%03d]", t.date().year(),
+                  t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), t.time().second(),
+                  t.time().msec());
     char body[4096];
     std::vsnprintf(body, sizeof body, format ? format : "", args);
     std::string line;
@@ -166,8 +158,7 @@ void FileLogger::setThreshold(int threshold) { m_threshold = threshold; }
 
 bool FileLogger::isLevelEnabled(int level) const { return level > 0 && level <= m_threshold; }
 
-void FileLogger::writerLoop()
-{
+void FileLogger::writerLoop() {
     m_writerRunning = true;
     while (m_writerRunning) {
         m_wake.waitFor(2);
@@ -185,19 +176,16 @@ void FileLogger::writerLoop()
     }
 }
 
-void FileLogger::stopWriter()
-{
+void FileLogger::stopWriter() {
     m_writerRunning = false;
     m_wake.signal();
 }
 
-QByteArray FileLogger::currentFilePath() const
-{
+QByteArray FileLogger::currentFilePath() const {
     return QByteArray::fromStdString(m_currentFolder + m_name + ".log");
 }
 
-LoggerRegistry* LoggerRegistry::instance()
-{
+LoggerRegistry* LoggerRegistry::instance() {
     static std::atomic<LoggerRegistry*> inst{nullptr};
     if (LoggerRegistry* r = inst.load(std::memory_order_acquire))
         return r;
@@ -207,15 +195,14 @@ LoggerRegistry* LoggerRegistry::instance()
     return inst.load();
 }
 
-FileLogger* LoggerRegistry::inert()
-{
+FileLogger* LoggerRegistry::inert() {
     if (!m_inert)
         m_inert = new FileLogger;
     return m_inert;
 }
 
-FileLogger* LoggerRegistry::getLogger(const QString& name, const QString& folder, int threshold, bool queued)
-{
+FileLogger* LoggerRegistry::getLogger(const QString& name, const QString& folder, int threshold,
+                                      bool queued) {
     QMutexLocker l(&registryMutex());
     if (m_shutdown)
         return inert();
@@ -239,8 +226,7 @@ FileLogger* LoggerRegistry::getLogger(const QString& name, const QString& folder
     return logger;
 }
 
-void LoggerRegistry::closeAll()
-{
+void LoggerRegistry::closeAll() {
     QMutexLocker l(&registryMutex());
     for (auto& kv : m_loggers) {
         kv.second->stopWriter();
@@ -250,33 +236,28 @@ void LoggerRegistry::closeAll()
     m_loggers.clear();
 }
 
-void LoggerRegistry::shutdown()
-{
+void LoggerRegistry::shutdown() {
     closeAll();
     QMutexLocker l(&registryMutex());
     m_shutdown = true;
 }
 
-void LoggerRegistry::setMaxSizeForTesting(int64_t bytes)
-{
+void LoggerRegistry::setMaxSizeForTesting(int64_t bytes) {
     QMutexLocker l(&registryMutex());
     m_maxSize = bytes > 0 ? bytes : 10485760;
 }
 
-void LoggerRegistry::resetForTesting()
-{
+void LoggerRegistry::resetForTesting() {
     closeAll();
     QMutexLocker l(&registryMutex());
     m_shutdown = false;
 }
 
-FileLogger* qvLog(const char* name)
-{
+FileLogger* qvLog(const char* name) {
     return LoggerRegistry::instance()->getLogger(QString::fromLatin1(name), QString(), 5, false);
 }
 
-QString maskSecret(const QString& text, const QString& secret)
-{
+QString maskSecret(const QString& text, const QString& secret) {
     if (secret.isEmpty())
         return text;
     QString out = text;

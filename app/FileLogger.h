@@ -37,7 +37,8 @@ public:
     FileLogger();
     ~FileLogger();
 
-    void init(const QByteArray& rootFolder, const QByteArray& name, int threshold, bool queued, int64_t maxSize);
+    void init(const QByteArray& rootFolder, const QByteArray& name, int threshold, bool queued,
+              int64_t maxSize);
     void close();
 
     void print(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));

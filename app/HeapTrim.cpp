@@ -13,8 +13,7 @@ std::atomic<int> g_trims{0};
 std::atomic<void (*)()> g_beforeTrim{nullptr};
 } // namespace
 
-void HeapTrim::soon()
-{
+void HeapTrim::soon() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || g_pending.exchange(true))
         return;

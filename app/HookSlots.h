@@ -18,13 +18,14 @@ struct HookSlot {
     bool defaulted;
 };
 
-#define QV_HOOK(member) HookSlot{#member, bool(member), false}
-#define QV_DEFAULTED_HOOK(member) HookSlot{#member, bool(member), true}
+#define QV_HOOK(member)                                                                                      \
+    HookSlot { #member, bool(member), false }
+#define QV_DEFAULTED_HOOK(member)                                                                            \
+    HookSlot { #member, bool(member), true }
 
 // `otherBytes`: the size of the table's members that are no functions (a pointer, say).
 template <class Table, std::size_t otherBytes = 0, std::size_t N>
-QStringList emptyHookNames(const HookSlot (&members)[N])
-{
+QStringList emptyHookNames(const HookSlot (&members)[N]) {
     static_assert(N * sizeof(std::function<void()>) + otherBytes == sizeof(Table),
                   "every member of the hooks table must be listed once");
     QStringList names;

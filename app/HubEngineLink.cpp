@@ -8,16 +8,13 @@ HubEngineLink* g_link = nullptr;
 
 HubEngineLink* hubEngineLink() { return g_link; }
 
-void installHubEngineLink(HubEngineLink* link)
-{
+void installHubEngineLink(HubEngineLink* link) {
     g_link = link;
     if (link && Qv_PublicSignal::instance())
         link->connectHub(Qv_PublicSignal::instance());
 }
 
-ScopedHubEngineLink::ScopedHubEngineLink(HubEngineLink* link)
-    : m_previous(g_link)
-{
+ScopedHubEngineLink::ScopedHubEngineLink(HubEngineLink* link) : m_previous(g_link) {
     installHubEngineLink(link);
 }
 

@@ -6,8 +6,7 @@ bool isLower(QChar c, char lower) { return c.toLower() == QLatin1Char(lower); }
 
 ImageTagScanner::ImageTagScanner(const QString& text) : m_text(text), m_n(text.size()) {}
 
-template <typename Pred> int ImageTagScanner::find(Cursor& c, int from, Pred pred) const
-{
+template <typename Pred> int ImageTagScanner::find(Cursor& c, int from, Pred pred) const {
     if (c.from >= 0 && from >= c.from && c.hit >= from)
         return c.hit;
     int i = qMax(from, 0);
@@ -18,16 +17,14 @@ template <typename Pred> int ImageTagScanner::find(Cursor& c, int from, Pred pre
     return i;
 }
 
-bool ImageTagScanner::imgOpenAt(int i) const
-{
-    return m_text.at(i) == QLatin1Char('<') && i + 3 < m_n && isLower(m_text.at(i + 1), 'i')
-        && isLower(m_text.at(i + 2), 'm') && isLower(m_text.at(i + 3), 'g');
+bool ImageTagScanner::imgOpenAt(int i) const {
+    return m_text.at(i) == QLatin1Char('<') && i + 3 < m_n && isLower(m_text.at(i + 1), 'i') &&
+           isLower(m_text.at(i + 2), 'm') && isLower(m_text.at(i + 3), 'g');
 }
 
-int ImageTagScanner::srcQuoteAt(int i) const
-{
-    if (i + 2 >= m_n || !isLower(m_text.at(i), 's') || !isLower(m_text.at(i + 1), 'r')
-        || !isLower(m_text.at(i + 2), 'c'))
+int ImageTagScanner::srcQuoteAt(int i) const {
+    if (i + 2 >= m_n || !isLower(m_text.at(i), 's') || !isLower(m_text.at(i + 1), 'r') ||
+        !isLower(m_text.at(i + 2), 'c'))
         return -1;
     int j = i + 3;
     while (j < m_n && m_text.at(j).isSpace())
@@ -40,8 +37,7 @@ int ImageTagScanner::srcQuoteAt(int i) const
     return j < m_n && m_text.at(j) == QLatin1Char('"') ? j : -1;
 }
 
-bool ImageTagScanner::next(int from)
-{
+bool ImageTagScanner::next(int from) {
     const auto isGt = [this](int i) { return m_text.at(i) == QLatin1Char('>'); };
     for (int s = from;; ++s) {
         s = find(m_open, s, [this](int i) { return imgOpenAt(i); });

@@ -15,13 +15,11 @@ QMutex g_mutex;
 QString g_override;
 QSet<QString> g_reportedFiles;
 
-FileLogger* infoLog()
-{
+FileLogger* infoLog() {
     return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), QString(), 5, false);
 }
 
-void reportUnparsable(const QString& path)
-{
+void reportUnparsable(const QString& path) {
     {
         QMutexLocker l(&g_mutex);
         if (g_reportedFiles.contains(path))
@@ -35,8 +33,7 @@ void reportUnparsable(const QString& path)
                      p.constData());
 }
 
-QString programDir()
-{
+QString programDir() {
     // Readable before the application object exists (static initialisation reads the app key).
     char buf[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -48,8 +45,7 @@ QString programDir()
 
 const char* const InstallSettings::kDefaultAppKey = "QVk7Rm2xPq9LsT4wNb8ZcA";
 
-QString InstallSettings::filePath()
-{
+QString InstallSettings::filePath() {
     {
         QMutexLocker l(&g_mutex);
         if (!g_override.isEmpty())
@@ -61,14 +57,12 @@ QString InstallSettings::filePath()
     return programDir() + QStringLiteral("/QuorVane.ini");
 }
 
-void InstallSettings::setFilePath(const QString& path)
-{
+void InstallSettings::setFilePath(const QString& path) {
     QMutexLocker l(&g_mutex);
     g_override = path;
 }
 
-QVariant InstallSettings::value(const QString& key, const QVariant& defaultValue)
-{
+QVariant InstallSettings::value(const QString& key, const QVariant& defaultValue) {
     const QString path = filePath();
     if (!QFileInfo::exists(path))
         return defaultValue;
@@ -78,20 +72,17 @@ QVariant InstallSettings::value(const QString& key, const QVariant& defaultValue
     return settings.value(key, defaultValue);
 }
 
-QString InstallSettings::text(const QString& key, const QString& defaultValue)
-{
+QString InstallSettings::text(const QString& key, const QString& defaultValue) {
     return value(key, defaultValue).toString();
 }
 
-int InstallSettings::number(const QString& key, int defaultValue)
-{
+int InstallSettings::number(const QString& key, int defaultValue) {
     bool ok = false;
     const int v = value(key, defaultValue).toInt(&ok);
     return ok ? v : defaultValue;
 }
 
-int InstallSettings::port(const QString& key, int defaultValue)
-{
+int InstallSettings::port(const QString& key, int defaultValue) {
     const QVariant raw = value(key, QVariant());
     if (!raw.isValid())
         return defaultValue;
@@ -100,12 +91,11 @@ int InstallSettings::port(const QString& key, int defaultValue)
     const qlonglong v = text.toLongLong(&ok);
     if (ok && v >= 1 && v <= 65535)
         return int(v);
-    infoLog()->print(1, "[Settings] %s=%s refused: no port between 1 and 65535; %d used", key.toUtf8().constData(),
-                     text.toUtf8().left(200).constData(), defaultValue);
+    infoLog()->print(1, "[Settings] %s=%s refused: no port between 1 and 65535; %d used",
+                     key.toUtf8().constData(), text.toUtf8().left(200).constData(), defaultValue);
     return defaultValue;
 }
 
-QString InstallSettings::appKey()
-{
+QString InstallSettings::appKey() {
     return text(QStringLiteral("app/appKey"), QString::fromLatin1(kDefaultAppKey));
 }

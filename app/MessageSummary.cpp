@@ -10,9 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-QString messageSummaryText(UserChatWidgetType kind, UserChatMsgType type, const QString& senderId, const QString& body,
-                           const QString& chatObjId, bool full)
-{
+QString messageSummaryText(UserChatWidgetType kind, UserChatMsgType type, const QString& senderId,
+                           const QString& body, const QString& chatObjId, bool full) {
     if (body.isEmpty())
         return QString();
     const ContactsHooks& hub = ContactsHooks::instance();

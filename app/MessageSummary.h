@@ -7,8 +7,8 @@
 #include <QString>
 
 // `full` false cuts the summary to 40 characters followed by "...".
-QString messageSummaryText(UserChatWidgetType kind, UserChatMsgType type, const QString& senderId, const QString& body,
-                           const QString& chatObjId, bool full);
+QString messageSummaryText(UserChatWidgetType kind, UserChatMsgType type, const QString& senderId,
+                           const QString& body, const QString& chatObjId, bool full);
 
 // The summary as a line drawn as plain text shows it (the lists paint text, not HTML).
 QString messageSummaryLine(const QString& summary);

@@ -2,14 +2,12 @@
 
 #include "app/HookSlots.h"
 
-OrgHooks& OrgHooks::instance()
-{
+OrgHooks& OrgHooks::instance() {
     static OrgHooks hooks;
     return hooks;
 }
 
-QStringList OrgHooks::emptyHooks() const
-{
+QStringList OrgHooks::emptyHooks() const {
     const HookSlot members[] = {
         QV_HOOK(personName),
     };

@@ -10,11 +10,12 @@
 struct OrgPushParam {
     QString companyId;
     QString sourceId;
-    QString targetId;   // target of a move, or the department concerned
+    QString targetId; // target of a move, or the department concerned
     QString sourceType;
     QString targetType; // "comp" names the company instead of a department
     QString userId;     // the user concerned
     QStringList userIds;
-    int operation = 0;  // 0 add, 1 update, 2 departments changed, 3 manager changed, 4..8 department and bulk kinds
+    int operation =
+        0; // 0 add, 1 update, 2 departments changed, 3 manager changed, 4..8 department and bulk kinds
 };
 Q_DECLARE_METATYPE(OrgPushParam)

@@ -10,8 +10,7 @@
 
 #include <mutex>
 
-bool PinyinTable::load(const QString& path)
-{
+bool PinyinTable::load(const QString& path) {
     m_index.clear();
     m_syllables.clear();
     m_count = 0;
@@ -51,16 +50,14 @@ bool PinyinTable::load(const QString& path)
     return true;
 }
 
-const QString* PinyinTable::syllableOf(QChar c) const
-{
+const QString* PinyinTable::syllableOf(QChar c) const {
     if (m_index.empty())
         return nullptr;
     const quint16 number = m_index[c.unicode()];
     return number ? &m_syllables.at(number - 1) : nullptr;
 }
 
-QString PinyinTable::toPinyin(const QString& text) const
-{
+QString PinyinTable::toPinyin(const QString& text) const {
     QString out;
     out.reserve(text.size() * 4);
     for (const QChar c : text) {
@@ -72,8 +69,7 @@ QString PinyinTable::toPinyin(const QString& text) const
     return out;
 }
 
-QString PinyinTable::toInitials(const QString& text) const
-{
+QString PinyinTable::toInitials(const QString& text) const {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -87,28 +83,23 @@ QString PinyinTable::toInitials(const QString& text) const
 }
 
 namespace {
-PinyinTable& sharedTable()
-{
+PinyinTable& sharedTable() {
     static PinyinTable t;
     return t;
 }
 std::once_flag g_loaded;
 } // namespace
 
-void loadPinyinTable()
-{
+void loadPinyinTable() {
     // Callers arriving during the load wait for it; afterwards the table is only read.
-    std::call_once(g_loaded, [] {
-        sharedTable().load(QStringLiteral(":/pinying/pinying.txt"));
-    });
+    std::call_once(g_loaded, [] { sharedTable().load(QStringLiteral(":/pinying/pinying.txt")); });
 }
 
 namespace {
 // The built-in table holds Chinese characters only, none below the CJK radicals. A text without
 // any needs no table: the contacts hub converts its (empty) root name before the login window,
 // which no longer loads the table there.
-bool needsTable(const QString& text)
-{
+bool needsTable(const QString& text) {
     for (const QChar c : text)
         if (c.unicode() >= 0x2E80)
             return true;
@@ -116,8 +107,7 @@ bool needsTable(const QString& text)
 }
 
 // What a conversion makes of characters without a reading.
-QString lowerEachUnit(const QString& text)
-{
+QString lowerEachUnit(const QString& text) {
     QString out = text;
     for (QChar& c : out)
         c = c.toLower();
@@ -125,16 +115,14 @@ QString lowerEachUnit(const QString& text)
 }
 } // namespace
 
-QString toPinyin(const QString& text)
-{
+QString toPinyin(const QString& text) {
     if (!needsTable(text))
         return lowerEachUnit(text);
     loadPinyinTable();
     return sharedTable().toPinyin(text);
 }
 
-QString toPinyinInitials(const QString& text)
-{
+QString toPinyinInitials(const QString& text) {
     if (!needsTable(text))
         return lowerEachUnit(text);
     loadPinyinTable();

@@ -11,8 +11,7 @@ namespace {
 QPointer<Qv_PublicSignal> g_hub;
 LastChatRecordLookup g_lookup;
 
-LastChatRecord newestRecord(int recordKind, const QString& chatObjId)
-{
+LastChatRecord newestRecord(int recordKind, const QString& chatObjId) {
     LastChatRecord rec;
     if (g_lookup && !g_lookup(recordKind, chatObjId, &rec))
         rec = LastChatRecord();
@@ -22,24 +21,20 @@ LastChatRecord newestRecord(int recordKind, const QString& chatObjId)
 void logStatus(const char* format, int status = 0) { qvLog(LogName::Info)->print(3, format, status); }
 } // namespace
 
-Qv_PublicSignal::Qv_PublicSignal(QObject* parent)
-    : QObject(parent)
-{
+Qv_PublicSignal::Qv_PublicSignal(QObject* parent) : QObject(parent) {
     g_hub = this;
     if (HubEngineLink* link = hubEngineLink())
         link->connectHub(this);
 }
 
-Qv_PublicSignal::~Qv_PublicSignal()
-{
+Qv_PublicSignal::~Qv_PublicSignal() {
     if (g_hub == this)
         g_hub = nullptr;
 }
 
 Qv_PublicSignal* Qv_PublicSignal::instance() { return g_hub; }
 
-void Qv_PublicSignal::on_userLogin(int status, UserStatus loginstat, QString)
-{
+void Qv_PublicSignal::on_userLogin(int status, UserStatus loginstat, QString) {
     if (status != 0) {
         emit sigUserStatusChange(OFFLINE);
         logStatus("[StatusChange]: on_userLogin loginfail offline ");
@@ -63,15 +58,13 @@ void Qv_PublicSignal::on_userLogin(int status, UserStatus loginstat, QString)
     setUserStatus(saved);
 }
 
-void Qv_PublicSignal::on_userLogout()
-{
+void Qv_PublicSignal::on_userLogout() {
     logStatus("[StatusChange]: on_userLogout offline ");
     setUserStatus(OFFLINE);
     emit sigUserStatusChange(OFFLINE);
 }
 
-void Qv_PublicSignal::on_setUserStatus(UserStatus status)
-{
+void Qv_PublicSignal::on_setUserStatus(UserStatus status) {
     const UserStatus current = getUserStatus();
     if (status == OFFLINE)
         setUserListReloadPending(true);
@@ -98,8 +91,7 @@ void Qv_PublicSignal::on_setUserStatus(UserStatus status)
     }
 }
 
-void Qv_PublicSignal::slotAutoLeaveSetUserStatus(UserStatus status)
-{
+void Qv_PublicSignal::slotAutoLeaveSetUserStatus(UserStatus status) {
     if (getUserStatus() == OFFLINE || status == OFFLINE)
         return;
     // Shown and sent only: the stored status stays the user's own choice.
@@ -109,25 +101,24 @@ void Qv_PublicSignal::slotAutoLeaveSetUserStatus(UserStatus status)
     logStatus("[UserStatus]:AutoLeave set status = %d ", status);
 }
 
-void Qv_PublicSignal::on_getTrayToolTipContentChangeSig(int index, bool selectvalue)
-{
+void Qv_PublicSignal::on_getTrayToolTipContentChangeSig(int index, bool selectvalue) {
     emit sigChangeTrayToolTipContents(index, selectvalue);
 }
 
 void Qv_PublicSignal::on_getCloseVoiceSig() { emit sigCloseVoice(); }
 
-void Qv_PublicSignal::on_sigCurrSignChange(QString sign)
-{
+void Qv_PublicSignal::on_sigCurrSignChange(QString sign) {
     setUserSignature(sign);
     emit sigCurrSignChange(sign);
 }
 
 void Qv_PublicSignal::on_getChatModelChangeSig(ChatModelType type) { emit sigChatModelChange(type); }
 
-void Qv_PublicSignal::on_getConversationDialogChangeSig(bool checked) { emit sigConversationDialogChange(checked); }
+void Qv_PublicSignal::on_getConversationDialogChangeSig(bool checked) {
+    emit sigConversationDialogChange(checked);
+}
 
-void Qv_PublicSignal::slotOpenChatWin(UserChatWidgetType type, QString id)
-{
+void Qv_PublicSignal::slotOpenChatWin(UserChatWidgetType type, QString id) {
     // Each conversation kind reads its own record table; application conversations have one.
     announceLastChatMessage(chatTypeCategory(type), id, type);
     emit sigOpenChatWin(type, id);
@@ -135,8 +126,7 @@ void Qv_PublicSignal::slotOpenChatWin(UserChatWidgetType type, QString id)
 
 void setLastChatRecordLookup(LastChatRecordLookup lookup) { g_lookup = std::move(lookup); }
 
-void announceLastChatMessage(int recordKind, const QString& chatObjId, UserChatWidgetType type)
-{
+void announceLastChatMessage(int recordKind, const QString& chatObjId, UserChatWidgetType type) {
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     if (!hub)
         return;
@@ -144,8 +134,7 @@ void announceLastChatMessage(int recordKind, const QString& chatObjId, UserChatW
     emit hub->sigLastSimpleChatMsg(chatObjId, type, rec.senderId, rec.body, rec.msgType, true);
 }
 
-void announceUpdatedChatMessage(const QString& chatObjId, UserChatWidgetType type)
-{
+void announceUpdatedChatMessage(const QString& chatObjId, UserChatWidgetType type) {
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     if (!hub)
         return;
@@ -153,8 +142,7 @@ void announceUpdatedChatMessage(const QString& chatObjId, UserChatWidgetType typ
     emit hub->sigUpdateSimpleChatMsg(chatObjId, type, rec.senderId, rec.body, rec.msgType);
 }
 
-void registerHubMetaTypes()
-{
+void registerHubMetaTypes() {
     qRegisterMetaType<UserStatus>("UserStatus");
     qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
     qRegisterMetaType<OrgPushParam>("OrgPushParam");

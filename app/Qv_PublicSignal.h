@@ -91,10 +91,10 @@ signals:
     void sigChatModelChange(ChatModelType type);
     void sigConversationDialogChange(bool checked);
     // Five-argument connections and emissions mean markSelect true.
-    void sigLastSimpleChatMsg(QString chatObjId, UserChatWidgetType chatObjType, QString senderId, QString msgBody,
-                              UserChatMsgType msgType, bool markSelect = true);
-    void sigUpdateSimpleChatMsg(QString chatObjId, UserChatWidgetType chatObjType, QString senderId, QString msgBody,
-                                UserChatMsgType msgType);
+    void sigLastSimpleChatMsg(QString chatObjId, UserChatWidgetType chatObjType, QString senderId,
+                              QString msgBody, UserChatMsgType msgType, bool markSelect = true);
+    void sigUpdateSimpleChatMsg(QString chatObjId, UserChatWidgetType chatObjType, QString senderId,
+                                QString msgBody, UserChatMsgType msgType);
     void sigDeleteChatMsg(QString uid, UserChatWidgetType type);
     void sigUserMsgSendFail(QString msgid);
     void sigGroupMsgSendFail(QString msgid);
@@ -111,13 +111,13 @@ signals:
     void sigFileOfflineDownload(QString uid, QString filename, qulonglong size, QString url,
                                 FileTransferObjectType type);
     void sigFileOnlineTransfer(int stat, QString uid, QString filepash, QString size);
-    void sigFileOfflineTransfer(int stat, QString uid, QString filepash, qulonglong size, QString url, QString fileId,
-                                FileTransferObjectType FTobjType);
+    void sigFileOfflineTransfer(int stat, QString uid, QString filepash, qulonglong size, QString url,
+                                QString fileId, FileTransferObjectType FTobjType);
     void sigNoShowFileOnlineTransfer(int stat, QString uid, QString filepash, QString size);
     void sigNoShowFileOfflineTransfer(int stat, QString uid, QString filepash, qulonglong size,
                                       FileTransferObjectType FTobjType);
-    void sigAttachFileOperate(QString fileid, QString url, QString savepath, QString filename, qulonglong filesize,
-                              int opetype, FileDownFromModule frommodule);
+    void sigAttachFileOperate(QString fileid, QString url, QString savepath, QString filename,
+                              qulonglong filesize, int opetype, FileDownFromModule frommodule);
     void sigAttachFileDownFinish(QString fileid, QString filename, QString savepath, QString realsavepath,
                                  int opetype);
 
@@ -164,7 +164,8 @@ struct LastChatRecord {
 // Reads the newest record of a conversation from the chat store table of `recordKind`
 // (1 private, 2 group, 3 application). Returns false when there is none. Installed by the
 // owner of the chat store; without it every conversation reads as empty.
-using LastChatRecordLookup = std::function<bool(int recordKind, const QString& chatObjId, LastChatRecord* out)>;
+using LastChatRecordLookup =
+    std::function<bool(int recordKind, const QString& chatObjId, LastChatRecord* out)>;
 void setLastChatRecordLookup(LastChatRecordLookup lookup);
 
 // Emits sigLastSimpleChatMsg with the newest record of the conversation (markSelect true).

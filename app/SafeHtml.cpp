@@ -9,19 +9,18 @@
 namespace {
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-bool isAsciiHex(QChar c)
-{
-    return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+bool isAsciiHex(QChar c) {
+    return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
-bool isAsciiLetter(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
 // "&#123;", "&#x1F600;" or "&name;" exactly at pos. Looks at most 34 characters: a search from
 // pos on would read to the end of the text for every "&" of a body full of them.
-bool entityAt(const QString& text, int pos, int* length)
-{
+bool entityAt(const QString& text, int pos, int* length) {
     const int n = text.size();
     if (pos >= n || text.at(pos) != QLatin1Char('&'))
         return false;
@@ -51,8 +50,7 @@ bool entityAt(const QString& text, int pos, int* length)
     return true;
 }
 
-bool underFolder(const QString& cleanPath, const QString& folder)
-{
+bool underFolder(const QString& cleanPath, const QString& folder) {
     if (folder.isEmpty())
         return false;
     const QString base = QDir::cleanPath(folder) + QLatin1Char('/');
@@ -61,25 +59,34 @@ bool underFolder(const QString& cleanPath, const QString& folder)
 
 } // namespace
 
-QString escapeHtml(const QString& text)
-{
+QString escapeHtml(const QString& text) {
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
-QString escapeHtmlText(const QString& text)
-{
+QString escapeHtmlText(const QString& text) {
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (int i = 0; i < text.size(); ++i) {
@@ -91,19 +98,29 @@ QString escapeHtmlText(const QString& text)
             continue;
         }
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
-QString decodeHtmlEntities(const QString& html)
-{
+QString decodeHtmlEntities(const QString& html) {
     QString out;
     out.reserve(html.size());
     for (int i = 0; i < html.size(); ++i) {
@@ -116,9 +133,10 @@ QString decodeHtmlEntities(const QString& html)
         QString decoded;
         if (name.startsWith(QLatin1Char('#'))) {
             bool ok = false;
-            const uint code = (name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X')))
-                ? name.midRef(2).toUInt(&ok, 16)
-                : name.midRef(1).toUInt(&ok, 10);
+            const uint code =
+                (name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X')))
+                    ? name.midRef(2).toUInt(&ok, 16)
+                    : name.midRef(1).toUInt(&ok, 10);
             if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF))
                 decoded = QString::fromUcs4(&code, 1);
         } else if (name == QLatin1String("amp")) {
@@ -144,30 +162,27 @@ QString decodeHtmlEntities(const QString& html)
     return out;
 }
 
-bool isSafeColour(const QString& colour)
-{
+bool isSafeColour(const QString& colour) {
     static const QRegExp re(QStringLiteral("[0-9A-Fa-f]{3,6}"));
     return re.exactMatch(colour);
 }
 
-bool isInUserMediaFolder(const QString& path, bool withVoice)
-{
+bool isInUserMediaFolder(const QString& path, bool withVoice) {
     if (path.isEmpty() || path.contains(QChar(0)))
         return false;
     const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
     if (!QDir::isAbsolutePath(clean) || clean.split(QLatin1Char('/')).contains(QLatin1String("..")))
         return false;
-    return underFolder(clean, userImageDir()) || underFolder(clean, userTempDir())
-        || (withVoice && underFolder(clean, soundDir()));
+    return underFolder(clean, userImageDir()) || underFolder(clean, userTempDir()) ||
+           (withVoice && underFolder(clean, soundDir()));
 }
 
-bool isAllowedImageSource(const QString& src)
-{
-    if (src.startsWith(QLatin1String(":/")) || src.startsWith(QLatin1String("qrc:/"))
-        || src.startsWith(QLatin1String("faceimages/")))
+bool isAllowedImageSource(const QString& src) {
+    if (src.startsWith(QLatin1String(":/")) || src.startsWith(QLatin1String("qrc:/")) ||
+        src.startsWith(QLatin1String("faceimages/")))
         return true;
-    if (src.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || src.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+    if (src.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+        src.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         return true;
     if (src.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
         const QUrl url(src);
@@ -178,8 +193,7 @@ bool isAllowedImageSource(const QString& src)
     return isInUserMediaFolder(src);
 }
 
-QString cutToAllowedHtml(const QString& html)
-{
+QString cutToAllowedHtml(const QString& html) {
     static const QRegExp brTag(QStringLiteral("<br(\\s[^>]*)?/?>"), Qt::CaseInsensitive);
     static const QRegExp imgTag(QStringLiteral("<img\\s[^>]*>"), Qt::CaseInsensitive);
     static const QRegExp srcAttr(QStringLiteral("\\ssrc\\s*=\\s*\"([^\"]*)\""), Qt::CaseInsensitive);
@@ -218,14 +232,13 @@ QString cutToAllowedHtml(const QString& html)
     return out;
 }
 
-QString jsEscape(const QString& text)
-{
+QString jsEscape(const QString& text) {
     QString out;
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
         const ushort u = c.unicode();
-        if (u == '\\' || u == '\'' || u == '"' || u == '<' || u == '>' || u == '&' || u < 0x20 || u == 0x2028
-            || u == 0x2029)
+        if (u == '\\' || u == '\'' || u == '"' || u == '<' || u == '>' || u == '&' || u < 0x20 ||
+            u == 0x2028 || u == 0x2029)
             out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
         else
             out += c;

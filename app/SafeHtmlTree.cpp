@@ -20,26 +20,80 @@ namespace {
 enum class Rule { Keep, Unwrap, Drop };
 
 // Elements kept with their allowed attributes; elements whose content goes with them.
-Rule ruleFor(GumboTag tag)
-{
+Rule ruleFor(GumboTag tag) {
     switch (tag) {
-    case GUMBO_TAG_P: case GUMBO_TAG_BR: case GUMBO_TAG_DIV: case GUMBO_TAG_SPAN: case GUMBO_TAG_B:
-    case GUMBO_TAG_STRONG: case GUMBO_TAG_I: case GUMBO_TAG_EM: case GUMBO_TAG_U: case GUMBO_TAG_S:
-    case GUMBO_TAG_STRIKE: case GUMBO_TAG_DEL: case GUMBO_TAG_INS: case GUMBO_TAG_SUB: case GUMBO_TAG_SUP:
-    case GUMBO_TAG_FONT: case GUMBO_TAG_UL: case GUMBO_TAG_OL: case GUMBO_TAG_LI: case GUMBO_TAG_BLOCKQUOTE:
-    case GUMBO_TAG_PRE: case GUMBO_TAG_CODE: case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6: case GUMBO_TAG_TABLE: case GUMBO_TAG_THEAD:
-    case GUMBO_TAG_TBODY: case GUMBO_TAG_TFOOT: case GUMBO_TAG_TR: case GUMBO_TAG_TD: case GUMBO_TAG_TH:
-    case GUMBO_TAG_CAPTION: case GUMBO_TAG_HR: case GUMBO_TAG_A: case GUMBO_TAG_IMG: case GUMBO_TAG_SMALL:
-    case GUMBO_TAG_BIG: case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_SPAN:
+    case GUMBO_TAG_B:
+    case GUMBO_TAG_STRONG:
+    case GUMBO_TAG_I:
+    case GUMBO_TAG_EM:
+    case GUMBO_TAG_U:
+    case GUMBO_TAG_S:
+    case GUMBO_TAG_STRIKE:
+    case GUMBO_TAG_DEL:
+    case GUMBO_TAG_INS:
+    case GUMBO_TAG_SUB:
+    case GUMBO_TAG_SUP:
+    case GUMBO_TAG_FONT:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_CODE:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_THEAD:
+    case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_TFOOT:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_A:
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_SMALL:
+    case GUMBO_TAG_BIG:
+    case GUMBO_TAG_CENTER:
         return Rule::Keep;
-    case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_IFRAME: case GUMBO_TAG_FRAME:
-    case GUMBO_TAG_FRAMESET: case GUMBO_TAG_OBJECT: case GUMBO_TAG_EMBED: case GUMBO_TAG_APPLET:
-    case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_NOFRAMES: case GUMBO_TAG_TEMPLATE: case GUMBO_TAG_TEXTAREA:
-    case GUMBO_TAG_SELECT: case GUMBO_TAG_OPTION: case GUMBO_TAG_BUTTON: case GUMBO_TAG_INPUT:
-    case GUMBO_TAG_FORM: case GUMBO_TAG_TITLE: case GUMBO_TAG_HEAD: case GUMBO_TAG_META: case GUMBO_TAG_LINK:
-    case GUMBO_TAG_BASE: case GUMBO_TAG_SVG: case GUMBO_TAG_MATH: case GUMBO_TAG_AUDIO: case GUMBO_TAG_VIDEO:
-    case GUMBO_TAG_SOURCE: case GUMBO_TAG_XMP: case GUMBO_TAG_PLAINTEXT:
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_FRAME:
+    case GUMBO_TAG_FRAMESET:
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_EMBED:
+    case GUMBO_TAG_APPLET:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_SELECT:
+    case GUMBO_TAG_OPTION:
+    case GUMBO_TAG_BUTTON:
+    case GUMBO_TAG_INPUT:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_META:
+    case GUMBO_TAG_LINK:
+    case GUMBO_TAG_BASE:
+    case GUMBO_TAG_SVG:
+    case GUMBO_TAG_MATH:
+    case GUMBO_TAG_AUDIO:
+    case GUMBO_TAG_VIDEO:
+    case GUMBO_TAG_SOURCE:
+    case GUMBO_TAG_XMP:
+    case GUMBO_TAG_PLAINTEXT:
         return Rule::Drop;
     default:
         return Rule::Unwrap;
@@ -48,8 +102,7 @@ Rule ruleFor(GumboTag tag)
 
 bool isVoid(GumboTag tag) { return tag == GUMBO_TAG_BR || tag == GUMBO_TAG_HR || tag == GUMBO_TAG_IMG; }
 
-bool allDigits(const QString& v, int maxLen)
-{
+bool allDigits(const QString& v, int maxLen) {
     if (v.isEmpty() || v.size() > maxLen)
         return false;
     for (const QChar c : v)
@@ -59,8 +112,7 @@ bool allDigits(const QString& v, int maxLen)
 }
 
 // A colour: "#" and 3 to 6 hex digits, or a plain colour word.
-bool isColourValue(const QString& v)
-{
+bool isColourValue(const QString& v) {
     if (v.startsWith(QLatin1Char('#')))
         return isSafeColour(v.mid(1));
     if (v.isEmpty() || v.size() > 20)
@@ -72,21 +124,19 @@ bool isColourValue(const QString& v)
 }
 
 // A font family list: letters (any script), digits, blanks, commas, hyphens and quotes.
-bool isFontFace(const QString& v)
-{
+bool isFontFace(const QString& v) {
     if (v.isEmpty() || v.size() > 100)
         return false;
     for (const QChar c : v)
-        if (!(c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char('-')
-              || c == QLatin1Char('_')))
+        if (!(c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char(',') ||
+              c == QLatin1Char('-') || c == QLatin1Char('_')))
             return false;
     return true;
 }
 
 // One declaration value of the kept properties: lengths, numbers, colours and keywords, never a
 // function (url(), expression()), an escape or a comment.
-bool isPlainCssValue(const QString& v)
-{
+bool isPlainCssValue(const QString& v) {
     if (v.isEmpty() || v.size() > 120)
         return false;
     for (const QChar c : v) {
@@ -99,18 +149,20 @@ bool isPlainCssValue(const QString& v)
     return true;
 }
 
-QString cleanStyle(const QString& style)
-{
-    static const QSet<QString> allowed{
-        QStringLiteral("color"), QStringLiteral("background-color"), QStringLiteral("font-size"),
-        QStringLiteral("font-family"), QStringLiteral("font-weight"), QStringLiteral("font-style"),
-        QStringLiteral("text-decoration"), QStringLiteral("text-align"), QStringLiteral("text-indent"),
-        QStringLiteral("line-height"), QStringLiteral("margin"), QStringLiteral("margin-left"),
-        QStringLiteral("margin-right"), QStringLiteral("margin-top"), QStringLiteral("margin-bottom"),
-        QStringLiteral("padding"), QStringLiteral("padding-left"), QStringLiteral("padding-right"),
-        QStringLiteral("padding-top"), QStringLiteral("padding-bottom"), QStringLiteral("border"),
-        QStringLiteral("border-collapse"), QStringLiteral("width"), QStringLiteral("height"),
-        QStringLiteral("vertical-align"), QStringLiteral("white-space")};
+QString cleanStyle(const QString& style) {
+    static const QSet<QString> allowed{QStringLiteral("color"),           QStringLiteral("background-color"),
+                                       QStringLiteral("font-size"),       QStringLiteral("font-family"),
+                                       QStringLiteral("font-weight"),     QStringLiteral("font-style"),
+                                       QStringLiteral("text-decoration"), QStringLiteral("text-align"),
+                                       QStringLiteral("text-indent"),     QStringLiteral("line-height"),
+                                       QStringLiteral("margin"),          QStringLiteral("margin-left"),
+                                       QStringLiteral("margin-right"),    QStringLiteral("margin-top"),
+                                       QStringLiteral("margin-bottom"),   QStringLiteral("padding"),
+                                       QStringLiteral("padding-left"),    QStringLiteral("padding-right"),
+                                       QStringLiteral("padding-top"),     QStringLiteral("padding-bottom"),
+                                       QStringLiteral("border"),          QStringLiteral("border-collapse"),
+                                       QStringLiteral("width"),           QStringLiteral("height"),
+                                       QStringLiteral("vertical-align"),  QStringLiteral("white-space")};
     QStringList kept;
     for (const QString& decl : style.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const int colon = decl.indexOf(QLatin1Char(':'));
@@ -120,12 +172,14 @@ QString cleanStyle(const QString& style)
         const QString value = decl.mid(colon + 1).trimmed();
         if (!allowed.contains(name))
             continue;
-        const bool ok = name == QLatin1String("font-family") ? isFontFace(QString(value).remove(QLatin1Char('\'')).remove(QLatin1Char('"')))
-                                                            : isPlainCssValue(value);
+        const bool ok = name == QLatin1String("font-family")
+                            ? isFontFace(QString(value).remove(QLatin1Char('\'')).remove(QLatin1Char('"')))
+                            : isPlainCssValue(value);
         if (ok)
-            kept << name + QLatin1String(": ") + (name == QLatin1String("font-family")
-                                                       ? QString(value).remove(QLatin1Char('\'')).remove(QLatin1Char('"'))
-                                                       : value);
+            kept << name + QLatin1String(": ") +
+                        (name == QLatin1String("font-family")
+                             ? QString(value).remove(QLatin1Char('\'')).remove(QLatin1Char('"'))
+                             : value);
     }
     return kept.join(QLatin1String("; "));
 }
@@ -134,15 +188,13 @@ QString cleanStyle(const QString& style)
 // pictures from the web, and those only when the user asks.
 enum class Target { Editor, Mail, MailWithoutPictures };
 
-bool isWebPicture(const QString& src)
-{
-    return src.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || src.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+bool isWebPicture(const QString& src) {
+    return src.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           src.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 // The value of an attribute the element keeps, or a null string.
-QString keptAttribute(GumboTag tag, const QString& name, const QString& value, Target target)
-{
+QString keptAttribute(GumboTag tag, const QString& name, const QString& value, Target target) {
     if (name == QLatin1String("style")) {
         const QString s = cleanStyle(value);
         return s.isEmpty() ? QString() : s;
@@ -167,7 +219,8 @@ QString keptAttribute(GumboTag tag, const QString& name, const QString& value, T
                 return QString();
             if (target == Target::Mail)
                 return isWebPicture(src) ? src : QString();
-            return isAllowedImageSource(src) && !value.startsWith(QLatin1String("faceimages/")) ? src : QString();
+            return isAllowedImageSource(src) && !value.startsWith(QLatin1String("faceimages/")) ? src
+                                                                                                : QString();
         }
         if (name == QLatin1String("width") || name == QLatin1String("height"))
             return allDigits(value, 5) ? value : QString();
@@ -182,15 +235,16 @@ QString keptAttribute(GumboTag tag, const QString& name, const QString& value, T
         if (name == QLatin1String("face"))
             return isFontFace(value) ? value : QString();
         return QString();
-    case GUMBO_TAG_TD: case GUMBO_TAG_TH:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH:
         if (name == QLatin1String("colspan") || name == QLatin1String("rowspan"))
             return allDigits(value, 3) ? value : QString();
         if (name == QLatin1String("width") || name == QLatin1String("valign"))
             return isPlainCssValue(value) ? value : QString();
         return QString();
     case GUMBO_TAG_TABLE:
-        if (name == QLatin1String("border") || name == QLatin1String("cellpadding")
-            || name == QLatin1String("cellspacing"))
+        if (name == QLatin1String("border") || name == QLatin1String("cellpadding") ||
+            name == QLatin1String("cellspacing"))
             return allDigits(value, 3) ? value : QString();
         if (name == QLatin1String("width"))
             return isPlainCssValue(value) ? value : QString();
@@ -204,8 +258,7 @@ QString keptAttribute(GumboTag tag, const QString& name, const QString& value, T
 
 // Text as the parser hands it, without the control characters a second parse would read
 // differently (NUL, CR and the like): what is cut once stays the same when cut again.
-QString plainText(const char* utf8)
-{
+QString plainText(const char* utf8) {
     QString t = QString::fromUtf8(utf8);
     QString out;
     out.reserve(t.size());
@@ -223,17 +276,25 @@ QLatin1String tagName(const GumboElement& e) { return QLatin1String(gumbo_normal
 
 // escapeHtml(plainText(t)) written straight onto the end of `out`: the cut of a large body
 // makes one buffer instead of two copies of every text.
-void appendTextPart(QString& out, const QString& t)
-{
+void appendTextPart(QString& out, const QString& t) {
     // Sized exactly first: room for the longest replacement of every character would be six
     // times a large text.
     int grows = 0;
     for (const QChar c : t) {
         switch (c.unicode()) {
-        case '&': grows += 4; break;
-        case '<': case '>': grows += 3; break;
-        case '"': case '\'': grows += 5; break;
-        default: break;
+        case '&':
+            grows += 4;
+            break;
+        case '<':
+        case '>':
+            grows += 3;
+            break;
+        case '"':
+        case '\'':
+            grows += 5;
+            break;
+        default:
+            break;
         }
     }
     const int start = out.size();
@@ -246,12 +307,24 @@ void appendTextPart(QString& out, const QString& t)
     for (const QChar c : t) {
         const ushort u = c.unicode();
         switch (u) {
-        case '&': put("&amp;"); break;
-        case '<': put("&lt;"); break;
-        case '>': put("&gt;"); break;
-        case '"': put("&quot;"); break;
-        case '\'': put("&#39;"); break;
-        case '\r': *w++ = QLatin1Char('\n'); break;
+        case '&':
+            put("&amp;");
+            break;
+        case '<':
+            put("&lt;");
+            break;
+        case '>':
+            put("&gt;");
+            break;
+        case '"':
+            put("&quot;");
+            break;
+        case '\'':
+            put("&#39;");
+            break;
+        case '\r':
+            *w++ = QLatin1Char('\n');
+            break;
         default:
             if ((u >= 0x20 && u != 0x7F && u != 0xFFFD) || u == '\n' || u == '\t')
                 *w++ = c;
@@ -262,8 +335,7 @@ void appendTextPart(QString& out, const QString& t)
 
 // escapeHtml(plainText(utf8)) written straight onto the end of `out`, a part at a time: one text
 // of a large body decoded whole would be a second copy of it.
-void appendText(QString& out, const char* utf8)
-{
+void appendText(QString& out, const char* utf8) {
     constexpr size_t kPart = 64 * 1024;
     const size_t total = std::strlen(utf8);
     for (size_t at = 0; at < total;) {
@@ -276,20 +348,29 @@ void appendText(QString& out, const char* utf8)
 }
 
 // escapeHtml(value) onto the end of `out`.
-void appendEscaped(QString& out, const QString& value)
-{
+void appendEscaped(QString& out, const QString& value) {
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        default:
+            out += c;
         }
     }
 }
-
 
 // What the parser is handed. Its tree building costs about the depth of its open elements for
 // every tag, and it keeps elements open that a naive count of start and end tags would close
@@ -332,35 +413,39 @@ enum TagTrait : unsigned {
 };
 constexpr int kScopeKinds = 6; // the first six traits, each tracked down the open stack
 
-unsigned traitsOf(GumboTag tag)
-{
+unsigned traitsOf(GumboTag tag) {
     static const std::vector<unsigned> traits = [] {
         std::vector<unsigned> t(GUMBO_TAG_LAST + 1, 0);
         const auto mark = [&t](unsigned bit, std::initializer_list<GumboTag> tags) {
             for (const GumboTag g : tags)
                 t[g] |= bit;
         };
-        mark(Special, {GUMBO_TAG_ADDRESS, GUMBO_TAG_APPLET, GUMBO_TAG_AREA, GUMBO_TAG_ARTICLE, GUMBO_TAG_ASIDE,
-                       GUMBO_TAG_BASE, GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND, GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_BODY,
-                       GUMBO_TAG_BR, GUMBO_TAG_BUTTON, GUMBO_TAG_CAPTION, GUMBO_TAG_CENTER, GUMBO_TAG_COL,
-                       GUMBO_TAG_COLGROUP, GUMBO_TAG_MENUITEM, GUMBO_TAG_DD, GUMBO_TAG_DETAILS, GUMBO_TAG_DIR,
-                       GUMBO_TAG_DIV, GUMBO_TAG_DL, GUMBO_TAG_DT, GUMBO_TAG_EMBED, GUMBO_TAG_FIELDSET,
-                       GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE, GUMBO_TAG_FOOTER, GUMBO_TAG_FORM, GUMBO_TAG_FRAME,
-                       GUMBO_TAG_FRAMESET, GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5,
-                       GUMBO_TAG_H6, GUMBO_TAG_HEAD, GUMBO_TAG_HEADER, GUMBO_TAG_HGROUP, GUMBO_TAG_HR,
-                       GUMBO_TAG_HTML, GUMBO_TAG_IFRAME, GUMBO_TAG_IMG, GUMBO_TAG_INPUT, GUMBO_TAG_ISINDEX,
-                       GUMBO_TAG_LI, GUMBO_TAG_LINK, GUMBO_TAG_LISTING, GUMBO_TAG_MAIN, GUMBO_TAG_MARQUEE,
-                       GUMBO_TAG_MENU, GUMBO_TAG_META, GUMBO_TAG_NAV, GUMBO_TAG_NOEMBED, GUMBO_TAG_NOFRAMES,
-                       GUMBO_TAG_NOSCRIPT, GUMBO_TAG_OBJECT, GUMBO_TAG_OL, GUMBO_TAG_P, GUMBO_TAG_PARAM,
-                       GUMBO_TAG_PLAINTEXT, GUMBO_TAG_PRE, GUMBO_TAG_SCRIPT, GUMBO_TAG_SECTION, GUMBO_TAG_SELECT,
-                       GUMBO_TAG_SOURCE, GUMBO_TAG_STYLE, GUMBO_TAG_SUMMARY, GUMBO_TAG_TABLE, GUMBO_TAG_TBODY,
-                       GUMBO_TAG_TD, GUMBO_TAG_TEMPLATE, GUMBO_TAG_TEXTAREA, GUMBO_TAG_TFOOT, GUMBO_TAG_TH,
-                       GUMBO_TAG_THEAD, GUMBO_TAG_TITLE, GUMBO_TAG_TR, GUMBO_TAG_TRACK, GUMBO_TAG_UL,
-                       GUMBO_TAG_WBR, GUMBO_TAG_XMP, GUMBO_TAG_SVG, GUMBO_TAG_MATH});
+        mark(Special, {GUMBO_TAG_ADDRESS,    GUMBO_TAG_APPLET,     GUMBO_TAG_AREA,     GUMBO_TAG_ARTICLE,
+                       GUMBO_TAG_ASIDE,      GUMBO_TAG_BASE,       GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND,
+                       GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_BODY,       GUMBO_TAG_BR,       GUMBO_TAG_BUTTON,
+                       GUMBO_TAG_CAPTION,    GUMBO_TAG_CENTER,     GUMBO_TAG_COL,      GUMBO_TAG_COLGROUP,
+                       GUMBO_TAG_MENUITEM,   GUMBO_TAG_DD,         GUMBO_TAG_DETAILS,  GUMBO_TAG_DIR,
+                       GUMBO_TAG_DIV,        GUMBO_TAG_DL,         GUMBO_TAG_DT,       GUMBO_TAG_EMBED,
+                       GUMBO_TAG_FIELDSET,   GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE,   GUMBO_TAG_FOOTER,
+                       GUMBO_TAG_FORM,       GUMBO_TAG_FRAME,      GUMBO_TAG_FRAMESET, GUMBO_TAG_H1,
+                       GUMBO_TAG_H2,         GUMBO_TAG_H3,         GUMBO_TAG_H4,       GUMBO_TAG_H5,
+                       GUMBO_TAG_H6,         GUMBO_TAG_HEAD,       GUMBO_TAG_HEADER,   GUMBO_TAG_HGROUP,
+                       GUMBO_TAG_HR,         GUMBO_TAG_HTML,       GUMBO_TAG_IFRAME,   GUMBO_TAG_IMG,
+                       GUMBO_TAG_INPUT,      GUMBO_TAG_ISINDEX,    GUMBO_TAG_LI,       GUMBO_TAG_LINK,
+                       GUMBO_TAG_LISTING,    GUMBO_TAG_MAIN,       GUMBO_TAG_MARQUEE,  GUMBO_TAG_MENU,
+                       GUMBO_TAG_META,       GUMBO_TAG_NAV,        GUMBO_TAG_NOEMBED,  GUMBO_TAG_NOFRAMES,
+                       GUMBO_TAG_NOSCRIPT,   GUMBO_TAG_OBJECT,     GUMBO_TAG_OL,       GUMBO_TAG_P,
+                       GUMBO_TAG_PARAM,      GUMBO_TAG_PLAINTEXT,  GUMBO_TAG_PRE,      GUMBO_TAG_SCRIPT,
+                       GUMBO_TAG_SECTION,    GUMBO_TAG_SELECT,     GUMBO_TAG_SOURCE,   GUMBO_TAG_STYLE,
+                       GUMBO_TAG_SUMMARY,    GUMBO_TAG_TABLE,      GUMBO_TAG_TBODY,    GUMBO_TAG_TD,
+                       GUMBO_TAG_TEMPLATE,   GUMBO_TAG_TEXTAREA,   GUMBO_TAG_TFOOT,    GUMBO_TAG_TH,
+                       GUMBO_TAG_THEAD,      GUMBO_TAG_TITLE,      GUMBO_TAG_TR,       GUMBO_TAG_TRACK,
+                       GUMBO_TAG_UL,         GUMBO_TAG_WBR,        GUMBO_TAG_XMP,      GUMBO_TAG_SVG,
+                       GUMBO_TAG_MATH});
         mark(ScopeBoundary | ListBoundary | ButtonBoundary,
-             {GUMBO_TAG_APPLET, GUMBO_TAG_CAPTION, GUMBO_TAG_HTML, GUMBO_TAG_TABLE, GUMBO_TAG_TD, GUMBO_TAG_TH,
-              GUMBO_TAG_MARQUEE, GUMBO_TAG_OBJECT, GUMBO_TAG_TEMPLATE, GUMBO_TAG_SVG, GUMBO_TAG_MATH,
-              GUMBO_TAG_SELECT});
+             {GUMBO_TAG_APPLET, GUMBO_TAG_CAPTION, GUMBO_TAG_HTML, GUMBO_TAG_TABLE, GUMBO_TAG_TD,
+              GUMBO_TAG_TH, GUMBO_TAG_MARQUEE, GUMBO_TAG_OBJECT, GUMBO_TAG_TEMPLATE, GUMBO_TAG_SVG,
+              GUMBO_TAG_MATH, GUMBO_TAG_SELECT});
         mark(ListBoundary, {GUMBO_TAG_OL, GUMBO_TAG_UL});
         mark(ButtonBoundary, {GUMBO_TAG_BUTTON});
         mark(TableBoundary, {GUMBO_TAG_HTML, GUMBO_TAG_TABLE, GUMBO_TAG_TEMPLATE});
@@ -369,19 +454,23 @@ unsigned traitsOf(GumboTag tag)
                 v |= ItemStop;
         for (const GumboTag g : {GUMBO_TAG_ADDRESS, GUMBO_TAG_DIV, GUMBO_TAG_P})
             t[g] &= ~unsigned(ItemStop);
-        mark(NeverOpen, {GUMBO_TAG_AREA, GUMBO_TAG_BASE, GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND, GUMBO_TAG_BR,
-                         GUMBO_TAG_COL, GUMBO_TAG_EMBED, GUMBO_TAG_FRAME, GUMBO_TAG_HR, GUMBO_TAG_IMAGE,
-                         GUMBO_TAG_IMG, GUMBO_TAG_INPUT, GUMBO_TAG_KEYGEN, GUMBO_TAG_LINK, GUMBO_TAG_META,
-                         GUMBO_TAG_PARAM, GUMBO_TAG_SOURCE, GUMBO_TAG_TRACK, GUMBO_TAG_WBR, GUMBO_TAG_HTML,
-                         GUMBO_TAG_HEAD, GUMBO_TAG_BODY, GUMBO_TAG_FRAMESET});
+        mark(NeverOpen,
+             {GUMBO_TAG_AREA,  GUMBO_TAG_BASE,   GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND, GUMBO_TAG_BR,
+              GUMBO_TAG_COL,   GUMBO_TAG_EMBED,  GUMBO_TAG_FRAME,    GUMBO_TAG_HR,      GUMBO_TAG_IMAGE,
+              GUMBO_TAG_IMG,   GUMBO_TAG_INPUT,  GUMBO_TAG_KEYGEN,   GUMBO_TAG_LINK,    GUMBO_TAG_META,
+              GUMBO_TAG_PARAM, GUMBO_TAG_SOURCE, GUMBO_TAG_TRACK,    GUMBO_TAG_WBR,     GUMBO_TAG_HTML,
+              GUMBO_TAG_HEAD,  GUMBO_TAG_BODY,   GUMBO_TAG_FRAMESET});
         mark(Heading, {GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6});
-        mark(ClosesP, {GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6,
-                       GUMBO_TAG_ADDRESS, GUMBO_TAG_ARTICLE, GUMBO_TAG_ASIDE, GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER,
-                       GUMBO_TAG_DETAILS, GUMBO_TAG_DIR, GUMBO_TAG_DIV, GUMBO_TAG_DL, GUMBO_TAG_FIELDSET,
-                       GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE, GUMBO_TAG_FOOTER, GUMBO_TAG_HEADER, GUMBO_TAG_HGROUP,
-                       GUMBO_TAG_MAIN, GUMBO_TAG_MENU, GUMBO_TAG_NAV, GUMBO_TAG_OL, GUMBO_TAG_P, GUMBO_TAG_SECTION,
-                       GUMBO_TAG_SUMMARY, GUMBO_TAG_UL, GUMBO_TAG_PRE, GUMBO_TAG_LISTING, GUMBO_TAG_FORM,
-                       GUMBO_TAG_HR, GUMBO_TAG_XMP, GUMBO_TAG_LI, GUMBO_TAG_DD, GUMBO_TAG_DT});
+        mark(ClosesP, {GUMBO_TAG_H1,         GUMBO_TAG_H2,         GUMBO_TAG_H3,      GUMBO_TAG_H4,
+                       GUMBO_TAG_H5,         GUMBO_TAG_H6,         GUMBO_TAG_ADDRESS, GUMBO_TAG_ARTICLE,
+                       GUMBO_TAG_ASIDE,      GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER,  GUMBO_TAG_DETAILS,
+                       GUMBO_TAG_DIR,        GUMBO_TAG_DIV,        GUMBO_TAG_DL,      GUMBO_TAG_FIELDSET,
+                       GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE,     GUMBO_TAG_FOOTER,  GUMBO_TAG_HEADER,
+                       GUMBO_TAG_HGROUP,     GUMBO_TAG_MAIN,       GUMBO_TAG_MENU,    GUMBO_TAG_NAV,
+                       GUMBO_TAG_OL,         GUMBO_TAG_P,          GUMBO_TAG_SECTION, GUMBO_TAG_SUMMARY,
+                       GUMBO_TAG_UL,         GUMBO_TAG_PRE,        GUMBO_TAG_LISTING, GUMBO_TAG_FORM,
+                       GUMBO_TAG_HR,         GUMBO_TAG_XMP,        GUMBO_TAG_LI,      GUMBO_TAG_DD,
+                       GUMBO_TAG_DT});
         mark(RawText, {GUMBO_TAG_SCRIPT, GUMBO_TAG_STYLE, GUMBO_TAG_XMP, GUMBO_TAG_IFRAME, GUMBO_TAG_NOEMBED,
                        GUMBO_TAG_NOFRAMES, GUMBO_TAG_TEXTAREA, GUMBO_TAG_TITLE});
         mark(TablePart, {GUMBO_TAG_TABLE, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT, GUMBO_TAG_TR,
@@ -393,8 +482,7 @@ unsigned traitsOf(GumboTag tag)
 
 bool has(GumboTag tag, unsigned trait) { return (traitsOf(tag) & trait) != 0; }
 
-int traitIndex(unsigned trait)
-{
+int traitIndex(unsigned trait) {
     int i = 0;
     while (!(trait & 1u)) {
         trait >>= 1;
@@ -406,14 +494,12 @@ int traitIndex(unsigned trait)
 class BodyPreparer {
 public:
     BodyPreparer(const QByteArray& in, bool wantPieces)
-        : m_s(in.constData()), m_n(in.size()), m_wantPieces(wantPieces), m_lastOpen(GUMBO_TAG_LAST + 1, -1)
-    {
+        : m_s(in.constData()), m_n(in.size()), m_wantPieces(wantPieces), m_lastOpen(GUMBO_TAG_LAST + 1, -1) {
         m_out.bytes.reserve(m_n + 64);
         m_stack.reserve(kDeepestNesting);
     }
 
-    Prepared run()
-    {
+    Prepared run() {
         int i = 0;
         while (i < m_n && !m_out.tooDeep) {
             const void* lt = std::memchr(m_s + i, '<', size_t(m_n - i));
@@ -446,33 +532,29 @@ private:
         GumboTag tag;
         int nameAt; // the name as written, for elements the parser does not know
         int nameLength;
-        int previousSame;         // the next open element of the same tag below, or -1
-        int topOf[kScopeKinds];   // per tracked trait, the highest element at or below with it
+        int previousSame;       // the next open element of the same tag below, or -1
+        int topOf[kScopeKinds]; // per tracked trait, the highest element at or below with it
     };
 
     // With nothing open, a tag or comment at `at` begins a piece that parses alone.
-    void markPieceStart(int at)
-    {
+    void markPieceStart(int at) {
         copyUpTo(at);
         if (m_stack.isEmpty() && m_wantPieces && !m_out.bytes.isEmpty())
             m_out.topLevel.append(m_out.bytes.size());
     }
 
-    void copyUpTo(int end)
-    {
+    void copyUpTo(int end) {
         if (end > m_copied)
             m_out.bytes.append(m_s + m_copied, end - m_copied);
         m_copied = qMax(m_copied, end);
     }
 
-    int upToGreaterThan(int from)
-    {
+    int upToGreaterThan(int from) {
         const void* gt = from < m_n ? std::memchr(m_s + from, '>', size_t(m_n - from)) : nullptr;
         return gt ? int(static_cast<const char*>(gt) - m_s) + 1 : m_n;
     }
 
-    int find(const char* what, int from) const
-    {
+    int find(const char* what, int from) const {
         const int len = int(std::strlen(what));
         for (int i = from; i + len <= m_n;) {
             const void* hit = std::memchr(m_s + i, what[0], size_t(m_n - i));
@@ -488,8 +570,7 @@ private:
 
     // A comment ends at the first place the tokeniser could end it: "-->", "--!>", or at once for
     // "<!-->" and "<!--->". Ending it early only makes the pass read more tags than the parser.
-    int skipMarkupDeclaration(int at)
-    {
+    int skipMarkupDeclaration(int at) {
         if (m_s[at + 1] == '!' && at + 3 < m_n && m_s[at + 2] == '-' && m_s[at + 3] == '-') {
             const int body = at + 4;
             if (body < m_n && m_s[body] == '>')
@@ -517,8 +598,7 @@ private:
         int end = -1;
     };
 
-    Tag readTag(int nameAt) const
-    {
+    Tag readTag(int nameAt) const {
         Tag t;
         t.nameAt = nameAt;
         int j = nameAt;
@@ -571,16 +651,14 @@ private:
 
     // The highest open element of one of the tags, unless an element with the stopping trait
     // lies above it: -1 then, as when none is open.
-    int nearest(std::initializer_list<GumboTag> tags, unsigned stop) const
-    {
+    int nearest(std::initializer_list<GumboTag> tags, unsigned stop) const {
         int k = -1;
         for (const GumboTag t : tags)
             k = qMax(k, m_lastOpen[size_t(t)]);
         return k >= 0 && top(stop) <= k ? k : -1;
     }
 
-    void push(GumboTag tag, int nameAt, int nameLength)
-    {
+    void push(GumboTag tag, int nameAt, int nameLength) {
         Open o{tag, nameAt, nameLength, m_lastOpen[size_t(tag)], {}};
         const int k = m_stack.size();
         const unsigned traits = traitsOf(tag);
@@ -592,8 +670,7 @@ private:
     }
 
     // Pops down to k (kept open below), writing the end tags when asked.
-    void popTo(int k, bool write)
-    {
+    void popTo(int k, bool write) {
         while (k >= 0 && m_stack.size() > k) {
             const Open o = m_stack.takeLast();
             m_lastOpen[size_t(o.tag)] = o.previousSame;
@@ -612,8 +689,7 @@ private:
     // What the parser closes by itself before the element of a start tag: an open list item,
     // paragraph, cell or row, or a table right inside a table. Only closes it makes whatever
     // else is open; it writes their end tags itself.
-    void implicitCloses(GumboTag tag)
-    {
+    void implicitCloses(GumboTag tag) {
         if (tag == GUMBO_TAG_LI)
             popTo(nearest({GUMBO_TAG_LI}, ItemStop), false);
         else if (tag == GUMBO_TAG_DD || tag == GUMBO_TAG_DT)
@@ -632,8 +708,7 @@ private:
             popTo(nearest({GUMBO_TAG_P}, ButtonBoundary), true);
     }
 
-    int startTag(int at)
-    {
+    int startTag(int at) {
         const Tag t = readTag(at + 1);
         if (t.end < 0) { // the parser drops a tag cut off by the end
             copyUpTo(m_n);
@@ -668,8 +743,7 @@ private:
     }
 
     // Raw text runs to the first "</name" followed by a blank, '/' or '>'.
-    int skipRawText(int from, GumboTag tag)
-    {
+    int skipRawText(int from, GumboTag tag) {
         const char* name = gumbo_normalized_tagname(tag);
         const int len = int(std::strlen(name));
         for (int i = from;;) {
@@ -690,8 +764,7 @@ private:
         }
     }
 
-    int endTag(int at)
-    {
+    int endTag(int at) {
         const Tag t = readTag(at + 2);
         if (t.end < 0) {
             copyUpTo(m_n);
@@ -741,16 +814,15 @@ private:
 // Whether a character of text stays in the cut, as the parser and plainText() leave it: the
 // parser reads control characters and noncharacters as U+FFFD, which plainText() drops with the
 // C0 controls other than line feed and tab.
-bool keptInText(uint c)
-{
+bool keptInText(uint c) {
     if (c < 0x20)
         return c == '\n' || c == '\t';
-    return !(c >= 0x7F && c <= 0x9F) && !(c >= 0xFDD0 && c <= 0xFDEF) && (c & 0xFFFE) != 0xFFFE && c != 0xFFFD;
+    return !(c >= 0x7F && c <= 0x9F) && !(c >= 0xFDD0 && c <= 0xFDEF) && (c & 0xFFFE) != 0xFFFE &&
+           c != 0xFFFD;
 }
 
 // The text of a body without any tag, in one pass.
-QString textOnly(const QString& html)
-{
+QString textOnly(const QString& html) {
     QString text;
     text.reserve(html.size());
     bool inTag = false;
@@ -771,7 +843,8 @@ QString textOnly(const QString& html)
     kept.reserve(decoded.size());
     for (int i = 0; i < decoded.size(); ++i) {
         const ushort u = decoded.at(i).unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < decoded.size() && QChar::isLowSurrogate(decoded.at(i + 1).unicode())) {
+        if (QChar::isHighSurrogate(u) && i + 1 < decoded.size() &&
+            QChar::isLowSurrogate(decoded.at(i + 1).unicode())) {
             if (keptInText(QChar::surrogateToUcs4(u, decoded.at(i + 1).unicode())))
                 kept += decoded.midRef(i, 2);
             ++i;
@@ -787,18 +860,16 @@ QString textOnly(const QString& html)
 
 } // namespace
 
-bool isAllowedLinkTarget(const QString& href)
-{
-    return href.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || href.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
-        || href.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+bool isAllowedLinkTarget(const QString& href) {
+    return href.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           href.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ||
+           href.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
 }
 
 namespace {
 
 // One piece of a body (or all of it) through the parser and the allow-list walk.
-QString cutPiece(const char* bytes, int length, Target target)
-{
+QString cutPiece(const char* bytes, int length, Target target) {
     // Parsed as the content of an element, so that what the page gets is read the same way (a
     // leading blank, for one, is content there and not the document's preamble).
     GumboOptions options = kGumboDefaultOptions;
@@ -881,8 +952,8 @@ QString cutPiece(const char* bytes, int length, Target target)
                     // A parser drops the first line break after <pre>; one more keeps a leading one.
                     if (e.tag == GUMBO_TAG_PRE && e.children.length > 0) {
                         const auto* first = static_cast<const GumboNode*>(e.children.data[0]);
-                        if ((first->type == GUMBO_NODE_TEXT || first->type == GUMBO_NODE_WHITESPACE)
-                            && first->v.text.text[0] == '\n')
+                        if ((first->type == GUMBO_NODE_TEXT || first->type == GUMBO_NODE_WHITESPACE) &&
+                            first->v.text.text[0] == '\n')
                             result += QLatin1Char('\n');
                     }
                 } else {
@@ -908,8 +979,7 @@ QString cutPiece(const char* bytes, int length, Target target)
 constexpr int kPieceBytes = 16 * 1024;
 constexpr int kMostThreads = 4;
 
-QString cutPieces(const char* bytes, const QVector<int>& starts, int from, int to, Target target)
-{
+QString cutPieces(const char* bytes, const QVector<int>& starts, int from, int to, Target target) {
     QString out;
     for (int k = from; k < to; ++k)
         out += cutPiece(bytes + starts.at(k), starts.at(k + 1) - starts.at(k), target);
@@ -920,8 +990,7 @@ QString cutPieces(const char* bytes, const QVector<int>& starts, int from, int t
 // as one text. Without a UTF-8 copy and a parse tree its cut is its escaped text alone (for a
 // body of "<", eight times its size already). A lone surrogate or a byte-order mark, which the
 // way through UTF-8 and the parser changes, takes the parser's way.
-bool isTextOnly(const QString& html)
-{
+bool isTextOnly(const QString& html) {
     const QChar* p = html.constData();
     const int n = html.size();
     for (int i = 0; i < n; ++i) {
@@ -944,8 +1013,7 @@ bool isTextOnly(const QString& html)
 
 // The cut of a body isTextOnly() accepts, as the parser and appendText() make it: line ends as
 // "\n", the characters plainText() drops left out, the rest escaped; sized exactly first.
-QString cutTextOnly(const QString& html)
-{
+QString cutTextOnly(const QString& html) {
     const QChar* p = html.constData();
     const int n = html.size();
     // The length of what character i (and its low surrogate) becomes; `pair` when it has one.
@@ -953,10 +1021,16 @@ QString cutTextOnly(const QString& html)
         const ushort u = p[i].unicode();
         pair = false;
         switch (u) {
-        case '&': case '\'': return 5; // "&amp;", "&#39;"
-        case '<': case '>': return 4;
-        case '"': return 6;
-        case '\r': return (i + 1 < n && p[i + 1].unicode() == '\n') ? 0 : 1;
+        case '&':
+        case '\'':
+            return 5; // "&amp;", "&#39;"
+        case '<':
+        case '>':
+            return 4;
+        case '"':
+            return 6;
+        case '\r':
+            return (i + 1 < n && p[i + 1].unicode() == '\n') ? 0 : 1;
         default:
             if (QChar::isHighSurrogate(u)) { // isTextOnly() let only whole pairs through
                 pair = true;
@@ -980,11 +1054,21 @@ QString cutTextOnly(const QString& html)
     for (int i = 0; i < n; ++i) {
         const int length = lengthAt(i, pair);
         switch (p[i].unicode()) {
-        case '&': put("&amp;"); break;
-        case '<': put("&lt;"); break;
-        case '>': put("&gt;"); break;
-        case '"': put("&quot;"); break;
-        case '\'': put("&#39;"); break;
+        case '&':
+            put("&amp;");
+            break;
+        case '<':
+            put("&lt;");
+            break;
+        case '>':
+            put("&gt;");
+            break;
+        case '"':
+            put("&quot;");
+            break;
+        case '\'':
+            put("&#39;");
+            break;
         case '\r':
             if (length)
                 *w++ = QLatin1Char('\n');
@@ -998,8 +1082,7 @@ QString cutTextOnly(const QString& html)
     return out;
 }
 
-QString cutToAllowList(const QString& html, Target target)
-{
+QString cutToAllowList(const QString& html, Target target) {
     if (html.isEmpty())
         return QString();
     if (isTextOnly(html))
@@ -1015,7 +1098,8 @@ QString cutToAllowList(const QString& html, Target target)
     starts.append(size);
     const char* bytes = body.bytes.constData();
     const int pieces = starts.size() - 1;
-    const int threads = qMax(1, qMin(qMin(kMostThreads, QThread::idealThreadCount()), size / (4 * kPieceBytes)));
+    const int threads =
+        qMax(1, qMin(qMin(kMostThreads, QThread::idealThreadCount()), size / (4 * kPieceBytes)));
     if (pieces == 1 || threads == 1)
         return cutPieces(bytes, starts, 0, pieces, target);
     // Runs of consecutive pieces of about equal length, the first on this thread.
@@ -1043,4 +1127,6 @@ QString cutToEditorHtml(const QString& html) { return cutToAllowList(html, Targe
 
 QString cutToMailHtml(const QString& html) { return cutToAllowList(html, Target::Mail); }
 
-QString cutToMailHtmlWithoutPictures(const QString& html) { return cutToAllowList(html, Target::MailWithoutPictures); }
+QString cutToMailHtmlWithoutPictures(const QString& html) {
+    return cutToAllowList(html, Target::MailWithoutPictures);
+}

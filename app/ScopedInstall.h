@@ -3,13 +3,9 @@
 // previous one back at its end. The class offers `static T* install(T*)`, which hands back the
 // object it replaces.
 
-template <class T>
-class ScopedInstall {
+template <class T> class ScopedInstall {
 public:
-    explicit ScopedInstall(T* object)
-        : m_previous(T::install(object))
-    {
-    }
+    explicit ScopedInstall(T* object) : m_previous(T::install(object)) {}
     ~ScopedInstall() { T::install(m_previous); }
     ScopedInstall(const ScopedInstall&) = delete;
     ScopedInstall& operator=(const ScopedInstall&) = delete;

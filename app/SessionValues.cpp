@@ -19,19 +19,16 @@ struct RequestStrings {
     bool appKeyLoaded = false;
     QString token, companyId, userId, build, sessionUserId;
 };
-RequestStrings& req()
-{
+RequestStrings& req() {
     static RequestStrings r;
     return r;
 }
 
-QString readLocked(const QString& s)
-{
+QString readLocked(const QString& s) {
     QReadLocker l(&req().lock);
     return s;
 }
-void writeLocked(QString& s, const QString& v)
-{
+void writeLocked(QString& s, const QString& v) {
     QWriteLocker l(&req().lock);
     s = v;
 }
@@ -50,8 +47,7 @@ struct Session {
     bool showSmsPrompt = true, headInfoFlag = false;
     QMap<QString, SettingContactInfo> muted;
 };
-Session& s()
-{
+Session& s() {
     static Session v;
     return v;
 }
@@ -61,8 +57,7 @@ Session& s()
 bool useHttpsScheme() { return g_https.load(); }
 void setUseHttpsScheme(bool https) { g_https.store(https); }
 
-QString apiAppKey()
-{
+QString apiAppKey() {
     {
         QReadLocker l(&req().lock);
         if (req().appKeyLoaded)
@@ -76,8 +71,7 @@ QString apiAppKey()
     }
     return req().appKey;
 }
-void setApiAppKey(const QString& v)
-{
+void setApiAppKey(const QString& v) {
     QWriteLocker l(&req().lock);
     req().appKey = v;
     req().appKeyLoaded = true;
@@ -96,7 +90,7 @@ void setUserId(const QString& v) { writeLocked(req().sessionUserId, v); }
 QString getUserId() { return readLocked(req().sessionUserId); }
 
 #define QV_SIMPLE(T, setter, getter, field)                                                                  \
-    void setter(const T& v) { s().field = v; }                                                              \
+    void setter(const T& v) { s().field = v; }                                                               \
     T getter() { return s().field; }
 
 QV_SIMPLE(QString, setAccountId, getAccountId, accountId)
@@ -125,59 +119,59 @@ QV_SIMPLE(bool, setShowSmsPrompt, getShowSmsPrompt, showSmsPrompt)
 QV_SIMPLE(bool, setHeadInfoFlag, getHeadInfoFlag, headInfoFlag)
 #undef QV_SIMPLE
 
-QString defaultHeadForSex(qint32 sex)
-{
-    return sex == 1 ? QStringLiteral(":/defaultHeadImg/Woman.png") : QStringLiteral(":/defaultHeadImg/Man.png");
+QString defaultHeadForSex(qint32 sex) {
+    return sex == 1 ? QStringLiteral(":/defaultHeadImg/Woman.png")
+                    : QStringLiteral(":/defaultHeadImg/Man.png");
 }
 
-void setGuideAnchor1(QWidget* const& w) { if (w) s().anchor1 = w; }
-void setGuideAnchor2(QWidget* const& w) { if (w) s().anchor2 = w; }
-void setGuideAnchor3(QWidget* const& w) { if (w) s().anchor3 = w; }
+void setGuideAnchor1(QWidget* const& w) {
+    if (w)
+        s().anchor1 = w;
+}
+void setGuideAnchor2(QWidget* const& w) {
+    if (w)
+        s().anchor2 = w;
+}
+void setGuideAnchor3(QWidget* const& w) {
+    if (w)
+        s().anchor3 = w;
+}
 QWidget* getGuideAnchor1() { return s().anchor1; }
 QWidget* getGuideAnchor2() { return s().anchor2; }
 QWidget* getGuideAnchor3() { return s().anchor3; }
 
-void setDisappearSecs(const qint32& v)
-{
+void setDisappearSecs(const qint32& v) {
     if (v > 0)
         s().disappearSecs = v;
 }
 qint32 getDisappearSecs() { return s().disappearSecs; }
-void setTransferSavePath(const QString& v)
-{
+void setTransferSavePath(const QString& v) {
     if (!v.isEmpty())
         s().transferSavePath = v;
 }
 QString getTransferSavePath() { return s().transferSavePath; }
 
-QString sessionSettingKey(const QString& contactId, qint32 sessionType)
-{
+QString sessionSettingKey(const QString& contactId, qint32 sessionType) {
     return contactId + QLatin1Char('+') + QString::number(sessionType);
 }
-bool hasSessionSetting(const QString& contactId, qint32 sessionType)
-{
+bool hasSessionSetting(const QString& contactId, qint32 sessionType) {
     return s().muted.contains(sessionSettingKey(contactId, sessionType));
 }
-void setSessionSettings(const QList<SettingContactInfo>& list)
-{
+void setSessionSettings(const QList<SettingContactInfo>& list) {
     s().muted.clear();
     addSessionSettings(list);
 }
-void addSessionSettings(const QList<SettingContactInfo>& list)
-{
+void addSessionSettings(const QList<SettingContactInfo>& list) {
     for (const auto& i : list)
         addSessionSetting(i);
 }
-void removeSessionSettings(const QList<SettingContactInfo>& list)
-{
+void removeSessionSettings(const QList<SettingContactInfo>& list) {
     for (const auto& i : list)
         removeSessionSetting(i);
 }
-void addSessionSetting(const SettingContactInfo& info)
-{
+void addSessionSetting(const SettingContactInfo& info) {
     s().muted.insert(sessionSettingKey(info.contactId, info.contactType), info);
 }
-void removeSessionSetting(const SettingContactInfo& info)
-{
+void removeSessionSetting(const SettingContactInfo& info) {
     s().muted.remove(sessionSettingKey(info.contactId, info.contactType));
 }

@@ -18,8 +18,7 @@
 
 namespace {
 
-QString ensure(const QString& path)
-{
+QString ensure(const QString& path) {
     if (path.isEmpty() || QDir(path).exists())
         return path;
     // Chats, the organisation and logs are no one else's to read on a shared machine. Each
@@ -45,31 +44,27 @@ QString ensure(const QString& path)
 }
 
 // Folder of a child named by an id; empty when the parent or the id is unusable.
-QString childDir(const QString& parent, const QString& id, bool trailingSlash = true)
-{
+QString childDir(const QString& parent, const QString& id, bool trailingSlash = true) {
     if (parent.isEmpty() || !isSafeFolderName(id))
         return QString();
     return ensure(parent + id + (trailingSlash ? QStringLiteral("/") : QString()));
 }
 
-QString underUser(const char* name)
-{
+QString underUser(const char* name) {
     const QString base = currentUserDir();
     if (base.isEmpty())
         return QString();
     return ensure(base + QLatin1String(name));
 }
 
-QString folderOf(const QString& filePath)
-{
+QString folderOf(const QString& filePath) {
     const int i = filePath.lastIndexOf(QLatin1Char('/'));
     return i < 0 ? QString() : filePath.left(i);
 }
 
 } // namespace
 
-bool isSafeFolderName(const QString& name)
-{
+bool isSafeFolderName(const QString& name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (const QChar c : name) {
@@ -95,18 +90,19 @@ QString soundDir() { return underUser("sound/"); }
 QString headIcoHistoryDir() { return underUser("HeadIcoHistory/"); }
 QString jsonCacheDir() { return underUser("Json/"); }
 
-bool isInUsersData(const QString& path)
-{
+bool isInUsersData(const QString& path) {
     if (path.isEmpty())
         return false;
-    const QString root = QDir::cleanPath(QFileInfo(appDataRoot() + QStringLiteral("Users")).absoluteFilePath());
+    const QString root =
+        QDir::cleanPath(QFileInfo(appDataRoot() + QStringLiteral("Users")).absoluteFilePath());
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(root + QLatin1Char('/'));
 }
 
-bool makeOwnerOnly(const QString& path) { return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner); }
+bool makeOwnerOnly(const QString& path) {
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
 
-QString logDir()
-{
+QString logDir() {
     const QString id = apiUserId();
     if (id.isEmpty() || !isSafeFolderName(id))
         return QString();
@@ -115,15 +111,13 @@ QString logDir()
 
 QString logBeforeLoginDir() { return ensure(usersDir() + QStringLiteral("LogBeforeLogin/")); }
 
-QString userDirFor(const QString& userId)
-{
+QString userDirFor(const QString& userId) {
     if (userId.isEmpty())
         return QString();
     return childDir(usersDir(), userId);
 }
 
-QString userFilePath(int kind)
-{
+QString userFilePath(int kind) {
     const QString dir = currentUserDir();
     const QString id = getUserId();
     if (dir.isEmpty() || !isSafeFolderName(id))
@@ -131,19 +125,18 @@ QString userFilePath(int kind)
     return dir + id + (kind == 1 ? QStringLiteral(".ini") : QStringLiteral(".qv"));
 }
 
-void ensureUserSettingsFile()
-{
+void ensureUserSettingsFile() {
     const QString path = userFilePath(1);
     if (path.isEmpty())
         return;
     // Made owner-only before the first write: settings rewrites keep the mode of the file they replace.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0)
         ::close(fd);
 }
 
-QString getSaveAsPath()
-{
+QString getSaveAsPath() {
     const QString file = userFilePath();
     QString v;
     if (!file.isEmpty())
@@ -151,8 +144,7 @@ QString getSaveAsPath()
     return v.isEmpty() ? currentUserDir() : v;
 }
 
-QString getOpenFilePath()
-{
+QString getOpenFilePath() {
     const QString file = userFilePath();
     if (file.isEmpty())
         return platformDocumentsFolder();
@@ -161,8 +153,7 @@ QString getOpenFilePath()
         .toString();
 }
 
-static void storeFolderOf(const char* key, const QString& filePath)
-{
+static void storeFolderOf(const char* key, const QString& filePath) {
     const QString folder = folderOf(filePath);
     const QString file = userFilePath();
     if (folder.isEmpty() || file.isEmpty())
@@ -173,13 +164,13 @@ static void storeFolderOf(const char* key, const QString& filePath)
 void setSaveAsPath(const QString& filePath) { storeFolderOf("SaveAsPath", filePath); }
 void setOpenFilePath(const QString& filePath) { storeFolderOf("OpenFilePath", filePath); }
 
-QString folderWriteProblem(const QString& folder)
-{
-    const QString why = QStringLiteral("无法在 %1 保存文件（%2），设置、记住的账号和日志都不会被保存。请检查磁盘空间和文件夹权限。");
+QString folderWriteProblem(const QString& folder) {
+    const QString why = QStringLiteral(
+        "无法在 %1 保存文件（%2），设置、记住的账号和日志都不会被保存。请检查磁盘空间和文件夹权限。");
     if (!QDir().mkpath(folder))
         return why.arg(folder, QStringLiteral("文件夹无法创建"));
-    const QByteArray probe = QFile::encodeName(QDir(folder).filePath(
-        QStringLiteral(".write-check-%1").arg(QCoreApplication::applicationPid())));
+    const QByteArray probe = QFile::encodeName(
+        QDir(folder).filePath(QStringLiteral(".write-check-%1").arg(QCoreApplication::applicationPid())));
     const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return why.arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
@@ -204,8 +195,7 @@ QString folderWriteProblem(const QString& folder)
     return err ? why.arg(folder, QString::fromLocal8Bit(std::strerror(err))) : QString();
 }
 
-QString usersDirWriteProblem()
-{
+QString usersDirWriteProblem() {
     static std::atomic<bool> said{false};
     if (said.load())
         return QString();

@@ -4,14 +4,12 @@
 
 #include <chrono>
 
-void Win32Event::create(Win32Mutex* lock)
-{
+void Win32Event::create(Win32Mutex* lock) {
     m_lock = lock;
     m_state = std::make_shared<State>();
 }
 
-void Win32Event::wait()
-{
+void Win32Event::wait() {
     auto st = m_state;
     if (!st)
         return;
@@ -20,8 +18,7 @@ void Win32Event::wait()
     st->signalled = false;
 }
 
-bool Win32Event::waitFor(int milliseconds)
-{
+bool Win32Event::waitFor(int milliseconds) {
     auto st = m_state;
     if (!st)
         return true;
@@ -34,8 +31,7 @@ bool Win32Event::waitFor(int milliseconds)
     return false;
 }
 
-void Win32Event::signal()
-{
+void Win32Event::signal() {
     auto st = m_state;
     if (!st)
         return;

@@ -2,8 +2,7 @@
 
 #include <system_error>
 
-Win32Thread::~Win32Thread()
-{
+Win32Thread::~Win32Thread() {
     if (!m_thread || !m_thread->joinable())
         return;
     m_running = false;
@@ -14,15 +13,13 @@ Win32Thread::~Win32Thread()
         m_thread->join();
 }
 
-void Win32Thread::init(ThreadFunc fn, void* arg)
-{
+void Win32Thread::init(ThreadFunc fn, void* arg) {
     m_fn = fn;
     m_arg = arg;
     m_running = false;
 }
 
-int Win32Thread::start()
-{
+int Win32Thread::start() {
     if (m_running)
         return -2;
     m_running = true;
@@ -41,8 +38,7 @@ bool Win32Thread::isRunning() const { return m_running; }
 
 void Win32Thread::markStopped() { m_running = false; }
 
-int Win32Thread::join()
-{
+int Win32Thread::join() {
     if (m_running)
         return -1;
     if (m_thread && m_thread->joinable())

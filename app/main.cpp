@@ -7,8 +7,7 @@
 // Start-up: scheme switch and environment, application, style sheet, translators, the workplace
 // (its managers and the hidden main window, which decides what is shown first), then the event
 // loop until something quits.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     prepareProcess(argc, argv);
     QApplication app(argc, argv);
     CrashReport::install(CrashReport::defaultReportPath());

@@ -3,6 +3,6 @@
 #ifdef __cplusplus
 #include <QtCore>
 #include <QtGui>
-#include <QtWidgets>
 #include <QtNetwork>
+#include <QtWidgets>
 #endif

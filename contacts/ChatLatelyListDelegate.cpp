@@ -1,12 +1,8 @@
 #include "contacts/ChatLatelyListDelegate.h"
 
-ChatLatelyListDelegate::ChatLatelyListDelegate(QObject* parent)
-    : Im_LatelyListDelegate(parent, chatLook())
-{
-}
+ChatLatelyListDelegate::ChatLatelyListDelegate(QObject* parent) : Im_LatelyListDelegate(parent, chatLook()) {}
 
-Im_LatelyListDelegate::Look ChatLatelyListDelegate::chatLook()
-{
+Im_LatelyListDelegate::Look ChatLatelyListDelegate::chatLook() {
     Look look;
     look.delIconOffset = 2;
     look.selectedBrush = QColor("#E8E8E8");

@@ -5,27 +5,23 @@
 #include "contacts/ChatLatelyListDelegate.h"
 #include "contacts/Im_LatelyListModel.h"
 
-ChatLatelyListView::ChatLatelyListView(QWidget* parent) : Im_LatelyListView(parent)
-{
+ChatLatelyListView::ChatLatelyListView(QWidget* parent) : Im_LatelyListView(parent) {
     setObjectName(QStringLiteral("ChatLatelyListView"));
     delete itemDelegate();
     setItemDelegate(new ChatLatelyListDelegate(this));
 }
 
-void ChatLatelyListView::on_userMoveToFrist(LatelyListNode*, int, bool markSelect)
-{
+void ChatLatelyListView::on_userMoveToFrist(LatelyListNode*, int, bool markSelect) {
     if (markSelect)
         selectRow(0);
 }
 
-void ChatLatelyListView::on_itemInsertToFrist(bool markSelect)
-{
+void ChatLatelyListView::on_itemInsertToFrist(bool markSelect) {
     if (markSelect)
         selectRow(0);
 }
 
-void ChatLatelyListView::on_itemRemove(int row)
-{
+void ChatLatelyListView::on_itemRemove(int row) {
     // The current row is the selected one, or the top one when nothing is selected.
     const bool currentGone = m_lastRemovalHadSelection ? m_lastRemovalTookSelection : row == 0;
     Im_LatelyListView::on_itemRemove(row);

@@ -13,8 +13,7 @@
 #include "org/DBOrg.h"
 
 namespace {
-bool fill(DirectoryItem* out, Im_Item* item, const QString& head)
-{
+bool fill(DirectoryItem* out, Im_Item* item, const QString& head) {
     if (!item)
         return false;
     if (out) {
@@ -25,9 +24,7 @@ bool fill(DirectoryItem* out, Im_Item* item, const QString& head)
     return true;
 }
 
-template <typename Item>
-bool fillItem(DirectoryItem* out, Item* item)
-{
+template <typename Item> bool fillItem(DirectoryItem* out, Item* item) {
     return fill(out, item, item ? item->headImage() : QString());
 }
 
@@ -35,20 +32,24 @@ Im_UserListManager* hub() { return Im_UserListManager::instance(); }
 } // namespace
 
 namespace HubLookups {
-bool findUser(const QString& id, DirectoryItem* out) { return hub() && fillItem(out, hub()->findUserItem(id)); }
+bool findUser(const QString& id, DirectoryItem* out) {
+    return hub() && fillItem(out, hub()->findUserItem(id));
+}
 bool getUser(const QString& id, DirectoryItem* out) { return hub() && fillItem(out, hub()->getUserItem(id)); }
-bool findGroup(const QString& id, DirectoryItem* out) { return hub() && fillItem(out, hub()->findGroupItem(id)); }
-bool getGroup(const QString& id, DirectoryItem* out) { return hub() && fillItem(out, hub()->getGroupItem(id)); }
-bool findDept(const QString& id, DirectoryItem* out)
-{
+bool findGroup(const QString& id, DirectoryItem* out) {
+    return hub() && fillItem(out, hub()->findGroupItem(id));
+}
+bool getGroup(const QString& id, DirectoryItem* out) {
+    return hub() && fillItem(out, hub()->getGroupItem(id));
+}
+bool findDept(const QString& id, DirectoryItem* out) {
     return hub() && fill(out, hub()->findDeptItem(id), QStringLiteral(":/defaultHeadImg/DeptGroup.png"));
 }
 bool findOA(const QString& id, DirectoryItem* out) { return hub() && fillItem(out, hub()->findOAItem(id)); }
 bool findApp(const QString& id, DirectoryItem* out) { return hub() && fillItem(out, hub()->findAppItem(id)); }
 } // namespace HubLookups
 
-void installContactsHooks()
-{
+void installContactsHooks() {
     ContactsHooks& hooks = ContactsHooks::instance();
     hooks.getUserItem = HubLookups::getUser;
     hooks.findGroupItem = HubLookups::findGroup;

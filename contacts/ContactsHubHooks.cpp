@@ -12,21 +12,18 @@
 
 #include <QSound>
 
-ContactsHubHooks& ContactsHubHooks::instance()
-{
+ContactsHubHooks& ContactsHubHooks::instance() {
     static ContactsHubHooks hooks;
     return hooks;
 }
 
-DBOrg* ContactsHubHooks::org()
-{
+DBOrg* ContactsHubHooks::org() {
     if (instance().orgStore)
         return instance().orgStore();
     return DBManager::instance()->orgDb();
 }
 
-void ContactsHubHooks::getRecentContacts(QList<ActContactInfo>& rows)
-{
+void ContactsHubHooks::getRecentContacts(QList<ActContactInfo>& rows) {
     if (instance().recentContacts) {
         instance().recentContacts(rows);
         return;
@@ -35,8 +32,7 @@ void ContactsHubHooks::getRecentContacts(QList<ActContactInfo>& rows)
         db->getContacts(rows);
 }
 
-ActContactInfo ContactsHubHooks::getRecentContact(const QString& id, int type)
-{
+ActContactInfo ContactsHubHooks::getRecentContact(const QString& id, int type) {
     ActContactInfo row;
     row.id = id;
     row.groupType = type;
@@ -49,8 +45,7 @@ ActContactInfo ContactsHubHooks::getRecentContact(const QString& id, int type)
     return row;
 }
 
-void ContactsHubHooks::removeRecentContact(const QString& id, int type)
-{
+void ContactsHubHooks::removeRecentContact(const QString& id, int type) {
     if (instance().deleteRecentContact) {
         instance().deleteRecentContact(id, type);
         return;
@@ -59,8 +54,7 @@ void ContactsHubHooks::removeRecentContact(const QString& id, int type)
         db->deleteContact(id, type);
 }
 
-void ContactsHubHooks::getLastRecordsPerChat(int kind, QMap<QString, MsgSendInfo>& out)
-{
+void ContactsHubHooks::getLastRecordsPerChat(int kind, QMap<QString, MsgSendInfo>& out) {
     if (instance().lastRecordsPerChat) {
         instance().lastRecordsPerChat(kind, out);
         return;
@@ -69,8 +63,7 @@ void ContactsHubHooks::getLastRecordsPerChat(int kind, QMap<QString, MsgSendInfo
         db->getLastRecordPerChat(kind, out);
 }
 
-bool ContactsHubHooks::getLastRecord(int kind, const QString& id, MsgSendInfo& out)
-{
+bool ContactsHubHooks::getLastRecord(int kind, const QString& id, MsgSendInfo& out) {
     QMap<QString, MsgSendInfo> all;
     getLastRecordsPerChat(kind, all);
     auto it = all.constFind(id);
@@ -80,38 +73,32 @@ bool ContactsHubHooks::getLastRecord(int kind, const QString& id, MsgSendInfo& o
     return true;
 }
 
-bool ContactsHubHooks::checkAdminUser(const QString& userId)
-{
+bool ContactsHubHooks::checkAdminUser(const QString& userId) {
     return instance().isAdminUser && instance().isAdminUser(userId);
 }
 
-bool ContactsHubHooks::checkAuthority(const QString& userId)
-{
+bool ContactsHubHooks::checkAuthority(const QString& userId) {
     return instance().hasAuthority && instance().hasAuthority(userId);
 }
 
-bool ContactsHubHooks::checkManagerOf(const QString& userId, const QString& candidateId)
-{
+bool ContactsHubHooks::checkManagerOf(const QString& userId, const QString& candidateId) {
     return instance().isManagerOf && instance().isManagerOf(userId, candidateId);
 }
 
-void ContactsHubHooks::play(const QString& resource)
-{
+void ContactsHubHooks::play(const QString& resource) {
     if (instance().playSound)
         instance().playSound(resource);
     else
         QSound::play(resource);
 }
 
-bool ContactsHubHooks::askConfirm(const QString& title, const QString& text)
-{
+bool ContactsHubHooks::askConfirm(const QString& title, const QString& text) {
     if (instance().confirm)
         return instance().confirm(title, text);
     return !askYesNoBox(nullptr, title, text, QStringLiteral("确定"), QStringLiteral("取消"), 3);
 }
 
-void ContactsHubHooks::showMessage(QWidget* parent, const QString& title, const QString& text)
-{
+void ContactsHubHooks::showMessage(QWidget* parent, const QString& title, const QString& text) {
     if (instance().message)
         instance().message(parent, title, text);
     else
@@ -120,8 +107,7 @@ void ContactsHubHooks::showMessage(QWidget* parent, const QString& title, const 
 
 QString ContactsHubHooks::actionsMissingText() { return QStringLiteral("群组操作暂不可用"); }
 
-QStringList ContactsHubHooks::emptyHooks() const
-{
+QStringList ContactsHubHooks::emptyHooks() const {
     const HookSlot members[] = {
         QV_DEFAULTED_HOOK(orgStore),
         QV_DEFAULTED_HOOK(recentContacts),

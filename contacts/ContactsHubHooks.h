@@ -67,12 +67,14 @@ struct ContactsHubHooks {
     // Requests. Each calls its completion once, later or at once, on the main thread, and may
     // return the object doing the work, which the hub releases (deferred) afterwards.
     using OrgDone = std::function<void(const ActOrgGetRsp& result)>;
-    std::function<QObject*(const QString& companyId, int mode, OrgDone done)> requestOrg; // empty: the real request
+    std::function<QObject*(const QString& companyId, int mode, OrgDone done)>
+        requestOrg; // empty: the real request
     std::function<QObject*(std::function<void(const QList<HubGroupEntry>&)> done)> requestGroupList;
     std::function<QObject*(const QString& groupId, int mode, std::function<void(const HubGroupDetail&)> done)>
         requestGroupDetail; // empty: an unsuccessful detail
     std::function<QObject*(std::function<void(const QList<HubAppEntry>&)> done)> requestAppList;
-    std::function<QObject*(std::function<void(bool ok, const CompanyInfo&)> done)> requestCompany; // empty: the real request
+    std::function<QObject*(std::function<void(bool ok, const CompanyInfo&)> done)>
+        requestCompany; // empty: the real request
     // The no-disturb switch of one conversation on the server; empty: fails at once.
     std::function<void(const QString& id, int type, bool on, std::function<void(bool ok)> done)> setNoDisturb;
     // Asks the messaging engine for everyone's presence. Empty: the running engine, if any.
@@ -87,8 +89,8 @@ struct ContactsHubHooks {
                        GroupActDone done)>
         groupNew;
     std::function<void(const QString& groupId, const QStringList& ids, GroupActDone done)> groupAddMembers;
-    std::function<void(const QString& groupId, const QString& name, const QString& icon, const QString& summary,
-                       int type, GroupActDone done)>
+    std::function<void(const QString& groupId, const QString& name, const QString& icon,
+                       const QString& summary, int type, GroupActDone done)>
         groupUpdate;
     std::function<void(const QString& groupId, const QStringList& newIds, const QStringList& oldIds,
                        GroupActDone done)>

@@ -24,10 +24,9 @@
 DiscussGroupOperate::DiscussGroupOperate(const GroupDetailInfo& record, const QList<GroupMemberInfo>& members,
                                          int mode, bool modal, QWidget* parent)
     : ComWidget(parent)
-    // Unique per window: several editors share the signal object.
-    , m_windowId(QUuid::createUuid().toString())
-    , m_mode(mode)
-{
+      // Unique per window: several editors share the signal object.
+      ,
+      m_windowId(QUuid::createUuid().toString()), m_mode(mode) {
     setObjectName(QStringLiteral("DiscussGroupOperate"));
     setMinimumSize(clampToScreen(705, 500));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/discussgroupoperate.qss")));
@@ -94,10 +93,12 @@ DiscussGroupOperate::DiscussGroupOperate(const GroupDetailInfo& record, const QL
 
     Dg_InnerSignal* sig = Dg_InnerSignal::instance();
     connect(sig, &Dg_InnerSignal::sig_staffClicked, this, &DiscussGroupOperate::on_getStaffClickedSig);
-    connect(sig, &Dg_InnerSignal::sig_staffDoubleClicked, this, &DiscussGroupOperate::on_getStaffDoubleClickedSig);
+    connect(sig, &Dg_InnerSignal::sig_staffDoubleClicked, this,
+            &DiscussGroupOperate::on_getStaffDoubleClickedSig);
     connect(sig, &Dg_InnerSignal::sig_searched, this, &DiscussGroupOperate::on_getSearchedSig);
     connect(sig, &Dg_InnerSignal::sig_selectClicked, this, &DiscussGroupOperate::on_getSelectClickedSig);
-    connect(sig, &Dg_InnerSignal::sig_selectDoubleClicked, this, &DiscussGroupOperate::on_getSelectDoubleClickedSig);
+    connect(sig, &Dg_InnerSignal::sig_selectDoubleClicked, this,
+            &DiscussGroupOperate::on_getSelectDoubleClickedSig);
 
     Im_UserListManager* hub = Im_UserListManager::instance();
     if (hub) {
@@ -132,8 +133,7 @@ DiscussGroupOperate::DiscussGroupOperate(const GroupDetailInfo& record, const QL
 
 DiscussGroupOperate::~DiscussGroupOperate() = default;
 
-QString DiscussGroupOperate::defaultGroupName(const QStringList& names)
-{
+QString DiscussGroupOperate::defaultGroupName(const QStringList& names) {
     QString acc;
     QString result;
     for (const QString& n : names) {
@@ -155,16 +155,14 @@ QString DiscussGroupOperate::defaultGroupName(const QStringList& names)
 
 QString DiscussGroupOperate::nameText() const { return m_name->text(); }
 
-QStringList DiscussGroupOperate::chosenIds() const
-{
+QStringList DiscussGroupOperate::chosenIds() const {
     QStringList ids;
     for (Im_UserItem* u : m_chosen)
         ids.append(u->id());
     return ids;
 }
 
-void DiscussGroupOperate::showWindow()
-{
+void DiscussGroupOperate::showWindow() {
     if (isMinimized())
         showNormal();
     show();
@@ -174,16 +172,14 @@ void DiscussGroupOperate::showWindow()
 
 void DiscussGroupOperate::hideWindow() { hide(); }
 
-bool DiscussGroupOperate::isChosen(const QString& id) const
-{
+bool DiscussGroupOperate::isChosen(const QString& id) const {
     for (Im_UserItem* u : m_chosen)
         if (u->id() == id)
             return true;
     return false;
 }
 
-void DiscussGroupOperate::setMark(const QString& userId, bool on)
-{
+void DiscussGroupOperate::setMark(const QString& userId, bool on) {
     Im_UserListManager* hub = Im_UserListManager::instance();
     Im_UserItemData* u = hub ? hub->findUserItem(userId) : nullptr;
     if (!u)
@@ -193,8 +189,7 @@ void DiscussGroupOperate::setMark(const QString& userId, bool on)
         w->setChosen(on);
 }
 
-void DiscussGroupOperate::addMember(Im_UserItem* user)
-{
+void DiscussGroupOperate::addMember(Im_UserItem* user) {
     m_chosen.append(user);
     QString text = user->name();
     if (user->status() == 1)
@@ -204,8 +199,7 @@ void DiscussGroupOperate::addMember(Im_UserItem* user)
     emit Dg_InnerSignal::instance()->sigResetView();
 }
 
-void DiscussGroupOperate::removeMember(Im_UserItem* user)
-{
+void DiscussGroupOperate::removeMember(Im_UserItem* user) {
     if (!user || user->id() == getUserId())
         return;
     const int row = m_chosen.indexOf(user);
@@ -221,34 +215,31 @@ void DiscussGroupOperate::removeMember(Im_UserItem* user)
     updateConfirm();
 }
 
-void DiscussGroupOperate::setAddOn(bool on)
-{
+void DiscussGroupOperate::setAddOn(bool on) {
     m_add->setEnabled(on);
     m_add->setStyleSheet(
-        on ? QStringLiteral("QPushButton#dgo_add_pushButton{border-image:url(:/group/group_addpbS.png);color:#FFFFFF}")
-           : QStringLiteral("QPushButton#dgo_add_pushButton{border-image:url(:/group/group_addpb.png);color:#aaaaaa}"));
-}
-
-void DiscussGroupOperate::setDeleteOn(bool on)
-{
-    m_delete->setEnabled(on);
-    m_delete->setStyleSheet(
         on ? QStringLiteral(
-                 "QPushButton#dgo_delete_pushButton{border-image:url(:/group/group_delpbS.png);color:#FFFFFF}")
+                 "QPushButton#dgo_add_pushButton{border-image:url(:/group/group_addpbS.png);color:#FFFFFF}")
            : QStringLiteral(
-                 "QPushButton#dgo_delete_pushButton{border-image:url(:/group/group_delpb.png);color:#aaaaaa}"));
+                 "QPushButton#dgo_add_pushButton{border-image:url(:/group/group_addpb.png);color:#aaaaaa}"));
 }
 
-void DiscussGroupOperate::updateConfirm()
-{
+void DiscussGroupOperate::setDeleteOn(bool on) {
+    m_delete->setEnabled(on);
+    m_delete->setStyleSheet(on ? QStringLiteral("QPushButton#dgo_delete_pushButton{border-image:url(:/group/"
+                                                "group_delpbS.png);color:#FFFFFF}")
+                               : QStringLiteral("QPushButton#dgo_delete_pushButton{border-image:url(:/group/"
+                                                "group_delpb.png);color:#aaaaaa}"));
+}
+
+void DiscussGroupOperate::updateConfirm() {
     bool any = false;
     for (Im_UserItem* u : m_chosen)
         any = any || u->id() != getUserId();
     m_confirm->setEnabled(any);
 }
 
-void DiscussGroupOperate::on_getStaffClickedSig(QModelIndex index, QString& selfid)
-{
+void DiscussGroupOperate::on_getStaffClickedSig(QModelIndex index, QString& selfid) {
     if (selfid != m_windowId)
         return;
     Im_Item* item = Im_DirTreeModel::itemOf(index);
@@ -263,8 +254,7 @@ void DiscussGroupOperate::on_getStaffClickedSig(QModelIndex index, QString& self
     setDeleteOn(false);
 }
 
-void DiscussGroupOperate::on_getStaffDoubleClickedSig(QModelIndex index, QString& selfid)
-{
+void DiscussGroupOperate::on_getStaffDoubleClickedSig(QModelIndex index, QString& selfid) {
     if (selfid != m_windowId)
         return;
     Im_Item* item = Im_DirTreeModel::itemOf(index);
@@ -280,8 +270,7 @@ void DiscussGroupOperate::on_getStaffDoubleClickedSig(QModelIndex index, QString
     updateConfirm();
 }
 
-void DiscussGroupOperate::on_getSearchedSig(Im_UserItem* useritem, QString& selfid)
-{
+void DiscussGroupOperate::on_getSearchedSig(Im_UserItem* useritem, QString& selfid) {
     if (selfid != m_windowId || !useritem)
         return;
     if (isChosen(useritem->id())) {
@@ -294,8 +283,7 @@ void DiscussGroupOperate::on_getSearchedSig(Im_UserItem* useritem, QString& self
     updateConfirm();
 }
 
-void DiscussGroupOperate::on_getSelectClickedSig(Im_UserItem* useritem, QString& selfid)
-{
+void DiscussGroupOperate::on_getSelectClickedSig(Im_UserItem* useritem, QString& selfid) {
     if (selfid != m_windowId || !useritem)
         return;
     m_selected = useritem;
@@ -303,14 +291,12 @@ void DiscussGroupOperate::on_getSelectClickedSig(Im_UserItem* useritem, QString&
     setDeleteOn(m_mayRemove && useritem->id() != getUserId());
 }
 
-void DiscussGroupOperate::on_getSelectDoubleClickedSig(Im_UserItem* useritem, QString& selfid)
-{
+void DiscussGroupOperate::on_getSelectDoubleClickedSig(Im_UserItem* useritem, QString& selfid) {
     if (selfid == m_windowId && m_mayRemove)
         removeMember(useritem);
 }
 
-void DiscussGroupOperate::on_dgo_add_pushButton_clicked()
-{
+void DiscussGroupOperate::on_dgo_add_pushButton_clicked() {
     if (!m_candidate || isChosen(m_candidate->id()))
         return;
     addMember(m_candidate);
@@ -320,8 +306,7 @@ void DiscussGroupOperate::on_dgo_add_pushButton_clicked()
 
 void DiscussGroupOperate::on_dgo_delete_pushButton_clicked() { removeMember(m_selected); }
 
-void DiscussGroupOperate::on_dgo_makesure_pushButton_clicked()
-{
+void DiscussGroupOperate::on_dgo_makesure_pushButton_clicked() {
     if (m_name->text().isEmpty()) {
         QStringList names;
         for (Im_UserItem* u : m_chosen)
@@ -334,16 +319,15 @@ void DiscussGroupOperate::on_dgo_makesure_pushButton_clicked()
 
 void DiscussGroupOperate::on_dgo_cancel_pushButton_clicked() { close(); }
 
-void DiscussGroupOperate::closeEvent(QCloseEvent* event)
-{
+void DiscussGroupOperate::closeEvent(QCloseEvent* event) {
     emit createOperationCanceled();
     reportCanceled();
     ComWidget::closeEvent(event);
 }
 
-void DiscussGroupOperate::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return && (event->modifiers() & Qt::ControlModifier) && m_confirm->isEnabled())
+void DiscussGroupOperate::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return && (event->modifiers() & Qt::ControlModifier) &&
+        m_confirm->isEnabled())
         on_dgo_makesure_pushButton_clicked();
     ComWidget::keyPressEvent(event);
 }

@@ -20,8 +20,8 @@ class Stafflist;
 class DiscussGroupOperate : public ComWidget, public GroupOperateWindow {
     Q_OBJECT
 public:
-    DiscussGroupOperate(const GroupDetailInfo& record, const QList<GroupMemberInfo>& members, int mode, bool modal,
-                        QWidget* parent);
+    DiscussGroupOperate(const GroupDetailInfo& record, const QList<GroupMemberInfo>& members, int mode,
+                        bool modal, QWidget* parent);
     ~DiscussGroupOperate() override;
 
     QString windowId() const { return m_windowId; }

@@ -11,16 +11,12 @@
 
 #include <QMap>
 
-GroupManager::GroupManager(const GroupDetailInfo& record, const QList<GroupMemberInfo>& members, int mode, bool modal,
-                           QObject* parent)
-    : QObject(parent)
-    , m_record(record)
-    , m_members(members)
-    , m_mode(mode)
-    , m_modal(modal)
-    , m_groupId(record.id)
-{
-    connect(this, &GroupManager::sig_groupOperateFinished, windowNotifier(), &StandaloneWindowNotifier::closed);
+GroupManager::GroupManager(const GroupDetailInfo& record, const QList<GroupMemberInfo>& members, int mode,
+                           bool modal, QObject* parent)
+    : QObject(parent), m_record(record), m_members(members), m_mode(mode), m_modal(modal),
+      m_groupId(record.id) {
+    connect(this, &GroupManager::sig_groupOperateFinished, windowNotifier(),
+            &StandaloneWindowNotifier::closed);
     // Each id once, by the pinyin of the name and then the id; unknown users drop out.
     QMap<QString, QString> byKey;
     Im_UserListManager* hub = Im_UserListManager::instance();
@@ -33,20 +29,17 @@ GroupManager::GroupManager(const GroupDetailInfo& record, const QList<GroupMembe
     m_initialIds = byKey.values();
 }
 
-GroupManager::~GroupManager()
-{
+GroupManager::~GroupManager() {
     if (m_window)
         m_window->releaseLater();
 }
 
-GroupManager::WindowFactory& GroupManager::windowFactory()
-{
+GroupManager::WindowFactory& GroupManager::windowFactory() {
     static WindowFactory factory;
     return factory;
 }
 
-void GroupManager::start()
-{
+void GroupManager::start() {
     if (m_window)
         return;
     if (windowFactory())
@@ -68,14 +61,12 @@ void GroupManager::start()
     m_window->showWindow();
 }
 
-void GroupManager::showOperateWindow()
-{
+void GroupManager::showOperateWindow() {
     if (m_window)
         m_window->showWindow();
 }
 
-void GroupManager::handleOperateStarted()
-{
+void GroupManager::handleOperateStarted() {
     if (m_finished || !m_window)
         return;
     if (m_mode == ModeCreate)
@@ -86,24 +77,22 @@ void GroupManager::handleOperateStarted()
 
 void GroupManager::handleOperateCanceled() { finish(false); }
 
-void GroupManager::finish(bool ok)
-{
+void GroupManager::finish(bool ok) {
     if (m_finished)
         return;
     m_finished = true;
     emit sig_groupOperateFinished(ok, m_groupId);
 }
 
-void GroupManager::fail(const QString& prefix, const QString& msg)
-{
+void GroupManager::fail(const QString& prefix, const QString& msg) {
     if (m_finished)
         return;
-    ContactsHubHooks::showMessage(m_window ? m_window->widget() : nullptr, QStringLiteral("提示"), prefix + msg);
+    ContactsHubHooks::showMessage(m_window ? m_window->widget() : nullptr, QStringLiteral("提示"),
+                                  prefix + msg);
     finish(false);
 }
 
-void GroupManager::create()
-{
+void GroupManager::create() {
     m_window->hideWindow();
     auto& hooks = ContactsHubHooks::instance();
     if (!hooks.groupNew || !hooks.groupAddMembers) {
@@ -139,8 +128,7 @@ void GroupManager::create()
                    });
 }
 
-void GroupManager::update()
-{
+void GroupManager::update() {
     auto& hooks = ContactsHubHooks::instance();
     if (!hooks.groupUpdate || !hooks.groupUpdateMembers) {
         fail(QStringLiteral("修改组错误 "), ContactsHubHooks::actionsMissingText());

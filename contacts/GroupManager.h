@@ -21,9 +21,8 @@ class GroupManager : public QObject, public StandaloneWindow {
 public:
     void raiseWindow() override;
     enum Mode { ModeCreate = 0, ModeManage = 1 };
-    using WindowFactory = std::function<GroupOperateWindow*(const GroupDetailInfo& record,
-                                                            const QList<GroupMemberInfo>& members, int mode,
-                                                            bool modal)>;
+    using WindowFactory = std::function<GroupOperateWindow*(
+        const GroupDetailInfo& record, const QList<GroupMemberInfo>& members, int mode, bool modal)>;
 
     GroupManager(const GroupDetailInfo& record, const QList<GroupMemberInfo>& members, int mode, bool modal,
                  QObject* parent);

@@ -23,20 +23,17 @@ public:
     virtual QWidget* widget() = 0;
     virtual void releaseLater() = 0;
 
-    void setOutcomes(std::function<void()> started, std::function<void()> canceled)
-    {
+    void setOutcomes(std::function<void()> started, std::function<void()> canceled) {
         m_started = std::move(started);
         m_canceled = std::move(canceled);
     }
 
 protected:
-    void reportStarted()
-    {
+    void reportStarted() {
         if (m_started)
             m_started();
     }
-    void reportCanceled()
-    {
+    void reportCanceled() {
         if (m_canceled)
             m_canceled();
     }

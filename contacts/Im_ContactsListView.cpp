@@ -11,10 +11,8 @@
 #include <QHeaderView>
 
 Im_ContactsListView::Im_ContactsListView(QWidget* parent)
-    : QTreeView(parent)
-    , m_model(new Im_ContactsListModel(nullptr, this))
-    , m_clicks(new DistinguishClickForTreeView)
-{
+    : QTreeView(parent), m_model(new Im_ContactsListModel(nullptr, this)),
+      m_clicks(new DistinguishClickForTreeView) {
     setObjectName(QStringLiteral("Im_ContactsListView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/userlistmanager.qss")));
     setAutoScroll(false);
@@ -27,7 +25,8 @@ Im_ContactsListView::Im_ContactsListView(QWidget* parent)
     connect(this, &QTreeView::clicked, m_clicks, &DistinguishClickForTreeView::slotClicked);
     connect(this, &QTreeView::doubleClicked, m_clicks, &DistinguishClickForTreeView::slotDoubleClicked);
     connect(m_clicks, &DistinguishClickForTreeView::sigClicked, this, &Im_ContactsListView::on_clickedItem);
-    connect(m_clicks, &DistinguishClickForTreeView::sigDoubleClicked, this, &Im_ContactsListView::on_doubleClickedItem);
+    connect(m_clicks, &DistinguishClickForTreeView::sigDoubleClicked, this,
+            &Im_ContactsListView::on_doubleClickedItem);
     connect(this, &QWidget::customContextMenuRequested, this, &Im_ContactsListView::on_createMenu);
 }
 
@@ -37,16 +36,14 @@ void Im_ContactsListView::setRoot(Im_DirItem* root) { m_model->setRoot(root); }
 
 void Im_ContactsListView::expandItem(Im_Item* item) { expand(m_model->indexOfItem(item)); }
 
-void Im_ContactsListView::on_clickedItem(QModelIndex index)
-{
+void Im_ContactsListView::on_clickedItem(QModelIndex index) {
     Im_Item* item = Im_DirTreeModel::itemOf(index);
     if (item && item->kind() == IM_KIND_USER && item->id() != getUserId())
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
             emit hub->sigImChatObjInfo(item->id(), IM_UNIT_PERSON);
 }
 
-void Im_ContactsListView::on_doubleClickedItem(QModelIndex index)
-{
+void Im_ContactsListView::on_doubleClickedItem(QModelIndex index) {
     Im_Item* item = Im_DirTreeModel::itemOf(index);
     if (!item || item->kind() != IM_KIND_USER)
         return;
@@ -55,8 +52,7 @@ void Im_ContactsListView::on_doubleClickedItem(QModelIndex index)
         emit hub->sigChatTo(USER_CHAT_WIDGET, item->id());
 }
 
-void Im_ContactsListView::on_createMenu(QPoint pos)
-{
+void Im_ContactsListView::on_createMenu(QPoint pos) {
     if (Im_UserListManager* hub = Im_UserListManager::instance())
         hub->showItemMenu(this, pos, 1);
 }

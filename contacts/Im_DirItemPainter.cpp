@@ -9,8 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QImage Im_DirItemPainter::roundHead(const QString& path, bool grey)
-{
+QImage Im_DirItemPainter::roundHead(const QString& path, bool grey) {
     QImage source(path);
     if (source.isNull())
         source.load(QStringLiteral(":/defaultHeadImg/DeptGroup.png"));
@@ -39,8 +38,7 @@ QImage Im_DirItemPainter::roundHead(const QString& path, bool grey)
     return out;
 }
 
-QImage Im_DirItemPainter::userHead(const Im_UserItem* user)
-{
+QImage Im_DirItemPainter::userHead(const Im_UserItem* user) {
     const bool selfOffline = getUserStatus() == OFFLINE;
     const bool grey = selfOffline || (user->presence() == 0 && !user->isMobileInstalled());
     QImage head = roundHead(user->headImage(), grey);
@@ -58,8 +56,7 @@ QImage Im_DirItemPainter::userHead(const Im_UserItem* user)
 
 void Im_DirItemPainter::paintTwoLines(QPainter* p, const QRect& rect, const QFont& font, const QImage& head,
                                       int headX, int textX, const QString& first, const QString& second,
-                                      const QColor& firstColor, const QColor& secondColor)
-{
+                                      const QColor& firstColor, const QColor& secondColor) {
     p->save();
     p->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const int y = rect.top() + (rect.bottom() - rect.top() - 33) / 2;
@@ -77,9 +74,8 @@ void Im_DirItemPainter::paintTwoLines(QPainter* p, const QRect& rect, const QFon
     p->restore();
 }
 
-void Im_DirItemPainter::paintUserRow(QPainter* p, const QRect& rect, const QFont& font, Im_UserItem* user, int headX,
-                                     int textX, const QColor& nameColor, const QColor& signColor)
-{
+void Im_DirItemPainter::paintUserRow(QPainter* p, const QRect& rect, const QFont& font, Im_UserItem* user,
+                                     int headX, int textX, const QColor& nameColor, const QColor& signColor) {
     const QImage head = userHead(user);
     QString name = user->name();
     if (user->isAdmin())

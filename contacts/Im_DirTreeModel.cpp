@@ -4,17 +4,13 @@
 #include "contacts/Im_DirItem.h"
 
 Im_DirTreeModel::Im_DirTreeModel(Im_DirItem* root, int slot, QObject* parent)
-    : QAbstractItemModel(parent)
-    , m_root(root)
-    , m_slot(slot)
-{
+    : QAbstractItemModel(parent), m_root(root), m_slot(slot) {
     registry().append(this);
 }
 
 Im_DirTreeModel::~Im_DirTreeModel() { registry().removeOne(this); }
 
-QList<Im_DirTreeModel*>& Im_DirTreeModel::registry()
-{
+QList<Im_DirTreeModel*>& Im_DirTreeModel::registry() {
     static QList<Im_DirTreeModel*> models;
     return models;
 }
@@ -26,8 +22,7 @@ int g_bulkDepth[3] = {0, 0, 0};
 
 bool Im_DirTreeModel::inBulk(int slot) { return slot >= 0 && slot < 3 && g_bulkDepth[slot] > 0; }
 
-Im_DirTreeModel::BulkChange::BulkChange(int slot) : m_slot(slot)
-{
+Im_DirTreeModel::BulkChange::BulkChange(int slot) : m_slot(slot) {
     if (slot < 0 || slot >= 3 || g_bulkDepth[slot]++ > 0)
         return;
     for (Im_DirTreeModel* m : registry())
@@ -37,8 +32,7 @@ Im_DirTreeModel::BulkChange::BulkChange(int slot) : m_slot(slot)
         }
 }
 
-Im_DirTreeModel::BulkChange::~BulkChange()
-{
+Im_DirTreeModel::BulkChange::~BulkChange() {
     if (m_slot < 0 || m_slot >= 3 || --g_bulkDepth[m_slot] > 0)
         return;
     for (Im_DirTreeModel* m : registry())
@@ -52,8 +46,7 @@ Im_DirTreeModel::BulkChange::~BulkChange()
         }
 }
 
-void Im_DirTreeModel::setRoot(Im_DirItem* root)
-{
+void Im_DirTreeModel::setRoot(Im_DirItem* root) {
     if (m_inBulkReset) {
         m_root = root;
         return;
@@ -63,21 +56,18 @@ void Im_DirTreeModel::setRoot(Im_DirItem* root)
     endResetModel();
 }
 
-Im_Item* Im_DirTreeModel::itemOf(const QModelIndex& index)
-{
+Im_Item* Im_DirTreeModel::itemOf(const QModelIndex& index) {
     return index.isValid() ? static_cast<Im_Item*>(index.internalPointer()) : nullptr;
 }
 
-bool Im_DirTreeModel::holds(Im_Item* dir) const
-{
+bool Im_DirTreeModel::holds(Im_Item* dir) const {
     for (Im_Item* at = dir; at; at = at->parentItem(m_slot))
         if (at == m_root)
             return true;
     return false;
 }
 
-QModelIndex Im_DirTreeModel::indexOfItem(Im_Item* item) const
-{
+QModelIndex Im_DirTreeModel::indexOfItem(Im_Item* item) const {
     if (!item || item == m_root || !m_root)
         return QModelIndex();
     Im_Item* parent = item->parentItem(m_slot);
@@ -86,16 +76,14 @@ QModelIndex Im_DirTreeModel::indexOfItem(Im_Item* item) const
     return createIndex(item->row(m_slot), 0, item);
 }
 
-void Im_DirTreeModel::resetAll()
-{
+void Im_DirTreeModel::resetAll() {
     if (m_inBulkReset)
         return; // the bulk change's end resets
     beginResetModel();
     endResetModel();
 }
 
-void Im_DirTreeModel::refresh(Im_Item* item)
-{
+void Im_DirTreeModel::refresh(Im_Item* item) {
     if (m_inBulkReset)
         return;
     const QModelIndex i = indexOfItem(item);
@@ -103,8 +91,7 @@ void Im_DirTreeModel::refresh(Im_Item* item)
         emit dataChanged(i, i);
 }
 
-QModelIndex Im_DirTreeModel::index(int row, int column, const QModelIndex& parent) const
-{
+QModelIndex Im_DirTreeModel::index(int row, int column, const QModelIndex& parent) const {
     if (!hasIndex(row, column, parent))
         return QModelIndex();
     Im_Item* p = parent.isValid() ? itemOf(parent) : m_root;
@@ -116,8 +103,7 @@ QModelIndex Im_DirTreeModel::index(int row, int column, const QModelIndex& paren
     return createIndex(row, column, child);
 }
 
-QModelIndex Im_DirTreeModel::parent(const QModelIndex& index) const
-{
+QModelIndex Im_DirTreeModel::parent(const QModelIndex& index) const {
     Im_Item* item = itemOf(index);
     if (!item)
         return QModelIndex();
@@ -127,8 +113,7 @@ QModelIndex Im_DirTreeModel::parent(const QModelIndex& index) const
     return createIndex(p->row(m_slot), 0, p);
 }
 
-int Im_DirTreeModel::rowCount(const QModelIndex& parent) const
-{
+int Im_DirTreeModel::rowCount(const QModelIndex& parent) const {
     if (parent.column() > 0)
         return 0;
     Im_Item* p = parent.isValid() ? itemOf(parent) : m_root;
@@ -139,8 +124,7 @@ int Im_DirTreeModel::rowCount(const QModelIndex& parent) const
 
 int Im_DirTreeModel::columnCount(const QModelIndex&) const { return 1; }
 
-QVariant Im_DirTreeModel::data(const QModelIndex& index, int role) const
-{
+QVariant Im_DirTreeModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::UserRole + 1 && index.isValid())
         return QVariant::fromValue(index.internalPointer());
     return QVariant();
@@ -148,15 +132,13 @@ QVariant Im_DirTreeModel::data(const QModelIndex& index, int role) const
 
 QVariant Im_DirTreeModel::headerData(int, Qt::Orientation, int) const { return QVariant(); }
 
-Qt::ItemFlags Im_DirTreeModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags Im_DirTreeModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return QAbstractItemModel::flags(index) | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-void Im_DirTreeModel::aboutToInsert(int slot, Im_DirItem* dir, int row)
-{
+void Im_DirTreeModel::aboutToInsert(int slot, Im_DirItem* dir, int row) {
     if (inBulk(slot))
         return;
     for (Im_DirTreeModel* m : registry())
@@ -164,8 +146,7 @@ void Im_DirTreeModel::aboutToInsert(int slot, Im_DirItem* dir, int row)
             m->beginInsertRows(m->indexOfItem(dir), row, row);
 }
 
-void Im_DirTreeModel::inserted(int slot, Im_DirItem* dir, int row)
-{
+void Im_DirTreeModel::inserted(int slot, Im_DirItem* dir, int row) {
     if (inBulk(slot))
         return;
     for (Im_DirTreeModel* m : registry())
@@ -175,8 +156,7 @@ void Im_DirTreeModel::inserted(int slot, Im_DirItem* dir, int row)
         }
 }
 
-void Im_DirTreeModel::aboutToRemove(int slot, Im_DirItem* dir, int row)
-{
+void Im_DirTreeModel::aboutToRemove(int slot, Im_DirItem* dir, int row) {
     if (inBulk(slot))
         return;
     for (Im_DirTreeModel* m : registry())
@@ -184,8 +164,7 @@ void Im_DirTreeModel::aboutToRemove(int slot, Im_DirItem* dir, int row)
             m->beginRemoveRows(m->indexOfItem(dir), row, row);
 }
 
-void Im_DirTreeModel::removed(int slot, Im_DirItem* dir, int row)
-{
+void Im_DirTreeModel::removed(int slot, Im_DirItem* dir, int row) {
     if (inBulk(slot))
         return;
     for (Im_DirTreeModel* m : registry())
@@ -195,8 +174,7 @@ void Im_DirTreeModel::removed(int slot, Im_DirItem* dir, int row)
         }
 }
 
-void Im_DirTreeModel::changed(int slot, Im_Item* item)
-{
+void Im_DirTreeModel::changed(int slot, Im_Item* item) {
     if (inBulk(slot))
         return;
     for (Im_DirTreeModel* m : registry())
@@ -204,8 +182,7 @@ void Im_DirTreeModel::changed(int slot, Im_Item* item)
             m->refresh(item);
 }
 
-void Im_DirTreeModel::resetSlot(int slot)
-{
+void Im_DirTreeModel::resetSlot(int slot) {
     if (inBulk(slot))
         return;
     for (Im_DirTreeModel* m : registry())
@@ -213,8 +190,7 @@ void Im_DirTreeModel::resetSlot(int slot)
             m->resetAll();
 }
 
-void Im_DirTreeModel::forgetRoot(Im_DirItem* root)
-{
+void Im_DirTreeModel::forgetRoot(Im_DirItem* root) {
     for (Im_DirTreeModel* m : registry())
         if (m->m_root == root)
             m->setRoot(nullptr);

@@ -37,6 +37,7 @@ private:
 };
 
 // Made, not filed.
-Im_GroupItem* createGroupItem(const QString& id, const QString& name, int groupType, const QString& headImage);
+Im_GroupItem* createGroupItem(const QString& id, const QString& name, int groupType,
+                              const QString& headImage);
 void setGroupLastMessage(Im_GroupItem* group, const QString& chatObjId, int chatType, const QString& senderId,
                          const QString& content, int msgType);

@@ -5,10 +5,7 @@
 class Im_GroupItem : public Im_NamedItem {
 public:
     Im_GroupItem(const QString& id, const QString& name, const QString& headImage)
-        : Im_NamedItem(IM_KIND_GROUP, id, name)
-        , m_headImage(headImage)
-    {
-    }
+        : Im_NamedItem(IM_KIND_GROUP, id, name), m_headImage(headImage) {}
 
     QString headImage() const { return m_headImage; }
     void setHeadImage(const QString& path) { m_headImage = path; }

@@ -11,10 +11,8 @@
 #include <QHeaderView>
 
 Im_GroupListView::Im_GroupListView(QWidget* parent)
-    : QTreeView(parent)
-    , m_model(new Im_UserOrgTreeModel(nullptr, this, 2))
-    , m_clicks(new DistinguishClickForTreeView)
-{
+    : QTreeView(parent), m_model(new Im_UserOrgTreeModel(nullptr, this, 2)),
+      m_clicks(new DistinguishClickForTreeView) {
     setObjectName(QStringLiteral("Im_GroupListView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/userlistmanager.qss")));
     setAutoScroll(false);
@@ -28,7 +26,8 @@ Im_GroupListView::Im_GroupListView(QWidget* parent)
     connect(this, &QTreeView::clicked, m_clicks, &DistinguishClickForTreeView::slotClicked);
     connect(this, &QTreeView::doubleClicked, m_clicks, &DistinguishClickForTreeView::slotDoubleClicked);
     connect(m_clicks, &DistinguishClickForTreeView::sigClicked, this, &Im_GroupListView::on_clickedItem);
-    connect(m_clicks, &DistinguishClickForTreeView::sigDoubleClicked, this, &Im_GroupListView::on_doubleClickedItem);
+    connect(m_clicks, &DistinguishClickForTreeView::sigDoubleClicked, this,
+            &Im_GroupListView::on_doubleClickedItem);
     connect(this, &QWidget::customContextMenuRequested, this, &Im_GroupListView::on_createMenu);
 }
 
@@ -36,8 +35,7 @@ Im_GroupListView::~Im_GroupListView() { m_clicks->deleteLater(); }
 
 void Im_GroupListView::setRoot(Im_DirItem* root) { m_model->setRoot(root); }
 
-void Im_GroupListView::selectItem(Im_Item* item)
-{
+void Im_GroupListView::selectItem(Im_Item* item) {
     const QModelIndex i = m_model->indexOfItem(item);
     setCurrentIndex(i);
     if (i.isValid())
@@ -46,8 +44,7 @@ void Im_GroupListView::selectItem(Im_Item* item)
 
 void Im_GroupListView::refreshItem(Im_Item* item) { m_model->refresh(item); }
 
-void Im_GroupListView::afterRowRemoved()
-{
+void Im_GroupListView::afterRowRemoved() {
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     if (m_model->rowCount() == 0) {
         if (hub)
@@ -62,16 +59,14 @@ void Im_GroupListView::afterRowRemoved()
             emit hub->sigImChatObjInfoUpd(item->id(), IM_UNIT_GROUP_CHANGED);
 }
 
-void Im_GroupListView::on_clickedItem(QModelIndex index)
-{
+void Im_GroupListView::on_clickedItem(QModelIndex index) {
     Im_Item* item = Im_DirTreeModel::itemOf(index);
     if (item && item->kind() == IM_KIND_GROUP)
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
             emit hub->sigImChatObjInfo(item->id(), IM_UNIT_GROUP);
 }
 
-void Im_GroupListView::on_doubleClickedItem(QModelIndex index)
-{
+void Im_GroupListView::on_doubleClickedItem(QModelIndex index) {
     Im_Item* item = Im_DirTreeModel::itemOf(index);
     if (!item || item->kind() != IM_KIND_GROUP)
         return;
@@ -80,8 +75,7 @@ void Im_GroupListView::on_doubleClickedItem(QModelIndex index)
         emit hub->sigChatTo(GROUP_CHAT_WIDGET, item->id());
 }
 
-void Im_GroupListView::on_createMenu(QPoint pos)
-{
+void Im_GroupListView::on_createMenu(QPoint pos) {
     if (Im_UserListManager* hub = Im_UserListManager::instance())
         hub->showItemMenu(this, pos, 2);
 }

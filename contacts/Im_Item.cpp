@@ -2,8 +2,7 @@
 
 #include "app/CommonTypes.h"
 
-int chatTypeOfKind(int kind)
-{
+int chatTypeOfKind(int kind) {
     switch (kind) {
     case IM_KIND_GROUP:
         return GROUP_CHAT_WIDGET;

@@ -15,8 +15,7 @@
 #include <QPainter>
 
 namespace {
-Im_LatelyListDelegate::Look mainLook(int delIconOffset)
-{
+Im_LatelyListDelegate::Look mainLook(int delIconOffset) {
     Im_LatelyListDelegate::Look look;
     look.delIconOffset = delIconOffset;
     return look;
@@ -24,41 +23,32 @@ Im_LatelyListDelegate::Look mainLook(int delIconOffset)
 } // namespace
 
 Im_LatelyListDelegate::Im_LatelyListDelegate(QObject* parent, int delIconOffset)
-    : Im_LatelyListDelegate(parent, mainLook(delIconOffset))
-{
-}
+    : Im_LatelyListDelegate(parent, mainLook(delIconOffset)) {}
 
 Im_LatelyListDelegate::Im_LatelyListDelegate(QObject* parent, const Look& look)
-    : QStyledItemDelegate(parent)
-    , m_look(look)
-    , m_delIconOffset(look.delIconOffset)
-{
-}
+    : QStyledItemDelegate(parent), m_look(look), m_delIconOffset(look.delIconOffset) {}
 
-QString Im_LatelyListDelegate::badgeText(int unread)
-{
+QString Im_LatelyListDelegate::badgeText(int unread) {
     if (unread <= 0)
         return QString();
     return unread < 99 ? QString::number(unread) : QStringLiteral("99+");
 }
 
-bool Im_LatelyListDelegate::hitsDeleteIcon(const QRect& row, const QPoint& pos) const
-{
+bool Im_LatelyListDelegate::hitsDeleteIcon(const QRect& row, const QPoint& pos) const {
     const int dx = pos.x() - (row.left() + m_delIconOffset);
     const int dy = pos.y() - row.top() - (row.height() - m_delIconSize.height()) / 2;
     return dx >= 0 && dx <= m_delIconSize.width() && dy >= 0 && dy <= m_delIconSize.height();
 }
 
-QSize Im_LatelyListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+QSize Im_LatelyListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize s = QStyledItemDelegate::sizeHint(option, index);
     if (index.isValid())
         s.setHeight(Im_LatelyListModel::nodeOf(index) ? 50 : 30);
     return s;
 }
 
-void Im_LatelyListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+void Im_LatelyListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
     LatelyListNode* node = Im_LatelyListModel::nodeOf(index);
     if (!node)
         return;
@@ -80,7 +70,8 @@ void Im_LatelyListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         const QImage del = QImage(node->overDeleteIcon() ? QStringLiteral(":/im/imitemdelhover.png")
                                                          : QStringLiteral(":/im/imitemdel.png"))
                                .scaled(m_delIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        painter->drawImage(r.left() + m_delIconOffset, r.top() + (r.height() - m_delIconSize.height()) / 2, del);
+        painter->drawImage(r.left() + m_delIconOffset, r.top() + (r.height() - m_delIconSize.height()) / 2,
+                           del);
     }
     QString name = item->name();
     QString second;
@@ -101,8 +92,10 @@ void Im_LatelyListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     case IM_KIND_DIR:
     case IM_KIND_COMPANY: {
         const QString logo = getCompanyLogo();
-        const bool ownLogo = item->kind() == IM_KIND_COMPANY && logo != QLatin1String(":/public/DefaultLogo.png");
-        head = Im_DirItemPainter::roundHead(ownLogo ? logo : QStringLiteral(":/defaultHeadImg/DeptGroup.png"), false);
+        const bool ownLogo =
+            item->kind() == IM_KIND_COMPANY && logo != QLatin1String(":/public/DefaultLogo.png");
+        head = Im_DirItemPainter::roundHead(ownLogo ? logo : QStringLiteral(":/defaultHeadImg/DeptGroup.png"),
+                                            false);
         second = static_cast<Im_DirItem*>(item)->lastMessage();
         break;
     }
@@ -137,7 +130,7 @@ void Im_LatelyListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->drawText(b, Qt::AlignCenter, badge);
     }
     if (item->isNoDisturb() && item->kind() <= IM_KIND_OA)
-        painter->drawImage(r.right() - (fm.height() - 10) / 2 - m_look.noDisturbRight, r.top() + fm.height() + 12,
-                           QImage(noDisturbIcon));
+        painter->drawImage(r.right() - (fm.height() - 10) / 2 - m_look.noDisturbRight,
+                           r.top() + fm.height() + 12, QImage(noDisturbIcon));
     painter->restore();
 }

@@ -19,7 +19,7 @@ public:
         int textX = 61;
         QColor nameColor{"#383838"};
         QColor secondColor{"#686767"};
-        int badgeRight = 9;      // from the row's right edge
+        int badgeRight = 9; // from the row's right edge
         bool badgeOnRowBrush = false;
         int noDisturbRight = 23; // from the row's right edge, less half the font's excess over 10
     };
@@ -27,9 +27,12 @@ public:
     explicit Im_LatelyListDelegate(QObject* parent = nullptr, int delIconOffset = 5);
     Im_LatelyListDelegate(QObject* parent, const Look& look);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return nullptr;
+    }
 
     // The badge's text: empty for no badge.
     static QString badgeText(int unread);

@@ -13,9 +13,7 @@
 #include <QMouseEvent>
 
 Im_LatelyListView::Im_LatelyListView(QWidget* parent)
-    : QTreeView(parent)
-    , m_model(new Im_LatelyListModel(nullptr, this))
-{
+    : QTreeView(parent), m_model(new Im_LatelyListModel(nullptr, this)) {
     setObjectName(QStringLiteral("Im_LatelyListView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/userlistmanager.qss")));
     setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -30,13 +28,14 @@ Im_LatelyListView::Im_LatelyListView(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     // Connected before the view's own handlers, which move the selection to a neighbour.
     // Removing the selected conversation leaves nothing selected, not its neighbour.
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
-        m_removingSelected = false;
-        for (const QModelIndex& i : selectionModel()->selectedIndexes())
-            m_removingSelected = m_removingSelected || (i.row() >= first && i.row() <= last);
-        m_lastRemovalHadSelection = selectionModel()->hasSelection();
-        m_lastRemovalTookSelection = m_removingSelected;
-    });
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                m_removingSelected = false;
+                for (const QModelIndex& i : selectionModel()->selectedIndexes())
+                    m_removingSelected = m_removingSelected || (i.row() >= first && i.row() <= last);
+                m_lastRemovalHadSelection = selectionModel()->hasSelection();
+                m_lastRemovalTookSelection = m_removingSelected;
+            });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (m_removingSelected)
             selectionModel()->clear();
@@ -50,16 +49,14 @@ Im_LatelyListView::Im_LatelyListView(QWidget* parent)
 
 void Im_LatelyListView::setRoot(LatelyListRoot* root) { m_model->setRoot(root); }
 
-void Im_LatelyListView::selectRow(int row, int column)
-{
+void Im_LatelyListView::selectRow(int row, int column) {
     const QModelIndex i = m_model->index(row, column);
     setCurrentIndex(i);
     if (i.isValid())
         scrollTo(i, QAbstractItemView::EnsureVisible);
 }
 
-void Im_LatelyListView::refreshEntry(const QString& id, int type)
-{
+void Im_LatelyListView::refreshEntry(const QString& id, int type) {
     LatelyListRoot* root = m_model->root();
     if (!root)
         return;
@@ -73,22 +70,19 @@ void Im_LatelyListView::refreshEntry(const QString& id, int type)
     }
 }
 
-void Im_LatelyListView::refreshItem(Im_Item* item)
-{
+void Im_LatelyListView::refreshItem(Im_Item* item) {
     if (item)
         refreshEntry(item->id(), chatTypeOfKind(item->kind()));
 }
 
-void Im_LatelyListView::on_clickedItem(QModelIndex index)
-{
+void Im_LatelyListView::on_clickedItem(QModelIndex index) {
     LatelyListNode* node = Im_LatelyListModel::nodeOf(index);
     Im_UserListManager* hub = Im_UserListManager::instance();
     if (node && hub && hub->findChatObject(node->chatType(), node->chatObjectId()))
         emit hub->sigChatTo(UserChatWidgetType(node->chatType()), node->chatObjectId());
 }
 
-void Im_LatelyListView::on_doubleClickedItem(QModelIndex index)
-{
+void Im_LatelyListView::on_doubleClickedItem(QModelIndex index) {
     LatelyListNode* node = Im_LatelyListModel::nodeOf(index);
     Im_UserListManager* hub = Im_UserListManager::instance();
     if (!node || !hub)
@@ -102,8 +96,7 @@ void Im_LatelyListView::on_doubleClickedItem(QModelIndex index)
     emit hub->sigChatTo(UserChatWidgetType(type), object->id());
 }
 
-void Im_LatelyListView::on_createMenu(QPoint pos)
-{
+void Im_LatelyListView::on_createMenu(QPoint pos) {
     if (Im_UserListManager* hub = Im_UserListManager::instance())
         hub->showItemMenu(this, pos, 3);
 }
@@ -113,14 +106,12 @@ void Im_LatelyListView::on_userMoveToFrist(LatelyListNode*, int) {}
 
 void Im_LatelyListView::on_itemInsertToFrist() {}
 
-void Im_LatelyListView::on_itemRemove(int row)
-{
+void Im_LatelyListView::on_itemRemove(int row) {
     if (row == 0 && !selectionModel()->hasSelection())
         selectionModel()->clear();
 }
 
-LatelyListNode* Im_LatelyListView::hitTest(const QPoint& pos, bool* onDelete) const
-{
+LatelyListNode* Im_LatelyListView::hitTest(const QPoint& pos, bool* onDelete) const {
     const QModelIndex index = indexAt(pos);
     LatelyListNode* node = Im_LatelyListModel::nodeOf(index);
     auto* delegate = qobject_cast<Im_LatelyListDelegate*>(itemDelegate());
@@ -130,8 +121,7 @@ LatelyListNode* Im_LatelyListView::hitTest(const QPoint& pos, bool* onDelete) co
     return node;
 }
 
-void Im_LatelyListView::mouseMoveEvent(QMouseEvent* event)
-{
+void Im_LatelyListView::mouseMoveEvent(QMouseEvent* event) {
     bool onDelete = false;
     if (LatelyListNode* node = hitTest(event->pos(), &onDelete)) {
         if (node->overDeleteIcon() != onDelete) {
@@ -142,8 +132,7 @@ void Im_LatelyListView::mouseMoveEvent(QMouseEvent* event)
     QTreeView::mouseMoveEvent(event);
 }
 
-void Im_LatelyListView::mousePressEvent(QMouseEvent* event)
-{
+void Im_LatelyListView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton)
         return;
     bool onDelete = false;

@@ -4,13 +4,8 @@
 #include "app/Pinyin.h"
 
 Im_NamedItem::Im_NamedItem(int kind, const QString& id, const QString& name)
-    : Im_Item(kind)
-    , m_id(id)
-    , m_name(name)
-    , m_namePinyin(toPinyin(name))
-    , m_nameInitials(toPinyinInitials(name))
-{
-}
+    : Im_Item(kind), m_id(id), m_name(name), m_namePinyin(toPinyin(name)),
+      m_nameInitials(toPinyinInitials(name)) {}
 
 void Im_NamedItem::setParentItem(int, Im_Item* parent) { m_parent = parent; }
 

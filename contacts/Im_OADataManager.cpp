@@ -5,17 +5,15 @@
 #include "app/MessageSummary.h"
 #include "app/SessionValues.h"
 
-Im_OAItem* createOAItem(const QString& id, const QString& name, const QString& headImage)
-{
+Im_OAItem* createOAItem(const QString& id, const QString& name, const QString& headImage) {
     auto* item = new Im_OAItem(id, name, headImage);
     item->setNoDisturb(hasSessionSetting(id, APP_CHAT_WIDGET));
     return item;
 }
 
 void setOALastMessage(Im_OAItem* item, const QString& chatObjId, int chatType, const QString& senderId,
-                      const QString& content, int msgType)
-{
+                      const QString& content, int msgType) {
     if (item)
-        item->setLastMessage(messageSummaryText(UserChatWidgetType(chatType), UserChatMsgType(msgType), senderId,
-                                                content, chatObjId, false));
+        item->setLastMessage(messageSummaryText(UserChatWidgetType(chatType), UserChatMsgType(msgType),
+                                                senderId, content, chatObjId, false));
 }

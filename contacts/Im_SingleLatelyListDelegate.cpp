@@ -13,8 +13,7 @@
 #include <QPainter>
 
 void Im_SingleLatelyListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                        const QModelIndex& index) const
-{
+                                        const QModelIndex& index) const {
     LatelyListNode* node = Im_LatelyListModel::nodeOf(index);
     Im_UserListManager* hub = Im_UserListManager::instance();
     if (!node || !hub)
@@ -33,7 +32,8 @@ void Im_SingleLatelyListDelegate::paint(QPainter* painter, const QStyleOptionVie
     const QRect r = option.rect;
     painter->drawImage(r.left() + (r.width() - 34) / 2, r.top() + (r.height() - 34) / 2,
                        Im_DirItemPainter::roundHead(path, false));
-    const QString badge = node->badgeEnabled() ? Im_LatelyListDelegate::badgeText(node->unreadCount()) : QString();
+    const QString badge =
+        node->badgeEnabled() ? Im_LatelyListDelegate::badgeText(node->unreadCount()) : QString();
     if (!badge.isEmpty()) {
         painter->save();
         QFont f = option.font;
@@ -50,8 +50,8 @@ void Im_SingleLatelyListDelegate::paint(QPainter* painter, const QStyleOptionVie
     }
 }
 
-QSize Im_SingleLatelyListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+QSize Im_SingleLatelyListDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const {
     QSize s = QStyledItemDelegate::sizeHint(option, index);
     s.setHeight(50);
     return s;

@@ -13,8 +13,7 @@
 
 #include <QSet>
 
-Im_UserDataManager::~Im_UserDataManager()
-{
+Im_UserDataManager::~Im_UserDataManager() {
     for (Im_UserMap* map : {&m_users, &m_kept, &m_placeholders}) {
         for (Im_UserItemData* user : qAsConst(*map)) {
             deleteWrappers(user);
@@ -24,20 +23,17 @@ Im_UserDataManager::~Im_UserDataManager()
     }
 }
 
-void Im_UserDataManager::deleteWrappers(Im_UserItemData* user)
-{
+void Im_UserDataManager::deleteWrappers(Im_UserItemData* user) {
     qDeleteAll(user->wrappers());
     user->wrappers().clear();
 }
 
-void Im_UserDataManager::addTo(Im_UserMap& map, Im_UserItemData* user)
-{
+void Im_UserDataManager::addTo(Im_UserMap& map, Im_UserItemData* user) {
     if (user && !map.contains(user->id()))
         map.insert(user->id(), user);
 }
 
-void Im_UserDataManager::removeFrom(Im_UserMap& map, Im_UserItemData* user)
-{
+void Im_UserDataManager::removeFrom(Im_UserMap& map, Im_UserItemData* user) {
     if (!user)
         return;
     deleteWrappers(user);
@@ -48,16 +44,14 @@ void Im_UserDataManager::removeFrom(Im_UserMap& map, Im_UserItemData* user)
 
 Im_Item* Im_UserDataManager::findItem(const QString& id) const { return m_users.value(id); }
 
-void Im_UserDataManager::removeItemById(const QString& id)
-{
+void Im_UserDataManager::removeItemById(const QString& id) {
     if (id.isEmpty())
         return;
     if (Im_UserItemData* user = m_users.value(id))
         removeItem(user);
 }
 
-void Im_UserDataManager::removeItem(Im_Item* item)
-{
+void Im_UserDataManager::removeItem(Im_Item* item) {
     auto* user = dynamic_cast<Im_UserItemData*>(item);
     if (!user)
         return;
@@ -73,8 +67,7 @@ void Im_UserDataManager::removeItem(Im_Item* item)
         m_users.erase(it);
 }
 
-void Im_UserDataManager::addItem(Im_Item* item)
-{
+void Im_UserDataManager::addItem(Im_Item* item) {
     auto* user = dynamic_cast<Im_UserItemData*>(item);
     if (!user || m_users.contains(user->id()))
         return;
@@ -82,8 +75,7 @@ void Im_UserDataManager::addItem(Im_Item* item)
     m_levels.insert(user->level(), user);
 }
 
-void Im_UserDataManager::removeKeptUserById(const QString& id)
-{
+void Im_UserDataManager::removeKeptUserById(const QString& id) {
     if (!id.isEmpty())
         removeFrom(m_kept, m_kept.value(id));
 }
@@ -92,8 +84,7 @@ void Im_UserDataManager::removeKeptUser(Im_UserItemData* user) { removeFrom(m_ke
 
 void Im_UserDataManager::addKeptUser(Im_UserItemData* user) { addTo(m_kept, user); }
 
-void Im_UserDataManager::removePlaceholderUserById(const QString& id)
-{
+void Im_UserDataManager::removePlaceholderUserById(const QString& id) {
     if (!id.isEmpty())
         removeFrom(m_placeholders, m_placeholders.value(id));
 }
@@ -102,8 +93,7 @@ void Im_UserDataManager::removePlaceholderUser(Im_UserItemData* user) { removeFr
 
 void Im_UserDataManager::addPlaceholderUser(Im_UserItemData* user) { addTo(m_placeholders, user); }
 
-Im_UserItemData* Im_UserDataManager::createUser(const PersonInfo& p)
-{
+Im_UserItemData* Im_UserDataManager::createUser(const PersonInfo& p) {
     // Person records carry no level; every organisation user sorts on level 0.
     auto* user = new Im_UserItemData(p.id, p.name, p.email, p.cellphone, p.signature, p.headImagePath, 0);
     user->setSimpleId(p.simpleId);
@@ -136,8 +126,7 @@ Im_UserItemData* Im_UserDataManager::createUser(const PersonInfo& p)
     return user;
 }
 
-void Im_UserDataManager::updateUserFromRecord(Im_UserItemData* user, const PersonInfo& p)
-{
+void Im_UserDataManager::updateUserFromRecord(Im_UserItemData* user, const PersonInfo& p) {
     if (!user)
         return;
     user->setName(p.name);
@@ -155,8 +144,7 @@ void Im_UserDataManager::updateUserFromRecord(Im_UserItemData* user, const Perso
         user->setHeadImage(p.headImagePath);
 }
 
-Im_UserItemData* Im_UserDataManager::getOrCreateUser(const QString& id)
-{
+Im_UserItemData* Im_UserDataManager::getOrCreateUser(const QString& id) {
     if (Im_UserItemData* u = m_users.value(id))
         return u;
     if (Im_UserItemData* u = m_kept.value(id))
@@ -176,16 +164,14 @@ Im_UserItemData* Im_UserDataManager::getOrCreateUser(const QString& id)
     return user;
 }
 
-Im_UserItemData* Im_UserDataManager::findUserByMailAddress(const QString& mail) const
-{
+Im_UserItemData* Im_UserDataManager::findUserByMailAddress(const QString& mail) const {
     for (Im_UserItemData* u : m_users)
         if (u->mailAddress() == mail)
             return u;
     return nullptr;
 }
 
-void Im_UserDataManager::usersSortedByPinyin(QList<Im_UserItemData*>& list, int mode) const
-{
+void Im_UserDataManager::usersSortedByPinyin(QList<Im_UserItemData*>& list, int mode) const {
     if (mode != 0 && mode != 1)
         return;
     // Walking in id order and inserting each before its equals leaves equal pinyin in
@@ -197,8 +183,7 @@ void Im_UserDataManager::usersSortedByPinyin(QList<Im_UserItemData*>& list, int 
         list.append(u);
 }
 
-void Im_UserDataManager::usersManagedByFromStore(const QString& userId, QList<Im_UserItemData*>& list) const
-{
+void Im_UserDataManager::usersManagedByFromStore(const QString& userId, QList<Im_UserItemData*>& list) const {
     if (userId.isEmpty())
         return;
     DBOrg* db = ContactsHubHooks::org();
@@ -212,21 +197,19 @@ void Im_UserDataManager::usersManagedByFromStore(const QString& userId, QList<Im
 }
 
 void Im_UserDataManager::setUserLastMessage(Im_UserItem* user, const QString& chatObjId, int chatType,
-                                            const QString& senderId, const QString& content, int msgType)
-{
+                                            const QString& senderId, const QString& content, int msgType) {
     const bool known = getOrCreateUser(senderId) != nullptr;
-    const QString summary = known
-        ? messageSummaryText(UserChatWidgetType(chatType), UserChatMsgType(msgType), senderId, content, chatObjId, false)
-        : messageSummaryText(UserChatWidgetType(chatType), UserChatMsgType(msgType), QString(), QString(), chatObjId,
-                             false);
+    const QString summary = known ? messageSummaryText(UserChatWidgetType(chatType), UserChatMsgType(msgType),
+                                                       senderId, content, chatObjId, false)
+                                  : messageSummaryText(UserChatWidgetType(chatType), UserChatMsgType(msgType),
+                                                       QString(), QString(), chatObjId, false);
     if (user) {
         user->setLastMessage(summary);
         user->setDirty(true);
     }
 }
 
-void Im_UserDataManager::clearKeptUsers()
-{
+void Im_UserDataManager::clearKeptUsers() {
     for (Im_UserItemData* u : qAsConst(m_kept)) {
         deleteWrappers(u);
         delete u;
@@ -234,8 +217,7 @@ void Im_UserDataManager::clearKeptUsers()
     m_kept.clear();
 }
 
-void Im_UserDataManager::directSubordinates(const QString& userId, QList<Im_UserItemData*>& list) const
-{
+void Im_UserDataManager::directSubordinates(const QString& userId, QList<Im_UserItemData*>& list) const {
     Im_UserItemData* user = m_users.value(userId);
     if (!user)
         return;
@@ -247,8 +229,7 @@ void Im_UserDataManager::directSubordinates(const QString& userId, QList<Im_User
             list.append(u);
 }
 
-void Im_UserDataManager::managerChain(const QString& userId, QList<Im_UserItemData*>& users) const
-{
+void Im_UserDataManager::managerChain(const QString& userId, QList<Im_UserItemData*>& users) const {
     QSet<QString> visited{userId};
     Im_UserItemData* at = m_users.value(userId);
     while (at) {
@@ -264,8 +245,7 @@ void Im_UserDataManager::managerChain(const QString& userId, QList<Im_UserItemDa
     }
 }
 
-Im_UserItemData* Im_UserDataManager::managerOf(const QString& userId) const
-{
+Im_UserItemData* Im_UserDataManager::managerOf(const QString& userId) const {
     Im_UserItemData* user = m_users.value(userId);
     return user ? m_users.value(user->managerId()) : nullptr;
 }

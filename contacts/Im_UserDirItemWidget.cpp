@@ -9,10 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-Im_UserDirItemWidget::Im_UserDirItemWidget(Im_DirItem* dir, QWidget* parent)
-    : QWidget(parent)
-    , m_dir(dir)
-{
+Im_UserDirItemWidget::Im_UserDirItemWidget(Im_DirItem* dir, QWidget* parent) : QWidget(parent), m_dir(dir) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("Im_UserDirItemWidget"));
     resize(260, 32);
@@ -35,8 +32,7 @@ Im_UserDirItemWidget::Im_UserDirItemWidget(Im_DirItem* dir, QWidget* parent)
     refreshLabel();
 }
 
-Im_UserDirItemWidget::~Im_UserDirItemWidget()
-{
+Im_UserDirItemWidget::~Im_UserDirItemWidget() {
     if (m_dir && m_dir->itemWidget() == this)
         m_dir->setItemWidget(nullptr);
 }
@@ -49,8 +45,7 @@ QString Im_UserDirItemWidget::labelText() const { return m_name->text(); }
 
 void Im_UserDirItemWidget::refreshLabel() { m_name->setText(m_dir ? m_dir->listLabel() : QString()); }
 
-void Im_UserDirItemWidget::expand()
-{
+void Im_UserDirItemWidget::expand() {
     if (!m_dir)
         return;
     m_expand->setChecked(true);
@@ -59,8 +54,7 @@ void Im_UserDirItemWidget::expand()
         m_view->expandItem(m_dir);
 }
 
-void Im_UserDirItemWidget::collapse()
-{
+void Im_UserDirItemWidget::collapse() {
     if (!m_dir)
         return;
     m_expand->setChecked(false);
@@ -69,8 +63,7 @@ void Im_UserDirItemWidget::collapse()
         m_view->collapseItem(m_dir);
 }
 
-void Im_UserDirItemWidget::on_expand_clicked()
-{
+void Im_UserDirItemWidget::on_expand_clicked() {
     if (!m_dir)
         return;
     if (m_view && m_view->isItemExpanded(m_dir)) {
@@ -82,8 +75,7 @@ void Im_UserDirItemWidget::on_expand_clicked()
         expandSubDepartments(m_dir);
 }
 
-void Im_UserDirItemWidget::expandSubDepartments(Im_DirItem* dir)
-{
+void Im_UserDirItemWidget::expandSubDepartments(Im_DirItem* dir) {
     for (Im_Item* child : dir->children()) {
         if (child->kind() != IM_KIND_DIR)
             continue;
@@ -94,8 +86,7 @@ void Im_UserDirItemWidget::expandSubDepartments(Im_DirItem* dir)
     }
 }
 
-void Im_UserDirItemWidget::toggleFromDoubleClick()
-{
+void Im_UserDirItemWidget::toggleFromDoubleClick() {
     if (!m_dir)
         return;
     if (m_view && m_view->isItemExpanded(m_dir)) {

@@ -4,40 +4,28 @@
 #include "app/Pinyin.h"
 #include "contacts/ContactsHubHooks.h"
 
-Im_UserItemData::Im_UserItemData(const QString& id, const QString& name, const QString& email, const QString& mobile,
-                                 const QString& signature, const QString& headImage, int level)
-    : m_level(level)
-    , m_signature(signature)
-    , m_headImage(headImage)
-    , m_email(email)
-    , m_mobile(mobile)
-    , m_id(id)
-    , m_namePinyin(toPinyin(name))
-    , m_name(name)
-    , m_nameInitials(toPinyinInitials(name))
-    , m_admin(ContactsHubHooks::checkAdminUser(id))
-{
-}
+Im_UserItemData::Im_UserItemData(const QString& id, const QString& name, const QString& email,
+                                 const QString& mobile, const QString& signature, const QString& headImage,
+                                 int level)
+    : m_level(level), m_signature(signature), m_headImage(headImage), m_email(email), m_mobile(mobile),
+      m_id(id), m_namePinyin(toPinyin(name)), m_name(name), m_nameInitials(toPinyinInitials(name)),
+      m_admin(ContactsHubHooks::checkAdminUser(id)) {}
 
-void Im_UserItemData::setParentItem(int view, Im_Item* parent)
-{
+void Im_UserItemData::setParentItem(int view, Im_Item* parent) {
     if (view >= 0 && view < kSlots)
         m_parents[view] = parent;
 }
 
-Im_Item* Im_UserItemData::parentItem(int view) const
-{
+Im_Item* Im_UserItemData::parentItem(int view) const {
     return view >= 0 && view < kSlots ? m_parents[view] : nullptr;
 }
 
-void Im_UserItemData::setRow(int row, int view)
-{
+void Im_UserItemData::setRow(int row, int view) {
     if (view >= 0 && view < kSlots)
         m_rows[view] = row;
 }
 
-int Im_UserItemData::row(int view) const
-{
+int Im_UserItemData::row(int view) const {
     if (view < 0 || view >= kSlots || !m_parents[view])
         return 0;
     return m_rows[view];

@@ -5,25 +5,21 @@ namespace {
 constexpr int kSlots = Im_UserItemData::kSlots;
 }
 
-void Im_UserItemWrapper::setParentItem(int view, Im_Item* parent)
-{
+void Im_UserItemWrapper::setParentItem(int view, Im_Item* parent) {
     if (view >= 0 && view < kSlots)
         m_parents[view] = parent;
 }
 
-Im_Item* Im_UserItemWrapper::parentItem(int view) const
-{
+Im_Item* Im_UserItemWrapper::parentItem(int view) const {
     return view >= 0 && view < kSlots ? m_parents[view] : nullptr;
 }
 
-void Im_UserItemWrapper::setRow(int row, int view)
-{
+void Im_UserItemWrapper::setRow(int row, int view) {
     if (view >= 0 && view < kSlots)
         m_rows[view] = row;
 }
 
-int Im_UserItemWrapper::row(int view) const
-{
+int Im_UserItemWrapper::row(int view) const {
     if (view < 0 || view >= kSlots || !m_parents[view])
         return 0;
     return m_rows[view];

@@ -1,9 +1,9 @@
 #include "contacts/Im_UserListManager.h"
-#include "contacts/Im_Item.h"
-#include "contacts/Im_DirItem.h"
 #include "contacts/Im_AppItem.h"
-#include "contacts/Im_OAItem.h"
+#include "contacts/Im_DirItem.h"
 #include "contacts/Im_GroupItem.h"
+#include "contacts/Im_Item.h"
+#include "contacts/Im_OAItem.h"
 #include "contacts/Im_UserItemWrapper.h"
 
 #include "contacts/ChatLatelyListView.h"
@@ -35,9 +35,7 @@ namespace {
 Im_UserListManager* g_hub = nullptr;
 }
 
-Im_UserListManager::Im_UserListManager(QObject* parent)
-    : QObject(parent)
-{
+Im_UserListManager::Im_UserListManager(QObject* parent) : QObject(parent) {
     m_orgCompare = new OrgUpdateCompare(this);
     m_userStore = new Im_UserDataManager;
     m_groupStore = new Im_GroupDataManager;
@@ -60,23 +58,24 @@ Im_UserListManager::Im_UserListManager(QObject* parent)
         connect(hub, &Qv_PublicSignal::sigGroupDeleteToUserListMgr, this, &Im_UserListManager::onGroupDelete);
         connect(hub, &Qv_PublicSignal::sigPushOrgTOperate, this, &Im_UserListManager::slotOrgTGet);
         connect(hub, &Qv_PublicSignal::sigLastSimpleChatMsg, this, &Im_UserListManager::onLastSimpleChatMsg);
-        connect(hub, &Qv_PublicSignal::sigUpdateSimpleChatMsg, this, &Im_UserListManager::onUpdateLastChatMsg);
+        connect(hub, &Qv_PublicSignal::sigUpdateSimpleChatMsg, this,
+                &Im_UserListManager::onUpdateLastChatMsg);
         connect(hub, &Qv_PublicSignal::sigGroupChange, this, &Im_UserListManager::on_getGroupChange);
         connect(hub, &Qv_PublicSignal::sigSessionSettingChanged, this,
                 &Im_UserListManager::slotSessionSettingChanged);
         connect(hub, &Qv_PublicSignal::sigSessionNoDisturbChanged, this,
                 &Im_UserListManager::slotSessionNoDisturbChanged);
-        connect(hub, &Qv_PublicSignal::sigUnreadMsgNumUpdate, this, &Im_UserListManager::slotLatelyUnreadNumChange);
+        connect(hub, &Qv_PublicSignal::sigUnreadMsgNumUpdate, this,
+                &Im_UserListManager::slotLatelyUnreadNumChange);
     }
     g_hub = this;
 }
 
-Im_UserListManager::~Im_UserListManager()
-{
+Im_UserListManager::~Im_UserListManager() {
     if (g_hub == this)
         g_hub = nullptr;
-    for (QObject** request : {&m_orgAction, &m_groupListAction, &m_appListAction, &m_groupDetailAction,
-                              &m_companyAction})
+    for (QObject** request :
+         {&m_orgAction, &m_groupListAction, &m_appListAction, &m_groupDetailAction, &m_companyAction})
         releaseRequest(*request);
     for (QObject* action : qAsConst(m_orgPushActions))
         if (action)
@@ -117,43 +116,46 @@ Im_UserListManager::~Im_UserListManager()
 
 Im_UserListManager* Im_UserListManager::instance() { return g_hub; }
 
-void Im_UserListManager::releaseRequest(QObject*& request)
-{
+void Im_UserListManager::releaseRequest(QObject*& request) {
     if (request)
         request->deleteLater();
     request = nullptr;
 }
 
-Im_UserItemData* Im_UserListManager::findUserItem(const QString& id) const { return m_userStore->findUser(id); }
+Im_UserItemData* Im_UserListManager::findUserItem(const QString& id) const {
+    return m_userStore->findUser(id);
+}
 
-Im_UserItemData* Im_UserListManager::getUserItem(const QString& id) const { return m_userStore->getOrCreateUser(id); }
+Im_UserItemData* Im_UserListManager::getUserItem(const QString& id) const {
+    return m_userStore->getOrCreateUser(id);
+}
 
-Im_UserItemData* Im_UserListManager::findUserItemByMail(const QString& mail) const
-{
+Im_UserItemData* Im_UserListManager::findUserItemByMail(const QString& mail) const {
     return m_userStore->findUserByMailAddress(mail);
 }
 
-Im_GroupItem* Im_UserListManager::findGroupItem(const QString& id) const { return m_groupStore->findGroup(id); }
+Im_GroupItem* Im_UserListManager::findGroupItem(const QString& id) const {
+    return m_groupStore->findGroup(id);
+}
 
-Im_GroupItem* Im_UserListManager::getGroupItem(const QString& id) const
-{
+Im_GroupItem* Im_UserListManager::getGroupItem(const QString& id) const {
     if (Im_GroupItem* g = m_groupStore->findGroup(id))
         return g;
     return m_groupStore->findRetiredGroup(id);
 }
 
-Im_DirItem* Im_UserListManager::findDeptItemById(const QString& id) const { return m_deptStore->findDept(id); }
+Im_DirItem* Im_UserListManager::findDeptItemById(const QString& id) const {
+    return m_deptStore->findDept(id);
+}
 
-Im_DirItem* Im_UserListManager::findDeptItem(const QString& id) const
-{
+Im_DirItem* Im_UserListManager::findDeptItem(const QString& id) const {
     if (Im_DirItem* d = m_deptStore->findDept(id))
         return d;
     Im_DirItem* company = companyRootItem();
     return company && company->id() == id ? company : nullptr;
 }
 
-Im_DirItem* Im_UserListManager::companyRootItem() const
-{
+Im_DirItem* Im_UserListManager::companyRootItem() const {
     Im_Item* first = m_orgRoot->childAt(0);
     return first && first->kind() == IM_KIND_COMPANY ? static_cast<Im_DirItem*>(first) : nullptr;
 }
@@ -162,8 +164,7 @@ Im_OAItem* Im_UserListManager::findOAItem(const QString& id) const { return m_oa
 
 Im_AppItem* Im_UserListManager::findAppItem(const QString& id) const { return m_appStore->find(id); }
 
-Im_Item* Im_UserListManager::findChatObject(int chatType, const QString& id) const
-{
+Im_Item* Im_UserListManager::findChatObject(int chatType, const QString& id) const {
     switch (chatType) {
     case USER_CHAT_WIDGET:
         return getUserItem(id);
@@ -178,43 +179,43 @@ Im_Item* Im_UserListManager::findChatObject(int chatType, const QString& id) con
     }
 }
 
-const QMap<QString, Im_UserItemData*>& Im_UserListManager::allUserItems() const { return m_userStore->allUsers(); }
+const QMap<QString, Im_UserItemData*>& Im_UserListManager::allUserItems() const {
+    return m_userStore->allUsers();
+}
 
-const QMap<QString, Im_UserItemData*>& Im_UserListManager::userSearchKeys() const { return m_userStore->keptUsers(); }
+const QMap<QString, Im_UserItemData*>& Im_UserListManager::userSearchKeys() const {
+    return m_userStore->keptUsers();
+}
 
-const QMap<QString, Im_UserItemData*>& Im_UserListManager::userSearchKeys2() const
-{
+const QMap<QString, Im_UserItemData*>& Im_UserListManager::userSearchKeys2() const {
     return m_userStore->placeholderUsers();
 }
 
-const QMap<QString, Im_GroupItem*>& Im_UserListManager::allGroupItems() const { return m_groupStore->joinedGroups(); }
+const QMap<QString, Im_GroupItem*>& Im_UserListManager::allGroupItems() const {
+    return m_groupStore->joinedGroups();
+}
 
-const QMap<QString, Im_GroupItem*>& Im_UserListManager::retiredGroupItems() const
-{
+const QMap<QString, Im_GroupItem*>& Im_UserListManager::retiredGroupItems() const {
     return m_groupStore->retiredGroups();
 }
 
 const QMap<QString, Im_DirItem*>& Im_UserListManager::allDeptItems() const { return m_deptStore->allDepts(); }
 
-QMap<QString, Im_OAItem*> Im_UserListManager::allOAItems() const
-{
+QMap<QString, Im_OAItem*> Im_UserListManager::allOAItems() const {
     return m_oaStore ? m_oaStore->allOAItems() : QMap<QString, Im_OAItem*>();
 }
 
-void Im_UserListManager::collectDeptUserIds(const QString& deptId, QStringList& ids) const
-{
+void Im_UserListManager::collectDeptUserIds(const QString& deptId, QStringList& ids) const {
     if (Im_DirItem* d = findDeptItemById(deptId))
         d->collectUserIds(ids);
 }
 
-void Im_UserListManager::collectDeptUserIdsFallback(const QString& deptId, QStringList& ids) const
-{
+void Im_UserListManager::collectDeptUserIdsFallback(const QString& deptId, QStringList& ids) const {
     if (Im_DirItem* d = findDeptItem(deptId))
         d->collectUserIds(ids);
 }
 
-bool Im_UserListManager::isUserInDept(const QString& deptId, const QString& userId) const
-{
+bool Im_UserListManager::isUserInDept(const QString& deptId, const QString& userId) const {
     Im_DirItem* d = findDeptItemById(deptId);
     if (!d)
         return false;
@@ -223,26 +224,22 @@ bool Im_UserListManager::isUserInDept(const QString& deptId, const QString& user
     return ids.contains(userId);
 }
 
-void Im_UserListManager::collectUsersByMode(QList<Im_UserItemData*>& list, int mode) const
-{
+void Im_UserListManager::collectUsersByMode(QList<Im_UserItemData*>& list, int mode) const {
     if (m_userStore)
         m_userStore->usersSortedByPinyin(list, mode);
 }
 
-void Im_UserListManager::usersManagedBy(const QString& userId, QList<Im_UserItemData*>& list) const
-{
+void Im_UserListManager::usersManagedBy(const QString& userId, QList<Im_UserItemData*>& list) const {
     if (!userId.isEmpty())
         m_userStore->usersManagedByFromStore(userId, list);
 }
 
-Im_GroupItem* Im_UserListManager::firstGroupItem() const
-{
+Im_GroupItem* Im_UserListManager::firstGroupItem() const {
     Im_Item* first = m_groupsRoot->childAt(0);
     return first && first->kind() == IM_KIND_GROUP ? static_cast<Im_GroupItem*>(first) : nullptr;
 }
 
-int Im_UserListManager::insertChildRow(Im_DirItem* dept, Im_Item* item, int slot)
-{
+int Im_UserListManager::insertChildRow(Im_DirItem* dept, Im_Item* item, int slot) {
     if (!dept || !item)
         return -1;
     const int row = dept->sortedPosition(item);
@@ -252,8 +249,7 @@ int Im_UserListManager::insertChildRow(Im_DirItem* dept, Im_Item* item, int slot
     return row;
 }
 
-int Im_UserListManager::removeChildRow(Im_DirItem* dept, Im_Item* item, int slot)
-{
+int Im_UserListManager::removeChildRow(Im_DirItem* dept, Im_Item* item, int slot) {
     if (!dept || !item)
         return -1;
     const int row = dept->indexOfChild(item);
@@ -265,16 +261,14 @@ int Im_UserListManager::removeChildRow(Im_DirItem* dept, Im_Item* item, int slot
     return row;
 }
 
-void Im_UserListManager::placeItem(Im_DirItem* dept, Im_Item* item, int slot)
-{
+void Im_UserListManager::placeItem(Im_DirItem* dept, Im_Item* item, int slot) {
     if (!dept || !item)
         return;
     item->setParentItem(slot, dept);
     insertChildRow(dept, item, slot);
 }
 
-void Im_UserListManager::unplaceItem(Im_DirItem* dept, Im_Item* item, int slot)
-{
+void Im_UserListManager::unplaceItem(Im_DirItem* dept, Im_Item* item, int slot) {
     if (dept && item)
         removeChildRow(dept, item, slot);
     if (item)

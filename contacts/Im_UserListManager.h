@@ -276,7 +276,8 @@ private:
     void ensureLatelyEntry(int type, const QString& id);
     void notifyLatelyRowRemoved(int row);
     void resetLatelyViews();
-    bool recordLastMessage(const QString& uid, int type, const QString& senderId, const QString& body, int msgType);
+    bool recordLastMessage(const QString& uid, int type, const QString& senderId, const QString& body,
+                           int msgType);
     void refreshChatObjectRows(int type, const QString& id);
 
     // Groups.

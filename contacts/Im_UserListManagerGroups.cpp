@@ -1,13 +1,13 @@
 // Group changes: details fetched after a change, joining, leaving, dissolving, and the new-group
 // and department-discussion windows.
 
-#include "contacts/Im_UserListManager.h"
-#include "contacts/Im_Item.h"
-#include "contacts/Im_DirItem.h"
 #include "contacts/Im_AppItem.h"
-#include "contacts/Im_OAItem.h"
+#include "contacts/Im_DirItem.h"
 #include "contacts/Im_GroupItem.h"
+#include "contacts/Im_Item.h"
+#include "contacts/Im_OAItem.h"
 #include "contacts/Im_UserItemWrapper.h"
+#include "contacts/Im_UserListManager.h"
 
 #include "contacts/ChatLatelyListView.h"
 #include "contacts/Im_ContactsListView.h"
@@ -27,34 +27,33 @@ namespace {
 const QString kGroupHead = QStringLiteral(":/defaultHeadImg/Group.png");
 }
 
-void Im_UserListManager::onGroupChange(QString id)
-{
+void Im_UserListManager::onGroupChange(QString id) {
     QPointer<Im_UserListManager> self(this);
     if (!ContactsHubHooks::instance().requestGroupDetail)
         return; // nobody to ask: an unanswered change changes nothing
-    QObject* request = ContactsHubHooks::instance().requestGroupDetail(id, 1, [self](const HubGroupDetail& d) {
-        if (self)
-            self->onGroupDetailPushed(d);
-    });
+    QObject* request =
+        ContactsHubHooks::instance().requestGroupDetail(id, 1, [self](const HubGroupDetail& d) {
+            if (self)
+                self->onGroupDetailPushed(d);
+        });
     if (request)
         connect(this, &QObject::destroyed, request, &QObject::deleteLater);
 }
 
-void Im_UserListManager::slotAddGroupFromLocal(QString id)
-{
+void Im_UserListManager::slotAddGroupFromLocal(QString id) {
     if (findGroupItem(id) || !ContactsHubHooks::instance().requestGroupDetail)
         return;
     QPointer<Im_UserListManager> self(this);
-    QObject* request = ContactsHubHooks::instance().requestGroupDetail(id, 0, [self](const HubGroupDetail& d) {
-        if (self)
-            self->onGroupDetailPushed(d);
-    });
+    QObject* request =
+        ContactsHubHooks::instance().requestGroupDetail(id, 0, [self](const HubGroupDetail& d) {
+            if (self)
+                self->onGroupDetailPushed(d);
+        });
     if (request)
         connect(this, &QObject::destroyed, request, &QObject::deleteLater);
 }
 
-void Im_UserListManager::removeGroupRow(Im_GroupItem* group)
-{
+void Im_UserListManager::removeGroupRow(Im_GroupItem* group) {
     if (!group || !m_groupsRoot->containsChild(group))
         return;
     unplaceItem(m_groupsRoot, group, 2);
@@ -62,16 +61,14 @@ void Im_UserListManager::removeGroupRow(Im_GroupItem* group)
         m_groupView->afterRowRemoved();
 }
 
-void Im_UserListManager::retireOrDelete(Im_GroupItem* group)
-{
+void Im_UserListManager::retireOrDelete(Im_GroupItem* group) {
     if (findLatelyNode(group->id(), GROUP_CHAT_WIDGET) && !m_groupStore->containsRetiredGroup(group->id()))
         m_groupStore->addRetiredGroup(group);
     else
         delete group;
 }
 
-void Im_UserListManager::onGroupDetailPushed(const HubGroupDetail& detail)
-{
+void Im_UserListManager::onGroupDetailPushed(const HubGroupDetail& detail) {
     if (!detail.success)
         return;
     if (ContactsHubHooks::instance().pushGroupChange)
@@ -106,8 +103,7 @@ void Im_UserListManager::onGroupDetailPushed(const HubGroupDetail& detail)
         emit hub->sigGroupChange(1, detail.id);
 }
 
-void Im_UserListManager::onGroupDelete(QString id)
-{
+void Im_UserListManager::onGroupDelete(QString id) {
     Im_GroupItem* group = m_groupStore->findGroup(id);
     if (!group)
         return;
@@ -119,16 +115,14 @@ void Im_UserListManager::onGroupDelete(QString id)
         delete group; // the retired map keeps its own item of this id
 }
 
-void Im_UserListManager::on_getGroupChange(int type, QString id)
-{
+void Im_UserListManager::on_getGroupChange(int type, QString id) {
     if (type != 2)
         return;
     ContactsHubHooks::removeRecentContact(id, GROUP_CHAT_WIDGET);
     removeLatelyNode(id, GROUP_CHAT_WIDGET);
 }
 
-void Im_UserListManager::createGroupWindow()
-{
+void Im_UserListManager::createGroupWindow() {
     GroupDetailInfo record;
     record.type = 1;
     QList<GroupMemberInfo> members;
@@ -137,18 +131,17 @@ void Im_UserListManager::createGroupWindow()
     self.role = 0;
     members.append(self);
     auto* manager = new GroupManager(record, members, GroupManager::ModeCreate, false, nullptr);
-    connect(manager, &GroupManager::sig_groupOperateFinished, this, &Im_UserListManager::groupOperateFinished);
+    connect(manager, &GroupManager::sig_groupOperateFinished, this,
+            &Im_UserListManager::groupOperateFinished);
     manager->start();
 }
 
-void Im_UserListManager::groupOperateFinished(bool, QString)
-{
+void Im_UserListManager::groupOperateFinished(bool, QString) {
     if (QObject* manager = sender())
         manager->deleteLater();
 }
 
-void Im_UserListManager::startDeptDiscussion(Im_DirItem* dept)
-{
+void Im_UserListManager::startDeptDiscussion(Im_DirItem* dept) {
     if (!dept || m_discussManager)
         return;
     QStringList ids{getUserId()};
@@ -165,12 +158,12 @@ void Im_UserListManager::startDeptDiscussion(Im_DirItem* dept)
     }
     auto* manager = new GroupManager(record, members, GroupManager::ModeCreate, false, nullptr);
     m_discussManager = manager;
-    connect(manager, &GroupManager::sig_groupOperateFinished, this, &Im_UserListManager::on_groupOperateFinished);
+    connect(manager, &GroupManager::sig_groupOperateFinished, this,
+            &Im_UserListManager::on_groupOperateFinished);
     manager->start();
 }
 
-void Im_UserListManager::on_groupOperateFinished(bool, QString)
-{
+void Im_UserListManager::on_groupOperateFinished(bool, QString) {
     if (m_discussManager)
         m_discussManager->deleteLater();
     m_discussManager = nullptr;

@@ -1,12 +1,12 @@
 // The recent-chat list: one ordered list under the hub's root, shown by the three recent views.
 
-#include "contacts/Im_UserListManager.h"
-#include "contacts/Im_Item.h"
-#include "contacts/Im_DirItem.h"
 #include "contacts/Im_AppItem.h"
-#include "contacts/Im_OAItem.h"
+#include "contacts/Im_DirItem.h"
 #include "contacts/Im_GroupItem.h"
+#include "contacts/Im_Item.h"
+#include "contacts/Im_OAItem.h"
 #include "contacts/Im_UserItemWrapper.h"
+#include "contacts/Im_UserListManager.h"
 
 #include "contacts/ChatLatelyListView.h"
 #include "contacts/Im_ContactsListView.h"
@@ -29,14 +29,16 @@
 #include "im/actions/ImActionRecords.h"
 
 namespace {
-LatelyListNode* asNode(LatelyListBase* b) { return b && !b->isRoot ? static_cast<LatelyListNode*>(b) : nullptr; }
+LatelyListNode* asNode(LatelyListBase* b) {
+    return b && !b->isRoot ? static_cast<LatelyListNode*>(b) : nullptr;
+}
 } // namespace
 
 int Im_UserListManager::latelyCount() const { return m_latelyRoot->children.size(); }
 
-bool Im_UserListManager::firstLatelyEntry(QString& id, int& type) const
-{
-    LatelyListNode* first = m_latelyRoot->children.isEmpty() ? nullptr : asNode(m_latelyRoot->children.first());
+bool Im_UserListManager::firstLatelyEntry(QString& id, int& type) const {
+    LatelyListNode* first =
+        m_latelyRoot->children.isEmpty() ? nullptr : asNode(m_latelyRoot->children.first());
     if (!first)
         return false;
     id = first->chatObjectId();
@@ -44,8 +46,7 @@ bool Im_UserListManager::firstLatelyEntry(QString& id, int& type) const
     return true;
 }
 
-int Im_UserListManager::latelyRowOf(const QString& id, int type) const
-{
+int Im_UserListManager::latelyRowOf(const QString& id, int type) const {
     for (int i = 0; i < m_latelyRoot->children.size(); ++i) {
         LatelyListNode* n = asNode(m_latelyRoot->children.at(i));
         if (n && n->chatObjectId() == id && n->chatType() == type)
@@ -54,14 +55,12 @@ int Im_UserListManager::latelyRowOf(const QString& id, int type) const
     return -1;
 }
 
-LatelyListNode* Im_UserListManager::findLatelyNode(const QString& id, int type) const
-{
+LatelyListNode* Im_UserListManager::findLatelyNode(const QString& id, int type) const {
     const int row = latelyRowOf(id, type);
     return row < 0 ? nullptr : asNode(m_latelyRoot->children.at(row));
 }
 
-void Im_UserListManager::selectLatelyEntry(const QString& id, int type)
-{
+void Im_UserListManager::selectLatelyEntry(const QString& id, int type) {
     const int row = latelyRowOf(id, type);
     if (row < 0)
         return;
@@ -71,8 +70,7 @@ void Im_UserListManager::selectLatelyEntry(const QString& id, int type)
         m_latelyView->selectRow(row);
 }
 
-void Im_UserListManager::removeLatelyNode(const QString& id, int type)
-{
+void Im_UserListManager::removeLatelyNode(const QString& id, int type) {
     const int row = latelyRowOf(id, type);
     if (row < 0)
         return;
@@ -84,8 +82,7 @@ void Im_UserListManager::removeLatelyNode(const QString& id, int type)
     delete node;
 }
 
-QList<Im_UserItemData*> Im_UserListManager::latelyUserItems() const
-{
+QList<Im_UserItemData*> Im_UserListManager::latelyUserItems() const {
     QList<Im_UserItemData*> out;
     for (LatelyListBase* b : m_latelyRoot->children)
         if (LatelyListNode* n = asNode(b))
@@ -94,8 +91,7 @@ QList<Im_UserItemData*> Im_UserListManager::latelyUserItems() const
     return out;
 }
 
-QList<Im_GroupItem*> Im_UserListManager::latelyGroupItems() const
-{
+QList<Im_GroupItem*> Im_UserListManager::latelyGroupItems() const {
     QList<Im_GroupItem*> out;
     for (LatelyListBase* b : m_latelyRoot->children)
         if (LatelyListNode* n = asNode(b))
@@ -105,8 +101,7 @@ QList<Im_GroupItem*> Im_UserListManager::latelyGroupItems() const
 }
 
 bool Im_UserListManager::recordLastMessage(const QString& uid, int type, const QString& senderId,
-                                           const QString& body, int msgType)
-{
+                                           const QString& body, int msgType) {
     switch (type) {
     case USER_CHAT_WIDGET: {
         Im_UserItemData* user = getUserItem(uid);
@@ -141,9 +136,8 @@ bool Im_UserListManager::recordLastMessage(const QString& uid, int type, const Q
     }
 }
 
-void Im_UserListManager::onLastSimpleChatMsg(QString uid, UserChatWidgetType type, QString senderId, QString msgBody,
-                                             UserChatMsgType msgType, bool markSelect)
-{
+void Im_UserListManager::onLastSimpleChatMsg(QString uid, UserChatWidgetType type, QString senderId,
+                                             QString msgBody, UserChatMsgType msgType, bool markSelect) {
     if (!recordLastMessage(uid, type, senderId, msgBody, msgType))
         return;
     moveLatelyToFront(type, uid, markSelect);
@@ -153,8 +147,7 @@ void Im_UserListManager::onLastSimpleChatMsg(QString uid, UserChatWidgetType typ
 }
 
 void Im_UserListManager::onUpdateLastChatMsg(QString uid, UserChatWidgetType chatObjType, QString senderId,
-                                             QString msgBody, UserChatMsgType msgType)
-{
+                                             QString msgBody, UserChatMsgType msgType) {
     if (!recordLastMessage(uid, chatObjType, senderId, msgBody, msgType))
         return;
     ensureLatelyEntry(chatObjType, uid);
@@ -164,8 +157,7 @@ void Im_UserListManager::onUpdateLastChatMsg(QString uid, UserChatWidgetType cha
     resetLatelyViews();
 }
 
-void Im_UserListManager::moveLatelyToFront(int type, const QString& id, bool markSelect)
-{
+void Im_UserListManager::moveLatelyToFront(int type, const QString& id, bool markSelect) {
     if (!findChatObject(type, id))
         return;
     const int row = latelyRowOf(id, type);
@@ -197,8 +189,7 @@ void Im_UserListManager::moveLatelyToFront(int type, const QString& id, bool mar
         m_chatLatelyView->on_itemInsertToFrist(markSelect);
 }
 
-void Im_UserListManager::ensureLatelyEntry(int type, const QString& id)
-{
+void Im_UserListManager::ensureLatelyEntry(int type, const QString& id) {
     Im_Item* object = findChatObject(type, id);
     if (!object)
         return;
@@ -212,8 +203,7 @@ void Im_UserListManager::ensureLatelyEntry(int type, const QString& id)
     refreshLatelyRows(object);
 }
 
-void Im_UserListManager::notifyLatelyRowRemoved(int row)
-{
+void Im_UserListManager::notifyLatelyRowRemoved(int row) {
     if (row < 0)
         return;
     if (m_latelyView)
@@ -226,14 +216,12 @@ void Im_UserListManager::notifyLatelyRowRemoved(int row)
 
 void Im_UserListManager::resetLatelyViews() { Im_LatelyListModel::resetAll(m_latelyRoot); }
 
-void Im_UserListManager::refreshChatObjectRows(int type, const QString& id)
-{
+void Im_UserListManager::refreshChatObjectRows(int type, const QString& id) {
     if (Im_Item* object = findChatObject(type, id))
         refreshLatelyRows(object);
 }
 
-void Im_UserListManager::slotLatelyUnreadNumChange(UserChatWidgetType type, QString chatObjId)
-{
+void Im_UserListManager::slotLatelyUnreadNumChange(UserChatWidgetType type, QString chatObjId) {
     LatelyListNode* node = findLatelyNode(chatObjId, type);
     if (!node)
         return;
@@ -242,8 +230,7 @@ void Im_UserListManager::slotLatelyUnreadNumChange(UserChatWidgetType type, QStr
 }
 
 void Im_UserListManager::slotRecvContactInfo(const QList<IMSyncContactInfo>& listContactInfo,
-                                             const QList<IMSyncReadedInfo>& listReadedInfo)
-{
+                                             const QList<IMSyncReadedInfo>& listReadedInfo) {
     const auto apply = [this](const QString& id, int type, int count) {
         LatelyListNode* node = findLatelyNode(id, type);
         if (!node || node->unreadCount() == count)
@@ -259,8 +246,7 @@ void Im_UserListManager::slotRecvContactInfo(const QList<IMSyncContactInfo>& lis
 }
 
 void Im_UserListManager::slotSessionNoDisturbChanged(QString contactId, UserChatWidgetType contactType,
-                                                     bool isNoDisturb)
-{
+                                                     bool isNoDisturb) {
     Im_Item* object = nullptr;
     switch (contactType) {
     case USER_CHAT_WIDGET:
@@ -276,8 +262,7 @@ void Im_UserListManager::slotSessionNoDisturbChanged(QString contactId, UserChat
         object->setNoDisturb(isNoDisturb);
 }
 
-void Im_UserListManager::slotSessionSettingChanged(QList<SettingContactInfo> settings)
-{
+void Im_UserListManager::slotSessionSettingChanged(QList<SettingContactInfo> settings) {
     for (const SettingContactInfo& s : settings)
         slotSessionNoDisturbChanged(s.contactId, UserChatWidgetType(s.contactType), s.isNoDisturb);
 }

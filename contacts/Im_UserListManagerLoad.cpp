@@ -1,13 +1,13 @@
 // The first load of the directory: organisation, groups and applications in parallel, then the
 // recent-chat list from the chat stores, then the groups of recent chats that are not joined.
 
-#include "contacts/Im_UserListManager.h"
-#include "contacts/Im_Item.h"
-#include "contacts/Im_DirItem.h"
 #include "contacts/Im_AppItem.h"
-#include "contacts/Im_OAItem.h"
+#include "contacts/Im_DirItem.h"
 #include "contacts/Im_GroupItem.h"
+#include "contacts/Im_Item.h"
+#include "contacts/Im_OAItem.h"
 #include "contacts/Im_UserItemWrapper.h"
+#include "contacts/Im_UserListManager.h"
 
 #include "contacts/ChatLatelyListView.h"
 #include "contacts/Im_ContactsListView.h"
@@ -48,25 +48,22 @@ struct OrgRequestContext {
     ContactsHubHooks::OrgDone done;
 };
 
-void orgRequestDone(ActOrgGetRsp* rsp, void* user)
-{
+void orgRequestDone(ActOrgGetRsp* rsp, void* user) {
     std::unique_ptr<OrgRequestContext> ctx(static_cast<OrgRequestContext*>(user));
     ActOrgGetRsp empty;
     if (ctx->done)
         ctx->done(rsp ? *rsp : empty);
 }
 
-QString summaryOf(int type, const MsgSendInfo& msg, const QString& chatObjId)
-{
+QString summaryOf(int type, const MsgSendInfo& msg, const QString& chatObjId) {
     if (msg.id.isEmpty() && msg.body.isEmpty())
         return messageSummaryText(UserChatWidgetType(type), MSG_TEXT, QString(), QString(), chatObjId, false);
-    return messageSummaryText(UserChatWidgetType(type), UserChatMsgType(msg.recordType), msg.senderId, msg.body,
-                              chatObjId, false);
+    return messageSummaryText(UserChatWidgetType(type), UserChatMsgType(msg.recordType), msg.senderId,
+                              msg.body, chatObjId, false);
 }
 } // namespace
 
-QObject* Im_UserListManager::startOrgRequest(int mode, ContactsHubHooks::OrgDone done)
-{
+QObject* Im_UserListManager::startOrgRequest(int mode, ContactsHubHooks::OrgDone done) {
     // A completion that runs before the request returns leaves nothing in flight.
     auto finished = std::make_shared<bool>(false);
     ContactsHubHooks::OrgDone wrapped = [finished, done](const ActOrgGetRsp& r) {
@@ -88,8 +85,7 @@ QObject* Im_UserListManager::startOrgRequest(int mode, ContactsHubHooks::OrgDone
     return request;
 }
 
-void Im_UserListManager::loadInitialData()
-{
+void Im_UserListManager::loadInitialData() {
     const int generation = ++m_loadGeneration;
     QPointer<Im_UserListManager> self(this);
     if (!m_orgLoaded) {
@@ -128,7 +124,8 @@ void Im_UserListManager::loadInitialData()
     }
     const QString appNoticeId = getCompanyId();
     if (!m_oaStore->containsOA(appNoticeId))
-        m_oaStore->addItem(createOAItem(appNoticeId, tr("应用通知"), QStringLiteral(":/defaultHeadImg/appnotice.png")));
+        m_oaStore->addItem(
+            createOAItem(appNoticeId, tr("应用通知"), QStringLiteral(":/defaultHeadImg/appnotice.png")));
     if (!m_appsLoaded) {
         const auto done = [self](const QList<HubAppEntry>& apps) {
             if (self && !self->m_appsLoaded)
@@ -146,8 +143,7 @@ void Im_UserListManager::loadInitialData()
     }
 }
 
-void Im_UserListManager::onOrgLoaded(const ActOrgGetRsp& result)
-{
+void Im_UserListManager::onOrgLoaded(const ActOrgGetRsp& result) {
     if (m_orgLoaded)
         return;
     {
@@ -179,8 +175,7 @@ void Im_UserListManager::onOrgLoaded(const ActOrgGetRsp& result)
     releaseRequest(m_orgAction);
 }
 
-int Im_UserListManager::deptLevel(const QString& deptId, const QList<DeptInfo>& records) const
-{
+int Im_UserListManager::deptLevel(const QString& deptId, const QList<DeptInfo>& records) const {
     // Depth below the company: 1 for a top department. Guards against cycles in bad data.
     QHash<QString, QString> parentOf;
     for (const DeptInfo& d : records)
@@ -195,8 +190,7 @@ int Im_UserListManager::deptLevel(const QString& deptId, const QList<DeptInfo>& 
     return level;
 }
 
-void Im_UserListManager::buildDeptTree(const QList<DeptInfo>& depts)
-{
+void Im_UserListManager::buildDeptTree(const QList<DeptInfo>& depts) {
     Im_DirItem* company = companyRootItem();
     if (!company)
         return;
@@ -206,8 +200,8 @@ void Im_UserListManager::buildDeptTree(const QList<DeptInfo>& depts)
         Im_DirItem* dept = findDeptItemById(d.id);
         if (!dept || dept->parentItem(0))
             continue;
-        Im_DirItem* parent = (d.parentId.isEmpty() || d.parentId == company->id()) ? company
-                                                                                   : findDeptItemById(d.parentId);
+        Im_DirItem* parent =
+            (d.parentId.isEmpty() || d.parentId == company->id()) ? company : findDeptItemById(d.parentId);
         // A department may not end up below itself.
         for (Im_Item* up = parent; up; up = up->parentItem(0))
             if (up == dept)
@@ -217,8 +211,7 @@ void Im_UserListManager::buildDeptTree(const QList<DeptInfo>& depts)
     }
 }
 
-void Im_UserListManager::placeOrgUsers(const QList<PersonInfo>& persons, const DeptMemHash& mems)
-{
+void Im_UserListManager::placeOrgUsers(const QList<PersonInfo>& persons, const DeptMemHash& mems) {
     Im_DirItem* company = companyRootItem();
     if (!company)
         return;
@@ -256,8 +249,7 @@ void Im_UserListManager::placeOrgUsers(const QList<PersonInfo>& persons, const D
     addCustomerServiceEntry();
 }
 
-void Im_UserListManager::addCustomerServiceEntry()
-{
+void Im_UserListManager::addCustomerServiceEntry() {
     const QString id = CustomerService::customerServiceChatId();
     if (id.isEmpty() || m_userStore->findPlaceholderUser(id))
         return;
@@ -273,8 +265,7 @@ void Im_UserListManager::addCustomerServiceEntry()
     m_userStore->addPlaceholderUser(user);
 }
 
-void Im_UserListManager::onGroupsLoaded(const QList<HubGroupEntry>& groups)
-{
+void Im_UserListManager::onGroupsLoaded(const QList<HubGroupEntry>& groups) {
     QMap<QString, MsgSendInfo> last;
     ContactsHubHooks::getLastRecordsPerChat(2, last);
     for (const HubGroupEntry& g : groups) {
@@ -292,7 +283,8 @@ void Im_UserListManager::onGroupsLoaded(const QList<HubGroupEntry>& groups)
     for (const GroupListItem& g : qAsConst(deleted)) {
         if (m_groupStore->containsRetiredGroup(g.id) || m_groupStore->containsGroup(g.id))
             continue;
-        m_groupStore->addRetiredGroup(createGroupItem(g.id, g.name, 1, QStringLiteral(":/defaultHeadImg/Group.png")));
+        m_groupStore->addRetiredGroup(
+            createGroupItem(g.id, g.name, 1, QStringLiteral(":/defaultHeadImg/Group.png")));
     }
     m_groupsLoaded = true;
     maybeLoadLatelyList();
@@ -300,8 +292,7 @@ void Im_UserListManager::onGroupsLoaded(const QList<HubGroupEntry>& groups)
     releaseRequest(m_groupListAction);
 }
 
-void Im_UserListManager::onAppListLoaded(const QList<HubAppEntry>& apps)
-{
+void Im_UserListManager::onAppListLoaded(const QList<HubAppEntry>& apps) {
     for (const HubAppEntry& a : apps) {
         if (m_appStore->find(a.id))
             continue;
@@ -315,22 +306,19 @@ void Im_UserListManager::onAppListLoaded(const QList<HubAppEntry>& apps)
     releaseRequest(m_appListAction);
 }
 
-void Im_UserListManager::slotUpdateAppHeadImgLocalPath(QString appId, bool ok, QString savedPath)
-{
+void Im_UserListManager::slotUpdateAppHeadImgLocalPath(QString appId, bool ok, QString savedPath) {
     if (!m_appStore || !ok)
         return;
     if (Im_AppItem* app = m_appStore->find(appId))
         app->setHeadImage(savedPath);
 }
 
-void Im_UserListManager::maybeLoadLatelyList()
-{
+void Im_UserListManager::maybeLoadLatelyList() {
     if (m_orgLoaded && m_groupsLoaded && m_appsLoaded && !m_initFinished)
         loadLatelyList();
 }
 
-void Im_UserListManager::loadLatelyList()
-{
+void Im_UserListManager::loadLatelyList() {
     QList<ActContactInfo> rows;
     ContactsHubHooks::getRecentContacts(rows);
     sortRecentContactsByTime(rows);
@@ -368,15 +356,13 @@ void Im_UserListManager::loadLatelyList()
         engine->sendGetUserStatus();
 }
 
-void Im_UserListManager::appendLatelyNode(const QString& id, int type, int unread)
-{
+void Im_UserListManager::appendLatelyNode(const QString& id, int type, int unread) {
     if (id.isEmpty() || findLatelyNode(id, type))
         return;
     m_latelyRoot->children.append(new LatelyListNode(id, type, unread));
 }
 
-void Im_UserListManager::addLatelyUser(const ActContactInfo& row, const MsgSendInfo& msg)
-{
+void Im_UserListManager::addLatelyUser(const ActContactInfo& row, const MsgSendInfo& msg) {
     Im_UserItemData* user = getUserItem(row.id);
     if (!user) {
         PersonInfo person;
@@ -391,8 +377,7 @@ void Im_UserListManager::addLatelyUser(const ActContactInfo& row, const MsgSendI
     user->setLastMessage(summaryOf(USER_CHAT_WIDGET, msg, row.id));
 }
 
-void Im_UserListManager::addLatelyGroup(const ActContactInfo& row, const MsgSendInfo& msg)
-{
+void Im_UserListManager::addLatelyGroup(const ActContactInfo& row, const MsgSendInfo& msg) {
     if (Im_GroupItem* group = getGroupItem(row.id)) {
         appendLatelyNode(row.id, GROUP_CHAT_WIDGET, row.msgNum);
         group->setLastMessage(summaryOf(GROUP_CHAT_WIDGET, msg, row.id));
@@ -401,24 +386,21 @@ void Im_UserListManager::addLatelyGroup(const ActContactInfo& row, const MsgSend
     }
 }
 
-void Im_UserListManager::addLatelyDept(const ActContactInfo& row, const MsgSendInfo& msg)
-{
+void Im_UserListManager::addLatelyDept(const ActContactInfo& row, const MsgSendInfo& msg) {
     if (Im_DirItem* dept = findDeptItem(row.id)) {
         appendLatelyNode(row.id, DEPT_CHAT_WIDGET, row.msgNum);
         dept->setLastMessage(summaryOf(DEPT_CHAT_WIDGET, msg, row.id));
     }
 }
 
-void Im_UserListManager::addLatelyOA(const ActContactInfo& row, const MsgSendInfo& msg)
-{
+void Im_UserListManager::addLatelyOA(const ActContactInfo& row, const MsgSendInfo& msg) {
     if (Im_OAItem* oa = findOAItem(row.id)) {
         appendLatelyNode(row.id, APP_CHAT_WIDGET, row.msgNum);
         oa->setLastMessage(summaryOf(APP_CHAT_WIDGET, msg, row.id));
     }
 }
 
-void Im_UserListManager::fetchPendingGroup()
-{
+void Im_UserListManager::fetchPendingGroup() {
     if (m_pendingGroupIds.isEmpty())
         return;
     const QString id = m_pendingGroupIds.takeFirst();
@@ -439,10 +421,9 @@ void Im_UserListManager::fetchPendingGroup()
 
 void Im_UserListManager::startLoadGroupDetail() { fetchPendingGroup(); }
 
-void Im_UserListManager::onGroupDetailLoaded(const HubGroupDetail& detail)
-{
-    if (detail.success && detail.deleted && !m_groupStore->containsRetiredGroup(detail.id)
-        && !m_groupStore->containsGroup(detail.id)) {
+void Im_UserListManager::onGroupDetailLoaded(const HubGroupDetail& detail) {
+    if (detail.success && detail.deleted && !m_groupStore->containsRetiredGroup(detail.id) &&
+        !m_groupStore->containsGroup(detail.id)) {
         Im_GroupItem* group = createGroupItem(detail.id, detail.name, detail.groupType,
                                               QStringLiteral(":/defaultHeadImg/Group.png"));
         m_groupStore->addRetiredGroup(group);
@@ -457,8 +438,7 @@ void Im_UserListManager::onGroupDetailLoaded(const HubGroupDetail& detail)
         QTimer::singleShot(10, this, &Im_UserListManager::startLoadGroupDetail);
 }
 
-void Im_UserListManager::refreshDeptRows()
-{
+void Im_UserListManager::refreshDeptRows() {
     if (m_orgTreeView) {
         for (Im_DirItem* company : m_deptStore->companies()) {
             m_orgTreeView->expandItem(company);
@@ -472,8 +452,7 @@ void Im_UserListManager::refreshDeptRows()
     }
 }
 
-void Im_UserListManager::restoreExpandedDepts()
-{
+void Im_UserListManager::restoreExpandedDepts() {
     for (Im_DirItem* dept : m_deptStore->allDepts())
         if (dept->isExpanded() && dept->itemWidget())
             dept->itemWidget()->expand();

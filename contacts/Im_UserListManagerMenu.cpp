@@ -2,13 +2,13 @@
 // hits. An entry remembers what it was made for by chat type and id and looks the item up again
 // when chosen: the menu runs modally, and pushes may replace or delete items meanwhile.
 
-#include "contacts/Im_UserListManager.h"
-#include "contacts/Im_Item.h"
-#include "contacts/Im_DirItem.h"
 #include "contacts/Im_AppItem.h"
-#include "contacts/Im_OAItem.h"
+#include "contacts/Im_DirItem.h"
 #include "contacts/Im_GroupItem.h"
+#include "contacts/Im_Item.h"
+#include "contacts/Im_OAItem.h"
 #include "contacts/Im_UserItemWrapper.h"
+#include "contacts/Im_UserListManager.h"
 
 #include "contacts/ChatLatelyListView.h"
 #include "contacts/Im_ContactsListView.h"
@@ -33,19 +33,16 @@
 namespace {
 const char* const kEntry = "qv_entry"; // the property naming a recent-list entry
 
-QVariantMap refOf(Im_Item* item)
-{
+QVariantMap refOf(Im_Item* item) {
     return {{QStringLiteral("kind"), item->kind()}, {QStringLiteral("id"), item->id()}};
 }
 
-bool taskViewAllowed(const QString& userId)
-{
+bool taskViewAllowed(const QString& userId) {
     return ContactsHubHooks::checkManagerOf(userId, getUserId()) || ContactsHubHooks::checkAuthority(userId);
 }
 } // namespace
 
-Im_Item* Im_UserListManager::actionItem(QObject* sender)
-{
+Im_Item* Im_UserListManager::actionItem(QObject* sender) {
     auto* action = qobject_cast<QAction*>(sender);
     Im_UserListManager* hub = instance();
     if (!action || !hub)
@@ -74,8 +71,7 @@ Im_Item* Im_UserListManager::actionItem(QObject* sender)
     }
 }
 
-QMenu* Im_UserListManager::buildItemMenu(QAbstractItemView* view, const QPoint& pos, int viewCode)
-{
+QMenu* Im_UserListManager::buildItemMenu(QAbstractItemView* view, const QPoint& pos, int viewCode) {
     if (!view)
         return nullptr;
     const QModelIndex index = view->indexAt(pos);
@@ -92,8 +88,7 @@ QMenu* Im_UserListManager::buildItemMenu(QAbstractItemView* view, const QPoint& 
     return item ? buildMenuFor(item, nullptr, view) : nullptr;
 }
 
-QMenu* Im_UserListManager::buildMenuFor(Im_Item* item, LatelyListNode* entry, QWidget* parent)
-{
+QMenu* Im_UserListManager::buildMenuFor(Im_Item* item, LatelyListNode* entry, QWidget* parent) {
     auto* menu = new QMenu(parent);
     const QVariant data = refOf(item);
     const auto make = [&](const QString& icon, const QString& text, void (Im_UserListManager::*slot)()) {
@@ -105,9 +100,10 @@ QMenu* Im_UserListManager::buildMenuFor(Im_Item* item, LatelyListNode* entry, QW
     QAction* newTask = make(QStringLiteral(":/public/menuAdd.png"), QStringLiteral("新建任务"),
                             &Im_UserListManager::on_newTaskAction);
     QAction* noDisturb = item->isNoDisturb()
-        ? make(QStringLiteral(":/im/nodisturb.png"), QStringLiteral("取消会话免打扰"),
-               &Im_UserListManager::on_cancelNoDisturb)
-        : make(QStringLiteral(":/im/nodisturb.png"), QStringLiteral("会话免打扰"), &Im_UserListManager::on_noDisturb);
+                             ? make(QStringLiteral(":/im/nodisturb.png"), QStringLiteral("取消会话免打扰"),
+                                    &Im_UserListManager::on_cancelNoDisturb)
+                             : make(QStringLiteral(":/im/nodisturb.png"), QStringLiteral("会话免打扰"),
+                                    &Im_UserListManager::on_noDisturb);
     QAction* viewTask = nullptr;
     const QString selfId = getUserId();
     const auto discuss = [&] {
@@ -149,11 +145,11 @@ QMenu* Im_UserListManager::buildMenuFor(Im_Item* item, LatelyListNode* entry, QW
         if (group->groupType() == 1) {
             DBOrg* db = ContactsHubHooks::org();
             if (db && db->isGroupManager(selfId, group->id()))
-                menu->addAction(make(QStringLiteral(":/public/menuDismissGroup.png"), QStringLiteral("解散群组"),
-                                     &Im_UserListManager::on_deleteGroupAction));
+                menu->addAction(make(QStringLiteral(":/public/menuDismissGroup.png"),
+                                     QStringLiteral("解散群组"), &Im_UserListManager::on_deleteGroupAction));
             else
-                menu->addAction(make(QStringLiteral(":/public/menuDismissGroup.png"), QStringLiteral("退出群组"),
-                                     &Im_UserListManager::on_exitGroupAction));
+                menu->addAction(make(QStringLiteral(":/public/menuDismissGroup.png"),
+                                     QStringLiteral("退出群组"), &Im_UserListManager::on_exitGroupAction));
         }
         break;
     }
@@ -178,8 +174,8 @@ QMenu* Im_UserListManager::buildMenuFor(Im_Item* item, LatelyListNode* entry, QW
         break;
     }
     if (entry) {
-        auto* remove = new QAction(QIcon(QStringLiteral(":/public/menuRemove.png")), QStringLiteral("从会话列表移除"),
-                                   menu);
+        auto* remove = new QAction(QIcon(QStringLiteral(":/public/menuRemove.png")),
+                                   QStringLiteral("从会话列表移除"), menu);
         remove->setData(QVariantMap{{QStringLiteral("id"), entry->chatObjectId()},
                                     {QStringLiteral("type"), entry->chatType()}});
         remove->setProperty(kEntry, true);
@@ -199,8 +195,7 @@ QMenu* Im_UserListManager::buildMenuFor(Im_Item* item, LatelyListNode* entry, QW
     return menu;
 }
 
-void Im_UserListManager::showItemMenu(QAbstractItemView* view, const QPoint& pos, int viewCode)
-{
+void Im_UserListManager::showItemMenu(QAbstractItemView* view, const QPoint& pos, int viewCode) {
     QMenu* menu = buildItemMenu(view, pos, viewCode);
     if (!menu)
         return;
@@ -208,23 +203,20 @@ void Im_UserListManager::showItemMenu(QAbstractItemView* view, const QPoint& pos
     delete menu;
 }
 
-void Im_UserListManager::on_sendMsgAction()
-{
+void Im_UserListManager::on_sendMsgAction() {
     if (Im_Item* item = actionItem(sender())) {
         announceLastChatMessage(1, item->id(), USER_CHAT_WIDGET);
         emit sigChatTo(USER_CHAT_WIDGET, item->id());
     }
 }
 
-void Im_UserListManager::on_viewTaskAction()
-{
+void Im_UserListManager::on_viewTaskAction() {
     if (Im_Item* item = actionItem(sender()))
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
             emit hub->sigViewOtherTask(item->id());
 }
 
-void Im_UserListManager::on_newTaskAction()
-{
+void Im_UserListManager::on_newTaskAction() {
     Im_Item* item = actionItem(sender());
     if (!item)
         return;
@@ -251,15 +243,13 @@ void Im_UserListManager::on_newTaskAction()
     }
 }
 
-void Im_UserListManager::on_msgHistoryAction()
-{
+void Im_UserListManager::on_msgHistoryAction() {
     if (Im_Item* item = actionItem(sender()))
         if (ContactsHubHooks::instance().showMessageManager)
             ContactsHubHooks::instance().showMessageManager(item->id(), USER_CHAT_WIDGET);
 }
 
-void Im_UserListManager::on_proInfoAction()
-{
+void Im_UserListManager::on_proInfoAction() {
     Im_Item* item = actionItem(sender());
     if (!item)
         return;
@@ -272,15 +262,13 @@ void Im_UserListManager::on_proInfoAction()
     }
 }
 
-void Im_UserListManager::on_chHeadImgAction()
-{
+void Im_UserListManager::on_chHeadImgAction() {
     // The head-image window of the standalone windows, when they are there.
     if (actionItem(sender()) && ContactsHubHooks::instance().showSetHeadImgWidget)
         ContactsHubHooks::instance().showSetHeadImgWidget();
 }
 
-void Im_UserListManager::on_sponsorTalkAction()
-{
+void Im_UserListManager::on_sponsorTalkAction() {
     Im_Item* item = actionItem(sender());
     if (!item)
         return;
@@ -294,8 +282,7 @@ void Im_UserListManager::on_sponsorTalkAction()
 
 void Im_UserListManager::on_fileShareAction() {}
 
-void Im_UserListManager::on_departmentChatAction()
-{
+void Im_UserListManager::on_departmentChatAction() {
     Im_Item* item = actionItem(sender());
     if (!item || (item->kind() != IM_KIND_DIR && item->kind() != IM_KIND_COMPANY))
         return;
@@ -307,8 +294,7 @@ void Im_UserListManager::on_departmentChatAction()
     emit sigChatTo(DEPT_CHAT_WIDGET, item->id());
 }
 
-void Im_UserListManager::on_deleteChatRecord()
-{
+void Im_UserListManager::on_deleteChatRecord() {
     Im_Item* item = actionItem(sender());
     if (!item || item->kind() > IM_KIND_OA)
         return;
@@ -316,8 +302,7 @@ void Im_UserListManager::on_deleteChatRecord()
         ContactsHubHooks::instance().deleteAllChatRecords(item->id(), chatTypeOfKind(item->kind()));
 }
 
-void Im_UserListManager::on_delFromSession()
-{
+void Im_UserListManager::on_delFromSession() {
     auto* action = qobject_cast<QAction*>(sender());
     if (!action || !action->property(kEntry).toBool())
         return;
@@ -327,20 +312,17 @@ void Im_UserListManager::on_delFromSession()
                                           UserChatWidgetType(ref.value(QStringLiteral("type")).toInt()));
 }
 
-void Im_UserListManager::on_noDisturb()
-{
+void Im_UserListManager::on_noDisturb() {
     if (Im_Item* item = actionItem(sender()))
         setNoDisturbFor(item, true);
 }
 
-void Im_UserListManager::on_cancelNoDisturb()
-{
+void Im_UserListManager::on_cancelNoDisturb() {
     if (Im_Item* item = actionItem(sender()))
         setNoDisturbFor(item, false);
 }
 
-void Im_UserListManager::setNoDisturbFor(Im_Item* item, bool on)
-{
+void Im_UserListManager::setNoDisturbFor(Im_Item* item, bool on) {
     if (item->kind() > IM_KIND_OA)
         return;
     const QString id = item->id();
@@ -369,20 +351,19 @@ void Im_UserListManager::setNoDisturbFor(Im_Item* item, bool on)
         done(false);
 }
 
-void Im_UserListManager::on_deleteGroupAction()
-{
+void Im_UserListManager::on_deleteGroupAction() {
     Im_Item* item = actionItem(sender());
     if (!item || item->kind() != IM_KIND_GROUP || m_deleteGroup)
         return;
     const QString id = item->id();
-    if (!ContactsHubHooks::askConfirm(QStringLiteral("提示"), QStringLiteral("您即将解散这个群")) || m_deleteGroup)
+    if (!ContactsHubHooks::askConfirm(QStringLiteral("提示"), QStringLiteral("您即将解散这个群")) ||
+        m_deleteGroup)
         return;
     m_deleteGroup = new DeleteGroup(id);
     connect(m_deleteGroup, &DeleteGroup::sig_release, this, &Im_UserListManager::on_deleteGroupRelease);
 }
 
-void Im_UserListManager::on_deleteGroupRelease(QString grpid, bool success)
-{
+void Im_UserListManager::on_deleteGroupRelease(QString grpid, bool success) {
     if (m_deleteGroup)
         m_deleteGroup->deleteLater();
     m_deleteGroup = nullptr;
@@ -394,20 +375,19 @@ void Im_UserListManager::on_deleteGroupRelease(QString grpid, bool success)
     }
 }
 
-void Im_UserListManager::on_exitGroupAction()
-{
+void Im_UserListManager::on_exitGroupAction() {
     Im_Item* item = actionItem(sender());
     if (!item || item->kind() != IM_KIND_GROUP || m_exitGroup)
         return;
     const QString id = item->id();
-    if (!ContactsHubHooks::askConfirm(QStringLiteral("提示"), QStringLiteral("您即将退出这个群")) || m_exitGroup)
+    if (!ContactsHubHooks::askConfirm(QStringLiteral("提示"), QStringLiteral("您即将退出这个群")) ||
+        m_exitGroup)
         return;
     m_exitGroup = new ExitGroup(id, GROUP_CHAT_WIDGET);
     connect(m_exitGroup, &ExitGroup::sig_release, this, &Im_UserListManager::on_exitGroupRelease);
 }
 
-void Im_UserListManager::on_exitGroupRelease(QString grpid, UserChatWidgetType, bool success)
-{
+void Im_UserListManager::on_exitGroupRelease(QString grpid, UserChatWidgetType, bool success) {
     if (m_exitGroup)
         m_exitGroup->deleteLater();
     m_exitGroup = nullptr;
@@ -419,8 +399,7 @@ void Im_UserListManager::on_exitGroupRelease(QString grpid, UserChatWidgetType, 
     }
 }
 
-void Im_UserListManager::on_searchSelected(int type, QString uid)
-{
+void Im_UserListManager::on_searchSelected(int type, QString uid) {
     switch (type) {
     case IM_KIND_USER:
         announceLastChatMessage(1, uid, USER_CHAT_WIDGET);

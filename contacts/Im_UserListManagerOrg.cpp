@@ -1,30 +1,30 @@
 // Organisation changes: the push queue, reloads through the comparison worker, and the company,
 // head image, signature and administrator updates.
 
-#include "contacts/Im_UserListManager.h"
 #include "app/FileLogger.h"
-#include "contacts/Im_Item.h"
-#include "contacts/Im_DirItem.h"
 #include "contacts/Im_AppItem.h"
-#include "contacts/Im_OAItem.h"
+#include "contacts/Im_DirItem.h"
 #include "contacts/Im_GroupItem.h"
+#include "contacts/Im_Item.h"
+#include "contacts/Im_OAItem.h"
 #include "contacts/Im_UserItemWrapper.h"
+#include "contacts/Im_UserListManager.h"
 
 #include "contacts/ChatLatelyListView.h"
 #include "contacts/Im_ContactsListView.h"
 #include "contacts/Im_GroupListView.h"
 #include "contacts/Im_LatelyListView.h"
-#include "contacts/Im_UserOrgTreeView.h"
 #include "contacts/Im_UserDirItemWidget.h"
+#include "contacts/Im_UserOrgTreeView.h"
 
 #include "app/Pinyin.h"
 #include "app/Qv_PublicSignal.h"
 #include "contacts/Im_DepartmentDataManager.h"
 #include "contacts/Im_DirTreeModel.h"
 #include "contacts/Im_UserDataManager.h"
+#include "contacts/Im_UserDirItemWidget.h"
 #include "contacts/Im_UserItemWrapper.h"
 #include "contacts/Im_UserOrgTreeView.h"
-#include "contacts/Im_UserDirItemWidget.h"
 #include "contacts/LatelyListNode.h"
 #include "contacts/OrgUpdateCompare.h"
 #include "org/ActCompanyGetMy.h"
@@ -36,23 +36,21 @@
 #include <QDebug>
 
 namespace {
-int indexOfDeptRecord(const QList<DeptInfo>& records, const QString& id)
-{
+int indexOfDeptRecord(const QList<DeptInfo>& records, const QString& id) {
     for (int i = 0; i < records.size(); ++i)
         if (records.at(i).id == id)
             return i;
     return -1;
 }
 
-Im_DirItem* parentDirOf(Im_Item* item)
-{
+Im_DirItem* parentDirOf(Im_Item* item) {
     Im_Item* p = item ? item->parentItem(0) : nullptr;
-    return p && (p->kind() == IM_KIND_DIR || p->kind() == IM_KIND_COMPANY) ? static_cast<Im_DirItem*>(p) : nullptr;
+    return p && (p->kind() == IM_KIND_DIR || p->kind() == IM_KIND_COMPANY) ? static_cast<Im_DirItem*>(p)
+                                                                           : nullptr;
 }
 } // namespace
 
-void Im_UserListManager::slotOrgTGet(const OrgPushParam& orgPushStr)
-{
+void Im_UserListManager::slotOrgTGet(const OrgPushParam& orgPushStr) {
     qvLog()->print(3, "[Contacts] organisation update pushed");
     if (!m_orgReady)
         return;
@@ -60,8 +58,7 @@ void Im_UserListManager::slotOrgTGet(const OrgPushParam& orgPushStr)
     processNextOrgPush();
 }
 
-void Im_UserListManager::processNextOrgPush()
-{
+void Im_UserListManager::processNextOrgPush() {
     if (m_orgPushBusy)
         return;
     m_orgPushBusy = true;
@@ -89,8 +86,7 @@ void Im_UserListManager::processNextOrgPush()
         m_orgPushActions.append(request);
 }
 
-void Im_UserListManager::onOrgPushFetched(const ActOrgGetRsp& result, const OrgPushParam& push)
-{
+void Im_UserListManager::onOrgPushFetched(const ActOrgGetRsp& result, const OrgPushParam& push) {
     m_pushRequestRunning = false;
     switch (push.operation) {
     case 0:
@@ -129,8 +125,7 @@ void Im_UserListManager::onOrgPushFetched(const ActOrgGetRsp& result, const OrgP
     emit sigUpdateOrgGroup();
 }
 
-void Im_UserListManager::slotUpdateData()
-{
+void Im_UserListManager::slotUpdateData() {
     releaseRequest(m_orgAction);
     QPointer<Im_UserListManager> self(this);
     auto own = std::make_shared<QObject*>(nullptr);
@@ -145,22 +140,19 @@ void Im_UserListManager::slotUpdateData()
     m_orgAction = request;
 }
 
-void Im_UserListManager::onOrgReloaded()
-{
+void Im_UserListManager::onOrgReloaded() {
     if (!m_orgCompare)
         return;
     m_orgCompare->addPending();
     startOrgCompare();
 }
 
-void Im_UserListManager::startOrgCompare()
-{
+void Im_UserListManager::startOrgCompare() {
     if (m_orgCompare)
         m_orgCompare->startCompare(m_userStore->allUsers(), m_deptStore->allDepts());
 }
 
-void Im_UserListManager::slotOrgUpdComFinish()
-{
+void Im_UserListManager::slotOrgUpdComFinish() {
     emit sigcompanyTotalAndOnlineNum(m_orgRoot);
     if (m_orgCompare->pendingCount() > 0) {
         startOrgCompare();
@@ -174,8 +166,7 @@ void Im_UserListManager::slotOrgUpdComFinish()
     processNextOrgPush();
 }
 
-void Im_UserListManager::slotAddUserItemToMagr(QString userid)
-{
+void Im_UserListManager::slotAddUserItemToMagr(QString userid) {
     DBOrg* db = ContactsHubHooks::org();
     PersonInfo person;
     if (!db || !db->getPerson(userid, person))
@@ -199,8 +190,7 @@ void Im_UserListManager::slotAddUserItemToMagr(QString userid)
         placeUserInDepts(depts, user);
 }
 
-void Im_UserListManager::placeUserInDepts(const QList<DeptInfo>& records, Im_UserItemData* user)
-{
+void Im_UserListManager::placeUserInDepts(const QList<DeptInfo>& records, Im_UserItemData* user) {
     Im_DirItem* company = companyRootItem();
     if (!company || !user)
         return;
@@ -227,8 +217,7 @@ void Im_UserListManager::placeUserInDepts(const QList<DeptInfo>& records, Im_Use
     }
 }
 
-void Im_UserListManager::updateUserFromDb(const QString& userId)
-{
+void Im_UserListManager::updateUserFromDb(const QString& userId) {
     DBOrg* db = ContactsHubHooks::org();
     PersonInfo person;
     if (!db || !db->getPerson(userId, person))
@@ -281,8 +270,7 @@ void Im_UserListManager::updateUserFromDb(const QString& userId)
         placeUserInDepts(depts, created);
 }
 
-void Im_UserListManager::rebuildUserPlacement(const QString& userId)
-{
+void Im_UserListManager::rebuildUserPlacement(const QString& userId) {
     DBOrg* db = ContactsHubHooks::org();
     PersonInfo person;
     if (!db || !db->getPerson(userId, person))
@@ -311,8 +299,7 @@ void Im_UserListManager::rebuildUserPlacement(const QString& userId)
     placeUserInDepts(depts, user);
 }
 
-void Im_UserListManager::detachUserFromDepts(Im_UserItemData* user)
-{
+void Im_UserListManager::detachUserFromDepts(Im_UserItemData* user) {
     if (!user || !findUserItem(user->id()))
         return;
     for (Im_UserItemWrapper* w : user->wrappers()) {
@@ -329,8 +316,7 @@ void Im_UserListManager::detachUserFromDepts(Im_UserItemData* user)
     }
 }
 
-void Im_UserListManager::releaseUserItem(Im_UserItemData* user)
-{
+void Im_UserListManager::releaseUserItem(Im_UserItemData* user) {
     if (!user)
         return;
     m_userStore->removeItem(user);
@@ -340,8 +326,7 @@ void Im_UserListManager::releaseUserItem(Im_UserItemData* user)
         delete user;
 }
 
-void Im_UserListManager::slotDelUserItemFromOrg(QString userid)
-{
+void Im_UserListManager::slotDelUserItemFromOrg(QString userid) {
     Im_UserItemData* user = findUserItem(userid);
     if (!user)
         return;
@@ -349,8 +334,7 @@ void Im_UserListManager::slotDelUserItemFromOrg(QString userid)
     releaseUserItem(user);
 }
 
-void Im_UserListManager::slotAddUserWrapperItemToMagr(QString userid, QString parentId)
-{
+void Im_UserListManager::slotAddUserWrapperItemToMagr(QString userid, QString parentId) {
     Im_UserItemData* user = findUserItem(userid);
     Im_DirItem* dept = findDeptItemById(parentId);
     if (!user || !dept || dept->indexOfChild(user) >= 0)
@@ -367,8 +351,7 @@ void Im_UserListManager::slotAddUserWrapperItemToMagr(QString userid, QString pa
     countMemberIn(dept, wrapper);
 }
 
-void Im_UserListManager::slotDelUserWrapperItemFromOrg(QString userid, QString deptId)
-{
+void Im_UserListManager::slotDelUserWrapperItemFromOrg(QString userid, QString deptId) {
     Im_UserItemData* user = findUserItem(userid);
     if (!user)
         return;
@@ -386,8 +369,7 @@ void Im_UserListManager::slotDelUserWrapperItemFromOrg(QString userid, QString d
     }
 }
 
-void Im_UserListManager::moveRow(Im_DirItem* from, Im_DirItem* to, Im_UserItem* row)
-{
+void Im_UserListManager::moveRow(Im_DirItem* from, Im_DirItem* to, Im_UserItem* row) {
     countMemberOut(from, row);
     unplaceItem(from, row, 0);
     placeItem(to, row, 0);
@@ -396,8 +378,7 @@ void Im_UserListManager::moveRow(Im_DirItem* from, Im_DirItem* to, Im_UserItem* 
 
 void Im_UserListManager::moveUsersBetweenDepts(const QString& sourceKind, const QString& targetKind,
                                                const QString& sourceId, const QString& targetId,
-                                               const QStringList& ids)
-{
+                                               const QStringList& ids) {
     Im_DirItem* source = sourceKind == QLatin1String("comp") ? companyRootItem() : findDeptItemById(sourceId);
     Im_DirItem* target = targetKind == QLatin1String("comp") ? companyRootItem() : findDeptItemById(targetId);
     if (!source || !target || source == target)
@@ -419,8 +400,7 @@ void Im_UserListManager::moveUsersBetweenDepts(const QString& sourceKind, const 
     }
 }
 
-void Im_UserListManager::slotAddDeptToMagr(QString depid)
-{
+void Im_UserListManager::slotAddDeptToMagr(QString depid) {
     DBOrg* db = ContactsHubHooks::org();
     QList<DeptInfo> depts;
     QList<PersonInfo> persons;
@@ -436,15 +416,14 @@ void Im_UserListManager::slotAddDeptToMagr(QString depid)
         emit hub->sigDeptInfoUpdate(depid);
 }
 
-void Im_UserListManager::relinkDept(const DeptInfo& record)
-{
+void Im_UserListManager::relinkDept(const DeptInfo& record) {
     Im_DirItem* company = companyRootItem();
     Im_DirItem* dept = findDeptItemById(record.id);
     if (!company || !dept || parentDirOf(dept))
         return;
     Im_DirItem* parent = (record.parentId.isEmpty() || record.parentId == company->id())
-        ? company
-        : findDeptItemById(record.parentId);
+                             ? company
+                             : findDeptItemById(record.parentId);
     for (Im_Item* up = parent; up; up = up->parentItem(0))
         if (up == dept)
             return; // would sit below itself
@@ -454,8 +433,7 @@ void Im_UserListManager::relinkDept(const DeptInfo& record)
     addSubtreeCounts(dept);
 }
 
-void Im_UserListManager::detachDept(Im_DirItem* dept)
-{
+void Im_UserListManager::detachDept(Im_DirItem* dept) {
     Im_DirItem* parent = parentDirOf(dept);
     if (!parent)
         return;
@@ -464,8 +442,7 @@ void Im_UserListManager::detachDept(Im_DirItem* dept)
     dept->setParentItem(0, nullptr);
 }
 
-void Im_UserListManager::slotDelDeptFromMagr(QString depid)
-{
+void Im_UserListManager::slotDelDeptFromMagr(QString depid) {
     Im_DirItem* dept = findDeptItemById(depid);
     if (dept) {
         detachDept(dept);
@@ -496,8 +473,7 @@ void Im_UserListManager::slotDelDeptFromMagr(QString depid)
         emit hub->sigDeptInfoUpdate(depid);
 }
 
-void Im_UserListManager::updateDeptFromRecord(const ActOrgGetRsp& result, const QString& deptId)
-{
+void Im_UserListManager::updateDeptFromRecord(const ActOrgGetRsp& result, const QString& deptId) {
     const int i = indexOfDeptRecord(result.depts, deptId);
     if (i < 0)
         return;
@@ -517,8 +493,7 @@ void Im_UserListManager::updateDeptFromRecord(const ActOrgGetRsp& result, const 
         emit hub->sigDeptInfoUpdate(deptId);
 }
 
-void Im_UserListManager::on_CompanyNameUpdate()
-{
+void Im_UserListManager::on_CompanyNameUpdate() {
     QPointer<Im_UserListManager> self(this);
     if (ContactsHubHooks::instance().requestCompany) {
         releaseRequest(m_companyAction);
@@ -537,8 +512,7 @@ void Im_UserListManager::on_CompanyNameUpdate()
     static_cast<ActCompanyGetMy*>(m_companyAction)->startAsync(1);
 }
 
-void Im_UserListManager::slotUpdateCompanyInfo(bool ok, const CompanyInfo& company)
-{
+void Im_UserListManager::slotUpdateCompanyInfo(bool ok, const CompanyInfo& company) {
     if (ok) {
         setCompanyId(company.uuid);
         setCompanyLogo(company.logo_file);
@@ -557,8 +531,7 @@ void Im_UserListManager::slotUpdateCompanyInfo(bool ok, const CompanyInfo& compa
     emit sigUpdateOrgGroup();
 }
 
-void Im_UserListManager::on_CompanyImgUpdate(QString, QString savedPath)
-{
+void Im_UserListManager::on_CompanyImgUpdate(QString, QString savedPath) {
     setCompanyLogo(savedPath);
     if (Im_DirItem* root = companyRootItem()) {
         Im_DirTreeModel::changed(0, root);
@@ -568,8 +541,7 @@ void Im_UserListManager::on_CompanyImgUpdate(QString, QString savedPath)
     emit sigCompanyLogoLoadFinish();
 }
 
-void Im_UserListManager::on_HeadImgUpdate(QString userId, QString fileText)
-{
+void Im_UserListManager::on_HeadImgUpdate(QString userId, QString fileText) {
     if (userId == getUserId())
         setUserHeadIco(fileText);
     if (Im_UserItemData* user = findUserItem(userId))
@@ -579,15 +551,13 @@ void Im_UserListManager::on_HeadImgUpdate(QString userId, QString fileText)
         emit hub->sigUserInfoUpdate(userId);
 }
 
-void Im_UserListManager::on_CurrSignUpdate(QString sign)
-{
+void Im_UserListManager::on_CurrSignUpdate(QString sign) {
     if (Im_UserItemData* user = findUserItem(getUserId()))
         user->setSignature(sign);
     relayoutViews();
 }
 
-void Im_UserListManager::createIsManager(const QStringList& manager)
-{
+void Im_UserListManager::createIsManager(const QStringList& manager) {
     for (const QString& id : manager)
         if (Im_UserItemData* user = findUserItem(id))
             user->setAdmin(true);

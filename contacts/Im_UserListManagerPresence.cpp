@@ -1,13 +1,13 @@
 // Presence: the user items, their wrappers, the online counters and the tree order follow every
 // presence report; a colleague coming online may raise a notice and a sound.
 
-#include "contacts/Im_UserListManager.h"
-#include "contacts/Im_Item.h"
-#include "contacts/Im_DirItem.h"
 #include "contacts/Im_AppItem.h"
-#include "contacts/Im_OAItem.h"
+#include "contacts/Im_DirItem.h"
 #include "contacts/Im_GroupItem.h"
+#include "contacts/Im_Item.h"
+#include "contacts/Im_OAItem.h"
 #include "contacts/Im_UserItemWrapper.h"
+#include "contacts/Im_UserListManager.h"
 
 #include "contacts/ChatLatelyListView.h"
 #include "contacts/Im_ContactsListView.h"
@@ -23,21 +23,19 @@
 #include "contacts/Im_UserItemWrapper.h"
 
 namespace {
-void presenceLine(const char* what, const QString& uid)
-{
+void presenceLine(const char* what, const QString& uid) {
     if (FileLogger* log = qvLog(LogName::Info))
         log->print(1, "changeUserOnline: uid=%s, %s", uid.toUtf8().constData(), what);
 }
 
-Im_DirItem* placedIn(Im_Item* row)
-{
+Im_DirItem* placedIn(Im_Item* row) {
     Im_Item* p = row->parentItem(0);
-    return p && (p->kind() == IM_KIND_DIR || p->kind() == IM_KIND_COMPANY) ? static_cast<Im_DirItem*>(p) : nullptr;
+    return p && (p->kind() == IM_KIND_DIR || p->kind() == IM_KIND_COMPANY) ? static_cast<Im_DirItem*>(p)
+                                                                           : nullptr;
 }
 } // namespace
 
-void Im_UserListManager::repositionRow(Im_UserItem* row, const QString& oldKey)
-{
+void Im_UserListManager::repositionRow(Im_UserItem* row, const QString& oldKey) {
     Q_UNUSED(oldKey)
     Im_DirItem* parent = placedIn(row);
     if (!parent)
@@ -51,8 +49,7 @@ void Im_UserListManager::repositionRow(Im_UserItem* row, const QString& oldKey)
     Im_DirTreeModel::changed(0, row);
 }
 
-void Im_UserListManager::changeUserOnline(QString uid, int online, int dev, bool notice)
-{
+void Im_UserListManager::changeUserOnline(QString uid, int online, int dev, bool notice) {
     Im_UserItemData* user = findUserItem(uid);
     if (!user) {
         user = m_userStore->findPlaceholderUser(uid);
@@ -114,8 +111,7 @@ void Im_UserListManager::changeUserOnline(QString uid, int online, int dev, bool
     emit sigcompanyTotalAndOnlineNum(m_orgRoot);
 }
 
-void Im_UserListManager::on_changeOnline(UserStatus stat)
-{
+void Im_UserListManager::on_changeOnline(UserStatus stat) {
     if (stat != OFFLINE) {
         changeUserOnline(getUserId(), stat, 1, false);
     } else {

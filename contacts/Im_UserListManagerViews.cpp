@@ -1,13 +1,13 @@
 // The hub's views: made on demand over the hub's roots, embedded and destroyed by the widgets
 // that show them.
 
-#include "contacts/Im_UserListManager.h"
-#include "contacts/Im_Item.h"
-#include "contacts/Im_DirItem.h"
 #include "contacts/Im_AppItem.h"
-#include "contacts/Im_OAItem.h"
+#include "contacts/Im_DirItem.h"
 #include "contacts/Im_GroupItem.h"
+#include "contacts/Im_Item.h"
+#include "contacts/Im_OAItem.h"
 #include "contacts/Im_UserItemWrapper.h"
+#include "contacts/Im_UserListManager.h"
 
 #include "contacts/ChatLatelyListView.h"
 #include "contacts/Im_ContactsListView.h"
@@ -27,8 +27,7 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserOrgTreeView.h"
 
-void Im_UserListManager::createListViews()
-{
+void Im_UserListManager::createListViews() {
     orgTreeView();
     contactsListView();
     groupListView();
@@ -45,8 +44,7 @@ void Im_UserListManager::createListViews()
     chatLatelyListView();
 }
 
-Im_UserOrgTreeView* Im_UserListManager::orgTreeView()
-{
+Im_UserOrgTreeView* Im_UserListManager::orgTreeView() {
     if (!m_orgTreeView) {
         m_orgTreeView = new Im_UserOrgTreeView;
         m_orgTreeView->setRoot(m_orgRoot);
@@ -56,8 +54,7 @@ Im_UserOrgTreeView* Im_UserListManager::orgTreeView()
     return m_orgTreeView;
 }
 
-Im_ContactsListView* Im_UserListManager::contactsListView()
-{
+Im_ContactsListView* Im_UserListManager::contactsListView() {
     if (!m_contactsView) {
         m_contactsView = new Im_ContactsListView;
         m_contactsView->setRoot(m_contactsRoot);
@@ -66,8 +63,7 @@ Im_ContactsListView* Im_UserListManager::contactsListView()
     return m_contactsView;
 }
 
-Im_GroupListView* Im_UserListManager::groupListView()
-{
+Im_GroupListView* Im_UserListManager::groupListView() {
     if (!m_groupView) {
         m_groupView = new Im_GroupListView;
         m_groupView->setRoot(m_groupsRoot);
@@ -75,8 +71,7 @@ Im_GroupListView* Im_UserListManager::groupListView()
     return m_groupView;
 }
 
-ChatLatelyListView* Im_UserListManager::chatLatelyListView()
-{
+ChatLatelyListView* Im_UserListManager::chatLatelyListView() {
     if (!m_chatLatelyView) {
         m_chatLatelyView = new ChatLatelyListView;
         m_chatLatelyView->setRoot(m_latelyRoot);
@@ -88,8 +83,7 @@ Im_LatelyListView* Im_UserListManager::latelyListView() const { return m_latelyV
 
 Im_LatelyListView* Im_UserListManager::singleLatelyListView() const { return m_singleLatelyView; }
 
-void Im_UserListManager::releaseListViews()
-{
+void Im_UserListManager::releaseListViews() {
     for (Im_DirItem* d : m_deptStore->allDepts())
         d->setItemWidget(nullptr);
     m_chatLatelyView = nullptr;
@@ -98,8 +92,7 @@ void Im_UserListManager::releaseListViews()
     m_groupView = nullptr;
 }
 
-void Im_UserListManager::refreshLatelyRows(Im_Item* item)
-{
+void Im_UserListManager::refreshLatelyRows(Im_Item* item) {
     if (!item)
         return;
     if (m_latelyView)
@@ -110,24 +103,21 @@ void Im_UserListManager::refreshLatelyRows(Im_Item* item)
         m_chatLatelyView->refreshItem(item);
 }
 
-void Im_UserListManager::relayoutLatelyViews()
-{
-    for (QTreeView* v : {static_cast<QTreeView*>(m_latelyView.data()),
-                         static_cast<QTreeView*>(m_singleLatelyView.data()),
-                         static_cast<QTreeView*>(m_chatLatelyView.data())})
+void Im_UserListManager::relayoutLatelyViews() {
+    for (QTreeView* v :
+         {static_cast<QTreeView*>(m_latelyView.data()), static_cast<QTreeView*>(m_singleLatelyView.data()),
+          static_cast<QTreeView*>(m_chatLatelyView.data())})
         if (v)
             v->viewport()->update();
 }
 
-void Im_UserListManager::relayoutViews()
-{
+void Im_UserListManager::relayoutViews() {
     if (m_orgTreeView)
         m_orgTreeView->viewport()->update();
     relayoutLatelyViews();
 }
 
-void Im_UserListManager::selectUserOrDept(const QString& id, int kind)
-{
+void Im_UserListManager::selectUserOrDept(const QString& id, int kind) {
     Im_Item* item = nullptr;
     if (kind == IM_KIND_USER)
         item = m_userStore->findUser(id);
@@ -137,8 +127,7 @@ void Im_UserListManager::selectUserOrDept(const QString& id, int kind)
         m_orgTreeView->selectItem(item);
 }
 
-void Im_UserListManager::selectGroup(const QString& groupId)
-{
+void Im_UserListManager::selectGroup(const QString& groupId) {
     Im_GroupItem* group = findGroupItem(groupId);
     if (group && group->groupType() == 1 && m_groupView)
         m_groupView->selectItem(group);

@@ -12,8 +12,8 @@
 
 Im_UserOrgDelegate::Im_UserOrgDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-void Im_UserOrgDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+void Im_UserOrgDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
     Im_Item* item = Im_DirTreeModel::itemOf(index);
     if (!item)
@@ -47,8 +47,7 @@ void Im_UserOrgDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
 }
 
-QSize Im_UserOrgDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+QSize Im_UserOrgDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize s = QStyledItemDelegate::sizeHint(option, index);
     Im_Item* item = Im_DirTreeModel::itemOf(index);
     if (!item)

@@ -6,12 +6,9 @@
 #include "contacts/Im_UserItem.h"
 
 Im_UserOrgTreeModel::Im_UserOrgTreeModel(Im_DirItem* root, QObject* parent, int slot)
-    : Im_DirTreeModel(root, slot, parent)
-{
-}
+    : Im_DirTreeModel(root, slot, parent) {}
 
-QVariant Im_UserOrgTreeModel::data(const QModelIndex& index, int role) const
-{
+QVariant Im_UserOrgTreeModel::data(const QModelIndex& index, int role) const {
     Im_Item* item = itemOf(index);
     if (!item)
         return QVariant();

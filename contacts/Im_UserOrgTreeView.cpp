@@ -14,10 +14,8 @@
 #include <QHeaderView>
 
 Im_UserOrgTreeView::Im_UserOrgTreeView(QWidget* parent)
-    : QTreeView(parent)
-    , m_model(new Im_UserOrgTreeModel(nullptr, this))
-    , m_clicks(new DistinguishClickForTreeView)
-{
+    : QTreeView(parent), m_model(new Im_UserOrgTreeModel(nullptr, this)),
+      m_clicks(new DistinguishClickForTreeView) {
     setObjectName(QStringLiteral("Im_UserOrgTreeView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/userlistmanager.qss")));
     setMouseTracking(true);
@@ -31,13 +29,13 @@ Im_UserOrgTreeView::Im_UserOrgTreeView(QWidget* parent)
     connect(this, &QTreeView::clicked, m_clicks, &DistinguishClickForTreeView::slotClicked);
     connect(this, &QTreeView::doubleClicked, m_clicks, &DistinguishClickForTreeView::slotDoubleClicked);
     connect(m_clicks, &DistinguishClickForTreeView::sigClicked, this, &Im_UserOrgTreeView::on_clickedItem);
-    connect(m_clicks, &DistinguishClickForTreeView::sigDoubleClicked, this, &Im_UserOrgTreeView::on_doubleClickedItem);
+    connect(m_clicks, &DistinguishClickForTreeView::sigDoubleClicked, this,
+            &Im_UserOrgTreeView::on_doubleClickedItem);
     connect(this, &QWidget::customContextMenuRequested, this, &Im_UserOrgTreeView::on_createMenu);
     connect(m_model, &Im_DirTreeModel::sigChildRowsChanged, this, &Im_UserOrgTreeView::installDirItemWidgets);
 }
 
-Im_UserOrgTreeView::~Im_UserOrgTreeView()
-{
+Im_UserOrgTreeView::~Im_UserOrgTreeView() {
     // Department widgets die with the view; their departments must not keep them.
     if (Im_UserListManager* hub = Im_UserListManager::instance())
         for (Im_DirItem* d : hub->allDeptItems())
@@ -56,16 +54,14 @@ void Im_UserOrgTreeView::expandItem(Im_Item* item) { expand(indexOfItem(item)); 
 
 void Im_UserOrgTreeView::collapseItem(Im_Item* item) { collapse(indexOfItem(item)); }
 
-void Im_UserOrgTreeView::selectItem(Im_Item* item)
-{
+void Im_UserOrgTreeView::selectItem(Im_Item* item) {
     const QModelIndex i = indexOfItem(item);
     setCurrentIndex(i);
     if (i.isValid())
         scrollTo(i, QAbstractItemView::EnsureVisible);
 }
 
-void Im_UserOrgTreeView::installDirItemWidget(Im_DirItem* dir)
-{
+void Im_UserOrgTreeView::installDirItemWidget(Im_DirItem* dir) {
     const QModelIndex i = indexOfItem(dir);
     if (!i.isValid())
         return;
@@ -74,8 +70,7 @@ void Im_UserOrgTreeView::installDirItemWidget(Im_DirItem* dir)
     setIndexWidget(i, w);
 }
 
-void Im_UserOrgTreeView::installDirItemWidgets(Im_DirItem* parent, int firstRow)
-{
+void Im_UserOrgTreeView::installDirItemWidgets(Im_DirItem* parent, int firstRow) {
     if (!parent)
         return;
     for (int r = qMax(0, firstRow); r < parent->childCount(); ++r) {
@@ -91,8 +86,7 @@ void Im_UserOrgTreeView::installDirItemWidgets(Im_DirItem* parent, int firstRow)
 
 void Im_UserOrgTreeView::refreshItem(Im_Item* item) { m_model->refresh(item); }
 
-void Im_UserOrgTreeView::on_clickedItem(QModelIndex index)
-{
+void Im_UserOrgTreeView::on_clickedItem(QModelIndex index) {
     Im_Item* item = Im_DirTreeModel::itemOf(index);
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     if (!item || !hub)
@@ -105,8 +99,7 @@ void Im_UserOrgTreeView::on_clickedItem(QModelIndex index)
         emit hub->sigImChatObjInfo(item->id(), IM_UNIT_COMPANY);
 }
 
-void Im_UserOrgTreeView::on_doubleClickedItem(QModelIndex index)
-{
+void Im_UserOrgTreeView::on_doubleClickedItem(QModelIndex index) {
     Im_Item* item = Im_DirTreeModel::itemOf(index);
     if (!item)
         return;
@@ -120,8 +113,7 @@ void Im_UserOrgTreeView::on_doubleClickedItem(QModelIndex index)
     }
 }
 
-void Im_UserOrgTreeView::on_createMenu(QPoint pos)
-{
+void Im_UserOrgTreeView::on_createMenu(QPoint pos) {
     if (Im_UserListManager* hub = Im_UserListManager::instance())
         hub->showItemMenu(this, pos, 0);
 }

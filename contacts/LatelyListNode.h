@@ -8,12 +8,7 @@
 class LatelyListNode : public LatelyListBase {
 public:
     LatelyListNode(const QString& chatObjectId, int chatType, int unreadCount)
-        : LatelyListBase(false)
-        , m_id(chatObjectId)
-        , m_type(chatType)
-        , m_unread(unreadCount)
-    {
-    }
+        : LatelyListBase(false), m_id(chatObjectId), m_type(chatType), m_unread(unreadCount) {}
 
     QString chatObjectId() const { return m_id; }
     int chatType() const { return m_type; }

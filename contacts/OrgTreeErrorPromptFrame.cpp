@@ -8,8 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-OrgTreeErrorPromptFrame::OrgTreeErrorPromptFrame(QWidget* parent) : QFrame(parent)
-{
+OrgTreeErrorPromptFrame::OrgTreeErrorPromptFrame(QWidget* parent) : QFrame(parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("OrgTreeErrorPromptFrame"));
     resize(400, 300);
@@ -58,14 +57,12 @@ OrgTreeErrorPromptFrame::OrgTreeErrorPromptFrame(QWidget* parent) : QFrame(paren
     connect(m_reload, &QPushButton::clicked, this, &OrgTreeErrorPromptFrame::slotReLoadClick);
 }
 
-void OrgTreeErrorPromptFrame::showLoading()
-{
+void OrgTreeErrorPromptFrame::showLoading() {
     m_loading->show();
     m_error->hide();
 }
 
-void OrgTreeErrorPromptFrame::showError()
-{
+void OrgTreeErrorPromptFrame::showError() {
     m_error->show();
     m_loading->hide();
 }

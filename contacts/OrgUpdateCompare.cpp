@@ -8,29 +8,30 @@
 #include "org/DBOrg.h"
 
 #include <QSet>
-#include <QVarLengthArray>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <numeric>
 
 OrgUpdateCompare::OrgUpdateCompare(Im_UserListManager* hub)
     : QObject(nullptr) // no parent, so that it can change threads
-    , m_hubThread(QThread::currentThread())
-{
+      ,
+      m_hubThread(QThread::currentThread()) {
     if (!hub)
         return;
     connect(this, &OrgUpdateCompare::sigAddDept, hub, &Im_UserListManager::slotAddDeptToMagr);
     connect(this, &OrgUpdateCompare::sigDelDept, hub, &Im_UserListManager::slotDelDeptFromMagr);
     connect(this, &OrgUpdateCompare::sigAddUserItem, hub, &Im_UserListManager::slotAddUserItemToMagr);
-    connect(this, &OrgUpdateCompare::sigAddUserWrapperItem, hub, &Im_UserListManager::slotAddUserWrapperItemToMagr);
+    connect(this, &OrgUpdateCompare::sigAddUserWrapperItem, hub,
+            &Im_UserListManager::slotAddUserWrapperItemToMagr);
     connect(this, &OrgUpdateCompare::sigDelUserItem, hub, &Im_UserListManager::slotDelUserItemFromOrg);
-    connect(this, &OrgUpdateCompare::sigDelUserWrapperItem, hub, &Im_UserListManager::slotDelUserWrapperItemFromOrg);
+    connect(this, &OrgUpdateCompare::sigDelUserWrapperItem, hub,
+            &Im_UserListManager::slotDelUserWrapperItemFromOrg);
     connect(this, &OrgUpdateCompare::sigCompFinish, hub, &Im_UserListManager::slotOrgUpdComFinish);
 }
 
-OrgUpdateCompare::~OrgUpdateCompare()
-{
+OrgUpdateCompare::~OrgUpdateCompare() {
     if (!m_passThread)
         return;
     m_passThread->quit();
@@ -44,8 +45,7 @@ OrgUpdateCompare::~OrgUpdateCompare()
 }
 
 OrgUpdateCompare::Snapshot OrgUpdateCompare::takeSnapshot(const QMap<QString, Im_UserItemData*>& users,
-                                                          const QMap<QString, Im_DirItem*>& depts)
-{
+                                                          const QMap<QString, Im_DirItem*>& depts) {
     // Runs on the GUI thread: plain copies of shared strings, appended in the maps' id order.
     Snapshot snap;
     const auto parentId = [](Im_Item* item) {
@@ -69,10 +69,10 @@ OrgUpdateCompare::Snapshot OrgUpdateCompare::takeSnapshot(const QMap<QString, Im
     return snap;
 }
 
-QList<OrgUpdateCompare::Difference> OrgUpdateCompare::compare(const Snapshot& snap, const QList<DeptInfo>& depts,
+QList<OrgUpdateCompare::Difference> OrgUpdateCompare::compare(const Snapshot& snap,
+                                                              const QList<DeptInfo>& depts,
                                                               const QList<PersonInfo>& persons,
-                                                              const DeptMemHash& mems)
-{
+                                                              const DeptMemHash& mems) {
     QList<Difference> out;
     const QSet<QString> snapDepts(snap.deptIds.cbegin(), snap.deptIds.cend());
     QSet<QString> storedDepts;
@@ -125,9 +125,9 @@ QList<OrgUpdateCompare::Difference> OrgUpdateCompare::compare(const Snapshot& sn
             own.append(&m.value());
         for (int i = own.size() - 1; i >= 0; --i) {
             const QString& deptId = own[i]->deptId;
-            const bool covered = (!u.deptId.isEmpty() && u.deptId == deptId)
-                || std::any_of(u.wrapperDeptIds.cbegin(), u.wrapperDeptIds.cend(),
-                               [&](const QString& w) { return !w.isEmpty() && w == deptId; });
+            const bool covered = (!u.deptId.isEmpty() && u.deptId == deptId) ||
+                                 std::any_of(u.wrapperDeptIds.cbegin(), u.wrapperDeptIds.cend(),
+                                             [&](const QString& w) { return !w.isEmpty() && w == deptId; });
             if (!covered)
                 out.append({Event::AddWrapper, p.id, deptId});
         }
@@ -140,7 +140,8 @@ QList<OrgUpdateCompare::Difference> OrgUpdateCompare::compare(const Snapshot& sn
         }
         for (const QString& w : u.wrapperDeptIds) {
             bool kept = false;
-            for (auto m = mems.constFind(u.id); !kept && !w.isEmpty() && m != mems.constEnd() && m.key() == u.id; ++m)
+            for (auto m = mems.constFind(u.id);
+                 !kept && !w.isEmpty() && m != mems.constEnd() && m.key() == u.id; ++m)
                 kept = m.value().deptId == w;
             if (!kept)
                 out.append({Event::DelWrapper, u.id, w});
@@ -149,8 +150,7 @@ QList<OrgUpdateCompare::Difference> OrgUpdateCompare::compare(const Snapshot& sn
     return out;
 }
 
-QList<DeptMemInfo> OrgUpdateCompare::membershipsOf(const DeptMemHash& mems, const QString& userId)
-{
+QList<DeptMemInfo> OrgUpdateCompare::membershipsOf(const DeptMemHash& mems, const QString& userId) {
     // A multi-hash hands the values of a key back newest first.
     QList<DeptMemInfo> list = mems.values(userId);
     std::reverse(list.begin(), list.end());
@@ -158,8 +158,7 @@ QList<DeptMemInfo> OrgUpdateCompare::membershipsOf(const DeptMemHash& mems, cons
 }
 
 void OrgUpdateCompare::startCompare(const QMap<QString, Im_UserItemData*>& users,
-                                    const QMap<QString, Im_DirItem*>& depts)
-{
+                                    const QMap<QString, Im_DirItem*>& depts) {
     if (pendingCount() <= 0 || isBusy())
         return;
     setBusy(true);
@@ -175,8 +174,7 @@ void OrgUpdateCompare::startCompare(const QMap<QString, Im_UserItemData*>& users
     QMetaObject::invokeMethod(this, &OrgUpdateCompare::slotCompOrgData, Qt::QueuedConnection);
 }
 
-void OrgUpdateCompare::slotCompOrgData()
-{
+void OrgUpdateCompare::slotCompOrgData() {
     QList<DeptInfo> depts;
     QList<PersonInfo> persons;
     DeptMemHash mems;

@@ -40,7 +40,9 @@ public:
         Event event;
         QString id;     // department or user
         QString deptId; // of a wrapper
-        bool operator==(const Difference& o) const { return event == o.event && id == o.id && deptId == o.deptId; }
+        bool operator==(const Difference& o) const {
+            return event == o.event && id == o.id && deptId == o.deptId;
+        }
     };
 
     // Connects its signals to the hub's comparison slots (when a hub is given).

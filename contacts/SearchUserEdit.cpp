@@ -6,12 +6,10 @@
 #include "contacts/Im_UserListManager.h"
 #include "contacts/SearchUserList.h"
 
-SearchUserEdit::SearchUserEdit(const QString& windowId, const QString& placeholder, int searchMode, QWidget* parent)
-    : QLineEdit(parent)
-    , m_windowId(windowId)
-    , m_searchMode(searchMode)
-    , m_popup(new SearchUserList(windowId, parent))
-{
+SearchUserEdit::SearchUserEdit(const QString& windowId, const QString& placeholder, int searchMode,
+                               QWidget* parent)
+    : QLineEdit(parent), m_windowId(windowId), m_searchMode(searchMode),
+      m_popup(new SearchUserList(windowId, parent)) {
     setObjectName(QStringLiteral("SearchUserEdit"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/discussgroupoperate.qss")));
     setFrame(false);
@@ -22,22 +20,21 @@ SearchUserEdit::SearchUserEdit(const QString& windowId, const QString& placehold
     connect(this, &QLineEdit::textChanged, this, &SearchUserEdit::textChangedHandle);
 }
 
-QList<Im_UserItemData*> SearchUserEdit::matchUsers(const QMap<QString, Im_UserItemData*>& users, const QString& text)
-{
+QList<Im_UserItemData*> SearchUserEdit::matchUsers(const QMap<QString, Im_UserItemData*>& users,
+                                                   const QString& text) {
     QList<Im_UserItemData*> out;
     if (text.isEmpty())
         return out;
     const QString lower = text.toLower();
     for (Im_UserItemData* u : users) {
-        if (u->name().contains(text) || u->namePinyin().contains(lower) || u->nameInitials().contains(lower)
-            || u->email().contains(text))
+        if (u->name().contains(text) || u->namePinyin().contains(lower) ||
+            u->nameInitials().contains(lower) || u->email().contains(text))
             out.append(u);
     }
     return out;
 }
 
-void SearchUserEdit::textChangedHandle(const QString& text)
-{
+void SearchUserEdit::textChangedHandle(const QString& text) {
     m_popup->setFocusProxy(this);
     m_popup->setUpdatesEnabled(false);
     m_popup->clear();

@@ -16,7 +16,8 @@ public:
 
     SearchUserList* popup() const { return m_popup; }
     // Name and e-mail as typed, pinyin and initials in lower case; in id order.
-    static QList<Im_UserItemData*> matchUsers(const QMap<QString, Im_UserItemData*>& users, const QString& text);
+    static QList<Im_UserItemData*> matchUsers(const QMap<QString, Im_UserItemData*>& users,
+                                              const QString& text);
 
 public slots:
     void textChangedHandle(const QString& text);

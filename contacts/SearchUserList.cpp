@@ -10,9 +10,7 @@
 #include <QKeyEvent>
 
 SearchUserList::SearchUserList(const QString& windowId, QWidget* parent)
-    : QListWidget(parent)
-    , m_windowId(windowId)
-{
+    : QListWidget(parent), m_windowId(windowId) {
     setObjectName(QStringLiteral("SearchUserList"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/discussgroupoperate.qss")));
     setWindowFlags(Qt::Popup);
@@ -26,8 +24,7 @@ SearchUserList::SearchUserList(const QString& windowId, QWidget* parent)
     connect(this, &QListWidget::itemClicked, this, &SearchUserList::itemClickedHandle);
 }
 
-void SearchUserList::itemClickedHandle(QListWidgetItem* item)
-{
+void SearchUserList::itemClickedHandle(QListWidgetItem* item) {
     hide();
     if (!item)
         return;
@@ -38,8 +35,7 @@ void SearchUserList::itemClickedHandle(QListWidgetItem* item)
     emit sigSelectFinished();
 }
 
-bool SearchUserList::event(QEvent* e)
-{
+bool SearchUserList::event(QEvent* e) {
     QWidget* field = focusProxy();
     if (e->type() == QEvent::MouseButtonPress) {
         hide();

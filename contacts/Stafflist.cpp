@@ -15,10 +15,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-Stafflist::Stafflist(const QString& windowId, QWidget* parent)
-    : QWidget(parent)
-    , m_windowId(windowId)
-{
+Stafflist::Stafflist(const QString& windowId, QWidget* parent) : QWidget(parent), m_windowId(windowId) {
     setObjectName(QStringLiteral("Stafflist"));
     resize(194, 336);
     auto* layout = new QVBoxLayout(this);
@@ -56,15 +53,15 @@ Stafflist::Stafflist(const QString& windowId, QWidget* parent)
     connect(Dg_InnerSignal::instance(), &Dg_InnerSignal::sigResetView, this, &Stafflist::slotResetView);
 }
 
-void Stafflist::on_ClickedItem(QModelIndex index) { emit Dg_InnerSignal::instance()->sig_staffClicked(index, m_windowId); }
+void Stafflist::on_ClickedItem(QModelIndex index) {
+    emit Dg_InnerSignal::instance()->sig_staffClicked(index, m_windowId);
+}
 
-void Stafflist::on_doubleClickedItem(QModelIndex index)
-{
+void Stafflist::on_doubleClickedItem(QModelIndex index) {
     emit Dg_InnerSignal::instance()->sig_staffDoubleClicked(index, m_windowId);
 }
 
-void Stafflist::slotResetView()
-{
+void Stafflist::slotResetView() {
     m_model->resetAll();
     m_tree->expandAll();
 }

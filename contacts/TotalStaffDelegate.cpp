@@ -7,8 +7,8 @@
 
 #include <QPainter>
 
-void TotalStaffDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+void TotalStaffDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
     Im_Item* item = Im_DirTreeModel::itemOf(index);
     if (!item)
@@ -35,8 +35,7 @@ void TotalStaffDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->restore();
 }
 
-QSize TotalStaffDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+QSize TotalStaffDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize s = QStyledItemDelegate::sizeHint(option, index);
     if (index.isValid())
         s.setHeight(30);

@@ -27,14 +27,12 @@ struct DragDropModel::Private {
 DragDropModel::DragDropModel(QObject* parent) : QuorModel(parent), d(std::make_unique<Private>()) {}
 DragDropModel::~DragDropModel() = default;
 
-QStringList DragDropModel::mimeTypes() const
-{
+QStringList DragDropModel::mimeTypes() const {
     return {QStringLiteral("text/plain"), QLatin1String(QuorKeys::kMimeIndexList),
             QLatin1String(QuorKeys::kMimeTreeItems)};
 }
 
-QMimeData* DragDropModel::mimeData(const QModelIndexList& indexes) const
-{
+QMimeData* DragDropModel::mimeData(const QModelIndexList& indexes) const {
     QString text;
     QByteArray entries;
     QDataStream stream(&entries, QIODevice::WriteOnly);
@@ -59,8 +57,7 @@ QMimeData* DragDropModel::mimeData(const QModelIndexList& indexes) const
     return mime;
 }
 
-QModelIndexList DragDropModel::indexList(const QMimeData* data) const
-{
+QModelIndexList DragDropModel::indexList(const QMimeData* data) const {
     if (!data || !data->hasFormat(QLatin1String(QuorKeys::kMimeIndexList)))
         return {};
     const QByteArray bytes = data->data(QLatin1String(QuorKeys::kMimeIndexList));
@@ -111,8 +108,7 @@ QModelIndexList DragDropModel::indexList(const QMimeData* data) const
     return indexes;
 }
 
-bool DragDropModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int, int, const QModelIndex&)
-{
+bool DragDropModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int, int, const QModelIndex&) {
     if (action == Qt::IgnoreAction)
         return true;
     // The editor performs the move itself; the model only says whether the data is usable.
@@ -121,8 +117,7 @@ bool DragDropModel::dropMimeData(const QMimeData* data, Qt::DropAction action, i
 
 Qt::DropActions DragDropModel::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }
 
-Qt::ItemFlags DragDropModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags DragDropModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QuorModel::flags(index) | Qt::ItemIsDropEnabled;
     const TreeItem* node = getTreeItem(index);
     if (node && node->spearItemIsMovable())

@@ -5,29 +5,24 @@
 #include "diagram/TreeItem.h"
 
 EditDelete::EditDelete(QuorModel* model, const QModelIndex& index)
-    : UndoCommand(tr("Delete current selected")), m_model(model)
-{
+    : UndoCommand(tr("Delete current selected")), m_model(model) {
     if (model)
         QuorModel::write(m_object, model->getTreeItem(index), true);
 }
 
 EditDelete::EditDelete(QuorModel* model, const QJsonObject& object)
-    : UndoCommand(tr("Delete selecteds")), m_model(model), m_object(object)
-{
-}
+    : UndoCommand(tr("Delete selecteds")), m_model(model), m_object(object) {}
 
 EditDelete::~EditDelete() = default;
 
-void EditDelete::init(QuorModel* model, const QJsonObject& object)
-{
+void EditDelete::init(QuorModel* model, const QJsonObject& object) {
     m_model = model;
     m_object = object;
 }
 
 QList<int> EditDelete::removedRows() const { return m_rows; }
 
-void EditDelete::redo()
-{
+void EditDelete::redo() {
     m_rows.clear();
     m_parents.clear();
     bool removed = false;
@@ -43,8 +38,7 @@ void EditDelete::redo()
     setChanged(removed);
 }
 
-void EditDelete::undo()
-{
+void EditDelete::undo() {
     if (!m_model)
         return;
     const QList<QJsonObject> objects = QuorEdit::nodeObjects(m_object);

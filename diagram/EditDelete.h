@@ -1,11 +1,11 @@
 #pragma once
 // Deletes nodes named by a node set (one node object, or several under "children").
-#include <QPointer>
-#include <QJsonObject>
-#include <QList>
-#include <QStringList>
 #include "diagram/QuorModel.h"
 #include "diagram/UndoCommand.h"
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
 
 class QAbstractItemModel;
 class QModelIndex;

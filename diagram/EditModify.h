@@ -1,9 +1,9 @@
 #pragma once
 // Copies a prepared node's fields into a node; run once, never undone.
-#include <QPointer>
-#include <QString>
 #include "diagram/QuorModel.h"
 #include "diagram/UndoCommand.h"
+#include <QPointer>
+#include <QString>
 
 class QAbstractItemModel;
 class QModelIndex;

@@ -11,16 +11,13 @@ QString uuidOf(const QJsonObject& object) { return object.value(QLatin1String(Qu
 
 EditMove::EditMove(QuorModel* model, const QModelIndex& destination, int row, const QJsonObject& object)
     : UndoCommand(tr("Move subjects")), m_model(model), m_destinationUuid(QuorEdit::uuidOfIndex(destination)),
-      m_row(row), m_object(object)
-{
-}
+      m_row(row), m_object(object) {}
 
 EditMove::~EditMove() = default;
 
 QList<int> EditMove::sourceRows() const { return m_rows; }
 
-void EditMove::redo()
-{
+void EditMove::redo() {
     m_rows.clear();
     m_oldParents.clear();
     m_oldPids.clear();
@@ -59,8 +56,7 @@ void EditMove::redo()
     }
 }
 
-void EditMove::undo()
-{
+void EditMove::undo() {
     if (!m_model)
         return;
     const QList<QJsonObject> objects = QuorEdit::nodeObjects(m_object);

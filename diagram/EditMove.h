@@ -1,11 +1,11 @@
 #pragma once
 // Moves the nodes of a node set under a destination node, from a row on.
-#include <QPointer>
-#include <QJsonObject>
-#include <QList>
-#include <QStringList>
 #include "diagram/QuorModel.h"
 #include "diagram/UndoCommand.h"
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
 
 class QAbstractItemModel;
 class QModelIndex;

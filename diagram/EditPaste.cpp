@@ -8,16 +8,13 @@
 
 EditPaste::EditPaste(QuorModel* model, const QModelIndex& target, const QJsonObject& object)
     : UndoCommand(tr("Paste from clipborad")), m_model(model), m_targetUuid(QuorEdit::uuidOfIndex(target)),
-      m_object(object)
-{
-}
+      m_object(object) {}
 
 EditPaste::~EditPaste() = default;
 
 QStringList EditPaste::pastedUuids() const { return m_pasted; }
 
-void EditPaste::redo()
-{
+void EditPaste::redo() {
     const QModelIndex target = QuorEdit::indexByUuid(m_model, m_targetUuid);
     m_pasted.clear();
     TreeItem* targetNode = m_model ? m_model->getTreeItem(target) : nullptr;
@@ -59,8 +56,7 @@ void EditPaste::redo()
     QuorEdit::createMissingSpears(m_model, target);
 }
 
-void EditPaste::undo()
-{
+void EditPaste::undo() {
     for (const QString& uuid : m_pasted)
         QuorEdit::removeItemRow(m_model, QuorEdit::indexByUuid(m_model, uuid));
 }

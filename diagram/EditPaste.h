@@ -1,10 +1,11 @@
 #pragma once
-// Pastes copies of a node set under a node. The copies get fresh uuids, so undo removes them and not their originals.
-#include <QPointer>
-#include <QJsonObject>
-#include <QStringList>
+// Pastes copies of a node set under a node. The copies get fresh uuids, so undo removes them and not their
+// originals.
 #include "diagram/QuorModel.h"
 #include "diagram/UndoCommand.h"
+#include <QJsonObject>
+#include <QPointer>
+#include <QStringList>
 
 class QAbstractItemModel;
 class QModelIndex;

@@ -12,22 +12,19 @@
 
 namespace QuorEdit {
 
-TreeItem* nodeOf(const QModelIndex& index)
-{
+TreeItem* nodeOf(const QModelIndex& index) {
     const auto* model = qobject_cast<const QuorModel*>(index.model());
     return model ? model->getTreeItem(index) : nullptr;
 }
 
 QuorModel* quorModel(QAbstractItemModel* model) { return qobject_cast<QuorModel*>(model); }
 
-QString uuidOfIndex(const QModelIndex& index)
-{
+QString uuidOfIndex(const QModelIndex& index) {
     const TreeItem* node = nodeOf(index);
     return node ? node->uuid() : QStringLiteral("-1");
 }
 
-QModelIndex indexByUuid(const QAbstractItemModel* model, const QString& uuid, int column)
-{
+QModelIndex indexByUuid(const QAbstractItemModel* model, const QString& uuid, int column) {
     if (!model || uuid == QLatin1String("-1"))
         return QModelIndex();
     // The head of a task diagram (the user's own node) has no task and so no uuid; no other node
@@ -56,8 +53,7 @@ QModelIndex indexByUuid(const QAbstractItemModel* model, const QString& uuid, in
     return QModelIndex();
 }
 
-void detachSpears(TreeItem* node)
-{
+void detachSpears(TreeItem* node) {
     QList<TreeItem*> stack{node};
     while (!stack.isEmpty()) {
         TreeItem* n = stack.takeLast();
@@ -69,8 +65,7 @@ void detachSpears(TreeItem* node)
     }
 }
 
-void removeItemRow(QAbstractItemModel* model, const QModelIndex& index)
-{
+void removeItemRow(QAbstractItemModel* model, const QModelIndex& index) {
     if (!model || !index.isValid())
         return;
     if (TreeItem* node = nodeOf(index)) {
@@ -83,8 +78,7 @@ void removeItemRow(QAbstractItemModel* model, const QModelIndex& index)
     model->removeRows(index.row(), 1, index.parent());
 }
 
-void createMissingSpears(QAbstractItemModel* model, const QModelIndex& root)
-{
+void createMissingSpears(QAbstractItemModel* model, const QModelIndex& root) {
     if (!model || !root.isValid())
         return;
     QQueue<QModelIndex> queue;
@@ -101,7 +95,8 @@ void createMissingSpears(QAbstractItemModel* model, const QModelIndex& root)
             TreeItem* n = nodeOf(c);
             if (!n || n->spear())
                 continue;
-            auto* spear = new SpearItem(model->data(c, Qt::DisplayRole).toString(), 0, parentSpear->spearSize());
+            auto* spear =
+                new SpearItem(model->data(c, Qt::DisplayRole).toString(), 0, parentSpear->spearSize());
             n->setSpear(spear, c);
             spear->setParentItem(parentSpear);
             if (model->hasChildren(c))
@@ -111,8 +106,7 @@ void createMissingSpears(QAbstractItemModel* model, const QModelIndex& root)
     }
 }
 
-QModelIndex insertNewNode(QAbstractItemModel* model, const QModelIndex& parent, int row, QString& uuid)
-{
+QModelIndex insertNewNode(QAbstractItemModel* model, const QModelIndex& parent, int row, QString& uuid) {
     if (!model || !model->insertRows(row, 1, parent))
         return QModelIndex();
     if (uuid.isEmpty())
@@ -123,8 +117,7 @@ QModelIndex insertNewNode(QAbstractItemModel* model, const QModelIndex& parent, 
     return inserted;
 }
 
-void insertSibling(QAbstractItemModel* model, const QString& refUuid, int offset, QString& uuid)
-{
+void insertSibling(QAbstractItemModel* model, const QString& refUuid, int offset, QString& uuid) {
     const QModelIndex reference = indexByUuid(model, refUuid);
     if (!reference.isValid() || !reference.parent().isValid())
         return;
@@ -133,8 +126,7 @@ void insertSibling(QAbstractItemModel* model, const QString& refUuid, int offset
         createMissingSpears(model, parent);
 }
 
-void restackChildSpears(TreeItem* parent)
-{
+void restackChildSpears(TreeItem* parent) {
     if (!parent || !parent->spear())
         return;
     QList<SpearItem*> ordered;
@@ -147,8 +139,7 @@ void restackChildSpears(TreeItem* parent)
         ordered.at(i)->stackBefore(ordered.at(i + 1));
 }
 
-void renewUuids(TreeItem* top, const QString& pid)
-{
+void renewUuids(TreeItem* top, const QString& pid) {
     if (!top)
         return;
     top->setUuid(SystemHelper::randomUuid());
@@ -164,8 +155,7 @@ void renewUuids(TreeItem* top, const QString& pid)
     }
 }
 
-void makeUuidsDistinct(TreeItem* top, QSet<QString>& seen)
-{
+void makeUuidsDistinct(TreeItem* top, QSet<QString>& seen) {
     QList<TreeItem*> stack;
     if (top)
         stack << top;
@@ -186,8 +176,7 @@ void makeUuidsDistinct(TreeItem* top, QSet<QString>& seen)
 
 bool sameText(const QString& a, const QString& b) { return a == b && a.isNull() == b.isNull(); }
 
-void collectUuids(const TreeItem* top, QSet<QString>& seen)
-{
+void collectUuids(const TreeItem* top, QSet<QString>& seen) {
     QList<const TreeItem*> stack;
     if (top)
         stack << top;
@@ -199,14 +188,12 @@ void collectUuids(const TreeItem* top, QSet<QString>& seen)
     }
 }
 
-bool isNodeForm(const QJsonObject& object)
-{
+bool isNodeForm(const QJsonObject& object) {
     const auto it = object.constFind(QLatin1String(QuorKeys::kUuid));
     return it != object.constEnd() && !it->isNull();
 }
 
-QList<QJsonObject> nodeObjects(const QJsonObject& set)
-{
+QList<QJsonObject> nodeObjects(const QJsonObject& set) {
     if (isNodeForm(set))
         return {set};
     QList<QJsonObject> objects;

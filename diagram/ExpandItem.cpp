@@ -13,43 +13,37 @@
 
 namespace {
 // Guarded: a closed page must not leave the badges of the others calling a dead editor.
-QPointer<QuorEditor>& storedEditor()
-{
+QPointer<QuorEditor>& storedEditor() {
     static QPointer<QuorEditor> editor;
     return editor;
 }
 
-QString iconFor(const SpearItem* spear)
-{
+QString iconFor(const SpearItem* spear) {
     return spear && spear->isExpand() ? QStringLiteral(":/quorvaneDiagram/contract.svg")
                                       : QStringLiteral(":/quorvaneDiagram/expand.svg");
 }
 } // namespace
 
-ExpandItem::ExpandItem(SpearItem* spear) : SvgItem(nullptr), m_spear(spear)
-{
+ExpandItem::ExpandItem(SpearItem* spear) : SvgItem(nullptr), m_spear(spear) {
     setSvgFile(iconFor(spear));
     setAcceptedMouseButtons(Qt::LeftButton);
 }
 
 ExpandItem::~ExpandItem() = default;
 
-void ExpandItem::setQuorEditor(QuorEditor* editor)
-{
+void ExpandItem::setQuorEditor(QuorEditor* editor) {
     if (editor)
         storedEditor() = editor;
 }
 
-void ExpandItem::updateSvgIcon()
-{
+void ExpandItem::updateSvgIcon() {
     setSvgFile(iconFor(m_spear));
     update();
 }
 
 SpearItem* ExpandItem::spear() const { return m_spear; }
 
-QuorEditor* ExpandItem::editor() const
-{
+QuorEditor* ExpandItem::editor() const {
     // The editor that shows this badge, found through its scene.
     if (auto* quorScene = qobject_cast<QuorScene*>(scene()))
         if (quorScene->editor())
@@ -57,14 +51,12 @@ QuorEditor* ExpandItem::editor() const
     return storedEditor();
 }
 
-void ExpandItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
-{
+void ExpandItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
     setCursor(Qt::PointingHandCursor);
     QGraphicsItem::hoverEnterEvent(event);
 }
 
-void ExpandItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
+void ExpandItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;

@@ -15,8 +15,8 @@
 #include "diagram/TextItem.h"
 #include "diagram/TreeItem.h"
 
-GraphicsView::GraphicsView(QuorEditor* editor) : QGraphicsView(static_cast<QWidget*>(nullptr)), m_editor(editor)
-{
+GraphicsView::GraphicsView(QuorEditor* editor)
+    : QGraphicsView(static_cast<QWidget*>(nullptr)), m_editor(editor) {
     setAcceptDrops(true);
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     setDragMode(QGraphicsView::ScrollHandDrag);
@@ -30,16 +30,15 @@ GraphicsView::~GraphicsView() = default;
 SpearItem* GraphicsView::markedTarget() const { return m_target; }
 int GraphicsView::dropRow() const { return m_dropRow; }
 
-QList<QGraphicsItem*> GraphicsView::probe(const QPoint& pos) const
-{
+QList<QGraphicsItem*> GraphicsView::probe(const QPoint& pos) const {
     if (!scene())
         return {};
-    const QPolygonF square = mapToScene(QRect(QPoint(pos.x() - 5, pos.y() - 5), QPoint(pos.x() + 4, pos.y() + 4)));
+    const QPolygonF square =
+        mapToScene(QRect(QPoint(pos.x() - 5, pos.y() - 5), QPoint(pos.x() + 4, pos.y() + 4)));
     return scene()->items(square, Qt::IntersectsItemShape, Qt::DescendingOrder, viewportTransform());
 }
 
-void GraphicsView::mark(SpearItem* spear, int row)
-{
+void GraphicsView::mark(SpearItem* spear, int row) {
     if (m_target && m_target != spear)
         unmark();
     m_target = spear;
@@ -47,8 +46,7 @@ void GraphicsView::mark(SpearItem* spear, int row)
     spear->update();
 }
 
-void GraphicsView::unmark()
-{
+void GraphicsView::unmark() {
     if (!m_target)
         return;
     m_target->setLinked(false, 0);
@@ -56,10 +54,11 @@ void GraphicsView::unmark()
     m_target = nullptr;
 }
 
-int GraphicsView::insertRow(const QPoint& pos, SpearItem* dragged) const { return insertRow(pos, dragged, m_target); }
+int GraphicsView::insertRow(const QPoint& pos, SpearItem* dragged) const {
+    return insertRow(pos, dragged, m_target);
+}
 
-int GraphicsView::insertRow(const QPoint& pos, SpearItem* dragged, SpearItem* target) const
-{
+int GraphicsView::insertRow(const QPoint& pos, SpearItem* dragged, SpearItem* target) const {
     if (!target)
         return 0;
     const QList<SpearItem*> children = target->childSpears();
@@ -81,8 +80,7 @@ int GraphicsView::insertRow(const QPoint& pos, SpearItem* dragged, SpearItem* ta
     return children.size();
 }
 
-void GraphicsView::mousePressEvent(QMouseEvent* event)
-{
+void GraphicsView::mousePressEvent(QMouseEvent* event) {
     qCDebug(lcDiagram) << "GraphicsView::mousePressEvent" << event;
     QGraphicsView::mousePressEvent(event);
     viewport()->setCursor(Qt::ArrowCursor);
@@ -111,8 +109,7 @@ void GraphicsView::mousePressEvent(QMouseEvent* event)
             }
 }
 
-void GraphicsView::mouseMoveEvent(QMouseEvent* event)
-{
+void GraphicsView::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragging && !m_selected.isEmpty()) {
         const QList<QGraphicsItem*> items = probe(event->pos());
         SpearItem* found = nullptr;
@@ -132,8 +129,7 @@ void GraphicsView::mouseMoveEvent(QMouseEvent* event)
     QGraphicsView::mouseMoveEvent(event);
 }
 
-void GraphicsView::mouseReleaseEvent(QMouseEvent* event)
-{
+void GraphicsView::mouseReleaseEvent(QMouseEvent* event) {
     qCDebug(lcDiagram) << "GraphicsView::mouseReleaseEvent" << event;
     if (event->button() == Qt::LeftButton && m_dragging) {
         for (SpearItem* spear : qAsConst(m_moving)) {
@@ -161,15 +157,13 @@ void GraphicsView::mouseReleaseEvent(QMouseEvent* event)
     viewport()->setCursor(Qt::ArrowCursor);
 }
 
-void GraphicsView::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void GraphicsView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (m_editor)
         m_editor->doubleClicked(event);
     event->accept();
 }
 
-void GraphicsView::wheelEvent(QWheelEvent* event)
-{
+void GraphicsView::wheelEvent(QWheelEvent* event) {
     if (event->modifiers() & Qt::ControlModifier) {
         if (m_editor) {
             if (event->angleDelta().y() > 0)
@@ -184,14 +178,12 @@ void GraphicsView::wheelEvent(QWheelEvent* event)
     QCoreApplication::sendEvent(horizontalScrollBar(), event);
 }
 
-void GraphicsView::enterEvent(QEvent* event)
-{
+void GraphicsView::enterEvent(QEvent* event) {
     QGraphicsView::enterEvent(event);
     viewport()->setCursor(Qt::ArrowCursor);
 }
 
-void GraphicsView::contextMenuEvent(QContextMenuEvent* event)
-{
+void GraphicsView::contextMenuEvent(QContextMenuEvent* event) {
     if (!scene()) {
         emit rightClicked(nullptr);
         return;
@@ -216,15 +208,13 @@ void GraphicsView::contextMenuEvent(QContextMenuEvent* event)
     emit rightClicked(nullptr);
 }
 
-void GraphicsView::dragEnterEvent(QDragEnterEvent* event)
-{
+void GraphicsView::dragEnterEvent(QDragEnterEvent* event) {
     unmark();
     m_dropRow = 0;
     event->acceptProposedAction();
 }
 
-void GraphicsView::dragMoveEvent(QDragMoveEvent* event)
-{
+void GraphicsView::dragMoveEvent(QDragMoveEvent* event) {
     TreeItem* dragged = m_editor ? m_editor->treeItemFromMimeData(event->mimeData()) : nullptr;
     if (!dragged) {
         event->ignore();
@@ -254,8 +244,7 @@ void GraphicsView::dragMoveEvent(QDragMoveEvent* event)
 
 void GraphicsView::dragLeaveEvent(QDragLeaveEvent* event) { event->accept(); }
 
-void GraphicsView::dropEvent(QDropEvent* event)
-{
+void GraphicsView::dropEvent(QDropEvent* event) {
     qCDebug(lcDiagram) << "GraphicsView::dropEvent";
     if (m_target) {
         SpearItem* target = m_target;

@@ -3,9 +3,7 @@
 #include "diagram/EditSupport.h"
 
 InsertBack::InsertBack(QAbstractItemModel* model, const QModelIndex& index)
-    : UndoCommand(tr("Insert subject back")), m_model(model), m_refUuid(QuorEdit::uuidOfIndex(index))
-{
-}
+    : UndoCommand(tr("Insert subject back")), m_model(model), m_refUuid(QuorEdit::uuidOfIndex(index)) {}
 
 InsertBack::~InsertBack() = default;
 

@@ -1,9 +1,9 @@
 #pragma once
 // Inserts a new sibling after a node.
-#include <QPointer>
-#include <QString>
 #include "diagram/QuorModel.h"
 #include "diagram/UndoCommand.h"
+#include <QPointer>
+#include <QString>
 
 class QAbstractItemModel;
 class QModelIndex;

@@ -5,9 +5,7 @@
 #include "diagram/TreeItem.h"
 
 InsertChild::InsertChild(QAbstractItemModel* model, const QModelIndex& parent)
-    : UndoCommand(tr("Insert child subject")), m_model(model), m_parentUuid(QuorEdit::uuidOfIndex(parent))
-{
-}
+    : UndoCommand(tr("Insert child subject")), m_model(model), m_parentUuid(QuorEdit::uuidOfIndex(parent)) {}
 
 InsertChild::~InsertChild() = default;
 
@@ -15,8 +13,7 @@ void InsertChild::setTreeItem(TreeItem* item) { m_item = item; }
 TreeItem* InsertChild::treeItem() const { return m_item; }
 QString InsertChild::insertedUuid() const { return m_uuid; }
 
-void InsertChild::redo()
-{
+void InsertChild::redo() {
     const QModelIndex parent = QuorEdit::indexByUuid(m_model, m_parentUuid);
     if (!m_model || !parent.isValid())
         return;

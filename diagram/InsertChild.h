@@ -1,10 +1,10 @@
 #pragma once
 // Appends a child to a node: a new one, or a node the caller prepared.
-#include <QPointer>
-#include <QJsonObject>
-#include <QString>
 #include "diagram/QuorModel.h"
 #include "diagram/UndoCommand.h"
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
 
 class QAbstractItemModel;
 class QModelIndex;

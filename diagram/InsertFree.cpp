@@ -8,8 +8,7 @@ InsertFree::~InsertFree() = default;
 
 QString InsertFree::insertedUuid() const { return m_uuid; }
 
-void InsertFree::redo()
-{
+void InsertFree::redo() {
     if (m_model)
         QuorEdit::insertNewNode(m_model, QModelIndex(), m_model->rowCount(), m_uuid);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Appends a new free topic at the top level; run once, never undone.
-#include <QPointer>
-#include <QString>
 #include "diagram/QuorModel.h"
 #include "diagram/UndoCommand.h"
+#include <QPointer>
+#include <QString>
 
 class QAbstractItemModel;
 class QModelIndex;

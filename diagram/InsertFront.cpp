@@ -3,9 +3,7 @@
 #include "diagram/EditSupport.h"
 
 InsertFront::InsertFront(QAbstractItemModel* model, const QModelIndex& index)
-    : UndoCommand(tr("Insert subject front")), m_model(model), m_refUuid(QuorEdit::uuidOfIndex(index))
-{
-}
+    : UndoCommand(tr("Insert subject front")), m_model(model), m_refUuid(QuorEdit::uuidOfIndex(index)) {}
 
 InsertFront::~InsertFront() = default;
 

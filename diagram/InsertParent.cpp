@@ -5,16 +5,13 @@
 #include "diagram/TreeItem.h"
 
 InsertParent::InsertParent(QAbstractItemModel* model, const QModelIndex& index)
-    : UndoCommand(tr("Insert subject as parent")), m_model(model), m_refUuid(QuorEdit::uuidOfIndex(index))
-{
-}
+    : UndoCommand(tr("Insert subject as parent")), m_model(model), m_refUuid(QuorEdit::uuidOfIndex(index)) {}
 
 InsertParent::~InsertParent() = default;
 
 QString InsertParent::insertedUuid() const { return m_uuid; }
 
-void InsertParent::redo()
-{
+void InsertParent::redo() {
     QModelIndex reference = QuorEdit::indexByUuid(m_model, m_refUuid);
     // A diagram's head gets no parent: that would make a second head.
     if (!reference.isValid() || !reference.parent().isValid())
@@ -32,8 +29,7 @@ void InsertParent::redo()
         spear->setParentItem(insertedNode->spear());
 }
 
-void InsertParent::undo()
-{
+void InsertParent::undo() {
     const QModelIndex reference = QuorEdit::indexByUuid(m_model, m_refUuid);
     const QModelIndex inserted = QuorEdit::indexByUuid(m_model, m_uuid);
     if (!reference.isValid() || !inserted.isValid() || reference.parent() != inserted)

@@ -6,23 +6,21 @@
 #include "diagram/DiagramLog.h"
 
 namespace {
-std::function<void(const QUrl&)>& handler()
-{
+std::function<void(const QUrl&)>& handler() {
     static std::function<void(const QUrl&)> h;
     return h;
 }
 } // namespace
 
-bool LinkOpener::isOpenable(const QUrl& url)
-{
+bool LinkOpener::isOpenable(const QUrl& url) {
     if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("mailto");
 }
 
-bool LinkOpener::open(const QString& link)
-{
+bool LinkOpener::open(const QString& link) {
     const QUrl url(link, QUrl::TolerantMode);
     if (!isOpenable(url)) {
         qCInfo(lcDiagram) << "link not opened, scheme not allowed:" << url.scheme();

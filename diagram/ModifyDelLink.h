@@ -1,9 +1,9 @@
 #pragma once
 // Removes a node's link (a null link, so the file leaves it out).
-#include <QPointer>
-#include <QString>
 #include "diagram/QuorModel.h"
 #include "diagram/UndoCommand.h"
+#include <QPointer>
+#include <QString>
 
 class QAbstractItemModel;
 class QModelIndex;

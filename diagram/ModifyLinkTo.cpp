@@ -4,14 +4,11 @@
 #include "diagram/TreeItem.h"
 
 ModifyLinkTo::ModifyLinkTo(QAbstractItemModel* model, const QModelIndex& index, const QString& url)
-    : UndoCommand(tr("Modify link to")), m_model(model), m_uuid(QuorEdit::uuidOfIndex(index)), m_url(url)
-{
-}
+    : UndoCommand(tr("Modify link to")), m_model(model), m_uuid(QuorEdit::uuidOfIndex(index)), m_url(url) {}
 
 ModifyLinkTo::~ModifyLinkTo() = default;
 
-void ModifyLinkTo::redo()
-{
+void ModifyLinkTo::redo() {
     TreeItem* node = QuorEdit::nodeOf(QuorEdit::indexByUuid(m_model, m_uuid));
     setChanged(node && !QuorEdit::sameText(node->url(), m_url));
     if (!node)
@@ -20,8 +17,7 @@ void ModifyLinkTo::redo()
     node->setUrl(m_url);
 }
 
-void ModifyLinkTo::undo()
-{
+void ModifyLinkTo::undo() {
     if (TreeItem* node = QuorEdit::nodeOf(QuorEdit::indexByUuid(m_model, m_uuid)))
         node->setUrl(m_oldUrl);
 }

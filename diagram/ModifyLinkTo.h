@@ -1,9 +1,9 @@
 #pragma once
 // Sets a node's link.
-#include <QPointer>
-#include <QString>
 #include "diagram/QuorModel.h"
 #include "diagram/UndoCommand.h"
+#include <QPointer>
+#include <QString>
 
 class QAbstractItemModel;
 class QModelIndex;

@@ -3,14 +3,12 @@
 #include "diagram/EditSupport.h"
 
 ModifyName::ModifyName(QAbstractItemModel* model, const QModelIndex& index, const QString& name)
-    : UndoCommand(tr("Modify subject name")), m_model(model), m_uuid(QuorEdit::uuidOfIndex(index)), m_name(name)
-{
-}
+    : UndoCommand(tr("Modify subject name")), m_model(model), m_uuid(QuorEdit::uuidOfIndex(index)),
+      m_name(name) {}
 
 ModifyName::~ModifyName() = default;
 
-void ModifyName::redo()
-{
+void ModifyName::redo() {
     const QModelIndex index = QuorEdit::indexByUuid(m_model, m_uuid);
     setChanged(false);
     if (!index.isValid())
@@ -22,8 +20,7 @@ void ModifyName::redo()
     setChanged(true);
 }
 
-void ModifyName::undo()
-{
+void ModifyName::undo() {
     const QModelIndex index = QuorEdit::indexByUuid(m_model, m_uuid);
     if (index.isValid())
         m_model->setData(index, m_oldName, Qt::EditRole);

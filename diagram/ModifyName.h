@@ -1,9 +1,9 @@
 #pragma once
 // Renames a node through the model.
-#include <QPointer>
-#include <QString>
 #include "diagram/QuorModel.h"
 #include "diagram/UndoCommand.h"
+#include <QPointer>
+#include <QString>
 
 class QAbstractItemModel;
 class QModelIndex;

@@ -9,8 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-PenSelect::PenSelect(const QPen& pen, QWidget* parent) : QDialog(parent), m_pen(pen)
-{
+PenSelect::PenSelect(const QPen& pen, QWidget* parent) : QDialog(parent), m_pen(pen) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->addWidget(new QLabel(tr("PenColor"), this), 0, 0);
@@ -18,12 +17,14 @@ PenSelect::PenSelect(const QPen& pen, QWidget* parent) : QDialog(parent), m_pen(
     grid->addWidget(colorButton, 0, 1);
     grid->addWidget(new QLabel(tr("PenWidth"), this), 1, 0);
     m_width = new QLineEdit(this);
-    m_width->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[1-5]{1}$")), m_width));
+    m_width->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[1-5]{1}$")), m_width));
     grid->addWidget(m_width, 1, 1);
     grid->addWidget(new QLabel(tr("PenStyle"), this), 2, 0);
     m_style = new QComboBox(this);
     m_style->addItems({QStringLiteral("NoPen"), QStringLiteral("SolidLine"), QStringLiteral("DashLine"),
-                       QStringLiteral("DotLine"), QStringLiteral("DashDotLine"), QStringLiteral("DashDotDotLine")});
+                       QStringLiteral("DotLine"), QStringLiteral("DashDotLine"),
+                       QStringLiteral("DashDotDotLine")});
     grid->addWidget(m_style, 2, 1);
     grid->addWidget(new QLabel(tr("PenCapStyle"), this), 3, 0);
     m_cap = new QComboBox(this);
@@ -77,8 +78,7 @@ QComboBox* PenSelect::capBox() const { return m_cap; }
 QComboBox* PenSelect::joinBox() const { return m_join; }
 QLineEdit* PenSelect::widthEdit() const { return m_width; }
 
-void PenSelect::widthChanged(const QString& textWidth)
-{
+void PenSelect::widthChanged(const QString& textWidth) {
     bool ok = false;
     const int width = textWidth.toInt(&ok);
     if (ok)
@@ -86,37 +86,32 @@ void PenSelect::widthChanged(const QString& textWidth)
     updatePreview();
 }
 
-void PenSelect::openColor()
-{
+void PenSelect::openColor() {
     const QColor color = QColorDialog::getColor(m_pen.color(), this);
     if (color.isValid())
         m_pen.setColor(color);
     updatePreview();
 }
 
-void PenSelect::styleChanged(int idx)
-{
+void PenSelect::styleChanged(int idx) {
     if (idx >= 0)
         m_pen.setStyle(static_cast<Qt::PenStyle>(idx));
     updatePreview();
 }
 
-void PenSelect::capStyleChanged(int idx)
-{
+void PenSelect::capStyleChanged(int idx) {
     if (idx >= 0)
         m_pen.setCapStyle(static_cast<Qt::PenCapStyle>(m_cap->itemData(idx).toInt()));
     updatePreview();
 }
 
-void PenSelect::joinStyleChanged(int idx)
-{
+void PenSelect::joinStyleChanged(int idx) {
     if (idx >= 0)
         m_pen.setJoinStyle(static_cast<Qt::PenJoinStyle>(m_join->itemData(idx).toInt()));
     updatePreview();
 }
 
-void PenSelect::updatePreview()
-{
+void PenSelect::updatePreview() {
     QPixmap pixmap(200, 100);
     pixmap.fill(Qt::white);
     {

@@ -1,6 +1,5 @@
 #include "diagram/QuorEditor.h"
 
-#include <QSet>
 #include <QCursor>
 #include <QDebug>
 #include <QGraphicsItem>
@@ -13,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QQueue>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <QtMath>
@@ -49,8 +49,7 @@ namespace {
 constexpr int kAutosaveInterval = 30000;
 
 // Gives a spear the link badge its node asks for: kept when it shows the same link.
-void syncLinkBadge(SpearItem* spear, const TreeItem* node)
-{
+void syncLinkBadge(SpearItem* spear, const TreeItem* node) {
     const QString url = node ? node->url() : QString();
     if (url.isEmpty()) {
         if (spear->linkItem())
@@ -63,8 +62,7 @@ void syncLinkBadge(SpearItem* spear, const TreeItem* node)
 }
 
 // An expand badge for a spear: the one it has, showing its state again, or a new one.
-void syncExpandBadge(SpearItem* spear)
-{
+void syncExpandBadge(SpearItem* spear) {
     if (auto* badge = dynamic_cast<ExpandItem*>(spear->expandBuddy()))
         badge->updateSvgIcon();
     else
@@ -72,8 +70,7 @@ void syncExpandBadge(SpearItem* spear)
 }
 } // namespace
 
-bool hasAncestorIn(const QSet<TreeItem*>& set, TreeItem* item)
-{
+bool hasAncestorIn(const QSet<TreeItem*>& set, TreeItem* item) {
     if (!item || set.isEmpty())
         return false;
     for (TreeItem* up = item->parent(); up; up = up->parent())
@@ -82,8 +79,7 @@ bool hasAncestorIn(const QSet<TreeItem*>& set, TreeItem* item)
     return false;
 }
 
-bool hasAncestorItemIn(const QSet<QGraphicsItem*>& set, QGraphicsItem* item)
-{
+bool hasAncestorItemIn(const QSet<QGraphicsItem*>& set, QGraphicsItem* item) {
     if (!item || set.isEmpty())
         return false;
     for (QGraphicsItem* up = item->parentItem(); up; up = up->parentItem())
@@ -92,8 +88,7 @@ bool hasAncestorItemIn(const QSet<QGraphicsItem*>& set, QGraphicsItem* item)
     return false;
 }
 
-QuorEditor::QuorEditor(QWidget* parent) : QFrame(parent)
-{
+QuorEditor::QuorEditor(QWidget* parent) : QFrame(parent) {
     qRegisterMetaType<CHANGE_PARENT_TYPE>("CHANGE_PARENT_TYPE");
     qRegisterMetaType<const QMimeData*>("const QMimeData*");
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -121,8 +116,7 @@ QuorEditor::QuorEditor(QWidget* parent) : QFrame(parent)
     startSaveTmpFileTimer();
 }
 
-QuorEditor::~QuorEditor()
-{
+QuorEditor::~QuorEditor() {
     // The nodes outlive the editor: they must not keep pointers to its spears.
     clearDiagram();
     m_view->setScene(nullptr);
@@ -136,8 +130,7 @@ UndoStack* QuorEditor::undoStack() const { return m_undoStack; }
 QModelIndex QuorEditor::rootIndex() const { return m_rootIndex; }
 SpearItem* QuorEditor::headSpear() const { return m_headSpear; }
 
-QUOR_MODEL_TYPE QuorEditor::modelType() const
-{
+QUOR_MODEL_TYPE QuorEditor::modelType() const {
     const QuorModel* model = quorModel();
     return model ? model->modelType() : QUOR_MODEL_TASK;
 }
@@ -158,26 +151,22 @@ void QuorEditor::setLinkAsker(LinkAsker asker) { m_linkAsker = std::move(asker);
 
 QuorModel* QuorEditor::quorModel() const { return qobject_cast<QuorModel*>(m_model); }
 
-TreeItem* QuorEditor::nodeOf(const QModelIndex& index) const
-{
+TreeItem* QuorEditor::nodeOf(const QModelIndex& index) const {
     const QuorModel* model = quorModel();
     return model && index.model() == m_model ? model->getTreeItem(index) : nullptr;
 }
 
-bool QuorEditor::indexUsable(const QModelIndex& index) const
-{
+bool QuorEditor::indexUsable(const QModelIndex& index) const {
     return m_model && index.isValid() && index.model() == m_model;
 }
 
-SpearItem* QuorEditor::newSpear(const QModelIndex& index, int direction, double size) const
-{
+SpearItem* QuorEditor::newSpear(const QModelIndex& index, int direction, double size) const {
     return new SpearItem(m_model->data(index, Qt::DisplayRole).toString(), direction, size);
 }
 
 // ---- model and root ----
 
-void QuorEditor::setModel(QAbstractItemModel* model)
-{
+void QuorEditor::setModel(QAbstractItemModel* model) {
     if (m_model == model)
         return;
     if (m_model) {
@@ -198,8 +187,7 @@ void QuorEditor::setModel(QAbstractItemModel* model)
     });
 }
 
-void QuorEditor::clearDiagram()
-{
+void QuorEditor::clearDiagram() {
     if (m_model) {
         for (QGraphicsItem* item : m_scene->items())
             if (auto* spear = dynamic_cast<SpearItem*>(item))
@@ -211,8 +199,7 @@ void QuorEditor::clearDiagram()
     m_scene->clear();
 }
 
-void QuorEditor::modelRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last)
-{
+void QuorEditor::modelRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last) {
     // The shown node, or one above it, goes: nothing of the diagram may stay.
     for (QModelIndex up = m_rootIndex; up.isValid(); up = up.parent())
         if (up.parent() == parent && up.row() >= first && up.row() <= last) {
@@ -231,8 +218,7 @@ void QuorEditor::modelRowsAboutToBeRemoved(const QModelIndex& parent, int first,
 
 void QuorEditor::modelAboutToBeReset() { clearDiagram(); }
 
-void QuorEditor::setRootIndex(const QModelIndex& index)
-{
+void QuorEditor::setRootIndex(const QModelIndex& index) {
     // Copied first: the argument may be the root index itself.
     const QModelIndex target = index;
     clearDiagram();
@@ -265,8 +251,7 @@ void QuorEditor::setRootIndex(const QModelIndex& index)
     ensureVisible(target);
 }
 
-QuorInfo* QuorEditor::currentQuorInfo() const
-{
+QuorInfo* QuorEditor::currentQuorInfo() const {
     const QuorModel* model = quorModel();
     if (!model || !m_rootIndex.isValid())
         return nullptr;
@@ -276,8 +261,7 @@ QuorInfo* QuorEditor::currentQuorInfo() const
     return model->quorList().value(top.row(), nullptr);
 }
 
-void QuorEditor::updateQuor(bool reset)
-{
+void QuorEditor::updateQuor(bool reset) {
     if (reset) {
         setRootIndex(m_rootIndex);
     } else {
@@ -291,8 +275,7 @@ void QuorEditor::updateQuor(bool reset)
 
 // ---- building spears ----
 
-int QuorEditor::childDirection(const SpearItem* parent, int parentDepth, int row)
-{
+int QuorEditor::childDirection(const SpearItem* parent, int parentDepth, int row) {
     if (parentDepth % 2 == 0)
         return 0;
     if (parentDepth == 1)
@@ -301,8 +284,7 @@ int QuorEditor::childDirection(const SpearItem* parent, int parentDepth, int row
     return grandparent ? grandparent->direction() : 0;
 }
 
-void QuorEditor::loadQuor(const QModelIndex& index)
-{
+void QuorEditor::loadQuor(const QModelIndex& index) {
     TreeItem* node = nodeOf(index);
     if (!node)
         return;
@@ -328,8 +310,7 @@ void QuorEditor::loadQuor(const QModelIndex& index)
     m_scene->addItem(m_headSpear);
 }
 
-void QuorEditor::generateSpear(QAbstractItemModel* model, const QModelIndex& index)
-{
+void QuorEditor::generateSpear(QAbstractItemModel* model, const QModelIndex& index) {
     if (!model || model != m_model || !index.isValid())
         return;
     TreeItem* node = nodeOf(index);
@@ -350,8 +331,7 @@ void QuorEditor::generateSpear(QAbstractItemModel* model, const QModelIndex& ind
     QuorEdit::restackChildSpears(node);
 }
 
-void QuorEditor::generateAllSubSpear(QAbstractItemModel* model, const QModelIndex& index)
-{
+void QuorEditor::generateAllSubSpear(QAbstractItemModel* model, const QModelIndex& index) {
     if (!model || model != m_model || !index.isValid())
         return;
     TreeItem* start = nodeOf(index);
@@ -387,8 +367,7 @@ void QuorEditor::generateAllSubSpear(QAbstractItemModel* model, const QModelInde
     }
 }
 
-void QuorEditor::generateSpear(const QModelIndex& index, int depth, int row, SpearItem* parentSpear)
-{
+void QuorEditor::generateSpear(const QModelIndex& index, int depth, int row, SpearItem* parentSpear) {
     TreeItem* node = nodeOf(index);
     if (!node || !parentSpear)
         return;
@@ -431,8 +410,7 @@ void QuorEditor::generateSpear(const QModelIndex& index, int depth, int row, Spe
 
 // ---- layout ----
 
-void QuorEditor::refreshQuor()
-{
+void QuorEditor::refreshQuor() {
     if (!m_headSpear || !m_headSpear->treeItem())
         return;
     m_headSpear->initData(0);
@@ -457,8 +435,7 @@ void QuorEditor::refreshQuor()
     }
 }
 
-void QuorEditor::updateSpearSize()
-{
+void QuorEditor::updateSpearSize() {
     if (!m_headSpear)
         return;
     // Post-order without recursion: a spear is finished after all its children.
@@ -484,8 +461,7 @@ void QuorEditor::updateSpearSize()
     }
 }
 
-void QuorEditor::updateSpearPostion()
-{
+void QuorEditor::updateSpearPostion() {
     if (!m_headSpear)
         return;
     m_headSpear->updatePosition(QPointF(0, 0));
@@ -524,8 +500,7 @@ void QuorEditor::updateSpearPostion()
 
 // ---- selection ----
 
-SpearItem* QuorEditor::firstSelectedSpear() const
-{
+SpearItem* QuorEditor::firstSelectedSpear() const {
     const QList<QGraphicsItem*> selected = m_scene->selectedItems();
     if (selected.isEmpty())
         return nullptr;
@@ -536,11 +511,12 @@ SpearItem* QuorEditor::firstSelectedSpear() const
 }
 
 QModelIndex QuorEditor::firstSelectedSpearIndex() const { return spearIndex(firstSelectedSpear()); }
-QModelIndex QuorEditor::spearIndex(SpearItem* spear) const { return spear ? spear->modelIndex() : QModelIndex(); }
+QModelIndex QuorEditor::spearIndex(SpearItem* spear) const {
+    return spear ? spear->modelIndex() : QModelIndex();
+}
 bool QuorEditor::hasSelection() const { return !m_scene->selectedItems().isEmpty(); }
 
-void QuorEditor::selectAll()
-{
+void QuorEditor::selectAll() {
     for (QGraphicsItem* item : m_scene->items())
         item->setSelected(true);
 }
@@ -549,22 +525,20 @@ void QuorEditor::sceneSelectionChanged() { emit copyAvailable(!m_scene->selected
 
 // ---- clipboard, moves and drops ----
 
-void QuorEditor::excludeCenterSubject(QList<QGraphicsItem*>& items)
-{
-    items.erase(std::remove_if(items.begin(), items.end(), [](QGraphicsItem* item) { return !item || !item->parentItem(); }),
+void QuorEditor::excludeCenterSubject(QList<QGraphicsItem*>& items) {
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [](QGraphicsItem* item) { return !item || !item->parentItem(); }),
                 items.end());
 }
 
-void QuorEditor::excludeChildSubject(QList<QGraphicsItem*>& items)
-{
+void QuorEditor::excludeChildSubject(QList<QGraphicsItem*>& items) {
     const QSet<QGraphicsItem*> set(items.begin(), items.end());
     items.erase(std::remove_if(items.begin(), items.end(),
                                [&set](QGraphicsItem* item) { return hasAncestorItemIn(set, item); }),
                 items.end());
 }
 
-void QuorEditor::saveObjects(QJsonObject& object, QList<QGraphicsItem*> items) const
-{
+void QuorEditor::saveObjects(QJsonObject& object, QList<QGraphicsItem*> items) const {
     object = QJsonObject();
     excludeCenterSubject(items);
     excludeChildSubject(items);
@@ -590,29 +564,25 @@ void QuorEditor::saveObjects(QJsonObject& object, QList<QGraphicsItem*> items) c
 
 void QuorEditor::selectedObjects(QJsonObject& object) const { saveObjects(object, m_scene->selectedItems()); }
 
-void QuorEditor::copyItemToClipBoard()
-{
+void QuorEditor::copyItemToClipBoard() {
     selectedObjects(m_clipBoard);
     emit clipBoardAvailable(!m_clipBoard.isEmpty());
 }
 
 void QuorEditor::copy() { copyItemToClipBoard(); }
 
-void QuorEditor::cut()
-{
+void QuorEditor::cut() {
     copyItemToClipBoard();
     deleteItems(m_clipBoard);
 }
 
-void QuorEditor::del()
-{
+void QuorEditor::del() {
     QJsonObject nodes;
     selectedObjects(nodes);
     deleteItems(nodes);
 }
 
-void QuorEditor::pasteItem(const QModelIndex& index)
-{
+void QuorEditor::pasteItem(const QModelIndex& index) {
     if (!indexUsable(index) || m_clipBoard.isEmpty() || !quorModel())
         return;
     m_undoStack->push(new EditPaste(quorModel(), index, m_clipBoard));
@@ -622,8 +592,7 @@ void QuorEditor::pasteItem(const QModelIndex& index)
 
 void QuorEditor::paste() { pasteItem(firstSelectedSpearIndex()); }
 
-TreeItem* QuorEditor::treeItemFromMimeData(const QMimeData* data) const
-{
+TreeItem* QuorEditor::treeItemFromMimeData(const QMimeData* data) const {
     if (!data || !data->hasFormat(QLatin1String(QuorKeys::kMimeIndexList)))
         return nullptr;
     // Only this model's own drag data names nodes; anything else is refused by indexList.
@@ -634,8 +603,7 @@ TreeItem* QuorEditor::treeItemFromMimeData(const QMimeData* data) const
     return indexes.isEmpty() ? nullptr : model->getTreeItem(indexes.last());
 }
 
-void QuorEditor::moveItems(QPoint, QList<QGraphicsItem*> items, QModelIndex index, int row)
-{
+void QuorEditor::moveItems(QPoint, QList<QGraphicsItem*> items, QModelIndex index, int row) {
     if (!m_scene)
         return;
     for (QGraphicsItem* item : items)
@@ -672,8 +640,7 @@ void QuorEditor::moveItems(QPoint, QList<QGraphicsItem*> items, QModelIndex inde
     emit changeTaskParent(uuids, parent ? parent->uuid() : QString(), CHANGE_PARENT_MOVE);
 }
 
-void QuorEditor::onDropTo(const QMimeData* data, QModelIndex index, int row)
-{
+void QuorEditor::onDropTo(const QMimeData* data, QModelIndex index, int row) {
     if (!data || !data->hasFormat(QLatin1String(QuorKeys::kMimeIndexList)) || !m_model)
         return;
     TreeItem* source = treeItemFromMimeData(data);
@@ -705,20 +672,17 @@ void QuorEditor::onDropTo(const QMimeData* data, QModelIndex index, int row)
 
 // ---- view control, menu, printing, autosave ----
 
-void QuorEditor::zoomQuor(int value)
-{
+void QuorEditor::zoomQuor(int value) {
     m_zoomValue = value;
     setupMatrix();
 }
 
-void QuorEditor::rotateQuor(int value)
-{
+void QuorEditor::rotateQuor(int value) {
     m_rotateValue = value;
     setupMatrix();
 }
 
-void QuorEditor::rotateReset()
-{
+void QuorEditor::rotateReset() {
     m_rotateValue = 0;
     setupMatrix();
 }
@@ -726,32 +690,28 @@ void QuorEditor::rotateReset()
 void QuorEditor::setZoomValue(int value) { m_zoomValue = value; }
 void QuorEditor::setRotateValue(int value) { m_rotateValue = value; }
 
-void QuorEditor::zoomIn(int level)
-{
+void QuorEditor::zoomIn(int level) {
     m_zoomValue += level;
     emit zoomValueChanged(m_zoomValue);
 }
 
 void QuorEditor::zoomIn() { zoomIn(1); }
 
-void QuorEditor::zoomOut(int level)
-{
+void QuorEditor::zoomOut(int level) {
     m_zoomValue -= level;
     emit zoomValueChanged(m_zoomValue);
 }
 
 void QuorEditor::zoomOut() { zoomOut(1); }
 
-void QuorEditor::fullSize()
-{
+void QuorEditor::fullSize() {
     m_zoomValue = 250;
     emit zoomValueChanged(250);
     setupMatrix();
     m_view->ensureVisible(QRectF(0, 0, 0, 0), 50, 50);
 }
 
-void QuorEditor::setupMatrix()
-{
+void QuorEditor::setupMatrix() {
     const double scale = std::pow(2.0, (m_zoomValue - 250) / 50.0);
     QTransform transform;
     transform.scale(scale, scale);
@@ -759,8 +719,7 @@ void QuorEditor::setupMatrix()
     m_view->setTransform(transform);
 }
 
-void QuorEditor::equalRatio(const QRectF& rect)
-{
+void QuorEditor::equalRatio(const QRectF& rect) {
     if (!(rect.width() > 0) || !(rect.height() > 0))
         return;
     const double width = m_view->viewport()->width() - 100;
@@ -776,14 +735,12 @@ void QuorEditor::equalRatio(const QRectF& rect)
     m_view->ensureVisible(rect, 50, 50);
 }
 
-void QuorEditor::showEntire()
-{
+void QuorEditor::showEntire() {
     if (m_headSpear)
         equalRatio(m_headSpear->childrenBoundingRect());
 }
 
-void QuorEditor::showSelected()
-{
+void QuorEditor::showSelected() {
     QRectF area;
     for (QGraphicsItem* item : m_scene->selectedItems()) {
         const QRectF rect = item->boundingRect();
@@ -795,22 +752,19 @@ void QuorEditor::showSelected()
     equalRatio(area);
 }
 
-void QuorEditor::centerView(const QModelIndex& index)
-{
+void QuorEditor::centerView(const QModelIndex& index) {
     const TreeItem* node = nodeOf(index);
     if (node && node->spear())
         m_view->centerOn(node->spear());
 }
 
-void QuorEditor::ensureVisible(const QModelIndex& index)
-{
+void QuorEditor::ensureVisible(const QModelIndex& index) {
     const TreeItem* node = nodeOf(index);
     if (node && node->spear())
         m_view->ensureVisible(node->spear(), 50, 50);
 }
 
-bool QuorEditor::showNode(const QModelIndex& index)
-{
+bool QuorEditor::showNode(const QModelIndex& index) {
     const TreeItem* node = nodeOf(index);
     if (!node)
         return false;
@@ -824,7 +778,8 @@ bool QuorEditor::showNode(const QModelIndex& index)
     if (!spear)
         return false; // not in the diagram shown
     bool opened = !unbuilt.isEmpty();
-    for (auto* up = dynamic_cast<SpearItem*>(spear->parentItem()); up; up = dynamic_cast<SpearItem*>(up->parentItem()))
+    for (auto* up = dynamic_cast<SpearItem*>(spear->parentItem()); up;
+         up = dynamic_cast<SpearItem*>(up->parentItem()))
         if (!up->isExpand()) {
             up->setExpand(true);
             opened = true;
@@ -837,8 +792,7 @@ bool QuorEditor::showNode(const QModelIndex& index)
     return true;
 }
 
-void QuorEditor::createPopMenu(QMenu& menu, SpearItem* spear)
-{
+void QuorEditor::createPopMenu(QMenu& menu, SpearItem* spear) {
     auto add = [&menu](const QString& text, int data) { menu.addAction(text)->setData(data); };
     if (m_model && modelType() != QUOR_MODEL_TASK) {
         add(tr("编辑节点"), 1004);
@@ -852,8 +806,7 @@ void QuorEditor::createPopMenu(QMenu& menu, SpearItem* spear)
     add(tr("用阔文图详细查看"), 1003);
 }
 
-void QuorEditor::onRightClicked(void* data)
-{
+void QuorEditor::onRightClicked(void* data) {
     auto* spear = static_cast<SpearItem*>(data);
     TreeItem* node = spear ? spear->treeItem() : nullptr;
     if (!node)
@@ -892,15 +845,13 @@ void QuorEditor::onRightClicked(void* data)
     }
 }
 
-void QuorEditor::doubleClicked(QMouseEvent* event)
-{
+void QuorEditor::doubleClicked(QMouseEvent* event) {
     if (event && event->button() == Qt::LeftButton)
         if (SpearItem* spear = firstSelectedSpear())
             emit editTaskDetail(spearIndex(spear));
 }
 
-void QuorEditor::print()
-{
+void QuorEditor::print() {
     QPrinter printer(QPrinter::ScreenResolution);
     bool accepted = false;
     if (m_printDialogRunner) {
@@ -915,24 +866,21 @@ void QuorEditor::print()
     m_view->render(&painter, QRectF(), QRect(), Qt::KeepAspectRatio);
 }
 
-void QuorEditor::startSaveTmpFileTimer()
-{
+void QuorEditor::startSaveTmpFileTimer() {
     m_autosaveTimer = new QTimer(this);
     m_autosaveTimer->setInterval(kAutosaveInterval);
     connect(m_autosaveTimer, &QTimer::timeout, this, &QuorEditor::saveTmpFile);
     m_autosaveTimer->start();
 }
 
-void QuorEditor::saveTmpFile()
-{
+void QuorEditor::saveTmpFile() {
     if (QuorInfo* info = currentQuorInfo())
         info->saveTmpFile();
 }
 
 // ---- editing operations ----
 
-void QuorEditor::insertSubject()
-{
+void QuorEditor::insertSubject() {
     const QModelIndex target = firstSelectedSpearIndex();
     if (!indexUsable(target))
         return;
@@ -941,8 +889,7 @@ void QuorEditor::insertSubject()
     setModified(true);
 }
 
-void QuorEditor::appendSubject()
-{
+void QuorEditor::appendSubject() {
     const QModelIndex target = firstSelectedSpearIndex();
     if (!indexUsable(target))
         return;
@@ -951,8 +898,7 @@ void QuorEditor::appendSubject()
     setModified(true);
 }
 
-void QuorEditor::insertChildSubject()
-{
+void QuorEditor::insertChildSubject() {
     const QModelIndex target = firstSelectedSpearIndex();
     if (!indexUsable(target))
         return;
@@ -961,8 +907,7 @@ void QuorEditor::insertChildSubject()
     setModified(true);
 }
 
-void QuorEditor::insertParentSubject()
-{
+void QuorEditor::insertParentSubject() {
     const QModelIndex target = firstSelectedSpearIndex();
     if (!indexUsable(target))
         return;
@@ -971,8 +916,7 @@ void QuorEditor::insertParentSubject()
     setModified(true);
 }
 
-void QuorEditor::insertChildSubject(const QModelIndex& index, TreeItem* item)
-{
+void QuorEditor::insertChildSubject(const QModelIndex& index, TreeItem* item) {
     if (!item || !indexUsable(index))
         return;
     auto* command = new InsertChild(m_model, index);
@@ -982,8 +926,7 @@ void QuorEditor::insertChildSubject(const QModelIndex& index, TreeItem* item)
     setModified(true);
 }
 
-void QuorEditor::editSubject(const QModelIndex& index, TreeItem* item)
-{
+void QuorEditor::editSubject(const QModelIndex& index, TreeItem* item) {
     if (!item || !quorModel() || !indexUsable(index))
         return;
     EditModify command(quorModel(), index, item);
@@ -992,8 +935,7 @@ void QuorEditor::editSubject(const QModelIndex& index, TreeItem* item)
     setModified(true);
 }
 
-void QuorEditor::insertFreeSubject()
-{
+void QuorEditor::insertFreeSubject() {
     if (!m_model)
         return;
     InsertFree command(m_model);
@@ -1002,8 +944,7 @@ void QuorEditor::insertFreeSubject()
     setModified(true);
 }
 
-void QuorEditor::renameItem(const QModelIndex& index, const QString& text)
-{
+void QuorEditor::renameItem(const QModelIndex& index, const QString& text) {
     if (!indexUsable(index))
         return;
     // The model's data change redraws.
@@ -1011,20 +952,19 @@ void QuorEditor::renameItem(const QModelIndex& index, const QString& text)
         setModified(true);
 }
 
-void QuorEditor::modifyLink()
-{
+void QuorEditor::modifyLink() {
     const QModelIndex target = firstSelectedSpearIndex();
     if (!indexUsable(target))
         return;
-    const QUrl url = m_linkAsker ? m_linkAsker(currItemUrl(), this) : URLDialog::linkToUrlDialog(currItemUrl(), this);
+    const QUrl url =
+        m_linkAsker ? m_linkAsker(currItemUrl(), this) : URLDialog::linkToUrlDialog(currItemUrl(), this);
     if (!url.isValid())
         return;
     if (m_undoStack->push(new ModifyLinkTo(m_model, target, url.toString())))
         setModified(true);
 }
 
-void QuorEditor::modifyDelLink()
-{
+void QuorEditor::modifyDelLink() {
     const QModelIndex target = firstSelectedSpearIndex();
     if (!indexUsable(target))
         return;
@@ -1032,8 +972,7 @@ void QuorEditor::modifyDelLink()
         setModified(true);
 }
 
-void QuorEditor::deleteItem(const QModelIndex& index)
-{
+void QuorEditor::deleteItem(const QModelIndex& index) {
     if (!indexUsable(index) || !quorModel())
         return;
     if (!m_undoStack->push(new EditDelete(quorModel(), index)))
@@ -1044,8 +983,7 @@ void QuorEditor::deleteItem(const QModelIndex& index)
 
 void QuorEditor::deleteSubject(const QModelIndex& index) { deleteItem(index); }
 
-void QuorEditor::deleteItems(const QJsonObject& nodes)
-{
+void QuorEditor::deleteItems(const QJsonObject& nodes) {
     if (nodes.isEmpty() || !quorModel())
         return;
     if (!m_undoStack->push(new EditDelete(quorModel(), nodes)))
@@ -1054,34 +992,29 @@ void QuorEditor::deleteItems(const QJsonObject& nodes)
     setModified(true);
 }
 
-void QuorEditor::undo()
-{
+void QuorEditor::undo() {
     m_undoStack->undo();
     updateQuor(true);
 }
 
-void QuorEditor::redo()
-{
+void QuorEditor::redo() {
     m_undoStack->redo();
     updateQuor(true);
 }
 
-QString QuorEditor::currItemUrl() const
-{
+QString QuorEditor::currItemUrl() const {
     const SpearItem* spear = firstSelectedSpear();
     const TreeItem* node = spear ? spear->treeItem() : nullptr;
     return node ? node->url() : QString();
 }
 
-void QuorEditor::modifyOpenLink()
-{
+void QuorEditor::modifyOpenLink() {
     const QString url = currItemUrl();
     if (!url.isEmpty())
         LinkOpener::open(url);
 }
 
-void QuorEditor::setSpearStyle()
-{
+void QuorEditor::setSpearStyle() {
     SpearItem* spear = firstSelectedSpear();
     TreeItem* node = spear ? spear->treeItem() : nullptr;
     if (!node)
@@ -1090,8 +1023,7 @@ void QuorEditor::setSpearStyle()
     updateQuor(false);
 }
 
-void QuorEditor::delSpearStyle()
-{
+void QuorEditor::delSpearStyle() {
     SpearItem* spear = firstSelectedSpear();
     TreeItem* node = spear ? spear->treeItem() : nullptr;
     if (!node)
@@ -1100,8 +1032,7 @@ void QuorEditor::delSpearStyle()
     updateQuor(false);
 }
 
-void QuorEditor::modifyExpand()
-{
+void QuorEditor::modifyExpand() {
     SpearItem* spear = firstSelectedSpear();
     if (!spear)
         return;
@@ -1110,8 +1041,7 @@ void QuorEditor::modifyExpand()
     updateQuor(false);
 }
 
-void QuorEditor::modifyContract()
-{
+void QuorEditor::modifyContract() {
     SpearItem* spear = firstSelectedSpear();
     if (!spear)
         return;
@@ -1120,8 +1050,7 @@ void QuorEditor::modifyContract()
     updateQuor(false);
 }
 
-void QuorEditor::expandorContractAll(bool expand)
-{
+void QuorEditor::expandorContractAll(bool expand) {
     if (m_headSpear) {
         QQueue<SpearItem*> queue;
         queue.enqueue(m_headSpear);
@@ -1137,43 +1066,37 @@ void QuorEditor::expandorContractAll(bool expand)
     updateQuor(false);
 }
 
-void QuorEditor::modifyExpandAll()
-{
+void QuorEditor::modifyExpandAll() {
     expandorContractAll(true);
     emit onExpandAll();
 }
 
-void QuorEditor::modifyContractAll()
-{
+void QuorEditor::modifyContractAll() {
     expandorContractAll(false);
     emit onCollapsAll();
 }
 
 void QuorEditor::contractAll() { expandorContractAll(false); }
 
-void QuorEditor::expandAll()
-{
+void QuorEditor::expandAll() {
     if (!m_headSpear)
         return;
     generateAllSubSpear(m_model, m_headSpear->modelIndex());
     expandorContractAll(true);
 }
 
-void QuorEditor::modelDataChanged(const QModelIndex& topLeft, const QModelIndex&)
-{
+void QuorEditor::modelDataChanged(const QModelIndex& topLeft, const QModelIndex&) {
     if (topLeft.column() == 0)
         updateQuor(false);
     setModified(true);
 }
 
-bool QuorEditor::isModified() const
-{
+bool QuorEditor::isModified() const {
     const QuorInfo* info = currentQuorInfo();
     return info && info->modified();
 }
 
-void QuorEditor::setModified(bool modified)
-{
+void QuorEditor::setModified(bool modified) {
     if (QuorInfo* info = currentQuorInfo())
         info->setModified(modified);
 }

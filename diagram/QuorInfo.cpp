@@ -33,15 +33,13 @@ constexpr int kHistoryLength = 4;
 // written fine and then fail to load.
 constexpr int kReaderNestingLimit = 1024;
 
-bool noParentTask(const TreeItem* node)
-{
+bool noParentTask(const TreeItem* node) {
     const QString pid = node->pid();
     return pid.isEmpty() || pid == QLatin1String("-1");
 }
 
 // The nesting depth of the document the writer would make, without making it.
-int writtenNesting(const TreeItem* root)
-{
+int writtenNesting(const TreeItem* root) {
     int deepest = 0;
     std::vector<std::pair<const TreeItem*, int>> stack;
     for (const TreeItem* head : root->children())
@@ -66,8 +64,7 @@ int writtenNesting(const TreeItem* root)
 
 // A file name from a head title: no folder separators, no leading dots, so the name can
 // neither leave the autosave folder nor hide in it.
-QString safeFileStem(QString text)
-{
+QString safeFileStem(QString text) {
     text.remove(QLatin1Char('/'));
     text.remove(QLatin1Char('\\'));
     text.remove(QChar(0));
@@ -91,8 +88,7 @@ struct QuorInfo::Private {
     QAbstractItemModel* model = nullptr;
 };
 
-QuorInfo::QuorInfo() : d(std::make_unique<Private>())
-{
+QuorInfo::QuorInfo() : d(std::make_unique<Private>()) {
     d->currentFile = QStringLiteral("quor%1.json").arg(g_sequence++);
 }
 
@@ -109,8 +105,7 @@ int QuorInfo::noParentNodeCount() const { return d->noParentCount; }
 void QuorInfo::setNoParentNodeCount(int count) { d->noParentCount = count; }
 QStringList QuorInfo::quorHistorys() const { return d->history; }
 
-bool QuorInfo::addQuorToHistory(const QModelIndex& index)
-{
+bool QuorInfo::addQuorToHistory(const QModelIndex& index) {
     if (!index.isValid() || !index.model() || !d->model)
         return false;
     if (!index.model()->parent(index).isValid())
@@ -130,16 +125,14 @@ bool QuorInfo::addQuorToHistory(const QModelIndex& index)
 
 QString QuorInfo::currentFile() const { return d->currentFile; }
 
-void QuorInfo::setCurrentFile(const QString& path)
-{
+void QuorInfo::setCurrentFile(const QString& path) {
     d->currentFile = QFileInfo(path).canonicalFilePath();
     d->untitled = false;
     d->modified = false;
     d->filePath = d->currentFile;
 }
 
-void QuorInfo::reset()
-{
+void QuorInfo::reset() {
     d->root = std::make_unique<TreeItem>();
     d->modified = false;
 }
@@ -148,8 +141,7 @@ QString QuorInfo::strippedName(const QString& path) { return QFileInfo(path).fil
 QString QuorInfo::userFriendlyCurrentFile() const { return strippedName(d->currentFile); }
 bool QuorInfo::deleteOldTmpFile(const QString& path) { return QFile::remove(path); }
 
-void QuorInfo::loadQuor(const QJsonObject& head, QAbstractItemModel* model)
-{
+void QuorInfo::loadQuor(const QJsonObject& head, QAbstractItemModel* model) {
     d->nodeCount = 0;
     d->noParentCount = -1;
     QQueue<std::pair<QJsonObject, TreeItem*>> queue;
@@ -171,8 +163,7 @@ void QuorInfo::loadQuor(const QJsonObject& head, QAbstractItemModel* model)
     d->model = model;
 }
 
-void QuorInfo::updateNoParentNodeCount()
-{
+void QuorInfo::updateNoParentNodeCount() {
     const TreeItem* head = d->root ? d->root->childAtIndex(0) : nullptr;
     if (!head)
         return;
@@ -183,8 +174,7 @@ void QuorInfo::updateNoParentNodeCount()
     d->noParentCount = count;
 }
 
-bool QuorInfo::saveFile(const QString& path)
-{
+bool QuorInfo::saveFile(const QString& path) {
     if (!d->model)
         return false;
     if (writtenNesting(d->root.get()) > kReaderNestingLimit) {
@@ -200,8 +190,7 @@ bool QuorInfo::saveFile(const QString& path)
     return file.commit();
 }
 
-bool QuorInfo::saveAs()
-{
+bool QuorInfo::saveAs() {
     const QString suggestion = SystemHelper::documentsLocation() + QLatin1Char('/') + d->currentFile;
     const QString path = QuorPrompt::current()->askSavePath(QStringLiteral("Save As"), suggestion);
     if (path.isEmpty())
@@ -211,12 +200,11 @@ bool QuorInfo::saveAs()
 
 bool QuorInfo::save() { return d->untitled ? saveAs() : saveFile(d->currentFile); }
 
-bool QuorInfo::maybeSave()
-{
+bool QuorInfo::maybeSave() {
     if (!d->modified)
         return true;
     const QString text = QCoreApplication::translate("QuorInfo", "'%1' has been modified.\n"
-                                                                  "Do you want to save your changes?")
+                                                                 "Do you want to save your changes?")
                              .arg(strippedName(d->currentFile));
     switch (QuorPrompt::current()->askSaveChanges(QStringLiteral("QuorInfo"), text)) {
     case QuorPrompt::Save:
@@ -229,13 +217,12 @@ bool QuorInfo::maybeSave()
     return false;
 }
 
-QString QuorInfo::autosaveFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/quordiagram/");
+QString QuorInfo::autosaveFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/quordiagram/");
 }
 
-bool QuorInfo::saveTmpFile()
-{
+bool QuorInfo::saveTmpFile() {
     // Only changes are autosaved, and never into a file the user opened: the save question's
     // "不保存" must still leave that file as it was.
     if (!d->modified)

@@ -10,8 +10,7 @@
 
 namespace QuorJson {
 
-int wholeInt(const QJsonValue& value, int fallback)
-{
+int wholeInt(const QJsonValue& value, int fallback) {
     if (!value.isDouble())
         return fallback;
     const double d = value.toDouble();
@@ -22,8 +21,7 @@ int wholeInt(const QJsonValue& value, int fallback)
     return int(d);
 }
 
-qint64 truncatedInt64(const QJsonValue& value)
-{
+qint64 truncatedInt64(const QJsonValue& value) {
     if (!value.isDouble())
         return 0;
     const double d = std::trunc(value.toDouble());
@@ -34,8 +32,7 @@ qint64 truncatedInt64(const QJsonValue& value)
     return qint64(d);
 }
 
-int nestingDepth(const QJsonObject& object)
-{
+int nestingDepth(const QJsonObject& object) {
     // Explicit stack: the objects measured here are small, but the reader of a file is not the
     // place to trust that.
     int deepest = 0;

@@ -25,8 +25,7 @@
 namespace {
 constexpr int kColumns = 5;
 
-QJsonObject nodeObject(const TreeItem* n, const QJsonArray& children)
-{
+QJsonObject nodeObject(const TreeItem* n, const QJsonArray& children) {
     using namespace QuorKeys;
     QJsonObject o;
     o.insert(QLatin1String(kTitle), n->title());
@@ -62,8 +61,7 @@ QJsonObject nodeObject(const TreeItem* n, const QJsonArray& children)
 
 // Moves count entries of a list before the entry that stood at destination, as
 // TreeItem::moveChildren does with children.
-template <typename T> bool moveInList(QList<T>& list, int from, int count, int destination)
-{
+template <typename T> bool moveInList(QList<T>& list, int from, int count, int destination) {
     if (destination > from && destination < from + count)
         return false;
     if (destination == from || destination == from + count)
@@ -93,8 +91,7 @@ struct QuorModel::Private {
     mutable QIcon noParentIcon;
 };
 
-QuorModel::QuorModel(QObject* parent) : QAbstractItemModel(parent), d(std::make_unique<Private>())
-{
+QuorModel::QuorModel(QObject* parent) : QAbstractItemModel(parent), d(std::make_unique<Private>()) {
     qRegisterMetaType<MODEL_ERROR>("MODEL_ERROR");
 }
 
@@ -104,8 +101,7 @@ QUOR_MODEL_TYPE QuorModel::modelType() const { return d->type; }
 void QuorModel::setModelType(QUOR_MODEL_TYPE type) { d->type = type; }
 QList<QuorInfo*> QuorModel::quorList() const { return d->quors; }
 
-int QuorModel::diagramRow(const TreeItem* root) const
-{
+int QuorModel::diagramRow(const TreeItem* root) const {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int row = d->rootRows.value(root, -1);
         if (row >= 0 && row < d->quors.size() && d->quors.at(row)->treeItem() == root)
@@ -119,8 +115,7 @@ int QuorModel::diagramRow(const TreeItem* root) const
     return -1;
 }
 
-QModelIndex QuorModel::makeIndex(const TreeItem* node, int column) const
-{
+QModelIndex QuorModel::makeIndex(const TreeItem* node, int column) const {
     const TreeItem* parent = node->parent();
     if (!parent)
         return QModelIndex();
@@ -134,8 +129,7 @@ QModelIndex QuorModel::makeIndex(const TreeItem* node, int column) const
     return row < 0 ? QModelIndex() : createIndex(row, column, const_cast<TreeItem*>(node));
 }
 
-QModelIndex QuorModel::indexOfItem(const TreeItem* node, int column) const
-{
+QModelIndex QuorModel::indexOfItem(const TreeItem* node, int column) const {
     if (!node || column < 0 || column >= kColumns)
         return QModelIndex();
     const TreeItem* root = node;
@@ -150,8 +144,7 @@ QModelIndex QuorModel::indexOfItem(const TreeItem* node, int column) const
     return makeIndex(node, column);
 }
 
-QModelIndex QuorModel::index(int row, int column, const QModelIndex& parent) const
-{
+QModelIndex QuorModel::index(int row, int column, const QModelIndex& parent) const {
     if (row < 0 || column < 0)
         return QModelIndex();
     if (parent.isValid()) {
@@ -167,29 +160,25 @@ QModelIndex QuorModel::index(int row, int column, const QModelIndex& parent) con
     return head ? createIndex(row, column, head) : QModelIndex();
 }
 
-QModelIndex QuorModel::parent(const QModelIndex& index) const
-{
+QModelIndex QuorModel::parent(const QModelIndex& index) const {
     const TreeItem* node = getTreeItem(index);
     if (!node || !node->parent() || !node->parent()->parent())
         return QModelIndex();
     return makeIndex(node->parent(), 0);
 }
 
-int QuorModel::rowCount(const QModelIndex& parent) const
-{
+int QuorModel::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid())
         return d->quors.size();
     const TreeItem* node = getTreeItem(parent);
     return node && parent.column() == 0 ? node->childCount() : 0;
 }
 
-int QuorModel::columnCount(const QModelIndex& parent) const
-{
+int QuorModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? kColumns : d->headers.size();
 }
 
-QVariant QuorModel::data(const QModelIndex& index, int role) const
-{
+QVariant QuorModel::data(const QModelIndex& index, int role) const {
     const TreeItem* node = getTreeItem(index);
     if (!node)
         return QVariant();
@@ -202,7 +191,8 @@ QVariant QuorModel::data(const QModelIndex& index, int role) const
             if (row >= 0) {
                 const QuorInfo* info = d->quors.at(row);
                 return node->title() + QLatin1Char('(') + QString::number(info->noParentNodeCount()) +
-                       tr("个无父任务/共") + QString::number(info->nodeCount()) + tr("个任务") + QLatin1Char(')');
+                       tr("个无父任务/共") + QString::number(info->nodeCount()) + tr("个任务") +
+                       QLatin1Char(')');
             }
         }
         return node->data(index.column());
@@ -221,8 +211,7 @@ QVariant QuorModel::data(const QModelIndex& index, int role) const
     }
 }
 
-bool QuorModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
+bool QuorModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     TreeItem* node = getTreeItem(index);
     if (role != Qt::EditRole || !node || !node->setData(index.column(), value))
         return false;
@@ -230,20 +219,18 @@ bool QuorModel::setData(const QModelIndex& index, const QVariant& value, int rol
     return true;
 }
 
-QVariant QuorModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < d->headers.size())
+QVariant QuorModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < d->headers.size())
         return d->headers.at(section);
     return QVariant();
 }
 
-Qt::ItemFlags QuorModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags QuorModel::flags(const QModelIndex& index) const {
     return getTreeItem(index) ? QAbstractItemModel::flags(index) : Qt::NoItemFlags;
 }
 
-TreeItem* QuorModel::getTreeItem(const QModelIndex& index) const
-{
+TreeItem* QuorModel::getTreeItem(const QModelIndex& index) const {
     // An index of another model would carry a pointer of another kind.
     if (!index.isValid() || index.model() != this)
         return nullptr;
@@ -252,13 +239,11 @@ TreeItem* QuorModel::getTreeItem(const QModelIndex& index) const
 
 TreeItem* QuorModel::getParentTreeItem(const QModelIndex& index) const { return getTreeItem(parent(index)); }
 
-TreeItem* QuorModel::getQuorHeadTreeItem() const
-{
+TreeItem* QuorModel::getQuorHeadTreeItem() const {
     return d->quors.isEmpty() ? nullptr : d->quors.first()->treeItem()->childAtIndex(0);
 }
 
-void QuorModel::updateItem(const QModelIndex& index, TreeItem* source)
-{
+void QuorModel::updateItem(const QModelIndex& index, TreeItem* source) {
     TreeItem* node = getTreeItem(index);
     if (!node || !source)
         return;
@@ -272,14 +257,12 @@ void QuorModel::updateItem(const QModelIndex& index, TreeItem* source)
     node->setEditModified(true);
 }
 
-void QuorModel::refreshModel()
-{
+void QuorModel::refreshModel() {
     beginResetModel();
     endResetModel();
 }
 
-bool QuorModel::insertRows(int row, int count, const QModelIndex& parent)
-{
+bool QuorModel::insertRows(int row, int count, const QModelIndex& parent) {
     TreeItem* node = getTreeItem(parent);
     if ((parent.isValid() && (!node || parent.column() != 0)) || row < 0 || row > rowCount(parent))
         return false;
@@ -300,8 +283,7 @@ bool QuorModel::insertRows(int row, int count, const QModelIndex& parent)
     return ok;
 }
 
-bool QuorModel::insertQuorToList(int row, int count)
-{
+bool QuorModel::insertQuorToList(int row, int count) {
     if (row < 0 || row > d->quors.size())
         return false;
     for (int i = 0; i < count; ++i) {
@@ -315,8 +297,7 @@ bool QuorModel::insertQuorToList(int row, int count)
     return true;
 }
 
-bool QuorModel::insertQuorToList(int row, TreeItem* head)
-{
+bool QuorModel::insertQuorToList(int row, TreeItem* head) {
     if (row < 0 || row > d->quors.size() || !head)
         return false;
     auto* info = new QuorInfo;
@@ -325,8 +306,7 @@ bool QuorModel::insertQuorToList(int row, TreeItem* head)
     return true;
 }
 
-bool QuorModel::insertExistItemRows(QModelIndex parent, QList<TreeItem*> nodes)
-{
+bool QuorModel::insertExistItemRows(QModelIndex parent, QList<TreeItem*> nodes) {
     nodes.removeAll(nullptr);
     d->pending = nodes;
     d->insertExisting = true;
@@ -336,8 +316,7 @@ bool QuorModel::insertExistItemRows(QModelIndex parent, QList<TreeItem*> nodes)
     return true;
 }
 
-bool QuorModel::removeRows(int row, int count, const QModelIndex& parent)
-{
+bool QuorModel::removeRows(int row, int count, const QModelIndex& parent) {
     TreeItem* node = getTreeItem(parent);
     if ((parent.isValid() && (!node || parent.column() != 0)) || row < 0 || row + count > rowCount(parent))
         return false;
@@ -349,8 +328,7 @@ bool QuorModel::removeRows(int row, int count, const QModelIndex& parent)
     return ok;
 }
 
-bool QuorModel::removeQuorFromList(int row, int count)
-{
+bool QuorModel::removeQuorFromList(int row, int count) {
     if (row < 0 || row + count > d->quors.size())
         return false;
     for (int i = 0; i < count; ++i)
@@ -358,8 +336,7 @@ bool QuorModel::removeQuorFromList(int row, int count)
     return true;
 }
 
-void QuorModel::unloadQuor(QuorInfo* info)
-{
+void QuorModel::unloadQuor(QuorInfo* info) {
     const int row = d->quors.indexOf(info);
     if (!info || row < 0)
         return;
@@ -369,8 +346,7 @@ void QuorModel::unloadQuor(QuorInfo* info)
 }
 
 bool QuorModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
-                         const QModelIndex& destinationParent, int destinationChild)
-{
+                         const QModelIndex& destinationParent, int destinationChild) {
     TreeItem* source = getTreeItem(sourceParent);
     TreeItem* destination = getTreeItem(destinationParent);
     if ((sourceParent.isValid() && (!source || sourceParent.column() != 0)) ||
@@ -395,11 +371,11 @@ bool QuorModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int cou
 }
 
 bool QuorModel::moveSrcToDstWithList(TreeItem* source, int sourceRow, int count, TreeItem* destination,
-                                     int destinationRow)
-{
+                                     int destinationRow) {
     const int sourceSize = source ? source->childCount() : d->quors.size();
     const int destinationSize = destination ? destination->childCount() : d->quors.size();
-    if (sourceRow < 0 || destinationRow < 0 || sourceRow + count > sourceSize || destinationRow > destinationSize)
+    if (sourceRow < 0 || destinationRow < 0 || sourceRow + count > sourceSize ||
+        destinationRow > destinationSize)
         return false;
     if (count < 1)
         return true;
@@ -431,8 +407,7 @@ bool QuorModel::moveSrcToDstWithList(TreeItem* source, int sourceRow, int count,
     return true;
 }
 
-void QuorModel::read(const QJsonObject& object, TreeItem* parent, int position)
-{
+void QuorModel::read(const QJsonObject& object, TreeItem* parent, int position) {
     if (!parent)
         return;
     // A position outside the list appends; the announcement says where the node lands.
@@ -458,8 +433,7 @@ void QuorModel::read(const QJsonObject& object, TreeItem* parent, int position)
         endInsertRows();
 }
 
-void QuorModel::write(QJsonObject& object, TreeItem* start, bool withStart)
-{
+void QuorModel::write(QJsonObject& object, TreeItem* start, bool withStart) {
     if (!start)
         return;
     if (!withStart) {
@@ -491,8 +465,7 @@ void QuorModel::write(QJsonObject& object, TreeItem* start, bool withStart)
     }
 }
 
-QuorInfo* QuorModel::loadJsonQuor(const QByteArray& bytes)
-{
+QuorInfo* QuorModel::loadJsonQuor(const QByteArray& bytes) {
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (doc.isNull())
         return nullptr;
@@ -505,8 +478,7 @@ QuorInfo* QuorModel::loadJsonQuor(const QByteArray& bytes)
     return info;
 }
 
-MODEL_ERROR QuorModel::loadFromFile(const QString& path, bool keepName, bool announce)
-{
+MODEL_ERROR QuorModel::loadFromFile(const QString& path, bool keepName, bool announce) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return MODEL_FILE_OPEN_ERROR;
@@ -524,10 +496,11 @@ MODEL_ERROR QuorModel::loadFromFile(const QString& path, bool keepName, bool ann
 
 MODEL_ERROR QuorModel::loadQuorFromFile(const QString& path) { return loadFromFile(path, true, true); }
 MODEL_ERROR QuorModel::loadQuorFromTemplate(const QString& path) { return loadFromFile(path, false, true); }
-MODEL_ERROR QuorModel::loadQuorTempl() { return loadFromFile(QStringLiteral(":/res/default.json"), false, false); }
+MODEL_ERROR QuorModel::loadQuorTempl() {
+    return loadFromFile(QStringLiteral(":/res/default.json"), false, false);
+}
 
-MODEL_ERROR QuorModel::reloadDataFromFile(const QString& path, QuorInfo* info)
-{
+MODEL_ERROR QuorModel::reloadDataFromFile(const QString& path, QuorInfo* info) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return MODEL_FILE_OPEN_ERROR;
@@ -547,8 +520,7 @@ MODEL_ERROR QuorModel::reloadDataFromFile(const QString& path, QuorInfo* info)
     return MODEL_SUCCESS;
 }
 
-void QuorModel::loadQuorFromUrl(const QUrl& url)
-{
+void QuorModel::loadQuorFromUrl(const QUrl& url) {
     if (!d->network) {
         d->network = new QNetworkAccessManager(this);
         connect(d->network, &QNetworkAccessManager::finished, this, &QuorModel::replyFinished);
@@ -556,8 +528,7 @@ void QuorModel::loadQuorFromUrl(const QUrl& url)
     d->network->get(QNetworkRequest(url));
 }
 
-void QuorModel::replyFinished(QNetworkReply* reply)
-{
+void QuorModel::replyFinished(QNetworkReply* reply) {
     if (!reply)
         return;
     reply->deleteLater();
@@ -572,16 +543,14 @@ void QuorModel::replyFinished(QNetworkReply* reply)
     emit quorLoaded(index(d->quors.size() - 1, 0), MODEL_SUCCESS);
 }
 
-QModelIndex QuorModel::findQuor(const QString& fileName) const
-{
+QModelIndex QuorModel::findQuor(const QString& fileName) const {
     for (int row = 0; row < d->quors.size(); ++row)
         if (d->quors.at(row)->fileName() == fileName)
             return index(row, 0);
     return QModelIndex();
 }
 
-QModelIndexList QuorModel::breadthFirst(const std::function<bool(const TreeItem*)>& match, bool first) const
-{
+QModelIndexList QuorModel::breadthFirst(const std::function<bool(const TreeItem*)>& match, bool first) const {
     QModelIndexList found;
     QQueue<QModelIndex> queue;
     const QModelIndex start = index(0, 0);
@@ -606,16 +575,15 @@ QModelIndexList QuorModel::breadthFirst(const std::function<bool(const TreeItem*
     return found;
 }
 
-QModelIndex QuorModel::modelIndexByUuid(const QString& uuid) const
-{
+QModelIndex QuorModel::modelIndexByUuid(const QString& uuid) const {
     if (uuid.isEmpty())
         return QModelIndex();
-    const QModelIndexList found = breadthFirst([&uuid](const TreeItem* n) { return n->uuid() == uuid; }, true);
+    const QModelIndexList found =
+        breadthFirst([&uuid](const TreeItem* n) { return n->uuid() == uuid; }, true);
     return found.isEmpty() ? QModelIndex() : found.first();
 }
 
-QModelIndexList QuorModel::searchModelIndexes(const QString& text) const
-{
+QModelIndexList QuorModel::searchModelIndexes(const QString& text) const {
     if (text.isEmpty())
         return QModelIndexList();
     return breadthFirst([&text](const TreeItem* n) { return n->title().contains(text, Qt::CaseInsensitive); },

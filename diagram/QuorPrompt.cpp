@@ -10,8 +10,7 @@ QuorPrompt* g_current = &g_dialogs;
 
 QuorPrompt::~QuorPrompt() = default;
 
-QuorPrompt::Answer QuorPrompt::askSaveChanges(const QString& title, const QString& text)
-{
+QuorPrompt::Answer QuorPrompt::askSaveChanges(const QString& title, const QString& text) {
     const auto button = QMessageBox::warning(nullptr, title, text,
                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     if (button == QMessageBox::Save)
@@ -21,15 +20,13 @@ QuorPrompt::Answer QuorPrompt::askSaveChanges(const QString& title, const QStrin
     return Cancel;
 }
 
-QString QuorPrompt::askSavePath(const QString& title, const QString& suggestion)
-{
+QString QuorPrompt::askSavePath(const QString& title, const QString& suggestion) {
     return QFileDialog::getSaveFileName(nullptr, title, suggestion);
 }
 
 QuorPrompt* QuorPrompt::current() { return g_current; }
 
-QuorPrompt* QuorPrompt::install(QuorPrompt* prompt)
-{
+QuorPrompt* QuorPrompt::install(QuorPrompt* prompt) {
     QuorPrompt* previous = g_current == &g_dialogs ? nullptr : g_current;
     g_current = prompt ? prompt : &g_dialogs;
     return previous;

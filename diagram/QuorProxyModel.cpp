@@ -2,8 +2,7 @@
 
 QuorProxyModel::QuorProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {}
 
-bool QuorProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
-{
+bool QuorProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     if (QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent))
         return true;
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);

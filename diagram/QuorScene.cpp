@@ -10,8 +10,7 @@ QuorScene::~QuorScene() = default;
 
 QGraphicsView* QuorScene::currentGraphicsView() const { return views().value(0, nullptr); }
 
-QGraphicsView* QuorScene::viewOf(const QGraphicsScene* scene)
-{
+QGraphicsView* QuorScene::viewOf(const QGraphicsScene* scene) {
     if (!scene)
         return nullptr;
     if (const auto* quorScene = qobject_cast<const QuorScene*>(scene))
@@ -23,8 +22,7 @@ QGraphicsItem* QuorScene::currentItem() const { return m_currentItem; }
 QuorEditor* QuorScene::editor() const { return m_editor; }
 void QuorScene::setEditor(QuorEditor* editor) { m_editor = editor; }
 
-void QuorScene::handleSelectionChanged()
-{
+void QuorScene::handleSelectionChanged() {
     const bool blocked = blockSignals(true);
     QList<QGraphicsItem*> items = selectedItems();
     if (items.size() == 1) {

@@ -11,8 +11,7 @@
 
 #include "diagram/QuorEditor.h"
 
-ReplaceFindDialog::ReplaceFindDialog(QWidget* parent) : QDialog(parent)
-{
+ReplaceFindDialog::ReplaceFindDialog(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(tr("Find what:"), this), 0, 0);
     m_find = new QLineEdit(this);
@@ -33,7 +32,8 @@ ReplaceFindDialog::ReplaceFindDialog(QWidget* parent) : QDialog(parent)
     m_case = new QCheckBox(tr("Case sensitive"), this);
     grid->addWidget(m_case, 2, 0);
     m_field = new QComboBox(this);
-    m_field->addItems({QStringLiteral("title"), QStringLiteral("uuid"), QStringLiteral("showid"), QStringLiteral("pid")});
+    m_field->addItems(
+        {QStringLiteral("title"), QStringLiteral("uuid"), QStringLiteral("showid"), QStringLiteral("pid")});
     grid->addWidget(m_field, 2, 1);
     m_replaceAllButton = new QToolButton(this);
     m_replaceAllButton->setText(tr("Replace All"));
@@ -45,19 +45,18 @@ ReplaceFindDialog::ReplaceFindDialog(QWidget* parent) : QDialog(parent)
     connect(m_replace, &QLineEdit::returnPressed, this, &ReplaceFindDialog::replace);
     connect(m_replaceButton, &QToolButton::clicked, this, &ReplaceFindDialog::replace);
     connect(m_replaceAllButton, &QToolButton::clicked, this, &ReplaceFindDialog::replaceAll);
-    connect(m_field, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ReplaceFindDialog::enableCtrl);
+    connect(m_field, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ReplaceFindDialog::enableCtrl);
 }
 
 ReplaceFindDialog::~ReplaceFindDialog() = default;
 
-void ReplaceFindDialog::setModel(QAbstractItemModel* model)
-{
+void ReplaceFindDialog::setModel(QAbstractItemModel* model) {
     m_model = model;
     m_results.clear();
 }
 
-void ReplaceFindDialog::setEditor(QuorEditor* editor)
-{
+void ReplaceFindDialog::setEditor(QuorEditor* editor) {
     m_editor = editor;
     setModel(editor ? editor->model() : nullptr);
 }
@@ -73,8 +72,7 @@ QToolButton* ReplaceFindDialog::replaceButton() const { return m_replaceButton; 
 QToolButton* ReplaceFindDialog::replaceAllButton() const { return m_replaceAllButton; }
 int ReplaceFindDialog::searchCount() const { return m_searches; }
 
-bool ReplaceFindDialog::search()
-{
+bool ReplaceFindDialog::search() {
     if (!m_model)
         return false;
     const QString text = m_find->text();
@@ -90,18 +88,19 @@ bool ReplaceFindDialog::search()
     if (caseSensitive)
         flags |= Qt::MatchCaseSensitive;
     m_results.clear();
-    for (const QModelIndex& hit : m_model->match(m_model->index(0, m_column), Qt::DisplayRole, text, -1, flags))
+    for (const QModelIndex& hit :
+         m_model->match(m_model->index(0, m_column), Qt::DisplayRole, text, -1, flags))
         m_results << hit;
     return !m_results.isEmpty();
 }
 
-void ReplaceFindDialog::find()
-{
+void ReplaceFindDialog::find() {
     if (!m_model)
         return;
     const int searches = m_searches;
     if (!search()) {
-        QMessageBox::warning(this, tr("Finder"), tr("Not found key word %1.").arg(m_find->text()), QMessageBox::Ok);
+        QMessageBox::warning(this, tr("Finder"), tr("Not found key word %1.").arg(m_find->text()),
+                             QMessageBox::Ok);
         return;
     }
     // Find again with the same text steps on to the next hit.
@@ -110,15 +109,13 @@ void ReplaceFindDialog::find()
     showCurrent();
 }
 
-void ReplaceFindDialog::showCurrent()
-{
+void ReplaceFindDialog::showCurrent() {
     const QPersistentModelIndex hit = m_results.value(m_current);
     if (m_editor && hit.isValid())
         m_editor->showNode(hit.sibling(hit.row(), 0));
 }
 
-void ReplaceFindDialog::replaceAt(int position)
-{
+void ReplaceFindDialog::replaceAt(int position) {
     const QPersistentModelIndex hit = m_results.value(position);
     if (!hit.isValid() || !m_model)
         return;
@@ -132,8 +129,7 @@ void ReplaceFindDialog::replaceAt(int position)
         m_model->setData(hit, text, Qt::EditRole);
 }
 
-void ReplaceFindDialog::replace()
-{
+void ReplaceFindDialog::replace() {
     if (m_replace->text().isEmpty() || !m_model || m_searchText.isEmpty())
         return;
     if (m_current < 0 || m_current >= m_results.size())
@@ -143,8 +139,7 @@ void ReplaceFindDialog::replace()
     showCurrent();
 }
 
-void ReplaceFindDialog::replaceAll()
-{
+void ReplaceFindDialog::replaceAll() {
     if (m_replace->text().isEmpty() || !m_model || m_searchText.isEmpty())
         return;
     for (int i = 0; i < m_results.size(); ++i)
@@ -152,8 +147,7 @@ void ReplaceFindDialog::replaceAll()
     m_current = 0;
 }
 
-void ReplaceFindDialog::enableCtrl(int index)
-{
+void ReplaceFindDialog::enableCtrl(int index) {
     if (index != m_column) {
         m_column = index;
         m_results.clear();

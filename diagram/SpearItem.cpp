@@ -29,16 +29,14 @@ int g_livingSpears = 0;
 QPixmap* g_head = nullptr;
 QPixmap* g_tail = nullptr;
 
-void loadSharedPictures()
-{
+void loadSharedPictures() {
     if (!g_head)
         g_head = new QPixmap(QStringLiteral(":/quorvaneDiagram/head.svg"));
     if (!g_tail)
         g_tail = new QPixmap(QStringLiteral(":/quorvaneDiagram/tail.svg"));
 }
 
-void freeSharedPictures()
-{
+void freeSharedPictures() {
     delete g_head;
     delete g_tail;
     g_head = g_tail = nullptr;
@@ -47,8 +45,7 @@ void freeSharedPictures()
 // The global style for spears without their own. Asking SpearStyle::global() retries the
 // style file while none has loaded, a file system call each time; a layout asks once per
 // spear, so the retry is made once per turn of the event loop instead.
-SpearStyle* globalStyle()
-{
+SpearStyle* globalStyle() {
     static bool askedThisTurn = false;
     static SpearStyle* style = nullptr;
     if (!askedThisTurn || !style) {
@@ -59,22 +56,19 @@ SpearStyle* globalStyle()
     return style;
 }
 
-QRectF headRect(const QPointF& p1)
-{
+QRectF headRect(const QPointF& p1) {
     const QPixmap head = SpearItem::headPixmap();
     return QRectF(p1.x(), p1.y() - head.height() / 2, head.width(), head.height());
 }
 
-QRectF tailRect(const QPointF& p2)
-{
+QRectF tailRect(const QPointF& p2) {
     const QPixmap tail = SpearItem::tailPixmap();
     return QRectF(p2.x() - tail.width(), p2.y() - tail.height() / 2, tail.width(), tail.height());
 }
 } // namespace
 
 SpearItem::SpearItem(const QString& text, int direction, double spearSize)
-    : m_text(text), m_direction(direction), m_spearSize(spearSize)
-{
+    : m_text(text), m_direction(direction), m_spearSize(spearSize) {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges | ItemIsPanel);
     setToolTip(text);
     // Made empty and given its shown text once: a title laid out in full and then again cut
@@ -91,8 +85,7 @@ SpearItem::SpearItem(const QString& text, int direction, double spearSize)
     setAcceptHoverEvents(true);
 }
 
-SpearItem::~SpearItem()
-{
+SpearItem::~SpearItem() {
     // Child items go with the base class; only the shared pictures are ours to drop.
     if (--g_livingSpears == 0)
         freeSharedPictures();
@@ -105,8 +98,7 @@ QPixmap SpearItem::tailPixmap() { return g_tail ? *g_tail : QPixmap(); }
 QString SpearItem::text() const { return m_text; }
 QString SpearItem::textDisplay() const { return m_textDisplay; }
 
-void SpearItem::setText(const QString& text)
-{
+void SpearItem::setText(const QString& text) {
     m_text = text;
     setToolTip(text);
     updateDisplayText();
@@ -123,8 +115,7 @@ double SpearItem::textHeight() const { return m_textItem->documentSize().height(
 TreeItem* SpearItem::treeItem() const { return m_node; }
 QModelIndex SpearItem::modelIndex() const { return m_index; }
 
-void SpearItem::setModelIndex(const QModelIndex& index)
-{
+void SpearItem::setModelIndex(const QModelIndex& index) {
     m_index = index;
     m_node = nullptr;
     if (const auto* model = qobject_cast<const QuorModel*>(index.model())) {
@@ -139,8 +130,7 @@ void SpearItem::setModelIndex(const QModelIndex& index)
 
 bool SpearItem::isHeader() const { return !parentItem(); }
 
-int SpearItem::depth() const
-{
+int SpearItem::depth() const {
     int depth = 0;
     for (const QGraphicsItem* up = parentItem(); up; up = up->parentItem())
         ++depth;
@@ -149,30 +139,26 @@ int SpearItem::depth() const
 
 bool SpearItem::isMovable() const { return !m_node || m_node->spearItemIsMovable(); }
 
-void SpearItem::updateMovableFlag()
-{
+void SpearItem::updateMovableFlag() {
     if (m_node)
         setFlag(ItemIsMovable, m_node->spearItemIsMovable());
 }
 
-void SpearItem::setTaskStatus(int status)
-{
+void SpearItem::setTaskStatus(int status) {
     if (m_node)
         m_node->setStatus(status);
     m_statusItem->setStatus(static_cast<TaskStatus>(status));
     updatePosition();
 }
 
-void SpearItem::updateToolTip()
-{
+void SpearItem::updateToolTip() {
     if (m_node)
         setToolTip(m_node->toolTipString());
 }
 
 SpearItem* SpearItem::parentSpear() const { return dynamic_cast<SpearItem*>(parentItem()); }
 
-QList<SpearItem*> SpearItem::childSpears() const
-{
+QList<SpearItem*> SpearItem::childSpears() const {
     QList<SpearItem*> spears;
     // The type first: most children are titles and badges, and the layout asks this often.
     for (QGraphicsItem* child : childItems())
@@ -185,8 +171,7 @@ QList<SpearItem*> SpearItem::childSpears() const
 int SpearItem::childCount() const { return childSpears().size(); }
 SpearItem* SpearItem::childSpear(int position) const { return childSpears().value(position, nullptr); }
 
-void SpearItem::setExpand(bool expand)
-{
+void SpearItem::setExpand(bool expand) {
     m_expand = expand;
     for (SpearItem* child : childSpears())
         child->setVisible(expand);
@@ -196,8 +181,7 @@ void SpearItem::setExpand(bool expand)
 
 bool SpearItem::isExpand() const { return m_expand; }
 
-void SpearItem::setMoving(bool moving)
-{
+void SpearItem::setMoving(bool moving) {
     // Explicit stack: a deep diagram must not exhaust the call stack.
     QList<SpearItem*> stack{this};
     while (!stack.isEmpty()) {
@@ -209,8 +193,7 @@ void SpearItem::setMoving(bool moving)
 
 bool SpearItem::isMoving() const { return m_moving; }
 
-void SpearItem::setLinked(bool linked, int row)
-{
+void SpearItem::setLinked(bool linked, int row) {
     m_linked = linked;
     m_linkRow = row;
 }
@@ -218,8 +201,7 @@ void SpearItem::setLinked(bool linked, int row)
 bool SpearItem::isLinked() const { return m_linked; }
 int SpearItem::linkRow() const { return m_linkRow; }
 
-void SpearItem::setLinkItem(QGraphicsItem* item)
-{
+void SpearItem::setLinkItem(QGraphicsItem* item) {
     if (m_linkItem) {
         if (m_linkItem->scene())
             m_linkItem->scene()->removeItem(m_linkItem);
@@ -235,8 +217,7 @@ void SpearItem::setLinkItem(QGraphicsItem* item)
 
 QGraphicsItem* SpearItem::linkItem() const { return m_linkItem; }
 
-void SpearItem::setExpandBuddy(QGraphicsItem* item)
-{
+void SpearItem::setExpandBuddy(QGraphicsItem* item) {
     if (m_expandItem) {
         if (m_expandItem->scene())
             m_expandItem->scene()->removeItem(m_expandItem);
@@ -254,8 +235,7 @@ QGraphicsItem* SpearItem::expandBuddy() const { return m_expandItem; }
 TextItem* SpearItem::textItem() const { return m_textItem; }
 TaskStatusItem* SpearItem::statusItem() const { return m_statusItem; }
 
-void SpearItem::initData(int direction)
-{
+void SpearItem::initData(int direction) {
     setPos(0, 0);
     m_offset = 0;
     m_direction = direction;
@@ -269,8 +249,7 @@ void SpearItem::initData(int direction)
 void SpearItem::sumChildSize(const QSizeF& size) { m_childSizes << size; }
 QList<QSizeF> SpearItem::childSizes() const { return m_childSizes; }
 
-double SpearItem::spearWidth() const
-{
+double SpearItem::spearWidth() const {
     const double w = textWidth();
     if (m_direction != 0) {
         double widest = 0;
@@ -289,8 +268,7 @@ double SpearItem::spearWidth() const
     return w + longest;
 }
 
-double SpearItem::spearHeight() const
-{
+double SpearItem::spearHeight() const {
     if (m_direction == 0) {
         const double own = textHeight() + m_spearSize;
         double tallest = 0;
@@ -307,8 +285,7 @@ double SpearItem::spearHeight() const
     return qMax(sum, textWidth()) + 30;
 }
 
-double SpearItem::backboneAngle() const
-{
+double SpearItem::backboneAngle() const {
     if (parentItem())
         return 0;
     const double length = line().length();
@@ -317,8 +294,7 @@ double SpearItem::backboneAngle() const
     return qMin(std::atan(5.0 / length), kMaxBackboneAngle);
 }
 
-void SpearItem::updatePosition(const QPointF&)
-{
+void SpearItem::updatePosition(const QPointF&) {
     // The text and badges move too, so the extent changes beyond what setLine announces.
     prepareGeometryChange();
     const SpearItem* parent = parentSpear();
@@ -332,12 +308,14 @@ void SpearItem::updatePosition(const QPointF&)
         QPointF root;
         if (m_direction == 0) {
             // Along the parent's slanting line; a parent without length gives no angle.
-            const double angle = length > 0 ? std::acos(qBound(-1.0, (parentLine.x2() - p1.x()) / length, 1.0)) : 0;
+            const double angle =
+                length > 0 ? std::acos(qBound(-1.0, (parentLine.x2() - p1.x()) / length, 1.0)) : 0;
             root = p1 + QPointF(o * std::cos(angle), parent->direction() * o * std::sin(angle));
             setLine(QLineF(root, root + QPointF(m_sign * spearWidth(), 0)));
         } else {
             if (parent->isHeader())
-                root = QPointF(p1.x() + m_sign * o, p1.y() + m_direction * std::tan(parent->backboneAngle()) * (length - o));
+                root = QPointF(p1.x() + m_sign * o,
+                               p1.y() + m_direction * std::tan(parent->backboneAngle()) * (length - o));
             else
                 root = QPointF(p1.x() + m_sign * o, p1.y());
             const double h = spearHeight();
@@ -355,8 +333,7 @@ void SpearItem::updatePosition(const QPointF&)
         m_statusItem->setPos(TaskStateItemPosition());
 }
 
-QPointF SpearItem::textBuddyPosition()
-{
+QPointF SpearItem::textBuddyPosition() {
     const QPointF p1 = line().p1();
     if (isHeader())
         return p1;
@@ -368,7 +345,8 @@ QPointF SpearItem::textBuddyPosition()
     case -1: {
         m_textItem->setRotation(70);
         const double diagonal = std::sqrt(w * w + h * h);
-        const double a = qDegreesToRadians((diagonal > 0 ? qRadiansToDegrees(std::acos(w / diagonal)) : 0) + 70);
+        const double a =
+            qDegreesToRadians((diagonal > 0 ? qRadiansToDegrees(std::acos(w / diagonal)) : 0) + 70);
         return p1 + QPointF(m_sign * diagonal * std::cos(a), -diagonal * std::sin(a));
     }
     case 1:
@@ -379,8 +357,7 @@ QPointF SpearItem::textBuddyPosition()
     }
 }
 
-QPointF SpearItem::expandBuddyPosition() const
-{
+QPointF SpearItem::expandBuddyPosition() const {
     const QPointF p1 = line().p1();
     switch (m_direction) {
     case 0:
@@ -394,16 +371,14 @@ QPointF SpearItem::expandBuddyPosition() const
     }
 }
 
-QPointF SpearItem::linkBuddyPosition() const
-{
+QPointF SpearItem::linkBuddyPosition() const {
     const double e = m_expandItem ? m_expandItem->boundingRect().width() : 0;
     const double k = m_linkItem ? m_linkItem->boundingRect().width() : 0;
     const QPointF p2 = line().p2();
     return QPointF(p2.x() - e / 2 - k / 2, p2.y());
 }
 
-QPointF SpearItem::TaskStateItemPosition() const
-{
+QPointF SpearItem::TaskStateItemPosition() const {
     const QPointF t = m_textItem->pos();
     switch (m_direction) {
     case 0:
@@ -415,23 +390,20 @@ QPointF SpearItem::TaskStateItemPosition() const
     }
 }
 
-QRectF SpearItem::textRect() const
-{
+QRectF SpearItem::textRect() const {
     const QPointF t = m_textItem->pos();
     if (m_direction == 0)
         return QRectF(t, QSizeF(textWidth(), textHeight()));
     return QRectF(t, QSizeF(1, 1));
 }
 
-SpearStyle* SpearItem::style() const
-{
+SpearStyle* SpearItem::style() const {
     if (m_node && m_node->spearStyle())
         return m_node->spearStyle();
     return globalStyle();
 }
 
-QFont SpearItem::textFont(SpearStyle::SpearState state) const
-{
+QFont SpearItem::textFont(SpearStyle::SpearState state) const {
     const QFont* f = style()->textFont(state);
     return f ? *f : QFont();
 }
@@ -440,16 +412,14 @@ QFont SpearItem::font() const { return textFont(static_cast<SpearStyle::SpearSta
 QColor SpearItem::textColor(SpearStyle::SpearState state) const { return style()->textColor(state); }
 QColor SpearItem::textBkColor(SpearStyle::SpearState state) const { return style()->textBkColor(state); }
 
-QPen SpearItem::broaderPen(SpearStyle::SpearState state) const
-{
+QPen SpearItem::broaderPen(SpearStyle::SpearState state) const {
     const QPen* pen = style()->broderPen(state);
     return pen ? *pen : QPen();
 }
 
 int SpearItem::textDisplayCount() const { return style()->textCount(); }
 
-SpearStyle::SpearState SpearItem::spearState(const QStyleOptionGraphicsItem* option) const
-{
+SpearStyle::SpearState SpearItem::spearState(const QStyleOptionGraphicsItem* option) const {
     if (m_linked)
         return SpearStyle::ssLinked;
     if (option && (option->state & QStyle::State_MouseOver))
@@ -461,8 +431,7 @@ SpearStyle::SpearState SpearItem::spearState(const QStyleOptionGraphicsItem* opt
 
 int SpearItem::displayState() const { return m_state; }
 
-void SpearItem::updateDisplayText()
-{
+void SpearItem::updateDisplayText() {
     // One style lookup: each costs a check for the style file while none has been loaded.
     const SpearStyle* s = style();
     const int count = s->textCount();
@@ -495,8 +464,7 @@ void SpearItem::updateDisplayText()
     m_textDisplay = shown;
 }
 
-QRectF SpearItem::boundingRect() const
-{
+QRectF SpearItem::boundingRect() const {
     const QLineF l = line();
     const QRectF lineRect(l.p1(), QSizeF(l.x2() - l.x1(), l.y2() - l.y1()));
     if (isHeader())
@@ -505,8 +473,7 @@ QRectF SpearItem::boundingRect() const
     return lineRect.united(textRect()).normalized().adjusted(-e, -e, e, e);
 }
 
-QPainterPath SpearItem::shape() const
-{
+QPainterPath SpearItem::shape() const {
     QPainterPath path = QGraphicsLineItem::shape();
     const QLineF l = line();
     if (isHeader()) {
@@ -523,8 +490,8 @@ QPainterPath SpearItem::shape() const
         const double b = qDegreesToRadians(70 - qRadiansToDegrees(std::atan2(h, w)));
         const double sin20 = std::sin(qDegreesToRadians(20.0)), cos20 = std::cos(qDegreesToRadians(20.0));
         path.addPolygon(QPolygonF({t + QPointF(-m_sign * h * sin20, h * cos20),
-                                   t + QPointF(-m_sign * diagonal * std::cos(b), -diagonal * std::sin(b)), l.p1(),
-                                   l.p2()}));
+                                   t + QPointF(-m_sign * diagonal * std::cos(b), -diagonal * std::sin(b)),
+                                   l.p1(), l.p2()}));
         path.closeSubpath();
     } else if (m_direction == -1) {
         path.addPolygon(QPolygonF({t, t + QPointF(-m_sign * w * kCos70, w * kSin70), l.p1(), l.p2()}));
@@ -533,16 +500,14 @@ QPainterPath SpearItem::shape() const
     return path;
 }
 
-void SpearItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
-{
+void SpearItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
     if (isHeader())
         drawHeader(painter, option);
     else
         drawSpearItem(painter, option);
 }
 
-void SpearItem::drawSpearItem(QPainter* painter, const QStyleOptionGraphicsItem* option)
-{
+void SpearItem::drawSpearItem(QPainter* painter, const QStyleOptionGraphicsItem* option) {
     const SpearStyle::SpearState state = spearState(option);
     m_state = state;
     const QPen pen = broaderPen(state);
@@ -557,8 +522,7 @@ void SpearItem::drawSpearItem(QPainter* painter, const QStyleOptionGraphicsItem*
     drawLinkCircle(painter);
 }
 
-void SpearItem::drawHeader(QPainter* painter, const QStyleOptionGraphicsItem* option)
-{
+void SpearItem::drawHeader(QPainter* painter, const QStyleOptionGraphicsItem* option) {
     m_state = spearState(option);
     const QLineF l = line();
     if (l.y2() - l.y1() >= 0) {
@@ -581,15 +545,17 @@ void SpearItem::drawHeader(QPainter* painter, const QStyleOptionGraphicsItem* op
     drawLinkCircle(painter);
 }
 
-void SpearItem::drawLinkCircle(QPainter* painter)
-{
+void SpearItem::drawLinkCircle(QPainter* painter) {
     if (!m_linked)
         return;
     const QList<SpearItem*> children = childSpears();
     const int r = m_linkRow;
-    const QPointF a = r <= 0 || r - 1 >= children.size() ? line().p1()
-                                                          : children.at(r - 1)->mapToParent(children.at(r - 1)->line().p1());
-    const QPointF b = r < 0 || r >= children.size() ? line().p2() : children.at(r)->mapToParent(children.at(r)->line().p1());
+    const QPointF a = r <= 0 || r - 1 >= children.size()
+                          ? line().p1()
+                          : children.at(r - 1)->mapToParent(children.at(r - 1)->line().p1());
+    const QPointF b = r < 0 || r >= children.size()
+                          ? line().p2()
+                          : children.at(r)->mapToParent(children.at(r)->line().p1());
     const QPointF centre = a == b ? b : (a + b) / 2;
     painter->save();
     painter->setBrush(QBrush(broaderPen(SpearStyle::ssLinked).color()));
@@ -597,8 +563,7 @@ void SpearItem::drawLinkCircle(QPainter* painter)
     painter->restore();
 }
 
-void SpearItem::setCursorFromHover(const QPointF& scenePos)
-{
+void SpearItem::setCursorFromHover(const QPointF& scenePos) {
     QGraphicsView* view = QuorScene::viewOf(scene());
     if (!view)
         return;
@@ -606,27 +571,23 @@ void SpearItem::setCursorFromHover(const QPointF& scenePos)
     view->viewport()->setCursor(top == this ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void SpearItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
-{
+void SpearItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
     setCursorFromHover(event->scenePos());
     updateToolTip();
     QGraphicsLineItem::hoverEnterEvent(event);
 }
 
-void SpearItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
-{
+void SpearItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
     setCursorFromHover(event->scenePos());
     QGraphicsLineItem::hoverMoveEvent(event);
 }
 
-void SpearItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
-{
+void SpearItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event) {
     if (QGraphicsView* view = QuorScene::viewOf(scene()))
         view->viewport()->setCursor(Qt::ArrowCursor);
     QGraphicsLineItem::hoverLeaveEvent(event);
 }
 
-QVariant SpearItem::itemChange(GraphicsItemChange change, const QVariant& value)
-{
+QVariant SpearItem::itemChange(GraphicsItemChange change, const QVariant& value) {
     return QGraphicsLineItem::itemChange(change, value);
 }

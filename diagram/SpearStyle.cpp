@@ -14,8 +14,7 @@
 namespace {
 constexpr int kStateCount = 4;
 
-QJsonObject colorObject(const QColor& c)
-{
+QJsonObject colorObject(const QColor& c) {
     QJsonObject o;
     o.insert(QStringLiteral("r"), c.red());
     o.insert(QStringLiteral("g"), c.green());
@@ -24,10 +23,11 @@ QJsonObject colorObject(const QColor& c)
     return o;
 }
 
-int key(const QJsonObject& o, const char* name) { return QuorJson::wholeInt(o.value(QLatin1String(name)), 0); }
+int key(const QJsonObject& o, const char* name) {
+    return QuorJson::wholeInt(o.value(QLatin1String(name)), 0);
+}
 
-QColor colorFrom(const QJsonObject& o)
-{
+QColor colorFrom(const QJsonObject& o) {
     const int r = key(o, "r"), g = key(o, "g"), b = key(o, "b"), a = key(o, "a");
     // QColor warns and goes invalid on a channel outside 0..255; the same result, quietly.
     auto in = [](int v) { return v >= 0 && v <= 255; };
@@ -38,14 +38,15 @@ QColor colorFrom(const QJsonObject& o)
 
 // Values beyond Qt's enumerators would be undefined once stored in the enum types; they read
 // as a missing key would.
-Qt::PenStyle penStyleFrom(int v) { return v >= Qt::NoPen && v <= Qt::CustomDashLine ? Qt::PenStyle(v) : Qt::NoPen; }
-Qt::PenCapStyle capStyleFrom(int v)
-{
+Qt::PenStyle penStyleFrom(int v) {
+    return v >= Qt::NoPen && v <= Qt::CustomDashLine ? Qt::PenStyle(v) : Qt::NoPen;
+}
+Qt::PenCapStyle capStyleFrom(int v) {
     return v == Qt::SquareCap || v == Qt::RoundCap ? Qt::PenCapStyle(v) : Qt::FlatCap;
 }
-Qt::PenJoinStyle joinStyleFrom(int v)
-{
-    return v == Qt::BevelJoin || v == Qt::RoundJoin || v == Qt::SvgMiterJoin ? Qt::PenJoinStyle(v) : Qt::MiterJoin;
+Qt::PenJoinStyle joinStyleFrom(int v) {
+    return v == Qt::BevelJoin || v == Qt::RoundJoin || v == Qt::SvgMiterJoin ? Qt::PenJoinStyle(v)
+                                                                             : Qt::MiterJoin;
 }
 
 bool g_globalLoaded = false;
@@ -64,20 +65,23 @@ SpearStyle::SpearStyle() : d(std::make_unique<Private>()) {}
 SpearStyle::~SpearStyle() = default;
 
 const QFont* SpearStyle::textFont(SpearState state) const { return d->fonts[state].get(); }
-void SpearStyle::setTextFont(SpearState state, const QFont& font) { d->fonts[state] = std::make_unique<QFont>(font); }
+void SpearStyle::setTextFont(SpearState state, const QFont& font) {
+    d->fonts[state] = std::make_unique<QFont>(font);
+}
 QColor SpearStyle::textColor(SpearState state) const { return d->textColors[state]; }
 void SpearStyle::setTextColor(SpearState state, const QColor& color) { d->textColors[state] = color; }
 QColor SpearStyle::textBkColor(SpearState state) const { return d->textBkColors[state]; }
 void SpearStyle::setTextBkColor(SpearState state, const QColor& color) { d->textBkColors[state] = color; }
 const QPen* SpearStyle::broderPen(SpearState state) const { return d->pens[state].get(); }
-void SpearStyle::setBroderPen(SpearState state, const QPen& pen) { d->pens[state] = std::make_unique<QPen>(pen); }
+void SpearStyle::setBroderPen(SpearState state, const QPen& pen) {
+    d->pens[state] = std::make_unique<QPen>(pen);
+}
 int SpearStyle::textCount() const { return d->textCount; }
 void SpearStyle::setTextCount(int count) { d->textCount = count; }
 bool SpearStyle::inheritanceParent() const { return d->inheritance; }
 void SpearStyle::setInheritanceParent(bool inherit) { d->inheritance = inherit; }
 
-void SpearStyle::read(const QJsonObject& object)
-{
+void SpearStyle::read(const QJsonObject& object) {
     if (object.isEmpty())
         return;
     d->inheritance = object.value(QLatin1String("inheritanceParent")).toBool(false);
@@ -109,8 +113,7 @@ void SpearStyle::read(const QJsonObject& object)
     }
 }
 
-void SpearStyle::write(QJsonObject& object) const
-{
+void SpearStyle::write(QJsonObject& object) const {
     object = QJsonObject();
     object.insert(QStringLiteral("inheritanceParent"), d->inheritance);
     object.insert(QStringLiteral("textCount"), d->textCount);
@@ -139,21 +142,18 @@ void SpearStyle::write(QJsonObject& object) const
     object.insert(QStringLiteral("spearStates"), states);
 }
 
-void SpearStyle::clearState(SpearState state)
-{
+void SpearStyle::clearState(SpearState state) {
     d->fonts[state].reset();
     d->textColors[state] = QColor();
     d->textBkColors[state] = QColor();
     d->pens[state].reset();
 }
 
-QString SpearStyle::spearStyleFilePath()
-{
+QString SpearStyle::spearStyleFilePath() {
     return SystemHelper::appliactionDirPath() + QStringLiteral("global.spearstyle");
 }
 
-SpearStyle* SpearStyle::global()
-{
+SpearStyle* SpearStyle::global() {
     // Made on first use rather than at load time: a QFont or QPen must not outlive the
     // application object, and a function-local static goes with the library.
     static SpearStyle style;
@@ -171,8 +171,7 @@ SpearStyle* SpearStyle::global()
     return &style;
 }
 
-void SpearStyle::saveGlobal()
-{
+void SpearStyle::saveGlobal() {
     if (!g_globalLoaded)
         return;
     QJsonObject object;

@@ -17,8 +17,7 @@
 #include "diagram/SpearStyle.h"
 
 SpearStyleDialog::SpearStyleDialog(SpearStyle& style, bool hideInheritance, QWidget* parent)
-    : QDialog(parent), m_style(style)
-{
+    : QDialog(parent), m_style(style) {
     style.write(m_snapshot);
 
     auto* grid = new QGridLayout(this);
@@ -66,7 +65,8 @@ SpearStyleDialog::SpearStyleDialog(SpearStyle& style, bool hideInheritance, QWid
 
     connect(m_textCount, &QLineEdit::textChanged, this, &SpearStyleDialog::textCountChanged);
     connect(m_inheritance, &QCheckBox::toggled, this, &SpearStyleDialog::inheritanceParentChanged);
-    connect(m_states, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &SpearStyleDialog::updatePreview);
+    connect(m_states, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &SpearStyleDialog::updatePreview);
     connect(m_previewText, &QLineEdit::textChanged, this, &SpearStyleDialog::updatePreview);
     connect(fontButton, &QPushButton::clicked, this, &SpearStyleDialog::openTextFont);
     connect(colorButton, &QPushButton::clicked, this, &SpearStyleDialog::openTextColor);
@@ -90,8 +90,7 @@ QLineEdit* SpearStyleDialog::previewEdit() const { return m_previewText; }
 
 int SpearStyleDialog::state() const { return qBound(0, m_states->currentIndex(), 3); }
 
-void SpearStyleDialog::reject()
-{
+void SpearStyleDialog::reject() {
     // Back to the snapshot: first every per-state value unset, then what the snapshot holds.
     SpearStyle restored;
     restored.read(m_snapshot);
@@ -110,8 +109,7 @@ void SpearStyleDialog::reject()
     QDialog::reject();
 }
 
-void SpearStyleDialog::openTextFont()
-{
+void SpearStyleDialog::openTextFont() {
     const auto s = static_cast<SpearStyle::SpearState>(state());
     const QFont* current = m_style.textFont(s);
     bool ok = false;
@@ -121,8 +119,7 @@ void SpearStyleDialog::openTextFont()
     updatePreview();
 }
 
-void SpearStyleDialog::openTextColor()
-{
+void SpearStyleDialog::openTextColor() {
     const auto s = static_cast<SpearStyle::SpearState>(state());
     const QColor color = QColorDialog::getColor(m_style.textColor(s), this);
     if (color.isValid())
@@ -130,8 +127,7 @@ void SpearStyleDialog::openTextColor()
     updatePreview();
 }
 
-void SpearStyleDialog::openTextBkColor()
-{
+void SpearStyleDialog::openTextBkColor() {
     const auto s = static_cast<SpearStyle::SpearState>(state());
     const QColor color = QColorDialog::getColor(m_style.textBkColor(s), this);
     if (color.isValid())
@@ -139,8 +135,7 @@ void SpearStyleDialog::openTextBkColor()
     updatePreview();
 }
 
-void SpearStyleDialog::openBroderPen()
-{
+void SpearStyleDialog::openBroderPen() {
     const auto s = static_cast<SpearStyle::SpearState>(state());
     const QPen* current = m_style.broderPen(s);
     PenSelect dialog(current ? *current : QPen(), this);
@@ -149,8 +144,7 @@ void SpearStyleDialog::openBroderPen()
     updatePreview();
 }
 
-QString SpearStyleDialog::previewText() const
-{
+QString SpearStyleDialog::previewText() const {
     QString text = m_previewText->text();
     const int n = m_style.textCount();
     if (n >= 1 && n < text.size())
@@ -158,8 +152,7 @@ QString SpearStyleDialog::previewText() const
     return text;
 }
 
-void SpearStyleDialog::updatePreview()
-{
+void SpearStyleDialog::updatePreview() {
     const auto s = static_cast<SpearStyle::SpearState>(state());
     const QFont font = m_style.textFont(s) ? *m_style.textFont(s) : QFont();
     const QColor color = m_style.textColor(s);
@@ -183,8 +176,7 @@ void SpearStyleDialog::updatePreview()
     m_preview->setPixmap(pixmap);
 }
 
-void SpearStyleDialog::textCountChanged(const QString& textCount)
-{
+void SpearStyleDialog::textCountChanged(const QString& textCount) {
     bool ok = false;
     const int count = textCount.toInt(&ok);
     if (ok)

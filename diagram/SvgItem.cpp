@@ -2,22 +2,21 @@
 
 #include <QBuffer>
 #include <QCache>
-#include <QPainter>
-#include <QStyleOptionGraphicsItem>
-#include <QtMath>
 #include <QCoreApplication>
-#include <QPointer>
 #include <QCursor>
-#include <QHash>
 #include <QFile>
+#include <QHash>
 #include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleOptionGraphicsItem>
 #include <QSvgRenderer>
+#include <QtMath>
 
 namespace {
 // A bitmap picture (the link badge's) wrapped into an SVG document, so the one renderer shows
 // it like any other badge.
-QByteArray bitmapAsSvg(const QString& fileName)
-{
+QByteArray bitmapAsSvg(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
@@ -29,9 +28,10 @@ QByteArray bitmapAsSvg(const QString& fileName)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                          "width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\"><image width=\"%1\" height=\"%2\" "
-                          "xlink:href=\"data:image/png;base64,%3\"/></svg>")
+    return QStringLiteral(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+               "width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\"><image width=\"%1\" height=\"%2\" "
+               "xlink:href=\"data:image/png;base64,%3\"/></svg>")
         .arg(image.width())
         .arg(image.height())
         .arg(QString::fromLatin1(png.toBase64()))
@@ -39,8 +39,7 @@ QByteArray bitmapAsSvg(const QString& fileName)
 }
 
 // Badges are rebuilt at every layout: each picture is read (and converted) once per process.
-QByteArray pictureBytes(const QString& fileName)
-{
+QByteArray pictureBytes(const QString& fileName) {
     static QHash<QString, QByteArray> cache;
     auto it = cache.find(fileName);
     if (it != cache.end())
@@ -59,8 +58,7 @@ QByteArray pictureBytes(const QString& fileName)
 
 // One parsed renderer per picture for the whole process: a diagram holds thousands of badges
 // showing a dozen pictures. The renderers go with the application object.
-QSvgRenderer* sharedRendererFor(const QString& fileName)
-{
+QSvgRenderer* sharedRendererFor(const QString& fileName) {
     static QHash<QString, QPointer<QSvgRenderer>> renderers;
     QPointer<QSvgRenderer>& renderer = renderers[fileName];
     if (!renderer) {
@@ -79,29 +77,28 @@ struct DeviceKey {
     int height;
     int fractionX;
     int fractionY;
-    bool operator==(const DeviceKey& other) const
-    {
-        return width == other.width && height == other.height && fractionX == other.fractionX
-            && fractionY == other.fractionY && fileName == other.fileName;
+    bool operator==(const DeviceKey& other) const {
+        return width == other.width && height == other.height && fractionX == other.fractionX &&
+               fractionY == other.fractionY && fileName == other.fileName;
     }
 };
 
-uint qHash(const DeviceKey& key, uint seed = 0)
-{
-    return ::qHash(key.fileName, seed) ^ ::qHash((key.width << 16) ^ key.height, seed)
-        ^ ::qHash((key.fractionX << 4) | key.fractionY, seed);
+uint qHash(const DeviceKey& key, uint seed = 0) {
+    return ::qHash(key.fileName, seed) ^ ::qHash((key.width << 16) ^ key.height, seed) ^
+           ::qHash((key.fractionX << 4) | key.fractionY, seed);
 }
 
-QImage devicePicture(const QString& fileName, QSvgRenderer* renderer, const QSizeF& deviceSize, const QPointF& fraction)
-{
+QImage devicePicture(const QString& fileName, QSvgRenderer* renderer, const QSizeF& deviceSize,
+                     const QPointF& fraction) {
     static QCache<DeviceKey, QImage> cache(16 * 1024 * 1024);
-    const DeviceKey key{fileName, qRound(deviceSize.width() * 64), qRound(deviceSize.height() * 64), qRound(fraction.x() * 4),
-                        qRound(fraction.y() * 4)};
+    const DeviceKey key{fileName, qRound(deviceSize.width() * 64), qRound(deviceSize.height() * 64),
+                        qRound(fraction.x() * 4), qRound(fraction.y() * 4)};
     if (const QImage* cached = cache.object(key))
         return *cached;
     const QSizeF size(key.width / 64.0, key.height / 64.0);
     const QPointF offset(key.fractionX / 4.0, key.fractionY / 4.0);
-    QImage image(qCeil(offset.x() + size.width()), qCeil(offset.y() + size.height()), QImage::Format_ARGB32_Premultiplied);
+    QImage image(qCeil(offset.x() + size.width()), qCeil(offset.y() + size.height()),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
@@ -116,16 +113,14 @@ QImage devicePicture(const QString& fileName, QSvgRenderer* renderer, const QSiz
 
 SvgItem::SvgItem(QGraphicsItem* parent) : QGraphicsSvgItem(parent) { setAcceptHoverEvents(true); }
 
-SvgItem::SvgItem(const QString& fileName, QGraphicsItem* parent) : QGraphicsSvgItem(parent)
-{
+SvgItem::SvgItem(const QString& fileName, QGraphicsItem* parent) : QGraphicsSvgItem(parent) {
     setSvgFile(fileName);
     setAcceptHoverEvents(true);
 }
 
 SvgItem::~SvgItem() = default;
 
-void SvgItem::setSvgFile(const QString& fileName)
-{
+void SvgItem::setSvgFile(const QString& fileName) {
     if (fileName.isEmpty() || fileName == m_fileName)
         return;
     m_fileName = fileName;
@@ -135,14 +130,14 @@ void SvgItem::setSvgFile(const QString& fileName)
 
 QString SvgItem::svgFile() const { return m_fileName; }
 
-void SvgItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
-{
+void SvgItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
     QSvgRenderer* pictureRenderer = renderer();
     const QTransform world = painter->worldTransform();
     // Turned, mirrored or sheared, or showing a part of a picture, or framed as selected: as
     // the base draws it.
-    if (!pictureRenderer || !pictureRenderer->isValid() || !elementId().isEmpty() || world.type() > QTransform::TxScale
-        || world.m11() < 0 || world.m22() < 0 || (option->state & QStyle::State_Selected)) {
+    if (!pictureRenderer || !pictureRenderer->isValid() || !elementId().isEmpty() ||
+        world.type() > QTransform::TxScale || world.m11() < 0 || world.m22() < 0 ||
+        (option->state & QStyle::State_Selected)) {
         QGraphicsSvgItem::paint(painter, option, widget);
         return;
     }
@@ -152,7 +147,8 @@ void SvgItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, Q
         return;
     // Quarter pixels: the copy lands where the picture itself would, to a quarter pixel.
     const QPointF origin(std::floor(device.x()), std::floor(device.y()));
-    const QPointF fraction(std::round((device.x() - origin.x()) * 4) / 4, std::round((device.y() - origin.y()) * 4) / 4);
+    const QPointF fraction(std::round((device.x() - origin.x()) * 4) / 4,
+                           std::round((device.y() - origin.y()) * 4) / 4);
     const QImage image = devicePicture(m_fileName, pictureRenderer, device.size(), fraction);
     // The transform put back by hand: saving the whole painter state costs more than the copy.
     painter->setWorldTransform(QTransform());
@@ -160,16 +156,14 @@ void SvgItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, Q
     painter->setWorldTransform(world);
 }
 
-void SvgItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
-{
+void SvgItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
     setCursor(Qt::ArrowCursor);
     QGraphicsSvgItem::hoverEnterEvent(event);
 }
 
 void SvgItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) { QGraphicsSvgItem::hoverMoveEvent(event); }
 
-void SvgItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
-{
+void SvgItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event) {
     unsetCursor();
     QGraphicsSvgItem::hoverLeaveEvent(event);
 }

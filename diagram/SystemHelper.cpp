@@ -8,17 +8,18 @@
 
 SystemHelper::SystemHelper(QObject* parent) : QObject(parent) {}
 
-QString SystemHelper::appliactionDirPath() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
+QString SystemHelper::appliactionDirPath() {
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
 
-QString SystemHelper::documentsLocation()
-{
+QString SystemHelper::documentsLocation() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-QString SystemHelper::stringFromDateTimeMsecs(long long msecs)
-{
+QString SystemHelper::stringFromDateTimeMsecs(long long msecs) {
     // The C locale keeps the digits ASCII whatever the user's language.
-    return QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(msecs).toLocalTime(), QStringLiteral("yyyy-MM-dd"));
+    return QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(msecs).toLocalTime(),
+                                 QStringLiteral("yyyy-MM-dd"));
 }
 
 QString SystemHelper::randomUuid() { return QUuid::createUuid().toString(QUuid::WithBraces).toLower(); }

@@ -1,7 +1,6 @@
 #include "diagram/TaskStatusInfo.h"
 
-TaskStatusInfo::TaskStatusInfo(TaskStatus status, int progress) : m_status(status), m_progress(progress)
-{
+TaskStatusInfo::TaskStatusInfo(TaskStatus status, int progress) : m_status(status), m_progress(progress) {
     updateIdentifier();
 }
 
@@ -12,26 +11,25 @@ TaskStatus TaskStatusInfo::status() const { return m_status; }
 int TaskStatusInfo::progress() const { return m_progress; }
 bool TaskStatusInfo::isStatusVaild() const { return static_cast<unsigned>(m_status) <= 7; }
 
-void TaskStatusInfo::setStatus(TaskStatus status)
-{
+void TaskStatusInfo::setStatus(TaskStatus status) {
     if (static_cast<unsigned>(status) > 7)
         return;
     m_status = status;
     updateIdentifier();
 }
 
-void TaskStatusInfo::setProgress(int progress)
-{
+void TaskStatusInfo::setProgress(int progress) {
     if (static_cast<unsigned>(progress) > 100)
         return;
     m_progress = progress;
     updateIdentifier();
 }
 
-void TaskStatusInfo::updateIdentifier() { m_identifier = identifierByStatusAndProgress(m_status, m_progress); }
+void TaskStatusInfo::updateIdentifier() {
+    m_identifier = identifierByStatusAndProgress(m_status, m_progress);
+}
 
-QString TaskStatusInfo::identifierByStatusAndProgress(TaskStatus status, int progress)
-{
+QString TaskStatusInfo::identifierByStatusAndProgress(TaskStatus status, int progress) {
     switch (static_cast<unsigned>(status)) {
     case TaskStatusCancel:
         return QStringLiteral("cancel");
@@ -57,8 +55,7 @@ QString TaskStatusInfo::identifierByStatusAndProgress(TaskStatus status, int pro
     }
 }
 
-QString TaskStatusInfo::iconPath() const
-{
+QString TaskStatusInfo::iconPath() const {
     if (m_identifier == QLatin1String("unknown"))
         return QString();
     return QStringLiteral(":/quorvaneDiagram/status/") + m_identifier + QStringLiteral(".svg");

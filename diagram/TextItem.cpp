@@ -18,11 +18,13 @@ constexpr qreal kTabStop = 80;
 constexpr qreal kUnbounded = 8388607;
 
 // The characters at which a document given plain text starts a new paragraph.
-bool endsParagraph(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator; }
+bool endsParagraph(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator;
+}
 } // namespace
 
-TextItem::TextItem(const QString& text, QGraphicsItem* parent) : QGraphicsTextItem(QString(), parent), m_text(text)
-{
+TextItem::TextItem(const QString& text, QGraphicsItem* parent)
+    : QGraphicsTextItem(QString(), parent), m_text(text) {
     // Selecting the title stands for selecting its spear.
     setFlag(ItemIsSelectable, true);
     setAcceptHoverEvents(true);
@@ -34,8 +36,7 @@ TextItem::~TextItem() = default;
 
 QString TextItem::toPlainText() const { return m_text; }
 
-void TextItem::changing()
-{
+void TextItem::changing() {
     // Until the new size has been read, the change announced last still stands.
     if (!m_dirty)
         prepareGeometryChange();
@@ -43,8 +44,7 @@ void TextItem::changing()
     update();
 }
 
-void TextItem::setPlainText(const QString& text)
-{
+void TextItem::setPlainText(const QString& text) {
     if (text == m_text)
         return;
     changing();
@@ -55,8 +55,7 @@ void TextItem::setPlainText(const QString& text)
 
 QFont TextItem::font() const { return m_font; }
 
-void TextItem::setFont(const QFont& font)
-{
+void TextItem::setFont(const QFont& font) {
     if (font == m_font)
         return;
     changing();
@@ -67,8 +66,7 @@ void TextItem::setFont(const QFont& font)
 
 QColor TextItem::defaultTextColor() const { return m_color; }
 
-void TextItem::setDefaultTextColor(const QColor& color)
-{
+void TextItem::setDefaultTextColor(const QColor& color) {
     if (color == m_color)
         return;
     m_color = color;
@@ -79,16 +77,14 @@ void TextItem::setDefaultTextColor(const QColor& color)
 
 qreal TextItem::textWidth() const { return m_width; }
 
-void TextItem::setTextWidth(qreal width)
-{
+void TextItem::setTextWidth(qreal width) {
     changing();
     m_width = width;
     if (width >= 0 || m_hasDocument)
         document()->setTextWidth(width);
 }
 
-QTextDocument* TextItem::document() const
-{
+QTextDocument* TextItem::document() const {
     if (!m_hasDocument) {
         auto* self = const_cast<TextItem*>(this);
         self->m_hasDocument = true;
@@ -100,8 +96,7 @@ QTextDocument* TextItem::document() const
     return QGraphicsTextItem::document();
 }
 
-void TextItem::ensureLayout() const
-{
+void TextItem::ensureLayout() const {
     if (!m_dirty)
         return;
     m_dirty = false;
@@ -121,7 +116,8 @@ void TextItem::ensureLayout() const
         if (i < m_text.size() && !endsParagraph(m_text.at(i)))
             continue;
         // A carriage return before a line feed makes one break with it.
-        if (i + 1 < m_text.size() && m_text.at(i) == QLatin1Char('\r') && m_text.at(i + 1) == QLatin1Char('\n'))
+        if (i + 1 < m_text.size() && m_text.at(i) == QLatin1Char('\r') &&
+            m_text.at(i + 1) == QLatin1Char('\n'))
             continue;
         QString paragraph = m_text.mid(start, i - start);
         if (paragraph.endsWith(QLatin1Char('\r')))
@@ -146,16 +142,14 @@ void TextItem::ensureLayout() const
     m_size = QSizeF(widest + 2 * kDocumentMargin, y + kDocumentMargin);
 }
 
-QSizeF TextItem::documentSize() const
-{
+QSizeF TextItem::documentSize() const {
     ensureLayout();
     return m_size;
 }
 
 QRectF TextItem::boundingRect() const { return QRectF(QPointF(0, 0), documentSize()); }
 
-QPainterPath TextItem::shape() const
-{
+QPainterPath TextItem::shape() const {
     QPainterPath path;
     path.addRect(boundingRect());
     return path;
@@ -163,8 +157,7 @@ QPainterPath TextItem::shape() const
 
 bool TextItem::contains(const QPointF& point) const { return boundingRect().contains(point); }
 
-void TextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
-{
+void TextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
     // Only the colours: the font is the spear's (it sets it for its own display state), and
     // setting one here would relayout the text from inside every paint.
     QColor color;
@@ -209,8 +202,7 @@ void TextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
 }
 
 // The dashed frame a selected graphics item shows, as the base draws it.
-void TextItem::paintHighlightSelected(QPainter* painter, const QStyleOptionGraphicsItem* option)
-{
+void TextItem::paintHighlightSelected(QPainter* painter, const QStyleOptionGraphicsItem* option) {
     const QRectF unit = painter->transform().mapRect(QRectF(0, 0, 1, 1));
     if (qFuzzyIsNull(qMax(unit.width(), unit.height())))
         return;
@@ -229,8 +221,7 @@ void TextItem::paintHighlightSelected(QPainter* painter, const QStyleOptionGraph
     painter->drawRect(frame);
 }
 
-void TextItem::setCursorFromHover(const QPointF& scenePos)
-{
+void TextItem::setCursorFromHover(const QPointF& scenePos) {
     QGraphicsView* view = QuorScene::viewOf(scene());
     if (!view)
         return;
@@ -238,20 +229,17 @@ void TextItem::setCursorFromHover(const QPointF& scenePos)
     view->viewport()->setCursor(top == this ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void TextItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
-{
+void TextItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
     setCursorFromHover(event->scenePos());
     QGraphicsItem::hoverEnterEvent(event);
 }
 
-void TextItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
-{
+void TextItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
     setCursorFromHover(event->scenePos());
     QGraphicsItem::hoverMoveEvent(event);
 }
 
-void TextItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
-{
+void TextItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event) {
     if (QGraphicsView* view = QuorScene::viewOf(scene()))
         view->viewport()->setCursor(Qt::ArrowCursor);
     QGraphicsItem::hoverLeaveEvent(event);
@@ -260,8 +248,12 @@ void TextItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
 void TextItem::mousePressEvent(QGraphicsSceneMouseEvent* event) { QGraphicsItem::mousePressEvent(event); }
 void TextItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event) { QGraphicsItem::mouseMoveEvent(event); }
 void TextItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) { QGraphicsItem::mouseReleaseEvent(event); }
-void TextItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) { QGraphicsItem::mouseDoubleClickEvent(event); }
-void TextItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) { QGraphicsItem::contextMenuEvent(event); }
+void TextItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
+    QGraphicsItem::mouseDoubleClickEvent(event);
+}
+void TextItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
+    QGraphicsItem::contextMenuEvent(event);
+}
 void TextItem::keyPressEvent(QKeyEvent* event) { QGraphicsItem::keyPressEvent(event); }
 void TextItem::keyReleaseEvent(QKeyEvent* event) { QGraphicsItem::keyReleaseEvent(event); }
 void TextItem::focusInEvent(QFocusEvent* event) { QGraphicsItem::focusInEvent(event); }

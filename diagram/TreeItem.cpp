@@ -56,8 +56,7 @@ struct TreeItem::Private {
 TreeItem::TreeItem() : d(std::make_unique<Private>()) { initData(); }
 
 TreeItem::TreeItem(QString title, QString uuid, QString showid, QString pid, int type, TreeItem* parent)
-    : d(std::make_unique<Private>())
-{
+    : d(std::make_unique<Private>()) {
     initData();
     d->parent = parent;
     d->title = std::move(title);
@@ -67,8 +66,7 @@ TreeItem::TreeItem(QString title, QString uuid, QString showid, QString pid, int
     d->type = type;
 }
 
-TreeItem::TreeItem(const QJsonObject& o, TreeItem* parent) : d(std::make_unique<Private>())
-{
+TreeItem::TreeItem(const QJsonObject& o, TreeItem* parent) : d(std::make_unique<Private>()) {
     using namespace QuorKeys;
     initData();
     d->parent = parent;
@@ -114,8 +112,7 @@ TreeItem::TreeItem(const QJsonObject& o, TreeItem* parent) : d(std::make_unique<
     }
 }
 
-TreeItem::~TreeItem()
-{
+TreeItem::~TreeItem() {
     // Without recursion: a chain of a hundred thousand levels must not exhaust the stack.
     // Each node taken from the work list gives up its children before it is deleted, so every
     // destructor that runs below finds an empty list.
@@ -130,8 +127,7 @@ TreeItem::~TreeItem()
     }
 }
 
-void TreeItem::initData()
-{
+void TreeItem::initData() {
     d->parent = nullptr;
     d->uuid = QStringLiteral("-1");
     d->showid = QLatin1String("");
@@ -158,12 +154,13 @@ void TreeItem::initData()
 TreeItem* TreeItem::parent() const { return d->parent; }
 void TreeItem::setParent(TreeItem* parent) { d->parent = parent; }
 QList<TreeItem*> TreeItem::children() const { return d->children; }
-TreeItem* TreeItem::childAtIndex(int row) const { return row >= 0 && row < d->children.size() ? d->children.at(row) : nullptr; }
+TreeItem* TreeItem::childAtIndex(int row) const {
+    return row >= 0 && row < d->children.size() ? d->children.at(row) : nullptr;
+}
 int TreeItem::childCount() const { return d->children.size(); }
 int TreeItem::columnCount() const { return 5; }
 
-int TreeItem::index() const
-{
+int TreeItem::index() const {
     const TreeItem* p = d->parent;
     if (!p)
         return 0;
@@ -179,13 +176,11 @@ int TreeItem::index() const
 
 bool TreeItem::isTopVaildItem() const { return d->parent && !d->parent->d->parent; }
 
-bool TreeItem::isHaveParentTask() const
-{
+bool TreeItem::isHaveParentTask() const {
     return !d->pid.isNull() && !d->pid.isEmpty() && d->pid != QLatin1String("-1");
 }
 
-void TreeItem::appendChild(TreeItem* child, int position)
-{
+void TreeItem::appendChild(TreeItem* child, int position) {
     if (position >= 0 && position < d->children.size()) {
         d->children.insert(position, child);
         d->invalidateRowsFrom(position);
@@ -195,8 +190,7 @@ void TreeItem::appendChild(TreeItem* child, int position)
     child->d->parent = this;
 }
 
-bool TreeItem::insertChildAtPosition(int position, TreeItem* child)
-{
+bool TreeItem::insertChildAtPosition(int position, TreeItem* child) {
     position = qBound(0, position, d->children.size());
     d->children.insert(position, child);
     d->invalidateRowsFrom(position);
@@ -205,20 +199,19 @@ bool TreeItem::insertChildAtPosition(int position, TreeItem* child)
     return true;
 }
 
-bool TreeItem::insertChildren(int position, int count, QString pid)
-{
+bool TreeItem::insertChildren(int position, int count, QString pid) {
     Q_UNUSED(pid) // the children always take this node's uuid
     if (position < 0 || position > d->children.size())
         return false;
     for (int i = 0; i < count; ++i) {
-        auto* child = new TreeItem(QStringLiteral("子主题"), QLatin1String(""), QLatin1String(""), d->uuid, 0, this);
+        auto* child =
+            new TreeItem(QStringLiteral("子主题"), QLatin1String(""), QLatin1String(""), d->uuid, 0, this);
         insertChildAtPosition(position, child);
     }
     return true;
 }
 
-bool TreeItem::moveChildren(int position, int count, TreeItem* destination, int destinationPosition)
-{
+bool TreeItem::moveChildren(int position, int count, TreeItem* destination, int destinationPosition) {
     if (!destination || position < 0 || destinationPosition < 0 || position + count > d->children.size() ||
         destinationPosition > destination->childCount())
         return false;
@@ -256,15 +249,13 @@ bool TreeItem::moveChildren(int position, int count, TreeItem* destination, int 
     return true;
 }
 
-TreeItem* TreeItem::takeAt(int row)
-{
+TreeItem* TreeItem::takeAt(int row) {
     TreeItem* child = d->children.takeAt(row);
     d->invalidateRowsFrom(row);
     return child;
 }
 
-bool TreeItem::removeChildren(int position, int count)
-{
+bool TreeItem::removeChildren(int position, int count) {
     if (position < 0 || position + count > d->children.size())
         return false;
     for (int i = 0; i < count; ++i)
@@ -274,8 +265,7 @@ bool TreeItem::removeChildren(int position, int count)
 }
 
 QString TreeItem::title() const { return d->title; }
-void TreeItem::setTitle(const QString& title)
-{
+void TreeItem::setTitle(const QString& title) {
     d->title = title;
     if (d->spear)
         d->spear->setText(title);
@@ -309,8 +299,7 @@ void TreeItem::setCreatorId(const QString& id) { d->creatorId = id; }
 QStringList TreeItem::followers() const { return d->followers; }
 void TreeItem::setFollowers(const QStringList& followers) { d->followers = followers; }
 
-void TreeItem::setFollowers(const QJsonArray& followers)
-{
+void TreeItem::setFollowers(const QJsonArray& followers) {
     for (const QJsonValue& v : followers) {
         if (v.isString())
             d->followers.append(v.toString());
@@ -331,8 +320,7 @@ void TreeItem::setEditModified(bool modified) { d->editModified = modified; }
 
 SpearItem* TreeItem::spear() const { return d->spear; }
 
-void TreeItem::setSpear(SpearItem* spear, const QModelIndex& index)
-{
+void TreeItem::setSpear(SpearItem* spear, const QModelIndex& index) {
     d->spear = spear;
     if (spear) {
         spear->setModelIndex(index);
@@ -342,8 +330,7 @@ void TreeItem::setSpear(SpearItem* spear, const QModelIndex& index)
 
 SpearStyle* TreeItem::spearStyle() const { return d->style.get(); }
 
-void TreeItem::setSpearStyle(const QJsonObject& style)
-{
+void TreeItem::setSpearStyle(const QJsonObject& style) {
     d->style.reset();
     if (style.isEmpty())
         return;
@@ -351,8 +338,7 @@ void TreeItem::setSpearStyle(const QJsonObject& style)
     d->style->read(style);
 }
 
-void TreeItem::setSpearStyle()
-{
+void TreeItem::setSpearStyle() {
     if (d->style) {
         SpearStyleDialog dialog(*d->style, true, nullptr);
         dialog.exec();
@@ -372,8 +358,7 @@ void TreeItem::setSpearStyle()
 
 void TreeItem::delSpearStyle() { d->style.reset(); }
 
-QVariant TreeItem::data(int column) const
-{
+QVariant TreeItem::data(int column) const {
     switch (column) {
     case 0:
         return d->title;
@@ -390,8 +375,7 @@ QVariant TreeItem::data(int column) const
     }
 }
 
-bool TreeItem::setData(int column, const QVariant& value)
-{
+bool TreeItem::setData(int column, const QVariant& value) {
     switch (column) {
     case 0:
         setTitle(value.toString());
@@ -415,8 +399,7 @@ bool TreeItem::setData(int column, const QVariant& value)
     }
 }
 
-QString TreeItem::toolTipString() const
-{
+QString TreeItem::toolTipString() const {
     QString tip;
     if (!d->showid.isNull())
         tip += d->showid + QLatin1Char(' ');

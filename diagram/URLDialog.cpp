@@ -15,8 +15,7 @@
 #include <QVBoxLayout>
 
 URLDialog::URLDialog(const QString& title, const QString& historyFile, QWidget* parent)
-    : QDialog(parent), m_title(title.isEmpty() ? tr("Input Url") : title)
-{
+    : QDialog(parent), m_title(title.isEmpty() ? tr("Input Url") : title) {
     const QString name = historyFile.isEmpty() ? QStringLiteral("qquor2.urllist") : historyFile;
     // Not the current directory, which is wherever the program was started from.
     m_historyFile = QFileInfo(name).isRelative() ? historyFolder() + name : name;
@@ -55,8 +54,7 @@ URLDialog::URLDialog(const QString& title, const QString& historyFile, QWidget* 
 
 URLDialog::~URLDialog() = default;
 
-QString URLDialog::historyFolder()
-{
+QString URLDialog::historyFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(folder);
     if (!folder.endsWith(QLatin1Char('/')))
@@ -69,8 +67,7 @@ void URLDialog::setUrl(const QString& url) { m_combo->setCurrentText(url); }
 QString URLDialog::historyFile() const { return m_historyFile; }
 QComboBox* URLDialog::comboBox() const { return m_combo; }
 
-void URLDialog::loadUrl()
-{
+void URLDialog::loadUrl() {
     QFile file(m_historyFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
@@ -86,11 +83,11 @@ void URLDialog::loadUrl()
     m_combo->lineEdit()->selectAll();
 }
 
-void URLDialog::saveUrl()
-{
+void URLDialog::saveUrl() {
     QFile file(m_historyFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QMessageBox::warning(this, tr("Error"), tr("Failed to open %1\n%2").arg(m_historyFile, file.errorString()),
+        QMessageBox::warning(this, tr("Error"),
+                             tr("Failed to open %1\n%2").arg(m_historyFile, file.errorString()),
                              QMessageBox::Ok);
         return;
     }
@@ -102,8 +99,7 @@ void URLDialog::saveUrl()
     QApplication::restoreOverrideCursor();
 }
 
-void URLDialog::accept()
-{
+void URLDialog::accept() {
     const QString text = m_combo->currentText();
     if (text.isEmpty())
         return;
@@ -113,27 +109,23 @@ void URLDialog::accept()
     QDialog::accept();
 }
 
-void URLDialog::clean()
-{
+void URLDialog::clean() {
     m_combo->clear();
     saveUrl();
 }
 
-QUrl URLDialog::linkToUrlDialog(const QString& url, QWidget* parent)
-{
+QUrl URLDialog::linkToUrlDialog(const QString& url, QWidget* parent) {
     URLDialog dialog(tr("Link to url"), QStringLiteral("linkto.urllist"), parent);
     dialog.setUrl(url);
     return dialog.exec() == QDialog::Accepted ? dialog.url() : QUrl();
 }
 
-QUrl URLDialog::saveUrlDialog(QWidget* parent)
-{
+QUrl URLDialog::saveUrlDialog(QWidget* parent) {
     URLDialog dialog(tr("Save url"), QStringLiteral("save.urllist"), parent);
     return dialog.exec() == QDialog::Accepted ? dialog.url() : QUrl();
 }
 
-QUrl URLDialog::openUrlDialog(QWidget* parent)
-{
+QUrl URLDialog::openUrlDialog(QWidget* parent) {
     URLDialog dialog(tr("Open url"), QStringLiteral("open.urllist"), parent);
     return dialog.exec() == QDialog::Accepted ? dialog.url() : QUrl();
 }

@@ -5,8 +5,8 @@ struct UndoCommand::Private {
     bool changed = true;
 };
 
-UndoCommand::UndoCommand(const QString& text, QObject* parent) : QObject(parent), d(std::make_unique<Private>())
-{
+UndoCommand::UndoCommand(const QString& text, QObject* parent)
+    : QObject(parent), d(std::make_unique<Private>()) {
     d->text = text;
 }
 

@@ -11,14 +11,12 @@ struct UndoStack::Private {
 
 UndoStack::UndoStack(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {}
 
-UndoStack::~UndoStack()
-{
+UndoStack::~UndoStack() {
     while (!d->commands.isEmpty())
         delete d->commands.takeFirst();
 }
 
-bool UndoStack::push(UndoCommand* command)
-{
+bool UndoStack::push(UndoCommand* command) {
     if (!command)
         return false;
     command->redo();
@@ -44,8 +42,7 @@ bool UndoStack::canRedo() const { return d->index >= -1 && d->index < d->command
 int UndoStack::count() const { return d->commands.size(); }
 int UndoStack::currentIndex() const { return d->index; }
 
-void UndoStack::undo()
-{
+void UndoStack::undo() {
     if (canUndo()) {
         d->commands.at(d->index)->undo();
         --d->index;
@@ -54,8 +51,7 @@ void UndoStack::undo()
     emit currentChanged(d->index);
 }
 
-void UndoStack::redo()
-{
+void UndoStack::redo() {
     if (canRedo()) {
         ++d->index;
         d->commands.at(d->index)->redo();
@@ -64,8 +60,7 @@ void UndoStack::redo()
     emit currentChanged(d->index);
 }
 
-bool UndoStack::setCurrentIndex(int index)
-{
+bool UndoStack::setCurrentIndex(int index) {
     if (index < -1 || index >= d->commands.size() || index == d->index)
         return false;
     while (d->index > index)
@@ -75,16 +70,14 @@ bool UndoStack::setCurrentIndex(int index)
     return true;
 }
 
-QStringList UndoStack::commandNames() const
-{
+QStringList UndoStack::commandNames() const {
     QStringList names;
     for (const UndoCommand* c : d->commands)
         names.append(c->text());
     return names;
 }
 
-void UndoStack::emitAvailability()
-{
+void UndoStack::emitAvailability() {
     emit undoAvailable(canUndo());
     emit redoAvailable(canRedo());
 }

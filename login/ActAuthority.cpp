@@ -11,10 +11,11 @@
 namespace {
 
 QString text(const QJsonObject& o, const char* key) { return JsonValue::text(o.value(QLatin1String(key))); }
-int number(const QJsonObject& o, const char* key) { return JsonValue::wholeNumber(o.value(QLatin1String(key))); }
+int number(const QJsonObject& o, const char* key) {
+    return JsonValue::wholeNumber(o.value(QLatin1String(key)));
+}
 
-void get(MyHttp& http, const QString& url, const ParamList& extra = ParamList())
-{
+void get(MyHttp& http, const QString& url, const ParamList& extra = ParamList()) {
     ParamList params;
     appendCommonParams(params);
     params += extra;
@@ -24,8 +25,7 @@ void get(MyHttp& http, const QString& url, const ParamList& extra = ParamList())
 // The common head: transport failure, or the envelope with the action's own failure text.
 // Returns the reply object when the envelope says success, else an empty one.
 QJsonObject readHead(MyHttp& http, const QByteArray& body, const QString& failText, ActRspHeader& head,
-                     bool cancelled = false)
-{
+                     bool cancelled = false) {
     // A cancelled exchange has no reply: it reads as a body that is no JSON object.
     if (http.errorCode() != 0 && !cancelled) {
         head.error = 1;
@@ -45,14 +45,12 @@ QJsonObject readHead(MyHttp& http, const QByteArray& body, const QString& failTe
     return head.error == 0 ? obj : QJsonObject();
 }
 
-void logHead(const char* name, const ActRspHeader& h)
-{
+void logHead(const char* name, const ActRspHeader& h) {
     qvLog()->print(3, "[Action] %s httpFinished error=%d msg=%s errorNo=%d innerMsg=%s", name, h.error,
                    h.msg.toUtf8().constData(), h.errorNo, h.innerMsg.toUtf8().constData());
 }
 
-QStringList uuidsOf(const QJsonArray& list)
-{
+QStringList uuidsOf(const QJsonArray& list) {
     QStringList ids;
     for (const QJsonValue& v : list)
         ids << text(v.toObject(), "uuid");
@@ -61,24 +59,22 @@ QStringList uuidsOf(const QJsonArray& list)
 
 } // namespace
 
-void ActAuthUserAuth::setUserId(const QString& userId)
-{
+void ActAuthUserAuth::setUserId(const QString& userId) {
     qvLog()->print(3, "[Action] ActAuthUserAuth startAsync");
     m_userId = userId;
 }
 
-bool ActAuthUserAuth::startAsync()
-{
+bool ActAuthUserAuth::startAsync() {
     get(m_http, apiUrls().authorityListByUser, {{QStringLiteral("user_id"), m_userId}});
     return true;
 }
 
-void ActAuthUserAuth::handleResult()
-{
+void ActAuthUserAuth::handleResult() {
     if (m_cancelled)
         return;
     ActAuthUserAuthRsp rsp;
-    const QJsonObject obj = readHead(m_http, m_replyData, QStringLiteral("查看权限列表失败！！！"), rsp.header);
+    const QJsonObject obj =
+        readHead(m_http, m_replyData, QStringLiteral("查看权限列表失败！！！"), rsp.header);
     for (const QJsonValue& v : obj.value(QLatin1String("authorities")).toArray()) {
         const QJsonObject a = v.toObject();
         AuthorityRecord r;
@@ -95,38 +91,35 @@ void ActAuthUserAuth::handleResult()
     emit sigGetHttpResult(rsp);
 }
 
-void ActAuthUserList::setAuthorityName(const QString& name)
-{
+void ActAuthUserList::setAuthorityName(const QString& name) {
     qvLog()->print(3, "[Action] ActAuthUserList startAsync");
     m_authorityName = name;
 }
 
-bool ActAuthUserList::startAsync()
-{
+bool ActAuthUserList::startAsync() {
     get(m_http, apiUrls().authorityListUser, {{QStringLiteral("authority_name"), m_authorityName}});
     return true;
 }
 
-void ActAuthUserList::handleResult()
-{
+void ActAuthUserList::handleResult() {
     ActAuthUserListRsp rsp;
-    const QJsonObject obj = readHead(m_http, m_replyData, QStringLiteral("获取拥有权限的人员列表失败！！！"), rsp.header, m_cancelled);
+    const QJsonObject obj = readHead(m_http, m_replyData, QStringLiteral("获取拥有权限的人员列表失败！！！"),
+                                     rsp.header, m_cancelled);
     rsp.list = uuidsOf(obj.value(QLatin1String("users")).toArray());
     logHead("ActAuthUserList", rsp.header);
     emit sigGetHttpRes(rsp);
 }
 
-bool ActAuthGrantToMe::startAsync()
-{
+bool ActAuthGrantToMe::startAsync() {
     qvLog()->print(3, "[Action] ActAuthGrantToMe startAsync");
     get(m_http, apiUrls().authorityGetAuthorizedMe);
     return true;
 }
 
-void ActAuthGrantToMe::handleResult()
-{
+void ActAuthGrantToMe::handleResult() {
     ActAuthGrantToMeRsp rsp;
-    const QJsonObject obj = readHead(m_http, m_replyData, QStringLiteral("查看我有哪些人的授权失败！！！"), rsp.header, m_cancelled);
+    const QJsonObject obj = readHead(m_http, m_replyData, QStringLiteral("查看我有哪些人的授权失败！！！"),
+                                     rsp.header, m_cancelled);
     const QString me = apiUserId();
     for (const QString& id : uuidsOf(obj.value(QLatin1String("list")).toArray()))
         if (id != me)
@@ -135,25 +128,23 @@ void ActAuthGrantToMe::handleResult()
     emit sigGetHttpResult(rsp);
 }
 
-bool ActAuthDocManagerList::startAsync()
-{
+bool ActAuthDocManagerList::startAsync() {
     get(m_http, apiUrls().creditFileManagerList);
     return true;
 }
 
-void ActAuthDocManagerList::handleResult()
-{
+void ActAuthDocManagerList::handleResult() {
     ActAuthDocManagerListRsp rsp;
     const QJsonObject obj =
-        readHead(m_http, m_replyData, QStringLiteral("获取拥有文档中心管理人员列表失败！！！"), rsp.header, m_cancelled);
+        readHead(m_http, m_replyData, QStringLiteral("获取拥有文档中心管理人员列表失败！！！"), rsp.header,
+                 m_cancelled);
     for (const QJsonValue& v : obj.value(QLatin1String("list")).toArray())
         rsp.list << JsonValue::text(v);
     logHead("ActAuthDocManagerList", rsp.header);
     emit sigGetHttpResult(rsp);
 }
 
-bool ActGetAllAuthorGroup::startAsync()
-{
+bool ActGetAllAuthorGroup::startAsync() {
     ParamList params;
     appendCommonParams(params);
     qvLog()->print(3, "[Action] ActGetAllAuthorAndGroup startAsync");
@@ -161,8 +152,7 @@ bool ActGetAllAuthorGroup::startAsync()
     return true;
 }
 
-void ActGetAllAuthorGroup::handleResult()
-{
+void ActGetAllAuthorGroup::handleResult() {
     if (m_cancelled) {
         qvLog()->print(3, "[Action] ActGetAllAuthorAndGroup httpFinished cancled");
         return;

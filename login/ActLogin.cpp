@@ -14,29 +14,26 @@
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 
-ActLogin::ActLogin()
-{
+ActLogin::ActLogin() {
     m_http.setTimeout(kTimeoutMs);
     m_retryTimer.setSingleShot(true);
     m_retryTimer.setInterval(0);
     connect(&m_retryTimer, &QTimer::timeout, this, &ActLogin::retryToLogin);
 }
 
-FileLogger* ActLogin::log()
-{
-    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::LoginInfo), logBeforeLoginDir(), 4, false);
+FileLogger* ActLogin::log() {
+    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::LoginInfo), logBeforeLoginDir(),
+                                                 4, false);
 }
 
-void ActLogin::setLoginInfo(const LoginInfo& info, LoginResultCallback callback, void* userData)
-{
+void ActLogin::setLoginInfo(const LoginInfo& info, LoginResultCallback callback, void* userData) {
     m_info = info;
     m_callback = callback;
     m_userData = userData;
     m_retryCancelled = false;
 }
 
-void ActLogin::cancelLogin()
-{
+void ActLogin::cancelLogin() {
     const bool retryPending = m_retryTimer.isActive();
     m_retryTimer.stop();
     m_retryCancelled = true;
@@ -49,15 +46,13 @@ void ActLogin::cancelLogin()
     }
 }
 
-void ActLogin::retryToLogin()
-{
+void ActLogin::retryToLogin() {
     if (m_retryCancelled)
         return;
     emit sigStartAsync();
 }
 
-int ActLogin::statusForResult(int result)
-{
+int ActLogin::statusForResult(int result) {
     switch (result) {
     case 0:
         return 0;
@@ -76,8 +71,7 @@ int ActLogin::statusForResult(int result)
     }
 }
 
-bool ActLogin::startAsync()
-{
+bool ActLogin::startAsync() {
     log()->print(3, "%s", "[Action] ActLogin startAsync");
     m_sentAttempt = m_info.attempt;
     ParamList params;
@@ -91,8 +85,7 @@ bool ActLogin::startAsync()
     return true;
 }
 
-void ActLogin::handleResult()
-{
+void ActLogin::handleResult() {
     if (m_cancelled) {
         m_retryBudget = kRetryBudget;
         log()->print(3, "%s", "[Action] ActLogin Finished");
@@ -104,8 +97,9 @@ void ActLogin::handleResult()
     if (code != 0) {
         log()->print(3, "%s", qPrintable(QStringLiteral("[Action] ActLogin httpReq errCode = %1").arg(code)));
         if (m_retryBudget > 0 && !m_retryCancelled) {
-            log()->print(3, "%s",
-                         qPrintable(QStringLiteral("[Action] ActLogin RetryTime = %1").arg(4 - m_retryBudget)));
+            log()->print(
+                3, "%s",
+                qPrintable(QStringLiteral("[Action] ActLogin RetryTime = %1").arg(4 - m_retryBudget)));
             --m_retryBudget;
             m_busy = false;
             m_retryTimer.start();
@@ -116,7 +110,8 @@ void ActLogin::handleResult()
         log()->print(3, "%s", ("[Action] ActLogin Login_Fail RetryTime = 4 " + rsp.msg.toUtf8()).constData());
     } else {
         parseReply(rsp);
-        log()->print(3, "%s", qPrintable(QStringLiteral("[Action] ActLogin ActLoginRsp Result = %1").arg(rsp.status)));
+        log()->print(3, "%s",
+                     qPrintable(QStringLiteral("[Action] ActLogin ActLoginRsp Result = %1").arg(rsp.status)));
     }
     if (rsp.status == 0) {
         log()->print(3, "%s", "[Action] ActLogin Login_Succeed");
@@ -128,8 +123,7 @@ void ActLogin::handleResult()
     log()->print(3, "%s", "[Action] ActLogin Finished");
 }
 
-void ActLogin::parseReply(ActLoginRsp& rsp)
-{
+void ActLogin::parseReply(ActLoginRsp& rsp) {
     const QJsonObject obj = JsonValue::replyObject(m_replyData);
     rsp.status = statusForResult(JsonReply::resultCode(obj));
     const QJsonValue msg = obj.value(QLatin1String("msg"));
@@ -147,8 +141,7 @@ void ActLogin::parseReply(ActLoginRsp& rsp)
     UserRecords::readCompany(comp, JsonValue::wholeNumber(obj.value(QLatin1String("version"))), rsp.comp);
 }
 
-void ActLogin::saveRememberedAccount(const ActLoginRsp& rsp)
-{
+void ActLogin::saveRememberedAccount(const ActLoginRsp& rsp) {
     DBUserInfo info;
     info.loginId = m_info.identify;
     info.mail = rsp.user.email;

@@ -8,8 +8,7 @@
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
 
-bool ActMsgSendToMobile::start(const QStringList& mobiles, const QString& content)
-{
+bool ActMsgSendToMobile::start(const QStringList& mobiles, const QString& content) {
     qvLog()->print(3, "[Action] ActMsgSendToMobile start mobileNum=%s content=%s",
                    mobiles.join(QLatin1Char(',')).toUtf8().constData(), content.toUtf8().constData());
     if (mobiles.isEmpty() || content.isEmpty())
@@ -19,8 +18,7 @@ bool ActMsgSendToMobile::start(const QStringList& mobiles, const QString& conten
     return ActBase::start();
 }
 
-bool ActMsgSendToMobile::startAsync()
-{
+bool ActMsgSendToMobile::startAsync() {
     ParamList params;
     appendCommonParams(params);
     for (const QString& m : qAsConst(m_mobiles))
@@ -31,22 +29,29 @@ bool ActMsgSendToMobile::startAsync()
     return true;
 }
 
-QString ActMsgSendToMobile::failureText(int code, const QString& ownMsg)
-{
+QString ActMsgSendToMobile::failureText(int code, const QString& ownMsg) {
     switch (code) {
-    case -11: return QStringLiteral("短信发送失败：对方手机没有余额");
-    case -10: return QStringLiteral("短信发送失败：对方手机已停机");
-    case -8: return QStringLiteral("短信发送失败：内容中含有屏蔽词");
-    case -6: return QStringLiteral("短信发送失败：发送号码为黑名单用户");
-    case -4: return QStringLiteral("短信发送失败：内容不能超过350个字符");
-    case -3: return QStringLiteral("短信发送失败：内容不能为空");
-    case -2: return QStringLiteral("短信发送失败：手机号不正确");
-    default: return ownMsg;
+    case -11:
+        return QStringLiteral("短信发送失败：对方手机没有余额");
+    case -10:
+        return QStringLiteral("短信发送失败：对方手机已停机");
+    case -8:
+        return QStringLiteral("短信发送失败：内容中含有屏蔽词");
+    case -6:
+        return QStringLiteral("短信发送失败：发送号码为黑名单用户");
+    case -4:
+        return QStringLiteral("短信发送失败：内容不能超过350个字符");
+    case -3:
+        return QStringLiteral("短信发送失败：内容不能为空");
+    case -2:
+        return QStringLiteral("短信发送失败：手机号不正确");
+    default:
+        return ownMsg;
     }
 }
 
-void ActMsgSendToMobile::parseReply(bool& ok, QString& msg, QList<ActMsgSendToMobileErrorInfo>& errors) const
-{
+void ActMsgSendToMobile::parseReply(bool& ok, QString& msg,
+                                    QList<ActMsgSendToMobileErrorInfo>& errors) const {
     QJsonParseError error;
     // A repeated key is refused before the reader sees it (it would leak the first value).
     const bool repeated = JsonValue::repeatsAKey(m_replyData);
@@ -72,8 +77,7 @@ void ActMsgSendToMobile::parseReply(bool& ok, QString& msg, QList<ActMsgSendToMo
     }
 }
 
-void ActMsgSendToMobile::handleResult()
-{
+void ActMsgSendToMobile::handleResult() {
     if (m_cancelled)
         return;
     bool ok = true;

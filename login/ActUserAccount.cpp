@@ -14,20 +14,17 @@ namespace {
 const char* const kFormType = "application/x-www-form-urlencoded;charset=utf-8";
 }
 
-OrgPersonHooks& OrgPersonHooks::instance()
-{
+OrgPersonHooks& OrgPersonHooks::instance() {
     static OrgPersonHooks hooks;
     return hooks;
 }
 
-QStringList OrgPersonHooks::emptyHooks() const
-{
+QStringList OrgPersonHooks::emptyHooks() const {
     const HookSlot members[] = {QV_HOOK(getPerson), QV_HOOK(updatePerson)};
     return emptyHookNames<OrgPersonHooks>(members);
 }
 
-bool ActUserUpdate::startAsync()
-{
+bool ActUserUpdate::startAsync() {
     qvLog()->print(3, "[Action] ActUserUpdate startAsync");
     m_replyData.clear();
     ParamList params;
@@ -45,8 +42,7 @@ bool ActUserUpdate::startAsync()
     return true;
 }
 
-void ActUserUpdate::handleResult()
-{
+void ActUserUpdate::handleResult() {
     ActUserUpdateRsp rsp;
     if (m_http.errorCode() != 0) {
         rsp.msg = networkFailureText();
@@ -76,8 +72,7 @@ void ActUserUpdate::handleResult()
     emit sigGetHttpResult(rsp);
 }
 
-bool ActUserSetPswd::startAsync()
-{
+bool ActUserSetPswd::startAsync() {
     qvLog()->print(3, "[Action] ActUserSetPswd startAsync");
     ParamList params;
     appendCommonParams(params);
@@ -88,8 +83,7 @@ bool ActUserSetPswd::startAsync()
     return true;
 }
 
-void ActUserSetPswd::handleResult()
-{
+void ActUserSetPswd::handleResult() {
     ActUserSetPswdRsp rsp;
     if (m_http.errorCode() != 0 && !m_cancelled) {
         rsp.msg = networkFailureText();
@@ -105,8 +99,7 @@ void ActUserSetPswd::handleResult()
     emit sigGetHttpResult(rsp);
 }
 
-bool ActModifyLoginName::start(const QString& password, const QString& loginName)
-{
+bool ActModifyLoginName::start(const QString& password, const QString& loginName) {
     if (password.isEmpty() || loginName.isEmpty())
         return false;
     m_password = password;
@@ -114,8 +107,7 @@ bool ActModifyLoginName::start(const QString& password, const QString& loginName
     return ActBase::start();
 }
 
-bool ActModifyLoginName::startAsync()
-{
+bool ActModifyLoginName::startAsync() {
     ParamList params;
     appendCommonParams(params);
     params.append({QStringLiteral("login_name"), m_loginName});
@@ -125,8 +117,7 @@ bool ActModifyLoginName::startAsync()
     return true;
 }
 
-void ActModifyLoginName::handleResult()
-{
+void ActModifyLoginName::handleResult() {
     if (m_cancelled)
         return;
     bool ok = false;

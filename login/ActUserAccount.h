@@ -62,10 +62,7 @@ class ActUserSetPswd : public ActBase {
     Q_OBJECT
 public:
     ActUserSetPswd(const QString& oldPassword, const QString& newPassword)
-        : m_old(oldPassword)
-        , m_new(newPassword)
-    {
-    }
+        : m_old(oldPassword), m_new(newPassword) {}
 signals:
     void sigGetHttpResult(ActUserSetPswdRsp rsp);
 

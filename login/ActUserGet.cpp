@@ -9,8 +9,7 @@
 #include "app/SessionValues.h"
 #include "login/ActUserAccount.h"
 
-void ActUserGet::start(int mode)
-{
+void ActUserGet::start(int mode) {
     qvLog()->print(3, "[Action] ActUserGet startAsync userId=%s", m_userId.toUtf8().constData());
     m_cancelled = false;
     m_mode = mode;
@@ -20,14 +19,12 @@ void ActUserGet::start(int mode)
         GetDataFromServer();
 }
 
-void ActUserGet::GetDataFromServer()
-{
+void ActUserGet::GetDataFromServer() {
     qvLog()->print(3, "[Action] ActUserGet GetDataFromServer");
     emit sigStartAsync();
 }
 
-void ActUserGet::GetDataFromLocal()
-{
+void ActUserGet::GetDataFromLocal() {
     qvLog()->print(3, "[Action] ActUserGet GetDataFromLocal");
     const auto& get = OrgPersonHooks::instance().getPerson;
     ActUserGetRsp rsp;
@@ -52,8 +49,7 @@ void ActUserGet::GetDataFromLocal()
     emit sigGetHttpResult(ActUserGetRsp());
 }
 
-bool ActUserGet::startAsync()
-{
+bool ActUserGet::startAsync() {
     ParamList params;
     appendCommonParams(params);
     if (!m_pushId.isEmpty())
@@ -62,15 +58,13 @@ bool ActUserGet::startAsync()
     return true;
 }
 
-void ActUserGet::parseReply(ActUserGetRsp& rsp) const
-{
+void ActUserGet::parseReply(ActUserGetRsp& rsp) const {
     const QJsonObject obj = JsonValue::replyObject(m_replyData);
     rsp.isSucced = JsonReply().checkResult(obj, QStringLiteral("获取用户详情失败！！！"), rsp.msg);
     UserRecords::readProfileUser(obj, rsp.user);
 }
 
-void ActUserGet::handleResult()
-{
+void ActUserGet::handleResult() {
     if (m_cancelled)
         return;
     ActUserGetRsp rsp;

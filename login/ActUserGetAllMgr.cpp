@@ -12,20 +12,17 @@
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
 
-ContactLookupHooks& ContactLookupHooks::instance()
-{
+ContactLookupHooks& ContactLookupHooks::instance() {
     static ContactLookupHooks hooks;
     return hooks;
 }
 
-QStringList ContactLookupHooks::emptyHooks() const
-{
+QStringList ContactLookupHooks::emptyHooks() const {
     const HookSlot members[] = {QV_HOOK(findUser)};
     return emptyHookNames<ContactLookupHooks>(members);
 }
 
-void ActUserGetAllMgr::start(const QString& userId, int mode)
-{
+void ActUserGetAllMgr::start(const QString& userId, int mode) {
     qvLog()->print(3, "[Action] ActUserGetAllMgr startAsync userId=%s", userId.toUtf8().constData());
     m_userId = userId;
     m_mode = mode;
@@ -36,8 +33,7 @@ void ActUserGetAllMgr::start(const QString& userId, int mode)
         ActBase::start();
 }
 
-void ActUserGetAllMgr::GetDataFromLocal()
-{
+void ActUserGetAllMgr::GetDataFromLocal() {
     qvLog()->print(3, "[Action] ActUserGetAllMgr GetDataFromLocal");
     const auto& find = ContactLookupHooks::instance().findUser;
     ContactPerson person;
@@ -69,8 +65,7 @@ void ActUserGetAllMgr::GetDataFromLocal()
     emit sigGetHttpResult(rsp);
 }
 
-bool ActUserGetAllMgr::startAsync()
-{
+bool ActUserGetAllMgr::startAsync() {
     qvLog()->print(3, "[Action] ActUserGetAllMgr GetDataFromServer");
     m_replyData.clear();
     ParamList params;
@@ -81,8 +76,7 @@ bool ActUserGetAllMgr::startAsync()
     return true;
 }
 
-void ActUserGetAllMgr::parseReply(ActUserGetAllMgrRsp& rsp) const
-{
+void ActUserGetAllMgr::parseReply(ActUserGetAllMgrRsp& rsp) const {
     const QJsonObject obj = JsonValue::replyObject(m_replyData);
     rsp.isSucced = JsonReply().checkResult(obj, QStringLiteral("获取用户所有上级失败！！！"), rsp.msg);
     if (!rsp.isSucced)
@@ -94,8 +88,7 @@ void ActUserGetAllMgr::parseReply(ActUserGetAllMgrRsp& rsp) const
     }
 }
 
-void ActUserGetAllMgr::handleResult()
-{
+void ActUserGetAllMgr::handleResult() {
     if (m_cancelled)
         return;
     ActUserGetAllMgrRsp rsp;

@@ -17,18 +17,17 @@
 namespace {
 const char* const kIconFormType = "application/x-www-form-urlencoded;charset=utf-8";
 
-void logResult(const char* name, MyHttp& http, bool ok, const QString& msg)
-{
+void logResult(const char* name, MyHttp& http, bool ok, const QString& msg) {
     if (http.errorCode() != 0)
         qvLog()->print(3, "[Action] %s httpFinished error=%d msg=%s", name, http.errorCode(),
                        http.errorString().toUtf8().constData());
     else
-        qvLog()->print(3, "[Action] %s httpFinished isSucced=%d msg=%s", name, ok ? 1 : 0, msg.toUtf8().constData());
+        qvLog()->print(3, "[Action] %s httpFinished isSucced=%d msg=%s", name, ok ? 1 : 0,
+                       msg.toUtf8().constData());
 }
 
 // The envelope, or the network text after a transport failure.
-QJsonObject check(MyHttp& http, const QByteArray& body, const QString& failText, bool& ok, QString& msg)
-{
+QJsonObject check(MyHttp& http, const QByteArray& body, const QString& failText, bool& ok, QString& msg) {
     if (http.errorCode() != 0) {
         ok = false;
         msg = networkFailureText();
@@ -40,38 +39,35 @@ QJsonObject check(MyHttp& http, const QByteArray& body, const QString& failText,
 }
 } // namespace
 
-QString ActUserUploadIco::makeBoundary()
-{
+QString ActUserUploadIco::makeBoundary() {
     // Random, so no image can contain the boundary by design of a sender.
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
 }
 
-ActUserUploadIco::ActUserUploadIco()
-    : m_boundary(makeBoundary())
-{
+ActUserUploadIco::ActUserUploadIco() : m_boundary(makeBoundary()) {
     m_open = "--" + m_boundary.toLatin1() + "\r\n";
     m_middle = "\r\n--" + m_boundary.toLatin1() + "\r\n";
     m_close = "\r\n--" + m_boundary.toLatin1() + "--\r\n";
     connect(&m_http, &MyHttp::uploadProgress, this, &ActUserUploadIco::sigUpdatePrg);
 }
 
-bool ActUserUploadIco::startAsync()
-{
+bool ActUserUploadIco::startAsync() {
     qvLog()->print(3, "[Action] ActUserUploadIco startAsync icoPath=%s", m_path.toUtf8().constData());
     // The suffix of the file name only: a dot in a folder name is no suffix.
     const QString fileName =
         QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + QFileInfo(m_path).suffix();
     const QByteArray tokenPart = QByteArray("Content-Disposition: form-data; name=\"token\"\r\n"
                                             "Content-Type: text/plain; charset=US-ASCII\r\n"
-                                            "Content-Transfer-Encoding: 8bit\r\n\r\n")
-        + apiToken().toUtf8();
-    const QByteArray fileHead = QStringLiteral("Content-Disposition: form-data; name=\"file\"; filename=\"%1\"\r\n"
-                                               "Content-Type: application/octet-stream\r\n"
-                                               "Content-Transfer-Encoding: binary\r\n\r\n")
-                                    .arg(QString::fromUtf8(QUpFile::quotedFileName(fileName)))
-                                    .toUtf8();
+                                            "Content-Transfer-Encoding: 8bit\r\n\r\n") +
+                                 apiToken().toUtf8();
+    const QByteArray fileHead =
+        QStringLiteral("Content-Disposition: form-data; name=\"file\"; filename=\"%1\"\r\n"
+                       "Content-Type: application/octet-stream\r\n"
+                       "Content-Transfer-Encoding: binary\r\n\r\n")
+            .arg(QString::fromUtf8(QUpFile::quotedFileName(fileName)))
+            .toUtf8();
     // The old body is retired only after the new request has replaced the reply that read it.
     QUpFile* retired = m_body;
     m_body = new QUpFile(m_path, m_open + tokenPart + m_middle + fileHead, m_close, this);
@@ -92,14 +88,14 @@ bool ActUserUploadIco::startAsync()
     return true;
 }
 
-void ActUserUploadIco::handleResult()
-{
+void ActUserUploadIco::handleResult() {
     if (m_body)
         m_body->closeAll();
     if (m_cancelled)
         return;
     ActUserUploadIcoRsp rsp;
-    const QJsonObject obj = check(m_http, m_replyData, QStringLiteral("头像上传失败！！！"), rsp.isSucced, rsp.msg);
+    const QJsonObject obj =
+        check(m_http, m_replyData, QStringLiteral("头像上传失败！！！"), rsp.isSucced, rsp.msg);
     if (rsp.isSucced)
         rsp.url = JsonValue::text(obj.value(QLatin1String("url")));
     if (m_http.errorCode() != 0)
@@ -110,8 +106,7 @@ void ActUserUploadIco::handleResult()
     emit sigGetHttpResult(rsp);
 }
 
-bool ActUserUpdateIco::startAsync()
-{
+bool ActUserUpdateIco::startAsync() {
     qvLog()->print(3, "[Action] ActUserUpdateIco startAsync icoUrl=%s", m_url.toUtf8().constData());
     ParamList params;
     appendCommonParams(params);
@@ -121,8 +116,7 @@ bool ActUserUpdateIco::startAsync()
     return true;
 }
 
-void ActUserUpdateIco::handleResult()
-{
+void ActUserUpdateIco::handleResult() {
     if (m_cancelled)
         return;
     ActUserUpdateIcoRsp rsp;
@@ -131,8 +125,7 @@ void ActUserUpdateIco::handleResult()
     emit sigGetHttpResult(rsp);
 }
 
-bool ActUserIcoGetAll::startAsync()
-{
+bool ActUserIcoGetAll::startAsync() {
     qvLog()->print(3, "[Action] ActUserIcoGetAll startAsync");
     m_replyData.clear();
     ParamList params;
@@ -141,12 +134,12 @@ bool ActUserIcoGetAll::startAsync()
     return true;
 }
 
-void ActUserIcoGetAll::handleResult()
-{
+void ActUserIcoGetAll::handleResult() {
     if (m_cancelled)
         return;
     ActUserIcoGetAllRsp rsp;
-    const QJsonObject obj = check(m_http, m_replyData, QStringLiteral("获取用户历史头像失败！！！"), rsp.isSucced, rsp.msg);
+    const QJsonObject obj =
+        check(m_http, m_replyData, QStringLiteral("获取用户历史头像失败！！！"), rsp.isSucced, rsp.msg);
     if (rsp.isSucced) {
         for (const QJsonValue& v : obj.value(QLatin1String("icos")).toArray()) {
             const QJsonObject o = v.toObject();
@@ -158,8 +151,7 @@ void ActUserIcoGetAll::handleResult()
     emit sigGetHttpResult(rsp);
 }
 
-bool ActUserIcoDel::startAsync()
-{
+bool ActUserIcoDel::startAsync() {
     qvLog()->print(3, "[Action] ActUserIcoDel startAsync");
     m_replyData.clear();
     if (m_ids.isEmpty())
@@ -173,8 +165,7 @@ bool ActUserIcoDel::startAsync()
     return true;
 }
 
-void ActUserIcoDel::handleResult()
-{
+void ActUserIcoDel::handleResult() {
     ActUserIcoDelRsp rsp;
     // A cancelled request is reported too, as a failure with the action's own text.
     if (m_cancelled) {

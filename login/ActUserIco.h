@@ -90,8 +90,7 @@ class ActUserIcoDel : public ActBase {
     Q_OBJECT
 public:
     using Callback = std::function<void(const ActUserIcoDelRsp&)>;
-    void setRequest(const QStringList& ids, Callback callback)
-    {
+    void setRequest(const QStringList& ids, Callback callback) {
         m_ids = ids;
         m_callback = std::move(callback);
     }

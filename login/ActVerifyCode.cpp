@@ -11,16 +11,13 @@ const char* const kDefaultFail = "获得验证码失败";
 } // namespace
 
 ActSendCodeBase::ActSendCodeBase(const char* className, const char* field)
-    : m_className(className)
-    , m_field(field)
-{
+    : m_className(className), m_field(field) {
     connect(&m_http, &MyHttp::readyRead, this, &ActSendCodeBase::httpReadyRead);
     connect(&m_http, &MyHttp::finished, this, &ActSendCodeBase::httpFinished);
 }
 
-void ActSendCodeBase::send(const QString& url, const QString& userId, const QString& address, Callback callback,
-                           void* caller)
-{
+void ActSendCodeBase::send(const QString& url, const QString& userId, const QString& address,
+                           Callback callback, void* caller) {
     qvLog()->print(3, "[Action] %s startAsync", m_className);
     m_callback = callback;
     m_caller = caller;
@@ -35,8 +32,7 @@ void ActSendCodeBase::send(const QString& url, const QString& userId, const QStr
 
 void ActSendCodeBase::httpReadyRead() { m_reply += m_http.readAll(); }
 
-void ActSendCodeBase::httpFinished()
-{
+void ActSendCodeBase::httpFinished() {
     m_reply += m_http.readAll();
     ActSentTomailRsp rsp;
     if (m_http.errorCode() != 0) {
@@ -45,7 +41,8 @@ void ActSendCodeBase::httpFinished()
         qvLog()->print(3, "[Action] %s httpFinished error=%d msg=%s", m_className, m_http.errorCode(),
                        m_http.errorString().toUtf8().constData());
     } else {
-        rsp.isSucced = JsonReply().checkResult(JsonValue::replyObject(m_reply), QString::fromUtf8(kDefaultFail), rsp.msg);
+        rsp.isSucced = JsonReply().checkResult(JsonValue::replyObject(m_reply),
+                                               QString::fromUtf8(kDefaultFail), rsp.msg);
         qvLog()->print(3, "[Action] %s httpFinished isSucced=%d msg=%s", m_className, rsp.isSucced ? 1 : 0,
                        rsp.msg.toUtf8().constData());
     }
@@ -53,34 +50,25 @@ void ActSendCodeBase::httpFinished()
         m_callback(rsp, m_caller);
 }
 
-ActSentTomail::ActSentTomail()
-    : ActSendCodeBase("ActSentTomail", "email")
-{
-}
+ActSentTomail::ActSentTomail() : ActSendCodeBase("ActSentTomail", "email") {}
 
-void ActSentTomail::startAsync(const QString& userId, const QString& mail, Callback callback, void* caller)
-{
+void ActSentTomail::startAsync(const QString& userId, const QString& mail, Callback callback, void* caller) {
     send(apiUrls().verifyCodeSendToMail, userId, mail, callback, caller);
 }
 
-ActSentToMobile::ActSentToMobile()
-    : ActSendCodeBase("ActSentToMobile", "mobile")
-{
-}
+ActSentToMobile::ActSentToMobile() : ActSendCodeBase("ActSentToMobile", "mobile") {}
 
-void ActSentToMobile::startAsync(const QString& userId, const QString& mobile, Callback callback, void* caller)
-{
+void ActSentToMobile::startAsync(const QString& userId, const QString& mobile, Callback callback,
+                                 void* caller) {
     send(apiUrls().verifyCodeSendToMobile, userId, mobile, callback, caller);
 }
 
-void ActVerifyCodeCheck::setParams(const QString& code, const QString& bindData)
-{
+void ActVerifyCodeCheck::setParams(const QString& code, const QString& bindData) {
     m_code = code;
     m_bindData = bindData;
 }
 
-bool ActVerifyCodeCheck::startAsync()
-{
+bool ActVerifyCodeCheck::startAsync() {
     qvLog()->print(3, "[Action] ActVerifyCodeCheck startAsync");
     ParamList params;
     appendCommonParams(params);
@@ -91,23 +79,22 @@ bool ActVerifyCodeCheck::startAsync()
     return true;
 }
 
-void ActVerifyCodeCheck::handleResult()
-{
+void ActVerifyCodeCheck::handleResult() {
     ActVerifyCodeCheckGetRsp rsp;
     if (m_http.errorCode() != 0) {
         rsp.msg = networkFailureText();
         qvLog()->print(3, "[Action] ActVerifyCodeCheck httpFinished error=%d msg=%s", m_http.errorCode(),
                        m_http.errorString().toUtf8().constData());
     } else {
-        rsp.isSucced = JsonReply().checkResult(JsonValue::replyObject(m_replyData), QString::fromUtf8(kDefaultFail), rsp.msg);
+        rsp.isSucced = JsonReply().checkResult(JsonValue::replyObject(m_replyData),
+                                               QString::fromUtf8(kDefaultFail), rsp.msg);
         qvLog()->print(3, "[Action] ActVerifyCodeCheck httpFinished isSucced=%d msg=%s", rsp.isSucced ? 1 : 0,
                        rsp.msg.toUtf8().constData());
     }
     emit sigGetHttpResult(rsp);
 }
 
-bool ActVerifyCodeGet::startAsync()
-{
+bool ActVerifyCodeGet::startAsync() {
     qvLog()->print(3, "[Action] ActVerifyCodeGet startAsync");
     ParamList params;
     params.append({QStringLiteral("identify"), m_identify});
@@ -115,8 +102,7 @@ bool ActVerifyCodeGet::startAsync()
     return true;
 }
 
-void ActVerifyCodeGet::handleResult()
-{
+void ActVerifyCodeGet::handleResult() {
     ActVerifyCodeGetRsp rsp;
     if (m_http.errorCode() != 0) {
         rsp.msg = networkFailureText();
@@ -132,9 +118,7 @@ void ActVerifyCodeGet::handleResult()
 }
 
 VerifyCodeGetFetcher::VerifyCodeGetFetcher(QObject* parent)
-    : VerifyCodeFetcher(parent)
-    , m_act(new ActVerifyCodeGet)
-{
+    : VerifyCodeFetcher(parent), m_act(new ActVerifyCodeGet) {
     connect(m_act, &ActVerifyCodeGet::sigGetHttpResult, this, [this](const ActVerifyCodeGetRsp& rsp) {
         VerifyCodeImageReply reply;
         reply.isSucced = rsp.isSucced;
@@ -150,7 +134,6 @@ void VerifyCodeGetFetcher::setIdentify(const QString& identify) { m_act->setIden
 
 bool VerifyCodeGetFetcher::start() { return m_act->start(); }
 
-void VerifyCodeGetFetcher::install()
-{
+void VerifyCodeGetFetcher::install() {
     VerifyCode::setFetcherFactory([] { return new VerifyCodeGetFetcher; });
 }

@@ -38,7 +38,8 @@ public:
 
 protected:
     ActSendCodeBase(const char* className, const char* field);
-    void send(const QString& url, const QString& userId, const QString& address, Callback callback, void* caller);
+    void send(const QString& url, const QString& userId, const QString& address, Callback callback,
+              void* caller);
 
 private slots:
     void httpReadyRead();

@@ -45,30 +45,26 @@
 
 namespace {
 
-void loginResultCallback(ActLoginRsp* rsp, void* userData)
-{
+void loginResultCallback(ActLoginRsp* rsp, void* userData) {
     if (userData && rsp)
         static_cast<Login*>(userData)->loginResult(*rsp);
 }
 
-QFrame* plainFrame(QWidget* parent, const char* name)
-{
+QFrame* plainFrame(QWidget* parent, const char* name) {
     auto* f = new QFrame(parent);
     f->setObjectName(QString::fromLatin1(name));
     f->setFrameShape(QFrame::NoFrame);
     return f;
 }
 
-QVBoxLayout* column(QWidget* w, int spacing, int l, int t, int r, int b)
-{
+QVBoxLayout* column(QWidget* w, int spacing, int l, int t, int r, int b) {
     auto* lay = new QVBoxLayout(w);
     lay->setSpacing(spacing);
     lay->setContentsMargins(l, t, r, b);
     return lay;
 }
 
-QHBoxLayout* row(QWidget* w, int spacing, int l, int t, int r, int b)
-{
+QHBoxLayout* row(QWidget* w, int spacing, int l, int t, int r, int b) {
     auto* lay = new QHBoxLayout(w);
     lay->setSpacing(spacing);
     lay->setContentsMargins(l, t, r, b);
@@ -77,8 +73,7 @@ QHBoxLayout* row(QWidget* w, int spacing, int l, int t, int r, int b)
 
 } // namespace
 
-void LoginForm::setupUi(QWidget* window)
-{
+void LoginForm::setupUi(QWidget* window) {
     window->setObjectName(QStringLiteral("Login"));
     window->resize(434, 455);
     window->setWindowTitle(QCoreApplication::translate("Login", "阔文软件"));
@@ -235,8 +230,8 @@ void LoginForm::setupUi(QWidget* window)
     retrieve_passwd = new QPushButton(QCoreApplication::translate("Login", "找回密码"), optionsframe);
     retrieve_passwd->setObjectName(QStringLiteral("retrieve_passwd"));
     retrieve_passwd->setGeometry(250, 20, 75, 23);
-    for (QWidget* w : std::initializer_list<QWidget*>{checkBox_autologin, checkBox_remeberpasswd, register_account,
-                                                      retrieve_passwd})
+    for (QWidget* w : std::initializer_list<QWidget*>{checkBox_autologin, checkBox_remeberpasswd,
+                                                      register_account, retrieve_passwd})
         w->setFocusPolicy(Qt::ClickFocus);
     logintabwidget->addTab(logintab, QStringLiteral("Tab 1"));
 
@@ -255,11 +250,7 @@ void LoginForm::setupUi(QWidget* window)
 // ---- construction ----
 
 Login::Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgManager* manager, QWidget* parent)
-    : QWidget(parent)
-    , m_manager(manager)
-    , m_ownSegment(ownSegment)
-    , m_secondSegment(secondSegment)
-{
+    : QWidget(parent), m_manager(manager), m_ownSegment(ownSegment), m_secondSegment(secondSegment) {
     m_ui.setupUi(this);
     if (m_secondSegment)
         m_secondSegment->setKey(QStringLiteral("SharedMemoryTest"));
@@ -281,7 +272,8 @@ Login::Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgMana
     connect(m_movieTimer, &QTimer::timeout, this, &Login::slotLoadMovie);
 
     m_statusMenu = new QMenu(this);
-    m_onlineAction = new QAction(QIcon(QStringLiteral(":/public/Online12.png")), QStringLiteral("在线"), this);
+    m_onlineAction =
+        new QAction(QIcon(QStringLiteral(":/public/Online12.png")), QStringLiteral("在线"), this);
     m_leaveAction = new QAction(QIcon(QStringLiteral(":/public/Leave12.png")), QStringLiteral("离开"), this);
     m_busyAction = new QAction(QIcon(QStringLiteral(":/public/Busy12.png")), QStringLiteral("忙碌"), this);
     m_statusMenu->addAction(m_onlineAction);
@@ -314,8 +306,7 @@ Login::Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgMana
     m_ui.statuspb->installEventFilter(this);
 }
 
-Login::~Login()
-{
+Login::~Login() {
     m_movieTimer->stop();
     if (m_findPswdWin)
         m_findPswdWin->deleteLater();
@@ -323,8 +314,7 @@ Login::~Login()
     m_head = nullptr;
 }
 
-void Login::initLoginArea()
-{
+void Login::initLoginArea() {
     loadRememberedAccounts();
     connect(m_ui.register_account, &QPushButton::clicked, this, &Login::registerCompany);
     connect(m_ui.retrieve_passwd, &QPushButton::clicked, this, &Login::retrievePasswd);
@@ -335,8 +325,7 @@ void Login::initLoginArea()
     showCurrentAccount();
 }
 
-void Login::fadeIn()
-{
+void Login::fadeIn() {
     m_fade = new QPropertyAnimation(this, "windowOpacity", this);
     m_fade->setDuration(500);
     m_fade->setStartValue(0.0);
@@ -344,8 +333,7 @@ void Login::fadeIn()
     m_fade->start();
 }
 
-void Login::fadeOut()
-{
+void Login::fadeOut() {
     m_fade->stop();
     m_fade->setDuration(500);
     m_fade->setStartValue(1.0);
@@ -355,8 +343,7 @@ void Login::fadeOut()
 
 // ---- accounts shown ----
 
-void Login::setDefaultAccount()
-{
+void Login::setDefaultAccount() {
     m_current.name = QStringLiteral("员工姓名");
     m_current.userIcon = QStringLiteral(":/defaultHeadImg/UnknownPerson.png");
     m_current.company = QStringLiteral("公司名称");
@@ -367,8 +354,7 @@ void Login::setDefaultAccount()
     m_current.isAutoLogin = true;
 }
 
-void Login::loadRememberedAccounts()
-{
+void Login::loadRememberedAccounts() {
     m_users.clear();
     QStringList notices;
     if (DBUsers* db = DBManager::instance()->userDb()) {
@@ -390,8 +376,7 @@ void Login::loadRememberedAccounts()
         m_current.loginState = 1;
 }
 
-void Login::fillAccountBox()
-{
+void Login::fillAccountBox() {
     m_ui.login_account->setAccountText(m_current.loginId);
     m_ui.login_account->setUserId(m_current.userId);
     m_ui.login_account->clearUsers();
@@ -399,8 +384,7 @@ void Login::fillAccountBox()
         m_ui.login_account->addUser(u);
 }
 
-void Login::showAccountValues(const DBUserInfo& a)
-{
+void Login::showAccountValues(const DBUserInfo& a) {
     const QString company = a.company.isEmpty() ? QStringLiteral("公司名称") : a.company;
     m_ui.company_name->setText(m_ui.company_name->fontMetrics().elidedText(company, Qt::ElideRight, 182));
     const QString name = a.name.isEmpty() ? QStringLiteral("员工姓名") : a.name;
@@ -415,8 +399,7 @@ void Login::showAccountValues(const DBUserInfo& a)
     }
 }
 
-void Login::showCurrentAccount()
-{
+void Login::showCurrentAccount() {
     showAccountValues(m_current);
     fillAccountBox();
     setStatusIcon(m_current.loginState);
@@ -428,23 +411,30 @@ void Login::showCurrentAccount()
     m_ui.checkBox_autologin->setChecked(m_current.isAutoLogin);
 }
 
-void Login::setStatusIcon(int status)
-{
+void Login::setStatusIcon(int status) {
     m_ui.statuspb->setIconSize(QSize(14, 14));
     const char* path = nullptr;
     switch (status) {
-    case 0: path = ":/public/Offline14.png"; break;
-    case 1: path = ":/public/Online14.png"; break;
-    case 3: path = ":/public/Busy14.png"; break;
-    case 4: path = ":/public/Leave14.png"; break;
-    default: return;
+    case 0:
+        path = ":/public/Offline14.png";
+        break;
+    case 1:
+        path = ":/public/Online14.png";
+        break;
+    case 3:
+        path = ":/public/Busy14.png";
+        break;
+    case 4:
+        path = ":/public/Leave14.png";
+        break;
+    default:
+        return;
     }
     m_ui.statuspb->setIcon(QIcon(QString::fromLatin1(path)));
     m_ui.statuspb->setProperty("statusIcon", status);
 }
 
-void Login::slotUserSelectChange(DBUserInfo info)
-{
+void Login::slotUserSelectChange(DBUserInfo info) {
     m_current = info;
     showAccountValues(m_current);
     setStatusIcon(m_current.loginState);
@@ -459,8 +449,7 @@ void Login::slotUserSelectChange(DBUserInfo info)
 
 // ---- the login flow ----
 
-void Login::message(const QString& text, bool withParent)
-{
+void Login::message(const QString& text, bool withParent) {
     // Auto-login speaks before the window was ever shown (a saved password that can no longer be
     // read): the notice needs the window behind it, or the user is left with a box and nothing.
     if (withParent && !isVisible())
@@ -470,8 +459,7 @@ void Login::message(const QString& text, bool withParent)
 
 bool Login::isShowingProgress() const { return !m_ui.canceltab->isHidden() && m_ui.logintab->isHidden(); }
 
-void Login::restoreLoginControls()
-{
+void Login::restoreLoginControls() {
     m_waitingForServer = false;
     m_waitingForEngine = false;
     m_ui.canceltab->hide();
@@ -480,15 +468,13 @@ void Login::restoreLoginControls()
     m_ui.movieLable->setStyleSheet(QString());
 }
 
-void Login::showProgress()
-{
+void Login::showProgress() {
     m_ui.logintab->hide();
     m_ui.canceltab->show();
     m_movieTimer->start();
 }
 
-void Login::on_login_button_clicked()
-{
+void Login::on_login_button_clicked() {
     const QString account = m_ui.login_account->accountText().trimmed();
     const QString password = m_ui.login_passwd->text().trimmed();
     if (account.isEmpty()) {
@@ -522,8 +508,7 @@ void Login::on_login_button_clicked()
     m_actLogin.start();
 }
 
-void Login::loginResult(const ActLoginRsp& rsp)
-{
+void Login::loginResult(const ActLoginRsp& rsp) {
     // A reply of an attempt this window has left (cancelled, or superseded) must not touch it.
     if (m_loginCancelled || !m_waitingForServer || rsp.attempt != m_attempt)
         return;
@@ -565,8 +550,7 @@ void Login::loginResult(const ActLoginRsp& rsp)
     }
 }
 
-void Login::recoverLockedFile(const QString& path)
-{
+void Login::recoverLockedFile(const QString& path) {
     if (path.isEmpty())
         return;
     const QString lock = path + QStringLiteral(".lock");
@@ -578,8 +562,7 @@ void Login::recoverLockedFile(const QString& path)
         QFile::rename(lock, path);
 }
 
-void Login::successSteps(const ActLoginRsp& rsp)
-{
+void Login::successSteps(const ActLoginRsp& rsp) {
     const UserInfo& u = rsp.user;
     const CompanyInfo& c = rsp.comp;
     setUserId(u.uuid);
@@ -611,8 +594,7 @@ void Login::successSteps(const ActLoginRsp& rsp)
     }
 }
 
-void Login::updatePrompt()
-{
+void Login::updatePrompt() {
     if (LoginPrompts::instance().acceptUpdate(this)) {
         // Started by its full path in our own folder, never looked up by name.
         const QString updater = QCoreApplication::applicationDirPath() + QStringLiteral("/QuorVane-upd");
@@ -624,16 +606,14 @@ void Login::updatePrompt()
     restoreLoginControls();
 }
 
-void Login::removeResignedAccount()
-{
+void Login::removeResignedAccount() {
     QString account = m_ui.login_account->accountText();
     DBUsers* db = DBManager::instance()->userDb();
     if (db && db->findUserId(account))
         removeDepartedUserDir(account, false);
 }
 
-void Login::zulLoginStat(int status, UserStatus loginstat, QString describe)
-{
+void Login::zulLoginStat(int status, UserStatus loginstat, QString describe) {
     if (m_loginCancelled || !m_waitingForEngine)
         return;
     if (status == 0) {
@@ -650,8 +630,7 @@ void Login::zulLoginStat(int status, UserStatus loginstat, QString describe)
     }
 }
 
-void Login::slotCancelButtonClicked()
-{
+void Login::slotCancelButtonClicked() {
     m_loginCancelled = true;
     if (m_manager)
         m_manager->loginCancel();
@@ -659,16 +638,14 @@ void Login::slotCancelButtonClicked()
     restoreLoginControls();
 }
 
-void Login::recordLoginFailure()
-{
+void Login::recordLoginFailure() {
     const QString account = m_ui.login_account->accountText();
     if (!m_failedAccounts.contains(account))
         m_failedAccounts.append(account);
     m_verifyCode->requestCode(account);
 }
 
-void Login::updateVerifyCodeForAccount()
-{
+void Login::updateVerifyCodeForAccount() {
     m_verifyCode->hide();
     const QString account = m_ui.login_account->accountText();
     if (m_failedAccounts.contains(account)) {
@@ -677,46 +654,39 @@ void Login::updateVerifyCodeForAccount()
     }
 }
 
-void Login::on_onlineAction()
-{
+void Login::on_onlineAction() {
     setStatusIcon(1);
     m_current.loginState = 1;
 }
 
-void Login::on_leaveAction()
-{
+void Login::on_leaveAction() {
     setStatusIcon(4);
     m_current.loginState = 4;
 }
 
-void Login::on_busyAction()
-{
+void Login::on_busyAction() {
     setStatusIcon(3);
     m_current.loginState = 3;
 }
 
-void Login::on_checkBox_autologin_clicked(bool checked)
-{
+void Login::on_checkBox_autologin_clicked(bool checked) {
     if (checked)
         m_ui.checkBox_remeberpasswd->setChecked(true);
 }
 
-void Login::on_checkBox_remeberpasswd_clicked(bool checked)
-{
+void Login::on_checkBox_remeberpasswd_clicked(bool checked) {
     if (!checked)
         m_ui.checkBox_autologin->setChecked(false);
 }
 
 // ---- running accounts ----
 
-bool Login::isAccountRunning(const QString& account)
-{
+bool Login::isAccountRunning(const QString& account) {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     return RunningAccount::isRunning(m_ownSegment, account, ProcessList::current(), program);
 }
 
-bool Login::isAccountInProcess(const QString& pidText, const QString& account)
-{
+bool Login::isAccountInProcess(const QString& pidText, const QString& account) {
     return RunningAccount::isInProcess(m_ownSegment, pidText, account);
 }
 
@@ -724,8 +694,7 @@ void Login::writeRunningAccount() { RunningAccount::write(m_ownSegment, m_typedA
 
 // ---- registration and password retrieval ----
 
-void Login::registerCompany()
-{
+void Login::registerCompany() {
     auto* win = new RegCompanyWin(nullptr);
     win->setAttribute(Qt::WA_DeleteOnClose);
     connect(win, &RegCompanyWin::sigWinClosed, this, &Login::slotRegCompanyWinClosed);
@@ -733,8 +702,7 @@ void Login::registerCompany()
     win->show();
 }
 
-void Login::slotRegCompanyWinClosed()
-{
+void Login::slotRegCompanyWinClosed() {
     auto* win = qobject_cast<RegCompanyWin*>(sender());
     const QString id = win ? win->accountId() : QString();
     m_current.loginId = id;
@@ -749,8 +717,7 @@ void Login::slotRegCompanyWinClosed()
     show();
 }
 
-void Login::retrievePasswd()
-{
+void Login::retrievePasswd() {
     if (m_findPswdWin) {
         m_findPswdWin->raise();
         m_findPswdWin->activateWindow();
@@ -768,8 +735,7 @@ void Login::retrievePasswd()
     m_findPswdWin->show();
 }
 
-void Login::slotLoginAfterFindPswd(QString accountId)
-{
+void Login::slotLoginAfterFindPswd(QString accountId) {
     m_ui.login_account->setAccountText(accountId);
     m_ui.login_account->setUserId(accountId);
     DBUserInfo info;
@@ -787,16 +753,15 @@ void Login::slotDeleteFindPswdWin() { m_findPswdWin = nullptr; }
 
 // ---- window behaviour ----
 
-void Login::slotLoadMovie()
-{
+void Login::slotLoadMovie() {
     ++m_movieFrame;
     if (m_movieFrame > 10)
         m_movieFrame = 1;
-    m_ui.movieLable->setStyleSheet(QStringLiteral("QFrame{border-image: url(:/public/login%1.png);}").arg(m_movieFrame));
+    m_ui.movieLable->setStyleSheet(
+        QStringLiteral("QFrame{border-image: url(:/public/login%1.png);}").arg(m_movieFrame));
 }
 
-void Login::closeWidget()
-{
+void Login::closeWidget() {
     fadeOut();
     connect(m_fade, &QPropertyAnimation::finished, this, &Login::sigMainQuit, Qt::UniqueConnection);
 }
@@ -805,14 +770,12 @@ void Login::on_closelogin_clicked() { closeWidget(); }
 
 void Login::on_minLogin_clicked() { showMinimized(); }
 
-void Login::closeEvent(QCloseEvent* event)
-{
+void Login::closeEvent(QCloseEvent* event) {
     closeWidget();
     event->ignore();
 }
 
-bool Login::event(QEvent* e)
-{
+bool Login::event(QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -825,16 +788,15 @@ bool Login::event(QEvent* e)
     return QWidget::event(e);
 }
 
-bool Login::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::MouseButtonPress
-        && (watched == m_ui.checkBox_autologin || watched == m_ui.checkBox_remeberpasswd || watched == m_ui.statuspb))
+bool Login::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress &&
+        (watched == m_ui.checkBox_autologin || watched == m_ui.checkBox_remeberpasswd ||
+         watched == m_ui.statuspb))
         m_ui.login_account->setDownArrow();
     return QWidget::eventFilter(watched, e);
 }
 
-void Login::mousePressEvent(QMouseEvent* e)
-{
+void Login::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
     setFocus();
@@ -844,8 +806,7 @@ void Login::mousePressEvent(QMouseEvent* e)
 
 void Login::mouseReleaseEvent(QMouseEvent*) { m_dragging = false; }
 
-void Login::mouseMoveEvent(QMouseEvent* e)
-{
+void Login::mouseMoveEvent(QMouseEvent* e) {
     if (!m_dragging)
         return;
     const QPoint g = e->globalPos();

@@ -64,7 +64,8 @@ struct LoginForm {
 class Login : public QWidget {
     Q_OBJECT
 public:
-    Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgManager* manager, QWidget* parent = nullptr);
+    Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgManager* manager,
+          QWidget* parent = nullptr);
     ~Login() override;
 
     void loginResult(const ActLoginRsp& rsp);

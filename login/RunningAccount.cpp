@@ -29,8 +29,7 @@ struct Segment {
 };
 
 // The kernel's table of System V segments, by key.
-QHash<qint64, Segment> segmentsByKey()
-{
+QHash<qint64, Segment> segmentsByKey() {
     QHash<qint64, Segment> out;
     QFile f(QStringLiteral("/proc/sysvipc/shm"));
     if (!f.open(QIODevice::ReadOnly))
@@ -51,21 +50,16 @@ QHash<qint64, Segment> segmentsByKey()
     return out;
 }
 
-bool processGone(qint64 pid)
-{
-    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-}
+bool processGone(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH; }
 
 // The key file a QSharedMemory of this key uses (its native key).
-QString segmentFileOf(qint64 pid)
-{
+QString segmentFileOf(qint64 pid) {
     QSharedMemory probe;
     probe.setKey(RunningAccount::segmentKey(pid));
     return probe.nativeKey();
 }
 
-void removeSemaphore(const QString& keyFile)
-{
+void removeSemaphore(const QString& keyFile) {
     if (!QFileInfo::exists(keyFile))
         return;
     const key_t key = ::ftok(QFile::encodeName(keyFile).constData(), 'Q');
@@ -83,8 +77,7 @@ namespace RunningAccount {
 
 QString segmentKey(qint64 pid) { return QStringLiteral("share") + QString::number(pid); }
 
-QByteArray encodeRecord(const QString& account)
-{
+QByteArray encodeRecord(const QString& account) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadWrite);
@@ -93,8 +86,7 @@ QByteArray encodeRecord(const QString& account)
     return bytes;
 }
 
-bool write(QSharedMemory* segment, const QString& account)
-{
+bool write(QSharedMemory* segment, const QString& account) {
     if (!segment)
         return false;
     const QByteArray record = encodeRecord(account);
@@ -120,8 +112,7 @@ bool write(QSharedMemory* segment, const QString& account)
     return true;
 }
 
-bool isInProcess(QSharedMemory* segment, const QString& pidText, const QString& account)
-{
+bool isInProcess(QSharedMemory* segment, const QString& pidText, const QString& account) {
     if (!segment || pidText == QString::number(QCoreApplication::applicationPid()))
         return false;
     bool ok = false;
@@ -146,8 +137,7 @@ bool isInProcess(QSharedMemory* segment, const QString& pidText, const QString& 
 }
 
 bool isRunning(QSharedMemory* segment, const QString& account, const ProcessList& processes,
-               const QString& programName)
-{
+               const QString& programName) {
     const QList<qint64> ids = processes.processIdsOf(programName);
     for (qint64 pid : ids) {
         if (isInProcess(segment, QString::number(pid), account))
@@ -156,8 +146,7 @@ bool isRunning(QSharedMemory* segment, const QString& account, const ProcessList
     return false;
 }
 
-int removeLeftovers()
-{
+int removeLeftovers() {
     const QString sample = segmentFileOf(1);
     const QFileInfo sampleInfo(sample);
     // "<temp>/qipc_sharedmemory_share<sha1 of the key>": the id itself is not in the name.
@@ -166,7 +155,8 @@ int removeLeftovers()
     const QDir dir = sampleInfo.absoluteDir();
     const QHash<qint64, Segment> segments = segmentsByKey();
     int removed = 0;
-    for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::System | QDir::Hidden)) {
+    for (const QString& name :
+         dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::System | QDir::Hidden)) {
         const QString path = dir.filePath(name);
         const QString semFile = dir.filePath(semPrefix + name.mid(prefix.size()));
         const key_t key = ::ftok(QFile::encodeName(path).constData(), 'Q');
@@ -174,7 +164,8 @@ int removeLeftovers()
         if (it == segments.cend()) {
             // A key file without a segment is a left-over too, unless a start is making it now.
             const QFileInfo info(path);
-            if (info.ownerId() == ::geteuid() && info.lastModified().secsTo(QDateTime::currentDateTime()) > 60) {
+            if (info.ownerId() == ::geteuid() &&
+                info.lastModified().secsTo(QDateTime::currentDateTime()) > 60) {
                 QFile::remove(path);
                 removeSemaphore(semFile);
             }
@@ -182,7 +173,8 @@ int removeLeftovers()
         }
         const Segment& s = it.value();
         // Ours only: this user's, made by a process whose key file is exactly this one.
-        if (s.uid != ::geteuid() || s.attached != 0 || !processGone(s.creator) || segmentFileOf(s.creator) != path)
+        if (s.uid != ::geteuid() || s.attached != 0 || !processGone(s.creator) ||
+            segmentFileOf(s.creator) != path)
             continue;
         if (::shmctl(s.id, IPC_RMID, nullptr) != 0)
             continue;

@@ -9,14 +9,12 @@
 #include "app/CommonHelpers.h"
 #include "app/UserPaths.h"
 
-IconDownloadHooks& IconDownloadHooks::instance()
-{
+IconDownloadHooks& IconDownloadHooks::instance() {
     static IconDownloadHooks hooks;
     return hooks;
 }
 
-QStringList IconDownloadHooks::emptyHooks() const
-{
+QStringList IconDownloadHooks::emptyHooks() const {
     const HookSlot members[] = {QV_HOOK(addUserHeadIco), QV_HOOK(addCompanyLogo)};
     return emptyHookNames<IconDownloadHooks>(members);
 }
@@ -24,12 +22,13 @@ QStringList IconDownloadHooks::emptyHooks() const
 namespace {
 
 QString text(const QJsonObject& o, const char* key) { return JsonValue::text(o.value(QLatin1String(key))); }
-int number(const QJsonObject& o, const char* key) { return JsonValue::wholeNumber(o.value(QLatin1String(key))); }
+int number(const QJsonObject& o, const char* key) {
+    return JsonValue::wholeNumber(o.value(QLatin1String(key)));
+}
 bool flag(const QJsonObject& o, const char* key) { return JsonValue::flag(o.value(QLatin1String(key))); }
 
 // A missing key counts as null: the date stays unset.
-void date(const QJsonObject& o, const char* key, QDateTime& field)
-{
+void date(const QJsonObject& o, const char* key, QDateTime& field) {
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isNull() || v.isUndefined())
         return;
@@ -37,20 +36,18 @@ void date(const QJsonObject& o, const char* key, QDateTime& field)
 }
 
 // Always valid: a missing or null value is the start of 1970.
-QDateTime dateAlwaysSet(const QJsonObject& o, const char* key)
-{
-    return QDateTime::fromMSecsSinceEpoch(JsonValue::longNumber(o.value(QLatin1String(key))), Qt::UTC).toLocalTime();
+QDateTime dateAlwaysSet(const QJsonObject& o, const char* key) {
+    return QDateTime::fromMSecsSinceEpoch(JsonValue::longNumber(o.value(QLatin1String(key))), Qt::UTC)
+        .toLocalTime();
 }
 
-QString iconSuffix(const QString& ico)
-{
+QString iconSuffix(const QString& ico) {
     const QString lastSegment = ico.mid(ico.lastIndexOf(QLatin1Char('/')) + 1);
     const int dot = lastSegment.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : lastSegment.mid(dot + 1);
 }
 
-void readCommonUser(const QJsonObject& u, UserInfo& info)
-{
+void readCommonUser(const QJsonObject& u, UserInfo& info) {
     info.uuid = text(u, "uuid");
     info.id = QString::number(number(u, "id"));
     info.login_name = text(u, "login_name");
@@ -82,8 +79,7 @@ void readCommonUser(const QJsonObject& u, UserInfo& info)
 
 // Returns the cache path when the icon is cached; queues its download when it is cacheable
 // but missing.
-QString cachedUserIcon(const UserInfo& info, bool& cacheable)
-{
+QString cachedUserIcon(const UserInfo& info, bool& cacheable) {
     cacheable = UserRecords::isCacheableIcon(info.ico);
     if (!cacheable)
         return QString();
@@ -100,27 +96,23 @@ QString cachedUserIcon(const UserInfo& info, bool& cacheable)
 
 namespace UserRecords {
 
-bool isCacheableIcon(const QString& ico)
-{
+bool isCacheableIcon(const QString& ico) {
     return ico.startsWith(QLatin1String("http")) && !iconSuffix(ico).isEmpty();
 }
 
-QString iconCachePath(const QString& ico)
-{
+QString iconCachePath(const QString& ico) {
     if (!isCacheableIcon(ico))
         return QString();
     return iconCachePathIn(userHeadIcoDir(), ico);
 }
 
-QString iconCachePathIn(const QString& headIcoDir, const QString& ico)
-{
+QString iconCachePathIn(const QString& headIcoDir, const QString& ico) {
     if (headIcoDir.isEmpty() || !isCacheableIcon(ico))
         return QString();
     return headIcoDir + md5Hex(ico) + QLatin1Char('.') + iconSuffix(ico);
 }
 
-void readLoginUser(const QJsonObject& user, UserInfo& info)
-{
+void readLoginUser(const QJsonObject& user, UserInfo& info) {
     info = UserInfo();
     readCommonUser(user, info);
     info.install_mobile = flag(user, "install_mobile");
@@ -132,8 +124,7 @@ void readLoginUser(const QJsonObject& user, UserInfo& info)
         info.ico_file = info.sex == 1 ? defaultWomanHead() : defaultManHead();
 }
 
-void readProfileUser(const QJsonObject& reply, UserInfo& info)
-{
+void readProfileUser(const QJsonObject& reply, UserInfo& info) {
     info = UserInfo();
     const QJsonObject user = reply.value(QLatin1String("user")).toObject();
     const QJsonObject rel = reply.value(QLatin1String("comp_user_rel")).toObject();
@@ -154,8 +145,7 @@ void readProfileUser(const QJsonObject& reply, UserInfo& info)
         info.ico_file.clear();
 }
 
-void readCompany(const QJsonObject& c, int version, CompanyInfo& info)
-{
+void readCompany(const QJsonObject& c, int version, CompanyInfo& info) {
     info = CompanyInfo();
     info.uuid = text(c, "uuid");
     info.full_name = text(c, "full_name");

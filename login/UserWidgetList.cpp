@@ -18,24 +18,19 @@
 #include "storage/DBManager.h"
 #include "ui/frame/RoundImageWidget.h"
 
-void Login_UserCell_Frame::enterEvent(QEvent* event)
-{
+void Login_UserCell_Frame::enterEvent(QEvent* event) {
     emit sigHover();
     QFrame::enterEvent(event);
 }
 
-void Login_UserCell_Frame::mousePressEvent(QMouseEvent* event)
-{
+void Login_UserCell_Frame::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         emit sig_clicked();
 }
 
 // ---- Userwidget ----
 
-Userwidget::Userwidget(const DBUserInfo& info, QWidget* parent)
-    : QWidget(parent)
-    , m_info(info)
-{
+Userwidget::Userwidget(const DBUserInfo& info, QWidget* parent) : QWidget(parent), m_info(info) {
     setObjectName(QStringLiteral("Userwidget"));
     setWindowTitle(QStringLiteral("Form"));
     resize(180, 40);
@@ -96,30 +91,25 @@ Userwidget::Userwidget(const DBUserInfo& info, QWidget* parent)
     m_delete->hide();
 }
 
-Userwidget::~Userwidget()
-{
+Userwidget::~Userwidget() {
     delete m_timer;
     delete m_head;
 }
 
-void Userwidget::setItemHeight(int h)
-{
+void Userwidget::setItemHeight(int h) {
     setFixedHeight(h);
     m_head->setFixedSize(h - 4, h - 4);
 }
 
-void Userwidget::setNameText(const QString& text)
-{
+void Userwidget::setNameText(const QString& text) {
     m_name->setText(m_name->fontMetrics().elidedText(text, Qt::ElideRight, m_name->width()));
 }
 
-void Userwidget::setLoginIdText(const QString& text)
-{
+void Userwidget::setLoginIdText(const QString& text) {
     m_account->setText(m_account->fontMetrics().elidedText(text, Qt::ElideRight, m_account->width()));
 }
 
-void Userwidget::applyHoverLook(const QString& hoveredUserId)
-{
+void Userwidget::applyHoverLook(const QString& hoveredUserId) {
     m_name->setStyleSheet(QStringLiteral("QLabel{color: #535353;}"));
     m_name->show();
     if (hoveredUserId == m_info.userId) {
@@ -135,8 +125,7 @@ void Userwidget::applyHoverLook(const QString& hoveredUserId)
     }
 }
 
-void Userwidget::animateToHeight(const QString& hoveredUserId, int target)
-{
+void Userwidget::animateToHeight(const QString& hoveredUserId, int target) {
     applyHoverLook(hoveredUserId);
     m_target = target;
     m_current = height();
@@ -147,8 +136,7 @@ void Userwidget::animateToHeight(const QString& hoveredUserId, int target)
     m_timer->start(15);
 }
 
-void Userwidget::on_resizeWidget()
-{
+void Userwidget::on_resizeWidget() {
     m_current += m_growing ? 1 : -1;
     if ((m_growing && m_current > m_target) || (!m_growing && m_current < m_target)) {
         m_timer->stop();
@@ -164,8 +152,7 @@ void Userwidget::on_getHoverSig() { emit sig_hover(m_info.userId); }
 
 void Userwidget::on_getClickedSig() { emit sig_getClick(m_info); }
 
-void Userwidget::on_getDelPbtClickedSig()
-{
+void Userwidget::on_getDelPbtClickedSig() {
     if (!LoginPrompts::instance().confirmDeleteAccount())
         return;
     const QString dir = userDirFor(m_info.userId);
@@ -176,8 +163,7 @@ void Userwidget::on_getDelPbtClickedSig()
 
 // ---- UserWidgetList ----
 
-DBUserInfo UserWidgetList::makeDefaultRecord()
-{
+DBUserInfo UserWidgetList::makeDefaultRecord() {
     DBUserInfo d;
     d.name = QStringLiteral("员工姓名");
     d.userIcon = QStringLiteral(":/defaultHeadImg/UnknownPerson.png");
@@ -189,10 +175,7 @@ DBUserInfo UserWidgetList::makeDefaultRecord()
     return d;
 }
 
-UserWidgetList::UserWidgetList(QWidget* parent)
-    : QWidget(parent)
-    , m_default(makeDefaultRecord())
-{
+UserWidgetList::UserWidgetList(QWidget* parent) : QWidget(parent), m_default(makeDefaultRecord()) {
     setWindowTitle(QStringLiteral("Form"));
     resize(173, 78);
     auto* outer = new QVBoxLayout(this);
@@ -232,15 +215,13 @@ UserWidgetList::UserWidgetList(QWidget* parent)
 
 UserWidgetList::~UserWidgetList() = default;
 
-void UserWidgetList::updateHeights()
-{
+void UserWidgetList::updateHeights() {
     const int h = m_contentHeight + 14 < kMaxScrollHeight ? m_contentHeight + 15 : kMaxScrollHeight;
     m_scroll->setFixedHeight(h);
     setFixedHeight(h + 2);
 }
 
-void UserWidgetList::addUser(const DBUserInfo& info)
-{
+void UserWidgetList::addUser(const DBUserInfo& info) {
     Entry e;
     e.info = info;
     e.row = new Userwidget(info, this);
@@ -256,8 +237,7 @@ void UserWidgetList::addUser(const DBUserInfo& info)
     updateHeights();
 }
 
-void UserWidgetList::clearUsers()
-{
+void UserWidgetList::clearUsers() {
     for (int i = m_entries.size() - 1; i >= 0; --i) {
         m_entries[i].row->hide();
         delete m_entries[i].row;
@@ -266,8 +246,7 @@ void UserWidgetList::clearUsers()
     m_contentHeight = 0;
 }
 
-void UserWidgetList::slotUserWidgetHover(QString userId)
-{
+void UserWidgetList::slotUserWidgetHover(QString userId) {
     int index = -1;
     for (int i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].info.userId == userId) {
@@ -284,14 +263,12 @@ void UserWidgetList::slotUserWidgetHover(QString userId)
     }
 }
 
-void UserWidgetList::highlightUser(const QString& userId)
-{
+void UserWidgetList::highlightUser(const QString& userId) {
     for (const Entry& e : qAsConst(m_entries))
         e.row->applyHoverLook(userId);
 }
 
-void UserWidgetList::slotUserTextEdited(QString text)
-{
+void UserWidgetList::slotUserTextEdited(QString text) {
     if (!text.isEmpty()) {
         for (const Entry& e : qAsConst(m_entries)) {
             if (e.info.mail == text || e.info.userId == text || e.info.loginId == text) {
@@ -303,8 +280,7 @@ void UserWidgetList::slotUserTextEdited(QString text)
     emit sigUserSelectChange(m_default);
 }
 
-void UserWidgetList::onUserWidgetDelete(const DBUserInfo& info)
-{
+void UserWidgetList::onUserWidgetDelete(const DBUserInfo& info) {
     int index = -1;
     for (int i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].info.userId == info.userId) {

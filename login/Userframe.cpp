@@ -11,11 +11,11 @@
 #include "login/UserWidgetList.h"
 
 namespace {
-const char* const kDownArrow = "QPushButton#sud_arrow_pushButton{border-image:url(:/public/dropdownicon.png)}";
+const char* const kDownArrow =
+    "QPushButton#sud_arrow_pushButton{border-image:url(:/public/dropdownicon.png)}";
 const char* const kUpArrow = "QPushButton#sud_arrow_pushButton{border-image:url(:/public/entericon.png)}";
 
-void applyLoginSheet(QWidget* w)
-{
+void applyLoginSheet(QWidget* w) {
     w->setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/login.qss")));
     w->setWindowFlags(w->windowFlags() | Qt::FramelessWindowHint);
     w->setAttribute(Qt::WA_TranslucentBackground);
@@ -24,8 +24,7 @@ void applyLoginSheet(QWidget* w)
 
 // ---- UserName_LineEidt ----
 
-void UserName_LineEidt::mousePressEvent(QMouseEvent* event)
-{
+void UserName_LineEidt::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     if (m_pressCount == 0) {
@@ -40,8 +39,7 @@ void UserName_LineEidt::mousePressEvent(QMouseEvent* event)
     QLineEdit::mousePressEvent(event);
 }
 
-bool UserName_LineEidt::event(QEvent* event)
-{
+bool UserName_LineEidt::event(QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         m_pressCount = 0;
         emit focusOut();
@@ -51,9 +49,7 @@ bool UserName_LineEidt::event(QEvent* event)
 
 // ---- Selectuserdisplay ----
 
-Selectuserdisplay::Selectuserdisplay(QWidget* parent)
-    : QWidget(parent)
-{
+Selectuserdisplay::Selectuserdisplay(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Selectuserdisplay"));
     setWindowTitle(QStringLiteral("Form"));
     resize(243, 34);
@@ -94,13 +90,13 @@ Selectuserdisplay::Selectuserdisplay(QWidget* parent)
     m_arrow->setFocusPolicy(Qt::ClickFocus);
     showDownArrow();
     m_edit->setPlaceholderText(tr("账号"));
-    connect(m_edit, &UserName_LineEidt::sig_simulationPbtClicked, this, &Selectuserdisplay::on_simulationPbtClickedSig);
+    connect(m_edit, &UserName_LineEidt::sig_simulationPbtClicked, this,
+            &Selectuserdisplay::on_simulationPbtClickedSig);
     m_openOnNextPress = true;
     m_arrow->installEventFilter(this);
 }
 
-void Selectuserdisplay::setAccountText(const QString& text)
-{
+void Selectuserdisplay::setAccountText(const QString& text) {
     m_edit->setText(text);
     m_edit->setCursorPosition(0);
     m_edit->clearFocus();
@@ -111,14 +107,12 @@ void Selectuserdisplay::showDownArrow() { m_arrow->setStyleSheet(QString::fromLa
 
 void Selectuserdisplay::showUpArrow() { m_arrow->setStyleSheet(QString::fromLatin1(kUpArrow)); }
 
-void Selectuserdisplay::slotSetDownArrow()
-{
+void Selectuserdisplay::slotSetDownArrow() {
     showDownArrow();
     m_openOnNextPress = true;
 }
 
-void Selectuserdisplay::on_simulationPbtClickedSig()
-{
+void Selectuserdisplay::on_simulationPbtClickedSig() {
     if (m_openOnNextPress)
         return;
     showDownArrow();
@@ -128,14 +122,12 @@ void Selectuserdisplay::on_simulationPbtClickedSig()
 
 void Selectuserdisplay::on_sud_lineEdit_textChanged(const QString& text) { m_accountText = text; }
 
-void Selectuserdisplay::on_sud_lineEdit_textEdited(const QString& text)
-{
+void Selectuserdisplay::on_sud_lineEdit_textEdited(const QString& text) {
     m_accountText = text;
     emit sigtextEdited(text);
 }
 
-bool Selectuserdisplay::eventFilter(QObject* watched, QEvent* event)
-{
+bool Selectuserdisplay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_arrow && event->type() == QEvent::MouseButtonPress) {
         const bool open = m_openOnNextPress;
         emit openUserList(open);
@@ -150,9 +142,7 @@ bool Selectuserdisplay::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Userframe ----
 
-Userframe::Userframe(QWidget* parent)
-    : QWidget(parent)
-{
+Userframe::Userframe(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Userframe"));
     setWindowTitle(QStringLiteral("Form"));
     resize(171, 48);
@@ -186,8 +176,7 @@ void Userframe::setUserId(const QString& id) { m_box->setUserId(id); }
 QString Userframe::accountText() const { return m_box->accountText(); }
 void Userframe::setDownArrow() { m_box->slotSetDownArrow(); }
 
-void Userframe::slotOpenUserList(bool value)
-{
+void Userframe::slotOpenUserList(bool value) {
     if (!value) {
         m_list->hide();
         return;
@@ -200,16 +189,14 @@ void Userframe::slotOpenUserList(bool value)
     m_list->show();
 }
 
-void Userframe::slotUserWidgetClicked(DBUserInfo info)
-{
+void Userframe::slotUserWidgetClicked(DBUserInfo info) {
     m_box->setAccountText(info.loginId);
     m_box->setUserId(info.userId);
     m_list->hide();
     emit sigSwitchoverUser(info);
 }
 
-void Userframe::slotUserWidgetDelete(DBUserInfo& delInfo, DBUserInfo& firstInfo)
-{
+void Userframe::slotUserWidgetDelete(DBUserInfo& delInfo, DBUserInfo& firstInfo) {
     if (delInfo.userId == m_box->userId()) {
         m_box->setAccountText(firstInfo.loginId);
         m_box->setUserId(firstInfo.userId);
@@ -220,8 +207,7 @@ void Userframe::slotUserWidgetDelete(DBUserInfo& delInfo, DBUserInfo& firstInfo)
     m_list->hide();
 }
 
-void Userframe::slotUserAllDeleted(DBUserInfo info)
-{
+void Userframe::slotUserAllDeleted(DBUserInfo info) {
     m_box->setAccountText(QString());
     m_box->setUserId(QStringLiteral("-1"));
     m_list->hide();

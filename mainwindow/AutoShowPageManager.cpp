@@ -13,42 +13,41 @@ namespace {
 const int kCultureWishAuthority = 100003;
 }
 
-AutoShowPageManager::AutoShowPageManager(QObject* parent)
-    : QObject(parent)
-{
-}
+AutoShowPageManager::AutoShowPageManager(QObject* parent) : QObject(parent) {}
 
 AutoShowPageManager::~AutoShowPageManager() = default;
 
-void AutoShowPageManager::slotAdditionalReportContent(QString reportName, QString reportUuid, QString reportDetail)
-{
+void AutoShowPageManager::slotAdditionalReportContent(QString reportName, QString reportUuid,
+                                                      QString reportDetail) {
     m_reportName = reportName;
     m_reportUuid = reportUuid;
     m_reportDetail = reportDetail;
     slotGetCreateReport();
 }
 
-void AutoShowPageManager::slotGetCreateReport()
-{
-    const int result = m_prompt ? m_prompt()
-                                : execTwoButtonBoxNoParent(nullptr, QStringLiteral("工作总结提示"),
-                                                           QIcon(QStringLiteral(":/public/LOGO_online.png")),
-                                                           QStringLiteral("您有新的工作总结需要填写，是否现在打开？"),
-                                                           QStringLiteral("打开总结"), QStringLiteral("稍后再说"), 3);
+void AutoShowPageManager::slotGetCreateReport() {
+    const int result =
+        m_prompt ? m_prompt()
+                 : execTwoButtonBoxNoParent(nullptr, QStringLiteral("工作总结提示"),
+                                            QIcon(QStringLiteral(":/public/LOGO_online.png")),
+                                            QStringLiteral("您有新的工作总结需要填写，是否现在打开？"),
+                                            QStringLiteral("打开总结"), QStringLiteral("稍后再说"), 3);
     // Read after the box closed: a push during the prompt replaced them.
     if (m_mainWork && (result & 1))
-        m_mainWork->slotChangeTabButton(QString(m_reportName), QString(m_reportUuid), QString(m_reportDetail));
+        m_mainWork->slotChangeTabButton(QString(m_reportName), QString(m_reportUuid),
+                                        QString(m_reportDetail));
 }
 
-void AutoShowPageManager::slotAuthoritiesKnown()
-{
+void AutoShowPageManager::slotAuthoritiesKnown() {
     if (m_wishesAsked)
         return;
     const MainWindowHooks& hooks = MainWindowHooks::instance();
     if (!hooks.hasAuthorityType || !hooks.hasAuthorityType(kCultureWishAuthority))
         return;
     m_wishesAsked = true;
-    if (QSettings(userFilePath(1), QSettings::IniFormat).value(QStringLiteral("pw_isremindchecked"), false).toBool())
+    if (QSettings(userFilePath(1), QSettings::IniFormat)
+            .value(QStringLiteral("pw_isremindchecked"), false)
+            .toBool())
         return;
     if (hooks.mainMenuEntry)
         hooks.mainMenuEntry(MainMenu::PresidentWishes);

@@ -7,11 +7,11 @@
 class ExitHost {
 public:
     enum class Prompt {
-        TokenExpired,    // Yes = "重新登录", No = "稍后询问"
-        AnotherLogin,    // bit 1 "重新登录", bit 2 "退出程序", 0 closed
-        LoginVerdict,    // the server's describe text + ",请重新登录"
-        AccountRemoved,  // one close button
-        ForceUpdate,     // bit 1 "立即升级"
+        TokenExpired,   // Yes = "重新登录", No = "稍后询问"
+        AnotherLogin,   // bit 1 "重新登录", bit 2 "退出程序", 0 closed
+        LoginVerdict,   // the server's describe text + ",请重新登录"
+        AccountRemoved, // one close button
+        ForceUpdate,    // bit 1 "立即升级"
         SwitchStartFailed,
         ReloginStartFailed,
     };

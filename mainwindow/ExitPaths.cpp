@@ -9,14 +9,9 @@ namespace {
 const QString kStars = QStringLiteral("*****************************************");
 }
 
-ExitPaths::ExitPaths(ExitHost* host, QObject* parent)
-    : QObject(parent)
-    , m_host(host)
-{
-}
+ExitPaths::ExitPaths(ExitHost* host, QObject* parent) : QObject(parent), m_host(host) {}
 
-void ExitPaths::onMainQuit()
-{
+void ExitPaths::onMainQuit() {
     if (m_released)
         return;
     m_host->hideWindows();
@@ -34,16 +29,14 @@ void ExitPaths::onMainQuit()
     release();
 }
 
-void ExitPaths::onLogOut()
-{
+void ExitPaths::onLogOut() {
     if (m_released)
         return;
     m_host->log(3, QStringLiteral("on_LogOut ") + kStars);
     release();
 }
 
-void ExitPaths::release()
-{
+void ExitPaths::release() {
     if (m_released)
         return;
     m_released = true;
@@ -56,8 +49,7 @@ void ExitPaths::release()
     m_host->releaseRest();
 }
 
-void ExitPaths::onChangeUserLogin()
-{
+void ExitPaths::onChangeUserLogin() {
     if (m_released)
         return;
     m_host->clearAutoLogin();
@@ -66,13 +58,13 @@ void ExitPaths::onChangeUserLogin()
     onMainQuit();
 }
 
-void ExitPaths::onTokenExpired()
-{
+void ExitPaths::onTokenExpired() {
     if (m_tokenPromptOpen || m_released)
         return;
     m_tokenPromptOpen = true;
-    const int answer = m_host->ask(ExitHost::Prompt::TokenExpired,
-                                   QStringLiteral("您已长时间未操作，为了确保账户信息安全，现在需要重新验证身份。"));
+    const int answer =
+        m_host->ask(ExitHost::Prompt::TokenExpired,
+                    QStringLiteral("您已长时间未操作，为了确保账户信息安全，现在需要重新验证身份。"));
     m_tokenPromptOpen = false;
     if (!(answer & ExitHost::kYes))
         return;
@@ -82,12 +74,12 @@ void ExitPaths::onTokenExpired()
     onMainQuit();
 }
 
-void ExitPaths::onAnotherLogin()
-{
+void ExitPaths::onAnotherLogin() {
     if (m_released)
         return;
-    const int answer = m_host->ask(ExitHost::Prompt::AnotherLogin, QStringLiteral("您的账号 ") + getAccountId()
-                                                                        + QStringLiteral(" 在另一个地点登录，您被迫下线"));
+    const int answer =
+        m_host->ask(ExitHost::Prompt::AnotherLogin, QStringLiteral("您的账号 ") + getAccountId() +
+                                                        QStringLiteral(" 在另一个地点登录，您被迫下线"));
     if (answer & ExitHost::kYes) {
         m_host->reconnectEngine();
         return;
@@ -96,8 +88,7 @@ void ExitPaths::onAnotherLogin()
     onMainQuit();
 }
 
-bool ExitPaths::loginResult(int status, const QString& describe)
-{
+bool ExitPaths::loginResult(int status, const QString& describe) {
     if (status == 0)
         return true;
     if (m_released)
@@ -114,22 +105,21 @@ bool ExitPaths::loginResult(int status, const QString& describe)
     return false;
 }
 
-void ExitPaths::offNotifyQuit()
-{
+void ExitPaths::offNotifyQuit() {
     if (m_released)
         return;
     m_host->log(3, QStringLiteral("[StatusChange]: offNotifyQuit offline "));
     setUserStatus(UserStatus(0));
     m_host->sendLogout(false);
-    m_host->ask(ExitHost::Prompt::AccountRemoved,
-                QStringLiteral("该账号已离职，即将退出应用。\n 如需恢复使用，请联系您所在企业的阔文管理员。"));
+    m_host->ask(
+        ExitHost::Prompt::AccountRemoved,
+        QStringLiteral("该账号已离职，即将退出应用。\n 如需恢复使用，请联系您所在企业的阔文管理员。"));
     m_host->removeUserData();
     m_host->log(3, QStringLiteral("offNotifyQuit ") + kStars);
     release();
 }
 
-void ExitPaths::onForceUpdate()
-{
+void ExitPaths::onForceUpdate() {
     if (m_forceUpdateTimer)
         return;
     m_forceUpdateTimer = new QTimer(this);
@@ -138,9 +128,9 @@ void ExitPaths::onForceUpdate()
     m_forceUpdateTimer->start(kFirstUpdatePromptMs);
 }
 
-void ExitPaths::showForceUpdate()
-{
-    const int answer = m_host->ask(ExitHost::Prompt::ForceUpdate, QStringLiteral("您的阔文需要升级才能继续使用。"));
+void ExitPaths::showForceUpdate() {
+    const int answer =
+        m_host->ask(ExitHost::Prompt::ForceUpdate, QStringLiteral("您的阔文需要升级才能继续使用。"));
     if (answer & ExitHost::kYes)
         m_host->startUpdater();
     if (m_forceUpdateTimer)

@@ -3,29 +3,24 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 
-HotKeyEdit::HotKeyEdit(QWidget* parent)
-    : QTextEdit(parent)
-{
+HotKeyEdit::HotKeyEdit(QWidget* parent) : QTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     installEventFilter(this);
     viewport()->installEventFilter(this);
 }
 
-QString HotKeyEdit::comboText(Qt::KeyboardModifiers modifiers, int key)
-{
+QString HotKeyEdit::comboText(Qt::KeyboardModifiers modifiers, int key) {
     if (key == Qt::Key_unknown)
         return QStringLiteral("无");
     return QKeySequence(int(modifiers) | key).toString(QKeySequence::PortableText);
 }
 
-void HotKeyEdit::showCombo()
-{
+void HotKeyEdit::showCombo() {
     clear();
     setText(comboText(m_modifiers, m_key));
 }
 
-void HotKeyEdit::setHotKey(Qt::KeyboardModifiers modifiers, int key)
-{
+void HotKeyEdit::setHotKey(Qt::KeyboardModifiers modifiers, int key) {
     m_modifiers = m_initialModifiers = modifiers;
     m_key = m_initialKey = key;
     showCombo();
@@ -33,8 +28,7 @@ void HotKeyEdit::setHotKey(Qt::KeyboardModifiers modifiers, int key)
 
 bool HotKeyEdit::isChanged() const { return m_key != m_initialKey || m_modifiers != m_initialModifiers; }
 
-void HotKeyEdit::keyPressEvent(QKeyEvent* event)
-{
+void HotKeyEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     const int key = event->key();
     if (key == Qt::Key_Return)
@@ -62,18 +56,16 @@ void HotKeyEdit::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void HotKeyEdit::focusOutEvent(QFocusEvent*)
-{
-    if (m_key == Qt::Key_unknown || m_key == Qt::Key_Alt || m_key == Qt::Key_Shift || m_key == Qt::Key_Control
-        || m_modifiers == Qt::NoModifier) {
+void HotKeyEdit::focusOutEvent(QFocusEvent*) {
+    if (m_key == Qt::Key_unknown || m_key == Qt::Key_Alt || m_key == Qt::Key_Shift ||
+        m_key == Qt::Key_Control || m_modifiers == Qt::NoModifier) {
         setText(QStringLiteral("无"));
         m_key = Qt::Key_unknown;
     }
     setEnabled(false);
 }
 
-bool HotKeyEdit::eventFilter(QObject* watched, QEvent* event)
-{
+bool HotKeyEdit::eventFilter(QObject* watched, QEvent* event) {
     // No text may be composed into the field.
     if (event->type() == QEvent::InputMethod || event->type() == QEvent::InputMethodQuery)
         return event->type() == QEvent::InputMethod;

@@ -13,10 +13,7 @@ HotKeyManager* g_instance = nullptr;
 }
 
 HotKeyManager::HotKeyManager(quintptr windowHandle, QObject* parent, GlobalHotKey* backend)
-    : QObject(parent)
-    , m_backend(backend ? backend : globalHotKey())
-    , m_window(windowHandle)
-{
+    : QObject(parent), m_backend(backend ? backend : globalHotKey()), m_window(windowHandle) {
     g_instance = this;
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     HotKeyInfo info;
@@ -36,8 +33,7 @@ HotKeyManager::HotKeyManager(quintptr windowHandle, QObject* parent, GlobalHotKe
         connect(hub, &Qv_PublicSignal::sigHotkeyChange, this, &HotKeyManager::slotHotkeyChange);
 }
 
-HotKeyManager::~HotKeyManager()
-{
+HotKeyManager::~HotKeyManager() {
     for (const HotKeyInfo& info : qAsConst(m_keys)) {
         if (info.registered)
             m_backend->unregisterKey(info.id);
@@ -52,23 +48,29 @@ int HotKeyManager::cutScreenHotKeyId() const { return m_keys.isEmpty() ? 0 : m_k
 
 bool HotKeyManager::isCutScreenRegisterFailed() const { return !m_keys.isEmpty() && m_keys.first().failed; }
 
-unsigned HotKeyManager::modifierFlags(Qt::KeyboardModifiers modifiers)
-{
+unsigned HotKeyManager::modifierFlags(Qt::KeyboardModifiers modifiers) {
     using G = GlobalHotKey;
     switch (int(modifiers)) {
-    case Qt::ShiftModifier: return G::ModShift;
-    case Qt::ControlModifier: return G::ModControl;
-    case Qt::ControlModifier | Qt::ShiftModifier: return G::ModControl | G::ModShift;
-    case Qt::AltModifier: return G::ModAlt;
-    case Qt::AltModifier | Qt::ShiftModifier: return G::ModAlt | G::ModShift;
-    case Qt::ControlModifier | Qt::AltModifier: return G::ModControl | G::ModAlt;
-    case Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier: return G::ModControl | G::ModAlt | G::ModShift;
-    default: return 0;
+    case Qt::ShiftModifier:
+        return G::ModShift;
+    case Qt::ControlModifier:
+        return G::ModControl;
+    case Qt::ControlModifier | Qt::ShiftModifier:
+        return G::ModControl | G::ModShift;
+    case Qt::AltModifier:
+        return G::ModAlt;
+    case Qt::AltModifier | Qt::ShiftModifier:
+        return G::ModAlt | G::ModShift;
+    case Qt::ControlModifier | Qt::AltModifier:
+        return G::ModControl | G::ModAlt;
+    case Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier:
+        return G::ModControl | G::ModAlt | G::ModShift;
+    default:
+        return 0;
     }
 }
 
-void HotKeyManager::registerHotKey(HotKeyInfo& info)
-{
+void HotKeyManager::registerHotKey(HotKeyInfo& info) {
     if (info.key == Qt::Key_unknown) {
         info.failed = false;
         return;
@@ -78,8 +80,7 @@ void HotKeyManager::registerHotKey(HotKeyInfo& info)
     info.failed = !info.registered;
 }
 
-void HotKeyManager::onCutScreenHotKey()
-{
+void HotKeyManager::onCutScreenHotKey() {
     if (m_capturing)
         return;
     const auto& start = MainWindowHooks::instance().startScreenshot;
@@ -92,8 +93,7 @@ void HotKeyManager::onCutScreenHotKey()
     });
 }
 
-void HotKeyManager::slotShotScreenFinished(bool isok)
-{
+void HotKeyManager::slotShotScreenFinished(bool isok) {
     m_capturing = false;
     if (isok) {
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
@@ -101,8 +101,7 @@ void HotKeyManager::slotShotScreenFinished(bool isok)
     }
 }
 
-void HotKeyManager::slotHotkeyChange(int keytype, Qt::KeyboardModifiers modkey, int key, uint virtualKey)
-{
+void HotKeyManager::slotHotkeyChange(int keytype, Qt::KeyboardModifiers modkey, int key, uint virtualKey) {
     if (keytype != 0 || m_keys.isEmpty())
         return;
     HotKeyInfo& info = m_keys[0];
@@ -116,8 +115,7 @@ void HotKeyManager::slotHotkeyChange(int keytype, Qt::KeyboardModifiers modkey, 
         emit hub->sigHotkeyChangeResult(0);
 }
 
-bool HotKeyManager::isHotKeyTaken(Qt::KeyboardModifiers modifiers, int key, uint virtualKey)
-{
+bool HotKeyManager::isHotKeyTaken(Qt::KeyboardModifiers modifiers, int key, uint virtualKey) {
     HotKeyInfo probe;
     probe.id = m_backend->addAtom(QStringLiteral("QuorVaneHotKeyIdTest"));
     probe.modifiers = modifiers;

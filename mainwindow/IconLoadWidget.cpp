@@ -4,9 +4,7 @@
 #include <QLabel>
 #include <QTimer>
 
-IconLoadWidget::IconLoadWidget(QWidget* parent)
-    : QWidget(parent)
-{
+IconLoadWidget::IconLoadWidget(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -19,19 +17,16 @@ IconLoadWidget::IconLoadWidget(QWidget* parent)
     m_timer->start(kFrameMs);
 }
 
-IconLoadWidget::~IconLoadWidget()
-{
+IconLoadWidget::~IconLoadWidget() {
     m_timer->stop();
     m_timer->deleteLater();
 }
 
-QString IconLoadWidget::frameStyle(int frame)
-{
+QString IconLoadWidget::frameStyle(int frame) {
     return QStringLiteral("image: url(:/public/loadingicon%1.png)").arg(frame);
 }
 
-void IconLoadWidget::showFrame(int frame)
-{
+void IconLoadWidget::showFrame(int frame) {
     m_frame = frame;
     m_label->setStyleSheet(frameStyle(frame));
 }
@@ -39,8 +34,7 @@ void IconLoadWidget::showFrame(int frame)
 void IconLoadWidget::start() { m_timer->start(kFrameMs); }
 void IconLoadWidget::stop() { m_timer->stop(); }
 
-void IconLoadWidget::changePicture()
-{
+void IconLoadWidget::changePicture() {
     ++m_counter;
     if (m_counter > 5) {
         m_counter = 0;

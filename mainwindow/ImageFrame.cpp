@@ -2,14 +2,9 @@
 
 #include <QMouseEvent>
 
-ImageFrame::ImageFrame(QWidget* parent)
-    : QFrame(parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-}
+ImageFrame::ImageFrame(QWidget* parent) : QFrame(parent) { setFocusPolicy(Qt::NoFocus); }
 
-void ImageFrame::mousePressEvent(QMouseEvent* event)
-{
+void ImageFrame::mousePressEvent(QMouseEvent* event) {
     if (event->buttons() == Qt::LeftButton) {
         emit sig_clicked();
         event->accept();

@@ -13,8 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QFrame* plainFrame(const char* name, QWidget* parent)
-{
+QFrame* plainFrame(const char* name, QWidget* parent) {
     auto* f = new QFrame(parent);
     f->setObjectName(QLatin1String(name));
     f->setFrameShape(QFrame::NoFrame);
@@ -22,9 +21,9 @@ QFrame* plainFrame(const char* name, QWidget* parent)
     return f;
 }
 
-QString expandStyle(const char* image)
-{
-    return QStringLiteral("QPushButton#expand{border: none;image: url(:/public/%1.png);}").arg(QLatin1String(image));
+QString expandStyle(const char* image) {
+    return QStringLiteral("QPushButton#expand{border: none;image: url(:/public/%1.png);}")
+        .arg(QLatin1String(image));
 }
 
 const QString kNormalName = QStringLiteral("font: 14px \"Microsoft YaHei\";color: #647092;");
@@ -34,9 +33,7 @@ const QString kSelectedAppend = QStringLiteral("font: 12px \"Microsoft YaHei\";c
 } // namespace
 
 IndexWidgetItem::IndexWidgetItem(NavigationRecord* record, QWidget* parent)
-    : QWidget(parent)
-    , m_record(record)
-{
+    : QWidget(parent), m_record(record) {
     setObjectName(QStringLiteral("IndexWidgetItem"));
     resize(369, 34);
     auto* outer = new QHBoxLayout(this);
@@ -121,10 +118,11 @@ IndexWidgetItem::IndexWidgetItem(NavigationRecord* record, QWidget* parent)
     m_name->setMinimumWidth(qMax(6, m_name->sizeHint().width()));
     m_name->installEventFilter(this);
     m_expand->installEventFilter(this);
-    m_expand->setStyleSheet(QStringLiteral("QPushButton#expand{border: none;border-image: url(:/public/treemoren.png);}"));
+    m_expand->setStyleSheet(
+        QStringLiteral("QPushButton#expand{border: none;border-image: url(:/public/treemoren.png);}"));
     m_viewed->setStyleSheet(QStringLiteral("font: 13px \"Microsoft YaHei\";color: #647092;"));
-    m_subordinates->setStyleSheet(
-        QStringLiteral("QPushButton#SubordinatespushButton{border:none;image:url(:/public/switchicon.png);}"));
+    m_subordinates->setStyleSheet(QStringLiteral(
+        "QPushButton#SubordinatespushButton{border:none;image:url(:/public/switchicon.png);}"));
     m_expand->setCheckable(true);
     m_expand->setChecked(true);
     m_line = new QLabel(this);
@@ -132,7 +130,8 @@ IndexWidgetItem::IndexWidgetItem(NavigationRecord* record, QWidget* parent)
     m_line->setStyleSheet(QStringLiteral("QLabel#line{border: none; background: #0aa8e3}"));
     m_line->setFixedWidth(1);
     m_line->hide();
-    m_unread->setStyleSheet(QStringLiteral("QLabel{background-color: rgba(247,90,80,90%);border-radius:5px;}"));
+    m_unread->setStyleSheet(
+        QStringLiteral("QLabel{background-color: rgba(247,90,80,90%);border-radius:5px;}"));
     m_unread->hide();
     m_append->setVisible(type == 13);
     m_append->setStyleSheet(kNormalAppend);
@@ -140,28 +139,27 @@ IndexWidgetItem::IndexWidgetItem(NavigationRecord* record, QWidget* parent)
 
 IndexWidgetItem::~IndexWidgetItem() { delete m_loading; }
 
-QString IndexWidgetItem::iconStyle(int type, int state)
-{
+QString IndexWidgetItem::iconStyle(int type, int state) {
     struct Icon {
         const char* file;
         bool background;
     };
     static const Icon icons[] = {
-        {"opw_task", false},          {"opw_docuCenter", false}, {"opw_workAttendance", true},
-        {"opw_systemManage", true},   {"opw_workSummary", false}, {"opw_postBar", false},
-        {"opw_objManage", false},     {"opw_emailBox", true},     {"opw_project", true},
-        {"opw_reimburse", true},      {"opw_crm", true},          {"opw_latestContacts", true},
+        {"opw_task", false},        {"opw_docuCenter", false},  {"opw_workAttendance", true},
+        {"opw_systemManage", true}, {"opw_workSummary", false}, {"opw_postBar", false},
+        {"opw_objManage", false},   {"opw_emailBox", true},     {"opw_project", true},
+        {"opw_reimburse", true},    {"opw_crm", true},          {"opw_latestContacts", true},
     };
     if (type < 2 || type > 13)
         return QString();
     const Icon& icon = icons[type - 2];
     return (icon.background ? QStringLiteral("QLabel{border:none; background-image:url(:/public/")
-                            : QStringLiteral("QLabel{border:none;image:url(:/public/"))
-           + QLatin1String(icon.file) + (state == 1 ? QString() : QStringLiteral("H")) + QStringLiteral(".png);}");
+                            : QStringLiteral("QLabel{border:none;image:url(:/public/")) +
+           QLatin1String(icon.file) + (state == 1 ? QString() : QStringLiteral("H")) +
+           QStringLiteral(".png);}");
 }
 
-void IndexWidgetItem::setItemStyle(int type, int state)
-{
+void IndexWidgetItem::setItemStyle(int type, int state) {
     const QString icon = iconStyle(type, state);
     if (!icon.isEmpty())
         m_icon->setStyleSheet(icon);
@@ -169,21 +167,18 @@ void IndexWidgetItem::setItemStyle(int type, int state)
     m_append->setStyleSheet(state == 1 ? kNormalAppend : kSelectedAppend);
 }
 
-void IndexWidgetItem::setSubordinateTreeView(NavigationView* view)
-{
+void IndexWidgetItem::setSubordinateTreeView(NavigationView* view) {
     m_view = view;
     connect(m_subordinates, &QPushButton::clicked, this, &IndexWidgetItem::slotShowSubordinatesList,
             Qt::UniqueConnection);
 }
 
-void IndexWidgetItem::slotShowSubordinatesList()
-{
+void IndexWidgetItem::slotShowSubordinatesList() {
     if (m_view)
         m_view->showSubordinatesList(m_subordinates->mapToGlobal(QPoint(0, m_subordinates->height())));
 }
 
-void IndexWidgetItem::on_expand_clicked()
-{
+void IndexWidgetItem::on_expand_clicked() {
     if (!m_view || !m_record)
         return;
     if (m_view->isItemExpanded(m_record)) {
@@ -204,8 +199,7 @@ void IndexWidgetItem::on_expand_clicked()
     }
 }
 
-void IndexWidgetItem::expandItem()
-{
+void IndexWidgetItem::expandItem() {
     m_expand->setChecked(true);
     m_expand->setStyleSheet(expandStyle("treemoren"));
     if (m_view && m_record)
@@ -214,8 +208,7 @@ void IndexWidgetItem::expandItem()
 
 void IndexWidgetItem::setUnreadFlagVisible(bool visible) { m_unread->setVisible(visible); }
 
-void IndexWidgetItem::setViewedUserName(const QString& id, int)
-{
+void IndexWidgetItem::setViewedUserName(const QString& id, int) {
     m_viewed->show();
     if (id == getUserId()) {
         m_viewed->hide();
@@ -232,16 +225,14 @@ void IndexWidgetItem::setViewedUserName(const QString& id, int)
 void IndexWidgetItem::setAppendText(const QString& text) { m_append->setText(text); }
 void IndexWidgetItem::setSubordinatesButtonVisible(bool visible) { m_subordinates->setVisible(visible); }
 
-void IndexWidgetItem::startLoadingIcon()
-{
+void IndexWidgetItem::startLoadingIcon() {
     if (m_loading)
         return;
     m_loading = new IconLoadWidget;
     m_loadLayout->addWidget(m_loading);
 }
 
-void IndexWidgetItem::stopLoadingIcon()
-{
+void IndexWidgetItem::stopLoadingIcon() {
     if (!m_loading)
         return;
     m_loadLayout->removeWidget(m_loading);
@@ -251,15 +242,13 @@ void IndexWidgetItem::stopLoadingIcon()
 
 void IndexWidgetItem::setLineVisible(bool visible) { m_line->setVisible(visible); }
 
-void IndexWidgetItem::resizeEvent(QResizeEvent* event)
-{
+void IndexWidgetItem::resizeEvent(QResizeEvent* event) {
     m_line->setFixedWidth(width());
     m_line->move(0, height() - 1);
     QWidget::resizeEvent(event);
 }
 
-bool IndexWidgetItem::eventFilter(QObject* watched, QEvent* event)
-{
+bool IndexWidgetItem::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Enter && event->type() != QEvent::Leave)
         return QWidget::eventFilter(watched, event);
     if (watched == m_expand) {

@@ -17,8 +17,7 @@
 namespace {
 
 // Every row of one statement on the plain file; false when the file or the table cannot be read.
-bool readRows(const QString& file, const QString& sql, QList<QVariantList>& rows)
-{
+bool readRows(const QString& file, const QString& sql, QList<QVariantList>& rows) {
     const QString conn = QStringLiteral("legacy_draft_db");
     std::unique_ptr<QSqlQuery> q(SqliteHelper::query(conn, file, sql));
     const bool ok = q != nullptr && q->isActive();
@@ -33,8 +32,7 @@ bool readRows(const QString& file, const QString& sql, QList<QVariantList>& rows
     return ok;
 }
 
-LegacyDraftImport::Outcome finish(const QString& oldFile, bool stored)
-{
+LegacyDraftImport::Outcome finish(const QString& oldFile, bool stored) {
     if (stored && QFile::remove(oldFile))
         return LegacyDraftImport::Imported;
     LegacyDraftImport::setAside(oldFile);
@@ -43,8 +41,7 @@ LegacyDraftImport::Outcome finish(const QString& oldFile, bool stored)
 
 } // namespace
 
-QString LegacyDraftImport::setAside(const QString& file)
-{
+QString LegacyDraftImport::setAside(const QString& file) {
     const QFileInfo info(file);
     QDir folder = info.dir();
     if (!folder.mkpath(QStringLiteral("legacy")))
@@ -55,13 +52,14 @@ QString LegacyDraftImport::setAside(const QString& file)
     return QFile::rename(file, target) ? target : QString();
 }
 
-LegacyDraftImport::Outcome LegacyDraftImport::importTaskDrafts(const QString& folder, const QString& password)
-{
+LegacyDraftImport::Outcome LegacyDraftImport::importTaskDrafts(const QString& folder,
+                                                               const QString& password) {
     const QString oldFile = QDir(folder).filePath(QStringLiteral("taskdraft.db"));
     QList<QVariantList> bases;
     QList<QVariantList> files;
-    if (!readRows(oldFile, QStringLiteral("SELECT ID,COMMENT FROM DB_TASK_DRAFT_BASE"), bases)
-        || !readRows(oldFile, QStringLiteral("SELECT ID,DRAFT_ID,NAME,SIZE,PATH,URL FROM DB_TASK_DRAFT_FILE"), files))
+    if (!readRows(oldFile, QStringLiteral("SELECT ID,COMMENT FROM DB_TASK_DRAFT_BASE"), bases) ||
+        !readRows(oldFile, QStringLiteral("SELECT ID,DRAFT_ID,NAME,SIZE,PATH,URL FROM DB_TASK_DRAFT_FILE"),
+                  files))
         return finish(oldFile, false);
     QMap<QString, TaskCommentDraft> drafts;
     for (const QVariantList& b : qAsConst(bases))
@@ -89,17 +87,19 @@ LegacyDraftImport::Outcome LegacyDraftImport::importTaskDrafts(const QString& fo
     return finish(oldFile, stored);
 }
 
-LegacyDraftImport::Outcome LegacyDraftImport::importMailDrafts(const QString& folder, const QString& password)
-{
+LegacyDraftImport::Outcome LegacyDraftImport::importMailDrafts(const QString& folder,
+                                                               const QString& password) {
     const QString oldFile = QDir(folder).filePath(QStringLiteral("maildraft.db"));
     QList<QVariantList> bases;
     QList<QVariantList> users;
     QList<QVariantList> files;
-    if (!readRows(oldFile, QStringLiteral("SELECT ID,TITLE,CONTENT,TYPE,ISTOEVERYONE FROM TBL_DRAFT_BASE"), bases)
-        || !readRows(oldFile, QStringLiteral("SELECT UUID,CONTACT,TYPE,DRAFTID FROM TBL_DRAFT_USERS"), users)
-        || !readRows(oldFile,
-                     QStringLiteral("SELECT ID,PATH,NAME,SIZE,URL,DRAFTID,EXPIRE_TIME,IS_BIG_FILE FROM TBL_DRAFT_FILES"),
-                     files))
+    if (!readRows(oldFile, QStringLiteral("SELECT ID,TITLE,CONTENT,TYPE,ISTOEVERYONE FROM TBL_DRAFT_BASE"),
+                  bases) ||
+        !readRows(oldFile, QStringLiteral("SELECT UUID,CONTACT,TYPE,DRAFTID FROM TBL_DRAFT_USERS"), users) ||
+        !readRows(oldFile,
+                  QStringLiteral(
+                      "SELECT ID,PATH,NAME,SIZE,URL,DRAFTID,EXPIRE_TIME,IS_BIG_FILE FROM TBL_DRAFT_FILES"),
+                  files))
         return finish(oldFile, false);
     QMap<QString, MailDraft> drafts;
     for (const QVariantList& b : qAsConst(bases)) {

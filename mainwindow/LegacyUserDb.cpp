@@ -10,12 +10,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-const char* const LegacyUserDb::kOldUserFiles[9] = {"chatcontact.db", "chatrecord.db", "inbox.db",
-                                                    "inbox_contact.db", "maildraft.db", "setting.db",
-                                                    "org.db", "task.db", "taskdraft.db"};
+const char* const LegacyUserDb::kOldUserFiles[9] = {"chatcontact.db",   "chatrecord.db", "inbox.db",
+                                                    "inbox_contact.db", "maildraft.db",  "setting.db",
+                                                    "org.db",           "task.db",       "taskdraft.db"};
 
-QList<DBUserInfo> LegacyUserDb::readAccounts(const QString& userDbFile)
-{
+QList<DBUserInfo> LegacyUserDb::readAccounts(const QString& userDbFile) {
     QList<DBUserInfo> users;
     const QString conn = QStringLiteral("old_user_db");
     QSqlQuery* q = SqliteHelper::query(conn, userDbFile, QStringLiteral("SELECT * FROM USERS"));
@@ -45,8 +44,7 @@ QList<DBUserInfo> LegacyUserDb::readAccounts(const QString& userDbFile)
     return users;
 }
 
-QList<DBUserInfo> LegacyUserDb::migrate(const QString& usersFolder, const Store& store)
-{
+QList<DBUserInfo> LegacyUserDb::migrate(const QString& usersFolder, const Store& store) {
     QList<DBUserInfo> users;
     if (usersFolder.isEmpty())
         return users;

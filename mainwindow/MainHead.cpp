@@ -18,8 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QFrame* plainFrame(const QString& name, QWidget* parent)
-{
+QFrame* plainFrame(const QString& name, QWidget* parent) {
     auto* f = new QFrame(parent);
     f->setObjectName(name);
     f->setFrameShape(QFrame::NoFrame);
@@ -28,9 +27,7 @@ QFrame* plainFrame(const QString& name, QWidget* parent)
 }
 } // namespace
 
-MainHead::MainHead(QWidget* parent)
-    : QWidget(parent)
-{
+MainHead::MainHead(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MainHead"));
     resize(133, 44);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -112,8 +109,7 @@ MainHead::MainHead(QWidget* parent)
     connect(m_selectButton, &QPushButton::clicked, this, &MainHead::slotOperPb);
 }
 
-MainHead::~MainHead()
-{
+MainHead::~MainHead() {
     if (m_statusMenu)
         m_statusMenu->deleteLater();
     if (m_operMenu)
@@ -122,43 +118,47 @@ MainHead::~MainHead()
 
 QString MainHead::shownName() const { return m_name->text(); }
 
-QString MainHead::stateStyle(int status)
-{
+QString MainHead::stateStyle(int status) {
     const char* icon = nullptr;
     switch (status) {
-    case 0: icon = "Offline12"; break;
-    case 1: icon = "Online12"; break;
-    case 3: icon = "Busy12"; break;
-    case 4: icon = "Leave12"; break;
-    default: return QString();
+    case 0:
+        icon = "Offline12";
+        break;
+    case 1:
+        icon = "Online12";
+        break;
+    case 3:
+        icon = "Busy12";
+        break;
+    case 4:
+        icon = "Leave12";
+        break;
+    default:
+        return QString();
     }
     return QStringLiteral("QPushButton#m_stateiconpushbutton{border:none;image: url(:/public/%1.png);}")
         .arg(QLatin1String(icon));
 }
 
-void MainHead::setUserInfo(const QString& name, const QString& headImage, UserStatus status)
-{
+void MainHead::setUserInfo(const QString& name, const QString& headImage, UserStatus status) {
     setUserNameAndPhoto(name, headImage);
     on_UserStatusChange(status);
 }
 
-void MainHead::setUserNameAndPhoto(const QString& name, const QString& headImage)
-{
+void MainHead::setUserNameAndPhoto(const QString& name, const QString& headImage) {
     m_name->setText(name);
     m_headImage = headImage;
     m_photo->setImage(headImage, name);
 }
 
-void MainHead::on_UserStatusChange(UserStatus status)
-{
+void MainHead::on_UserStatusChange(UserStatus status) {
     const QString style = stateStyle(int(status));
     if (!style.isEmpty())
         m_stateButton->setStyleSheet(style);
     m_photo->setOpacity(int(status) == 0 ? 0.5 : 1.0);
 }
 
-void MainHead::on_UserInfoUpdate(QString uid)
-{
+void MainHead::on_UserInfoUpdate(QString uid) {
     if (uid != getUserId())
         return;
     m_headImage = getUserHeadIco();
@@ -166,8 +166,7 @@ void MainHead::on_UserInfoUpdate(QString uid)
     m_name->setText(getUserName());
 }
 
-void MainHead::on_UserHeadImgChange()
-{
+void MainHead::on_UserHeadImgChange() {
     if (QFile::exists(m_headImage)) {
         m_retry->stop();
         m_photo->setImage(m_headImage, m_name->text());
@@ -177,14 +176,12 @@ void MainHead::on_UserHeadImgChange()
         m_retry->start();
 }
 
-void MainHead::on_getClickedSig()
-{
+void MainHead::on_getClickedSig() {
     if (MainWindowHooks::instance().showProinfoPage)
         MainWindowHooks::instance().showProinfoPage();
 }
 
-void MainHead::slotClickedChangeStatusPb()
-{
+void MainHead::slotClickedChangeStatusPb() {
     const QRect r = m_stateButton->geometry();
     const QPoint at = mapToGlobal(QPoint(r.x() + r.width(), r.y() + r.height()));
     if (!m_statusMenu)
@@ -192,8 +189,7 @@ void MainHead::slotClickedChangeStatusPb()
     m_statusMenu->menu()->exec(at);
 }
 
-void MainHead::slotOperPb()
-{
+void MainHead::slotOperPb() {
     const QRect r = m_selectButton->geometry();
     const QPoint at = mapToGlobal(QPoint(r.x() + r.width(), r.y() + r.height()));
     if (!m_operMenu)
@@ -201,8 +197,7 @@ void MainHead::slotOperPb()
     m_operMenu->menu()->exec(at);
 }
 
-void MainHead::mousePressEvent(QMouseEvent* event)
-{
+void MainHead::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::OtherFocusReason);
     QWidget::mousePressEvent(event);
 }

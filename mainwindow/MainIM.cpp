@@ -9,9 +9,7 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
-MainIM::MainIM(QWidget* parent)
-    : QWidget(parent)
-{
+MainIM::MainIM(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MainIM"));
     resize(134, 446);
     setWindowOpacity(1.0);
@@ -33,8 +31,7 @@ MainIM::MainIM(QWidget* parent)
 
 MainIM::~MainIM() = default;
 
-void MainIM::initUserList()
-{
+void MainIM::initUserList() {
     const MainWindowHooks& hooks = MainWindowHooks::instance();
     if (!m_list && hooks.latelyListView && (m_list = hooks.latelyListView()))
         m_latelyLayout->addWidget(m_list);
@@ -47,32 +44,29 @@ void MainIM::initUserList()
     if (hooks.onInitFinish)
         hooks.onInitFinish(this, [this] { slotLatelyTreeSuccess(); });
     if (Im_UserListManager* hub = Im_UserListManager::instance())
-        connect(hub, &Im_UserListManager::sigInitFailed, this, &MainIM::slotLatelyTreeFailed, Qt::UniqueConnection);
+        connect(hub, &Im_UserListManager::sigInitFailed, this, &MainIM::slotLatelyTreeFailed,
+                Qt::UniqueConnection);
 }
 
-void MainIM::slotLatelyTreeFailed()
-{
+void MainIM::slotLatelyTreeFailed() {
     m_prompt->showError();
     m_prompt->show();
 }
 
-void MainIM::slotReload()
-{
+void MainIM::slotReload() {
     m_prompt->showLoading();
     // Only the parts of the first load that failed are asked again.
     if (Im_UserListManager* hub = Im_UserListManager::instance())
         hub->loadInitialData();
 }
 
-void MainIM::slotLatelyTreeSuccess()
-{
+void MainIM::slotLatelyTreeSuccess() {
     m_prompt->hide();
     if (m_list)
         m_list->show();
 }
 
-void MainIM::paintEvent(QPaintEvent* event)
-{
+void MainIM::paintEvent(QPaintEvent* event) {
     QStyleOption opt;
     opt.initFrom(this);
     QPainter p(this);

@@ -8,9 +8,7 @@
 #include <QAction>
 #include <QMenu>
 
-MainMenu::MainMenu(QWidget* parent)
-    : QWidget(parent)
-{
+MainMenu::MainMenu(QWidget* parent) : QWidget(parent) {
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/mainmenu.qss")));
     m_menu = new QMenu(this);
     const auto& has = MainWindowHooks::instance().hasAuthorityType;
@@ -35,15 +33,13 @@ MainMenu::MainMenu(QWidget* parent)
     connect(m_menu, &QMenu::triggered, this, &MainMenu::slotTriggered);
 }
 
-QAction* MainMenu::addEntry(QMenu* menu, const char* text, int code)
-{
+QAction* MainMenu::addEntry(QMenu* menu, const char* text, int code) {
     QAction* action = menu->addAction(tr(text));
     action->setData(code);
     return action;
 }
 
-void MainMenu::slotTriggered(QAction* action)
-{
+void MainMenu::slotTriggered(QAction* action) {
     if (!action)
         return;
     const int code = action->data().toInt();
@@ -70,6 +66,7 @@ void MainMenu::slotTriggered(QAction* action)
         if (hooks.mainMenuEntry)
             hooks.mainMenuEntry(code);
         break;
-    default: break;
+    default:
+        break;
     }
 }

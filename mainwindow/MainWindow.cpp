@@ -22,15 +22,16 @@
 #include "mainwindow/ExitPaths.h"
 #include "mainwindow/HotKeyManager.h"
 #include "mainwindow/LegacyUserDb.h"
-#include "mainwindow/ManagerOwner.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainIM.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWork.h"
+#include "mainwindow/ManagerOwner.h"
 #include "mainwindow/OnlineStateAutoChange.h"
 #include "mainwindow/StartRules.h"
 #include "mainwindow/Trayicon.h"
 #include "mainwindow/UpdaterProcesses.h"
+#include "mainwindow/UserSession.h"
 #include "org/DBOrg.h"
 #include "org/OrgStoreHooks.h"
 #include "pages/AlonePageManager.h"
@@ -38,15 +39,14 @@
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 #include "sync/SyncManager.h"
-#include "transfer/FileDownTransferManager.h"
 #include "sync/SyncStartup.h"
+#include "transfer/FileDownTransferManager.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "ui/frame/FrameHooks.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
-#include "mainwindow/UserSession.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -71,8 +71,7 @@ constexpr int kUnreadDelayMs = 30000;
 constexpr int kFirstUpdateCheckMs = 600000;
 constexpr int kUpdateCheckPeriodMs = 86400000;
 
-bool startDetached(const QString& program, const QStringList& args)
-{
+bool startDetached(const QString& program, const QStringList& args) {
     if (g_starter)
         return g_starter(program, args);
     return QProcess::startDetached(program, args);
@@ -86,8 +85,7 @@ QString settingsPath() { return userFilePath(1); }
 MainWindow* MainWindow::instance() { return g_instance; }
 void MainWindow::setProcessStarter(ProcessStarter starter) { g_starter = std::move(starter); }
 
-void MainWindow::prepareStart()
-{
+void MainWindow::prepareStart() {
     // Every server action moves itself to this thread.
     *mainThreadHolder() = QThread::currentThread();
 
@@ -120,8 +118,7 @@ void MainWindow::prepareStart()
     });
 }
 
-void MainWindow::installStartHooks()
-{
+void MainWindow::installStartHooks() {
     VerifyCodeGetFetcher::install();
     OrgStoreHooks::install();
     // The org store's groups for the engine layer, the task sync for the pushes.
@@ -130,9 +127,7 @@ void MainWindow::installStartHooks()
 }
 
 MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
-    : WinMainWidget(parent)
-    , m_owner(parts.owner)
-{
+    : WinMainWidget(parent), m_owner(parts.owner) {
     m_sharedMemory1 = new QSharedMemory(this);
     m_sharedMemory2 = new QSharedMemory(this);
     g_instance = this;
@@ -224,7 +219,8 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     m_autoShowPageManager->setMainWork(m_mainWork);
     // There is no user guide to wait for: the culture wish follows the authorities.
     if (auto* auth = qobject_cast<AuthorityManager*>(m_authorityManager))
-        connect(auth, &AuthorityManager::authGetFinish, m_autoShowPageManager, &AutoShowPageManager::slotAuthoritiesKnown);
+        connect(auth, &AuthorityManager::authGetFinish, m_autoShowPageManager,
+                &AutoShowPageManager::slotAuthoritiesKnown);
     connect(m_pushMsgManager, &pushMsgManager::sigNotifyEPersonStatus, this, &MainWindow::offNotifyQuit);
     // A setting changed on another client of this user applies now, not at the next sign-in.
     connect(m_pushMsgManager, &pushMsgManager::sigSessionSettingPushed, this,
@@ -245,14 +241,14 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     m_login->activateWindow();
 }
 
-MainWindow::~MainWindow()
-{
+MainWindow::~MainWindow() {
     // Written only while someone is signed in: a departed user's folder is gone for good.
     if (m_started && !getUserId().isEmpty() && m_splitter) {
         QVariantList sizes;
         for (int s : m_splitter->sizes())
             sizes << s;
-        QSettings(settingsPath(), QSettings::IniFormat).setValue(QStringLiteral("navigationSplitterSizes"), sizes);
+        QSettings(settingsPath(), QSettings::IniFormat)
+            .setValue(QStringLiteral("navigationSplitterSizes"), sizes);
     }
     delete m_login;
     delete m_trayIcon;
@@ -267,8 +263,7 @@ MainWindow::~MainWindow()
 
 bool MainWindow::isQuitting() const { return m_exit && m_exit->isReleased(); }
 
-void MainWindow::installFrameHooks()
-{
+void MainWindow::installFrameHooks() {
     FrameHooks& frame = FrameHooks::instance();
     if (!frame.makeHead) {
         frame.makeHead = [](QWidget* parent) -> QWidget* {
@@ -305,14 +300,14 @@ void MainWindow::installFrameHooks()
 
 // ---- Start after login ------------------------------------------------------------------
 
-void MainWindow::showTaskPage()
-{
+void MainWindow::showTaskPage() {
     if (m_started)
         return;
     m_started = true;
     const MainWindowHooks& hooks = MainWindowHooks::instance();
     // The transfers only where the program's start-up wired them (not in tests of the window).
-    const auto transfers = hooks.startFileTransfer ? UserSession::Transfers::Start : UserSession::Transfers::None;
+    const auto transfers =
+        hooks.startFileTransfer ? UserSession::Transfers::Start : UserSession::Transfers::None;
     m_session = std::make_unique<UserSession>(UserSession::signedInValues(), transfers);
     m_mainWork->makeWorkPages();
 
@@ -376,8 +371,9 @@ void MainWindow::showTaskPage()
     showMaximized();
     activateWindow();
 
-    const int width = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry().width()
-                                                       : 1920;
+    const int width = QGuiApplication::primaryScreen()
+                          ? QGuiApplication::primaryScreen()->availableGeometry().width()
+                          : 1920;
     QVariantList fallback;
     for (int s : StartRules::defaultSplitterSizes(width))
         fallback << s;
@@ -391,8 +387,7 @@ void MainWindow::showTaskPage()
     emit sigSignedIn();
 }
 
-void MainWindow::readNoticeSettings()
-{
+void MainWindow::readNoticeSettings() {
     QSettings s(settingsPath(), QSettings::IniFormat);
     setAttnOnlineNotice(s.value(QStringLiteral("attnonlinenotice"), false).toBool());
     setHintVoiceNotice(s.value(QStringLiteral("hintvoicenotice"), false).toBool());
@@ -403,8 +398,7 @@ void MainWindow::readNoticeSettings()
     setShowSmsPrompt(s.value(QStringLiteral("IsShowSmsPrompt"), true).toBool());
 }
 
-void MainWindow::rebuildSessionSettings()
-{
+void MainWindow::rebuildSessionSettings() {
     QList<SettingContactInfo> stored;
     if (MainWindowHooks::instance().storedSessionSettings)
         stored = MainWindowHooks::instance().storedSessionSettings();
@@ -418,8 +412,7 @@ void MainWindow::rebuildSessionSettings()
     setSessionSettings(on);
 }
 
-void MainWindow::dataInitAfterShow()
-{
+void MainWindow::dataInitAfterShow() {
     const MainWindowHooks& hooks = MainWindowHooks::instance();
     if (hooks.loadInitialData)
         hooks.loadInitialData();
@@ -433,8 +426,7 @@ void MainWindow::dataInitAfterShow()
     startSessionSettingRequest();
 }
 
-void MainWindow::startHopeWordRequest()
-{
+void MainWindow::startHopeWordRequest() {
     const auto& request = MainWindowHooks::instance().requestHopeWords;
     if (!request) {
         slotSetHopewordDisplay(-1, {});
@@ -447,8 +439,7 @@ void MainWindow::startHopeWordRequest()
     });
 }
 
-void MainWindow::startSessionSettingRequest()
-{
+void MainWindow::startSessionSettingRequest() {
     const auto& request = MainWindowHooks::instance().requestSessionSettings;
     if (!request)
         return;
@@ -459,15 +450,13 @@ void MainWindow::startSessionSettingRequest()
     });
 }
 
-void MainWindow::slotSetHopewordDisplay(int result, const QList<HopeWord>& words)
-{
+void MainWindow::slotSetHopewordDisplay(int result, const QList<HopeWord>& words) {
     m_titleStrip->setPromptText(StartRules::hopeWordText(result, words));
 }
 
 void MainWindow::updateHopewords(QString hwstr) { m_titleStrip->setPromptText(hwstr); }
 
-void MainWindow::slotGetSessionSetting(bool ok, const QList<SettingContactInfo>& settings)
-{
+void MainWindow::slotGetSessionSetting(bool ok, const QList<SettingContactInfo>& settings) {
     if (!ok)
         return;
     // A record of another account (a late answer after switching accounts) is not this user's.
@@ -487,8 +476,7 @@ void MainWindow::slotGetSessionSetting(bool ok, const QList<SettingContactInfo>&
         emit m_publicSignal->sigSessionSettingChanged(own);
 }
 
-void MainWindow::slotReloadUserListData(QString uid, int userstat, int devtp, bool notice)
-{
+void MainWindow::slotReloadUserListData(QString uid, int userstat, int devtp, bool notice) {
     const MainWindowHooks& hooks = MainWindowHooks::instance();
     if (isUserListReloadPending() && userstat != 0 && uid == getUserId()) {
         if (hooks.reloadOrganisation)
@@ -499,17 +487,16 @@ void MainWindow::slotReloadUserListData(QString uid, int userstat, int devtp, bo
         hooks.changeUserOnline(uid, userstat, devtp, notice);
 }
 
-void MainWindow::slotGetNavigationObjUnread(int appType)
-{
+void MainWindow::slotGetNavigationObjUnread(int appType) {
     const auto& request = MainWindowHooks::instance().requestNotice;
     if (!request)
         return;
-    request(appType, this,
-            [this](bool ok, int asked, const QHash<int, bool>& flags) { slotDealNavigationUnread(ok, asked, flags); });
+    request(appType, this, [this](bool ok, int asked, const QHash<int, bool>& flags) {
+        slotDealNavigationUnread(ok, asked, flags);
+    });
 }
 
-void MainWindow::slotDealNavigationUnread(bool ok, int asked, const QHash<int, bool>& flags)
-{
+void MainWindow::slotDealNavigationUnread(bool ok, int asked, const QHash<int, bool>& flags) {
     const auto& setFlag = MainWindowHooks::instance().setUnreadFlagVisible;
     if (!ok || !setFlag)
         return;
@@ -521,30 +508,26 @@ void MainWindow::slotDealNavigationUnread(bool ok, int asked, const QHash<int, b
         setFlag(StartRules::checkTypeForAppType(type), flags.value(type, false));
 }
 
-void MainWindow::appUpdateCheck()
-{
+void MainWindow::appUpdateCheck() {
     QTimer::singleShot(kUpdateCheckPeriodMs, this, &MainWindow::appUpdateCheck);
     const auto& request = MainWindowHooks::instance().requestAppUpdate;
     if (request)
         request(this, [this](int result, bool newer) { slotActGetAppUpdateInfo(result, newer); });
 }
 
-void MainWindow::slotActGetAppUpdateInfo(int result, bool newer)
-{
+void MainWindow::slotActGetAppUpdateInfo(int result, bool newer) {
     if (result == 0 && newer)
         startUpdater();
 }
 
-void MainWindow::slotDeleteClearLogThread()
-{
+void MainWindow::slotDeleteClearLogThread() {
     if (QObject* thread = sender())
         thread->deleteLater();
 }
 
 // ---- Window -------------------------------------------------------------------------------
 
-void MainWindow::on_MainShow()
-{
+void MainWindow::on_MainShow() {
     if (isMinimized())
         showNormal();
     else
@@ -555,8 +538,7 @@ void MainWindow::on_MainShow()
 
 void MainWindow::on_MainHide() { hide(); }
 
-void MainWindow::on_UserInfoUpdate(QString id)
-{
+void MainWindow::on_UserInfoUpdate(QString id) {
     if (id != getUserId() || !m_titleStrip->head())
         return;
     const auto& find = MainWindowHooks::instance().findUser;
@@ -566,13 +548,11 @@ void MainWindow::on_UserInfoUpdate(QString id)
         m_titleStrip->refreshHead(name, QString(), headImage);
 }
 
-void MainWindow::slotCollapseBtnShowPosition(QSize size)
-{
+void MainWindow::slotCollapseBtnShowPosition(QSize size) {
     m_collapseButton->move(width() - size.width(), size.height() + 25);
 }
 
-void MainWindow::slotCollapseSingleView()
-{
+void MainWindow::slotCollapseSingleView() {
     if (getViewedUserId() != getUserId())
         return;
     m_collapsePanel->setVisible(!m_collapsed);
@@ -580,10 +560,11 @@ void MainWindow::slotCollapseSingleView()
     m_collapsed = !m_collapsed;
 }
 
-void MainWindow::closeEvent(QCloseEvent* event)
-{
+void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (QSettings(settingsPath(), QSettings::IniFormat).value(QStringLiteral("offplatedisplay"), false).toBool()) {
+    if (QSettings(settingsPath(), QSettings::IniFormat)
+            .value(QStringLiteral("offplatedisplay"), false)
+            .toBool()) {
         log(3, QStringLiteral("closeEvent 2*****************************************"));
         on_MainQuit();
         return;
@@ -606,16 +587,14 @@ void MainWindow::slotTokenExpired() { m_exit->onTokenExpired(); }
 void MainWindow::slotForceUpdate() { m_exit->onForceUpdate(); }
 void MainWindow::slotShowForceUpdate() { m_exit->showForceUpdate(); }
 
-void MainWindow::loginResHandle(int status, UserStatus, QString describe)
-{
+void MainWindow::loginResHandle(int status, UserStatus, QString describe) {
     if (m_exit->loginResult(status, describe)) {
         startHopeWordRequest();
         startSessionSettingRequest();
     }
 }
 
-int MainWindow::ask(Prompt prompt, const QString& text)
-{
+int MainWindow::ask(Prompt prompt, const QString& text) {
     switch (prompt) {
     case Prompt::TokenExpired:
         return askYesNoBox(this, QStringLiteral("阔文任务管理软件"), text, QStringLiteral("重新登录"),
@@ -623,26 +602,29 @@ int MainWindow::ask(Prompt prompt, const QString& text)
                    ? kNo
                    : kYes;
     case Prompt::AnotherLogin:
-        return execTwoButtonBoxNoParent(nullptr, QStringLiteral("下线通知"), QIcon(), text, QStringLiteral("重新登录"),
-                                        QStringLiteral("退出程序"), 0);
-    case Prompt::LoginVerdict: return execOneButtonBox(this, QStringLiteral("下线通知"), text, QStringLiteral("确定"), 0);
-    case Prompt::AccountRemoved: return execCloseBox(this, QStringLiteral("提示"), text, 1);
+        return execTwoButtonBoxNoParent(nullptr, QStringLiteral("下线通知"), QIcon(), text,
+                                        QStringLiteral("重新登录"), QStringLiteral("退出程序"), 0);
+    case Prompt::LoginVerdict:
+        return execOneButtonBox(this, QStringLiteral("下线通知"), text, QStringLiteral("确定"), 0);
+    case Prompt::AccountRemoved:
+        return execCloseBox(this, QStringLiteral("提示"), text, 1);
     case Prompt::ForceUpdate:
         return execOneButtonBox(this, QStringLiteral("软件升级"), text, QStringLiteral("立即升级"), 0);
-    case Prompt::SwitchStartFailed: return execCloseBox(nullptr, QStringLiteral("切换用户"), text, 1);
-    case Prompt::ReloginStartFailed: return execCloseBox(nullptr, QStringLiteral("重新登录"), text, 1);
+    case Prompt::SwitchStartFailed:
+        return execCloseBox(nullptr, QStringLiteral("切换用户"), text, 1);
+    case Prompt::ReloginStartFailed:
+        return execCloseBox(nullptr, QStringLiteral("重新登录"), text, 1);
     }
     return 0;
 }
 
-void MainWindow::log(int level, const QString& line)
-{
-    LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), QString())->print(
-        level, "%s", line.toUtf8().constData());
+void MainWindow::log(int level, const QString& line) {
+    LoggerRegistry::instance()
+        ->getLogger(QString::fromLatin1(LogName::Info), QString())
+        ->print(level, "%s", line.toUtf8().constData());
 }
 
-void MainWindow::hideWindows()
-{
+void MainWindow::hideWindows() {
     for (QWindow* w : QGuiApplication::topLevelWindows())
         w->hide();
     hide();
@@ -650,8 +632,7 @@ void MainWindow::hideWindows()
 
 bool MainWindow::loginWindowExists() const { return !m_login.isNull(); }
 
-void MainWindow::saveDeptOpenStates()
-{
+void MainWindow::saveDeptOpenStates() {
     const MainWindowHooks& hooks = MainWindowHooks::instance();
     if (!hooks.deptOpenStates)
         return;
@@ -662,26 +643,24 @@ void MainWindow::saveDeptOpenStates()
         db->saveDeptOpenStates(states);
 }
 
-void MainWindow::sendLogout(bool awaitAnswer)
-{
+void MainWindow::sendLogout(bool awaitAnswer) {
     if (!m_msgManager) {
         if (awaitAnswer)
             QTimer::singleShot(0, this, &MainWindow::on_LogOut);
         return;
     }
     if (awaitAnswer)
-        connect(m_msgManager, &ZulMsgManager::sigUserLogout, this, &MainWindow::on_LogOut, Qt::UniqueConnection);
+        connect(m_msgManager, &ZulMsgManager::sigUserLogout, this, &MainWindow::on_LogOut,
+                Qt::UniqueConnection);
     m_msgManager->sendLogout();
 }
 
-void MainWindow::reconnectEngine()
-{
+void MainWindow::reconnectEngine() {
     if (m_msgManager)
         m_msgManager->reconnect(12);
 }
 
-void MainWindow::clearAutoLogin()
-{
+void MainWindow::clearAutoLogin() {
     DBUsers* db = DBManager::instance()->userDb();
     DBUserInfo info;
     if (db && db->getUserById(getUserId(), info)) {
@@ -690,14 +669,12 @@ void MainWindow::clearAutoLogin()
     }
 }
 
-void MainWindow::removeUserData()
-{
+void MainWindow::removeUserData() {
     removeDepartedUserDir(getUserId(), true);
     setUserId(QString());
 }
 
-void MainWindow::releaseManagers()
-{
+void MainWindow::releaseManagers() {
     // An updater window left open would outlive the client for good.
     UpdaterProcesses::instance().endAll();
     const MainWindowHooks& hooks = MainWindowHooks::instance();
@@ -716,7 +693,8 @@ void MainWindow::releaseManagers()
     }
     if (m_owner) {
         m_session.reset();
-        m_msgChatManager = m_alonePageManager = m_eventManager = m_userListManager = m_authorityManager = nullptr;
+        m_msgChatManager = m_alonePageManager = m_eventManager = m_userListManager = m_authorityManager =
+            nullptr;
         m_publicSignal = nullptr;
         m_pushMsgManager = nullptr;
         m_autoShowPageManager = nullptr;
@@ -743,8 +721,7 @@ void MainWindow::releaseManagers()
     m_pushMsgManager = nullptr;
 }
 
-void MainWindow::stopEngine(bool deleteNow)
-{
+void MainWindow::stopEngine(bool deleteNow) {
     installHubEngineLink(nullptr);
     if (m_msgManager) {
         // The stop waits a bounded time for the engine's threads.
@@ -762,8 +739,7 @@ void MainWindow::stopEngine(bool deleteNow)
     m_sharedMemory1->detach();
 }
 
-void MainWindow::releaseRest()
-{
+void MainWindow::releaseRest() {
     if (MainWindowHooks::instance().releaseImSync)
         MainWindowHooks::instance().releaseImSync();
     if (m_onlineStateAutoChange)
@@ -776,8 +752,7 @@ QString MainWindow::programPath() const { return QCoreApplication::applicationFi
 
 bool MainWindow::startNewInstance() { return startDetached(programPath(), schemeArgument()); }
 
-bool MainWindow::startUpdater()
-{
+bool MainWindow::startUpdater() {
     const auto& start = MainWindowHooks::instance().startUpdater;
     return start && start();
 }

@@ -2,14 +2,12 @@
 
 #include "app/HookSlots.h"
 
-MainWindowHooks& MainWindowHooks::instance()
-{
+MainWindowHooks& MainWindowHooks::instance() {
     static MainWindowHooks hooks;
     return hooks;
 }
 
-QStringList MainWindowHooks::emptyHooks() const
-{
+QStringList MainWindowHooks::emptyHooks() const {
     const HookSlot members[] = {
         QV_HOOK(createListViews),
         QV_HOOK(loadInitialData),

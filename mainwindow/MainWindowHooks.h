@@ -83,10 +83,12 @@ struct MainWindowHooks {
     std::function<QList<SettingContactInfo>()> storedSessionSettings;
 
     // Server requests; each answers once through its callback (never when the hook is empty).
-    std::function<void(QObject* context, std::function<void(int result, const QList<HopeWord>&)>)> requestHopeWords;
+    std::function<void(QObject* context, std::function<void(int result, const QList<HopeWord>&)>)>
+        requestHopeWords;
     std::function<void(QObject* context, std::function<void(bool ok, const QList<SettingContactInfo>&)>)>
         requestSessionSettings;
-    std::function<void(int appType, QObject* context, std::function<void(bool ok, int asked, const QHash<int, bool>&)>)>
+    std::function<void(int appType, QObject* context,
+                       std::function<void(bool ok, int asked, const QHash<int, bool>&)>)>
         requestNotice;
     std::function<void(QObject* context, std::function<void(int result, bool newer)>)> requestAppUpdate;
 

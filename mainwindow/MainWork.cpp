@@ -42,9 +42,7 @@ const int kMail = 5;
 bool validIndex(int index) { return index >= 0 && index < MainWork::kPageCount; }
 } // namespace
 
-MainWork::MainWork(QWidget* parent)
-    : QWidget(parent)
-{
+MainWork::MainWork(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MainWork"));
     resize(762, 385);
     auto* outer = new QVBoxLayout(this);
@@ -93,8 +91,7 @@ MainWork::MainWork(QWidget* parent)
     m_tabs->setElideMode(Qt::ElideRight);
 }
 
-MainWork::~MainWork()
-{
+MainWork::~MainWork() {
     closeSubPage();
     for (QWidget*& page : m_appPages) {
         if (page)
@@ -103,8 +100,7 @@ MainWork::~MainWork()
     }
 }
 
-void MainWork::makeWorkPages()
-{
+void MainWork::makeWorkPages() {
     const MainWindowHooks& hooks = MainWindowHooks::instance();
     QWidget* shown = m_tabs->currentWidget();
     // The mail page is laid out on its own tab, as when it is chosen.
@@ -120,45 +116,60 @@ QWidget* MainWork::appPage(int index) const { return validIndex(index) ? m_appPa
 QWidget* MainWork::tabFor(int index) const { return validIndex(index) ? m_tabPages[index] : nullptr; }
 int MainWork::appKindFor(int index) { return validIndex(index) ? kPages[index].appKind : -1; }
 
-int MainWork::clearedCheckType(int index)
-{
+int MainWork::clearedCheckType(int index) {
     switch (index) {
-    case 3: return CheckExaminationManage;
-    case 4: return CheckPostBar;
-    case 7: return CheckWorkAttendance;
-    case 8: return CheckProject;
-    case 9: return CheckReimburse;
-    case 10: return CheckCRM;
-    default: return 0;
+    case 3:
+        return CheckExaminationManage;
+    case 4:
+        return CheckPostBar;
+    case 7:
+        return CheckWorkAttendance;
+    case 8:
+        return CheckProject;
+    case 9:
+        return CheckReimburse;
+    case 10:
+        return CheckCRM;
+    default:
+        return 0;
     }
 }
 
-int MainWork::pageForCheckType(int checkType)
-{
+int MainWork::pageForCheckType(int checkType) {
     switch (checkType) {
-    case CheckTask: return 0;
-    case CheckDocuCenter: return 1;
-    case CheckWorkAttendance: return 7;
-    case CheckSystemManage: return 6;
-    case CheckWorkSummary: return 2;
-    case CheckPostBar: return 4;
-    case CheckExaminationManage: return 3;
-    case CheckEmailBox: return 5;
-    case CheckProject: return 8;
-    case CheckReimburse: return 9;
-    case CheckCRM: return 10;
-    default: return -1;
+    case CheckTask:
+        return 0;
+    case CheckDocuCenter:
+        return 1;
+    case CheckWorkAttendance:
+        return 7;
+    case CheckSystemManage:
+        return 6;
+    case CheckWorkSummary:
+        return 2;
+    case CheckPostBar:
+        return 4;
+    case CheckExaminationManage:
+        return 3;
+    case CheckEmailBox:
+        return 5;
+    case CheckProject:
+        return 8;
+    case CheckReimburse:
+        return 9;
+    case CheckCRM:
+        return 10;
+    default:
+        return -1;
     }
 }
 
-QString MainWork::docCenterLogUrl()
-{
-    return getApiBaseUrl(0) + QStringLiteral("qtask/html/quorvaneQT/document_center/logs.html") + appendCommonQuery()
-           + QStringLiteral("&user_id=") + getUserId();
+QString MainWork::docCenterLogUrl() {
+    return getApiBaseUrl(0) + QStringLiteral("qtask/html/quorvaneQT/document_center/logs.html") +
+           appendCommonQuery() + QStringLiteral("&user_id=") + getUserId();
 }
 
-QWidget* MainWork::ensureAppPage(int index)
-{
+QWidget* MainWork::ensureAppPage(int index) {
     if (m_appPages[index])
         return m_appPages[index];
     const MainWindowHooks& hooks = MainWindowHooks::instance();
@@ -173,8 +184,7 @@ QWidget* MainWork::ensureAppPage(int index)
     return page;
 }
 
-void MainWork::setCurWidget(int index)
-{
+void MainWork::setCurWidget(int index) {
     const MainWindowHooks& hooks = MainWindowHooks::instance();
     if (index == 0) {
         m_tabs->setCurrentWidget(m_tabPages[0]);
@@ -205,8 +215,7 @@ void MainWork::setCurWidget(int index)
         hooks.setUnreadFlagVisible(cleared, false);
 }
 
-void MainWork::slotNavigationItemRefresh(int checkType)
-{
+void MainWork::slotNavigationItemRefresh(int checkType) {
     const MainWindowHooks& hooks = MainWindowHooks::instance();
     if (checkType == CheckTask) {
         taskCommand(4, QString());
@@ -220,8 +229,7 @@ void MainWork::slotNavigationItemRefresh(int checkType)
     }
 }
 
-void MainWork::taskCommand(int command, const QString& arg)
-{
+void MainWork::taskCommand(int command, const QString& arg) {
     if (m_taskPage && MainWindowHooks::instance().taskCommand)
         MainWindowHooks::instance().taskCommand(m_taskPage, command, arg);
 }
@@ -232,20 +240,17 @@ void MainWork::slotAllReadTask() { taskCommand(2, QString()); }
 void MainWork::setViewOtherTask(QString id) { taskCommand(3, id); }
 void MainWork::initTask() { taskCommand(5, QString()); }
 
-void MainWork::initInbox()
-{
+void MainWork::initInbox() {
     if (m_mailPage && MainWindowHooks::instance().initMailPage)
         MainWindowHooks::instance().initMailPage(m_mailPage);
 }
 
-void MainWork::slotViewDocCenterLog()
-{
+void MainWork::slotViewDocCenterLog() {
     if (MainWindowHooks::instance().openAppWindow)
         MainWindowHooks::instance().openAppWindow(6, docCenterLogUrl(), QStringLiteral("文档中心操作日志"));
 }
 
-void MainWork::openTask(const QString& id, const QString& title)
-{
+void MainWork::openTask(const QString& id, const QString& title) {
     if (id.isEmpty()) {
         execCloseBox(nullptr, QStringLiteral("提示"), QStringLiteral("任务打开失败：任务ID为空！"), 1);
         return;
@@ -258,8 +263,7 @@ void MainWork::openTask(const QString& id, const QString& title)
         emit hub->sigTaskReaded(QStringList{id});
 }
 
-void MainWork::on_Linkto(QString title, QString id, QString viewType)
-{
+void MainWork::on_Linkto(QString title, QString id, QString viewType) {
     const MainWindowHooks& hooks = MainWindowHooks::instance();
     if (viewType == QLatin1String("list") || viewType == QLatin1String("detail")) {
         openTask(id, title);
@@ -276,22 +280,19 @@ void MainWork::on_Linkto(QString title, QString id, QString viewType)
         hooks.openAppDetail(kind, title, id);
 }
 
-void MainWork::on_LinkToPreview(QString id)
-{
+void MainWork::on_LinkToPreview(QString id) {
     const MainWindowHooks& hooks = MainWindowHooks::instance();
     if (hooks.previewTask && hooks.previewTask(m_taskPage, id) && hooks.taskCommand)
         hooks.taskCommand(m_taskPage, 6, id);
 }
 
-void MainWork::slotChangeTabButton(QString title, QString taskid, QString viewType)
-{
+void MainWork::slotChangeTabButton(QString title, QString taskid, QString viewType) {
     if (QWidget* page = ensureAppPage(kReports); page && MainWindowHooks::instance().loadAppPage)
         MainWindowHooks::instance().loadAppPage(page);
     on_Linkto(title, taskid, viewType);
 }
 
-void MainWork::slotCloseTaskDetailWin()
-{
+void MainWork::slotCloseTaskDetailWin() {
     if (!m_detailOpen)
         return;
     m_detailOpen = false;
@@ -301,14 +302,12 @@ void MainWork::slotCloseTaskDetailWin()
 
 void MainWork::closeSubPage() { slotCloseTaskDetailWin(); }
 
-void MainWork::mousePressEvent(QMouseEvent* event)
-{
+void MainWork::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::OtherFocusReason);
     QWidget::mousePressEvent(event);
 }
 
-void MainWork::resizeEvent(QResizeEvent* event)
-{
+void MainWork::resizeEvent(QResizeEvent* event) {
     emit sig_sizeChange(size());
     QWidget::resizeEvent(event);
 }

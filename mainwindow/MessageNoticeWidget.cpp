@@ -5,7 +5,6 @@
 #include "ui/frame/RoundImageWidget.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,11 +12,10 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
-MessageNoticeWidget::MessageNoticeWidget(QWidget* parent)
-    : QWidget(parent)
-{
+MessageNoticeWidget::MessageNoticeWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MessageNoticeWidget"));
     resize(270, 85);
     setMinimumSize(270, 80);
@@ -98,21 +96,18 @@ MessageNoticeWidget::MessageNoticeWidget(QWidget* parent)
     hide();
 }
 
-MessageNoticeWidget::~MessageNoticeWidget()
-{
+MessageNoticeWidget::~MessageNoticeWidget() {
     m_animation->stop();
     delete m_animation;
 }
 
-QRect MessageNoticeWidget::cornerGeometry(const QRect& available, const QSize& size)
-{
+QRect MessageNoticeWidget::cornerGeometry(const QRect& available, const QSize& size) {
     QRect r(QPoint(0, 0), size);
     r.moveBottomRight(QPoint(available.right() - 1, available.bottom() - 1));
     return r;
 }
 
-void MessageNoticeWidget::setNoticeInfo(const MessageNoticeInfo& info)
-{
+void MessageNoticeWidget::setNoticeInfo(const MessageNoticeInfo& info) {
     // A reused notice keeps one picture: the old one goes, and a picture of the same person is not
     // made again for every notice.
     const bool samePhoto = m_photo && m_info.photo == info.photo;
@@ -126,8 +121,7 @@ void MessageNoticeWidget::setNoticeInfo(const MessageNoticeInfo& info)
     setTextLines(info.firstLine, info.secondLine);
 }
 
-void MessageNoticeWidget::setTextLines(const QString& first, const QString& second)
-{
+void MessageNoticeWidget::setTextLines(const QString& first, const QString& second) {
     auto twoLines = [](QLabel* label, const QString& text) {
         label->setFixedSize(171, 32);
         label->setWordWrap(true);
@@ -153,16 +147,14 @@ void MessageNoticeWidget::setTextLines(const QString& first, const QString& seco
     }
 }
 
-void MessageNoticeWidget::startDisappearTimer(int ms)
-{
+void MessageNoticeWidget::startDisappearTimer(int ms) {
     // One connection however often the creator restarts the timer.
     connect(&m_timer, &QTimer::timeout, this, &MessageNoticeWidget::on_messagenotice_close_pushButton_clicked,
             Qt::UniqueConnection);
     m_timer.start(ms);
 }
 
-void MessageNoticeWidget::keepShown(int ms)
-{
+void MessageNoticeWidget::keepShown(int ms) {
     // A fade-out that had begun is called off: the notice is new again.
     if (m_animation->state() == QAbstractAnimation::Running && m_animation->endValue().toDouble() == 0.0) {
         m_animation->stop();
@@ -175,8 +167,7 @@ void MessageNoticeWidget::keepShown(int ms)
         m_timer.stop();
 }
 
-void MessageNoticeWidget::on_messagenotice_close_pushButton_clicked()
-{
+void MessageNoticeWidget::on_messagenotice_close_pushButton_clicked() {
     m_animation->stop();
     m_animation->setDuration(kFadeMs);
     m_animation->setStartValue(1.0);
@@ -188,28 +179,24 @@ void MessageNoticeWidget::on_messagenotice_close_pushButton_clicked()
     }
 }
 
-void MessageNoticeWidget::on_messagenotice_setting_pushButton_clicked()
-{
+void MessageNoticeWidget::on_messagenotice_setting_pushButton_clicked() {
     if (MainWindowHooks::instance().showProinfoPageSetOption)
         MainWindowHooks::instance().showProinfoPageSetOption(3);
 }
 
-void MessageNoticeWidget::on_finished()
-{
+void MessageNoticeWidget::on_finished() {
     m_timer.stop();
     emit sig_releaseSelf();
     close();
 }
 
-void MessageNoticeWidget::mousePressEvent(QMouseEvent* event)
-{
+void MessageNoticeWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         emit sig_mnWidgetClick(m_info.id, m_info.type);
     QWidget::mousePressEvent(event);
 }
 
-void MessageNoticeWidget::closeEvent(QCloseEvent* event)
-{
+void MessageNoticeWidget::closeEvent(QCloseEvent* event) {
     emit releaseSelf();
     QWidget::closeEvent(event);
 }

@@ -12,27 +12,25 @@ namespace {
 bool awayApplies(int status) { return status > 0 && status <= 4; }
 } // namespace
 
-OnlineStateAutoChange::OnlineStateAutoChange(QObject* parent)
-    : QObject(parent)
-{
+OnlineStateAutoChange::OnlineStateAutoChange(QObject* parent) : QObject(parent) {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
-        connect(this, &OnlineStateAutoChange::sigSetUserStatus, hub, &Qv_PublicSignal::slotAutoLeaveSetUserStatus);
+        connect(this, &OnlineStateAutoChange::sigSetUserStatus, hub,
+                &Qv_PublicSignal::slotAutoLeaveSetUserStatus);
         connect(hub, &Qv_PublicSignal::sigIdleTimeOnoff, this, &OnlineStateAutoChange::slotIdleTimeOnoff);
-        connect(hub, &Qv_PublicSignal::sigIdleTimeCountValue, this, &OnlineStateAutoChange::slotIdleTimeCountValue);
+        connect(hub, &Qv_PublicSignal::sigIdleTimeCountValue, this,
+                &OnlineStateAutoChange::slotIdleTimeCountValue);
     }
     setIdleTimerSetting();
 }
 
 OnlineStateAutoChange::~OnlineStateAutoChange() { dropDetector(); }
 
-void OnlineStateAutoChange::dropDetector()
-{
+void OnlineStateAutoChange::dropDetector() {
     delete m_filter;
     m_filter = nullptr;
 }
 
-void OnlineStateAutoChange::setIdleTimerSetting()
-{
+void OnlineStateAutoChange::setIdleTimerSetting() {
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     const bool on = settings.value(QStringLiteral("idledisplay"), true).toBool();
     const int minutes = settings.value(QStringLiteral("idleminutes"), 5).toInt();
@@ -50,22 +48,19 @@ void OnlineStateAutoChange::setIdleTimerSetting()
     m_filter->restartTimer();
 }
 
-void OnlineStateAutoChange::slotIdleTimeOnoff(bool state)
-{
+void OnlineStateAutoChange::slotIdleTimeOnoff(bool state) {
     if (state)
         setIdleTimerSetting();
     else
         dropDetector();
 }
 
-void OnlineStateAutoChange::slotIdleTimeCountValue(int counttime)
-{
+void OnlineStateAutoChange::slotIdleTimeCountValue(int counttime) {
     if (m_filter)
         m_filter->resetTimerInterval(qint64(counttime) * 60000);
 }
 
-void OnlineStateAutoChange::slotIdleTimeOut()
-{
+void OnlineStateAutoChange::slotIdleTimeOut() {
     const UserStatus s = getUserStatus();
     if (!awayApplies(int(s)))
         return;
@@ -74,8 +69,7 @@ void OnlineStateAutoChange::slotIdleTimeOut()
     emit sigSetUserStatus(UserStatus(4));
 }
 
-void OnlineStateAutoChange::slotIdleTimeRecovery()
-{
+void OnlineStateAutoChange::slotIdleTimeRecovery() {
     const UserStatus s = getUserStatus();
     if (!awayApplies(int(s)))
         return;

@@ -5,16 +5,14 @@
 
 namespace StartRules {
 
-QList<int> defaultSplitterSizes(int screenWidth)
-{
+QList<int> defaultSplitterSizes(int screenWidth) {
     const int panel = qMax(53, int(screenWidth * 0.1495));
     return {panel, screenWidth - panel};
 }
 
 QString fallbackHopeWords() { return QStringLiteral("让工作快起来！（设置里可改）"); }
 
-QString hopeWordText(int result, const QList<HopeWord>& words)
-{
+QString hopeWordText(int result, const QList<HopeWord>& words) {
     if (result != 0 || words.isEmpty())
         return fallbackHopeWords();
     const HopeWord& w = words.first();
@@ -30,21 +28,26 @@ QString hopeWordText(int result, const QList<HopeWord>& words)
     return text;
 }
 
-int checkTypeForAppType(int appType)
-{
+int checkTypeForAppType(int appType) {
     switch (appType) {
-    case APP_TYPE_HR: return CheckWorkAttendance;
-    case APP_TYPE_FINANCE: return CheckReimburse;
-    case APP_TYPE_PROJECT: return CheckProject;
-    case APP_TYPE_KPI: return CheckExaminationManage;
-    case APP_TYPE_CUSTOMER: return CheckCRM;
-    case APP_TYPE_BULLETIN: return CheckPostBar;
-    default: return CheckNone;
+    case APP_TYPE_HR:
+        return CheckWorkAttendance;
+    case APP_TYPE_FINANCE:
+        return CheckReimburse;
+    case APP_TYPE_PROJECT:
+        return CheckProject;
+    case APP_TYPE_KPI:
+        return CheckExaminationManage;
+    case APP_TYPE_CUSTOMER:
+        return CheckCRM;
+    case APP_TYPE_BULLETIN:
+        return CheckPostBar;
+    default:
+        return CheckNone;
     }
 }
 
-void emitTaskChange(Qv_PublicSignal* hub, int kind, const QStringList& ids)
-{
+void emitTaskChange(Qv_PublicSignal* hub, int kind, const QStringList& ids) {
     if (!hub || ids.isEmpty() || kind < 0 || kind > 3)
         return;
     if (kind == 0 || kind == 1)
@@ -54,8 +57,7 @@ void emitTaskChange(Qv_PublicSignal* hub, int kind, const QStringList& ids)
     emit hub->sigRefreshTaskListForSync();
 }
 
-QString buildNumberText(const QString& raw)
-{
+QString buildNumberText(const QString& raw) {
     bool ok = false;
     const qlonglong n = raw.trimmed().toLongLong(&ok);
     return ok ? QString::number(n) : QStringLiteral("0");

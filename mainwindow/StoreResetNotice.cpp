@@ -12,8 +12,7 @@ namespace {
 QMutex g_resetNoticeMutex;
 QStringList g_resetNoticePending;
 
-void showPendingResetNotice()
-{
+void showPendingResetNotice() {
     QStringList names;
     {
         QMutexLocker locker(&g_resetNoticeMutex);
@@ -24,14 +23,13 @@ void showPendingResetNotice()
 }
 } // namespace
 
-QString storeResetNoticeText(const QStringList& fileNames)
-{
-    return QStringLiteral("本机的数据文件 %1 已损坏，已另存一份并重新建立。聊天记录等内容会从服务器重新获取。")
+QString storeResetNoticeText(const QStringList& fileNames) {
+    return QStringLiteral(
+               "本机的数据文件 %1 已损坏，已另存一份并重新建立。聊天记录等内容会从服务器重新获取。")
         .arg(fileNames.join(QStringLiteral("、")));
 }
 
-void installStoreResetNotice()
-{
+void installStoreResetNotice() {
     StoreDamage::setNotifier([](const QString& path, const QString&) {
         bool first = false;
         {

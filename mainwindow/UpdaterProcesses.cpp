@@ -6,8 +6,7 @@
 #include <csignal>
 #include <sys/types.h>
 
-bool UpdaterProcesses::start(const QString& program, const QStringList& args)
-{
+bool UpdaterProcesses::start(const QString& program, const QStringList& args) {
     qint64 pid = 0;
     if (!QProcess::startDetached(program, args, QString(), &pid))
         return false;
@@ -15,8 +14,7 @@ bool UpdaterProcesses::start(const QString& program, const QStringList& args)
     return true;
 }
 
-void UpdaterProcesses::adopt(qint64 pid, qint64 startTime)
-{
+void UpdaterProcesses::adopt(qint64 pid, qint64 startTime) {
     if (pid <= 0)
         return;
     const qint64 started = startTime >= 0 ? startTime : startTimeOf(pid);
@@ -24,8 +22,7 @@ void UpdaterProcesses::adopt(qint64 pid, qint64 startTime)
         m_processes.append({pid, started});
 }
 
-int UpdaterProcesses::endAll()
-{
+int UpdaterProcesses::endAll() {
     int ended = 0;
     for (const Started& p : qAsConst(m_processes)) {
         if (startTimeOf(p.pid) != p.startTime)
@@ -37,8 +34,7 @@ int UpdaterProcesses::endAll()
     return ended;
 }
 
-qint64 UpdaterProcesses::startTimeOf(qint64 pid)
-{
+qint64 UpdaterProcesses::startTimeOf(qint64 pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return -1;
@@ -56,8 +52,7 @@ qint64 UpdaterProcesses::startTimeOf(qint64 pid)
     return ok ? ticks : -1;
 }
 
-UpdaterProcesses& UpdaterProcesses::instance()
-{
+UpdaterProcesses& UpdaterProcesses::instance() {
     static UpdaterProcesses processes;
     return processes;
 }

@@ -14,9 +14,7 @@ UserSession::Values UserSession::signedInValues() { return {apiUserId(), apiComp
 
 UserSession* UserSession::current() { return g_current; }
 
-UserSession::UserSession(const Values& values, Transfers transfers)
-    : m_values(values)
-{
+UserSession::UserSession(const Values& values, Transfers transfers) : m_values(values) {
     g_current = this;
     setApiUserId(values.userId);
     setUserId(values.userId);
@@ -34,8 +32,7 @@ UserSession::UserSession(const Values& values, Transfers transfers)
     }
 }
 
-UserSession::~UserSession()
-{
+UserSession::~UserSession() {
     // The transfers first: their transport's threads call back into the chat windows.
     delete m_transfers.data();
     SyncInBoxManager::install(m_previousMailSync);
@@ -49,8 +46,7 @@ UserSession::~UserSession()
 
 FileTransferManager* UserSession::transfers() const { return m_transfers.data(); }
 
-void UserSession::openStores()
-{
+void UserSession::openStores() {
     DBManager* db = DBManager::instance();
     // Stores opened before this session for another user (or before sign-in, in no folder)
     // would keep their files; those of this very user stay, with whatever holds them.

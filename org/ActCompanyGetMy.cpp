@@ -18,17 +18,15 @@ namespace {
 
 // The server's own word that the user belongs to no company any more: an accepted request whose
 // list is empty. A failed exchange, a refusal or a garbled reply says nothing about the company.
-bool serverSaysNoCompany(const QByteArray& reply)
-{
+bool serverSaysNoCompany(const QByteArray& reply) {
     const QJsonObject obj = JsonValue::replyObject(reply);
     const QJsonValue result = obj.value(QLatin1String("result"));
-    return !obj.isEmpty() && result.isDouble() && result.toDouble() == 0
-           && obj.value(QLatin1String("list")).toArray().isEmpty();
+    return !obj.isEmpty() && result.isDouble() && result.toDouble() == 0 &&
+           obj.value(QLatin1String("list")).toArray().isEmpty();
 }
 
 // The stored logo URL to a local file, or the default logo and a queued download.
-void resolveLogo(CompanyInfo& c)
-{
+void resolveLogo(CompanyInfo& c) {
     c.logo_file = QStringLiteral(":/public/DefaultLogo.png");
     const QString path = UserRecords::iconCachePath(c.ico);
     if (path.isEmpty())
@@ -43,13 +41,9 @@ void resolveLogo(CompanyInfo& c)
 
 } // namespace
 
-ActCompanyGetMy::ActCompanyGetMy()
-{
-    m_http.setTimeout(15000);
-}
+ActCompanyGetMy::ActCompanyGetMy() { m_http.setTimeout(15000); }
 
-void ActCompanyGetMy::startAsync(int mode)
-{
+void ActCompanyGetMy::startAsync(int mode) {
     qvLog()->print(3, "[Action] ActCompanyGetMy startAsync");
     m_mode = mode;
     if (mode == 0 || mode == 2)
@@ -58,8 +52,7 @@ void ActCompanyGetMy::startAsync(int mode)
         emit sigStartAsync();
 }
 
-void ActCompanyGetMy::GetDataFromLocal()
-{
+void ActCompanyGetMy::GetDataFromLocal() {
     qvLog()->print(3, "[Action] ActCompanyGetMy GetDataFromLocal");
     ActCompanyGetMyRsp rsp;
     DBOrg* db = DBManager::instance()->orgDb();
@@ -80,8 +73,7 @@ void ActCompanyGetMy::GetDataFromLocal()
     emit sigGetHttpResult(failed);
 }
 
-bool ActCompanyGetMy::startAsync()
-{
+bool ActCompanyGetMy::startAsync() {
     qvLog()->print(3, "[Action] ActCompanyGetMy GetDataFromServer");
     ParamList params;
     appendCommonParams(params);
@@ -89,8 +81,7 @@ bool ActCompanyGetMy::startAsync()
     return true;
 }
 
-void ActCompanyGetMy::parseReply(ActCompanyGetMyRsp& rsp)
-{
+void ActCompanyGetMy::parseReply(ActCompanyGetMyRsp& rsp) {
     if (!OrgReplies::readFirstCompany(m_replyData, rsp.company)) {
         rsp.company = CompanyInfo();
         rsp.status = 999;
@@ -101,8 +92,7 @@ void ActCompanyGetMy::parseReply(ActCompanyGetMyRsp& rsp)
     rsp.msg = QStringLiteral("获取公司列表成功！！！");
 }
 
-void ActCompanyGetMy::handleResult()
-{
+void ActCompanyGetMy::handleResult() {
     if (m_cancelled)
         return;
     ActCompanyGetMyRsp rsp;
@@ -114,8 +104,8 @@ void ActCompanyGetMy::handleResult()
     } else {
         parseReply(rsp);
     }
-    qvLog()->print(3, "[Action] ActCompanyGetMy httpFinished error=%d msg=%s errorNo=%d innerMsg=%s", rsp.status,
-                   rsp.msg.toUtf8().constData(), rsp.errorNo, rsp.innerMsg.toUtf8().constData());
+    qvLog()->print(3, "[Action] ActCompanyGetMy httpFinished error=%d msg=%s errorNo=%d innerMsg=%s",
+                   rsp.status, rsp.msg.toUtf8().constData(), rsp.errorNo, rsp.innerMsg.toUtf8().constData());
     if (rsp.status == 0) {
         setApiCompanyId(rsp.company.uuid);
         if (DBUsers* users = DBManager::instance()->userDb()) {

@@ -3,13 +3,9 @@
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
 
-ActMyGroupAddMembers::ActMyGroupAddMembers()
-    : ActMyGroupChange("ActMyGroupAddMembers")
-{
-}
+ActMyGroupAddMembers::ActMyGroupAddMembers() : ActMyGroupChange("ActMyGroupAddMembers") {}
 
-bool ActMyGroupAddMembers::startAsync(const QString& groupId, const QStringList& memberIds)
-{
+bool ActMyGroupAddMembers::startAsync(const QString& groupId, const QStringList& memberIds) {
     qvLog()->print(3, "[Action] ActMyGroupAddMembers startAsync groupId=%s", groupId.toUtf8().constData());
     if (groupId.isEmpty() || memberIds.isEmpty())
         return false;
@@ -18,8 +14,7 @@ bool ActMyGroupAddMembers::startAsync(const QString& groupId, const QStringList&
     return start();
 }
 
-bool ActMyGroupAddMembers::startAsync()
-{
+bool ActMyGroupAddMembers::startAsync() {
     ParamList params;
     appendCommonParams(params);
     for (const QString& id : qAsConst(m_memberIds))
@@ -28,8 +23,7 @@ bool ActMyGroupAddMembers::startAsync()
     return true;
 }
 
-void ActMyGroupAddMembers::complete()
-{
+void ActMyGroupAddMembers::complete() {
     QString msg;
     const bool ok = ownReply(msg);
     emit sigGetHttpResult(ok, msg);

@@ -8,24 +8,18 @@
 #include "app/FileLogger.h"
 #include "org/OrgReplies.h"
 
-ActMyGroupChange::ActMyGroupChange(const char* name)
-    : m_name(name)
-{
-}
+ActMyGroupChange::ActMyGroupChange(const char* name) : m_name(name) {}
 
-QString ActMyGroupChange::pathId(const QString& groupId)
-{
+QString ActMyGroupChange::pathId(const QString& groupId) {
     // An id is a server's value: it must not reach another path or a query.
     return QString::fromLatin1(QUrl::toPercentEncoding(groupId));
 }
 
-bool ActMyGroupChange::ownReply(QString& msg) const
-{
+bool ActMyGroupChange::ownReply(QString& msg) const {
     return OrgReplies::readMyGroupEnvelope(JsonValue::replyObject(m_replyData), msg);
 }
 
-void ActMyGroupChange::handleResult()
-{
+void ActMyGroupChange::handleResult() {
     if (m_cancelled)
         return;
     m_exchangeFailed = m_http.errorCode() != 0;
@@ -37,19 +31,20 @@ void ActMyGroupChange::handleResult()
     m_autoDelete = false;
     auto* sync = new ActMyGroupSync;
     sync->setAutoDelete(true);
-    connect(sync, &ActMyGroupSync::sigGetHttpResult, this,
-            [this, deleteWhenDone](const ActMyGroupSyncResp& rsp) {
-                complete();
-                emit sigGroupsSynced(rsp.isSuccess, rsp.msg);
-                if (deleteWhenDone)
-                    deleteLater();
-            },
-            Qt::DirectConnection);
+    connect(
+        sync, &ActMyGroupSync::sigGetHttpResult, this,
+        [this, deleteWhenDone](const ActMyGroupSyncResp& rsp) {
+            complete();
+            emit sigGroupsSynced(rsp.isSuccess, rsp.msg);
+            if (deleteWhenDone)
+                deleteLater();
+        },
+        Qt::DirectConnection);
     sync->startSync();
 }
 
-void ActMyGroupChange::postNameAndMembers(const QString& url, const QString& name, const QStringList& memberIds)
-{
+void ActMyGroupChange::postNameAndMembers(const QString& url, const QString& name,
+                                          const QStringList& memberIds) {
     ParamList params;
     appendCommonParams(params);
     params.append({QStringLiteral("name"), name});
@@ -59,8 +54,7 @@ void ActMyGroupChange::postNameAndMembers(const QString& url, const QString& nam
     m_http.postForm(url, params);
 }
 
-void ActMyGroupChange::readGroupReply(bool& isSuccess, QString& msg, MyGroupInfo& group) const
-{
+void ActMyGroupChange::readGroupReply(bool& isSuccess, QString& msg, MyGroupInfo& group) const {
     const QJsonObject reply = JsonValue::replyObject(m_replyData);
     isSuccess = OrgReplies::readMyGroupEnvelope(reply, msg);
     group = OrgReplies::readMyGroup(reply.value(QLatin1String("group")).toObject());

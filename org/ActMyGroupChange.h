@@ -35,9 +35,7 @@ protected:
     // The form of New and Modify: the group's name and each member id.
     void postNameAndMembers(const QString& url, const QString& name, const QStringList& memberIds);
     // The reply of New and Modify, which carries the group as the server now holds it.
-    template <typename Rsp>
-    void readGroupReply(Rsp& rsp) const
-    {
+    template <typename Rsp> void readGroupReply(Rsp& rsp) const {
         rsp = Rsp();
         if (m_exchangeFailed) {
             rsp.msg = networkFailureText();

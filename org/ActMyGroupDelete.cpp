@@ -3,13 +3,9 @@
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
 
-ActMyGroupDelete::ActMyGroupDelete()
-    : ActMyGroupChange("ActMyGroupDelete")
-{
-}
+ActMyGroupDelete::ActMyGroupDelete() : ActMyGroupChange("ActMyGroupDelete") {}
 
-bool ActMyGroupDelete::startAsync(const QString& groupId)
-{
+bool ActMyGroupDelete::startAsync(const QString& groupId) {
     qvLog()->print(3, "[Action] ActMyGroupDelete startAsync groupId=%s", groupId.toUtf8().constData());
     if (groupId.isEmpty())
         return false;
@@ -17,16 +13,14 @@ bool ActMyGroupDelete::startAsync(const QString& groupId)
     return start();
 }
 
-bool ActMyGroupDelete::startAsync()
-{
+bool ActMyGroupDelete::startAsync() {
     ParamList params;
     appendCommonParams(params);
     m_http.deleteForm(apiUrls().myGroupItem.arg(pathId(m_groupId)), params);
     return true;
 }
 
-void ActMyGroupDelete::complete()
-{
+void ActMyGroupDelete::complete() {
     QString msg;
     const bool ok = ownReply(msg);
     emit sigGetHttpResult(ok, msg, m_groupId);

@@ -3,13 +3,9 @@
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
 
-ActMyGroupDeleteMembers::ActMyGroupDeleteMembers()
-    : ActMyGroupChange("ActMyGroupDeleteMembers")
-{
-}
+ActMyGroupDeleteMembers::ActMyGroupDeleteMembers() : ActMyGroupChange("ActMyGroupDeleteMembers") {}
 
-bool ActMyGroupDeleteMembers::startAsync(const QString& groupId, const QStringList& memberIds)
-{
+bool ActMyGroupDeleteMembers::startAsync(const QString& groupId, const QStringList& memberIds) {
     qvLog()->print(3, "[Action] ActMyGroupDeleteMembers startAsync groupId=%s", groupId.toUtf8().constData());
     if (groupId.isEmpty() || memberIds.isEmpty())
         return false;
@@ -18,8 +14,7 @@ bool ActMyGroupDeleteMembers::startAsync(const QString& groupId, const QStringLi
     return start();
 }
 
-bool ActMyGroupDeleteMembers::startAsync()
-{
+bool ActMyGroupDeleteMembers::startAsync() {
     ParamList params;
     appendCommonParams(params);
     for (const QString& id : qAsConst(m_memberIds))
@@ -28,8 +23,7 @@ bool ActMyGroupDeleteMembers::startAsync()
     return true;
 }
 
-void ActMyGroupDeleteMembers::complete()
-{
+void ActMyGroupDeleteMembers::complete() {
     QString msg;
     const bool ok = ownReply(msg);
     emit sigGetHttpResult(ok, msg);

@@ -13,13 +13,11 @@
 #include "org/OrgReplies.h"
 #include "storage/DBManager.h"
 
-ActMyGroupGetMembers::ActMyGroupGetMembers()
-{
+ActMyGroupGetMembers::ActMyGroupGetMembers() {
     qRegisterMetaType<ActMyGroupGetMembersResp>("ActMyGroupGetMembersResp");
 }
 
-bool ActMyGroupGetMembers::startAsync(const QString& groupId)
-{
+bool ActMyGroupGetMembers::startAsync(const QString& groupId) {
     qvLog()->print(3, "[Action] ActMyGroupGetMembers startAsync groupId=%s", groupId.toUtf8().constData());
     if (groupId.isEmpty())
         return false;
@@ -42,8 +40,7 @@ bool ActMyGroupGetMembers::startAsync(const QString& groupId)
     return true;
 }
 
-void ActMyGroupGetMembers::cacheRead(bool cached, const QList<MyGroupMemberInfo>& members)
-{
+void ActMyGroupGetMembers::cacheRead(bool cached, const QList<MyGroupMemberInfo>& members) {
     if (!cached) {
         start();
         return;
@@ -56,16 +53,15 @@ void ActMyGroupGetMembers::cacheRead(bool cached, const QList<MyGroupMemberInfo>
         deleteLater();
 }
 
-bool ActMyGroupGetMembers::startAsync()
-{
+bool ActMyGroupGetMembers::startAsync() {
     ParamList params;
     appendCommonParams(params);
-    m_http.getForm(apiUrls().myGroupMembers.arg(QString::fromLatin1(QUrl::toPercentEncoding(m_groupId))), params);
+    m_http.getForm(apiUrls().myGroupMembers.arg(QString::fromLatin1(QUrl::toPercentEncoding(m_groupId))),
+                   params);
     return true;
 }
 
-void ActMyGroupGetMembers::handleResult()
-{
+void ActMyGroupGetMembers::handleResult() {
     if (m_cancelled)
         return;
     if (m_http.errorCode() != 0)

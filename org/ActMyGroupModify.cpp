@@ -6,13 +6,9 @@
 #include "app/FileLogger.h"
 #include "org/OrgReplies.h"
 
-ActMyGroupModify::ActMyGroupModify()
-    : ActMyGroupChange("ActMyGroupModify")
-{
-}
+ActMyGroupModify::ActMyGroupModify() : ActMyGroupChange("ActMyGroupModify") {}
 
-bool ActMyGroupModify::startAsync(const QString& groupId, const QString& name, const QStringList& memberIds)
-{
+bool ActMyGroupModify::startAsync(const QString& groupId, const QString& name, const QStringList& memberIds) {
     qvLog()->print(3, "[Action] ActMyGroupModify startAsync name = %s, uuid = %s", name.toUtf8().constData(),
                    groupId.toUtf8().constData());
     if (groupId.isEmpty() || name.isEmpty())
@@ -23,15 +19,11 @@ bool ActMyGroupModify::startAsync(const QString& groupId, const QString& name, c
     return start();
 }
 
-bool ActMyGroupModify::startAsync()
-{
+bool ActMyGroupModify::startAsync() {
     postNameAndMembers(apiUrls().myGroupItem.arg(pathId(m_groupId)), m_groupName, m_memberIds);
     return true;
 }
 
 void ActMyGroupModify::settleReply() { readGroupReply(m_rsp); }
 
-void ActMyGroupModify::complete()
-{
-    emit sigGetHttpResult(m_rsp);
-}
+void ActMyGroupModify::complete() { emit sigGetHttpResult(m_rsp); }

@@ -9,8 +9,7 @@
 #include "org/OrgReplies.h"
 #include "storage/DBManager.h"
 
-void ActMyGroupSync::startSync()
-{
+void ActMyGroupSync::startSync() {
     QMap<QString, int> versions;
     DBOrg* db = DBManager::instance()->orgDb();
     if (db)
@@ -20,8 +19,7 @@ void ActMyGroupSync::startSync()
     start();
 }
 
-bool ActMyGroupSync::startAsync()
-{
+bool ActMyGroupSync::startAsync() {
     ParamList params;
     appendCommonParams(params);
     params.append({QStringLiteral("version"), QString::number(m_rsp.version)});
@@ -30,8 +28,7 @@ bool ActMyGroupSync::startAsync()
     return true;
 }
 
-void ActMyGroupSync::handleResult()
-{
+void ActMyGroupSync::handleResult() {
     if (m_cancelled)
         return;
     if (m_http.errorCode() != 0)

@@ -3,7 +3,5 @@
 #include "api/ApiUrls.h"
 
 ActOrgAddMember::ActOrgAddMember()
-    : ActOrgMemberChange("ActOrgAddMember", [] { return apiUrls().deptAddMember; },
-                         QStringLiteral("添加成员失败！！！"))
-{
-}
+    : ActOrgMemberChange(
+          "ActOrgAddMember", [] { return apiUrls().deptAddMember; }, QStringLiteral("添加成员失败！！！")) {}

@@ -3,7 +3,6 @@
 #include "api/ApiUrls.h"
 
 ActOrgDeleteMember::ActOrgDeleteMember()
-    : ActOrgMemberChange("ActOrgDeleteMember", [] { return apiUrls().deptDeleteMember; },
-                         QStringLiteral("删除成员失败！！！"))
-{
-}
+    : ActOrgMemberChange(
+          "ActOrgDeleteMember", [] { return apiUrls().deptDeleteMember; },
+          QStringLiteral("删除成员失败！！！")) {}

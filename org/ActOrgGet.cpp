@@ -24,14 +24,9 @@ DBOrg* orgStore() { return DBManager::instance()->orgDb(); }
 ActOrgGet::ActOrgGet() = default;
 
 ActOrgGet::ActOrgGet(const QString& companyId, ActOrgGetCallback callback, void* userData)
-    : m_callback(callback)
-    , m_userData(userData)
-    , m_companyId(companyId)
-{
-}
+    : m_callback(callback), m_userData(userData), m_companyId(companyId) {}
 
-void ActOrgGet::startAsync(int mode)
-{
+void ActOrgGet::startAsync(int mode) {
     qvLog()->print(3, "[Action] ActOrgGet startAsync companyId=%s", m_companyId.toUtf8().constData());
     m_mode = mode;
     m_versions.clear();
@@ -53,14 +48,12 @@ void ActOrgGet::startAsync(int mode)
         GetDataFromServer();
 }
 
-void ActOrgGet::GetDataFromServer()
-{
+void ActOrgGet::GetDataFromServer() {
     qvLog()->print(3, "[Action] ActOrgGet GetDataFromServer");
     emit sigStartAsync();
 }
 
-void ActOrgGet::GetDataFromLocal()
-{
+void ActOrgGet::GetDataFromLocal() {
     qvLog()->print(3, "[Action] ActOrgGet GetDataFromLocal");
     ActOrgGetRsp rsp;
     if (readLocalOrg(rsp)) {
@@ -76,8 +69,7 @@ void ActOrgGet::GetDataFromLocal()
     invokeCallback(&failed);
 }
 
-bool ActOrgGet::readLocalOrg(ActOrgGetRsp& rsp)
-{
+bool ActOrgGet::readLocalOrg(ActOrgGetRsp& rsp) {
     DBOrg* db = orgStore();
     QList<DeptInfo> depts;
     QList<PersonInfo> persons;
@@ -115,8 +107,7 @@ bool ActOrgGet::readLocalOrg(ActOrgGetRsp& rsp)
     return true;
 }
 
-bool ActOrgGet::startAsync()
-{
+bool ActOrgGet::startAsync() {
     const auto version = [this](const QString& table) { return QString::number(m_versions.value(table, 0)); };
     ParamList params;
     appendCommonParams(params);
@@ -130,8 +121,7 @@ bool ActOrgGet::startAsync()
     return true;
 }
 
-bool ActOrgGet::parseReply(ActOrgGetRsp& rsp)
-{
+bool ActOrgGet::parseReply(ActOrgGetRsp& rsp) {
     const bool more = OrgReplies::readOrgSyncPage(m_replyData, m_syncData, rsp.isSucced, rsp.msg);
     m_versions.insert(kDept, m_syncData.deptVersion);
     m_versions.insert(kPerson, m_syncData.personVersion);
@@ -140,8 +130,7 @@ bool ActOrgGet::parseReply(ActOrgGetRsp& rsp)
     return more;
 }
 
-void ActOrgGet::handleResult()
-{
+void ActOrgGet::handleResult() {
     if (m_cancelled)
         return;
     ActOrgGetRsp rsp;
@@ -170,8 +159,7 @@ void ActOrgGet::handleResult()
     invokeCallback(&rsp);
 }
 
-void ActOrgGet::invokeCallback(ActOrgGetRsp* rsp)
-{
+void ActOrgGet::invokeCallback(ActOrgGetRsp* rsp) {
     if (m_callback)
         m_callback(rsp, m_userData);
 }

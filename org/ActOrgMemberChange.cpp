@@ -6,17 +6,13 @@
 #include "app/FileLogger.h"
 
 ActOrgMemberChange::ActOrgMemberChange(const char* name, QString (*url)(), const QString& failText)
-    : m_name(name)
-    , m_url(url)
-    , m_failText(failText)
-{
+    : m_name(name), m_url(url), m_failText(failText) {
     connect(&m_http, &MyHttp::readyRead, this, &ActOrgMemberChange::httpReadyRead);
     connect(&m_http, &MyHttp::finished, this, &ActOrgMemberChange::httpFinished);
 }
 
 bool ActOrgMemberChange::startAsync(const QString& deptId, const QStringList& memberIds,
-                                    ActOrgMemberCallback callback, void* userData)
-{
+                                    ActOrgMemberCallback callback, void* userData) {
     if (m_busy || memberIds.isEmpty())
         return false;
     qvLog()->print(3, "[Action] %s startAsync orgId=%s", m_name, deptId.toUtf8().constData());
@@ -36,16 +32,14 @@ bool ActOrgMemberChange::startAsync(const QString& deptId, const QStringList& me
     return true;
 }
 
-void ActOrgMemberChange::cancel()
-{
+void ActOrgMemberChange::cancel() {
     m_cancelled = true;
     m_http.abort();
 }
 
 void ActOrgMemberChange::httpReadyRead() { m_reply += m_http.readAll(); }
 
-void ActOrgMemberChange::httpFinished()
-{
+void ActOrgMemberChange::httpFinished() {
     m_reply += m_http.readAll();
     if (m_cancelled) {
         m_busy = false;

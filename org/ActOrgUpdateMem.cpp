@@ -2,14 +2,10 @@
 
 #include "app/FileLogger.h"
 
-ActOrgUpdateMem::ActOrgUpdateMem(QObject* parent)
-    : QObject(parent)
-{
-}
+ActOrgUpdateMem::ActOrgUpdateMem(QObject* parent) : QObject(parent) {}
 
 void ActOrgUpdateMem::startAsync(const QString& deptId, const QStringList& wanted, const QStringList& current,
-                                 ActOrgMemberCallback callback, void* userData)
-{
+                                 ActOrgMemberCallback callback, void* userData) {
     qvLog()->print(3, "[Action] ActOrgUpdateMem startAsync groupId=%s", deptId.toUtf8().constData());
     m_deptId = deptId;
     m_wanted = wanted;
@@ -35,25 +31,21 @@ void ActOrgUpdateMem::startAsync(const QString& deptId, const QStringList& wante
         startRemove();
 }
 
-void ActOrgUpdateMem::startRemove()
-{
+void ActOrgUpdateMem::startRemove() {
     m_remove.startAsync(m_deptId, m_toRemove, &ActOrgUpdateMem::removeFinishedCallback, this);
 }
 
-void ActOrgUpdateMem::addFinishedCallback(ActOrgMemberRsp* rsp, void* self)
-{
+void ActOrgUpdateMem::addFinishedCallback(ActOrgMemberRsp* rsp, void* self) {
     if (self && rsp)
         static_cast<ActOrgUpdateMem*>(self)->onAddFinished(*rsp);
 }
 
-void ActOrgUpdateMem::removeFinishedCallback(ActOrgMemberRsp* rsp, void* self)
-{
+void ActOrgUpdateMem::removeFinishedCallback(ActOrgMemberRsp* rsp, void* self) {
     if (self && rsp)
         static_cast<ActOrgUpdateMem*>(self)->onRemoveFinished(*rsp);
 }
 
-void ActOrgUpdateMem::onAddFinished(const ActOrgMemberRsp& rsp)
-{
+void ActOrgUpdateMem::onAddFinished(const ActOrgMemberRsp& rsp) {
     if (!rsp.isSucced || m_toRemove.isEmpty()) {
         OnFinished(rsp);
         return;
@@ -63,8 +55,7 @@ void ActOrgUpdateMem::onAddFinished(const ActOrgMemberRsp& rsp)
 
 void ActOrgUpdateMem::onRemoveFinished(const ActOrgMemberRsp& rsp) { OnFinished(rsp); }
 
-void ActOrgUpdateMem::OnFinished(ActOrgMemberRsp rsp)
-{
+void ActOrgUpdateMem::OnFinished(ActOrgMemberRsp rsp) {
     qvLog()->print(3, "[Action] ActOrgUpdateMem OnFinished isSucced=%d msg=%s", rsp.isSucced ? 1 : 0,
                    rsp.msg.toUtf8().constData());
     if (m_callback)

@@ -30,8 +30,7 @@ const char* const kDeptColumns =
     "ID,PARENT_ID,NAME,ICO,ADDRESS,TELEPHONE,FAX,WEBSITE,SUMMARY,CREATE_DATE,UPDATE_DATE,IS_DELETE,VERSION";
 
 // Reads a row selected with kPersonColumns.
-void readPerson(const QSqlQuery& q, PersonInfo& p)
-{
+void readPerson(const QSqlQuery& q, PersonInfo& p) {
     p.id = q.value(0).toString();
     p.simpleId = q.value(1).toString();
     p.name = q.value(2).toString();
@@ -61,8 +60,7 @@ void readPerson(const QSqlQuery& q, PersonInfo& p)
 }
 
 // Reads a row selected with kDeptColumns.
-DeptInfo readDept(const QSqlQuery& q)
-{
+DeptInfo readDept(const QSqlQuery& q) {
     DeptInfo d;
     d.id = q.value(0).toString();
     d.parentId = q.value(1).toString();
@@ -86,8 +84,7 @@ QString defaultHeadFor(int sex) { return sex == 1 ? defaultWomanHead() : default
 
 DBOrg* DBManager::orgDb() { return perUserStore<DBOrg>(DBFile::Org); }
 
-DBOrg* DBOrg::instance(const QString& path, const QString& password)
-{
+DBOrg* DBOrg::instance(const QString& path, const QString& password) {
     if (DBOrg* o = g_override.loadAcquire())
         return o;
     if (DBOrg* p = g_instance.loadAcquire())
@@ -100,56 +97,44 @@ DBOrg* DBOrg::instance(const QString& path, const QString& password)
     return store;
 }
 
-void DBOrg::closeInstance()
-{
+void DBOrg::closeInstance() {
     QMutexLocker locker(&g_instanceMutex);
     delete g_instance.fetchAndStoreOrdered(nullptr);
 }
 
-DBOrg* DBOrg::overrideInstance(DBOrg* store)
-{
-    return g_override.fetchAndStoreOrdered(store);
-}
+DBOrg* DBOrg::overrideInstance(DBOrg* store) { return g_override.fetchAndStoreOrdered(store); }
 
 DBOrg::DBOrg(const QString& prefix, const QString& path, const QString& password, int version)
-    : SqliteHelperV2(prefix, path, password, version)
-    , m_tCompany(QStringLiteral("COMPANY"))
-    , m_tDept(QStringLiteral("DEPT"))
-    , m_tPerson(QStringLiteral("PERSON"))
-    , m_tDeptMem(QStringLiteral("DEPT_MEM"))
-    , m_tDeptOpen(QStringLiteral("DEPT_OPEN"))
-    , m_tGroupVer(QStringLiteral("GROUP_VER"))
-    , m_tGroupList(QStringLiteral("GROUP_LIST"))
-    , m_tGroupDetail(QStringLiteral("GROUP_DETAIL"))
-    , m_tGroupMem(QStringLiteral("GROUP_MEM"))
-    , m_tUserRel(QStringLiteral("USER_REL"))
-    , m_tOrgVersion(QStringLiteral("ORG_VERSION"))
-    , m_tAppInfoList(QStringLiteral("APP_INFO_LIST"))
-    , m_tMyGroupList(QStringLiteral("MY_GROUP_LIST"))
-    , m_tMyGroupMembers(QStringLiteral("MY_GROUP_MEMBERS_LIST"))
-    , m_lock(QReadWriteLock::NonRecursive)
-{
-}
+    : SqliteHelperV2(prefix, path, password, version), m_tCompany(QStringLiteral("COMPANY")),
+      m_tDept(QStringLiteral("DEPT")), m_tPerson(QStringLiteral("PERSON")),
+      m_tDeptMem(QStringLiteral("DEPT_MEM")), m_tDeptOpen(QStringLiteral("DEPT_OPEN")),
+      m_tGroupVer(QStringLiteral("GROUP_VER")), m_tGroupList(QStringLiteral("GROUP_LIST")),
+      m_tGroupDetail(QStringLiteral("GROUP_DETAIL")), m_tGroupMem(QStringLiteral("GROUP_MEM")),
+      m_tUserRel(QStringLiteral("USER_REL")), m_tOrgVersion(QStringLiteral("ORG_VERSION")),
+      m_tAppInfoList(QStringLiteral("APP_INFO_LIST")), m_tMyGroupList(QStringLiteral("MY_GROUP_LIST")),
+      m_tMyGroupMembers(QStringLiteral("MY_GROUP_MEMBERS_LIST")), m_lock(QReadWriteLock::NonRecursive) {}
 
 DBOrg::~DBOrg() = default;
 
-QStringList DBOrg::createTableStatements() const
-{
+QStringList DBOrg::createTableStatements() const {
     const auto table = [](const QString& name, const char* columns) {
-        return QStringLiteral("CREATE TABLE ") + name + QLatin1Char('(') + QLatin1String(columns) + QLatin1Char(')');
+        return QStringLiteral("CREATE TABLE ") + name + QLatin1Char('(') + QLatin1String(columns) +
+               QLatin1Char(')');
     };
     return {
-        table(m_tCompany,
-              "ID VARCHAR PRIMARY KEY,FULL_NAME NVARCHAR,SHORT_NAME NVARCHAR,ENG_NAME VARCHAR,WEBSITE VARCHAR,"
-              "SUMMARY NVARCHAR,PROPERTY NVARCHAR,BIG_IND INTEGER,BIT_IND INTEGER,SLOGAN NVARCHAR,PROVINCE NVARCHAR,"
-              "CITY NVARCHAR,ZIP NVARCHAR,OFFICE_ADDR NVARCHAR,POSTCODE VARCHAR,CONTECT NVARCHAR,TELEPHONE VARCHAR,"
-              "FAX VARCHAR,EMAIL VARCHAR,REG_CAPITAL VARCHAR,MEMBER_NUM INTEGER,COMPUTER_NUM INTEGER,"
-              "LOGO_PATH NVARCHAR,CREATOR INTEGER,CREATE_DATE INTEGER,UPDATE_DATE INTEGER,IS_DELETE INTEGER,"
-              "VERSION INTEGER"),
-        table(m_tDept,
-              "ID VARCHAR PRIMARY KEY,PARENT_ID VARCHAR,NAME NVARCHAR,ICO NVARCHAR,ADDRESS NVARCHAR,"
-              "TELEPHONE VARCHAR,FAX VARCHAR,WEBSITE VARCHAR,SUMMARY NVARCHAR,CREATE_DATE INTEGER,"
-              "UPDATE_DATE INTEGER,IS_DELETE INTEGER,VERSION INTEGER"),
+        table(
+            m_tCompany,
+            "ID VARCHAR PRIMARY KEY,FULL_NAME NVARCHAR,SHORT_NAME NVARCHAR,ENG_NAME VARCHAR,WEBSITE VARCHAR,"
+            "SUMMARY NVARCHAR,PROPERTY NVARCHAR,BIG_IND INTEGER,BIT_IND INTEGER,SLOGAN NVARCHAR,PROVINCE "
+            "NVARCHAR,"
+            "CITY NVARCHAR,ZIP NVARCHAR,OFFICE_ADDR NVARCHAR,POSTCODE VARCHAR,CONTECT NVARCHAR,TELEPHONE "
+            "VARCHAR,"
+            "FAX VARCHAR,EMAIL VARCHAR,REG_CAPITAL VARCHAR,MEMBER_NUM INTEGER,COMPUTER_NUM INTEGER,"
+            "LOGO_PATH NVARCHAR,CREATOR INTEGER,CREATE_DATE INTEGER,UPDATE_DATE INTEGER,IS_DELETE INTEGER,"
+            "VERSION INTEGER"),
+        table(m_tDept, "ID VARCHAR PRIMARY KEY,PARENT_ID VARCHAR,NAME NVARCHAR,ICO NVARCHAR,ADDRESS NVARCHAR,"
+                       "TELEPHONE VARCHAR,FAX VARCHAR,WEBSITE VARCHAR,SUMMARY NVARCHAR,CREATE_DATE INTEGER,"
+                       "UPDATE_DATE INTEGER,IS_DELETE INTEGER,VERSION INTEGER"),
         table(m_tPerson,
               "ID VARCHAR PRIMARY KEY,SIMPLE_ID VARCHAR,NAME NVARCHAR,FIRST_NAME NVARCHAR,LAST_NAME NVARCHAR,"
               "SEX INTEGER,BIRTHDAY INTEGER,HOME_ADDR VARCHAR,EMAIL VARCHAR,WEIXIN VARCHAR,QQ VARCHAR,"
@@ -160,13 +145,14 @@ QStringList DBOrg::createTableStatements() const
         table(m_tDeptMem, "DEPT_ID VARCHAR,USER_ID VARCHAR,IS_MAIN INTEGER,IS_DELETE INTEGER"),
         // A synchronisation replaces memberships one by one by user and department; without this
         // each replacement reads the whole table.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS DEPT_MEM_USER ON ") + m_tDeptMem + QStringLiteral("(USER_ID,DEPT_ID)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS DEPT_MEM_USER ON ") + m_tDeptMem +
+            QStringLiteral("(USER_ID,DEPT_ID)"),
         table(m_tDeptOpen, "DEPT_ID VARCHAR,IS_OPEN INTEGER"),
         table(m_tGroupVer, "VERSION INTEGER"),
         table(m_tGroupList, "ID VARCHAR PRIMARY KEY,NAME NVARCHAR,VERSION INTEGER"),
-        table(m_tGroupDetail,
-              "ID VARCHAR PRIMARY KEY,NAME NVARCHAR,ICO NVARCHAR,TYPE INTEGER,SUMMARY NVARCHAR,CREATOR_ID VARCHAR,"
-              "CREATE_DATE INTEGER,UPDATE_DATE INTEGER,IS_DELETE INTEGER,VERSION INTEGER"),
+        table(m_tGroupDetail, "ID VARCHAR PRIMARY KEY,NAME NVARCHAR,ICO NVARCHAR,TYPE INTEGER,SUMMARY "
+                              "NVARCHAR,CREATOR_ID VARCHAR,"
+                              "CREATE_DATE INTEGER,UPDATE_DATE INTEGER,IS_DELETE INTEGER,VERSION INTEGER"),
         table(m_tGroupMem, "GROUP_ID VARCHAR,USER_ID VARCHAR,ROLE INTEGER"),
         table(m_tUserRel, "ID VARCHAR PRIMARY KEY,MANAGER_ID VARCHAR,IS_DELETE INTEGER"),
         table(m_tOrgVersion, "TABLENAME VARCHAR PRIMARY KEY,VERSION INTEGER"),
@@ -174,31 +160,29 @@ QStringList DBOrg::createTableStatements() const
         table(m_tMyGroupList,
               "ID VARCHAR PRIMARY KEY,COMP_ID VARCHAR,LAST_UPDATE INTEGER,CREATE_DATE INTEGER,NAME NVARCHAR,"
               "IS_DELETE INTEGER,CREATE_ID VARCHAR,VERSION INTEGER"),
-        table(m_tMyGroupMembers, "ID VARCHAR,NICK_NAME NVARCHAR,ICO NVARCHAR,STATUS INTEGER,GROUP_ID VARCHAR"),
+        table(m_tMyGroupMembers,
+              "ID VARCHAR,NICK_NAME NVARCHAR,ICO NVARCHAR,STATUS INTEGER,GROUP_ID VARCHAR"),
     };
 }
 
-QStringList DBOrg::dropTableStatements() const
-{
+QStringList DBOrg::dropTableStatements() const {
     // "IF EXISTS": the store base undoes a rebuild in which any statement failed, and an old
     // file need not hold every table.
     QStringList out;
-    for (const QString& t : {m_tCompany, m_tDept, m_tPerson, m_tDeptMem, m_tDeptOpen, m_tGroupVer, m_tGroupList,
-                             m_tGroupDetail, m_tGroupMem, m_tUserRel, m_tOrgVersion, m_tAppInfoList, m_tMyGroupList,
-                             m_tMyGroupMembers})
+    for (const QString& t :
+         {m_tCompany, m_tDept, m_tPerson, m_tDeptMem, m_tDeptOpen, m_tGroupVer, m_tGroupList, m_tGroupDetail,
+          m_tGroupMem, m_tUserRel, m_tOrgVersion, m_tAppInfoList, m_tMyGroupList, m_tMyGroupMembers})
         out << QStringLiteral("DROP TABLE IF EXISTS ") + t;
     return out;
 }
 
-void DBOrg::createTables(QSqlDatabase& db)
-{
+void DBOrg::createTables(QSqlDatabase& db) {
     QSqlQuery q(db);
     for (const QString& s : createTableStatements())
         q.exec(s);
 }
 
-void DBOrg::upgradeTables(QSqlDatabase& db, int, int)
-{
+void DBOrg::upgradeTables(QSqlDatabase& db, int, int) {
     QSqlQuery q(db);
     for (const QString& s : dropTableStatements())
         q.exec(s);
@@ -206,21 +190,18 @@ void DBOrg::upgradeTables(QSqlDatabase& db, int, int)
         q.exec(s);
 }
 
-bool DBOrg::reading(const std::function<bool(const QString& conn)>& work)
-{
+bool DBOrg::reading(const std::function<bool(const QString& conn)>& work) {
     QReadLocker lock(&m_lock);
     const StoreConnection conn(this);
     return conn.ok() && work(conn.name());
 }
 
-quint64 DBOrg::firstGeneration()
-{
+quint64 DBOrg::firstGeneration() {
     static std::atomic<quint64> stores{0};
     return (stores.fetch_add(1) + 1) << 32;
 }
 
-bool DBOrg::writing(const std::function<bool(const QString& conn)>& work)
-{
+bool DBOrg::writing(const std::function<bool(const QString& conn)>& work) {
     QWriteLocker lock(&m_lock);
     // Counted before the work, so no reader can take rows written under a generation it saw.
     m_writes.fetch_add(1, std::memory_order_acq_rel);
@@ -230,44 +211,41 @@ bool DBOrg::writing(const std::function<bool(const QString& conn)>& work)
     return conn.finish(work(conn.name()));
 }
 
-bool DBOrg::exec(QSqlQuery& q, const char* function)
-{
+bool DBOrg::exec(QSqlQuery& q, const char* function) {
     if (q.exec())
         return true;
-    qvLog(LogName::Sql)->print(1, "[sqlite] SqliteHelperV2 %s error:dbName=%s,msg=%s sql:%s", function,
-                    dbName().toUtf8().constData(), q.lastError().text().toUtf8().constData(),
-                    q.lastQuery().toUtf8().constData());
+    qvLog(LogName::Sql)
+        ->print(1, "[sqlite] SqliteHelperV2 %s error:dbName=%s,msg=%s sql:%s", function,
+                dbName().toUtf8().constData(), q.lastError().text().toUtf8().constData(),
+                q.lastQuery().toUtf8().constData());
     return false;
 }
 
 // ---- Versions -------------------------------------------------------------------------------
 
-bool DBOrg::saveTableVersion(const QString& connName, const QString& table, int version)
-{
+bool DBOrg::saveTableVersion(const QString& connName, const QString& table, int version) {
     const QString where = QStringLiteral("TABLENAME=%1");
     QMap<QString, QString> value{{QStringLiteral("VERSION"), QString::number(version)}};
-    if (IsExist(connName, QStringLiteral("SELECT * FROM ") + m_tOrgVersion + QStringLiteral(" WHERE TABLENAME=?"),
+    if (IsExist(connName,
+                QStringLiteral("SELECT * FROM ") + m_tOrgVersion + QStringLiteral(" WHERE TABLENAME=?"),
                 {table}))
         return UpdateData(connName, m_tOrgVersion, value, where, {table});
     value.insert(QStringLiteral("TABLENAME"), table);
     return InsertData(connName, m_tOrgVersion, value);
 }
 
-bool DBOrg::readTableVersions(const QString& conn, QMap<QString, int>& versions)
-{
+bool DBOrg::readTableVersions(const QString& conn, QMap<QString, int>& versions) {
     return QueryRows(conn, QStringLiteral("SELECT TABLENAME,VERSION FROM ") + m_tOrgVersion, {},
                      [&](const QSqlQuery& q) { versions.insert(q.value(0).toString(), q.value(1).toInt()); });
 }
 
-void DBOrg::getTableVersions(QMap<QString, int>& versions)
-{
+void DBOrg::getTableVersions(QMap<QString, int>& versions) {
     reading([&](const QString& conn) { return readTableVersions(conn, versions); });
 }
 
 // ---- Organisation records -------------------------------------------------------------------
 
-bool DBOrg::applyOrgSync(const OrgSyncData& batch)
-{
+bool DBOrg::applyOrgSync(const OrgSyncData& batch) {
     return writing([&](const QString& conn) {
         QSqlDatabase db = QSqlDatabase::database(conn, false);
 
@@ -303,7 +281,8 @@ bool DBOrg::applyOrgSync(const OrgSyncData& batch)
         if (ok) {
             QSqlQuery del(db);
             QSqlQuery ins(db);
-            ok = del.prepare(QStringLiteral("DELETE FROM ") + m_tDeptMem + QStringLiteral(" WHERE DEPT_ID=? AND USER_ID=?")) &&
+            ok = del.prepare(QStringLiteral("DELETE FROM ") + m_tDeptMem +
+                             QStringLiteral(" WHERE DEPT_ID=? AND USER_ID=?")) &&
                  ins.prepare(QStringLiteral("INSERT INTO ") + m_tDeptMem +
                              QStringLiteral(" (DEPT_ID,USER_ID,IS_MAIN,IS_DELETE) VALUES (?,?,?,?)"));
             // A multi-hash hands out a user's entries newest first; they are written oldest first, so
@@ -329,16 +308,32 @@ bool DBOrg::applyOrgSync(const OrgSyncData& batch)
             QSqlQuery ins(db);
             ok = del.prepare(QStringLiteral("DELETE FROM ") + m_tPerson + QStringLiteral(" WHERE ID=?")) &&
                  ins.prepare(QStringLiteral("INSERT INTO ") + m_tPerson +
-                             QStringLiteral(" (ID,SIMPLE_ID,NAME,SEX,BIRTHDAY,EMAIL,F_EMAIL,JOB_NUM,HIRE_DATE,TELEPHONE,"
-                                            "CELLPHONE,JOB,SUMMARY,SIGNATURE,USER_ICON,STATUS,VERSION,IS_INSTALL_MOBILE,"
-                                            "IS_DELETE) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+                             QStringLiteral(
+                                 " (ID,SIMPLE_ID,NAME,SEX,BIRTHDAY,EMAIL,F_EMAIL,JOB_NUM,HIRE_DATE,TELEPHONE,"
+                                 "CELLPHONE,JOB,SUMMARY,SIGNATURE,USER_ICON,STATUS,VERSION,IS_INSTALL_MOBILE,"
+                                 "IS_DELETE) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
             for (auto it = batch.persons.cbegin(); ok && it != batch.persons.cend(); ++it) {
                 const PersonInfo& p = *it;
                 del.bindValue(0, p.id);
-                const QVariant values[] = {p.id,        p.simpleId,  p.name,         p.sex,         msOf(p.birthday),
-                                           p.email,     p.fEmail,    p.jobNum,       msOf(p.hireDate), p.telephone,
-                                           p.cellphone, p.job,       p.summary,      p.signature,   p.userIcon,
-                                           p.status,    p.version,   flagOf(p.isInstallMobile), flagOf(p.isDelete)};
+                const QVariant values[] = {p.id,
+                                           p.simpleId,
+                                           p.name,
+                                           p.sex,
+                                           msOf(p.birthday),
+                                           p.email,
+                                           p.fEmail,
+                                           p.jobNum,
+                                           msOf(p.hireDate),
+                                           p.telephone,
+                                           p.cellphone,
+                                           p.job,
+                                           p.summary,
+                                           p.signature,
+                                           p.userIcon,
+                                           p.status,
+                                           p.version,
+                                           flagOf(p.isInstallMobile),
+                                           flagOf(p.isDelete)};
                 for (int i = 0; i < int(sizeof values / sizeof values[0]); ++i)
                     ins.bindValue(i, values[i]);
                 ok = exec(del, "applyOrgSync") && exec(ins, "applyOrgSync");
@@ -364,90 +359,138 @@ bool DBOrg::applyOrgSync(const OrgSyncData& batch)
     });
 }
 
-bool DBOrg::saveCompany(const CompanyInfo& c)
-{
+bool DBOrg::saveCompany(const CompanyInfo& c) {
     return writing([&](const QString& conn) {
         Update(conn, QStringLiteral("DELETE FROM ") + m_tCompany);
-        Update(conn, QStringLiteral("INSERT INTO ") + m_tCompany + QStringLiteral(" VALUES(") + placeholders(28) + QLatin1Char(')'),
-               {c.uuid, c.full_name, c.name, c.en_name, c.website, c.summary, c.property, c.big_ind, c.bit_ind, c.slogan,
-                c.province, c.city, c.zip, c.address, c.postcode, c.contact, c.tel, c.fax, c.email, c.capital,
-                c.member_num, c.computer_num, c.ico, c.creator, msOf(c.create_date), msOf(c.last_up_date),
-                flagOf(c.is_delete), c.version});
+        Update(conn,
+               QStringLiteral("INSERT INTO ") + m_tCompany + QStringLiteral(" VALUES(") + placeholders(28) +
+                   QLatin1Char(')'),
+               {c.uuid,
+                c.full_name,
+                c.name,
+                c.en_name,
+                c.website,
+                c.summary,
+                c.property,
+                c.big_ind,
+                c.bit_ind,
+                c.slogan,
+                c.province,
+                c.city,
+                c.zip,
+                c.address,
+                c.postcode,
+                c.contact,
+                c.tel,
+                c.fax,
+                c.email,
+                c.capital,
+                c.member_num,
+                c.computer_num,
+                c.ico,
+                c.creator,
+                msOf(c.create_date),
+                msOf(c.last_up_date),
+                flagOf(c.is_delete),
+                c.version});
         return true;
     });
 }
 
-bool DBOrg::getCompany(CompanyInfo& c)
-{
+bool DBOrg::getCompany(CompanyInfo& c) {
     bool found = false;
     reading([&](const QString& conn) {
-        return QueryRows(conn,
-                         QStringLiteral("SELECT ID,FULL_NAME,SHORT_NAME,ENG_NAME,WEBSITE,SUMMARY,PROPERTY,BIG_IND,BIT_IND,"
-                                        "SLOGAN,PROVINCE,CITY,ZIP,OFFICE_ADDR,POSTCODE,CONTECT,TELEPHONE,FAX,EMAIL,"
-                                        "REG_CAPITAL,MEMBER_NUM,COMPUTER_NUM,LOGO_PATH,CREATOR,CREATE_DATE,UPDATE_DATE,"
-                                        "IS_DELETE,VERSION FROM ") +
-                             m_tCompany,
-                         {}, [&](const QSqlQuery& q) {
-                             if (found)
-                                 return;
-                             found = true;
-                             c.uuid = q.value(0).toString();
-                             c.full_name = q.value(1).toString();
-                             c.name = q.value(2).toString();
-                             c.en_name = q.value(3).toString();
-                             c.website = q.value(4).toString();
-                             c.summary = q.value(5).toString();
-                             c.property = q.value(6).toString();
-                             c.big_ind = q.value(7).toInt();
-                             c.bit_ind = q.value(8).toInt();
-                             c.slogan = q.value(9).toString();
-                             c.province = q.value(10).toString();
-                             c.city = q.value(11).toString();
-                             c.zip = q.value(12).toString();
-                             c.address = q.value(13).toString();
-                             c.postcode = q.value(14).toString();
-                             c.contact = q.value(15).toString();
-                             c.tel = q.value(16).toString();
-                             c.fax = q.value(17).toString();
-                             c.email = q.value(18).toString();
-                             c.capital = q.value(19).toString();
-                             c.member_num = q.value(20).toInt();
-                             c.computer_num = q.value(21).toInt();
-                             c.ico = q.value(22).toString();
-                             c.creator = q.value(23).toString();
-                             c.create_date = dateOf(q.value(24));
-                             c.last_up_date = dateOf(q.value(25));
-                             c.is_delete = q.value(26).toInt() != 0;
-                             c.version = q.value(27).toInt();
-                         });
+        return QueryRows(
+            conn,
+            QStringLiteral("SELECT ID,FULL_NAME,SHORT_NAME,ENG_NAME,WEBSITE,SUMMARY,PROPERTY,BIG_IND,BIT_IND,"
+                           "SLOGAN,PROVINCE,CITY,ZIP,OFFICE_ADDR,POSTCODE,CONTECT,TELEPHONE,FAX,EMAIL,"
+                           "REG_CAPITAL,MEMBER_NUM,COMPUTER_NUM,LOGO_PATH,CREATOR,CREATE_DATE,UPDATE_DATE,"
+                           "IS_DELETE,VERSION FROM ") +
+                m_tCompany,
+            {}, [&](const QSqlQuery& q) {
+                if (found)
+                    return;
+                found = true;
+                c.uuid = q.value(0).toString();
+                c.full_name = q.value(1).toString();
+                c.name = q.value(2).toString();
+                c.en_name = q.value(3).toString();
+                c.website = q.value(4).toString();
+                c.summary = q.value(5).toString();
+                c.property = q.value(6).toString();
+                c.big_ind = q.value(7).toInt();
+                c.bit_ind = q.value(8).toInt();
+                c.slogan = q.value(9).toString();
+                c.province = q.value(10).toString();
+                c.city = q.value(11).toString();
+                c.zip = q.value(12).toString();
+                c.address = q.value(13).toString();
+                c.postcode = q.value(14).toString();
+                c.contact = q.value(15).toString();
+                c.tel = q.value(16).toString();
+                c.fax = q.value(17).toString();
+                c.email = q.value(18).toString();
+                c.capital = q.value(19).toString();
+                c.member_num = q.value(20).toInt();
+                c.computer_num = q.value(21).toInt();
+                c.ico = q.value(22).toString();
+                c.creator = q.value(23).toString();
+                c.create_date = dateOf(q.value(24));
+                c.last_up_date = dateOf(q.value(25));
+                c.is_delete = q.value(26).toInt() != 0;
+                c.version = q.value(27).toInt();
+            });
     });
     return found;
 }
 
-bool DBOrg::updatePerson(const PersonInfo& p)
-{
+bool DBOrg::updatePerson(const PersonInfo& p) {
     return writing([&](const QString& conn) {
-        Update(conn,
-               QStringLiteral("UPDATE ") + m_tPerson +
-                   QStringLiteral(" SET SIMPLE_ID=?,NAME=?,FIRST_NAME=?,LAST_NAME=?,SEX=?,BIRTHDAY=?,HOME_ADDR=?,EMAIL=?,"
-                                  "WEIXIN=?,QQ=?,AREA_ID=?,TELEPHONE=?,CELLPHONE=?,JOB=?,SUMMARY=?,SIGNATURE=?,USER_ICON=?,"
-                                  "STATUS=?,CREATE_DATE=?,UPDATE_DATE=?,IS_INSTALL_MOBILE=?,IS_DELETE=?,F_EMAIL=?,"
-                                  "JOB_NUM=?,VERSION=? WHERE ID=?"),
-               {p.simpleId, p.name, p.firstName, p.lastName, p.sex, msOf(p.birthday), p.homeAddr, p.email, p.weixin, p.qq,
-                p.areaId, p.telephone, p.cellphone, p.job, p.summary, p.signature, p.userIcon, p.status,
-                msOf(p.createDate), msOf(p.updateDate), flagOf(p.isInstallMobile), flagOf(p.isDelete), p.fEmail,
-                p.jobNum, p.version, p.id});
+        Update(
+            conn,
+            QStringLiteral("UPDATE ") + m_tPerson +
+                QStringLiteral(
+                    " SET SIMPLE_ID=?,NAME=?,FIRST_NAME=?,LAST_NAME=?,SEX=?,BIRTHDAY=?,HOME_ADDR=?,EMAIL=?,"
+                    "WEIXIN=?,QQ=?,AREA_ID=?,TELEPHONE=?,CELLPHONE=?,JOB=?,SUMMARY=?,SIGNATURE=?,USER_ICON=?,"
+                    "STATUS=?,CREATE_DATE=?,UPDATE_DATE=?,IS_INSTALL_MOBILE=?,IS_DELETE=?,F_EMAIL=?,"
+                    "JOB_NUM=?,VERSION=? WHERE ID=?"),
+            {p.simpleId,
+             p.name,
+             p.firstName,
+             p.lastName,
+             p.sex,
+             msOf(p.birthday),
+             p.homeAddr,
+             p.email,
+             p.weixin,
+             p.qq,
+             p.areaId,
+             p.telephone,
+             p.cellphone,
+             p.job,
+             p.summary,
+             p.signature,
+             p.userIcon,
+             p.status,
+             msOf(p.createDate),
+             msOf(p.updateDate),
+             flagOf(p.isInstallMobile),
+             flagOf(p.isDelete),
+             p.fEmail,
+             p.jobNum,
+             p.version,
+             p.id});
         Update(conn, QStringLiteral("UPDATE ") + m_tUserRel + QStringLiteral(" SET MANAGER_ID=? WHERE ID=?"),
                {p.managerId, p.id});
         return true;
     });
 }
 
-bool DBOrg::saveDeptOpenStates(const QHash<QString, bool>& states)
-{
+bool DBOrg::saveDeptOpenStates(const QHash<QString, bool>& states) {
     return writing([&](const QString& conn) {
         Update(conn, QStringLiteral("DELETE FROM ") + m_tDeptOpen);
-        const QString ins = QStringLiteral("INSERT INTO ") + m_tDeptOpen + QStringLiteral(" (DEPT_ID,IS_OPEN) VALUES (?,?)");
+        const QString ins =
+            QStringLiteral("INSERT INTO ") + m_tDeptOpen + QStringLiteral(" (DEPT_ID,IS_OPEN) VALUES (?,?)");
         for (auto it = states.cbegin(); it != states.cend(); ++it)
             Update(conn, ins, {it.key(), flagOf(it.value())});
         return true;
@@ -456,15 +499,14 @@ bool DBOrg::saveDeptOpenStates(const QHash<QString, bool>& states)
 
 // ---- Organisation queries -------------------------------------------------------------------
 
-bool DBOrg::loadOrgTree(QList<DeptInfo>& depts, QList<PersonInfo>& persons, DeptMemHash& deptMems)
-{
+bool DBOrg::loadOrgTree(QList<DeptInfo>& depts, QList<PersonInfo>& persons, DeptMemHash& deptMems) {
     // An unreadable store is no empty organisation: the synchronisation falls back on it.
     return reading([&](const QString& conn) {
         QHash<QString, bool> open;
         readOpenStates(conn, open);
         QueryRows(conn,
-                  QStringLiteral("SELECT ") + QLatin1String(kDeptColumns) + QStringLiteral(" FROM ") + m_tDept +
-                      QStringLiteral(" WHERE IS_DELETE=0"),
+                  QStringLiteral("SELECT ") + QLatin1String(kDeptColumns) + QStringLiteral(" FROM ") +
+                      m_tDept + QStringLiteral(" WHERE IS_DELETE=0"),
                   {}, [&](const QSqlQuery& q) {
                       DeptInfo d = readDept(q);
                       d.isOpen = open.value(d.id, false);
@@ -474,11 +516,15 @@ bool DBOrg::loadOrgTree(QList<DeptInfo>& depts, QList<PersonInfo>& persons, Dept
         // One read of the live relations replaces a lookup per person: ID is the key of USER_REL,
         // so a person has at most one row either way.
         QHash<QString, QString> managers;
-        QueryRows(conn, QStringLiteral("SELECT ID,MANAGER_ID FROM ") + m_tUserRel + QStringLiteral(" WHERE IS_DELETE=0"), {},
-                  [&](const QSqlQuery& q) { managers.insert(q.value(0).toString(), q.value(1).toString()); });
+        QueryRows(
+            conn,
+            QStringLiteral("SELECT ID,MANAGER_ID FROM ") + m_tUserRel + QStringLiteral(" WHERE IS_DELETE=0"),
+            {}, [&](const QSqlQuery& q) { managers.insert(q.value(0).toString(), q.value(1).toString()); });
         QMap<QString, PersonInfo> byId;
-        QueryRows(conn, QStringLiteral("SELECT ") + QLatin1String(kPersonColumns) + QStringLiteral(" FROM ") + m_tPerson, {},
-                  [&](const QSqlQuery& q) {
+        QueryRows(conn,
+                  QStringLiteral("SELECT ") + QLatin1String(kPersonColumns) + QStringLiteral(" FROM ") +
+                      m_tPerson,
+                  {}, [&](const QSqlQuery& q) {
                       PersonInfo p;
                       readPerson(q, p);
                       const auto m = managers.constFind(p.id);
@@ -489,7 +535,8 @@ bool DBOrg::loadOrgTree(QList<DeptInfo>& depts, QList<PersonInfo>& persons, Dept
         persons = byId.values();
 
         QueryRows(conn,
-                  QStringLiteral("SELECT USER_ID,DEPT_ID,IS_MAIN FROM ") + m_tDeptMem + QStringLiteral(" WHERE IS_DELETE=0"),
+                  QStringLiteral("SELECT USER_ID,DEPT_ID,IS_MAIN FROM ") + m_tDeptMem +
+                      QStringLiteral(" WHERE IS_DELETE=0"),
                   {}, [&](const QSqlQuery& q) {
                       DeptMemInfo m;
                       m.userId = q.value(0).toString();
@@ -501,18 +548,16 @@ bool DBOrg::loadOrgTree(QList<DeptInfo>& depts, QList<PersonInfo>& persons, Dept
     });
 }
 
-void DBOrg::readOpenStates(const QString& conn, QHash<QString, bool>& states)
-{
+void DBOrg::readOpenStates(const QString& conn, QHash<QString, bool>& states) {
     QueryRows(conn, QStringLiteral("SELECT DEPT_ID,IS_OPEN FROM ") + m_tDeptOpen, {},
               [&](const QSqlQuery& q) { states.insert(q.value(0).toString(), q.value(1).toInt() != 0); });
 }
 
-bool DBOrg::readPersonRow(const QString& conn, const QString& id, PersonInfo& person)
-{
+bool DBOrg::readPersonRow(const QString& conn, const QString& id, PersonInfo& person) {
     bool found = false;
     QueryRows(conn,
-              QStringLiteral("SELECT ") + QLatin1String(kPersonColumns) + QStringLiteral(" FROM ") + m_tPerson +
-                  QStringLiteral(" WHERE ID=?"),
+              QStringLiteral("SELECT ") + QLatin1String(kPersonColumns) + QStringLiteral(" FROM ") +
+                  m_tPerson + QStringLiteral(" WHERE ID=?"),
               {id}, [&](const QSqlQuery& q) {
                   readPerson(q, person);
                   found = true;
@@ -520,16 +565,15 @@ bool DBOrg::readPersonRow(const QString& conn, const QString& id, PersonInfo& pe
     return found;
 }
 
-QString DBOrg::readManagerOf(const QString& conn, const QString& id)
-{
-    return GetOneObj(conn, QStringLiteral("SELECT MANAGER_ID FROM ") + m_tUserRel +
-                               QStringLiteral(" WHERE ID=? AND IS_DELETE=0"),
+QString DBOrg::readManagerOf(const QString& conn, const QString& id) {
+    return GetOneObj(conn,
+                     QStringLiteral("SELECT MANAGER_ID FROM ") + m_tUserRel +
+                         QStringLiteral(" WHERE ID=? AND IS_DELETE=0"),
                      {id})
         .toString();
 }
 
-bool DBOrg::getPerson(const QString& id, PersonInfo& person)
-{
+bool DBOrg::getPerson(const QString& id, PersonInfo& person) {
     bool found = false;
     reading([&](const QString& conn) {
         if (!transaction(conn))
@@ -537,9 +581,12 @@ bool DBOrg::getPerson(const QString& id, PersonInfo& person)
         found = readPersonRow(conn, id, person);
         if (found) {
             const QString cached = UserRecords::iconCachePath(person.userIcon);
-            person.headImagePath = !cached.isEmpty() && QFile::exists(cached) ? cached : defaultHeadFor(person.sex);
+            person.headImagePath =
+                !cached.isEmpty() && QFile::exists(cached) ? cached : defaultHeadFor(person.sex);
         }
-        QueryRows(conn, QStringLiteral("SELECT MANAGER_ID FROM ") + m_tUserRel + QStringLiteral(" WHERE ID=? AND IS_DELETE=0"),
+        QueryRows(conn,
+                  QStringLiteral("SELECT MANAGER_ID FROM ") + m_tUserRel +
+                      QStringLiteral(" WHERE ID=? AND IS_DELETE=0"),
                   {id}, [&](const QSqlQuery& q) { person.managerId = q.value(0).toString(); });
         person.managerLoaded = 1;
         return finish(conn, true);
@@ -547,25 +594,27 @@ bool DBOrg::getPerson(const QString& id, PersonInfo& person)
     return found;
 }
 
-bool DBOrg::getDeptsOfUser(const QString& userId, QList<DeptInfo>& depts)
-{
+bool DBOrg::getDeptsOfUser(const QString& userId, QList<DeptInfo>& depts) {
     reading([&](const QString& conn) {
         QVariantList deptIds;
-        QueryRows(conn, QStringLiteral("SELECT DEPT_ID FROM ") + m_tDeptMem + QStringLiteral(" WHERE USER_ID=? AND IS_DELETE=0"),
+        QueryRows(conn,
+                  QStringLiteral("SELECT DEPT_ID FROM ") + m_tDeptMem +
+                      QStringLiteral(" WHERE USER_ID=? AND IS_DELETE=0"),
                   {userId}, [&](const QSqlQuery& q) { deptIds << q.value(0).toString(); });
         return deptIds.isEmpty() ||
                QueryByIdList(conn,
-                             QStringLiteral("SELECT ") + QLatin1String(kDeptColumns) + QStringLiteral(" FROM ") + m_tDept +
-                                 QStringLiteral(" WHERE ID IN (") + QLatin1String(kIdListMarker) + QLatin1Char(')'),
+                             QStringLiteral("SELECT ") + QLatin1String(kDeptColumns) +
+                                 QStringLiteral(" FROM ") + m_tDept + QStringLiteral(" WHERE ID IN (") +
+                                 QLatin1String(kIdListMarker) + QLatin1Char(')'),
                              deptIds, [&depts](const QSqlQuery& q) { depts.append(readDept(q)); });
     });
     return true;
 }
 
-bool DBOrg::getMainDeptOfUser(const QString& userId, QList<DeptInfo>& depts)
-{
+bool DBOrg::getMainDeptOfUser(const QString& userId, QList<DeptInfo>& depts) {
     reading([&](const QString& conn) {
-        const QString sql = QStringLiteral("SELECT DEPT_ID FROM ") + m_tDeptMem + QStringLiteral(" WHERE USER_ID=? AND IS_DELETE=0");
+        const QString sql = QStringLiteral("SELECT DEPT_ID FROM ") + m_tDeptMem +
+                            QStringLiteral(" WHERE USER_ID=? AND IS_DELETE=0");
         // The last main membership, else the first membership of any kind.
         QString deptId;
         bool found = false;
@@ -582,8 +631,9 @@ bool DBOrg::getMainDeptOfUser(const QString& userId, QList<DeptInfo>& depts)
         if (!found)
             return true;
         bool first = true;
-        QueryRows(conn, QStringLiteral("SELECT ") + QLatin1String(kDeptColumns) + QStringLiteral(" FROM ") + m_tDept +
-                            QStringLiteral(" WHERE ID=?"),
+        QueryRows(conn,
+                  QStringLiteral("SELECT ") + QLatin1String(kDeptColumns) + QStringLiteral(" FROM ") +
+                      m_tDept + QStringLiteral(" WHERE ID=?"),
                   {deptId}, [&](const QSqlQuery& q) {
                       if (first)
                           depts.append(readDept(q));
@@ -594,8 +644,7 @@ bool DBOrg::getMainDeptOfUser(const QString& userId, QList<DeptInfo>& depts)
     return true;
 }
 
-bool DBOrg::isUnderManager(const QString& userId, const QString& managerId)
-{
+bool DBOrg::isUnderManager(const QString& userId, const QString& managerId) {
     if (userId.isEmpty() || managerId.isEmpty() || userId == managerId)
         return false;
     bool result = false;
@@ -621,8 +670,7 @@ bool DBOrg::isUnderManager(const QString& userId, const QString& managerId)
     return result;
 }
 
-void DBOrg::getSubordinateIds(const QString& managerId, QList<QString>& ids)
-{
+void DBOrg::getSubordinateIds(const QString& managerId, QList<QString>& ids) {
     if (managerId.isEmpty())
         return;
     reading([&](const QString& conn) {
@@ -631,8 +679,8 @@ void DBOrg::getSubordinateIds(const QString& managerId, QList<QString>& ids)
         QSet<QString> seen{managerId};
         QVariantList level{managerId};
         const QString sql = QStringLiteral("SELECT ID FROM ") + m_tUserRel +
-                            QStringLiteral(" WHERE IS_DELETE=0 AND MANAGER_ID IN (") + QLatin1String(kIdListMarker) +
-                            QLatin1Char(')');
+                            QStringLiteral(" WHERE IS_DELETE=0 AND MANAGER_ID IN (") +
+                            QLatin1String(kIdListMarker) + QLatin1Char(')');
         while (!level.isEmpty()) {
             QVariantList next;
             const bool ok = QueryByIdList(conn, sql, level, [&](const QSqlQuery& q) {
@@ -651,8 +699,7 @@ void DBOrg::getSubordinateIds(const QString& managerId, QList<QString>& ids)
     });
 }
 
-bool DBOrg::getDeptOpenStates(QHash<QString, bool>& states)
-{
+bool DBOrg::getDeptOpenStates(QHash<QString, bool>& states) {
     reading([&](const QString& conn) {
         readOpenStates(conn, states);
         return true;

@@ -84,7 +84,8 @@ public:
     bool deleteGroup(const QString& groupId);
     quint64 getGroupVersion();
     bool getGroupDetail(const QString& groupId, GroupDetailInfo& detail);
-    bool getGroupWithMembers(const QString& groupId, GroupDetailInfo& detail, QList<GroupMemberInfo>& members);
+    bool getGroupWithMembers(const QString& groupId, GroupDetailInfo& detail,
+                             QList<GroupMemberInfo>& members);
     bool getGroupMembers(const QString& groupId, QList<GroupMemberInfo>& members);
     bool getGroupList(QList<GroupListItem>& list);
     bool getDeletedGroups(QList<GroupListItem>& list);
@@ -132,7 +133,8 @@ private:
     // Reads ID, NAME, VERSION rows; false when there are none.
     bool readGroupItems(const QString& sql, QList<GroupListItem>& list);
     void insertDetailRow(const QString& conn, const GroupDetailInfo& detail);
-    void insertGroupMembers(const QString& conn, const QString& groupId, const QList<GroupMemberInfo>& members);
+    void insertGroupMembers(const QString& conn, const QString& groupId,
+                            const QList<GroupMemberInfo>& members);
     bool readPersonRow(const QString& conn, const QString& id, PersonInfo& person);
     void readOpenStates(const QString& conn, QHash<QString, bool>& states);
     QString readManagerOf(const QString& conn, const QString& id);

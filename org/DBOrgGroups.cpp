@@ -11,12 +11,12 @@ using namespace OrgSql;
 
 namespace {
 
-const char* const kDetailColumns = "ID,NAME,IS_DELETE,ICO,TYPE,SUMMARY,CREATOR_ID,CREATE_DATE,UPDATE_DATE,VERSION";
+const char* const kDetailColumns =
+    "ID,NAME,IS_DELETE,ICO,TYPE,SUMMARY,CREATOR_ID,CREATE_DATE,UPDATE_DATE,VERSION";
 
 // The fields after the deleted mark are read only for a live group; the others keep the
 // caller's values.
-void readDetail(const QSqlQuery& q, GroupDetailInfo& d)
-{
+void readDetail(const QSqlQuery& q, GroupDetailInfo& d) {
     d.id = q.value(0).toString();
     d.name = q.value(1).toString();
     d.isDelete = q.value(2).toInt() != 0;
@@ -33,8 +33,7 @@ void readDetail(const QSqlQuery& q, GroupDetailInfo& d)
     d.version = q.value(9).toInt();
 }
 
-GroupMemberInfo readMember(const QSqlQuery& q)
-{
+GroupMemberInfo readMember(const QSqlQuery& q) {
     GroupMemberInfo m;
     m.groupId = q.value(0).toString();
     m.userId = q.value(1).toString();
@@ -42,8 +41,7 @@ GroupMemberInfo readMember(const QSqlQuery& q)
     return m;
 }
 
-QVariantList userIdsOf(const QList<GroupMemberInfo>& members)
-{
+QVariantList userIdsOf(const QList<GroupMemberInfo>& members) {
     QVariantList ids;
     for (const GroupMemberInfo& m : members)
         ids << m.userId;
@@ -52,15 +50,15 @@ QVariantList userIdsOf(const QList<GroupMemberInfo>& members)
 
 } // namespace
 
-void DBOrg::insertDetailRow(const QString& conn, const GroupDetailInfo& d)
-{
-    Update(conn, QStringLiteral("INSERT INTO ") + m_tGroupDetail + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?)"),
+void DBOrg::insertDetailRow(const QString& conn, const GroupDetailInfo& d) {
+    Update(conn,
+           QStringLiteral("INSERT INTO ") + m_tGroupDetail + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?)"),
            {d.id, d.name, d.ico, d.type, d.summary, d.creatorId, msOf(d.createDate), msOf(d.updateDate),
             flagOf(d.isDelete), d.version});
 }
 
-void DBOrg::insertGroupMembers(const QString& conn, const QString& groupId, const QList<GroupMemberInfo>& members)
-{
+void DBOrg::insertGroupMembers(const QString& conn, const QString& groupId,
+                               const QList<GroupMemberInfo>& members) {
     const QString ins = QStringLiteral("INSERT INTO ") + m_tGroupMem + QStringLiteral(" VALUES(?,?,?)");
     for (const GroupMemberInfo& m : members)
         Update(conn, ins, {groupId, m.userId, m.role});
@@ -68,8 +66,7 @@ void DBOrg::insertGroupMembers(const QString& conn, const QString& groupId, cons
 
 // ---- Chat groups ----------------------------------------------------------------------------
 
-bool DBOrg::saveGroupList(const QList<GroupListItem>& list, quint64 version)
-{
+bool DBOrg::saveGroupList(const QList<GroupListItem>& list, quint64 version) {
     const quint64 stored = getGroupVersion();
     return writing([&](const QString& conn) {
         if (version == stored)
@@ -78,18 +75,22 @@ bool DBOrg::saveGroupList(const QList<GroupListItem>& list, quint64 version)
         QSqlDatabase db = QSqlDatabase::database(conn, false);
         QMap<QString, int> live;
         QMap<QString, int> deleted;
-        bool ok = QueryRows(conn, QStringLiteral("SELECT ID,VERSION,IS_DELETE FROM ") + m_tGroupDetail, {},
-                            [&](const QSqlQuery& q) {
-                                (q.value(2).toInt() == 0 ? live : deleted).insert(q.value(0).toString(), q.value(1).toInt());
-                            });
+        bool ok = QueryRows(
+            conn, QStringLiteral("SELECT ID,VERSION,IS_DELETE FROM ") + m_tGroupDetail, {},
+            [&](const QSqlQuery& q) {
+                (q.value(2).toInt() == 0 ? live : deleted).insert(q.value(0).toString(), q.value(1).toInt());
+            });
         ok = ok && Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupList);
         if (ok) {
             QSqlQuery ins(db);
             QSqlQuery delDetail(db);
             QSqlQuery delMembers(db);
-            ok = ins.prepare(QStringLiteral("INSERT INTO ") + m_tGroupList + QStringLiteral(" VALUES(?,?,?)")) &&
-                 delDetail.prepare(QStringLiteral("DELETE FROM ") + m_tGroupDetail + QStringLiteral(" WHERE ID=?")) &&
-                 delMembers.prepare(QStringLiteral("DELETE FROM ") + m_tGroupMem + QStringLiteral(" WHERE GROUP_ID=?"));
+            ok = ins.prepare(QStringLiteral("INSERT INTO ") + m_tGroupList +
+                             QStringLiteral(" VALUES(?,?,?)")) &&
+                 delDetail.prepare(QStringLiteral("DELETE FROM ") + m_tGroupDetail +
+                                   QStringLiteral(" WHERE ID=?")) &&
+                 delMembers.prepare(QStringLiteral("DELETE FROM ") + m_tGroupMem +
+                                    QStringLiteral(" WHERE GROUP_ID=?"));
             const auto forget = [&](const QString& id) {
                 delDetail.bindValue(0, id);
                 delMembers.bindValue(0, id);
@@ -124,17 +125,23 @@ bool DBOrg::saveGroupList(const QList<GroupListItem>& list, quint64 version)
             for (auto it = live.cbegin(); it != live.cend(); ++it)
                 gone << it.key();
             const QString marker = QLatin1String(kIdListMarker);
-            ok = UpdateByIdList(conn, QStringLiteral("DELETE FROM ") + m_tGroupDetail + QStringLiteral(" WHERE ID IN (") + marker + QLatin1Char(')'), gone) &&
-                 UpdateByIdList(conn, QStringLiteral("DELETE FROM ") + m_tGroupMem + QStringLiteral(" WHERE GROUP_ID IN (") + marker + QLatin1Char(')'), gone);
+            ok = UpdateByIdList(conn,
+                                QStringLiteral("DELETE FROM ") + m_tGroupDetail +
+                                    QStringLiteral(" WHERE ID IN (") + marker + QLatin1Char(')'),
+                                gone) &&
+                 UpdateByIdList(conn,
+                                QStringLiteral("DELETE FROM ") + m_tGroupMem +
+                                    QStringLiteral(" WHERE GROUP_ID IN (") + marker + QLatin1Char(')'),
+                                gone);
         }
         ok = ok && Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupVer) &&
-             Update(conn, QStringLiteral("INSERT INTO ") + m_tGroupVer + QStringLiteral(" VALUES (?)"), {version});
+             Update(conn, QStringLiteral("INSERT INTO ") + m_tGroupVer + QStringLiteral(" VALUES (?)"),
+                    {version});
         return ok;
     });
 }
 
-bool DBOrg::saveGroupDetail(const GroupDetailInfo& d)
-{
+bool DBOrg::saveGroupDetail(const GroupDetailInfo& d) {
     return writing([&](const QString& conn) {
         Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupDetail + QStringLiteral(" WHERE ID=?"), {d.id});
         insertDetailRow(conn, d);
@@ -142,35 +149,35 @@ bool DBOrg::saveGroupDetail(const GroupDetailInfo& d)
     });
 }
 
-bool DBOrg::saveGroupWithMembers(const GroupDetailInfo& d, const QList<GroupMemberInfo>& members)
-{
+bool DBOrg::saveGroupWithMembers(const GroupDetailInfo& d, const QList<GroupMemberInfo>& members) {
     return writing([&](const QString& conn) {
         Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupDetail + QStringLiteral(" WHERE ID=?"), {d.id});
-        Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupMem + QStringLiteral(" WHERE GROUP_ID=?"), {d.id});
+        Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupMem + QStringLiteral(" WHERE GROUP_ID=?"),
+               {d.id});
         insertDetailRow(conn, d);
         insertGroupMembers(conn, d.id, members);
         return true;
     });
 }
 
-bool DBOrg::saveGroupMembers(const QString& groupId, const QList<GroupMemberInfo>& members)
-{
+bool DBOrg::saveGroupMembers(const QString& groupId, const QList<GroupMemberInfo>& members) {
     if (groupId.isEmpty())
         return false;
     return writing([&](const QString& conn) {
-        Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupMem + QStringLiteral(" WHERE GROUP_ID=?"), {groupId});
+        Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupMem + QStringLiteral(" WHERE GROUP_ID=?"),
+               {groupId});
         insertGroupMembers(conn, groupId, members);
         return true;
     });
 }
 
-bool DBOrg::addGroupMembers(const QString& groupId, const QList<GroupMemberInfo>& members)
-{
+bool DBOrg::addGroupMembers(const QString& groupId, const QList<GroupMemberInfo>& members) {
     if (groupId.isEmpty() || members.isEmpty())
         return false;
     return writing([&](const QString& conn) {
         UpdateByIdList(conn,
-                       QStringLiteral("DELETE FROM ") + m_tGroupMem + QStringLiteral(" WHERE GROUP_ID=? AND USER_ID IN (") +
+                       QStringLiteral("DELETE FROM ") + m_tGroupMem +
+                           QStringLiteral(" WHERE GROUP_ID=? AND USER_ID IN (") +
                            QLatin1String(kIdListMarker) + QLatin1Char(')'),
                        userIdsOf(members), {groupId});
         insertGroupMembers(conn, groupId, members);
@@ -178,31 +185,31 @@ bool DBOrg::addGroupMembers(const QString& groupId, const QList<GroupMemberInfo>
     });
 }
 
-bool DBOrg::deleteGroupMembers(const QString& groupId, const QList<GroupMemberInfo>& members)
-{
+bool DBOrg::deleteGroupMembers(const QString& groupId, const QList<GroupMemberInfo>& members) {
     if (groupId.isEmpty() || members.isEmpty())
         return false;
     return writing([&](const QString& conn) {
         return UpdateByIdList(conn,
-                              QStringLiteral("DELETE FROM ") + m_tGroupMem + QStringLiteral(" WHERE GROUP_ID=? AND USER_ID IN (") +
+                              QStringLiteral("DELETE FROM ") + m_tGroupMem +
+                                  QStringLiteral(" WHERE GROUP_ID=? AND USER_ID IN (") +
                                   QLatin1String(kIdListMarker) + QLatin1Char(')'),
                               userIdsOf(members), {groupId});
     });
 }
 
-bool DBOrg::deleteGroup(const QString& groupId)
-{
+bool DBOrg::deleteGroup(const QString& groupId) {
     if (groupId.isEmpty())
         return false;
     return writing([&](const QString& conn) {
-        Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupDetail + QStringLiteral(" WHERE ID=?"), {groupId});
-        Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupMem + QStringLiteral(" WHERE GROUP_ID=?"), {groupId});
+        Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupDetail + QStringLiteral(" WHERE ID=?"),
+               {groupId});
+        Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupMem + QStringLiteral(" WHERE GROUP_ID=?"),
+               {groupId});
         return true;
     });
 }
 
-quint64 DBOrg::getGroupVersion()
-{
+quint64 DBOrg::getGroupVersion() {
     quint64 version = 0;
     reading([&](const QString& conn) {
         version = GetOneObj(conn, QStringLiteral("SELECT VERSION FROM ") + m_tGroupVer).toULongLong();
@@ -211,19 +218,17 @@ quint64 DBOrg::getGroupVersion()
     return version;
 }
 
-bool DBOrg::getGroupDetail(const QString& groupId, GroupDetailInfo& detail)
-{
+bool DBOrg::getGroupDetail(const QString& groupId, GroupDetailInfo& detail) {
     if (groupId.isEmpty())
         return false;
     return reading([&](const QString& conn) { return readDetailRow(conn, groupId, detail); });
 }
 
-bool DBOrg::readDetailRow(const QString& conn, const QString& groupId, GroupDetailInfo& detail)
-{
+bool DBOrg::readDetailRow(const QString& conn, const QString& groupId, GroupDetailInfo& detail) {
     bool found = false;
     QueryRows(conn,
-              QStringLiteral("SELECT ") + QLatin1String(kDetailColumns) + QStringLiteral(" FROM ") + m_tGroupDetail +
-                  QStringLiteral(" WHERE ID=?"),
+              QStringLiteral("SELECT ") + QLatin1String(kDetailColumns) + QStringLiteral(" FROM ") +
+                  m_tGroupDetail + QStringLiteral(" WHERE ID=?"),
               {groupId}, [&](const QSqlQuery& q) {
                   readDetail(q, detail);
                   found = true;
@@ -231,10 +236,11 @@ bool DBOrg::readDetailRow(const QString& conn, const QString& groupId, GroupDeta
     return found;
 }
 
-bool DBOrg::readMemberRows(const QString& conn, const QString& groupId, QList<GroupMemberInfo>& members)
-{
+bool DBOrg::readMemberRows(const QString& conn, const QString& groupId, QList<GroupMemberInfo>& members) {
     bool any = false;
-    QueryRows(conn, QStringLiteral("SELECT GROUP_ID,USER_ID,ROLE FROM ") + m_tGroupMem + QStringLiteral(" WHERE GROUP_ID=?"),
+    QueryRows(conn,
+              QStringLiteral("SELECT GROUP_ID,USER_ID,ROLE FROM ") + m_tGroupMem +
+                  QStringLiteral(" WHERE GROUP_ID=?"),
               {groupId}, [&](const QSqlQuery& q) {
                   members.append(readMember(q));
                   any = true;
@@ -242,8 +248,7 @@ bool DBOrg::readMemberRows(const QString& conn, const QString& groupId, QList<Gr
     return any;
 }
 
-bool DBOrg::readGroupItems(const QString& sql, QList<GroupListItem>& list)
-{
+bool DBOrg::readGroupItems(const QString& sql, QList<GroupListItem>& list) {
     return reading([&](const QString& conn) {
         bool any = false;
         QueryRows(conn, sql, {}, [&](const QSqlQuery& q) {
@@ -254,8 +259,8 @@ bool DBOrg::readGroupItems(const QString& sql, QList<GroupListItem>& list)
     });
 }
 
-bool DBOrg::getGroupWithMembers(const QString& groupId, GroupDetailInfo& detail, QList<GroupMemberInfo>& members)
-{
+bool DBOrg::getGroupWithMembers(const QString& groupId, GroupDetailInfo& detail,
+                                QList<GroupMemberInfo>& members) {
     if (groupId.isEmpty())
         return false;
     return reading([&](const QString& conn) {
@@ -266,26 +271,23 @@ bool DBOrg::getGroupWithMembers(const QString& groupId, GroupDetailInfo& detail,
     });
 }
 
-bool DBOrg::getGroupMembers(const QString& groupId, QList<GroupMemberInfo>& members)
-{
+bool DBOrg::getGroupMembers(const QString& groupId, QList<GroupMemberInfo>& members) {
     if (groupId.isEmpty())
         return false;
     return reading([&](const QString& conn) { return readMemberRows(conn, groupId, members); });
 }
 
-bool DBOrg::getGroupList(QList<GroupListItem>& list)
-{
+bool DBOrg::getGroupList(QList<GroupListItem>& list) {
     return readGroupItems(QStringLiteral("SELECT ID,NAME,VERSION FROM ") + m_tGroupList, list);
 }
 
-bool DBOrg::getDeletedGroups(QList<GroupListItem>& list)
-{
-    return readGroupItems(QStringLiteral("SELECT ID,NAME,VERSION FROM ") + m_tGroupDetail + QStringLiteral(" WHERE IS_DELETE=1"),
+bool DBOrg::getDeletedGroups(QList<GroupListItem>& list) {
+    return readGroupItems(QStringLiteral("SELECT ID,NAME,VERSION FROM ") + m_tGroupDetail +
+                              QStringLiteral(" WHERE IS_DELETE=1"),
                           list);
 }
 
-bool DBOrg::isGroupManager(const QString& userId, const QString& groupId)
-{
+bool DBOrg::isGroupManager(const QString& userId, const QString& groupId) {
     return reading([&](const QString& conn) {
         return IsExist(conn,
                        QStringLiteral("SELECT * FROM ") + m_tGroupMem +
@@ -294,14 +296,13 @@ bool DBOrg::isGroupManager(const QString& userId, const QString& groupId)
     });
 }
 
-bool DBOrg::getGroupIdsWithoutDetail(QList<QString>& ids)
-{
+bool DBOrg::getGroupIdsWithoutDetail(QList<QString>& ids) {
     return reading([&](const QString& conn) {
         return QueryRows(conn,
-                         QStringLiteral("SELECT ") + m_tGroupList + QStringLiteral(".ID AS ID,") + m_tGroupDetail +
-                             QStringLiteral(".ID AS EXIST_ID FROM ") + m_tGroupList + QStringLiteral(" LEFT JOIN ") +
-                             m_tGroupDetail + QStringLiteral(" ON ") + m_tGroupList + QStringLiteral(".ID=") +
-                             m_tGroupDetail + QStringLiteral(".ID"),
+                         QStringLiteral("SELECT ") + m_tGroupList + QStringLiteral(".ID AS ID,") +
+                             m_tGroupDetail + QStringLiteral(".ID AS EXIST_ID FROM ") + m_tGroupList +
+                             QStringLiteral(" LEFT JOIN ") + m_tGroupDetail + QStringLiteral(" ON ") +
+                             m_tGroupList + QStringLiteral(".ID=") + m_tGroupDetail + QStringLiteral(".ID"),
                          {}, [&](const QSqlQuery& q) {
                              const QString id = q.value(0).toString();
                              if (!id.isEmpty() && q.value(1).toString().isEmpty())
@@ -312,19 +313,18 @@ bool DBOrg::getGroupIdsWithoutDetail(QList<QString>& ids)
 
 // ---- Application list -----------------------------------------------------------------------
 
-bool DBOrg::saveAppInfoList(const ActGetAppInfoListRsp& rsp)
-{
+bool DBOrg::saveAppInfoList(const ActGetAppInfoListRsp& rsp) {
     return writing([&](const QString& conn) {
         Update(conn, QStringLiteral("DELETE FROM ") + m_tAppInfoList);
-        const QString ins = QStringLiteral("INSERT INTO ") + m_tAppInfoList + QStringLiteral(" (APP_ID,NAME,ICO) VALUES (?,?,?)");
+        const QString ins = QStringLiteral("INSERT INTO ") + m_tAppInfoList +
+                            QStringLiteral(" (APP_ID,NAME,ICO) VALUES (?,?,?)");
         for (const AppInfo& a : rsp.list)
             Update(conn, ins, {a.appId, a.name, a.ico});
         return true;
     });
 }
 
-bool DBOrg::getAppInfoList(ActGetAppInfoListRsp& rsp)
-{
+bool DBOrg::getAppInfoList(ActGetAppInfoListRsp& rsp) {
     return reading([&](const QString& conn) {
         return QueryRows(conn, QStringLiteral("SELECT APP_ID,NAME,ICO FROM ") + m_tAppInfoList, {},
                          [&](const QSqlQuery& q) {
@@ -339,32 +339,34 @@ bool DBOrg::getAppInfoList(ActGetAppInfoListRsp& rsp)
 
 // ---- Server-side self-built groups -----------------------------------------------------------
 
-bool DBOrg::getMyGroups(QList<MyGroupInfo>& groups)
-{
+bool DBOrg::getMyGroups(QList<MyGroupInfo>& groups) {
     return reading([&](const QString& conn) {
-        return QueryRows(conn,
-                         QStringLiteral("SELECT ID,COMP_ID,LAST_UPDATE,CREATE_DATE,NAME,IS_DELETE,CREATE_ID,VERSION FROM ") +
-                             m_tMyGroupList + QStringLiteral(" WHERE IS_DELETE!=?"),
-                         {QStringLiteral("1")}, [&](const QSqlQuery& q) {
-                             MyGroupInfo g;
-                             g.id = q.value(0).toString();
-                             g.compId = q.value(1).toString();
-                             g.lastUpdate = q.value(2).toLongLong();
-                             g.createDate = q.value(3).toLongLong();
-                             g.name = q.value(4).toString();
-                             g.isDelete = q.value(5).toInt() != 0;
-                             g.createId = q.value(6).toString();
-                             g.version = q.value(7).toInt();
-                             groups.append(g);
-                         });
+        return QueryRows(
+            conn,
+            QStringLiteral(
+                "SELECT ID,COMP_ID,LAST_UPDATE,CREATE_DATE,NAME,IS_DELETE,CREATE_ID,VERSION FROM ") +
+                m_tMyGroupList + QStringLiteral(" WHERE IS_DELETE!=?"),
+            {QStringLiteral("1")}, [&](const QSqlQuery& q) {
+                MyGroupInfo g;
+                g.id = q.value(0).toString();
+                g.compId = q.value(1).toString();
+                g.lastUpdate = q.value(2).toLongLong();
+                g.createDate = q.value(3).toLongLong();
+                g.name = q.value(4).toString();
+                g.isDelete = q.value(5).toInt() != 0;
+                g.createId = q.value(6).toString();
+                g.version = q.value(7).toInt();
+                groups.append(g);
+            });
     });
 }
 
-bool DBOrg::getMyGroupMembers(const QString& groupId, QList<MyGroupMemberInfo>& members)
-{
+bool DBOrg::getMyGroupMembers(const QString& groupId, QList<MyGroupMemberInfo>& members) {
     return reading([&](const QString& conn) {
         bool any = false;
-        QueryRows(conn, QStringLiteral("SELECT ID,NICK_NAME,ICO,STATUS FROM ") + m_tMyGroupMembers + QStringLiteral(" WHERE GROUP_ID=?"),
+        QueryRows(conn,
+                  QStringLiteral("SELECT ID,NICK_NAME,ICO,STATUS FROM ") + m_tMyGroupMembers +
+                      QStringLiteral(" WHERE GROUP_ID=?"),
                   {groupId}, [&](const QSqlQuery& q) {
                       MyGroupMemberInfo m;
                       m.id = q.value(0).toString();
@@ -378,8 +380,7 @@ bool DBOrg::getMyGroupMembers(const QString& groupId, QList<MyGroupMemberInfo>& 
     });
 }
 
-bool DBOrg::saveMyGroups(const QList<MyGroupInfo>& groups)
-{
+bool DBOrg::saveMyGroups(const QList<MyGroupInfo>& groups) {
     return writing([&](const QString& conn) {
         QSqlDatabase db = QSqlDatabase::database(conn, false);
         int highest = 0;
@@ -388,11 +389,14 @@ bool DBOrg::saveMyGroups(const QList<MyGroupInfo>& groups)
             QSqlQuery delMembers(db);
             QSqlQuery delGroup(db);
             QSqlQuery ins(db);
-            ok = delMembers.prepare(QStringLiteral("DELETE FROM ") + m_tMyGroupMembers + QStringLiteral(" WHERE GROUP_ID=?")) &&
-                 delGroup.prepare(QStringLiteral("DELETE FROM ") + m_tMyGroupList + QStringLiteral(" WHERE ID=?")) &&
-                 ins.prepare(QStringLiteral("INSERT INTO ") + m_tMyGroupList +
-                             QStringLiteral(" (ID,COMP_ID,LAST_UPDATE,CREATE_DATE,NAME,IS_DELETE,CREATE_ID,VERSION) "
-                                            "VALUES (?,?,?,?,?,?,?,?)"));
+            ok = delMembers.prepare(QStringLiteral("DELETE FROM ") + m_tMyGroupMembers +
+                                    QStringLiteral(" WHERE GROUP_ID=?")) &&
+                 delGroup.prepare(QStringLiteral("DELETE FROM ") + m_tMyGroupList +
+                                  QStringLiteral(" WHERE ID=?")) &&
+                 ins.prepare(
+                     QStringLiteral("INSERT INTO ") + m_tMyGroupList +
+                     QStringLiteral(" (ID,COMP_ID,LAST_UPDATE,CREATE_DATE,NAME,IS_DELETE,CREATE_ID,VERSION) "
+                                    "VALUES (?,?,?,?,?,?,?,?)"));
             for (auto it = groups.cbegin(); ok && it != groups.cend(); ++it) {
                 delMembers.bindValue(0, it->id);
                 delGroup.bindValue(0, it->id);
@@ -400,7 +404,8 @@ bool DBOrg::saveMyGroups(const QList<MyGroupInfo>& groups)
                                            it->name, flagOf(it->isDelete), it->createId,   it->version};
                 for (int i = 0; i < 8; ++i)
                     ins.bindValue(i, values[i]);
-                ok = exec(delMembers, "saveMyGroups") && exec(delGroup, "saveMyGroups") && exec(ins, "saveMyGroups");
+                ok = exec(delMembers, "saveMyGroups") && exec(delGroup, "saveMyGroups") &&
+                     exec(ins, "saveMyGroups");
                 highest = qMax(highest, it->version);
             }
         }
@@ -410,10 +415,10 @@ bool DBOrg::saveMyGroups(const QList<MyGroupInfo>& groups)
     });
 }
 
-bool DBOrg::saveMyGroupMembers(const QString& groupId, const QList<MyGroupMemberInfo>& members)
-{
+bool DBOrg::saveMyGroupMembers(const QString& groupId, const QList<MyGroupMemberInfo>& members) {
     return writing([&](const QString& conn) {
-        Update(conn, QStringLiteral("DELETE FROM ") + m_tMyGroupMembers + QStringLiteral(" WHERE GROUP_ID=?"), {groupId});
+        Update(conn, QStringLiteral("DELETE FROM ") + m_tMyGroupMembers + QStringLiteral(" WHERE GROUP_ID=?"),
+               {groupId});
         const QString ins = QStringLiteral("INSERT INTO ") + m_tMyGroupMembers +
                             QStringLiteral(" (ID,NICK_NAME,ICO,STATUS,GROUP_ID) VALUES (?,?,?,?,?)");
         for (const MyGroupMemberInfo& m : members)

@@ -10,22 +10,24 @@
 namespace {
 
 QString text(const QJsonObject& o, const char* key) { return JsonValue::text(o.value(QLatin1String(key))); }
-int number(const QJsonObject& o, const char* key) { return JsonValue::truncatedNumber(o.value(QLatin1String(key))); }
-qint64 longNumber(const QJsonObject& o, const char* key) { return JsonValue::longNumber(o.value(QLatin1String(key))); }
+int number(const QJsonObject& o, const char* key) {
+    return JsonValue::truncatedNumber(o.value(QLatin1String(key)));
+}
+qint64 longNumber(const QJsonObject& o, const char* key) {
+    return JsonValue::longNumber(o.value(QLatin1String(key)));
+}
 bool notZero(const QJsonObject& o, const char* key) { return number(o, key) != 0; }
 bool isOne(const QJsonObject& o, const char* key) { return number(o, key) == 1; }
 
 // A date only from a number: an absent or null value leaves the date unset.
-QDateTime syncDate(const QJsonObject& o, const char* key)
-{
+QDateTime syncDate(const QJsonObject& o, const char* key) {
     const QJsonValue v = o.value(QLatin1String(key));
     return v.isDouble() ? JsonValue::instant(v) : QDateTime();
 }
 
 QJsonArray array(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toArray(); }
 
-void readPerson(const QJsonObject& u, PersonInfo& p)
-{
+void readPerson(const QJsonObject& u, PersonInfo& p) {
     p.id = text(u, "uuid");
     p.simpleId = QString::number(longNumber(u, "id"));
     p.name = text(u, "nick_name");
@@ -51,8 +53,7 @@ void readPerson(const QJsonObject& u, PersonInfo& p)
 
 namespace OrgReplies {
 
-bool readOrgSyncPage(const QByteArray& reply, OrgSyncData& data, bool& isSucced, QString& msg)
-{
+bool readOrgSyncPage(const QByteArray& reply, OrgSyncData& data, bool& isSucced, QString& msg) {
     const QJsonObject obj = JsonValue::replyObject(reply);
     isSucced = JsonReply().checkResult(obj, QStringLiteral("获取组织结构失败！！！"), msg);
     if (!isSucced)
@@ -109,8 +110,7 @@ bool readOrgSyncPage(const QByteArray& reply, OrgSyncData& data, bool& isSucced,
     return number(obj, "continue") == 1;
 }
 
-bool readFirstCompany(const QByteArray& reply, CompanyInfo& company)
-{
+bool readFirstCompany(const QByteArray& reply, CompanyInfo& company) {
     const QJsonObject obj = JsonValue::replyObject(reply);
     const QJsonArray list = array(obj, "list");
     if (list.isEmpty())
@@ -125,15 +125,13 @@ bool readFirstCompany(const QByteArray& reply, CompanyInfo& company)
     return true;
 }
 
-bool readMyGroupEnvelope(const QJsonObject& reply, QString& msg)
-{
+bool readMyGroupEnvelope(const QJsonObject& reply, QString& msg) {
     const QJsonValue result = reply.value(QLatin1String("result"));
     msg = text(reply, "msg");
     return result.isDouble() && result.toDouble() == 0;
 }
 
-MyGroupInfo readMyGroup(const QJsonObject& g)
-{
+MyGroupInfo readMyGroup(const QJsonObject& g) {
     MyGroupInfo out;
     out.id = text(g, "uuid");
     out.compId = text(g, "comp_id");
@@ -146,8 +144,7 @@ MyGroupInfo readMyGroup(const QJsonObject& g)
     return out;
 }
 
-MyGroupMemberInfo readMyGroupMember(const QJsonObject& m)
-{
+MyGroupMemberInfo readMyGroupMember(const QJsonObject& m) {
     MyGroupMemberInfo out;
     out.id = text(m, "uuid");
     out.nickName = text(m, "nick_name");

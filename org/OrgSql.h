@@ -12,8 +12,7 @@
 namespace OrgSql {
 
 // Commits when everything went well, else rolls back; the result is what was kept.
-inline bool finish(const QString& conn, bool ok)
-{
+inline bool finish(const QString& conn, bool ok) {
     if (ok && SqliteHelperV2::commit(conn))
         return true;
     SqliteHelperV2::rollback(conn);
@@ -21,13 +20,11 @@ inline bool finish(const QString& conn, bool ok)
 }
 
 // Milliseconds since the epoch, NULL for a null date-time.
-inline QVariant msOf(const QDateTime& t)
-{
+inline QVariant msOf(const QDateTime& t) {
     return t.isValid() ? QVariant(t.toMSecsSinceEpoch()) : QVariant(QVariant::LongLong);
 }
 
-inline QDateTime dateOf(const QVariant& v)
-{
+inline QDateTime dateOf(const QVariant& v) {
     return v.isNull() ? QDateTime() : QDateTime::fromMSecsSinceEpoch(v.toLongLong());
 }
 

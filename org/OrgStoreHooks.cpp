@@ -6,8 +6,7 @@
 
 namespace OrgStoreHooks {
 
-void toPerson(const UserInfo& u, PersonInfo& p)
-{
+void toPerson(const UserInfo& u, PersonInfo& p) {
     p.id = u.uuid;
     p.simpleId = u.id;
     p.loginName = u.login_name;
@@ -43,8 +42,7 @@ void toPerson(const UserInfo& u, PersonInfo& p)
 }
 
 // login_name, hire_date and termination_date are not the store's: they stay as they are.
-void toUser(const PersonInfo& p, UserInfo& u)
-{
+void toUser(const PersonInfo& p, UserInfo& u) {
     u.uuid = p.id;
     u.id = p.simpleId;
     u.manager_id = p.managerId;
@@ -76,8 +74,7 @@ void toUser(const PersonInfo& p, UserInfo& u)
     u.is_delete = p.isDelete;
 }
 
-void install()
-{
+void install() {
     OrgPersonHooks& hooks = OrgPersonHooks::instance();
     hooks.getPerson = [](const QString& userId, UserInfo& user) {
         DBOrg* db = DBManager::instance()->orgDb();

@@ -20,16 +20,14 @@ const QString kMember = QStringLiteral("MEM");
 const QString kId = QStringLiteral("id");
 const QString kName = QStringLiteral("name");
 
-QDomElement findGroup(const QDomDocument& doc, const QString& groupId)
-{
+QDomElement findGroup(const QDomDocument& doc, const QString& groupId) {
     QDomNode node = doc.documentElement().firstChild();
     if (!findElementByAttribute(groupId, kId, node))
         return QDomElement();
     return node.toElement();
 }
 
-void appendMembers(QDomDocument& doc, QDomElement& group, const QStringList& ids)
-{
+void appendMembers(QDomDocument& doc, QDomElement& group, const QStringList& ids) {
     for (const QString& id : ids) {
         QDomElement mem = doc.createElement(kMember);
         mem.appendChild(doc.createTextNode(id));
@@ -38,9 +36,7 @@ void appendMembers(QDomDocument& doc, QDomElement& group, const QStringList& ids
 }
 
 // A change of one group: load, find, change, write back.
-template <class Change>
-bool changeGroup(const QString& path, const QString& groupId, Change change)
-{
+template <class Change> bool changeGroup(const QString& path, const QString& groupId, Change change) {
     QMutexLocker locker(&g_mutex);
     QDomDocument doc;
     if (!loadXmlDocument(path, doc))
@@ -56,8 +52,7 @@ SelfGroupFile* processStore() { return SelfGroupFile::instance(*DBManager::insta
 
 } // namespace
 
-SelfGroupFile* SelfGroupFile::instance(const QString& path)
-{
+SelfGroupFile* SelfGroupFile::instance(const QString& path) {
     QMutexLocker locker(&g_mutex);
     if (g_store && g_store->path() != path) {
         delete g_store;
@@ -68,9 +63,7 @@ SelfGroupFile* SelfGroupFile::instance(const QString& path)
     return g_store;
 }
 
-SelfGroupFile::SelfGroupFile(const QString& path)
-    : m_path(path)
-{
+SelfGroupFile::SelfGroupFile(const QString& path) : m_path(path) {
     if (m_path.isEmpty() || QFile::exists(m_path))
         return;
     QDomDocument doc;
@@ -84,26 +77,23 @@ SelfGroupFile::SelfGroupFile(const QString& path)
 
 bool SelfGroupFile::addGroup(const QString& name, QString& id) { return addGroupWithMembers(name, {}, id); }
 
-bool SelfGroupFile::renameGroup(const QString& groupId, const QString& name)
-{
-    return changeGroup(m_path, groupId, [&](QDomDocument&, QDomElement& group) { group.setAttribute(kName, name); });
+bool SelfGroupFile::renameGroup(const QString& groupId, const QString& name) {
+    return changeGroup(m_path, groupId,
+                       [&](QDomDocument&, QDomElement& group) { group.setAttribute(kName, name); });
 }
 
-bool SelfGroupFile::deleteGroup(const QString& groupId)
-{
+bool SelfGroupFile::deleteGroup(const QString& groupId) {
     return changeGroup(m_path, groupId, [](QDomDocument& doc, QDomElement& group) {
         doc.documentElement().removeChild(group);
     });
 }
 
-bool SelfGroupFile::addMembers(const QString& groupId, const QStringList& memberIds)
-{
+bool SelfGroupFile::addMembers(const QString& groupId, const QStringList& memberIds) {
     return changeGroup(m_path, groupId,
                        [&](QDomDocument& doc, QDomElement& group) { appendMembers(doc, group, memberIds); });
 }
 
-bool SelfGroupFile::removeMembers(const QString& groupId, const QStringList& memberIds)
-{
+bool SelfGroupFile::removeMembers(const QString& groupId, const QStringList& memberIds) {
     return changeGroup(m_path, groupId, [&](QDomDocument&, QDomElement& group) {
         for (const QString& id : memberIds) {
             for (QDomNode n = group.firstChild(); !n.isNull(); n = n.nextSibling()) {
@@ -116,8 +106,7 @@ bool SelfGroupFile::removeMembers(const QString& groupId, const QStringList& mem
     });
 }
 
-bool SelfGroupFile::setMembers(const QString& groupId, const QStringList& memberIds)
-{
+bool SelfGroupFile::setMembers(const QString& groupId, const QStringList& memberIds) {
     return changeGroup(m_path, groupId, [&](QDomDocument& doc, QDomElement& group) {
         while (group.hasChildNodes())
             group.removeChild(group.firstChild());
@@ -125,8 +114,7 @@ bool SelfGroupFile::setMembers(const QString& groupId, const QStringList& member
     });
 }
 
-bool SelfGroupFile::addGroupWithMembers(const QString& name, const QStringList& memberIds, QString& id)
-{
+bool SelfGroupFile::addGroupWithMembers(const QString& name, const QStringList& memberIds, QString& id) {
     id = QUuid::createUuid().toString();
     QMutexLocker locker(&g_mutex);
     QDomDocument doc;
@@ -140,8 +128,7 @@ bool SelfGroupFile::addGroupWithMembers(const QString& name, const QStringList& 
     return saveXmlDocument(m_path, doc);
 }
 
-bool SelfGroupFile::updateGroup(const QString& groupId, const QString& name, const QStringList& memberIds)
-{
+bool SelfGroupFile::updateGroup(const QString& groupId, const QString& name, const QStringList& memberIds) {
     return changeGroup(m_path, groupId, [&](QDomDocument& doc, QDomElement& group) {
         group.setAttribute(kName, name);
         while (group.hasChildNodes())
@@ -150,8 +137,7 @@ bool SelfGroupFile::updateGroup(const QString& groupId, const QString& name, con
     });
 }
 
-bool SelfGroupFile::listGroups(QList<QPair<QString, QString>>& groups)
-{
+bool SelfGroupFile::listGroups(QList<QPair<QString, QString>>& groups) {
     QMutexLocker locker(&g_mutex);
     QDomDocument doc;
     if (!loadXmlDocument(m_path, doc))
@@ -163,8 +149,7 @@ bool SelfGroupFile::listGroups(QList<QPair<QString, QString>>& groups)
     return true;
 }
 
-bool SelfGroupFile::groupMembers(const QString& groupId, QList<PersonInfo>& persons)
-{
+bool SelfGroupFile::groupMembers(const QString& groupId, QList<PersonInfo>& persons) {
     QMutexLocker locker(&g_mutex);
     QDomDocument doc;
     if (!loadXmlDocument(m_path, doc))
@@ -188,30 +173,26 @@ bool SelfGroupFile::groupMembers(const QString& groupId, QList<PersonInfo>& pers
 }
 
 bool selfGroupAdd(const QString& name, QString& id) { return processStore()->addGroup(name, id); }
-bool selfGroupRename(const QString& groupId, const QString& name) { return processStore()->renameGroup(groupId, name); }
+bool selfGroupRename(const QString& groupId, const QString& name) {
+    return processStore()->renameGroup(groupId, name);
+}
 bool selfGroupDelete(const QString& groupId) { return processStore()->deleteGroup(groupId); }
-bool selfGroupAddMembers(const QString& groupId, const QStringList& memberIds)
-{
+bool selfGroupAddMembers(const QString& groupId, const QStringList& memberIds) {
     return processStore()->addMembers(groupId, memberIds);
 }
-bool selfGroupRemoveMembers(const QString& groupId, const QStringList& memberIds)
-{
+bool selfGroupRemoveMembers(const QString& groupId, const QStringList& memberIds) {
     return processStore()->removeMembers(groupId, memberIds);
 }
-bool selfGroupSetMembers(const QString& groupId, const QStringList& memberIds)
-{
+bool selfGroupSetMembers(const QString& groupId, const QStringList& memberIds) {
     return processStore()->setMembers(groupId, memberIds);
 }
-bool selfGroupAddWithMembers(const QString& name, const QStringList& memberIds, QString& id)
-{
+bool selfGroupAddWithMembers(const QString& name, const QStringList& memberIds, QString& id) {
     return processStore()->addGroupWithMembers(name, memberIds, id);
 }
-bool selfGroupUpdate(const QString& groupId, const QString& name, const QStringList& memberIds)
-{
+bool selfGroupUpdate(const QString& groupId, const QString& name, const QStringList& memberIds) {
     return processStore()->updateGroup(groupId, name, memberIds);
 }
 bool selfGroupList(QList<QPair<QString, QString>>& groups) { return processStore()->listGroups(groups); }
-bool selfGroupMembers(const QString& groupId, QList<PersonInfo>& persons)
-{
+bool selfGroupMembers(const QString& groupId, QList<PersonInfo>& persons) {
     return processStore()->groupMembers(groupId, persons);
 }

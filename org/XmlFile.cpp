@@ -4,8 +4,7 @@
 #include <QSaveFile>
 #include <QTextStream>
 
-bool loadXmlDocument(const QString& path, QDomDocument& doc)
-{
+bool loadXmlDocument(const QString& path, QDomDocument& doc) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
@@ -14,8 +13,7 @@ bool loadXmlDocument(const QString& path, QDomDocument& doc)
     return ok;
 }
 
-bool saveXmlDocument(const QString& path, const QDomDocument& doc)
-{
+bool saveXmlDocument(const QString& path, const QDomDocument& doc) {
     // Through a save file: a crash or a full disk half-way must not leave the groups truncated.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
@@ -32,8 +30,7 @@ bool saveXmlDocument(const QString& path, const QDomDocument& doc)
     return file.commit();
 }
 
-bool readXmlElementText(const QString& tag, QDomNode& node, QString& text)
-{
+bool readXmlElementText(const QString& tag, QDomNode& node, QString& text) {
     for (; !node.isNull(); node = node.nextSibling()) {
         if (!node.isElement() || node.toElement().tagName() != tag)
             continue;
@@ -46,8 +43,7 @@ bool readXmlElementText(const QString& tag, QDomNode& node, QString& text)
     return false;
 }
 
-bool findElementByAttribute(const QString& value, const QString& name, QDomNode& node)
-{
+bool findElementByAttribute(const QString& value, const QString& name, QDomNode& node) {
     for (; !node.isNull(); node = node.nextSibling()) {
         if (node.isElement() && node.toElement().attribute(name) == value)
             return true;

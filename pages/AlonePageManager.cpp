@@ -3,23 +3,22 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "api/ActBase.h"
 #include "app/CommonHelpers.h"
 #include "app/FileLogger.h"
 #include "app/InstallSettings.h"
-#include "api/ActBase.h"
 #include "app/Qv_PublicSignal.h"
+#include "pages/UrlOpener.h"
 #include "ui/frame/GroupReadListWindow.h"
 #include "ui/frame/ProfileWindow.h"
-#include "pages/UrlOpener.h"
-#include "ui/frame/StandaloneWindow.h"
 #include "ui/frame/RichtextMessageBox.h"
+#include "ui/frame/StandaloneWindow.h"
 #include "ui/frame/WebViewDialog.h"
 
 namespace {
 AlonePageManager* g_instance = nullptr;
 
-void showRaiseActivate(QWidget* w)
-{
+void showRaiseActivate(QWidget* w) {
     w->show();
     w->raise();
     w->activateWindow();
@@ -28,30 +27,26 @@ void showRaiseActivate(QWidget* w)
 }
 
 // A new window of a kind deleted on close; the registry forgets it when it goes.
-QWidget* madeWidget(StandaloneWindow* w, bool made)
-{
+QWidget* madeWidget(StandaloneWindow* w, bool made) {
     QWidget* widget = made && w ? w->windowWidget() : nullptr;
     if (widget)
         widget->setAttribute(Qt::WA_DeleteOnClose);
     return widget;
 }
 
-QString installText(const char* key, const char* fallback)
-{
+QString installText(const char* key, const char* fallback) {
     return InstallSettings::text(QString::fromLatin1(key), QString::fromUtf8(fallback));
 }
 } // namespace
 
-AlonePageManager::AlonePageManager(QObject* parent)
-    : QObject(parent)
-{
+AlonePageManager::AlonePageManager(QObject* parent) : QObject(parent) {
     g_instance = this;
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
-        connect(hub, &Qv_PublicSignal::sigAttachFileDownFinish, this, &AlonePageManager::slotAttachFileDownFinish);
+        connect(hub, &Qv_PublicSignal::sigAttachFileDownFinish, this,
+                &AlonePageManager::slotAttachFileDownFinish);
 }
 
-AlonePageManager::~AlonePageManager()
-{
+AlonePageManager::~AlonePageManager() {
     if (g_instance == this)
         g_instance = nullptr;
     for (QWidget* w : {m_about.data(), m_serviceTerms.data()})
@@ -72,8 +67,7 @@ AlonePageManager::~AlonePageManager()
 
 AlonePageManager* AlonePageManager::instance() { return g_instance; }
 
-int AlonePageManager::heldCount(const QString& kind) const
-{
+int AlonePageManager::heldCount(const QString& kind) const {
     using K = StandaloneWindowKind;
     const QMap<QString, K> windows{
         {QStringLiteral("proInfo"), K::Profile},
@@ -109,30 +103,27 @@ int AlonePageManager::heldCount(const QString& kind) const
     return counts.value(kind, -1);
 }
 
-StandaloneWindow* AlonePageManager::openWindow(StandaloneWindowKind kind, const QString& id, bool* made)
-{
+StandaloneWindow* AlonePageManager::openWindow(StandaloneWindowKind kind, const QString& id, bool* made) {
     StandaloneWindowRequest request;
     request.key = StandaloneWindowKey(kind, id);
     return m_windows.open(request, made);
 }
 
-void AlonePageManager::showProinfoPage()
-{
+void AlonePageManager::showProinfoPage() {
     bool made = false;
     StandaloneWindow* window = openWindow(StandaloneWindowKind::Profile, QString(), &made);
     if (QWidget* w = madeWidget(window, made))
         w->show();
 }
 
-void AlonePageManager::showProinfoPageSetOption(int type)
-{
+void AlonePageManager::showProinfoPageSetOption(int type) {
     showProinfoPage();
-    if (auto* profile = dynamic_cast<ProfileWindow*>(m_windows.find(StandaloneWindowKey(StandaloneWindowKind::Profile))))
+    if (auto* profile =
+            dynamic_cast<ProfileWindow*>(m_windows.find(StandaloneWindowKey(StandaloneWindowKind::Profile))))
         profile->setCurrentPage(type);
 }
 
-void AlonePageManager::showSetHeadImgWidget()
-{
+void AlonePageManager::showSetHeadImgWidget() {
     bool made = false;
     StandaloneWindow* window = openWindow(StandaloneWindowKind::HeadImage, QString(), &made);
     if (QWidget* w = madeWidget(window, made)) {
@@ -142,8 +133,7 @@ void AlonePageManager::showSetHeadImgWidget()
     }
 }
 
-void AlonePageManager::showCultureWallSearchWin(const QString& keyword)
-{
+void AlonePageManager::showCultureWallSearchWin(const QString& keyword) {
     Q_UNUSED(keyword)
     bool made = false;
     StandaloneWindow* window = openWindow(StandaloneWindowKind::CultureWallSearch, QString(), &made);
@@ -153,8 +143,7 @@ void AlonePageManager::showCultureWallSearchWin(const QString& keyword)
     }
 }
 
-QString AlonePageManager::aboutHtml()
-{
+QString AlonePageManager::aboutHtml() {
     const QString link = QStringLiteral("<a style=\"color:#0000ff;font-size:12px;font-weight:bold;"
                                         "text-decoration:underline;\" href=\"%1\">%2</a>");
     const QString span = QStringLiteral("<span style=\"font-size:12px;font-family:'微软雅黑';\">%1</span>");
@@ -163,23 +152,31 @@ QString AlonePageManager::aboutHtml()
     const QString site = installText("about/site", "https://www.quorvane.example");
     const QString mail = installText("about/mail", "service@quorvane.example");
     QStringList lines;
-    lines << line.arg(first3, span.arg(QStringLiteral("版 本 号：V%1 Beta版").arg(readAppVersion().toHtmlEscaped())))
+    lines << line.arg(first3,
+                      span.arg(QStringLiteral("版 本 号：V%1 Beta版").arg(readAppVersion().toHtmlEscaped())))
           << line.arg(first3, span.arg(installText("about/company", "阔文软件有限公司").toHtmlEscaped()))
           << line.arg(first3, span.arg(installText("about/rights", "版权所有 保留一切权利").toHtmlEscaped()))
-          << line.arg(QString(), span.arg(QStringLiteral("地址：") + installText("about/address", "示例市示例路1号").toHtmlEscaped()))
-          << line.arg(QString(), span.arg(QStringLiteral("客服电话：") + installText("about/phone", "400-000-0000").toHtmlEscaped()))
-          << line.arg(QString(), span.arg(QStringLiteral("客服邮箱：")) + link.arg(QStringLiteral("mailto:") + mail.toHtmlEscaped(), mail.toHtmlEscaped()))
-          << line.arg(QString(), span.arg(QStringLiteral("阔文官网：")) + link.arg(site.toHtmlEscaped(), site.toHtmlEscaped()))
-          << line.arg(QString(), span.arg(QStringLiteral("服务协议："))
-                                     + link.arg(installText("about/agreement", "https://www.quorvane.example/agreement.html").toHtmlEscaped(),
-                                                QStringLiteral("立即查看")));
-    return QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
-                          "</head><body>")
-        + lines.join(QString()) + QStringLiteral("</body></html>");
+          << line.arg(QString(), span.arg(QStringLiteral("地址：") +
+                                          installText("about/address", "示例市示例路1号").toHtmlEscaped()))
+          << line.arg(QString(), span.arg(QStringLiteral("客服电话：") +
+                                          installText("about/phone", "400-000-0000").toHtmlEscaped()))
+          << line.arg(QString(),
+                      span.arg(QStringLiteral("客服邮箱：")) +
+                          link.arg(QStringLiteral("mailto:") + mail.toHtmlEscaped(), mail.toHtmlEscaped()))
+          << line.arg(QString(), span.arg(QStringLiteral("阔文官网：")) +
+                                     link.arg(site.toHtmlEscaped(), site.toHtmlEscaped()))
+          << line.arg(QString(), span.arg(QStringLiteral("服务协议：")) +
+                                     link.arg(installText("about/agreement",
+                                                          "https://www.quorvane.example/agreement.html")
+                                                  .toHtmlEscaped(),
+                                              QStringLiteral("立即查看")));
+    return QStringLiteral(
+               "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
+               "</head><body>") +
+           lines.join(QString()) + QStringLiteral("</body></html>");
 }
 
-void AlonePageManager::showAboutWin()
-{
+void AlonePageManager::showAboutWin() {
     if (m_about) {
         showRaiseActivate(m_about);
         return;
@@ -189,8 +186,7 @@ void AlonePageManager::showAboutWin()
     m_about->show();
 }
 
-void AlonePageManager::showServiceTerms(const QString& url)
-{
+void AlonePageManager::showServiceTerms(const QString& url) {
     if (m_serviceTerms) {
         showRaiseActivate(m_serviceTerms);
         return;
@@ -204,8 +200,7 @@ void AlonePageManager::showServiceTerms(const QString& url)
     dialog->show();
 }
 
-void AlonePageManager::showAdviceWin()
-{
+void AlonePageManager::showAdviceWin() {
     bool made = false;
     StandaloneWindow* window = openWindow(StandaloneWindowKind::Advice, QString(), &made);
     if (QWidget* w = madeWidget(window, made))
@@ -215,24 +210,21 @@ void AlonePageManager::showAdviceWin()
 // The wishes controller opens its window itself.
 void AlonePageManager::showPresidentWishes() { openWindow(StandaloneWindowKind::CultureWishes); }
 
-void AlonePageManager::showSeparationMgr()
-{
+void AlonePageManager::showSeparationMgr() {
     bool made = false;
     StandaloneWindow* w = openWindow(StandaloneWindowKind::SeparationManager, QString(), &made);
     if (made && w->windowWidget())
         w->windowWidget()->show();
 }
 
-void AlonePageManager::showSmsPrompt()
-{
+void AlonePageManager::showSmsPrompt() {
     bool made = false;
     StandaloneWindow* window = openWindow(StandaloneWindowKind::SmsPrompt, QString(), &made);
     if (QWidget* w = madeWidget(window, made))
         w->show();
 }
 
-void AlonePageManager::showGroupMsgUnreadList(const QString& msgId, const QString& chatObjId, int chatType)
-{
+void AlonePageManager::showGroupMsgUnreadList(const QString& msgId, const QString& chatObjId, int chatType) {
     // The list is asked before it is raised: it shows itself once the lists are in.
     const StandaloneWindowKey key(StandaloneWindowKind::GroupReadList);
     StandaloneWindow* w = m_windows.find(key);
@@ -249,16 +241,14 @@ void AlonePageManager::showGroupMsgUnreadList(const QString& msgId, const QStrin
     list->raiseWindow();
 }
 
-void AlonePageManager::showOtherPersonInfo(const QString& userId)
-{
+void AlonePageManager::showOtherPersonInfo(const QString& userId) {
     bool made = false;
     StandaloneWindow* card = openWindow(StandaloneWindowKind::PersonCard, userId, &made);
     if (made && card->windowWidget())
         card->windowWidget()->show();
 }
 
-void AlonePageManager::showCreatePost(int kind)
-{
+void AlonePageManager::showCreatePost(int kind) {
     StandaloneWindowRequest request;
     request.key = StandaloneWindowKey(StandaloneWindowKind::NewPost);
     request.number = kind;
@@ -271,8 +261,7 @@ void AlonePageManager::showCreatePost(int kind)
         w->show();
 }
 
-void AlonePageManager::showCreateColleagueCircle(int kind)
-{
+void AlonePageManager::showCreateColleagueCircle(int kind) {
     StandaloneWindowRequest request;
     request.key = StandaloneWindowKey(StandaloneWindowKind::NewCircle);
     request.number = kind;
@@ -287,13 +276,11 @@ void AlonePageManager::showCreateColleagueCircle(int kind)
     }
 }
 
-void AlonePageManager::changeUserLogin()
-{
+void AlonePageManager::changeUserLogin() {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigChangeUserLogin();
 }
 
-void AlonePageManager::openGuidePlat()
-{
+void AlonePageManager::openGuidePlat() {
     UrlOpener::openUrl(QUrl(installText("about/blog", "https://blog.quorvane.example")));
 }

@@ -61,10 +61,10 @@ public:
     void changeUserLogin();
 
     // Attachments.
-    void saveAttachmentAs(const QString& url, const QString& fileId, const QString& fileName, qulonglong fileSize,
-                          FileDownFromModule module);
-    void openAttachment(const QString& url, const QString& fileId, const QString& fileName, qulonglong fileSize,
-                        FileDownFromModule module);
+    void saveAttachmentAs(const QString& url, const QString& fileId, const QString& fileName,
+                          qulonglong fileSize, FileDownFromModule module);
+    void openAttachment(const QString& url, const QString& fileId, const QString& fileName,
+                        qulonglong fileSize, FileDownFromModule module);
     void saveAttachmentsTo(const QList<AttachSaveItem>& items, FileDownFromModule module);
 
     // Task windows.
@@ -124,7 +124,8 @@ public slots:
 
 private:
     // The window of the key: made on the first request (`made` says so), raised on later ones.
-    StandaloneWindow* openWindow(StandaloneWindowKind kind, const QString& id = QString(), bool* made = nullptr);
+    StandaloneWindow* openWindow(StandaloneWindowKind kind, const QString& id = QString(),
+                                 bool* made = nullptr);
     NewTaskWindow* newTaskWindow();
     void onGroupMembersForTask(const PagesGroupMembers& result);
     ChatHistoryWindow* history() const;

@@ -18,10 +18,9 @@ namespace {
 bool removeExisting(const QString& path) { return !QFileInfo::exists(path) || QFile::remove(path); }
 
 // Copies never replace a file that is already there; a failed copy is not reported.
-void copyIfAbsent(const QString& from, const QString& to)
-{
-    if (to.isEmpty() || QFileInfo(to).absoluteFilePath() == QFileInfo(from).absoluteFilePath()
-        || QFileInfo::exists(to))
+void copyIfAbsent(const QString& from, const QString& to) {
+    if (to.isEmpty() || QFileInfo(to).absoluteFilePath() == QFileInfo(from).absoluteFilePath() ||
+        QFileInfo::exists(to))
         return;
     QDir().mkpath(QFileInfo(to).absolutePath());
     QFile::copy(from, to);
@@ -30,8 +29,7 @@ void copyIfAbsent(const QString& from, const QString& to)
 QUrl localUrl(const QString& path) { return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()); }
 
 // A document or picture opens; any other file is shown in its folder instead.
-void openOrShowFolder(const QString& path)
-{
+void openOrShowFolder(const QString& path) {
     if (AttachmentOpenTypes::opensDirectly(path)) {
         UrlOpener::openUrl(localUrl(path));
         return;
@@ -41,8 +39,7 @@ void openOrShowFolder(const QString& path)
 }
 } // namespace
 
-QString AlonePageManager::safeFileName(const QString& name)
-{
+QString AlonePageManager::safeFileName(const QString& name) {
     QString base = name;
     const int cut = qMax(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\')));
     if (cut >= 0)
@@ -53,8 +50,7 @@ QString AlonePageManager::safeFileName(const QString& name)
     return base;
 }
 
-bool AlonePageManager::isInsideFolder(const QString& folder, const QString& path)
-{
+bool AlonePageManager::isInsideFolder(const QString& folder, const QString& path) {
     if (folder.isEmpty() || path.isEmpty())
         return false;
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -62,8 +58,7 @@ bool AlonePageManager::isInsideFolder(const QString& folder, const QString& path
     return full.startsWith(root + QLatin1Char('/')) && full.size() > root.size() + 1;
 }
 
-QString AlonePageManager::attachmentPath(const QString& fileId, const QString& fileName)
-{
+QString AlonePageManager::attachmentPath(const QString& fileId, const QString& fileName) {
     const QString dir = taskFileDirFor(fileId);
     const QString name = safeFileName(fileName);
     if (dir.isEmpty() || name.isEmpty())
@@ -72,8 +67,7 @@ QString AlonePageManager::attachmentPath(const QString& fileId, const QString& f
     return isInsideFolder(dir, path) ? path : QString();
 }
 
-bool AlonePageManager::isOpenableLocalFile(const QString& path)
-{
+bool AlonePageManager::isOpenableLocalFile(const QString& path) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         return false;
@@ -89,15 +83,13 @@ bool AlonePageManager::isOpenableLocalFile(const QString& path)
 
 void AlonePageManager::emitDownload(const QString& fileId, const QString& url, const QString& path,
                                     const QString& fileName, qulonglong fileSize, int operation,
-                                    FileDownFromModule module)
-{
+                                    FileDownFromModule module) {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigAttachFileOperate(fileId, url, path, fileName, fileSize, operation, module);
 }
 
 void AlonePageManager::saveAttachmentAs(const QString& url, const QString& fileId, const QString& fileName,
-                                        qulonglong fileSize, FileDownFromModule module)
-{
+                                        qulonglong fileSize, FileDownFromModule module) {
     PagesPrompts& prompts = PagesPrompts::instance();
     if (!prompts.saveFileName)
         return;
@@ -118,8 +110,7 @@ void AlonePageManager::saveAttachmentAs(const QString& url, const QString& fileI
 }
 
 void AlonePageManager::openAttachment(const QString& url, const QString& fileId, const QString& fileName,
-                                      qulonglong fileSize, FileDownFromModule module)
-{
+                                      qulonglong fileSize, FileDownFromModule module) {
     if (QFileInfo(url).isFile()) {
         if (isOpenableLocalFile(url)) {
             openOrShowFolder(url);
@@ -139,8 +130,7 @@ void AlonePageManager::openAttachment(const QString& url, const QString& fileId,
     emitDownload(fileId, url, local, fileName, fileSize, 2, module);
 }
 
-void AlonePageManager::saveAttachmentsTo(const QList<AttachSaveItem>& items, FileDownFromModule module)
-{
+void AlonePageManager::saveAttachmentsTo(const QList<AttachSaveItem>& items, FileDownFromModule module) {
     if (items.isEmpty())
         return;
     if (items.size() == 1) {
@@ -181,10 +171,11 @@ void AlonePageManager::saveAttachmentsTo(const QList<AttachSaveItem>& items, Fil
                 overwrite(a, target);
             continue;
         }
-        const int answer = prompts.checkBoxQuestion
-            ? prompts.checkBoxQuestion(tr("文件已存在"), tr("文件\"%1\"已存在，是否要覆盖？").arg(name),
-                                       tr("应用给剩余的文件"), tr("是"), tr("否"))
-            : 0;
+        const int answer =
+            prompts.checkBoxQuestion
+                ? prompts.checkBoxQuestion(tr("文件已存在"), tr("文件\"%1\"已存在，是否要覆盖？").arg(name),
+                                           tr("应用给剩余的文件"), tr("是"), tr("否"))
+                : 0;
         const bool ticked = answer & 8;
         if (answer & 1) {
             if (ticked)
@@ -205,8 +196,7 @@ void AlonePageManager::saveAttachmentsTo(const QList<AttachSaveItem>& items, Fil
 }
 
 void AlonePageManager::slotAttachFileDownFinish(QString fileid, QString filename, QString savepath,
-                                                QString realsavepath, int opetype)
-{
+                                                QString realsavepath, int opetype) {
     if (opetype == 1) {
         const QString own = attachmentPath(fileid, filename);
         if (own != realsavepath)
@@ -218,7 +208,8 @@ void AlonePageManager::slotAttachFileDownFinish(QString fileid, QString filename
         if (isOpenableLocalFile(realsavepath))
             openOrShowFolder(realsavepath);
         else
-            qvLog(LogName::Info)->print(3, "[AlonePage] downloaded file outside the user's folders not opened");
+            qvLog(LogName::Info)
+                ->print(3, "[AlonePage] downloaded file outside the user's folders not opened");
         if (savepath != realsavepath)
             copyIfAbsent(realsavepath, savepath);
     }

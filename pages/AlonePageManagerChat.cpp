@@ -7,42 +7,42 @@
 #include "api/ActBase.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "ui/frame/ChatHistoryWindow.h"
 #include "pages/PagesFactory.h"
 #include "pages/PagesPrompts.h"
+#include "ui/frame/ChatHistoryWindow.h"
 
 namespace {
-void closeBox(const QString& text)
-{
+void closeBox(const QString& text) {
     if (PagesPrompts::instance().notice)
         PagesPrompts::instance().notice(QStringLiteral("提示"), text, QStringLiteral("关闭"));
 }
 } // namespace
 
-int AlonePageManager::sessionTypeFor(int chatType)
-{
+int AlonePageManager::sessionTypeFor(int chatType) {
     switch (chatType) {
-    case 10001: return 1;
+    case 10001:
+        return 1;
     case 20001:
-    case 20002: return 2;
-    case 30001: return 3;
-    default: return chatType > 20002 ? 0 : 2;
+    case 20002:
+        return 2;
+    case 30001:
+        return 3;
+    default:
+        return chatType > 20002 ? 0 : 2;
     }
 }
 
-ChatHistoryWindow* AlonePageManager::history() const
-{
-    return dynamic_cast<ChatHistoryWindow*>(m_windows.find(StandaloneWindowKey(StandaloneWindowKind::ChatHistory)));
+ChatHistoryWindow* AlonePageManager::history() const {
+    return dynamic_cast<ChatHistoryWindow*>(
+        m_windows.find(StandaloneWindowKey(StandaloneWindowKind::ChatHistory)));
 }
 
-QWidget* AlonePageManager::historyWindow() const
-{
+QWidget* AlonePageManager::historyWindow() const {
     ChatHistoryWindow* w = history();
     return w ? w->windowWidget() : nullptr;
 }
 
-void AlonePageManager::showMessageManager(const QString& chatObjId, int chatType)
-{
+void AlonePageManager::showMessageManager(const QString& chatObjId, int chatType) {
     m_historyChatObjId = chatObjId;
     m_historyChatType = chatType;
     if (ChatHistoryWindow* open = history()) {
@@ -58,24 +58,23 @@ void AlonePageManager::showMessageManager(const QString& chatObjId, int chatType
     if (!w)
         return;
     // The page takes the conversation once it has loaded.
-    connect(w->windowNotifier(), &StandaloneWindowNotifier::contentLoaded, this, &AlonePageManager::onHistoryLoaded);
+    connect(w->windowNotifier(), &StandaloneWindowNotifier::contentLoaded, this,
+            &AlonePageManager::onHistoryLoaded);
     if (QWidget* widget = w->windowWidget())
         widget->show();
 }
 
-void AlonePageManager::onHistoryLoaded()
-{
+void AlonePageManager::onHistoryLoaded() {
     if (ChatHistoryWindow* w = history())
         w->showConversation(m_historyChatObjId, m_historyChatType);
 }
 
-void AlonePageManager::deleteAllChatRecords(const QString& chatObjId, int chatType)
-{
+void AlonePageManager::deleteAllChatRecords(const QString& chatObjId, int chatType) {
     const PagesPrompts& prompts = PagesPrompts::instance();
-    if (!prompts.confirm
-        || !prompts.confirm(QStringLiteral("删除消息记录"),
-                            QStringLiteral("删除后将无法找回。 确定永久删除所有消息记录吗？"), QStringLiteral("确定"),
-                            QStringLiteral("取消")))
+    if (!prompts.confirm ||
+        !prompts.confirm(QStringLiteral("删除消息记录"),
+                         QStringLiteral("删除后将无法找回。 确定永久删除所有消息记录吗？"),
+                         QStringLiteral("确定"), QStringLiteral("取消")))
         return;
     if (m_deletions.contains(chatObjId))
         return;
@@ -84,18 +83,18 @@ void AlonePageManager::deleteAllChatRecords(const QString& chatObjId, int chatTy
         return PagesFactory::logMissing("deleteChatOnServer");
     m_deletions.insert(chatObjId, nullptr);
     QPointer<AlonePageManager> self(this);
-    QObject* request = remove(getUserId(), chatObjId, chatType, [self, chatObjId](const PagesChatDeleteResult& r) {
-        if (self)
-            self->onDeleteAllFinished(chatObjId, r);
-    });
+    QObject* request =
+        remove(getUserId(), chatObjId, chatType, [self, chatObjId](const PagesChatDeleteResult& r) {
+            if (self)
+                self->onDeleteAllFinished(chatObjId, r);
+        });
     if (m_deletions.contains(chatObjId))
         m_deletions[chatObjId] = request;
     else if (request)
         request->deleteLater();
 }
 
-void AlonePageManager::onDeleteAllFinished(const QString& requestedId, const PagesChatDeleteResult& result)
-{
+void AlonePageManager::onDeleteAllFinished(const QString& requestedId, const PagesChatDeleteResult& result) {
     if (result.chatObjId.isEmpty()) {
         closeBox(QStringLiteral("永久删除消息记录失败，请重试。"));
     } else if (!result.ok) {

@@ -7,58 +7,51 @@
 #include <QWidget>
 
 #include "app/SessionValues.h"
-#include "ui/frame/NewTaskWindow.h"
 #include "pages/PagesFactory.h"
 #include "pages/PagesPrompts.h"
+#include "ui/frame/NewTaskWindow.h"
 #include "ui/frame/StandaloneWindow.h"
 
 namespace {
-void closeBox(const QString& text)
-{
+void closeBox(const QString& text) {
     if (PagesPrompts::instance().notice)
         PagesPrompts::instance().notice(QStringLiteral("提示"), text, QStringLiteral("关闭"));
 }
 
 // A request's done may run before the factory returns; the map slot is taken first so that a
 // second request in the meantime is ignored, and an object whose result already came is let go.
-void keepUnlessDone(QMap<QString, QObject*>& map, const QString& key, QObject* request)
-{
+void keepUnlessDone(QMap<QString, QObject*>& map, const QString& key, QObject* request) {
     if (map.contains(key))
         map[key] = request;
     else if (request)
         request->deleteLater();
 }
 
-void showWindow(StandaloneWindow* w)
-{
+void showWindow(StandaloneWindow* w) {
     if (QWidget* widget = w->windowWidget())
         widget->show();
 }
 
-StandaloneWindowRequest taskRequest(StandaloneWindowKind kind, const QString& taskId)
-{
+StandaloneWindowRequest taskRequest(StandaloneWindowKind kind, const QString& taskId) {
     StandaloneWindowRequest request;
     request.key = StandaloneWindowKey(kind, taskId);
     return request;
 }
 } // namespace
 
-NewTaskWindow* AlonePageManager::newTaskWindow()
-{
+NewTaskWindow* AlonePageManager::newTaskWindow() {
     StandaloneWindowRequest request;
     request.key = StandaloneWindowKey(StandaloneWindowKind::NewTask);
     return dynamic_cast<NewTaskWindow*>(m_windows.openAnother(request));
 }
 
-void AlonePageManager::showCreateNewTask(int templateType)
-{
+void AlonePageManager::showCreateNewTask(int templateType) {
     Q_UNUSED(templateType)
     if (NewTaskWindow* w = newTaskWindow())
         showWindow(w);
 }
 
-void AlonePageManager::showCreateTaskWithMembers(const QStringList& userIds)
-{
+void AlonePageManager::showCreateTaskWithMembers(const QStringList& userIds) {
     NewTaskWindow* w = newTaskWindow();
     if (!w)
         return;
@@ -67,8 +60,7 @@ void AlonePageManager::showCreateTaskWithMembers(const QStringList& userIds)
 }
 
 void AlonePageManager::showCreateChildTask(const QString& parentTaskId, const QString& parentName,
-                                           int parentTaskType, const QString& parentShowId)
-{
+                                           int parentTaskType, const QString& parentShowId) {
     Q_UNUSED(parentName)
     NewTaskWindow* w = newTaskWindow();
     if (!w)
@@ -79,8 +71,8 @@ void AlonePageManager::showCreateChildTask(const QString& parentTaskId, const QS
     w->setWindowTitleText(QStringLiteral("编号") + parentShowId + QStringLiteral("添加子任务"));
 }
 
-void AlonePageManager::showCreateTaskFromText(const QString& subject, const QString& description, int templateType)
-{
+void AlonePageManager::showCreateTaskFromText(const QString& subject, const QString& description,
+                                              int templateType) {
     Q_UNUSED(templateType)
     NewTaskWindow* w = newTaskWindow();
     if (!w)
@@ -93,8 +85,7 @@ void AlonePageManager::showCreateTaskFromText(const QString& subject, const QStr
 }
 
 void AlonePageManager::showCreateTaskFromMail(const QString& subject, const QString& content,
-                                              const QList<AttachItemInfo>& attachments)
-{
+                                              const QList<AttachItemInfo>& attachments) {
     NewTaskWindow* w = newTaskWindow();
     if (!w)
         return;
@@ -108,29 +99,25 @@ void AlonePageManager::showCreateTaskFromMail(const QString& subject, const QStr
 }
 
 // The clone and the members change open their windows themselves, as many as asked for.
-void AlonePageManager::showCloneTask(const QString& taskId, int groupType)
-{
+void AlonePageManager::showCloneTask(const QString& taskId, int groupType) {
     StandaloneWindowRequest request = taskRequest(StandaloneWindowKind::CloneTask, taskId);
     request.number = groupType;
     m_windows.openAnother(request);
 }
 
-void AlonePageManager::showModifyTaskMembers(const QString& taskId)
-{
+void AlonePageManager::showModifyTaskMembers(const QString& taskId) {
     m_windows.openAnother(taskRequest(StandaloneWindowKind::TaskMembers, taskId));
 }
 
 void AlonePageManager::showChangeParentTask(const QString& taskId, const QString& parentTaskId,
-                                            const QString& pageType)
-{
+                                            const QString& pageType) {
     Q_UNUSED(pageType)
     StandaloneWindowRequest request = taskRequest(StandaloneWindowKind::ChangeParentTask, taskId);
     request.secondId = parentTaskId;
     m_windows.open(request);
 }
 
-void AlonePageManager::showChangePlanEndDate(const QString& taskId, double dateTime)
-{
+void AlonePageManager::showChangePlanEndDate(const QString& taskId, double dateTime) {
     StandaloneWindowRequest request = taskRequest(StandaloneWindowKind::ChangePlanEndDate, taskId);
     request.dateTime = dateTime;
     bool made = false;
@@ -139,21 +126,18 @@ void AlonePageManager::showChangePlanEndDate(const QString& taskId, double dateT
         showWindow(w);
 }
 
-void AlonePageManager::showTaskTransfer(const QString& taskId, const QString& managerId)
-{
+void AlonePageManager::showTaskTransfer(const QString& taskId, const QString& managerId) {
     StandaloneWindowRequest request = taskRequest(StandaloneWindowKind::TaskTransfer, taskId);
     request.secondId = managerId;
     m_windows.open(request);
 }
 
-void AlonePageManager::showTaskModify(const QString& taskId)
-{
+void AlonePageManager::showTaskModify(const QString& taskId) {
     m_windows.open(taskRequest(StandaloneWindowKind::TaskModify, taskId));
 }
 
 // The targets window places, shows and loads itself.
-void AlonePageManager::showQuorTargetWidget(int type)
-{
+void AlonePageManager::showQuorTargetWidget(int type) {
     StandaloneWindowRequest request;
     request.key = StandaloneWindowKey(StandaloneWindowKind::TaskTargets);
     request.number = type;
@@ -161,22 +145,19 @@ void AlonePageManager::showQuorTargetWidget(int type)
 }
 
 // The one task diagram page: its maker shows it maximised and starts its first load.
-void AlonePageManager::showQuorWidget()
-{
+void AlonePageManager::showQuorWidget() {
     bool made = false;
     StandaloneWindow* w = openWindow(StandaloneWindowKind::TaskDiagram, QString(), &made);
     if (made && w->windowWidget())
         w->windowWidget()->setAttribute(Qt::WA_DeleteOnClose);
 }
 
-QWidget* AlonePageManager::quorWidget() const
-{
+QWidget* AlonePageManager::quorWidget() const {
     StandaloneWindow* w = m_windows.find(StandaloneWindowKey(StandaloneWindowKind::TaskDiagram));
     return w ? w->windowWidget() : nullptr;
 }
 
-void AlonePageManager::createTaskForGroup(const QString& groupId)
-{
+void AlonePageManager::createTaskForGroup(const QString& groupId) {
     if (m_memberFetches.contains(groupId))
         return;
     const auto& fetch = PagesFactory::instance().fetchGroupMembers;
@@ -194,8 +175,7 @@ void AlonePageManager::createTaskForGroup(const QString& groupId)
     keepUnlessDone(m_memberFetches, groupId, request);
 }
 
-void AlonePageManager::onGroupMembersForTask(const PagesGroupMembers& result)
-{
+void AlonePageManager::onGroupMembersForTask(const PagesGroupMembers& result) {
     if (QObject* request = m_memberFetches.take(result.groupId))
         request->deleteLater();
     if (!result.ok)
@@ -206,8 +186,7 @@ void AlonePageManager::onGroupMembersForTask(const PagesGroupMembers& result)
         showCreateTaskWithMembers(result.memberIds);
 }
 
-void AlonePageManager::createTaskDiscussGroup(const QString& taskId)
-{
+void AlonePageManager::createTaskDiscussGroup(const QString& taskId) {
     if (m_taskFetches.contains(taskId))
         return;
     const StandaloneWindowKey key(StandaloneWindowKind::TaskDiscussionGroup, taskId);
@@ -227,8 +206,7 @@ void AlonePageManager::createTaskDiscussGroup(const QString& taskId)
     keepUnlessDone(m_taskFetches, taskId, request);
 }
 
-void AlonePageManager::onTaskDetailForGroup(const QString& taskId, const PagesTaskPeople& task)
-{
+void AlonePageManager::onTaskDetailForGroup(const QString& taskId, const PagesTaskPeople& task) {
     const StandaloneWindowKey key(StandaloneWindowKind::TaskDiscussionGroup, taskId);
     if (StandaloneWindow* group = m_windows.find(key)) {
         group->raiseWindow();

@@ -3,8 +3,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-bool AttachmentOpenTypes::opensDirectly(const QString& fileName)
-{
+bool AttachmentOpenTypes::opensDirectly(const QString& fileName) {
     static const QSet<QString> types{
         // documents
         QStringLiteral("txt"), QStringLiteral("pdf"), QStringLiteral("doc"), QStringLiteral("docx"),

@@ -9,22 +9,16 @@ namespace {
 AuthorityManager* g_instance = nullptr;
 }
 
-AuthorityManager::AuthorityManager(QObject* parent)
-    : QObject(parent)
-{
-    g_instance = this;
-}
+AuthorityManager::AuthorityManager(QObject* parent) : QObject(parent) { g_instance = this; }
 
-AuthorityManager::~AuthorityManager()
-{
+AuthorityManager::~AuthorityManager() {
     if (g_instance == this)
         g_instance = nullptr;
 }
 
 AuthorityManager* AuthorityManager::instance() { return g_instance; }
 
-void AuthorityManager::startQueries()
-{
+void AuthorityManager::startQueries() {
     m_grantQuery = new ActAuthGrantToMe;
     connect(m_grantQuery, &ActAuthGrantToMe::sigGetHttpResult, this, &AuthorityManager::slotGrantToMeInit);
     m_grantQuery->start();
@@ -36,7 +30,8 @@ void AuthorityManager::startQueries()
 
     m_adminQuery = new ActAuthUserList;
     m_adminQuery->setAuthorityName(QStringLiteral("MANAGER_LOGIN"));
-    connect(m_adminQuery, &ActAuthUserList::sigGetHttpRes, this, &AuthorityManager::slotGetUserListOfAuthInit);
+    connect(m_adminQuery, &ActAuthUserList::sigGetHttpRes, this,
+            &AuthorityManager::slotGetUserListOfAuthInit);
     m_adminQuery->start();
 
     m_docQuery = new ActAuthDocManagerList;
@@ -45,16 +40,13 @@ void AuthorityManager::startQueries()
     m_docQuery->start();
 }
 
-template <typename Act>
-void AuthorityManager::dispose(Act*& query)
-{
+template <typename Act> void AuthorityManager::dispose(Act*& query) {
     if (query)
         query->deleteLater();
     query = nullptr;
 }
 
-void AuthorityManager::slotGrantToMeInit(ActAuthGrantToMeRsp resp)
-{
+void AuthorityManager::slotGrantToMeInit(ActAuthGrantToMeRsp resp) {
     if (resp.header.error == 0) {
         m_grantedToMe = resp.list;
         emit sigGetGrantUserFinish();
@@ -62,8 +54,7 @@ void AuthorityManager::slotGrantToMeInit(ActAuthGrantToMeRsp resp)
     dispose(m_grantQuery);
 }
 
-void AuthorityManager::slotGetUserAuthInit(ActAuthUserAuthRsp resp)
-{
+void AuthorityManager::slotGetUserAuthInit(ActAuthUserAuthRsp resp) {
     if (resp.header.error == 0) {
         m_authorities = resp.list;
         emit authGetFinish();
@@ -71,8 +62,7 @@ void AuthorityManager::slotGetUserAuthInit(ActAuthUserAuthRsp resp)
     dispose(m_authQuery);
 }
 
-void AuthorityManager::slotGetUserListOfAuthInit(ActAuthUserListRsp resp)
-{
+void AuthorityManager::slotGetUserListOfAuthInit(ActAuthUserListRsp resp) {
     if (resp.header.error == 0) {
         m_admins = resp.list;
         emit adminsGetFinish(m_admins);
@@ -80,8 +70,7 @@ void AuthorityManager::slotGetUserListOfAuthInit(ActAuthUserListRsp resp)
     dispose(m_adminQuery);
 }
 
-void AuthorityManager::slotGetDocManagerListOfAuthInit(ActAuthDocManagerListRsp resp)
-{
+void AuthorityManager::slotGetDocManagerListOfAuthInit(ActAuthDocManagerListRsp resp) {
     if (resp.header.error == 0) {
         m_docManager = resp.list.contains(getUserId());
         emit sigHaveDocManagerAuth(m_docManager);
@@ -93,16 +82,14 @@ bool AuthorityManager::hasAuthority(const QString& userId) const { return m_gran
 
 bool AuthorityManager::isAdmin(const QString& userId) const { return m_admins.contains(userId); }
 
-bool AuthorityManager::hasAuthorityType(int code) const
-{
+bool AuthorityManager::hasAuthorityType(int code) const {
     for (const AuthorityRecord& r : m_authorities)
         if (r.code == code)
             return true;
     return false;
 }
 
-bool AuthorityManager::isManagerOf(const QString& userId, const QString& otherId) const
-{
+bool AuthorityManager::isManagerOf(const QString& userId, const QString& otherId) const {
     if (userId.isEmpty() || otherId.isEmpty() || userId == otherId)
         return false;
     DBOrg* store = m_orgStore;
@@ -112,8 +99,7 @@ bool AuthorityManager::isManagerOf(const QString& userId, const QString& otherId
     return store && store->isUnderManager(userId, otherId);
 }
 
-QList<Im_UserItemData*> AuthorityManager::authorizedUsers() const
-{
+QList<Im_UserItemData*> AuthorityManager::authorizedUsers() const {
     QList<Im_UserItemData*> users;
     const Im_UserListManager* hub = Im_UserListManager::instance();
     if (!hub)

@@ -51,8 +51,7 @@ public slots:
     void slotGrantToMeInit(ActAuthGrantToMeRsp resp);
 
 private:
-    template <typename Act>
-    void dispose(Act*& query);
+    template <typename Act> void dispose(Act*& query);
 
     QStringList m_grantedToMe;
     QList<AuthorityRecord> m_authorities;

@@ -16,9 +16,7 @@ namespace {
 CollapseOperatePanelWidget* g_collapseOperatePanelWidgetInstance = nullptr;
 }
 
-CollapseOperatePanelWidget::CollapseOperatePanelWidget(QWidget* parent)
-    : QWidget(parent)
-{
+CollapseOperatePanelWidget::CollapseOperatePanelWidget(QWidget* parent) : QWidget(parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("CollapseOperatePanelWidget"));
     setWindowTitle(QStringLiteral("Form"));
@@ -42,17 +40,17 @@ CollapseOperatePanelWidget::CollapseOperatePanelWidget(QWidget* parent)
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
 }
 
-CollapseOperatePanelWidget::~CollapseOperatePanelWidget()
-{
+CollapseOperatePanelWidget::~CollapseOperatePanelWidget() {
     delete m_prompt;
     if (g_collapseOperatePanelWidgetInstance == this)
         g_collapseOperatePanelWidgetInstance = nullptr;
 }
 
-CollapseOperatePanelWidget* CollapseOperatePanelWidget::instance() { return g_collapseOperatePanelWidgetInstance; }
+CollapseOperatePanelWidget* CollapseOperatePanelWidget::instance() {
+    return g_collapseOperatePanelWidgetInstance;
+}
 
-void CollapseOperatePanelWidget::initDragDropWidget()
-{
+void CollapseOperatePanelWidget::initDragDropWidget() {
     if (const Im_UserListManager* hub = Im_UserListManager::instance()) {
         if (Im_LatelyListView* view = hub->singleLatelyListView()) {
             view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -62,8 +60,10 @@ void CollapseOperatePanelWidget::initDragDropWidget()
     }
     m_dragDrop = new DragDropWidget;
     m_dragDrop->initItems();
-    connect(m_dragDrop, &DragDropWidget::sigShowTooltipWidget, this, &CollapseOperatePanelWidget::slotShowPromptWidget);
-    connect(m_dragDrop, &DragDropWidget::sigHideTooltipWidget, this, &CollapseOperatePanelWidget::slotHidePromptWidget);
+    connect(m_dragDrop, &DragDropWidget::sigShowTooltipWidget, this,
+            &CollapseOperatePanelWidget::slotShowPromptWidget);
+    connect(m_dragDrop, &DragDropWidget::sigHideTooltipWidget, this,
+            &CollapseOperatePanelWidget::slotHidePromptWidget);
     m_dragDrop->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* line = new QLabel(this);
     line->setObjectName(QStringLiteral("copwLowerLine"));
@@ -74,26 +74,22 @@ void CollapseOperatePanelWidget::initDragDropWidget()
         m_mainLayout->addWidget(m_chatView);
 }
 
-void CollapseOperatePanelWidget::setItemVisible(CheckType type, bool visible)
-{
+void CollapseOperatePanelWidget::setItemVisible(CheckType type, bool visible) {
     if (m_dragDrop)
         m_dragDrop->setItemVisible(type, visible);
 }
 
-void CollapseOperatePanelWidget::setSelectItem(CheckType type)
-{
+void CollapseOperatePanelWidget::setSelectItem(CheckType type) {
     if (m_dragDrop)
         m_dragDrop->setSelectItem(type);
 }
 
-void CollapseOperatePanelWidget::moveItem(CheckType from, CheckType to)
-{
+void CollapseOperatePanelWidget::moveItem(CheckType from, CheckType to) {
     if (m_dragDrop)
         m_dragDrop->moveItem(from, to);
 }
 
-void CollapseOperatePanelWidget::slotShowPromptWidget()
-{
+void CollapseOperatePanelWidget::slotShowPromptWidget() {
     if (!m_dragDrop)
         return;
     PushButtonItem* b = m_dragDrop->hoveredItem();
@@ -108,8 +104,7 @@ void CollapseOperatePanelWidget::slotShowPromptWidget()
     m_prompt->move(place);
 }
 
-void CollapseOperatePanelWidget::slotHidePromptWidget()
-{
+void CollapseOperatePanelWidget::slotHidePromptWidget() {
     if (m_prompt && m_prompt->isVisible())
         m_prompt->hide();
 }

@@ -6,8 +6,8 @@
 #include <QPolygon>
 
 CollapsePromptWidget::CollapsePromptWidget(QWidget* parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint)
-{
+    : QWidget(parent,
+              Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint) {
     setObjectName(QStringLiteral("CollapsePromptWidget"));
     setWindowTitle(QStringLiteral("Form"));
     resize(51, 30);
@@ -26,16 +26,14 @@ CollapsePromptWidget::CollapsePromptWidget(QWidget* parent)
     layout->addWidget(m_label);
 }
 
-void CollapsePromptWidget::setPromptText(const QString& text)
-{
+void CollapsePromptWidget::setPromptText(const QString& text) {
     m_label->setText(text);
     m_label->adjustSize();
     adjustSize();
     updateGeometry();
 }
 
-void CollapsePromptWidget::paintEvent(QPaintEvent*)
-{
+void CollapsePromptWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QColor colour(150, 168, 188);

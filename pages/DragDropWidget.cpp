@@ -21,9 +21,7 @@ const QString kNormalStyle = QStringLiteral("QLabel{ border: none; background: t
 const QString kHighlightStyle = QStringLiteral("QLabel{ border: none; background: #f3f7fa}");
 } // namespace
 
-DragDropWidget::DragDropWidget(QWidget* parent)
-    : QWidget(parent)
-{
+DragDropWidget::DragDropWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("DragDropWidget"));
     setWindowTitle(QStringLiteral("Form"));
     resize(400, 300);
@@ -35,19 +33,19 @@ DragDropWidget::DragDropWidget(QWidget* parent)
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &DragDropWidget::slotShowTooltipWidget);
     if (OperatePanelWidget* panel = OperatePanelWidget::instance())
-        connect(this, &DragDropWidget::sigItemPositionChange, panel, &OperatePanelWidget::slotItemPositionChange);
+        connect(this, &DragDropWidget::sigItemPositionChange, panel,
+                &OperatePanelWidget::slotItemPositionChange);
 }
 
-void DragDropWidget::initItems()
-{
+void DragDropWidget::initItems() {
     auto* newTask = new PushButtonItem(CheckNewTask, this);
     m_layout->addWidget(newTask);
     m_buttons << newTask;
 
     QList<PushButtonItem*> candidates;
-    for (CheckType t : {CheckSystemManage, CheckTask, CheckWorkSummary, CheckExaminationManage, CheckWorkAttendance,
-                        CheckDocuCenter, CheckPostBar, CheckEmailBox, CheckProject, CheckReimburse, CheckCRM,
-                        CheckContacts}) {
+    for (CheckType t : {CheckSystemManage, CheckTask, CheckWorkSummary, CheckExaminationManage,
+                        CheckWorkAttendance, CheckDocuCenter, CheckPostBar, CheckEmailBox, CheckProject,
+                        CheckReimburse, CheckCRM, CheckContacts}) {
         auto* b = new PushButtonItem(t, this);
         b->setContextMenuPolicy(Qt::CustomContextMenu);
         candidates << b;
@@ -70,8 +68,8 @@ void DragDropWidget::initItems()
         ordered << candidates;
     } else {
         for (CheckType t : {CheckTask, CheckProject, CheckEmailBox, CheckWorkSummary, CheckExaminationManage,
-                            CheckDocuCenter, CheckWorkAttendance, CheckReimburse, CheckPostBar, CheckSystemManage,
-                            CheckCRM, CheckContacts})
+                            CheckDocuCenter, CheckWorkAttendance, CheckReimburse, CheckPostBar,
+                            CheckSystemManage, CheckCRM, CheckContacts})
             for (PushButtonItem* b : candidates)
                 if (b->type() == t)
                     ordered << b;
@@ -91,30 +89,26 @@ void DragDropWidget::initItems()
     m_layout->addStretch();
 }
 
-PushButtonItem* DragDropWidget::button(CheckType type) const
-{
+PushButtonItem* DragDropWidget::button(CheckType type) const {
     for (PushButtonItem* b : m_buttons)
         if (b->type() == type)
             return b;
     return nullptr;
 }
 
-QList<CheckType> DragDropWidget::order() const
-{
+QList<CheckType> DragDropWidget::order() const {
     QList<CheckType> out;
     for (PushButtonItem* b : m_buttons)
         out << b->type();
     return out;
 }
 
-void DragDropWidget::setItemVisible(CheckType type, bool visible)
-{
+void DragDropWidget::setItemVisible(CheckType type, bool visible) {
     if (PushButtonItem* b = button(type))
         b->setVisible(visible);
 }
 
-void DragDropWidget::setHighlight(PushButtonItem* item)
-{
+void DragDropWidget::setHighlight(PushButtonItem* item) {
     if (m_selected) {
         m_selected->setStyleSheet(kNormalStyle);
         m_selected->setItemStyle(1);
@@ -128,8 +122,7 @@ void DragDropWidget::setHighlight(PushButtonItem* item)
 
 void DragDropWidget::setSelectItem(CheckType type) { setHighlight(button(type)); }
 
-void DragDropWidget::slotSelectItem(CheckType)
-{
+void DragDropWidget::slotSelectItem(CheckType) {
     auto* b = qobject_cast<PushButtonItem*>(sender());
     if (!b)
         return;
@@ -145,8 +138,7 @@ void DragDropWidget::slotSelectItem(CheckType)
         panel->selectModule(t);
 }
 
-void DragDropWidget::slotCreateMenu(QPoint)
-{
+void DragDropWidget::slotCreateMenu(QPoint) {
     auto* b = qobject_cast<PushButtonItem*>(sender());
     if (!b)
         return;
@@ -156,22 +148,19 @@ void DragDropWidget::slotCreateMenu(QPoint)
 
 PushButtonItem* DragDropWidget::hoveredItem() const { return m_dragging ? nullptr : m_hovered; }
 
-void DragDropWidget::slotOpenShowTimer()
-{
+void DragDropWidget::slotOpenShowTimer() {
     if (m_dragging)
         return;
     m_hovered = qobject_cast<PushButtonItem*>(sender());
     m_timer->start(kPromptDelayMs);
 }
 
-void DragDropWidget::slotShowTooltipWidget()
-{
+void DragDropWidget::slotShowTooltipWidget() {
     emit sigShowTooltipWidget();
     m_timer->stop();
 }
 
-void DragDropWidget::slotHidePromptWidget()
-{
+void DragDropWidget::slotHidePromptWidget() {
     if (m_dragging)
         return;
     m_timer->stop();
@@ -179,16 +168,14 @@ void DragDropWidget::slotHidePromptWidget()
     emit sigHideTooltipWidget();
 }
 
-PushButtonItem* DragDropWidget::hitAt(const QPoint& pos) const
-{
+PushButtonItem* DragDropWidget::hitAt(const QPoint& pos) const {
     for (PushButtonItem* b : m_buttons)
         if (!b->isHidden() && b->geometry().contains(pos))
             return b;
     return nullptr;
 }
 
-void DragDropWidget::press(const QPoint& pos)
-{
+void DragDropWidget::press(const QPoint& pos) {
     PushButtonItem* hit = hitAt(pos);
     if (hit && hit->type() != CheckContacts) {
         m_pressPos = pos;
@@ -198,8 +185,7 @@ void DragDropWidget::press(const QPoint& pos)
     }
 }
 
-void DragDropWidget::moveWithLeft(const QPoint& pos)
-{
+void DragDropWidget::moveWithLeft(const QPoint& pos) {
     if ((pos - m_pressPos).manhattanLength() < QApplication::startDragDistance())
         return;
     m_dragging = true;
@@ -207,8 +193,7 @@ void DragDropWidget::moveWithLeft(const QPoint& pos)
     startDrag();
 }
 
-bool DragDropWidget::eventFilter(QObject* watched, QEvent* event)
-{
+bool DragDropWidget::eventFilter(QObject* watched, QEvent* event) {
     auto* b = qobject_cast<PushButtonItem*>(watched);
     if (b && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
         auto* me = static_cast<QMouseEvent*>(event);
@@ -221,20 +206,17 @@ bool DragDropWidget::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void DragDropWidget::mousePressEvent(QMouseEvent* event)
-{
+void DragDropWidget::mousePressEvent(QMouseEvent* event) {
     press(event->pos());
     QWidget::mousePressEvent(event);
 }
 
-void DragDropWidget::mouseMoveEvent(QMouseEvent* event)
-{
+void DragDropWidget::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton)
         moveWithLeft(event->pos());
 }
 
-void DragDropWidget::startDrag()
-{
+void DragDropWidget::startDrag() {
     if (m_source && m_source->type() != CheckNewTask) {
         auto* mime = new QMimeData;
         mime->setData(QLatin1String(kDragFormat), QByteArray());
@@ -250,18 +232,17 @@ void DragDropWidget::startDrag()
     m_source = nullptr;
 }
 
-void DragDropWidget::dragEnterEvent(QDragEnterEvent* event)
-{
+void DragDropWidget::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasFormat(QLatin1String(kDragFormat)))
         event->accept();
     else
         event->ignore();
 }
 
-void DragDropWidget::dragMoveEvent(QDragMoveEvent* event)
-{
+void DragDropWidget::dragMoveEvent(QDragMoveEvent* event) {
     PushButtonItem* target = hitAt(event->pos());
-    if ((target && target->type() == CheckContacts) || !event->mimeData()->hasFormat(QLatin1String(kDragFormat))) {
+    if ((target && target->type() == CheckContacts) ||
+        !event->mimeData()->hasFormat(QLatin1String(kDragFormat))) {
         event->ignore();
         return;
     }
@@ -281,8 +262,7 @@ void DragDropWidget::dragMoveEvent(QDragMoveEvent* event)
     event->accept();
 }
 
-void DragDropWidget::place(PushButtonItem* item, PushButtonItem* below)
-{
+void DragDropWidget::place(PushButtonItem* item, PushButtonItem* below) {
     const int a = m_buttons.indexOf(item);
     const int b = m_buttons.indexOf(below);
     if (a < 0 || b < 0 || a == b)
@@ -293,8 +273,7 @@ void DragDropWidget::place(PushButtonItem* item, PushButtonItem* below)
     m_buttons.move(a, to);
 }
 
-void DragDropWidget::dropEvent(QDropEvent* event)
-{
+void DragDropWidget::dropEvent(QDropEvent* event) {
     if (!m_indicator && !m_source) {
         event->ignore();
         return;
@@ -307,16 +286,14 @@ void DragDropWidget::dropEvent(QDropEvent* event)
     event->accept();
 }
 
-void DragDropWidget::moveItem(CheckType from, CheckType to)
-{
+void DragDropWidget::moveItem(CheckType from, CheckType to) {
     PushButtonItem* a = button(from);
     PushButtonItem* b = button(to);
     if (a && b)
         place(a, b);
 }
 
-void DragDropWidget::moveEvent(QMoveEvent* event)
-{
+void DragDropWidget::moveEvent(QMoveEvent* event) {
     emit sigHideTooltipWidget();
     QWidget::moveEvent(event);
 }

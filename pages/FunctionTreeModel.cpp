@@ -3,25 +3,19 @@
 #include "pages/FunctionTreeItem.h"
 
 FunctionTreeModel::FunctionTreeModel(FunctionTreeItem* root, QObject* parent)
-    : QAbstractItemModel(parent)
-    , m_root(root)
-{
-}
+    : QAbstractItemModel(parent), m_root(root) {}
 
-FunctionTreeItem* FunctionTreeModel::itemOf(const QModelIndex& index) const
-{
+FunctionTreeItem* FunctionTreeModel::itemOf(const QModelIndex& index) const {
     return index.isValid() ? static_cast<FunctionTreeItem*>(index.internalPointer()) : nullptr;
 }
 
-QModelIndex FunctionTreeModel::indexOf(FunctionTreeItem* item) const
-{
+QModelIndex FunctionTreeModel::indexOf(FunctionTreeItem* item) const {
     if (!item || item == m_root || !item->parent())
         return QModelIndex();
     return createIndex(item->row(), 0, item);
 }
 
-QModelIndex FunctionTreeModel::index(int row, int column, const QModelIndex& parent) const
-{
+QModelIndex FunctionTreeModel::index(int row, int column, const QModelIndex& parent) const {
     if (!hasIndex(row, column, parent))
         return QModelIndex();
     FunctionTreeItem* p = parent.isValid() ? itemOf(parent) : m_root;
@@ -30,8 +24,7 @@ QModelIndex FunctionTreeModel::index(int row, int column, const QModelIndex& par
     return createIndex(row, column, p->childItems().at(row));
 }
 
-QModelIndex FunctionTreeModel::parent(const QModelIndex& index) const
-{
+QModelIndex FunctionTreeModel::parent(const QModelIndex& index) const {
     FunctionTreeItem* item = itemOf(index);
     if (!item)
         return QModelIndex();
@@ -41,8 +34,7 @@ QModelIndex FunctionTreeModel::parent(const QModelIndex& index) const
     return createIndex(p->row(), 0, p);
 }
 
-int FunctionTreeModel::rowCount(const QModelIndex& parent) const
-{
+int FunctionTreeModel::rowCount(const QModelIndex& parent) const {
     if (parent.column() > 0)
         return 0;
     FunctionTreeItem* p = parent.isValid() ? itemOf(parent) : m_root;
@@ -51,8 +43,7 @@ int FunctionTreeModel::rowCount(const QModelIndex& parent) const
 
 int FunctionTreeModel::columnCount(const QModelIndex&) const { return 1; }
 
-QVariant FunctionTreeModel::data(const QModelIndex& index, int role) const
-{
+QVariant FunctionTreeModel::data(const QModelIndex& index, int role) const {
     FunctionTreeItem* item = itemOf(index);
     if (role == Qt::ToolTipRole && item && item != m_root)
         return item->name();
@@ -61,22 +52,20 @@ QVariant FunctionTreeModel::data(const QModelIndex& index, int role) const
 
 QVariant FunctionTreeModel::headerData(int, Qt::Orientation, int) const { return QVariant(); }
 
-Qt::DropActions FunctionTreeModel::supportedDropActions() const
-{
+Qt::DropActions FunctionTreeModel::supportedDropActions() const {
     return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 }
 
-Qt::ItemFlags FunctionTreeModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags FunctionTreeModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return QAbstractItemModel::flags(index) | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    return QAbstractItemModel::flags(index) | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+           Qt::ItemIsDropEnabled;
 }
 
-bool FunctionTreeModel::moveChild(FunctionTreeItem* source, int from, FunctionTreeItem* target, int to)
-{
-    if (!source || !target || from < 0 || from >= source->childItems().size() || to < 0
-        || to >= target->childItems().size() + (source == target ? 0 : 1))
+bool FunctionTreeModel::moveChild(FunctionTreeItem* source, int from, FunctionTreeItem* target, int to) {
+    if (!source || !target || from < 0 || from >= source->childItems().size() || to < 0 ||
+        to >= target->childItems().size() + (source == target ? 0 : 1))
         return false;
     if (source == target && from == to)
         return true;

@@ -14,9 +14,7 @@
 #include "pages/ItemMenuWidget.h"
 
 FunctionTreeWidget::FunctionTreeWidget(FunctionTreeItem* root, QWidget* parent)
-    : QTreeView(parent)
-    , m_root(root)
-{
+    : QTreeView(parent), m_root(root) {
     setObjectName(QStringLiteral("FunctionTreeWidget"));
     setFrameShape(QFrame::NoFrame);
     setHeaderHidden(true);
@@ -37,13 +35,11 @@ FunctionTreeWidget::FunctionTreeWidget(FunctionTreeItem* root, QWidget* parent)
 
 FunctionTreeModel* FunctionTreeWidget::treeModel() const { return qobject_cast<FunctionTreeModel*>(model()); }
 
-FunctionTreeItem* FunctionTreeWidget::recordAt(const QModelIndex& index) const
-{
+FunctionTreeItem* FunctionTreeWidget::recordAt(const QModelIndex& index) const {
     return index.isValid() ? static_cast<FunctionTreeItem*>(index.internalPointer()) : nullptr;
 }
 
-FunctionTreeItem* FunctionTreeWidget::findItem(FunctionTreeItem* record, CheckType type)
-{
+FunctionTreeItem* FunctionTreeWidget::findItem(FunctionTreeItem* record, CheckType type) {
     if (!record)
         return nullptr;
     for (FunctionTreeItem* child : record->childItems()) {
@@ -55,14 +51,12 @@ FunctionTreeItem* FunctionTreeWidget::findItem(FunctionTreeItem* record, CheckTy
     return nullptr;
 }
 
-int FunctionTreeWidget::rowOfType(CheckType type) const
-{
+int FunctionTreeWidget::rowOfType(CheckType type) const {
     FunctionTreeItem* item = findItem(m_root, type);
     return item && item->parent() ? item->row() : -1;
 }
 
-QModelIndex FunctionTreeWidget::indexOfType(CheckType type) const
-{
+QModelIndex FunctionTreeWidget::indexOfType(CheckType type) const {
     FunctionTreeModel* m = treeModel();
     return m ? m->indexOf(findItem(m_root, type)) : QModelIndex();
 }
@@ -71,8 +65,7 @@ QModelIndex FunctionTreeWidget::parentIndexOfType(CheckType type) const { return
 
 FunctionTreeItem* FunctionTreeWidget::currentItem() const { return recordAt(currentIndex()); }
 
-void FunctionTreeWidget::setCurrentItem(const QModelIndex& index)
-{
+void FunctionTreeWidget::setCurrentItem(const QModelIndex& index) {
     m_current = recordAt(index);
     if (!m_current)
         return;
@@ -83,23 +76,20 @@ void FunctionTreeWidget::setCurrentItem(const QModelIndex& index)
     setCurrentIndex(index);
 }
 
-void FunctionTreeWidget::selectItem(CheckType type)
-{
+void FunctionTreeWidget::selectItem(CheckType type) {
     const QModelIndex index = indexOfType(type);
     setCurrentItem(index);
     if (FunctionTreeItem* item = recordAt(index))
         item->itemWidget()->setItemStyle(int(type), 0);
 }
 
-void FunctionTreeWidget::selectTaskItem()
-{
+void FunctionTreeWidget::selectTaskItem() {
     if (selectionModel())
         selectionModel()->clearSelection();
     setCurrentItem(indexOfType(CheckTask));
 }
 
-void FunctionTreeWidget::hideItem(CheckType type)
-{
+void FunctionTreeWidget::hideItem(CheckType type) {
     if (!m_hiddenTypes.contains(type))
         m_hiddenTypes << type;
     const int row = rowOfType(type);
@@ -107,8 +97,7 @@ void FunctionTreeWidget::hideItem(CheckType type)
         setRowHidden(row, parentIndexOfType(type), true);
 }
 
-void FunctionTreeWidget::showItem(CheckType type)
-{
+void FunctionTreeWidget::showItem(CheckType type) {
     if (!m_hiddenTypes.removeAll(type))
         return;
     const int row = rowOfType(type);
@@ -118,8 +107,7 @@ void FunctionTreeWidget::showItem(CheckType type)
 
 int FunctionTreeWidget::itemCount() const { return m_root ? m_root->childItems().size() : 0; }
 
-QList<CheckType> FunctionTreeWidget::order() const
-{
+QList<CheckType> FunctionTreeWidget::order() const {
     QList<CheckType> out;
     if (m_root)
         for (FunctionTreeItem* c : m_root->childItems())
@@ -127,8 +115,7 @@ QList<CheckType> FunctionTreeWidget::order() const
     return out;
 }
 
-void FunctionTreeWidget::attachItemWidgets(FunctionTreeWidget* view, FunctionTreeItem* root)
-{
+void FunctionTreeWidget::attachItemWidgets(FunctionTreeWidget* view, FunctionTreeItem* root) {
     if (!view || !root)
         return;
     for (FunctionTreeItem* child : root->childItems()) {
@@ -137,8 +124,7 @@ void FunctionTreeWidget::attachItemWidgets(FunctionTreeWidget* view, FunctionTre
     }
 }
 
-void FunctionTreeWidget::expandItems(FunctionTreeItem* root)
-{
+void FunctionTreeWidget::expandItems(FunctionTreeItem* root) {
     if (!root)
         return;
     for (FunctionTreeItem* child : root->childItems()) {
@@ -149,28 +135,26 @@ void FunctionTreeWidget::expandItems(FunctionTreeItem* root)
     }
 }
 
-bool FunctionTreeWidget::isItemExpanded(NavigationRecord* record) const
-{
+bool FunctionTreeWidget::isItemExpanded(NavigationRecord* record) const {
     FunctionTreeModel* m = treeModel();
     return m && isExpanded(m->indexOf(static_cast<FunctionTreeItem*>(record)));
 }
 
-void FunctionTreeWidget::expandItem(NavigationRecord* record)
-{
+void FunctionTreeWidget::expandItem(NavigationRecord* record) {
     if (FunctionTreeModel* m = treeModel())
         expand(m->indexOf(static_cast<FunctionTreeItem*>(record)));
 }
 
-void FunctionTreeWidget::collapseItem(NavigationRecord* record)
-{
+void FunctionTreeWidget::collapseItem(NavigationRecord* record) {
     if (FunctionTreeModel* m = treeModel())
         collapse(m->indexOf(static_cast<FunctionTreeItem*>(record)));
 }
 
-void FunctionTreeWidget::showSubordinatesList(const QPoint& globalPos) { emit sigShowSubordinatesList(globalPos); }
+void FunctionTreeWidget::showSubordinatesList(const QPoint& globalPos) {
+    emit sigShowSubordinatesList(globalPos);
+}
 
-void FunctionTreeWidget::placeWidgets(FunctionTreeItem* record)
-{
+void FunctionTreeWidget::placeWidgets(FunctionTreeItem* record) {
     FunctionTreeModel* m = treeModel();
     for (FunctionTreeItem* child : record->childItems()) {
         const QRect r = m ? visualRect(m->indexOf(child)) : QRect();
@@ -184,32 +168,29 @@ void FunctionTreeWidget::placeWidgets(FunctionTreeItem* record)
     }
 }
 
-void FunctionTreeWidget::paintEvent(QPaintEvent* event)
-{
+void FunctionTreeWidget::paintEvent(QPaintEvent* event) {
     if (m_root)
         placeWidgets(m_root);
     QTreeView::paintEvent(event);
 }
 
-void FunctionTreeWidget::mousePressEvent(QMouseEvent* event)
-{
+void FunctionTreeWidget::mousePressEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) {
         const QModelIndex index = indexAt(event->pos());
         FunctionTreeItem* item = recordAt(index);
-        m_dragSource = (item && item->type() != CheckContacts) ? QPersistentModelIndex(index) : QPersistentModelIndex();
+        m_dragSource =
+            (item && item->type() != CheckContacts) ? QPersistentModelIndex(index) : QPersistentModelIndex();
         QTreeView::mousePressEvent(event);
     }
     event->accept();
 }
 
-void FunctionTreeWidget::setLine(const QModelIndex& index, bool visible)
-{
+void FunctionTreeWidget::setLine(const QModelIndex& index, bool visible) {
     if (FunctionTreeItem* item = recordAt(index))
         item->itemWidget()->setLineVisible(visible);
 }
 
-void FunctionTreeWidget::startDrag(Qt::DropActions)
-{
+void FunctionTreeWidget::startDrag(Qt::DropActions) {
     if (!m_dragSource.isValid())
         return;
     FunctionTreeItem* item = recordAt(m_dragSource);
@@ -220,7 +201,8 @@ void FunctionTreeWidget::startDrag(Qt::DropActions)
     if (item) {
         QPixmap pixmap(item->itemWidget()->size());
         pixmap.fill(Qt::transparent);
-        item->itemWidget()->render(&pixmap, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        item->itemWidget()->render(&pixmap, QPoint(), QRegion(),
+                                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
         drag->setPixmap(pixmap);
     }
     drag->exec(Qt::MoveAction);
@@ -230,16 +212,14 @@ void FunctionTreeWidget::startDrag(Qt::DropActions)
     m_dropTarget = QPersistentModelIndex();
 }
 
-void FunctionTreeWidget::dragEnterEvent(QDragEnterEvent* event)
-{
+void FunctionTreeWidget::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasFormat(QLatin1String(kDragFormat)))
         event->accept();
     else
         event->ignore();
 }
 
-void FunctionTreeWidget::dragMoveEvent(QDragMoveEvent* event)
-{
+void FunctionTreeWidget::dragMoveEvent(QDragMoveEvent* event) {
     const QModelIndex index = indexAt(event->pos());
     FunctionTreeItem* item = recordAt(index);
     if (item && item->type() == CheckContacts) {
@@ -266,8 +246,7 @@ void FunctionTreeWidget::dragMoveEvent(QDragMoveEvent* event)
     event->accept();
 }
 
-bool FunctionTreeWidget::placeBelow(FunctionTreeItem* item, FunctionTreeItem* target)
-{
+bool FunctionTreeWidget::placeBelow(FunctionTreeItem* item, FunctionTreeItem* target) {
     FunctionTreeModel* m = treeModel();
     if (!m || !item || !target || item == target || !item->parent() || !target->parent())
         return false;
@@ -278,8 +257,7 @@ bool FunctionTreeWidget::placeBelow(FunctionTreeItem* item, FunctionTreeItem* ta
     return m->moveChild(item->parent(), sourceRow, target->parent(), insertRow);
 }
 
-void FunctionTreeWidget::restoreAfterMove()
-{
+void FunctionTreeWidget::restoreAfterMove() {
     for (CheckType type : m_hiddenTypes) {
         const int row = rowOfType(type);
         if (row >= 0)
@@ -291,8 +269,7 @@ void FunctionTreeWidget::restoreAfterMove()
     viewport()->update();
 }
 
-void FunctionTreeWidget::dropEvent(QDropEvent* event)
-{
+void FunctionTreeWidget::dropEvent(QDropEvent* event) {
     if (!treeModel()) {
         event->ignore();
         return;
@@ -313,8 +290,7 @@ void FunctionTreeWidget::dropEvent(QDropEvent* event)
     event->accept();
 }
 
-void FunctionTreeWidget::moveItem(CheckType oldPosition, CheckType newPosition)
-{
+void FunctionTreeWidget::moveItem(CheckType oldPosition, CheckType newPosition) {
     FunctionTreeItem* source = findItem(m_root, oldPosition);
     FunctionTreeItem* target = findItem(m_root, newPosition);
     if (!source || !target || !source->parent() || !target->parent())
@@ -323,8 +299,7 @@ void FunctionTreeWidget::moveItem(CheckType oldPosition, CheckType newPosition)
         restoreAfterMove();
 }
 
-void FunctionTreeWidget::slotCreateMenu(QPoint pos)
-{
+void FunctionTreeWidget::slotCreateMenu(QPoint pos) {
     FunctionTreeItem* item = recordAt(indexAt(pos));
     if (!item)
         return;
@@ -332,20 +307,17 @@ void FunctionTreeWidget::slotCreateMenu(QPoint pos)
         menu->exec(mapToGlobal(pos));
 }
 
-void FunctionTreeWidget::setUnreadFlagVisible(CheckType type, bool visible)
-{
+void FunctionTreeWidget::setUnreadFlagVisible(CheckType type, bool visible) {
     if (FunctionTreeItem* item = findItem(m_root, type))
         item->itemWidget()->setUnreadFlagVisible(visible);
 }
 
-void FunctionTreeWidget::setContactsCountText(const QString& text)
-{
+void FunctionTreeWidget::setContactsCountText(const QString& text) {
     if (FunctionTreeItem* item = findItem(m_root, CheckContacts))
         item->itemWidget()->setAppendText(text);
 }
 
-void FunctionTreeWidget::SetNotFinishNum(QString id, CheckType type, int num)
-{
+void FunctionTreeWidget::SetNotFinishNum(QString id, CheckType type, int num) {
     if (FunctionTreeItem* item = findItem(m_root, type))
         item->itemWidget()->setViewedUserName(id, num);
 }

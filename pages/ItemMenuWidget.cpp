@@ -25,8 +25,7 @@ const SortKey kSortKeys[] = {
     {9, "PriorityDesc", "PriorityInc"},     {10, "ShowIdDesc", "ShowIdInc"},
 };
 
-QString sortKey(int data, bool checked)
-{
+QString sortKey(int data, bool checked) {
     for (const SortKey& k : kSortKeys)
         if (k.data == data)
             return QLatin1String(checked ? k.checked : k.unchecked);
@@ -34,16 +33,13 @@ QString sortKey(int data, bool checked)
 }
 } // namespace
 
-ItemMenuWidget* ItemMenuWidget::instance()
-{
+ItemMenuWidget* ItemMenuWidget::instance() {
     if (!g_instance)
         g_instance = new ItemMenuWidget;
     return g_instance;
 }
 
-ItemMenuWidget::ItemMenuWidget(QWidget* parent)
-    : QWidget(parent)
-{
+ItemMenuWidget::ItemMenuWidget(QWidget* parent) : QWidget(parent) {
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
     const QString refresh = QStringLiteral("    刷新");
 
@@ -54,8 +50,9 @@ ItemMenuWidget::ItemMenuWidget(QWidget* parent)
     auto* sort = new QMenu(QStringLiteral("    排序"), task);
     task->addMenu(sort);
     const QList<QPair<QString, int>> sorts = {
-        {QStringLiteral("    回复时间"), 3}, {QStringLiteral("    结束时间"), 4}, {QStringLiteral("    开始时间"), 5},
-        {QStringLiteral("    任务进度"), 8}, {QStringLiteral("    优先级"), 9},   {QStringLiteral("    任务编号"), 10},
+        {QStringLiteral("    回复时间"), 3}, {QStringLiteral("    结束时间"), 4},
+        {QStringLiteral("    开始时间"), 5}, {QStringLiteral("    任务进度"), 8},
+        {QStringLiteral("    优先级"), 9},   {QStringLiteral("    任务编号"), 10},
         {QStringLiteral("    提交人"), 6},   {QStringLiteral("    负责人"), 7},
     };
     QMap<int, QAction*> byData;
@@ -100,29 +97,28 @@ ItemMenuWidget::ItemMenuWidget(QWidget* parent)
         connect(this, &ItemMenuWidget::sigTaskSortString, panel, &OperatePanelWidget::sigSortString);
         connect(this, &ItemMenuWidget::sigSetTaskRead, panel, &OperatePanelWidget::sigSetTaskRead);
         connect(this, &ItemMenuWidget::sigViewDocCenterLog, panel, &OperatePanelWidget::sigViewDocCenterLog);
-        connect(this, &ItemMenuWidget::sigNavigationItemRefresh, panel, &OperatePanelWidget::sigNavigationItemRefresh);
+        connect(this, &ItemMenuWidget::sigNavigationItemRefresh, panel,
+                &OperatePanelWidget::sigNavigationItemRefresh);
         connect(this, &ItemMenuWidget::sigMailCommand, panel, &OperatePanelWidget::runMailCommand);
     }
     if (auth)
-        connect(auth, &AuthorityManager::sigHaveDocManagerAuth, this, &ItemMenuWidget::slotHaveDocManagerAuth);
+        connect(auth, &AuthorityManager::sigHaveDocManagerAuth, this,
+                &ItemMenuWidget::slotHaveDocManagerAuth);
 }
 
-ItemMenuWidget::~ItemMenuWidget()
-{
+ItemMenuWidget::~ItemMenuWidget() {
     if (g_instance == this)
         g_instance = nullptr;
 }
 
-QMenu* ItemMenuWidget::makeMenu(CheckType type, void (ItemMenuWidget::*chosen)(QAction*))
-{
+QMenu* ItemMenuWidget::makeMenu(CheckType type, void (ItemMenuWidget::*chosen)(QAction*)) {
     auto* menu = new QMenu(this);
     connect(menu, &QMenu::triggered, this, chosen);
     m_menus.insert(int(type), menu);
     return menu;
 }
 
-QAction* ItemMenuWidget::addEntry(QMenu* menu, const QString& text, int data)
-{
+QAction* ItemMenuWidget::addEntry(QMenu* menu, const QString& text, int data) {
     QAction* a = menu->addAction(text);
     a->setData(data);
     return a;
@@ -130,8 +126,7 @@ QAction* ItemMenuWidget::addEntry(QMenu* menu, const QString& text, int data)
 
 QMenu* ItemMenuWidget::getMenu(CheckType type) const { return m_menus.value(int(type), nullptr); }
 
-void ItemMenuWidget::slotTaskSelectSortWay(QAction* action)
-{
+void ItemMenuWidget::slotTaskSelectSortWay(QAction* action) {
     const int d = action ? action->data().toInt() : -1;
     if (d == 0) {
         emit sigSetTaskRead();
@@ -155,8 +150,9 @@ void ItemMenuWidget::slotTaskSelectSortWay(QAction* action)
             continue;
         if (a == action) {
             chosenKey = sortKey(d, a->isChecked());
-            a->setIcon(QIcon(chosenKey.endsWith(QLatin1String("Desc")) ? QStringLiteral(":/public/menuDown.png")
-                                                                        : QStringLiteral(":/public/menuUp.png")));
+            a->setIcon(QIcon(chosenKey.endsWith(QLatin1String("Desc"))
+                                 ? QStringLiteral(":/public/menuDown.png")
+                                 : QStringLiteral(":/public/menuUp.png")));
         } else {
             a->setChecked(false);
             a->setIcon(QIcon());
@@ -165,8 +161,7 @@ void ItemMenuWidget::slotTaskSelectSortWay(QAction* action)
     emit sigTaskSortString(chosenKey);
 }
 
-void ItemMenuWidget::slotDocSelet(QAction* action)
-{
+void ItemMenuWidget::slotDocSelet(QAction* action) {
     const int d = action ? action->data().toInt() : -1;
     if (d == 0)
         emit sigNavigationItemRefresh(CheckDocuCenter);
@@ -174,8 +169,7 @@ void ItemMenuWidget::slotDocSelet(QAction* action)
         emit sigViewDocCenterLog();
 }
 
-void ItemMenuWidget::slotMailSelet(QAction* action)
-{
+void ItemMenuWidget::slotMailSelet(QAction* action) {
     const int d = action ? action->data().toInt() : -1;
     if (d == 0) {
         emit sigNavigationItemRefresh(CheckEmailBox);
@@ -186,8 +180,7 @@ void ItemMenuWidget::slotMailSelet(QAction* action)
     emit sigMailCommand(d);
 }
 
-void ItemMenuWidget::slotTiebaSelet(QAction* action)
-{
+void ItemMenuWidget::slotTiebaSelet(QAction* action) {
     if (action && action->data().toInt() == 0)
         emit sigNavigationItemRefresh(CheckPostBar);
 }
@@ -200,8 +193,7 @@ void ItemMenuWidget::slotProject(QAction*) { emit sigNavigationItemRefresh(Check
 void ItemMenuWidget::slotReimburse(QAction*) { emit sigNavigationItemRefresh(CheckReimburse); }
 void ItemMenuWidget::slotCrm(QAction*) { emit sigNavigationItemRefresh(CheckCRM); }
 
-void ItemMenuWidget::slotHaveDocManagerAuth(bool isHave)
-{
+void ItemMenuWidget::slotHaveDocManagerAuth(bool isHave) {
     if (!isHave)
         return;
     for (QAction* a : m_docActions)

@@ -4,9 +4,7 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
-MainSplitLine::MainSplitLine(QWidget* parent)
-    : QWidget(parent)
-{
+MainSplitLine::MainSplitLine(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MainSplitLine"));
     setWindowTitle(QStringLiteral("Form"));
     resize(239, 377);
@@ -16,8 +14,7 @@ MainSplitLine::MainSplitLine(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-void MainSplitLine::paintEvent(QPaintEvent* event)
-{
+void MainSplitLine::paintEvent(QPaintEvent* event) {
     const int h = height();
     {
         QPainter p(this);

@@ -4,16 +4,13 @@
 #include <QPolygon>
 #include <QStyleOption>
 
-OperatePanelSplitLines::OperatePanelSplitLines(QWidget* parent)
-    : QWidget(parent)
-{
+OperatePanelSplitLines::OperatePanelSplitLines(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OperatePanelSplitLines"));
     setWindowTitle(QStringLiteral("Form"));
     resize(413, 68);
 }
 
-void OperatePanelSplitLines::paintEvent(QPaintEvent* event)
-{
+void OperatePanelSplitLines::paintEvent(QPaintEvent* event) {
     const int w = width();
     const int h = height();
     const int q = w / 4;

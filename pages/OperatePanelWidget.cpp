@@ -37,17 +37,13 @@ const char kOrderKey[] = "OperatePanelItemOrder";
 constexpr int kAdminAuthority = 100001;
 const QString kRootName = QStringLiteral("root");
 
-void setCollapsedVisible(CheckType type, bool visible)
-{
+void setCollapsedVisible(CheckType type, bool visible) {
     if (CollapseOperatePanelWidget* c = CollapseOperatePanelWidget::instance())
         c->setItemVisible(type, visible);
 }
 } // namespace
 
-OperatePanelWidget::OperatePanelWidget(PanelOps* ops, QWidget* parent)
-    : QWidget(parent)
-    , m_ops(ops)
-{
+OperatePanelWidget::OperatePanelWidget(PanelOps* ops, QWidget* parent) : QWidget(parent), m_ops(ops) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("OperatePanelWidget"));
     setWindowTitle(QStringLiteral("Form"));
@@ -103,21 +99,23 @@ OperatePanelWidget::OperatePanelWidget(PanelOps* ops, QWidget* parent)
 
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
         connect(hub, &Qv_PublicSignal::sigSyncStatusChange, this, &OperatePanelWidget::slotSyncStatusChange);
-        connect(hub, &Qv_PublicSignal::sigTaskUnreadNumUpdated, this, &OperatePanelWidget::slotFlushTaskUnreadFlag);
+        connect(hub, &Qv_PublicSignal::sigTaskUnreadNumUpdated, this,
+                &OperatePanelWidget::slotFlushTaskUnreadFlag);
         connect(hub, &Qv_PublicSignal::sigSetNavigateItemUnReadFlagVisible, this,
                 &OperatePanelWidget::slotSetNavigateItemUnReadFlagVisible);
-        connect(hub, &Qv_PublicSignal::sigUpdateMainNavigationManage, this, &OperatePanelWidget::slotUpdateItemVisible);
-        connect(hub, &Qv_PublicSignal::sigSetOperPanelItemSelected, this, &OperatePanelWidget::slotSetItemSelect);
+        connect(hub, &Qv_PublicSignal::sigUpdateMainNavigationManage, this,
+                &OperatePanelWidget::slotUpdateItemVisible);
+        connect(hub, &Qv_PublicSignal::sigSetOperPanelItemSelected, this,
+                &OperatePanelWidget::slotSetItemSelect);
     }
 }
 
-OperatePanelWidget::~OperatePanelWidget()
-{
+OperatePanelWidget::~OperatePanelWidget() {
     m_mainIM->deleteLater();
     if (m_ownRoot) {
         // A departed user's folder may be gone already: writing would create it again.
-        const bool signedIn = !m_settingsUser.isEmpty() && getUserId() == m_settingsUser && m_settings
-                              && QFileInfo(m_settings->fileName()).absoluteDir().exists();
+        const bool signedIn = !m_settingsUser.isEmpty() && getUserId() == m_settingsUser && m_settings &&
+                              QFileInfo(m_settings->fileName()).absoluteDir().exists();
         if (signedIn)
             m_settings->setValue(QLatin1String(kOrderKey), orderText());
         delete m_ownRoot;
@@ -133,45 +131,67 @@ OperatePanelWidget::~OperatePanelWidget()
 
 OperatePanelWidget* OperatePanelWidget::instance() { return g_operatePanelWidgetInstance; }
 
-QString OperatePanelWidget::itemText(CheckType type)
-{
+QString OperatePanelWidget::itemText(CheckType type) {
     switch (type) {
-    case CheckTask: return tr("任务");
-    case CheckDocuCenter: return tr("文档中心");
-    case CheckWorkAttendance: return tr("人事行政");
-    case CheckSystemManage: return tr("系统管理");
-    case CheckWorkSummary: return tr("工作总结");
-    case CheckPostBar: return tr("同事圈");
-    case CheckExaminationManage: return tr("考核管理");
-    case CheckEmailBox: return tr("简邮 [Beta]");
-    case CheckProject: return tr("项目");
-    case CheckReimburse: return tr("财务审批");
-    case CheckCRM: return tr("CRM [Beta]");
-    case CheckContacts: return tr("联系人");
-    default: return QString();
+    case CheckTask:
+        return tr("任务");
+    case CheckDocuCenter:
+        return tr("文档中心");
+    case CheckWorkAttendance:
+        return tr("人事行政");
+    case CheckSystemManage:
+        return tr("系统管理");
+    case CheckWorkSummary:
+        return tr("工作总结");
+    case CheckPostBar:
+        return tr("同事圈");
+    case CheckExaminationManage:
+        return tr("考核管理");
+    case CheckEmailBox:
+        return tr("简邮 [Beta]");
+    case CheckProject:
+        return tr("项目");
+    case CheckReimburse:
+        return tr("财务审批");
+    case CheckCRM:
+        return tr("CRM [Beta]");
+    case CheckContacts:
+        return tr("联系人");
+    default:
+        return QString();
     }
 }
 
-int OperatePanelWidget::pageOf(CheckType type)
-{
+int OperatePanelWidget::pageOf(CheckType type) {
     switch (type) {
-    case CheckTask: return 0;
-    case CheckDocuCenter: return 1;
-    case CheckWorkAttendance: return 7;
-    case CheckSystemManage: return 6;
-    case CheckWorkSummary: return 2;
-    case CheckPostBar: return 4;
-    case CheckExaminationManage: return 3;
-    case CheckEmailBox: return 5;
-    case CheckProject: return 8;
-    case CheckReimburse: return 9;
-    case CheckCRM: return 10;
-    default: return -1;
+    case CheckTask:
+        return 0;
+    case CheckDocuCenter:
+        return 1;
+    case CheckWorkAttendance:
+        return 7;
+    case CheckSystemManage:
+        return 6;
+    case CheckWorkSummary:
+        return 2;
+    case CheckPostBar:
+        return 4;
+    case CheckExaminationManage:
+        return 3;
+    case CheckEmailBox:
+        return 5;
+    case CheckProject:
+        return 8;
+    case CheckReimburse:
+        return 9;
+    case CheckCRM:
+        return 10;
+    default:
+        return -1;
     }
 }
 
-QString OperatePanelWidget::orderText() const
-{
+QString OperatePanelWidget::orderText() const {
     QString text;
     if (m_ownRoot)
         for (FunctionTreeItem* c : m_ownRoot->childItems())
@@ -179,8 +199,7 @@ QString OperatePanelWidget::orderText() const
     return text;
 }
 
-void OperatePanelWidget::initFunctionTree()
-{
+void OperatePanelWidget::initFunctionTree() {
     delete m_settings;
     m_settings = new QSettings(userFilePath(1), QSettings::IniFormat);
     m_settingsUser = getUserId();
@@ -223,22 +242,27 @@ void OperatePanelWidget::initFunctionTree()
     }
     m_subView->selectItem(CheckTask);
 
-    connect(m_ownView, &FunctionTreeWidget::sigShowSubordinatesList, this, &OperatePanelWidget::showSubordinateMenu);
-    connect(m_subView, &FunctionTreeWidget::sigShowSubordinatesList, this, &OperatePanelWidget::showSubordinateMenu);
+    connect(m_ownView, &FunctionTreeWidget::sigShowSubordinatesList, this,
+            &OperatePanelWidget::showSubordinateMenu);
+    connect(m_subView, &FunctionTreeWidget::sigShowSubordinatesList, this,
+            &OperatePanelWidget::showSubordinateMenu);
     if (auth) {
         connect(auth, &AuthorityManager::sigGetGrantUserFinish, this,
                 &OperatePanelWidget::slotSetShowSubordinatesPushButton);
-        connect(auth, &AuthorityManager::authGetFinish, this, &OperatePanelWidget::slotHaveAdministrationAuthority);
+        connect(auth, &AuthorityManager::authGetFinish, this,
+                &OperatePanelWidget::slotHaveAdministrationAuthority);
     }
     if (Im_UserListManager* hub = Im_UserListManager::instance()) {
-        connect(hub, &Im_UserListManager::sigInitFinish, this, &OperatePanelWidget::slotSetShowSubordinatesPushButton);
+        connect(hub, &Im_UserListManager::sigInitFinish, this,
+                &OperatePanelWidget::slotSetShowSubordinatesPushButton);
         connect(hub, &Im_UserListManager::sigOrgReloadFinish, this,
                 &OperatePanelWidget::slotSetShowSubordinatesPushButton);
         connect(hub, &Im_UserListManager::sigcompanyTotalAndOnlineNum, this,
                 &OperatePanelWidget::slotSetTotalAndOnLineNum);
     }
     connect(m_ownView, &QAbstractItemView::clicked, this, &OperatePanelWidget::slotCheck);
-    connect(m_ownView, &FunctionTreeWidget::sigItemPositionChange, this, &OperatePanelWidget::slotItemPositionChange);
+    connect(m_ownView, &FunctionTreeWidget::sigItemPositionChange, this,
+            &OperatePanelWidget::slotItemPositionChange);
     connect(m_subView, &QAbstractItemView::clicked, this, &OperatePanelWidget::slotCheck);
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         connect(hub, &Qv_PublicSignal::sigViewOtherTask, this, &OperatePanelWidget::slotChangeToSubordinate);
@@ -248,14 +272,15 @@ void OperatePanelWidget::initFunctionTree()
     slotUpdateItemVisible();
 }
 
-void OperatePanelWidget::initItems()
-{
-    const QString stored = m_settings ? m_settings->value(QLatin1String(kOrderKey), QString()).toString() : QString();
+void OperatePanelWidget::initItems() {
+    const QString stored =
+        m_settings ? m_settings->value(QLatin1String(kOrderKey), QString()).toString() : QString();
 
     m_ownRoot = new FunctionTreeItem(kRootName, CheckNewTask, nullptr, 0);
-    const CheckType creation[] = {CheckSystemManage, CheckTask,      CheckWorkSummary, CheckExaminationManage,
-                                  CheckWorkAttendance, CheckDocuCenter, CheckPostBar,    CheckEmailBox,
-                                  CheckProject,        CheckReimburse,  CheckCRM,        CheckContacts};
+    const CheckType creation[] = {
+        CheckSystemManage,   CheckTask,       CheckWorkSummary, CheckExaminationManage,
+        CheckWorkAttendance, CheckDocuCenter, CheckPostBar,     CheckEmailBox,
+        CheckProject,        CheckReimburse,  CheckCRM,         CheckContacts};
     QList<FunctionTreeItem*> pool;
     for (CheckType t : creation)
         pool << new FunctionTreeItem(itemText(t), t, m_ownRoot, 1);
@@ -281,9 +306,10 @@ void OperatePanelWidget::initItems()
             }
         }
     } else {
-        const CheckType order[] = {CheckTask,     CheckWorkSummary,  CheckExaminationManage, CheckWorkAttendance,
-                                   CheckReimburse, CheckDocuCenter,  CheckProject,           CheckSystemManage,
-                                   CheckEmailBox, CheckPostBar,      CheckCRM,               CheckContacts};
+        const CheckType order[] = {CheckTask,           CheckWorkSummary,  CheckExaminationManage,
+                                   CheckWorkAttendance, CheckReimburse,    CheckDocuCenter,
+                                   CheckProject,        CheckSystemManage, CheckEmailBox,
+                                   CheckPostBar,        CheckCRM,          CheckContacts};
         for (CheckType t : order)
             for (FunctionTreeItem* item : pool)
                 if (item->type() == t)
@@ -295,9 +321,9 @@ void OperatePanelWidget::initItems()
                             << new FunctionTreeItem(QStringLiteral("联系人"), CheckContacts, m_subRoot, 1);
 }
 
-void OperatePanelWidget::slotCheck(QModelIndex index)
-{
-    FunctionTreeItem* item = index.isValid() ? static_cast<FunctionTreeItem*>(index.internalPointer()) : nullptr;
+void OperatePanelWidget::slotCheck(QModelIndex index) {
+    FunctionTreeItem* item =
+        index.isValid() ? static_cast<FunctionTreeItem*>(index.internalPointer()) : nullptr;
     if (!item)
         return;
     const CheckType type = item->type();
@@ -322,8 +348,7 @@ void OperatePanelWidget::slotCheck(QModelIndex index)
 
 void OperatePanelWidget::slotSetItemSelect(CheckType type) { selectModule(type); }
 
-void OperatePanelWidget::selectModule(CheckType type)
-{
+void OperatePanelWidget::selectModule(CheckType type) {
     if (type == CheckNone || type < CheckTask || !m_ownView)
         return;
     const QModelIndex index = m_ownView->indexOfType(type);
@@ -335,14 +360,12 @@ void OperatePanelWidget::selectModule(CheckType type)
     slotCheck(index);
 }
 
-void OperatePanelWidget::setUnreadFlagVisible(CheckType type, bool visible)
-{
+void OperatePanelWidget::setUnreadFlagVisible(CheckType type, bool visible) {
     if (m_ownView)
         m_ownView->setUnreadFlagVisible(type, visible);
 }
 
-FunctionTreeItem* OperatePanelWidget::firstShownItem() const
-{
+FunctionTreeItem* OperatePanelWidget::firstShownItem() const {
     if (m_ownRoot)
         for (FunctionTreeItem* c : m_ownRoot->childItems())
             if (!m_ownView->isItemHidden(c->type()))
@@ -350,14 +373,14 @@ FunctionTreeItem* OperatePanelWidget::firstShownItem() const
     return nullptr;
 }
 
-void OperatePanelWidget::slotUpdateItemVisible()
-{
+void OperatePanelWidget::slotUpdateItemVisible() {
     if (!m_ownView)
         return;
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     for (FunctionTreeItem* c : m_ownRoot->childItems()) {
         const CheckType type = c->type();
-        if (type == 0 || type == CheckNewTask || type == CheckSystemManage || type == CheckContacts || type == CheckNone)
+        if (type == 0 || type == CheckNewTask || type == CheckSystemManage || type == CheckContacts ||
+            type == CheckNone)
             continue;
         const bool shown = settings.value(appTypeName(type), true).toBool();
         if (shown)
@@ -379,8 +402,7 @@ void OperatePanelWidget::slotUpdateItemVisible()
     }
 }
 
-void OperatePanelWidget::slotHaveAdministrationAuthority()
-{
+void OperatePanelWidget::slotHaveAdministrationAuthority() {
     AuthorityManager* auth = AuthorityManager::instance();
     if (auth && auth->hasAuthorityType(kAdminAuthority) && m_ownView) {
         m_ownView->showItem(CheckSystemManage);
@@ -389,8 +411,7 @@ void OperatePanelWidget::slotHaveAdministrationAuthority()
     updateFunctionTreeHeight();
 }
 
-void OperatePanelWidget::updateFunctionTreeHeight()
-{
+void OperatePanelWidget::updateFunctionTreeHeight() {
     int rows = 0;
     if (m_ownView && m_ownView->isActive())
         rows = m_ownView->itemCount() - m_ownView->hiddenCount();
@@ -399,8 +420,7 @@ void OperatePanelWidget::updateFunctionTreeHeight()
     m_treeFrame->setFixedHeight(FunctionDelegate::kRowHeight * rows);
 }
 
-bool OperatePanelWidget::hasSubordinates() const
-{
+bool OperatePanelWidget::hasSubordinates() const {
     if (const Im_UserListManager* hub = Im_UserListManager::instance()) {
         QList<Im_UserItemData*> managed;
         hub->usersManagedBy(getUserId(), managed);
@@ -411,8 +431,7 @@ bool OperatePanelWidget::hasSubordinates() const
     return auth && !auth->authorizedUsers().isEmpty();
 }
 
-void OperatePanelWidget::setSubordinatesButtons(bool visible)
-{
+void OperatePanelWidget::setSubordinatesButtons(bool visible) {
     for (FunctionTreeWidget* view : {m_ownView, m_subView})
         if (view)
             if (FunctionTreeItem* task = FunctionTreeWidget::findItem(view->root(), CheckTask))
@@ -421,16 +440,14 @@ void OperatePanelWidget::setSubordinatesButtons(bool visible)
 
 void OperatePanelWidget::slotSetShowSubordinatesPushButton() { setSubordinatesButtons(hasSubordinates()); }
 
-void OperatePanelWidget::runMailCommand(int command)
-{
+void OperatePanelWidget::runMailCommand(int command) {
     if (m_ops)
         m_ops->mailCommand(command);
     else
         qvLog()->print(3, "[OperatePanelWidget] no mail controller for command %d", command);
 }
 
-void OperatePanelWidget::showSubordinateMenu(QPoint pt)
-{
+void OperatePanelWidget::showSubordinateMenu(QPoint pt) {
     if (m_popup) {
         m_popup->deleteLater();
         m_popup = nullptr;
@@ -453,8 +470,7 @@ void OperatePanelWidget::showSubordinateMenu(QPoint pt)
     m_popup->activateWindow();
 }
 
-void OperatePanelWidget::slotSelectSubordinateSelect(QString, QString uid)
-{
+void OperatePanelWidget::slotSelectSubordinateSelect(QString, QString uid) {
     if (m_popup)
         m_popup->hide();
     emit sigShowOtherPersonTask(uid);
@@ -462,8 +478,7 @@ void OperatePanelWidget::slotSelectSubordinateSelect(QString, QString uid)
     setNotFinishTaskNum(CheckTask, uid, 0);
 }
 
-void OperatePanelWidget::switchFunctionTree(const QString& uid)
-{
+void OperatePanelWidget::switchFunctionTree(const QString& uid) {
     if (!m_ownView)
         return;
     if (uid == getUserId()) {
@@ -490,15 +505,13 @@ void OperatePanelWidget::switchFunctionTree(const QString& uid)
     }
 }
 
-void OperatePanelWidget::setNotFinishTaskNum(CheckType type, QString str, int num)
-{
+void OperatePanelWidget::setNotFinishTaskNum(CheckType type, QString str, int num) {
     FunctionTreeWidget* view = str == getUserId() ? m_ownView : m_subView;
     if (view)
         view->SetNotFinishNum(str, type, num);
 }
 
-void OperatePanelWidget::slotItemPositionChange(CheckType oldPosition, CheckType newPosition)
-{
+void OperatePanelWidget::slotItemPositionChange(CheckType oldPosition, CheckType newPosition) {
     CollapseOperatePanelWidget* collapsed = CollapseOperatePanelWidget::instance();
     if (collapsed && !collapsed->isVisible())
         collapsed->moveItem(oldPosition, newPosition);
@@ -506,15 +519,15 @@ void OperatePanelWidget::slotItemPositionChange(CheckType oldPosition, CheckType
         m_ownView->moveItem(oldPosition, newPosition);
 }
 
-void OperatePanelWidget::slotFlushTaskUnreadFlag(int unreadNum) { setUnreadFlagVisible(CheckTask, unreadNum != 0); }
+void OperatePanelWidget::slotFlushTaskUnreadFlag(int unreadNum) {
+    setUnreadFlagVisible(CheckTask, unreadNum != 0);
+}
 
-void OperatePanelWidget::slotSetNavigateItemUnReadFlagVisible(CheckType type, int nUnRead)
-{
+void OperatePanelWidget::slotSetNavigateItemUnReadFlagVisible(CheckType type, int nUnRead) {
     setUnreadFlagVisible(type, nUnRead != 0);
 }
 
-void OperatePanelWidget::slotSyncStatusChange(SyncStatus syncs)
-{
+void OperatePanelWidget::slotSyncStatusChange(SyncStatus syncs) {
     if (!m_ownView || !m_ownView->isActive())
         return;
     auto widgetOf = [this](CheckType type) -> IndexWidgetItem* {
@@ -544,8 +557,7 @@ void OperatePanelWidget::slotSyncStatusChange(SyncStatus syncs)
     }
 }
 
-void OperatePanelWidget::slotSetTotalAndOnLineNum(Im_DirItem* map)
-{
+void OperatePanelWidget::slotSetTotalAndOnLineNum(Im_DirItem* map) {
     if (!map || map->childCount() == 0 || !m_ownView)
         return;
     if (auto* dir = dynamic_cast<Im_DirItem*>(map->childAt(0)))
@@ -554,8 +566,7 @@ void OperatePanelWidget::slotSetTotalAndOnLineNum(Im_DirItem* map)
 
 void OperatePanelWidget::slotChangeToSubordinate(QString uid) { emit sigShowOtherPersonTask(uid); }
 
-void OperatePanelWidget::paintEvent(QPaintEvent* event)
-{
+void OperatePanelWidget::paintEvent(QPaintEvent* event) {
     QStyleOption opt;
     opt.initFrom(this);
     QPainter p(this);

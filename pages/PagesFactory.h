@@ -54,7 +54,8 @@ struct PagesProjectDetail {
 struct PagesFactory {
     // The discussion group of a task, opened by the group window itself; its end is its
     // notifier's closed(). The windows the manager opens come from its registry's makers.
-    std::function<StandaloneWindow*(const GroupDetailInfo& group, const QList<GroupMemberInfo>& members)> groupManager;
+    std::function<StandaloneWindow*(const GroupDetailInfo& group, const QList<GroupMemberInfo>& members)>
+        groupManager;
     // Opens a page's picture or attachment; the operation ends itself.
     std::function<void(const QString& url)> openTaskResource;
 

@@ -25,36 +25,27 @@ namespace {
 AlonePageManager* pages() { return AlonePageManager::instance(); }
 
 // Holders alive: a request's callback may come after its holder went with the manager.
-QSet<const void*>& liveHolders()
-{
+QSet<const void*>& liveHolders() {
     static QSet<const void*> set;
     return set;
 }
 
 // Keeps a request that reports through a plain callback together with its completion; the
 // manager deletes the holder, the holder the request.
-template <typename Action, typename Result>
-class RequestHolder : public QObject {
+template <typename Action, typename Result> class RequestHolder : public QObject {
 public:
     using Done = std::function<void(const Result&)>;
-    explicit RequestHolder(Done done)
-        : m_done(std::move(done))
-    {
-        liveHolders().insert(this);
-    }
-    ~RequestHolder() override
-    {
+    explicit RequestHolder(Done done) : m_done(std::move(done)) { liveHolders().insert(this); }
+    ~RequestHolder() override {
         liveHolders().remove(this);
         m_action->deleteLater();
     }
-    static void finishIfAlive(void* self, const Result& result)
-    {
+    static void finishIfAlive(void* self, const Result& result) {
         if (liveHolders().contains(self))
             static_cast<RequestHolder*>(self)->finish(result);
     }
     Action* action() { return m_action; }
-    void finish(const Result& result)
-    {
+    void finish(const Result& result) {
         Done done = std::move(m_done);
         m_done = nullptr;
         if (done)
@@ -69,39 +60,44 @@ private:
 using MembersDone = std::function<void(const PagesGroupMembers&)>;
 using PeopleDone = std::function<void(const PagesTaskPeople&)>;
 
-void installFactory()
-{
+void installFactory() {
     PagesFactory& f = PagesFactory::instance();
     f.fetchGroupMembers = [](const QString& groupId, MembersDone done) -> QObject* {
         auto* holder = new RequestHolder<ActGroupDetailMem, PagesGroupMembers>(std::move(done));
-        holder->action()->startAsync(groupId, 2, [](const ActGroupDetailMemRsp* rsp, void* self) {
-            PagesGroupMembers r;
-            if (rsp) {
-                r.ok = rsp->isSucceed;
-                r.msg = rsp->msg;
-                r.groupId = rsp->groupId;
-                for (const GroupMemberInfo& m : rsp->members)
-                    r.memberIds.append(m.userId);
-            }
-            RequestHolder<ActGroupDetailMem, PagesGroupMembers>::finishIfAlive(self, r);
-        }, holder);
+        holder->action()->startAsync(
+            groupId, 2,
+            [](const ActGroupDetailMemRsp* rsp, void* self) {
+                PagesGroupMembers r;
+                if (rsp) {
+                    r.ok = rsp->isSucceed;
+                    r.msg = rsp->msg;
+                    r.groupId = rsp->groupId;
+                    for (const GroupMemberInfo& m : rsp->members)
+                        r.memberIds.append(m.userId);
+                }
+                RequestHolder<ActGroupDetailMem, PagesGroupMembers>::finishIfAlive(self, r);
+            },
+            holder);
         return holder;
     };
     f.fetchTaskPeople = [](const QString& taskId, PeopleDone done) -> QObject* {
         auto* holder = new RequestHolder<ActTaskGetDetail, PagesTaskPeople>(std::move(done));
-        holder->action()->startAsync(taskId, 2, [](ActTaskGetDetailRsp* rsp, void* self) {
-            PagesTaskPeople r;
-            if (rsp) {
-                r.ok = rsp->isSucced;
-                r.taskId = rsp->taskId;
-                r.showId = rsp->detail.showId;
-                r.name = rsp->detail.name;
-                r.creatorId = rsp->detail.creatorId;
-                r.managerId = rsp->detail.managerId;
-                r.partnerIds = rsp->detail.partners.keys();
-            }
-            RequestHolder<ActTaskGetDetail, PagesTaskPeople>::finishIfAlive(self, r);
-        }, holder);
+        holder->action()->startAsync(
+            taskId, 2,
+            [](ActTaskGetDetailRsp* rsp, void* self) {
+                PagesTaskPeople r;
+                if (rsp) {
+                    r.ok = rsp->isSucced;
+                    r.taskId = rsp->taskId;
+                    r.showId = rsp->detail.showId;
+                    r.name = rsp->detail.name;
+                    r.creatorId = rsp->detail.creatorId;
+                    r.managerId = rsp->detail.managerId;
+                    r.partnerIds = rsp->detail.partners.keys();
+                }
+                RequestHolder<ActTaskGetDetail, PagesTaskPeople>::finishIfAlive(self, r);
+            },
+            holder);
         return holder;
     };
     f.deleteChatOnServer = [](const QString& userId, const QString& chatObjId, int chatType,
@@ -112,14 +108,15 @@ void installFactory()
         req.chatObjectId = chatObjId;
         req.sessionType = chatType;
         action->setParam(req);
-        QObject::connect(action, &ActIMDelete::sigGetHttpResult, action, [done, chatObjId, chatType](ActIMDeleteAllRsp rsp) {
-            PagesChatDeleteResult r;
-            r.ok = rsp.success;
-            // The result carries the conversation of its request.
-            r.chatObjId = rsp.chatObjectId.isEmpty() ? chatObjId : rsp.chatObjectId;
-            r.chatType = chatType;
-            done(r);
-        });
+        QObject::connect(action, &ActIMDelete::sigGetHttpResult, action,
+                         [done, chatObjId, chatType](ActIMDeleteAllRsp rsp) {
+                             PagesChatDeleteResult r;
+                             r.ok = rsp.success;
+                             // The result carries the conversation of its request.
+                             r.chatObjId = rsp.chatObjectId.isEmpty() ? chatObjId : rsp.chatObjectId;
+                             r.chatType = chatType;
+                             done(r);
+                         });
         action->start();
         return action;
     };
@@ -131,10 +128,12 @@ void installFactory()
         if (SyncManager* sync = SyncManager::instance())
             sync->startSync(withComments, withUnread);
     };
-    f.groupManager = [](const GroupDetailInfo& group, const QList<GroupMemberInfo>& members) -> StandaloneWindow* {
+    f.groupManager = [](const GroupDetailInfo& group,
+                        const QList<GroupMemberInfo>& members) -> StandaloneWindow* {
         auto* op = new GroupManager(group, members, GroupManager::ModeCreate, false, nullptr);
         // Opened after the manager connected to its end.
-        QMetaObject::invokeMethod(op, [op] { op->start(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            op, [op] { op->start(); }, Qt::QueuedConnection);
         return op;
     };
     f.openProjectDetail = [](const QString& projectId, const QString& projectName) {
@@ -142,48 +141,101 @@ void installFactory()
     };
 }
 
-void installManagerHooks()
-{
+void installManagerHooks() {
     MainWindowHooks& m = MainWindowHooks::instance();
-    m.showProinfoPage = [] { if (pages()) pages()->showProinfoPage(); };
-    m.showProinfoPageSetOption = [](int page) { if (pages()) pages()->showProinfoPageSetOption(page); };
-    m.showSetHeadImgWidget = [] { if (pages()) pages()->showSetHeadImgWidget(); };
+    m.showProinfoPage = [] {
+        if (pages())
+            pages()->showProinfoPage();
+    };
+    m.showProinfoPageSetOption = [](int page) {
+        if (pages())
+            pages()->showProinfoPageSetOption(page);
+    };
+    m.showSetHeadImgWidget = [] {
+        if (pages())
+            pages()->showSetHeadImgWidget();
+    };
     m.mainMenuEntry = [](int code) {
         AlonePageManager* p = pages();
         if (!p)
             return;
         switch (code) {
-        case MainMenu::SeparationMgr: p->showSeparationMgr(); break;
-        case MainMenu::KpiTemplate: WebAppModule::instance()->openKpiTemplateEditor(); break;
-        case MainMenu::PresidentWishes: p->showPresidentWishes(); break;
-        case MainMenu::ProductBlog: p->openGuidePlat(); break;
-        case MainMenu::Advice: p->showAdviceWin(); break;
-        case MainMenu::About: p->showAboutWin(); break;
-        default: PagesFactory::logMissing("mainMenuEntry"); break;
+        case MainMenu::SeparationMgr:
+            p->showSeparationMgr();
+            break;
+        case MainMenu::KpiTemplate:
+            WebAppModule::instance()->openKpiTemplateEditor();
+            break;
+        case MainMenu::PresidentWishes:
+            p->showPresidentWishes();
+            break;
+        case MainMenu::ProductBlog:
+            p->openGuidePlat();
+            break;
+        case MainMenu::Advice:
+            p->showAdviceWin();
+            break;
+        case MainMenu::About:
+            p->showAboutWin();
+            break;
+        default:
+            PagesFactory::logMissing("mainMenuEntry");
+            break;
         }
     };
 
     FrameHooks& frame = FrameHooks::instance();
-    frame.showProinfoPage = [] { if (pages()) pages()->showProinfoPage(); };
-    frame.showSetHeadImgWidget = [] { if (pages()) pages()->showSetHeadImgWidget(); };
+    frame.showProinfoPage = [] {
+        if (pages())
+            pages()->showProinfoPage();
+    };
+    frame.showSetHeadImgWidget = [] {
+        if (pages())
+            pages()->showSetHeadImgWidget();
+    };
 
     ContactsHubHooks& c = ContactsHubHooks::instance();
-    c.showProinfoPage = [] { if (pages()) pages()->showProinfoPage(); };
-    c.showSetHeadImgWidget = [] { if (pages()) pages()->showSetHeadImgWidget(); };
-    c.showOtherPersonInfo = [](const QString& id) { if (pages()) pages()->showOtherPersonInfo(id); };
-    c.showMessageManager = [](const QString& id, int type) { if (pages()) pages()->showMessageManager(id, type); };
-    c.showCreateTaskWithMembers = [](const QStringList& ids) { if (pages()) pages()->showCreateTaskWithMembers(ids); };
-    c.createTaskForGroup = [](const QString& id) { if (pages()) pages()->createTaskForGroup(id); };
-    c.deleteAllChatRecords = [](const QString& id, int type) { if (pages()) pages()->deleteAllChatRecords(id, type); };
+    c.showProinfoPage = [] {
+        if (pages())
+            pages()->showProinfoPage();
+    };
+    c.showSetHeadImgWidget = [] {
+        if (pages())
+            pages()->showSetHeadImgWidget();
+    };
+    c.showOtherPersonInfo = [](const QString& id) {
+        if (pages())
+            pages()->showOtherPersonInfo(id);
+    };
+    c.showMessageManager = [](const QString& id, int type) {
+        if (pages())
+            pages()->showMessageManager(id, type);
+    };
+    c.showCreateTaskWithMembers = [](const QStringList& ids) {
+        if (pages())
+            pages()->showCreateTaskWithMembers(ids);
+    };
+    c.createTaskForGroup = [](const QString& id) {
+        if (pages())
+            pages()->createTaskForGroup(id);
+    };
+    c.deleteAllChatRecords = [](const QString& id, int type) {
+        if (pages())
+            pages()->deleteAllChatRecords(id, type);
+    };
 
     WebHooks& w = WebHooks::instance();
-    w.openAttachment = [](const QString& url, const QString& fileId, const QString& name, qint64 size, int module) {
+    w.openAttachment = [](const QString& url, const QString& fileId, const QString& name, qint64 size,
+                          int module) {
         if (pages())
-            pages()->openAttachment(url, fileId, name, qulonglong(qMax<qint64>(0, size)), FileDownFromModule(module));
+            pages()->openAttachment(url, fileId, name, qulonglong(qMax<qint64>(0, size)),
+                                    FileDownFromModule(module));
     };
-    w.saveAttachmentAs = [](const QString& url, const QString& fileId, const QString& name, qint64 size, int module) {
+    w.saveAttachmentAs = [](const QString& url, const QString& fileId, const QString& name, qint64 size,
+                            int module) {
         if (pages())
-            pages()->saveAttachmentAs(url, fileId, name, qulonglong(qMax<qint64>(0, size)), FileDownFromModule(module));
+            pages()->saveAttachmentAs(url, fileId, name, qulonglong(qMax<qint64>(0, size)),
+                                      FileDownFromModule(module));
     };
     w.startDiscussionGroup = [](const QString& name, const QList<QPair<QString, int>>& members) {
         GroupDetailInfo group;
@@ -197,11 +249,21 @@ void installManagerHooks()
         }
         auto* op = new GroupManager(group, list, GroupManager::ModeCreate, false, nullptr);
         QObject::connect(op, &GroupManager::sig_groupOperateFinished, op, &QObject::deleteLater);
-        QMetaObject::invokeMethod(op, [op] { op->start(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            op, [op] { op->start(); }, Qt::QueuedConnection);
     };
-    w.showCreateNewTask = [](int origin) { if (pages()) pages()->showCreateNewTask(origin); };
-    w.showCreatePost = [](int kind) { if (pages()) pages()->showCreatePost(kind); };
-    w.showCreateColleagueCircle = [](int kind) { if (pages()) pages()->showCreateColleagueCircle(kind); };
+    w.showCreateNewTask = [](int origin) {
+        if (pages())
+            pages()->showCreateNewTask(origin);
+    };
+    w.showCreatePost = [](int kind) {
+        if (pages())
+            pages()->showCreatePost(kind);
+    };
+    w.showCreateColleagueCircle = [](int kind) {
+        if (pages())
+            pages()->showCreateColleagueCircle(kind);
+    };
 
     ChatViewHooks& chat = ChatViewHooks::instance();
     chat.saveAttachmentAs = [](const QString& url, const QString& fileId, const QString& name, quint64 size,
@@ -213,12 +275,14 @@ void installManagerHooks()
         if (pages())
             pages()->showGroupMsgUnreadList(msgId, chatObjId, winType);
     };
-    chat.showSmsPrompt = [] { if (pages()) pages()->showSmsPrompt(); };
+    chat.showSmsPrompt = [] {
+        if (pages())
+            pages()->showSmsPrompt();
+    };
 }
 } // namespace
 
-void installPagesHooks()
-{
+void installPagesHooks() {
     installFactory();
     installManagerHooks();
 }

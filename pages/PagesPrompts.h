@@ -12,7 +12,8 @@ struct PagesPrompts {
     // Standard dialogs; an empty answer means cancelled.
     std::function<QString(const QString& caption, const QString& path, const QString& filter)> saveFileName;
     std::function<QString(const QString& caption, const QString& startDir)> existingDirectory;
-    std::function<QString(const QString& caption, const QString& startDir, const QString& filter)> openFileName;
+    std::function<QString(const QString& caption, const QString& startDir, const QString& filter)>
+        openFileName;
     // A notice with one button of the given caption.
     std::function<void(const QString& title, const QString& text, const QString& button)> notice;
     // The question of a folder save: result bits 1 Yes, 2 No, 8 check box ticked (neither 1 nor 2
@@ -21,7 +22,8 @@ struct PagesPrompts {
                       const QString& no)>
         checkBoxQuestion;
     // A yes/no question: true when the first button was pressed.
-    std::function<bool(const QString& title, const QString& text, const QString& yes, const QString& no)> confirm;
+    std::function<bool(const QString& title, const QString& text, const QString& yes, const QString& no)>
+        confirm;
 
     // The members nobody filled, by name (a defaulted member is no gap).
     QStringList emptyHooks() const;

@@ -1,6 +1,5 @@
 #include "pages/PanelHooksInstall.h"
 
-
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/Im_UserListManager.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -8,8 +7,7 @@
 #include "pages/CollapseOperatePanelWidget.h"
 #include "pages/OperatePanelWidget.h"
 
-void installPanelHooks()
-{
+void installPanelHooks() {
     MainWindowHooks& h = MainWindowHooks::instance();
     h.startAuthorityLoad = [] {
         AuthorityManager* auth = AuthorityManager::instance();

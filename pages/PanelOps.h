@@ -17,6 +17,7 @@ public:
     virtual void mailCommand(int command) = 0;
     // A popup (parent `parent`) that calls `chosen(name, uid)` when the user picks a subordinate;
     // null when there is none to show.
-    virtual QWidget* makeSubordinatePopup(QWidget* parent,
-                                          std::function<void(const QString& name, const QString& uid)> chosen) = 0;
+    virtual QWidget*
+    makeSubordinatePopup(QWidget* parent,
+                         std::function<void(const QString& name, const QString& uid)> chosen) = 0;
 };

@@ -25,8 +25,7 @@ const ButtonRow kRows[] = {
 };
 } // namespace
 
-QString PushButtonItem::nameOf(CheckType type)
-{
+QString PushButtonItem::nameOf(CheckType type) {
     if (type == CheckNewTask)
         return QStringLiteral("新建任务");
     for (const ButtonRow& r : kRows)
@@ -35,21 +34,18 @@ QString PushButtonItem::nameOf(CheckType type)
     return QString();
 }
 
-QString PushButtonItem::iconOf(CheckType type, bool highlighted)
-{
+QString PushButtonItem::iconOf(CheckType type, bool highlighted) {
     if (type == CheckNewTask)
         return QStringLiteral(":/task/addMgrs.png");
     for (const ButtonRow& r : kRows)
         if (r.type == type)
-            return QStringLiteral(":/public/%1%2.png").arg(QLatin1String(r.icon), highlighted ? QStringLiteral("H") : QString());
+            return QStringLiteral(":/public/%1%2.png")
+                .arg(QLatin1String(r.icon), highlighted ? QStringLiteral("H") : QString());
     return QString();
 }
 
 PushButtonItem::PushButtonItem(CheckType type, QWidget* parent)
-    : QLabel(parent)
-    , m_type(type)
-    , m_name(nameOf(type))
-{
+    : QLabel(parent), m_type(type), m_name(nameOf(type)) {
     setAlignment(Qt::AlignCenter);
     setFixedHeight(26);
     m_line = new QLabel(this);
@@ -59,23 +55,20 @@ PushButtonItem::PushButtonItem(CheckType type, QWidget* parent)
     setItemStyle(1);
 }
 
-void PushButtonItem::setItemStyle(int state)
-{
+void PushButtonItem::setItemStyle(int state) {
     if (state != 0 && state != 1)
         return;
     m_state = state;
     setPixmap(QIcon(iconOf(m_type, state == 0)).pixmap(18, 18, QIcon::Normal, QIcon::Off));
 }
 
-void PushButtonItem::mousePressEvent(QMouseEvent* event)
-{
+void PushButtonItem::mousePressEvent(QMouseEvent* event) {
     // The column sees the same press through its event filter and arms its drag from it.
     m_pressed = event->button() == Qt::LeftButton;
     event->accept();
 }
 
-void PushButtonItem::mouseReleaseEvent(QMouseEvent* event)
-{
+void PushButtonItem::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->pos());
     m_pressed = false;
     if (click)
@@ -83,20 +76,17 @@ void PushButtonItem::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
 }
 
-void PushButtonItem::enterEvent(QEvent* event)
-{
+void PushButtonItem::enterEvent(QEvent* event) {
     emit sigTooltipShow();
     QLabel::enterEvent(event);
 }
 
-void PushButtonItem::leaveEvent(QEvent* event)
-{
+void PushButtonItem::leaveEvent(QEvent* event) {
     emit sigLeave();
     QLabel::leaveEvent(event);
 }
 
-void PushButtonItem::resizeEvent(QResizeEvent* event)
-{
+void PushButtonItem::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     m_line->setFixedWidth(qMax(0, width() - 6));
     m_line->move(3, height() - 1);

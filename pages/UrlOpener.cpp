@@ -2,8 +2,7 @@
 
 #include <QDesktopServices>
 
-UrlOpener& UrlOpener::instance()
-{
+UrlOpener& UrlOpener::instance() {
     static UrlOpener opener = [] {
         UrlOpener o;
         o.restoreDefaults();
@@ -12,13 +11,11 @@ UrlOpener& UrlOpener::instance()
     return opener;
 }
 
-void UrlOpener::restoreDefaults()
-{
+void UrlOpener::restoreDefaults() {
     open = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
-bool UrlOpener::openUrl(const QUrl& url)
-{
+bool UrlOpener::openUrl(const QUrl& url) {
     const UrlOpener& o = instance();
     return o.open ? o.open(url) : false;
 }

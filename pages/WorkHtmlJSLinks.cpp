@@ -18,11 +18,12 @@
 namespace {
 QString text(const QVariantMap& m, const char* key) { return m.value(QString::fromLatin1(key)).toString(); }
 
-QString freshFileId() { return QUuid::createUuid().toString().remove(QLatin1Char('{')).remove(QLatin1Char('}')); }
+QString freshFileId() {
+    return QUuid::createUuid().toString().remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+}
 
 // The first API host as "host[:port]".
-QString firstApiHost()
-{
+QString firstApiHost() {
     QString base = getApiBaseUrl(0);
     const int scheme = base.indexOf(QLatin1String("://"));
     if (scheme >= 0)
@@ -32,8 +33,7 @@ QString firstApiHost()
     return base;
 }
 
-qulonglong decimalSize(const QVariant& v)
-{
+qulonglong decimalSize(const QVariant& v) {
     if (v.type() == QVariant::Double) {
         const double d = v.toDouble();
         return d >= 0 && d < 1.8e19 ? qulonglong(d) : 0;
@@ -43,8 +43,7 @@ qulonglong decimalSize(const QVariant& v)
     return ok ? n : 0;
 }
 
-void copyTextToClipboard(const QString& value)
-{
+void copyTextToClipboard(const QString& value) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
@@ -55,8 +54,7 @@ void copyTextToClipboard(const QString& value)
 }
 } // namespace
 
-void WorkHtmlJS::dispatchLinks(int code, const QVariantMap& p)
-{
+void WorkHtmlJS::dispatchLinks(int code, const QVariantMap& p) {
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     AlonePageManager* pages = AlonePageManager::instance();
     switch (code) {
@@ -68,10 +66,18 @@ void WorkHtmlJS::dispatchLinks(int code, const QVariantMap& p)
         else
             emit hub->link_to(text(p, "title"), text(p, "id"), text(p, "view"));
         break;
-    case 3: getAttachment(p); break;
-    case 9: emit sigRightClicked(text(p, "imagesrc")); break;
-    case 10: openTaskResource(text(p, "url")); break;
-    case 11: clickHyperlink(text(p, "href")); break;
+    case 3:
+        getAttachment(p);
+        break;
+    case 9:
+        emit sigRightClicked(text(p, "imagesrc"));
+        break;
+    case 10:
+        openTaskResource(text(p, "url"));
+        break;
+    case 11:
+        clickHyperlink(text(p, "href"));
+        break;
     case 13:
         if (hub)
             hub->slotOpenChatWin(USER_CHAT_WIDGET, text(p, "userid"));
@@ -86,7 +92,9 @@ void WorkHtmlJS::dispatchLinks(int code, const QVariantMap& p)
         break;
     case 30:
     case 38:
-    case 43: emit sigCloseWin(); break;
+    case 43:
+        emit sigCloseWin();
+        break;
     case 32:
         if (pages)
             pages->showCreatePost(postKind(text(p, "type")));
@@ -95,14 +103,22 @@ void WorkHtmlJS::dispatchLinks(int code, const QVariantMap& p)
         if (hub)
             emit hub->link_to_preview(text(p, "id"));
         break;
-    case 36: emit sigLogin(text(p, "id")); break;
-    case 37: emit sigLoginAfterReg(text(p, "id"), text(p, "password")); break;
+    case 36:
+        emit sigLogin(text(p, "id"));
+        break;
+    case 37:
+        emit sigLoginAfterReg(text(p, "id"), text(p, "password"));
+        break;
     case 39:
         if (pages)
             pages->showServiceTerms(text(p, "href"));
         break;
-    case 40: emit sigDownloadTemplete(text(p, "href")); break;
-    case 41: emit sigDownloadAccountList(text(p, "href")); break;
+    case 40:
+        emit sigDownloadTemplete(text(p, "href"));
+        break;
+    case 41:
+        emit sigDownloadAccountList(text(p, "href"));
+        break;
     case 42:
         emit sigRightClickedInEditor(p.value(QStringLiteral("hashtml")).toInt() != 0,
                                      p.value(QStringLiteral("hasselected")).toInt() != 0, text(p, "editor"));
@@ -122,14 +138,18 @@ void WorkHtmlJS::dispatchLinks(int code, const QVariantMap& p)
         saveCacheData(data);
         break;
     }
-    case 48: emit sigGetCacheData(p.value(QStringLiteral("data")).toStringList()); break;
-    case 57: downloadFile(p); break;
-    default: break;
+    case 48:
+        emit sigGetCacheData(p.value(QStringLiteral("data")).toStringList());
+        break;
+    case 57:
+        downloadFile(p);
+        break;
+    default:
+        break;
     }
 }
 
-void WorkHtmlJS::getAttachment(const QVariantMap& p)
-{
+void WorkHtmlJS::getAttachment(const QVariantMap& p) {
     const QString action = text(p, "action");
     const QString url = text(p, "url");
     if (action == QLatin1String("copyurl")) {
@@ -149,8 +169,7 @@ void WorkHtmlJS::getAttachment(const QVariantMap& p)
         pages->openAttachment(url, text(p, "fileid"), text(p, "filename"), size, FILE_DOWN_FROM_WORK_PAGE);
 }
 
-void WorkHtmlJS::clickHyperlink(const QString& href)
-{
+void WorkHtmlJS::clickHyperlink(const QString& href) {
     const QString service = firstApiHost() + QStringLiteral("/qtask/api/file/down/");
     if (href.contains(service)) {
         const int cut = href.lastIndexOf(QLatin1Char('/'));
@@ -162,14 +181,15 @@ void WorkHtmlJS::clickHyperlink(const QString& href)
     // Only web and mail links go to the system: a page must not start local programs or files.
     const QUrl url(href, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+        scheme == QLatin1String("mailto"))
         UrlOpener::openUrl(url);
     else
-        qvLog(LogName::Info)->print(3, "[WorkHtmlJS] link not opened, scheme=%s", scheme.left(32).toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[WorkHtmlJS] link not opened, scheme=%s", scheme.left(32).toUtf8().constData());
 }
 
-void WorkHtmlJS::downloadFile(const QVariantMap& p)
-{
+void WorkHtmlJS::downloadFile(const QVariantMap& p) {
     QString url = text(p, "url");
     if (!url.startsWith(QLatin1String("http")))
         url = getApiBaseUrl(0) + url;
@@ -177,8 +197,7 @@ void WorkHtmlJS::downloadFile(const QVariantMap& p)
         pages->saveAttachmentAs(url, freshFileId(), text(p, "name"), 0, FILE_DOWN_FROM_OTHER);
 }
 
-void WorkHtmlJS::openTaskResource(const QString& url)
-{
+void WorkHtmlJS::openTaskResource(const QString& url) {
     if (const auto& open = PagesFactory::instance().openTaskResource)
         open(url);
     else

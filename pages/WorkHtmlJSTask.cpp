@@ -20,8 +20,7 @@ namespace {
 QString text(const QVariantMap& m, const char* key) { return m.value(QString::fromLatin1(key)).toString(); }
 int number(const QVariantMap& m, const char* key) { return m.value(QString::fromLatin1(key)).toInt(); }
 
-qint64 size64(const QVariant& v)
-{
+qint64 size64(const QVariant& v) {
     if (v.type() == QVariant::Double) {
         const double d = v.toDouble();
         return d >= 0 && d < 9.2e18 ? qint64(d) : 0;
@@ -30,8 +29,7 @@ qint64 size64(const QVariant& v)
 }
 } // namespace
 
-void WorkHtmlJS::dispatchTask(int code, const QVariantMap& p)
-{
+void WorkHtmlJS::dispatchTask(int code, const QVariantMap& p) {
     AlonePageManager* pages = AlonePageManager::instance();
     switch (code) {
     case 2:
@@ -87,18 +85,32 @@ void WorkHtmlJS::dispatchTask(int code, const QVariantMap& p)
         break;
     case 17:
         if (pages)
-            pages->showCreateChildTask(text(p, "id"), text(p, "name"), number(p, "groupType"), text(p, "showid"));
+            pages->showCreateChildTask(text(p, "id"), text(p, "name"), number(p, "groupType"),
+                                       text(p, "showid"));
         break;
-    case 18: emit sigTaskScrollLoadMore(number(p, "total")); break;
-    case 19: emit sigRefreshTaskTree(); break;
-    case 20: emit sigRefreshTaskHistory(); break;
-    case 21: emit sigGetTaskTree(text(p, "taskid")); break;
-    case 22: emit sigTaskCommentScrollLoad(text(p, "taskid"), number(p, "total")); break;
+    case 18:
+        emit sigTaskScrollLoadMore(number(p, "total"));
+        break;
+    case 19:
+        emit sigRefreshTaskTree();
+        break;
+    case 20:
+        emit sigRefreshTaskHistory();
+        break;
+    case 21:
+        emit sigGetTaskTree(text(p, "taskid"));
+        break;
+    case 22:
+        emit sigTaskCommentScrollLoad(text(p, "taskid"), number(p, "total"));
+        break;
     case 24:
-        emit sigGetTaskSearch(number(p, "rules"), number(p, "status"), text(p, "keyword"), number(p, "pagenum"));
+        emit sigGetTaskSearch(number(p, "rules"), number(p, "status"), text(p, "keyword"),
+                              number(p, "pagenum"));
         break;
     case 25:
-    case 26: emit sigRefreshTaskPage(); break;
+    case 26:
+        emit sigRefreshTaskPage();
+        break;
     case 27:
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
             emit hub->sigViewTaskByShowid(text(p, "showId"));
@@ -106,21 +118,39 @@ void WorkHtmlJS::dispatchTask(int code, const QVariantMap& p)
     case 31:
         emit sigViewTaskModifyDetail(text(p, "taskid"), text(p, "version"), text(p, "pid"), text(p, "page"));
         break;
-    case 34: saveBoxHeight(p); break;
-    case 45: emit sigGetTaskChildren(text(p, "id")); break;
-    case 49: emit sigCreateNewTask(); break;
-    case 50: emit sigSetTaskRead(); break;
-    case 51: emit sigSortTaskList(text(p, "type")); break;
-    case 53: emit sigOpenDeliverStaffList(text(p, "otype"), text(p, "taskid"), text(p, "userid")); break;
-    case 55: startBatchUpload(p); break;
-    case 56: emit sigSwitchTaskList(text(p, "tab")); break;
-    case 58: queryProject(text(p, "id")); break;
-    default: break;
+    case 34:
+        saveBoxHeight(p);
+        break;
+    case 45:
+        emit sigGetTaskChildren(text(p, "id"));
+        break;
+    case 49:
+        emit sigCreateNewTask();
+        break;
+    case 50:
+        emit sigSetTaskRead();
+        break;
+    case 51:
+        emit sigSortTaskList(text(p, "type"));
+        break;
+    case 53:
+        emit sigOpenDeliverStaffList(text(p, "otype"), text(p, "taskid"), text(p, "userid"));
+        break;
+    case 55:
+        startBatchUpload(p);
+        break;
+    case 56:
+        emit sigSwitchTaskList(text(p, "tab"));
+        break;
+    case 58:
+        queryProject(text(p, "id"));
+        break;
+    default:
+        break;
     }
 }
 
-void WorkHtmlJS::startHttpAgent(const QVariantMap& p)
-{
+void WorkHtmlJS::startHttpAgent(const QVariantMap& p) {
     auto* agent = new ActWebviewHttpAgent(nullptr);
     agent->setCallback(&WorkHtmlJS::httpAgentFinishedCallback, this);
     {
@@ -137,14 +167,12 @@ void WorkHtmlJS::startHttpAgent(const QVariantMap& p)
     }
 }
 
-void WorkHtmlJS::httpAgentFinishedCallback(ActWebviewHttpAgentRsp* rsp, void* bridge)
-{
+void WorkHtmlJS::httpAgentFinishedCallback(ActWebviewHttpAgentRsp* rsp, void* bridge) {
     if (rsp && bridge)
         static_cast<WorkHtmlJS*>(bridge)->onHttpAgentFinished(*rsp);
 }
 
-void WorkHtmlJS::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp)
-{
+void WorkHtmlJS::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp) {
     QPointer<WorkHtmlJS> self(this);
     emit sigHttpAgentFinished(rsp);
     if (!self)
@@ -170,15 +198,14 @@ void WorkHtmlJS::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp)
     }
 }
 
-void WorkHtmlJS::startBatchUpload(const QVariantMap& p)
-{
+void WorkHtmlJS::startBatchUpload(const QVariantMap& p) {
     const PagesPrompts& prompts = PagesPrompts::instance();
     if (!prompts.openFileName)
         return;
-    const QString path = prompts.openFileName(
-        QCoreApplication::translate("WorkHtmlJS", "选择文件"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        QCoreApplication::translate("WorkHtmlJS", "Excel Files (*.xlsx *.xls)"));
+    const QString path =
+        prompts.openFileName(QCoreApplication::translate("WorkHtmlJS", "选择文件"),
+                             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                             QCoreApplication::translate("WorkHtmlJS", "Excel Files (*.xlsx *.xls)"));
     if (path.isEmpty())
         return;
     auto* agent = new ActWebviewUploadAgent();
@@ -198,14 +225,12 @@ void WorkHtmlJS::startBatchUpload(const QVariantMap& p)
     agent->startUpload(req, nullptr, &WorkHtmlJS::uploadFinishedCallback, this);
 }
 
-void WorkHtmlJS::uploadFinishedCallback(const ActWebviewUploadAgentRsp& result, void* bridge)
-{
+void WorkHtmlJS::uploadFinishedCallback(const ActWebviewUploadAgentRsp& result, void* bridge) {
     if (bridge)
         static_cast<WorkHtmlJS*>(bridge)->onUploadFinished(result);
 }
 
-void WorkHtmlJS::onUploadFinished(const ActWebviewUploadAgentRsp& result)
-{
+void WorkHtmlJS::onUploadFinished(const ActWebviewUploadAgentRsp& result) {
     QMutexLocker lock(&m_uploadLock);
     for (int i = 0; i < m_uploads.size(); ++i) {
         if (m_uploads.at(i)->agentId() == result.agentId) {
@@ -215,8 +240,7 @@ void WorkHtmlJS::onUploadFinished(const ActWebviewUploadAgentRsp& result)
     }
 }
 
-void WorkHtmlJS::queryProject(const QString& id)
-{
+void WorkHtmlJS::queryProject(const QString& id) {
     const auto& fetch = PagesFactory::instance().fetchProjectDetail;
     if (!fetch)
         return PagesFactory::logMissing("fetchProjectDetail");
@@ -228,13 +252,11 @@ void WorkHtmlJS::queryProject(const QString& id)
     });
 }
 
-bool WorkHtmlJS::maySeeProject(const PagesProjectDetail& project, const QString& userId)
-{
+bool WorkHtmlJS::maySeeProject(const PagesProjectDetail& project, const QString& userId) {
     return project.creatorId == userId || project.partnerIds.contains(userId);
 }
 
-void WorkHtmlJS::slotGetProjectDetailInfo(const PagesProjectDetail& rsp)
-{
+void WorkHtmlJS::slotGetProjectDetailInfo(const PagesProjectDetail& rsp) {
     const PagesPrompts& prompts = PagesPrompts::instance();
     if (!rsp.ok) {
         if (prompts.notice)
@@ -247,12 +269,12 @@ void WorkHtmlJS::slotGetProjectDetailInfo(const PagesProjectDetail& rsp)
         else
             PagesFactory::logMissing("openProjectDetail");
     } else if (prompts.notice) {
-        prompts.notice(QStringLiteral("提示"), QStringLiteral("您没有权限查看此项目"), QStringLiteral("确定"));
+        prompts.notice(QStringLiteral("提示"), QStringLiteral("您没有权限查看此项目"),
+                       QStringLiteral("确定"));
     }
 }
 
-void WorkHtmlJS::saveBoxHeight(const QVariantMap& p)
-{
+void WorkHtmlJS::saveBoxHeight(const QVariantMap& p) {
     const QString tab = text(p, "cur_tab");
     QString key;
     if (tab == QLatin1String("my_task"))

@@ -16,15 +16,13 @@
 
 namespace {
 // Dialogs alive: a code request answers through a plain pointer, possibly after its dialog went.
-QSet<const void*>& liveBindings()
-{
+QSet<const void*>& liveBindings() {
     static QSet<const void*> set;
     return set;
 }
 } // namespace
 
-void BindingForm::setupUi(QWidget* content)
-{
+void BindingForm::setupUi(QWidget* content) {
     content->setObjectName(QStringLiteral("BindingWidget"));
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(0, 0, 0, 0);
@@ -66,19 +64,14 @@ void BindingForm::setupUi(QWidget* content)
 }
 
 BindingWidget::BindingWidget(BindingType type, const QString& current, QWidget* parent)
-    : ComDialog(parent)
-    , m_ui(new BindingForm)
-    , m_type(type)
-    , m_current(current)
-{
+    : ComDialog(parent), m_ui(new BindingForm), m_type(type), m_current(current) {
     liveBindings().insert(this);
     m_ui->setupUi(centralWidget());
     initWidget();
     initContents();
 }
 
-BindingWidget::~BindingWidget()
-{
+BindingWidget::~BindingWidget() {
     liveBindings().remove(this);
     for (QObject* o : std::initializer_list<QObject*>{m_mobileCode, m_mailCode, m_mobileCheck, m_mailCheck})
         if (o)
@@ -86,18 +79,16 @@ BindingWidget::~BindingWidget()
     delete m_ui;
 }
 
-bool BindingWidget::isMobile(const QString& value)
-{
+bool BindingWidget::isMobile(const QString& value) {
     return QRegExp(QStringLiteral("1[3578][0-9]{9}")).exactMatch(value);
 }
 
-bool BindingWidget::isMail(const QString& value)
-{
-    return QRegExp(QStringLiteral("^[a-zA-Z0-9_-]+(\\.[a-zA-Z0-9_-]+)*@[a-zA-Z0-9_-]+(\\.[a-zA-Z0-9_-]+)+$")).exactMatch(value);
+bool BindingWidget::isMail(const QString& value) {
+    return QRegExp(QStringLiteral("^[a-zA-Z0-9_-]+(\\.[a-zA-Z0-9_-]+)*@[a-zA-Z0-9_-]+(\\.[a-zA-Z0-9_-]+)+$"))
+        .exactMatch(value);
 }
 
-void BindingWidget::initWidget()
-{
+void BindingWidget::initWidget() {
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/personalinformation.qss")));
     setMinVisible(false);
     setMaxVisible(false);
@@ -112,37 +103,38 @@ void BindingWidget::initWidget()
     ask->setText(first);
 }
 
-void BindingWidget::initContents()
-{
+void BindingWidget::initContents() {
     const bool phone = m_type == BindingCellPhone;
     if (m_current.isEmpty()) {
         m_ui->m_pPreMsgPromptLabel->hide();
         m_ui->m_pPreBindingMsgLabel->hide();
     }
     setWinTitle(phone ? QStringLiteral("绑定手机") : QStringLiteral("绑定邮箱"));
-    m_ui->m_pPreMsgPromptLabel->setText(phone ? QStringLiteral("原来的手机号：") : QStringLiteral("原来的邮箱："));
-    m_ui->m_pMsgPromptLabel->setText(phone ? QStringLiteral("绑定的手机号：") : QStringLiteral("绑定的邮箱："));
+    m_ui->m_pPreMsgPromptLabel->setText(phone ? QStringLiteral("原来的手机号：")
+                                              : QStringLiteral("原来的邮箱："));
+    m_ui->m_pMsgPromptLabel->setText(phone ? QStringLiteral("绑定的手机号：")
+                                           : QStringLiteral("绑定的邮箱："));
     m_ui->m_pPreBindingMsgLabel->setText(m_current);
     m_ui->m_pGetSecurityCodePBtn->setEnabled(false);
     m_ui->m_pBindingPBtn->setEnabled(false);
-    connect(m_ui->m_pBindingMsgLEdit, &QLineEdit::textChanged, this, &BindingWidget::slotChangeBindingMsgLEditText);
-    connect(m_ui->m_pSecurityCodeLEdit, &QLineEdit::textChanged, this, &BindingWidget::slotChangeSecurityCodeLEditText);
-    connect(m_ui->m_pGetSecurityCodePBtn, &QPushButton::clicked, this, &BindingWidget::slotClickedGetSecurityCodePBtn);
+    connect(m_ui->m_pBindingMsgLEdit, &QLineEdit::textChanged, this,
+            &BindingWidget::slotChangeBindingMsgLEditText);
+    connect(m_ui->m_pSecurityCodeLEdit, &QLineEdit::textChanged, this,
+            &BindingWidget::slotChangeSecurityCodeLEditText);
+    connect(m_ui->m_pGetSecurityCodePBtn, &QPushButton::clicked, this,
+            &BindingWidget::slotClickedGetSecurityCodePBtn);
     connect(m_ui->m_pBindingPBtn, &QPushButton::clicked, this, &BindingWidget::slotClickedBindingPBtn);
 }
 
-void BindingWidget::slotChangeBindingMsgLEditText()
-{
+void BindingWidget::slotChangeBindingMsgLEditText() {
     m_ui->m_pGetSecurityCodePBtn->setEnabled(!m_ui->m_pBindingMsgLEdit->text().isEmpty());
 }
 
-void BindingWidget::slotChangeSecurityCodeLEditText()
-{
+void BindingWidget::slotChangeSecurityCodeLEditText() {
     m_ui->m_pBindingPBtn->setEnabled(!m_ui->m_pSecurityCodeLEdit->text().isEmpty());
 }
 
-void BindingWidget::slotClickedGetSecurityCodePBtn()
-{
+void BindingWidget::slotClickedGetSecurityCodePBtn() {
     const bool phone = m_type == BindingCellPhone;
     m_ui->m_pGetSecurityCodePBtn->setEnabled(false);
     m_ui->m_pBindingMsgLEdit->setReadOnly(true);
@@ -151,7 +143,8 @@ void BindingWidget::slotClickedGetSecurityCodePBtn()
     if (!wellFormed || value == m_current) {
         QString text;
         if (value == m_current)
-            text = phone ? QStringLiteral("此手机号已验证过请输入其他的手机号。") : QStringLiteral("此邮箱已验证过请输入其他的邮箱。");
+            text = phone ? QStringLiteral("此手机号已验证过请输入其他的手机号。")
+                         : QStringLiteral("此邮箱已验证过请输入其他的邮箱。");
         else
             text = phone ? QStringLiteral("请输入正确的手机号码") : QStringLiteral("请输入正确的邮箱");
         DialogPrompts::show(DialogPrompts::CloseBox, this, QStringLiteral("提示"), text);
@@ -174,8 +167,7 @@ void BindingWidget::slotClickedGetSecurityCodePBtn()
     startCountdown();
 }
 
-void BindingWidget::startCountdown()
-{
+void BindingWidget::startCountdown() {
     m_ui->m_pGetSecurityCodePBtn->setText(QStringLiteral("60"));
     if (!m_timer) {
         m_timer = new QTimer(this);
@@ -184,8 +176,7 @@ void BindingWidget::startCountdown()
     m_timer->start(1000);
 }
 
-void BindingWidget::slotImportSecurityCodeCountdown()
-{
+void BindingWidget::slotImportSecurityCodeCountdown() {
     const int shown = m_ui->m_pGetSecurityCodePBtn->text().toInt();
     if (shown < 2) {
         if (m_timer)
@@ -198,8 +189,7 @@ void BindingWidget::slotImportSecurityCodeCountdown()
     m_ui->m_pGetSecurityCodePBtn->setText(QString::number(shown - 1));
 }
 
-void BindingWidget::onSendToMobileResult(const ActSentToMobileRsp& rsp, void* dialog)
-{
+void BindingWidget::onSendToMobileResult(const ActSentToMobileRsp& rsp, void* dialog) {
     if (!dialog || !liveBindings().contains(dialog))
         return;
     auto* self = static_cast<BindingWidget*>(dialog);
@@ -210,8 +200,7 @@ void BindingWidget::onSendToMobileResult(const ActSentToMobileRsp& rsp, void* di
     self->m_mobileCode = nullptr;
 }
 
-void BindingWidget::onSendToMailResult(const ActSentTomailRsp& rsp, void* dialog)
-{
+void BindingWidget::onSendToMailResult(const ActSentTomailRsp& rsp, void* dialog) {
     if (!dialog || !liveBindings().contains(dialog))
         return;
     auto* self = static_cast<BindingWidget*>(dialog);
@@ -222,8 +211,7 @@ void BindingWidget::onSendToMailResult(const ActSentTomailRsp& rsp, void* dialog
     self->m_mailCode = nullptr;
 }
 
-void BindingWidget::resetGetCodeButton(const QString& message)
-{
+void BindingWidget::resetGetCodeButton(const QString& message) {
     if (m_timer)
         m_timer->stop();
     m_ui->m_pGetSecurityCodePBtn->setText(QStringLiteral("重新获取验证码"));
@@ -232,8 +220,7 @@ void BindingWidget::resetGetCodeButton(const QString& message)
     m_ui->m_pGetSecurityCodePBtn->setEnabled(true);
 }
 
-void BindingWidget::slotClickedBindingPBtn()
-{
+void BindingWidget::slotClickedBindingPBtn() {
     m_ui->m_pBindingPBtn->setEnabled(false);
     const QString code = m_ui->m_pSecurityCodeLEdit->text();
     const QString value = m_ui->m_pBindingMsgLEdit->text();
@@ -243,18 +230,19 @@ void BindingWidget::slotClickedBindingPBtn()
         if (m_mobileCheck)
             m_mobileCheck->deleteLater();
         m_mobileCheck = check;
-        connect(check, &ActVerifyCodeCheck::sigGetHttpResult, this, &BindingWidget::slotCheckCellPhoneVerifyCodeRes);
+        connect(check, &ActVerifyCodeCheck::sigGetHttpResult, this,
+                &BindingWidget::slotCheckCellPhoneVerifyCodeRes);
     } else {
         if (m_mailCheck)
             m_mailCheck->deleteLater();
         m_mailCheck = check;
-        connect(check, &ActVerifyCodeCheck::sigGetHttpResult, this, &BindingWidget::slotCheckMailBoxVerifyCodeRes);
+        connect(check, &ActVerifyCodeCheck::sigGetHttpResult, this,
+                &BindingWidget::slotCheckMailBoxVerifyCodeRes);
     }
     check->start();
 }
 
-void BindingWidget::onCheckResult(const ActVerifyCodeCheckGetRsp& rsp)
-{
+void BindingWidget::onCheckResult(const ActVerifyCodeCheckGetRsp& rsp) {
     const bool phone = m_type == BindingCellPhone;
     if (rsp.isSucced) {
         DialogPrompts::show(DialogPrompts::CloseBox, nullptr, QStringLiteral("提示"),
@@ -266,24 +254,21 @@ void BindingWidget::onCheckResult(const ActVerifyCodeCheckGetRsp& rsp)
     }
 }
 
-void BindingWidget::slotCheckCellPhoneVerifyCodeRes(ActVerifyCodeCheckGetRsp actRsp)
-{
+void BindingWidget::slotCheckCellPhoneVerifyCodeRes(ActVerifyCodeCheckGetRsp actRsp) {
     onCheckResult(actRsp);
     if (m_mobileCheck)
         m_mobileCheck->deleteLater();
     m_mobileCheck = nullptr;
 }
 
-void BindingWidget::slotCheckMailBoxVerifyCodeRes(ActVerifyCodeCheckGetRsp actRsp)
-{
+void BindingWidget::slotCheckMailBoxVerifyCodeRes(ActVerifyCodeCheckGetRsp actRsp) {
     onCheckResult(actRsp);
     if (m_mailCheck)
         m_mailCheck->deleteLater();
     m_mailCheck = nullptr;
 }
 
-void BindingWidget::closeEvent(QCloseEvent* event)
-{
+void BindingWidget::closeEvent(QCloseEvent* event) {
     emit sigCloseBindingWidget(m_type);
     ComDialog::closeEvent(event);
 }

@@ -13,8 +13,7 @@
 #include "login/ActUserAccount.h"
 #include "tools/DialogPrompts.h"
 
-void ModifyLoginNameForm::setupUi(QWidget* content)
-{
+void ModifyLoginNameForm::setupUi(QWidget* content) {
     content->setObjectName(QStringLiteral("ModifyLoginName"));
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(30, 16, 30, 16);
@@ -34,7 +33,8 @@ void ModifyLoginNameForm::setupUi(QWidget* content)
     m_pNewLoginNamePromptLabel = label("m_pNewLoginNamePromptLabel", QStringLiteral("新登录账号："));
     m_pNewLoginNameLEdit = new QLineEdit(content);
     m_pNewLoginNameLEdit->setObjectName(QStringLiteral("m_pNewLoginNameLEdit"));
-    m_pNewPromptLabel = label("m_pNewPromptLabel", QStringLiteral("登录账号由5-20位字母、数字及英文句号、下划线、@组成"));
+    m_pNewPromptLabel =
+        label("m_pNewPromptLabel", QStringLiteral("登录账号由5-20位字母、数字及英文句号、下划线、@组成"));
     m_pNewPromptLabel1 = label("m_pNewPromptLabel1", QStringLiteral("如果为纯数字组合，至少11位"));
     // The hints are long for their column: they wrap rather than run past the dialog's edge.
     for (QLabel* hint : {m_pPwdPromptLabel, m_pNewPromptLabel, m_pNewPromptLabel1})
@@ -61,10 +61,7 @@ void ModifyLoginNameForm::setupUi(QWidget* content)
     v->addLayout(buttons);
 }
 
-ModifyLoginName::ModifyLoginName(QWidget* parent)
-    : ComDialog(parent)
-    , m_ui(new ModifyLoginNameForm)
-{
+ModifyLoginName::ModifyLoginName(QWidget* parent) : ComDialog(parent), m_ui(new ModifyLoginNameForm) {
     m_ui->setupUi(centralWidget());
     setWinTitle(tr("修改登录账号"));
     initWidget();
@@ -72,8 +69,7 @@ ModifyLoginName::ModifyLoginName(QWidget* parent)
 
 ModifyLoginName::~ModifyLoginName() { delete m_ui; }
 
-void ModifyLoginName::initWidget()
-{
+void ModifyLoginName::initWidget() {
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/personalinformation.qss")));
     setMinVisible(false);
     setMaxVisible(false);
@@ -89,14 +85,12 @@ void ModifyLoginName::initWidget()
 
 void ModifyLoginName::slotClickedCancelPBtn() { close(); }
 
-void ModifyLoginName::refuse(const QString& message, QLineEdit* field)
-{
+void ModifyLoginName::refuse(const QString& message, QLineEdit* field) {
     DialogPrompts::show(DialogPrompts::OkBox, this, QStringLiteral("提示"), message);
     field->setFocus();
 }
 
-bool ModifyLoginName::checkCurrentPassword()
-{
+bool ModifyLoginName::checkCurrentPassword() {
     // Only the length is checked here: the server knows the password, also for an account that
     // did not keep it on this computer.
     m_password = m_ui->m_pCurPwdLEdit->text();
@@ -107,8 +101,7 @@ bool ModifyLoginName::checkCurrentPassword()
     return true;
 }
 
-bool ModifyLoginName::checkNewLoginName()
-{
+bool ModifyLoginName::checkNewLoginName() {
     m_loginName = m_ui->m_pNewLoginNameLEdit->text();
     const int n = m_loginName.size();
     if (n < 5) {
@@ -120,14 +113,14 @@ bool ModifyLoginName::checkNewLoginName()
         return false;
     }
     if (QRegExp(QStringLiteral("[0-9]+$")).exactMatch(m_loginName) && n <= 10) {
-        refuse(QStringLiteral("错误：新登录账号为纯数字组合时长度必须大于或等于11位"), m_ui->m_pNewLoginNameLEdit);
+        refuse(QStringLiteral("错误：新登录账号为纯数字组合时长度必须大于或等于11位"),
+               m_ui->m_pNewLoginNameLEdit);
         return false;
     }
     return true;
 }
 
-void ModifyLoginName::slotClickedOkPBtn()
-{
+void ModifyLoginName::slotClickedOkPBtn() {
     if (!checkCurrentPassword() || !checkNewLoginName())
         return;
     m_ui->m_pOkPBtn->setEnabled(false);
@@ -140,8 +133,7 @@ void ModifyLoginName::slotClickedOkPBtn()
     }
 }
 
-void ModifyLoginName::slotHandleModifyLoginNameAct(bool isSuccess, QString msg)
-{
+void ModifyLoginName::slotHandleModifyLoginNameAct(bool isSuccess, QString msg) {
     if (isSuccess) {
         const auto& timed = DialogPrompts::instance().timedMessage;
         if (timed)
@@ -150,5 +142,6 @@ void ModifyLoginName::slotHandleModifyLoginNameAct(bool isSuccess, QString msg)
         return;
     }
     m_ui->m_pOkPBtn->setEnabled(true);
-    DialogPrompts::show(DialogPrompts::OkBox, this, QStringLiteral("提示"), QStringLiteral("修改登录账号失败：%1").arg(msg));
+    DialogPrompts::show(DialogPrompts::OkBox, this, QStringLiteral("提示"),
+                        QStringLiteral("修改登录账号失败：%1").arg(msg));
 }

@@ -16,12 +16,12 @@
 #include "tools/DialogPrompts.h"
 #include "zul/ZulMsgManager.h"
 
-void ModifyUserPwdForm::setupUi(QWidget* content)
-{
+void ModifyUserPwdForm::setupUi(QWidget* content) {
     content->setObjectName(QStringLiteral("ModifyUserPwdWidget"));
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(30, 16, 30, 16);
-    m_pPromptMsgLabel = new QLabel(QStringLiteral("密码由6-16位字母、数字或下划线组成，不允许空格、中文或其他符号。"), content);
+    m_pPromptMsgLabel = new QLabel(
+        QStringLiteral("密码由6-16位字母、数字或下划线组成，不允许空格、中文或其他符号。"), content);
     m_pPromptMsgLabel->setObjectName(QStringLiteral("m_pPromptMsgLabel"));
     m_pPromptMsgLabel->setFont(QFont(QStringLiteral("Microsoft YaHei UI")));
     m_pPromptMsgLabel->setWordWrap(true);
@@ -43,8 +43,8 @@ void ModifyUserPwdForm::setupUi(QWidget* content)
     };
     row(0, m_pOldPwdLabel, "m_pOldPwdLabel", QStringLiteral("旧密码："), m_pOldPwdLEdit, "m_pOldPwdLEdit");
     row(1, m_pNewPwdLabel, "m_pNewPwdLabel", QStringLiteral("新密码："), m_pNewPwdLEdit, "m_pNewPwdLEdit");
-    row(2, m_pAgainNewPwdLabel, "m_pAgainNewPwdLabel", QStringLiteral("再次输入新密码："), m_pAgainNewPwdLEdit,
-        "m_pAgainNewPwdLEdit");
+    row(2, m_pAgainNewPwdLabel, "m_pAgainNewPwdLabel", QStringLiteral("再次输入新密码："),
+        m_pAgainNewPwdLEdit, "m_pAgainNewPwdLEdit");
     v->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -60,23 +60,18 @@ void ModifyUserPwdForm::setupUi(QWidget* content)
     v->addLayout(buttons);
 }
 
-ModifyUserPwdWidget::ModifyUserPwdWidget(QWidget* parent)
-    : ComDialog(parent)
-    , m_ui(new ModifyUserPwdForm)
-{
+ModifyUserPwdWidget::ModifyUserPwdWidget(QWidget* parent) : ComDialog(parent), m_ui(new ModifyUserPwdForm) {
     m_ui->setupUi(centralWidget());
     setWinTitle(QStringLiteral("修改密码"));
     initWidget();
 }
 
-ModifyUserPwdWidget::~ModifyUserPwdWidget()
-{
+ModifyUserPwdWidget::~ModifyUserPwdWidget() {
     releaseAction(m_request, this);
     delete m_ui;
 }
 
-void ModifyUserPwdWidget::initWidget()
-{
+void ModifyUserPwdWidget::initWidget() {
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/personalinformation.qss")));
     setMinVisible(false);
     setMaxVisible(false);
@@ -88,14 +83,12 @@ void ModifyUserPwdWidget::initWidget()
 
 void ModifyUserPwdWidget::slotClickedCancelPBtn() { close(); }
 
-void ModifyUserPwdWidget::closeEvent(QCloseEvent* event)
-{
+void ModifyUserPwdWidget::closeEvent(QCloseEvent* event) {
     emit sigCloseWidget();
     ComDialog::closeEvent(event);
 }
 
-bool ModifyUserPwdWidget::checkInput()
-{
+bool ModifyUserPwdWidget::checkInput() {
     m_old = m_ui->m_pOldPwdLEdit->text();
     m_new = m_ui->m_pNewPwdLEdit->text();
     m_again = m_ui->m_pAgainNewPwdLEdit->text();
@@ -121,8 +114,7 @@ bool ModifyUserPwdWidget::checkInput()
     return false;
 }
 
-void ModifyUserPwdWidget::slotClickedOkPBtn()
-{
+void ModifyUserPwdWidget::slotClickedOkPBtn() {
     m_ui->m_pOkPBtn->setEnabled(false);
     m_ui->m_pOldPwdLabel->setFocus();
     if (!checkInput()) {
@@ -134,24 +126,24 @@ void ModifyUserPwdWidget::slotClickedOkPBtn()
     m_request->start();
 }
 
-void ModifyUserPwdWidget::slotGetSetPwdHttpRes(ActUserSetPswdRsp rsp)
-{
+void ModifyUserPwdWidget::slotGetSetPwdHttpRes(ActUserSetPswdRsp rsp) {
     if (m_request) {
         m_request->deleteLater();
         m_request = nullptr;
     }
     if (rsp.isSucced) {
-        DialogPrompts::show(DialogPrompts::SuccessBox, this, QStringLiteral("提示"), QStringLiteral("密码修改成功"));
+        DialogPrompts::show(DialogPrompts::SuccessBox, this, QStringLiteral("提示"),
+                            QStringLiteral("密码修改成功"));
         saveNewPassword();
         close();
         return;
     }
-    DialogPrompts::show(DialogPrompts::OkBox, this, QStringLiteral("提示"), QStringLiteral("修改密码失败：") + rsp.msg);
+    DialogPrompts::show(DialogPrompts::OkBox, this, QStringLiteral("提示"),
+                        QStringLiteral("修改密码失败：") + rsp.msg);
     m_ui->m_pOkPBtn->setEnabled(true);
 }
 
-void ModifyUserPwdWidget::saveNewPassword()
-{
+void ModifyUserPwdWidget::saveNewPassword() {
     if (ZulMsgManager* engine = ZulMsgManager::instance())
         engine->setPassword(m_new);
     setUserPassword(m_new);

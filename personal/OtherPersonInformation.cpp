@@ -24,8 +24,7 @@
 #include "tools/DialogPrompts.h"
 #include "ui/frame/RoundImageWidget.h"
 
-void OtherPersonForm::setupUi(QWidget* card)
-{
+void OtherPersonForm::setupUi(QWidget* card) {
     card->setObjectName(QStringLiteral("OtherPersonInformation"));
     m_pMainVLayout = new QVBoxLayout(card);
     m_pMainVLayout->setSpacing(0);
@@ -139,11 +138,9 @@ void OtherPersonForm::setupUi(QWidget* card)
 int OtherPersonInformation::shadowAlpha(int n) { return qMax(0, int(150 - 60 * std::sqrt(double(10 - n)))); }
 
 OtherPersonInformation::OtherPersonInformation(const QString& userId, QWidget* parent)
-    : QWidget(parent)
-    , m_ui(new OtherPersonForm)
-    , m_userId(userId)
-{
-    connect(this, &OtherPersonInformation::sigCloseOtherPersonInfoWidget, windowNotifier(), &StandaloneWindowNotifier::closed);
+    : QWidget(parent), m_ui(new OtherPersonForm), m_userId(userId) {
+    connect(this, &OtherPersonInformation::sigCloseOtherPersonInfoWidget, windowNotifier(),
+            &StandaloneWindowNotifier::closed);
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("他人信息"));
     const QString sheet = readTextFile(QStringLiteral(":/qss/qss/personalinformation.qss"));
@@ -159,18 +156,19 @@ OtherPersonInformation::OtherPersonInformation(const QString& userId, QWidget* p
     for (QLabel* l : m_ui->m_pDetailedInfoFrame->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     connect(m_ui->m_pClossPBtn, &QPushButton::clicked, this, &OtherPersonInformation::slotCloseWidget);
-    connect(m_ui->m_pPermissionsPBtn, &QPushButton::clicked, this, &OtherPersonInformation::slotClickedViewPermissionsPBtn);
+    connect(m_ui->m_pPermissionsPBtn, &QPushButton::clicked, this,
+            &OtherPersonInformation::slotClickedViewPermissionsPBtn);
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
         connect(hub, &Qv_PublicSignal::sigUserInfoUpdate, this, &OtherPersonInformation::slotUpdateUserInfo);
         connect(hub, &Qv_PublicSignal::sigDeptInfoUpdate, this, &OtherPersonInformation::slotUpdateDeptInfo);
     }
     if (Im_UserListManager* contacts = Im_UserListManager::instance())
-        connect(contacts, &Im_UserListManager::sigOrgReloadFinish, this, &OtherPersonInformation::slotFinishOrgReload);
+        connect(contacts, &Im_UserListManager::sigOrgReloadFinish, this,
+                &OtherPersonInformation::slotFinishOrgReload);
     refresh();
 }
 
-OtherPersonInformation::~OtherPersonInformation()
-{
+OtherPersonInformation::~OtherPersonInformation() {
     delete m_ui;
     if (m_headImage)
         m_headImage->deleteLater();
@@ -178,8 +176,7 @@ OtherPersonInformation::~OtherPersonInformation()
         m_permissions->deleteLater();
 }
 
-void OtherPersonInformation::refresh()
-{
+void OtherPersonInformation::refresh() {
     m_ui->m_pPermissionsPBtn->setEnabled(false);
     m_ui->m_pPermissionsPBtn->setText(QStringLiteral("普通权限"));
     m_ui->m_pPermissionsPBtn->setCursor(Qt::ArrowCursor);
@@ -194,8 +191,7 @@ void OtherPersonInformation::refresh()
     get->start(2);
 }
 
-void OtherPersonInformation::slotUpdateUserInfo(QString uId)
-{
+void OtherPersonInformation::slotUpdateUserInfo(QString uId) {
     if (uId == m_userId)
         refresh();
 }
@@ -204,14 +200,12 @@ void OtherPersonInformation::slotUpdateDeptInfo() { refresh(); }
 void OtherPersonInformation::slotFinishOrgReload() { refresh(); }
 void OtherPersonInformation::slotCloseWidget() { close(); }
 
-void OtherPersonInformation::closeEvent(QCloseEvent* event)
-{
+void OtherPersonInformation::closeEvent(QCloseEvent* event) {
     emit sigCloseOtherPersonInfoWidget(m_userId);
     QWidget::closeEvent(event);
 }
 
-void OtherPersonInformation::slotGetUserAuth(ActAuthUserAuthRsp rsp)
-{
+void OtherPersonInformation::slotGetUserAuth(ActAuthUserAuthRsp rsp) {
     if (rsp.header.error != 0) {
         DialogPrompts::show(DialogPrompts::OkBoxForObject, this, QStringLiteral("提示"),
                             QStringLiteral("获取用户权限信息失败: ") + rsp.header.msg);
@@ -224,8 +218,7 @@ void OtherPersonInformation::slotGetUserAuth(ActAuthUserAuthRsp rsp)
     }
 }
 
-void OtherPersonInformation::slotSetInfoToWgt(ActUserGetRsp rsp)
-{
+void OtherPersonInformation::slotSetInfoToWgt(ActUserGetRsp rsp) {
     if (!rsp.isSucced) {
         DialogPrompts::show(DialogPrompts::OkBoxForObject, this, QStringLiteral("提示"),
                             QStringLiteral("获取用户信息失败: ") + rsp.msg);
@@ -235,13 +228,16 @@ void OtherPersonInformation::slotSetInfoToWgt(ActUserGetRsp rsp)
     const UserInfo& u = rsp.user;
     m_ui->m_pNameLabel->setText(u.nick_name);
     if (u.sex == 1)
-        m_ui->m_pSexLabel->setStyleSheet(QStringLiteral("QLabel#m_pSexLabel{image: url(:/defaultHeadImg/sex_woman.png)}"));
+        m_ui->m_pSexLabel->setStyleSheet(
+            QStringLiteral("QLabel#m_pSexLabel{image: url(:/defaultHeadImg/sex_woman.png)}"));
     else if (u.sex == 2)
-        m_ui->m_pSexLabel->setStyleSheet(QStringLiteral("QLabel#m_pSexLabel{image: url(:/defaultHeadImg/sex_man.png)}"));
+        m_ui->m_pSexLabel->setStyleSheet(
+            QStringLiteral("QLabel#m_pSexLabel{image: url(:/defaultHeadImg/sex_man.png)}"));
     else
         m_ui->m_pSexLabel->setText(QString());
     m_ui->m_pSignatureTEdit->setPlainText(u.signature);
-    if (QFontMetrics(m_ui->m_pSignatureTEdit->font()).horizontalAdvance(u.signature) < m_ui->m_pSignatureTEdit->width() - 8)
+    if (QFontMetrics(m_ui->m_pSignatureTEdit->font()).horizontalAdvance(u.signature) <
+        m_ui->m_pSignatureTEdit->width() - 8)
         m_ui->m_pSignatureTEdit->setAlignment(Qt::AlignCenter);
     m_ui->m_pLoginIdLabel->setText(u.id);
     m_ui->m_pJobNumLabel->setText(u.job_num);
@@ -262,7 +258,8 @@ void OtherPersonInformation::slotSetInfoToWgt(ActUserGetRsp rsp)
         names << dept.name;
     m_ui->m_pDepartmentLabel->setText(names.join(QLatin1Char(';')));
     const bool hired = u.hire_date.isValid() && u.hire_date.toMSecsSinceEpoch() != 0;
-    m_ui->m_pDatasEmployedLabe->setText(hired ? u.hire_date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    m_ui->m_pDatasEmployedLabe->setText(hired ? u.hire_date.toString(QStringLiteral("yyyy-MM-dd"))
+                                              : QString());
     m_ui->m_pSummaryTEdit->setPlainText(u.summary);
     if (!m_headImage) {
         m_headImage = new RoundImageWidget(90, 90, u.ico_file, u.nick_name, this);
@@ -272,8 +269,7 @@ void OtherPersonInformation::slotSetInfoToWgt(ActUserGetRsp rsp)
     }
 }
 
-void OtherPersonInformation::slotClickedViewPermissionsPBtn()
-{
+void OtherPersonInformation::slotClickedViewPermissionsPBtn() {
     if (!m_permissions) {
         m_permissions = new ViewPermissionsWidget(m_userId, nullptr);
         connect(m_permissions, &ViewPermissionsWidget::sigCloseWidget, this,
@@ -284,15 +280,13 @@ void OtherPersonInformation::slotClickedViewPermissionsPBtn()
     m_permissions->activateWindow();
 }
 
-void OtherPersonInformation::slotCloseViewPermissionsWidget()
-{
+void OtherPersonInformation::slotCloseViewPermissionsWidget() {
     if (m_permissions)
         m_permissions->deleteLater();
     m_permissions = nullptr;
 }
 
-void OtherPersonInformation::mousePressEvent(QMouseEvent* event)
-{
+void OtherPersonInformation::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         m_dragging = true;
         m_pressX = qRound(event->localPos().x());
@@ -304,8 +298,7 @@ void OtherPersonInformation::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-void OtherPersonInformation::mouseMoveEvent(QMouseEvent* event)
-{
+void OtherPersonInformation::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragging && event->buttons() == Qt::LeftButton) {
         const QPoint p(qRound(event->screenPos().x()), qRound(event->screenPos().y()));
         ScreenGeometry* screen = ScreenGeometry::instance();
@@ -321,14 +314,12 @@ void OtherPersonInformation::mouseMoveEvent(QMouseEvent* event)
     event->accept();
 }
 
-void OtherPersonInformation::mouseReleaseEvent(QMouseEvent* event)
-{
+void OtherPersonInformation::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         m_dragging = false;
 }
 
-void OtherPersonInformation::paintEvent(QPaintEvent* event)
-{
+void OtherPersonInformation::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const int w = width(), h = height();

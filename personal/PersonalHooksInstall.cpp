@@ -7,8 +7,7 @@
 #include "tools/SendSMSDialog.h"
 
 namespace {
-void showSms(int type, const QString& userId, const QString& text)
-{
+void showSms(int type, const QString& userId, const QString& text) {
     auto* dialog = new SendSMSDialog(type, nullptr);
     dialog->setTarget(userId, text);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -16,17 +15,22 @@ void showSms(int type, const QString& userId, const QString& text)
 }
 } // namespace
 
-void installPersonalHooks()
-{
+void installPersonalHooks() {
     MainWindowHooks& main = MainWindowHooks::instance();
     if (!main.startScreenshot)
-        main.startScreenshot = [](std::function<void(bool)> done) { return ScreenshotService::start(std::move(done)); };
+        main.startScreenshot = [](std::function<void(bool)> done) {
+            return ScreenshotService::start(std::move(done));
+        };
     ChatPageHooks& page = ChatPageHooks::instance();
     if (!page.startScreenshot)
-        page.startScreenshot = [](std::function<void(bool)> done) { return ScreenshotService::start(std::move(done)); };
+        page.startScreenshot = [](std::function<void(bool)> done) {
+            return ScreenshotService::start(std::move(done));
+        };
     if (!page.showSendSmsDialog)
         page.showSendSmsDialog = [](const QString& chatObjId) { showSms(2, chatObjId, QString()); };
     ChatMenuHooks& menu = ChatMenuHooks::instance();
     if (!menu.showSendSms)
-        menu.showSendSms = [](const QString& receiverId, const QString& text) { showSms(1, receiverId, text); };
+        menu.showSendSms = [](const QString& receiverId, const QString& text) {
+            showSms(1, receiverId, text);
+        };
 }

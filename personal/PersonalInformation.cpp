@@ -36,12 +36,11 @@
 
 namespace {
 const QString kSelectedPage = QStringLiteral("QPushButton {background: #c6c6c6; border:0px;color:white;}");
-const QString kPlainPage =
-    QStringLiteral("QPushButton {background: transparent; border:0px; color:white;} QPushButton:hover {background: #E3E3E3;}");
+const QString kPlainPage = QStringLiteral("QPushButton {background: transparent; border:0px; color:white;} "
+                                          "QPushButton:hover {background: #E3E3E3;}");
 const QString kLineStyle = QStringLiteral("background-color:#aaaaaa;");
 
-void showRaised(QWidget* w)
-{
+void showRaised(QWidget* w) {
     w->show();
     w->raise();
     w->activateWindow();
@@ -49,9 +48,7 @@ void showRaised(QWidget* w)
 } // namespace
 
 PersonalInformation::PersonalInformation(QWidget* parent)
-    : ComWidget(parent)
-    , m_ui(new PersonalInformationForm)
-{
+    : ComWidget(parent), m_ui(new PersonalInformationForm) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setWinTitle(QStringLiteral("个人信息"));
@@ -65,20 +62,19 @@ PersonalInformation::PersonalInformation(QWidget* parent)
     m_ui->getgroupsharefilenotice_checkBox->hide();
 }
 
-PersonalInformation::~PersonalInformation()
-{
+PersonalInformation::~PersonalInformation() {
     releaseAction(m_download, this);
     releaseAction(m_update, this);
     releaseAction(m_authQuery, this);
     delete m_settings;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pwdDialog, m_loginNameDialog, m_permissions, m_bindPhone, m_bindMail})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pwdDialog, m_loginNameDialog, m_permissions,
+                                                      m_bindPhone, m_bindMail})
         if (w)
             w->deleteLater();
     delete m_ui;
 }
 
-void PersonalInformation::initWindow()
-{
+void PersonalInformation::initWindow() {
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/personalinformation.qss")));
     setMaxButtonVisible(false);
     setFixedSize(clampToScreen(810, 560));
@@ -91,17 +87,16 @@ void PersonalInformation::initWindow()
     m_ui->m_pSummaryTEdit->setAcceptRichText(false);
 }
 
-void PersonalInformation::initPages()
-{
+void PersonalInformation::initPages() {
     showPage(0);
     loadGeneralSettings();
     loadConversationSettings();
     loadNoticeSettings();
 }
 
-void PersonalInformation::initConnections()
-{
-    connect(m_ui->image_frame, &ImageFrame::sig_clicked, this, &PersonalInformation::on_getImageFrameClickedSig);
+void PersonalInformation::initConnections() {
+    connect(m_ui->image_frame, &ImageFrame::sig_clicked, this,
+            &PersonalInformation::on_getImageFrameClickedSig);
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     if (hub) {
         connect(this, &PersonalInformation::sigChangeTrayToolTipContents, hub,
@@ -109,22 +104,23 @@ void PersonalInformation::initConnections()
         connect(hub, &Qv_PublicSignal::sigCloseVoice, this, &PersonalInformation::slotCloseHintVoice);
         connect(hub, &Qv_PublicSignal::sigCurrSignChange, this, &PersonalInformation::slotChangeSignature);
         connect(this, &PersonalInformation::sigIdleTimeOnoff, hub, &Qv_PublicSignal::sigIdleTimeOnoff);
-        connect(this, &PersonalInformation::sigIdleTimeCountValue, hub, &Qv_PublicSignal::sigIdleTimeCountValue);
+        connect(this, &PersonalInformation::sigIdleTimeCountValue, hub,
+                &Qv_PublicSignal::sigIdleTimeCountValue);
         connect(hub, &Qv_PublicSignal::sigUserInfoUpdate, this, &PersonalInformation::slotUpdateUserInfo);
         connect(hub, &Qv_PublicSignal::sigDeptInfoUpdate, this, &PersonalInformation::slotUpdateDeptInfo);
     }
     if (Im_UserListManager* contacts = Im_UserListManager::instance())
-        connect(contacts, &Im_UserListManager::sigOrgReloadFinish, this, &PersonalInformation::slotorgReloadFinish);
+        connect(contacts, &Im_UserListManager::sigOrgReloadFinish, this,
+                &PersonalInformation::slotorgReloadFinish);
 }
 
 // ---- pages
 
 int PersonalInformation::currentPage() const { return m_ui->tabWidget->currentIndex(); }
 
-void PersonalInformation::showPage(int page)
-{
-    const QList<QPushButton*> buttons{m_ui->m_pPersonalMsgPBtn, m_ui->m_pGeneralPBtn, m_ui->m_pConversationPBtn,
-                                      m_ui->m_pNoticePBtn};
+void PersonalInformation::showPage(int page) {
+    const QList<QPushButton*> buttons{m_ui->m_pPersonalMsgPBtn, m_ui->m_pGeneralPBtn,
+                                      m_ui->m_pConversationPBtn, m_ui->m_pNoticePBtn};
     if (page < 0 || page >= buttons.size())
         return;
     m_ui->tabWidget->setCurrentIndex(page);
@@ -141,8 +137,7 @@ void PersonalInformation::on_m_pCancelPBtn_clicked() { close(); }
 
 // ---- profile
 
-void PersonalInformation::refreshUserInfo()
-{
+void PersonalInformation::refreshUserInfo() {
     m_ui->m_pPermissionsPBtn->setEnabled(false);
     m_ui->m_pPermissionsPBtn->setText(QStringLiteral("普通权限"));
     m_ui->m_pPermissionsPBtn->setCursor(Qt::ArrowCursor);
@@ -157,8 +152,7 @@ void PersonalInformation::refreshUserInfo()
     get->start(2);
 }
 
-void PersonalInformation::slotGetUserAuth(ActAuthUserAuthRsp rsp)
-{
+void PersonalInformation::slotGetUserAuth(ActAuthUserAuthRsp rsp) {
     if (rsp.header.error != 0) {
         DialogPrompts::show(DialogPrompts::OkBoxForObject, this, QStringLiteral("提示"),
                             QStringLiteral("获取用户权限信息失败: ") + rsp.header.msg);
@@ -173,10 +167,10 @@ void PersonalInformation::slotGetUserAuth(ActAuthUserAuthRsp rsp)
     }
 }
 
-void PersonalInformation::slotHandleUserInfo(ActUserGetRsp rsp)
-{
+void PersonalInformation::slotHandleUserInfo(ActUserGetRsp rsp) {
     if (!rsp.isSucced) {
-        DialogPrompts::show(DialogPrompts::CloseBox, this, QStringLiteral("提示"), QStringLiteral("获取个人信息失败: ") + rsp.msg);
+        DialogPrompts::show(DialogPrompts::CloseBox, this, QStringLiteral("提示"),
+                            QStringLiteral("获取个人信息失败: ") + rsp.msg);
         close();
         return;
     }
@@ -185,17 +179,18 @@ void PersonalInformation::slotHandleUserInfo(ActUserGetRsp rsp)
     chooseHeadImage();
 }
 
-void PersonalInformation::showUserInfo()
-{
+void PersonalInformation::showUserInfo() {
     const UserInfo& p = m_profile;
     m_ui->m_pNmaeLabel->setText(p.nick_name);
     QFont nameFont(QStringLiteral("Microsoft YaHei"));
     nameFont.setPixelSize(17);
     m_ui->m_pShowNameLabel->setText(QFontMetrics(nameFont).elidedText(p.nick_name, Qt::ElideRight, 120));
     if (p.sex == 2)
-        m_ui->m_pSexPBtn->setStyleSheet(QStringLiteral("QPushButton#m_pSexPBtn{ background-image: url(:/public/man.png);}"));
+        m_ui->m_pSexPBtn->setStyleSheet(
+            QStringLiteral("QPushButton#m_pSexPBtn{ background-image: url(:/public/man.png);}"));
     else if (p.sex == 1)
-        m_ui->m_pSexPBtn->setStyleSheet(QStringLiteral("QPushButton#m_pSexPBtn{ background-image: url(:/public/woman.png);}"));
+        m_ui->m_pSexPBtn->setStyleSheet(
+            QStringLiteral("QPushButton#m_pSexPBtn{ background-image: url(:/public/woman.png);}"));
     else
         m_ui->m_pSexPBtn->setText(QString());
     m_ui->m_pLoginIdLabel->setText(p.id);
@@ -213,10 +208,13 @@ void PersonalInformation::showUserInfo()
     m_ui->m_pDepartmentLabel->setText(depts.isEmpty() ? QString() : depts.first().name);
     // A profile without a hire date carries the epoch.
     const bool hired = p.hire_date.isValid() && p.hire_date.toMSecsSinceEpoch() != 0;
-    m_ui->m_pDatasEmployedLabel->setText(hired ? p.hire_date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
-    m_ui->m_pBindingCellPhonePBtn->setText(p.mobile.isEmpty() ? QStringLiteral("立即绑定") : QStringLiteral("修改手机"));
+    m_ui->m_pDatasEmployedLabel->setText(hired ? p.hire_date.toString(QStringLiteral("yyyy-MM-dd"))
+                                               : QString());
+    m_ui->m_pBindingCellPhonePBtn->setText(p.mobile.isEmpty() ? QStringLiteral("立即绑定")
+                                                              : QStringLiteral("修改手机"));
     m_ui->m_pCellPhoneLabel->setText(p.mobile);
-    m_ui->m_pBindingMailBoxPBtn->setText(p.email.isEmpty() ? QStringLiteral("立即绑定") : QStringLiteral("修改邮箱"));
+    m_ui->m_pBindingMailBoxPBtn->setText(p.email.isEmpty() ? QStringLiteral("立即绑定")
+                                                           : QStringLiteral("修改邮箱"));
     m_ui->m_pMailBoxLabel->setText(p.email);
     for (QLabel* prompt : {m_ui->m_pBindingCellPhonePromptLabel, m_ui->m_pBindingMailBoxPromptLabel}) {
         prompt->setText(QStringLiteral("绑定后用于找回密码"));
@@ -230,8 +228,7 @@ void PersonalInformation::showUserInfo()
     m_ui->m_pSummaryTEdit->setPlainText(p.summary);
 }
 
-void PersonalInformation::chooseHeadImage()
-{
+void PersonalInformation::chooseHeadImage() {
     const QString fallback = m_profile.sex == 1 ? defaultWomanHead() : defaultManHead();
     const QString url = m_profile.ico;
     if (!HeadImageCache::isUsableUrl(url)) {
@@ -251,24 +248,24 @@ void PersonalInformation::chooseHeadImage()
     req.overwrite = true;
     req.renameIfExists = true;
     m_download = new ActFileDownload(req);
-    connect(m_download, &ActFileDownload::sigFiledownloadFinish, this, &PersonalInformation::imageDownloadActFinishCallback);
+    connect(m_download, &ActFileDownload::sigFiledownloadFinish, this,
+            &PersonalInformation::imageDownloadActFinishCallback);
     m_download->start();
 }
 
-void PersonalInformation::imageDownloadActFinishCallback(ActFileDownloadRsp rsp)
-{
+void PersonalInformation::imageDownloadActFinishCallback(ActFileDownloadRsp rsp) {
     if (sender() != m_download)
         return;
     if (rsp.isSucceed)
         setHeadImage(rsp.savePath);
     else if (!rsp.isCancel)
-        DialogPrompts::show(DialogPrompts::CloseBox, this, QStringLiteral("提示"), QStringLiteral("头像下载失败。") + rsp.msg);
+        DialogPrompts::show(DialogPrompts::CloseBox, this, QStringLiteral("提示"),
+                            QStringLiteral("头像下载失败。") + rsp.msg);
     m_download->deleteLater();
     m_download = nullptr;
 }
 
-void PersonalInformation::setHeadImage(const QString& path)
-{
+void PersonalInformation::setHeadImage(const QString& path) {
     if (!m_headImage) {
         m_headImage = new RoundImageWidget(90, 90, path, m_profile.nick_name, m_ui->image_frame);
         m_headImage->setBorder(2, QColor(QStringLiteral("#0aa8e3")));
@@ -278,17 +275,19 @@ void PersonalInformation::setHeadImage(const QString& path)
     }
 }
 
-void PersonalInformation::on_getImageFrameClickedSig()
-{
+void PersonalInformation::on_getImageFrameClickedSig() {
     if (AlonePageManager* pages = AlonePageManager::instance())
         pages->showSetHeadImgWidget();
 }
 
-void PersonalInformation::on_m_pSignatureTEdit_textChanged() { limitTextEdit(m_ui->m_pSignatureTEdit, kSignatureLimit); }
-void PersonalInformation::on_m_pSummaryTEdit_textChanged() { limitTextEdit(m_ui->m_pSummaryTEdit, kSummaryLimit); }
+void PersonalInformation::on_m_pSignatureTEdit_textChanged() {
+    limitTextEdit(m_ui->m_pSignatureTEdit, kSignatureLimit);
+}
+void PersonalInformation::on_m_pSummaryTEdit_textChanged() {
+    limitTextEdit(m_ui->m_pSummaryTEdit, kSummaryLimit);
+}
 
-void PersonalInformation::slotUpdateUserInfo(QString uid)
-{
+void PersonalInformation::slotUpdateUserInfo(QString uid) {
     if (uid == getUserId())
         refreshUserInfo();
 }
@@ -296,16 +295,14 @@ void PersonalInformation::slotUpdateUserInfo(QString uid)
 void PersonalInformation::slotUpdateDeptInfo(QString) { refreshUserInfo(); }
 void PersonalInformation::slotorgReloadFinish() { refreshUserInfo(); }
 
-void PersonalInformation::slotChangeSignature(QString strValue)
-{
+void PersonalInformation::slotChangeSignature(QString strValue) {
     if (m_ui->m_pSignatureTEdit->toPlainText() != strValue)
         m_ui->m_pSignatureTEdit->setPlainText(strValue);
 }
 
 // ---- submit
 
-void PersonalInformation::on_m_pSubmitPBtn_clicked()
-{
+void PersonalInformation::on_m_pSubmitPBtn_clicked() {
     m_ui->m_pSubmitPBtn->setEnabled(false);
     if (!saveNavigationSettings()) {
         m_ui->m_pSubmitPBtn->setEnabled(true);
@@ -315,8 +312,7 @@ void PersonalInformation::on_m_pSubmitPBtn_clicked()
     submitUserInfo();
 }
 
-void PersonalInformation::submitUserInfo()
-{
+void PersonalInformation::submitUserInfo() {
     releaseAction(m_update, this);
     ActUserUpdateInfo info;
     info.nickName = m_profile.nick_name;
@@ -332,8 +328,7 @@ void PersonalInformation::submitUserInfo()
     m_update->start();
 }
 
-void PersonalInformation::slotUserUpdateInfo(ActUserUpdateRsp rsp)
-{
+void PersonalInformation::slotUserUpdateInfo(ActUserUpdateRsp rsp) {
     if (rsp.isSucced) {
         const QString sign = m_ui->m_pSignatureTEdit->toPlainText();
         setUserSignature(sign);
@@ -342,30 +337,29 @@ void PersonalInformation::slotUserUpdateInfo(ActUserUpdateRsp rsp)
         close();
         return;
     }
-    DialogPrompts::show(DialogPrompts::CloseBox, nullptr, QStringLiteral("提示"), QStringLiteral("更新个人信息失败: ") + rsp.msg);
+    DialogPrompts::show(DialogPrompts::CloseBox, nullptr, QStringLiteral("提示"),
+                        QStringLiteral("更新个人信息失败: ") + rsp.msg);
     m_ui->m_pSubmitPBtn->setEnabled(true);
 }
 
 // ---- account dialogs
 
-void PersonalInformation::on_m_pModifyLoginPassedPBtn_clicked()
-{
+void PersonalInformation::on_m_pModifyLoginPassedPBtn_clicked() {
     if (!m_pwdDialog) {
         m_pwdDialog = new ModifyUserPwdWidget(this);
-        connect(m_pwdDialog, &ModifyUserPwdWidget::sigCloseWidget, this, &PersonalInformation::slotCloseModifyUserPwdWidget);
+        connect(m_pwdDialog, &ModifyUserPwdWidget::sigCloseWidget, this,
+                &PersonalInformation::slotCloseModifyUserPwdWidget);
     }
     showRaised(m_pwdDialog);
 }
 
-void PersonalInformation::slotCloseModifyUserPwdWidget()
-{
+void PersonalInformation::slotCloseModifyUserPwdWidget() {
     if (m_pwdDialog)
         m_pwdDialog->deleteLater();
     m_pwdDialog = nullptr;
 }
 
-void PersonalInformation::on_m_pModifyLoginNamePBtn_clicked()
-{
+void PersonalInformation::on_m_pModifyLoginNamePBtn_clicked() {
     if (!m_loginNameDialog) {
         m_loginNameDialog = new ModifyLoginName(this);
         m_loginNameDialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -376,8 +370,7 @@ void PersonalInformation::on_m_pModifyLoginNamePBtn_clicked()
 
 void PersonalInformation::slotCloseModifyLoginName() { m_loginNameDialog = nullptr; }
 
-void PersonalInformation::on_m_pPermissionsPBtn_clicked()
-{
+void PersonalInformation::on_m_pPermissionsPBtn_clicked() {
     if (!m_permissions) {
         m_permissions = new ViewPermissionsWidget(getUserId(), nullptr);
         connect(m_permissions, &ViewPermissionsWidget::sigCloseWidget, this,
@@ -386,33 +379,31 @@ void PersonalInformation::on_m_pPermissionsPBtn_clicked()
     showRaised(m_permissions);
 }
 
-void PersonalInformation::slotCloseViewPermissionsWidget()
-{
+void PersonalInformation::slotCloseViewPermissionsWidget() {
     if (m_permissions)
         m_permissions->deleteLater();
     m_permissions = nullptr;
 }
 
-void PersonalInformation::on_m_pBindingCellPhonePBtn_clicked()
-{
+void PersonalInformation::on_m_pBindingCellPhonePBtn_clicked() {
     if (!m_bindPhone) {
         m_bindPhone = new BindingWidget(BindingCellPhone, m_ui->m_pCellPhoneLabel->text(), this);
-        connect(m_bindPhone, &BindingWidget::sigCloseBindingWidget, this, &PersonalInformation::slotCloseBindingWidget);
+        connect(m_bindPhone, &BindingWidget::sigCloseBindingWidget, this,
+                &PersonalInformation::slotCloseBindingWidget);
     }
     showRaised(m_bindPhone);
 }
 
-void PersonalInformation::on_m_pBindingMailBoxPBtn_clicked()
-{
+void PersonalInformation::on_m_pBindingMailBoxPBtn_clicked() {
     if (!m_bindMail) {
         m_bindMail = new BindingWidget(BindingMailBox, m_ui->m_pMailBoxLabel->text(), this);
-        connect(m_bindMail, &BindingWidget::sigCloseBindingWidget, this, &PersonalInformation::slotCloseBindingWidget);
+        connect(m_bindMail, &BindingWidget::sigCloseBindingWidget, this,
+                &PersonalInformation::slotCloseBindingWidget);
     }
     showRaised(m_bindMail);
 }
 
-void PersonalInformation::slotCloseBindingWidget(BindingType bindingType)
-{
+void PersonalInformation::slotCloseBindingWidget(BindingType bindingType) {
     QPointer<BindingWidget>& dialog = bindingType == BindingCellPhone ? m_bindPhone : m_bindMail;
     if (dialog)
         dialog->deleteLater();

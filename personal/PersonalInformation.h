@@ -41,7 +41,9 @@ public:
     ModifyUserPwdWidget* passwordDialog() const { return m_pwdDialog; }
     ModifyLoginName* loginNameDialog() const { return m_loginNameDialog; }
     ViewPermissionsWidget* permissionsDialog() const { return m_permissions; }
-    BindingWidget* bindingDialog(BindingType type) const { return type == BindingCellPhone ? m_bindPhone : m_bindMail; }
+    BindingWidget* bindingDialog(BindingType type) const {
+        return type == BindingCellPhone ? m_bindPhone : m_bindMail;
+    }
     int currentPage() const;
 
     static constexpr int kSignatureLimit = 160;

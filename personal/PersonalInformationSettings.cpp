@@ -22,35 +22,30 @@
 #include "platform/AutoStart.h"
 #include "tools/DialogPrompts.h"
 
-const QList<int>& PersonalInformation::navigationTypes()
-{
-    static const QList<int> types{CheckTask,     CheckProject,        CheckEmailBox, CheckWorkSummary, CheckExaminationManage,
-                                  CheckDocuCenter, CheckWorkAttendance, CheckReimburse, CheckPostBar,     CheckCRM};
+const QList<int>& PersonalInformation::navigationTypes() {
+    static const QList<int> types{
+        CheckTask,       CheckProject,        CheckEmailBox,  CheckWorkSummary, CheckExaminationManage,
+        CheckDocuCenter, CheckWorkAttendance, CheckReimburse, CheckPostBar,     CheckCRM};
     return types;
 }
 
-bool PersonalInformation::stored(const char* key, bool def) const
-{
+bool PersonalInformation::stored(const char* key, bool def) const {
     return m_settings->value(QString::fromLatin1(key), def).toBool();
 }
 
-void PersonalInformation::write(const char* key, const QVariant& value)
-{
+void PersonalInformation::write(const char* key, const QVariant& value) {
     m_settings->setValue(QString::fromLatin1(key), value);
 }
 
-bool PersonalInformation::navigationSetting(int type, bool def) const
-{
+bool PersonalInformation::navigationSetting(int type, bool def) const {
     return m_settings->value(appTypeName(CheckType(type)), def).toBool();
 }
 
-void PersonalInformation::setNavigationSetting(int type, bool value)
-{
+void PersonalInformation::setNavigationSetting(int type, bool value) {
     m_settings->setValue(appTypeName(CheckType(type)), value);
 }
 
-void PersonalInformation::loadGeneralSettings()
-{
+void PersonalInformation::loadGeneralSettings() {
     PersonalInformationForm& f = *m_ui;
     f.poweroninitial_checkBox->setChecked(isAutoStart());
     f.idledisplay_checkBox->setChecked(stored("idledisplay", true));
@@ -67,8 +62,7 @@ void PersonalInformation::loadGeneralSettings()
     f.m_pTitlePromptLabel->setEnabled(false);
 }
 
-void PersonalInformation::loadConversationSettings()
-{
+void PersonalInformation::loadConversationSettings() {
     PersonalInformationForm& f = *m_ui;
     f.personalinfo_filepath_lineEdit->setText(getTransferSavePath());
     f.personalinfo_filepath_lineEdit->setCursorPosition(0);
@@ -79,8 +73,7 @@ void PersonalInformation::loadConversationSettings()
     f.conversationdialog_checkBox->setChecked(stored("conversationdialog", true));
 }
 
-void PersonalInformation::loadNoticeSettings()
-{
+void PersonalInformation::loadNoticeSettings() {
     PersonalInformationForm& f = *m_ui;
     f.attnonlinenotice_checkBox->setChecked(getAttnOnlineNotice());
     f.getmessagenotice_checkBox->setChecked(getGetMessageNotice());
@@ -91,45 +84,45 @@ void PersonalInformation::loadNoticeSettings()
     showHintVoiceState();
 }
 
-void PersonalInformation::showHintVoiceState() { m_ui->hintvoicenotice_checkBox->setChecked(getHintVoiceNotice()); }
+void PersonalInformation::showHintVoiceState() {
+    m_ui->hintvoicenotice_checkBox->setChecked(getHintVoiceNotice());
+}
 
-void PersonalInformation::initHotKeyEdit()
-{
+void PersonalInformation::initHotKeyEdit() {
     m_hotKeyEdit = new HotKeyEdit(m_ui->cutscreenkeywidget);
     m_hotKeyEdit->setEnabled(false);
     m_hotKeyEdit->show();
     m_hotKeyEdit->resize(m_ui->cutscreenkeywidget->size());
     m_hotKeyEdit->installEventFilter(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->tab_general, m_ui->personalinfo_hotkeyset_groupBox,
-                                                      m_ui->personalinfo_closeplate_groupBox,
-                                                      m_ui->personalinfo_idledisplay_groupBox,
-                                                      m_ui->personalinfo_onpowerset_groupBox, m_ui->m_pNavigationMgrGrpBox})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_ui->tab_general, m_ui->personalinfo_hotkeyset_groupBox, m_ui->personalinfo_closeplate_groupBox,
+             m_ui->personalinfo_idledisplay_groupBox, m_ui->personalinfo_onpowerset_groupBox,
+             m_ui->m_pNavigationMgrGrpBox})
         w->installEventFilter(this);
     const uint mods = m_settings->value(QStringLiteral("hotkey_cutscreen_modifiers"), 0x0C000000u).toUInt();
     const int key = m_settings->value(QStringLiteral("hotkey_cutscreen_key"), 65).toInt();
     m_hotKeyEdit->setHotKey(Qt::KeyboardModifiers(mods), key);
     m_ui->cutScreenHintLabel->hide();
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
-        connect(hub, &Qv_PublicSignal::sigHotkeyChangeResult, this, &PersonalInformation::slotHotkeyChangeResult);
+        connect(hub, &Qv_PublicSignal::sigHotkeyChangeResult, this,
+                &PersonalInformation::slotHotkeyChangeResult);
     HotKeyManager* keys = HotKeyManager::instance();
     showHotKeyState(keys && keys->isCutScreenRegisterFailed());
 }
 
-void PersonalInformation::showHotKeyState(bool conflict)
-{
-    m_ui->personalinfo_Screenshothotkey_label->setText(conflict ? QStringLiteral("冲突") : QStringLiteral("正常"));
+void PersonalInformation::showHotKeyState(bool conflict) {
+    m_ui->personalinfo_Screenshothotkey_label->setText(conflict ? QStringLiteral("冲突")
+                                                                : QStringLiteral("正常"));
 }
 
-void PersonalInformation::slotHotkeyChangeResult(int iKeyType)
-{
+void PersonalInformation::slotHotkeyChangeResult(int iKeyType) {
     if (iKeyType != 0)
         return;
     HotKeyManager* keys = HotKeyManager::instance();
     showHotKeyState(keys && keys->isCutScreenRegisterFailed());
 }
 
-bool PersonalInformation::eventFilter(QObject* watched, QEvent* event)
-{
+bool PersonalInformation::eventFilter(QObject* watched, QEvent* event) {
     if (m_hotKeyEdit && watched == m_hotKeyEdit) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_hotKeyEdit->setEnabled(true);
@@ -142,7 +135,8 @@ bool PersonalInformation::eventFilter(QObject* watched, QEvent* event)
             m_ui->cutScreenHintLabel->hide();
             if (m_hotKeyEdit->isChanged()) {
                 HotKeyManager* keys = HotKeyManager::instance();
-                showHotKeyState(keys && keys->isHotKeyTaken(m_hotKeyEdit->currentModifiers(), m_hotKeyEdit->currentKey(),
+                showHotKeyState(keys && keys->isHotKeyTaken(m_hotKeyEdit->currentModifiers(),
+                                                            m_hotKeyEdit->currentKey(),
                                                             m_hotKeyEdit->currentVirtualKey()));
             }
             return true;
@@ -156,16 +150,14 @@ bool PersonalInformation::eventFilter(QObject* watched, QEvent* event)
     return ComWidget::eventFilter(watched, event);
 }
 
-bool PersonalInformation::isAnyNavigationChecked() const
-{
+bool PersonalInformation::isAnyNavigationChecked() const {
     for (QCheckBox* b : m_ui->navigationBoxes())
         if (b->isChecked())
             return true;
     return false;
 }
 
-bool PersonalInformation::isNavigationChanged() const
-{
+bool PersonalInformation::isNavigationChanged() const {
     const QList<QCheckBox*> boxes = m_ui->navigationBoxes();
     for (int i = 0; i < boxes.size(); ++i)
         if (boxes.at(i)->isChecked() != navigationSetting(navigationTypes().at(i), true))
@@ -173,8 +165,7 @@ bool PersonalInformation::isNavigationChanged() const
     return false;
 }
 
-bool PersonalInformation::saveNavigationSettings()
-{
+bool PersonalInformation::saveNavigationSettings() {
     if (!isAnyNavigationChecked()) {
         on_m_pGeneralPBtn_clicked();
         DialogPrompts::show(DialogPrompts::OkBoxForObject, this, tr("提示"), tr("主导航管理至少选择一项"));
@@ -191,8 +182,7 @@ bool PersonalInformation::saveNavigationSettings()
     return true;
 }
 
-void PersonalInformation::saveCutScreenHotKey(uint modifiers, int key, uint virtualKey)
-{
+void PersonalInformation::saveCutScreenHotKey(uint modifiers, int key, uint virtualKey) {
     write("hotkey_cutscreen_modifiers", modifiers);
     write("hotkey_cutscreen_key", key);
     write("hotkey_cutscreen_virtualkey", virtualKey);
@@ -201,8 +191,7 @@ void PersonalInformation::saveCutScreenHotKey(uint modifiers, int key, uint virt
         emit hub->sigHotkeyChange(0, Qt::KeyboardModifiers(modifiers), key, virtualKey);
 }
 
-void PersonalInformation::saveSettings()
-{
+void PersonalInformation::saveSettings() {
     PersonalInformationForm& f = *m_ui;
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     if (f.poweroninitial_checkBox->isChecked() != isAutoStart())
@@ -231,7 +220,8 @@ void PersonalInformation::saveSettings()
 
     write("coversationmodel", f.coversationmodel_radioButton->isChecked());
     if (hub)
-        hub->on_getChatModelChangeSig(f.coversationmodel_radioButton->isChecked() ? ChatModelType(0) : ChatModelType(1));
+        hub->on_getChatModelChangeSig(f.coversationmodel_radioButton->isChecked() ? ChatModelType(0)
+                                                                                  : ChatModelType(1));
     write("standardmodel", f.standardmodel_radioButton->isChecked());
     write("conversationdialog", f.conversationdialog_checkBox->isChecked());
     if (hub)
@@ -266,8 +256,7 @@ void PersonalInformation::saveSettings()
     m_settings->sync();
 }
 
-void PersonalInformation::on_personalinfo_change_pushButton_clicked()
-{
+void PersonalInformation::on_personalinfo_change_pushButton_clicked() {
     const auto& ask = DialogPrompts::instance().existingDirectory;
     const QString dir = ask ? ask(this, tr("Open Directory"), getTransferSavePath(),
                                   QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks)
@@ -276,8 +265,7 @@ void PersonalInformation::on_personalinfo_change_pushButton_clicked()
         m_ui->personalinfo_filepath_lineEdit->setText(dir);
 }
 
-void PersonalInformation::slotCloseHintVoice()
-{
+void PersonalInformation::slotCloseHintVoice() {
     showHintVoiceState();
     write("hintvoicenotice", getHintVoiceNotice());
     m_settings->sync();

@@ -26,8 +26,7 @@
 #include "transfer/ActFileDownload.h"
 #include "ui/frame/InteractionHelpers.h"
 
-void SetHeadImageForm::setupUi(QWidget* content)
-{
+void SetHeadImageForm::setupUi(QWidget* content) {
     content->setObjectName(QStringLiteral("SetHeadImageWidget"));
     content->setFixedSize(520, 320);
     m_pPromptHeadImgListLabel = new QLabel(QStringLiteral("使用下列头像："), content);
@@ -60,10 +59,7 @@ void SetHeadImageForm::setupUi(QWidget* content)
 
 QPoint SetHeadImageWidget::gridPlace(int index) { return QPoint(5 + (index % 3) * 86, 5 + (index / 3) * 86); }
 
-SetHeadImageWidget::SetHeadImageWidget(QWidget* parent)
-    : ComDialog(parent)
-    , m_ui(new SetHeadImageForm)
-{
+SetHeadImageWidget::SetHeadImageWidget(QWidget* parent) : ComDialog(parent), m_ui(new SetHeadImageForm) {
     m_ui->setupUi(centralWidget());
     setWinTitle(QStringLiteral("设置头像"));
     m_settings = new QSettings(userFilePath(1), QSettings::IniFormat);
@@ -72,8 +68,10 @@ SetHeadImageWidget::SetHeadImageWidget(QWidget* parent)
     setFixedSize(520, 350);
     setMinVisible(false);
     setMaxVisible(false);
-    connect(m_ui->m_pLocalUploadPBtn, &QPushButton::clicked, this, &SetHeadImageWidget::slotClickedLocalUploadPBtn);
-    connect(m_ui->m_pDeleteHeadImgPBtn, &QPushButton::clicked, this, &SetHeadImageWidget::slotClickedDelImgPBtn);
+    connect(m_ui->m_pLocalUploadPBtn, &QPushButton::clicked, this,
+            &SetHeadImageWidget::slotClickedLocalUploadPBtn);
+    connect(m_ui->m_pDeleteHeadImgPBtn, &QPushButton::clicked, this,
+            &SetHeadImageWidget::slotClickedDelImgPBtn);
     connect(m_ui->m_pOkPBtn, &QPushButton::clicked, this, &SetHeadImageWidget::slotClickedOkPBtn);
     connect(m_ui->m_pCancelPBtn, &QPushButton::clicked, this, &SetHeadImageWidget::slotClickedCancelPBtn);
     m_showImgWgt = new QWidget;
@@ -100,8 +98,7 @@ SetHeadImageWidget::SetHeadImageWidget(QWidget* parent)
     list->start();
 }
 
-SetHeadImageWidget::~SetHeadImageWidget()
-{
+SetHeadImageWidget::~SetHeadImageWidget() {
     delete m_settings;
     m_resultPbStyle->deleteLater();
     for (const GridImage& g : qAsConst(m_images))
@@ -119,19 +116,16 @@ SetHeadImageWidget::~SetHeadImageWidget()
     delete m_ui;
 }
 
-void SetHeadImageWidget::message(const QString& text)
-{
+void SetHeadImageWidget::message(const QString& text) {
     DialogPrompts::show(DialogPrompts::OkBoxForObject, this, QStringLiteral("提示"), text);
 }
 
-void SetHeadImageWidget::setButtonsEnabled(bool enabled)
-{
+void SetHeadImageWidget::setButtonsEnabled(bool enabled) {
     for (QPushButton* b : {m_ui->m_pLocalUploadPBtn, m_ui->m_pDeleteHeadImgPBtn, m_ui->m_pOkPBtn})
         b->setEnabled(enabled);
 }
 
-void SetHeadImageWidget::showPreview(const QString& path)
-{
+void SetHeadImageWidget::showPreview(const QString& path) {
     m_previewPath = path;
     const QSize room = m_ui->m_pShowCurImgPBtn->size() - QSize(4, 4);
     const QPixmap p = QPixmap(path).scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -139,16 +133,14 @@ void SetHeadImageWidget::showPreview(const QString& path)
     m_ui->m_pShowCurImgPBtn->setIconSize(p.size());
 }
 
-int SetHeadImageWidget::indexFromEnd(const QString& path) const
-{
+int SetHeadImageWidget::indexFromEnd(const QString& path) const {
     for (int i = m_images.size() - 1; i >= 0; --i)
         if (m_images.at(i).path == path)
             return i;
     return -1;
 }
 
-void SetHeadImageWidget::addImage(const QString& path, bool fromServer, const QString& id)
-{
+void SetHeadImageWidget::addImage(const QString& path, bool fromServer, const QString& id) {
     if (QFileInfo(path).suffix().isEmpty())
         return;
     const int n = m_images.size();
@@ -174,8 +166,7 @@ void SetHeadImageWidget::addImage(const QString& path, bool fromServer, const QS
     m_showImgWgt->resize(m_showImgWgt->minimumSize());
 }
 
-void SetHeadImageWidget::testCurrent(const QString& path)
-{
+void SetHeadImageWidget::testCurrent(const QString& path) {
     const QString head = getUserHeadIco();
     if (head.contains(defaultWomanHead()) || head.contains(defaultManHead()))
         return;
@@ -197,14 +188,12 @@ void SetHeadImageWidget::testCurrent(const QString& path)
     m_ui->m_pDeleteHeadImgPBtn->setEnabled(false);
 }
 
-void SetHeadImageWidget::slotClickedShowImgPBtn()
-{
+void SetHeadImageWidget::slotClickedShowImgPBtn() {
     m_clicked = qobject_cast<QPushButton*>(sender());
     select();
 }
 
-void SetHeadImageWidget::select()
-{
+void SetHeadImageWidget::select() {
     if (!m_clicked)
         return;
     if (!m_checked)
@@ -224,8 +213,8 @@ void SetHeadImageWidget::select()
     }
 }
 
-ActFileDownload* SetHeadImageWidget::download(const QString& url, const QString& id, bool rename, const char* slot)
-{
+ActFileDownload* SetHeadImageWidget::download(const QString& url, const QString& id, bool rename,
+                                              const char* slot) {
     ActFileDownloadReq req;
     req.url = url;
     req.savePath = HeadImageCache::cachePath(url);
@@ -239,8 +228,7 @@ ActFileDownload* SetHeadImageWidget::download(const QString& url, const QString&
     return d;
 }
 
-void SetHeadImageWidget::slotHttpUserIcoGetAll(ActUserIcoGetAllRsp rsp)
-{
+void SetHeadImageWidget::slotHttpUserIcoGetAll(ActUserIcoGetAllRsp rsp) {
     if (!rsp.isSucced) {
         message(QStringLiteral("获得历史头像失败：") + rsp.msg);
         return;
@@ -248,7 +236,8 @@ void SetHeadImageWidget::slotHttpUserIcoGetAll(ActUserIcoGetAllRsp rsp)
     m_icons = rsp.icos;
     bool taken = false;
     for (const ActUserIcoInfo& icon : qAsConst(m_icons)) {
-        if (icon.id.isEmpty() && !icon.url.startsWith(QLatin1String("http")) && HeadImageCache::suffix(icon.url).isEmpty())
+        if (icon.id.isEmpty() && !icon.url.startsWith(QLatin1String("http")) &&
+            HeadImageCache::suffix(icon.url).isEmpty())
             continue;
         taken = true;
         const QString path = HeadImageCache::cachePath(icon.url);
@@ -261,8 +250,7 @@ void SetHeadImageWidget::slotHttpUserIcoGetAll(ActUserIcoGetAllRsp rsp)
         m_noImgPrompt->show();
 }
 
-void SetHeadImageWidget::downloadImgActCallBack(ActFileDownloadRsp actRsp)
-{
+void SetHeadImageWidget::downloadImgActCallBack(ActFileDownloadRsp actRsp) {
     if (actRsp.isCancel)
         return;
     if (actRsp.isSucceed)
@@ -271,13 +259,14 @@ void SetHeadImageWidget::downloadImgActCallBack(ActFileDownloadRsp actRsp)
         message(QStringLiteral("下载头像失败：") + actRsp.msg);
 }
 
-void SetHeadImageWidget::slotClickedLocalUploadPBtn()
-{
-    const QString start = m_settings->value(QStringLiteral("SetHeadImagePath"),
-                                            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
+void SetHeadImageWidget::slotClickedLocalUploadPBtn() {
+    const QString start = m_settings
+                              ->value(QStringLiteral("SetHeadImagePath"),
+                                      QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
                               .toString();
     const auto& ask = DialogPrompts::instance().openFileName;
-    const QString file = ask ? ask(this, QStringLiteral("上传图片"), start, QStringLiteral("image(*.png *.jpg)")) : QString();
+    const QString file =
+        ask ? ask(this, QStringLiteral("上传图片"), start, QStringLiteral("image(*.png *.jpg)")) : QString();
     if (file.isEmpty())
         return;
     m_crop = new CropImageWidget(450, 450, file, this);
@@ -289,8 +278,7 @@ void SetHeadImageWidget::slotClickedLocalUploadPBtn()
     m_settings->sync();
 }
 
-void SetHeadImageWidget::slotInsSeleteImg(QString imgPath)
-{
+void SetHeadImageWidget::slotInsSeleteImg(QString imgPath) {
     if (m_crop) {
         CropImageWidget* crop = m_crop;
         m_crop = nullptr;
@@ -301,8 +289,7 @@ void SetHeadImageWidget::slotInsSeleteImg(QString imgPath)
         addImage(imgPath, false, QString());
 }
 
-void SetHeadImageWidget::slotClickedDelImgPBtn()
-{
+void SetHeadImageWidget::slotClickedDelImgPBtn() {
     if (m_selected < 0 || m_selected >= m_images.size()) {
         message(QStringLiteral("没有可以删除的头像，赶快上传吧"));
         return;
@@ -346,8 +333,7 @@ void SetHeadImageWidget::slotClickedDelImgPBtn()
     m_delete->start();
 }
 
-void SetHeadImageWidget::removeImage(int index, bool deleteFile)
-{
+void SetHeadImageWidget::removeImage(int index, bool deleteFile) {
     const GridImage gone = m_images.takeAt(index);
     if (m_checked == gone.button)
         m_checked = nullptr;
@@ -375,8 +361,7 @@ void SetHeadImageWidget::removeImage(int index, bool deleteFile)
     select();
 }
 
-void SetHeadImageWidget::slotClickedOkPBtn()
-{
+void SetHeadImageWidget::slotClickedOkPBtn() {
     if (m_selected < 0 || m_selected >= m_images.size()) {
         close();
         return;
@@ -410,18 +395,17 @@ void SetHeadImageWidget::slotClickedOkPBtn()
     m_upload->start();
 }
 
-void SetHeadImageWidget::makeCurrent(const QString& url)
-{
+void SetHeadImageWidget::makeCurrent(const QString& url) {
     m_confirmingUrl = url;
     releaseAction(m_set, this);
     m_set = new ActUserUpdateIco;
     m_set->setIconUrl(url);
-    connect(m_set, &ActUserUpdateIco::sigGetHttpResult, this, &SetHeadImageWidget::slotupdateCurSetImgActCallBack);
+    connect(m_set, &ActUserUpdateIco::sigGetHttpResult, this,
+            &SetHeadImageWidget::slotupdateCurSetImgActCallBack);
     m_set->start();
 }
 
-void SetHeadImageWidget::slotupdateCurSetImgActCallBack(ActUserUpdateIcoRsp actRsp)
-{
+void SetHeadImageWidget::slotupdateCurSetImgActCallBack(ActUserUpdateIcoRsp actRsp) {
     if (m_set) {
         m_set->deleteLater();
         m_set = nullptr;
@@ -438,8 +422,7 @@ void SetHeadImageWidget::slotupdateCurSetImgActCallBack(ActUserUpdateIcoRsp actR
     finish(m_confirming);
 }
 
-void SetHeadImageWidget::slotImgActCallBack(ActUserUploadIcoRsp rsp)
-{
+void SetHeadImageWidget::slotImgActCallBack(ActUserUploadIcoRsp rsp) {
     if (m_upload) {
         m_upload->deleteLater();
         m_upload = nullptr;
@@ -461,8 +444,7 @@ void SetHeadImageWidget::slotImgActCallBack(ActUserUploadIcoRsp rsp)
     download(rsp.url, QString(), false, SLOT(downloadImgActCallBackOnOkPBtn(ActFileDownloadRsp)));
 }
 
-void SetHeadImageWidget::downloadImgActCallBackOnOkPBtn(ActFileDownloadRsp actRsp)
-{
+void SetHeadImageWidget::downloadImgActCallBackOnOkPBtn(ActFileDownloadRsp actRsp) {
     if (actRsp.isCancel)
         return;
     if (!actRsp.isSucceed) {
@@ -474,8 +456,7 @@ void SetHeadImageWidget::downloadImgActCallBackOnOkPBtn(ActFileDownloadRsp actRs
     makeCurrent(m_confirmingUrl);
 }
 
-void SetHeadImageWidget::showAsOwnHead(const QString& url, const QString& path)
-{
+void SetHeadImageWidget::showAsOwnHead(const QString& url, const QString& path) {
     const QString me = getUserId();
     // Where every head lookup looks for the picture of that address, so none downloads it again.
     QString head = UserRecords::iconCachePath(url);
@@ -498,8 +479,7 @@ void SetHeadImageWidget::showAsOwnHead(const QString& url, const QString& path)
         emit hub->sigUserInfoUpdate(me);
 }
 
-void SetHeadImageWidget::finish(const QString& path)
-{
+void SetHeadImageWidget::finish(const QString& path) {
     DBUsers* users = DBManager::instance()->userDb();
     DBUserInfo info;
     if (users && users->getUserById(getUserId(), info)) {

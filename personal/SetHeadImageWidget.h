@@ -101,7 +101,7 @@ private:
     ActUserIcoDel* m_delete = nullptr;
     ActUserUploadIco* m_upload = nullptr;
     ActUserUpdateIco* m_set = nullptr;
-    QString m_confirming; // the path of the image a confirmation was sent for
+    QString m_confirming;    // the path of the image a confirmation was sent for
     QString m_confirmingUrl; // and its address on the server
     QString m_deleting;
     QString m_previewPath;

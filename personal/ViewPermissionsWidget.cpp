@@ -13,9 +13,7 @@
 #include "tools/DialogPrompts.h"
 
 ViewPermissionsWidget::ViewPermissionsWidget(const QString& userId, QWidget* parent)
-    : ComDialog(parent)
-    , m_userId(userId)
-{
+    : ComDialog(parent), m_userId(userId) {
     QWidget* content = centralWidget();
     content->setObjectName(QStringLiteral("ViewPermissionsWidget"));
     auto* v = new QVBoxLayout(content);
@@ -68,8 +66,7 @@ ViewPermissionsWidget::ViewPermissionsWidget(const QString& userId, QWidget* par
 
 ViewPermissionsWidget::~ViewPermissionsWidget() = default;
 
-void ViewPermissionsWidget::initWidget()
-{
+void ViewPermissionsWidget::initWidget() {
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/personalinformation.qss")));
     setMinVisible(false);
     setMaxVisible(false);
@@ -81,27 +78,27 @@ void ViewPermissionsWidget::initWidget()
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void ViewPermissionsWidget::requestAllGroups()
-{
+void ViewPermissionsWidget::requestAllGroups() {
     auto* act = new ActGetAllAuthorGroup;
-    connect(act, &ActGetAllAuthorGroup::sigGetHttpResult, this, &ViewPermissionsWidget::slotSetUserAllPermissionGroupToListWgt);
+    connect(act, &ActGetAllAuthorGroup::sigGetHttpResult, this,
+            &ViewPermissionsWidget::slotSetUserAllPermissionGroupToListWgt);
     act->setAutoDelete(true);
     act->start();
 }
 
-void ViewPermissionsWidget::requestUserAuthorities()
-{
+void ViewPermissionsWidget::requestUserAuthorities() {
     auto* act = new ActAuthUserAuth;
     act->setUserId(m_userId);
-    connect(act, &ActAuthUserAuth::sigGetHttpResult, this, &ViewPermissionsWidget::slotSetUserPermissionToTbWgt);
+    connect(act, &ActAuthUserAuth::sigGetHttpResult, this,
+            &ViewPermissionsWidget::slotSetUserPermissionToTbWgt);
     act->setAutoDelete(true);
     act->start();
 }
 
-void ViewPermissionsWidget::slotSetUserAllPermissionGroupToListWgt(ActGetAllAuthorGroupRsp actRsp)
-{
+void ViewPermissionsWidget::slotSetUserAllPermissionGroupToListWgt(ActGetAllAuthorGroupRsp actRsp) {
     if (!actRsp.isSucced) {
-        DialogPrompts::show(DialogPrompts::CloseBox, nullptr, QStringLiteral("提示"), QStringLiteral("个人权限分组获取失败"));
+        DialogPrompts::show(DialogPrompts::CloseBox, nullptr, QStringLiteral("提示"),
+                            QStringLiteral("个人权限分组获取失败"));
         return;
     }
     m_codes.clear();
@@ -122,10 +119,10 @@ void ViewPermissionsWidget::slotSetUserAllPermissionGroupToListWgt(ActGetAllAuth
     requestUserAuthorities();
 }
 
-void ViewPermissionsWidget::slotSetUserPermissionToTbWgt(ActAuthUserAuthRsp actRsp)
-{
+void ViewPermissionsWidget::slotSetUserPermissionToTbWgt(ActAuthUserAuthRsp actRsp) {
     if (actRsp.header.error != 0) {
-        DialogPrompts::show(DialogPrompts::CloseBox, nullptr, QStringLiteral("提示"), QStringLiteral("个人权限获取失败"));
+        DialogPrompts::show(DialogPrompts::CloseBox, nullptr, QStringLiteral("提示"),
+                            QStringLiteral("个人权限获取失败"));
         return;
     }
     for (int r = 0; r < m_table->rowCount(); ++r) {
@@ -148,8 +145,7 @@ void ViewPermissionsWidget::slotSetUserPermissionToTbWgt(ActAuthUserAuthRsp actR
     }
 }
 
-void ViewPermissionsWidget::closeEvent(QCloseEvent* event)
-{
+void ViewPermissionsWidget::closeEvent(QCloseEvent* event) {
     emit sigCloseWidget();
     ComDialog::closeEvent(event);
 }

@@ -10,8 +10,7 @@
 
 namespace {
 // The Exec value of an entry, without its key; empty when there is none.
-QString execLineOf(const QString& path)
-{
+QString execLineOf(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
@@ -30,8 +29,7 @@ QString execLineOf(const QString& path)
 
 // Quoting of desktop entries: a path with reserved characters is written in
 // double quotes, and inside them '"', '`', '$' and '\' are escaped.
-QString quotedArgument(const QString& arg)
-{
+QString quotedArgument(const QString& arg) {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     bool plain = !arg.isEmpty();
     for (const QChar c : arg)
@@ -52,22 +50,20 @@ QString quotedArgument(const QString& arg)
 }
 } // namespace
 
-QString autoStartEntryPath()
-{
+QString autoStartEntryPath() {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return config + QStringLiteral("/autostart/") + QCoreApplication::applicationName() + QStringLiteral(".desktop");
+    return config + QStringLiteral("/autostart/") + QCoreApplication::applicationName() +
+           QStringLiteral(".desktop");
 }
 
 QString autoStartExec() { return quotedArgument(QCoreApplication::applicationFilePath()); }
 
-bool isAutoStart()
-{
+bool isAutoStart() {
     const QString path = autoStartEntryPath();
     return QFileInfo::exists(path) && execLineOf(path) == autoStartExec();
 }
 
-bool setAutoStart(bool on)
-{
+bool setAutoStart(bool on) {
     const QString path = autoStartEntryPath();
     if (!on)
         return !QFileInfo::exists(path) || QFile::remove(path);

@@ -13,8 +13,7 @@ private:
 };
 } // namespace
 
-Clock* systemClock()
-{
+Clock* systemClock() {
     static SteadyClock clock;
     return &clock;
 }

@@ -28,24 +28,19 @@ const QByteArray kMagic("QVP1");
 
 std::atomic<DataProtection*> g_installedProtection{nullptr};
 
-void setError(QString* error, const QString& text)
-{
+void setError(QString* error, const QString& text) {
     if (error)
         *error = text;
 }
 
-QString errnoText()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
+QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 struct CipherCtxFree {
     void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 
-bool readAll(int fd, char* out, int size)
-{
+bool readAll(int fd, char* out, int size) {
     int got = 0;
     while (got < size) {
         const ssize_t n = ::read(fd, out + got, size_t(size - got));
@@ -58,8 +53,7 @@ bool readAll(int fd, char* out, int size)
     return true;
 }
 
-bool writeAll(int fd, const char* data, int size)
-{
+bool writeAll(int fd, const char* data, int size) {
     int done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, data + done, size_t(size - done));
@@ -76,8 +70,7 @@ enum class KeyRead { Ok, Failed, WrongSize };
 
 // Reads the key only from a regular file of ours. A file that others may read is narrowed to
 // 0600 first: the key is then as private as a new one would be, and what it sealed stays open.
-KeyRead readKeyFile(const QByteArray& path, QByteArray& key, QString* error)
-{
+KeyRead readKeyFile(const QByteArray& path, QByteArray& key, QString* error) {
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         setError(error, QStringLiteral("cannot open the key file: ") + errnoText());
@@ -110,8 +103,7 @@ KeyRead readKeyFile(const QByteArray& path, QByteArray& key, QString* error)
 }
 
 // Keeps a damaged key file for inspection instead of overwriting it.
-bool moveAside(const QString& path, QString* error)
-{
+bool moveAside(const QString& path, QString* error) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = path + QStringLiteral(".damaged-") + stamp;
     for (int n = 2; QFileInfo::exists(aside); ++n)
@@ -125,8 +117,7 @@ bool moveAside(const QString& path, QString* error)
 
 // Writes a new key under a temporary name and links it into place, so a second process racing
 // with this one either wins or reads the winner's complete key, never half a file.
-bool createKeyFile(const QByteArray& path, QString* error)
-{
+bool createKeyFile(const QByteArray& path, QString* error) {
     QByteArray key(kKeySize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeySize) != 1) {
         setError(error, QStringLiteral("no random source for the key"));
@@ -138,7 +129,8 @@ bool createKeyFile(const QByteArray& path, QString* error)
         setError(error, QStringLiteral("cannot create the key file: ") + errnoText());
         return false;
     }
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, key.constData(), kKeySize) && ::fsync(fd) == 0;
+    bool ok =
+        ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, key.constData(), kKeySize) && ::fsync(fd) == 0;
     ::close(fd);
     if (ok && ::link(tmpl.constData(), path.constData()) != 0 && errno != EEXIST) {
         setError(error, QStringLiteral("cannot create the key file: ") + errnoText());
@@ -154,36 +146,31 @@ bool createKeyFile(const QByteArray& path, QString* error)
 
 DataProtection::~DataProtection() = default;
 
-DataProtection* DataProtection::instance()
-{
+DataProtection* DataProtection::instance() {
     if (DataProtection* p = g_installedProtection.load())
         return p;
     static LinuxDataProtection defaultProtection;
     return &defaultProtection;
 }
 
-DataProtection* DataProtection::install(DataProtection* protection)
-{
+DataProtection* DataProtection::install(DataProtection* protection) {
     return g_installedProtection.exchange(protection);
 }
 
 LinuxDataProtection::LinuxDataProtection(const QString& keyFilePath) : m_keyFile(keyFilePath) {}
 
-QString LinuxDataProtection::defaultKeyFilePath()
-{
+QString LinuxDataProtection::defaultKeyFilePath() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.config");
     return base + QStringLiteral("/QuorVane/protect.key");
 }
 
-bool LinuxDataProtection::looksLikeBlob(const QByteArray& blob)
-{
+bool LinuxDataProtection::looksLikeBlob(const QByteArray& blob) {
     return blob.size() >= kMagic.size() + kNonceSize + kTagSize && blob.startsWith(kMagic);
 }
 
-bool LinuxDataProtection::loadKey(QString* error)
-{
+bool LinuxDataProtection::loadKey(QString* error) {
     if (!m_key.isEmpty())
         return true;
     if (m_keyFile.isEmpty()) {
@@ -215,16 +202,14 @@ bool LinuxDataProtection::loadKey(QString* error)
     return true;
 }
 
-bool LinuxDataProtection::takeKeyReplaced()
-{
+bool LinuxDataProtection::takeKeyReplaced() {
     QMutexLocker locker(&m_mutex);
     const bool replaced = m_keyReplaced;
     m_keyReplaced = false;
     return replaced;
 }
 
-bool LinuxDataProtection::protect(const QByteArray& secret, QByteArray& blob, QString* error)
-{
+bool LinuxDataProtection::protect(const QByteArray& secret, QByteArray& blob, QString* error) {
     QMutexLocker locker(&m_mutex);
     if (!loadKey(error))
         return false;
@@ -239,18 +224,21 @@ bool LinuxDataProtection::protect(const QByteArray& secret, QByteArray& blob, QS
     int len = 0;
     int total = 0;
     const auto* key = reinterpret_cast<const unsigned char*>(m_key.constData());
-    bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-              EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key,
-                                 reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
-              EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic.constData()),
-                                kMagic.size()) == 1;
+    bool ok =
+        ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key,
+                           reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), nullptr, &len,
+                          reinterpret_cast<const unsigned char*>(kMagic.constData()), kMagic.size()) == 1;
     if (ok && !secret.isEmpty()) {
-        ok = EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &len,
-                               reinterpret_cast<const unsigned char*>(secret.constData()), secret.size()) == 1;
+        ok =
+            EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &len,
+                              reinterpret_cast<const unsigned char*>(secret.constData()), secret.size()) == 1;
         total = len;
     }
-    ok = ok && EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()) + total, &len) == 1;
+    ok = ok &&
+         EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()) + total, &len) == 1;
     total += len;
     ok = ok && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) == 1;
     if (!ok) {
@@ -262,8 +250,7 @@ bool LinuxDataProtection::protect(const QByteArray& secret, QByteArray& blob, QS
     return true;
 }
 
-bool LinuxDataProtection::unprotect(const QByteArray& blob, QByteArray& secret, QString* error)
-{
+bool LinuxDataProtection::unprotect(const QByteArray& blob, QByteArray& secret, QString* error) {
     if (!looksLikeBlob(blob)) {
         setError(error, QStringLiteral("not a protected value"));
         return false;
@@ -272,27 +259,31 @@ bool LinuxDataProtection::unprotect(const QByteArray& blob, QByteArray& secret, 
     if (!loadKey(error))
         return false;
     const QByteArray nonce = blob.mid(kMagic.size(), kNonceSize);
-    const QByteArray cipher = blob.mid(kMagic.size() + kNonceSize, blob.size() - kMagic.size() - kNonceSize - kTagSize);
+    const QByteArray cipher =
+        blob.mid(kMagic.size() + kNonceSize, blob.size() - kMagic.size() - kNonceSize - kTagSize);
     QByteArray tag = blob.right(kTagSize);
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     QByteArray plain(cipher.size() + 16, '\0');
     int len = 0;
     int total = 0;
     const auto* key = reinterpret_cast<const unsigned char*>(m_key.constData());
-    bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-              EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key,
-                                 reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
-              EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic.constData()),
-                                kMagic.size()) == 1;
+    bool ok =
+        ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key,
+                           reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
+        EVP_DecryptUpdate(ctx.get(), nullptr, &len,
+                          reinterpret_cast<const unsigned char*>(kMagic.constData()), kMagic.size()) == 1;
     if (ok && !cipher.isEmpty()) {
-        ok = EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &len,
-                               reinterpret_cast<const unsigned char*>(cipher.constData()), cipher.size()) == 1;
+        ok =
+            EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &len,
+                              reinterpret_cast<const unsigned char*>(cipher.constData()), cipher.size()) == 1;
         total = len;
     }
     ok = ok && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1;
     // The tag check happens here: a changed byte anywhere, or another key, ends in failure.
-    ok = ok && EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()) + total, &len) == 1;
+    ok = ok &&
+         EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()) + total, &len) == 1;
     if (!ok) {
         setError(error, QStringLiteral("the protected value is damaged or was made under another key"));
         return false;
@@ -303,8 +294,7 @@ bool LinuxDataProtection::unprotect(const QByteArray& blob, QByteArray& secret, 
     return true;
 }
 
-bool FakeDataProtection::protect(const QByteArray& secret, QByteArray& blob, QString* error)
-{
+bool FakeDataProtection::protect(const QByteArray& secret, QByteArray& blob, QString* error) {
     ++protectCalls;
     if (!available) {
         setError(error, QStringLiteral("protection unavailable"));
@@ -317,8 +307,7 @@ bool FakeDataProtection::protect(const QByteArray& secret, QByteArray& blob, QSt
     return true;
 }
 
-bool FakeDataProtection::unprotect(const QByteArray& blob, QByteArray& secret, QString* error)
-{
+bool FakeDataProtection::unprotect(const QByteArray& blob, QByteArray& secret, QString* error) {
     if (!available || !blob.startsWith("FAKE:")) {
         setError(error, QStringLiteral("cannot unprotect"));
         return false;

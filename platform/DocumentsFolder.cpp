@@ -3,8 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-QString platformDocumentsFolder()
-{
+QString platformDocumentsFolder() {
     QString p = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (p.isEmpty())
         p = QDir::homePath() + QStringLiteral("/Documents");

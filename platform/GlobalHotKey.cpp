@@ -14,8 +14,7 @@
 namespace {
 
 // The id counter behind addAtom: ids are handed out once per name, for the life of the process.
-int atomFor(const QString& name)
-{
+int atomFor(const QString& name) {
     static QHash<QString, int> ids;
     static int next = 0xC000;
     auto it = ids.find(name);
@@ -35,15 +34,13 @@ public:
 #ifdef QV_HAVE_XCB_KEYS
 class X11HotKey : public GlobalHotKey, public QAbstractNativeEventFilter {
 public:
-    X11HotKey()
-    {
+    X11HotKey() {
         m_conn = QX11Info::connection();
         m_root = QX11Info::appRootWindow();
         m_symbols = xcb_key_symbols_alloc(m_conn);
         qApp->installNativeEventFilter(this);
     }
-    ~X11HotKey() override
-    {
+    ~X11HotKey() override {
         if (qApp)
             qApp->removeNativeEventFilter(this);
         for (int id : m_grabs.keys())
@@ -54,8 +51,7 @@ public:
     int addAtom(const QString& name) override { return atomFor(name); }
     bool isAvailable() const override { return true; }
 
-    bool registerKey(int id, unsigned mods, int qtKey) override
-    {
+    bool registerKey(int id, unsigned mods, int qtKey) override {
         unregisterKey(id);
         const unsigned sym = keysymForQtKey(qtKey);
         if (!sym)
@@ -103,8 +99,7 @@ public:
         return true;
     }
 
-    void unregisterKey(int id) override
-    {
+    void unregisterKey(int id) override {
         auto it = m_grabs.find(id);
         if (it == m_grabs.end())
             return;
@@ -114,8 +109,7 @@ public:
         m_grabs.erase(it);
     }
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override
-    {
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override {
         if (eventType != "xcb_generic_event_t")
             return false;
         auto* ev = static_cast<xcb_generic_event_t*>(message);
@@ -137,8 +131,7 @@ private:
         xcb_keycode_t code;
         uint16_t mask;
     };
-    static QList<uint16_t> lockVariants()
-    {
+    static QList<uint16_t> lockVariants() {
         return {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, uint16_t(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)};
     }
 
@@ -151,8 +144,7 @@ private:
 
 GlobalHotKey* g_installedHotKey = nullptr;
 
-GlobalHotKey* defaultHotKey()
-{
+GlobalHotKey* defaultHotKey() {
 #ifdef QV_HAVE_XCB_KEYS
     if (QX11Info::isPlatformX11()) {
         static X11HotKey* x11 = new X11HotKey;
@@ -169,8 +161,7 @@ GlobalHotKey* globalHotKey() { return g_installedHotKey ? g_installedHotKey : de
 
 void setGlobalHotKey(GlobalHotKey* hotKey) { g_installedHotKey = hotKey; }
 
-unsigned keysymForQtKey(int qtKey)
-{
+unsigned keysymForQtKey(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return unsigned(qtKey - Qt::Key_A + 'a');
     if (qtKey >= 0x20 && qtKey <= 0xff)
@@ -178,10 +169,11 @@ unsigned keysymForQtKey(int qtKey)
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F35)
         return 0xffbe + unsigned(qtKey - Qt::Key_F1);
     static const QHash<int, unsigned> specials{
-        {Qt::Key_Escape, 0xff1b}, {Qt::Key_Tab, 0xff09},    {Qt::Key_Backspace, 0xff08}, {Qt::Key_Return, 0xff0d},
-        {Qt::Key_Enter, 0xff8d},  {Qt::Key_Insert, 0xff63}, {Qt::Key_Delete, 0xffff},    {Qt::Key_Pause, 0xff13},
-        {Qt::Key_Print, 0xff61},  {Qt::Key_Home, 0xff50},   {Qt::Key_End, 0xff57},       {Qt::Key_Left, 0xff51},
-        {Qt::Key_Up, 0xff52},     {Qt::Key_Right, 0xff53},  {Qt::Key_Down, 0xff54},      {Qt::Key_PageUp, 0xff55},
-        {Qt::Key_PageDown, 0xff56}};
+        {Qt::Key_Escape, 0xff1b}, {Qt::Key_Tab, 0xff09},     {Qt::Key_Backspace, 0xff08},
+        {Qt::Key_Return, 0xff0d}, {Qt::Key_Enter, 0xff8d},   {Qt::Key_Insert, 0xff63},
+        {Qt::Key_Delete, 0xffff}, {Qt::Key_Pause, 0xff13},   {Qt::Key_Print, 0xff61},
+        {Qt::Key_Home, 0xff50},   {Qt::Key_End, 0xff57},     {Qt::Key_Left, 0xff51},
+        {Qt::Key_Up, 0xff52},     {Qt::Key_Right, 0xff53},   {Qt::Key_Down, 0xff54},
+        {Qt::Key_PageUp, 0xff55}, {Qt::Key_PageDown, 0xff56}};
     return specials.value(qtKey, 0);
 }

@@ -9,19 +9,13 @@
 #include <X11/extensions/scrnsaver.h>
 #endif
 
-AppInputIdleSource::AppInputIdleSource(Clock* clock)
-    : m_clock(clock)
-    , m_lastInput(clock->nowMs())
-{
-}
+AppInputIdleSource::AppInputIdleSource(Clock* clock) : m_clock(clock), m_lastInput(clock->nowMs()) {}
 
 qint64 AppInputIdleSource::idleMillis() { return qMax<qint64>(0, m_clock->nowMs() - m_lastInput); }
 
 void AppInputIdleSource::noteInput() { m_lastInput = m_clock->nowMs(); }
 
-DesktopIdleSource::DesktopIdleSource()
-    : m_fallback(systemClock())
-{
+DesktopIdleSource::DesktopIdleSource() : m_fallback(systemClock()) {
 #ifdef QV_HAVE_XSS
     // Only the xcb platform has an X server behind it; offscreen runs must not pick up a
     // DISPLAY left in the environment.
@@ -40,8 +34,7 @@ DesktopIdleSource::DesktopIdleSource()
 #endif
 }
 
-DesktopIdleSource::~DesktopIdleSource()
-{
+DesktopIdleSource::~DesktopIdleSource() {
 #ifdef QV_HAVE_XSS
     if (m_info)
         XFree(m_info);
@@ -50,8 +43,7 @@ DesktopIdleSource::~DesktopIdleSource()
 #endif
 }
 
-qint64 DesktopIdleSource::idleMillis()
-{
+qint64 DesktopIdleSource::idleMillis() {
 #ifdef QV_HAVE_XSS
     if (m_display && m_info) {
         Display* dpy = static_cast<Display*>(m_display);

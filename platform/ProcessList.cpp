@@ -7,21 +7,16 @@ namespace {
 const ProcessList* g_installedProcessList = nullptr;
 }
 
-const ProcessList& ProcessList::current()
-{
+const ProcessList& ProcessList::current() {
     static const ProcProcessList system;
     return g_installedProcessList ? *g_installedProcessList : system;
 }
 
 void ProcessList::install(const ProcessList* list) { g_installedProcessList = list; }
 
-ProcProcessList::ProcProcessList(const QString& procRoot)
-    : m_procRoot(procRoot)
-{
-}
+ProcProcessList::ProcProcessList(const QString& procRoot) : m_procRoot(procRoot) {}
 
-QList<qint64> ProcProcessList::processIdsOf(const QString& programName) const
-{
+QList<qint64> ProcProcessList::processIdsOf(const QString& programName) const {
     QList<qint64> ids;
     const QStringList entries = QDir(m_procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
@@ -30,7 +25,8 @@ QList<qint64> ProcProcessList::processIdsOf(const QString& programName) const
         if (!ok || pid <= 0)
             continue;
         // Processes of other users have unreadable links; they are never our clients.
-        const QString target = QFileInfo(m_procRoot + QLatin1Char('/') + entry + QStringLiteral("/exe")).symLinkTarget();
+        const QString target =
+            QFileInfo(m_procRoot + QLatin1Char('/') + entry + QStringLiteral("/exe")).symLinkTarget();
         if (target.isEmpty())
             continue;
         QString name = QFileInfo(target).fileName();

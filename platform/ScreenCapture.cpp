@@ -1,10 +1,10 @@
 #include "platform/ScreenCapture.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
-#include <QCursor>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTimer>
@@ -31,8 +31,7 @@ ScreenCapture* g_installed = nullptr;
 QScreen* primary() { return QGuiApplication::primaryScreen(); }
 
 // The primary screen cut out of a grab of the whole desktop.
-QPixmap cutToPrimary(const QPixmap& desktop, QScreen* screen)
-{
+QPixmap cutToPrimary(const QPixmap& desktop, QScreen* screen) {
     if (desktop.isNull() || !screen)
         return QPixmap();
     const qreal ratio = screen->devicePixelRatio();
@@ -47,8 +46,7 @@ QPixmap cutToPrimary(const QPixmap& desktop, QScreen* screen)
 
 class NoWindowCapture : public ScreenCapture {
 public:
-    QPixmap grabDesktop() override
-    {
+    QPixmap grabDesktop() override {
         QScreen* s = primary();
         return s ? cutToPrimary(s->grabWindow(0), s) : QPixmap();
     }
@@ -60,18 +58,14 @@ public:
 #ifdef QV_HAVE_XCB_KEYS
 class X11Capture : public NoWindowCapture {
 public:
-    X11Capture()
-        : m_conn(QX11Info::connection())
-        , m_root(QX11Info::appRootWindow())
-    {
+    X11Capture() : m_conn(QX11Info::connection()), m_root(QX11Info::appRootWindow()) {
         m_stacking = atom("_NET_CLIENT_LIST_STACKING");
         m_extents = atom("_NET_FRAME_EXTENTS");
     }
 
     bool findsWindows() const override { return m_conn != nullptr; }
 
-    QRect windowAt(const QPoint& globalPos, quintptr skip) override
-    {
+    QRect windowAt(const QPoint& globalPos, quintptr skip) override {
         if (!m_conn)
             return QRect();
         QScreen* s = primary();
@@ -97,11 +91,14 @@ public:
         QRect found;
         bool done = false;
         for (int i = windows.size() - 1; i >= 0; --i) {
-            xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(m_conn, attributes.at(i), nullptr);
+            xcb_get_window_attributes_reply_t* a =
+                xcb_get_window_attributes_reply(m_conn, attributes.at(i), nullptr);
             xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(m_conn, geometries.at(i), nullptr);
-            xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(m_conn, origins.at(i), nullptr);
+            xcb_translate_coordinates_reply_t* t =
+                xcb_translate_coordinates_reply(m_conn, origins.at(i), nullptr);
             xcb_get_property_reply_t* e = xcb_get_property_reply(m_conn, extents.at(i), nullptr);
-            const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+            const bool viewable =
+                a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
             if (!done && viewable && g && t) {
                 const QRect client(t->dst_x, t->dst_y, g->width, g->height);
                 QRect frame = client;
@@ -111,9 +108,10 @@ public:
                 }
                 if (frame.contains(p)) {
                     const QRect hit = client.contains(p) ? client : frame;
-                    found = QRect(QPoint(int(std::floor(hit.left() / ratio)), int(std::floor(hit.top() / ratio))),
-                                  QPoint(int(std::ceil((hit.right() + 1) / ratio)) - 1,
-                                         int(std::ceil((hit.bottom() + 1) / ratio)) - 1));
+                    found =
+                        QRect(QPoint(int(std::floor(hit.left() / ratio)), int(std::floor(hit.top() / ratio))),
+                              QPoint(int(std::ceil((hit.right() + 1) / ratio)) - 1,
+                                     int(std::ceil((hit.bottom() + 1) / ratio)) - 1));
                     done = true;
                 }
             }
@@ -126,8 +124,7 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char* name) const
-    {
+    xcb_atom_t atom(const char* name) const {
         if (!m_conn)
             return XCB_ATOM_NONE;
         xcb_intern_atom_reply_t* r =
@@ -137,8 +134,7 @@ private:
         return a;
     }
 
-    QVector<xcb_window_t> clientStacking() const
-    {
+    QVector<xcb_window_t> clientStacking() const {
         QVector<xcb_window_t> out;
         if (m_stacking == XCB_ATOM_NONE)
             return out;
@@ -155,8 +151,7 @@ private:
         return out;
     }
 
-    QVector<xcb_window_t> rootChildren() const
-    {
+    QVector<xcb_window_t> rootChildren() const {
         QVector<xcb_window_t> out;
         xcb_query_tree_reply_t* r = xcb_query_tree_reply(m_conn, xcb_query_tree(m_conn, m_root), nullptr);
         if (r) {
@@ -182,8 +177,7 @@ private:
 class PortalCapture : public QObject, public NoWindowCapture {
     Q_OBJECT
 public:
-    QPixmap grabDesktop() override
-    {
+    QPixmap grabDesktop() override {
         m_problem.clear();
         m_uri.clear();
         QDBusConnection bus = QDBusConnection::sessionBus();
@@ -195,16 +189,17 @@ public:
             QStringLiteral("qv%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         QString sender = bus.baseService().mid(1);
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-        const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+        const QString request =
+            QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
         bus.connect(QStringLiteral("org.freedesktop.portal.Desktop"), request,
                     QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"), this,
                     SLOT(onResponse(uint, QVariantMap)));
         QDBusInterface portal(QStringLiteral("org.freedesktop.portal.Desktop"),
                               QStringLiteral("/org/freedesktop/portal/desktop"),
                               QStringLiteral("org.freedesktop.portal.Screenshot"), bus);
-        const QDBusReply<QDBusObjectPath> asked =
-            portal.call(QStringLiteral("Screenshot"), QString(),
-                        QVariantMap{{QStringLiteral("handle_token"), token}, {QStringLiteral("interactive"), false}});
+        const QDBusReply<QDBusObjectPath> asked = portal.call(
+            QStringLiteral("Screenshot"), QString(),
+            QVariantMap{{QStringLiteral("handle_token"), token}, {QStringLiteral("interactive"), false}});
         if (!asked.isValid()) {
             bus.disconnect(QStringLiteral("org.freedesktop.portal.Desktop"), request,
                            QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"), this,
@@ -239,8 +234,7 @@ public:
     QString problem() const override { return m_problem; }
 
 private slots:
-    void onResponse(uint response, const QVariantMap& results)
-    {
+    void onResponse(uint response, const QVariantMap& results) {
         m_answered = true;
         if (response == 0)
             m_uri = results.value(QStringLiteral("uri")).toString();
@@ -249,7 +243,9 @@ private slots:
     }
 
 private:
-    static QString noPortal() { return QStringLiteral("截图需要 X11 桌面或桌面门户（xdg-desktop-portal）。"); }
+    static QString noPortal() {
+        return QStringLiteral("截图需要 X11 桌面或桌面门户（xdg-desktop-portal）。");
+    }
 
     QEventLoop* m_loop = nullptr;
     QString m_uri;
@@ -258,8 +254,7 @@ private:
 };
 #endif
 
-ScreenCapture* sessionCapture()
-{
+ScreenCapture* sessionCapture() {
     static ScreenCapture* capture = []() -> ScreenCapture* {
         const QString platform = QGuiApplication::platformName();
 #ifdef QV_HAVE_XCB_KEYS
@@ -280,15 +275,13 @@ ScreenCapture::~ScreenCapture() = default;
 
 ScreenCapture* ScreenCapture::instance() { return g_installed ? g_installed : sessionCapture(); }
 
-ScreenCapture* ScreenCapture::install(ScreenCapture* capture)
-{
+ScreenCapture* ScreenCapture::install(ScreenCapture* capture) {
     ScreenCapture* previous = g_installed;
     g_installed = capture;
     return previous;
 }
 
-QRect deviceRect(const QRect& logical, qreal ratio)
-{
+QRect deviceRect(const QRect& logical, qreal ratio) {
     if (ratio == 1.0)
         return logical;
     const int left = int(std::floor(logical.left() * ratio));

@@ -42,8 +42,7 @@ QRect deviceRect(const QRect& logical, qreal ratio);
 // Installs a capture for the length of a scope and puts the previous one back.
 class ScopedScreenCapture {
 public:
-    explicit ScopedScreenCapture(ScreenCapture* capture)
-        : m_previous(ScreenCapture::install(capture)) {}
+    explicit ScopedScreenCapture(ScreenCapture* capture) : m_previous(ScreenCapture::install(capture)) {}
     ~ScopedScreenCapture() { ScreenCapture::install(m_previous); }
     ScopedScreenCapture(const ScopedScreenCapture&) = delete;
     ScopedScreenCapture& operator=(const ScopedScreenCapture&) = delete;

@@ -31,8 +31,7 @@ public:
 // A screen of a chosen size for tests; records where the pointer was put.
 class FakeScreenGeometry : public ScreenGeometry {
 public:
-    explicit FakeScreenGeometry(const QRect& available = QRect(0, 0, 1366, 728))
-        : m_available(available) {}
+    explicit FakeScreenGeometry(const QRect& available = QRect(0, 0, 1366, 728)) : m_available(available) {}
     QRect availableGeometry() const override { return m_available; }
     QPoint cursorPos() const override { return m_cursor; }
     void setCursorPos(const QPoint& globalPos) override {
@@ -48,8 +47,7 @@ public:
 // Installs a geometry for the length of a scope and puts the previous one back.
 class ScopedScreenGeometry {
 public:
-    explicit ScopedScreenGeometry(ScreenGeometry* geometry)
-        : m_previous(ScreenGeometry::install(geometry)) {}
+    explicit ScopedScreenGeometry(ScreenGeometry* geometry) : m_previous(ScreenGeometry::install(geometry)) {}
     ~ScopedScreenGeometry() { ScreenGeometry::install(m_previous); }
     ScopedScreenGeometry(const ScopedScreenGeometry&) = delete;
     ScopedScreenGeometry& operator=(const ScopedScreenGeometry&) = delete;

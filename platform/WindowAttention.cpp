@@ -9,8 +9,7 @@ namespace {
 
 class LinuxWindowAttention : public WindowAttention {
 public:
-    void flash(QWidget* window, int intervalMs, int count) override
-    {
+    void flash(QWidget* window, int intervalMs, int count) override {
         if (!window)
             return;
         // The window manager decides how an urgent window looks; only the duration is ours.
@@ -18,8 +17,7 @@ public:
         m_flashing = window;
     }
 
-    void stop(QWidget* window) override
-    {
+    void stop(QWidget* window) override {
         // Qt has no call to clear the hint; a 1 ms alert ends it at once. Only a window we
         // flashed is touched, so a quiet window never blinks from a stop.
         if (!window || m_flashing != window)
@@ -28,8 +26,7 @@ public:
         m_flashing = nullptr;
     }
 
-    int caretBlinkMs() const override
-    {
+    int caretBlinkMs() const override {
         // Qt gives the whole on+off cycle; the pacing uses one half of it.
         const int cycle = QGuiApplication::styleHints()->cursorFlashTime();
         return cycle > 0 ? cycle / 2 : 0;
@@ -43,8 +40,7 @@ WindowAttention* g_installedAttention = nullptr;
 
 } // namespace
 
-WindowAttention* windowAttention()
-{
+WindowAttention* windowAttention() {
     static LinuxWindowAttention defaultForm;
     return g_installedAttention ? g_installedAttention : &defaultForm;
 }

@@ -11,14 +11,12 @@ ActAdvice::ActAdvice() { setTimeout(PostReplies::kTimeoutMs); }
 // The service files feedback by the same platform as every other request's "plat" names.
 QString ActAdvice::platformName() { return QStringLiteral("windows"); }
 
-void ActAdvice::setContent(const QString& text)
-{
+void ActAdvice::setContent(const QString& text) {
     qvLog()->print(3, "[Action] ActAdvice startAsync");
     m_content = text;
 }
 
-bool ActAdvice::startAsync()
-{
+bool ActAdvice::startAsync() {
     ParamList params;
     appendCommonParams(params);
     if (!m_content.isEmpty())
@@ -31,8 +29,7 @@ bool ActAdvice::startAsync()
     return true;
 }
 
-void ActAdvice::handleResult()
-{
+void ActAdvice::handleResult() {
     if (m_cancelled)
         return;
     ActAdviceRsp rsp;

@@ -16,8 +16,7 @@ ActGetAppInfoList::ActGetAppInfoList() { setTimeout(PostReplies::kTimeoutMs); }
 
 QString ActGetAppInfoList::defaultIcon() { return QStringLiteral(":/defaultHeadImg/appnotice.png"); }
 
-QString ActGetAppInfoList::iconFileFor(const QString& url)
-{
+QString ActGetAppInfoList::iconFileFor(const QString& url) {
     if (!url.startsWith(QLatin1String("http")))
         return QString();
     const QString suffix = PostReplies::iconSuffix(url);
@@ -29,8 +28,7 @@ QString ActGetAppInfoList::iconFileFor(const QString& url)
     return dir + md5Hex(url) + QLatin1Char('.') + suffix;
 }
 
-void ActGetAppInfoList::resolveIcon(AppInfo& app)
-{
+void ActGetAppInfoList::resolveIcon(AppInfo& app) {
     const QString path = iconFileFor(app.ico);
     if (!path.isEmpty() && QFile::exists(path)) {
         app.iconPath = path;
@@ -41,8 +39,7 @@ void ActGetAppInfoList::resolveIcon(AppInfo& app)
         Downloader::instance()->addOAAppIcon(app.appId, app.ico, path);
 }
 
-QList<AppInfo> ActGetAppInfoList::appsToShow(const ActGetAppInfoListRsp& rsp)
-{
+QList<AppInfo> ActGetAppInfoList::appsToShow(const ActGetAppInfoListRsp& rsp) {
     if (rsp.isSucced)
         return rsp.list;
     ActGetAppInfoListRsp stored;
@@ -56,8 +53,7 @@ QList<AppInfo> ActGetAppInfoList::appsToShow(const ActGetAppInfoListRsp& rsp)
     return stored.list;
 }
 
-bool ActGetAppInfoList::startAsync()
-{
+bool ActGetAppInfoList::startAsync() {
     ParamList params;
     appendCommonParams(params);
     params.append({QStringLiteral("uuid"), apiUserId()});
@@ -67,8 +63,7 @@ bool ActGetAppInfoList::startAsync()
     return true;
 }
 
-void ActGetAppInfoList::handleResult()
-{
+void ActGetAppInfoList::handleResult() {
     if (m_cancelled) {
         qvLog()->print(3, "[Action] ActGetAppInfoList httpFinished cancled");
         return;

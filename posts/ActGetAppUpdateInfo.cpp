@@ -6,16 +6,14 @@
 
 ActGetAppUpdateInfo::ActGetAppUpdateInfo() { setTimeout(PostReplies::kTimeoutMs); }
 
-bool ActGetAppUpdateInfo::startAsync()
-{
+bool ActGetAppUpdateInfo::startAsync() {
     ParamList params;
     appendCommonParams(params);
     m_http.getForm(apiUrls().appCheckUpgrade, params);
     return true;
 }
 
-void ActGetAppUpdateInfo::handleResult()
-{
+void ActGetAppUpdateInfo::handleResult() {
     if (m_cancelled)
         return;
     ActGetAppUpdateInfoRsp rsp;
@@ -23,7 +21,7 @@ void ActGetAppUpdateInfo::handleResult()
         PostReplies::setTransportFailure(rsp, m_http.errorCode(), m_http.errorString());
     else
         PostReplies::readAppUpdate(m_replyData, rsp);
-    qvLog()->print(3, "[Action] ActGetAppUpdateInfo httpFinished error=%d msg=%s errorNo=%d innerMsg=%s", rsp.error,
-                   rsp.msg.toUtf8().constData(), rsp.errorNo, rsp.innerMsg.toUtf8().constData());
+    qvLog()->print(3, "[Action] ActGetAppUpdateInfo httpFinished error=%d msg=%s errorNo=%d innerMsg=%s",
+                   rsp.error, rsp.msg.toUtf8().constData(), rsp.errorNo, rsp.innerMsg.toUtf8().constData());
     emit sigGetHttpResult(rsp);
 }

@@ -6,8 +6,7 @@
 
 ActGetNotice::ActGetNotice() { setTimeout(PostReplies::kTimeoutMs); }
 
-bool ActGetNotice::startAsync()
-{
+bool ActGetNotice::startAsync() {
     ParamList params;
     appendCommonParams(params);
     qvLog()->print(3, "[Action] ActHrGetNotice startAsync");
@@ -18,8 +17,7 @@ bool ActGetNotice::startAsync()
     return true;
 }
 
-void ActGetNotice::handleResult()
-{
+void ActGetNotice::handleResult() {
     if (m_cancelled) {
         qvLog()->print(3, "[Action] ActHrGetNotice httpFinished cancled");
         return;

@@ -8,28 +8,25 @@
 
 ActGetProjectDetail::ActGetProjectDetail() { setTimeout(PostReplies::kTimeoutMs); }
 
-bool ActGetProjectDetail::startWithId(const QString& projectId)
-{
+bool ActGetProjectDetail::startWithId(const QString& projectId) {
     m_projectId = projectId;
     return start();
 }
 
-QString ActGetProjectDetail::urlFor(const QString& projectId)
-{
+QString ActGetProjectDetail::urlFor(const QString& projectId) {
     return apiUrls().projectDetail.arg(QString::fromLatin1(QUrl::toPercentEncoding(projectId)));
 }
 
-bool ActGetProjectDetail::startAsync()
-{
+bool ActGetProjectDetail::startAsync() {
     ParamList params;
     appendCommonParams(params);
-    qvLog()->print(3, "[Action] ActGetProjectDetail startAsync projectid = %s", m_projectId.toUtf8().constData());
+    qvLog()->print(3, "[Action] ActGetProjectDetail startAsync projectid = %s",
+                   m_projectId.toUtf8().constData());
     m_http.getForm(urlFor(m_projectId), params);
     return true;
 }
 
-void ActGetProjectDetail::handleResult()
-{
+void ActGetProjectDetail::handleResult() {
     if (m_cancelled) {
         qvLog()->print(3, "[Action] ActGetProjectDetail httpFinished cancled");
         return;

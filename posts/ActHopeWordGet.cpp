@@ -6,14 +6,9 @@
 
 ActHopeWordGet::ActHopeWordGet() { setTimeout(PostReplies::kTimeoutMs); }
 
-ActHopeWordGet::ActHopeWordGet(int count)
-    : m_count(count)
-{
-    setTimeout(PostReplies::kTimeoutMs);
-}
+ActHopeWordGet::ActHopeWordGet(int count) : m_count(count) { setTimeout(PostReplies::kTimeoutMs); }
 
-bool ActHopeWordGet::startAsync()
-{
+bool ActHopeWordGet::startAsync() {
     qvLog()->print(3, "[Action] ActHopeWordGet startAsync count=%d", m_count);
     ParamList params;
     appendCommonParams(params);
@@ -21,8 +16,7 @@ bool ActHopeWordGet::startAsync()
     return true;
 }
 
-void ActHopeWordGet::handleResult()
-{
+void ActHopeWordGet::handleResult() {
     if (m_cancelled)
         return;
     ActHopeWordGetRsp rsp;
@@ -30,7 +24,7 @@ void ActHopeWordGet::handleResult()
         PostReplies::setTransportFailure(rsp, m_http.errorCode(), m_http.errorString());
     else
         PostReplies::readHopeList(m_replyData, rsp);
-    qvLog()->print(3, "[Action] ActHopeWordGet httpFinished error=%d msg=%s errorNo=%d innerMsg=%s", rsp.error,
-                   rsp.msg.toUtf8().constData(), rsp.errorNo, rsp.innerMsg.toUtf8().constData());
+    qvLog()->print(3, "[Action] ActHopeWordGet httpFinished error=%d msg=%s errorNo=%d innerMsg=%s",
+                   rsp.error, rsp.msg.toUtf8().constData(), rsp.errorNo, rsp.innerMsg.toUtf8().constData());
     emit sigGetHttpResult(rsp);
 }

@@ -6,8 +6,7 @@
 
 ActHopewordNew::ActHopewordNew() { setTimeout(PostReplies::kTimeoutMs); }
 
-bool ActHopewordNew::startNew(const QString& content, const QString& speakerName, const QString& jobName)
-{
+bool ActHopewordNew::startNew(const QString& content, const QString& speakerName, const QString& jobName) {
     qvLog()->print(3, "[Action] ActHopewordNew startAsync");
     m_content = content;
     m_speakerName = speakerName;
@@ -15,8 +14,7 @@ bool ActHopewordNew::startNew(const QString& content, const QString& speakerName
     return start();
 }
 
-bool ActHopewordNew::startAsync()
-{
+bool ActHopewordNew::startAsync() {
     ParamList params;
     appendCommonParams(params);
     params.append({QStringLiteral("content"), m_content});
@@ -27,8 +25,7 @@ bool ActHopewordNew::startAsync()
     return true;
 }
 
-void ActHopewordNew::handleResult()
-{
+void ActHopewordNew::handleResult() {
     if (m_cancelled)
         return;
     ActHopewordNewRsp rsp;
@@ -36,7 +33,7 @@ void ActHopewordNew::handleResult()
         PostReplies::setTransportFailure(rsp, m_http.errorCode(), m_http.errorString());
     else
         PostReplies::readHopeNew(m_replyData, rsp);
-    qvLog()->print(3, "[Action] ActHopewordNew httpFinished error=%d msg=%s errorNo=%d innerMsg=%s", rsp.error,
-                   rsp.msg.toUtf8().constData(), rsp.errorNo, rsp.innerMsg.toUtf8().constData());
+    qvLog()->print(3, "[Action] ActHopewordNew httpFinished error=%d msg=%s errorNo=%d innerMsg=%s",
+                   rsp.error, rsp.msg.toUtf8().constData(), rsp.errorNo, rsp.innerMsg.toUtf8().constData());
     emit sigGetHttpResult(rsp);
 }

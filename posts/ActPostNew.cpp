@@ -6,18 +6,18 @@
 
 ActPostNew::ActPostNew() { setTimeout(PostReplies::kTimeoutMs); }
 
-bool ActPostNew::start(const ActPostNewReq& req)
-{
+bool ActPostNew::start(const ActPostNewReq& req) {
     qvLog()->print(3, "[Action] ActPostNew startAsync taskTheme=%s", req.name.toUtf8().constData());
     m_req = req;
     return ActBase::start();
 }
 
-ParamList ActPostNew::formOf(const ActPostNewReq& req)
-{
+ParamList ActPostNew::formOf(const ActPostNewReq& req) {
     ParamList p;
     appendCommonParams(p);
-    const auto add = [&p](const char* name, const QString& value) { p.append({QString::fromLatin1(name), value}); };
+    const auto add = [&p](const char* name, const QString& value) {
+        p.append({QString::fromLatin1(name), value});
+    };
     const auto bit = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     add("summary", req.summary);
     add("is_activity_limited", bit(req.isActivityLimited));
@@ -52,15 +52,13 @@ ParamList ActPostNew::formOf(const ActPostNewReq& req)
     return p;
 }
 
-bool ActPostNew::startAsync()
-{
+bool ActPostNew::startAsync() {
     m_http.setContentType(QStringLiteral("application/x-www-form-urlencoded;charset=utf-8"));
     m_http.postForm(apiUrls().postNew, formOf(m_req));
     return true;
 }
 
-void ActPostNew::handleResult()
-{
+void ActPostNew::handleResult() {
     if (m_cancelled)
         return;
     ActPostNewRsp rsp;

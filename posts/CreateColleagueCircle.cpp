@@ -16,8 +16,7 @@
 #include "web/KindEditorView.h"
 
 namespace {
-bool startsWithNoCase(const QString& text, int at, QLatin1String word)
-{
+bool startsWithNoCase(const QString& text, int at, QLatin1String word) {
     if (at + word.size() > text.size())
         return false;
     return QStringView(text).mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
@@ -25,17 +24,19 @@ bool startsWithNoCase(const QString& text, int at, QLatin1String word)
 } // namespace
 
 CreateColleagueCircle::CreateColleagueCircle(int kind, QWidget* parent)
-    : PostEditorBase(kind, parent)
-    , ui(new Ui::CreateColleagueCircle)
-{
-    connect(this, &CreateColleagueCircle::sigCloseCircleWin, windowNotifier(), &StandaloneWindowNotifier::closed);
-    connect(this, &CreateColleagueCircle::sigUpdateCircle, windowNotifier(), &StandaloneWindowNotifier::contentChanged);
+    : PostEditorBase(kind, parent), ui(new Ui::CreateColleagueCircle) {
+    connect(this, &CreateColleagueCircle::sigCloseCircleWin, windowNotifier(),
+            &StandaloneWindowNotifier::closed);
+    connect(this, &CreateColleagueCircle::sigUpdateCircle, windowNotifier(),
+            &StandaloneWindowNotifier::contentChanged);
     ui->setupUi(centralWidget());
     // The window is made anew for every request, so what can be is done once: the icons come
     // through the pixmap cache and the sheet is read once. The sheet goes on the form rather than
     // the whole window (the title bar has sheets of its own that would all be restyled), and
     // before any of the form's widgets is shown, so that none is polished twice.
-    const auto icon = [](const char* path) { return PostEditorSupport::cachedIcon(QString::fromLatin1(path)); };
+    const auto icon = [](const char* path) {
+        return PostEditorSupport::cachedIcon(QString::fromLatin1(path));
+    };
     ui->m_pNewNothingPBtn->setIcon(icon(":/colleaguecircle/newNothing.png"));
     ui->m_pCompanyPostPBtn->setIcon(icon(":/colleaguecircle/companyPost.png"));
     ui->m_pEnterNamePBtn->setIcon(icon(":/colleaguecircle/enterName.png"));
@@ -63,8 +64,10 @@ CreateColleagueCircle::CreateColleagueCircle(int kind, QWidget* parent)
     }
     ui->m_pCompanyRBtn->setChecked(true);
 
-    connect(ui->m_pAddVisiblePBtn, &QPushButton::clicked, this, &CreateColleagueCircle::slotClickedAddVisiblePeoplePBtn);
-    connect(ui->m_pAddAttachPBtn, &QPushButton::clicked, this, &CreateColleagueCircle::slotClickedAddAttachPBtn);
+    connect(ui->m_pAddVisiblePBtn, &QPushButton::clicked, this,
+            &CreateColleagueCircle::slotClickedAddVisiblePeoplePBtn);
+    connect(ui->m_pAddAttachPBtn, &QPushButton::clicked, this,
+            &CreateColleagueCircle::slotClickedAddAttachPBtn);
     connect(ui->m_pCancelPBtn, &QPushButton::clicked, this, &CreateColleagueCircle::slotClickedCancelPBtn);
     connect(ui->m_pOkPBtn, &QPushButton::clicked, this, &CreateColleagueCircle::slotClickedOkPBtn);
     connect(ui->m_pAddOptPBtn, &QPushButton::clicked, this, &CreateColleagueCircle::slotClickedAddOPtPBtn);
@@ -77,8 +80,7 @@ CreateColleagueCircle::CreateColleagueCircle(int kind, QWidget* parent)
     followLimitChoice();
 }
 
-CreateColleagueCircle::~CreateColleagueCircle()
-{
+CreateColleagueCircle::~CreateColleagueCircle() {
     if (m_pActPostNew)
         m_pActPostNew->deleteLater();
     if (m_pVisibleSelect)
@@ -88,8 +90,7 @@ CreateColleagueCircle::~CreateColleagueCircle()
 
 // ---- option rows -----------------------------------------------------------------------------
 
-OptionCell* CreateColleagueCircle::addOptionCell()
-{
+OptionCell* CreateColleagueCircle::addOptionCell() {
     auto* cell = new OptionCell;
     cell->setOptionPrompt(tr("选项%1：").arg(m_optionCells.size() + 1));
     ui->m_pOptionVBLayout->addWidget(cell);
@@ -98,15 +99,13 @@ OptionCell* CreateColleagueCircle::addOptionCell()
     return cell;
 }
 
-void CreateColleagueCircle::addDefaultOptionCells()
-{
+void CreateColleagueCircle::addDefaultOptionCells() {
     // The first two options can never be deleted.
     addOptionCell()->setDeleteBtnVisible(false);
     addOptionCell()->setDeleteBtnVisible(false);
 }
 
-void CreateColleagueCircle::slotClickedAddOPtPBtn()
-{
+void CreateColleagueCircle::slotClickedAddOPtPBtn() {
     if (m_optionCells.size() >= 30) {
         PostsHooks::showNotice(this, tr("提示"), tr("超出最大限制，您最多只能添加30个选项！"), tr("确定"));
         return;
@@ -114,15 +113,14 @@ void CreateColleagueCircle::slotClickedAddOPtPBtn()
     addOptionCell();
 }
 
-void CreateColleagueCircle::slotDeleteOptionCell()
-{
+void CreateColleagueCircle::slotDeleteOptionCell() {
     auto* cell = qobject_cast<OptionCell*>(sender());
     if (!cell || !m_optionCells.contains(cell))
         return;
     const QString text = cell->getOptionContent();
-    if (!text.isEmpty()
-        && !PostsHooks::askConfirm(this, tr("新建同事圈"), tr("确定删除该选项：%1").arg(text.left(30)), tr("删除"),
-                                   tr("取消")))
+    if (!text.isEmpty() &&
+        !PostsHooks::askConfirm(this, tr("新建同事圈"), tr("确定删除该选项：%1").arg(text.left(30)),
+                                tr("删除"), tr("取消")))
         return;
     m_optionCells.removeOne(cell);
     ui->m_pOptionVBLayout->removeWidget(cell);
@@ -134,8 +132,7 @@ void CreateColleagueCircle::slotDeleteOptionCell()
 
 // ---- attachments -----------------------------------------------------------------------------
 
-void CreateColleagueCircle::slotClickedAddAttachPBtn()
-{
+void CreateColleagueCircle::slotClickedAddAttachPBtn() {
     if (!m_attachList.isEmpty() || m_pUploadWidget) {
         openUploadWindow({});
         return;
@@ -151,15 +148,13 @@ void CreateColleagueCircle::slotColseUploadFileWgt() { takeUploadWindow(); }
 
 // ---- visible people --------------------------------------------------------------------------
 
-void CreateColleagueCircle::followLimitChoice()
-{
+void CreateColleagueCircle::followLimitChoice() {
     PostEditorBase::followLimitChoice();
     if (!ui->m_pLimitRBtn->isChecked())
         ui->m_pLimitLEdit->clear();
 }
 
-void CreateColleagueCircle::slotClickedAddVisiblePeoplePBtn()
-{
+void CreateColleagueCircle::slotClickedAddVisiblePeoplePBtn() {
     if (m_pVisibleSelect) {
         PostEditorSupport::bringToFront(m_pVisibleSelect);
     } else {
@@ -167,16 +162,18 @@ void CreateColleagueCircle::slotClickedAddVisiblePeoplePBtn()
         m_pVisibleSelect->setWindowTitle(tr("添加可见人"));
         // The selector stays open after OK; it goes with the choice.
         connect(m_pVisibleSelect, &ES_EmployeeSelect::sigChosenEmployees, this,
-                [this](QList<ES_EmployeeDataStr>& list) { slotAddVisibleFinish(PostEditorSupport::idsOf(list)); });
-        connect(m_pVisibleSelect, &ES_EmployeeSelect::sigRelease, this, &CreateColleagueCircle::slotCloseVisibleWin);
+                [this](QList<ES_EmployeeDataStr>& list) {
+                    slotAddVisibleFinish(PostEditorSupport::idsOf(list));
+                });
+        connect(m_pVisibleSelect, &ES_EmployeeSelect::sigRelease, this,
+                &CreateColleagueCircle::slotCloseVisibleWin);
         m_pVisibleSelect->show();
     }
     if (!m_visibleUserIds.isEmpty())
         m_pVisibleSelect->setChosenEmployees(PostEditorSupport::personRecords(m_visibleUserIds));
 }
 
-void CreateColleagueCircle::slotAddVisibleFinish(const QStringList& ids)
-{
+void CreateColleagueCircle::slotAddVisibleFinish(const QStringList& ids) {
     m_visibleUserIds = ids;
     if (!ids.isEmpty()) {
         ui->m_pNumPromptLabel->setText(tr("已添加%1人").arg(ids.size()));
@@ -185,8 +182,7 @@ void CreateColleagueCircle::slotAddVisibleFinish(const QStringList& ids)
     slotCloseVisibleWin();
 }
 
-void CreateColleagueCircle::slotCloseVisibleWin()
-{
+void CreateColleagueCircle::slotCloseVisibleWin() {
     if (!m_pVisibleSelect)
         return;
     m_pVisibleSelect->deleteLater();
@@ -195,15 +191,15 @@ void CreateColleagueCircle::slotCloseVisibleWin()
 
 // ---- texts of the body -----------------------------------------------------------------------
 
-QString CreateColleagueCircle::getContentPlainText() const
-{
+QString CreateColleagueCircle::getContentPlainText() const {
     return PostEditorSupport::flattenText(m_pEditor->getPlainText(), false);
 }
 
-QString CreateColleagueCircle::buildSummary() const { return PostEditorSupport::cutSummary(getContentPlainText()); }
+QString CreateColleagueCircle::buildSummary() const {
+    return PostEditorSupport::cutSummary(getContentPlainText());
+}
 
-QString CreateColleagueCircle::firstImageSource(const QString& html)
-{
+QString CreateColleagueCircle::firstImageSource(const QString& html) {
     // One pass: an <img tag whose first "src" before the tag's end is followed by ="...". A
     // later <img before the same end sees a part of the same attempts, so the search goes on
     // behind that end.
@@ -237,31 +233,24 @@ QString CreateColleagueCircle::firstImageSource(const QString& html)
 
 QString CreateColleagueCircle::getPreviewImage() const { return firstImageSource(m_pEditor->getHtml()); }
 
-QString CreateColleagueCircle::getThemeFromContent() const
-{
+QString CreateColleagueCircle::getThemeFromContent() const {
     return getContentPlainText().split(QLatin1Char('\n'), Qt::KeepEmptyParts).first().left(120);
 }
 
-void CreateColleagueCircle::slotContentEditFocusOut()
-{
+void CreateColleagueCircle::slotContentEditFocusOut() {
     if (m_pThemeEdit->text().isEmpty())
         m_pThemeEdit->setText(getThemeFromContent());
 }
 
 // ---- submission ------------------------------------------------------------------------------
 
-void CreateColleagueCircle::slotClickedOkPBtn()
-{
-    submitFrom(ui->m_pOkPBtn, tr("正在提交中"));
-}
+void CreateColleagueCircle::slotClickedOkPBtn() { submitFrom(ui->m_pOkPBtn, tr("正在提交中")); }
 
-void CreateColleagueCircle::refuse(const QString& text)
-{
+void CreateColleagueCircle::refuse(const QString& text) {
     PostsHooks::showNotice(this, tr("新建同事圈"), text, tr("确定"));
 }
 
-bool CreateColleagueCircle::submitPost()
-{
+bool CreateColleagueCircle::submitPost() {
     if (m_pThemeEdit->text().isEmpty()) {
         refuseIncomplete();
         return false;
@@ -311,8 +300,7 @@ bool CreateColleagueCircle::submitPost()
     return true;
 }
 
-void CreateColleagueCircle::slotHandleCircleAct(ActPostNewRsp actRsp)
-{
+void CreateColleagueCircle::slotHandleCircleAct(ActPostNewRsp actRsp) {
     if (m_pActPostNew) {
         m_pActPostNew->deleteLater();
         m_pActPostNew = nullptr;
@@ -327,8 +315,7 @@ void CreateColleagueCircle::slotHandleCircleAct(ActPostNewRsp actRsp)
 
 void CreateColleagueCircle::slotClickedCancelPBtn() { close(); }
 
-void CreateColleagueCircle::closeEvent(QCloseEvent* event)
-{
+void CreateColleagueCircle::closeEvent(QCloseEvent* event) {
     if (keepsUnsentText(tr("新建同事圈"), getContentPlainText())) {
         event->ignore();
         return;

@@ -17,8 +17,7 @@
 #include "ui_CreateNewPost.h"
 #include "web/KindEditorView.h"
 
-QString leftUtf8Bytes(const QString& text, int maxBytes)
-{
+QString leftUtf8Bytes(const QString& text, int maxBytes) {
     int bytes = 0;
     int i = 0;
     while (i < text.size()) {
@@ -44,9 +43,7 @@ QString leftUtf8Bytes(const QString& text, int maxBytes)
 }
 
 CreateNewPost::CreateNewPost(int kind, QWidget* parent)
-    : PostEditorBase(kind, parent)
-    , ui(new Ui::CreateNewPost)
-{
+    : PostEditorBase(kind, parent), ui(new Ui::CreateNewPost) {
     connect(this, &CreateNewPost::newPostClose, windowNotifier(), &StandaloneWindowNotifier::closed);
     connect(this, &CreateNewPost::sigReFresh, windowNotifier(), &StandaloneWindowNotifier::contentChanged);
     ui->setupUi(centralWidget());
@@ -81,8 +78,7 @@ CreateNewPost::CreateNewPost(int kind, QWidget* parent)
     connect(&m_actPostNew, &ActPostNew::sigGetHttpResult, this, &CreateNewPost::actPostNewCb);
 }
 
-CreateNewPost::~CreateNewPost()
-{
+CreateNewPost::~CreateNewPost() {
     for (ES_EmployeeSelect* select : qAsConst(m_employeeSelects))
         select->deleteLater();
     m_employeeSelects.clear();
@@ -91,8 +87,7 @@ CreateNewPost::~CreateNewPost()
     delete ui;
 }
 
-void CreateNewPost::setContent(const QString& html)
-{
+void CreateNewPost::setContent(const QString& html) {
     if (m_pEditor->isLoaded())
         m_pEditor->setHtml(html);
     else
@@ -103,24 +98,21 @@ void CreateNewPost::setEditorHtml(const QString& html) { m_pEditor->setHtml(html
 
 QString CreateNewPost::contentText() const { return m_pEditor->getPlainText(); }
 
-void CreateNewPost::setTitle(const QString& title)
-{
+void CreateNewPost::setTitle(const QString& title) {
     m_pThemeEdit->setText(title);
     emit m_pThemeEdit->editingFinished();
 }
 
-void CreateNewPost::slotKindEditorWebLoaded()
-{
+void CreateNewPost::slotKindEditorWebLoaded() {
     if (!m_pendingHtml.isEmpty())
         m_pEditor->setHtml(m_pendingHtml);
 }
 
-void CreateNewPost::slotEditFocusOut()
-{
+void CreateNewPost::slotEditFocusOut() {
     if (!m_pThemeEdit->text().isEmpty())
         return;
-    const QStringList lines =
-        PostEditorSupport::flattenText(m_pEditor->getPlainText(), true).split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+    const QStringList lines = PostEditorSupport::flattenText(m_pEditor->getPlainText(), true)
+                                  .split(QLatin1Char('\n'), Qt::KeepEmptyParts);
     for (const QString& line : lines) {
         if (!line.isEmpty()) {
             m_pThemeEdit->setText(line.left(120));
@@ -129,15 +121,13 @@ void CreateNewPost::slotEditFocusOut()
     }
 }
 
-QString CreateNewPost::buildSummary() const
-{
+QString CreateNewPost::buildSummary() const {
     return PostEditorSupport::cutSummary(PostEditorSupport::flattenText(m_pEditor->getPlainText(), true));
 }
 
 // ---- vote options ----------------------------------------------------------------------------
 
-void CreateNewPost::on_m_pAddOptPBtn_clicked()
-{
+void CreateNewPost::on_m_pAddOptPBtn_clicked() {
     if (m_optionMap.size() >= 28) {
         PostsHooks::showNotice(this, tr("提示"), tr("超出最大限制，您只能最多添加30个选项！"), tr("确定"));
         return;
@@ -150,9 +140,10 @@ void CreateNewPost::on_m_pAddOptPBtn_clicked()
     del->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     del->setFixedSize(18, 18);
     del->setCursor(Qt::PointingHandCursor);
-    del->setStyleSheet(QStringLiteral("QPushButton#deleteBtn {border: none; margin-left:3px; border-image: "
-                                      "url(:/task/deleteSubtasks.png);}             QPushButton#deleteBtn:hover "
-                                      "{border-image: url(:/task/deleteSubtasks.png);}"));
+    del->setStyleSheet(
+        QStringLiteral("QPushButton#deleteBtn {border: none; margin-left:3px; border-image: "
+                       "url(:/task/deleteSubtasks.png);}             QPushButton#deleteBtn:hover "
+                       "{border-image: url(:/task/deleteSubtasks.png);}"));
     connect(row, &OptionGroup::sigDelete, this, &CreateNewPost::handleDeleteOption);
     row->setId(m_nextOptionId++);
     m_optionMap.insert(row->id(), row);
@@ -162,15 +153,14 @@ void CreateNewPost::on_m_pAddOptPBtn_clicked()
     ui->optionLayout->addWidget(del, r, 2);
 }
 
-void CreateNewPost::handleDeleteOption()
-{
+void CreateNewPost::handleDeleteOption() {
     auto* row = qobject_cast<OptionGroup*>(sender());
     if (!row || !m_optionMap.contains(row->id()))
         return;
     const QString text = row->edit()->text();
-    if (!text.isEmpty()
-        && !PostsHooks::askConfirm(this, tr("提示"), tr("确定删除该选项：") + text + QStringLiteral("?"), tr("删除"),
-                                   tr("取消")))
+    if (!text.isEmpty() &&
+        !PostsHooks::askConfirm(this, tr("提示"), tr("确定删除该选项：") + text + QStringLiteral("?"),
+                                tr("删除"), tr("取消")))
         return;
     for (QWidget* w : {static_cast<QWidget*>(row->label()), static_cast<QWidget*>(row->edit()),
                        static_cast<QWidget*>(row->deleteButton())}) {
@@ -182,8 +172,7 @@ void CreateNewPost::handleDeleteOption()
     renumberOptions();
 }
 
-void CreateNewPost::renumberOptions()
-{
+void CreateNewPost::renumberOptions() {
     int number = 3;
     for (OptionGroup* row : qAsConst(m_optionMap)) // ascending ids: the order of adding
         row->label()->setText(tr("选项") + QString::number(number++) + tr("："));
@@ -191,23 +180,22 @@ void CreateNewPost::renumberOptions()
 
 // ---- visible people --------------------------------------------------------------------------
 
-void CreateNewPost::on_focusPeopleBtn_clicked()
-{
+void CreateNewPost::on_focusPeopleBtn_clicked() {
     auto* select = new ES_EmployeeSelect(ES_ModeRelevantStaff);
     select->setWinTitle(tr("选择可见人"));
     select->setChosenEmployees(PostEditorSupport::personRecords(m_visibleUserIds));
     // The selector stays open after OK; it goes with the choice.
-    connect(select, &ES_EmployeeSelect::sigChosenEmployees, this, [this, select](QList<ES_EmployeeDataStr>& list) {
-        slotChosenEmployees(PostEditorSupport::idsOf(list));
-        releaseSelector(select);
-    });
+    connect(select, &ES_EmployeeSelect::sigChosenEmployees, this,
+            [this, select](QList<ES_EmployeeDataStr>& list) {
+                slotChosenEmployees(PostEditorSupport::idsOf(list));
+                releaseSelector(select);
+            });
     connect(select, &ES_EmployeeSelect::sigRelease, this, &CreateNewPost::slotEsRelease);
     select->show();
     m_employeeSelects.append(select);
 }
 
-void CreateNewPost::slotChosenEmployees(const QStringList& ids)
-{
+void CreateNewPost::slotChosenEmployees(const QStringList& ids) {
     ui->m_pNumPromptLabel->setText(tr("%1 人").arg(ids.size()));
     ui->m_pNumPromptLabel->adjustSize();
     m_visibleUserIds = ids;
@@ -215,21 +203,20 @@ void CreateNewPost::slotChosenEmployees(const QStringList& ids)
 
 void CreateNewPost::slotEsRelease() { releaseSelector(qobject_cast<ES_EmployeeSelect*>(sender())); }
 
-void CreateNewPost::releaseSelector(ES_EmployeeSelect* select)
-{
+void CreateNewPost::releaseSelector(ES_EmployeeSelect* select) {
     if (select && m_employeeSelects.removeOne(select))
         select->deleteLater();
 }
 
 // ---- attachments -----------------------------------------------------------------------------
 
-void CreateNewPost::on_m_pAddAttachPBtn_clicked()
-{
+void CreateNewPost::on_m_pAddAttachPBtn_clicked() {
     if (!m_attachList.isEmpty()) {
         openUploadWindow({});
         return;
     }
-    const QStringList files = PostsHooks::chooseFiles(this, tr("打开文件"), getOpenFilePath(), tr("All Files (*.*)"));
+    const QStringList files =
+        PostsHooks::chooseFiles(this, tr("打开文件"), getOpenFilePath(), tr("All Files (*.*)"));
     if (files.isEmpty())
         return;
     setOpenFilePath(files.first());
@@ -242,25 +229,24 @@ void CreateNewPost::onUploadWindowClosed() { takeUploadWindow(); }
 
 // ---- submission ------------------------------------------------------------------------------
 
-void CreateNewPost::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return && (event->modifiers() & Qt::ControlModifier)
-        && !(event->modifiers() & Qt::KeypadModifier))
+void CreateNewPost::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return && (event->modifiers() & Qt::ControlModifier) &&
+        !(event->modifiers() & Qt::KeypadModifier))
         on_m_pSubmitPBtn_clicked();
     ComWidget::keyPressEvent(event);
 }
 
-void CreateNewPost::on_m_pSubmitPBtn_clicked()
-{
+void CreateNewPost::on_m_pSubmitPBtn_clicked() {
     if (!ui->m_pSubmitPBtn->isEnabled())
         return; // a request is already running
     submitFrom(ui->m_pSubmitPBtn, tr("提交处理中"));
 }
 
-void CreateNewPost::refuse(const QString& text) { PostsHooks::showNotice(this, tr("提示"), text, tr("关闭")); }
+void CreateNewPost::refuse(const QString& text) {
+    PostsHooks::showNotice(this, tr("提示"), text, tr("关闭"));
+}
 
-bool CreateNewPost::submitPost()
-{
+bool CreateNewPost::submitPost() {
     ActPostNewReq req;
     req.summary = buildSummary();
     // Every U+0020 goes, also between words; other blanks (a full-width space) stay.
@@ -303,8 +289,7 @@ bool CreateNewPost::submitPost()
     return m_actPostNew.start(req);
 }
 
-void CreateNewPost::actPostNewCb(ActPostNewRsp rsp)
-{
+void CreateNewPost::actPostNewCb(ActPostNewRsp rsp) {
     if (rsp.isSucced) {
         emit sigReFresh();
         close();
@@ -315,8 +300,7 @@ void CreateNewPost::actPostNewCb(ActPostNewRsp rsp)
 
 void CreateNewPost::on_m_pCancelPBtn_clicked() { close(); }
 
-void CreateNewPost::closeEvent(QCloseEvent* event)
-{
+void CreateNewPost::closeEvent(QCloseEvent* event) {
     if (keepsUnsentText(tr("新建帖子"), m_pEditor->getPlainText())) {
         event->ignore();
         return;

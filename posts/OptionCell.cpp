@@ -8,12 +8,8 @@
 #include "posts/PostEditorSupport.h"
 
 OptionCell::OptionCell(QWidget* parent)
-    : QWidget(parent)
-    , m_pOptionPromptLabel(new QLabel(this))
-    , m_pOptionContentLEdit(new QLineEdit(this))
-    , m_pOptionDeletePBtn(new QPushButton(this))
-    , m_pLayout(new QHBoxLayout(this))
-{
+    : QWidget(parent), m_pOptionPromptLabel(new QLabel(this)), m_pOptionContentLEdit(new QLineEdit(this)),
+      m_pOptionDeletePBtn(new QPushButton(this)), m_pLayout(new QHBoxLayout(this)) {
     setFixedHeight(30);
     m_pOptionPromptLabel->setObjectName(QStringLiteral("m_pOptionPromptLabel"));
     m_pOptionContentLEdit->setObjectName(QStringLiteral("m_pOptionContentLEdit"));
@@ -40,8 +36,7 @@ QString OptionCell::optionPrompt() const { return m_pOptionPromptLabel->text(); 
 
 QString OptionCell::getOptionContent() const { return m_pOptionContentLEdit->text(); }
 
-void OptionCell::setDeleteBtnVisible(bool visible)
-{
+void OptionCell::setDeleteBtnVisible(bool visible) {
     m_pOptionDeletePBtn->setVisible(visible);
     m_pLayout->addSpacing(25);
 }

@@ -13,20 +13,14 @@
 #include "transfer/UploadAttachmentWidget.h"
 #include "web/KindEditorView.h"
 
-PostEditorBase::PostEditorBase(int kind, QWidget* parent)
-    : ComWidget(parent)
-    , m_kind(kind)
-{
-}
+PostEditorBase::PostEditorBase(int kind, QWidget* parent) : ComWidget(parent), m_kind(kind) {}
 
-PostEditorBase::~PostEditorBase()
-{
+PostEditorBase::~PostEditorBase() {
     if (m_pUploadWidget)
         m_pUploadWidget->deleteLater();
 }
 
-void PostEditorBase::setUpForm(const Form& form)
-{
+void PostEditorBase::setUpForm(const Form& form) {
     m_form = form;
     m_form.visibleWatched->installEventFilter(this);
     m_form.limitWatched->installEventFilter(this);
@@ -72,8 +66,7 @@ void PostEditorBase::setUpForm(const Form& form)
     connect(form.limitRBtn, &QRadioButton::toggled, this, &PostEditorBase::followLimitChoice);
 }
 
-void PostEditorBase::addThemeEdit(QBoxLayout* layout)
-{
+void PostEditorBase::addThemeEdit(QBoxLayout* layout) {
     m_pThemeEdit = new QLineEdit;
     m_pThemeEdit->setObjectName(QStringLiteral("m_pThemeEdit"));
     m_pThemeEdit->setPlaceholderText(tr(" 主题"));
@@ -82,8 +75,7 @@ void PostEditorBase::addThemeEdit(QBoxLayout* layout)
     layout->addWidget(m_pThemeEdit);
 }
 
-KindEditorView* PostEditorBase::makeEditor()
-{
+KindEditorView* PostEditorBase::makeEditor() {
     m_pEditor = new KindEditorView(m_placeholderText);
     m_pEditor->setMinimumHeight(200);
     m_pEditor->setAcceptDrops(true);
@@ -97,8 +89,7 @@ QString PostEditorBase::contentHtml() const { return m_pEditor->getHtml(); }
 
 // ---- visible people and the sign-up limit ---------------------------------------------------
 
-bool PostEditorBase::eventFilter(QObject* watched, QEvent* event)
-{
+bool PostEditorBase::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_form.visibleWatched)
         followVisibleChoice();
     else if (watched == m_form.limitWatched)
@@ -106,8 +97,7 @@ bool PostEditorBase::eventFilter(QObject* watched, QEvent* event)
     return ComWinWidget::eventFilter(watched, event);
 }
 
-void PostEditorBase::followVisibleChoice()
-{
+void PostEditorBase::followVisibleChoice() {
     if (m_form.customRBtn->isChecked()) {
         m_form.addUserFrame->show();
     } else {
@@ -117,15 +107,13 @@ void PostEditorBase::followVisibleChoice()
     }
 }
 
-void PostEditorBase::followLimitChoice()
-{
+void PostEditorBase::followLimitChoice() {
     const bool limited = m_form.limitRBtn->isChecked();
     m_form.limitEdit->setVisible(limited);
     m_form.limitLabel->setVisible(limited);
 }
 
-bool PostEditorBase::readSignUpLimit(ActPostNewReq& req)
-{
+bool PostEditorBase::readSignUpLimit(ActPostNewReq& req) {
     req.isActivityLimited = m_form.limitRBtn->isChecked();
     if (!req.isActivityLimited)
         return true;
@@ -139,8 +127,7 @@ bool PostEditorBase::readSignUpLimit(ActPostNewReq& req)
 
 // ---- attachments -----------------------------------------------------------------------------
 
-void PostEditorBase::openUploadWindow(const QStringList& files)
-{
+void PostEditorBase::openUploadWindow(const QStringList& files) {
     if (m_pUploadWidget) {
         PostEditorSupport::bringToFront(m_pUploadWidget);
     } else {
@@ -154,15 +141,13 @@ void PostEditorBase::openUploadWindow(const QStringList& files)
         m_pUploadWidget->addLargeFiles(files);
 }
 
-void PostEditorBase::addDroppedFiles(const QList<QUrl>& urls)
-{
+void PostEditorBase::addDroppedFiles(const QList<QUrl>& urls) {
     const QStringList files = PostEditorSupport::localFiles(urls);
     if (!files.isEmpty())
         openUploadWindow(files);
 }
 
-void PostEditorBase::takeUploadWindow()
-{
+void PostEditorBase::takeUploadWindow() {
     if (!m_pUploadWidget)
         return;
     m_attachList = m_pUploadWidget->getAttachList();
@@ -172,8 +157,7 @@ void PostEditorBase::takeUploadWindow()
                                                         : tr("共%1个附件").arg(m_attachList.size()));
 }
 
-bool PostEditorBase::uploadsClosed()
-{
+bool PostEditorBase::uploadsClosed() {
     if (m_pUploadWidget) {
         m_pUploadWidget->close();
         if (m_pUploadWidget) // the user kept running uploads
@@ -182,8 +166,7 @@ bool PostEditorBase::uploadsClosed()
     return true;
 }
 
-QStringList PostEditorBase::attachmentIds() const
-{
+QStringList PostEditorBase::attachmentIds() const {
     QStringList ids;
     for (const AttachItemInfo& a : m_attachList)
         ids << a.id;
@@ -192,8 +175,7 @@ QStringList PostEditorBase::attachmentIds() const
 
 // ---- submission ------------------------------------------------------------------------------
 
-void PostEditorBase::submitFrom(QPushButton* button, const QString& busyText)
-{
+void PostEditorBase::submitFrom(QPushButton* button, const QString& busyText) {
     button->setEnabled(false);
     button->setText(busyText);
     if (submitPost()) {
@@ -205,8 +187,7 @@ void PostEditorBase::submitFrom(QPushButton* button, const QString& busyText)
     button->setText(tr("提交"));
 }
 
-void PostEditorBase::postFailed(QPushButton* button, const QString& text, const QString& closeText)
-{
+void PostEditorBase::postFailed(QPushButton* button, const QString& text, const QString& closeText) {
     // Unsent again: a careless close must still ask before the text is lost.
     m_isSubmitted = false;
     PostsHooks::showNotice(this, tr("提示"), text, closeText);
@@ -216,8 +197,8 @@ void PostEditorBase::postFailed(QPushButton* button, const QString& text, const 
 
 void PostEditorBase::refuseIncomplete() { refuse(tr("帖子内容填写不完整。请确认后重试。")); }
 
-bool PostEditorBase::keepsUnsentText(const QString& questionTitle, const QString& body)
-{
-    return !m_isSubmitted && (!m_pThemeEdit->text().isEmpty() || !body.isEmpty())
-           && !PostsHooks::askConfirm(this, questionTitle, tr("帖子还没发布，确定立即关闭吗？"), tr("关闭"), tr("取消"));
+bool PostEditorBase::keepsUnsentText(const QString& questionTitle, const QString& body) {
+    return !m_isSubmitted && (!m_pThemeEdit->text().isEmpty() || !body.isEmpty()) &&
+           !PostsHooks::askConfirm(this, questionTitle, tr("帖子还没发布，确定立即关闭吗？"), tr("关闭"),
+                                   tr("取消"));
 }

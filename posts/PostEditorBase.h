@@ -65,9 +65,7 @@ protected:
     };
 
     // The widgets both forms name alike; the rest differ by name and are the editor's to fill.
-    template <class UiForm>
-    static Form commonForm(const UiForm* ui)
-    {
+    template <class UiForm> static Form commonForm(const UiForm* ui) {
         Form form;
         form.kindBadges[0] = ui->m_pNewNothingPBtn;
         form.kindBadges[1] = ui->m_pCompanyPostPBtn;

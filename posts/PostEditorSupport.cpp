@@ -12,8 +12,7 @@
 
 namespace PostEditorSupport {
 
-bool mainDepartment(QString& id, QString& name)
-{
+bool mainDepartment(QString& id, QString& name) {
     id.clear();
     name.clear();
     DBOrg* store = DBManager::instance()->orgDb();
@@ -27,16 +26,14 @@ bool mainDepartment(QString& id, QString& name)
     return true;
 }
 
-QStringList departmentUserIds(const QString& deptId)
-{
+QStringList departmentUserIds(const QString& deptId) {
     QStringList ids;
     if (const Im_UserListManager* hub = Im_UserListManager::instance())
         hub->collectDeptUserIds(deptId, ids);
     return ids;
 }
 
-QStringList localFiles(const QList<QUrl>& urls)
-{
+QStringList localFiles(const QList<QUrl>& urls) {
     QStringList paths;
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
@@ -48,8 +45,7 @@ QStringList localFiles(const QList<QUrl>& urls)
     return paths;
 }
 
-QList<ES_EmployeeDataStr> personRecords(const QStringList& ids)
-{
+QList<ES_EmployeeDataStr> personRecords(const QStringList& ids) {
     QList<ES_EmployeeDataStr> records;
     for (const QString& id : ids) {
         ES_EmployeeDataStr e;
@@ -60,16 +56,14 @@ QList<ES_EmployeeDataStr> personRecords(const QStringList& ids)
     return records;
 }
 
-QStringList idsOf(const QList<ES_EmployeeDataStr>& records)
-{
+QStringList idsOf(const QList<ES_EmployeeDataStr>& records) {
     QStringList ids;
     for (const ES_EmployeeDataStr& e : records)
         ids << e.id;
     return ids;
 }
 
-void bringToFront(QWidget* window)
-{
+void bringToFront(QWidget* window) {
     if (!window)
         return;
     if (window->isMinimized()) {
@@ -83,8 +77,7 @@ void bringToFront(QWidget* window)
     window->activateWindow();
 }
 
-QString flattenText(const QString& text, bool keepBreaks)
-{
+QString flattenText(const QString& text, bool keepBreaks) {
     QString out;
     out.reserve(text.size());
     bool inBreak = false;
@@ -103,8 +96,7 @@ QString flattenText(const QString& text, bool keepBreaks)
     return out;
 }
 
-QString cutSummary(const QString& text)
-{
+QString cutSummary(const QString& text) {
     return text.size() > 203 ? text.left(200) + QStringLiteral("...") : text;
 }
 

@@ -33,16 +33,14 @@ namespace {
 constexpr int kExistingGroup = 0;
 constexpr int kNewGroup = 1;
 
-QStringList memberIdsOf(const ActGroupDetailMemRsp& rsp)
-{
+QStringList memberIdsOf(const ActGroupDetailMemRsp& rsp) {
     QStringList ids;
     for (const GroupMemberInfo& m : rsp.members)
         ids << m.userId;
     return ids;
 }
 
-void showGroup(Gbs_Label* label, const QString& id, const QString& name, const QStringList& memberIds)
-{
+void showGroup(Gbs_Label* label, const QString& id, const QString& name, const QStringList& memberIds) {
     label->groupId = id;
     label->groupName = name;
     label->memberIds = memberIds;
@@ -50,15 +48,14 @@ void showGroup(Gbs_Label* label, const QString& id, const QString& name, const Q
 }
 } // namespace
 
-PostParticipants::PostParticipants(QWidget* parent)
-    : ComDialog(parent)
-    , ui(new Ui::PostParticipants)
-{
+PostParticipants::PostParticipants(QWidget* parent) : ComDialog(parent), ui(new Ui::PostParticipants) {
     ui->setupUi(centralWidget());
     // Connected by hand: a by-name connection would also look for objects named after the
     // editor and request slots, which have none.
-    connect(ui->tp_makesure_pushButton, &QPushButton::clicked, this, &PostParticipants::on_tp_makesure_pushButton_clicked);
-    connect(ui->tp_addbgs_pushButton, &QPushButton::clicked, this, &PostParticipants::on_tp_addbgs_pushButton_clicked);
+    connect(ui->tp_makesure_pushButton, &QPushButton::clicked, this,
+            &PostParticipants::on_tp_makesure_pushButton_clicked);
+    connect(ui->tp_addbgs_pushButton, &QPushButton::clicked, this,
+            &PostParticipants::on_tp_addbgs_pushButton_clicked);
     const QString sheet = readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss"));
     setFixedSize(301 + horizontalFrameExtent(), 461 + verticalFrameExtent());
     setStyleSheet(sheet);
@@ -82,8 +79,7 @@ PostParticipants::PostParticipants(QWidget* parent)
     ui->tp_tabWidget->removeTab(1);
 }
 
-PostParticipants::~PostParticipants()
-{
+PostParticipants::~PostParticipants() {
     // Deleted now rather than later: none of them may answer into a dialog that is gone.
     delete m_pGroupDetail;
     if (m_pGroupManager)
@@ -98,14 +94,12 @@ PostParticipants::~PostParticipants()
 
 // ---- public operations -----------------------------------------------------------------------
 
-void PostParticipants::setTabEnabled(int index, bool enabled)
-{
+void PostParticipants::setTabEnabled(int index, bool enabled) {
     if (index < 2)
         ui->tp_tabWidget->setTabEnabled(index, enabled);
 }
 
-void PostParticipants::showTab(int index)
-{
+void PostParticipants::showTab(int index) {
     if (index >= 2)
         return;
     ui->tp_tabWidget->setTabEnabled(index, true);
@@ -114,8 +108,7 @@ void PostParticipants::showTab(int index)
 
 void PostParticipants::setTabBarHidden(bool hidden) { ui->tp_tabWidget->tabBar()->setHidden(hidden); }
 
-void PostParticipants::checkUsers(const QStringList& ids, int tabIndex)
-{
+void PostParticipants::checkUsers(const QStringList& ids, int tabIndex) {
     if (tabIndex != 0)
         return;
     for (const QString& id : ids)
@@ -124,14 +117,12 @@ void PostParticipants::checkUsers(const QStringList& ids, int tabIndex)
 
 void PostParticipants::checkedUserIds(QStringList& out) const { out = m_checkedIds; }
 
-QStringList PostParticipants::groupMemberIds(const QString& groupId) const
-{
+QStringList PostParticipants::groupMemberIds(const QString& groupId) const {
     const int i = indexOfGroup(groupId);
     return i < 0 ? QStringList() : m_groups.at(i).memberIds;
 }
 
-QModelIndex PostParticipants::findItemIndex(QStandardItemModel* model, const QString& value)
-{
+QModelIndex PostParticipants::findItemIndex(QStandardItemModel* model, const QString& value) {
     if (!model)
         return QModelIndex();
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -149,38 +140,36 @@ void PostParticipants::on_tp_close_pushButton_clicked() { close(); }
 
 // ---- groups ----------------------------------------------------------------------------------
 
-int PostParticipants::indexOfGroup(const QString& id) const
-{
+int PostParticipants::indexOfGroup(const QString& id) const {
     for (int i = 0; i < m_groups.size(); ++i)
         if (m_groups.at(i).id == id)
             return i;
     return -1;
 }
 
-void PostParticipants::addGroup(const QString& id, const QString& name, const QStringList& memberIds, int kind)
-{
+void PostParticipants::addGroup(const QString& id, const QString& name, const QStringList& memberIds,
+                                int kind) {
     Group g{id, name, memberIds, kind, new Gbs_Label(ui->scrollAreaWidgetContents_3)};
     g.label->setCursor(Qt::PointingHandCursor);
-    connect(g.label, &Gbs_Label::sig_gbsClicked, this,
-            [this](QString& groupId, QString& groupName, QList<QString>& ids, StaffGroupType type, bool editable) {
-                on_getOldGbsLabelClicked(groupId, groupName, ids, int(type), editable);
-            });
+    connect(
+        g.label, &Gbs_Label::sig_gbsClicked, this,
+        [this](QString& groupId, QString& groupName, QList<QString>& ids, StaffGroupType type,
+               bool editable) { on_getOldGbsLabelClicked(groupId, groupName, ids, int(type), editable); });
     showGroup(g.label, id, name, memberIds);
     g.label->setEditable(true);
     g.label->setGroupType(kind);
-    g.label->setStyleSheet(QStringLiteral("QLabel{font: 13px Microsoft YaHei;}QLabel:hover{text-decoration: underline;}"));
+    g.label->setStyleSheet(
+        QStringLiteral("QLabel{font: 13px Microsoft YaHei;}QLabel:hover{text-decoration: underline;}"));
     ui->gbs_verticalLayout->addWidget(g.label);
     m_groups.append(g);
 }
 
-PostParticipants::Fetch* PostParticipants::newFetch(const QString& groupId, const QString& groupName)
-{
+PostParticipants::Fetch* PostParticipants::newFetch(const QString& groupId, const QString& groupName) {
     m_fetches.push_back(std::make_unique<Fetch>(Fetch{this, groupId, groupName}));
     return m_fetches.back().get();
 }
 
-void PostParticipants::initialGbs()
-{
+void PostParticipants::initialGbs() {
     QList<QPair<QString, QString>> own;
     selfGroupList(own);
     for (const auto& g : qAsConst(own)) {
@@ -195,8 +184,7 @@ void PostParticipants::initialGbs()
     m_pGroupList->startAsync(&PostParticipants::onGroupList, newFetch(QString(), QString()));
 }
 
-void PostParticipants::onGroupList(const ActGroupGetAllRsp* rsp, void* data)
-{
+void PostParticipants::onGroupList(const ActGroupGetAllRsp* rsp, void* data) {
     auto* fetch = static_cast<Fetch*>(data);
     PostParticipants* self = fetch ? fetch->dialog.data() : nullptr;
     if (!self || !rsp)
@@ -214,8 +202,7 @@ void PostParticipants::onGroupList(const ActGroupGetAllRsp* rsp, void* data)
     emit self->sig_inited();
 }
 
-void PostParticipants::fetchMembers()
-{
+void PostParticipants::fetchMembers() {
     const QList<Group> groups = m_groups;
     for (const Group& g : groups) {
         if (g.kind != 1)
@@ -226,8 +213,7 @@ void PostParticipants::fetchMembers()
     }
 }
 
-void PostParticipants::onGroupMembers(const ActGroupDetailMemRsp* rsp, void* data)
-{
+void PostParticipants::onGroupMembers(const ActGroupDetailMemRsp* rsp, void* data) {
     auto* fetch = static_cast<Fetch*>(data);
     PostParticipants* self = fetch ? fetch->dialog.data() : nullptr;
     if (!self || !rsp || !rsp->isSucceed)
@@ -241,8 +227,7 @@ void PostParticipants::onGroupMembers(const ActGroupDetailMemRsp* rsp, void* dat
     self->m_pStaffSelect->updateGroup(WSSGroupData{g.name, g.id, g.memberIds});
 }
 
-void PostParticipants::on_tp_addbgs_pushButton_clicked()
-{
+void PostParticipants::on_tp_addbgs_pushButton_clicked() {
     if (m_pNewGroupEditor)
         return;
     // Only the editor sees this id: the groups file gives the group its own.
@@ -250,20 +235,20 @@ void PostParticipants::on_tp_addbgs_pushButton_clicked()
     m_pNewGroupEditor = new Widget_GroupBuildSelf_Manager(kNewGroup, provisional);
     connect(m_pNewGroupEditor, &Widget_GroupBuildSelf_Manager::sig_release, this,
             &PostParticipants::on_getNewGbsReleaseSig);
-    connect(m_pNewGroupEditor, &Widget_GroupBuildSelf_Manager::sig_bgsFinished, this,
-            [this](QString& id, QString& name, QList<QString>& ids) { on_getNewGbsFinishedSig(id, name, ids); });
+    connect(
+        m_pNewGroupEditor, &Widget_GroupBuildSelf_Manager::sig_bgsFinished, this,
+        [this](QString& id, QString& name, QList<QString>& ids) { on_getNewGbsFinishedSig(id, name, ids); });
     m_pNewGroupEditor->exec();
 }
 
-void PostParticipants::on_getNewGbsReleaseSig()
-{
+void PostParticipants::on_getNewGbsReleaseSig() {
     if (m_pNewGroupEditor)
         m_pNewGroupEditor->deleteLater();
     m_pNewGroupEditor = nullptr;
 }
 
-void PostParticipants::on_getNewGbsFinishedSig(const QString& groupid, const QString& groupname, const QStringList& ids)
-{
+void PostParticipants::on_getNewGbsFinishedSig(const QString& groupid, const QString& groupname,
+                                               const QStringList& ids) {
     QString id = groupid;
     if (!selfGroupAdd(groupname, id))
         return;
@@ -273,9 +258,8 @@ void PostParticipants::on_getNewGbsFinishedSig(const QString& groupid, const QSt
     m_pStaffSelect->addGroup(WSSGroupData{groupname, id, ids});
 }
 
-void PostParticipants::on_getOldGbsLabelClicked(const QString& groupid, const QString& groupname, const QStringList& ids,
-                                                int type, bool)
-{
+void PostParticipants::on_getOldGbsLabelClicked(const QString& groupid, const QString& groupname,
+                                                const QStringList& ids, int type, bool) {
     if (m_pGroupEditor)
         return;
     if (type == BuildSelfGroup) {
@@ -295,12 +279,12 @@ void PostParticipants::on_getOldGbsLabelClicked(const QString& groupid, const QS
         if (m_pGroupDetail)
             return; // the detail of an earlier click is still on its way
         m_pGroupDetail = new ActGroupDetailMem;
-        m_pGroupDetail->startAsync(groupid, 2, &PostParticipants::onGroupDetail, newFetch(groupid, groupname));
+        m_pGroupDetail->startAsync(groupid, 2, &PostParticipants::onGroupDetail,
+                                   newFetch(groupid, groupname));
     }
 }
 
-void PostParticipants::onGroupDetail(const ActGroupDetailMemRsp* rsp, void* data)
-{
+void PostParticipants::onGroupDetail(const ActGroupDetailMemRsp* rsp, void* data) {
     auto* fetch = static_cast<Fetch*>(data);
     PostParticipants* self = fetch ? fetch->dialog.data() : nullptr;
     if (!self || !rsp)
@@ -316,7 +300,8 @@ void PostParticipants::onGroupDetail(const ActGroupDetailMemRsp* rsp, void* data
             showGroup(g.label, g.id, g.name, ids);
         }
         // Changes made there come back as pushed group changes.
-        self->m_pGroupManager = new GroupManager(rsp->detail, rsp->members, GroupManager::ModeManage, true, nullptr);
+        self->m_pGroupManager =
+            new GroupManager(rsp->detail, rsp->members, GroupManager::ModeManage, true, nullptr);
         connect(self->m_pGroupManager, &GroupManager::sig_groupOperateFinished, self,
                 &PostParticipants::on_groupOperateFinished);
         self->m_pGroupManager->start();
@@ -326,26 +311,25 @@ void PostParticipants::onGroupDetail(const ActGroupDetailMemRsp* rsp, void* data
     self->m_pGroupDetail = nullptr;
 }
 
-void PostParticipants::on_getOldGbsReleaseSig()
-{
+void PostParticipants::on_getOldGbsReleaseSig() {
     if (m_pGroupEditor)
         m_pGroupEditor->deleteLater();
     m_pGroupEditor = nullptr;
 }
 
-void PostParticipants::on_groupOperateFinished(bool, QString)
-{
+void PostParticipants::on_groupOperateFinished(bool, QString) {
     if (m_pGroupManager)
         m_pGroupManager->deleteLater();
     m_pGroupManager = nullptr;
 }
 
-void PostParticipants::on_getOldGbsFinishedSig(const QString& groupid, const QString& groupname, const QStringList& ids)
-{
+void PostParticipants::on_getOldGbsFinishedSig(const QString& groupid, const QString& groupname,
+                                               const QStringList& ids) {
     const int i = indexOfGroup(groupid);
     if (i < 0)
         return;
-    if (m_groups.at(i).kind == 0 && (!selfGroupSetMembers(groupid, ids) || !selfGroupRename(groupid, groupname)))
+    if (m_groups.at(i).kind == 0 &&
+        (!selfGroupSetMembers(groupid, ids) || !selfGroupRename(groupid, groupname)))
         return;
     Group& g = m_groups[i];
     g.name = groupname;
@@ -354,8 +338,7 @@ void PostParticipants::on_getOldGbsFinishedSig(const QString& groupid, const QSt
     m_pStaffSelect->updateGroup(WSSGroupData{groupname, groupid, ids});
 }
 
-void PostParticipants::on_getOldGbsDeleteSig(const QString& groupid)
-{
+void PostParticipants::on_getOldGbsDeleteSig(const QString& groupid) {
     const int i = indexOfGroup(groupid);
     if (i < 0)
         return;
@@ -367,8 +350,7 @@ void PostParticipants::on_getOldGbsDeleteSig(const QString& groupid)
     m_pStaffSelect->removeGroup(groupid);
 }
 
-void PostParticipants::on_pushGroupChange(const ActGroupDetailMemRsp& resp)
-{
+void PostParticipants::on_pushGroupChange(const ActGroupDetailMemRsp& resp) {
     if (!resp.isSucceed)
         return;
     const QString id = resp.detail.id.isEmpty() ? resp.groupId : resp.detail.id;
@@ -390,22 +372,19 @@ void PostParticipants::on_pushGroupChange(const ActGroupDetailMemRsp& resp)
         on_getOldGbsFinishedSig(id, resp.detail.name, ids);
 }
 
-void PostParticipants::on_setSelectAttn(const QString&, const QString&, const QString& id)
-{
+void PostParticipants::on_setSelectAttn(const QString&, const QString&, const QString& id) {
     if (ui->tp_tabWidget->currentIndex() == 0)
         m_pStaffSelect->expandToUser(id);
     m_pEditBox->removeUserIds({id});
 }
 
-void PostParticipants::on_tp_makesure_pushButton_clicked()
-{
+void PostParticipants::on_tp_makesure_pushButton_clicked() {
     m_pStaffSelect->getCheckedIds(m_checkedIds);
     emit sig_tpDeleteSelf(m_checkedIds);
     close();
 }
 
-void PostParticipants::closeEvent(QCloseEvent* event)
-{
+void PostParticipants::closeEvent(QCloseEvent* event) {
     ComDialog::closeEvent(event);
     emit sigCloseWin();
 }

@@ -82,8 +82,8 @@ public slots:
     void on_getOldGbsReleaseSig();
     void on_getOldGbsDeleteSig(const QString& groupid);
     void on_getOldGbsFinishedSig(const QString& groupid, const QString& groupname, const QStringList& ids);
-    void on_getOldGbsLabelClicked(const QString& groupid, const QString& groupname, const QStringList& ids, int type,
-                                  bool editable);
+    void on_getOldGbsLabelClicked(const QString& groupid, const QString& groupname, const QStringList& ids,
+                                  int type, bool editable);
     void on_groupOperateFinished(bool isSucceed, QString grpId);
     void on_pushGroupChange(const ActGroupDetailMemRsp& resp);
     void on_setSelectAttn(const QString& name, const QString& mail, const QString& id);

@@ -28,7 +28,7 @@ struct ActPostNewReq {
     bool isActivityLimited = false;
     bool sendPush = true;
     quint32 activityLimitNum = 0;
-    QStringList items; // vote options in display order
+    QStringList items;  // vote options in display order
     QStringList resIds; // resource ids of uploaded attachments
 };
 Q_DECLARE_METATYPE(ActPostNewReq)
@@ -74,7 +74,7 @@ struct ProjectDetailInfo {
     QList<ProjectPartner> partners;
     QString uuid;
     QString name;
-    int liked = -1;      // -1 survives only a reply that is no JSON
+    int liked = -1; // -1 survives only a reply that is no JSON
     QString summary;
     int deleteFlag = -1;
     int isDelete = -1;

@@ -10,33 +10,32 @@ namespace PostReplies {
 
 namespace {
 QString str(const QJsonObject& o, const char* key) { return JsonValue::text(o.value(QLatin1String(key))); }
-int integer(const QJsonObject& o, const char* key, int fallback) { return o.value(QLatin1String(key)).toInt(fallback); }
+int integer(const QJsonObject& o, const char* key, int fallback) {
+    return o.value(QLatin1String(key)).toInt(fallback);
+}
 } // namespace
 
-void setTransportFailure(ActRspHeader& head, int code, const QString& text)
-{
+void setTransportFailure(ActRspHeader& head, int code, const QString& text) {
     head.error = 1;
     head.msg = networkFailureText();
     head.errorNo = code;
     head.innerMsg = text;
 }
 
-QJsonObject readHeader(const QByteArray& body, const QString& failText, ActRspHeader& head)
-{
+QJsonObject readHeader(const QByteArray& body, const QString& failText, ActRspHeader& head) {
     const QJsonObject reply = JsonValue::replyObject(body);
     JsonReply().parseHeader(reply, failText, head);
     return reply;
 }
 
-ActPostNewRsp readPostNew(const QByteArray& body)
-{
+ActPostNewRsp readPostNew(const QByteArray& body) {
     ActPostNewRsp rsp;
-    rsp.isSucced = JsonReply().checkResult(JsonValue::replyObject(body), QStringLiteral("新建帖子失败！！！"), rsp.msg);
+    rsp.isSucced =
+        JsonReply().checkResult(JsonValue::replyObject(body), QStringLiteral("新建帖子失败！！！"), rsp.msg);
     return rsp;
 }
 
-void readAppUpdate(const QByteArray& body, ActGetAppUpdateInfoRsp& rsp)
-{
+void readAppUpdate(const QByteArray& body, ActGetAppUpdateInfoRsp& rsp) {
     const QJsonObject reply = readHeader(body, QStringLiteral("检查软件更新失败！！！"), rsp);
     if (rsp.error != 0)
         return;
@@ -65,8 +64,7 @@ void readAppUpdate(const QByteArray& body, ActGetAppUpdateInfoRsp& rsp)
     rsp.patchSize = str(patch, "size");
 }
 
-ActGetAppInfoListRsp readAppList(const QByteArray& body)
-{
+ActGetAppInfoListRsp readAppList(const QByteArray& body) {
     // The reply is read as text up to its first zero byte.
     const int nul = body.indexOf('\0');
     const QJsonObject reply = JsonValue::replyObject(nul < 0 ? body : body.left(nul));
@@ -86,8 +84,7 @@ ActGetAppInfoListRsp readAppList(const QByteArray& body)
     return rsp;
 }
 
-QString iconSuffix(const QString& url)
-{
+QString iconSuffix(const QString& url) {
     const QString file = QUrl(url).path().section(QLatin1Char('/'), -1);
     const int dot = file.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
@@ -102,8 +99,7 @@ QString iconSuffix(const QString& url)
     return suffix;
 }
 
-ActGetProjectDetailRsp readProjectDetail(const QByteArray& body)
-{
+ActGetProjectDetailRsp readProjectDetail(const QByteArray& body) {
     ActGetProjectDetailRsp rsp;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
@@ -138,20 +134,24 @@ ActGetProjectDetailRsp readProjectDetail(const QByteArray& body)
     return rsp;
 }
 
-QString noticeTypeText(int kind)
-{
+QString noticeTypeText(int kind) {
     switch (kind) {
-    case 1: return QStringLiteral("hr");
-    case 2: return QStringLiteral("finance");
-    case 3: return QStringLiteral("project");
-    case 4: return QStringLiteral("kpi");
-    case 6: return QStringLiteral("bbs");
-    default: return QString();
+    case 1:
+        return QStringLiteral("hr");
+    case 2:
+        return QStringLiteral("finance");
+    case 3:
+        return QStringLiteral("project");
+    case 4:
+        return QStringLiteral("kpi");
+    case 6:
+        return QStringLiteral("bbs");
+    default:
+        return QString();
     }
 }
 
-ActGetNoticeRsp readNotice(const QByteArray& body, int askedKind)
-{
+ActGetNoticeRsp readNotice(const QByteArray& body, int askedKind) {
     ActGetNoticeRsp rsp;
     rsp.type = askedKind;
     const QJsonObject reply = JsonValue::replyObject(body);
@@ -177,8 +177,7 @@ ActGetNoticeRsp readNotice(const QByteArray& body, int askedKind)
     return rsp;
 }
 
-HopeWordItem readHopeWord(const QJsonObject& wish)
-{
+HopeWordItem readHopeWord(const QJsonObject& wish) {
     HopeWordItem w;
     w.uuid = str(wish, "uuid");
     w.content = str(wish, "content");
@@ -187,8 +186,7 @@ HopeWordItem readHopeWord(const QJsonObject& wish)
     return w;
 }
 
-void readHopeList(const QByteArray& body, ActHopeWordGetRsp& rsp)
-{
+void readHopeList(const QByteArray& body, ActHopeWordGetRsp& rsp) {
     const QJsonObject reply = readHeader(body, QStringLiteral("获取文化寄语失败！！！"), rsp);
     if (rsp.error != 0)
         return;
@@ -196,8 +194,7 @@ void readHopeList(const QByteArray& body, ActHopeWordGetRsp& rsp)
         rsp.list.append(readHopeWord(v.toObject()));
 }
 
-void readHopeNew(const QByteArray& body, ActHopewordNewRsp& rsp)
-{
+void readHopeNew(const QByteArray& body, ActHopewordNewRsp& rsp) {
     const QJsonObject reply = readHeader(body, QStringLiteral("文化寄语发布失败！！！"), rsp);
     if (rsp.error != 0)
         return;

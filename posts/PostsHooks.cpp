@@ -6,14 +6,13 @@
 
 #include "ui/frame/MessageBoxes.h"
 
-PostsHooks& PostsHooks::instance()
-{
+PostsHooks& PostsHooks::instance() {
     static PostsHooks hooks;
     return hooks;
 }
 
-void PostsHooks::showNotice(QWidget* parent, const QString& title, const QString& text, const QString& button)
-{
+void PostsHooks::showNotice(QWidget* parent, const QString& title, const QString& text,
+                            const QString& button) {
     if (instance().notice) {
         instance().notice(parent, title, text, button);
         return;
@@ -26,22 +25,20 @@ void PostsHooks::showNotice(QWidget* parent, const QString& title, const QString
 }
 
 bool PostsHooks::askConfirm(QWidget* parent, const QString& title, const QString& text, const QString& accept,
-                            const QString& refuse)
-{
+                            const QString& refuse) {
     if (instance().confirm)
         return instance().confirm(parent, title, text, accept, refuse);
     return !askTwoButtonBox(parent, title, text, accept, refuse, 3);
 }
 
-QStringList PostsHooks::chooseFiles(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
-{
+QStringList PostsHooks::chooseFiles(QWidget* parent, const QString& caption, const QString& dir,
+                                    const QString& filter) {
     if (instance().openFiles)
         return instance().openFiles(parent, caption, dir, filter);
     return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
 }
 
-QStringList PostsHooks::emptyHooks() const
-{
+QStringList PostsHooks::emptyHooks() const {
     const HookSlot members[] = {
         QV_DEFAULTED_HOOK(notice),
         QV_DEFAULTED_HOOK(confirm),

@@ -11,8 +11,7 @@
 
 namespace {
 
-PagesProjectDetail projectDetailOf(const ActGetProjectDetailRsp& rsp)
-{
+PagesProjectDetail projectDetailOf(const ActGetProjectDetailRsp& rsp) {
     PagesProjectDetail d;
     d.ok = rsp.isSucced;
     d.msg = rsp.msg;
@@ -24,11 +23,11 @@ PagesProjectDetail projectDetailOf(const ActGetProjectDetailRsp& rsp)
     return d;
 }
 
-void installPageMakers()
-{
+void installPageMakers() {
     PagesFactory& f = PagesFactory::instance();
     if (!f.fetchProjectDetail)
-        f.fetchProjectDetail = [](const QString& projectId, std::function<void(const PagesProjectDetail&)> done) -> QObject* {
+        f.fetchProjectDetail = [](const QString& projectId,
+                                  std::function<void(const PagesProjectDetail&)> done) -> QObject* {
             auto* act = new ActGetProjectDetail;
             QObject::connect(act, &ActGetProjectDetail::sigGetHttpResult,
                              [done](const ActGetProjectDetailRsp& rsp) { done(projectDetailOf(rsp)); });
@@ -38,18 +37,18 @@ void installPageMakers()
         };
 }
 
-void installMainWindowRequests()
-{
+void installMainWindowRequests() {
     MainWindowHooks& h = MainWindowHooks::instance();
     if (!h.requestHopeWords)
         h.requestHopeWords = [](QObject* context, std::function<void(int, const QList<HopeWord>&)> done) {
             auto* act = new ActHopeWordGet(1);
-            QObject::connect(act, &ActHopeWordGet::sigGetHttpResult, context, [done](const ActHopeWordGetRsp& rsp) {
-                QList<HopeWord> words;
-                for (const HopeWordItem& w : rsp.list)
-                    words.append(HopeWord{w.uuid, w.content, w.speakerName, w.jobName});
-                done(rsp.error, words);
-            });
+            QObject::connect(act, &ActHopeWordGet::sigGetHttpResult, context,
+                             [done](const ActHopeWordGetRsp& rsp) {
+                                 QList<HopeWord> words;
+                                 for (const HopeWordItem& w : rsp.list)
+                                     words.append(HopeWord{w.uuid, w.content, w.speakerName, w.jobName});
+                                 done(rsp.error, words);
+                             });
             act->setAutoDelete(true);
             act->start();
         };
@@ -57,12 +56,13 @@ void installMainWindowRequests()
         h.requestNotice = [](int appType, QObject* context,
                              std::function<void(bool, int, const QHash<int, bool>&)> done) {
             auto* act = new ActGetNotice;
-            QObject::connect(act, &ActGetNotice::sigGetHttpResult, context, [done](const ActGetNoticeRsp& rsp) {
-                QHash<int, bool> flags;
-                for (auto it = rsp.reminders.cbegin(); it != rsp.reminders.cend(); ++it)
-                    flags.insert(it.key(), it.value());
-                done(rsp.isSucced, rsp.type, flags);
-            });
+            QObject::connect(act, &ActGetNotice::sigGetHttpResult, context,
+                             [done](const ActGetNoticeRsp& rsp) {
+                                 QHash<int, bool> flags;
+                                 for (auto it = rsp.reminders.cbegin(); it != rsp.reminders.cend(); ++it)
+                                     flags.insert(it.key(), it.value());
+                                 done(rsp.isSucced, rsp.type, flags);
+                             });
             act->setAutoDelete(true);
             act->setNoticeType(appType);
             act->start();
@@ -70,26 +70,27 @@ void installMainWindowRequests()
     if (!h.requestAppUpdate)
         h.requestAppUpdate = [](QObject* context, std::function<void(int, bool)> done) {
             auto* act = new ActGetAppUpdateInfo;
-            QObject::connect(act, &ActGetAppUpdateInfo::sigGetHttpResult, context,
-                             [done](const ActGetAppUpdateInfoRsp& rsp) { done(rsp.error, rsp.hasNewVersion); });
+            QObject::connect(
+                act, &ActGetAppUpdateInfo::sigGetHttpResult, context,
+                [done](const ActGetAppUpdateInfoRsp& rsp) { done(rsp.error, rsp.hasNewVersion); });
             act->setAutoDelete(true);
             act->start();
         };
 }
 
-void installContactsRequests()
-{
+void installContactsRequests() {
     ContactsHubHooks& h = ContactsHubHooks::instance();
     if (!h.requestAppList)
         h.requestAppList = [](std::function<void(const QList<HubAppEntry>&)> done) -> QObject* {
             // The hub releases the action once it has the list.
             auto* act = new ActGetAppInfoList;
-            QObject::connect(act, &ActGetAppInfoList::sigGetHttpResult, [done](const ActGetAppInfoListRsp& rsp) {
-                QList<HubAppEntry> apps;
-                for (const AppInfo& a : ActGetAppInfoList::appsToShow(rsp))
-                    apps.append(HubAppEntry{a.ico, a.appId, a.name, a.iconPath});
-                done(apps);
-            });
+            QObject::connect(act, &ActGetAppInfoList::sigGetHttpResult,
+                             [done](const ActGetAppInfoListRsp& rsp) {
+                                 QList<HubAppEntry> apps;
+                                 for (const AppInfo& a : ActGetAppInfoList::appsToShow(rsp))
+                                     apps.append(HubAppEntry{a.ico, a.appId, a.name, a.iconPath});
+                                 done(apps);
+                             });
             act->start();
             return act;
         };
@@ -97,8 +98,7 @@ void installContactsRequests()
 
 } // namespace
 
-void installPostsHooks()
-{
+void installPostsHooks() {
     installPageMakers();
     installMainWindowRequests();
     installContactsRequests();

@@ -29,8 +29,7 @@ constexpr int kPasswordPositions[] = {3, 29, 11, 0, 22, 17};
 
 } // namespace
 
-DBManager* DBManager::instance()
-{
+DBManager* DBManager::instance() {
     if (DBManager* p = g_instance.loadAcquire())
         return p;
     QMutexLocker locker(&g_mutex);
@@ -41,33 +40,26 @@ DBManager* DBManager::instance()
     return m;
 }
 
-QString DBManager::userDbPath()
-{
+QString DBManager::userDbPath() {
     const QString dir = usersDir();
     return dir.isEmpty() ? QString() : dir + QLatin1String(DBFile::Users);
 }
 
-QString DBManager::perUserDbPath(const char* fileName)
-{
+QString DBManager::perUserDbPath(const char* fileName) {
     const QString dir = userDbDir();
     return dir.isEmpty() ? QString() : dir + QLatin1String(fileName);
 }
 
-DBUsers* DBManager::userDb()
-{
-    return DBUsers::instance(userDbPath(), userDbPassword());
-}
+DBUsers* DBManager::userDb() { return DBUsers::instance(userDbPath(), userDbPassword()); }
 
-QString* DBManager::groupsStore()
-{
+QString* DBManager::groupsStore() {
     QMutexLocker locker(&g_groupsMutex);
     if (!g_groupsPath)
         g_groupsPath = new QString(perUserDbPath(DBFile::Groups));
     return g_groupsPath;
 }
 
-void DBManager::noteOpened(Closer closer)
-{
+void DBManager::noteOpened(Closer closer) {
     QMutexLocker locker(&g_closersMutex);
     if (g_closers.isEmpty())
         g_openedFor = apiUserId();
@@ -75,20 +67,17 @@ void DBManager::noteOpened(Closer closer)
         g_closers.append(closer);
 }
 
-QString DBManager::storesOpenedFor() const
-{
+QString DBManager::storesOpenedFor() const {
     QMutexLocker locker(&g_closersMutex);
     return g_openedFor;
 }
 
-bool DBManager::hasOpenUserStores() const
-{
+bool DBManager::hasOpenUserStores() const {
     QMutexLocker locker(&g_closersMutex);
     return !g_closers.isEmpty();
 }
 
-void DBManager::closeUserStores()
-{
+void DBManager::closeUserStores() {
     QVector<Closer> closers;
     {
         QMutexLocker locker(&g_closersMutex);
@@ -106,19 +95,15 @@ void DBManager::closeUserStores()
     SqliteHelperV2::closeThreadConnections();
 }
 
-QString DBManager::userDbPassword() const
-{
+QString DBManager::userDbPassword() const {
     return InstallSettings::text(QStringLiteral("database/userDbPassword"), QStringLiteral("q4mw2t"));
 }
 
-QString DBManager::databasePassword() const
-{
-    return databasePasswordFor(apiUserId());
-}
+QString DBManager::databasePassword() const { return databasePasswordFor(apiUserId()); }
 
-QString DBManager::databasePasswordFor(const QString& userId)
-{
-    const QString constant = InstallSettings::text(QStringLiteral("database/userKeyConstant"), QStringLiteral("vkrmzq"));
+QString DBManager::databasePasswordFor(const QString& userId) {
+    const QString constant =
+        InstallSettings::text(QStringLiteral("database/userKeyConstant"), QStringLiteral("vkrmzq"));
     const QByteArray digest =
         QCryptographicHash::hash((userId + constant).toUtf8(), QCryptographicHash::Md5).toHex();
     QString out;

@@ -65,9 +65,7 @@ public:
     static QString perUserDbPath(const char* fileName);
 
     // Every per-user store kind has a static closeInstance() that deletes the one it holds.
-    template <class Store>
-    Store* perUserStore(const char* fileName)
-    {
+    template <class Store> Store* perUserStore(const char* fileName) {
         Store* store = Store::instance(perUserDbPath(fileName), databasePassword());
         if (store)
             noteOpened(&Store::closeInstance);

@@ -18,59 +18,59 @@
 namespace {
 
 // Table order; the create statement, the insert and the migration all follow it.
-const char* const kColumns[] = {"LOGIN_ID",     "MAIL",     "PHONE",       "USERID",           "NAME",
-                                "USER_ICON",    "COMPANY",  "COMPANY_ICON", "PASSWORD",         "LOGIN_STATE",
-                                "IS_SAVE_PASSWORD", "IS_AUTO_LOGIN", "LOGIN_TIME"};
-const char* const kDefinitions[] = {"LOGIN_ID VARCHAR(128) UNIQUE", "MAIL VARCHAR(128)",    "PHONE VARCHAR(128)",
-                                    "USERID VARCHAR(128) UNIQUE",   "NAME NTEXT",           "USER_ICON NTEXT",
-                                    "COMPANY NTEXT",                "COMPANY_ICON NTEXT",   "PASSWORD VARCHAR(128)",
-                                    "LOGIN_STATE INTEGER",          "IS_SAVE_PASSWORD VARCHAR(10)",
-                                    "IS_AUTO_LOGIN VARCHAR(10)",    "LOGIN_TIME INTEGER"};
+const char* const kColumns[] = {
+    "LOGIN_ID",     "MAIL",     "PHONE",       "USERID",           "NAME",          "USER_ICON", "COMPANY",
+    "COMPANY_ICON", "PASSWORD", "LOGIN_STATE", "IS_SAVE_PASSWORD", "IS_AUTO_LOGIN", "LOGIN_TIME"};
+const char* const kDefinitions[] = {"LOGIN_ID VARCHAR(128) UNIQUE",
+                                    "MAIL VARCHAR(128)",
+                                    "PHONE VARCHAR(128)",
+                                    "USERID VARCHAR(128) UNIQUE",
+                                    "NAME NTEXT",
+                                    "USER_ICON NTEXT",
+                                    "COMPANY NTEXT",
+                                    "COMPANY_ICON NTEXT",
+                                    "PASSWORD VARCHAR(128)",
+                                    "LOGIN_STATE INTEGER",
+                                    "IS_SAVE_PASSWORD VARCHAR(10)",
+                                    "IS_AUTO_LOGIN VARCHAR(10)",
+                                    "LOGIN_TIME INTEGER"};
 // What a migrated row gets in a column its old table did not have.
-const char* const kMigrationDefaults[] = {"''", "''", "''", "''", "''", "''", "''",
+const char* const kMigrationDefaults[] = {"''", "''", "''", "''",      "''",      "''", "''",
                                           "''", "''", "0",  "'false'", "'false'", "0"};
 constexpr int kColumnCount = int(sizeof(kColumns) / sizeof(kColumns[0]));
 
-QStringList columnNames()
-{
+QStringList columnNames() {
     QStringList out;
     for (const char* c : kColumns)
         out << QString::fromLatin1(c);
     return out;
 }
 
-QString createStatementFor(const QString& table)
-{
+QString createStatementFor(const QString& table) {
     QStringList defs;
     for (const char* d : kDefinitions)
         defs << QString::fromLatin1(d);
-    return QStringLiteral("CREATE TABLE ") + table + QLatin1Char('(') + defs.join(QLatin1Char(',')) + QLatin1Char(')');
+    return QStringLiteral("CREATE TABLE ") + table + QLatin1Char('(') + defs.join(QLatin1Char(',')) +
+           QLatin1Char(')');
 }
 
 // Empty texts are stored as '' and never as NULL (a null QString would bind as NULL).
-QVariant text(const QString& s)
-{
-    return QVariant(s.isNull() ? QString(QLatin1String("")) : s);
-}
+QVariant text(const QString& s) { return QVariant(s.isNull() ? QString(QLatin1String("")) : s); }
 
-QVariant flag(bool b)
-{
-    return QVariant(b ? QStringLiteral("true") : QStringLiteral("false"));
-}
+QVariant flag(bool b) { return QVariant(b ? QStringLiteral("true") : QStringLiteral("false")); }
 
 // The remembered accounts are read before anybody signs in: their messages go to the log of
 // that time.
-FileLogger* startLog()
-{
-    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), logBeforeLoginDir(), 5, false);
+FileLogger* startLog() {
+    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), logBeforeLoginDir(), 5,
+                                                 false);
 }
 
 enum class Health { Sound, Damaged, Unknown };
 
 // The check runs on the store's own connection, which stays open for the login window: opening
 // the file costs a key derivation, and a connection of the check's own would pay it twice.
-Health connectionHealth(const QString& conn, QString& detail)
-{
+Health connectionHealth(const QString& conn, QString& detail) {
     QSqlQuery q(QSqlDatabase::database(conn, false));
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
@@ -94,12 +94,9 @@ QAtomicPointer<DBUsers> g_usersInstance;
 
 DBUsers::DBUsers(const QString& prefix, const QString& dbPath, const QString& password, int version)
     : SqliteHelperV2(prefix, dbPath, password, version, nullptr), m_lock(QReadWriteLock::NonRecursive),
-      m_table(QStringLiteral("USERS")), m_filePassword(password)
-{
-}
+      m_table(QStringLiteral("USERS")), m_filePassword(password) {}
 
-DBUsers* DBUsers::instance(const QString& dbPath, const QString& password)
-{
+DBUsers* DBUsers::instance(const QString& dbPath, const QString& password) {
     if (DBUsers* p = g_usersInstance.loadAcquire())
         return p;
     QMutexLocker locker(&g_usersInstanceMutex);
@@ -112,8 +109,7 @@ DBUsers* DBUsers::instance(const QString& dbPath, const QString& password)
     return store;
 }
 
-DBUsers::FileCheck DBUsers::checkFile()
-{
+DBUsers::FileCheck DBUsers::checkFile() {
     QWriteLocker locker(&m_lock);
     const QString path = dbPath();
     if (path.isEmpty() || !QFileInfo::exists(path))
@@ -124,8 +120,9 @@ DBUsers::FileCheck DBUsers::checkFile()
     if (conn.isEmpty()) {
         // "Not a database" or "corrupt" is damage here: this file's key is the installation's
         // own, never another one. Anything else (busy, unreadable) is no verdict.
-        health = StoreDamage::isDamageCode(lastOpenErrorCode()) || StoreDamage::isMarked(path) ? Health::Damaged
-                                                                                                : Health::Unknown;
+        health = StoreDamage::isDamageCode(lastOpenErrorCode()) || StoreDamage::isMarked(path)
+                     ? Health::Damaged
+                     : Health::Unknown;
         detail = health == Health::Damaged ? QStringLiteral("not a database, or corrupt")
                                            : QStringLiteral("cannot be opened");
     } else {
@@ -153,8 +150,7 @@ DBUsers::FileCheck DBUsers::checkFile()
     return FileCheck::Reset;
 }
 
-int DBUsers::dropUnreadablePasswords()
-{
+int DBUsers::dropUnreadablePasswords() {
     QWriteLocker locker(&m_lock);
     const QString conn = open();
     if (conn.isEmpty())
@@ -163,7 +159,8 @@ int DBUsers::dropUnreadablePasswords()
     {
         QSqlQuery q(QSqlDatabase::database(conn, false));
         q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("SELECT rowid, PASSWORD FROM ") + m_table + QStringLiteral(" WHERE PASSWORD<>''"))) {
+        if (q.exec(QStringLiteral("SELECT rowid, PASSWORD FROM ") + m_table +
+                   QStringLiteral(" WHERE PASSWORD<>''"))) {
             DataProtection* p = DataProtection::instance();
             while (q.next()) {
                 const auto decoded = QByteArray::fromBase64Encoding(q.value(1).toString().toLatin1(),
@@ -187,40 +184,32 @@ int DBUsers::dropUnreadablePasswords()
             dropped = unreadable.size();
             startLog()->print(1, "[DB] protection key replaced, %d remembered passwords dropped", dropped);
             if (m_notice.isEmpty())
-                m_notice = QStringLiteral("本机保存密码所用的密钥已损坏并已重新生成，记住的密码已清除，请重新输入密码登录。");
+                m_notice = QStringLiteral(
+                    "本机保存密码所用的密钥已损坏并已重新生成，记住的密码已清除，请重新输入密码登录。");
         }
     }
     close(conn);
     return dropped;
 }
 
-QString DBUsers::takeNotice()
-{
+QString DBUsers::takeNotice() {
     QWriteLocker locker(&m_lock);
     QString notice;
     notice.swap(m_notice);
     return notice;
 }
 
-QStringList DBUsers::createStatements() const
-{
-    return {createStatementFor(m_table)};
-}
+QStringList DBUsers::createStatements() const { return {createStatementFor(m_table)}; }
 
-QStringList DBUsers::dropStatements() const
-{
-    return {QStringLiteral("DROP TABLE ") + m_table};
-}
+QStringList DBUsers::dropStatements() const { return {QStringLiteral("DROP TABLE ") + m_table}; }
 
-void DBUsers::createTables(QSqlDatabase& db)
-{
+void DBUsers::createTables(QSqlDatabase& db) {
     QSqlQuery q(db);
     for (const QString& s : createStatements())
         q.exec(s);
 }
 
-void DBUsers::upgradeTables(QSqlDatabase& db, int, int)
-{
+void DBUsers::upgradeTables(QSqlDatabase& db, int, int) {
     QSqlQuery q(db);
     QStringList have;
     if (q.exec(QStringLiteral("PRAGMA table_info(") + m_table + QLatin1Char(')'))) {
@@ -238,8 +227,7 @@ void DBUsers::upgradeTables(QSqlDatabase& db, int, int)
     protectLegacyPasswords(db);
 }
 
-void DBUsers::migrateColumns(QSqlDatabase& db, const QStringList& have)
-{
+void DBUsers::migrateColumns(QSqlDatabase& db, const QStringList& have) {
     QSqlQuery q(db);
     const QStringList want = columnNames();
 
@@ -260,13 +248,13 @@ void DBUsers::migrateColumns(QSqlDatabase& db, const QStringList& have)
 
 // Older builds kept the password as typed; protect those values now rather than at the row's
 // next write. A value that cannot be protected here is left as it was.
-void DBUsers::protectLegacyPasswords(QSqlDatabase& db)
-{
+void DBUsers::protectLegacyPasswords(QSqlDatabase& db) {
     QList<QPair<QString, QString>> updates;
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT rowid, PASSWORD FROM ") + m_table + QStringLiteral(" WHERE PASSWORD<>''")))
+        if (!q.exec(QStringLiteral("SELECT rowid, PASSWORD FROM ") + m_table +
+                    QStringLiteral(" WHERE PASSWORD<>''")))
             return;
         while (q.next()) {
             const QString stored = q.value(1).toString();
@@ -286,40 +274,37 @@ void DBUsers::protectLegacyPasswords(QSqlDatabase& db)
     }
 }
 
-qint64 DBUsers::loginTimeToMs(const QString& text)
-{
+qint64 DBUsers::loginTimeToMs(const QString& text) {
     const QDateTime t = QDateTime::fromString(text, Qt::TextDate);
     return t.isValid() ? t.toMSecsSinceEpoch() : 0;
 }
 
-QString DBUsers::loginTimeFromMs(qint64 ms)
-{
+QString DBUsers::loginTimeFromMs(qint64 ms) {
     // 0 is what an unknown time is stored as; it reads back as no time rather than as 1970.
     if (ms == 0)
         return QString();
     return QDateTime::fromMSecsSinceEpoch(ms).toString(Qt::TextDate);
 }
 
-bool DBUsers::tryProtect(const QString& password, QString& stored)
-{
+bool DBUsers::tryProtect(const QString& password, QString& stored) {
     QByteArray blob;
     QString error;
     if (!DataProtection::instance()->protect(password.toUtf8(), blob, &error)) {
-        qvLog(LogName::Sql)->print(1, "[DB] remembered password not protected: %s", error.toUtf8().constData());
+        qvLog(LogName::Sql)
+            ->print(1, "[DB] remembered password not protected: %s", error.toUtf8().constData());
         return false;
     }
     stored = QString::fromLatin1(blob.toBase64());
     return true;
 }
 
-bool DBUsers::isProtectedForm(const QString& stored)
-{
-    const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+bool DBUsers::isProtectedForm(const QString& stored) {
+    const auto decoded =
+        QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     return decoded && DataProtection::instance()->recognises(decoded.decoded);
 }
 
-QString DBUsers::protectPassword(const QString& password)
-{
+QString DBUsers::protectPassword(const QString& password) {
     QString stored;
     // Never the password as typed: without protection it is simply not remembered.
     if (password.isEmpty() || !tryProtect(password, stored))
@@ -327,11 +312,11 @@ QString DBUsers::protectPassword(const QString& password)
     return stored;
 }
 
-QString DBUsers::unprotectPassword(const QString& stored)
-{
+QString DBUsers::unprotectPassword(const QString& stored) {
     if (stored.isEmpty())
         return QString(QLatin1String(""));
-    const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     DataProtection* p = DataProtection::instance();
     if (decoded && p->recognises(decoded.decoded)) {
         QByteArray secret;
@@ -347,8 +332,7 @@ QString DBUsers::unprotectPassword(const QString& stored)
     return stored;
 }
 
-QVariantList DBUsers::rowValues(const DBUserInfo& info) const
-{
+QVariantList DBUsers::rowValues(const DBUserInfo& info) const {
     return {text(info.loginId),
             text(info.mail),
             text(info.phone),
@@ -364,8 +348,7 @@ QVariantList DBUsers::rowValues(const DBUserInfo& info) const
             QVariant(loginTimeToMs(info.loginTime))};
 }
 
-void DBUsers::readRow(const QSqlQuery& q, DBUserInfo& info)
-{
+void DBUsers::readRow(const QSqlQuery& q, DBUserInfo& info) {
     info.loginId = q.value(QStringLiteral("LOGIN_ID")).toString();
     info.mail = q.value(QStringLiteral("MAIL")).toString();
     info.phone = q.value(QStringLiteral("PHONE")).toString();
@@ -381,34 +364,31 @@ void DBUsers::readRow(const QSqlQuery& q, DBUserInfo& info)
     info.loginTime = loginTimeFromMs(q.value(QStringLiteral("LOGIN_TIME")).toLongLong());
 }
 
-bool DBUsers::existsUser(const QString& userId)
-{
+bool DBUsers::existsUser(const QString& userId) {
     QReadLocker locker(&m_lock);
     const QString conn = open();
     if (conn.isEmpty())
         return false;
-    const bool found =
-        IsExist(conn, QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE USERID=?"), {text(userId)});
+    const bool found = IsExist(
+        conn, QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE USERID=?"), {text(userId)});
     close(conn);
     return found;
 }
 
-bool DBUsers::existsMail(const QString& mail)
-{
+bool DBUsers::existsMail(const QString& mail) {
     if (mail.isEmpty())
         return false;
     QReadLocker locker(&m_lock);
     const QString conn = open();
     if (conn.isEmpty())
         return false;
-    const bool found =
-        IsExist(conn, QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE MAIL=?"), {text(mail)});
+    const bool found = IsExist(
+        conn, QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE MAIL=?"), {text(mail)});
     close(conn);
     return found;
 }
 
-bool DBUsers::insertUser(const DBUserInfo& info)
-{
+bool DBUsers::insertUser(const DBUserInfo& info) {
     QWriteLocker locker(&m_lock);
     const QString conn = open();
     if (conn.isEmpty())
@@ -422,8 +402,7 @@ bool DBUsers::insertUser(const DBUserInfo& info)
     return ok;
 }
 
-bool DBUsers::updateUser(const DBUserInfo& info)
-{
+bool DBUsers::updateUser(const DBUserInfo& info) {
     QWriteLocker locker(&m_lock);
     const QString conn = open();
     if (conn.isEmpty())
@@ -437,47 +416,44 @@ bool DBUsers::updateUser(const DBUserInfo& info)
             sets << names.at(i) + QStringLiteral("=?");
     }
     values << userId;
-    const QString sql = QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") + sets.join(QLatin1Char(',')) +
-                        QStringLiteral(" WHERE USERID=?");
+    const QString sql = QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") +
+                        sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE USERID=?");
     const bool ok = Update(conn, sql, values);
     close(conn);
     return ok;
 }
 
-bool DBUsers::saveUser(const DBUserInfo& info)
-{
+bool DBUsers::saveUser(const DBUserInfo& info) {
     if (existsUser(info.userId))
         return updateUser(info);
     return insertUser(info);
 }
 
-bool DBUsers::deleteUser(const QString& userId)
-{
+bool DBUsers::deleteUser(const QString& userId) {
     QWriteLocker locker(&m_lock);
     const QString conn = open();
     if (conn.isEmpty())
         return false;
-    const bool ok =
-        Update(conn, QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE USERID=?"), {text(userId)});
+    const bool ok = Update(conn, QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE USERID=?"),
+                           {text(userId)});
     close(conn);
     return ok;
 }
 
-bool DBUsers::deleteUserByMail(const QString& mail)
-{
+bool DBUsers::deleteUserByMail(const QString& mail) {
     if (mail.isEmpty())
         return false;
     QWriteLocker locker(&m_lock);
     const QString conn = open();
     if (conn.isEmpty())
         return false;
-    const bool ok = Update(conn, QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE MAIL=?"), {text(mail)});
+    const bool ok = Update(conn, QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE MAIL=?"),
+                           {text(mail)});
     close(conn);
     return ok;
 }
 
-bool DBUsers::deleteAllUsers()
-{
+bool DBUsers::deleteAllUsers() {
     QWriteLocker locker(&m_lock);
     const QString conn = open();
     if (conn.isEmpty())
@@ -487,15 +463,15 @@ bool DBUsers::deleteAllUsers()
     return ok;
 }
 
-bool DBUsers::readOne(const QString& column, const QString& value, DBUserInfo& info)
-{
+bool DBUsers::readOne(const QString& column, const QString& value, DBUserInfo& info) {
     QReadLocker locker(&m_lock);
     const QString conn = open();
     if (conn.isEmpty())
         return false;
     bool found = false;
-    QSqlQuery* q = Query(conn, QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE ") + column +
-                                   QStringLiteral("=?"),
+    QSqlQuery* q = Query(conn,
+                         QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE ") + column +
+                             QStringLiteral("=?"),
                          false, {text(value)});
     if (q) {
         if (q->next()) {
@@ -508,25 +484,21 @@ bool DBUsers::readOne(const QString& column, const QString& value, DBUserInfo& i
     return found;
 }
 
-bool DBUsers::getUserById(const QString& userId, DBUserInfo& info)
-{
+bool DBUsers::getUserById(const QString& userId, DBUserInfo& info) {
     return readOne(QStringLiteral("USERID"), userId, info);
 }
 
-bool DBUsers::getUserByLoginId(const QString& loginId, DBUserInfo& info)
-{
+bool DBUsers::getUserByLoginId(const QString& loginId, DBUserInfo& info) {
     return readOne(QStringLiteral("LOGIN_ID"), loginId, info);
 }
 
-bool DBUsers::getUserByMail(const QString& mail, DBUserInfo& info)
-{
+bool DBUsers::getUserByMail(const QString& mail, DBUserInfo& info) {
     if (mail.isEmpty())
         return false;
     return readOne(QStringLiteral("MAIL"), mail, info);
 }
 
-bool DBUsers::findUserId(QString& account)
-{
+bool DBUsers::findUserId(QString& account) {
     if (account.isEmpty())
         return false;
     QReadLocker locker(&m_lock);
@@ -550,14 +522,13 @@ bool DBUsers::findUserId(QString& account)
     return found;
 }
 
-void DBUsers::listUsers(QList<DBUserInfo>& users)
-{
+void DBUsers::listUsers(QList<DBUserInfo>& users) {
     QReadLocker locker(&m_lock);
     const QString conn = open();
     if (conn.isEmpty())
         return;
-    QSqlQuery* q = Query(conn, QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" ORDER BY LOGIN_TIME DESC"),
-                         true);
+    QSqlQuery* q = Query(
+        conn, QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" ORDER BY LOGIN_TIME DESC"), true);
     if (q) {
         while (q->next()) {
             DBUserInfo info;
@@ -569,8 +540,7 @@ void DBUsers::listUsers(QList<DBUserInfo>& users)
     close(conn);
 }
 
-bool DBUsers::replaceAll(const QList<DBUserInfo>& users)
-{
+bool DBUsers::replaceAll(const QList<DBUserInfo>& users) {
     QWriteLocker locker(&m_lock);
     const QString conn = open();
     if (conn.isEmpty())

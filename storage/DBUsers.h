@@ -10,8 +10,8 @@
 #include <QList>
 #include <QMetaType>
 #include <QReadWriteLock>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 struct DBUserInfo {
     QString loginId;

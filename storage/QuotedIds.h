@@ -5,8 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-inline QString quotedIds(const QStringList& ids)
-{
+inline QString quotedIds(const QStringList& ids) {
     int length = 0;
     for (const QString& id : ids)
         length += id.size() + 3;

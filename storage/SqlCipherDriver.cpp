@@ -26,16 +26,14 @@ const char* const SqlCipherDriver::kDriverName = "SQLITECIPHER";
 
 namespace {
 
-QString sqliteMessage(sqlite3* db)
-{
+QString sqliteMessage(sqlite3* db) {
     if (!db)
         return QStringLiteral("no connection");
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
 // Type of a column for QSqlField, from its declared type by SQLite's affinity rules.
-QVariant::Type declaredType(const char* decl)
-{
+QVariant::Type declaredType(const char* decl) {
     if (!decl)
         return QVariant::String;
     const QByteArray t = QByteArray(decl).toUpper();
@@ -49,7 +47,6 @@ QVariant::Type declaredType(const char* decl)
         return QVariant::Double;
     return QVariant::String;
 }
-
 
 // The page key of a keyed file is derived from its passphrase and the salt in the file's first
 // 16 bytes (PBKDF2-HMAC-SHA1, 64 000 rounds, 32 bytes: the cipher library's format for these
@@ -66,8 +63,7 @@ std::mutex g_keysLock;
 QHash<QByteArray, std::shared_ptr<DerivedKey>> g_keys;
 std::atomic<int> g_derivations{0};
 
-QByteArray fileSalt(const QByteArray& path)
-{
+QByteArray fileSalt(const QByteArray& path) {
     QByteArray salt(16, '\0');
     FILE* f = ::fopen(path.constData(), "rb");
     if (!f)
@@ -77,8 +73,8 @@ QByteArray fileSalt(const QByteArray& path)
     return n == size_t(salt.size()) ? salt : QByteArray();
 }
 
-std::shared_ptr<DerivedKey> derivedKeyEntry(const QByteArray& path, const QByteArray& salt, const QByteArray& pass)
-{
+std::shared_ptr<DerivedKey> derivedKeyEntry(const QByteArray& path, const QByteArray& salt,
+                                            const QByteArray& pass) {
     const QByteArray id = path + '\0' + salt + '\0' + pass;
     std::lock_guard<std::mutex> guard(g_keysLock);
     std::shared_ptr<DerivedKey>& entry = g_keys[id];
@@ -88,15 +84,15 @@ std::shared_ptr<DerivedKey> derivedKeyEntry(const QByteArray& path, const QByteA
 }
 
 // The raw key of `pass` for a file with `salt` ("x'<key><salt>'"), derived at its first use.
-QByteArray rawKeyFor(DerivedKey& entry, const QByteArray& salt, const QByteArray& pass)
-{
+QByteArray rawKeyFor(DerivedKey& entry, const QByteArray& salt, const QByteArray& pass) {
     std::lock_guard<std::mutex> guard(entry.lock);
     if (!entry.done) {
         entry.done = true;
         unsigned char key[32];
         ++g_derivations;
-        if (PKCS5_PBKDF2_HMAC_SHA1(pass.constData(), pass.size(), reinterpret_cast<const unsigned char*>(salt.constData()),
-                                   salt.size(), 64000, int(sizeof key), key) == 1)
+        if (PKCS5_PBKDF2_HMAC_SHA1(pass.constData(), pass.size(),
+                                   reinterpret_cast<const unsigned char*>(salt.constData()), salt.size(),
+                                   64000, int(sizeof key), key) == 1)
             entry.raw = QByteArray(reinterpret_cast<const char*>(key), int(sizeof key)).toHex();
     }
     // With the salt spelled out, a new file is made with it and an existing one must have it.
@@ -106,11 +102,9 @@ QByteArray rawKeyFor(DerivedKey& entry, const QByteArray& salt, const QByteArray
 
 int SqlCipherDriver::keyDerivations() { return g_derivations; }
 
-namespace {
-} // namespace
+namespace {} // namespace
 
-void SqlCipherDriver::toUtf8Into(const QString& s, QByteArray& out)
-{
+void SqlCipherDriver::toUtf8Into(const QString& s, QByteArray& out) {
     const int n = s.size();
     out.resize(n * 3); // at most three bytes for each UTF-16 unit (four for a pair of two)
     char* const begin = out.data();
@@ -145,8 +139,7 @@ void SqlCipherDriver::toUtf8Into(const QString& s, QByteArray& out)
 
 namespace {
 
-bool onlyTerminators(const QString& rest)
-{
+bool onlyTerminators(const QString& rest) {
     for (const QChar c : rest) {
         if (!c.isSpace() && c != QLatin1Char(';'))
             return false;
@@ -160,13 +153,9 @@ bool onlyTerminators(const QString& rest)
 
 SqlCipherDriver::SqlCipherDriver(QObject* parent) : QSqlDriver(parent) {}
 
-SqlCipherDriver::~SqlCipherDriver()
-{
-    close();
-}
+SqlCipherDriver::~SqlCipherDriver() { close(); }
 
-void SqlCipherDriver::registerDriver()
-{
+void SqlCipherDriver::registerDriver() {
     static std::once_flag once;
     std::call_once(once, [] {
         QSqlDatabase::registerSqlDriver(QString::fromLatin1(kDriverName),
@@ -174,8 +163,7 @@ void SqlCipherDriver::registerDriver()
     });
 }
 
-bool SqlCipherDriver::hasFeature(DriverFeature f) const
-{
+bool SqlCipherDriver::hasFeature(DriverFeature f) const {
     switch (f) {
     case Transactions:
     case BLOB:
@@ -199,9 +187,8 @@ bool SqlCipherDriver::hasFeature(DriverFeature f) const
     return false;
 }
 
-bool SqlCipherDriver::open(const QString& db, const QString&, const QString& password, const QString&,
-                           int, const QString& connOpts)
-{
+bool SqlCipherDriver::open(const QString& db, const QString&, const QString& password, const QString&, int,
+                           const QString& connOpts) {
     if (isOpen())
         close();
 
@@ -315,16 +302,14 @@ bool SqlCipherDriver::open(const QString& db, const QString&, const QString& pas
     return true;
 }
 
-void SqlCipherDriver::noteFailure(const QString& text, int code)
-{
+void SqlCipherDriver::noteFailure(const QString& text, int code) {
     ++m_failedStatements;
     m_lastFailure = text;
     if (m_fileIno != 0 && StoreDamage::isDamageCode(code))
         StoreDamage::mark(m_path, m_fileDev, m_fileIno);
 }
 
-void SqlCipherDriver::close()
-{
+void SqlCipherDriver::close() {
     const auto results = m_results;
     for (SqlCipherResult* r : results) {
         // A result still being looked at keeps describing its columns.
@@ -342,13 +327,9 @@ void SqlCipherDriver::close()
     setOpenError(false);
 }
 
-QSqlResult* SqlCipherDriver::createResult() const
-{
-    return new SqlCipherResult(this);
-}
+QSqlResult* SqlCipherDriver::createResult() const { return new SqlCipherResult(this); }
 
-bool SqlCipherDriver::runSimple(const char* sql, const QString& what)
-{
+bool SqlCipherDriver::runSimple(const char* sql, const QString& what) {
     if (!m_db)
         return false;
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
@@ -363,28 +344,21 @@ bool SqlCipherDriver::runSimple(const char* sql, const QString& what)
 
 // IMMEDIATE takes the write lock at the start: two connections that both read and then write
 // inside transactions would otherwise fail at once with "database is locked" instead of waiting.
-bool SqlCipherDriver::beginTransaction()
-{
+bool SqlCipherDriver::beginTransaction() {
     return runSimple("BEGIN IMMEDIATE", QStringLiteral("Unable to begin transaction"));
 }
 
-bool SqlCipherDriver::commitTransaction()
-{
+bool SqlCipherDriver::commitTransaction() {
     return runSimple("COMMIT", QStringLiteral("Unable to commit transaction"));
 }
 
-bool SqlCipherDriver::rollbackTransaction()
-{
+bool SqlCipherDriver::rollbackTransaction() {
     return runSimple("ROLLBACK", QStringLiteral("Unable to roll back transaction"));
 }
 
-bool SqlCipherDriver::inTransaction() const
-{
-    return m_db && sqlite3_get_autocommit(m_db) == 0;
-}
+bool SqlCipherDriver::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
 
-QStringList SqlCipherDriver::tables(QSql::TableType type) const
-{
+QStringList SqlCipherDriver::tables(QSql::TableType type) const {
     QStringList out;
     if (!m_db)
         return out;
@@ -392,7 +366,8 @@ QStringList SqlCipherDriver::tables(QSql::TableType type) const
     if (type & QSql::Tables)
         sql = "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'";
     if (type & QSql::Views)
-        sql += QByteArray(sql.isEmpty() ? "" : " UNION ALL ") + "SELECT name FROM sqlite_master WHERE type='view'";
+        sql += QByteArray(sql.isEmpty() ? "" : " UNION ALL ") +
+               "SELECT name FROM sqlite_master WHERE type='view'";
     if (type & QSql::SystemTables)
         sql += QByteArray(sql.isEmpty() ? "" : " UNION ALL ") +
                "SELECT name FROM sqlite_master WHERE type='table' AND name LIKE 'sqlite_%'";
@@ -407,8 +382,7 @@ QStringList SqlCipherDriver::tables(QSql::TableType type) const
     return out;
 }
 
-QSqlRecord SqlCipherDriver::record(const QString& tableName) const
-{
+QSqlRecord SqlCipherDriver::record(const QString& tableName) const {
     QSqlRecord rec;
     if (!m_db || tableName.isEmpty())
         return rec;
@@ -427,8 +401,7 @@ QSqlRecord SqlCipherDriver::record(const QString& tableName) const
     return rec;
 }
 
-QString SqlCipherDriver::escapeIdentifier(const QString& identifier, IdentifierType type) const
-{
+QString SqlCipherDriver::escapeIdentifier(const QString& identifier, IdentifierType type) const {
     if (isIdentifierEscaped(identifier, type))
         return identifier;
     QString s = identifier;
@@ -436,38 +409,28 @@ QString SqlCipherDriver::escapeIdentifier(const QString& identifier, IdentifierT
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
-QVariant SqlCipherDriver::handle() const
-{
-    return QVariant::fromValue(static_cast<void*>(m_db));
-}
+QVariant SqlCipherDriver::handle() const { return QVariant::fromValue(static_cast<void*>(m_db)); }
 
 // ---------------------------------------------------------------------------------------------
 
-SqlCipherResult::SqlCipherResult(const SqlCipherDriver* driver) : QSqlResult(driver)
-{
+SqlCipherResult::SqlCipherResult(const SqlCipherDriver* driver) : QSqlResult(driver) {
     driver->m_results.insert(this);
 }
 
-SqlCipherResult::~SqlCipherResult()
-{
+SqlCipherResult::~SqlCipherResult() {
     finalize();
     if (SqlCipherDriver* d = drv())
         d->m_results.remove(this);
 }
 
-SqlCipherDriver* SqlCipherResult::drv() const
-{
+SqlCipherDriver* SqlCipherResult::drv() const {
     // QSqlResult keeps a guarded pointer: null once the driver is gone.
     return const_cast<SqlCipherDriver*>(static_cast<const SqlCipherDriver*>(driver()));
 }
 
-QVariant SqlCipherResult::handle() const
-{
-    return QVariant::fromValue(static_cast<void*>(m_stmt));
-}
+QVariant SqlCipherResult::handle() const { return QVariant::fromValue(static_cast<void*>(m_stmt)); }
 
-void SqlCipherResult::finalize()
-{
+void SqlCipherResult::finalize() {
     if (m_stmt) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
@@ -479,16 +442,14 @@ void SqlCipherResult::finalize()
     clearRows();
 }
 
-void SqlCipherResult::clearRows()
-{
+void SqlCipherResult::clearRows() {
     m_rows.clear();
     m_firstCached = 0;
     m_done = false;
     m_failed = false;
 }
 
-void SqlCipherResult::setStatementError(const QString& what, int code)
-{
+void SqlCipherResult::setStatementError(const QString& what, int code) {
     SqlCipherDriver* d = drv();
     const QSqlError e(what, sqliteMessage(d ? d->m_db : nullptr), QSqlError::StatementError,
                       QString::number(code));
@@ -497,8 +458,7 @@ void SqlCipherResult::setStatementError(const QString& what, int code)
         d->noteFailure(e.text(), code);
 }
 
-bool SqlCipherResult::compile(const QString& query)
-{
+bool SqlCipherResult::compile(const QString& query) {
     finalize();
     m_record.clear();
     m_recordBuilt = false;
@@ -511,8 +471,8 @@ bool SqlCipherResult::compile(const QString& query)
         return false;
     }
     const void* tail = nullptr;
-    const int rc = sqlite3_prepare16_v2(d->m_db, query.utf16(), (query.size() + 1) * int(sizeof(QChar)),
-                                        &m_stmt, &tail);
+    const int rc =
+        sqlite3_prepare16_v2(d->m_db, query.utf16(), (query.size() + 1) * int(sizeof(QChar)), &m_stmt, &tail);
     if (rc != SQLITE_OK) {
         setStatementError(QStringLiteral("Unable to execute statement"), rc);
         finalize();
@@ -540,8 +500,7 @@ bool SqlCipherResult::compile(const QString& query)
     return true;
 }
 
-void SqlCipherResult::buildRecord() const
-{
+void SqlCipherResult::buildRecord() const {
     if (m_recordBuilt || !m_stmt)
         return;
     m_recordBuilt = true;
@@ -558,8 +517,7 @@ void SqlCipherResult::buildRecord() const
 
 // QSqlResult's own positional binding builds a ":<n>" name and a hash entry for every value it
 // is given; input values go straight into the bound-value list instead.
-void SqlCipherResult::bindValue(int pos, const QVariant& val, QSql::ParamType type)
-{
+void SqlCipherResult::bindValue(int pos, const QVariant& val, QSql::ParamType type) {
     if (type != QSql::In || pos < 0) {
         QSqlResult::bindValue(pos, val, type);
         return;
@@ -570,18 +528,11 @@ void SqlCipherResult::bindValue(int pos, const QVariant& val, QSql::ParamType ty
     values[pos] = val;
 }
 
-bool SqlCipherResult::reset(const QString& query)
-{
-    return compile(query) && run();
-}
+bool SqlCipherResult::reset(const QString& query) { return compile(query) && run(); }
 
-bool SqlCipherResult::prepare(const QString& query)
-{
-    return compile(query);
-}
+bool SqlCipherResult::prepare(const QString& query) { return compile(query); }
 
-bool SqlCipherResult::exec()
-{
+bool SqlCipherResult::exec() {
     if (!m_stmt) {
         setStatementError(QStringLiteral("No statement prepared"), SQLITE_MISUSE);
         return false;
@@ -676,8 +627,7 @@ bool SqlCipherResult::exec()
     return run();
 }
 
-bool SqlCipherResult::run()
-{
+bool SqlCipherResult::run() {
     clearRows();
     setAt(QSql::BeforeFirstRow);
     setActive(false);
@@ -694,8 +644,7 @@ bool SqlCipherResult::run()
 }
 
 // Steps one row into the cache. False at the end (m_done set) or on an error.
-bool SqlCipherResult::stepOne()
-{
+bool SqlCipherResult::stepOne() {
     if (!m_stmt || m_done)
         return false;
     const int rc = sqlite3_step(m_stmt);
@@ -767,8 +716,7 @@ bool SqlCipherResult::stepOne()
     return true;
 }
 
-bool SqlCipherResult::fetch(int i)
-{
+bool SqlCipherResult::fetch(int i) {
     if (i < 0 || !isActive() || !isSelect())
         return false;
     while (i >= m_firstCached + m_rows.size()) {
@@ -781,13 +729,9 @@ bool SqlCipherResult::fetch(int i)
     return true;
 }
 
-bool SqlCipherResult::fetchFirst()
-{
-    return fetch(0);
-}
+bool SqlCipherResult::fetchFirst() { return fetch(0); }
 
-bool SqlCipherResult::fetchLast()
-{
+bool SqlCipherResult::fetchLast() {
     if (!isActive() || !isSelect())
         return false;
     while (!m_done)
@@ -801,39 +745,27 @@ bool SqlCipherResult::fetchLast()
     return true;
 }
 
-QVariant SqlCipherResult::data(int i)
-{
+QVariant SqlCipherResult::data(int i) {
     const int r = at() - m_firstCached;
     if (r < 0 || r >= m_rows.size() || i < 0 || i >= m_rows.at(r).size())
         return QVariant();
     return m_rows.at(r).at(i);
 }
 
-bool SqlCipherResult::isNull(int i)
-{
-    return data(i).isNull();
-}
+bool SqlCipherResult::isNull(int i) { return data(i).isNull(); }
 
-int SqlCipherResult::size()
-{
-    return -1;
-}
+int SqlCipherResult::size() { return -1; }
 
-int SqlCipherResult::numRowsAffected()
-{
-    return m_changes;
-}
+int SqlCipherResult::numRowsAffected() { return m_changes; }
 
-QSqlRecord SqlCipherResult::record() const
-{
+QSqlRecord SqlCipherResult::record() const {
     if (!isActive() || !isSelect())
         return QSqlRecord();
     buildRecord();
     return m_record;
 }
 
-QVariant SqlCipherResult::lastInsertId() const
-{
+QVariant SqlCipherResult::lastInsertId() const {
     SqlCipherDriver* d = drv();
     if (!d || !d->m_db)
         return QVariant();
@@ -841,8 +773,7 @@ QVariant SqlCipherResult::lastInsertId() const
     return id ? QVariant(qlonglong(id)) : QVariant();
 }
 
-void SqlCipherResult::detachFromResultSet()
-{
+void SqlCipherResult::detachFromResultSet() {
     if (m_stmt && m_unreset) {
         sqlite3_reset(m_stmt);
         m_unreset = false;

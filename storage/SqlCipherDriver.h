@@ -5,10 +5,10 @@
 // The encrypting library exports the same symbols as plain SQLite, so Qt's own SQLite plugin
 // must never be loaded into this process: register this driver before any connection is added.
 
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QSqlResult>
-#include <QSet>
 #include <QVector>
 
 struct sqlite3;
@@ -33,8 +33,8 @@ public:
 
     bool hasFeature(DriverFeature f) const override;
     // Options: "BUSY_TIMEOUT=<ms>" separated by ';'.
-    bool open(const QString& db, const QString& user, const QString& password, const QString& host,
-              int port, const QString& connOpts) override;
+    bool open(const QString& db, const QString& user, const QString& password, const QString& host, int port,
+              const QString& connOpts) override;
     void close() override;
     QSqlResult* createResult() const override;
     bool beginTransaction() override;

@@ -10,14 +10,13 @@
 
 namespace {
 
-void logLine(const QString& text)
-{
-    LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Sql), QString(), 5, false)
+void logLine(const QString& text) {
+    LoggerRegistry::instance()
+        ->getLogger(QString::fromLatin1(LogName::Sql), QString(), 5, false)
         ->print(1, "%s", text.toUtf8().constData());
 }
 
-bool isEmptyArg(const QString& value, const char* function, const char* argName)
-{
+bool isEmptyArg(const QString& value, const char* function, const char* argName) {
     if (!value.isEmpty())
         return false;
     logLine(QStringLiteral("Error!!! SqliteHelper %1 : %2 is empty")
@@ -26,12 +25,13 @@ bool isEmptyArg(const QString& value, const char* function, const char* argName)
 }
 
 // Opens a plain connection; on failure logs and removes it again.
-bool openConnection(const QString& connName, const QString& dbPath, const char* function, const QString& shownName)
-{
+bool openConnection(const QString& connName, const QString& dbPath, const char* function,
+                    const QString& shownName) {
     SqlCipherDriver::registerDriver();
     QString error;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), connName);
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), connName);
         db.setDatabaseName(dbPath);
         if (db.open())
             return true;
@@ -43,8 +43,7 @@ bool openConnection(const QString& connName, const QString& dbPath, const char* 
     return false;
 }
 
-void closeAndRemove(const QString& connName)
-{
+void closeAndRemove(const QString& connName) {
     {
         QSqlDatabase db = QSqlDatabase::database(connName, false);
         if (db.isOpen())
@@ -53,33 +52,28 @@ void closeAndRemove(const QString& connName)
     QSqlDatabase::removeDatabase(connName);
 }
 
-void logStatement(const char* function, const QString& dbName, const QString& sql, const QSqlError& e)
-{
+void logStatement(const char* function, const QString& dbName, const QString& sql, const QSqlError& e) {
     logLine(QStringLiteral("Error!!! SqliteHelper %1 : %2 %3 failed! reason:%4")
                 .arg(QLatin1String(function), dbName, sql, e.text()));
 }
 
-quint64 failures(const QSqlDatabase& db)
-{
+quint64 failures(const QSqlDatabase& db) {
     auto* drv = qobject_cast<SqlCipherDriver*>(db.driver());
     return drv ? drv->failedStatements() : 0;
 }
 
-QString lastFailure(const QSqlDatabase& db)
-{
+QString lastFailure(const QSqlDatabase& db) {
     auto* drv = qobject_cast<SqlCipherDriver*>(db.driver());
     return drv ? drv->lastFailureText() : db.lastError().text();
 }
 
 } // namespace
 
-QString SqliteHelper::threadConnectionName(const QString& dbName)
-{
+QString SqliteHelper::threadConnectionName(const QString& dbName) {
     return dbName + QString::asprintf("%p", static_cast<void*>(QThread::currentThreadId()));
 }
 
-int SqliteHelper::ConnectAndCheckVersion(const QString& dbName, const QString& dbPath)
-{
+int SqliteHelper::ConnectAndCheckVersion(const QString& dbName, const QString& dbPath) {
     if (isEmptyArg(dbName, "ConnectAndCheckVersion", "pDBName") ||
         isEmptyArg(dbPath, "ConnectAndCheckVersion", "pDbPath"))
         return -1;
@@ -95,9 +89,8 @@ int SqliteHelper::ConnectAndCheckVersion(const QString& dbName, const QString& d
     return version;
 }
 
-bool SqliteHelper::ConnectAndCreateTables(const QString& dbName, const QString& dbPath, const QStringList& sqlList,
-                                          int version)
-{
+bool SqliteHelper::ConnectAndCreateTables(const QString& dbName, const QString& dbPath,
+                                          const QStringList& sqlList, int version) {
     if (isEmptyArg(dbName, "ConnectAndCreateTables", "pDBName") ||
         isEmptyArg(dbPath, "ConnectAndCreateTables", "pDbPath"))
         return false;
@@ -121,7 +114,8 @@ bool SqliteHelper::ConnectAndCreateTables(const QString& dbName, const QString& 
                 for (const QString& sql : sqlList)
                     q.exec(sql);
                 q.exec(QStringLiteral("CREATE TABLE DB_VER(VERSION VARCHAR(10))"));
-                q.exec(QStringLiteral("INSERT INTO DB_VER VALUES(") + QString::number(version) + QLatin1Char(')'));
+                q.exec(QStringLiteral("INSERT INTO DB_VER VALUES(") + QString::number(version) +
+                       QLatin1Char(')'));
             }
             // A failed statement would otherwise be committed around, leaving half the tables.
             if (failures(db) == before)
@@ -129,11 +123,14 @@ bool SqliteHelper::ConnectAndCreateTables(const QString& dbName, const QString& 
             if (!ok) {
                 const QString why = lastFailure(db);
                 db.rollback();
-                logLine(QStringLiteral("Error!!! SqliteHelper ConnectAndCreateTables : %1 create tables failed! reason:%2")
-                            .arg(dbPath, why));
+                logLine(
+                    QStringLiteral(
+                        "Error!!! SqliteHelper ConnectAndCreateTables : %1 create tables failed! reason:%2")
+                        .arg(dbPath, why));
             }
         } else {
-            logLine(QStringLiteral("Error!!! SqliteHelper ConnectAndCreateTables : %1 create tables failed! reason:%2")
+            logLine(QStringLiteral(
+                        "Error!!! SqliteHelper ConnectAndCreateTables : %1 create tables failed! reason:%2")
                         .arg(dbPath, db.lastError().text()));
         }
     }
@@ -141,8 +138,7 @@ bool SqliteHelper::ConnectAndCreateTables(const QString& dbName, const QString& 
     return ok;
 }
 
-bool SqliteHelper::IsExist(const QString& dbName, const QString& dbPath, const QString& sql)
-{
+bool SqliteHelper::IsExist(const QString& dbName, const QString& dbPath, const QString& sql) {
     if (isEmptyArg(dbName, "IsExist", "pDBName") || isEmptyArg(sql, "IsExist", "querySql"))
         return false;
     const QString conn = threadConnectionName(dbName);
@@ -161,8 +157,7 @@ bool SqliteHelper::IsExist(const QString& dbName, const QString& dbPath, const Q
     return found;
 }
 
-bool SqliteHelper::update(const QString& dbName, const QString& dbPath, const QString& sql)
-{
+bool SqliteHelper::update(const QString& dbName, const QString& dbPath, const QString& sql) {
     if (isEmptyArg(dbName, "update", "pDBName") || isEmptyArg(sql, "update", "sql"))
         return false;
     const QString conn = threadConnectionName(dbName);
@@ -179,8 +174,7 @@ bool SqliteHelper::update(const QString& dbName, const QString& dbPath, const QS
     return ok;
 }
 
-bool SqliteHelper::update(const QString& dbName, const QString& dbPath, const QStringList& sqlList)
-{
+bool SqliteHelper::update(const QString& dbName, const QString& dbPath, const QStringList& sqlList) {
     if (isEmptyArg(dbName, "update(2)", "pDBName"))
         return false;
     if (sqlList.isEmpty()) {
@@ -219,8 +213,7 @@ bool SqliteHelper::update(const QString& dbName, const QString& dbPath, const QS
     return ok;
 }
 
-QVariant SqliteHelper::GetIntObj(const QString& dbName, const QString& dbPath, const QString& sql)
-{
+QVariant SqliteHelper::GetIntObj(const QString& dbName, const QString& dbPath, const QString& sql) {
     if (isEmptyArg(dbName, "GetIntObj", "pDBName") || isEmptyArg(sql, "GetIntObj", "sql"))
         return QVariant();
     const QString conn = threadConnectionName(dbName);
@@ -241,8 +234,7 @@ QVariant SqliteHelper::GetIntObj(const QString& dbName, const QString& dbPath, c
     return result;
 }
 
-QSqlQuery* SqliteHelper::query(const QString& dbName, const QString& dbPath, const QString& sql)
-{
+QSqlQuery* SqliteHelper::query(const QString& dbName, const QString& dbPath, const QString& sql) {
     if (isEmptyArg(dbName, "query", "pDBName") || isEmptyArg(sql, "query", "sql"))
         return nullptr;
     const QString conn = threadConnectionName(dbName);
@@ -257,15 +249,13 @@ QSqlQuery* SqliteHelper::query(const QString& dbName, const QString& dbPath, con
     return nullptr;
 }
 
-void SqliteHelper::CloseAndRemoveConnect(const QString& dbName)
-{
+void SqliteHelper::CloseAndRemoveConnect(const QString& dbName) {
     if (isEmptyArg(dbName, "CloseAndRemoveConnect", "pDBName"))
         return;
     closeAndRemove(threadConnectionName(dbName));
 }
 
-void SqliteHelper::ConnectClose(const QString& connName)
-{
+void SqliteHelper::ConnectClose(const QString& connName) {
     if (isEmptyArg(connName, "ConnectClose", "pConnName"))
         return;
     QSqlDatabase db = QSqlDatabase::database(connName, false);
@@ -273,8 +263,7 @@ void SqliteHelper::ConnectClose(const QString& connName)
         db.close();
 }
 
-void SqliteHelper::RemoveConnect(const QString& connName)
-{
+void SqliteHelper::RemoveConnect(const QString& connName) {
     if (isEmptyArg(connName, "RemoveConnect", "pConnName"))
         return;
     QSqlDatabase::removeDatabase(connName);

@@ -14,8 +14,8 @@ class SqliteHelper {
 public:
     static int ConnectAndCheckVersion(const QString& dbName, const QString& dbPath);
     // All statements, DB_VER and its row in one transaction; a failing statement undoes them all.
-    static bool ConnectAndCreateTables(const QString& dbName, const QString& dbPath, const QStringList& sqlList,
-                                       int version);
+    static bool ConnectAndCreateTables(const QString& dbName, const QString& dbPath,
+                                       const QStringList& sqlList, int version);
     static bool IsExist(const QString& dbName, const QString& dbPath, const QString& sql);
     static bool update(const QString& dbName, const QString& dbPath, const QString& sql);
     // All or nothing: a failing statement rolls the whole list back.

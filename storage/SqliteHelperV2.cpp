@@ -29,8 +29,7 @@ struct FileId {
     bool operator==(const FileId& o) const { return dev == o.dev && ino == o.ino; }
 };
 
-bool fileIdOf(const QString& path, FileId& id)
-{
+bool fileIdOf(const QString& path, FileId& id) {
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
@@ -49,28 +48,24 @@ public:
 
     // Still the same file on disk? A file removed or replaced under a kept connection must not
     // keep receiving writes that nobody will ever read.
-    bool stillValid(const QString& name, const QString& path) const
-    {
+    bool stillValid(const QString& name, const QString& path) const {
         FileId now;
         return fileIdOf(path, now) && now == m_files.value(name);
     }
 
-    void drop(const QString& name)
-    {
+    void drop(const QString& name) {
         m_files.remove(name);
         closeAndRemove(name);
     }
 
-    void closeAll()
-    {
+    void closeAll() {
         const QStringList names = m_files.keys();
         m_files.clear();
         for (const QString& n : names)
             closeAndRemove(n);
     }
 
-    static void closeAndRemove(const QString& name)
-    {
+    static void closeAndRemove(const QString& name) {
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
             if (db.isOpen())
@@ -83,19 +78,14 @@ private:
     QHash<QString, FileId> m_files;
 };
 
-QThreadStorage<ThreadConnections*>& threadStorage()
-{
+QThreadStorage<ThreadConnections*>& threadStorage() {
     static QThreadStorage<ThreadConnections*> storage;
     return storage;
 }
 
-void closeMainThreadConnections()
-{
-    SqliteHelperV2::closeThreadConnections();
-}
+void closeMainThreadConnections() { SqliteHelperV2::closeThreadConnections(); }
 
-ThreadConnections* threadConnections()
-{
+ThreadConnections* threadConnections() {
     QThreadStorage<ThreadConnections*>& s = threadStorage();
     if (!s.hasLocalData()) {
         s.setLocalData(new ThreadConnections);
@@ -111,13 +101,9 @@ ThreadConnections* threadConnections()
     return s.localData();
 }
 
-SqlCipherDriver* cipherDriver(const QSqlDatabase& db)
-{
-    return qobject_cast<SqlCipherDriver*>(db.driver());
-}
+SqlCipherDriver* cipherDriver(const QSqlDatabase& db) { return qobject_cast<SqlCipherDriver*>(db.driver()); }
 
-bool execWith(QSqlQuery& q, const QString& sql, const QVariantList& values)
-{
+bool execWith(QSqlQuery& q, const QString& sql, const QVariantList& values) {
     if (values.isEmpty())
         return q.exec(sql);
     if (!q.prepare(sql))
@@ -127,29 +113,23 @@ bool execWith(QSqlQuery& q, const QString& sql, const QVariantList& values)
     return q.exec();
 }
 
-QString errorDetail(const QString& dbName, const QSqlError& e)
-{
+QString errorDetail(const QString& dbName, const QSqlError& e) {
     return QStringLiteral("dbName=%1,msg=%2").arg(dbName, e.text());
 }
 
-void logStatementError(const char* function, const QString& dbName, const QSqlError& e, const QString& sql)
-{
-    qvLog(LogName::Sql)->print(1, "[sqlite] SqliteHelperV2 %s error:%s sql:%s", function,
-                    errorDetail(dbName, e).toUtf8().constData(), sql.toUtf8().constData());
+void logStatementError(const char* function, const QString& dbName, const QSqlError& e, const QString& sql) {
+    qvLog(LogName::Sql)
+        ->print(1, "[sqlite] SqliteHelperV2 %s error:%s sql:%s", function,
+                errorDetail(dbName, e).toUtf8().constData(), sql.toUtf8().constData());
 }
 
-QString emptyIfNull(const QString& s)
-{
-    return s.isNull() ? QString(QLatin1String("")) : s;
-}
+QString emptyIfNull(const QString& s) { return s.isNull() ? QString(QLatin1String("")) : s; }
 
 } // namespace
 
 SqliteHelperV2::SqliteHelperV2(const QString& prefix, const QString& dbPath, const QString& password,
                                int version, QObject* parent)
-    : QObject(parent), m_prefix(prefix), m_path(dbPath), m_password(password), m_version(version)
-{
-}
+    : QObject(parent), m_prefix(prefix), m_path(dbPath), m_password(password), m_version(version) {}
 
 SqliteHelperV2::~SqliteHelperV2() = default;
 
@@ -157,23 +137,17 @@ void SqliteHelperV2::createTables(QSqlDatabase&) {}
 
 void SqliteHelperV2::upgradeTables(QSqlDatabase&, int, int) {}
 
-void SqliteHelperV2::setClock(Clock clock)
-{
+void SqliteHelperV2::setClock(Clock clock) {
     g_clock.store(clock ? clock : &QDateTime::currentMSecsSinceEpoch);
 }
 
-qint64 SqliteHelperV2::nowMs()
-{
-    return g_clock.load()();
-}
+qint64 SqliteHelperV2::nowMs() { return g_clock.load()(); }
 
-QString SqliteHelperV2::connectionName() const
-{
+QString SqliteHelperV2::connectionName() const {
     return m_prefix + QString::asprintf("%p", static_cast<void*>(QThread::currentThreadId()));
 }
 
-void SqliteHelperV2::failOpen(const QString& connName, const QString& message)
-{
+void SqliteHelperV2::failOpen(const QString& connName, const QString& message) {
     qvLog(LogName::Sql)->print(1, "[sqlite] SqliteHelperV2 open :%s", message.toUtf8().constData());
     ThreadConnections* kept = threadConnections();
     if (kept->has(connName))
@@ -182,8 +156,7 @@ void SqliteHelperV2::failOpen(const QString& connName, const QString& message)
         ThreadConnections::closeAndRemove(connName);
 }
 
-QString SqliteHelperV2::open()
-{
+QString SqliteHelperV2::open() {
     if (m_prefix.isEmpty() || m_path.isEmpty() || m_version < 0) {
         const QString msg = QStringLiteral("参数错误 dbName=%1,dbPath=%2,version=%3")
                                 .arg(m_prefix, m_path, QString::number(m_version));
@@ -202,14 +175,14 @@ QString SqliteHelperV2::open()
     bool damaged = false;
     if (connectAndCheck(name, failure, damaged))
         return name;
-    if (damaged && setsAsideDamagedFile() && setAsideDamaged(name, failure) && connectAndCheck(name, failure, damaged))
+    if (damaged && setsAsideDamagedFile() && setAsideDamaged(name, failure) &&
+        connectAndCheck(name, failure, damaged))
         return name;
     failOpen(name, failure);
     return QString();
 }
 
-bool SqliteHelperV2::setAsideDamaged(const QString& connName, const QString& why)
-{
+bool SqliteHelperV2::setAsideDamaged(const QString& connName, const QString& why) {
     ThreadConnections* kept = threadConnections();
     if (kept->has(connName))
         kept->drop(connName);
@@ -217,18 +190,19 @@ bool SqliteHelperV2::setAsideDamaged(const QString& connName, const QString& why
         ThreadConnections::closeAndRemove(connName);
     QString aside;
     if (!StoreDamage::setAside(m_path, aside)) {
-        qvLog(LogName::Sql)->print(1, "[sqlite] SqliteHelperV2 open :dbName=%s damaged (%s), cannot be moved aside",
-                                   m_prefix.toUtf8().constData(), why.toUtf8().constData());
+        qvLog(LogName::Sql)
+            ->print(1, "[sqlite] SqliteHelperV2 open :dbName=%s damaged (%s), cannot be moved aside",
+                    m_prefix.toUtf8().constData(), why.toUtf8().constData());
         return false;
     }
-    qvLog(LogName::Sql)->print(1, "[sqlite] SqliteHelperV2 open :dbName=%s damaged (%s), moved to %s",
-                               m_prefix.toUtf8().constData(), why.toUtf8().constData(), aside.toUtf8().constData());
+    qvLog(LogName::Sql)
+        ->print(1, "[sqlite] SqliteHelperV2 open :dbName=%s damaged (%s), moved to %s",
+                m_prefix.toUtf8().constData(), why.toUtf8().constData(), aside.toUtf8().constData());
     StoreDamage::announce(m_path, aside);
     return true;
 }
 
-bool SqliteHelperV2::connectAndCheck(const QString& name, QString& failure, bool& damaged)
-{
+bool SqliteHelperV2::connectAndCheck(const QString& name, QString& failure, bool& damaged) {
     ThreadConnections* kept = threadConnections();
     damaged = false;
     bool reuse = false;
@@ -250,7 +224,8 @@ bool SqliteHelperV2::connectAndCheck(const QString& name, QString& failure, bool
         QString openError;
         QString openCode;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), name);
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), name);
             db.setDatabaseName(m_path);
             db.setPassword(m_password);
             if (!db.open()) {
@@ -277,8 +252,9 @@ bool SqliteHelperV2::connectAndCheck(const QString& name, QString& failure, bool
             QSqlQuery pragma(QSqlDatabase::database(name, false));
             if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.next() ||
                 pragma.value(0).toString() != QLatin1String("wal"))
-                qvLog(LogName::Sql)->print(2, "[sqlite] SqliteHelperV2 open :dbName=%s keeps its journal mode",
-                                           m_prefix.toUtf8().constData());
+                qvLog(LogName::Sql)
+                    ->print(2, "[sqlite] SqliteHelperV2 open :dbName=%s keeps its journal mode",
+                            m_prefix.toUtf8().constData());
         }
     }
 
@@ -292,8 +268,7 @@ bool SqliteHelperV2::connectAndCheck(const QString& name, QString& failure, bool
     return ok;
 }
 
-int SqliteHelperV2::readDbVersion(QSqlDatabase& db, bool& ok)
-{
+int SqliteHelperV2::readDbVersion(QSqlDatabase& db, bool& ok) {
     ok = true;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT * FROM DB_VER"))) {
@@ -308,8 +283,7 @@ int SqliteHelperV2::readDbVersion(QSqlDatabase& db, bool& ok)
     return q.value(0).toInt();
 }
 
-bool SqliteHelperV2::runVersionProtocol(QSqlDatabase& db, QString& failure)
-{
+bool SqliteHelperV2::runVersionProtocol(QSqlDatabase& db, QString& failure) {
     SqlCipherDriver* drv = cipherDriver(db);
     bool readOk = false;
     const int stored = readDbVersion(db, readOk);
@@ -326,20 +300,21 @@ bool SqliteHelperV2::runVersionProtocol(QSqlDatabase& db, QString& failure)
         // as old. Use it as it is.
         if (!m_newerFileLogged) {
             m_newerFileLogged = true;
-            qvLog(LogName::Sql)->print(3, "[sqlite] SqliteHelperV2 open :%s",
-                            QStringLiteral("版本较新 dbName=%1,fileVersion=%2,version=%3")
-                                .arg(m_prefix)
-                                .arg(stored)
-                                .arg(m_version)
-                                .toUtf8()
-                                .constData());
+            qvLog(LogName::Sql)
+                ->print(3, "[sqlite] SqliteHelperV2 open :%s",
+                        QStringLiteral("版本较新 dbName=%1,fileVersion=%2,version=%3")
+                            .arg(m_prefix)
+                            .arg(stored)
+                            .arg(m_version)
+                            .toUtf8()
+                            .constData());
         }
         return true;
     }
 
     const bool creating = stored < 0;
-    const QString failText = creating ? QStringLiteral("创建失败 dbName=%1,msg=%2")
-                                      : QStringLiteral("更新失败 dbName=%1,msg=%2");
+    const QString failText =
+        creating ? QStringLiteral("创建失败 dbName=%1,msg=%2") : QStringLiteral("更新失败 dbName=%1,msg=%2");
     // Without a transaction a failure half-way would leave half a schema behind.
     if (!db.transaction()) {
         failure = failText.arg(m_prefix, db.driver()->lastError().text());
@@ -350,10 +325,12 @@ bool SqliteHelperV2::runVersionProtocol(QSqlDatabase& db, QString& failure)
         QSqlQuery q(db);
         if (creating) {
             q.exec(QStringLiteral("CREATE TABLE DB_VER(VERSION VARCHAR(10))"));
-            q.exec(QStringLiteral("INSERT INTO DB_VER VALUES(") + QString::number(m_version) + QLatin1Char(')'));
+            q.exec(QStringLiteral("INSERT INTO DB_VER VALUES(") + QString::number(m_version) +
+                   QLatin1Char(')'));
         } else {
             q.exec(QStringLiteral("DELETE FROM DB_VER"));
-            q.exec(QStringLiteral("INSERT INTO DB_VER VALUES(") + QString::number(m_version) + QLatin1Char(')'));
+            q.exec(QStringLiteral("INSERT INTO DB_VER VALUES(") + QString::number(m_version) +
+                   QLatin1Char(')'));
         }
     }
     if (creating)
@@ -376,8 +353,7 @@ bool SqliteHelperV2::runVersionProtocol(QSqlDatabase& db, QString& failure)
     return true;
 }
 
-void SqliteHelperV2::close(const QString& connName)
-{
+void SqliteHelperV2::close(const QString& connName) {
     if (connName.isEmpty())
         return;
     ThreadConnections* kept = threadConnections();
@@ -391,39 +367,34 @@ void SqliteHelperV2::close(const QString& connName)
     ThreadConnections::closeAndRemove(connName);
 }
 
-bool SqliteHelperV2::transaction(const QString& connName)
-{
+bool SqliteHelperV2::transaction(const QString& connName) {
     return QSqlDatabase::database(connName, false).transaction();
 }
 
-bool SqliteHelperV2::commit(const QString& connName)
-{
+bool SqliteHelperV2::commit(const QString& connName) {
     return QSqlDatabase::database(connName, false).commit();
 }
 
-bool SqliteHelperV2::rollback(const QString& connName)
-{
+bool SqliteHelperV2::rollback(const QString& connName) {
     return QSqlDatabase::database(connName, false).rollback();
 }
 
-void SqliteHelperV2::closeThreadConnections()
-{
+void SqliteHelperV2::closeThreadConnections() {
     QThreadStorage<ThreadConnections*>& s = threadStorage();
     if (s.hasLocalData())
         s.localData()->closeAll();
 }
 
-void SqliteHelperV2::logSlowSql(const char* function, const QString& sql, qint64 startMs)
-{
+void SqliteHelperV2::logSlowSql(const char* function, const QString& sql, qint64 startMs) {
     const qint64 elapsed = nowMs() - startMs;
     if (elapsed > 50) {
-        qvLog(LogName::Sql)->print(3, "[sqlite] SqliteHelperV2 timeout!!! function : %s time : %lld sql : %s", function,
-                        static_cast<long long>(elapsed), sql.toUtf8().constData());
+        qvLog(LogName::Sql)
+            ->print(3, "[sqlite] SqliteHelperV2 timeout!!! function : %s time : %lld sql : %s", function,
+                    static_cast<long long>(elapsed), sql.toUtf8().constData());
     }
 }
 
-bool SqliteHelperV2::IsExist(const QString& connName, const QString& sql, const QVariantList& values)
-{
+bool SqliteHelperV2::IsExist(const QString& connName, const QString& sql, const QVariantList& values) {
     const qint64 start = nowMs();
     bool found = false;
     {
@@ -438,8 +409,7 @@ bool SqliteHelperV2::IsExist(const QString& connName, const QString& sql, const 
     return found;
 }
 
-bool SqliteHelperV2::Update(const QString& connName, const QString& sql, const QVariantList& values)
-{
+bool SqliteHelperV2::Update(const QString& connName, const QString& sql, const QVariantList& values) {
     const qint64 start = nowMs();
     bool ok = false;
     {
@@ -452,8 +422,7 @@ bool SqliteHelperV2::Update(const QString& connName, const QString& sql, const Q
     return ok;
 }
 
-QVariant SqliteHelperV2::GetOneObj(const QString& connName, const QString& sql, const QVariantList& values)
-{
+QVariant SqliteHelperV2::GetOneObj(const QString& connName, const QString& sql, const QVariantList& values) {
     const qint64 start = nowMs();
     QVariant result;
     {
@@ -471,8 +440,7 @@ QVariant SqliteHelperV2::GetOneObj(const QString& connName, const QString& sql, 
 }
 
 QSqlQuery* SqliteHelperV2::Query(const QString& connName, const QString& sql, bool forwardOnly,
-                                 const QVariantList& values)
-{
+                                 const QVariantList& values) {
     const qint64 start = nowMs();
     auto* q = new QSqlQuery(QSqlDatabase::database(connName, false));
     q->setForwardOnly(forwardOnly);
@@ -486,13 +454,12 @@ QSqlQuery* SqliteHelperV2::Query(const QString& connName, const QString& sql, bo
 }
 
 QSqlQuery* SqliteHelperV2::Query(const QString& connName, const QString& sql, const QVariantList& values,
-                                 bool forwardOnly)
-{
+                                 bool forwardOnly) {
     return Query(connName, sql, forwardOnly, values);
 }
 
-QString SqliteHelperV2::bindTemplate(const QString& whereTemplate, const QStringList& values, QVariantList& binds)
-{
+QString SqliteHelperV2::bindTemplate(const QString& whereTemplate, const QStringList& values,
+                                     QVariantList& binds) {
     QString out;
     out.reserve(whereTemplate.size());
     const int n = whereTemplate.size();
@@ -528,8 +495,7 @@ QString SqliteHelperV2::bindTemplate(const QString& whereTemplate, const QString
 }
 
 bool SqliteHelperV2::DeleteData(const QString& connName, const QString& table, const QString& whereTemplate,
-                                const QStringList& values)
-{
+                                const QStringList& values) {
     if (table.isEmpty() || whereTemplate.isEmpty())
         return false;
     const qint64 start = nowMs();
@@ -541,9 +507,9 @@ bool SqliteHelperV2::DeleteData(const QString& connName, const QString& table, c
     return ok;
 }
 
-QSqlQuery* SqliteHelperV2::QueryData(const QString& connName, const QString& table, const QStringList& columns,
-                                     const QString& whereTemplate, const QStringList& values)
-{
+QSqlQuery* SqliteHelperV2::QueryData(const QString& connName, const QString& table,
+                                     const QStringList& columns, const QString& whereTemplate,
+                                     const QStringList& values) {
     const qint64 start = nowMs();
     QVariantList binds;
     const QString where = bindTemplate(whereTemplate, values, binds);
@@ -557,8 +523,8 @@ QSqlQuery* SqliteHelperV2::QueryData(const QString& connName, const QString& tab
     return q;
 }
 
-bool SqliteHelperV2::InsertData(const QString& connName, const QString& table, const QMap<QString, QString>& record)
-{
+bool SqliteHelperV2::InsertData(const QString& connName, const QString& table,
+                                const QMap<QString, QString>& record) {
     if (table.isEmpty() || record.isEmpty())
         return false;
     const qint64 start = nowMs();
@@ -573,9 +539,9 @@ bool SqliteHelperV2::InsertData(const QString& connName, const QString& table, c
     return ok;
 }
 
-bool SqliteHelperV2::UpdateData(const QString& connName, const QString& table, const QMap<QString, QString>& record,
-                                const QString& whereTemplate, const QStringList& values)
-{
+bool SqliteHelperV2::UpdateData(const QString& connName, const QString& table,
+                                const QMap<QString, QString>& record, const QString& whereTemplate,
+                                const QStringList& values) {
     if (table.isEmpty() || record.isEmpty())
         return false;
     const qint64 start = nowMs();
@@ -585,15 +551,15 @@ bool SqliteHelperV2::UpdateData(const QString& connName, const QString& table, c
         pairs << it.key() + QStringLiteral("=?");
         binds << QVariant(emptyIfNull(it.value()));
     }
-    const QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + pairs.join(QLatin1Char(',')) +
-                        QStringLiteral(" WHERE ") + bindTemplate(whereTemplate, values, binds);
+    const QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
+                        pairs.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") +
+                        bindTemplate(whereTemplate, values, binds);
     const bool ok = Update(connName, sql, binds);
     logSlowSql("UpdateData", sql, start);
     return ok;
 }
 
-QList<QVariantList> SqliteHelperV2::chunkValues(const QVariantList& values, int reserved)
-{
+QList<QVariantList> SqliteHelperV2::chunkValues(const QVariantList& values, int reserved) {
     QList<QVariantList> chunks;
     const int per = qMax(1, kMaxBoundValues - qMax(0, reserved));
     for (int i = 0; i < values.size(); i += per)
@@ -601,8 +567,7 @@ QList<QVariantList> SqliteHelperV2::chunkValues(const QVariantList& values, int 
     return chunks;
 }
 
-QString SqliteHelperV2::placeholders(int count)
-{
+QString SqliteHelperV2::placeholders(int count) {
     QString s;
     s.reserve(count * 2);
     for (int i = 0; i < count; ++i) {
@@ -614,8 +579,7 @@ QString SqliteHelperV2::placeholders(int count)
 }
 
 bool SqliteHelperV2::UpdateByIdList(const QString& connName, const QString& sql, const QVariantList& ids,
-                                    const QVariantList& before, const QVariantList& after)
-{
+                                    const QVariantList& before, const QVariantList& after) {
     if (ids.isEmpty())
         return true;
     QSqlDatabase db = QSqlDatabase::database(connName, false);
@@ -642,8 +606,7 @@ bool SqliteHelperV2::UpdateByIdList(const QString& connName, const QString& sql,
 }
 
 bool SqliteHelperV2::QueryRows(const QString& connName, const QString& sql, const QVariantList& values,
-                               const std::function<void(const QSqlQuery&)>& onRow)
-{
+                               const std::function<void(const QSqlQuery&)>& onRow) {
     QSqlQuery* q = Query(connName, sql, true, values);
     if (!q)
         return false;
@@ -654,9 +617,8 @@ bool SqliteHelperV2::QueryRows(const QString& connName, const QString& sql, cons
 }
 
 bool SqliteHelperV2::QueryByIdList(const QString& connName, const QString& sql, const QVariantList& ids,
-                                   const std::function<void(const QSqlQuery&)>& onRow, const QVariantList& before,
-                                   const QVariantList& after)
-{
+                                   const std::function<void(const QSqlQuery&)>& onRow,
+                                   const QVariantList& before, const QVariantList& after) {
     for (const QVariantList& chunk : chunkValues(ids, before.size() + after.size())) {
         QString stmt = sql;
         stmt.replace(QLatin1String(kIdListMarker), placeholders(chunk.size()));

@@ -71,7 +71,8 @@ public:
 
     bool IsExist(const QString& connName, const QString& sql, const QVariantList& values = QVariantList());
     bool Update(const QString& connName, const QString& sql, const QVariantList& values = QVariantList());
-    QVariant GetOneObj(const QString& connName, const QString& sql, const QVariantList& values = QVariantList());
+    QVariant GetOneObj(const QString& connName, const QString& sql,
+                       const QVariantList& values = QVariantList());
     // A new query before its first row, owned by the caller; null when the statement failed.
     QSqlQuery* Query(const QString& connName, const QString& sql, bool forwardOnly = false,
                      const QVariantList& values = QVariantList());
@@ -97,11 +98,13 @@ public:
     static QString placeholders(int count);
     // All chunks or none: runs inside the connection's transaction, or begins one of its own.
     bool UpdateByIdList(const QString& connName, const QString& sql, const QVariantList& ids,
-                        const QVariantList& before = QVariantList(), const QVariantList& after = QVariantList());
+                        const QVariantList& before = QVariantList(),
+                        const QVariantList& after = QVariantList());
     // Calls onRow for every row of every chunk; false when a chunk failed.
     bool QueryByIdList(const QString& connName, const QString& sql, const QVariantList& ids,
                        const std::function<void(const QSqlQuery&)>& onRow,
-                       const QVariantList& before = QVariantList(), const QVariantList& after = QVariantList());
+                       const QVariantList& before = QVariantList(),
+                       const QVariantList& after = QVariantList());
 
     // Writes the slow-statement line when more than 50 ms have passed since startMs.
     void logSlowSql(const char* function, const QString& sql, qint64 startMs);

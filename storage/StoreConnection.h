@@ -25,8 +25,7 @@ public:
     bool begin() const { return ok() && SqliteHelperV2::transaction(m_name); }
     // Commits when the work went well, else (or when the commit fails) rolls back; the result is
     // whether the work was kept.
-    bool finish(bool ok = true) const
-    {
+    bool finish(bool ok = true) const {
         if (ok && SqliteHelperV2::commit(m_name))
             return true;
         SqliteHelperV2::rollback(m_name);
@@ -34,8 +33,7 @@ public:
     }
 
     // Runs the statements in order with the same values, up to the first that fails.
-    bool updateEach(const QStringList& sqls, const QVariantList& values = QVariantList()) const
-    {
+    bool updateEach(const QStringList& sqls, const QVariantList& values = QVariantList()) const {
         for (const QString& sql : sqls) {
             if (!m_store->Update(m_name, sql, values))
                 return false;
@@ -44,9 +42,8 @@ public:
     }
     // Calls onRow for the statement's first row only and tells in `found` whether there was one;
     // false when the statement failed.
-    bool firstRow(const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& onRow,
-                  bool& found) const
-    {
+    bool firstRow(const QString& sql, const QVariantList& values,
+                  const std::function<void(const QSqlQuery&)>& onRow, bool& found) const {
         found = false;
         return m_store->QueryRows(m_name, sql, values, [&](const QSqlQuery& q) {
             if (!found)

@@ -16,19 +16,16 @@ namespace {
 using FileKey = QPair<quint64, quint64>;
 
 QMutex g_damageMutex;
-QHash<QString, FileKey>& damageMarks()
-{
+QHash<QString, FileKey>& damageMarks() {
     static QHash<QString, FileKey> m;
     return m;
 }
-StoreDamage::Notifier& damageNotifier()
-{
+StoreDamage::Notifier& damageNotifier() {
     static StoreDamage::Notifier n;
     return n;
 }
 
-bool damageKeyOf(const QString& path, FileKey& key)
-{
+bool damageKeyOf(const QString& path, FileKey& key) {
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
@@ -38,21 +35,18 @@ bool damageKeyOf(const QString& path, FileKey& key)
 
 } // namespace
 
-bool StoreDamage::isDamageCode(int code)
-{
+bool StoreDamage::isDamageCode(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
-bool StoreDamage::isDamageCode(const QString& nativeCode)
-{
+bool StoreDamage::isDamageCode(const QString& nativeCode) {
     bool ok = false;
     const int code = nativeCode.toInt(&ok);
     return ok && isDamageCode(code);
 }
 
-bool StoreDamage::openFailureIsDamage(const QString& nativeCode)
-{
+bool StoreDamage::openFailureIsDamage(const QString& nativeCode) {
     // "Not a database" is also what a wrong key says, but every store is opened with the key the
     // client derives for it, the same on every start: a file that key cannot read is damaged
     // (overwritten, or never written by us) and would fail every start. It is set aside whole,
@@ -60,16 +54,14 @@ bool StoreDamage::openFailureIsDamage(const QString& nativeCode)
     return isDamageCode(nativeCode);
 }
 
-void StoreDamage::mark(const QString& path, quint64 dev, quint64 ino)
-{
+void StoreDamage::mark(const QString& path, quint64 dev, quint64 ino) {
     if (path.isEmpty())
         return;
     QMutexLocker locker(&g_damageMutex);
     damageMarks().insert(path, qMakePair(dev, ino));
 }
 
-bool StoreDamage::isMarked(const QString& path)
-{
+bool StoreDamage::isMarked(const QString& path) {
     FileKey marked;
     {
         QMutexLocker locker(&g_damageMutex);
@@ -82,14 +74,12 @@ bool StoreDamage::isMarked(const QString& path)
     return damageKeyOf(path, now) && now == marked;
 }
 
-void StoreDamage::clearMark(const QString& path)
-{
+void StoreDamage::clearMark(const QString& path) {
     QMutexLocker locker(&g_damageMutex);
     damageMarks().remove(path);
 }
 
-bool StoreDamage::setAside(const QString& path, QString& aside)
-{
+bool StoreDamage::setAside(const QString& path, QString& aside) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     aside = path + QStringLiteral(".damaged-") + stamp;
     for (int n = 2; QFileInfo::exists(aside); ++n)
@@ -106,14 +96,12 @@ bool StoreDamage::setAside(const QString& path, QString& aside)
     return true;
 }
 
-void StoreDamage::setNotifier(Notifier n)
-{
+void StoreDamage::setNotifier(Notifier n) {
     QMutexLocker locker(&g_damageMutex);
     damageNotifier() = std::move(n);
 }
 
-void StoreDamage::announce(const QString& path, const QString& aside)
-{
+void StoreDamage::announce(const QString& path, const QString& aside) {
     Notifier n;
     {
         QMutexLocker locker(&g_damageMutex);

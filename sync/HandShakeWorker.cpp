@@ -10,14 +10,12 @@
 #include <QJsonObject>
 #include <QThread>
 
-HandShakeWorker::HandShakeWorker(std::function<DBTask*()> store) : m_store(std::move(store))
-{
+HandShakeWorker::HandShakeWorker(std::function<DBTask*()> store) : m_store(std::move(store)) {
     m_pWorker = QThread::create([this] { workerLoop(); });
     m_pWorker->start();
 }
 
-HandShakeWorker::~HandShakeWorker()
-{
+HandShakeWorker::~HandShakeWorker() {
     stop();
     m_pWorker->wait();
     delete m_pWorker;
@@ -39,26 +37,25 @@ HandShakeWorker::~HandShakeWorker()
     m_replyQueue.clear();
 }
 
-void HandShakeWorker::stop()
-{
+void HandShakeWorker::stop() {
     QMutexLocker lock(&m_queueMutex);
     m_bRunning = false;
     m_signalled = true;
     m_event.wakeAll();
 }
 
-void HandShakeWorker::fetchComments(const QStringList& ids)
-{
+void HandShakeWorker::fetchComments(const QStringList& ids) {
     m_waitingIds = ids;
     if (!m_waitingIds.isEmpty())
         startNextFetch();
 }
 
-void HandShakeWorker::startNextFetch()
-{
+void HandShakeWorker::startNextFetch() {
     const QString taskId = m_waitingIds.takeFirst();
     auto* action = new ActTaskGetCmmtForSyncTask;
-    action->setCallback([this](const ActTaskGetCmmtForSyncTaskRsp& rsp) { onCommentReply({rsp.taskId, rsp.data}); });
+    action->setCallback([this](const ActTaskGetCmmtForSyncTaskRsp& rsp) {
+        onCommentReply({rsp.taskId, rsp.data});
+    });
     action->setStart(0);
     action->setLimit(kPageSize);
     action->setTaskId(taskId);
@@ -80,8 +77,7 @@ void HandShakeWorker::startNextFetch()
     action->restart();
 }
 
-void HandShakeWorker::onCommentReply(const CmmtForSyncReply& reply)
-{
+void HandShakeWorker::onCommentReply(const CmmtForSyncReply& reply) {
     {
         QMutexLocker lock(&m_queueMutex);
         m_replyQueue << reply;
@@ -93,8 +89,7 @@ void HandShakeWorker::onCommentReply(const CmmtForSyncReply& reply)
         startNextFetch();
 }
 
-void HandShakeWorker::workerLoop()
-{
+void HandShakeWorker::workerLoop() {
     QMutexLocker lock(&m_queueMutex);
     while (true) {
         while (!m_signalled)
@@ -111,8 +106,7 @@ void HandShakeWorker::workerLoop()
     }
 }
 
-void HandShakeWorker::handleCommentPage(const CmmtForSyncReply& reply)
-{
+void HandShakeWorker::handleCommentPage(const CmmtForSyncReply& reply) {
     const CmmtPageResult page = parseCommentPage(reply);
     const bool hasPage = page.ok && !page.comments.isEmpty();
     ActTaskGetCmmtForSyncTask* action = nullptr;
@@ -143,8 +137,7 @@ void HandShakeWorker::handleCommentPage(const CmmtForSyncReply& reply)
     action->deleteLater();
 }
 
-CmmtPageResult HandShakeWorker::parseCommentPage(const CmmtForSyncReply& reply)
-{
+CmmtPageResult HandShakeWorker::parseCommentPage(const CmmtForSyncReply& reply) {
     CmmtPageResult result;
     result.taskId = reply.taskId;
     const QJsonObject obj = QJsonDocument::fromJson(reply.reply).object();

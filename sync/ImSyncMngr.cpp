@@ -31,10 +31,11 @@ constexpr int kEarlyPageSize = 50;
 constexpr int kUnreadFetchLimit = 10;
 
 // Where a conversation's gap filling goes on: its kind and id.
-QString earlyKey(int kind, const QString& chatObjectId) { return QStringLiteral("%1|%2").arg(kind).arg(chatObjectId); }
+QString earlyKey(int kind, const QString& chatObjectId) {
+    return QStringLiteral("%1|%2").arg(kind).arg(chatObjectId);
+}
 
-int kindOfSession(int sessionType)
-{
+int kindOfSession(int sessionType) {
     switch (sessionType) {
     case ChatPrivate:
         return 1;
@@ -53,8 +54,7 @@ DBChatContact* contacts() { return DBManager::instance()->chatContactDb(); }
 
 // The ids and temporary ids of `list` that the store holds, read at once. A record the chat view
 // was handed once, by an earlier sync of this or a previous login, is not handed again.
-QSet<QString> storedKeys(int kind, const QList<ActRecordInfo>& list)
-{
+QSet<QString> storedKeys(int kind, const QList<ActRecordInfo>& list) {
     QSet<QString> keys;
     DBChatRecord* store = records();
     if (!store || list.isEmpty())
@@ -71,14 +71,11 @@ QSet<QString> storedKeys(int kind, const QList<ActRecordInfo>& list)
     return keys;
 }
 
-bool isStored(const QSet<QString>& keys, const ActRecordInfo& r)
-{
+bool isStored(const QSet<QString>& keys, const ActRecordInfo& r) {
     return keys.contains(r.id) || (!r.tempId.isEmpty() && keys.contains(r.tempId));
 }
 
-template <class Act>
-void dropAction(Act*& act)
-{
+template <class Act> void dropAction(Act*& act) {
     if (act) {
         act->cancel();
         act->deleteLater();
@@ -88,8 +85,7 @@ void dropAction(Act*& act)
 
 } // namespace
 
-ImSyncMngr* ImSyncMngr::instance()
-{
+ImSyncMngr* ImSyncMngr::instance() {
     if (g_manager)
         return g_manager;
     QMutexLocker l(&g_createMutex);
@@ -98,8 +94,7 @@ ImSyncMngr* ImSyncMngr::instance()
     return g_manager;
 }
 
-void ImSyncMngr::release()
-{
+void ImSyncMngr::release() {
     ImSyncMngr* made = nullptr;
     {
         QMutexLocker l(&g_createMutex);
@@ -108,9 +103,7 @@ void ImSyncMngr::release()
     delete made; // clears the pointer itself
 }
 
-ImSyncMngr::ImSyncMngr(ZulMsgManager* engine)
-    : m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
-{
+ImSyncMngr::ImSyncMngr(ZulMsgManager* engine) : m_clock([] { return QDateTime::currentMSecsSinceEpoch(); }) {
     qRegisterMetaType<QList<ActRecordInfo>>("QList<ActRecordInfo>");
     qRegisterMetaType<QList<IMSyncContactInfo>>("QList<IMSyncContactInfo>");
     qRegisterMetaType<QList<IMSyncReadedInfo>>("QList<IMSyncReadedInfo>");
@@ -124,7 +117,8 @@ ImSyncMngr::ImSyncMngr(ZulMsgManager* engine)
     // application still stands: a job that outlives it writes to a store whose crypto library
     // the exit has already torn down.
     if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QObject::destroyed, this, [this] { m_jobs.waitForDone(); }, Qt::DirectConnection);
+        connect(
+            app, &QObject::destroyed, this, [this] { m_jobs.waitForDone(); }, Qt::DirectConnection);
     if (engine) {
         connect(engine, &ZulMsgManager::sigUserChatNotify, this, &ImSyncMngr::on_recvUserMsgNotify);
         connect(engine, &ZulMsgManager::sigGroupChatNotify, this, &ImSyncMngr::on_recvGroupMsgNotify);
@@ -133,8 +127,7 @@ ImSyncMngr::ImSyncMngr(ZulMsgManager* engine)
     }
 }
 
-ImSyncMngr::~ImSyncMngr()
-{
+ImSyncMngr::~ImSyncMngr() {
     m_contactAct->cancel();
     m_contactAct->deleteLater();
     {
@@ -158,16 +151,14 @@ ImSyncMngr::~ImSyncMngr()
 
 void ImSyncMngr::setClock(Clock clock) { m_clock = std::move(clock); }
 
-int ImSyncMngr::earlyQueueSize() const
-{
+int ImSyncMngr::earlyQueueSize() const {
     QMutexLocker l(&m_listMutex);
     return m_earlyContacts.size();
 }
 
 void ImSyncMngr::queueSlot(const char* slot) { QMetaObject::invokeMethod(this, slot, Qt::QueuedConnection); }
 
-void ImSyncMngr::syncInit()
-{
+void ImSyncMngr::syncInit() {
     m_contactSynced = false;
     m_priMsgPending = false;
     m_grpMsgPending = false;
@@ -183,11 +174,12 @@ void ImSyncMngr::syncInit()
 
     dropAction(m_grpAllMsgAct);
     m_grpAllMsgAct = new ActIMSyncGroupAllMsg;
-    connect(m_grpAllMsgAct, &ActIMSyncGroupAllMsg::sigGetHttpResult, m_grpAllMsgAct,
-            [this](ActIMSyncGroupAllMsgRsp rsp) {
-                m_jobs.start([this, rsp] { processMessages(rsp.success, rsp.records, KindGroup); });
-            },
-            Qt::DirectConnection);
+    connect(
+        m_grpAllMsgAct, &ActIMSyncGroupAllMsg::sigGetHttpResult, m_grpAllMsgAct,
+        [this](ActIMSyncGroupAllMsgRsp rsp) {
+            m_jobs.start([this, rsp] { processMessages(rsp.success, rsp.records, KindGroup); });
+        },
+        Qt::DirectConnection);
     dropAction(m_priAllMsgAct);
     m_priAllMsgAct = new ActIMSyncPrivateAllMsg;
     dropAction(m_oaAllMsgAct);
@@ -200,21 +192,21 @@ void ImSyncMngr::syncInit()
     }
     dropAction(m_grpEarlyAct);
     m_grpEarlyAct = new ActIMSyncGroupBetweenVer;
-    connect(m_grpEarlyAct, &ActIMSyncGroupBetweenVer::sigGetHttpResult, m_grpEarlyAct,
-            [this](ActIMSyncGroupBetweenVerRsp rsp) {
-                m_jobs.start([this, rsp] {
-                    processEarly(rsp.success, rsp.records, rsp.nextVersion, rsp.rightVersion, KindGroup);
-                });
-            },
-            Qt::DirectConnection);
+    connect(
+        m_grpEarlyAct, &ActIMSyncGroupBetweenVer::sigGetHttpResult, m_grpEarlyAct,
+        [this](ActIMSyncGroupBetweenVerRsp rsp) {
+            m_jobs.start([this, rsp] {
+                processEarly(rsp.success, rsp.records, rsp.nextVersion, rsp.rightVersion, KindGroup);
+            });
+        },
+        Qt::DirectConnection);
     dropAction(m_priEarlyAct);
     m_priEarlyAct = new ActIMSyncPrivateBetweenVer;
     dropAction(m_oaEarlyAct);
     m_oaEarlyAct = new ActImSyncOaBetweenVer;
 }
 
-void ImSyncMngr::syncContact()
-{
+void ImSyncMngr::syncContact() {
     if (m_contactAct->isBusy())
         return;
     ActIMSyncContactReq req;
@@ -241,16 +233,14 @@ void ImSyncMngr::syncContact()
     m_contactAct->start();
 }
 
-void ImSyncMngr::slotActGetContact(ActIMSyncContactRsp rsp)
-{
+void ImSyncMngr::slotActGetContact(ActIMSyncContactRsp rsp) {
     m_jobs.start([this, rsp] {
         processContacts(rsp);
         queueSlot("slotSyncContactEnd");
     });
 }
 
-void ImSyncMngr::processContacts(const ActIMSyncContactRsp& rsp)
-{
+void ImSyncMngr::processContacts(const ActIMSyncContactRsp& rsp) {
     if (!rsp.success)
         return;
     QList<ActRecordInfo> toShow;
@@ -278,18 +268,22 @@ void ImSyncMngr::processContacts(const ActIMSyncContactRsp& rsp)
                 // The fetch below brings this latest record too; the chat view has not had it.
                 if (lastIsNew) {
                     QMutexLocker l(&m_listMutex);
-                    m_unshownLast.insert(QStringLiteral("%1|%2").arg(kind).arg(contact.id), info.lastRecord.id);
+                    m_unshownLast.insert(QStringLiteral("%1|%2").arg(kind).arg(contact.id),
+                                         info.lastRecord.id);
                 }
                 const qint64 v = info.lastRecord.version;
                 // The fetch objects live on the main thread; they are made there.
-                QMetaObject::invokeMethod(this, [this, contact, v, kind] {
-                    if (kind == KindPrivate)
-                        startGetPrivateBetweenVar(contact, v);
-                    else if (kind == KindGroup)
-                        startGetGrpBetweenVar(contact, v);
-                    else
-                        startGetOABetweenVar(contact, v);
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, contact, v, kind] {
+                        if (kind == KindPrivate)
+                            startGetPrivateBetweenVar(contact, v);
+                        else if (kind == KindGroup)
+                            startGetGrpBetweenVar(contact, v);
+                        else
+                            startGetOABetweenVar(contact, v);
+                    },
+                    Qt::QueuedConnection);
             }
             if (takeLast) {
                 ActLastRecordInfo last;
@@ -323,8 +317,7 @@ void ImSyncMngr::processContacts(const ActIMSyncContactRsp& rsp)
     emit sigRecvContactInfo(rsp.listContactInfo, rsp.listReadedInfo);
 }
 
-void ImSyncMngr::slotSyncContactEnd()
-{
+void ImSyncMngr::slotSyncContactEnd() {
     if (!m_contactSynced)
         return;
     emit sigGetContactFinish();
@@ -345,8 +338,7 @@ void ImSyncMngr::slotSyncContactEnd()
     queueSlot("syncEarlyRecords");
 }
 
-void ImSyncMngr::on_userLogin(int status, UserStatus loginstat, QString describe)
-{
+void ImSyncMngr::on_userLogin(int status, UserStatus loginstat, QString describe) {
     Q_UNUSED(loginstat);
     Q_UNUSED(describe);
     if (status != 0)
@@ -355,8 +347,7 @@ void ImSyncMngr::on_userLogin(int status, UserStatus loginstat, QString describe
     syncContact();
 }
 
-void ImSyncMngr::on_recvUserMsgNotify(QString msgId, qlonglong msgVer)
-{
+void ImSyncMngr::on_recvUserMsgNotify(QString msgId, qlonglong msgVer) {
     Q_UNUSED(msgId);
     Q_UNUSED(msgVer);
     if (m_contactSynced) {
@@ -367,8 +358,7 @@ void ImSyncMngr::on_recvUserMsgNotify(QString msgId, qlonglong msgVer)
     }
 }
 
-void ImSyncMngr::on_recvGroupMsgNotify(QString msgId, qlonglong msgVer)
-{
+void ImSyncMngr::on_recvGroupMsgNotify(QString msgId, qlonglong msgVer) {
     Q_UNUSED(msgId);
     Q_UNUSED(msgVer);
     if (m_contactSynced) {
@@ -379,8 +369,7 @@ void ImSyncMngr::on_recvGroupMsgNotify(QString msgId, qlonglong msgVer)
     }
 }
 
-void ImSyncMngr::on_recvOAMsgNotify(QString msgId, qlonglong msgVer)
-{
+void ImSyncMngr::on_recvOAMsgNotify(QString msgId, qlonglong msgVer) {
     Q_UNUSED(msgId);
     Q_UNUSED(msgVer);
     if (m_contactSynced) {
@@ -391,8 +380,7 @@ void ImSyncMngr::on_recvOAMsgNotify(QString msgId, qlonglong msgVer)
     }
 }
 
-void ImSyncMngr::on_recvMsgNotify(QString msgId, qlonglong msgVer, int sessionType)
-{
+void ImSyncMngr::on_recvMsgNotify(QString msgId, qlonglong msgVer, int sessionType) {
     switch (kindOfSession(sessionType)) {
     case KindPrivate:
         on_recvUserMsgNotify(msgId, msgVer);
@@ -408,8 +396,8 @@ void ImSyncMngr::on_recvMsgNotify(QString msgId, qlonglong msgVer, int sessionTy
     }
 }
 
-void ImSyncMngr::on_recvIMMsgReadedNotify(QString id, UserChatWidgetType chatType, qlonglong version, int size)
-{
+void ImSyncMngr::on_recvIMMsgReadedNotify(QString id, UserChatWidgetType chatType, qlonglong version,
+                                          int size) {
     if (DBChatContact* store = contacts())
         store->decreaseMsgNum(id, chatType, size);
     // The whole 64-bit version: its low half alone would mark the wrong records or none.
@@ -418,8 +406,7 @@ void ImSyncMngr::on_recvIMMsgReadedNotify(QString id, UserChatWidgetType chatTyp
     emit Qv_PublicSignal::instance()->sigUnreadMsgNumUpdate(chatType, id);
 }
 
-void ImSyncMngr::syncPrivateMsg()
-{
+void ImSyncMngr::syncPrivateMsg() {
     if (!m_priAllMsgAct)
         return;
     if (m_priAllMsgAct->isBusy()) {
@@ -436,8 +423,7 @@ void ImSyncMngr::syncPrivateMsg()
     m_priAllMsgAct->start();
 }
 
-void ImSyncMngr::syncGroupMsg()
-{
+void ImSyncMngr::syncGroupMsg() {
     if (!m_grpAllMsgAct)
         return;
     if (m_grpAllMsgAct->isBusy()) {
@@ -454,26 +440,24 @@ void ImSyncMngr::syncGroupMsg()
     m_grpAllMsgAct->start();
 }
 
-void ImSyncMngr::syncOAMsg()
-{
+void ImSyncMngr::syncOAMsg() {
     if (!m_oaAllMsgAct)
         return;
     if (m_oaAllMsgAct->isBusy()) {
         m_oaSyncAgain = true;
         return;
     }
-    m_oaAllMsgAct->setCallback([this](const ActImSyncOAAllMsgRsp& rsp) { processMessages(rsp.success, rsp.records, KindOa); });
+    m_oaAllMsgAct->setCallback(
+        [this](const ActImSyncOAAllMsgRsp& rsp) { processMessages(rsp.success, rsp.records, KindOa); });
     m_oaAllMsgAct->start();
 }
 
-void ImSyncMngr::actGetPrivateMsgCb(const ActIMSyncPrivateAllMsgRsp& rsp, void* userData)
-{
+void ImSyncMngr::actGetPrivateMsgCb(const ActIMSyncPrivateAllMsgRsp& rsp, void* userData) {
     auto* me = static_cast<ImSyncMngr*>(userData);
     me->m_jobs.start([me, rsp] { me->processMessages(rsp.success, rsp.records, KindPrivate); });
 }
 
-void ImSyncMngr::processMessages(bool success, const QList<ActRecordInfo>& batch, int kind)
-{
+void ImSyncMngr::processMessages(bool success, const QList<ActRecordInfo>& batch, int kind) {
     if (success && !batch.isEmpty()) {
         QList<ActRecordInfo> newRecords = batch;
         if (DBChatRecord* store = records()) {
@@ -505,14 +489,17 @@ void ImSyncMngr::processMessages(bool success, const QList<ActRecordInfo>& batch
         }
         emit sigRecvMsg(newRecords, MSG_ORIGIN_SYNC);
     }
-    const char* again = kind == KindPrivate ? "syncPrivateMsg" : kind == KindGroup ? "syncGroupMsg" : "syncOAMsg";
-    std::atomic_bool& flag = kind == KindPrivate ? m_priSyncAgain : kind == KindGroup ? m_grpSyncAgain : m_oaSyncAgain;
+    const char* again = kind == KindPrivate ? "syncPrivateMsg"
+                        : kind == KindGroup ? "syncGroupMsg"
+                                            : "syncOAMsg";
+    std::atomic_bool& flag = kind == KindPrivate ? m_priSyncAgain
+                             : kind == KindGroup ? m_grpSyncAgain
+                                                 : m_oaSyncAgain;
     if (flag.exchange(false))
         queueSlot(again);
 }
 
-ActIMSyncBetweenVerReq ImSyncMngr::unreadRequest(const ActContactInfo& contact, qint64 msgVersion)
-{
+ActIMSyncBetweenVerReq ImSyncMngr::unreadRequest(const ActContactInfo& contact, qint64 msgVersion) {
     ActIMSyncBetweenVerReq req;
     req.uuid = apiUserId();
     req.chatObjectId = contact.id;
@@ -523,8 +510,7 @@ ActIMSyncBetweenVerReq ImSyncMngr::unreadRequest(const ActContactInfo& contact, 
     return req;
 }
 
-void ImSyncMngr::startGetPrivateBetweenVar(const ActContactInfo& contact, qint64 msgVersion)
-{
+void ImSyncMngr::startGetPrivateBetweenVar(const ActContactInfo& contact, qint64 msgVersion) {
     auto* act = new ActIMSyncPrivateBetweenVer;
     {
         QMutexLocker l(&m_listMutex);
@@ -534,23 +520,24 @@ void ImSyncMngr::startGetPrivateBetweenVar(const ActContactInfo& contact, qint64
     act->start();
 }
 
-void ImSyncMngr::startGetGrpBetweenVar(const ActContactInfo& contact, qint64 msgVersion)
-{
+void ImSyncMngr::startGetGrpBetweenVar(const ActContactInfo& contact, qint64 msgVersion) {
     auto* act = new ActIMSyncGroupBetweenVer;
     act->setAutoDelete(true);
     act->setParam(unreadRequest(contact, msgVersion));
     // Connected in this manager's name: a reply that comes after the manager is released (at
     // quit) finds no one to call.
-    connect(act, &ActIMSyncGroupBetweenVer::sigGetHttpResult, this,
-            [this](ActIMSyncGroupBetweenVerRsp rsp) {
-                m_jobs.start([this, rsp] { processUnread(rsp.success, rsp.records, rsp.nextVersion, KindGroup, rsp.chatObjectId); });
-            },
-            Qt::DirectConnection);
+    connect(
+        act, &ActIMSyncGroupBetweenVer::sigGetHttpResult, this,
+        [this](ActIMSyncGroupBetweenVerRsp rsp) {
+            m_jobs.start([this, rsp] {
+                processUnread(rsp.success, rsp.records, rsp.nextVersion, KindGroup, rsp.chatObjectId);
+            });
+        },
+        Qt::DirectConnection);
     act->start();
 }
 
-void ImSyncMngr::startGetOABetweenVar(const ActContactInfo& contact, qint64 msgVersion)
-{
+void ImSyncMngr::startGetOABetweenVar(const ActContactInfo& contact, qint64 msgVersion) {
     auto* act = new ActImSyncOaBetweenVer;
     act->setAutoDelete(true);
     // The action deletes itself after its reply, which may come after this manager is released.
@@ -562,8 +549,7 @@ void ImSyncMngr::startGetOABetweenVar(const ActContactInfo& contact, qint64 msgV
     act->start();
 }
 
-void ImSyncMngr::actGetPrivateUnreadCb(const ActIMSyncPrivateBetweenVerRsp& rsp, void* userData)
-{
+void ImSyncMngr::actGetPrivateUnreadCb(const ActIMSyncPrivateBetweenVerRsp& rsp, void* userData) {
     auto* me = static_cast<ImSyncMngr*>(userData);
     me->m_jobs.start([me, rsp] {
         me->processUnread(rsp.success, rsp.records, rsp.nextVersion, KindPrivate, rsp.chatObjectId);
@@ -572,8 +558,7 @@ void ImSyncMngr::actGetPrivateUnreadCb(const ActIMSyncPrivateBetweenVerRsp& rsp,
 }
 
 void ImSyncMngr::processUnread(bool success, const QList<ActRecordInfo>& batch, qint64 nextVersion, int kind,
-                               const QString& chatObjectId)
-{
+                               const QString& chatObjectId) {
     QString unshown;
     {
         QMutexLocker l(&m_listMutex);
@@ -595,8 +580,7 @@ void ImSyncMngr::processUnread(bool success, const QList<ActRecordInfo>& batch, 
         emit sigRecvMsg(fresh, MSG_ORIGIN_SYNC);
 }
 
-void ImSyncMngr::dropPrivateUnreadAct(const QString& chatObjectId)
-{
+void ImSyncMngr::dropPrivateUnreadAct(const QString& chatObjectId) {
     QMutexLocker l(&m_listMutex);
     for (int i = 0; i < m_priUnreadActs.size(); ++i) {
         if (m_priUnreadActs.at(i)->chatObjId() == chatObjectId) {
@@ -606,8 +590,7 @@ void ImSyncMngr::dropPrivateUnreadAct(const QString& chatObjectId)
     }
 }
 
-void ImSyncMngr::syncEarlyRecords()
-{
+void ImSyncMngr::syncEarlyRecords() {
     ActContactInfo contact;
     {
         QMutexLocker l(&m_listMutex);
@@ -615,7 +598,9 @@ void ImSyncMngr::syncEarlyRecords()
             return;
         contact = m_earlyContacts.first();
     }
-    const int kind = contact.groupType == ChatPrivate ? KindPrivate : contact.groupType == ChatOa ? KindOa : KindGroup;
+    const int kind = contact.groupType == ChatPrivate ? KindPrivate
+                     : contact.groupType == ChatOa    ? KindOa
+                                                      : KindGroup;
     qint64 bound = -1;
     {
         QMutexLocker l(&m_listMutex);
@@ -625,11 +610,14 @@ void ImSyncMngr::syncEarlyRecords()
     qint64 rightVersion = 0;
     qint64 leftVersion = 0;
     DBChatRecord* store = records();
-    const bool read = store && store->getMaxVersion(kind, maxVersion)
-                   && store->getLastGapVersion(kind, contact.id, bound >= 0 ? qMin(bound, maxVersion) : maxVersion,
-                                               rightVersion)
-                   && store->getLastSerialVersion(kind, contact.id, rightVersion, leftVersion);
-    const bool action = kind == KindPrivate ? bool(m_priEarlyAct) : kind == KindGroup ? bool(m_grpEarlyAct) : bool(m_oaEarlyAct);
+    const bool read =
+        store && store->getMaxVersion(kind, maxVersion) &&
+        store->getLastGapVersion(kind, contact.id, bound >= 0 ? qMin(bound, maxVersion) : maxVersion,
+                                 rightVersion) &&
+        store->getLastSerialVersion(kind, contact.id, rightVersion, leftVersion);
+    const bool action = kind == KindPrivate ? bool(m_priEarlyAct)
+                        : kind == KindGroup ? bool(m_grpEarlyAct)
+                                            : bool(m_oaEarlyAct);
     if (read && action && leftVersion < rightVersion) {
         ActIMSyncBetweenVerReq req;
         req.uuid = apiUserId();
@@ -660,15 +648,15 @@ void ImSyncMngr::syncEarlyRecords()
     queueSlot("syncEarlyRecords");
 }
 
-void ImSyncMngr::actGetPrivateEarlyRecordCb(const ActIMSyncPrivateBetweenVerRsp& rsp, void* userData)
-{
+void ImSyncMngr::actGetPrivateEarlyRecordCb(const ActIMSyncPrivateBetweenVerRsp& rsp, void* userData) {
     auto* me = static_cast<ImSyncMngr*>(userData);
-    me->m_jobs.start([me, rsp] { me->processEarly(rsp.success, rsp.records, rsp.nextVersion, rsp.rightVersion, KindPrivate); });
+    me->m_jobs.start([me, rsp] {
+        me->processEarly(rsp.success, rsp.records, rsp.nextVersion, rsp.rightVersion, KindPrivate);
+    });
 }
 
-void ImSyncMngr::processEarly(bool success, const QList<ActRecordInfo>& page, qint64 nextVersion, qint64 rightVersion,
-                              int kind)
-{
+void ImSyncMngr::processEarly(bool success, const QList<ActRecordInfo>& page, qint64 nextVersion,
+                              qint64 rightVersion, int kind) {
     // A failed page rests the filling until the next login's conversation sync.
     if (!success)
         return;

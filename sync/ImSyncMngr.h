@@ -90,8 +90,8 @@ private:
     void processMessages(bool success, const QList<ActRecordInfo>& records, int kind);
     void processUnread(bool success, const QList<ActRecordInfo>& records, qint64 nextVersion, int kind,
                        const QString& chatObjectId);
-    void processEarly(bool success, const QList<ActRecordInfo>& records, qint64 nextVersion, qint64 rightVersion,
-                      int kind);
+    void processEarly(bool success, const QList<ActRecordInfo>& records, qint64 nextVersion,
+                      qint64 rightVersion, int kind);
     void dropPrivateUnreadAct(const QString& chatObjectId);
     void queueSlot(const char* slot);
     static ActIMSyncBetweenVerReq unreadRequest(const ActContactInfo& contact, qint64 msgVersion);

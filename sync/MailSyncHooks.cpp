@@ -2,14 +2,12 @@
 
 #include "app/HookSlots.h"
 
-MailSyncHooks& MailSyncHooks::instance()
-{
+MailSyncHooks& MailSyncHooks::instance() {
     static MailSyncHooks hooks;
     return hooks;
 }
 
-QStringList MailSyncHooks::emptyHooks() const
-{
+QStringList MailSyncHooks::emptyHooks() const {
     const HookSlot members[] = {
         QV_HOOK(startInboxSync),
         QV_HOOK(storeInboxPage),

@@ -14,20 +14,17 @@ DBOrg* org() { return DBManager::instance()->orgDb(); }
 
 } // namespace
 
-OrgGroupStore* OrgGroupStore::instance()
-{
+OrgGroupStore* OrgGroupStore::instance() {
     static OrgGroupStore store;
     return &store;
 }
 
-quint64 OrgGroupStore::getGroupVersion()
-{
+quint64 OrgGroupStore::getGroupVersion() {
     DBOrg* s = org();
     return s ? s->getGroupVersion() : 0;
 }
 
-bool OrgGroupStore::getGroupDetail(const QString& groupId, Detail* out)
-{
+bool OrgGroupStore::getGroupDetail(const QString& groupId, Detail* out) {
     DBOrg* s = org();
     GroupDetailInfo g;
     if (!s || !s->getGroupDetail(groupId, g))
@@ -36,32 +33,27 @@ bool OrgGroupStore::getGroupDetail(const QString& groupId, Detail* out)
     return true;
 }
 
-bool OrgGroupStore::saveGroupDetail(const Detail& detail)
-{
+bool OrgGroupStore::saveGroupDetail(const Detail& detail) {
     DBOrg* s = org();
     return s && s->saveGroupDetail(detailInfo(detail));
 }
 
-bool OrgGroupStore::saveGroupWithMembers(const Detail& detail, const QList<Member>& members)
-{
+bool OrgGroupStore::saveGroupWithMembers(const Detail& detail, const QList<Member>& members) {
     DBOrg* s = org();
     return s && s->saveGroupWithMembers(detailInfo(detail), memberInfos(members));
 }
 
-bool OrgGroupStore::addGroupMembers(const QString& groupId, const QList<Member>& members)
-{
+bool OrgGroupStore::addGroupMembers(const QString& groupId, const QList<Member>& members) {
     DBOrg* s = org();
     return s && s->addGroupMembers(groupId, memberInfos(members));
 }
 
-bool OrgGroupStore::removeGroupMembers(const QString& groupId, const QList<Member>& members)
-{
+bool OrgGroupStore::removeGroupMembers(const QString& groupId, const QList<Member>& members) {
     DBOrg* s = org();
     return s && s->deleteGroupMembers(groupId, memberInfos(members));
 }
 
-bool OrgGroupStore::saveGroupList(const QList<ListItem>& items, quint64 version)
-{
+bool OrgGroupStore::saveGroupList(const QList<ListItem>& items, quint64 version) {
     DBOrg* s = org();
     if (!s)
         return false;
@@ -71,8 +63,7 @@ bool OrgGroupStore::saveGroupList(const QList<ListItem>& items, quint64 version)
     return s->saveGroupList(list, version);
 }
 
-bool OrgGroupStore::getGroupList(QList<ListItem>* out)
-{
+bool OrgGroupStore::getGroupList(QList<ListItem>* out) {
     DBOrg* s = org();
     QList<GroupListItem> list;
     if (!s || !s->getGroupList(list))
@@ -83,8 +74,7 @@ bool OrgGroupStore::getGroupList(QList<ListItem>* out)
     return true;
 }
 
-bool OrgGroupStore::getGroupWithMembers(const QString& groupId, Detail* detail, QList<Member>* members)
-{
+bool OrgGroupStore::getGroupWithMembers(const QString& groupId, Detail* detail, QList<Member>* members) {
     DBOrg* s = org();
     GroupDetailInfo g;
     QList<GroupMemberInfo> rows;

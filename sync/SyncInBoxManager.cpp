@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QCoreApplication>
 #include <QMutex>
 
 #include "api/JsonInbox.h"
@@ -24,8 +24,7 @@ namespace {
 
 std::atomic<SyncInBoxManager*> g_instance{nullptr};
 
-void emitStatus(SyncStatus s)
-{
+void emitStatus(SyncStatus s) {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigSyncStatusChange(s);
 }
@@ -34,15 +33,17 @@ void emitStatus(SyncStatus s)
 
 SyncInBoxManager* SyncInBoxManager::instance() { return g_instance.load(); }
 
-SyncInBoxManager* SyncInBoxManager::install(SyncInBoxManager* manager) { return g_instance.exchange(manager); }
+SyncInBoxManager* SyncInBoxManager::install(SyncInBoxManager* manager) {
+    return g_instance.exchange(manager);
+}
 
-SyncInBoxManager::SyncInBoxManager()
-{
+SyncInBoxManager::SyncInBoxManager() {
     connect(this, &SyncInBoxManager::sigSyncEnd, this, &SyncInBoxManager::slotSyncEnd);
     // A manager left alive at exit: its jobs must end while the application still stands, before
     // the exit tears down the stores' crypto library.
     if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QObject::destroyed, this, [this] { m_jobs.waitForDone(); }, Qt::DirectConnection);
+        connect(
+            app, &QObject::destroyed, this, [this] { m_jobs.waitForDone(); }, Qt::DirectConnection);
 }
 
 namespace {
@@ -52,15 +53,13 @@ struct InboxRequestToken {
 };
 } // namespace
 
-SyncInBoxManager::~SyncInBoxManager()
-{
+SyncInBoxManager::~SyncInBoxManager() {
     m_jobs.waitForDone();
     SyncInBoxManager* self = this;
     g_instance.compare_exchange_strong(self, nullptr);
 }
 
-void SyncInBoxManager::syncInBox()
-{
+void SyncInBoxManager::syncInBox() {
     qvLog(LogName::Info)
         ->print(3, "[SyncInBoxManager] syncInBox m_bIsSyncNow=%d m_bIsNeedSync=%d", int(m_bIsSyncNow.load()),
                 int(m_bIsNeedSync));
@@ -82,12 +81,12 @@ void SyncInBoxManager::syncInBox()
     } else {
         // No mail service: the request answers with nothing, later, as a real one would.
         QMetaObject::invokeMethod(
-            this, [this] { onInboxSyncReply(QByteArray(), new InboxRequestToken{this}); }, Qt::QueuedConnection);
+            this, [this] { onInboxSyncReply(QByteArray(), new InboxRequestToken{this}); },
+            Qt::QueuedConnection);
     }
 }
 
-void SyncInBoxManager::onInboxSyncReply(const QByteArray& reply, void* userData)
-{
+void SyncInBoxManager::onInboxSyncReply(const QByteArray& reply, void* userData) {
     qvLog(LogName::Info)->print(3, "[SyncInBoxManager] SyncInBoxCb");
     emitStatus(SYNC_MAIL_END);
     // The session that asked may have ended since; its answer then goes nowhere, not to a
@@ -100,12 +99,12 @@ void SyncInBoxManager::onInboxSyncReply(const QByteArray& reply, void* userData)
     mgr->m_jobs.start([mgr, copy] { mgr->handleInboxReply(copy); });
 }
 
-void SyncInBoxManager::handleInboxReply(const QByteArray& reply)
-{
+void SyncInBoxManager::handleInboxReply(const QByteArray& reply) {
     InboxSyncResult page = parseInboxReply(reply);
     trimMailContacts(page.mails);
     if (page.result != 0) {
-        qvLog(LogName::Info)->print(3, "[Sync] SyncInBoxHandle serverMsg = %s", page.msg.toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Sync] SyncInBoxHandle serverMsg = %s", page.msg.toUtf8().constData());
         m_bIsSyncNow = false;
         return;
     }
@@ -125,7 +124,8 @@ void SyncInBoxManager::handleInboxReply(const QByteArray& reply)
         // A page with nothing newer than the run has stored brings the same request back: it
         // is asked once more, then the run ends until the next push or timer.
         if (top <= m_runTop && ++m_runRepeats > 1) {
-            qvLog(LogName::Info)->print(3, "[SyncInBoxManager] SyncInBoxHandle versions do not rise, top=%lld", top);
+            qvLog(LogName::Info)
+                ->print(3, "[SyncInBoxManager] SyncInBoxHandle versions do not rise, top=%lld", top);
             count = 0;
         }
         m_runTop = qMax(m_runTop, top);
@@ -135,8 +135,7 @@ void SyncInBoxManager::handleInboxReply(const QByteArray& reply)
     emit sigSyncEnd(page.total, count, page.isContinue);
 }
 
-void SyncInBoxManager::slotSyncEnd(int nTotleCount, int nCurCount, bool isContinue)
-{
+void SyncInBoxManager::slotSyncEnd(int nTotleCount, int nCurCount, bool isContinue) {
     Q_UNUSED(nTotleCount);
     Q_UNUSED(isContinue);
     qvLog(LogName::Info)
@@ -154,8 +153,7 @@ void SyncInBoxManager::slotSyncEnd(int nTotleCount, int nCurCount, bool isContin
     }
 }
 
-InboxSyncResult SyncInBoxManager::parseInboxReply(const QByteArray& reply)
-{
+InboxSyncResult SyncInBoxManager::parseInboxReply(const QByteArray& reply) {
     using namespace JsonValue;
     const QJsonObject obj = replyObject(reply);
     InboxSyncResult page;
@@ -172,8 +170,7 @@ InboxSyncResult SyncInBoxManager::parseInboxReply(const QByteArray& reply)
     return page;
 }
 
-void SyncInBoxManager::trimMailContacts(QMap<QString, InboxMailInfo>& mails)
-{
+void SyncInBoxManager::trimMailContacts(QMap<QString, InboxMailInfo>& mails) {
     const QString me = getUserEmail();
     const QString bcc = QStringLiteral("BCC");
     const QString from = QStringLiteral("FROM");
@@ -185,13 +182,15 @@ void SyncInBoxManager::trimMailContacts(QMap<QString, InboxMailInfo>& mails)
             hasBcc = hasBcc || c.type == bcc;
         QList<InboxContactInfo>& cs = mail.contacts;
         if (mail.isToEveryone == 1) {
-            cs.erase(std::remove_if(cs.begin(), cs.end(),
-                                    [&](const InboxContactInfo& c) { return c.contact != me && c.type != from; }),
-                     cs.end());
+            cs.erase(
+                std::remove_if(cs.begin(), cs.end(),
+                               [&](const InboxContactInfo& c) { return c.contact != me && c.type != from; }),
+                cs.end());
         } else if (hasBcc) {
-            cs.erase(std::remove_if(cs.begin(), cs.end(),
-                                    [&](const InboxContactInfo& c) { return c.type == bcc && c.contact != me; }),
-                     cs.end());
+            cs.erase(
+                std::remove_if(cs.begin(), cs.end(),
+                               [&](const InboxContactInfo& c) { return c.type == bcc && c.contact != me; }),
+                cs.end());
         }
     }
 }

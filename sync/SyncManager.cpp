@@ -8,8 +8,8 @@
 #include "api/JsonTaskParsers.h"
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
-#include "sync/SyncTaskCheckManager.h"
 #include "storage/DBManager.h"
+#include "sync/SyncTaskCheckManager.h"
 #include "task/store/DBTask.h"
 
 class SyncManager::Worker : public QThread {
@@ -29,50 +29,46 @@ SyncManager* g_syncManager = nullptr;
 DBTask* taskStore() { return DBManager::instance()->taskDb(); }
 
 // One of the task store's versions; -1 without a store.
-int storedVersion(int (DBTask::*versionOf)())
-{
+int storedVersion(int (DBTask::*versionOf)()) {
     DBTask* store = taskStore();
     return store ? (store->*versionOf)() : -1;
 }
 
-QJsonObject objectOf(const QByteArray& bytes)
-{
+QJsonObject objectOf(const QByteArray& bytes) {
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     return doc.isObject() ? doc.object() : QJsonObject();
 }
 
 } // namespace
 
-SyncManager* SyncManager::instance()
-{
+SyncManager* SyncManager::instance() {
     QMutexLocker l(&g_syncManagerMutex);
     return g_syncManager;
 }
 
-SyncManager* SyncManager::install(SyncManager* manager)
-{
+SyncManager* SyncManager::install(SyncManager* manager) {
     QMutexLocker l(&g_syncManagerMutex);
     SyncManager* previous = g_syncManager;
     g_syncManager = manager;
     return previous;
 }
 
-SyncManager::SyncManager(QObject* parent) : QObject(parent)
-{
+SyncManager::SyncManager(QObject* parent) : QObject(parent) {
     qRegisterMetaType<SyncStatus>("SyncStatus");
     m_worker = new Worker(this);
     m_worker->start();
     m_actTaskSync.setCallback(&SyncManager::onTaskSyncReply, this);
     m_actTaskSyncCmmt.setCallback(&SyncManager::onCommentSyncReply, this);
     m_actTaskSyncDel.setCallback(&SyncManager::onTaskDelSyncReply, this);
-    connect(&m_actTaskSyncUnRead, &ActTaskSyncUnRead::sigGetHttpResult, this, &SyncManager::slotSyncTaskUnRead);
+    connect(&m_actTaskSyncUnRead, &ActTaskSyncUnRead::sigGetHttpResult, this,
+            &SyncManager::slotSyncTaskUnRead);
     m_pCheckManager = new SyncTaskCheckManager;
     connect(m_pCheckManager, &SyncTaskCheckManager::sig_syncFinish, this, &SyncManager::on_syncFinish);
-    connect(m_pCheckManager, &SyncTaskCheckManager::sig_syncCheckFinish, this, &SyncManager::on_syncCheckFinish);
+    connect(m_pCheckManager, &SyncTaskCheckManager::sig_syncCheckFinish, this,
+            &SyncManager::on_syncCheckFinish);
 }
 
-SyncManager::~SyncManager()
-{
+SyncManager::~SyncManager() {
     m_actTaskSync.cancel();
     m_actTaskSyncCmmt.cancel();
     m_actTaskSyncDel.cancel();
@@ -92,35 +88,30 @@ SyncManager::~SyncManager()
 
 void SyncManager::setSyncFinishCallback(FinishCallback fn) { m_finishCallback = fn; }
 
-void SyncManager::setNewTaskReceiver(std::function<void(const QStringList&)> fn)
-{
+void SyncManager::setNewTaskReceiver(std::function<void(const QStringList&)> fn) {
     m_newTasks = fn;
     m_pCheckManager->setNewTaskReceiver(std::move(fn));
 }
 
-void SyncManager::initFirstSyncFlag()
-{
+void SyncManager::initFirstSyncFlag() {
     const int version = storedVersion(&DBTask::getTaskVersion);
     QMutexLocker l(&m_stateMutex);
     m_bIsFirstSync = version == -1;
 }
 
-bool SyncManager::isTaskSyncIdle() const
-{
+bool SyncManager::isTaskSyncIdle() const {
     QMutexLocker l(&m_stateMutex);
     return m_bTaskSyncIdle;
 }
 
-bool SyncManager::isCommentSyncIdle() const
-{
+bool SyncManager::isCommentSyncIdle() const {
     QMutexLocker l(&m_stateMutex);
     return m_bCmmtSyncIdle;
 }
 
 void SyncManager::emitStatus(int s) { emit Qv_PublicSignal::instance()->sigSyncStatusChange(SyncStatus(s)); }
 
-void SyncManager::startSync(bool withComment, bool withUnread)
-{
+void SyncManager::startSync(bool withComment, bool withUnread) {
     m_pCheckManager->stop();
     bool start = false;
     {
@@ -140,24 +131,21 @@ void SyncManager::startSync(bool withComment, bool withUnread)
     }
 }
 
-void SyncManager::on_userLogin(int status, UserStatus loginstat, QString describe)
-{
+void SyncManager::on_userLogin(int status, UserStatus loginstat, QString describe) {
     Q_UNUSED(loginstat);
     Q_UNUSED(describe);
     if (status == 0)
         startSync(true, true);
 }
 
-void SyncManager::on_syncFinish(ESyncType type, QStringList& taskids)
-{
+void SyncManager::on_syncFinish(ESyncType type, QStringList& taskids) {
     if (m_finishCallback)
         m_finishCallback(type, taskids);
 }
 
 void SyncManager::on_syncCheckFinish() {}
 
-void SyncManager::on_startSyncComment()
-{
+void SyncManager::on_startSyncComment() {
     bool start = false;
     {
         QMutexLocker l(&m_stateMutex);
@@ -178,33 +166,28 @@ void SyncManager::on_startSyncUnReaded() { m_actTaskSyncUnRead.start(); }
 
 void SyncManager::slotSyncTaskUnRead(QByteArray data) { enqueueReply(ESyncType_TaskUnRead, data); }
 
-void SyncManager::onTaskSyncReply(QByteArray* data, void* userData)
-{
+void SyncManager::onTaskSyncReply(QByteArray* data, void* userData) {
     if (userData && data)
         static_cast<SyncManager*>(userData)->enqueueReply(ESyncType_Task, *data);
 }
 
-void SyncManager::onCommentSyncReply(QByteArray* data, void* userData)
-{
+void SyncManager::onCommentSyncReply(QByteArray* data, void* userData) {
     if (userData && data)
         static_cast<SyncManager*>(userData)->enqueueReply(ESyncType_Comment, *data);
 }
 
-void SyncManager::onTaskDelSyncReply(QByteArray* data, void* userData)
-{
+void SyncManager::onTaskDelSyncReply(QByteArray* data, void* userData) {
     if (userData && data)
         static_cast<SyncManager*>(userData)->enqueueReply(ESyncType_TaskDel, *data);
 }
 
-void SyncManager::enqueueReply(int type, const QByteArray& bytes)
-{
+void SyncManager::enqueueReply(int type, const QByteArray& bytes) {
     QMutexLocker l(&m_queueMutex);
     m_replyQueue.append(Reply{type, bytes});
     m_queueEvent.wakeOne();
 }
 
-void SyncManager::workerLoop()
-{
+void SyncManager::workerLoop() {
     for (;;) {
         Reply item;
         {
@@ -219,8 +202,7 @@ void SyncManager::workerLoop()
     }
 }
 
-void SyncManager::syncRspHandle(int type, const QByteArray& bytes)
-{
+void SyncManager::syncRspHandle(int type, const QByteArray& bytes) {
     switch (type) {
     case ESyncType_Task:
         handleTaskPage(bytes);
@@ -239,20 +221,17 @@ void SyncManager::syncRspHandle(int type, const QByteArray& bytes)
     }
 }
 
-bool SyncManager::readContinue(const QJsonObject& reply)
-{
+bool SyncManager::readContinue(const QJsonObject& reply) {
     const QJsonValue v = reply.value(QLatin1String("continue"));
     return v.isString() && v.toString() == QLatin1String("true");
 }
 
-void SyncManager::report(ESyncType type, QStringList ids)
-{
+void SyncManager::report(ESyncType type, QStringList ids) {
     if (m_finishCallback && !ids.isEmpty())
         m_finishCallback(type, ids);
 }
 
-void SyncManager::handleTaskPage(const QByteArray& bytes)
-{
+void SyncManager::handleTaskPage(const QByteArray& bytes) {
     const QJsonObject reply = objectOf(bytes);
     PageResult r;
     r.ok = JsonReply().checkResult(reply, QStringLiteral("同步任务失败！！！"), r.msg);
@@ -269,7 +248,8 @@ void SyncManager::handleTaskPage(const QByteArray& bytes)
         }
         r.isContinue = readContinue(reply);
     }
-    qvLog()->print(3, "[Sync] syncRspHandle ESyncType_Task isSucced=%d msg=%s", r.ok ? 1 : 0, r.msg.toUtf8().constData());
+    qvLog()->print(3, "[Sync] syncRspHandle ESyncType_Task isSucced=%d msg=%s", r.ok ? 1 : 0,
+                   r.msg.toUtf8().constData());
     if (!r.ok) {
         finishTaskSync(false);
         return;
@@ -297,8 +277,7 @@ void SyncManager::handleTaskPage(const QByteArray& bytes)
     emitStatus(SYNC_TASK_START);
 }
 
-void SyncManager::handleDelPage(const QByteArray& bytes)
-{
+void SyncManager::handleDelPage(const QByteArray& bytes) {
     const QJsonObject reply = objectOf(bytes);
     PageResult r;
     r.ok = JsonReply().checkResult(reply, QStringLiteral("同步任务删除列表失败！！！"), r.msg);
@@ -334,8 +313,7 @@ void SyncManager::handleDelPage(const QByteArray& bytes)
     }
 }
 
-void SyncManager::handleCommentPage(const QByteArray& bytes)
-{
+void SyncManager::handleCommentPage(const QByteArray& bytes) {
     const QJsonObject reply = objectOf(bytes);
     PageResult r;
     r.ok = JsonReply().checkResult(reply, QStringLiteral("同步评论失败！！！"), r.msg);
@@ -373,8 +351,7 @@ void SyncManager::handleCommentPage(const QByteArray& bytes)
     }
 }
 
-void SyncManager::handleUnread(const QByteArray& bytes)
-{
+void SyncManager::handleUnread(const QByteArray& bytes) {
     const QJsonObject reply = objectOf(bytes);
     const QJsonValue result = reply.value(QLatin1String("result"));
     const bool ok = result.isDouble() && result.toInt(1) == 0;
@@ -390,8 +367,7 @@ void SyncManager::handleUnread(const QByteArray& bytes)
     report(ESyncType_TaskUnRead, changed);
 }
 
-void SyncManager::finishTaskSync(bool startCheck)
-{
+void SyncManager::finishTaskSync(bool startCheck) {
     bool notifyLogin = false;
     bool restart = false;
     bool comments = false;
@@ -430,8 +406,7 @@ void SyncManager::finishTaskSync(bool startCheck)
         emitStatus(SYNC_TASK_END);
 }
 
-void SyncManager::finishCommentSync()
-{
+void SyncManager::finishCommentSync() {
     bool restart = false;
     bool allIdle = false;
     {

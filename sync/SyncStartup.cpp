@@ -16,8 +16,7 @@
 
 namespace SyncStartup {
 
-void install()
-{
+void install() {
     SyncHooks& hooks = SyncHooks::instance();
     if (!hooks.groupStore)
         hooks.groupStore = []() -> ZulGroupStore* { return OrgGroupStore::instance(); };
@@ -50,15 +49,16 @@ void install()
         hooks.plainSummary = [](const QString& html) { return htmlToPlainSummary(html); };
 }
 
-void afterLogin(ZulMsgManager* engine)
-{
+void afterLogin(ZulMsgManager* engine) {
     ImSyncMngr* chat = ImSyncMngr::instance();
     // Each sign-in's session brings a task manager of its own; the chat manager stays.
     SyncManager* tasks = SyncManager::instance();
     if (engine) {
-        QObject::connect(engine, &ZulMsgManager::sigLogin, chat, &ImSyncMngr::on_userLogin, Qt::UniqueConnection);
+        QObject::connect(engine, &ZulMsgManager::sigLogin, chat, &ImSyncMngr::on_userLogin,
+                         Qt::UniqueConnection);
         if (tasks)
-            QObject::connect(engine, &ZulMsgManager::sigLogin, tasks, &SyncManager::on_userLogin, Qt::UniqueConnection);
+            QObject::connect(engine, &ZulMsgManager::sigLogin, tasks, &SyncManager::on_userLogin,
+                             Qt::UniqueConnection);
     }
     if (tasks) {
         // The sync pages and the total check each load the whole comment lists of the tasks they
@@ -66,7 +66,8 @@ void afterLogin(ZulMsgManager* engine)
         static SyncHandShake* pageComments = new SyncHandShake({}, QCoreApplication::instance());
         static SyncHandShake* checkComments = new SyncHandShake({}, QCoreApplication::instance());
         tasks->setNewTaskReceiver([](const QStringList& ids) { pageComments->getCmmtsByIds(ids); });
-        tasks->checkManager()->setNewTaskReceiver([](const QStringList& ids) { checkComments->getCmmtsByIds(ids); });
+        tasks->checkManager()->setNewTaskReceiver(
+            [](const QStringList& ids) { checkComments->getCmmtsByIds(ids); });
     }
     chat->syncInit();
     if (tasks) {

@@ -8,26 +8,24 @@ namespace {
 constexpr int kIdPage = 500;
 } // namespace
 
-SyncTaskCheckManager::SyncTaskCheckManager()
-{
+SyncTaskCheckManager::SyncTaskCheckManager() {
     m_actTotalCheck.setCallback(&SyncTaskCheckManager::onTotalCheckReply, this);
     m_actPageCheck.setCallback(&SyncTaskCheckManager::onPageCheckReply, this);
 }
 
 SyncTaskCheckManager::~SyncTaskCheckManager() { stopHere(); }
 
-void SyncTaskCheckManager::start()
-{
-    QMetaObject::invokeMethod(this, [this] { startHere(); }, Qt::AutoConnection);
+void SyncTaskCheckManager::start() {
+    QMetaObject::invokeMethod(
+        this, [this] { startHere(); }, Qt::AutoConnection);
 }
 
-void SyncTaskCheckManager::stop()
-{
-    QMetaObject::invokeMethod(this, [this] { stopHere(); }, Qt::AutoConnection);
+void SyncTaskCheckManager::stop() {
+    QMetaObject::invokeMethod(
+        this, [this] { stopHere(); }, Qt::AutoConnection);
 }
 
-void SyncTaskCheckManager::reset()
-{
+void SyncTaskCheckManager::reset() {
     m_nCheckVersion = -1;
     m_serverTaskIds.clear();
     m_idsToFetch.clear();
@@ -35,8 +33,7 @@ void SyncTaskCheckManager::reset()
     m_nLocalTotal = 0;
 }
 
-void SyncTaskCheckManager::startHere()
-{
+void SyncTaskCheckManager::startHere() {
     reset();
     m_bStopped = false;
     DBTask* store = DBManager::instance()->taskDb();
@@ -45,8 +42,7 @@ void SyncTaskCheckManager::startHere()
     m_actTotalCheck.requestPage(m_nCheckVersion, 0, 0);
 }
 
-void SyncTaskCheckManager::stopHere()
-{
+void SyncTaskCheckManager::stopHere() {
     m_bStopped = true;
     m_actTotalCheck.cancel();
     m_actPageCheck.cancel();
@@ -54,32 +50,28 @@ void SyncTaskCheckManager::stopHere()
     reset();
 }
 
-void SyncTaskCheckManager::endCheck()
-{
+void SyncTaskCheckManager::endCheck() {
     reset();
     emit sig_syncCheckFinish();
 }
 
-void SyncTaskCheckManager::onTotalCheckReply(ActTaskSyncCheckRsp* rsp, void* userData)
-{
+void SyncTaskCheckManager::onTotalCheckReply(ActTaskSyncCheckRsp* rsp, void* userData) {
     auto* me = static_cast<SyncTaskCheckManager*>(userData);
     if (me && rsp && !me->m_bStopped)
         me->handleTotalReply(*rsp);
 }
 
-void SyncTaskCheckManager::onPageCheckReply(ActTaskSyncCheckRsp* rsp, void* userData)
-{
+void SyncTaskCheckManager::onPageCheckReply(ActTaskSyncCheckRsp* rsp, void* userData) {
     auto* me = static_cast<SyncTaskCheckManager*>(userData);
     if (me && rsp && !me->m_bStopped)
         me->handlePageReply(*rsp);
 }
 
-void SyncTaskCheckManager::handleTotalReply(const ActTaskSyncCheckRsp& rsp)
-{
+void SyncTaskCheckManager::handleTotalReply(const ActTaskSyncCheckRsp& rsp) {
     if (rsp.isSucced) {
         m_nServerTotal = rsp.total;
-        qvLog()->print(3, "[Sync] syncRspHandle ESyncType_TaskCheckTotal localTotal=%d serverTotal=%d", m_nLocalTotal,
-                       m_nServerTotal);
+        qvLog()->print(3, "[Sync] syncRspHandle ESyncType_TaskCheckTotal localTotal=%d serverTotal=%d",
+                       m_nLocalTotal, m_nServerTotal);
         if (m_nServerTotal != m_nLocalTotal) {
             m_actPageCheck.requestPage(m_nCheckVersion, 0, kIdPage);
             return;
@@ -88,8 +80,7 @@ void SyncTaskCheckManager::handleTotalReply(const ActTaskSyncCheckRsp& rsp)
     endCheck();
 }
 
-void SyncTaskCheckManager::handlePageReply(const ActTaskSyncCheckRsp& rsp)
-{
+void SyncTaskCheckManager::handlePageReply(const ActTaskSyncCheckRsp& rsp) {
     if (!rsp.isSucced) {
         endCheck();
         return;
@@ -100,8 +91,8 @@ void SyncTaskCheckManager::handlePageReply(const ActTaskSyncCheckRsp& rsp)
         return;
     }
     if (m_nServerTotal != m_serverTaskIds.size()) {
-        qvLog()->print(3, "[Sync] syncRspHandle ESyncType_TaskCheck serverTotal %d != getToCheck %d", m_nServerTotal,
-                       int(m_serverTaskIds.size()));
+        qvLog()->print(3, "[Sync] syncRspHandle ESyncType_TaskCheck serverTotal %d != getToCheck %d",
+                       m_nServerTotal, int(m_serverTaskIds.size()));
         endCheck();
         return;
     }
@@ -124,8 +115,7 @@ void SyncTaskCheckManager::handlePageReply(const ActTaskSyncCheckRsp& rsp)
     slot_startSyncTaskDetail();
 }
 
-void SyncTaskCheckManager::slot_startSyncTaskDetail()
-{
+void SyncTaskCheckManager::slot_startSyncTaskDetail() {
     if (m_idsToFetch.isEmpty()) {
         endCheck();
         return;
@@ -133,8 +123,7 @@ void SyncTaskCheckManager::slot_startSyncTaskDetail()
     m_actTaskDetail.startAsync(m_idsToFetch.takeFirst(), 1, &SyncTaskCheckManager::onTaskDetail, this);
 }
 
-void SyncTaskCheckManager::onTaskDetail(ActTaskGetDetailRsp* rsp, void* userData)
-{
+void SyncTaskCheckManager::onTaskDetail(ActTaskGetDetailRsp* rsp, void* userData) {
     auto* me = static_cast<SyncTaskCheckManager*>(userData);
     if (!me || !rsp || me->m_bStopped)
         return;

@@ -4,8 +4,7 @@
 
 #include "api/ActBase.h"
 
-void releaseAction(QObject* action, const QObject* receiver)
-{
+void releaseAction(QObject* action, const QObject* receiver) {
     if (!action)
         return;
     QObject::disconnect(action, nullptr, receiver, nullptr);

@@ -15,8 +15,7 @@
 #include "ui/frame/FlowLayout.h"
 #include "ui/frame/InteractionHelpers.h"
 
-void AddTagsForm::setupUi(QWidget* content)
-{
+void AddTagsForm::setupUi(QWidget* content) {
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(15, 10, 15, 10);
     v->setSpacing(6);
@@ -67,11 +66,7 @@ void AddTagsForm::setupUi(QWidget* content)
 }
 
 AddTags::AddTags(const QMap<QString, QString>& tagsWithId, const QStringList& tagsWithoutId, QWidget* parent)
-    : ComWidget(parent)
-    , m_ui(new AddTagsForm)
-    , m_existFlow(new MyFlowWidget)
-    , m_toAddFlow(new MyFlowWidget)
-{
+    : ComWidget(parent), m_ui(new AddTagsForm), m_existFlow(new MyFlowWidget), m_toAddFlow(new MyFlowWidget) {
     m_ui->setupUi(centralWidget());
     connect(m_ui->tags_lineEdit, &QLineEdit::returnPressed, this, &AddTags::on_tags_lineEdit_returnPressed);
     connect(m_ui->confirm_btn, &QPushButton::clicked, this, &AddTags::on_confirm_btn_clicked);
@@ -98,8 +93,7 @@ AddTags::AddTags(const QMap<QString, QString>& tagsWithId, const QStringList& ta
     m_resultPbStyle = new ResultPbStyle(m_ui->confirm_btn, m_ui->cancel_btn, nullptr);
 }
 
-AddTags::~AddTags()
-{
+AddTags::~AddTags() {
     qDeleteAll(m_tagsToAdd);
     qDeleteAll(m_existTags);
     if (m_resultPbStyle)
@@ -107,10 +101,9 @@ AddTags::~AddTags()
     delete m_ui;
 }
 
-void AddTags::initExistTags()
-{
-    for (const QString& name : {QStringLiteral("产品设计"), QStringLiteral("IOS研发"), QStringLiteral("安卓研发"),
-                                QStringLiteral("产品运营")}) {
+void AddTags::initExistTags() {
+    for (const QString& name : {QStringLiteral("产品设计"), QStringLiteral("IOS研发"),
+                                QStringLiteral("安卓研发"), QStringLiteral("产品运营")}) {
         auto* tag = new TagExist(QString(), name);
         connect(tag, &TagExist::sigSelected, this, &AddTags::slotExistTagSelected);
         m_existTags << tag;
@@ -119,8 +112,7 @@ void AddTags::initExistTags()
     m_existFlow->setFixedHeight(25);
 }
 
-void AddTags::addPending(const QString& id, const QString& name)
-{
+void AddTags::addPending(const QString& id, const QString& name) {
     auto* tag = new TagToAdd(id, name);
     connect(tag, &TagToAdd::sigDel, this, &AddTags::slotTagToAddDel);
     connect(tag, &TagToAdd::sigTagEditFinished, this, &AddTags::slotTagToAddEditFinished);
@@ -128,16 +120,14 @@ void AddTags::addPending(const QString& id, const QString& name)
     m_toAddFlow->addWidget(tag);
 }
 
-void AddTags::removePending(TagToAdd* tag)
-{
+void AddTags::removePending(TagToAdd* tag) {
     delete m_toAddFlow->removeWidget(tag);
     m_tagsToAdd.removeOne(tag);
     tag->hide();
     tag->deleteLater();
 }
 
-void AddTags::checkExist(const QString& name, bool checked)
-{
+void AddTags::checkExist(const QString& name, bool checked) {
     for (TagExist* e : qAsConst(m_existTags))
         if (e->tagName() == name) {
             e->setChecked(checked);
@@ -145,8 +135,7 @@ void AddTags::checkExist(const QString& name, bool checked)
         }
 }
 
-void AddTags::on_tags_lineEdit_returnPressed()
-{
+void AddTags::on_tags_lineEdit_returnPressed() {
     QString text = m_ui->tags_lineEdit->text();
     m_ui->tags_lineEdit->clear();
     text.replace(QLatin1Char(','), QStringLiteral("，"));
@@ -170,8 +159,7 @@ void AddTags::on_tags_lineEdit_returnPressed()
     }
 }
 
-void AddTags::slotExistTagSelected(bool isSelected, QString, QString tagName)
-{
+void AddTags::slotExistTagSelected(bool isSelected, QString, QString tagName) {
     TagToAdd* found = nullptr;
     for (TagToAdd* t : qAsConst(m_tagsToAdd))
         if (t->tagName() == tagName) {
@@ -184,8 +172,7 @@ void AddTags::slotExistTagSelected(bool isSelected, QString, QString tagName)
         addPending(QString(), tagName);
 }
 
-void AddTags::slotTagToAddEditFinished(QString curTagName, QString, QString preTagName)
-{
+void AddTags::slotTagToAddEditFinished(QString curTagName, QString, QString preTagName) {
     for (TagExist* e : qAsConst(m_existTags)) {
         if (e->tagName() == curTagName)
             e->setChecked(true);
@@ -194,8 +181,7 @@ void AddTags::slotTagToAddEditFinished(QString curTagName, QString, QString preT
     }
 }
 
-void AddTags::slotTagToAddDel()
-{
+void AddTags::slotTagToAddDel() {
     auto* tag = qobject_cast<TagToAdd*>(sender());
     if (!tag || !m_tagsToAdd.contains(tag))
         return;
@@ -204,8 +190,7 @@ void AddTags::slotTagToAddDel()
     checkExist(name, false);
 }
 
-void AddTags::on_confirm_btn_clicked()
-{
+void AddTags::on_confirm_btn_clicked() {
     QMap<QString, QString> withId;
     QStringList withoutId;
     for (TagToAdd* t : qAsConst(m_tagsToAdd)) {
@@ -220,8 +205,7 @@ void AddTags::on_confirm_btn_clicked()
 
 void AddTags::on_cancel_btn_clicked() { close(); }
 
-void AddTags::closeEvent(QCloseEvent* event)
-{
+void AddTags::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     emit sigClosed();
 }

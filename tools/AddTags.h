@@ -36,7 +36,8 @@ struct AddTagsForm {
 class AddTags : public ComWidget {
     Q_OBJECT
 public:
-    AddTags(const QMap<QString, QString>& tagsWithId, const QStringList& tagsWithoutId, QWidget* parent = nullptr);
+    AddTags(const QMap<QString, QString>& tagsWithId, const QStringList& tagsWithoutId,
+            QWidget* parent = nullptr);
     ~AddTags() override;
 
     const AddTagsForm& form() const { return *m_ui; }

@@ -13,8 +13,7 @@
 #include "tools/DialogPrompts.h"
 #include "web/KindEditorView.h"
 
-void AdviceForm::setupUi(QWidget* content)
-{
+void AdviceForm::setupUi(QWidget* content) {
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -25,16 +24,18 @@ void AdviceForm::setupUi(QWidget* content)
     auto* line = new QHBoxLayout;
     line->setSpacing(0);
     const QFont font(QStringLiteral("Microsoft YaHei UI"), 10);
-    label = new QLabel(QStringLiteral("请将您使用过程中遇到的问题、建议、意见，提交给我们。或者联系"), ad_style_frame);
+    label = new QLabel(QStringLiteral("请将您使用过程中遇到的问题、建议、意见，提交给我们。或者联系"),
+                       ad_style_frame);
     label->setObjectName(QStringLiteral("label"));
     label->setFont(font);
     ad_customerServiceLb = new QLabel(QStringLiteral("【在线客服】"), ad_style_frame);
     ad_customerServiceLb->setObjectName(QStringLiteral("ad_customerServiceLb"));
     ad_customerServiceLb->setFont(font);
     ad_customerServiceLb->setCursor(Qt::PointingHandCursor);
-    label_3 = new QLabel(QStringLiteral("，联系电话：") +
-                             InstallSettings::text(QStringLiteral("support/telephone"), QStringLiteral("400-800-0000")),
-                         ad_style_frame);
+    label_3 =
+        new QLabel(QStringLiteral("，联系电话：") + InstallSettings::text(QStringLiteral("support/telephone"),
+                                                                          QStringLiteral("400-800-0000")),
+                   ad_style_frame);
     label_3->setObjectName(QStringLiteral("label_3"));
     label_3->setFont(font);
     line->addWidget(label);
@@ -65,10 +66,7 @@ void AdviceForm::setupUi(QWidget* content)
     v->addWidget(bottom_widget);
 }
 
-Advice::Advice(QWidget* parent)
-    : ComWidget(parent)
-    , m_ui(new AdviceForm)
-{
+Advice::Advice(QWidget* parent) : ComWidget(parent), m_ui(new AdviceForm) {
     m_ui->setupUi(centralWidget());
     connect(m_ui->commit_btn, &QPushButton::clicked, this, &Advice::on_commit_btn_clicked);
     m_editor = new KindEditorView(QStringLiteral("哪里有问题，快来告诉我们吧！"), m_ui->kindedit_frame);
@@ -82,7 +80,8 @@ Advice::Advice(QWidget* parent)
     m_ui->kindedit_frame->setStyleSheet(QStringLiteral("QFrame{background:white;}"));
     m_ui->ad_style_frame->setStyleSheet(QStringLiteral("QFrame#ad_style_frame{background: white;}"));
     m_ui->commit_btn->setStyleSheet(
-        QStringLiteral("QPushButton{border: 1px solid #b2b2b2;}QPushButton:hover{border:none;background: #3996dc;color: white;}"));
+        QStringLiteral("QPushButton{border: 1px solid #b2b2b2;}QPushButton:hover{border:none;background: "
+                       "#3996dc;color: white;}"));
     m_ui->bottom_widget->setStyleSheet(
         QStringLiteral("QWidget#bottom_widget{border-top: 1px solid #dedede;background: #f5f5f5;}"));
     resize(clampToScreen(800, 620));
@@ -92,26 +91,24 @@ Advice::Advice(QWidget* parent)
     m_ui->ad_customerServiceLb->setFont(underlined);
 }
 
-Advice::~Advice()
-{
+Advice::~Advice() {
     delete m_request;
     if (m_editor)
         m_editor->deleteLater();
     delete m_ui;
 }
 
-bool Advice::eventFilter(QObject* watched, QEvent* event)
-{
+bool Advice::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_ui->ad_customerServiceLb && event->type() == QEvent::MouseButtonPress)
         CustomerService::openCustomerServiceChat();
     return ComWidget::eventFilter(watched, event);
 }
 
-void Advice::on_commit_btn_clicked()
-{
+void Advice::on_commit_btn_clicked() {
     const QString html = readHtml ? readHtml() : QString();
     if (html.isEmpty()) {
-        DialogPrompts::show(DialogPrompts::OkBoxForObject, this, QStringLiteral("意见反馈"), QStringLiteral("内容不能为空！"));
+        DialogPrompts::show(DialogPrompts::OkBoxForObject, this, QStringLiteral("意见反馈"),
+                            QStringLiteral("内容不能为空！"));
         return;
     }
     m_ui->commit_btn->setEnabled(false);
@@ -123,16 +120,17 @@ void Advice::on_commit_btn_clicked()
     m_request->start();
 }
 
-void Advice::slotActAdviceHandle(int result)
-{
+void Advice::slotActAdviceHandle(int result) {
     if (result != 0) {
-        DialogPrompts::show(DialogPrompts::AskOneButtonBox, this, QStringLiteral("提示"), QStringLiteral("提交失败！"),
-                            QStringLiteral("关闭"));
+        DialogPrompts::show(DialogPrompts::AskOneButtonBox, this, QStringLiteral("提示"),
+                            QStringLiteral("提交失败！"), QStringLiteral("关闭"));
         m_ui->commit_btn->setEnabled(true);
         return;
     }
     close();
-    DialogPrompts::show(DialogPrompts::IconBox, nullptr, QStringLiteral("提示"),
-                        QStringLiteral("提交成功！我们会重视您反馈的意见，通过不断改进为您提供更贴心的服务。感谢关注阔文软件！"),
-                        QStringLiteral("关闭"));
+    DialogPrompts::show(
+        DialogPrompts::IconBox, nullptr, QStringLiteral("提示"),
+        QStringLiteral(
+            "提交成功！我们会重视您反馈的意见，通过不断改进为您提供更贴心的服务。感谢关注阔文软件！"),
+        QStringLiteral("关闭"));
 }

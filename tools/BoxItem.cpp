@@ -7,10 +7,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
-BoxItem::BoxItem(double width, double height)
-    : m_width(width)
-    , m_height(height)
-{
+BoxItem::BoxItem(double width, double height) : m_width(width), m_height(height) {
     setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
 }
@@ -19,8 +16,7 @@ QRectF BoxItem::boundingRect() const { return QRectF(0, 0, m_width, m_height); }
 
 QRectF BoxItem::gripArea() const { return QRectF(int(m_width) - 10, int(m_height) - 10, 10, 10); }
 
-void BoxItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
-{
+void BoxItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     const int W = int(m_width), H = int(m_height);
     const QColor blue(10, 124, 202, 255);
     painter->setRenderHint(QPainter::Antialiasing);
@@ -38,21 +34,18 @@ void BoxItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     painter->restore();
 }
 
-void BoxItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
-{
+void BoxItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
     if (gripArea().contains(event->pos()))
         setCursor(Qt::SizeFDiagCursor);
 }
 
-void BoxItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
-{
+void BoxItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
     setCursor(gripArea().contains(event->pos()) ? Qt::SizeFDiagCursor : Qt::ArrowCursor);
 }
 
 void BoxItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*) { setCursor(Qt::ArrowCursor); }
 
-void BoxItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
+void BoxItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     QGraphicsItem::mousePressEvent(event);
     if (gripArea().contains(event->pos())) {
         m_resizing = true;
@@ -60,8 +53,7 @@ void BoxItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
     }
 }
 
-void BoxItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
-{
+void BoxItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
     if (m_resizing) {
         resizeBy(event->lastPos());
         return;
@@ -69,14 +61,12 @@ void BoxItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     QGraphicsItem::mouseMoveEvent(event);
 }
 
-void BoxItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
-{
+void BoxItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
     QGraphicsItem::mouseReleaseEvent(event);
     m_resizing = false;
 }
 
-void BoxItem::resizeBy(const QPointF& lastPos)
-{
+void BoxItem::resizeBy(const QPointF& lastPos) {
     const QGraphicsItem* parent = parentItem();
     if (!parent)
         return;
@@ -105,8 +95,7 @@ void BoxItem::resizeBy(const QPointF& lastPos)
         s->update();
 }
 
-QVariant BoxItem::itemChange(GraphicsItemChange change, const QVariant& value)
-{
+QVariant BoxItem::itemChange(GraphicsItemChange change, const QVariant& value) {
     if (change == ItemPositionChange && parentItem() && scene()) {
         const QRectF parentRect = parentItem()->boundingRect();
         const QRectF allowed(parentRect.left(), parentRect.top(), parentRect.width() - m_width,

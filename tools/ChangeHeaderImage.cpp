@@ -24,8 +24,7 @@
 #include "ui/frame/InteractionHelpers.h"
 
 namespace {
-QPushButton* chiButton(QWidget* parent, const char* name, const QString& text)
-{
+QPushButton* chiButton(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setCursor(Qt::PointingHandCursor);
@@ -34,8 +33,7 @@ QPushButton* chiButton(QWidget* parent, const char* name, const QString& text)
 }
 } // namespace
 
-void ChangeHeaderImageForm::setupUi(QWidget* content)
-{
+void ChangeHeaderImageForm::setupUi(QWidget* content) {
     content->setObjectName(QStringLiteral("ChangeHeaderImage"));
     chi_border_widget = new QWidget(content);
     chi_border_widget->setObjectName(QStringLiteral("chi_border_widget"));
@@ -64,8 +62,10 @@ void ChangeHeaderImageForm::setupUi(QWidget* content)
     chi_uploadpushButton->setGeometry(340, 170, 58, 26);
     chi_deletepushButton = chiButton(chi_border_widget, "chi_deletepushButton", QStringLiteral(" 删除头像"));
     chi_deletepushButton->setGeometry(406, 170, 58, 26);
-    label = new QLabel(QStringLiteral("<html><head/><body><p>多传几张自己的照片，<br>让同事们更快认识你！</p></body></html>"),
-                       chi_border_widget);
+    label = new QLabel(
+        QStringLiteral(
+            "<html><head/><body><p>多传几张自己的照片，<br>让同事们更快认识你！</p></body></html>"),
+        chi_border_widget);
     label->setObjectName(QStringLiteral("label"));
     label->setEnabled(false);
     label->setGeometry(340, 200, 160, 40);
@@ -75,27 +75,26 @@ void ChangeHeaderImageForm::setupUi(QWidget* content)
     chi_cancelpushButton->setGeometry(420, 270, 70, 26);
 }
 
-QString ChangeHeaderImage::normalStyle()
-{
+QString ChangeHeaderImage::normalStyle() {
     return QStringLiteral(
         "QPushButton { border-style: solid;border-width: 2px;border-radius: 5px;border-color: "
         "rgb(255,255,255);background-color: rgba(255,255,255,0);} QPushButton:hover {border-style: "
         "solid;border-radius: 5px;border-width: 2px; background-color: lightblue; border-color: lightblue;}");
 }
 
-QString ChangeHeaderImage::selectedStyle()
-{
-    return QStringLiteral("QPushButton { border-style: solid;border-width: 2px;border-radius: 5px;border-color: rgb(134, 182, 251);}");
+QString ChangeHeaderImage::selectedStyle() {
+    return QStringLiteral("QPushButton { border-style: solid;border-width: 2px;border-radius: "
+                          "5px;border-color: rgb(134, 182, 251);}");
 }
 
-ChangeHeaderImage::ChangeHeaderImage(QWidget* parent)
-    : ComDialog(parent)
-    , m_ui(new ChangeHeaderImageForm)
-{
+ChangeHeaderImage::ChangeHeaderImage(QWidget* parent) : ComDialog(parent), m_ui(new ChangeHeaderImageForm) {
     m_ui->setupUi(centralWidget());
-    connect(m_ui->chi_uploadpushButton, &QPushButton::clicked, this, &ChangeHeaderImage::on_chi_uploadpushButton_clicked);
-    connect(m_ui->chi_deletepushButton, &QPushButton::clicked, this, &ChangeHeaderImage::on_chi_deletepushButton_clicked);
-    connect(m_ui->chi_cancelpushButton, &QPushButton::clicked, this, &ChangeHeaderImage::on_chi_cancelpushButton_clicked);
+    connect(m_ui->chi_uploadpushButton, &QPushButton::clicked, this,
+            &ChangeHeaderImage::on_chi_uploadpushButton_clicked);
+    connect(m_ui->chi_deletepushButton, &QPushButton::clicked, this,
+            &ChangeHeaderImage::on_chi_deletepushButton_clicked);
+    connect(m_ui->chi_cancelpushButton, &QPushButton::clicked, this,
+            &ChangeHeaderImage::on_chi_cancelpushButton_clicked);
     connect(m_ui->chi_makesurepushButton, &QPushButton::clicked, this,
             &ChangeHeaderImage::on_chi_makesurepushButton_clicked);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/changeheaderimage.qss")));
@@ -125,8 +124,7 @@ ChangeHeaderImage::ChangeHeaderImage(QWidget* parent)
     m_resultPbStyle = new ResultPbStyle(m_ui->chi_makesurepushButton, m_ui->chi_cancelpushButton, nullptr);
 }
 
-ChangeHeaderImage::~ChangeHeaderImage()
-{
+ChangeHeaderImage::~ChangeHeaderImage() {
     if (m_settings)
         m_settings->deleteLater();
     for (const QPointer<ActFileDownload>& d : qAsConst(m_downloads))
@@ -146,39 +144,38 @@ ChangeHeaderImage::~ChangeHeaderImage()
     delete m_ui;
 }
 
-void ChangeHeaderImage::requestUserInfo()
-{
+void ChangeHeaderImage::requestUserInfo() {
     m_userGet.setUserId(getUserId());
     m_userGet.start(2);
 }
 
-void ChangeHeaderImage::getUserInfo(ActUserGetRsp rsp)
-{
+void ChangeHeaderImage::getUserInfo(ActUserGetRsp rsp) {
     if (!rsp.isSucced)
         return;
     if (!m_settings)
         m_settings = new QSettings(userFilePath(1), QSettings::IniFormat);
     const QString url = rsp.user.ico;
-    const QString current = HeadImageCache::isUsableUrl(url) ? HeadImageCache::cachePath(url) : m_defaultImage;
+    const QString current =
+        HeadImageCache::isUsableUrl(url) ? HeadImageCache::cachePath(url) : m_defaultImage;
     m_settings->setValue(QStringLiteral("currentheaderimageurl"), current);
     m_settings->sync();
     showCurrentImage();
     m_history.start();
 }
 
-void ChangeHeaderImage::showCurrentImage()
-{
-    m_currentPath = m_settings ? m_settings->value(QStringLiteral("currentheaderimageurl"), m_defaultImage).toString()
-                               : m_defaultImage;
+void ChangeHeaderImage::showCurrentImage() {
+    m_currentPath =
+        m_settings ? m_settings->value(QStringLiteral("currentheaderimageurl"), m_defaultImage).toString()
+                   : m_defaultImage;
     m_ui->currentimage_show_pushButton->setIcon(QIcon());
-    m_ui->currentimage_show_pushButton->setStyleSheet(QStringLiteral("QPushButton {border-image: url(") + m_currentPath +
-                                                      QStringLiteral(")}"));
+    m_ui->currentimage_show_pushButton->setStyleSheet(QStringLiteral("QPushButton {border-image: url(") +
+                                                      m_currentPath + QStringLiteral(")}"));
 }
 
-void ChangeHeaderImage::getusericoall(ActUserIcoGetAllRsp rsp)
-{
+void ChangeHeaderImage::getusericoall(ActUserIcoGetAllRsp rsp) {
     if (!rsp.isSucced) {
-        DialogPrompts::show(DialogPrompts::OkBox, this, QStringLiteral("提示"), QStringLiteral("获取历史图片失败"));
+        DialogPrompts::show(DialogPrompts::OkBox, this, QStringLiteral("提示"),
+                            QStringLiteral("获取历史图片失败"));
         return;
     }
     m_icons = rsp.icos;
@@ -190,8 +187,7 @@ void ChangeHeaderImage::getusericoall(ActUserIcoGetAllRsp rsp)
         loadHistoryImages();
 }
 
-void ChangeHeaderImage::startDownload(const QString& url, const char* slot)
-{
+void ChangeHeaderImage::startDownload(const QString& url, const char* slot) {
     ActFileDownloadReq req;
     req.url = url;
     req.savePath = HeadImageCache::cachePath(url);
@@ -203,8 +199,7 @@ void ChangeHeaderImage::startDownload(const QString& url, const char* slot)
     download->start();
 }
 
-void ChangeHeaderImage::loadHistoryImages()
-{
+void ChangeHeaderImage::loadHistoryImages() {
     for (const ActUserIcoInfo& icon : qAsConst(m_icons)) {
         if (!HeadImageCache::isUsableUrl(icon.url))
             continue;
@@ -216,26 +211,24 @@ void ChangeHeaderImage::loadHistoryImages()
     }
 }
 
-void ChangeHeaderImage::actFileDownloadFinishCallback(ActFileDownloadRsp rsp)
-{
+void ChangeHeaderImage::actFileDownloadFinishCallback(ActFileDownloadRsp rsp) {
     if (rsp.isCancel)
         return;
     if (rsp.isSucceed)
         addImageEntry(rsp.savePath, true);
     else
-        DialogPrompts::show(DialogPrompts::CloseBox, this, QStringLiteral("提示"), QStringLiteral("头像下载错误: ") + rsp.msg);
+        DialogPrompts::show(DialogPrompts::CloseBox, this, QStringLiteral("提示"),
+                            QStringLiteral("头像下载错误: ") + rsp.msg);
 }
 
-int ChangeHeaderImage::indexOf(QPushButton* button) const
-{
+int ChangeHeaderImage::indexOf(QPushButton* button) const {
     for (int i = 0; i < m_entries.size(); ++i)
         if (m_entries.at(i).button == button)
             return i;
     return -1;
 }
 
-void ChangeHeaderImage::addImageEntry(const QString& path, bool fromServer)
-{
+void ChangeHeaderImage::addImageEntry(const QString& path, bool fromServer) {
     if (QFileInfo(path).suffix().isEmpty())
         return;
     int existing = -1;
@@ -284,8 +277,7 @@ void ChangeHeaderImage::addImageEntry(const QString& path, bool fromServer)
     m_emptyLabel->setVisible(m_entries.isEmpty());
 }
 
-QPushButton* ChangeHeaderImage::findCurrentEntry(const QString& path) const
-{
+QPushButton* ChangeHeaderImage::findCurrentEntry(const QString& path) const {
     const QString tail = path.section(QStringLiteral("personalimage"), 1, -1);
     for (const Entry& e : m_entries)
         if (e.path.contains(tail))
@@ -293,13 +285,11 @@ QPushButton* ChangeHeaderImage::findCurrentEntry(const QString& path) const
     return nullptr;
 }
 
-void ChangeHeaderImage::updateDeleteEnabled(QPushButton* button)
-{
+void ChangeHeaderImage::updateDeleteEnabled(QPushButton* button) {
     m_ui->chi_deletepushButton->setEnabled(button != m_currentButton);
 }
 
-void ChangeHeaderImage::preview(const QString& path)
-{
+void ChangeHeaderImage::preview(const QString& path) {
     const QSize size = m_ui->currentimage_show_pushButton->size();
     const QPixmap p = QPixmap(path).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_ui->currentimage_show_pushButton->setStyleSheet(QString());
@@ -307,8 +297,7 @@ void ChangeHeaderImage::preview(const QString& path)
     m_ui->currentimage_show_pushButton->setIconSize(p.size());
 }
 
-void ChangeHeaderImage::get_clicked()
-{
+void ChangeHeaderImage::get_clicked() {
     auto* button = qobject_cast<QPushButton*>(sender());
     m_selectedButton = button;
     m_selected = indexOf(button);
@@ -324,14 +313,14 @@ void ChangeHeaderImage::get_clicked()
     updateDeleteEnabled(m_selectedButton);
 }
 
-void ChangeHeaderImage::on_chi_uploadpushButton_clicked()
-{
+void ChangeHeaderImage::on_chi_uploadpushButton_clicked() {
     DialogPrompts& prompts = DialogPrompts::instance();
-    const QString path = prompts.openFileName
-                             ? prompts.openFileName(this, tr("打开本地图片"),
-                                                    QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                                    tr("Images (*.png *.jpg)"))
-                             : QString();
+    const QString path =
+        prompts.openFileName
+            ? prompts.openFileName(this, tr("打开本地图片"),
+                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                   tr("Images (*.png *.jpg)"))
+            : QString();
     if (path.isEmpty())
         return;
     if (!m_crop) {
@@ -341,8 +330,7 @@ void ChangeHeaderImage::on_chi_uploadpushButton_clicked()
     m_crop->show();
 }
 
-void ChangeHeaderImage::on_getSelectPhotoSig(QString path)
-{
+void ChangeHeaderImage::on_getSelectPhotoSig(QString path) {
     if (m_crop)
         m_crop->deleteLater();
     m_crop = nullptr;
@@ -352,14 +340,13 @@ void ChangeHeaderImage::on_getSelectPhotoSig(QString path)
     preview(path);
 }
 
-void ChangeHeaderImage::setActionsEnabled(bool enabled)
-{
-    for (QPushButton* b : {m_ui->chi_uploadpushButton, m_ui->chi_deletepushButton, m_ui->chi_makesurepushButton})
+void ChangeHeaderImage::setActionsEnabled(bool enabled) {
+    for (QPushButton* b :
+         {m_ui->chi_uploadpushButton, m_ui->chi_deletepushButton, m_ui->chi_makesurepushButton})
         b->setEnabled(enabled);
 }
 
-int ChangeHeaderImage::selectedServerIconId() const
-{
+int ChangeHeaderImage::selectedServerIconId() const {
     if (m_selected < 0 || m_selected >= m_entries.size())
         return -1;
     const QString n = m_entries.at(m_selected).path.section(QStringLiteral("personalimage/"), 1, -1);
@@ -372,8 +359,7 @@ int ChangeHeaderImage::selectedServerIconId() const
     return -1;
 }
 
-QString ChangeHeaderImage::selectedServerIconUrl() const
-{
+QString ChangeHeaderImage::selectedServerIconUrl() const {
     if (m_selected < 0 || m_selected >= m_entries.size())
         return QString();
     const QString n = m_entries.at(m_selected).path.section(QStringLiteral("personalimage/"), 1, -1);
@@ -383,13 +369,12 @@ QString ChangeHeaderImage::selectedServerIconUrl() const
     return QString();
 }
 
-void ChangeHeaderImage::on_chi_makesurepushButton_clicked()
-{
+void ChangeHeaderImage::on_chi_makesurepushButton_clicked() {
     setActionsEnabled(false);
     if (m_selected < 0 || m_selected >= m_entries.size()) {
         setActionsEnabled(true);
-        DialogPrompts::show(DialogPrompts::OneButtonBox, this, QStringLiteral("提示"), QStringLiteral("选择头像错误"),
-                            QStringLiteral("确定"));
+        DialogPrompts::show(DialogPrompts::OneButtonBox, this, QStringLiteral("提示"),
+                            QStringLiteral("选择头像错误"), QStringLiteral("确定"));
         closeSelf();
         return;
     }
@@ -400,14 +385,15 @@ void ChangeHeaderImage::on_chi_makesurepushButton_clicked()
         m_skip = true;
         m_upload = new ActUserUploadIco;
         m_upload->setIconPath(entry.path);
-        connect(m_upload, &ActUserUploadIco::sigGetHttpResult, this, &ChangeHeaderImage::slotActUserUploadIcoRes);
+        connect(m_upload, &ActUserUploadIco::sigGetHttpResult, this,
+                &ChangeHeaderImage::slotActUserUploadIcoRes);
         m_upload->start();
         return;
     }
     if (selectedServerIconId() == -1) {
         setActionsEnabled(true);
-        DialogPrompts::show(DialogPrompts::OneButtonBox, this, QStringLiteral("提示"), QStringLiteral("选择头像错误"),
-                            QStringLiteral("确定"));
+        DialogPrompts::show(DialogPrompts::OneButtonBox, this, QStringLiteral("提示"),
+                            QStringLiteral("选择头像错误"), QStringLiteral("确定"));
         closeSelf();
         return;
     }
@@ -423,8 +409,7 @@ void ChangeHeaderImage::on_chi_makesurepushButton_clicked()
     m_set->start();
 }
 
-void ChangeHeaderImage::slotActUserUploadIcoRes(ActUserUploadIcoRsp rsp)
-{
+void ChangeHeaderImage::slotActUserUploadIcoRes(ActUserUploadIcoRsp rsp) {
     if (!rsp.isSucced) {
         failAndClose(tr("上传头像时发生错误！"));
         return;
@@ -434,8 +419,7 @@ void ChangeHeaderImage::slotActUserUploadIcoRes(ActUserUploadIcoRsp rsp)
     startDownload(rsp.url, SLOT(downLoadIcoFinishCallback(ActFileDownloadRsp)));
 }
 
-void ChangeHeaderImage::downLoadIcoFinishCallback(ActFileDownloadRsp rsp)
-{
+void ChangeHeaderImage::downLoadIcoFinishCallback(ActFileDownloadRsp rsp) {
     if (rsp.isCancel)
         return;
     if (rsp.isSucceed)
@@ -444,8 +428,7 @@ void ChangeHeaderImage::downLoadIcoFinishCallback(ActFileDownloadRsp rsp)
         failAndClose(tr("获取新头像时发生错误！"));
 }
 
-void ChangeHeaderImage::slotActUserUpdateIcoRes(ActUserUpdateIcoRsp rsp)
-{
+void ChangeHeaderImage::slotActUserUpdateIcoRes(ActUserUpdateIcoRsp rsp) {
     if (!rsp.isSucced) {
         failAndClose(tr("更新头像时发生错误！"));
         return;
@@ -456,8 +439,7 @@ void ChangeHeaderImage::slotActUserUpdateIcoRes(ActUserUpdateIcoRsp rsp)
         applyHeadImage(m_entries.at(m_selected).path);
 }
 
-void ChangeHeaderImage::applyHeadImage(const QString& path)
-{
+void ChangeHeaderImage::applyHeadImage(const QString& path) {
     saveAccountIcon(path);
     if (!m_settings)
         m_settings = new QSettings(userFilePath(1), QSettings::IniFormat);
@@ -467,8 +449,7 @@ void ChangeHeaderImage::applyHeadImage(const QString& path)
     close();
 }
 
-void ChangeHeaderImage::saveAccountIcon(const QString& path)
-{
+void ChangeHeaderImage::saveAccountIcon(const QString& path) {
     DBUsers* users = DBManager::instance()->userDb();
     DBUserInfo info;
     if (!users || !users->getUserById(getUserId(), info))
@@ -477,11 +458,10 @@ void ChangeHeaderImage::saveAccountIcon(const QString& path)
     users->saveUser(info);
 }
 
-void ChangeHeaderImage::on_chi_deletepushButton_clicked()
-{
+void ChangeHeaderImage::on_chi_deletepushButton_clicked() {
     if (m_entries.isEmpty() || m_selected < 0 || m_selected >= m_count) {
-        DialogPrompts::show(DialogPrompts::OneButtonBox, this, QStringLiteral("提示"), QStringLiteral("没有可删除头像"),
-                            QStringLiteral("确定"));
+        DialogPrompts::show(DialogPrompts::OneButtonBox, this, QStringLiteral("提示"),
+                            QStringLiteral("没有可删除头像"), QStringLiteral("确定"));
         return;
     }
     setActionsEnabled(false);
@@ -492,8 +472,8 @@ void ChangeHeaderImage::on_chi_deletepushButton_clicked()
     const int id = selectedServerIconId();
     if (id < 0) {
         setActionsEnabled(true);
-        DialogPrompts::show(DialogPrompts::OneButtonBox, this, QStringLiteral("提示"), QStringLiteral("删除头像错误"),
-                            QStringLiteral("确定"));
+        DialogPrompts::show(DialogPrompts::OneButtonBox, this, QStringLiteral("提示"),
+                            QStringLiteral("删除头像错误"), QStringLiteral("确定"));
         closeSelf();
         return;
     }
@@ -515,8 +495,7 @@ void ChangeHeaderImage::on_chi_deletepushButton_clicked()
     m_delete->start();
 }
 
-void ChangeHeaderImage::removeSelectedEntry()
-{
+void ChangeHeaderImage::removeSelectedEntry() {
     if (m_selected < 0 || m_selected >= m_entries.size())
         return;
     Entry gone = m_entries.takeAt(m_selected);
@@ -551,8 +530,7 @@ void ChangeHeaderImage::removeSelectedEntry()
     updateDeleteEnabled(last.button);
 }
 
-void ChangeHeaderImage::on_UserInfoUpdate(QString uid)
-{
+void ChangeHeaderImage::on_UserInfoUpdate(QString uid) {
     if (m_skip) {
         m_skip = false;
         return;
@@ -561,15 +539,14 @@ void ChangeHeaderImage::on_UserInfoUpdate(QString uid)
         requestUserInfo();
 }
 
-void ChangeHeaderImage::failAndClose(const QString& message)
-{
+void ChangeHeaderImage::failAndClose(const QString& message) {
     setActionsEnabled(true);
-    DialogPrompts::show(DialogPrompts::OneButtonBox, this, QStringLiteral("提示"), message, QStringLiteral("确定"));
+    DialogPrompts::show(DialogPrompts::OneButtonBox, this, QStringLiteral("提示"), message,
+                        QStringLiteral("确定"));
     closeSelf();
 }
 
-void ChangeHeaderImage::closeSelf()
-{
+void ChangeHeaderImage::closeSelf() {
     if (m_crop)
         m_crop->deleteLater();
     m_crop = nullptr;

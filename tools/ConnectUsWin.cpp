@@ -1,8 +1,8 @@
 #include "tools/ConnectUsWin.h"
 
 #include <QBitmap>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 
@@ -11,16 +11,16 @@
 #include "tools/DialogPrompts.h"
 
 namespace {
-QString supportText(const char* key, const char* fallback)
-{
+QString supportText(const char* key, const char* fallback) {
     return InstallSettings::text(QString::fromLatin1(key), QString::fromUtf8(fallback)).toHtmlEscaped();
 }
 } // namespace
 
-QString ConnectUsWin::supportMail() { return InstallSettings::text(QStringLiteral("support/mail"), QStringLiteral("support@quorvane.local")); }
+QString ConnectUsWin::supportMail() {
+    return InstallSettings::text(QStringLiteral("support/mail"), QStringLiteral("support@quorvane.local"));
+}
 
-QString ConnectUsWin::instructionHtml()
-{
+QString ConnectUsWin::instructionHtml() {
     return QStringLiteral("<p style=\"font-size:14px; font-weight:600;\">阔文企业任务管理 产品支持服务</p>"
                           "<p style=\"font-size:13px;\">感谢使用阔文软件！</p>"
                           "<p style=\"font-size:13px;\">如有产品咨询或其他联系事项，请与我们联系。</p><p></p>"
@@ -33,16 +33,15 @@ QString ConnectUsWin::instructionHtml()
              supportText("support/telephone", "400-800-0000"), supportText("support/qq", "800000000"));
 }
 
-ConnectUsWin::ConnectUsWin(QWidget* parent)
-    : QDialog(parent)
-{
+ConnectUsWin::ConnectUsWin(QWidget* parent) : QDialog(parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("ConnectDialog"));
     resize(421, 313);
     setCursor(Qt::ArrowCursor);
-    setStyleSheet(QStringLiteral("QDialog#ConnectDialog{border: 1px groove gray; border-radius: 3px; background: "
-                                 "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(198,184,184), stop:1 "
-                                 "rgba(255,255,255,250));}"));
+    setStyleSheet(
+        QStringLiteral("QDialog#ConnectDialog{border: 1px groove gray; border-radius: 3px; background: "
+                       "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(198,184,184), stop:1 "
+                       "rgba(255,255,255,250));}"));
     m_instruction = new QLabel(this);
     m_instruction->setObjectName(QStringLiteral("instruction"));
     m_instruction->setGeometry(20, 40, 380, 220);
@@ -71,16 +70,16 @@ ConnectUsWin::ConnectUsWin(QWidget* parent)
     }
     setMask(mask);
     connect(m_caption, &CationFrame::CationFramebutton, this, &QDialog::close);
-    m_link->setStyleSheet(QStringLiteral("QLabel#linklabel{color:#00aaff;text-decoration: underline;}"
-                                         "QLabel#linklabel:hover{color:#ff0000;text-decoration: underline;}"));
+    m_link->setStyleSheet(
+        QStringLiteral("QLabel#linklabel{color:#00aaff;text-decoration: underline;}"
+                       "QLabel#linklabel:hover{color:#ff0000;text-decoration: underline;}"));
     m_link->setText(supportMail());
     m_link->installEventFilter(this);
 }
 
 ConnectUsWin::~ConnectUsWin() = default;
 
-bool ConnectUsWin::eventFilter(QObject* watched, QEvent* event)
-{
+bool ConnectUsWin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_link && event->type() == QEvent::MouseButtonRelease) {
         const auto& open = DialogPrompts::instance().openUrl;
         if (open)
@@ -89,8 +88,7 @@ bool ConnectUsWin::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ConnectUsWin::mousePressEvent(QMouseEvent* event)
-{
+void ConnectUsWin::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QDialog::mousePressEvent(event);
         return;
@@ -99,8 +97,7 @@ void ConnectUsWin::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-void ConnectUsWin::mouseMoveEvent(QMouseEvent* event)
-{
+void ConnectUsWin::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) {
         QDialog::mouseMoveEvent(event);
         return;

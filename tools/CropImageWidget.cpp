@@ -15,8 +15,7 @@
 #include "tools/CropView.h"
 #include "tools/DialogPrompts.h"
 
-void CropImageForm::setupUi(QWidget* content)
-{
+void CropImageForm::setupUi(QWidget* content) {
     if (content->objectName().isEmpty())
         content->setObjectName(QStringLiteral("cropImageWidget"));
     verticalLayout = new QVBoxLayout(content);
@@ -43,9 +42,7 @@ void CropImageForm::setupUi(QWidget* content)
 }
 
 CropImageWidget::CropImageWidget(int width, int height, const QString& path, QWidget* parent)
-    : ComWidget(parent)
-    , m_ui(new CropImageForm)
-{
+    : ComWidget(parent), m_ui(new CropImageForm) {
     m_ui->setupUi(centralWidget());
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/cropimagewidget.qss")));
     resize(clampToScreen(454, 510));
@@ -63,22 +60,21 @@ CropImageWidget::CropImageWidget(int width, int height, const QString& path, QWi
 
 CropImageWidget::~CropImageWidget() { delete m_ui; }
 
-void CropImageWidget::openLocal()
-{
+void CropImageWidget::openLocal() {
     DialogPrompts& prompts = DialogPrompts::instance();
     const QString chosen =
-        prompts.openFileName ? prompts.openFileName(this, tr("打开本地图片"),
-                                                    QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                                    tr("Images (*.png *.jpg)"))
-                             : QString();
+        prompts.openFileName
+            ? prompts.openFileName(this, tr("打开本地图片"),
+                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                   tr("Images (*.png *.jpg)"))
+            : QString();
     if (chosen.isEmpty())
         return;
     m_view->setPixmap(QPixmap(chosen));
     m_path = chosen;
 }
 
-void CropImageWidget::handleSelected()
-{
+void CropImageWidget::handleSelected() {
     if (m_path.isEmpty()) {
         emit selectedPhoto(QString());
         return;
@@ -104,8 +100,7 @@ void CropImageWidget::handleSelected()
     emit selectedPhoto(written);
 }
 
-void CropImageWidget::closeEvent(QCloseEvent* event)
-{
+void CropImageWidget::closeEvent(QCloseEvent* event) {
     emit selectedPhoto(QString());
     QWidget::closeEvent(event);
 }

@@ -8,11 +8,8 @@
 #include "tools/MaskItem.h"
 
 CropView::CropView(double width, double height, const QPixmap& picture)
-    : m_width(qMin(width, height))
-    , m_height(qMin(width, height))
-    , m_picture(picture)
-    , m_scene(new QGraphicsScene)
-{
+    : m_width(qMin(width, height)), m_height(qMin(width, height)), m_picture(picture),
+      m_scene(new QGraphicsScene) {
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     m_scene->setSceneRect(0, 0, m_width, m_height);
     setScene(m_scene);
@@ -21,29 +18,25 @@ CropView::CropView(double width, double height, const QPixmap& picture)
 
 CropView::~CropView() { delete m_scene; }
 
-QGraphicsPixmapItem* CropView::pictureItem() const
-{
+QGraphicsPixmapItem* CropView::pictureItem() const {
     return m_box ? dynamic_cast<QGraphicsPixmapItem*>(m_box->parentItem()) : nullptr;
 }
 
-void CropView::setPixmap(const QPixmap& picture)
-{
+void CropView::setPixmap(const QPixmap& picture) {
     m_picture = picture;
     m_scene->clear();
     m_box = nullptr;
     layoutItems();
 }
 
-void CropView::setArea(double width, double height)
-{
+void CropView::setArea(double width, double height) {
     m_width = m_height = qMin(width, height);
     m_scene->clear();
     m_box = nullptr;
     layoutItems();
 }
 
-void CropView::layoutItems()
-{
+void CropView::layoutItems() {
     if (m_picture.isNull())
         return;
     const double s = m_width;
@@ -61,8 +54,7 @@ void CropView::layoutItems()
     m_box->setPos((shown.width() - side) / 2, (shown.height() - side) / 2);
 }
 
-QPixmap CropView::cropped(const QSize& size) const
-{
+QPixmap CropView::cropped(const QSize& size) const {
     QGraphicsPixmapItem* item = pictureItem();
     if (!m_box || !item || item->pixmap().isNull())
         return QPixmap();
@@ -71,8 +63,7 @@ QPixmap CropView::cropped(const QSize& size) const
     return item->pixmap().copy(part).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-bool CropView::saveCropped(const QString& path, const QSize& size)
-{
+bool CropView::saveCropped(const QString& path, const QSize& size) {
     const QPixmap crop = cropped(size);
     if (crop.isNull())
         return false;

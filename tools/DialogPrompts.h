@@ -20,17 +20,20 @@ struct DialogPrompts {
         CloseBox,       // one button "关闭"
         OneButtonBox,   // one button of the caller's caption
         AskOneButtonBox,
-        IconBox,        // the caller's caption, no message icon
+        IconBox, // the caller's caption, no message icon
     };
-    std::function<void(Box box, QWidget* parent, const QString& title, const QString& text, const QString& button)>
+    std::function<void(Box box, QWidget* parent, const QString& title, const QString& text,
+                       const QString& button)>
         message;
     // The self-closing notice.
     std::function<void(QWidget* parent, const QString& text, int seconds)> timedMessage;
     std::function<QString(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)>
         openFileName;
-    std::function<QString(QWidget* parent, const QString& caption, const QString& path, const QString& filter)>
+    std::function<QString(QWidget* parent, const QString& caption, const QString& path,
+                          const QString& filter)>
         saveFileName;
-    std::function<QString(QWidget* parent, const QString& caption, const QString& dir, QFileDialog::Options options)>
+    std::function<QString(QWidget* parent, const QString& caption, const QString& dir,
+                          QFileDialog::Options options)>
         existingDirectory;
     // A link opened outside the program (a mail to the support address).
     std::function<bool(const QUrl& url)> openUrl;

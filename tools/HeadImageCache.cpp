@@ -7,8 +7,7 @@
 
 namespace HeadImageCache {
 
-QString suffix(const QString& url)
-{
+QString suffix(const QString& url) {
     const QString s = QFileInfo(url).suffix();
     if (s.isEmpty() || s.size() > 8)
         return QString();
@@ -18,13 +17,11 @@ QString suffix(const QString& url)
     return s;
 }
 
-bool isUsableUrl(const QString& url)
-{
+bool isUsableUrl(const QString& url) {
     return !url.isEmpty() && url.startsWith(QLatin1String("http")) && !suffix(url).isEmpty();
 }
 
-QString cacheName(const QString& url)
-{
+QString cacheName(const QString& url) {
     const QString s = suffix(url);
     return s.isEmpty() ? md5Hex(url) : md5Hex(url) + QLatin1Char('.') + s;
 }

@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-void MaskItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
-{
+void MaskItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setOpacity(0.4);
     painter->setBrush(QBrush(Qt::black, Qt::SolidPattern));

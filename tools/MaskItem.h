@@ -5,11 +5,7 @@
 
 class MaskItem : public QGraphicsItem {
 public:
-    MaskItem(double width, double height)
-        : m_width(width)
-        , m_height(height)
-    {
-    }
+    MaskItem(double width, double height) : m_width(width), m_height(height) {}
     QRectF boundingRect() const override { return QRectF(0, 0, m_width, m_height); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

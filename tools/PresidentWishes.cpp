@@ -6,9 +6,7 @@
 #include "tools/DialogPrompts.h"
 #include "tools/Widget_PresidentWishes.h"
 
-PresidentWishes::PresidentWishes(QObject* parent)
-    : QObject(parent)
-{
+PresidentWishes::PresidentWishes(QObject* parent) : QObject(parent) {
     connect(this, &PresidentWishes::sig_finished, windowNotifier(), &StandaloneWindowNotifier::closed);
     qvLog(LogName::Info)->print(3, "[PresidentWishes] asking for 1 culture wish");
     m_fetch = new ActHopeWordGet(1);
@@ -17,16 +15,14 @@ PresidentWishes::PresidentWishes(QObject* parent)
     m_fetch->start();
 }
 
-PresidentWishes::~PresidentWishes()
-{
+PresidentWishes::~PresidentWishes() {
     if (m_window)
         m_window->deleteLater();
     delete m_fetch;
     delete m_publish;
 }
 
-void PresidentWishes::raiseWindow()
-{
+void PresidentWishes::raiseWindow() {
     if (!m_window)
         return;
     m_window->show();
@@ -36,8 +32,7 @@ void PresidentWishes::raiseWindow()
         m_window->showNormal();
 }
 
-void PresidentWishes::slotCreateWpwWin(int result, const QList<HopeWordItem>& wishes)
-{
+void PresidentWishes::slotCreateWpwWin(int result, const QList<HopeWordItem>& wishes) {
     if (m_window)
         return;
     if (result != 0 || wishes.isEmpty()) {
@@ -55,8 +50,7 @@ void PresidentWishes::slotCreateWpwWin(int result, const QList<HopeWordItem>& wi
     m_window->show();
 }
 
-void PresidentWishes::on_getWpwSubmit(PreWishesAttr attr)
-{
+void PresidentWishes::on_getWpwSubmit(PreWishesAttr attr) {
     m_attr = attr;
     if (m_window)
         m_window->setSubmitEnabled(false);
@@ -67,8 +61,7 @@ void PresidentWishes::on_getWpwSubmit(PreWishesAttr attr)
     m_publish->startNew(attr.content, attr.name, attr.duty);
 }
 
-void PresidentWishes::slotDeleteWpwWin(int result)
-{
+void PresidentWishes::slotDeleteWpwWin(int result) {
     if (result != 0)
         DialogPrompts::show(DialogPrompts::OneButtonBox, m_window, QStringLiteral("提示"),
                             QStringLiteral("修改文化寄语错误"), QStringLiteral("确定"));

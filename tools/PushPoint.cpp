@@ -3,9 +3,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
-PushPoint::PushPoint(QWidget* parent)
-    : QLabel(parent)
-{
+PushPoint::PushPoint(QWidget* parent) : QLabel(parent) {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setMouseTracking(true);
     QPixmap dot(kSize, kSize);
@@ -14,37 +12,38 @@ PushPoint::PushPoint(QWidget* parent)
     setFixedSize(kSize, kSize);
 }
 
-Qt::CursorShape PushPoint::cursorFor(int index)
-{
+Qt::CursorShape PushPoint::cursorFor(int index) {
     switch (index) {
     case 0:
-    case 4: return Qt::SizeFDiagCursor;
+    case 4:
+        return Qt::SizeFDiagCursor;
     case 1:
-    case 3: return Qt::SizeBDiagCursor;
+    case 3:
+        return Qt::SizeBDiagCursor;
     case 2:
-    case 5: return Qt::SizeVerCursor;
+    case 5:
+        return Qt::SizeVerCursor;
     case 6:
-    case 7: return Qt::SizeHorCursor;
-    default: return Qt::ArrowCursor;
+    case 7:
+        return Qt::SizeHorCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
-void PushPoint::setIndex(int index)
-{
+void PushPoint::setIndex(int index) {
     m_index = index;
     applyCursor();
 }
 
-void PushPoint::setActive(bool active)
-{
+void PushPoint::setActive(bool active) {
     m_active = active;
     applyCursor();
 }
 
 void PushPoint::applyCursor() { setCursor(m_active ? cursorFor(m_index) : Qt::ArrowCursor); }
 
-void PushPoint::mousePressEvent(QMouseEvent* event)
-{
+void PushPoint::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_active) {
         QLabel::mousePressEvent(event);
         return;
@@ -53,8 +52,7 @@ void PushPoint::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-void PushPoint::mouseMoveEvent(QMouseEvent* event)
-{
+void PushPoint::mouseMoveEvent(QMouseEvent* event) {
     if (!m_active || !(event->buttons() & Qt::LeftButton)) {
         QLabel::mouseMoveEvent(event);
         return;

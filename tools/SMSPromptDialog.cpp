@@ -12,9 +12,7 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 
-SMSPromptDialog::SMSPromptDialog(QWidget* parent)
-    : ComDialog(parent)
-{
+SMSPromptDialog::SMSPromptDialog(QWidget* parent) : ComDialog(parent) {
     QWidget* content = centralWidget();
     content->setObjectName(QStringLiteral("SMSPromptDialog"));
     auto* v = new QVBoxLayout(content);
@@ -36,8 +34,9 @@ SMSPromptDialog::SMSPromptDialog(QWidget* parent)
     box->setFrameShape(QFrame::StyledPanel);
     auto* count = new QHBoxLayout(box);
     count->addStretch(1);
-    for (const auto& part : {std::make_pair("m_pPromptTextLabel3", "每天最多"), std::make_pair("m_pPromptTextLabel4", "5"),
-                             std::make_pair("m_pPromptTextLabel5", "条免费短信")}) {
+    for (const auto& part :
+         {std::make_pair("m_pPromptTextLabel3", "每天最多"), std::make_pair("m_pPromptTextLabel4", "5"),
+          std::make_pair("m_pPromptTextLabel5", "条免费短信")}) {
         auto* l = new QLabel(QString::fromUtf8(part.second), box);
         l->setObjectName(QString::fromLatin1(part.first));
         count->addWidget(l);
@@ -67,8 +66,7 @@ SMSPromptDialog::~SMSPromptDialog() = default;
 
 void SMSPromptDialog::slotClickedPromptPBtn() { close(); }
 
-void SMSPromptDialog::closeEvent(QCloseEvent* event)
-{
+void SMSPromptDialog::closeEvent(QCloseEvent* event) {
     const bool show = !m_check->isChecked();
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     settings.setValue(QStringLiteral("IsShowSmsPrompt"), show);

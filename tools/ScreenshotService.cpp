@@ -9,8 +9,7 @@
 #include "tools/ScreenshotWidget.h"
 
 namespace {
-QPointer<ScreenshotWidget>& runningTool()
-{
+QPointer<ScreenshotWidget>& runningTool() {
     static QPointer<ScreenshotWidget> tool;
     return tool;
 }
@@ -19,8 +18,8 @@ QPointer<ScreenshotWidget>& runningTool()
 // caller hears the result: the hot key's caller pastes into the chat window only when that is
 // active, and the activation comes back from the X server a moment after the tool has gone.
 // At most half a second is waited for it.
-void reportAfterReactivation(const QPointer<QWidget>& window, const std::function<void(bool)>& done, bool isok)
-{
+void reportAfterReactivation(const QPointer<QWidget>& window, const std::function<void(bool)>& done,
+                             bool isok) {
     if (!window || !window->isVisible() || window->isActiveWindow()) {
         done(isok);
         return;
@@ -42,8 +41,7 @@ void reportAfterReactivation(const QPointer<QWidget>& window, const std::functio
 
 namespace ScreenshotService {
 
-bool start(std::function<void(bool isok)> done)
-{
+bool start(std::function<void(bool isok)> done) {
     QPointer<ScreenshotWidget>& running = runningTool();
     if (running && running->shotState() != ScreenshotWidget::Idle)
         return false;

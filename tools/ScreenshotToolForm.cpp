@@ -15,21 +15,20 @@ struct PaletteEntry {
 };
 // Upper row (dark shades) first, then the lower row, column by column.
 const PaletteEntry kPalette[16] = {
-    {"blackbtn", 0, 0, 0},       {"drakgraybtn", 128, 128, 128}, {"drakredbtn", 128, 0, 0},
-    {"drakyellowbtn", 128, 128, 0}, {"drakgreenbtn", 0, 128, 0},  {"drakbluebtn", 0, 0, 128},
-    {"drakpinkbtn", 128, 0, 128}, {"color1btn", 0, 128, 128},     {"whitebtn", 255, 255, 255},
-    {"graybtn", 192, 192, 192},  {"redbtn", 255, 0, 0},            {"yellowbtn", 255, 255, 0},
-    {"greenbtn", 0, 255, 0},     {"bluebtn", 0, 0, 255},           {"pinkbtn", 255, 0, 255},
+    {"blackbtn", 0, 0, 0},          {"drakgraybtn", 128, 128, 128}, {"drakredbtn", 128, 0, 0},
+    {"drakyellowbtn", 128, 128, 0}, {"drakgreenbtn", 0, 128, 0},    {"drakbluebtn", 0, 0, 128},
+    {"drakpinkbtn", 128, 0, 128},   {"color1btn", 0, 128, 128},     {"whitebtn", 255, 255, 255},
+    {"graybtn", 192, 192, 192},     {"redbtn", 255, 0, 0},          {"yellowbtn", 255, 255, 0},
+    {"greenbtn", 0, 255, 0},        {"bluebtn", 0, 0, 255},         {"pinkbtn", 255, 0, 255},
     {"color2btn", 0, 255, 255},
 };
 
-QString declarationOf(const PaletteEntry& e)
-{
+QString declarationOf(const PaletteEntry& e) {
     return QStringLiteral("background-color: rgb(%1, %2, %3);").arg(e.r).arg(e.g).arg(e.b);
 }
 
-QPushButton* iconButton(QWidget* parent, const char* name, const char* icon, const QString& tip, bool checkable)
-{
+QPushButton* iconButton(QWidget* parent, const char* name, const char* icon, const QString& tip,
+                        bool checkable) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setFixedSize(20, 20);
@@ -40,8 +39,7 @@ QPushButton* iconButton(QWidget* parent, const char* name, const char* icon, con
     return b;
 }
 
-QLabel* separator(QWidget* parent, const char* name)
-{
+QLabel* separator(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setFixedSize(1, 20);
@@ -50,21 +48,18 @@ QLabel* separator(QWidget* parent, const char* name)
 }
 } // namespace
 
-QString ScreenshotToolForm::colorDeclaration(const QString& objectName)
-{
+QString ScreenshotToolForm::colorDeclaration(const QString& objectName) {
     for (const PaletteEntry& e : kPalette)
         if (objectName == QLatin1String(e.name))
             return declarationOf(e);
     return QString();
 }
 
-QList<QPushButton*> ScreenshotToolForm::toolButtons(const ScreenshotToolForm& f)
-{
+QList<QPushButton*> ScreenshotToolForm::toolButtons(const ScreenshotToolForm& f) {
     return {f.rectangleBtn, f.ellipseBtn, f.arrowBtn, f.paintBtn, f.texteditbtn};
 }
 
-void ScreenshotToolForm::setupUi(QWidget* toolWidget)
-{
+void ScreenshotToolForm::setupUi(QWidget* toolWidget) {
     toolWidget->setObjectName(QStringLiteral("ToolWidget"));
     auto* outer = new QVBoxLayout(toolWidget);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -80,21 +75,31 @@ void ScreenshotToolForm::setupUi(QWidget* toolWidget)
     auto* buttons = new QHBoxLayout(shotbtnwidget);
     buttons->setContentsMargins(4, 3, 4, 3);
     buttons->setSpacing(4);
-    rectangleBtn = iconButton(shotbtnwidget, "rectangleBtn", ":/snapshotimages/rect.png", QStringLiteral("矩形工具"), true);
-    ellipseBtn = iconButton(shotbtnwidget, "ellipseBtn", ":/snapshotimages/ellips.png", QStringLiteral("椭圆工具"), true);
-    arrowBtn = iconButton(shotbtnwidget, "arrowBtn", ":/snapshotimages/arrow.png", QStringLiteral("箭头工具"), true);
-    paintBtn = iconButton(shotbtnwidget, "paintBtn", ":/snapshotimages/brush.png", QStringLiteral("画刷工具"), true);
-    texteditbtn = iconButton(shotbtnwidget, "texteditbtn", ":/snapshotimages/text.png", QStringLiteral("文字工具"), true);
+    rectangleBtn = iconButton(shotbtnwidget, "rectangleBtn", ":/snapshotimages/rect.png",
+                              QStringLiteral("矩形工具"), true);
+    ellipseBtn = iconButton(shotbtnwidget, "ellipseBtn", ":/snapshotimages/ellips.png",
+                            QStringLiteral("椭圆工具"), true);
+    arrowBtn =
+        iconButton(shotbtnwidget, "arrowBtn", ":/snapshotimages/arrow.png", QStringLiteral("箭头工具"), true);
+    paintBtn =
+        iconButton(shotbtnwidget, "paintBtn", ":/snapshotimages/brush.png", QStringLiteral("画刷工具"), true);
+    texteditbtn = iconButton(shotbtnwidget, "texteditbtn", ":/snapshotimages/text.png",
+                             QStringLiteral("文字工具"), true);
     label = separator(shotbtnwidget, "label");
-    cancelBtn = iconButton(shotbtnwidget, "cancelBtn", ":/snapshotimages/cancel.png", QStringLiteral("撤销编辑 Ctrl+Z"), false);
-    saveButton = iconButton(shotbtnwidget, "saveButton", ":/snapshotimages/save.png", QStringLiteral("保存 Ctrl+S"), true);
+    cancelBtn = iconButton(shotbtnwidget, "cancelBtn", ":/snapshotimages/cancel.png",
+                           QStringLiteral("撤销编辑 Ctrl+Z"), false);
+    saveButton = iconButton(shotbtnwidget, "saveButton", ":/snapshotimages/save.png",
+                            QStringLiteral("保存 Ctrl+S"), true);
     label_2 = separator(shotbtnwidget, "label_2");
-    closeButton = iconButton(shotbtnwidget, "closeButton", ":/snapshotimages/close.png", QStringLiteral("退出截图 Esc"), true);
-    okButton = iconButton(shotbtnwidget, "okButton", ":/snapshotimages/ok.png", QStringLiteral("完成截图"), true);
+    closeButton = iconButton(shotbtnwidget, "closeButton", ":/snapshotimages/close.png",
+                             QStringLiteral("退出截图 Esc"), true);
+    okButton =
+        iconButton(shotbtnwidget, "okButton", ":/snapshotimages/ok.png", QStringLiteral("完成截图"), true);
     for (QPushButton* b : {saveButton, closeButton, okButton})
         b->setCursor(Qt::PointingHandCursor);
-    for (QWidget* w : std::initializer_list<QWidget*>{rectangleBtn, ellipseBtn, arrowBtn, paintBtn, texteditbtn, label,
-                                                      cancelBtn, saveButton, label_2, closeButton, okButton})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{rectangleBtn, ellipseBtn, arrowBtn, paintBtn, texteditbtn, label,
+                                         cancelBtn, saveButton, label_2, closeButton, okButton})
         buttons->addWidget(w);
     row1->addWidget(shotbtnwidget);
     row1->addStretch(1);
@@ -144,7 +149,10 @@ void ScreenshotToolForm::setupUi(QWidget* toolWidget)
         b->setObjectName(QString::fromLatin1(kPalette[i].name));
         b->setFixedSize(12, 12);
         const QString decl = declarationOf(kPalette[i]);
-        b->setStyleSheet(decl + QStringLiteral("\ncolor: rgb(%1, %2, %3);").arg(kPalette[i].r).arg(kPalette[i].g).arg(kPalette[i].b));
+        b->setStyleSheet(decl + QStringLiteral("\ncolor: rgb(%1, %2, %3);")
+                                    .arg(kPalette[i].r)
+                                    .arg(kPalette[i].g)
+                                    .arg(kPalette[i].b));
         grid->addWidget(b, i / 8, i % 8);
         colorButtons << b;
     }

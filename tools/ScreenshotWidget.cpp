@@ -27,12 +27,15 @@
 namespace {
 const QColor kDim(25, 25, 25, 127);
 
-const QString kChosenStyle = QStringLiteral(
-    "QPushButton:hover {border-style: solid;  border-width:1px;  border-color: rgb(0,139,139);border-radius: 1px; "
-    "background-color:rgb(173,216,230); }QPushButton:!hover { border-style: solid;  border-width:1px;  border-color: "
-    "rgb(0,139,139);border-radius: 1px;background-color:transparent;}");
+const QString kChosenStyle =
+    QStringLiteral("QPushButton:hover {border-style: solid;  border-width:1px;  border-color: "
+                   "rgb(0,139,139);border-radius: 1px; "
+                   "background-color:rgb(173,216,230); }QPushButton:!hover { border-style: solid;  "
+                   "border-width:1px;  border-color: "
+                   "rgb(0,139,139);border-radius: 1px;background-color:transparent;}");
 const QString kPlainStyle = QStringLiteral(
-    "QPushButton:hover {border-style: solid;  border-width:1px;  border-color: rgb(0,139,139);border-radius: 1px; "
+    "QPushButton:hover {border-style: solid;  border-width:1px;  border-color: rgb(0,139,139);border-radius: "
+    "1px; "
     "background-color:rgb(173,216,230); }QPushButton:!hover { border:none;background-color:transparent;}");
 
 // The place of the dimming in the stacking order. The tool dims the desktop in its own paint,
@@ -40,9 +43,7 @@ const QString kPlainStyle = QStringLiteral(
 // over the whole screen is composed.
 class DimLayer : public QWidget {
 public:
-    explicit DimLayer(QWidget* parent)
-        : QWidget(parent)
-    {
+    explicit DimLayer(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
     }
@@ -54,27 +55,23 @@ public:
 class ShotRegionLabel : public QLabel {
 public:
     using QLabel::QLabel;
-    void showSource(const QPixmap* source, const QRect& region)
-    {
+    void showSource(const QPixmap* source, const QRect& region) {
         m_source = source;
         m_region = region;
         clear();
         update();
     }
-    void showHighlight(const QPixmap& image)
-    {
+    void showHighlight(const QPixmap& image) {
         m_source = nullptr;
         setPixmap(image);
     }
-    void clearAll()
-    {
+    void clearAll() {
         m_source = nullptr;
         clear();
     }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
-    {
+    void paintEvent(QPaintEvent* event) override {
         if (m_source && !m_source->isNull()) {
             QPainter p(this);
             const QRect target = event->rect();
@@ -90,9 +87,7 @@ private:
 };
 
 ScreenshotWidget::ScreenshotWidget(QWidget* parent)
-    : QLabel(parent)
-    , ui(std::make_unique<ScreenshotToolForm>())
-{
+    : QLabel(parent), ui(std::make_unique<ScreenshotToolForm>()) {
     // The sheet styles the region label, the tool bar and the text box. It goes on them, not on
     // the tool: a sheet on the window would be applied to all of its widgets before its first
     // frame, the tool bar included, which shows only once a region is selected.
@@ -116,7 +111,8 @@ ScreenshotWidget::ScreenshotWidget(QWidget* parent)
     m_selectRect = new SelectRect(this);
     m_selectRect->setGeometry(rect());
     connect(m_selectRect, &SelectRect::sigRectChanged, this, &ScreenshotWidget::slotRectChanged);
-    connect(m_selectRect, &SelectRect::sigSelectrectFinished, this, &ScreenshotWidget::slotRectSelectFinished);
+    connect(m_selectRect, &SelectRect::sigSelectrectFinished, this,
+            &ScreenshotWidget::slotRectSelectFinished);
     connect(m_selectRect, &SelectRect::sigReleaseWithoutMove, this, &ScreenshotWidget::slotAutoPixSelect);
     connect(m_selectRect, &SelectRect::sigPaint, this, qOverload<bool>(&ScreenshotWidget::paint));
 
@@ -151,15 +147,13 @@ ScreenshotWidget::~ScreenshotWidget() = default;
 
 QLabel* ScreenshotWidget::regionLabel() const { return m_pixLabel; }
 
-QSize ScreenshotWidget::screenSize() const
-{
+QSize ScreenshotWidget::screenSize() const {
     if (m_fullPixmap.isNull())
         return size();
     return (QSizeF(m_fullPixmap.size()) / m_fullPixmap.devicePixelRatio()).toSize();
 }
 
-bool ScreenshotWidget::startScreenshot()
-{
+bool ScreenshotWidget::startScreenshot() {
     m_history.clear();
     m_windowRect = QRect(QPoint(-100, -100), QPoint(-101, -101));
     m_selection = m_windowRect;
@@ -167,7 +161,8 @@ bool ScreenshotWidget::startScreenshot()
     const QPixmap grab = capture->grabDesktop();
     if (grab.isNull()) {
         m_shotState = Idle;
-        const QString why = capture->problem().isEmpty() ? QStringLiteral("未能取得屏幕图像。") : capture->problem();
+        const QString why =
+            capture->problem().isEmpty() ? QStringLiteral("未能取得屏幕图像。") : capture->problem();
         DialogPrompts::show(DialogPrompts::OkBox, nullptr, QStringLiteral("提示"), why);
         QTimer::singleShot(0, this, [this] { emit sigShotScreenFinished(false); });
         return false;
@@ -199,8 +194,7 @@ bool ScreenshotWidget::startScreenshot()
     return true;
 }
 
-void ScreenshotWidget::endScreenshot()
-{
+void ScreenshotWidget::endScreenshot() {
     m_shotState = Idle;
     m_pixLabel->clearAll();
     m_pixLabel->hide();
@@ -216,8 +210,7 @@ void ScreenshotWidget::endScreenshot()
     m_cursorTimer.stop();
 }
 
-void ScreenshotWidget::setDisplay(const QPixmap& image)
-{
+void ScreenshotWidget::setDisplay(const QPixmap& image) {
     m_display = image;
     // Outside the selection only the dimmed desktop shows, and drawing never changes it: a
     // new stroke repaints the region view alone.
@@ -227,8 +220,7 @@ void ScreenshotWidget::setDisplay(const QPixmap& image)
         update();
 }
 
-void ScreenshotWidget::paintEvent(QPaintEvent* event)
-{
+void ScreenshotWidget::paintEvent(QPaintEvent* event) {
     if (m_display.isNull())
         return;
     QPainter p(this);
@@ -238,8 +230,7 @@ void ScreenshotWidget::paintEvent(QPaintEvent* event)
         p.fillRect(r, kDim);
 }
 
-QPixmap ScreenshotWidget::selectPixmap() const
-{
+QPixmap ScreenshotWidget::selectPixmap() const {
     if (m_fullPixmap.isNull() || !m_selection.isValid())
         return QPixmap();
     const qreal ratio = m_fullPixmap.devicePixelRatio();
@@ -248,8 +239,7 @@ QPixmap ScreenshotWidget::selectPixmap() const
     return cut;
 }
 
-QRect ScreenshotWidget::clipWindowRect(const QRect& w, const QSize& screen)
-{
+QRect ScreenshotWidget::clipWindowRect(const QRect& w, const QSize& screen) {
     const int x1 = qMax(w.left(), 0);
     const int y1 = qMax(w.top(), 0);
     const int right = qMin(w.right() + 1, screen.width());
@@ -257,8 +247,7 @@ QRect ScreenshotWidget::clipWindowRect(const QRect& w, const QSize& screen)
     return QRect(QPoint(x1, y1), QPoint(right - 1, bottom - 1));
 }
 
-QImage ScreenshotWidget::highlightImage(const QImage& cut, const QRect& r, const QSize& screen)
-{
+QImage ScreenshotWidget::highlightImage(const QImage& cut, const QRect& r, const QSize& screen) {
     const int w = r.width(), h = r.height();
     QImage img(w + 4, h + 4, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::cyan);
@@ -276,8 +265,7 @@ QImage ScreenshotWidget::highlightImage(const QImage& cut, const QRect& r, const
     return img;
 }
 
-void ScreenshotWidget::slotUpdateCusorWindowInfo()
-{
+void ScreenshotWidget::slotUpdateCusorWindowInfo() {
     if (m_shotState != Choosing)
         return;
     ScreenCapture* capture = ScreenCapture::instance();
@@ -300,8 +288,7 @@ void ScreenshotWidget::slotUpdateCusorWindowInfo()
     showWindowHighlight();
 }
 
-void ScreenshotWidget::showWindowHighlight()
-{
+void ScreenshotWidget::showWindowHighlight() {
     const qreal ratio = m_fullPixmap.devicePixelRatio();
     QImage cut = m_fullPixmap.copy(deviceRect(m_windowRect, ratio)).toImage();
     cut = cut.scaled(m_windowRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -312,16 +299,14 @@ void ScreenshotWidget::showWindowHighlight()
     m_pixLabel->show();
 }
 
-void ScreenshotWidget::slotRectChanged(QRect rect)
-{
+void ScreenshotWidget::slotRectChanged(QRect rect) {
     m_shotState = Selected;
     m_cursorTimer.stop();
     m_selection = rect;
     updateDisplay();
 }
 
-void ScreenshotWidget::slotAutoPixSelect()
-{
+void ScreenshotWidget::slotAutoPixSelect() {
     m_shotState = Selected;
     m_cursorTimer.stop();
     m_selection = m_windowRect;
@@ -333,20 +318,18 @@ void ScreenshotWidget::slotAutoPixSelect()
 
 void ScreenshotWidget::slotRectSelectFinished(QRect) { m_history.append(m_fullPixmap.copy()); }
 
-QPoint ScreenshotWidget::infoPlace(const QRect& s)
-{
+QPoint ScreenshotWidget::infoPlace(const QRect& s) {
     return s.top() < 16 ? s.topLeft() : QPoint(s.left(), s.top() - 15);
 }
 
-QPoint ScreenshotWidget::toolBarPlace(const QRect& s, const QSize& bar, const QSize& screen)
-{
+QPoint ScreenshotWidget::toolBarPlace(const QRect& s, const QSize& bar, const QSize& screen) {
     const int x = s.left() + bar.width() > screen.width() ? screen.width() - bar.width() : s.left();
-    const int y = s.bottom() + 1 + bar.height() > screen.height() ? s.bottom() + 1 - bar.height() : s.bottom() + 1;
+    const int y =
+        s.bottom() + 1 + bar.height() > screen.height() ? s.bottom() + 1 - bar.height() : s.bottom() + 1;
     return {x, y};
 }
 
-void ScreenshotWidget::updateDisplay()
-{
+void ScreenshotWidget::updateDisplay() {
     m_maskLabel->show();
     const QRect s = m_selection;
     m_infoPixmap.fill(Qt::transparent);
@@ -355,7 +338,9 @@ void ScreenshotWidget::updateDisplay()
         p.setPen(QPen(QBrush(Qt::white), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         p.setBrush(Qt::gray);
         p.drawRect(0, 0, 149, 14);
-        p.drawText(0, 10, QStringLiteral(" X:%1 Y:%2 W:%3 H:%4").arg(s.left()).arg(s.top()).arg(s.width()).arg(s.height()));
+        p.drawText(
+            0, 10,
+            QStringLiteral(" X:%1 Y:%2 W:%3 H:%4").arg(s.left()).arg(s.top()).arg(s.width()).arg(s.height()));
     }
     m_infoLabel->setPixmap(m_infoPixmap);
     m_infoLabel->resize(m_infoPixmap.size());
@@ -367,8 +352,7 @@ void ScreenshotWidget::updateDisplay()
     placeToolBar();
 }
 
-void ScreenshotWidget::placeToolBar()
-{
+void ScreenshotWidget::placeToolBar() {
     if (m_toolWidget->styleSheet().isEmpty())
         m_toolWidget->setStyleSheet(m_sheet);
     m_toolWidget->adjustSize();
@@ -377,16 +361,14 @@ void ScreenshotWidget::placeToolBar()
     m_toolWidget->raise();
 }
 
-void ScreenshotWidget::updateSelectPixmap(const QPixmap& image)
-{
+void ScreenshotWidget::updateSelectPixmap(const QPixmap& image) {
     m_display = image;
     m_pixLabel->showSource(&m_display, m_selection);
 }
 
 // ---- tools
 
-void ScreenshotWidget::chooseTool(int tool, QWidget* button)
-{
+void ScreenshotWidget::chooseTool(int tool, QWidget* button) {
     if (tool != TextTool)
         commitText();
     toggleSettingWidget(m_toolType, tool);
@@ -402,8 +384,7 @@ void ScreenshotWidget::slotArrowBtnClick() { chooseTool(ArrowTool, ui->arrowBtn)
 void ScreenshotWidget::slotPaintBtnClick() { chooseTool(BrushTool, ui->paintBtn); }
 void ScreenshotWidget::slotTexteditBtnClick() { chooseTool(TextTool, ui->texteditbtn); }
 
-void ScreenshotWidget::toggleSettingWidget(int oldTool, int newTool)
-{
+void ScreenshotWidget::toggleSettingWidget(int oldTool, int newTool) {
     if (oldTool == newTool && ui->settingwidget->isVisible())
         ui->settingwidget->hide();
     else
@@ -411,8 +392,7 @@ void ScreenshotWidget::toggleSettingWidget(int oldTool, int newTool)
     placeToolBar();
 }
 
-void ScreenshotWidget::applyToTextBox(const std::function<void(QTextEdit*)>& change)
-{
+void ScreenshotWidget::applyToTextBox(const std::function<void(QTextEdit*)>& change) {
     if (!m_textEdit)
         return;
     const QTextCursor kept = m_textEdit->textCursor();
@@ -422,8 +402,7 @@ void ScreenshotWidget::applyToTextBox(const std::function<void(QTextEdit*)>& cha
     m_textEdit->setTextCursor(kept);
 }
 
-void ScreenshotWidget::setWidth(int width, int font, QWidget* button)
-{
+void ScreenshotWidget::setWidth(int width, int font, QWidget* button) {
     m_penWidth = width;
     m_fontSize = font;
     applyToTextBox([font](QTextEdit* e) { e->setFontPointSize(font); });
@@ -435,34 +414,34 @@ void ScreenshotWidget::slotSmallWidthBtnClick() { setWidth(1, 12, ui->swidthBtn)
 void ScreenshotWidget::slotMidWidthBtnClick() { setWidth(3, 16, ui->mwidthBtn); }
 void ScreenshotWidget::slotBigWidthBtnClick() { setWidth(7, 22, ui->bwidthBtn); }
 
-void ScreenshotWidget::slotColorlableClick()
-{
+void ScreenshotWidget::slotColorlableClick() {
     const QString decl = sender() ? ScreenshotToolForm::colorDeclaration(sender()->objectName()) : QString();
     if (decl.isEmpty())
         return;
     const int open = decl.indexOf(QLatin1Char('(')), close = decl.indexOf(QLatin1Char(')'));
     const QStringList parts = decl.mid(open + 1, close - open - 1).split(QLatin1Char(','));
-    m_penColor = QColor(parts.value(0).trimmed().toInt(), parts.value(1).trimmed().toInt(), parts.value(2).trimmed().toInt());
-    ui->selectcolorlabel->setStyleSheet(
-        QStringLiteral("QLabel#selectcolorlabel{border-style: solid;  border-width:1px;  border-color: rgb(110,126,149);") +
-        decl + QStringLiteral("}"));
+    m_penColor = QColor(parts.value(0).trimmed().toInt(), parts.value(1).trimmed().toInt(),
+                        parts.value(2).trimmed().toInt());
+    ui->selectcolorlabel->setStyleSheet(QStringLiteral("QLabel#selectcolorlabel{border-style: solid;  "
+                                                       "border-width:1px;  border-color: rgb(110,126,149);") +
+                                        decl + QStringLiteral("}"));
     const QColor color = m_penColor;
     applyToTextBox([color](QTextEdit* e) { e->setTextColor(color); });
 }
 
 // ---- drawing
 
-QPair<QPoint, QPoint> ScreenshotWidget::arrowHeads(const QPoint& s, const QPoint& e)
-{
+QPair<QPoint, QPoint> ScreenshotWidget::arrowHeads(const QPoint& s, const QPoint& e) {
     const float dx = float(e.x() - s.x()), dy = float(e.y() - s.y());
     const float theta = std::atan2(dy, dx), phi = std::atan2(dx, dy);
-    const QPoint a(int(float(e.x()) - 10.0f * std::cos(theta - 0.5f)), int(float(e.y()) - 10.0f * std::sin(theta - 0.5f)));
-    const QPoint b(int(float(e.x()) - 10.0f * std::sin(phi - 0.5f)), int(float(e.y()) - 10.0f * std::cos(phi - 0.5f)));
+    const QPoint a(int(float(e.x()) - 10.0f * std::cos(theta - 0.5f)),
+                   int(float(e.y()) - 10.0f * std::sin(theta - 0.5f)));
+    const QPoint b(int(float(e.x()) - 10.0f * std::sin(phi - 0.5f)),
+                   int(float(e.y()) - 10.0f * std::cos(phi - 0.5f)));
     return {a, b};
 }
 
-void ScreenshotWidget::paint(bool isend)
-{
+void ScreenshotWidget::paint(bool isend) {
     switch (m_toolType) {
     case TextTool:
         if (!isend)
@@ -472,13 +451,16 @@ void ScreenshotWidget::paint(bool isend)
         } else {
             const QSizeF doc = m_textEdit->document()->size();
             const int x = m_textEdit->x(), y = m_textEdit->y();
-            m_textRect = QRect(QPoint(x + 4, y + 7), QPoint(x + int(doc.width()) + 3, y + int(doc.height()) + 6));
+            m_textRect =
+                QRect(QPoint(x + 4, y + 7), QPoint(x + int(doc.width()) + 3, y + int(doc.height()) + 6));
             m_text = m_textEdit->toPlainText();
             paint(&m_fullPixmap, true);
             takeTextBox();
         }
         return;
-    case BrushTool: paint(&m_fullPixmap, isend); return;
+    case BrushTool:
+        paint(&m_fullPixmap, isend);
+        return;
     case RectangleTool:
     case EllipseTool:
     case ArrowTool:
@@ -489,12 +471,12 @@ void ScreenshotWidget::paint(bool isend)
             paint(&preview, false);
         }
         return;
-    default: return;
+    default:
+        return;
     }
 }
 
-void ScreenshotWidget::paint(QPixmap* fullpixmap, bool isrecord)
-{
+void ScreenshotWidget::paint(QPixmap* fullpixmap, bool isrecord) {
     if (m_toolType == NoTool || !fullpixmap || fullpixmap->isNull())
         return;
     {
@@ -504,8 +486,12 @@ void ScreenshotWidget::paint(QPixmap* fullpixmap, bool isrecord)
         const QPoint e = m_selectRect->endPoint();
         const QRect box(s.x(), s.y(), e.x() - s.x(), e.y() - s.y());
         switch (m_toolType) {
-        case RectangleTool: p.drawRect(box); break;
-        case EllipseTool: p.drawEllipse(box); break;
+        case RectangleTool:
+            p.drawRect(box);
+            break;
+        case EllipseTool:
+            p.drawEllipse(box);
+            break;
         case ArrowTool: {
             const auto heads = arrowHeads(s, e);
             p.drawLine(e, heads.first);
@@ -524,7 +510,8 @@ void ScreenshotWidget::paint(QPixmap* fullpixmap, bool isrecord)
             p.drawText(m_textRect, Qt::TextWrapAnywhere, m_text);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     if (fullpixmap == &m_fullPixmap)
@@ -536,8 +523,7 @@ void ScreenshotWidget::paint(QPixmap* fullpixmap, bool isrecord)
         m_history.append(fullpixmap->copy());
 }
 
-void ScreenshotWidget::openTextBox()
-{
+void ScreenshotWidget::openTextBox() {
     m_textEdit = new QTextEdit(this);
     m_textEdit->setObjectName(QStringLiteral("m_edit"));
     m_textEdit->setStyleSheet(m_sheet);
@@ -554,8 +540,7 @@ void ScreenshotWidget::openTextBox()
     m_textEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void ScreenshotWidget::takeTextBox()
-{
+void ScreenshotWidget::takeTextBox() {
     if (!m_textEdit)
         return;
     QTextEdit* box = m_textEdit;
@@ -564,8 +549,7 @@ void ScreenshotWidget::takeTextBox()
     box->deleteLater();
 }
 
-void ScreenshotWidget::slotInputEditTextChange()
-{
+void ScreenshotWidget::slotInputEditTextChange() {
     if (!m_textEdit)
         return;
     const int bx = m_textEdit->x(), by = m_textEdit->y();
@@ -586,8 +570,7 @@ void ScreenshotWidget::slotInputEditTextChange()
     m_textEdit->setFixedHeight(h);
 }
 
-void ScreenshotWidget::commitText()
-{
+void ScreenshotWidget::commitText() {
     if (!m_textEdit)
         return;
     paint(true);
@@ -596,8 +579,7 @@ void ScreenshotWidget::commitText()
 
 // ---- endings and keys
 
-void ScreenshotWidget::slotCancelBtnClick()
-{
+void ScreenshotWidget::slotCancelBtnClick() {
     if (!m_history.isEmpty())
         m_history.removeLast();
     if (!m_history.isEmpty()) {
@@ -610,8 +592,7 @@ void ScreenshotWidget::slotCancelBtnClick()
     startScreenshot();
 }
 
-void ScreenshotWidget::slotOkbtnClick()
-{
+void ScreenshotWidget::slotOkbtnClick() {
     DialogPrompts& prompts = DialogPrompts::instance();
     if (prompts.timedMessage)
         prompts.timedMessage(nullptr, tr("已复制到剪贴板"), 2);
@@ -622,8 +603,7 @@ void ScreenshotWidget::slotOkbtnClick()
     endScreenshot();
 }
 
-void ScreenshotWidget::slotSaveBtnClick()
-{
+void ScreenshotWidget::slotSaveBtnClick() {
     commitText();
     const QString offered = getSaveAsPath() + QStringLiteral("屏幕截图") +
                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) +
@@ -646,14 +626,12 @@ void ScreenshotWidget::slotSaveBtnClick()
     emit sigShotScreenFinished(false);
 }
 
-void ScreenshotWidget::slotCloseBtnClick()
-{
+void ScreenshotWidget::slotCloseBtnClick() {
     endScreenshot();
     emit sigShotScreenFinished(false);
 }
 
-void ScreenshotWidget::mousePressEvent(QMouseEvent* event)
-{
+void ScreenshotWidget::mousePressEvent(QMouseEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && event->button() == Qt::LeftButton) {
         if (m_shotState == Selected)
             slotOkbtnClick();
@@ -672,8 +650,7 @@ void ScreenshotWidget::mousePressEvent(QMouseEvent* event)
     QLabel::mousePressEvent(event);
 }
 
-void ScreenshotWidget::keyReleaseEvent(QKeyEvent* event)
-{
+void ScreenshotWidget::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         endScreenshot();
         emit sigShotScreenFinished(false);

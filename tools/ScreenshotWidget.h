@@ -26,7 +26,14 @@ class ScreenshotWidget : public QLabel {
     Q_OBJECT
 public:
     enum ShotState { Choosing = 0, Selected = 1, Idle = 2 };
-    enum ToolType { NoTool = 0, RectangleTool = 2, EllipseTool = 3, ArrowTool = 4, BrushTool = 5, TextTool = 6 };
+    enum ToolType {
+        NoTool = 0,
+        RectangleTool = 2,
+        EllipseTool = 3,
+        ArrowTool = 4,
+        BrushTool = 5,
+        TextTool = 6
+    };
 
     explicit ScreenshotWidget(QWidget* parent = nullptr);
     ~ScreenshotWidget() override;

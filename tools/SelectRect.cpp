@@ -4,9 +4,7 @@
 
 #include "tools/PushPoint.h"
 
-SelectRect::SelectRect(QWidget* parent)
-    : QLabel(parent)
-{
+SelectRect::SelectRect(QWidget* parent) : QLabel(parent) {
     // It takes the mouse over the whole tool and paints nothing: no background of its own.
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
@@ -21,33 +19,39 @@ SelectRect::SelectRect(QWidget* parent)
     }
 }
 
-QRect SelectRect::frameOf(const QRect& r)
-{
+QRect SelectRect::frameOf(const QRect& r) {
     if (r.left() - 1 < 0 || r.top() - 1 < 0)
         return r;
     return QRect(QPoint(r.left() - 1, r.top() - 1), r.bottomRight());
 }
 
-QPoint SelectRect::handlePlace(int index, const QRect& f, int w, int h)
-{
+QPoint SelectRect::handlePlace(int index, const QRect& f, int w, int h) {
     const int fx1 = f.left(), fy1 = f.top(), fx2 = f.right(), fy2 = f.bottom();
     const int cx = fx1 + (fx2 - fx1 - w + 1) / 2;
     const int cy = fy1 + (fy2 - fy1 - h + 1) / 2;
     switch (index) {
-    case 0: return {fx1, fy1};
-    case 1: return {fx2 + 1 - w, fy1};
-    case 2: return {cx, fy1};
-    case 3: return {fx1, fy2 + 1 - h};
-    case 4: return {fx2 + 1 - w, fy2 + 1 - h};
-    case 5: return {cx, fy2 + 1 - h};
-    case 6: return {fx1, cy};
-    case 7: return {fx2 + 1 - w, cy};
-    default: return {-100, -100};
+    case 0:
+        return {fx1, fy1};
+    case 1:
+        return {fx2 + 1 - w, fy1};
+    case 2:
+        return {cx, fy1};
+    case 3:
+        return {fx1, fy2 + 1 - h};
+    case 4:
+        return {fx2 + 1 - w, fy2 + 1 - h};
+    case 5:
+        return {cx, fy2 + 1 - h};
+    case 6:
+        return {fx1, cy};
+    case 7:
+        return {fx2 + 1 - w, cy};
+    default:
+        return {-100, -100};
     }
 }
 
-void SelectRect::resetSelect()
-{
+void SelectRect::resetSelect() {
     if (QWidget* p = parentWidget())
         setGeometry(p->rect());
     show();
@@ -63,22 +67,19 @@ void SelectRect::resetSelect()
     }
 }
 
-void SelectRect::setDrawMode(bool on)
-{
+void SelectRect::setDrawMode(bool on) {
     m_drawMode = on;
     for (PushPoint* p : qAsConst(m_points))
         p->setActive(!on);
 }
 
-void SelectRect::updateFrame()
-{
+void SelectRect::updateFrame() {
     m_frameRect = frameOf(m_rect);
     for (PushPoint* p : qAsConst(m_points))
         p->move(handlePlace(p->index(), m_frameRect, p->width(), p->height()));
 }
 
-void SelectRect::mousePressEvent(QMouseEvent* event)
-{
+void SelectRect::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         event->ignore(); // the tool takes it
         return;
@@ -105,8 +106,7 @@ void SelectRect::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-void SelectRect::mouseMoveEvent(QMouseEvent* event)
-{
+void SelectRect::mouseMoveEvent(QMouseEvent* event) {
     m_pressedNoMove = false;
     const QPoint pos = event->pos();
     const bool left = event->buttons() & Qt::LeftButton;
@@ -154,8 +154,7 @@ void SelectRect::mouseMoveEvent(QMouseEvent* event)
     }
 }
 
-void SelectRect::mouseReleaseEvent(QMouseEvent* event)
-{
+void SelectRect::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     if (m_drawMode) {
@@ -182,8 +181,7 @@ void SelectRect::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-void SelectRect::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void SelectRect::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_rect.contains(event->pos())) {
         event->ignore(); // the tool's double click is OK
         return;
@@ -191,8 +189,7 @@ void SelectRect::mouseDoubleClickEvent(QMouseEvent* event)
     QLabel::mouseDoubleClickEvent(event);
 }
 
-void SelectRect::slotPointMoved(QPoint p)
-{
+void SelectRect::slotPointMoved(QPoint p) {
     auto* point = qobject_cast<PushPoint*>(sender());
     if (!point)
         return;

@@ -14,8 +14,7 @@
 #include "storage/DBManager.h"
 #include "tools/DialogPrompts.h"
 
-void SendSMSForm::setupUi(QWidget* content)
-{
+void SendSMSForm::setupUi(QWidget* content) {
     content->setObjectName(QStringLiteral("SendSMSDialog"));
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(0, 0, 0, 0);
@@ -44,8 +43,9 @@ void SendSMSForm::setupUi(QWidget* content)
     ssmsd_bindphoneremindLabel = new QLabel(ssmsd_style_frame);
     ssmsd_bindphoneremindLabel->setObjectName(QStringLiteral("ssmsd_bindphoneremindLabel"));
     ssmsd_bindphoneremindLabel->setAlignment(Qt::AlignCenter);
-    ssmsd_explainLabel = new QLabel(
-        QStringLiteral("若想将您发送的消息以短信形式发送到对方手机，请输入对方手机号码："), ssmsd_style_frame);
+    ssmsd_explainLabel =
+        new QLabel(QStringLiteral("若想将您发送的消息以短信形式发送到对方手机，请输入对方手机号码："),
+                   ssmsd_style_frame);
     ssmsd_explainLabel->setObjectName(QStringLiteral("ssmsd_explainLabel"));
     ssmsd_explainLabel->setWordWrap(true);
     ssmsd_explainLabel->setAlignment(Qt::AlignCenter);
@@ -79,16 +79,13 @@ void SendSMSForm::setupUi(QWidget* content)
     v->addWidget(ssmsd_bottomstyle_frame);
 }
 
-QString SendSMSDialog::siteAddress()
-{
-    return InstallSettings::text(QStringLiteral("support/website"), QStringLiteral("https://www.quorvane.local"));
+QString SendSMSDialog::siteAddress() {
+    return InstallSettings::text(QStringLiteral("support/website"),
+                                 QStringLiteral("https://www.quorvane.local"));
 }
 
 SendSMSDialog::SendSMSDialog(int type, QWidget* parent)
-    : ComDialog(parent)
-    , m_type(type)
-    , m_ui(new SendSMSForm)
-{
+    : ComDialog(parent), m_type(type), m_ui(new SendSMSForm) {
     m_ui->setupUi(centralWidget());
     setWinTitle(QStringLiteral("免费短信（每天最多5条）"));
     setMinVisible(false);
@@ -104,8 +101,7 @@ SendSMSDialog::SendSMSDialog(int type, QWidget* parent)
 
 SendSMSDialog::~SendSMSDialog() { delete m_ui; }
 
-void SendSMSDialog::setTarget(const QString& userId, const QString& content)
-{
+void SendSMSDialog::setTarget(const QString& userId, const QString& content) {
     m_userId = userId;
     m_content = content;
     PersonInfo person;
@@ -125,8 +121,7 @@ void SendSMSDialog::setTarget(const QString& userId, const QString& content)
                                                QStringLiteral("提醒您查看阔文消息。\"到以下手机号码"));
 }
 
-QString SendSMSDialog::smsText() const
-{
+QString SendSMSDialog::smsText() const {
     QString text = m_type == 2 ? getUserName() + QStringLiteral("提醒您查看阔文消息。")
                                : getUserName() + QStringLiteral(":") + m_content;
     if (!m_installMobile)
@@ -134,8 +129,7 @@ QString SendSMSDialog::smsText() const
     return text;
 }
 
-void SendSMSDialog::slotSendPbClicked()
-{
+void SendSMSDialog::slotSendPbClicked() {
     auto* act = new ActMsgSendToMobile;
     act->setAutoDelete(true);
     connect(act, &ActMsgSendToMobile::sigGetHttpResult, this, &SendSMSDialog::slotSendToMobileGetHttpResult);
@@ -152,8 +146,7 @@ void SendSMSDialog::slotSendPbClicked()
 void SendSMSDialog::slotCancelPbClicked() { close(); }
 
 void SendSMSDialog::slotSendToMobileGetHttpResult(bool isSuccess, QString msg,
-                                                  QList<ActMsgSendToMobileErrorInfo> errorList)
-{
+                                                  QList<ActMsgSendToMobileErrorInfo> errorList) {
     if (isSuccess && errorList.isEmpty()) {
         const auto& timed = DialogPrompts::instance().timedMessage;
         if (timed)

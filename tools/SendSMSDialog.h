@@ -48,7 +48,8 @@ public:
 public slots:
     void slotSendPbClicked();
     void slotCancelPbClicked();
-    void slotSendToMobileGetHttpResult(bool isSuccess, QString msg, QList<ActMsgSendToMobileErrorInfo> errorList);
+    void slotSendToMobileGetHttpResult(bool isSuccess, QString msg,
+                                       QList<ActMsgSendToMobileErrorInfo> errorList);
 
 private:
     int m_type;

@@ -8,10 +8,7 @@
 #include "app/CommonUtils.h"
 
 TagToAdd::TagToAdd(const QString& tagId, const QString& tagName, QWidget* parent)
-    : QWidget(parent)
-    , m_tagId(tagId)
-    , m_tagName(tagName.trimmed())
-{
+    : QWidget(parent), m_tagId(tagId), m_tagName(tagName.trimmed()) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("TagToAdd"));
     setWindowTitle(QStringLiteral("Form"));
@@ -50,8 +47,7 @@ TagToAdd::TagToAdd(const QString& tagId, const QString& tagName, QWidget* parent
 
 TagToAdd::~TagToAdd() = default;
 
-bool TagToAdd::eventFilter(QObject* watched, QEvent* event)
-{
+bool TagToAdd::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_disp && event->type() == QEvent::MouseButtonRelease) {
         m_disp->hide();
         m_edit->show();
@@ -63,13 +59,11 @@ bool TagToAdd::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TagToAdd::on_lineEdit_textChanged(QString arg1)
-{
+void TagToAdd::on_lineEdit_textChanged(QString arg1) {
     m_line->setFixedWidth(m_line->fontMetrics().horizontalAdvance(arg1) + 10);
 }
 
-void TagToAdd::on_lineEdit_editingFinished()
-{
+void TagToAdd::on_lineEdit_editingFinished() {
     const QString preName = m_tagName;
     const QString preId = m_tagId;
     const QString name = m_line->text().trimmed();

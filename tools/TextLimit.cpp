@@ -4,8 +4,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-bool limitTextEdit(QTextEdit* edit, int limit)
-{
+bool limitTextEdit(QTextEdit* edit, int limit) {
     const QString text = edit->toPlainText();
     const int over = text.size() - limit;
     if (over <= 0)

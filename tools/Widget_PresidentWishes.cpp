@@ -12,8 +12,7 @@
 #include "tools/TextLimit.h"
 #include "ui/frame/InteractionHelpers.h"
 
-void PresidentWishesForm::setupUi(QWidget* content)
-{
+void PresidentWishesForm::setupUi(QWidget* content) {
     content->setStyleSheet(QStringLiteral("background: white;"));
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(20, 14, 20, 14);
@@ -57,10 +56,10 @@ void PresidentWishesForm::setupUi(QWidget* content)
     grid->addWidget(duty_label, 1, 1);
     grid->addWidget(pw_showduty_lineEdit, 1, 2);
     v->addLayout(grid);
-    pw_explain_label = new QLabel(
-        QStringLiteral("文化寄语的内容将突出显示在阔文软件的显要位置，旨在让员工随时了解企业发展方向、重要业绩目标及总裁寄语。"
-                       "您还可以在系统设置中，随时进行内容修改，限30字内。"),
-        content);
+    pw_explain_label = new QLabel(QStringLiteral("文化寄语的内容将突出显示在阔文软件的显要位置，旨在让员工随"
+                                                 "时了解企业发展方向、重要业绩目标及总裁寄语。"
+                                                 "您还可以在系统设置中，随时进行内容修改，限30字内。"),
+                                  content);
     pw_explain_label->setObjectName(QStringLiteral("pw_explain_label"));
     pw_explain_label->setWordWrap(true);
     pw_explain_label->setStyleSheet(QStringLiteral("color: gray;"));
@@ -79,21 +78,21 @@ void PresidentWishesForm::setupUi(QWidget* content)
 }
 
 Widget_PresidentWishes::Widget_PresidentWishes(const PreWishesAttr& attr, QWidget* parent)
-    : ComWidget(parent)
-    , m_ui(new PresidentWishesForm)
-    , m_attr(attr)
-{
+    : ComWidget(parent), m_ui(new PresidentWishesForm), m_attr(attr) {
     m_ui->setupUi(centralWidget());
-    connect(m_ui->pw_submit_pushButton, &QPushButton::clicked, this, &Widget_PresidentWishes::on_pw_submit_pushButton_clicked);
+    connect(m_ui->pw_submit_pushButton, &QPushButton::clicked, this,
+            &Widget_PresidentWishes::on_pw_submit_pushButton_clicked);
     connect(m_ui->pw_pwcontent_textEdit, &QTextEdit::textChanged, this,
             &Widget_PresidentWishes::on_pw_pwcontent_textEdit_textChanged);
-    connect(m_ui->pw_showname_checkBox, &QCheckBox::clicked, this, &Widget_PresidentWishes::on_pw_showname_checkBox_clicked);
-    connect(m_ui->pw_showduty_checkBox, &QCheckBox::clicked, this, &Widget_PresidentWishes::on_pw_showduty_checkBox_clicked);
+    connect(m_ui->pw_showname_checkBox, &QCheckBox::clicked, this,
+            &Widget_PresidentWishes::on_pw_showname_checkBox_clicked);
+    connect(m_ui->pw_showduty_checkBox, &QCheckBox::clicked, this,
+            &Widget_PresidentWishes::on_pw_showduty_checkBox_clicked);
     setMinimumSize(clampToScreen(417, 302));
     setWinTitle(QStringLiteral("文化寄语"));
-    const QString indicator = QStringLiteral(
-        "QCheckBox::indicator:unchecked{image: url(:/public/multitermselect1.png);}"
-        "QCheckBox::indicator:checked{image: url(:/public/multitermselect4.png);}");
+    const QString indicator =
+        QStringLiteral("QCheckBox::indicator:unchecked{image: url(:/public/multitermselect1.png);}"
+                       "QCheckBox::indicator:checked{image: url(:/public/multitermselect4.png);}");
     m_ui->pw_showname_checkBox->setStyleSheet(indicator);
     m_ui->pw_showduty_checkBox->setStyleSheet(indicator);
     m_ui->pw_pwcontent_textEdit->setPlainText(m_attr.content);
@@ -107,16 +106,16 @@ Widget_PresidentWishes::Widget_PresidentWishes(const PreWishesAttr& attr, QWidge
     m_ui->pw_remind_checkBox->hide();
 }
 
-Widget_PresidentWishes::~Widget_PresidentWishes()
-{
+Widget_PresidentWishes::~Widget_PresidentWishes() {
     delete m_resultPbStyle;
     delete m_ui;
 }
 
-void Widget_PresidentWishes::setSubmitEnabled(bool enabled) { m_ui->pw_submit_pushButton->setEnabled(enabled); }
+void Widget_PresidentWishes::setSubmitEnabled(bool enabled) {
+    m_ui->pw_submit_pushButton->setEnabled(enabled);
+}
 
-void Widget_PresidentWishes::on_pw_pwcontent_textEdit_textChanged()
-{
+void Widget_PresidentWishes::on_pw_pwcontent_textEdit_textChanged() {
     QTextEdit* edit = m_ui->pw_pwcontent_textEdit;
     const int n = edit->toPlainText().size();
     m_ui->pw_wnumbers_label->setText(QStringLiteral("%1/30字").arg(n));
@@ -128,20 +127,17 @@ void Widget_PresidentWishes::on_pw_pwcontent_textEdit_textChanged()
         w->setEnabled(any);
 }
 
-void Widget_PresidentWishes::on_pw_showname_checkBox_clicked(bool checked)
-{
+void Widget_PresidentWishes::on_pw_showname_checkBox_clicked(bool checked) {
     m_ui->name_label->setVisible(checked);
     m_ui->pw_showname_lineEdit->setVisible(checked);
 }
 
-void Widget_PresidentWishes::on_pw_showduty_checkBox_clicked(bool checked)
-{
+void Widget_PresidentWishes::on_pw_showduty_checkBox_clicked(bool checked) {
     m_ui->duty_label->setVisible(checked);
     m_ui->pw_showduty_lineEdit->setVisible(checked);
 }
 
-void Widget_PresidentWishes::on_pw_submit_pushButton_clicked()
-{
+void Widget_PresidentWishes::on_pw_submit_pushButton_clicked() {
     m_attr.content = m_ui->pw_pwcontent_textEdit->toPlainText();
     m_attr.showName = m_ui->pw_showname_checkBox->isChecked();
     m_attr.name = m_ui->pw_showname_lineEdit->text();
@@ -154,8 +150,7 @@ void Widget_PresidentWishes::on_pw_submit_pushButton_clicked()
     emit sig_submit(m_attr);
 }
 
-void Widget_PresidentWishes::closeEvent(QCloseEvent* event)
-{
+void Widget_PresidentWishes::closeEvent(QCloseEvent* event) {
     emit sig_close();
     QWidget::closeEvent(event);
 }

@@ -20,38 +20,31 @@ const char* const kDownloadTooLarge = "文件过大，已停止下载。";
 // What a reply may hold unread: the file is written as the bytes come, never gathered whole.
 constexpr qint64 kDownloadReadBuffer = 1 << 20;
 
-int defaultPort(const QUrl& u) { return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80); }
+int defaultPort(const QUrl& u) {
+    return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
 
-bool sameOrigin(const QUrl& a, const QUrl& b)
-{
-    return a.isValid() && b.isValid() && !a.host().isEmpty()
-        && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.isValid() && b.isValid() && !a.host().isEmpty() &&
+           a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
 }
 
 // rename(2) replaces an existing target in one step, so the old file stays whole until the new
 // one takes its place.
-bool replaceFile(const QString& from, const QString& to)
-{
+bool replaceFile(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 } // namespace
 
-ActFileDownload::ActFileDownload(QObject* parent)
-    : ActBase(parent)
-{
-    connectHttp();
-}
+ActFileDownload::ActFileDownload(QObject* parent) : ActBase(parent) { connectHttp(); }
 
 ActFileDownload::ActFileDownload(const ActFileDownloadReq& req, QObject* parent)
-    : ActBase(parent)
-    , m_req(req)
-{
+    : ActBase(parent), m_req(req) {
     connectHttp();
 }
 
-ActFileDownload::~ActFileDownload()
-{
+ActFileDownload::~ActFileDownload() {
     if (m_file) {
         // Destroyed mid-download: leave no half file behind.
         m_http.abort();
@@ -59,15 +52,13 @@ ActFileDownload::~ActFileDownload()
     }
 }
 
-void ActFileDownload::connectHttp()
-{
+void ActFileDownload::connectHttp() {
     m_http.setReadBufferSize(kDownloadReadBuffer);
     connect(&m_http, &MyHttp::readyRead, this, &ActFileDownload::httpReadyRead);
     connect(&m_http, &MyHttp::downloadProgress, this, &ActFileDownload::sigFiledownloadPrg);
 }
 
-QString ActFileDownload::numberedPath(const QString& path, qint64 n)
-{
+QString ActFileDownload::numberedPath(const QString& path, qint64 n) {
     if (n <= 0)
         return path;
     const QString marker = QStringLiteral("(%1)").arg(n);
@@ -79,27 +70,24 @@ QString ActFileDownload::numberedPath(const QString& path, qint64 n)
     return path.left(dot) + marker + path.mid(dot);
 }
 
-QString ActFileDownload::makeUniquePath(const QString& path)
-{
+QString ActFileDownload::makeUniquePath(const QString& path) {
     QString candidate = path;
     for (qint64 n = 1; QFileInfo::exists(candidate); ++n)
         candidate = numberedPath(path, n);
     return candidate;
 }
 
-bool ActFileDownload::isServiceUrl(const QString& url)
-{
+bool ActFileDownload::isServiceUrl(const QString& url) {
     const QUrl u(url, QUrl::TolerantMode);
     return sameOrigin(u, QUrl(getApiBaseUrl(0))) || sameOrigin(u, QUrl(getApiBaseUrl(1)));
 }
 
-bool ActFileDownload::startAsync()
-{
-    qvLog()->print(3, "[Action] ActFileDownload startAsync url=%s savePath=%s", m_req.url.toUtf8().constData(),
-                   m_req.savePath.toUtf8().constData());
+bool ActFileDownload::startAsync() {
+    qvLog()->print(3, "[Action] ActFileDownload startAsync url=%s savePath=%s",
+                   m_req.url.toUtf8().constData(), m_req.savePath.toUtf8().constData());
     const QFileInfo target(m_req.savePath);
-    const QString tempPath =
-        target.path() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".temp");
+    const QString tempPath = target.path() + QLatin1Char('/') +
+                             QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".temp");
     if (target.exists()) {
         // With overwrite the old file stays until the new one is complete.
         if (!m_req.overwrite && !m_req.renameIfExists) {
@@ -143,8 +131,7 @@ bool ActFileDownload::startAsync()
     return true;
 }
 
-bool ActFileDownload::overLimit(qint64 bytes)
-{
+bool ActFileDownload::overLimit(qint64 bytes) {
     if (m_req.maxBytes <= 0 || bytes <= m_req.maxBytes)
         return false;
     m_tooLarge = true;
@@ -152,8 +139,7 @@ bool ActFileDownload::overLimit(qint64 bytes)
     return true;
 }
 
-void ActFileDownload::httpReadyRead()
-{
+void ActFileDownload::httpReadyRead() {
     if (m_tooLarge || overLimit(m_http.replyContentLength()))
         return;
     const QByteArray chunk = m_http.readAll();
@@ -166,8 +152,7 @@ void ActFileDownload::httpReadyRead()
         m_writeFailed = true;
 }
 
-void ActFileDownload::dropTemp()
-{
+void ActFileDownload::dropTemp() {
     if (!m_file)
         return;
     m_file->close();
@@ -176,14 +161,14 @@ void ActFileDownload::dropTemp()
     m_file = nullptr;
 }
 
-void ActFileDownload::handleResult()
-{
+void ActFileDownload::handleResult() {
     ActFileDownloadRsp rsp;
     if (m_tooLarge) {
         // Aborted by us: no partial file, and a failure, never a success.
         dropTemp();
         rsp.msg = QString::fromUtf8(kDownloadTooLarge);
-        qvLog()->print(3, "[Action] ActFileDownload httpFinished over %lld bytes", static_cast<long long>(m_req.maxBytes));
+        qvLog()->print(3, "[Action] ActFileDownload httpFinished over %lld bytes",
+                       static_cast<long long>(m_req.maxBytes));
     } else if (m_cancelled) {
         dropTemp();
         rsp.isCancel = true;
@@ -197,8 +182,8 @@ void ActFileDownload::handleResult()
         // Bytes that came with the end of the reply.
         m_received += m_replyData.size();
         const bool over = m_req.maxBytes > 0 && m_received > m_req.maxBytes;
-        if (!over && m_file && !m_replyData.isEmpty()
-            && (m_file->write(m_replyData) != m_replyData.size() || !m_file->flush()))
+        if (!over && m_file && !m_replyData.isEmpty() &&
+            (m_file->write(m_replyData) != m_replyData.size() || !m_file->flush()))
             m_writeFailed = true;
         if (over || m_writeFailed) {
             dropTemp();
@@ -209,8 +194,8 @@ void ActFileDownload::handleResult()
             if (m_file)
                 m_file->close();
             const QString finalPath = m_req.overwrite ? m_req.savePath : makeUniquePath(m_req.savePath);
-            const bool renamed = opened
-                && (m_req.overwrite ? replaceFile(tempPath, finalPath) : QFile::rename(tempPath, finalPath));
+            const bool renamed = opened && (m_req.overwrite ? replaceFile(tempPath, finalPath)
+                                                            : QFile::rename(tempPath, finalPath));
             if (renamed) {
                 rsp.isSucceed = true;
                 rsp.url = m_req.url;
@@ -228,8 +213,7 @@ void ActFileDownload::handleResult()
 }
 
 std::function<void()> ActFileDownload::startOnce(const ActFileDownloadReq& req, QObject* parent, int stallMs,
-                                                 std::function<void(const ActFileDownloadRsp&)> finished)
-{
+                                                 std::function<void(const ActFileDownloadRsp&)> finished) {
     auto* action = new ActFileDownload(req, parent);
     if (stallMs > 0)
         action->setTimeout(stallMs);

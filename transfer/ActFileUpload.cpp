@@ -20,9 +20,7 @@ const char* const kFileFailed = "文件失败！！！";
 } // namespace
 
 ActFileUpload::ActFileUpload()
-    : m_http(nullptr)
-    , m_boundary(QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
+    : m_http(nullptr), m_boundary(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     m_opening = "--" + m_boundary.toUtf8() + "\r\n";
     m_separator = "\r\n--" + m_boundary.toUtf8() + "\r\n";
     m_closing = "\r\n--" + m_boundary.toUtf8() + "--\r\n";
@@ -31,15 +29,13 @@ ActFileUpload::ActFileUpload()
     connect(&m_http, &MyHttp::finished, this, &ActFileUpload::httpFinished);
 }
 
-ActFileUpload::~ActFileUpload()
-{
+ActFileUpload::~ActFileUpload() {
     m_cancelled = true;
     m_http.abort();
 }
 
-void ActFileUpload::startAsync(const QString& filePath, UploadProgressCallback progress, UploadResultCallback result,
-                               void* userData, int type, const QString& url)
-{
+void ActFileUpload::startAsync(const QString& filePath, UploadProgressCallback progress,
+                               UploadResultCallback result, void* userData, int type, const QString& url) {
     qvLog()->print(3, "[Action] ActFileUpload startAsync filePath=%s", filePath.toUtf8().constData());
     m_filePath = filePath;
     m_progress = progress;
@@ -57,7 +53,8 @@ void ActFileUpload::startAsync(const QString& filePath, UploadProgressCallback p
     }
     m_cancelled = false;
     m_reply.clear();
-    const QByteArray head = QUpFile::formHead(m_opening, m_separator, apiToken(), QFileInfo(filePath).fileName());
+    const QByteArray head =
+        QUpFile::formHead(m_opening, m_separator, apiToken(), QFileInfo(filePath).fileName());
     std::unique_ptr<QUpFile> retired = std::move(m_body);
     m_body.reset(new QUpFile(filePath, head, m_closing));
     if (!m_body->openAll()) {
@@ -77,14 +74,12 @@ void ActFileUpload::startAsync(const QString& filePath, UploadProgressCallback p
         retired.release()->deleteLater();
 }
 
-void ActFileUpload::cancel()
-{
+void ActFileUpload::cancel() {
     m_cancelled = true;
     m_http.abort();
 }
 
-void ActFileUpload::refuse(const QString& msg)
-{
+void ActFileUpload::refuse(const QString& msg) {
     ActFileUploadRsp rsp;
     rsp.error = 999;
     rsp.errorNo = -1;
@@ -92,8 +87,7 @@ void ActFileUpload::refuse(const QString& msg)
     deliverResult(rsp);
 }
 
-void ActFileUpload::deliverResult(const ActFileUploadRsp& rsp)
-{
+void ActFileUpload::deliverResult(const ActFileUploadRsp& rsp) {
     if (m_result)
         m_result(rsp, m_userData);
     emit sigGetHttpResult(rsp);
@@ -101,15 +95,13 @@ void ActFileUpload::deliverResult(const ActFileUploadRsp& rsp)
 
 void ActFileUpload::httpReadyRead() { m_reply += m_http.readAll(); }
 
-void ActFileUpload::httpUpdatePrg(qlonglong sent, qlonglong total)
-{
+void ActFileUpload::httpUpdatePrg(qlonglong sent, qlonglong total) {
     if (m_progress)
         m_progress(sent, total, m_userData);
     emit sigGetHttpUpLoadPrg(sent, total);
 }
 
-ActFileUploadRsp ActFileUpload::parseFileReply(const QByteArray& body)
-{
+ActFileUploadRsp ActFileUpload::parseFileReply(const QByteArray& body) {
     ActFileUploadRsp rsp;
     const QJsonObject obj = JsonValue::replyObject(body);
     if (obj.isEmpty()) {
@@ -140,8 +132,7 @@ ActFileUploadRsp ActFileUpload::parseFileReply(const QByteArray& body)
     return rsp;
 }
 
-ActFileUploadRsp ActFileUpload::parseTempReply(const QByteArray& body)
-{
+ActFileUploadRsp ActFileUpload::parseTempReply(const QByteArray& body) {
     ActFileUploadRsp rsp;
     const QJsonObject obj = JsonValue::replyObject(body);
     rsp.errorNo = JsonReply::resultCode(obj);
@@ -161,8 +152,7 @@ ActFileUploadRsp ActFileUpload::parseTempReply(const QByteArray& body)
     return rsp;
 }
 
-void ActFileUpload::httpFinished()
-{
+void ActFileUpload::httpFinished() {
     if (m_body)
         m_body->closeAll();
     if (m_cancelled)
@@ -179,8 +169,9 @@ void ActFileUpload::httpFinished()
     } else {
         rsp = parseTempReply(m_reply);
     }
-    qvLog()->print(3, "[Action] ActFileUpload httpFinished error=%d msg=%s errorNo=%d innerMsg=%s filePath=%s", rsp.error,
-                   rsp.msg.toUtf8().constData(), rsp.errorNo, rsp.innerMsg.toUtf8().constData(),
+    qvLog()->print(3,
+                   "[Action] ActFileUpload httpFinished error=%d msg=%s errorNo=%d innerMsg=%s filePath=%s",
+                   rsp.error, rsp.msg.toUtf8().constData(), rsp.errorNo, rsp.innerMsg.toUtf8().constData(),
                    m_filePath.toUtf8().constData());
     deliverResult(rsp);
 }

@@ -7,9 +7,9 @@
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
 
-bool ActSaveFileToDocumentCenter::startAsync()
-{
-    qvLog()->print(3, "[Action] ActSaveFileToDocumentCenter startAsync uuid = %s", m_fileId.toUtf8().constData());
+bool ActSaveFileToDocumentCenter::startAsync() {
+    qvLog()->print(3, "[Action] ActSaveFileToDocumentCenter startAsync uuid = %s",
+                   m_fileId.toUtf8().constData());
     ParamList params;
     appendCommonParams(params);
     if (!m_folderId.isEmpty())
@@ -21,8 +21,7 @@ bool ActSaveFileToDocumentCenter::startAsync()
     return true;
 }
 
-void ActSaveFileToDocumentCenter::handleResult()
-{
+void ActSaveFileToDocumentCenter::handleResult() {
     if (m_cancelled)
         return;
     if (m_http.errorCode() != 0)

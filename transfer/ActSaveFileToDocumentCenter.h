@@ -13,8 +13,7 @@ class ActSaveFileToDocumentCenter : public ActBase {
     Q_OBJECT
 public:
     ActSaveFileToDocumentCenter() = default;
-    void setReq(const QString& fileId, const QString& folderId, DocumentCenterCallback callback)
-    {
+    void setReq(const QString& fileId, const QString& folderId, DocumentCenterCallback callback) {
         m_fileId = fileId;
         m_folderId = folderId;
         m_callback = std::move(callback);

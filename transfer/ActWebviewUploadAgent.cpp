@@ -12,10 +12,8 @@
 #include "transfer/QUpFile.h"
 
 ActWebviewUploadAgent::ActWebviewUploadAgent()
-    : m_agentId(QUuid::createUuid().toString())
-    , m_http(nullptr)
-    , m_boundary(QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
+    : m_agentId(QUuid::createUuid().toString()), m_http(nullptr),
+      m_boundary(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     m_opening = "--" + m_boundary.toUtf8() + "\r\n";
     m_separator = "\r\n--" + m_boundary.toUtf8() + "\r\n";
     m_closing = "\r\n--" + m_boundary.toUtf8() + "--\r\n";
@@ -24,14 +22,12 @@ ActWebviewUploadAgent::ActWebviewUploadAgent()
     connect(&m_http, &MyHttp::finished, this, &ActWebviewUploadAgent::httpFinished);
 }
 
-ActWebviewUploadAgent::~ActWebviewUploadAgent()
-{
+ActWebviewUploadAgent::~ActWebviewUploadAgent() {
     m_cancelled = true;
     m_http.abort();
 }
 
-QString ActWebviewUploadAgent::targetUrl(const QString& pageUrl)
-{
+QString ActWebviewUploadAgent::targetUrl(const QString& pageUrl) {
     const QString base = getApiBaseUrl(0);
     if (pageUrl.isEmpty())
         return apiUrls().fileUpload;
@@ -40,8 +36,7 @@ QString ActWebviewUploadAgent::targetUrl(const QString& pageUrl)
     return base + pageUrl;
 }
 
-ActWebviewUploadAgentRsp ActWebviewUploadAgent::baseResult() const
-{
+ActWebviewUploadAgentRsp ActWebviewUploadAgent::baseResult() const {
     ActWebviewUploadAgentRsp rsp;
     rsp.taskid = m_req.taskid;
     rsp.pid = m_req.pid;
@@ -52,8 +47,7 @@ ActWebviewUploadAgentRsp ActWebviewUploadAgent::baseResult() const
     return rsp;
 }
 
-void ActWebviewUploadAgent::refuse(const QString& msg)
-{
+void ActWebviewUploadAgent::refuse(const QString& msg) {
     ActWebviewUploadAgentRsp rsp = baseResult();
     rsp.msg = msg;
     if (m_finished)
@@ -61,8 +55,7 @@ void ActWebviewUploadAgent::refuse(const QString& msg)
 }
 
 void ActWebviewUploadAgent::startUpload(const ActWebviewUploadAgentReq& req, AgentProgressCallback progress,
-                                        AgentFinishedCallback finished, void* userData)
-{
+                                        AgentFinishedCallback finished, void* userData) {
     m_req = req;
     m_progress = progress;
     m_finished = finished;
@@ -78,7 +71,8 @@ void ActWebviewUploadAgent::startUpload(const ActWebviewUploadAgentReq& req, Age
     }
     m_cancelled = false;
     m_reply.clear();
-    const QByteArray head = QUpFile::formHead(m_opening, m_separator, apiToken(), QFileInfo(req.filePath).fileName());
+    const QByteArray head =
+        QUpFile::formHead(m_opening, m_separator, apiToken(), QFileInfo(req.filePath).fileName());
     std::unique_ptr<QUpFile> retired = std::move(m_body);
     m_body.reset(new QUpFile(req.filePath, head, m_closing));
     if (!m_body->openAll()) {
@@ -95,22 +89,19 @@ void ActWebviewUploadAgent::startUpload(const ActWebviewUploadAgentReq& req, Age
         retired.release()->deleteLater();
 }
 
-void ActWebviewUploadAgent::cancel()
-{
+void ActWebviewUploadAgent::cancel() {
     m_cancelled = true;
     m_http.abort();
 }
 
 void ActWebviewUploadAgent::httpReadyRead() { m_reply += m_http.readAll(); }
 
-void ActWebviewUploadAgent::httpUpdatePrg(qlonglong sent, qlonglong total)
-{
+void ActWebviewUploadAgent::httpUpdatePrg(qlonglong sent, qlonglong total) {
     if (m_progress)
         m_progress(sent, total, m_userData);
 }
 
-void ActWebviewUploadAgent::httpFinished()
-{
+void ActWebviewUploadAgent::httpFinished() {
     if (m_body)
         m_body->closeAll();
     if (m_cancelled)

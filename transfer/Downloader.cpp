@@ -16,11 +16,7 @@ Downloader* g_instance = nullptr;
 } // namespace
 
 Downloader::Downloader(DBUsers* users, QObject* parent)
-    : QObject(parent)
-    , m_users(users)
-    , m_download(new ActFileDownload(this))
-    , m_timer(new QTimer(this))
-{
+    : QObject(parent), m_users(users), m_download(new ActFileDownload(this)), m_timer(new QTimer(this)) {
     qRegisterMetaType<DownloadRsp>();
     qRegisterMetaType<ActFileDownloadRsp>();
     m_timer->setSingleShot(true);
@@ -29,16 +25,14 @@ Downloader::Downloader(DBUsers* users, QObject* parent)
     connect(m_download, &ActFileDownload::sigFiledownloadFinish, this, &Downloader::httpFinished);
 }
 
-Downloader::~Downloader()
-{
+Downloader::~Downloader() {
     m_timer->stop();
     QMutexLocker lock(&g_instanceMutex);
     if (g_instance == this)
         g_instance = nullptr;
 }
 
-Downloader* Downloader::instance()
-{
+Downloader* Downloader::instance() {
     if (!g_instance) {
         QMutexLocker lock(&g_instanceMutex);
         if (!g_instance)
@@ -47,8 +41,7 @@ Downloader* Downloader::instance()
     return g_instance;
 }
 
-void Downloader::installIconHooks()
-{
+void Downloader::installIconHooks() {
     IconDownloadHooks& hooks = IconDownloadHooks::instance();
     hooks.addUserHeadIco = [this](const QString& id, const QString& url, const QString& path) {
         addUserHeadIco(id, url, path);
@@ -58,8 +51,7 @@ void Downloader::installIconHooks()
     };
 }
 
-void Downloader::start()
-{
+void Downloader::start() {
     if (m_started)
         return;
     m_started = true;
@@ -67,28 +59,23 @@ void Downloader::start()
     m_timer->start();
 }
 
-QString Downloader::addCompanyLogo(const QString& objectId, const QString& url, const QString& savePath)
-{
+QString Downloader::addCompanyLogo(const QString& objectId, const QString& url, const QString& savePath) {
     return addTask(0, objectId, url, savePath);
 }
 
-QString Downloader::addUserHeadIco(const QString& objectId, const QString& url, const QString& savePath)
-{
+QString Downloader::addUserHeadIco(const QString& objectId, const QString& url, const QString& savePath) {
     return addTask(1, objectId, url, savePath);
 }
 
-QString Downloader::addTaskAttach(const QString& objectId, const QString& url, const QString& savePath)
-{
+QString Downloader::addTaskAttach(const QString& objectId, const QString& url, const QString& savePath) {
     return addTask(2, objectId, url, savePath);
 }
 
-QString Downloader::addOAAppIcon(const QString& objectId, const QString& url, const QString& savePath)
-{
+QString Downloader::addOAAppIcon(const QString& objectId, const QString& url, const QString& savePath) {
     return addTask(3, objectId, url, savePath);
 }
 
-QString Downloader::addTask(int kind, const QString& objectId, const QString& url, const QString& savePath)
-{
+QString Downloader::addTask(int kind, const QString& objectId, const QString& url, const QString& savePath) {
     DownloadTask task;
     task.taskId = QUuid::createUuid().toString();
     task.req.url = url;
@@ -110,14 +97,12 @@ QString Downloader::addTask(int kind, const QString& objectId, const QString& ur
     return task.taskId;
 }
 
-int Downloader::queuedCount() const
-{
+int Downloader::queuedCount() const {
     QMutexLocker lock(&m_mutex);
     return m_queue.size();
 }
 
-bool Downloader::takeNext(DownloadTask& task)
-{
+bool Downloader::takeNext(DownloadTask& task) {
     QMutexLocker lock(&m_mutex);
     if (m_queue.isEmpty())
         return false;
@@ -125,8 +110,7 @@ bool Downloader::takeNext(DownloadTask& task)
     return true;
 }
 
-bool Downloader::takeTask(const QString& taskId)
-{
+bool Downloader::takeTask(const QString& taskId) {
     QMutexLocker lock(&m_mutex);
     for (int i = 0; i < m_queue.size(); ++i) {
         if (m_queue.at(i).taskId == taskId) {
@@ -137,16 +121,14 @@ bool Downloader::takeTask(const QString& taskId)
     return false;
 }
 
-void Downloader::cancelTask(const QString& taskId)
-{
+void Downloader::cancelTask(const QString& taskId) {
     if (m_inFlight && m_current.taskId == taskId)
         m_download->cancel();
     else
         takeTask(taskId);
 }
 
-void Downloader::downloadNext()
-{
+void Downloader::downloadNext() {
     if (!takeNext(m_current)) {
         m_running = false;
         return;
@@ -156,8 +138,7 @@ void Downloader::downloadNext()
     m_download->start();
 }
 
-void Downloader::httpFinished(const ActFileDownloadRsp& result)
-{
+void Downloader::httpFinished(const ActFileDownloadRsp& result) {
     m_inFlight = false;
     DownloadRsp rsp;
     rsp.taskId = m_current.taskId;
@@ -171,8 +152,7 @@ void Downloader::httpFinished(const ActFileDownloadRsp& result)
     downloadNext();
 }
 
-void Downloader::rememberIcon(bool company, const QString& path)
-{
+void Downloader::rememberIcon(bool company, const QString& path) {
     DBUsers* users = m_users ? m_users : DBManager::instance()->userDb();
     DBUserInfo info;
     if (!users || !users->getUserById(getUserId(), info))
@@ -181,8 +161,7 @@ void Downloader::rememberIcon(bool company, const QString& path)
     users->updateUser(info);
 }
 
-void Downloader::dispatchResult(const DownloadRsp& rsp)
-{
+void Downloader::dispatchResult(const DownloadRsp& rsp) {
     const QString id = m_current.objectId;
     switch (m_current.kind) {
     case 0:

@@ -12,15 +12,13 @@
 
 #include <limits>
 
-FileDownTransferManager::FileDownTransferManager(QObject* parent)
-    : QObject(parent)
-{
+FileDownTransferManager::FileDownTransferManager(QObject* parent) : QObject(parent) {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
-        connect(hub, &Qv_PublicSignal::sigAttachFileOperate, this, &FileDownTransferManager::onAttachFileOperate);
+        connect(hub, &Qv_PublicSignal::sigAttachFileOperate, this,
+                &FileDownTransferManager::onAttachFileOperate);
 }
 
-FileDownTransferManager::~FileDownTransferManager()
-{
+FileDownTransferManager::~FileDownTransferManager() {
     TaskFileTransferManagerWidget* window = m_window;
     onReleaseSelf();
     // No event loop may be left to run the deferred deletion.
@@ -31,10 +29,11 @@ TaskFileTransferManagerWidget* FileDownTransferManager::window() const { return 
 
 QString FileDownTransferManager::tempPathOf(const QString& path) { return path + QStringLiteral(".temp"); }
 
-QString FileDownTransferManager::uniquePath(const QString& path) { return ActFileDownload::makeUniquePath(path); }
+QString FileDownTransferManager::uniquePath(const QString& path) {
+    return ActFileDownload::makeUniquePath(path);
+}
 
-int FileDownTransferManager::renameToUnique(const QString& source, QString& target)
-{
+int FileDownTransferManager::renameToUnique(const QString& source, QString& target) {
     if (source.isEmpty() || !QFileInfo::exists(source))
         return -1;
     const QString free = ActFileDownload::makeUniquePath(target);
@@ -45,16 +44,14 @@ int FileDownTransferManager::renameToUnique(const QString& source, QString& targ
     return 0;
 }
 
-void FileDownTransferManager::hideAndDelete(QWidget* widget)
-{
+void FileDownTransferManager::hideAndDelete(QWidget* widget) {
     if (!widget)
         return;
     widget->hide();
     widget->deleteLater();
 }
 
-QString FileDownTransferManager::freeTarget(const QString& path) const
-{
+QString FileDownTransferManager::freeTarget(const QString& path) const {
     for (qint64 n = 0;; ++n) {
         const QString candidate = ActFileDownload::numberedPath(path, n);
         if (!QFileInfo::exists(candidate) && !m_transfers.contains(candidate))
@@ -62,8 +59,7 @@ QString FileDownTransferManager::freeTarget(const QString& path) const
     }
 }
 
-void FileDownTransferManager::raiseWindow()
-{
+void FileDownTransferManager::raiseWindow() {
     if (!m_window)
         return;
     if (m_window->isMinimized())
@@ -74,11 +70,11 @@ void FileDownTransferManager::raiseWindow()
     m_window->raise();
 }
 
-TaskFileTransferCellWidget* FileDownTransferManager::addCell(const TaskFileTransferCellInfo& info)
-{
+TaskFileTransferCellWidget* FileDownTransferManager::addCell(const TaskFileTransferCellInfo& info) {
     if (!m_window) {
         m_window = new TaskFileTransferManagerWidget;
-        connect(m_window, &TaskFileTransferManagerWidget::sig_releaseSelf, this, &FileDownTransferManager::onReleaseSelf);
+        connect(m_window, &TaskFileTransferManagerWidget::sig_releaseSelf, this,
+                &FileDownTransferManager::onReleaseSelf);
         connect(m_window, &TaskFileTransferManagerWidget::sig_clearTaskList, this,
                 &FileDownTransferManager::onClearAllLoadFinishList);
     }
@@ -86,13 +82,11 @@ TaskFileTransferCellWidget* FileDownTransferManager::addCell(const TaskFileTrans
     return m_window->addTransferCell(info);
 }
 
-void FileDownTransferManager::markFinished(const QString& path, TaskFileTransfer* transfer)
-{
+void FileDownTransferManager::markFinished(const QString& path, TaskFileTransfer* transfer) {
     m_finished.insert(path, transfer);
 }
 
-void FileDownTransferManager::forget(TaskFileTransfer* transfer)
-{
+void FileDownTransferManager::forget(TaskFileTransfer* transfer) {
     for (QMap<QString, TaskFileTransfer*>* map : {&m_transfers, &m_finished}) {
         for (auto it = map->begin(); it != map->end();) {
             if (it.value() == transfer)
@@ -103,9 +97,9 @@ void FileDownTransferManager::forget(TaskFileTransfer* transfer)
     }
 }
 
-void FileDownTransferManager::onAttachFileOperate(QString fileid, QString url, QString savepath, QString filename,
-                                                  qulonglong filesize, int opetype, FileDownFromModule frommodule)
-{
+void FileDownTransferManager::onAttachFileOperate(QString fileid, QString url, QString savepath,
+                                                  QString filename, qulonglong filesize, int opetype,
+                                                  FileDownFromModule frommodule) {
     if (m_window && !m_transfers.isEmpty()) {
         const QList<TaskFileTransfer*> listed = m_transfers.values();
         for (TaskFileTransfer* t : listed) {
@@ -122,8 +116,9 @@ void FileDownTransferManager::onAttachFileOperate(QString fileid, QString url, Q
         }
     }
     const QString target = freeTarget(savepath);
-    auto* transfer = new TaskFileTransfer(this, fileid, filename, savepath, target, url,
-                                          qint64(qMin<qulonglong>(filesize, qulonglong(std::numeric_limits<qint64>::max()))), int(frommodule));
+    auto* transfer = new TaskFileTransfer(
+        this, fileid, filename, savepath, target, url,
+        qint64(qMin<qulonglong>(filesize, qulonglong(std::numeric_limits<qint64>::max()))), int(frommodule));
     if (transfer->start() != 0) {
         transfer->release();
         return;
@@ -132,8 +127,7 @@ void FileDownTransferManager::onAttachFileOperate(QString fileid, QString url, Q
     transfer->openSession(target, opetype);
 }
 
-void FileDownTransferManager::onReleaseSelf()
-{
+void FileDownTransferManager::onReleaseSelf() {
     const QList<TaskFileTransfer*> listed = m_transfers.values();
     m_transfers.clear();
     m_finished.clear();
@@ -144,8 +138,7 @@ void FileDownTransferManager::onReleaseSelf()
     m_window = nullptr;
 }
 
-void FileDownTransferManager::onClearAllLoadFinishList()
-{
+void FileDownTransferManager::onClearAllLoadFinishList() {
     const QList<TaskFileTransfer*> done = m_finished.values();
     m_finished.clear();
     for (TaskFileTransfer* t : done) {

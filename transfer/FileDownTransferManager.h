@@ -43,8 +43,8 @@ public:
     void forget(TaskFileTransfer* transfer);
 
 public slots:
-    void onAttachFileOperate(QString fileid, QString url, QString savepath, QString filename, qulonglong filesize,
-                             int opetype, FileDownFromModule frommodule);
+    void onAttachFileOperate(QString fileid, QString url, QString savepath, QString filename,
+                             qulonglong filesize, int opetype, FileDownFromModule frommodule);
     void onReleaseSelf();
     void onClearAllLoadFinishList();
 

@@ -19,8 +19,7 @@
 
 namespace {
 
-QFrame* plainFrame(QWidget* parent, const char* name)
-{
+QFrame* plainFrame(QWidget* parent, const char* name) {
     auto* f = new QFrame(parent);
     f->setObjectName(QLatin1String(name));
     f->setFrameShape(QFrame::NoFrame);
@@ -28,16 +27,14 @@ QFrame* plainFrame(QWidget* parent, const char* name)
     return f;
 }
 
-QLabel* label(QWidget* parent, const char* name, const QFont& font)
-{
+QLabel* label(QWidget* parent, const char* name, const QFont& font) {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setFont(font);
     return l;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& family)
-{
+QPushButton* button(QWidget* parent, const char* name, const QString& family) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
     QFont f = b->font();
@@ -50,8 +47,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& family)
 } // namespace
 
 FileTransferCellWidget::FileTransferCellWidget(const FileTransferCellInfo& info, QWidget* parent)
-    : QWidget(parent)
-{
+    : QWidget(parent) {
     buildForm();
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/filetransfer.qss")));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -95,8 +91,7 @@ FileTransferCellWidget::FileTransferCellWidget(const FileTransferCellInfo& info,
 
 FileTransferCellWidget::~FileTransferCellWidget() = default;
 
-void FileTransferCellWidget::buildForm()
-{
+void FileTransferCellWidget::buildForm() {
     setObjectName(QStringLiteral("FileTransferCellWidget"));
     resize(537, 67);
     QFont yahei = font();
@@ -178,26 +173,24 @@ void FileTransferCellWidget::buildForm()
 
 void FileTransferCellWidget::setProgress(int value) { m_progress->setValue(value); }
 
-void FileTransferCellWidget::setProgressText(const QString& doneText)
-{
+void FileTransferCellWidget::setProgressText(const QString& doneText) {
     m_process->setText(TransferRowLook::progressText(doneText, m_info.totalSizeText));
 }
 
 void FileTransferCellWidget::setButtonVisible(bool visible) { m_mode->setVisible(visible); }
 
-void FileTransferCellWidget::onPeerCancelled()
-{
+void FileTransferCellWidget::onPeerCancelled() {
     if (m_saveDialog.isNull())
         return;
-    TransferRowPrompts::instance().notice(this, tr("提示"), tr("对方取消了在线发送，本次操作即将终止。"), tr("我知道了"));
+    TransferRowPrompts::instance().notice(this, tr("提示"), tr("对方取消了在线发送，本次操作即将终止。"),
+                                          tr("我知道了"));
     m_saveEndedByPeer = true;
     if (!m_saveDialog.isNull())
         m_saveDialog->reject();
     QApplication::processEvents();
 }
 
-QString FileTransferCellWidget::saveAsTarget(const QString& chosen, const QString& fileName)
-{
+QString FileTransferCellWidget::saveAsTarget(const QString& chosen, const QString& fileName) {
     if (chosen.isEmpty())
         return QString();
     if (!QFileInfo(chosen).suffix().isEmpty())
@@ -205,17 +198,15 @@ QString FileTransferCellWidget::saveAsTarget(const QString& chosen, const QStrin
     return chosen + QStringLiteral(".") + QFileInfo(fileName).suffix();
 }
 
-void FileTransferCellWidget::on_receive_pushButton_clicked()
-{
+void FileTransferCellWidget::on_receive_pushButton_clicked() {
     emit sig_receive();
     m_receive->hide();
     m_saveas->hide();
 }
 
-void FileTransferCellWidget::on_saveas_pushButton_clicked()
-{
-    auto* dialog = new QFileDialog(this, tr("另存为"), getTransferSavePath() + QStringLiteral("/") + m_info.fileName,
-                                   tr("*"));
+void FileTransferCellWidget::on_saveas_pushButton_clicked() {
+    auto* dialog = new QFileDialog(this, tr("另存为"),
+                                   getTransferSavePath() + QStringLiteral("/") + m_info.fileName, tr("*"));
     m_saveDialog = dialog;
     m_saveEndedByPeer = false;
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -227,8 +218,8 @@ void FileTransferCellWidget::on_saveas_pushButton_clicked()
     // The transfer writes a temporary file and replaces the target only once it is complete, so
     // an existing file is kept until then; a target that cannot be replaced is refused now.
     const QFileInfo existing(path);
-    if (!path.isEmpty() && existing.exists()
-        && (existing.isDir() || !QFileInfo(existing.absolutePath()).isWritable())) {
+    if (!path.isEmpty() && existing.exists() &&
+        (existing.isDir() || !QFileInfo(existing.absolutePath()).isWritable())) {
         TransferRowPrompts::instance().notice(this, tr("提示"), tr("覆盖文件失败。"), tr("关闭"));
         delete dialog;
         return;
@@ -242,8 +233,7 @@ void FileTransferCellWidget::on_saveas_pushButton_clicked()
     m_saveas->hide();
 }
 
-void FileTransferCellWidget::on_tfmodel_pushButton_clicked()
-{
+void FileTransferCellWidget::on_tfmodel_pushButton_clicked() {
     if (!isSendingRow())
         return;
     if (!m_online) {

@@ -9,7 +9,6 @@
 #include "transfer/documentFileUploadManager.h"
 #include "web/WebHooks.h"
 
-
 namespace {
 
 // Voice messages are short recordings; a sender cannot make us fill the disk with one.
@@ -18,8 +17,7 @@ constexpr qint64 kMaxVoiceBytes = 20 * 1024 * 1024;
 // A voice file of a chat message, fetched into the sound folder before it plays. The returned
 // function cancels: `done` is not called after it.
 std::function<void()> startVoiceDownload(const QString& url, const QString& savePath,
-                                         AudioPlayManager::DownloadDone done)
-{
+                                         AudioPlayManager::DownloadDone done) {
     ActFileDownloadReq req;
     req.url = url;
     req.savePath = savePath;
@@ -40,8 +38,7 @@ std::function<void()> startVoiceDownload(const QString& url, const QString& save
 
 } // namespace
 
-void installFileTransferHooks()
-{
+void installFileTransferHooks() {
     AudioPlayManager::instance()->setDownloadStarter(&startVoiceDownload);
 
     MainWindowHooks& main = MainWindowHooks::instance();
@@ -71,7 +68,8 @@ void installFileTransferHooks()
     // The web views' windows upload at once; their records are what reached the server.
     web.makeAttachWindow = [](const QString& key, const QList<AttachItemInfo>& saved, bool imagesOnly,
                               int limit) -> AttachWindow* {
-        return new UploadAttachmentWidget(saved, key, imagesOnly ? FileFilterImages : FileFilterAll, limit, true);
+        return new UploadAttachmentWidget(saved, key, imagesOnly ? FileFilterImages : FileFilterAll, limit,
+                                          true);
     };
     web.makeDocUploadWindow = []() -> DocUploadWindow* { return new documentFileUploadManager(nullptr); };
 }

@@ -27,14 +27,12 @@ namespace {
 
 FileTransferManager* g_instance = nullptr;
 
-ChatCarrierOps* carrier()
-{
+ChatCarrierOps* carrier() {
     MsgChatManager* chats = MsgChatManager::instance();
     return chats ? chats->carrierForm() : nullptr;
 }
 
-bool isCurrentWhisper(ChatCarrierOps* w, const QString& uid)
-{
+bool isCurrentWhisper(ChatCarrierOps* w, const QString& uid) {
     int kind = 0;
     QString id;
     return w && w->currentChatObj(kind, id) && kind == USER_CHAT_WIDGET && id == uid;
@@ -45,22 +43,20 @@ const char* const kCloseQuestion = "如果关闭窗口，会终止文件传输�
 } // namespace
 
 FileTransferManager::FileTransferManager(QObject* parent, UdpTransport* transport)
-    : QObject(parent)
-    , m_transport(transport ? transport : new UdpTransport)
-{
+    : QObject(parent), m_transport(transport ? transport : new UdpTransport) {
     g_instance = this;
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
         connect(hub, &Qv_PublicSignal::sigSendFiles, this, &FileTransferManager::slotSendFiles);
         connect(hub, &Qv_PublicSignal::sigSendOfflineFiles, this, &FileTransferManager::slotSendOfflineFiles);
-        connect(hub, &Qv_PublicSignal::sigFileOfflineDownload, this, &FileTransferManager::onFileOfflineDownload);
+        connect(hub, &Qv_PublicSignal::sigFileOfflineDownload, this,
+                &FileTransferManager::onFileOfflineDownload);
         connect(hub, &Qv_PublicSignal::sigUserStatusChange, this, &FileTransferManager::onChangeOnline);
     }
     // The transport emits this on its own threads: the connection queues it to this thread.
     connect(this, &FileTransferManager::sigSendFileNotify, this, &FileTransferManager::onSendFileNotify);
 }
 
-FileTransferManager::~FileTransferManager()
-{
+FileTransferManager::~FileTransferManager() {
     // The transport's threads may call back until it is gone.
     delete m_transport;
     m_transport = nullptr;
@@ -81,13 +77,12 @@ FileTransferManager::~FileTransferManager()
 
 FileTransferManager* FileTransferManager::instance() { return g_instance; }
 
-void FileTransferManager::startTransport()
-{
+void FileTransferManager::startTransport() {
     m_transport->start(getUserId().toUtf8(), &FileTransferManager::transportNotifyCallback, this);
 }
 
-int FileTransferManager::transportNotifyCallback(int id, int type, int res, const char* json, QObject* context)
-{
+int FileTransferManager::transportNotifyCallback(int id, int type, int res, const char* json,
+                                                 QObject* context) {
     auto* self = qobject_cast<FileTransferManager*>(context);
     if (!self)
         return 0;
@@ -95,19 +90,16 @@ int FileTransferManager::transportNotifyCallback(int id, int type, int res, cons
     return 0;
 }
 
-int FileTransferManager::transferCount(const QString& peer) const
-{
+int FileTransferManager::transferCount(const QString& peer) const {
     return m_onlineByPeer.count(peer) + m_offlineByPeer.count(peer);
 }
 
-QWidget* FileTransferManager::chatWindow() const
-{
+QWidget* FileTransferManager::chatWindow() const {
     ChatCarrierOps* w = carrier();
     return w ? w->carrierWidget() : nullptr;
 }
 
-bool FileTransferManager::checkSendable(const QString& path, quint64& size)
-{
+bool FileTransferManager::checkSendable(const QString& path, quint64& size) {
     FileTransferPrompts& prompts = FileTransferPrompts::instance();
     // Read access is enough: a read-only file can be sent.
     QFile f(path);
@@ -127,8 +119,7 @@ bool FileTransferManager::checkSendable(const QString& path, quint64& size)
     return true;
 }
 
-void FileTransferManager::slotSendFiles(QString dstUid, QString fileName, FileTransferObjectType type)
-{
+void FileTransferManager::slotSendFiles(QString dstUid, QString fileName, FileTransferObjectType type) {
     const QString name = fileNameFromPath(fileName);
     quint64 size = 0;
     if (!checkSendable(fileName, size))
@@ -157,8 +148,8 @@ void FileTransferManager::slotSendFiles(QString dstUid, QString fileName, FileTr
     updateImChatCellFileShow();
 }
 
-void FileTransferManager::slotSendOfflineFiles(QString dstUid, QString fileName, FileTransferObjectType type)
-{
+void FileTransferManager::slotSendOfflineFiles(QString dstUid, QString fileName,
+                                               FileTransferObjectType type) {
     quint64 size = 0;
     if (!checkSendable(fileName, size))
         return;
@@ -177,8 +168,7 @@ void FileTransferManager::slotSendOfflineFiles(QString dstUid, QString fileName,
 
 void FileTransferManager::onSendFloder(QString, QString) {}
 
-void FileTransferManager::onChangeOnline(UserStatus status)
-{
+void FileTransferManager::onChangeOnline(UserStatus status) {
     if (int(status) != 0)
         m_transport->goOnline();
     else
@@ -186,8 +176,7 @@ void FileTransferManager::onChangeOnline(UserStatus status)
 }
 
 void FileTransferManager::onFileOfflineDownload(QString uid, QString filename, qulonglong size, QString url,
-                                                FileTransferObjectType type)
-{
+                                                FileTransferObjectType type) {
     OffLineFileTransfer::Setup s;
     s.objectType = type;
     s.peerUid = uid;
@@ -203,8 +192,7 @@ void FileTransferManager::onFileOfflineDownload(QString uid, QString filename, q
     updateImChatCellFileShow();
 }
 
-void FileTransferManager::onSendFileNotify(int id, int type, int res, QByteArray data)
-{
+void FileTransferManager::onSendFileNotify(int id, int type, int res, QByteArray data) {
     if (type == 1) {
         onIncomingFile(id, data);
         return;
@@ -213,8 +201,7 @@ void FileTransferManager::onSendFileNotify(int id, int type, int res, QByteArray
         t->onNotify(type, res, data);
 }
 
-void FileTransferManager::onIncomingFile(int id, const QByteArray& json)
-{
+void FileTransferManager::onIncomingFile(int id, const QByteArray& json) {
     if (m_onlineById.contains(id))
         return;
     QJsonParseError err;
@@ -277,8 +264,8 @@ void FileTransferManager::onIncomingFile(int id, const QByteArray& json)
 }
 
 FileTransferCellWidget* FileTransferManager::createTransferCell(FileTransferCellInfo info, bool incoming,
-                                                                FileTransferObjectType type, const QString& peerUid)
-{
+                                                                FileTransferObjectType type,
+                                                                const QString& peerUid) {
     ChatCarrierOps* w = carrier();
     if (!m_panel) {
         m_panel = new FileTransferManagerWidget;
@@ -310,8 +297,7 @@ FileTransferCellWidget* FileTransferManager::createTransferCell(FileTransferCell
     return m_panel->addTransferCell(info);
 }
 
-void FileTransferManager::updateImChatCellFileShow()
-{
+void FileTransferManager::updateImChatCellFileShow() {
     ChatCarrierOps* w = carrier();
     int kind = 0;
     QString id;
@@ -319,8 +305,7 @@ void FileTransferManager::updateImChatCellFileShow()
         slotNeedShowFileCellWidget(id);
 }
 
-void FileTransferManager::slotNeedShowFileCellWidget(QString str)
-{
+void FileTransferManager::slotNeedShowFileCellWidget(QString str) {
     for (OnlineP2pFileTransfer* t : qAsConst(m_onlineByPeer))
         if (FileTransferCellWidget* c = t->cell())
             c->hide();
@@ -342,8 +327,7 @@ void FileTransferManager::slotNeedShowFileCellWidget(QString str)
     m_currentPeer = str;
 }
 
-void FileTransferManager::onTransferRemoved(const QString& uid)
-{
+void FileTransferManager::onTransferRemoved(const QString& uid) {
     if (transferCount(uid) > 0)
         return;
     ChatCarrierOps* w = carrier();
@@ -356,8 +340,7 @@ void FileTransferManager::onTransferRemoved(const QString& uid)
         w->setFileTransferPanelVisible(false);
 }
 
-void FileTransferManager::switchToOffline(OnlineP2pFileTransfer* online)
-{
+void FileTransferManager::switchToOffline(OnlineP2pFileTransfer* online) {
     OffLineFileTransfer::Setup s;
     s.objectType = online->objectType();
     s.peerUid = online->peerUid();
@@ -371,8 +354,7 @@ void FileTransferManager::switchToOffline(OnlineP2pFileTransfer* online)
     updateImChatCellFileShow();
 }
 
-void FileTransferManager::switchToOnline(OffLineFileTransfer* offline)
-{
+void FileTransferManager::switchToOnline(OffLineFileTransfer* offline) {
     const int id = m_transport->sendFile(offline->peerUid().toUtf8(), QFile::encodeName(offline->filePath()),
                                          offline->fileName().toUtf8(), 0, 0);
     if (id < 0) {
@@ -398,13 +380,11 @@ void FileTransferManager::switchToOnline(OffLineFileTransfer* offline)
     updateImChatCellFileShow();
 }
 
-bool FileTransferManager::askToCloseTransfers()
-{
+bool FileTransferManager::askToCloseTransfers() {
     return FileTransferPrompts::instance().question(tr("提示"), tr(kCloseQuestion), tr("是"), tr("否"));
 }
 
-CloseCheckState FileTransferManager::cancelUserFileTransferJob(const QString& uid)
-{
+CloseCheckState FileTransferManager::cancelUserFileTransferJob(const QString& uid) {
     if (uid.isEmpty() || transferCount(uid) == 0) {
         m_currentPeer = uid;
         return CLOSE_CHECK_NOTHING;
@@ -421,8 +401,7 @@ CloseCheckState FileTransferManager::cancelUserFileTransferJob(const QString& ui
     return CLOSE_CHECK_CANCELLED;
 }
 
-CloseCheckState FileTransferManager::cancelAllFileTransferJob()
-{
+CloseCheckState FileTransferManager::cancelAllFileTransferJob() {
     if (m_onlineByPeer.isEmpty() && m_offlineByPeer.isEmpty())
         return CLOSE_CHECK_NOTHING;
     if (!askToCloseTransfers())
@@ -434,8 +413,7 @@ CloseCheckState FileTransferManager::cancelAllFileTransferJob()
     return CLOSE_CHECK_CANCELLED;
 }
 
-void FileTransferManager::cancelCurrentAllFileTransferJob()
-{
+void FileTransferManager::cancelCurrentAllFileTransferJob() {
     if (m_currentPeer.isEmpty() || transferCount(m_currentPeer) == 0)
         return;
     if (!askToCloseTransfers())
@@ -448,8 +426,7 @@ void FileTransferManager::cancelCurrentAllFileTransferJob()
     m_currentPeer.clear();
 }
 
-void FileTransferManager::releaseTransferCell(FileTransferCellWidget* cell)
-{
+void FileTransferManager::releaseTransferCell(FileTransferCellWidget* cell) {
     if (!cell)
         return;
     cell->onPeerCancelled();

@@ -44,8 +44,8 @@ public:
     UdpTransport* transport() const { return m_transport; }
 
     CloseCheckState cancelUserFileTransferJob(const QString& uid);
-    FileTransferCellWidget* createTransferCell(FileTransferCellInfo info, bool incoming, FileTransferObjectType type,
-                                               const QString& peerUid);
+    FileTransferCellWidget* createTransferCell(FileTransferCellInfo info, bool incoming,
+                                               FileTransferObjectType type, const QString& peerUid);
     void onTransferRemoved(const QString& uid);
     void switchToOffline(OnlineP2pFileTransfer* online);
     void switchToOnline(OffLineFileTransfer* offline);

@@ -9,9 +9,7 @@
 #include <QScrollArea>
 #include <QSpacerItem>
 
-FileTransferManagerWidget::FileTransferManagerWidget(QWidget* parent)
-    : QWidget(parent)
-{
+FileTransferManagerWidget::FileTransferManagerWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FileTransferManagerWidget"));
     resize(300, 500);
     auto* outer = new QVBoxLayout(this);
@@ -51,22 +49,19 @@ FileTransferManagerWidget::FileTransferManagerWidget(QWidget* parent)
 
 FileTransferManagerWidget::~FileTransferManagerWidget() = default;
 
-FileTransferCellWidget* FileTransferManagerWidget::addTransferCell(const FileTransferCellInfo& info)
-{
+FileTransferCellWidget* FileTransferManagerWidget::addTransferCell(const FileTransferCellInfo& info) {
     auto* cell = new FileTransferCellWidget(info, this);
     m_cells->insertWidget(0, cell);
     return cell;
 }
 
-bool FileTransferManagerWidget::event(QEvent* event)
-{
+bool FileTransferManagerWidget::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         emit sig_fileTransferManagerActivate();
     return QWidget::event(event);
 }
 
-void FileTransferManagerWidget::closeEvent(QCloseEvent* event)
-{
+void FileTransferManagerWidget::closeEvent(QCloseEvent* event) {
     showMinimized();
     event->ignore();
 }

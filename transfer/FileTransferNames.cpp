@@ -12,8 +12,7 @@ namespace FileTransferNames {
 
 QString fallbackName() { return QStringLiteral("未命名文件"); }
 
-QString safeFileName(const QString& peerName)
-{
+QString safeFileName(const QString& peerName) {
     QString name = peerName;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     name = name.section(QLatin1Char('/'), -1);
@@ -37,8 +36,7 @@ QString safeFileName(const QString& peerName)
     return base.isEmpty() ? fallbackName() : base + suffix;
 }
 
-QString receiveFolder()
-{
+QString receiveFolder() {
     const QString setting = getTransferSavePath();
     if (!setting.isEmpty() && QDir(setting + QLatin1Char('/')).exists())
         return QDir::cleanPath(setting) + QLatin1Char('/');
@@ -48,8 +46,7 @@ QString receiveFolder()
     return folder;
 }
 
-QString numberedPath(const QString& path, int n)
-{
+QString numberedPath(const QString& path, int n) {
     if (n <= 0)
         return path;
     const int slash = path.lastIndexOf(QLatin1Char('/'));
@@ -60,8 +57,7 @@ QString numberedPath(const QString& path, int n)
     return path.left(dot) + mark + path.mid(dot);
 }
 
-QString createTempFile(const QString& basePath)
-{
+QString createTempFile(const QString& basePath) {
     for (int n = 0; n < 10000; ++n) {
         const QString candidate = numberedPath(basePath + QStringLiteral(".temp"), n);
         if (QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink())
@@ -77,8 +73,7 @@ QString createTempFile(const QString& basePath)
     return QString();
 }
 
-QString createUuidTempFile(const QString& folder)
-{
+QString createUuidTempFile(const QString& folder) {
     QString dir = QFileInfo(folder).absoluteFilePath();
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
@@ -93,8 +88,7 @@ QString createUuidTempFile(const QString& folder)
     return QString();
 }
 
-QString renameToFreeName(const QString& temp, const QString& target)
-{
+QString renameToFreeName(const QString& temp, const QString& target) {
     if (temp.isEmpty() || !QFileInfo::exists(temp))
         return QString();
     if (temp == target)

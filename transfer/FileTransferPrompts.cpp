@@ -6,8 +6,7 @@
 
 #include <QSound>
 
-FileTransferPrompts& FileTransferPrompts::instance()
-{
+FileTransferPrompts& FileTransferPrompts::instance() {
     static FileTransferPrompts prompts = [] {
         FileTransferPrompts p;
         p.restoreDefaults();
@@ -16,8 +15,7 @@ FileTransferPrompts& FileTransferPrompts::instance()
     return prompts;
 }
 
-void FileTransferPrompts::restoreDefaults()
-{
+void FileTransferPrompts::restoreDefaults() {
     notice = [](const QString& title, const QString& text, const QString& button) {
         execOneButtonBox(nullptr, title, text, button, 1);
     };

@@ -13,22 +13,13 @@
 #include <QDateTime>
 
 OffLineFileTransfer::OffLineFileTransfer(FileTransferManager* manager, const Setup& s)
-    : m_peerUid(s.peerUid)
-    , m_fileName(s.fileName)
-    , m_filePath(s.filePath)
-    , m_fileSize(s.fileSize)
-    , m_sizeText(s.sizeText)
-    , m_url(s.url)
-    , m_isDownload(s.isDownload)
-    , m_manager(manager)
-    , m_objectType(s.objectType)
-{
-}
+    : m_peerUid(s.peerUid), m_fileName(s.fileName), m_filePath(s.filePath), m_fileSize(s.fileSize),
+      m_sizeText(s.sizeText), m_url(s.url), m_isDownload(s.isDownload), m_manager(manager),
+      m_objectType(s.objectType) {}
 
 OffLineFileTransfer::~OffLineFileTransfer() { dropActions(); }
 
-void OffLineFileTransfer::dropActions()
-{
+void OffLineFileTransfer::dropActions() {
     if (m_upload) {
         m_upload->cancel();
         m_upload->deleteLater();
@@ -41,8 +32,7 @@ void OffLineFileTransfer::dropActions()
     }
 }
 
-void OffLineFileTransfer::start()
-{
+void OffLineFileTransfer::start() {
     FileTransferCellInfo info;
     info.kind = m_isDownload ? OfflineReceive : OfflineSend;
     info.fileName = m_fileName;
@@ -87,41 +77,37 @@ void OffLineFileTransfer::start()
                                      &OffLineFileTransfer::onFtcellTranslateOnline);
 }
 
-void OffLineFileTransfer::attachCell(FileTransferCellWidget* cell)
-{
+void OffLineFileTransfer::attachCell(FileTransferCellWidget* cell) {
     if (!cell)
         return;
     m_cell = cell;
-    m_cellConnections << connect(m_cell, &FileTransferCellWidget::sig_cancel, this, &OffLineFileTransfer::onFtcellCancel);
+    m_cellConnections << connect(m_cell, &FileTransferCellWidget::sig_cancel, this,
+                                 &OffLineFileTransfer::onFtcellCancel);
     m_cellConnections << connect(m_cell, &FileTransferCellWidget::sig_translateOnline, this,
                                  &OffLineFileTransfer::onFtcellTranslateOnline);
     if (!m_isDownload)
         startUpload();
 }
 
-void OffLineFileTransfer::startUpload()
-{
+void OffLineFileTransfer::startUpload() {
     m_upload = new ActFileUpload;
     m_upload->startAsync(m_filePath, &OffLineFileTransfer::offlineUploadProgressCallback,
                          &OffLineFileTransfer::offlineUploadResultCallback, this, 1, QString());
 }
 
-void OffLineFileTransfer::offlineUploadProgressCallback(qint64 done, qint64 total, void* userData)
-{
+void OffLineFileTransfer::offlineUploadProgressCallback(qint64 done, qint64 total, void* userData) {
     if (userData)
         static_cast<OffLineFileTransfer*>(userData)->onUploadProgress(done, total);
 }
 
-void OffLineFileTransfer::offlineUploadResultCallback(const ActFileUploadRsp& rsp, void* userData)
-{
+void OffLineFileTransfer::offlineUploadResultCallback(const ActFileUploadRsp& rsp, void* userData) {
     if (userData)
         static_cast<OffLineFileTransfer*>(userData)->fileUploadFinish(rsp);
 }
 
 void OffLineFileTransfer::leaveMap() { m_manager->offlineByPeer().remove(m_peerUid, this); }
 
-void OffLineFileTransfer::showProgress(qint64 done, qint64 total)
-{
+void OffLineFileTransfer::showProgress(qint64 done, qint64 total) {
     if (!m_cell || total <= 0)
         return;
     const float share = qMin(float(done) / float(total), 1.0f);
@@ -133,8 +119,7 @@ void OffLineFileTransfer::onUploadProgress(qint64 done, qint64 total) { showProg
 
 void OffLineFileTransfer::onDownloadProgress(qlonglong done, qlonglong total) { showProgress(done, total); }
 
-void OffLineFileTransfer::fileUploadFinish(const ActFileUploadRsp& rsp)
-{
+void OffLineFileTransfer::fileUploadFinish(const ActFileUploadRsp& rsp) {
     if (m_ended)
         return;
     m_ended = true;
@@ -145,30 +130,30 @@ void OffLineFileTransfer::fileUploadFinish(const ActFileUploadRsp& rsp)
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     if (rsp.error == 0) {
         if (hub)
-            emit hub->sigFileOfflineTransfer(OFFLINE_UPLOADED, m_peerUid, m_filePath, m_fileSize, rsp.url, rsp.uuid,
-                                             m_objectType);
+            emit hub->sigFileOfflineTransfer(OFFLINE_UPLOADED, m_peerUid, m_filePath, m_fileSize, rsp.url,
+                                             rsp.uuid, m_objectType);
     } else {
         if (hub)
-            emit hub->sigFileOfflineTransfer(OFFLINE_UPLOAD_FAILED, m_peerUid, m_filePath, m_fileSize, QString(),
-                                             QString(), m_objectType);
-        qvLog()->print(3, "[OffLine File]fileUploadFinish Error [%s]  [%s] [%s]", rsp.msg.toUtf8().constData(),
-                       rsp.url.toUtf8().constData(), m_filePath.toUtf8().constData());
+            emit hub->sigFileOfflineTransfer(OFFLINE_UPLOAD_FAILED, m_peerUid, m_filePath, m_fileSize,
+                                             QString(), QString(), m_objectType);
+        qvLog()->print(3, "[OffLine File]fileUploadFinish Error [%s]  [%s] [%s]",
+                       rsp.msg.toUtf8().constData(), rsp.url.toUtf8().constData(),
+                       m_filePath.toUtf8().constData());
     }
     m_manager->onTransferRemoved(m_peerUid);
     deleteLater();
 }
 
-void OffLineFileTransfer::startDownload(const ActFileDownloadReq& req)
-{
+void OffLineFileTransfer::startDownload(const ActFileDownloadReq& req) {
     m_download = new ActFileDownload(req);
-    connect(m_download, &ActFileDownload::sigFiledownloadFinish, this, &OffLineFileTransfer::fileDownloadFinish);
+    connect(m_download, &ActFileDownload::sigFiledownloadFinish, this,
+            &OffLineFileTransfer::fileDownloadFinish);
     connect(m_download, &ActFileDownload::sigFiledownloadPrg, this, &OffLineFileTransfer::onDownloadProgress);
     qvLog()->print(3, "[OffLine File]onFtcellReceive %s", m_url.toUtf8().constData());
     m_download->start();
 }
 
-void OffLineFileTransfer::onFtcellReceive()
-{
+void OffLineFileTransfer::onFtcellReceive() {
     if (!m_isDownload || m_ended || m_download)
         return;
     m_filePath = FileTransferNames::receiveFolder() + m_fileName;
@@ -180,8 +165,7 @@ void OffLineFileTransfer::onFtcellReceive()
     startDownload(req);
 }
 
-void OffLineFileTransfer::onFtcellSaveas(QString path)
-{
+void OffLineFileTransfer::onFtcellSaveas(QString path) {
     if (!m_isDownload || m_ended || m_download || path.isEmpty())
         return;
     m_filePath = path;
@@ -194,8 +178,7 @@ void OffLineFileTransfer::onFtcellSaveas(QString path)
     startDownload(req);
 }
 
-void OffLineFileTransfer::fileDownloadFinish(ActFileDownloadRsp rsp)
-{
+void OffLineFileTransfer::fileDownloadFinish(ActFileDownloadRsp rsp) {
     if (m_ended)
         return;
     m_ended = true;
@@ -207,22 +190,21 @@ void OffLineFileTransfer::fileDownloadFinish(ActFileDownloadRsp rsp)
         m_filePath = rsp.savePath;
         dropActions();
         if (hub)
-            emit hub->sigFileOfflineTransfer(OFFLINE_DOWNLOADED, m_peerUid, m_filePath, m_fileSize, QString(), QString(),
-                                             m_objectType);
+            emit hub->sigFileOfflineTransfer(OFFLINE_DOWNLOADED, m_peerUid, m_filePath, m_fileSize, QString(),
+                                             QString(), m_objectType);
     } else {
         dropActions();
         if (hub)
-            emit hub->sigFileOfflineTransfer(OFFLINE_DOWNLOAD_FAILED, m_peerUid, m_filePath, m_fileSize, QString(),
-                                             QString(), m_objectType);
-        qvLog()->print(3, "[OffLine File]fileDownloadFinish Error [%s]  [%s]", m_filePath.toUtf8().constData(),
-                       rsp.msg.toUtf8().constData());
+            emit hub->sigFileOfflineTransfer(OFFLINE_DOWNLOAD_FAILED, m_peerUid, m_filePath, m_fileSize,
+                                             QString(), QString(), m_objectType);
+        qvLog()->print(3, "[OffLine File]fileDownloadFinish Error [%s]  [%s]",
+                       m_filePath.toUtf8().constData(), rsp.msg.toUtf8().constData());
     }
     m_manager->onTransferRemoved(m_peerUid);
     deleteLater();
 }
 
-void OffLineFileTransfer::cancelHere(bool shown)
-{
+void OffLineFileTransfer::cancelHere(bool shown) {
     if (m_ended)
         return;
     m_ended = true;
@@ -246,8 +228,7 @@ void OffLineFileTransfer::onFtcellCancel() { cancelHere(true); }
 
 void OffLineFileTransfer::onFtcellCancelShowWidget() { cancelHere(false); }
 
-void OffLineFileTransfer::onFtcellTranslateOnline()
-{
+void OffLineFileTransfer::onFtcellTranslateOnline() {
     if (m_isDownload || m_ended)
         return;
     m_ended = true;

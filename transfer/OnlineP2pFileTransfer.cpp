@@ -19,22 +19,13 @@
 #include <cstdio>
 
 OnlineP2pFileTransfer::OnlineP2pFileTransfer(FileTransferManager* manager, const Setup& s)
-    : m_id(s.id)
-    , m_peerUid(s.peerUid)
-    , m_fileName(s.fileName)
-    , m_filePath(s.filePath)
-    , m_fileSize(s.fileSize)
-    , m_sizeText(s.sizeText)
-    , m_isReceiver(s.isReceiver)
-    , m_manager(manager)
-    , m_objectType(s.isReceiver ? FT_OBJECT_USER : s.objectType)
-{
-}
+    : m_id(s.id), m_peerUid(s.peerUid), m_fileName(s.fileName), m_filePath(s.filePath),
+      m_fileSize(s.fileSize), m_sizeText(s.sizeText), m_isReceiver(s.isReceiver), m_manager(manager),
+      m_objectType(s.isReceiver ? FT_OBJECT_USER : s.objectType) {}
 
 OnlineP2pFileTransfer::~OnlineP2pFileTransfer() = default;
 
-void OnlineP2pFileTransfer::createCell()
-{
+void OnlineP2pFileTransfer::createCell() {
     FileTransferCellInfo info;
     info.kind = m_isReceiver ? OnlineReceive : OnlineSend;
     info.fileName = m_fileName;
@@ -49,16 +40,14 @@ void OnlineP2pFileTransfer::createCell()
     connectCell();
 }
 
-void OnlineP2pFileTransfer::attachCell(FileTransferCellWidget* cell)
-{
+void OnlineP2pFileTransfer::attachCell(FileTransferCellWidget* cell) {
     if (!cell)
         return;
     m_cell = cell;
     connectCell();
 }
 
-void OnlineP2pFileTransfer::connectCell()
-{
+void OnlineP2pFileTransfer::connectCell() {
     if (!m_cell)
         return;
     connect(m_cell, &FileTransferCellWidget::sig_cancel, this, &OnlineP2pFileTransfer::onFtcellCancel);
@@ -68,22 +57,19 @@ void OnlineP2pFileTransfer::connectCell()
             &OnlineP2pFileTransfer::onFtcellTranslateOffline);
 }
 
-void OnlineP2pFileTransfer::disconnectCell()
-{
+void OnlineP2pFileTransfer::disconnectCell() {
     if (m_cell)
         m_cell->disconnect(this);
 }
 
-void OnlineP2pFileTransfer::leaveMaps()
-{
+void OnlineP2pFileTransfer::leaveMaps() {
     if (m_manager->onlineById().value(m_id) == this)
         m_manager->onlineById().remove(m_id);
     m_manager->onlineByPeer().remove(m_peerUid, this);
 }
 
 // The common tail of every end: out of the maps, the row gone, one notice, the panel, and away.
-void OnlineP2pFileTransfer::endWith(int notice, const QString& pathArgument, bool shown)
-{
+void OnlineP2pFileTransfer::endWith(int notice, const QString& pathArgument, bool shown) {
     if (m_ended)
         return;
     m_ended = true;
@@ -100,13 +86,11 @@ void OnlineP2pFileTransfer::endWith(int notice, const QString& pathArgument, boo
     deleteLater();
 }
 
-void OnlineP2pFileTransfer::accept()
-{
+void OnlineP2pFileTransfer::accept() {
     m_manager->transport()->postCommand(m_id, udp::REQ_ACCEPT, QFile::encodeName(m_tempPath));
 }
 
-void OnlineP2pFileTransfer::onFtcellReceive()
-{
+void OnlineP2pFileTransfer::onFtcellReceive() {
     if (!m_isReceiver || m_ended)
         return;
     m_saveAs = false;
@@ -128,8 +112,7 @@ void OnlineP2pFileTransfer::onFtcellReceive()
     accept();
 }
 
-void OnlineP2pFileTransfer::onFtcellSaveas(QString path)
-{
+void OnlineP2pFileTransfer::onFtcellSaveas(QString path) {
     if (!m_isReceiver || m_ended || path.isEmpty())
         return;
     m_saveAs = true;
@@ -143,8 +126,7 @@ void OnlineP2pFileTransfer::onFtcellSaveas(QString path)
     accept();
 }
 
-void OnlineP2pFileTransfer::onNotify(int type, int res, const QByteArray& json)
-{
+void OnlineP2pFileTransfer::onNotify(int type, int res, const QByteArray& json) {
     QVariantMap values;
     if (!json.isEmpty())
         values = QJsonDocument::fromJson(json).object().toVariantMap();
@@ -174,8 +156,7 @@ void OnlineP2pFileTransfer::onNotify(int type, int res, const QByteArray& json)
     }
 }
 
-void OnlineP2pFileTransfer::onProgress(const QVariantMap& values)
-{
+void OnlineP2pFileTransfer::onProgress(const QVariantMap& values) {
     bool ok = false;
     const quint32 blocks = values.value(QStringLiteral("file_size")).toString().toUInt(&ok);
     const quint64 done = quint64(ok ? blocks : 0) * udp::PROGRESS_BLOCK_BYTES;
@@ -187,8 +168,7 @@ void OnlineP2pFileTransfer::onProgress(const QVariantMap& values)
     m_cell->setProgressText(formatFileSize(shown));
 }
 
-void OnlineP2pFileTransfer::onFinished()
-{
+void OnlineP2pFileTransfer::onFinished() {
     if (m_isReceiver && (m_tempPath.isEmpty() || !QFileInfo::exists(m_tempPath))) {
         // Reported whole, but the file is gone: that is no receive.
         endWith(ONLINE_RECEIVE_FAILED, m_fileName);
@@ -198,7 +178,8 @@ void OnlineP2pFileTransfer::onFinished()
         TransferResumeNotes::forget(m_tempPath);
         if (m_saveAs) {
             // The chosen file is replaced only now that the new one is whole.
-            if (std::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_filePath).constData()) != 0)
+            if (std::rename(QFile::encodeName(m_tempPath).constData(),
+                            QFile::encodeName(m_filePath).constData()) != 0)
                 m_filePath = m_tempPath;
         } else {
             const QString named = FileTransferNames::renameToFreeName(m_tempPath, m_filePath);
@@ -209,8 +190,7 @@ void OnlineP2pFileTransfer::onFinished()
     endWith(m_isReceiver ? ONLINE_RECEIVED : ONLINE_SENT, m_filePath);
 }
 
-void OnlineP2pFileTransfer::onRemoteCancelled()
-{
+void OnlineP2pFileTransfer::onRemoteCancelled() {
     if (m_isReceiver) {
         // The peer may offer it again: the data so far stays for that.
         if (!m_tempPath.isEmpty() && QFileInfo::exists(m_tempPath))
@@ -221,8 +201,7 @@ void OnlineP2pFileTransfer::onRemoteCancelled()
     }
 }
 
-void OnlineP2pFileTransfer::onFailed(int res)
-{
+void OnlineP2pFileTransfer::onFailed(int res) {
     if (m_isReceiver && !m_tempPath.isEmpty()) {
         // A file that proved wrong is gone already; anything else is kept to continue later.
         if (res != udp::FAIL_DIGEST && QFileInfo::exists(m_tempPath))
@@ -233,8 +212,7 @@ void OnlineP2pFileTransfer::onFailed(int res)
     endWith(m_isReceiver ? ONLINE_RECEIVE_FAILED : ONLINE_SEND_FAILED, m_fileName);
 }
 
-void OnlineP2pFileTransfer::onRemoteSwitchedOffline()
-{
+void OnlineP2pFileTransfer::onRemoteSwitchedOffline() {
     if (!m_tempPath.isEmpty()) {
         QFile::remove(m_tempPath);
         TransferResumeNotes::forget(m_tempPath);
@@ -242,8 +220,7 @@ void OnlineP2pFileTransfer::onRemoteSwitchedOffline()
     endWith(ONLINE_PEER_WENT_OFFLINE, m_fileName);
 }
 
-void OnlineP2pFileTransfer::cancelHere(bool shown)
-{
+void OnlineP2pFileTransfer::cancelHere(bool shown) {
     if (m_ended)
         return;
     leaveMaps();
@@ -260,8 +237,7 @@ void OnlineP2pFileTransfer::onFtcellCancel() { cancelHere(true); }
 
 void OnlineP2pFileTransfer::onFtcellCancelShowWidget() { cancelHere(false); }
 
-void OnlineP2pFileTransfer::onFtcellTranslateOffline()
-{
+void OnlineP2pFileTransfer::onFtcellTranslateOffline() {
     if (m_isReceiver || m_ended)
         return;
     m_ended = true;

@@ -4,27 +4,21 @@
 #include <QFile>
 
 QUpFile::QUpFile(const QString& path, const QByteArray& head, const QByteArray& tail, QObject* parent)
-    : QIODevice(parent)
-    , m_file(new QFile(path, this))
-    , m_head(new QBuffer(this))
-    , m_tail(new QBuffer(this))
-{
+    : QIODevice(parent), m_file(new QFile(path, this)), m_head(new QBuffer(this)), m_tail(new QBuffer(this)) {
     m_head->setData(head);
     m_tail->setData(tail);
 }
 
 QUpFile::~QUpFile() = default;
 
-bool QUpFile::openAll()
-{
-    if (!m_file->open(QIODevice::ReadOnly) || !m_head->open(QIODevice::ReadOnly)
-        || !m_tail->open(QIODevice::ReadOnly))
+bool QUpFile::openAll() {
+    if (!m_file->open(QIODevice::ReadOnly) || !m_head->open(QIODevice::ReadOnly) ||
+        !m_tail->open(QIODevice::ReadOnly))
         return false;
     return open(QIODevice::ReadOnly);
 }
 
-void QUpFile::closeAll()
-{
+void QUpFile::closeAll() {
     for (QIODevice* d : {static_cast<QIODevice*>(m_file), static_cast<QIODevice*>(m_head),
                          static_cast<QIODevice*>(m_tail)}) {
         if (d->isOpen())
@@ -38,8 +32,7 @@ qint64 QUpFile::size() const { return m_head->size() + m_file->size() + m_tail->
 
 bool QUpFile::seek(qint64 pos) { return pos >= 0 && pos <= size() && QIODevice::seek(pos); }
 
-qint64 QUpFile::readData(char* data, qint64 maxSize)
-{
+qint64 QUpFile::readData(char* data, qint64 maxSize) {
     if (!m_file->isOpen() && !m_head->isOpen() && !m_tail->isOpen())
         return -1;
     const qint64 headSize = m_head->size();
@@ -76,8 +69,7 @@ qint64 QUpFile::readData(char* data, qint64 maxSize)
 
 qint64 QUpFile::writeData(const char*, qint64) { return -1; }
 
-QByteArray QUpFile::quotedFileName(const QString& fileName)
-{
+QByteArray QUpFile::quotedFileName(const QString& fileName) {
     QByteArray out = fileName.toUtf8();
     out.replace('"', "%22");
     out.replace('\r', "%0D");
@@ -86,9 +78,8 @@ QByteArray QUpFile::quotedFileName(const QString& fileName)
 }
 
 QByteArray QUpFile::formHead(const QByteArray& opening, const QByteArray& separator, const QString& token,
-                             const QString& fileName)
-{
-    return opening + "Content-Disposition: form-data; name=\"token\"\r\n\r\n" + token.toUtf8() + separator
-        + "Content-Disposition: form-data; name=\"file\"; filename=\"" + quotedFileName(fileName) + "\"\r\n"
-        + "Content-Type: application/octet-stream\r\n\r\n";
+                             const QString& fileName) {
+    return opening + "Content-Disposition: form-data; name=\"token\"\r\n\r\n" + token.toUtf8() + separator +
+           "Content-Disposition: form-data; name=\"file\"; filename=\"" + quotedFileName(fileName) +
+           "\"\r\n" + "Content-Type: application/octet-stream\r\n\r\n";
 }

@@ -19,27 +19,18 @@ namespace {
 const char* const kRenameFailed = "文件重命名失败！";
 }
 
-TaskFileTransfer::TaskFileTransfer(FileDownTransferManager* manager, const QString& fileId, const QString& fileName,
-                                   const QString& requestedPath, const QString& savePath, const QString& url,
-                                   qint64 fileSize, int fromModule)
-    : QObject(manager)
-    , m_fileId(fileId)
-    , m_sourceLabel(QStringLiteral("任务"))
-    , m_fileName(fileName)
-    , m_requestedPath(requestedPath)
-    , m_savePath(savePath)
-    , m_fileSize(fileSize)
-    , m_sizeText(formatFileSize(quint64(qMax<qint64>(0, fileSize))))
-    , m_url(url)
-    , m_fromModule(fromModule)
-    , m_manager(manager)
-{
-}
+TaskFileTransfer::TaskFileTransfer(FileDownTransferManager* manager, const QString& fileId,
+                                   const QString& fileName, const QString& requestedPath,
+                                   const QString& savePath, const QString& url, qint64 fileSize,
+                                   int fromModule)
+    : QObject(manager), m_fileId(fileId), m_sourceLabel(QStringLiteral("任务")), m_fileName(fileName),
+      m_requestedPath(requestedPath), m_savePath(savePath), m_fileSize(fileSize),
+      m_sizeText(formatFileSize(quint64(qMax<qint64>(0, fileSize)))), m_url(url), m_fromModule(fromModule),
+      m_manager(manager) {}
 
 TaskFileTransfer::~TaskFileTransfer() = default;
 
-void TaskFileTransfer::makeDownload()
-{
+void TaskFileTransfer::makeDownload() {
     ActFileDownloadReq req;
     req.url = m_url;
     req.savePath = m_tempPath;
@@ -52,8 +43,7 @@ void TaskFileTransfer::makeDownload()
     m_download->setFromModule(m_fromModule);
 }
 
-int TaskFileTransfer::start()
-{
+int TaskFileTransfer::start() {
     if (m_url.isEmpty() || m_savePath.isEmpty())
         return -1;
     m_tempPath = FileDownTransferManager::tempPathOf(m_savePath);
@@ -65,8 +55,7 @@ int TaskFileTransfer::start()
     return 0;
 }
 
-void TaskFileTransfer::openSession(const QString& path, int opetype)
-{
+void TaskFileTransfer::openSession(const QString& path, int opetype) {
     if (!m_session) {
         m_session = new TaskFileTransferSession(opetype, path, this);
         return;
@@ -75,8 +64,7 @@ void TaskFileTransfer::openSession(const QString& path, int opetype)
         m_manager->raiseWindow();
 }
 
-TaskFileTransferCellWidget* TaskFileTransfer::addRow(const QString& path)
-{
+TaskFileTransferCellWidget* TaskFileTransfer::addRow(const QString& path) {
     TaskFileTransferCellInfo info;
     info.state = Downloading;
     info.fileName = QFileInfo(path).fileName();
@@ -90,8 +78,7 @@ TaskFileTransferSession* TaskFileTransfer::session() const { return m_session; }
 
 TaskFileTransferCellWidget* TaskFileTransfer::row() const { return m_session ? m_session->row() : nullptr; }
 
-void TaskFileTransfer::dropDownload()
-{
+void TaskFileTransfer::dropDownload() {
     if (!m_download)
         return;
     // No result of a cancelled download reaches a transfer that is going away.
@@ -103,16 +90,14 @@ void TaskFileTransfer::dropDownload()
 
 void TaskFileTransfer::dropRow() { FileDownTransferManager::hideAndDelete(row()); }
 
-void TaskFileTransfer::release()
-{
+void TaskFileTransfer::release() {
     m_running = false;
     dropRow();
     dropDownload();
     deleteLater();
 }
 
-void TaskFileTransfer::remove()
-{
+void TaskFileTransfer::remove() {
     m_running = false;
     dropRow();
     dropDownload();
@@ -120,8 +105,7 @@ void TaskFileTransfer::remove()
     deleteLater();
 }
 
-bool TaskFileTransfer::againLoad()
-{
+bool TaskFileTransfer::againLoad() {
     if (m_running)
         return true;
     if (m_tempPath.isEmpty())
@@ -135,24 +119,21 @@ bool TaskFileTransfer::againLoad()
     return true;
 }
 
-bool TaskFileTransfer::openFile() const
-{
+bool TaskFileTransfer::openFile() const {
     const QFileInfo file(m_savePath);
     if (!m_written || file.isSymLink() || !file.isFile())
         return false;
     return UrlOpener::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
-bool TaskFileTransfer::openFolder() const
-{
+bool TaskFileTransfer::openFolder() const {
     const QFileInfo folder(QFileInfo(m_savePath).absolutePath());
     if (!m_written || !folder.isDir())
         return false;
     return UrlOpener::openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
 }
 
-void TaskFileTransfer::fileDownloadUpdatePrg(qlonglong readed, qlonglong total)
-{
+void TaskFileTransfer::fileDownloadUpdatePrg(qlonglong readed, qlonglong total) {
     Q_UNUSED(total); // the announced size counts, as in the row's total
     TaskFileTransferCellWidget* cell = row();
     if (!m_running || !cell)
@@ -162,20 +143,19 @@ void TaskFileTransfer::fileDownloadUpdatePrg(qlonglong readed, qlonglong total)
     cell->setProgressText(formatFileSize(quint64(qMax<qlonglong>(0, readed))), m_sizeText);
 }
 
-void TaskFileTransfer::fail(const QString& text)
-{
+void TaskFileTransfer::fail(const QString& text) {
     if (!text.isEmpty() && TransferRowPrompts::instance().failure)
         TransferRowPrompts::instance().failure(tr("提示"), text);
     if (TaskFileTransferCellWidget* cell = row())
         cell->setState(Failed);
 }
 
-void TaskFileTransfer::fileDownloadFinish(ActFileDownloadRsp rsp)
-{
+void TaskFileTransfer::fileDownloadFinish(ActFileDownloadRsp rsp) {
     m_running = false;
     if (!rsp.isSucceed) {
-        qvLog(LogName::Info)->print(3, "[TaskFile] download failed cancel=%d msg=%s", rsp.isCancel ? 1 : 0,
-                                    rsp.msg.toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[TaskFile] download failed cancel=%d msg=%s", rsp.isCancel ? 1 : 0,
+                    rsp.msg.toUtf8().constData());
         fail(rsp.isCancel ? QString() : rsp.msg);
         return;
     }

@@ -19,8 +19,8 @@ class TaskFileTransfer : public QObject {
 public:
     // `requestedPath` is the path asked for, `savePath` the free target chosen for it.
     TaskFileTransfer(FileDownTransferManager* manager, const QString& fileId, const QString& fileName,
-                     const QString& requestedPath, const QString& savePath, const QString& url, qint64 fileSize,
-                     int fromModule);
+                     const QString& requestedPath, const QString& savePath, const QString& url,
+                     qint64 fileSize, int fromModule);
     ~TaskFileTransfer() override;
 
     // 0 when the download started, -1 when it cannot.

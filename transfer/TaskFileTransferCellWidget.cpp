@@ -5,9 +5,7 @@
 #include "ui_TaskFileTransferCellWidget.h"
 
 TaskFileTransferCellWidget::TaskFileTransferCellWidget(const TaskFileTransferCellInfo& info, QWidget* parent)
-    : QWidget(parent)
-    , ui(new Ui::TaskFileTransferCellWidget)
-{
+    : QWidget(parent), ui(new Ui::TaskFileTransferCellWidget) {
     ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/filetransfer.qss")));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -44,8 +42,7 @@ TaskFileTransferCellWidget::TaskFileTransferCellWidget(const TaskFileTransferCel
 
 TaskFileTransferCellWidget::~TaskFileTransferCellWidget() { delete ui; }
 
-void TaskFileTransferCellWidget::setState(int state)
-{
+void TaskFileTransferCellWidget::setState(int state) {
     if (state < Downloading || state > Failed)
         return;
     m_state = state;
@@ -69,8 +66,7 @@ void TaskFileTransferCellWidget::setState(int state)
 
 void TaskFileTransferCellWidget::setProgress(int value) { ui->progressBar->setValue(value); }
 
-void TaskFileTransferCellWidget::setProgressText(const QString& doneText, const QString& totalText)
-{
+void TaskFileTransferCellWidget::setProgressText(const QString& doneText, const QString& totalText) {
     ui->process_label->setText(TransferRowLook::progressText(doneText, totalText));
 }
 

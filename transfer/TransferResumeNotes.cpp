@@ -10,8 +10,7 @@ namespace {
 
 const char* const kGroup = "transferResume";
 
-QString keyOf(const QString& tempPath)
-{
+QString keyOf(const QString& tempPath) {
     return QString::fromLatin1(QCryptographicHash::hash(tempPath.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
@@ -20,8 +19,7 @@ QString keyOf(const QString& tempPath)
 namespace TransferResumeNotes {
 
 void remember(const QString& peer, const QString& name, quint64 size, const QString& tempPath,
-              const QString& targetPath)
-{
+              const QString& targetPath) {
     const QString file = userFilePath();
     if (file.isEmpty() || tempPath.isEmpty())
         return;
@@ -35,8 +33,7 @@ void remember(const QString& peer, const QString& name, quint64 size, const QStr
     s.setValue(QStringLiteral("target"), targetPath);
 }
 
-bool claim(const QString& peer, const QString& name, quint64 size, Note& out)
-{
+bool claim(const QString& peer, const QString& name, quint64 size, Note& out) {
     const QString file = userFilePath();
     if (file.isEmpty())
         return false;
@@ -46,9 +43,9 @@ bool claim(const QString& peer, const QString& name, quint64 size, Note& out)
     for (const QString& key : s.childGroups()) {
         s.beginGroup(key);
         const QString temp = s.value(QStringLiteral("temp")).toString();
-        const bool same = s.value(QStringLiteral("peer")).toString() == peer
-            && s.value(QStringLiteral("name")).toString() == name
-            && s.value(QStringLiteral("size")).toString() == QString::number(size);
+        const bool same = s.value(QStringLiteral("peer")).toString() == peer &&
+                          s.value(QStringLiteral("name")).toString() == name &&
+                          s.value(QStringLiteral("size")).toString() == QString::number(size);
         const QString target = s.value(QStringLiteral("target")).toString();
         s.endGroup();
         if (!QFileInfo(temp).isFile()) {
@@ -65,8 +62,7 @@ bool claim(const QString& peer, const QString& name, quint64 size, Note& out)
     return found;
 }
 
-void forget(const QString& tempPath)
-{
+void forget(const QString& tempPath) {
     const QString file = userFilePath();
     if (file.isEmpty() || tempPath.isEmpty())
         return;

@@ -4,8 +4,7 @@
 
 #include <QFileDialog>
 
-TransferRowPrompts& TransferRowPrompts::instance()
-{
+TransferRowPrompts& TransferRowPrompts::instance() {
     static TransferRowPrompts prompts = [] {
         TransferRowPrompts p;
         p.restoreDefaults();
@@ -14,8 +13,7 @@ TransferRowPrompts& TransferRowPrompts::instance()
     return prompts;
 }
 
-void TransferRowPrompts::restoreDefaults()
-{
+void TransferRowPrompts::restoreDefaults() {
     runSaveDialog = [](QFileDialog& dialog, QString& chosen) {
         if (dialog.exec() != QDialog::Accepted)
             return false;
@@ -25,8 +23,7 @@ void TransferRowPrompts::restoreDefaults()
     notice = [](QWidget* parent, const QString& title, const QString& text, const QString& button) {
         askOneButtonBox(parent, title, text, button, 1);
     };
-    question = [](QWidget* parent, const QString& title, const QString& text, const QString& yes, const QString& no) {
-        return !askYesNoBox(parent, title, text, yes, no, 3);
-    };
+    question = [](QWidget* parent, const QString& title, const QString& text, const QString& yes,
+                  const QString& no) { return !askYesNoBox(parent, title, text, yes, no, 3); };
     failure = [](const QString& title, const QString& text) { execOkBoxForObject(nullptr, title, text, 1); };
 }

@@ -13,7 +13,8 @@ class QWidget;
 struct TransferRowPrompts {
     // Runs the prepared dialog; true with the chosen file when the user accepted one.
     std::function<bool(QFileDialog& dialog, QString& chosen)> runSaveDialog;
-    std::function<void(QWidget* parent, const QString& title, const QString& text, const QString& button)> notice;
+    std::function<void(QWidget* parent, const QString& title, const QString& text, const QString& button)>
+        notice;
     // True when the user pressed the first button.
     std::function<bool(QWidget* parent, const QString& title, const QString& text, const QString& yes,
                        const QString& no)>

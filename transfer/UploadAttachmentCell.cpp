@@ -13,15 +13,12 @@
 #include <QUrl>
 
 UploadAttachmentCell::UploadAttachmentCell(const AttachItemInfo& info, int id, bool large, QWidget* parent)
-    : QWidget(parent)
-    , m_large(large)
-{
+    : QWidget(parent), m_large(large) {
     buildForm();
     setAttachInfo(info, id);
 }
 
-UploadAttachmentCell::~UploadAttachmentCell()
-{
+UploadAttachmentCell::~UploadAttachmentCell() {
     // A completion must never reach a row that is gone.
     if (m_upload) {
         m_upload->cancel();
@@ -29,8 +26,7 @@ UploadAttachmentCell::~UploadAttachmentCell()
     }
 }
 
-void UploadAttachmentCell::buildForm()
-{
+void UploadAttachmentCell::buildForm() {
     setObjectName(QStringLiteral("UploadAttachmentCell"));
     setFixedSize(460, 30);
     auto* outer = new QVBoxLayout(this);
@@ -82,8 +78,7 @@ void UploadAttachmentCell::buildForm()
     connect(m_retryButton, &QPushButton::clicked, this, &UploadAttachmentCell::on_button_retry_clicked);
 }
 
-QString UploadAttachmentCell::sizeText(const QString& name, qint64 size)
-{
+QString UploadAttachmentCell::sizeText(const QString& name, qint64 size) {
     QString amount;
     if (size < 1024)
         amount = QString::number(size) + QLatin1Char('B');
@@ -96,8 +91,7 @@ QString UploadAttachmentCell::sizeText(const QString& name, qint64 size)
     return name + QStringLiteral(" (") + amount + QLatin1Char(')');
 }
 
-void UploadAttachmentCell::setAttachInfo(const AttachItemInfo& info, int id)
-{
+void UploadAttachmentCell::setAttachInfo(const AttachItemInfo& info, int id) {
     m_info = info;
     m_id = id;
     m_uploading = false;
@@ -108,8 +102,7 @@ void UploadAttachmentCell::setAttachInfo(const AttachItemInfo& info, int id)
     m_retryButton->hide();
 }
 
-void UploadAttachmentCell::startUpload()
-{
+void UploadAttachmentCell::startUpload() {
     if (m_upload) {
         m_upload->cancel();
         m_upload->deleteLater();
@@ -118,12 +111,11 @@ void UploadAttachmentCell::startUpload()
     m_uploading = true;
     m_fileNameLabel->setEnabled(false);
     m_fileNameLabel->setCursor(Qt::ArrowCursor);
-    m_upload->startAsync(m_info.localPath, &UploadAttachmentCell::uploadProgress, &UploadAttachmentCell::uploadFinished,
-                         this, m_large ? 0 : 1, QString());
+    m_upload->startAsync(m_info.localPath, &UploadAttachmentCell::uploadProgress,
+                         &UploadAttachmentCell::uploadFinished, this, m_large ? 0 : 1, QString());
 }
 
-void UploadAttachmentCell::cancelUpload()
-{
+void UploadAttachmentCell::cancelUpload() {
     if (m_uploading && m_upload)
         m_upload->cancel();
     m_uploading = false;
@@ -133,27 +125,23 @@ void UploadAttachmentCell::setProgress(int value) { m_progressBar->setValue(valu
 
 void UploadAttachmentCell::setProgressVisible(bool visible) { m_progressBar->setVisible(visible); }
 
-void UploadAttachmentCell::uploadProgress(qint64 done, qint64 total, void* context)
-{
+void UploadAttachmentCell::uploadProgress(qint64 done, qint64 total, void* context) {
     if (context)
         static_cast<UploadAttachmentCell*>(context)->onProgress(done, total);
 }
 
-void UploadAttachmentCell::uploadFinished(const ActFileUploadRsp& rsp, void* context)
-{
+void UploadAttachmentCell::uploadFinished(const ActFileUploadRsp& rsp, void* context) {
     if (context)
         static_cast<UploadAttachmentCell*>(context)->onFinished(rsp);
 }
 
-void UploadAttachmentCell::onProgress(qint64 done, qint64 total)
-{
+void UploadAttachmentCell::onProgress(qint64 done, qint64 total) {
     // A report without a total says nothing about the share.
     if (total > 0)
         m_progressBar->setValue(int(qBound<qint64>(0, done * 100 / total, 100)));
 }
 
-void UploadAttachmentCell::onFinished(const ActFileUploadRsp& rsp)
-{
+void UploadAttachmentCell::onFinished(const ActFileUploadRsp& rsp) {
     m_uploading = false;
     m_fileNameLabel->setEnabled(true);
     m_fileNameLabel->setCursor(Qt::PointingHandCursor);
@@ -171,16 +159,15 @@ void UploadAttachmentCell::onFinished(const ActFileUploadRsp& rsp)
     emit actionFinished(true);
 }
 
-void UploadAttachmentCell::on_deleteButton_clicked()
-{
-    if (UploadListPrompts::instance().askDefaultFirst(tr("提示"), tr("即将删除所选附件。"), tr("删除"), tr("取消")) != 1)
+void UploadAttachmentCell::on_deleteButton_clicked() {
+    if (UploadListPrompts::instance().askDefaultFirst(tr("提示"), tr("即将删除所选附件。"), tr("删除"),
+                                                      tr("取消")) != 1)
         return;
     cancelUpload();
     emit deleteBtnPressed();
 }
 
-void UploadAttachmentCell::on_fileNameLabel_clicked()
-{
+void UploadAttachmentCell::on_fileNameLabel_clicked() {
     UploadListPrompts& prompts = UploadListPrompts::instance();
     if (!m_info.localPath.isEmpty()) {
         if (QFileInfo::exists(m_info.localPath))
@@ -193,8 +180,7 @@ void UploadAttachmentCell::on_fileNameLabel_clicked()
         prompts.openAttachment(m_info.path, m_info.id, m_info.name, m_info.fileSize);
 }
 
-void UploadAttachmentCell::on_button_retry_clicked()
-{
+void UploadAttachmentCell::on_button_retry_clicked() {
     emit retryButnClicked();
     m_progressBar->setValue(0);
     m_progressBar->show();

@@ -19,28 +19,21 @@
 
 UploadAttachmentWidget::UploadAttachmentWidget(const QString& requestId, FileFilterE fileFilter, int maxCount,
                                                bool uploadNow, QWidget* parent)
-    : AttachWindow(requestId, parent)
-    , m_maxCount(maxCount)
-    , m_uploadNow(uploadNow)
-    , m_fileFilter(fileFilter)
-{
+    : AttachWindow(requestId, parent), m_maxCount(maxCount), m_uploadNow(uploadNow),
+      m_fileFilter(fileFilter) {
     setUp();
 }
 
-UploadAttachmentWidget::UploadAttachmentWidget(const QList<AttachItemInfo>& attachList, const QString& requestId,
-                                               FileFilterE fileFilter, int maxCount, bool uploadNow, QWidget* parent)
-    : UploadAttachmentWidget(requestId, fileFilter, maxCount, uploadNow, parent)
-{
+UploadAttachmentWidget::UploadAttachmentWidget(const QList<AttachItemInfo>& attachList,
+                                               const QString& requestId, FileFilterE fileFilter, int maxCount,
+                                               bool uploadNow, QWidget* parent)
+    : UploadAttachmentWidget(requestId, fileFilter, maxCount, uploadNow, parent) {
     addAttachList(attachList);
 }
 
 UploadAttachmentWidget::UploadAttachmentWidget(const UploadAttachConfig& config, QWidget* parent)
-    : AttachWindow(config.requestId, parent)
-    , m_maxCount(config.maxCount)
-    , m_mode(config.mode)
-    , m_uploadNow(config.uploadNow)
-    , m_fileFilter(config.fileFilter)
-{
+    : AttachWindow(config.requestId, parent), m_maxCount(config.maxCount), m_mode(config.mode),
+      m_uploadNow(config.uploadNow), m_fileFilter(config.fileFilter) {
     setUp();
     applyMode();
     addAttachList(config.attachList);
@@ -48,8 +41,7 @@ UploadAttachmentWidget::UploadAttachmentWidget(const UploadAttachConfig& config,
 
 UploadAttachmentWidget::~UploadAttachmentWidget() { delete m_closeStyle; }
 
-void UploadAttachmentWidget::buildForm()
-{
+void UploadAttachmentWidget::buildForm() {
     QWidget* central = centralWidget();
     central->setObjectName(QStringLiteral("UploadAttachmentWidget"));
     auto* outer = new QVBoxLayout(central);
@@ -131,12 +123,12 @@ void UploadAttachmentWidget::buildForm()
     bottom->addWidget(m_closeButton);
     column->addLayout(bottom);
 
-    connect(m_openFileButton, &QPushButton::clicked, this, &UploadAttachmentWidget::on_openFileButton_clicked);
+    connect(m_openFileButton, &QPushButton::clicked, this,
+            &UploadAttachmentWidget::on_openFileButton_clicked);
     connect(m_closeButton, &QPushButton::clicked, this, &UploadAttachmentWidget::on_closeButton_clicked);
 }
 
-void UploadAttachmentWidget::setUp()
-{
+void UploadAttachmentWidget::setUp() {
     buildForm();
     setWinTitle(tr("添加附件"));
     setWindowTitle(tr("添加附件"));
@@ -150,8 +142,7 @@ void UploadAttachmentWidget::setUp()
     m_closeStyle = new ResultPbStyle(QList<QPushButton*>{m_closeButton});
 }
 
-void UploadAttachmentWidget::applyMode()
-{
+void UploadAttachmentWidget::applyMode() {
     QString title = tr("添加附件");
     QString hint;
     if (m_mode == 0) {
@@ -166,42 +157,39 @@ void UploadAttachmentWidget::applyMode()
     m_pFilePromptLabel->setText(hint);
 }
 
-UploadAttachmentCell* UploadAttachmentWidget::addRow(const AttachItemInfo& info, bool large, bool chosen)
-{
+UploadAttachmentCell* UploadAttachmentWidget::addRow(const AttachItemInfo& info, bool large, bool chosen) {
     auto* row = new UploadAttachmentCell(info, m_nextId, large);
     m_uploadingLayout->addWidget(row);
     connect(row, &UploadAttachmentCell::deleteBtnPressed, this, &UploadAttachmentWidget::handleDelete);
     if (chosen) {
-        connect(row, &UploadAttachmentCell::actionFinished, this, &UploadAttachmentWidget::handleActionFinished);
-        connect(row, &UploadAttachmentCell::retryButnClicked, this, &UploadAttachmentWidget::on_cellReTryBtnClicked);
+        connect(row, &UploadAttachmentCell::actionFinished, this,
+                &UploadAttachmentWidget::handleActionFinished);
+        connect(row, &UploadAttachmentCell::retryButnClicked, this,
+                &UploadAttachmentWidget::on_cellReTryBtnClicked);
     }
     m_rows.insert(m_nextId, row);
     ++m_nextId;
     return row;
 }
 
-void UploadAttachmentWidget::addAttachList(const QList<AttachItemInfo>& list)
-{
+void UploadAttachmentWidget::addAttachList(const QList<AttachItemInfo>& list) {
     for (const AttachItemInfo& info : list)
         addRow(info, false, false)->setProgressVisible(false);
 }
 
-bool UploadAttachmentWidget::hasRowFor(const QString& localPath) const
-{
+bool UploadAttachmentWidget::hasRowFor(const QString& localPath) const {
     for (const UploadAttachmentCell* row : m_rows)
         if (row->attachInfo().localPath == localPath)
             return true;
     return false;
 }
 
-void UploadAttachmentWidget::showFolderOf(const QStringList& files)
-{
+void UploadAttachmentWidget::showFolderOf(const QStringList& files) {
     if (files.size() >= 2)
         m_lineEdit->setText(QFileInfo(files.first()).absolutePath());
 }
 
-int UploadAttachmentWidget::sortFiles(const QStringList& files, qint64 bound, QStringList& accepted) const
-{
+int UploadAttachmentWidget::sortFiles(const QStringList& files, qint64 bound, QStringList& accepted) const {
     // A file already listed is skipped without a word; empty and too large ones are counted.
     int refused = 0;
     for (const QString& file : files) {
@@ -216,18 +204,18 @@ int UploadAttachmentWidget::sortFiles(const QStringList& files, qint64 bound, QS
     return refused;
 }
 
-void UploadAttachmentWidget::addFiles(const QStringList& files)
-{
+void UploadAttachmentWidget::addFiles(const QStringList& files) {
     if (m_uploadNow)
         addLargeFiles(files);
     else
         addNormalFiles(files);
 }
 
-void UploadAttachmentWidget::on_openFileButton_clicked()
-{
-    const QString filter = m_fileFilter == FileFilterImages ? tr("图片 (*.jpg;*.jpeg;*.png;)") : tr("All Files (*.*)");
-    const QStringList files = UploadListPrompts::instance().chooseFiles(tr("打开文件"), getOpenFilePath(), filter);
+void UploadAttachmentWidget::on_openFileButton_clicked() {
+    const QString filter =
+        m_fileFilter == FileFilterImages ? tr("图片 (*.jpg;*.jpeg;*.png;)") : tr("All Files (*.*)");
+    const QStringList files =
+        UploadListPrompts::instance().chooseFiles(tr("打开文件"), getOpenFilePath(), filter);
     if (files.isEmpty())
         return;
     setOpenFilePath(files.first());
@@ -239,8 +227,7 @@ void UploadAttachmentWidget::on_openFileButton_clicked()
     addFiles(files);
 }
 
-void UploadAttachmentWidget::addLargeFiles(const QStringList& files)
-{
+void UploadAttachmentWidget::addLargeFiles(const QStringList& files) {
     showFolderOf(files);
     QStringList accepted;
     const int refused = sortFiles(files, kLargeBound, accepted);
@@ -258,15 +245,15 @@ void UploadAttachmentWidget::addLargeFiles(const QStringList& files)
     }
 }
 
-void UploadAttachmentWidget::addNormalFiles(const QStringList& files)
-{
+void UploadAttachmentWidget::addNormalFiles(const QStringList& files) {
     showFolderOf(files);
     QStringList accepted;
     const int refused = sortFiles(files, kListBound, accepted);
     UploadListPrompts& prompts = UploadListPrompts::instance();
     if (refused > 0) {
         prompts.notice(this, tr("文件过大或为空"),
-                       QString::number(refused) + tr("个文件添加失败！目前暂时不提供空文件和50M以上大文件的提交。"));
+                       QString::number(refused) +
+                           tr("个文件添加失败！目前暂时不提供空文件和50M以上大文件的提交。"));
         return;
     }
     qint64 total = 0;
@@ -297,8 +284,7 @@ void UploadAttachmentWidget::addNormalFiles(const QStringList& files)
         prompts.notice(this, tr("提示"), tr("上传文件总大小不能超过50M"));
 }
 
-void UploadAttachmentWidget::handleDelete()
-{
+void UploadAttachmentWidget::handleDelete() {
     auto* row = qobject_cast<UploadAttachmentCell*>(sender());
     if (!row)
         return;
@@ -311,8 +297,7 @@ void UploadAttachmentWidget::handleDelete()
     updateFailedSection();
 }
 
-void UploadAttachmentWidget::handleActionFinished(bool isSuccess)
-{
+void UploadAttachmentWidget::handleActionFinished(bool isSuccess) {
     auto* row = qobject_cast<UploadAttachmentCell*>(sender());
     if (!isSuccess) {
         if (row)
@@ -323,24 +308,22 @@ void UploadAttachmentWidget::handleActionFinished(bool isSuccess)
         emit allUploadFinished();
 }
 
-void UploadAttachmentWidget::updateFailedSection()
-{
+void UploadAttachmentWidget::updateFailedSection() {
     const bool any = m_failedLayout->count() > 0;
     m_failedLabel->setVisible(any);
     m_failedArea->setVisible(any);
-    const QSizePolicy::Policy p = m_failedLayout->count() < 2 ? QSizePolicy::Preferred : QSizePolicy::Expanding;
+    const QSizePolicy::Policy p =
+        m_failedLayout->count() < 2 ? QSizePolicy::Preferred : QSizePolicy::Expanding;
     m_failedArea->setSizePolicy(p, p);
 }
 
-void UploadAttachmentWidget::on_upLoadFailed(UploadAttachmentCell* row)
-{
+void UploadAttachmentWidget::on_upLoadFailed(UploadAttachmentCell* row) {
     m_uploadingLayout->removeWidget(row);
     m_failedLayout->addWidget(row);
     updateFailedSection();
 }
 
-void UploadAttachmentWidget::on_cellReTryBtnClicked()
-{
+void UploadAttachmentWidget::on_cellReTryBtnClicked() {
     auto* row = qobject_cast<UploadAttachmentCell*>(sender());
     if (!row)
         return;
@@ -355,21 +338,18 @@ void UploadAttachmentWidget::on_closeButton_clicked() { close(); }
 
 QList<UploadAttachmentCell*> UploadAttachmentWidget::rows() const { return m_rows.values(); }
 
-bool UploadAttachmentWidget::isInFailedSection(const UploadAttachmentCell* row) const
-{
+bool UploadAttachmentWidget::isInFailedSection(const UploadAttachmentCell* row) const {
     return m_failedLayout->indexOf(const_cast<UploadAttachmentCell*>(row)) >= 0;
 }
 
-bool UploadAttachmentWidget::isUploading() const
-{
+bool UploadAttachmentWidget::isUploading() const {
     for (const UploadAttachmentCell* row : m_rows)
         if (row->isUploading())
             return true;
     return false;
 }
 
-void UploadAttachmentWidget::releaseRows()
-{
+void UploadAttachmentWidget::releaseRows() {
     for (UploadAttachmentCell* row : qAsConst(m_rows)) {
         row->cancelUpload();
         delete row;
@@ -377,14 +357,13 @@ void UploadAttachmentWidget::releaseRows()
     m_rows.clear();
 }
 
-void UploadAttachmentWidget::closeEvent(QCloseEvent* event)
-{
+void UploadAttachmentWidget::closeEvent(QCloseEvent* event) {
     if (isMinimized())
         showNormal();
     activateWindow();
     raise();
-    if (isUploading()
-        && !UploadListPrompts::instance().askYesNo(tr("关闭提示"), tr("现在还有文件上传中，确认关闭?"))) {
+    if (isUploading() &&
+        !UploadListPrompts::instance().askYesNo(tr("关闭提示"), tr("现在还有文件上传中，确认关闭?"))) {
         event->ignore();
         return;
     }

@@ -31,8 +31,8 @@ public:
 
     UploadAttachmentWidget(const QString& requestId, FileFilterE fileFilter, int maxCount, bool uploadNow,
                            QWidget* parent = nullptr);
-    UploadAttachmentWidget(const QList<AttachItemInfo>& attachList, const QString& requestId, FileFilterE fileFilter,
-                           int maxCount, bool uploadNow, QWidget* parent = nullptr);
+    UploadAttachmentWidget(const QList<AttachItemInfo>& attachList, const QString& requestId,
+                           FileFilterE fileFilter, int maxCount, bool uploadNow, QWidget* parent = nullptr);
     explicit UploadAttachmentWidget(const UploadAttachConfig& config, QWidget* parent = nullptr);
     ~UploadAttachmentWidget() override;
 

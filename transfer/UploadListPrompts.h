@@ -11,7 +11,8 @@ class QWidget;
 class QUrl;
 
 struct UploadListPrompts {
-    std::function<QStringList(const QString& title, const QString& folder, const QString& filter)> chooseFiles;
+    std::function<QStringList(const QString& title, const QString& folder, const QString& filter)>
+        chooseFiles;
     // A one-button box with `parent`.
     std::function<void(QWidget* parent, const QString& title, const QString& text)> notice;
     // A two-button box: 1 the first button (also when the box is closed), 2 the second.
@@ -20,7 +21,8 @@ struct UploadListPrompts {
     // "是"/"否": true for "是".
     std::function<bool(const QString& title, const QString& text)> askYesNo;
     std::function<void(const QUrl& url)> openUrl;
-    std::function<void(const QString& url, const QString& id, const QString& name, qint64 size)> openAttachment;
+    std::function<void(const QString& url, const QString& id, const QString& name, qint64 size)>
+        openAttachment;
 
     static UploadListPrompts& instance();
     void restoreDefaults();

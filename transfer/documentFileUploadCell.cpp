@@ -13,30 +13,27 @@
 #include <QSpacerItem>
 
 documentFileUploadCell::documentFileUploadCell(const QString& localPath, int id, QWidget* parent)
-    : QWidget(parent)
-{
+    : QWidget(parent) {
     buildForm();
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/docucenter.qss")));
     setFileInfo(QString(), localPath, id);
 }
 
-documentFileUploadCell::documentFileUploadCell(const QString& fileId, const QString& localPath, int id, QWidget* parent)
-    : QWidget(parent)
-{
+documentFileUploadCell::documentFileUploadCell(const QString& fileId, const QString& localPath, int id,
+                                               QWidget* parent)
+    : QWidget(parent) {
     buildForm();
     setFileInfo(fileId, localPath, id);
 }
 
-documentFileUploadCell::~documentFileUploadCell()
-{
+documentFileUploadCell::~documentFileUploadCell() {
     if (m_upload) {
         m_upload->cancel();
         m_upload->deleteLater();
     }
 }
 
-void documentFileUploadCell::buildForm()
-{
+void documentFileUploadCell::buildForm() {
     setObjectName(QStringLiteral("documentFileUploadCell"));
     resize(584, 32);
     setMinimumHeight(30);
@@ -76,8 +73,7 @@ void documentFileUploadCell::buildForm()
     connect(m_cancel, &QPushButton::clicked, this, &documentFileUploadCell::on_cancelBtn_clicked);
 }
 
-void documentFileUploadCell::setFileInfo(const QString& fileId, const QString& localPath, int id)
-{
+void documentFileUploadCell::setFileInfo(const QString& fileId, const QString& localPath, int id) {
     m_fileId = fileId;
     m_localPath = localPath;
     m_id = id;
@@ -95,17 +91,15 @@ void documentFileUploadCell::setFileInfo(const QString& fileId, const QString& l
 
 QString documentFileUploadCell::sizeText() const { return m_size->text(); }
 
-void documentFileUploadCell::startUpload(const QString& url)
-{
+void documentFileUploadCell::startUpload(const QString& url) {
     if (!m_upload)
         m_upload = new ActFileUpload;
     m_uploading = true;
-    m_upload->startAsync(m_localPath, &documentFileUploadCell::uploadProgress, &documentFileUploadCell::uploadFinished,
-                         this, 1, url);
+    m_upload->startAsync(m_localPath, &documentFileUploadCell::uploadProgress,
+                         &documentFileUploadCell::uploadFinished, this, 1, url);
 }
 
-void documentFileUploadCell::cancelUpload()
-{
+void documentFileUploadCell::cancelUpload() {
     if (!m_uploading || !m_upload)
         return;
     m_uploading = false;
@@ -120,28 +114,24 @@ void documentFileUploadCell::setProgressVisible(bool visible) { m_progress->setV
 void documentFileUploadCell::setSuccessVisible(bool visible) { m_success->setVisible(visible); }
 void documentFileUploadCell::setCancelVisible(bool visible) { m_cancel->setVisible(visible); }
 
-void documentFileUploadCell::uploadProgress(qint64 done, qint64 total, void* context)
-{
+void documentFileUploadCell::uploadProgress(qint64 done, qint64 total, void* context) {
     if (context)
         static_cast<documentFileUploadCell*>(context)->onProgress(done, total);
 }
 
-void documentFileUploadCell::uploadFinished(const ActFileUploadRsp& rsp, void* context)
-{
+void documentFileUploadCell::uploadFinished(const ActFileUploadRsp& rsp, void* context) {
     if (context)
         static_cast<documentFileUploadCell*>(context)->onFinished(rsp);
 }
 
-void documentFileUploadCell::onProgress(qint64 done, qint64 total)
-{
+void documentFileUploadCell::onProgress(qint64 done, qint64 total) {
     if (total > 0)
         m_progress->setValue(int(qBound<qint64>(0, done * 100 / total, 100)));
-    m_size->setText(documentFileUploadManager::formatFileSize(done) + QLatin1Char('/')
-                    + documentFileUploadManager::formatFileSize(total));
+    m_size->setText(documentFileUploadManager::formatFileSize(done) + QLatin1Char('/') +
+                    documentFileUploadManager::formatFileSize(total));
 }
 
-void documentFileUploadCell::onFinished(const ActFileUploadRsp& rsp)
-{
+void documentFileUploadCell::onFinished(const ActFileUploadRsp& rsp) {
     m_uploading = false;
     if (rsp.error != 0) {
         emit sigUploadFinished(false);

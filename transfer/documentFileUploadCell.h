@@ -18,7 +18,8 @@ class documentFileUploadCell : public QWidget {
 public:
     documentFileUploadCell(const QString& localPath, int id, QWidget* parent = nullptr);
     // A file already on the server: no style sheet of its own.
-    documentFileUploadCell(const QString& fileId, const QString& localPath, int id, QWidget* parent = nullptr);
+    documentFileUploadCell(const QString& fileId, const QString& localPath, int id,
+                           QWidget* parent = nullptr);
     ~documentFileUploadCell() override;
 
     void startUpload(const QString& url);

@@ -11,9 +11,7 @@
 #include <QScrollArea>
 #include <QSpacerItem>
 
-documentFileUploadManager::documentFileUploadManager(QWidget* parent)
-    : DocUploadWindow(parent)
-{
+documentFileUploadManager::documentFileUploadManager(QWidget* parent) : DocUploadWindow(parent) {
     buildForm();
     setTitle(tr("上传附件"));
     m_allCancel->setEnabled(false);
@@ -24,8 +22,7 @@ documentFileUploadManager::documentFileUploadManager(QWidget* parent)
 
 documentFileUploadManager::~documentFileUploadManager() = default;
 
-void documentFileUploadManager::buildForm()
-{
+void documentFileUploadManager::buildForm() {
     QWidget* central = centralWidget();
     central->setObjectName(QStringLiteral("documentFileUploadManager"));
     auto* outer = new QVBoxLayout(central);
@@ -62,8 +59,7 @@ void documentFileUploadManager::buildForm()
     connect(m_allCancel, &QPushButton::clicked, this, &documentFileUploadManager::on_AllCancelBtn_clicked);
 }
 
-QString documentFileUploadManager::formatFileSize(qint64 size)
-{
+QString documentFileUploadManager::formatFileSize(qint64 size) {
     if (size < 1024)
         return QString::number(size) + QStringLiteral("B");
     if (size < 1048576)
@@ -75,8 +71,7 @@ QString documentFileUploadManager::formatFileSize(qint64 size)
     return QString();
 }
 
-QString documentFileUploadManager::typeIcon(const QString& path)
-{
+QString documentFileUploadManager::typeIcon(const QString& path) {
     const QString s = QFileInfo(path).suffix().toLower();
     auto in = [&s](std::initializer_list<const char*> names) {
         for (const char* n : names)
@@ -109,23 +104,20 @@ QString documentFileUploadManager::typeIcon(const QString& path)
     return QStringLiteral(":/public/commonfiletypeico.png");
 }
 
-void documentFileUploadManager::setTitle(const QString& title)
-{
+void documentFileUploadManager::setTitle(const QString& title) {
     m_title = title;
     setWinTitle(title);
     setWindowTitle(title);
 }
 
-int documentFileUploadManager::uploadingCount() const
-{
+int documentFileUploadManager::uploadingCount() const {
     int n = 0;
     for (const documentFileUploadCell* row : m_rows)
         n += row->isUploading() ? 1 : 0;
     return n;
 }
 
-void documentFileUploadManager::showState()
-{
+void documentFileUploadManager::showState() {
     const int running = uploadingCount();
     if (running > 0) {
         setTitle(tr("正在上传") + QString::number(running) + tr("项内容"));
@@ -136,8 +128,7 @@ void documentFileUploadManager::showState()
     }
 }
 
-void documentFileUploadManager::uploadFiles(const QStringList& files, const QString& url)
-{
+void documentFileUploadManager::uploadFiles(const QStringList& files, const QString& url) {
     QStringList accepted;
     int refused = 0;
     for (const QString& file : files) {
@@ -154,8 +145,10 @@ void documentFileUploadManager::uploadFiles(const QStringList& files, const QStr
     for (const QString& file : accepted) {
         auto* row = new documentFileUploadCell(file, m_nextId);
         m_cellLayout->addWidget(row);
-        connect(row, &documentFileUploadCell::sigCancelUpload, this, &documentFileUploadManager::handleCancelUpload);
-        connect(row, &documentFileUploadCell::sigUploadFinished, this, &documentFileUploadManager::handleUploadFinished);
+        connect(row, &documentFileUploadCell::sigCancelUpload, this,
+                &documentFileUploadManager::handleCancelUpload);
+        connect(row, &documentFileUploadCell::sigUploadFinished, this,
+                &documentFileUploadManager::handleUploadFinished);
         m_rows.insert(m_nextId, row);
         ++m_nextId;
         row->startUpload(url);
@@ -163,8 +156,7 @@ void documentFileUploadManager::uploadFiles(const QStringList& files, const QStr
     showState();
 }
 
-void documentFileUploadManager::handleCancelUpload()
-{
+void documentFileUploadManager::handleCancelUpload() {
     auto* row = qobject_cast<documentFileUploadCell*>(sender());
     if (row && m_rows.value(row->id()) == row) {
         m_rows.remove(row->id());
@@ -178,23 +170,20 @@ void documentFileUploadManager::handleCancelUpload()
         emit allUploadFinished(true);
 }
 
-void documentFileUploadManager::handleUploadFinished(bool isSuccess)
-{
+void documentFileUploadManager::handleUploadFinished(bool isSuccess) {
     showState();
     if (uploadingCount() == 0)
         emit allUploadFinished(isSuccess);
 }
 
-void documentFileUploadManager::collectUploadedFiles()
-{
+void documentFileUploadManager::collectUploadedFiles() {
     m_uploaded.clear();
     for (const documentFileUploadCell* row : qAsConst(m_rows))
         if (!row->fileId().isEmpty())
             m_uploaded.insert(row->fileId(), row->localPath());
 }
 
-void documentFileUploadManager::cancelAllUploads()
-{
+void documentFileUploadManager::cancelAllUploads() {
     QList<documentFileUploadCell*> running;
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         documentFileUploadCell* row = it.value();
@@ -212,8 +201,7 @@ void documentFileUploadManager::cancelAllUploads()
         row->cancelUpload();
 }
 
-void documentFileUploadManager::on_AllCancelBtn_clicked()
-{
+void documentFileUploadManager::on_AllCancelBtn_clicked() {
     if (uploadingCount() == 0)
         return;
     if (!UploadListPrompts::instance().askYesNo(tr("关闭提示"), tr("确认取消全部正在上传的文件?")))
@@ -225,8 +213,7 @@ void documentFileUploadManager::on_AllCancelBtn_clicked()
     setTitle(tr("上传附件"));
 }
 
-void documentFileUploadManager::closeEvent(QCloseEvent* event)
-{
+void documentFileUploadManager::closeEvent(QCloseEvent* event) {
     if (isMinimized())
         showNormal();
     else

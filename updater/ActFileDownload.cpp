@@ -21,8 +21,7 @@ constexpr qint64 kChunkBytes = 256 * 1024;
 const QString kNetworkFailure = QStringLiteral("出错了！网络异常，请稍后重试。");
 
 // "bytes <first>-<last>/<total>" naming exactly the rest of the file after `from`.
-bool rangeMatches(const QByteArray& header, qint64 from, qint64 size)
-{
+bool rangeMatches(const QByteArray& header, qint64 from, qint64 size) {
     const QByteArray h = header.trimmed();
     if (!h.startsWith("bytes "))
         return false;
@@ -43,8 +42,7 @@ bool rangeMatches(const QByteArray& header, qint64 from, qint64 size)
 // A package named only by its MD5 has no announced size: this bounds what is written.
 constexpr qint64 kMaxUnsizedBytes = qint64(8) * 1024 * 1024 * 1024;
 
-bool isHex(const QString& text, int length)
-{
+bool isHex(const QString& text, int length) {
     static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]*$"));
     return text.size() == length && hex.match(text).hasMatch();
 }
@@ -52,8 +50,7 @@ bool isHex(const QString& text, int length)
 // The part is opened without following a link, and an existing one is used only when it is a
 // plain file of ours with a single name: a planted link or hard link would otherwise have its
 // target truncated and filled. A new part is created exclusively and owner-only.
-int openPartFile(const QString& path, struct stat* st)
-{
+int openPartFile(const QString& path, struct stat* st) {
     const QByteArray name = QFile::encodeName(path);
     int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EEXIST)
@@ -68,8 +65,7 @@ int openPartFile(const QString& path, struct stat* st)
 }
 
 // Parts of other packages in the folder of `keep`: a superseded package is never resumed.
-void removeOtherParts(const QString& keep)
-{
+void removeOtherParts(const QString& keep) {
     static const QRegularExpression partName(QStringLiteral("^.+\\.[0-9a-f]{16}\\.part$"));
     const QFileInfo info(keep);
     const QDir dir(info.path());
@@ -87,8 +83,7 @@ void removeOtherParts(const QString& keep)
 
 } // namespace
 
-ActFileDownload::ActFileDownload(QObject* parent) : QObject(parent)
-{
+ActFileDownload::ActFileDownload(QObject* parent) : QObject(parent) {
     // Bytes wait in the socket rather than in the reply: each chunk handed over stays small,
     // so writing and hashing it never holds the event loop long.
     m_http.setReadBufferSize(kChunkBytes);
@@ -99,30 +94,26 @@ ActFileDownload::ActFileDownload(QObject* parent) : QObject(parent)
 
 ActFileDownload::ActFileDownload(const ActFileDownloadReq& req, DownloadProgressCallback progress,
                                  DownloadFinishedCallback finished, void* userData, QObject* parent)
-    : ActFileDownload(parent)
-{
+    : ActFileDownload(parent) {
     m_req = req;
     m_progress = progress;
     m_finished = finished;
     m_userData = userData;
 }
 
-ActFileDownload::~ActFileDownload()
-{
+ActFileDownload::~ActFileDownload() {
     m_finished = nullptr;
     m_progress = nullptr;
     m_http.abort();
 }
 
-QString ActFileDownload::partPath(const QString& target, const QString& digest)
-{
+QString ActFileDownload::partPath(const QString& target, const QString& digest) {
     return target + QLatin1Char('.') + digest.left(16).toLower() + QStringLiteral(".part");
 }
 
 bool ActFileDownload::md5Only() const { return m_req.sha256.isEmpty(); }
 
-bool ActFileDownload::download(QString* error)
-{
+bool ActFileDownload::download(QString* error) {
     m_cancelled = false;
     m_actualPath.clear();
     const bool described = m_req.size > 0 && isHex(m_req.sha256, 64);
@@ -206,8 +197,7 @@ bool ActFileDownload::download(QString* error)
     return true;
 }
 
-void ActFileDownload::start(qint64 from)
-{
+void ActFileDownload::start(qint64 from) {
     m_resumeFrom = from;
     m_written = from;
     m_headChecked = false;
@@ -226,8 +216,7 @@ void ActFileDownload::start(qint64 from)
     m_http.get(m_req.url);
 }
 
-bool ActFileDownload::acceptHead()
-{
+bool ActFileDownload::acceptHead() {
     m_headChecked = true;
     const int status = m_http.httpStatus();
     if (m_resumeFrom > 0) {
@@ -252,8 +241,7 @@ bool ActFileDownload::acceptHead()
     return status == 200;
 }
 
-void ActFileDownload::httpReadyRead()
-{
+void ActFileDownload::httpReadyRead() {
     if (!m_file)
         return;
     if (!m_headChecked && !acceptHead())
@@ -281,8 +269,7 @@ void ActFileDownload::httpReadyRead()
     m_written += data.size();
 }
 
-void ActFileDownload::httpUpdatePrg(qint64 received, qint64 total)
-{
+void ActFileDownload::httpUpdatePrg(qint64 received, qint64 total) {
     Q_UNUSED(received)
     Q_UNUSED(total)
     // Progress of the whole file, resumed bytes included.
@@ -290,14 +277,12 @@ void ActFileDownload::httpUpdatePrg(qint64 received, qint64 total)
         m_progress(m_written, md5Only() ? total : m_req.size, m_userData);
 }
 
-void ActFileDownload::cancel()
-{
+void ActFileDownload::cancel() {
     m_cancelled = true;
     m_http.abort();
 }
 
-void ActFileDownload::dropPart()
-{
+void ActFileDownload::dropPart() {
     if (m_file) {
         m_file->close();
         QFile::remove(m_partPath);
@@ -305,8 +290,7 @@ void ActFileDownload::dropPart()
     }
 }
 
-void ActFileDownload::httpFinished()
-{
+void ActFileDownload::httpFinished() {
     if (!m_file)
         return;
     if (m_restartAfresh && !m_cancelled) {
@@ -387,8 +371,7 @@ void ActFileDownload::httpFinished()
     finish(rsp);
 }
 
-void ActFileDownload::finish(ActFileDownloadRsp rsp)
-{
+void ActFileDownload::finish(ActFileDownloadRsp rsp) {
     if (m_finished)
         m_finished(rsp, m_userData);
 }

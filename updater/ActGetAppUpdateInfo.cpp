@@ -15,22 +15,19 @@ namespace {
 // A check reply is a few kilobytes; a server that sends more is not answering a check.
 constexpr int kMaxReplyBytes = 1 << 20;
 
-QString str(const QJsonObject& o, const char* key)
-{
+QString str(const QJsonObject& o, const char* key) {
     const QJsonValue v = o.value(QLatin1String(key));
     return v.isString() ? v.toString() : QString();
 }
 
 } // namespace
 
-ActGetAppUpdateInfo::ActGetAppUpdateInfo(QObject* parent) : QObject(parent)
-{
+ActGetAppUpdateInfo::ActGetAppUpdateInfo(QObject* parent) : QObject(parent) {
     connect(&m_http, &MyHttp::readyRead, this, &ActGetAppUpdateInfo::httpReadyRead);
     connect(&m_http, &MyHttp::finished, this, &ActGetAppUpdateInfo::httpFinished);
 }
 
-bool ActGetAppUpdateInfo::request(const QString& build, UpdateCheckCallback callback, void* userData)
-{
+bool ActGetAppUpdateInfo::request(const QString& build, UpdateCheckCallback callback, void* userData) {
     if (m_busy)
         return false;
     m_busy = true;
@@ -50,21 +47,18 @@ bool ActGetAppUpdateInfo::request(const QString& build, UpdateCheckCallback call
     return true;
 }
 
-void ActGetAppUpdateInfo::cancel()
-{
+void ActGetAppUpdateInfo::cancel() {
     m_cancelled = true;
     m_http.abort();
 }
 
-void ActGetAppUpdateInfo::httpReadyRead()
-{
+void ActGetAppUpdateInfo::httpReadyRead() {
     m_buffer += m_http.readAll();
     if (m_buffer.size() > kMaxReplyBytes)
         m_http.abort();
 }
 
-void ActGetAppUpdateInfo::httpFinished()
-{
+void ActGetAppUpdateInfo::httpFinished() {
     m_buffer += m_http.readAll();
     if (m_cancelled) {
         m_busy = false;
@@ -79,15 +73,13 @@ void ActGetAppUpdateInfo::httpFinished()
     m_busy = false;
 }
 
-void ActGetAppUpdateInfo::deliver(const ActGetAppUpdateInfoRsp& rsp)
-{
+void ActGetAppUpdateInfo::deliver(const ActGetAppUpdateInfoRsp& rsp) {
     if (m_callback)
         m_callback(rsp, m_userData);
 }
 
 void ActGetAppUpdateInfo::parseReply(const QByteArray& body, const QString& platform,
-                                     ActGetAppUpdateInfoRsp& rsp)
-{
+                                     ActGetAppUpdateInfoRsp& rsp) {
     const QJsonObject root = QJsonDocument::fromJson(body).object();
     const QJsonValue result = root.value(QLatin1String("result"));
     const double codeValue = result.isDouble() ? result.toDouble() : 1.0;

@@ -12,8 +12,7 @@ namespace {
 
 constexpr int kTitleHeight = 30;
 
-QPushButton* titleButton(QWidget* parent, const char* name, const QString& tip)
-{
+QPushButton* titleButton(QWidget* parent, const char* name, const QString& tip) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(25, 25);
@@ -25,8 +24,7 @@ QPushButton* titleButton(QWidget* parent, const char* name, const QString& tip)
 
 } // namespace
 
-ComWidget::ComWidget(QWidget* parent) : QWidget(parent)
-{
+ComWidget::ComWidget(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowIcon(QIcon(QStringLiteral(":/public/icon.png")));
     auto* outer = new QVBoxLayout(this);
@@ -66,8 +64,7 @@ ComWidget::ComWidget(QWidget* parent) : QWidget(parent)
     outer->addWidget(m_central, 1);
 }
 
-void ComWidget::setTitle(const QString& title)
-{
+void ComWidget::setTitle(const QString& title) {
     m_title->setText(title);
     setWindowTitle(title);
 }
@@ -82,8 +79,7 @@ int ComWidget::extraHeight() const { return 2 + kTitleHeight; }
 
 void ComWidget::setFixedContentSize(int w, int h) { setFixedSize(w + extraWidth(), h + extraHeight()); }
 
-bool ComWidget::eventFilter(QObject* watched, QEvent* event)
-{
+bool ComWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_titleBar) {
         auto* me = static_cast<QMouseEvent*>(event);
         switch (event->type()) {

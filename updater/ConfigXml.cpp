@@ -11,14 +11,12 @@ namespace upd {
 
 namespace {
 
-QString& configOverride()
-{
+QString& configOverride() {
     static QString path;
     return path;
 }
 
-bool readConfigElement(const QString& tag, QString& text)
-{
+bool readConfigElement(const QString& tag, QString& text) {
     QDomDocument doc;
     if (!loadXmlDocument(configXmlPath(), doc))
         return false;
@@ -27,8 +25,7 @@ bool readConfigElement(const QString& tag, QString& text)
 
 } // namespace
 
-QString configXmlPath()
-{
+QString configXmlPath() {
     if (!configOverride().isEmpty())
         return configOverride();
     // The client honours the same variable: both must read the same build number.
@@ -40,16 +37,14 @@ QString configXmlPath()
 
 void setConfigXmlPath(const QString& path) { configOverride() = path; }
 
-QString readLocalBuildId()
-{
+QString readLocalBuildId() {
     QString text;
     if (!readConfigElement(QStringLiteral("buildId"), text))
         return QStringLiteral("0");
     return QString::number(text.toInt());
 }
 
-bool writeLocalBuildId(int build)
-{
+bool writeLocalBuildId(int build) {
     const QString path = configXmlPath();
     QDomDocument doc;
     if (!loadXmlDocument(path, doc) || doc.documentElement().isNull())
@@ -78,14 +73,12 @@ bool writeLocalBuildId(int build)
     return out.commit();
 }
 
-QString readLocalAppVersion()
-{
+QString readLocalAppVersion() {
     QString text;
     return readConfigElement(QStringLiteral("appVer"), text) ? text : QString();
 }
 
-bool loadXmlDocument(const QString& path, QDomDocument& doc)
-{
+bool loadXmlDocument(const QString& path, QDomDocument& doc) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << "Open xml for read fail";
@@ -104,8 +97,7 @@ bool loadXmlDocument(const QString& path, QDomDocument& doc)
     return true;
 }
 
-bool readXmlElementText(const QString& tagName, const QDomNode& start, QString& text)
-{
+bool readXmlElementText(const QString& tagName, const QDomNode& start, QString& text) {
     for (QDomNode n = start; !n.isNull(); n = n.nextSibling()) {
         const QDomElement e = n.toElement();
         if (e.isNull() || e.tagName() != tagName)
@@ -119,8 +111,7 @@ bool readXmlElementText(const QString& tagName, const QDomNode& start, QString& 
     return false;
 }
 
-bool findXmlElementByAttribute(const QString& value, const QString& attribute, QDomNode& node)
-{
+bool findXmlElementByAttribute(const QString& value, const QString& attribute, QDomNode& node) {
     for (; !node.isNull(); node = node.nextSibling()) {
         const QDomElement e = node.toElement();
         if (!e.isNull() && e.attribute(attribute) == value)
@@ -130,8 +121,7 @@ bool findXmlElementByAttribute(const QString& value, const QString& attribute, Q
     return false;
 }
 
-bool saveXml(const QString& path, const QDomNode& node)
-{
+bool saveXml(const QString& path, const QDomNode& node) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qDebug() << "Open xml for write fail";
@@ -142,8 +132,7 @@ bool saveXml(const QString& path, const QDomNode& node)
     return true;
 }
 
-QString readTextFile(const QString& path)
-{
+QString readTextFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();

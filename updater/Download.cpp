@@ -14,14 +14,12 @@
 
 namespace upd {
 
-void downloadProgressCallback(qint64 received, qint64 total, void* window)
-{
+void downloadProgressCallback(qint64 received, qint64 total, void* window) {
     if (window)
         static_cast<Download*>(window)->setProgress(received, total);
 }
 
-void downloadFinishedCallback(const ActFileDownloadRsp& rsp, void* window)
-{
+void downloadFinishedCallback(const ActFileDownloadRsp& rsp, void* window) {
     if (window)
         static_cast<Download*>(window)->finished(rsp);
 }
@@ -33,8 +31,7 @@ QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPat
 } // namespace
 
 Download::Download(const UpdatePatchInfo& patch, const UpdateManifest& manifest, QWidget* parent)
-    : ComWidget(parent), m_ui(new Ui::Download)
-{
+    : ComWidget(parent), m_ui(new Ui::Download) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setFixedContentSize(400, 200);
@@ -54,15 +51,13 @@ Download::Download(const UpdatePatchInfo& patch, const UpdateManifest& manifest,
     m_action.setUserData(this);
 }
 
-Download::~Download()
-{
+Download::~Download() {
     m_action.setFinishedCallback(nullptr);
     m_action.setProgressCallback(nullptr);
     delete m_ui;
 }
 
-void Download::on_pathEdit_lineEdit_textChanged(const QString& text)
-{
+void Download::on_pathEdit_lineEdit_textChanged(const QString& text) {
     const QFileInfo info(text);
     QString message;
     const QString wanted = QFileInfo(m_packageName).suffix();
@@ -77,8 +72,7 @@ void Download::on_pathEdit_lineEdit_textChanged(const QString& text)
     m_ui->startDownload_pushBtn->setEnabled(message.isEmpty());
 }
 
-void Download::on_pathEdit_pushBtn_clicked()
-{
+void Download::on_pathEdit_pushBtn_clicked() {
     const QFileInfo info(m_ui->pathEdit_lineEdit->text());
     const QString folder = QFileInfo(info.path()).isDir() ? info.path() : documentsFolder();
     const QString name = info.fileName().isEmpty() ? m_packageName : info.fileName();
@@ -89,8 +83,7 @@ void Download::on_pathEdit_pushBtn_clicked()
         m_ui->pathEdit_lineEdit->setText(chosen);
 }
 
-void Download::on_startDownload_pushBtn_clicked()
-{
+void Download::on_startDownload_pushBtn_clicked() {
     setTitle(QStringLiteral("安装包下载"));
     ActFileDownloadReq req;
     req.url = m_packageUrl;
@@ -111,15 +104,13 @@ void Download::on_startDownload_pushBtn_clicked()
 
 void Download::on_cancel_pushBtn_clicked() { close(); }
 
-void Download::on_download_prgBar_valueChanged(int value)
-{
+void Download::on_download_prgBar_valueChanged(int value) {
     m_ui->prgValue_label->setText(QStringLiteral(" ") + QString::number(value) + QStringLiteral("%"));
 }
 
 void Download::on_dl_minipsuhBtn_clicked() { showMinimized(); }
 
-void Download::closeEvent(QCloseEvent* event)
-{
+void Download::closeEvent(QCloseEvent* event) {
     const int answer =
         askYesNoPlain(this, QStringLiteral("软件更新"),
                       QStringLiteral("您的应用必须更新才能使用，停止更新将会退出应用，是否停止更新？"));
@@ -134,15 +125,13 @@ void Download::closeEvent(QCloseEvent* event)
 
 void Download::showRequestPage() { m_ui->stackedWidget->setCurrentWidget(m_ui->downloadRequest_page); }
 
-void Download::setProgress(qint64 received, qint64 total)
-{
+void Download::setProgress(qint64 received, qint64 total) {
     if (total == 0)
         return;
     m_ui->download_prgBar->setValue(int(received * 100 / total));
 }
 
-void Download::finished(const ActFileDownloadRsp& rsp)
-{
+void Download::finished(const ActFileDownloadRsp& rsp) {
     if (rsp.cancelled)
         return;
     if (!rsp.isSucced) {

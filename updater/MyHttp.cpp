@@ -7,14 +7,12 @@
 
 namespace upd {
 
-MyHttp::MyHttp(QObject* parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
-{
+MyHttp::MyHttp(QObject* parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {
     m_stall.setSingleShot(true);
     connect(&m_stall, &QTimer::timeout, this, &MyHttp::slotStalled);
 }
 
-MyHttp::~MyHttp()
-{
+MyHttp::~MyHttp() {
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -22,8 +20,7 @@ MyHttp::~MyHttp()
     }
 }
 
-void MyHttp::setRawHeader(const QByteArray& name, const QByteArray& value)
-{
+void MyHttp::setRawHeader(const QByteArray& name, const QByteArray& value) {
     for (auto& h : m_headers)
         if (h.first.compare(name, Qt::CaseInsensitive) == 0) {
             h.second = value;
@@ -34,8 +31,7 @@ void MyHttp::setRawHeader(const QByteArray& name, const QByteArray& value)
 
 void MyHttp::clearRawHeaders() { m_headers.clear(); }
 
-void MyHttp::get(const QString& url)
-{
+void MyHttp::get(const QString& url) {
     abort();
     // Started again from inside finished(): the ending reply is released by its own slot.
     if (m_reply) {
@@ -68,54 +64,47 @@ void MyHttp::get(const QString& url)
     restartStall();
 }
 
-void MyHttp::restartStall()
-{
+void MyHttp::restartStall() {
     if (m_stallMs > 0)
         m_stall.start(m_stallMs);
 }
 
-void MyHttp::abort()
-{
+void MyHttp::abort() {
     if (m_reply)
         m_reply->abort();
 }
 
 QByteArray MyHttp::readAll() { return m_reply && m_reply->isOpen() ? m_reply->readAll() : QByteArray(); }
 
-QByteArray MyHttp::replyHeader(const QByteArray& name) const
-{
+QByteArray MyHttp::replyHeader(const QByteArray& name) const {
     for (const auto& h : m_replyHeaders)
         if (h.first.compare(name, Qt::CaseInsensitive) == 0)
             return h.second;
     return QByteArray();
 }
 
-void MyHttp::takeHead()
-{
+void MyHttp::takeHead() {
     if (!m_reply)
         return;
     m_status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_replyHeaders = m_reply->rawHeaderPairs();
 }
 
-void MyHttp::slotReadyRead()
-{
+void MyHttp::slotReadyRead() {
     restartStall();
     if (m_status == 0)
         takeHead();
     emit readyRead();
 }
 
-void MyHttp::slotStalled()
-{
+void MyHttp::slotStalled() {
     if (!m_reply)
         return;
     m_timedOut = true;
     m_reply->abort();
 }
 
-void MyHttp::slotFinished()
-{
+void MyHttp::slotFinished() {
     m_stall.stop();
     QNetworkReply* reply = m_reply;
     if (!reply)

@@ -13,8 +13,7 @@
 namespace upd {
 
 PackageInstaller::Outcome PackageInstaller::install(const QString& package, const UpdateManifest& manifest,
-                                                    QString* message)
-{
+                                                    QString* message) {
     const QString installer = UpdSettings::installer();
     if (installer == QLatin1String(UpdSettings::kVersionedTar)) {
         const QString root = UpdSettings::installRoot();
@@ -34,9 +33,11 @@ PackageInstaller::Outcome PackageInstaller::install(const QString& package, cons
         // Real paths: the program runs from the resolved version folder, the root may be named
         // through a link.
         const QString config = QFileInfo(configXmlPath()).canonicalFilePath();
-        const QString versions = QFileInfo(root + QStringLiteral("/versions")).canonicalFilePath() + QLatin1Char('/');
+        const QString versions =
+            QFileInfo(root + QStringLiteral("/versions")).canonicalFilePath() + QLatin1Char('/');
         if (!config.isEmpty() && !config.startsWith(versions) && !writeLocalBuildId(manifest.build)) {
-            *message = QStringLiteral("已升级到版本 %1，但无法更新版本号文件：%2").arg(manifest.build).arg(config);
+            *message =
+                QStringLiteral("已升级到版本 %1，但无法更新版本号文件：%2").arg(manifest.build).arg(config);
             return Installed;
         }
         *message = QStringLiteral("已升级到版本 %1，重新启动阔文即可使用新版本。").arg(manifest.build);
@@ -54,8 +55,7 @@ PackageInstaller::Outcome PackageInstaller::install(const QString& package, cons
     return Started;
 }
 
-bool PackageInstaller::startPackage(const QString& package)
-{
+bool PackageInstaller::startPackage(const QString& package) {
     // The saved file is the installer itself; it is started by its path, without a shell or
     // arguments, once its MD5 matched.
     QFile file(package);

@@ -10,14 +10,12 @@ constexpr size_t kMaxQueued = 32;
 
 } // namespace
 
-Sha256Hasher::Sha256Hasher() : m_ctx(EVP_MD_CTX_new())
-{
+Sha256Hasher::Sha256Hasher() : m_ctx(EVP_MD_CTX_new()) {
     EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr);
     m_thread = std::thread([this] { run(); });
 }
 
-Sha256Hasher::~Sha256Hasher()
-{
+Sha256Hasher::~Sha256Hasher() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
@@ -28,8 +26,7 @@ Sha256Hasher::~Sha256Hasher()
     EVP_MD_CTX_free(m_ctx);
 }
 
-void Sha256Hasher::run()
-{
+void Sha256Hasher::run() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
@@ -48,21 +45,18 @@ void Sha256Hasher::run()
     }
 }
 
-void Sha256Hasher::drain(std::unique_lock<std::mutex>& lock)
-{
+void Sha256Hasher::drain(std::unique_lock<std::mutex>& lock) {
     m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
 }
 
-void Sha256Hasher::reset()
-{
+void Sha256Hasher::reset() {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_queue.clear();
     drain(lock);
     EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr);
 }
 
-void Sha256Hasher::addData(const QByteArray& data)
-{
+void Sha256Hasher::addData(const QByteArray& data) {
     if (data.isEmpty())
         return;
     {
@@ -73,8 +67,7 @@ void Sha256Hasher::addData(const QByteArray& data)
     m_wake.notify_one();
 }
 
-QByteArray Sha256Hasher::hexResult()
-{
+QByteArray Sha256Hasher::hexResult() {
     std::unique_lock<std::mutex> lock(m_mutex);
     drain(lock);
     unsigned char digest[EVP_MAX_MD_SIZE];

@@ -12,8 +12,7 @@ namespace upd {
 
 UpdMessageBox::UpdMessageBox(QWidget* parent, const QString& title, const QString& text, const QString& first,
                              const QString& second)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-{
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setModal(true);
     setWindowTitle(title);
     setWindowIcon(QIcon(QStringLiteral(":/public/icon.png")));
@@ -81,8 +80,7 @@ UpdMessageBox::UpdMessageBox(QWidget* parent, const QString& title, const QStrin
     setMinimumWidth(360);
 }
 
-bool UpdMessageBox::eventFilter(QObject* watched, QEvent* event)
-{
+bool UpdMessageBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_titleBar) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton)
@@ -93,14 +91,12 @@ bool UpdMessageBox::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-int askYesNoPlain(QWidget* parent, const QString& title, const QString& text)
-{
+int askYesNoPlain(QWidget* parent, const QString& title, const QString& text) {
     UpdMessageBox box(parent, title, text, QStringLiteral("是"), QStringLiteral("否"));
     return box.exec() == 1 ? 1 : 2;
 }
 
-int execOkBox(QWidget* parent, const QString& title, const QString& text)
-{
+int execOkBox(QWidget* parent, const QString& title, const QString& text) {
     UpdMessageBox box(parent, title, text, QStringLiteral("确定"), QString());
     return box.exec();
 }

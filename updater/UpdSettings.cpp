@@ -10,16 +10,14 @@ const char* const UpdSettings::kVersionedTar = "versioned-tar";
 
 namespace {
 
-QString& overridePath()
-{
+QString& overridePath() {
     static QString path;
     return path;
 }
 
 } // namespace
 
-QString UpdSettings::filePath()
-{
+QString UpdSettings::filePath() {
     if (!overridePath().isEmpty())
         return overridePath();
     const QByteArray env = qgetenv("QV_INSTALL_SETTINGS");
@@ -30,30 +28,25 @@ QString UpdSettings::filePath()
 
 void UpdSettings::setFilePath(const QString& path) { overridePath() = path; }
 
-QVariant UpdSettings::value(const QString& key, const QVariant& defaultValue)
-{
+QVariant UpdSettings::value(const QString& key, const QVariant& defaultValue) {
     // Read anew each time: the settings are read a handful of times per run.
     const QSettings s(filePath(), QSettings::IniFormat);
     return s.value(key, defaultValue);
 }
 
-QString UpdSettings::text(const QString& key, const QString& defaultValue)
-{
+QString UpdSettings::text(const QString& key, const QString& defaultValue) {
     return value(key, defaultValue).toString();
 }
 
-QString UpdSettings::apiHost()
-{
+QString UpdSettings::apiHost() {
     return text(QStringLiteral("server/apiHost"), QStringLiteral("task.quorvane.com"));
 }
-QString UpdSettings::appKey()
-{
+QString UpdSettings::appKey() {
     return text(QStringLiteral("app/appKey"), QString::fromLatin1(kDefaultAppKey));
 }
 QString UpdSettings::publicKey() { return text(QStringLiteral("update/publicKey")).trimmed(); }
 QString UpdSettings::platform() { return text(QStringLiteral("update/platform"), QStringLiteral("Linux")); }
-QString UpdSettings::installer()
-{
+QString UpdSettings::installer() {
     return text(QStringLiteral("update/installer"), QString::fromLatin1(kVersionedTar));
 }
 QString UpdSettings::installRoot() { return text(QStringLiteral("update/installRoot")); }

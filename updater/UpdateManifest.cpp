@@ -19,8 +19,7 @@ constexpr int kSignatureBytes = 64;
 // Above any real package; also keeps the sizes exact in a JSON double.
 constexpr double kMaxBytes = 64.0 * 1024 * 1024 * 1024;
 
-bool readCount(const QJsonObject& o, const char* key, qint64& out)
-{
+bool readCount(const QJsonObject& o, const char* key, qint64& out) {
     const QJsonValue v = o.value(QLatin1String(key));
     if (!v.isDouble())
         return false;
@@ -31,8 +30,7 @@ bool readCount(const QJsonObject& o, const char* key, qint64& out)
     return true;
 }
 
-bool isLowerHex(const QString& text, int length)
-{
+bool isLowerHex(const QString& text, int length) {
     if (text.size() != length)
         return false;
     for (const QChar c : text)
@@ -42,16 +40,14 @@ bool isLowerHex(const QString& text, int length)
     return true;
 }
 
-bool fail(QString* error, const QString& text)
-{
+bool fail(QString* error, const QString& text) {
     if (error)
         *error = text;
     return false;
 }
 
 // Strict Base64: a text that does not round-trip is refused rather than read leniently.
-QByteArray strictBase64(const QString& text)
-{
+QByteArray strictBase64(const QString& text) {
     const QByteArray raw = text.toLatin1();
     const QByteArray decoded = QByteArray::fromBase64(raw);
     return decoded.toBase64() == raw ? decoded : QByteArray();
@@ -59,8 +55,7 @@ QByteArray strictBase64(const QString& text)
 
 } // namespace
 
-bool UpdateManifest::isSafeFileName(const QString& name)
-{
+bool UpdateManifest::isSafeFileName(const QString& name) {
     if (!name.endsWith(QLatin1String(".tar.gz")) || name.size() <= 7 || name.size() > 128)
         return false;
     if (name.startsWith(QLatin1Char('.')))
@@ -76,8 +71,7 @@ bool UpdateManifest::isSafeFileName(const QString& name)
     return true;
 }
 
-bool UpdateManifest::parse(const QByteArray& json, UpdateManifest& out, QString* error)
-{
+bool UpdateManifest::parse(const QByteArray& json, UpdateManifest& out, QString* error) {
     QJsonParseError perr{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &perr);
     if (perr.error != QJsonParseError::NoError || !doc.isObject())
@@ -112,8 +106,7 @@ bool UpdateManifest::parse(const QByteArray& json, UpdateManifest& out, QString*
 }
 
 bool UpdateManifest::verifySignature(const QByteArray& message, const QByteArray& signature,
-                                     const QByteArray& publicKey)
-{
+                                     const QByteArray& publicKey) {
     if (publicKey.size() != kKeyBytes || signature.size() != kSignatureBytes)
         return false;
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
@@ -132,8 +125,7 @@ bool UpdateManifest::verifySignature(const QByteArray& message, const QByteArray
 }
 
 bool UpdateManifest::check(const UpdatePatchInfo& patch, const QString& publicKeyBase64,
-                           const QString& platform, int localBuild, UpdateManifest& out, QString* error)
-{
+                           const QString& platform, int localBuild, UpdateManifest& out, QString* error) {
     const QByteArray key = strictBase64(publicKeyBase64);
     if (key.size() != kKeyBytes)
         return fail(error,

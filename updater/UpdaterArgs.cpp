@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-bool updaterSchemeIsHttps(int argc, char** argv)
-{
+bool updaterSchemeIsHttps(int argc, char** argv) {
     bool https = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "http") == 0)

@@ -14,14 +14,12 @@
 
 namespace upd {
 
-void versionCheckCallback(const ActGetAppUpdateInfoRsp& rsp, void* window)
-{
+void versionCheckCallback(const ActGetAppUpdateInfoRsp& rsp, void* window) {
     if (window)
         static_cast<VersionDetect*>(window)->showCheckResult(rsp);
 }
 
-VersionDetect::VersionDetect(QWidget* parent) : ComWidget(parent), m_ui(new Ui::VersionDetect)
-{
+VersionDetect::VersionDetect(QWidget* parent) : ComWidget(parent), m_ui(new Ui::VersionDetect) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setFixedContentSize(450, 320);
@@ -34,22 +32,19 @@ VersionDetect::VersionDetect(QWidget* parent) : ComWidget(parent), m_ui(new Ui::
     checkVersion();
 }
 
-VersionDetect::~VersionDetect()
-{
+VersionDetect::~VersionDetect() {
     m_action.cancel();
     if (m_download)
         m_download->deleteLater();
     delete m_ui;
 }
 
-void VersionDetect::checkVersion()
-{
+void VersionDetect::checkVersion() {
     m_build = readLocalBuildId();
     m_action.request(m_build, &versionCheckCallback, this);
 }
 
-void VersionDetect::showCheckResult(const ActGetAppUpdateInfoRsp& rsp)
-{
+void VersionDetect::showCheckResult(const ActGetAppUpdateInfoRsp& rsp) {
     m_rsp = rsp;
     const QString local =
         QStringLiteral("本机阔文软件版本：") + readLocalAppVersion() + QStringLiteral(" Beta版");
@@ -71,19 +66,18 @@ void VersionDetect::showCheckResult(const ActGetAppUpdateInfoRsp& rsp)
     }
 }
 
-bool VersionDetect::isSignedMode(const UpdatePatchInfo& patch)
-{
+bool VersionDetect::isSignedMode(const UpdatePatchInfo& patch) {
     return !UpdSettings::publicKey().isEmpty() || !patch.manifest.isEmpty() || !patch.signature.isEmpty();
 }
 
-bool VersionDetect::checkPlainPackage(const UpdatePatchInfo& patch, QString* why)
-{
+bool VersionDetect::checkPlainPackage(const UpdatePatchInfo& patch, QString* why) {
     static const QRegularExpression md5(QStringLiteral("^[0-9A-Fa-f]{32}$"));
     const QUrl url(patch.url, QUrl::StrictMode);
     const QString scheme = url.scheme();
     // Only the MD5 of the reply vouches for the file, so the reply and the file must come over
     // https; plain http only when the updater was started with "http" on purpose.
-    const bool schemeOk = scheme == QLatin1String("https") || (scheme == QLatin1String("http") && !useHttpsScheme());
+    const bool schemeOk =
+        scheme == QLatin1String("https") || (scheme == QLatin1String("http") && !useHttpsScheme());
     if (!url.isValid() || url.host().isEmpty() || !schemeOk) {
         *why = QStringLiteral("升级包地址无效或不是 https 地址，已拒绝升级：") + patch.url;
         return false;
@@ -95,8 +89,7 @@ bool VersionDetect::checkPlainPackage(const UpdatePatchInfo& patch, QString* why
     return true;
 }
 
-void VersionDetect::on_wnuon_update_pt_clicked()
-{
+void VersionDetect::on_wnuon_update_pt_clicked() {
     UpdateManifest manifest;
     QString why;
     if (isSignedMode(m_rsp.patch)) {

@@ -20,8 +20,7 @@ namespace upd {
 
 namespace {
 
-bool refuse(QString* error, const QString& text)
-{
+bool refuse(QString* error, const QString& text) {
     if (error)
         *error = text;
     return false;
@@ -34,8 +33,7 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return m_fd; }
-    void reset(int fd = -1)
-    {
+    void reset(int fd = -1) {
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = fd;
@@ -46,8 +44,7 @@ private:
 };
 
 // The entry's name split into its parts; false for a name that could leave the folder.
-bool splitName(const char* raw, QStringList& parts)
-{
+bool splitName(const char* raw, QStringList& parts) {
     if (!raw || !*raw || raw[0] == '/' || std::strchr(raw, '\\'))
         return false;
     const QString name = QString::fromUtf8(raw);
@@ -62,8 +59,7 @@ bool splitName(const char* raw, QStringList& parts)
 }
 
 // Walks (and makes) the folders of `parts` below `root`, never following a link.
-int openFolder(int root, const QStringList& parts, int count)
-{
+int openFolder(int root, const QStringList& parts, int count) {
     int fd = ::dup(root);
     for (int i = 0; i < count && fd >= 0; ++i) {
         const QByteArray part = QFile::encodeName(parts.at(i));
@@ -85,8 +81,7 @@ int openFolder(int root, const QStringList& parts, int count)
 VersionedTarInstaller::VersionedTarInstaller(const QString& installRoot) : m_root(installRoot) {}
 
 bool VersionedTarInstaller::unpackFile(const QString& package, const QString& dest, qint64 limit,
-                                       QString* error)
-{
+                                       QString* error) {
     std::unique_ptr<archive, decltype(&archive_read_free)> a(archive_read_new(), &archive_read_free);
     archive_read_support_filter_gzip(a.get());
     archive_read_support_format_tar(a.get());
@@ -97,8 +92,7 @@ bool VersionedTarInstaller::unpackFile(const QString& package, const QString& de
 }
 
 bool VersionedTarInstaller::unpackMemory(const QByteArray& data, const QString& dest, qint64 limit,
-                                         QString* error)
-{
+                                         QString* error) {
     std::unique_ptr<archive, decltype(&archive_read_free)> a(archive_read_new(), &archive_read_free);
     archive_read_support_filter_gzip(a.get());
     archive_read_support_format_tar(a.get());
@@ -108,8 +102,7 @@ bool VersionedTarInstaller::unpackMemory(const QByteArray& data, const QString& 
     return unpack(a.get(), dest, limit, error);
 }
 
-bool VersionedTarInstaller::unpack(struct archive* a, const QString& dest, qint64 limit, QString* error)
-{
+bool VersionedTarInstaller::unpack(struct archive* a, const QString& dest, qint64 limit, QString* error) {
     Fd root(::open(QFile::encodeName(dest).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (root.get() < 0)
         return refuse(error, QStringLiteral("安装目录无法打开：") + dest);
@@ -181,8 +174,7 @@ bool VersionedTarInstaller::unpack(struct archive* a, const QString& dest, qint6
     }
 }
 
-QString VersionedTarInstaller::linkTarget(const QString& name) const
-{
+QString VersionedTarInstaller::linkTarget(const QString& name) const {
     const QFileInfo info(m_root + QLatin1Char('/') + name);
     if (!info.isSymLink())
         return QString();
@@ -191,8 +183,7 @@ QString VersionedTarInstaller::linkTarget(const QString& name) const
     return n > 0 ? QFile::decodeName(QByteArray(buffer, int(n))) : QString();
 }
 
-bool VersionedTarInstaller::setLink(const QString& name, const QString& target, QString* error)
-{
+bool VersionedTarInstaller::setLink(const QString& name, const QString& target, QString* error) {
     // A new link renamed over the old one: readers see the old or the new target, never none.
     const QByteArray temp = QFile::encodeName(m_root + QStringLiteral("/.") + name + QStringLiteral(".new"));
     const QByteArray linkPath = QFile::encodeName(m_root + QLatin1Char('/') + name);
@@ -207,8 +198,7 @@ bool VersionedTarInstaller::setLink(const QString& name, const QString& target, 
     return true;
 }
 
-bool VersionedTarInstaller::install(const QString& package, int build, qint64 unpackedSize, QString* error)
-{
+bool VersionedTarInstaller::install(const QString& package, int build, qint64 unpackedSize, QString* error) {
     if (build <= 0)
         return refuse(error, QStringLiteral("升级包的版本号无效。"));
     const QString versions = m_root + QStringLiteral("/versions");
@@ -244,8 +234,7 @@ bool VersionedTarInstaller::install(const QString& package, int build, qint64 un
     return setLink(QStringLiteral("current"), target, error);
 }
 
-bool VersionedTarInstaller::rollback(QString* error)
-{
+bool VersionedTarInstaller::rollback(QString* error) {
     const QString previous = linkTarget(QStringLiteral("previous"));
     if (previous.isEmpty())
         return refuse(error, QStringLiteral("没有可以回退的版本：") + m_root + QStringLiteral("/previous"));

@@ -12,8 +12,7 @@
 namespace {
 
 // "--rollback": "current" back on "previous", without a window.
-int rollback(int argc, char** argv)
-{
+int rollback(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QString root = upd::UpdSettings::installRoot();
     QTextStream err(stderr);
@@ -34,8 +33,7 @@ int rollback(int argc, char** argv)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--rollback") == 0)
             return rollback(argc, argv);

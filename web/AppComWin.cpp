@@ -5,11 +5,9 @@
 #include "api/ApiUrls.h"
 #include "web/AppWebview.h"
 
-AppComWin::AppComWin(int appType, const QString& key, const QString& address, const QString& title, QWidget* parent)
-    : ComWidget(parent)
-    , m_key(key)
-    , m_appType(appType)
-{
+AppComWin::AppComWin(int appType, const QString& key, const QString& address, const QString& title,
+                     QWidget* parent)
+    : ComWidget(parent), m_key(key), m_appType(appType) {
     auto* layout = new QVBoxLayout(centralWidget());
     layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setSpacing(0);

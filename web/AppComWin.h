@@ -10,7 +10,8 @@ class AppWebview;
 class AppComWin : public ComWidget {
     Q_OBJECT
 public:
-    AppComWin(int appType, const QString& key, const QString& address, const QString& title, QWidget* parent = nullptr);
+    AppComWin(int appType, const QString& key, const QString& address, const QString& title,
+              QWidget* parent = nullptr);
 
     QString key() const { return m_key; }
     AppWebview* view() const { return m_webview; }

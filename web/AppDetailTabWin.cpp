@@ -10,10 +10,7 @@
 #include "web/EWebAppType.h"
 #include "web/WebAppModule.h"
 
-AppDetailTabWin::AppDetailTabWin(int appType, QWidget* parent)
-    : ComWidget(parent)
-    , m_appType(appType)
-{
+AppDetailTabWin::AppDetailTabWin(int appType, QWidget* parent) : ComWidget(parent), m_appType(appType) {
     m_layout = new QVBoxLayout;
     m_tabs = new QTabWidget;
     m_tabs->setElideMode(Qt::ElideRight);
@@ -31,18 +28,18 @@ AppDetailTabWin::AppDetailTabWin(int appType, QWidget* parent)
     connect(m_tabs, &QTabWidget::currentChanged, this, &AppDetailTabWin::slotTabCurrentChanged);
 }
 
-AppDetailTabWin::~AppDetailTabWin()
-{
+AppDetailTabWin::~AppDetailTabWin() {
     // The pages are children of the tab widget, which goes with the central area.
     for (AppDetailWebview* page : qAsConst(m_pages))
         page->deleteLater();
     m_pages.clear();
 }
 
-QString AppDetailTabWin::detailAddress(int appType, const QString& key)
-{
+QString AppDetailTabWin::detailAddress(int appType, const QString& key) {
     using Pairs = QList<QPair<QString, QString>>;
-    auto page = [](const char* path, const Pairs& pairs) { return WebAppModule::pageAddress(QString::fromLatin1(path), pairs); };
+    auto page = [](const char* path, const Pairs& pairs) {
+        return WebAppModule::pageAddress(QString::fromLatin1(path), pairs);
+    };
     switch (appType) {
     case WebAppPost:
         return page("face/modules/post/detail.html", {{QStringLiteral("post_id"), key}});
@@ -71,8 +68,7 @@ QString AppDetailTabWin::detailAddress(int appType, const QString& key)
     }
 }
 
-void AppDetailTabWin::addDetail(const QString& key, const QString& title)
-{
+void AppDetailTabWin::addDetail(const QString& key, const QString& title) {
     for (int i = 0; i < m_pages.size(); ++i) {
         if (m_pages.at(i)->detailKey() == key) {
             m_tabs->setCurrentIndex(i);
@@ -92,8 +88,7 @@ void AppDetailTabWin::addDetail(const QString& key, const QString& title)
     setWinTitle(title);
 }
 
-void AppDetailTabWin::slotCloseTab(int index)
-{
+void AppDetailTabWin::slotCloseTab(int index) {
     if (index < 0)
         index = m_tabs->currentIndex();
     if (index < 0 || index >= m_pages.size())
@@ -105,14 +100,12 @@ void AppDetailTabWin::slotCloseTab(int index)
         close();
 }
 
-void AppDetailTabWin::slotTabCurrentChanged(int index)
-{
+void AppDetailTabWin::slotTabCurrentChanged(int index) {
     if (index >= 0 && index < m_tabs->count())
         setWinTitle(m_tabs->tabText(index));
 }
 
-void AppDetailTabWin::slotCloseTabWinByDelete()
-{
+void AppDetailTabWin::slotCloseTabWinByDelete() {
     auto* page = qobject_cast<AppDetailWebview*>(sender());
     if (!page)
         return;

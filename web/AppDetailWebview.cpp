@@ -1,9 +1,6 @@
 #include "web/AppDetailWebview.h"
 
 AppDetailWebview::AppDetailWebview(const QString& detailKey, int appType, QWidget* parent)
-    : AppWebview(appType, parent)
-    , m_detailKey(detailKey)
-{
-}
+    : AppWebview(appType, parent), m_detailKey(detailKey) {}
 
 AppDetailWebview::~AppDetailWebview() = default;

@@ -36,14 +36,20 @@ QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPat
 
 void AppWebview::setTemplateTimeout(int ms) { g_templateTimeoutMs = ms; }
 
-AppWebview::AppWebview(int appType, QWidget* parent)
-    : BaseWebView(parent)
-    , m_appType(appType)
-{
-    const char* names[] = {"open_webview_win", "refresh_preview", "download_template", "excelSuccess",
-                           "uploadBatchFile", "view_doc_center_log", "get_document_center_attachment",
-                           "batch_download_files", "upload_files", "create_new_kpi", "config_card_punch",
-                           "create_new_post", "start_discussions"};
+AppWebview::AppWebview(int appType, QWidget* parent) : BaseWebView(parent), m_appType(appType) {
+    const char* names[] = {"open_webview_win",
+                           "refresh_preview",
+                           "download_template",
+                           "excelSuccess",
+                           "uploadBatchFile",
+                           "view_doc_center_log",
+                           "get_document_center_attachment",
+                           "batch_download_files",
+                           "upload_files",
+                           "create_new_kpi",
+                           "config_card_punch",
+                           "create_new_post",
+                           "start_discussions"};
     int n = 0;
     for (const char* name : names)
         m_appApiNameMap.insert(QString::fromLatin1(name), ++n);
@@ -62,8 +68,7 @@ AppWebview::AppWebview(int appType, QWidget* parent)
         connect(push, &pushMsgManager::sigRefreshPostList, this, &AppWebview::slotRefreshPost);
 }
 
-AppWebview::~AppWebview()
-{
+AppWebview::~AppWebview() {
     // Completions of running uploads and downloads must not reach the destroyed view.
     for (ActWebviewUploadAgent* agent : qAsConst(m_uploadAgents)) {
         agent->cancel();
@@ -83,23 +88,20 @@ QStringList AppWebview::allApiNames() const { return m_appApiNameMap.keys() + ap
 
 void AppWebview::loadUrl(const QString& url) { loadUrlPosting(url, QByteArray()); }
 
-void AppWebview::loadUrlPosting(const QString& url, const QByteArray& form)
-{
+void AppWebview::loadUrlPosting(const QString& url, const QByteArray& form) {
     BaseWebView::loadUrlPosting(url, form);
     QJsonObject names;
     names.insert(QStringLiteral("allApiName"), QJsonArray::fromStringList(allApiNames()));
     callJsFunctionWithObject(QStringLiteral("getClientData"), names);
 }
 
-void AppWebview::resizeEvent(QResizeEvent* event)
-{
+void AppWebview::resizeEvent(QResizeEvent* event) {
     if (m_loadingWidget)
         m_loadingWidget->resize(event->size());
     BaseWebView::resizeEvent(event);
 }
 
-void AppWebview::slotWebViewLoadStart()
-{
+void AppWebview::slotWebViewLoadStart() {
     if (!m_loadingWidget)
         return;
     m_loadingWidget->resize(size());
@@ -108,8 +110,7 @@ void AppWebview::slotWebViewLoadStart()
     m_loadingWidget->raise();
 }
 
-void AppWebview::slotWebViewLoadFin()
-{
+void AppWebview::slotWebViewLoadFin() {
     if (!m_loadingWidget)
         return;
     m_loadingWidget->stop();
@@ -118,17 +119,16 @@ void AppWebview::slotWebViewLoadFin()
 
 void AppWebview::slotRefreshPost() { callJsFunction(QStringLiteral("refreshLoad"), QString()); }
 
-void AppWebview::slotUserInfoUpdate(QString uid)
-{
+void AppWebview::slotUserInfoUpdate(QString uid) {
     // The id stays one script string whatever it holds.
     QString quoted = uid;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
     if (evaluateJs(QStringLiteral("isMembers('%1');").arg(quoted)).toBool())
         slotRefreshPost();
 }
 
-bool AppWebview::notify(QString str)
-{
+bool AppWebview::notify(QString str) {
     if (BaseWebView::notify(str))
         return true;
     QJsonParseError error{};
@@ -144,32 +144,37 @@ bool AppWebview::notify(QString str)
     WebAppModule* module = WebAppModule::instance();
     switch (number) {
     case 1:
-        module->openAppWindow(m_appType, text("url"), text("title"), text("isUnique").toInt() == 1, text("winState"));
+        module->openAppWindow(m_appType, text("url"), text("title"), text("isUnique").toInt() == 1,
+                              text("winState"));
         break;
     case 2:
         emit module->sigRefreshPreviewWithFunction(EWebAppType(m_appType), text("function"));
         break;
     case 3:
-        downloadTemplate(text("href"), documentsFolder() + QLatin1Char('/') + QFileInfo(text("href")).fileName());
+        downloadTemplate(text("href"),
+                         documentsFolder() + QLatin1Char('/') + QFileInfo(text("href")).fileName());
         break;
     case 4:
         downloadTemplate(getApiBaseUrl(0) + text("href"),
-                         getSaveAsPath() + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".xls"));
+                         getSaveAsPath() + QString::number(QDateTime::currentMSecsSinceEpoch()) +
+                             QStringLiteral(".xls"));
         break;
     case 5:
         uploadBatchFile(p);
         break;
     case 6:
-        module->openAppWindow(m_appType, WebAppModule::pageAddress(QStringLiteral("html/quorvaneQT/document_center/logs.html"),
-                                                                   {{QStringLiteral("user_id"), getUserId()}}),
-                              QStringLiteral("文档中心操作日志"), true, text("winState"));
+        module->openAppWindow(
+            m_appType,
+            WebAppModule::pageAddress(QStringLiteral("html/quorvaneQT/document_center/logs.html"),
+                                      {{QStringLiteral("user_id"), getUserId()}}),
+            QStringLiteral("文档中心操作日志"), true, text("winState"));
         break;
     case 7:
         if (AlonePageManager* pages = AlonePageManager::instance()) {
             bool ok = false;
             const qlonglong size = text("filesize").toLongLong(&ok, 10);
-            pages->saveAttachmentAs(text("url"), text("fileid"), text("filename"), qulonglong(ok && size > 0 ? size : 0),
-                                    FILE_DOWN_FROM_APP_PAGE);
+            pages->saveAttachmentAs(text("url"), text("fileid"), text("filename"),
+                                    qulonglong(ok && size > 0 ? size : 0), FILE_DOWN_FROM_APP_PAGE);
         }
         break;
     case 8:
@@ -179,9 +184,10 @@ bool AppWebview::notify(QString str)
         uploadFiles(text("url"));
         break;
     case 10:
-        module->openAppWindow(m_appType, WebAppModule::pageAddress(QStringLiteral("html/quorvaneQT/kpi/kpi_ui.html"),
-                                                                   {{QStringLiteral("kpitype"), text("kpitype")},
-                                                                    {QStringLiteral("userID"), getUserId()}}),
+        module->openAppWindow(m_appType,
+                              WebAppModule::pageAddress(QStringLiteral("html/quorvaneQT/kpi/kpi_ui.html"),
+                                                        {{QStringLiteral("kpitype"), text("kpitype")},
+                                                         {QStringLiteral("userID"), getUserId()}}),
                               QStringLiteral("新建考核表"), true, text("winState"));
         break;
     case 11:
@@ -209,14 +215,14 @@ bool AppWebview::notify(QString str)
     return true;
 }
 
-void AppWebview::downloadTemplate(const QString& url, const QString& proposedPath)
-{
+void AppWebview::downloadTemplate(const QString& url, const QString& proposedPath) {
     // One download at a time: a second request while one runs is refused, so the end of the
     // first can never cut off the second.
     if (m_templateDownload)
         return;
     QPointer<AppWebview> guard(this);
-    const QString path = QFileDialog::getSaveFileName(nullptr, tr("保存为"), proposedPath, tr("所有文件 (*.*)"));
+    const QString path =
+        QFileDialog::getSaveFileName(nullptr, tr("保存为"), proposedPath, tr("所有文件 (*.*)"));
     if (!guard || path.isEmpty() || m_templateDownload)
         return;
     setPageLoading(true);
@@ -226,16 +232,17 @@ void AppWebview::downloadTemplate(const QString& url, const QString& proposedPat
     req.overwrite = true;
     req.renameIfExists = false;
     m_templateDownload = new ActFileDownload(req);
-    connect(m_templateDownload, &ActFileDownload::sigFiledownloadFinish, this, &AppWebview::DownloadTemplateFinishCb);
-    connect(m_templateDownload, &ActFileDownload::sigFiledownloadPrg, this, &AppWebview::fileDownloadUpdatePrgCb);
+    connect(m_templateDownload, &ActFileDownload::sigFiledownloadFinish, this,
+            &AppWebview::DownloadTemplateFinishCb);
+    connect(m_templateDownload, &ActFileDownload::sigFiledownloadPrg, this,
+            &AppWebview::fileDownloadUpdatePrgCb);
     m_templateDownload->start();
     // The view's own timer, stopped when the download ends: a free one-shot of an earlier
     // download would fire into a later one.
     m_templateTimer.start(g_templateTimeoutMs);
 }
 
-void AppWebview::fileDownloadUpdatePrgCb(qlonglong readed, qlonglong total)
-{
+void AppWebview::fileDownloadUpdatePrgCb(qlonglong readed, qlonglong total) {
     if (readed > total || total <= 0)
         return;
     const int percent = int(readed * 100 / total);
@@ -252,15 +259,13 @@ void AppWebview::fileDownloadUpdatePrgCb(qlonglong readed, qlonglong total)
         dropProgress();
 }
 
-void AppWebview::dropProgress()
-{
+void AppWebview::dropProgress() {
     if (m_templateProgress)
         m_templateProgress->deleteLater();
     m_templateProgress = nullptr;
 }
 
-void AppWebview::DownloadTemplateFinishCb(ActFileDownloadRsp rsp)
-{
+void AppWebview::DownloadTemplateFinishCb(ActFileDownloadRsp rsp) {
     m_templateTimer.stop();
     dropProgress();
     QPointer<AppWebview> guard(this);
@@ -276,8 +281,7 @@ void AppWebview::DownloadTemplateFinishCb(ActFileDownloadRsp rsp)
     m_templateDownload = nullptr;
 }
 
-void AppWebview::slotDownloadTemplateTimeOut()
-{
+void AppWebview::slotDownloadTemplateTimeOut() {
     if (!m_templateProgress)
         return;
     QPointer<AppWebview> guard(this);
@@ -286,11 +290,10 @@ void AppWebview::slotDownloadTemplateTimeOut()
         dropProgress();
 }
 
-void AppWebview::uploadBatchFile(const QVariantMap& p)
-{
+void AppWebview::uploadBatchFile(const QVariantMap& p) {
     QPointer<AppWebview> guard(this);
-    const QString file =
-        QFileDialog::getOpenFileName(nullptr, QStringLiteral("选择文件"), documentsFolder(), tr("Excel Files (*.xlsx *.xls)"));
+    const QString file = QFileDialog::getOpenFileName(nullptr, QStringLiteral("选择文件"), documentsFolder(),
+                                                      tr("Excel Files (*.xlsx *.xls)"));
     if (!guard || file.isEmpty())
         return;
     auto* agent = new ActWebviewUploadAgent;
@@ -307,14 +310,12 @@ void AppWebview::uploadBatchFile(const QVariantMap& p)
     agent->startUpload(req, nullptr, &AppWebview::uploadAgentFinishedCallback, this);
 }
 
-void AppWebview::uploadAgentFinishedCallback(const ActWebviewUploadAgentRsp& rsp, void* view)
-{
+void AppWebview::uploadAgentFinishedCallback(const ActWebviewUploadAgentRsp& rsp, void* view) {
     if (view)
         static_cast<AppWebview*>(view)->onUploadAgentFinished(rsp);
 }
 
-void AppWebview::onUploadAgentFinished(const ActWebviewUploadAgentRsp& rsp)
-{
+void AppWebview::onUploadAgentFinished(const ActWebviewUploadAgentRsp& rsp) {
     for (int i = 0; i < m_uploadAgents.size(); ++i) {
         if (m_uploadAgents.at(i)->agentId() == rsp.agentId) {
             m_uploadAgents.takeAt(i)->deleteLater();
@@ -323,12 +324,11 @@ void AppWebview::onUploadAgentFinished(const ActWebviewUploadAgentRsp& rsp)
     }
 }
 
-void AppWebview::uploadFiles(const QString& url)
-{
+void AppWebview::uploadFiles(const QString& url) {
     const QString start = getOpenFilePath().isEmpty() ? documentsFolder() : getOpenFilePath();
     QPointer<AppWebview> guard(this);
-    const QStringList files =
-        QFileDialog::getOpenFileNames(nullptr, QStringLiteral("选择一个或多个文件"), start, tr("All Files (*.*)"));
+    const QStringList files = QFileDialog::getOpenFileNames(nullptr, QStringLiteral("选择一个或多个文件"),
+                                                            start, tr("All Files (*.*)"));
     if (!guard || files.isEmpty())
         return;
     setOpenFilePath(files.first());
@@ -353,8 +353,7 @@ void AppWebview::uploadFiles(const QString& url)
     m_docUploadManager->activateWindow();
 }
 
-void AppWebview::closeDocFileUploadmanager()
-{
+void AppWebview::closeDocFileUploadmanager() {
     if (m_docUploadManager)
         m_docUploadManager->deleteLater();
     m_docUploadManager = nullptr;
@@ -362,8 +361,7 @@ void AppWebview::closeDocFileUploadmanager()
 
 void AppWebview::slotAllUploadFinished() { callJsFunction(QStringLiteral("refreshPage"), QString()); }
 
-void AppWebview::batchDownloadFiles(const QVariantList& files)
-{
+void AppWebview::batchDownloadFiles(const QVariantList& files) {
     QList<AttachSaveItem> items;
     for (const QVariant& v : files) {
         const QVariantMap m = v.toMap();
@@ -380,8 +378,7 @@ void AppWebview::batchDownloadFiles(const QVariantList& files)
         pages->saveAttachmentsTo(items, FILE_DOWN_FROM_APP_PAGE);
 }
 
-void AppWebview::startDiscussions(const QString& name, const QStringList& members)
-{
+void AppWebview::startDiscussions(const QString& name, const QStringList& members) {
     const QString me = getUserId();
     QMap<QString, int> roles;
     roles.insert(me, 0);
@@ -394,8 +391,7 @@ void AppWebview::startDiscussions(const QString& name, const QStringList& member
         WebHooks::instance().startDiscussionGroup(name, list);
 }
 
-void AppWebview::configCardPunch()
-{
+void AppWebview::configCardPunch() {
     // The attendance program is named by the installation settings; only an absolute path to an
     // executable file is started, with the account id as its one argument.
     const QString program = InstallSettings::text(QStringLiteral("attendance/program"), QString());

@@ -5,10 +5,7 @@
 #include "web/AppWebview.h"
 #include "web/WebAppModule.h"
 
-AppWorkForm::AppWorkForm(int appType, QWidget* parent)
-    : QWidget(parent)
-    , m_appType(appType)
-{
+AppWorkForm::AppWorkForm(int appType, QWidget* parent) : QWidget(parent), m_appType(appType) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("AppWorkForm"));
     resize(400, 300);
@@ -23,8 +20,7 @@ AppWorkForm::AppWorkForm(int appType, QWidget* parent)
             &AppWorkForm::slotRefreshPreviewWithFunction);
 }
 
-void AppWorkForm::loadAppPage()
-{
+void AppWorkForm::loadAppPage() {
     const QString url = WebAppModule::workPageAddress(m_appType);
     if (url.isEmpty())
         return;
@@ -34,8 +30,7 @@ void AppWorkForm::loadAppPage()
         m_webview->loadUrl(url);
 }
 
-void AppWorkForm::slotRefreshPreviewWithFunction(EWebAppType appType, QString funName)
-{
+void AppWorkForm::slotRefreshPreviewWithFunction(EWebAppType appType, QString funName) {
     if (int(appType) == m_appType)
         m_webview->callJsFunction(funName, QString());
 }

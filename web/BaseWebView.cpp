@@ -34,8 +34,7 @@
 
 namespace {
 
-QPrinter* processPrinter()
-{
+QPrinter* processPrinter() {
     static QPrinter* printer = nullptr;
     if (!printer) {
         printer = new QPrinter(QPrinter::ScreenResolution);
@@ -47,8 +46,7 @@ QPrinter* processPrinter()
 QString toText(const QVariant& v) { return v.toString(); }
 
 // Host and port of the first API host, as the download links of the service spell them.
-QString apiHostName()
-{
+QString apiHostName() {
     QString base = getApiBaseUrl(0);
     const int sep = base.indexOf(QLatin1String("://"));
     if (sep >= 0)
@@ -59,9 +57,7 @@ QString apiHostName()
 }
 } // namespace
 
-BaseWebView::BaseWebView(QWidget* parent)
-    : QWebView(parent)
-{
+BaseWebView::BaseWebView(QWidget* parent) : QWebView(parent) {
     setPage(new GuardedWebPage(this));
     page()->setNetworkAccessManager(sharedNetworkAccessManager());
     setStyle(QStyleFactory::create(QStringLiteral("windows")));
@@ -70,9 +66,11 @@ BaseWebView::BaseWebView(QWidget* parent)
 
     QPointer<BaseWebView> self(this);
     m_bridge = new WebPageBridge(
-        page()->mainFrame(), [self](const QString& request) { return self ? self->notify(request) : false; }, this);
+        page()->mainFrame(), [self](const QString& request) { return self ? self->notify(request) : false; },
+        this);
     connect(page()->mainFrame(), &QWebFrame::loadFinished, this, &BaseWebView::slotWebViewLoadFinished);
-    connect(page()->networkAccessManager(), &QNetworkAccessManager::finished, this, &BaseWebView::slotNetReqFinished);
+    connect(page()->networkAccessManager(), &QNetworkAccessManager::finished, this,
+            &BaseWebView::slotNetReqFinished);
 
     page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
     page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
@@ -81,8 +79,7 @@ BaseWebView::BaseWebView(QWidget* parent)
     processPrinter();
 }
 
-BaseWebView::~BaseWebView()
-{
+BaseWebView::~BaseWebView() {
     // The page goes only in the view's base destructor and reports an unfinished load (and
     // aborts its replies on the shared manager) as it goes: those signals must not reach the
     // parts of this view that are already gone, nor start a reload.
@@ -111,19 +108,17 @@ BaseWebView::~BaseWebView()
     m_printView = nullptr;
 }
 
-int BaseWebView::pendingJobs() const
-{
+int BaseWebView::pendingJobs() const {
     return m_imageUploads.size() + m_htmlUploads.size() + m_htmlDownloads.size() + m_imgSaveDownloads.size();
 }
 
-void BaseWebView::initApiNameMap()
-{
-    const char* names[] = {"client_http_agent", "close_win",         "create_whisper_chat_window",
-                           "click_hyperlinks",  "right_copyimage",   "view_source_image",
-                           "show_right_menu",   "addAttachFile",     "openAttachWin",
-                           "download_file",     "get_attachment",    "link_to",
+void BaseWebView::initApiNameMap() {
+    const char* names[] = {"client_http_agent", "close_win",           "create_whisper_chat_window",
+                           "click_hyperlinks",  "right_copyimage",     "view_source_image",
+                           "show_right_menu",   "addAttachFile",       "openAttachWin",
+                           "download_file",     "get_attachment",      "link_to",
                            "print_html",        "ready_to_print_html", "saveCacheData",
-                           "getCacheData",      "token_is_overdue",  "mandatory_upgrade",
+                           "getCacheData",      "token_is_overdue",    "mandatory_upgrade",
                            "create_task"};
     int n = 0;
     for (const char* name : names)
@@ -134,8 +129,7 @@ void BaseWebView::initApiNameMap()
 
 void BaseWebView::loadUrl(const QString& url) { loadUrlPosting(url, QByteArray()); }
 
-void BaseWebView::loadUrlPosting(const QString& url, const QByteArray& form)
-{
+void BaseWebView::loadUrlPosting(const QString& url, const QByteArray& form) {
     m_url = url;
     m_postForm = form;
     m_loaded = false;
@@ -143,63 +137,56 @@ void BaseWebView::loadUrlPosting(const QString& url, const QByteArray& form)
     loadCurrent();
 }
 
-void BaseWebView::loadCurrent()
-{
+void BaseWebView::loadCurrent() {
     const QUrl url(m_url, QUrl::TolerantMode);
     if (m_postForm.isEmpty()) {
         load(url);
         return;
     }
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
     load(request, QNetworkAccessManager::PostOperation, m_postForm);
 }
 
-void BaseWebView::runScript(const QString& script, QVariant* result)
-{
+void BaseWebView::runScript(const QString& script, QVariant* result) {
     if (m_loaded)
         *result = page()->mainFrame()->evaluateJavaScript(script);
     else
         m_jsFuncList.append(script);
 }
 
-QVariant BaseWebView::evaluateJs(const QString& script)
-{
+QVariant BaseWebView::evaluateJs(const QString& script) {
     qvLog(LogName::Info)->print(3, "[JS] func=%s", WebOrigin::redactText(script).toUtf8().constData());
     QVariant result;
     runScript(script, &result);
     return result;
 }
 
-QVariant BaseWebView::callJsFunction(const QString& function, const QString& argument)
-{
+QVariant BaseWebView::callJsFunction(const QString& function, const QString& argument) {
     qvLog(LogName::Info)->print(3, "[JS] func=%s", function.toUtf8().constData());
     QVariant result;
     runScript(PageScript::call(function, argument), &result);
     return result;
 }
 
-QVariant BaseWebView::callJsFunctionWithObject(const QString& function, const QJsonObject& object)
-{
+QVariant BaseWebView::callJsFunctionWithObject(const QString& function, const QJsonObject& object) {
     qvLog(LogName::Info)->print(3, "[JS] func=%s", function.toUtf8().constData());
     return callJsFunction(function, PageScript::compactJson(object));
 }
 
-QVariant BaseWebView::callJsFunctionWithJson(const QString& function, const QString& json)
-{
+QVariant BaseWebView::callJsFunctionWithJson(const QString& function, const QString& json) {
     qvLog(LogName::Info)->print(3, "[JS] func=%s", function.toUtf8().constData());
     QVariant result;
     runScript(PageScript::callWithJson(function, json), &result);
     return result;
 }
 
-void BaseWebView::setPageLoading(bool on)
-{
+void BaseWebView::setPageLoading(bool on) {
     callJsFunction(QStringLiteral("getLoading"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void BaseWebView::slotWebViewLoadFinished(bool ok)
-{
+void BaseWebView::slotWebViewLoadFinished(bool ok) {
     HeapTrim::soon();
     if (ok) {
         m_loaded = true;
@@ -207,8 +194,9 @@ void BaseWebView::slotWebViewLoadFinished(bool ok)
         m_jsFuncList.clear();
         for (const QString& s : scripts)
             page()->mainFrame()->evaluateJavaScript(s);
-        qvLog(LogName::Info)->print(3, "[webview] loaded: succ %s m_jsFuncList.count=%d",
-                         WebOrigin::redactUrl(m_url).toUtf8().constData(), int(m_jsFuncList.size()));
+        qvLog(LogName::Info)
+            ->print(3, "[webview] loaded: succ %s m_jsFuncList.count=%d",
+                    WebOrigin::redactUrl(m_url).toUtf8().constData(), int(m_jsFuncList.size()));
         return;
     }
     if (m_loadRetries <= 3) {
@@ -216,29 +204,31 @@ void BaseWebView::slotWebViewLoadFinished(bool ok)
         loadCurrent();
         return;
     }
-    qvLog(LogName::Info)->print(3, "[webview] loaded: fail %s m_jsFuncList.count=%d",
-                     WebOrigin::redactUrl(m_url).toUtf8().constData(), int(m_jsFuncList.size()));
+    qvLog(LogName::Info)
+        ->print(3, "[webview] loaded: fail %s m_jsFuncList.count=%d",
+                WebOrigin::redactUrl(m_url).toUtf8().constData(), int(m_jsFuncList.size()));
 }
 
-void BaseWebView::slotNetReqFinished(QNetworkReply* reply)
-{
+void BaseWebView::slotNetReqFinished(QNetworkReply* reply) {
     if (!reply || reply->error() == QNetworkReply::NoError)
         return;
     // The manager is shared by every view: each logs only the replies of its own page's frames.
     const auto* frame = qobject_cast<QWebFrame*>(reply->request().originatingObject());
     if (!frame || frame->page() != page())
         return;
-    qvLog(LogName::Info)->print(3, "[webview] error url=%s errCode=%d errMsg=%s",
-                     WebOrigin::redactUrl(reply->url().toString()).toUtf8().constData(), int(reply->error()),
-                     reply->errorString().toUtf8().constData());
+    qvLog(LogName::Info)
+        ->print(3, "[webview] error url=%s errCode=%d errMsg=%s",
+                WebOrigin::redactUrl(reply->url().toString()).toUtf8().constData(), int(reply->error()),
+                reply->errorString().toUtf8().constData());
 }
 
 // ---- page requests ----
 
-QVariantMap BaseWebView::params(const QVariantMap& request) { return request.value(QStringLiteral("params")).toMap(); }
+QVariantMap BaseWebView::params(const QVariantMap& request) {
+    return request.value(QStringLiteral("params")).toMap();
+}
 
-bool BaseWebView::notify(QString str)
-{
+bool BaseWebView::notify(QString str) {
     qvLog(LogName::Info)->print(3, "%s", WebOrigin::redactText(str).toUtf8().constData());
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(str.toUtf8(), &error);
@@ -288,7 +278,8 @@ bool BaseWebView::notify(QString str)
             WebHooks::instance().openResource(toText(p.value(QStringLiteral("url"))));
         break;
     case 7:
-        showEditorMenu(toText(p.value(QStringLiteral("editor"))), p.value(QStringLiteral("hasselected")).toInt(),
+        showEditorMenu(toText(p.value(QStringLiteral("editor"))),
+                       p.value(QStringLiteral("hasselected")).toInt(),
                        p.value(QStringLiteral("hashtml")).toInt());
         break;
     case 8:
@@ -302,8 +293,9 @@ bool BaseWebView::notify(QString str)
         if (!url.startsWith(QLatin1String("http")))
             url = getApiBaseUrl(0) + url;
         if (WebHooks::instance().saveAttachmentAs)
-            WebHooks::instance().saveAttachmentAs(url, QUuid::createUuid().toString().mid(1, 36),
-                                                  QFileInfo(toText(p.value(QStringLiteral("name")))).fileName(), 0, 3);
+            WebHooks::instance().saveAttachmentAs(
+                url, QUuid::createUuid().toString().mid(1, 36),
+                QFileInfo(toText(p.value(QStringLiteral("name")))).fileName(), 0, 3);
         break;
     }
     case 11:
@@ -315,9 +307,8 @@ bool BaseWebView::notify(QString str)
         if (toText(p.value(QStringLiteral("view"))) == QLatin1String("detail"))
             emit hub->sigViewTaskById(toText(p.value(QStringLiteral("id"))));
         else
-            emit hub->link_to(toText(p.value(QStringLiteral("title"))),
-                                                      toText(p.value(QStringLiteral("id"))),
-                                                      toText(p.value(QStringLiteral("view"))));
+            emit hub->link_to(toText(p.value(QStringLiteral("title"))), toText(p.value(QStringLiteral("id"))),
+                              toText(p.value(QStringLiteral("view"))));
         break;
     case 13:
         printHtml(toText(request.value(QStringLiteral("params"))));
@@ -349,20 +340,17 @@ bool BaseWebView::notify(QString str)
     return true;
 }
 
-void BaseWebView::httpAgentCallback(ActWebviewHttpAgentRsp* rsp, void* view)
-{
+void BaseWebView::httpAgentCallback(ActWebviewHttpAgentRsp* rsp, void* view) {
     if (rsp && view)
         static_cast<BaseWebView*>(view)->onHttpAgentFinished(*rsp);
 }
 
-int BaseWebView::pendingHttpAgentCount() const
-{
+int BaseWebView::pendingHttpAgentCount() const {
     QMutexLocker lock(&m_agentMutex);
     return m_httpAgents.size();
 }
 
-void BaseWebView::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp)
-{
+void BaseWebView::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp) {
     QJsonObject answer;
     answer.insert(QStringLiteral("action"), rsp.action);
     answer.insert(QStringLiteral("url"), rsp.url);
@@ -380,26 +368,27 @@ void BaseWebView::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp)
     }
 }
 
-void BaseWebView::clickHyperlink(const QString& href)
-{
+void BaseWebView::clickHyperlink(const QString& href) {
     if (href.contains(apiHostName() + QStringLiteral("/qtask/api/file/down/"))) {
         if (WebHooks::instance().saveAttachmentAs)
             WebHooks::instance().saveAttachmentAs(href, QUuid::createUuid().toString().mid(1, 36),
-                                                  QFileInfo(QUrl(href, QUrl::TolerantMode).path()).fileName(), 0, 3);
+                                                  QFileInfo(QUrl(href, QUrl::TolerantMode).path()).fileName(),
+                                                  0, 3);
         return;
     }
     // A page may only send the user to a web page or a mail address, never run a local program.
     const QUrl url(href, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")) {
-        qvLog(LogName::Info)->print(3, "[webview] link refused %s", WebOrigin::redactUrl(href).toUtf8().constData());
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+        scheme != QLatin1String("mailto")) {
+        qvLog(LogName::Info)
+            ->print(3, "[webview] link refused %s", WebOrigin::redactUrl(href).toUtf8().constData());
         return;
     }
     QDesktopServices::openUrl(url);
 }
 
-bool BaseWebView::isOpenableAttachment(const QString& path)
-{
+bool BaseWebView::isOpenableAttachment(const QString& path) {
     const QString real = QFileInfo(path).canonicalFilePath();
     if (real.isEmpty())
         return false;
@@ -411,8 +400,7 @@ bool BaseWebView::isOpenableAttachment(const QString& path)
     return false;
 }
 
-void BaseWebView::getAttachment(const QVariantMap& p)
-{
+void BaseWebView::getAttachment(const QVariantMap& p) {
     const QString action = toText(p.value(QStringLiteral("action")));
     const QString url = toText(p.value(QStringLiteral("url")));
     const QString fileId = toText(p.value(QStringLiteral("fileid")));
@@ -429,7 +417,8 @@ void BaseWebView::getAttachment(const QVariantMap& p)
         const QString local = asUrl.isLocalFile() ? asUrl.toLocalFile() : url;
         const bool remote = asUrl.scheme().startsWith(QLatin1String("http"), Qt::CaseInsensitive);
         if (!remote && !isOpenableAttachment(local)) {
-            qvLog(LogName::Info)->print(3, "[webview] attachment refused %s", WebOrigin::redactUrl(url).toUtf8().constData());
+            qvLog(LogName::Info)
+                ->print(3, "[webview] attachment refused %s", WebOrigin::redactUrl(url).toUtf8().constData());
             return;
         }
         if (!isSafeFolderName(fileId) && !fileId.isEmpty())
@@ -439,8 +428,7 @@ void BaseWebView::getAttachment(const QVariantMap& p)
     }
 }
 
-void BaseWebView::addAttachFile(const QVariantMap& p, bool askForFiles)
-{
+void BaseWebView::addAttachFile(const QVariantMap& p, bool askForFiles) {
     const QString key = toText(p.value(QStringLiteral("id")));
     const QList<AttachItemInfo> saved = WorkHtmlJS::attachList(p.value(QStringLiteral("files")));
     const bool imagesOnly = toText(p.value(QStringLiteral("type"))) == QLatin1String("image");
@@ -468,8 +456,7 @@ void BaseWebView::addAttachFile(const QVariantMap& p, bool askForFiles)
     openAttachUploadWidget(key, saved, files, imagesOnly, limit);
 }
 
-void BaseWebView::printHtml(const QString& address)
-{
+void BaseWebView::printHtml(const QString& address) {
     const QString root = getApiBaseUrl(0);
     const QString url = address.startsWith(root) ? address : root + address.mid(1);
     if (!m_printView) {
@@ -480,10 +467,10 @@ void BaseWebView::printHtml(const QString& address)
     m_printView->loadUrl(url);
 }
 
-void BaseWebView::readyToPrint()
-{
+void BaseWebView::readyToPrint() {
     auto* dialog = new QPrintPreviewDialog(processPrinter(), nullptr);
-    dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowMaximizeButtonHint);
     dialog->resize(800, 600);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QObject::destroyed, this, &QWidget::close);
@@ -493,15 +480,13 @@ void BaseWebView::readyToPrint()
 
 void BaseWebView::slotPrintWebviewDestroyed() { m_printView = nullptr; }
 
-void BaseWebView::slotPrintPreview(QPrinter* printer)
-{
+void BaseWebView::slotPrintPreview(QPrinter* printer) {
     QTextDocument doc;
     doc.setHtml(page()->mainFrame()->toHtml());
     doc.print(printer);
 }
 
-void BaseWebView::getCacheData(const QStringList& keys)
-{
+void BaseWebView::getCacheData(const QStringList& keys) {
     if (!keys.isEmpty())
         callJsFunctionWithObject(QStringLiteral("getCacheDataResult"), WorkHtmlJS::readCacheData(keys));
 }

@@ -74,8 +74,8 @@ public:
     void showEditorMenu(const QString& editor, int hasSelected, int hasHtml, bool run = true);
 
     bool pasteMimeData(const QMimeData* data);
-    void openAttachUploadWidget(const QString& key, const QList<AttachItemInfo>& saved, const QStringList& newPaths,
-                                bool imagesOnly, int limit);
+    void openAttachUploadWidget(const QString& key, const QList<AttachItemInfo>& saved,
+                                const QStringList& newPaths, bool imagesOnly, int limit);
 
     // The user's folders an attachment of a page may be opened from.
     static bool isOpenableAttachment(const QString& path);

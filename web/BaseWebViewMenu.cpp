@@ -20,23 +20,21 @@
 #include "web/WebHooks.h"
 
 namespace {
-const QRegularExpression& imgTagPattern()
-{
+const QRegularExpression& imgTagPattern() {
     static const QRegularExpression re(QStringLiteral("<img[^>]*src\\s*=\\s*\"([^\"]*)\"[^>]*>"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
-bool clipboardCanPaste()
-{
+bool clipboardCanPaste() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     return data && (data->hasHtml() || data->hasImage() || data->hasText() || data->hasUrls());
 }
 } // namespace
 
-bool BaseWebView::findSelectedImage(const QString& selectedHtml)
-{
-    static const QRegularExpression mntag(QStringLiteral("mntag=\"[^\"]*\""), QRegularExpression::CaseInsensitiveOption);
+bool BaseWebView::findSelectedImage(const QString& selectedHtml) {
+    static const QRegularExpression mntag(QStringLiteral("mntag=\"[^\"]*\""),
+                                          QRegularExpression::CaseInsensitiveOption);
     auto it = imgTagPattern().globalMatch(selectedHtml);
     while (it.hasNext()) {
         const auto m = it.next();
@@ -48,8 +46,7 @@ bool BaseWebView::findSelectedImage(const QString& selectedHtml)
     return false;
 }
 
-QString BaseWebView::htmlForCopy(const QString& html)
-{
+QString BaseWebView::htmlForCopy(const QString& html) {
     const auto ci = QRegularExpression::CaseInsensitiveOption;
     QString out = html;
     out.remove(QRegularExpression(QStringLiteral("<div class=\"time\"(.*?)</div>"),
@@ -69,8 +66,7 @@ QString BaseWebView::htmlForCopy(const QString& html)
     return out;
 }
 
-void BaseWebView::putHtmlOnClipboard(const QString& html)
-{
+void BaseWebView::putHtmlOnClipboard(const QString& html) {
     auto* mime = new QMimeData;
     mime->setHtml(html);
     QString text = html;
@@ -81,26 +77,24 @@ void BaseWebView::putHtmlOnClipboard(const QString& html)
     QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
 }
 
-void BaseWebView::putTextOnClipboard(const QString& text)
-{
+void BaseWebView::putTextOnClipboard(const QString& text) {
     auto* mime = new QMimeData;
     mime->setHtml(text);
     mime->setText(text);
     QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
 }
 
-void BaseWebView::prepareContextMenu(int kind)
-{
+void BaseWebView::prepareContextMenu(int kind) {
     m_menu.prepare(this, kind,
-                   {[this] { slotMenuImgCopy(); }, [this] { slotMenuRichTextCopy(); }, [this] { slotMenuEditorCopy(); },
-                    [this] { slotMenuEditorPaste(); }, [this] { slotMenuImgSave(); },
-                    [this] { slotMenuEditorSelectAll(); }, [this] { slotMenuImgLinkAddress(); }});
+                   {[this] { slotMenuImgCopy(); }, [this] { slotMenuRichTextCopy(); },
+                    [this] { slotMenuEditorCopy(); }, [this] { slotMenuEditorPaste(); },
+                    [this] { slotMenuImgSave(); }, [this] { slotMenuEditorSelectAll(); },
+                    [this] { slotMenuImgLinkAddress(); }});
 }
 
 void BaseWebView::releaseContextMenu() { m_menu.release(); }
 
-void BaseWebView::contextMenuEvent(QContextMenuEvent* event)
-{
+void BaseWebView::contextMenuEvent(QContextMenuEvent* event) {
     const QString html = selectedHtml();
     if (!html.isEmpty()) {
         prepareContextMenu(findSelectedImage(html) ? 2 : 1);
@@ -110,8 +104,7 @@ void BaseWebView::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-void BaseWebView::showImageMenu(const QString& imageSrc, bool run)
-{
+void BaseWebView::showImageMenu(const QString& imageSrc, bool run) {
     if (!selectedHtml().isEmpty())
         return;
     m_imgSrc = imageSrc;
@@ -120,8 +113,7 @@ void BaseWebView::showImageMenu(const QString& imageSrc, bool run)
         m_menu.menu()->exec(QCursor::pos());
 }
 
-void BaseWebView::showEditorMenu(const QString& editor, int hasSelected, int hasHtml, bool run)
-{
+void BaseWebView::showEditorMenu(const QString& editor, int hasSelected, int hasHtml, bool run) {
     m_editorName = editor;
     prepareContextMenu(5);
     m_menu.action(WebContextMenu::EditorCopy)->setEnabled(hasSelected != 0);
@@ -131,17 +123,17 @@ void BaseWebView::showEditorMenu(const QString& editor, int hasSelected, int has
         m_menu.menu()->exec(QCursor::pos());
 }
 
-void BaseWebView::slotMenuImgCopy()
-{
-    const QString html = QStringLiteral("<img src=\"") + m_imgSrc
-        + QStringLiteral("\" style=\"font-family: 微软雅黑; font-size: 13px; font-style: normal; font-weight: normal; "
-                         "background-color: rgb(209, 238, 252); max-width: 100%;\">");
+void BaseWebView::slotMenuImgCopy() {
+    const QString html =
+        QStringLiteral("<img src=\"") + m_imgSrc +
+        QStringLiteral(
+            "\" style=\"font-family: 微软雅黑; font-size: 13px; font-style: normal; font-weight: normal; "
+            "background-color: rgb(209, 238, 252); max-width: 100%;\">");
     putHtmlOnClipboard(htmlForCopy(html));
     releaseContextMenu();
 }
 
-void BaseWebView::slotMenuRichTextCopy()
-{
+void BaseWebView::slotMenuRichTextCopy() {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QString(), false, 1);
     QApplication::sendEvent(this, &press);
     releaseContextMenu();
@@ -149,35 +141,34 @@ void BaseWebView::slotMenuRichTextCopy()
 
 void BaseWebView::slotMenuEditorCopy() { slotMenuRichTextCopy(); }
 
-void BaseWebView::slotMenuImgLinkAddress()
-{
+void BaseWebView::slotMenuImgLinkAddress() {
     auto* mime = new QMimeData;
     mime->setText(m_imgSrc);
     QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
     releaseContextMenu();
 }
 
-void BaseWebView::slotMenuEditorSelectAll()
-{
+void BaseWebView::slotMenuEditorSelectAll() {
     callJsFunction(QStringLiteral("selectAll"), m_editorName);
     releaseContextMenu();
 }
 
-QString BaseWebView::editorMode() { return page()->mainFrame()->evaluateJavaScript(QStringLiteral("getEditorMode();")).toString(); }
+QString BaseWebView::editorMode() {
+    return page()->mainFrame()->evaluateJavaScript(QStringLiteral("getEditorMode();")).toString();
+}
 
-void BaseWebView::slotMenuEditorPaste()
-{
+void BaseWebView::slotMenuEditorPaste() {
     const QString mode = editorMode();
     if (mode.isEmpty() || mode == QLatin1String("normal"))
         pasteMimeData(QApplication::clipboard()->mimeData());
     releaseContextMenu();
 }
 
-void BaseWebView::keyPressEvent(QKeyEvent* event)
-{
+void BaseWebView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_V && event->modifiers() == Qt::ControlModifier) {
         const QString mode = editorMode();
-        if ((mode.isEmpty() || mode == QLatin1String("normal")) && pasteMimeData(QApplication::clipboard()->mimeData())) {
+        if ((mode.isEmpty() || mode == QLatin1String("normal")) &&
+            pasteMimeData(QApplication::clipboard()->mimeData())) {
             event->accept();
             return;
         }
@@ -185,15 +176,16 @@ void BaseWebView::keyPressEvent(QKeyEvent* event)
     QWebView::keyPressEvent(event);
 }
 
-void BaseWebView::slotMenuImgSave()
-{
+void BaseWebView::slotMenuImgSave() {
     QPointer<BaseWebView> guard(this);
     const QString src = m_imgSrc;
     m_imgSaveDownloads.append(src); // before the start: a download may end at once
-    if (!WebContextMenu::saveImageAs(this, src, [guard, src](bool) {
-            if (guard)
-                guard->m_imgSaveDownloads.removeAll(src);
-        }) && guard)
+    if (!WebContextMenu::saveImageAs(this, src,
+                                     [guard, src](bool) {
+                                         if (guard)
+                                             guard->m_imgSaveDownloads.removeAll(src);
+                                     }) &&
+        guard)
         m_imgSaveDownloads.removeAll(src);
     if (guard)
         releaseContextMenu();

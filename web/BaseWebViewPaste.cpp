@@ -22,8 +22,7 @@ namespace {
 QString newUuidText() { return QUuid::createUuid().toString(); }
 } // namespace
 
-bool BaseWebView::pasteMimeData(const QMimeData* data)
-{
+bool BaseWebView::pasteMimeData(const QMimeData* data) {
     if (!data)
         return false;
     if (data->hasUrls()) {
@@ -35,18 +34,21 @@ bool BaseWebView::pasteMimeData(const QMimeData* data)
         if (paths.isEmpty() || !m_pasteFilesEnabled)
             return false;
         const QJsonObject limits =
-            QJsonDocument::fromJson(callJsFunction(QStringLiteral("getFilterLimit"), QString()).toString().toUtf8()).object();
+            QJsonDocument::fromJson(
+                callJsFunction(QStringLiteral("getFilterLimit"), QString()).toString().toUtf8())
+                .object();
         const bool imagesOnly = limits.value(QStringLiteral("type")).toString() == QLatin1String("image");
         const QJsonValue numberValue = limits.value(QStringLiteral("number"));
         const int number = numberValue.isString() ? numberValue.toString().toInt() : 0;
         const QList<AttachItemInfo> saved = WorkHtmlJS::attachList(
-            QJsonDocument::fromJson(callJsFunction(QStringLiteral("getSavedFiles"), QString()).toString().toUtf8())
+            QJsonDocument::fromJson(
+                callJsFunction(QStringLiteral("getSavedFiles"), QString()).toString().toUtf8())
                 .array()
                 .toVariantList());
         if (imagesOnly) {
             for (const QString& p : qAsConst(paths)) {
-                if (!p.endsWith(QLatin1String(".jpg")) && !p.endsWith(QLatin1String(".jpeg"))
-                    && !p.endsWith(QLatin1String(".png"))) {
+                if (!p.endsWith(QLatin1String(".jpg")) && !p.endsWith(QLatin1String(".jpeg")) &&
+                    !p.endsWith(QLatin1String(".png"))) {
                     execCloseBox(this, QStringLiteral("提示"),
                                  QStringLiteral("附件类型限制：只允许添加图片（jpg，jpeg，png格式）"), 1);
                     return true;
@@ -67,7 +69,8 @@ bool BaseWebView::pasteMimeData(const QMimeData* data)
         if (image.isNull())
             return false;
         setPageLoading(true);
-        const QString path = userTempDir() + QUuid::createUuid().toString().mid(1, 36) + QStringLiteral(".png");
+        const QString path =
+            userTempDir() + QUuid::createUuid().toString().mid(1, 36) + QStringLiteral(".png");
         image.save(path);
         m_imageUploads.append(path);
         if (WebHooks::instance().uploadImage)
@@ -96,8 +99,7 @@ bool BaseWebView::pasteMimeData(const QMimeData* data)
     return false;
 }
 
-void BaseWebView::pastedHtmlDownloaded(const QString& key, const QString& html)
-{
+void BaseWebView::pastedHtmlDownloaded(const QString& key, const QString& html) {
     const QString uploadKey = newUuidText();
     m_htmlUploads.append(uploadKey);
     QPointer<BaseWebView> guard(this);
@@ -109,8 +111,7 @@ void BaseWebView::pastedHtmlDownloaded(const QString& key, const QString& html)
         });
 }
 
-void BaseWebView::onPastedHtmlUploaded(bool ok, const QString& key, const QString& html)
-{
+void BaseWebView::onPastedHtmlUploaded(bool ok, const QString& key, const QString& html) {
     // Not logged and not queued: the text is the user's and the editor is on screen.
     page()->mainFrame()->evaluateJavaScript(
         QStringLiteral("insertText('%1');").arg(QString::fromLatin1(html.toUtf8().toBase64())));
@@ -122,20 +123,19 @@ void BaseWebView::onPastedHtmlUploaded(bool ok, const QString& key, const QStrin
         hideLoadingWhenIdle();
 }
 
-void BaseWebView::onPastedImageUploaded(bool ok, const QString& url, const QString& localPath)
-{
+void BaseWebView::onPastedImageUploaded(bool ok, const QString& url, const QString& localPath) {
     m_imageUploads.removeOne(localPath);
     QPointer<BaseWebView> guard(this);
     if (ok)
-        page()->mainFrame()->evaluateJavaScript(QStringLiteral("insertImg('%1');").arg(QString::fromLatin1(url.toUtf8().toBase64())));
+        page()->mainFrame()->evaluateJavaScript(
+            QStringLiteral("insertImg('%1');").arg(QString::fromLatin1(url.toUtf8().toBase64())));
     else
         execCloseBox(this, QStringLiteral("提示"), QStringLiteral("粘贴操作失败，请重试！"), 1);
     if (guard)
         hideLoadingWhenIdle();
 }
 
-void BaseWebView::hideLoadingWhenIdle()
-{
+void BaseWebView::hideLoadingWhenIdle() {
     if (m_imageUploads.isEmpty() && m_htmlUploads.isEmpty())
         setPageLoading(false);
 }
@@ -143,8 +143,7 @@ void BaseWebView::hideLoadingWhenIdle()
 void BaseWebView::dropEvent(QDropEvent* event) { pasteMimeData(event->mimeData()); }
 
 void BaseWebView::openAttachUploadWidget(const QString& key, const QList<AttachItemInfo>& saved,
-                                         const QStringList& newPaths, bool imagesOnly, int limit)
-{
+                                         const QStringList& newPaths, bool imagesOnly, int limit) {
     AttachWindow* win = m_attachWidgets.value(key);
     if (win) {
         if (win->isMinimized())
@@ -165,8 +164,7 @@ void BaseWebView::openAttachUploadWidget(const QString& key, const QList<AttachI
         win->addLargeFiles(newPaths);
 }
 
-void BaseWebView::slotCloseAttachUploadWidget()
-{
+void BaseWebView::slotCloseAttachUploadWidget() {
     auto* win = qobject_cast<AttachWindow*>(sender());
     if (!win)
         return;

@@ -1,8 +1,6 @@
 #include "web/CultureWallSearchWin.h"
 
-CultureWallSearchWin::CultureWallSearchWin(QWidget* parent)
-    : ComWidget(parent)
-{
+CultureWallSearchWin::CultureWallSearchWin(QWidget* parent) : ComWidget(parent) {
     m_layout.setContentsMargins(0, 0, 0, 0);
     centralWidget()->setLayout(&m_layout);
     setWinTitle(QStringLiteral("同事圈搜索"));

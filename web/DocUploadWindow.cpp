@@ -1,6 +1,3 @@
 #include "web/DocUploadWindow.h"
 
-DocUploadWindow::DocUploadWindow(QWidget* parent)
-    : ComWidget(parent)
-{
-}
+DocUploadWindow::DocUploadWindow(QWidget* parent) : ComWidget(parent) {}

@@ -9,13 +9,9 @@
 #include "pages/UrlOpener.h"
 #include "web/WebOrigin.h"
 
-GuardedWebPage::GuardedWebPage(QObject* parent)
-    : QWebPage(parent)
-{
-}
+GuardedWebPage::GuardedWebPage(QObject* parent) : QWebPage(parent) {}
 
-bool GuardedWebPage::carriesToken(const QUrl& url)
-{
+bool GuardedWebPage::carriesToken(const QUrl& url) {
     const QUrlQuery query(url);
     for (const auto& item : query.queryItems(QUrl::FullyDecoded))
         if (item.first.compare(QLatin1String("token"), Qt::CaseInsensitive) == 0 && !item.second.isEmpty())
@@ -24,11 +20,12 @@ bool GuardedWebPage::carriesToken(const QUrl& url)
     return !token.isEmpty() && url.toString(QUrl::FullyDecoded).contains(token);
 }
 
-bool GuardedWebPage::mustStayOut(const QUrl& target, const QUrl& referrer, const QUrl& mainDocument, bool mainFrame)
-{
+bool GuardedWebPage::mustStayOut(const QUrl& target, const QUrl& referrer, const QUrl& mainDocument,
+                                 bool mainFrame) {
     const QString scheme = target.scheme().toLower();
     // An empty frame or a script address makes no new document of another origin.
-    if (scheme == QLatin1String("about") || scheme == QLatin1String("javascript") || WebOrigin::isTrusted(target))
+    if (scheme == QLatin1String("about") || scheme == QLatin1String("javascript") ||
+        WebOrigin::isTrusted(target))
         return false;
     if (carriesToken(referrer))
         return true;
@@ -36,8 +33,8 @@ bool GuardedWebPage::mustStayOut(const QUrl& target, const QUrl& referrer, const
     return !mainFrame && carriesToken(mainDocument);
 }
 
-bool GuardedWebPage::acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& request, NavigationType type)
-{
+bool GuardedWebPage::acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& request,
+                                             NavigationType type) {
     const QUrl referrer(QString::fromUtf8(request.rawHeader("Referer")), QUrl::TolerantMode);
     const QWebFrame* main = mainFrame();
     const bool isMain = !frame || frame == main;
@@ -47,10 +44,11 @@ bool GuardedWebPage::acceptNavigationRequest(QWebFrame* frame, const QNetworkReq
     const QString scheme = request.url().scheme().toLower();
     // Only a main-frame move to a web address is carried on, in the browser; a form's body
     // and a frame stay here, refused.
-    const bool carryOn = isMain && (type == NavigationTypeLinkClicked || type == NavigationTypeOther)
-                         && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-    qvLog(LogName::Info)->print(3, "[webview] navigation kept out of the view%s: %s", carryOn ? ", opened outside" : "",
-                                WebOrigin::redactUrl(request.url().toString()).toUtf8().constData());
+    const bool carryOn = isMain && (type == NavigationTypeLinkClicked || type == NavigationTypeOther) &&
+                         (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    qvLog(LogName::Info)
+        ->print(3, "[webview] navigation kept out of the view%s: %s", carryOn ? ", opened outside" : "",
+                WebOrigin::redactUrl(request.url().toString()).toUtf8().constData());
     if (carryOn)
         UrlOpener::openUrl(request.url());
     return false;

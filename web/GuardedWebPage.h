@@ -18,12 +18,14 @@ public:
     static bool carriesToken(const QUrl& url);
     // Whether a document at `target`, reached from `referrer` inside a page whose main document
     // is `mainDocument`, must stay out of the view.
-    static bool mustStayOut(const QUrl& target, const QUrl& referrer, const QUrl& mainDocument, bool mainFrame);
+    static bool mustStayOut(const QUrl& target, const QUrl& referrer, const QUrl& mainDocument,
+                            bool mainFrame);
 
     int refusedNavigations() const { return m_refused; }
 
 protected:
-    bool acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& request, NavigationType type) override;
+    bool acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& request,
+                                 NavigationType type) override;
 
 private:
     int m_refused = 0;

@@ -12,9 +12,7 @@
 #include "web/WebOrigin.h"
 
 KindEditorView::KindEditorView(const QString& placeholderText, QWidget* parent, QNetworkAccessManager* access)
-    : WebView(parent)
-    , m_placeholderText(placeholderText)
-{
+    : WebView(parent), m_placeholderText(placeholderText) {
     if (access)
         page()->setNetworkAccessManager(access);
     settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
@@ -26,15 +24,15 @@ KindEditorView::KindEditorView(const QString& placeholderText, QWidget* parent, 
     installEventFilter(this);
 }
 
-QString KindEditorView::pageUrl()
-{
+QString KindEditorView::pageUrl() {
     return QUrl::fromLocalFile(WebOrigin::programDir() + QStringLiteral("kindeditor/index.html")).toString();
 }
 
-QString KindEditorView::getHtml() { return page()->mainFrame()->evaluateJavaScript(QStringLiteral("getHtml()")).toString(); }
+QString KindEditorView::getHtml() {
+    return page()->mainFrame()->evaluateJavaScript(QStringLiteral("getHtml()")).toString();
+}
 
-void KindEditorView::setHtml(const QString& html)
-{
+void KindEditorView::setHtml(const QString& html) {
     page()->mainFrame()->evaluateJavaScript(
         QStringLiteral("setHtml('%1');").arg(QString::fromLatin1(html.toUtf8().toBase64())));
     if (html != m_lastHtml) {
@@ -47,8 +45,7 @@ void KindEditorView::setHtml(const QString& html)
     }
 }
 
-QString KindEditorView::getPlainText()
-{
+QString KindEditorView::getPlainText() {
     QString html = getHtml();
     html.replace(QRegularExpression(QStringLiteral("<img[^>]*>"), QRegularExpression::CaseInsensitiveOption),
                  QStringLiteral("[图片]"));
@@ -59,13 +56,11 @@ QString KindEditorView::getPlainText()
     return render.page()->mainFrame()->toPlainText();
 }
 
-void KindEditorView::setFocusOnSecondParagraph()
-{
+void KindEditorView::setFocusOnSecondParagraph() {
     page()->mainFrame()->evaluateJavaScript(QStringLiteral("setFocusOnSecondParagraph()"));
 }
 
-void KindEditorView::slotkindEditorWebLoaded()
-{
+void KindEditorView::slotkindEditorWebLoaded() {
     // The frame's signal may come before the view's: the placeholder call needs the view loaded.
     m_loaded = true;
     callJsFunction(QStringLiteral("setPlaceholderText"), m_placeholderText);
@@ -74,8 +69,7 @@ void KindEditorView::slotkindEditorWebLoaded()
     update();
 }
 
-void KindEditorView::slotCheckContentChange()
-{
+void KindEditorView::slotCheckContentChange() {
     const QString html = getHtml();
     if (html == m_lastHtml)
         return;
@@ -84,17 +78,14 @@ void KindEditorView::slotCheckContentChange()
     emit sigContentChanged();
 }
 
-bool KindEditorView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == this
-        && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
-            || event->type() == QEvent::InputMethod))
+bool KindEditorView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+                            event->type() == QEvent::InputMethod))
         QTimer::singleShot(0, this, &KindEditorView::slotCheckContentChange);
     return WebView::eventFilter(watched, event);
 }
 
-void KindEditorView::focusOutEvent(QFocusEvent* event)
-{
+void KindEditorView::focusOutEvent(QFocusEvent* event) {
     emit focusOut(event);
     WebView::focusOutEvent(event);
 }

@@ -3,26 +3,20 @@
 #include <QUrl>
 
 namespace {
-int refererPort(const QUrl& url)
-{
+int refererPort(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
 }
 
-bool refererSameOrigin(const QUrl& a, const QUrl& b)
-{
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && refererPort(a) == refererPort(b);
+bool refererSameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && refererPort(a) == refererPort(b);
 }
 } // namespace
 
-NoForeignRefererAccess::NoForeignRefererAccess(QObject* parent)
-    : QNetworkAccessManager(parent)
-{
-}
+NoForeignRefererAccess::NoForeignRefererAccess(QObject* parent) : QNetworkAccessManager(parent) {}
 
-QNetworkRequest NoForeignRefererAccess::withoutForeignReferer(const QNetworkRequest& request)
-{
+QNetworkRequest NoForeignRefererAccess::withoutForeignReferer(const QNetworkRequest& request) {
     static const QByteArray kReferer("Referer");
     if (!request.hasRawHeader(kReferer))
         return request;
@@ -35,7 +29,6 @@ QNetworkRequest NoForeignRefererAccess::withoutForeignReferer(const QNetworkRequ
 }
 
 QNetworkReply* NoForeignRefererAccess::createRequest(Operation op, const QNetworkRequest& request,
-                                                     QIODevice* outgoingData)
-{
+                                                     QIODevice* outgoingData) {
     return QNetworkAccessManager::createRequest(op, withoutForeignReferer(request), outgoingData);
 }

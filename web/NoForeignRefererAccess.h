@@ -14,5 +14,6 @@ public:
     static QNetworkRequest withoutForeignReferer(const QNetworkRequest& request);
 
 protected:
-    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* outgoingData) override;
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
+                                 QIODevice* outgoingData) override;
 };

@@ -2,15 +2,13 @@
 
 #include <QJsonDocument>
 
-QString PageScript::call(const QString& function, const QString& argument)
-{
+QString PageScript::call(const QString& function, const QString& argument) {
     if (argument.isEmpty())
         return function + QStringLiteral("();");
     return function + QStringLiteral("('%1');").arg(QString::fromLatin1(argument.toUtf8().toBase64()));
 }
 
-QString PageScript::callWithJson(const QString& function, const QString& json)
-{
+QString PageScript::callWithJson(const QString& function, const QString& json) {
     if (json.isEmpty())
         return function + QStringLiteral("();");
     QString script;
@@ -29,12 +27,10 @@ QString PageScript::callWithJson(const QString& function, const QString& json)
     return script;
 }
 
-QString PageScript::compactJson(const QJsonObject& object)
-{
+QString PageScript::compactJson(const QJsonObject& object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-QString PageScript::compactJson(const QJsonArray& array)
-{
+QString PageScript::compactJson(const QJsonArray& array) {
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }

@@ -4,14 +4,11 @@
 
 #include "pages/WorkHtmlJS.h"
 
-RegCompanyWebView::RegCompanyWebView(QWidget* parent)
-    : WorkWebView(parent)
-{
+RegCompanyWebView::RegCompanyWebView(QWidget* parent) : WorkWebView(parent) {
     connect(htmlJs(), &WorkHtmlJS::sigHttpAgentFinished, this, &RegCompanyWebView::slotHttpAgentFinished);
 }
 
-void RegCompanyWebView::slotHttpAgentFinished(ActWebviewHttpAgentRsp rsp)
-{
+void RegCompanyWebView::slotHttpAgentFinished(ActWebviewHttpAgentRsp rsp) {
     QJsonObject answer;
     answer.insert(QStringLiteral("action"), rsp.action);
     answer.insert(QStringLiteral("url"), rsp.url);

@@ -8,10 +8,7 @@
 #include "web/RegCompanyWebView.h"
 
 RegCompanyWin::RegCompanyWin(QWidget* parent)
-    : ComWidget(parent)
-    , m_layout(new QVBoxLayout)
-    , m_view(new RegCompanyWebView(nullptr))
-{
+    : ComWidget(parent), m_layout(new QVBoxLayout), m_view(new RegCompanyWebView(nullptr)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->addWidget(m_view);
     centralWidget()->setLayout(m_layout);
@@ -22,15 +19,13 @@ RegCompanyWin::RegCompanyWin(QWidget* parent)
     setMaxButtonVisible(false);
 }
 
-void RegCompanyWin::slotLoginAfterReg(QString id, QString password)
-{
+void RegCompanyWin::slotLoginAfterReg(QString id, QString password) {
     Q_UNUSED(password)
     m_accountId = id;
     close();
 }
 
-void RegCompanyWin::closeEvent(QCloseEvent* event)
-{
+void RegCompanyWin::closeEvent(QCloseEvent* event) {
     emit sigWinClosed();
     ComWidget::closeEvent(event);
 }

@@ -2,8 +2,7 @@
 
 #include "web/NoForeignRefererAccess.h"
 
-QNetworkAccessManager* sharedNetworkAccessManager()
-{
+QNetworkAccessManager* sharedNetworkAccessManager() {
     static QNetworkAccessManager* manager = new NoForeignRefererAccess();
     return manager;
 }

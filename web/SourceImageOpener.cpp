@@ -13,13 +13,9 @@
 #include "transfer/ActFileDownload.h"
 #include "ui/frame/MessageBoxes.h"
 
-SourceImageOpener::SourceImageOpener(QObject* parent)
-    : QObject(parent)
-{
-}
+SourceImageOpener::SourceImageOpener(QObject* parent) : QObject(parent) {}
 
-SourceImageOpener::~SourceImageOpener()
-{
+SourceImageOpener::~SourceImageOpener() {
     if (m_download) {
         disconnect(m_download, nullptr, this, nullptr);
         m_download->cancel();
@@ -27,8 +23,7 @@ SourceImageOpener::~SourceImageOpener()
     }
 }
 
-QString SourceImageOpener::cachePath(const QString& url)
-{
+QString SourceImageOpener::cachePath(const QString& url) {
     const QString dir = userTempDir();
     if (dir.isEmpty())
         return QString();
@@ -36,8 +31,7 @@ QString SourceImageOpener::cachePath(const QString& url)
     return dir + md5Hex(url) + QLatin1Char('.') + cacheFileSuffix(QUrl(url).path());
 }
 
-bool SourceImageOpener::isOpenablePicture(const QString& path)
-{
+bool SourceImageOpener::isOpenablePicture(const QString& path) {
     if (!AlonePageManager::isOpenableLocalFile(path))
         return false;
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
@@ -48,8 +42,7 @@ bool SourceImageOpener::isOpenablePicture(const QString& path)
     return reader.canRead();
 }
 
-void SourceImageOpener::openLocal(const QString& path)
-{
+void SourceImageOpener::openLocal(const QString& path) {
     if (isOpenablePicture(path)) {
         UrlOpener::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
         return;
@@ -58,8 +51,7 @@ void SourceImageOpener::openLocal(const QString& path)
     execCloseBox(nullptr, tr("提示"), QStringLiteral("资源不是图片，未打开。"), 4);
 }
 
-void SourceImageOpener::openResource(const QString& url)
-{
+void SourceImageOpener::openResource(const QString& url) {
     if (m_download)
         return;
     if (url.isEmpty()) {
@@ -94,8 +86,7 @@ void SourceImageOpener::openResource(const QString& url)
     m_download->start();
 }
 
-void SourceImageOpener::downloaded(const ActFileDownloadRsp& rsp)
-{
+void SourceImageOpener::downloaded(const ActFileDownloadRsp& rsp) {
     if (m_download) {
         disconnect(m_download, nullptr, this, nullptr);
         m_download->deleteLater();

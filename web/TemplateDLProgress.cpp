@@ -9,8 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QHBoxLayout* centredRow(const char* name, QWidget* widget)
-{
+QHBoxLayout* centredRow(const char* name, QWidget* widget) {
     auto* row = new QHBoxLayout;
     row->setObjectName(QString::fromLatin1(name));
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -19,17 +18,14 @@ QHBoxLayout* centredRow(const char* name, QWidget* widget)
     return row;
 }
 
-QFont uiFont(int points)
-{
+QFont uiFont(int points) {
     QFont f(QStringLiteral("Microsoft YaHei UI"));
     f.setPointSize(points);
     return f;
 }
 } // namespace
 
-TemplateDLProgress::TemplateDLProgress(QWidget* parent)
-    : QWidget(parent)
-{
+TemplateDLProgress::TemplateDLProgress(QWidget* parent) : QWidget(parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("TemplateDLProgress"));
     resize(267, 124);
@@ -60,14 +56,17 @@ TemplateDLProgress::TemplateDLProgress(QWidget* parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground, true);
     // The bundle holds the animation under ":/public/"; the name under ":/res/" is tried first.
-    const QString name = QFile::exists(QStringLiteral(":/res/loading124.gif")) ? QStringLiteral(":/res/loading124.gif")
-                                                                               : QStringLiteral(":/public/loading124.gif");
+    const QString name = QFile::exists(QStringLiteral(":/res/loading124.gif"))
+                             ? QStringLiteral(":/res/loading124.gif")
+                             : QStringLiteral(":/public/loading124.gif");
     m_movie = new QMovie(name, QByteArray(), this);
     m_movie->setScaledSize(QSize(32, 32));
     m_loadingLabel->setMovie(m_movie);
     m_movie->start();
 }
 
-void TemplateDLProgress::setProgress(int percent) { m_progressLabel->setText(QString::number(percent) + QLatin1Char('%')); }
+void TemplateDLProgress::setProgress(int percent) {
+    m_progressLabel->setText(QString::number(percent) + QLatin1Char('%'));
+}
 
 QString TemplateDLProgress::progressText() const { return m_progressLabel->text(); }

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMutex>
+#include <QScreen>
 #include <QUrl>
 
 #include "api/ApiUrls.h"
@@ -12,8 +12,7 @@
 #include "web/AppComWin.h"
 #include "web/AppDetailTabWin.h"
 
-WebAppModule* WebAppModule::instance()
-{
+WebAppModule* WebAppModule::instance() {
     static QMutex mutex;
     static WebAppModule* module = nullptr;
     QMutexLocker lock(&mutex);
@@ -22,39 +21,45 @@ WebAppModule* WebAppModule::instance()
     return module;
 }
 
-QString WebAppModule::pageAddress(const QString& page, const QList<QPair<QString, QString>>& pairs)
-{
+QString WebAppModule::pageAddress(const QString& page, const QList<QPair<QString, QString>>& pairs) {
     QString url = getApiBaseUrl(0) + QStringLiteral("qtask/") + page + appendCommonQuery();
     for (const auto& pair : pairs)
-        url += QLatin1Char('&') + pair.first + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(pair.second));
+        url += QLatin1Char('&') + pair.first + QLatin1Char('=') +
+               QString::fromLatin1(QUrl::toPercentEncoding(pair.second));
     return url;
 }
 
-QString WebAppModule::workPageAddress(int appType)
-{
+QString WebAppModule::workPageAddress(int appType) {
     const QString user = apiUserId();
     switch (appType) {
     case WebAppPost:
-        return pageAddress(QStringLiteral("face/modules/post/index.html"), {{QStringLiteral("userID"), user}});
+        return pageAddress(QStringLiteral("face/modules/post/index.html"),
+                           {{QStringLiteral("userID"), user}});
     case WebAppProject:
-        return pageAddress(QStringLiteral("html/quorvaneQT/project/list.html"), {{QStringLiteral("userID"), user}});
+        return pageAddress(QStringLiteral("html/quorvaneQT/project/list.html"),
+                           {{QStringLiteral("userID"), user}});
     case WebAppReport:
-        return pageAddress(QStringLiteral("face/modules/report/index.html"), {{QStringLiteral("userID"), user}});
+        return pageAddress(QStringLiteral("face/modules/report/index.html"),
+                           {{QStringLiteral("userID"), user}});
     case WebAppFinance:
-        return pageAddress(QStringLiteral("face/modules/finance/index.html"), {{QStringLiteral("userID"), user}});
+        return pageAddress(QStringLiteral("face/modules/finance/index.html"),
+                           {{QStringLiteral("userID"), user}});
     case WebAppHr:
         return pageAddress(QStringLiteral("face/modules/hr/index.html"), {{QStringLiteral("userID"), user}});
     case WebAppAdmin:
         // Its password is posted apart (adminPageForm).
-        return pageAddress(QStringLiteral("admin/index.html"), {{QStringLiteral("is_first"), QStringLiteral("2")},
-                                                                {QStringLiteral("user_id"), getAccountId()},
-                                                                {QStringLiteral("comp_name"), getCompanyName()},
-                                                                {QStringLiteral("comp_id"), getCompanyId()},
-                                                                {QStringLiteral("user_uuid"), user}});
+        return pageAddress(QStringLiteral("admin/index.html"),
+                           {{QStringLiteral("is_first"), QStringLiteral("2")},
+                            {QStringLiteral("user_id"), getAccountId()},
+                            {QStringLiteral("comp_name"), getCompanyName()},
+                            {QStringLiteral("comp_id"), getCompanyId()},
+                            {QStringLiteral("user_uuid"), user}});
     case WebAppDocCenter:
-        return pageAddress(QStringLiteral("html/quorvaneQT/document_center/list.html"), {{QStringLiteral("user_id"), user}});
+        return pageAddress(QStringLiteral("html/quorvaneQT/document_center/list.html"),
+                           {{QStringLiteral("user_id"), user}});
     case WebAppKpi:
-        return pageAddress(QStringLiteral("html/quorvaneQT/kpi/list.html"), {{QStringLiteral("userID"), user}});
+        return pageAddress(QStringLiteral("html/quorvaneQT/kpi/list.html"),
+                           {{QStringLiteral("userID"), user}});
     case WebAppCrm:
         return pageAddress(QStringLiteral("face/modules/crm/index.html"), {}) + QStringLiteral("#custom");
     default:
@@ -62,12 +67,11 @@ QString WebAppModule::workPageAddress(int appType)
     }
 }
 
-QByteArray WebAppModule::adminPageForm(const QString& address)
-{
+QByteArray WebAppModule::adminPageForm(const QString& address) {
     const QUrl target(address);
     const QUrl api(getApiBaseUrl(0));
-    if (target.host().isEmpty() || target.scheme() != api.scheme() || target.host() != api.host()
-        || target.port() != api.port())
+    if (target.host().isEmpty() || target.scheme() != api.scheme() || target.host() != api.host() ||
+        target.port() != api.port())
         return QByteArray();
     return "password=" + QUrl::toPercentEncoding(getUserPassword());
 }
@@ -75,8 +79,7 @@ QByteArray WebAppModule::adminPageForm(const QString& address)
 QString WebAppModule::windowKey(const QString& address) { return md5Hex(address); }
 
 AppComWin* WebAppModule::openAppWindow(int appType, const QString& address, const QString& title, bool unique,
-                                       const QString& winState)
-{
+                                       const QString& winState) {
     const QString key = windowKey(address);
     if (unique) {
         if (AppComWin* win = m_appWindows.value(key)) {
@@ -102,30 +105,27 @@ AppComWin* WebAppModule::openAppWindow(int appType, const QString& address, cons
     return win;
 }
 
-void WebAppModule::openDashboard()
-{
-    AppComWin* win = openAppWindow(WebAppDashboard,
-                                   pageAddress(QStringLiteral("face/modules/analyze/index.html"), {}),
-                                   QStringLiteral("仪表盘"), true, QStringLiteral("max"));
+void WebAppModule::openDashboard() {
+    AppComWin* win =
+        openAppWindow(WebAppDashboard, pageAddress(QStringLiteral("face/modules/analyze/index.html"), {}),
+                      QStringLiteral("仪表盘"), true, QStringLiteral("max"));
     Q_UNUSED(win)
 }
 
-AppComWin* WebAppModule::openKpiTemplateEditor()
-{
+AppComWin* WebAppModule::openKpiTemplateEditor() {
     const QString address = pageAddress(QStringLiteral("html/quorvaneQT/kpi/kpi_modal_ui.html"),
                                         {{QStringLiteral("userID"), getUserId()}});
     return openAppWindow(WebAppKpi, address, QStringLiteral("编辑考核模板"), true, QString());
 }
 
-AppComWin* WebAppModule::openProjectDetail(const QString& projectId, const QString& title)
-{
-    const QString address = pageAddress(QStringLiteral("html/quorvaneQT/project/detail.html"),
-                                        {{QStringLiteral("userID"), getUserId()}, {QStringLiteral("project_id"), projectId}});
+AppComWin* WebAppModule::openProjectDetail(const QString& projectId, const QString& title) {
+    const QString address =
+        pageAddress(QStringLiteral("html/quorvaneQT/project/detail.html"),
+                    {{QStringLiteral("userID"), getUserId()}, {QStringLiteral("project_id"), projectId}});
     return openAppWindow(WebAppProject, address, title, true, QStringLiteral("max"));
 }
 
-void WebAppModule::applyWinState(QWidget* window, const QString& winState)
-{
+void WebAppModule::applyWinState(QWidget* window, const QString& winState) {
     auto* win = qobject_cast<ComWinWidget*>(window);
     if (!window || winState.isEmpty())
         return;
@@ -154,12 +154,12 @@ void WebAppModule::applyWinState(QWidget* window, const QString& winState)
         const QRect avail = screen->availableGeometry();
         const int width = int(avail.width() * float(w / 100));
         const int height = int(avail.height() * float(h / 100));
-        window->setGeometry(int((avail.width() - width) / 2.0), int((avail.height() - height) / 2.0), width, height);
+        window->setGeometry(int((avail.width() - width) / 2.0), int((avail.height() - height) / 2.0), width,
+                            height);
     }
 }
 
-void WebAppModule::slotComWinClosed()
-{
+void WebAppModule::slotComWinClosed() {
     auto* win = qobject_cast<AppComWin*>(sender());
     if (!win || !m_appWindows.contains(win->key()))
         return;
@@ -169,8 +169,7 @@ void WebAppModule::slotComWinClosed()
 
 AppComWin* WebAppModule::uniqueWindow(const QString& key) const { return m_appWindows.value(key); }
 
-AppDetailTabWin* WebAppModule::openAppDetailTab(int appType, const QString& title, const QString& detailKey)
-{
+AppDetailTabWin* WebAppModule::openAppDetailTab(int appType, const QString& title, const QString& detailKey) {
     AppDetailTabWin* win = m_detailTabWins.value(appType);
     if (win) {
         if (win->isMinimized())
@@ -187,8 +186,7 @@ AppDetailTabWin* WebAppModule::openAppDetailTab(int appType, const QString& titl
     return win;
 }
 
-void WebAppModule::slotTabWinClosed()
-{
+void WebAppModule::slotTabWinClosed() {
     auto* win = qobject_cast<AppDetailTabWin*>(sender());
     if (!win || m_detailTabWins.value(win->appType()) != win)
         return;

@@ -12,11 +12,11 @@
 #include <QMenu>
 #include <QUrl>
 
-bool WebContextMenu::prepare(QObject* context, int kind, const Handlers& handlers)
-{
+bool WebContextMenu::prepare(QObject* context, int kind, const Handlers& handlers) {
     if (!m_menu) {
         m_menu = new QMenu(nullptr);
-        static const char* const texts[ItemCount] = {"复制", "复制", "复制", "粘贴", "另存为", "全部选择", "复制链接"};
+        static const char* const texts[ItemCount] = {"复制",   "复制",     "复制",    "粘贴",
+                                                     "另存为", "全部选择", "复制链接"};
         for (int i = 0; i < ItemCount; ++i) {
             auto* a = new QAction(QString::fromUtf8(texts[i]), m_menu);
             m_menu->addAction(a);
@@ -49,21 +49,22 @@ bool WebContextMenu::prepare(QObject* context, int kind, const Handlers& handler
     return true;
 }
 
-void WebContextMenu::release()
-{
+void WebContextMenu::release() {
     if (m_menu)
         m_menu->deleteLater(); // the actions are its children
     m_menu = nullptr;
     m_actions.fill(nullptr);
 }
 
-bool WebContextMenu::saveImageAs(QWidget* parent, const QString& src, std::function<void(bool ok)> downloaded)
-{
-    const QString name = QStringLiteral("阔文图片") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))
-        + QStringLiteral(".png");
+bool WebContextMenu::saveImageAs(QWidget* parent, const QString& src,
+                                 std::function<void(bool ok)> downloaded) {
+    const QString name = QStringLiteral("阔文图片") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) +
+                         QStringLiteral(".png");
     QPointer<QWidget> guard(parent);
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("保存图像"), getSaveAsPath() + name,
-                                                      QStringLiteral("PNG图像(*.png);;所有文件(*)"));
+    const QString path =
+        QFileDialog::getSaveFileName(parent, QStringLiteral("保存图像"), getSaveAsPath() + name,
+                                     QStringLiteral("PNG图像(*.png);;所有文件(*)"));
     if (!guard)
         return false;
     setSaveAsPath(path);

@@ -20,9 +20,11 @@ class DocUploadWindow;
 
 struct WebHooks {
     // Standalone windows. Source modules: 1 task attachments, 2 document centre, 3 page links.
-    std::function<void(const QString& url, const QString& fileId, const QString& name, qint64 size, int module)>
+    std::function<void(const QString& url, const QString& fileId, const QString& name, qint64 size,
+                       int module)>
         openAttachment;
-    std::function<void(const QString& url, const QString& fileId, const QString& name, qint64 size, int module)>
+    std::function<void(const QString& url, const QString& fileId, const QString& name, qint64 size,
+                       int module)>
         saveAttachmentAs;
     std::function<void(int origin)> showCreateNewTask;
     std::function<void(int kind)> showCreatePost;
@@ -32,15 +34,20 @@ struct WebHooks {
     std::function<void(const QString& url)> openResource;
 
     // Image jobs of pastes and saves.
-    std::function<void(const QString& localPath, std::function<void(bool ok, const QString& url)> done)> uploadImage;
+    std::function<void(const QString& localPath, std::function<void(bool ok, const QString& url)> done)>
+        uploadImage;
     // Fetches the remote images of pasted HTML (web-page mode) and rewrites them to local files.
-    std::function<void(const QString& html, std::function<void(const QString& html)> done)> downloadHtmlImages;
+    std::function<void(const QString& html, std::function<void(const QString& html)> done)>
+        downloadHtmlImages;
     // Uploads the local images of HTML (web-page scan) and rewrites them to uploaded addresses.
-    std::function<void(const QString& html, std::function<void(bool ok, const QString& html)> done)> uploadHtmlImages;
-    std::function<void(const QString& url, const QString& path, std::function<void(bool ok)> done)> downloadImage;
+    std::function<void(const QString& html, std::function<void(bool ok, const QString& html)> done)>
+        uploadHtmlImages;
+    std::function<void(const QString& url, const QString& path, std::function<void(bool ok)> done)>
+        downloadImage;
 
     // The attachment upload window, made without parent; the view owns it.
-    std::function<AttachWindow*(const QString& key, const QList<AttachItemInfo>& saved, bool imagesOnly, int limit)>
+    std::function<AttachWindow*(const QString& key, const QList<AttachItemInfo>& saved, bool imagesOnly,
+                                int limit)>
         makeAttachWindow;
 
     // The document centre's upload window, made without parent; the view deletes it once closed.

@@ -6,9 +6,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-WebLoading::WebLoading(QWidget* parent)
-    : QWidget(parent)
-{
+WebLoading::WebLoading(QWidget* parent) : QWidget(parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("WebLoading"));
     resize(423, 293);

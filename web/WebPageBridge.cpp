@@ -7,24 +7,22 @@
 #include "web/WebOrigin.h"
 
 WebPageBridge::WebPageBridge(QWebFrame* mainFrame, Handler handler, QObject* owner)
-    : QObject(owner)
-    , m_frame(mainFrame)
-    , m_handler(std::move(handler))
-{
+    : QObject(owner), m_frame(mainFrame), m_handler(std::move(handler)) {
     if (mainFrame)
         connect(mainFrame, &QWebFrame::javaScriptWindowObjectCleared, this, &WebPageBridge::publish);
 }
 
 WebPageBridge::~WebPageBridge() = default;
 
-void WebPageBridge::publish()
-{
+void WebPageBridge::publish() {
     m_published = false;
     if (!m_frame)
         return;
     const QUrl url = m_frame->url();
     if (!WebOrigin::isTrusted(url)) {
-        qvLog(LogName::Info)->print(3, "[webview] no jsobject for url=%s", WebOrigin::redactUrl(url.toString()).toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[webview] no jsobject for url=%s",
+                    WebOrigin::redactUrl(url.toString()).toUtf8().constData());
         return;
     }
     // Qt ownership: the script side never deletes the object.
@@ -32,12 +30,12 @@ void WebPageBridge::publish()
     m_published = true;
 }
 
-bool WebPageBridge::notify(const QString& request)
-{
+bool WebPageBridge::notify(const QString& request) {
     if (!m_frame || !WebOrigin::isTrusted(m_frame->url()) || !m_handler) {
         ++m_refused;
-        qvLog(LogName::Info)->print(3, "[webview] notify refused url=%s",
-                         m_frame ? WebOrigin::redactUrl(m_frame->url().toString()).toUtf8().constData() : "");
+        qvLog(LogName::Info)
+            ->print(3, "[webview] notify refused url=%s",
+                    m_frame ? WebOrigin::redactUrl(m_frame->url().toString()).toUtf8().constData() : "");
         return false;
     }
     // The handler may run a modal loop; a copy keeps it alive even if the owner replaces it.
@@ -45,8 +43,7 @@ bool WebPageBridge::notify(const QString& request)
     return handler(request);
 }
 
-bool WebPageBridge::event(QEvent* e)
-{
+bool WebPageBridge::event(QEvent* e) {
     if (e->type() == QEvent::DeferredDelete)
         return true;
     return QObject::event(e);

@@ -13,8 +13,7 @@ namespace {
 // Before the heap is trimmed: a collection of the pages' script heaps and the engine's dead
 // resources, which it would otherwise keep for pages that never come back. Only once a view
 // exists: before that the engine has not been started, and this must not start it.
-void releaseUnusedWebMemory()
-{
+void releaseUnusedWebMemory() {
     for (QWidget* w : QApplication::allWidgets()) {
         if (qobject_cast<QWebView*>(w)) {
             QWebSettings::clearMemoryCaches();
@@ -24,8 +23,7 @@ void releaseUnusedWebMemory()
 }
 } // namespace
 
-void installWebHooks()
-{
+void installWebHooks() {
     FrameHooks::instance().openDashBoard = []() { WebAppModule::instance()->openDashboard(); };
     FrameHooks::instance().makeWorkWebView = []() -> QWebView* { return new WorkWebView(nullptr); };
     HeapTrim::setBeforeTrim(&releaseUnusedWebMemory);

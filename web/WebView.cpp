@@ -1,6 +1,6 @@
 #include "web/WebView.h"
-#include "web/WebOrigin.h"
 #include "app/FileLogger.h"
+#include "web/WebOrigin.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,9 +26,7 @@
 #include "web/WebHooks.h"
 #include "web/WebPageBridge.h"
 
-WebView::WebView(QWidget* parent)
-    : QWebView(parent)
-{
+WebView::WebView(QWidget* parent) : QWebView(parent) {
     // Its pages may be opened with the session token in their address.
     setPage(new GuardedWebPage(this));
     page()->setNetworkAccessManager(new NoForeignRefererAccess(this));
@@ -44,8 +42,7 @@ WebView::WebView(QWidget* parent)
     setAcceptDrops(false);
 }
 
-WebView::~WebView()
-{
+WebView::~WebView() {
     // The base deletes the page after this, and a page still loading then reports its load as
     // finished: no slot of this half-destroyed view may run for it.
     disconnect(this, nullptr, this, nullptr);
@@ -63,8 +60,7 @@ WebView::~WebView()
 
 void WebView::setProgress(int progress) { m_progress = progress; }
 
-void WebView::loadFinished(bool)
-{
+void WebView::loadFinished(bool) {
     if (m_progress != 100)
         qvLog()->print(3, "[WebView] finished at progress %d: %s", m_progress,
                        WebOrigin::redactUrl(m_url.toString()).toUtf8().constData());
@@ -72,44 +68,37 @@ void WebView::loadFinished(bool)
     m_loaded = true;
 }
 
-void WebView::loadUrl(const QUrl& url)
-{
+void WebView::loadUrl(const QUrl& url) {
     m_loaded = false;
     m_url = url;
     load(url);
 }
 
-QVariant WebView::callJsFunction(const QString& function, const QString& argument)
-{
+QVariant WebView::callJsFunction(const QString& function, const QString& argument) {
     if (!m_loaded)
         return QVariant();
     return page()->mainFrame()->evaluateJavaScript(PageScript::call(function, argument));
 }
 
-void WebView::showLoading(bool on)
-{
+void WebView::showLoading(bool on) {
     callJsFunction(QStringLiteral("getLoading"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void WebView::closeEvent(QCloseEvent* event)
-{
+void WebView::closeEvent(QCloseEvent* event) {
     emit closepage();
     QWebView::closeEvent(event);
 }
 
-QString WebView::editorMode()
-{
+QString WebView::editorMode() {
     return page()->mainFrame()->evaluateJavaScript(QStringLiteral("getEditorMode();")).toString();
 }
 
-void WebView::insertScript(const QString& function, const QString& text)
-{
+void WebView::insertScript(const QString& function, const QString& text) {
     page()->mainFrame()->evaluateJavaScript(
         function + QStringLiteral("('%1');").arg(QString::fromLatin1(text.toUtf8().toBase64())));
 }
 
-void WebView::slotRightClickedInEditor(bool hasContent, bool hasSelect, QString editorName)
-{
+void WebView::slotRightClickedInEditor(bool hasContent, bool hasSelect, QString editorName) {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     const bool canPaste = data && (data->hasHtml() || data->hasImage() || data->hasText() || data->hasUrls());
     if (!canPaste && !hasContent && !hasSelect)
@@ -128,37 +117,32 @@ void WebView::slotRightClickedInEditor(bool hasContent, bool hasSelect, QString 
         m_editorMenu->exec(QCursor::pos());
 }
 
-void WebView::closeMenu()
-{
+void WebView::closeMenu() {
     if (m_editorMenu)
         m_editorMenu->deleteLater();
     m_editorMenu = nullptr;
     m_copyAction = m_pasteAction = m_selectAllAction = nullptr;
 }
 
-void WebView::slotMenuEditorCopy()
-{
+void WebView::slotMenuEditorCopy() {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QString(), false, 1);
     QApplication::sendEvent(this, &press);
     closeMenu();
 }
 
-void WebView::slotMenuEditorPaste()
-{
+void WebView::slotMenuEditorPaste() {
     const QString mode = editorMode();
     if (mode.isEmpty() || mode == QLatin1String("normal"))
         pasteMimeData(QApplication::clipboard()->mimeData());
     closeMenu();
 }
 
-void WebView::slotMenuEditorSelectAll()
-{
+void WebView::slotMenuEditorSelectAll() {
     callJsFunction(QStringLiteral("selectAll"), m_editorName);
     closeMenu();
 }
 
-bool WebView::pasteMimeData(const QMimeData* data)
-{
+bool WebView::pasteMimeData(const QMimeData* data) {
     if (!data)
         return false;
     QPointer<WebView> guard(this);
@@ -169,7 +153,8 @@ bool WebView::pasteMimeData(const QMimeData* data)
             return true;
         }
         if (data->hasText()) {
-            insertScript(QStringLiteral("insertText"), data->text().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+            insertScript(QStringLiteral("insertText"),
+                         data->text().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
             emit sigEditContentChanged();
             return true;
         }
@@ -181,7 +166,8 @@ bool WebView::pasteMimeData(const QMimeData* data)
         if (image.isNull())
             return false;
         showLoading(true);
-        const QString path = userTempDir() + QUuid::createUuid().toString().mid(1, 36) + QStringLiteral(".png");
+        const QString path =
+            userTempDir() + QUuid::createUuid().toString().mid(1, 36) + QStringLiteral(".png");
         image.save(path, "PNG");
         m_imageUploads.append(path);
         if (WebHooks::instance().uploadImage)
@@ -214,44 +200,45 @@ bool WebView::pasteMimeData(const QMimeData* data)
                 guard->m_htmlDownloads.removeOne(key);
                 if (!WebHooks::instance().uploadHtmlImages)
                     return;
-                WebHooks::instance().uploadHtmlImages(html, [guard, uploadKey](bool ok, const QString& rewritten) {
-                    if (!guard)
-                        return;
-                    guard->insertScript(QStringLiteral("insertText"), rewritten);
-                    emit guard->sigEditContentChanged();
-                    if (!ok)
-                        execCloseBox(guard, QStringLiteral("提示"), QStringLiteral("处理失败，请稍后重试！"), 1);
-                    if (guard) {
-                        guard->m_htmlUploads.removeOne(uploadKey);
-                        guard->hideLoadingWhenIdle();
-                    }
-                });
+                WebHooks::instance().uploadHtmlImages(
+                    html, [guard, uploadKey](bool ok, const QString& rewritten) {
+                        if (!guard)
+                            return;
+                        guard->insertScript(QStringLiteral("insertText"), rewritten);
+                        emit guard->sigEditContentChanged();
+                        if (!ok)
+                            execCloseBox(guard, QStringLiteral("提示"),
+                                         QStringLiteral("处理失败，请稍后重试！"), 1);
+                        if (guard) {
+                            guard->m_htmlUploads.removeOne(uploadKey);
+                            guard->hideLoadingWhenIdle();
+                        }
+                    });
             });
         return true;
     }
     if (data->hasText()) {
         // Plain text is text: markup in it is shown, never interpreted.
-        insertScript(QStringLiteral("insertText"), data->text().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+        insertScript(QStringLiteral("insertText"),
+                     data->text().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
         emit sigEditContentChanged();
         return true;
     }
     return false;
 }
 
-void WebView::hideLoadingWhenIdle()
-{
+void WebView::hideLoadingWhenIdle() {
     if (m_imageUploads.isEmpty() && m_htmlUploads.isEmpty())
         showLoading(false);
 }
 
-bool WebView::eventFilter(QObject* watched, QEvent* event)
-{
+bool WebView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString mode = editorMode();
-        if (key->key() == Qt::Key_V && key->modifiers() == Qt::ControlModifier
-            && (mode.isEmpty() || mode == QLatin1String("normal"))
-            && pasteMimeData(QApplication::clipboard()->mimeData())) {
+        if (key->key() == Qt::Key_V && key->modifiers() == Qt::ControlModifier &&
+            (mode.isEmpty() || mode == QLatin1String("normal")) &&
+            pasteMimeData(QApplication::clipboard()->mimeData())) {
             event->ignore();
             return true;
         }

@@ -13,10 +13,7 @@
 #include "web/WorkWebView.h"
 
 WebViewWin::WebViewWin(QWidget* parent)
-    : ComWidget(parent)
-    , m_layout(new QVBoxLayout)
-    , m_view(new WorkWebView(nullptr))
-{
+    : ComWidget(parent), m_layout(new QVBoxLayout), m_view(new WorkWebView(nullptr)) {
     m_layout->setContentsMargins(6, 6, 6, 6);
     m_layout->addWidget(m_view);
     centralWidget()->setStyleSheet(QStringLiteral("QWidget{background:#F8F8F8;}"));
@@ -28,8 +25,7 @@ WebViewWin::WebViewWin(QWidget* parent)
     connect(js, &WorkHtmlJS::sigDownloadAccountList, this, &WebViewWin::slotDownloadAccountList);
 }
 
-WebViewWin::~WebViewWin()
-{
+WebViewWin::~WebViewWin() {
     if (m_cancelDownload) {
         const auto cancel = m_cancelDownload;
         m_cancelDownload = nullptr;
@@ -39,8 +35,7 @@ WebViewWin::~WebViewWin()
 
 void WebViewWin::loadUrl(const QString& url) { m_view->load(QUrl(url, QUrl::TolerantMode)); }
 
-void WebViewWin::showWaiting(bool on)
-{
+void WebViewWin::showWaiting(bool on) {
     m_view->callJsFunction(QStringLiteral("showWatting"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -48,8 +43,7 @@ void WebViewWin::slotDownloadTemplete(QString templeteUrl) { startDownload(templ
 
 void WebViewWin::slotDownloadAccountList(QString accListUrl) { startDownload(accListUrl, false); }
 
-void WebViewWin::startDownload(const QString& url, bool templateFile)
-{
+void WebViewWin::startDownload(const QString& url, bool templateFile) {
     // One download at a time: a second request while one runs is refused.
     if (m_cancelDownload || !WebHooks::instance().downloadFile)
         return;
@@ -61,14 +55,14 @@ void WebViewWin::startDownload(const QString& url, bool templateFile)
         return;
     setSaveAsPath(path);
     showWaiting(true);
-    m_cancelDownload = WebHooks::instance().downloadFile(url, path, [guard, templateFile](bool ok, const QString& msg) {
-        if (guard)
-            guard->downloadFinished(templateFile, ok, msg);
-    });
+    m_cancelDownload =
+        WebHooks::instance().downloadFile(url, path, [guard, templateFile](bool ok, const QString& msg) {
+            if (guard)
+                guard->downloadFinished(templateFile, ok, msg);
+        });
 }
 
-void WebViewWin::downloadFinished(bool templateFile, bool ok, const QString& msg)
-{
+void WebViewWin::downloadFinished(bool templateFile, bool ok, const QString& msg) {
     m_cancelDownload = nullptr;
     QPointer<WebViewWin> guard(this);
     if (ok && templateFile)

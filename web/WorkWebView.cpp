@@ -22,9 +22,7 @@
 #include "web/WebOrigin.h"
 #include "web/WebPageBridge.h"
 
-WorkWebView::WorkWebView(QWidget* parent)
-    : QWebView(parent)
-{
+WorkWebView::WorkWebView(QWidget* parent) : QWebView(parent) {
     // Its pages are opened with the session token in their address.
     setPage(new GuardedWebPage(this));
     page()->setNetworkAccessManager(new NoForeignRefererAccess(this));
@@ -45,12 +43,12 @@ WorkWebView::WorkWebView(QWidget* parent)
     page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
     page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
     installEventFilter(this);
-    connect(page()->networkAccessManager(), &QNetworkAccessManager::finished, this, &WorkWebView::slotNetReqFinished);
+    connect(page()->networkAccessManager(), &QNetworkAccessManager::finished, this,
+            &WorkWebView::slotNetReqFinished);
     setAcceptDrops(false);
 }
 
-WorkWebView::~WorkWebView()
-{
+WorkWebView::~WorkWebView() {
     // The page goes only in the base destructor and reports an unfinished load as it goes; that
     // must reach neither this half-destroyed view nor start a reload.
     disconnect(page()->mainFrame(), nullptr, this, nullptr);
@@ -66,105 +64,96 @@ WorkWebView::~WorkWebView()
     delete m_jsObject;
 }
 
-void WorkWebView::loadUrl(const QString& url)
-{
+void WorkWebView::loadUrl(const QString& url) {
     m_loadRetries = 0;
     m_loaded = false;
     m_url = url;
     load(QUrl(url, QUrl::TolerantMode));
 }
 
-QVariant WorkWebView::runOrQueue(const QString& script)
-{
+QVariant WorkWebView::runOrQueue(const QString& script) {
     if (m_loaded)
         return page()->mainFrame()->evaluateJavaScript(script);
     m_jsFuncList.append(script);
     return QVariant();
 }
 
-QVariant WorkWebView::evaluateJs(const QString& script)
-{
+QVariant WorkWebView::evaluateJs(const QString& script) {
     qvLog(LogName::Info)->print(3, "[JS] func=%s", WebOrigin::redactText(script).toUtf8().constData());
     return runOrQueue(script);
 }
 
-QVariant WorkWebView::callJsFunction(const QString& function, const QString& argument)
-{
+QVariant WorkWebView::callJsFunction(const QString& function, const QString& argument) {
     qvLog(LogName::Info)->print(3, "[JS] func=%s", function.toUtf8().constData());
     return runOrQueue(PageScript::call(function, argument));
 }
 
-QVariant WorkWebView::callJsFunctionWithObject(const QString& function, const QJsonObject& object)
-{
+QVariant WorkWebView::callJsFunctionWithObject(const QString& function, const QJsonObject& object) {
     qvLog(LogName::Info)->print(3, "[JS] func=%s", function.toUtf8().constData());
     return callJsFunction(function, PageScript::compactJson(object));
 }
 
-QVariant WorkWebView::callJsFunctionWithArray(const QString& function, const QJsonArray& array)
-{
+QVariant WorkWebView::callJsFunctionWithArray(const QString& function, const QJsonArray& array) {
     qvLog(LogName::Info)->print(3, "[JS] func=%s", function.toUtf8().constData());
     return callJsFunction(function, PageScript::compactJson(array));
 }
 
-void WorkWebView::setPageLoading(bool on)
-{
+void WorkWebView::setPageLoading(bool on) {
     callJsFunction(QStringLiteral("getLoading"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-int WorkWebView::pendingJobs() const
-{
+int WorkWebView::pendingJobs() const {
     return m_imageUploads.size() + m_htmlUploads.size() + m_htmlDownloads.size() + m_imageSaves.size();
 }
 
-void WorkWebView::slotWebViewLoadFinished(bool ok)
-{
+void WorkWebView::slotWebViewLoadFinished(bool ok) {
     HeapTrim::soon();
     if (ok) {
         m_loaded = true;
         const QStringList scripts = m_jsFuncList;
         for (const QString& s : scripts)
             page()->mainFrame()->evaluateJavaScript(s);
-        qvLog(LogName::Info)->print(3, "webview loaded:m_jsFuncList.count=%d ok=%d %s", int(scripts.size()), 1,
-                         WebOrigin::redactUrl(m_url).toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "webview loaded:m_jsFuncList.count=%d ok=%d %s", int(scripts.size()), 1,
+                    WebOrigin::redactUrl(m_url).toUtf8().constData());
         m_jsFuncList.clear();
         return;
     }
     if (m_loadRetries > 3)
-        qvLog(LogName::Info)->print(3, "webview loaded:m_jsFuncList.count=%d load fail %s", int(m_jsFuncList.size()),
-                         WebOrigin::redactUrl(m_url).toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "webview loaded:m_jsFuncList.count=%d load fail %s", int(m_jsFuncList.size()),
+                    WebOrigin::redactUrl(m_url).toUtf8().constData());
     else
         load(QUrl(m_url, QUrl::TolerantMode));
     ++m_loadRetries;
 }
 
-void WorkWebView::slotNetReqFinished(QNetworkReply* reply)
-{
+void WorkWebView::slotNetReqFinished(QNetworkReply* reply) {
     if (!reply || reply->error() == QNetworkReply::NoError)
         return;
-    qvLog(LogName::Info)->print(3, "[webview] error url=%s errCode=%d errMsg=%s",
-                     WebOrigin::redactUrl(reply->url().toString()).toUtf8().constData(), int(reply->error()),
-                     reply->errorString().toUtf8().constData());
+    qvLog(LogName::Info)
+        ->print(3, "[webview] error url=%s errCode=%d errMsg=%s",
+                WebOrigin::redactUrl(reply->url().toString()).toUtf8().constData(), int(reply->error()),
+                reply->errorString().toUtf8().constData());
 }
 
-void WorkWebView::slotGetCacheData(QStringList value)
-{
+void WorkWebView::slotGetCacheData(QStringList value) {
     if (value.isEmpty())
         return;
     callJsFunctionWithObject(QStringLiteral("getCacheDataResult"), WorkHtmlJS::readCacheData(value));
 }
 
-QString WorkWebView::editorMode()
-{
+QString WorkWebView::editorMode() {
     return page()->mainFrame()->evaluateJavaScript(QStringLiteral("getEditorMode();")).toString();
 }
 
-bool WorkWebView::eventFilter(QObject* watched, QEvent* event)
-{
+bool WorkWebView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::KeyPress && m_pasteEnabled) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_V && key->modifiers() == Qt::ControlModifier) {
             const QString mode = editorMode();
-            if ((mode.isEmpty() || mode == QLatin1String("normal")) && pasteMimeData(QApplication::clipboard()->mimeData()))
+            if ((mode.isEmpty() || mode == QLatin1String("normal")) &&
+                pasteMimeData(QApplication::clipboard()->mimeData()))
                 return true;
         }
     }

@@ -61,8 +61,8 @@ public:
     void setAttachUploadWidget(AttachWindow* window) { m_attachUploadWidget = window; }
     void closeAttachUploadWidget();
     bool isCommentAttachMode() const { return m_commentAttachMode; }
-    void openAttachUploadWidget(const QList<AttachItemInfo>& attachments, const QStringList& files, FileFilterE type,
-                                int limitNum);
+    void openAttachUploadWidget(const QList<AttachItemInfo>& attachments, const QStringList& files,
+                                FileFilterE type, int limitNum);
     void saveUnsubmittedComment();
     void restoreUnsubmittedComment(const QString& taskId);
     void clearSubmittedComment(const QString& taskId);
@@ -74,7 +74,8 @@ public:
     static QJsonArray filesToJson(const QList<AttachItemInfo>& files);
 
 public slots:
-    void slotAddAttachFile(QString taskId, QList<AttachItemInfo>& attachments, FileFilterE type, int limitNum);
+    void slotAddAttachFile(QString taskId, QList<AttachItemInfo>& attachments, FileFilterE type,
+                           int limitNum);
     void slotCloseAttachUploadWidget();
     void slotRightClickedOnImage(QString fillpath);
     void slotRightClickedInEditor(bool hasContent, bool hasSelect, QString editorName);

@@ -26,8 +26,7 @@ QString newUuidText() { return QUuid::createUuid().toString(); }
 
 QString base64Utf8(const QString& text) { return QString::fromLatin1(text.toUtf8().toBase64()); }
 
-DBTaskDraft* draftStore()
-{
+DBTaskDraft* draftStore() {
     DBManager* db = DBManager::instance();
     return db ? db->taskDraftDb() : nullptr;
 }
@@ -35,8 +34,7 @@ DBTaskDraft* draftStore()
 const char kRemindKey[] = "unSubmitCommentNeedRemindAgain";
 } // namespace
 
-QJsonArray WorkWebView::filesToJson(const QList<AttachItemInfo>& files)
-{
+QJsonArray WorkWebView::filesToJson(const QList<AttachItemInfo>& files) {
     QJsonArray out;
     for (const AttachItemInfo& a : files) {
         QJsonObject o;
@@ -51,8 +49,7 @@ QJsonArray WorkWebView::filesToJson(const QList<AttachItemInfo>& files)
     return out;
 }
 
-bool WorkWebView::pasteMimeData(const QMimeData* data)
-{
+bool WorkWebView::pasteMimeData(const QMimeData* data) {
     if (!data)
         return false;
     if (data->hasUrls())
@@ -64,7 +61,8 @@ bool WorkWebView::pasteMimeData(const QMimeData* data)
         if (image.isNull())
             return false;
         setPageLoading(true);
-        const QString path = userTempDir() + QUuid::createUuid().toString().mid(1, 36) + QStringLiteral(".png");
+        const QString path =
+            userTempDir() + QUuid::createUuid().toString().mid(1, 36) + QStringLiteral(".png");
         image.save(path);
         m_imageUploads.append(path);
         if (WebHooks::instance().uploadImage)
@@ -86,14 +84,14 @@ bool WorkWebView::pasteMimeData(const QMimeData* data)
         return true;
     }
     if (data->hasText()) {
-        page()->mainFrame()->evaluateJavaScript(QStringLiteral("insertText('%1');").arg(base64Utf8(data->text())));
+        page()->mainFrame()->evaluateJavaScript(
+            QStringLiteral("insertText('%1');").arg(base64Utf8(data->text())));
         return true;
     }
     return false;
 }
 
-bool WorkWebView::pasteLocalFiles(const QMimeData* data)
-{
+bool WorkWebView::pasteLocalFiles(const QMimeData* data) {
     QStringList paths;
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
@@ -102,22 +100,27 @@ bool WorkWebView::pasteLocalFiles(const QMimeData* data)
     if (paths.isEmpty()) {
         if (!data->hasText())
             return false;
-        page()->mainFrame()->evaluateJavaScript(QStringLiteral("insertText('%1');").arg(base64Utf8(data->text())));
+        page()->mainFrame()->evaluateJavaScript(
+            QStringLiteral("insertText('%1');").arg(base64Utf8(data->text())));
         return true;
     }
     const QJsonObject limits =
-        QJsonDocument::fromJson(callJsFunction(QStringLiteral("getFilterLimit"), QString()).toString().toUtf8()).object();
+        QJsonDocument::fromJson(
+            callJsFunction(QStringLiteral("getFilterLimit"), QString()).toString().toUtf8())
+            .object();
     const bool imagesOnly = limits.value(QStringLiteral("type")).toString() == QLatin1String("image");
     const int limit = limits.value(QStringLiteral("number")).toVariant().toString().toInt();
     const QList<AttachItemInfo> saved = WorkHtmlJS::attachList(
-        QJsonDocument::fromJson(callJsFunction(QStringLiteral("getSavedFiles"), QString()).toString().toUtf8())
+        QJsonDocument::fromJson(
+            callJsFunction(QStringLiteral("getSavedFiles"), QString()).toString().toUtf8())
             .array()
             .toVariantList());
     if (imagesOnly) {
         for (const QString& p : qAsConst(paths)) {
-            if (!p.endsWith(QLatin1String(".jpg")) && !p.endsWith(QLatin1String(".jpeg"))
-                && !p.endsWith(QLatin1String(".png"))) {
-                execCloseBox(this, tr("提示"), QStringLiteral("附件类型限制：只允许添加图片（jpg，jpeg，png格式）"), 1);
+            if (!p.endsWith(QLatin1String(".jpg")) && !p.endsWith(QLatin1String(".jpeg")) &&
+                !p.endsWith(QLatin1String(".png"))) {
+                execCloseBox(this, tr("提示"),
+                             QStringLiteral("附件类型限制：只允许添加图片（jpg，jpeg，png格式）"), 1);
                 return true;
             }
         }
@@ -130,8 +133,7 @@ bool WorkWebView::pasteLocalFiles(const QMimeData* data)
     return true;
 }
 
-void WorkWebView::pastedHtmlDownloaded(const QString& key, const QString& html)
-{
+void WorkWebView::pastedHtmlDownloaded(const QString& key, const QString& html) {
     const QString uploadKey = newUuidText();
     m_htmlUploads.append(uploadKey);
     m_htmlDownloads.removeOne(key);
@@ -143,8 +145,7 @@ void WorkWebView::pastedHtmlDownloaded(const QString& key, const QString& html)
         });
 }
 
-void WorkWebView::onPastedHtmlUploaded(bool ok, const QString& key, const QString& html)
-{
+void WorkWebView::onPastedHtmlUploaded(bool ok, const QString& key, const QString& html) {
     page()->mainFrame()->evaluateJavaScript(QStringLiteral("insertText('%1');").arg(base64Utf8(html)));
     m_htmlUploads.removeOne(key);
     QPointer<WorkWebView> guard(this);
@@ -154,8 +155,7 @@ void WorkWebView::onPastedHtmlUploaded(bool ok, const QString& key, const QStrin
         hideLoadingWhenIdle();
 }
 
-void WorkWebView::onPastedImageUploaded(bool ok, const QString& url, const QString& localPath)
-{
+void WorkWebView::onPastedImageUploaded(bool ok, const QString& url, const QString& localPath) {
     m_imageUploads.removeAll(localPath);
     QPointer<WorkWebView> guard(this);
     if (ok)
@@ -166,19 +166,17 @@ void WorkWebView::onPastedImageUploaded(bool ok, const QString& url, const QStri
         hideLoadingWhenIdle();
 }
 
-void WorkWebView::hideLoadingWhenIdle()
-{
+void WorkWebView::hideLoadingWhenIdle() {
     if (m_imageUploads.isEmpty() && m_htmlUploads.isEmpty())
         setPageLoading(false);
 }
 
-void WorkWebView::showCountLimit(int limitNum)
-{
+void WorkWebView::showCountLimit(int limitNum) {
     execCloseBox(this, tr("提示"), QStringLiteral("附件个数限制：%1个").arg(limitNum), 1);
 }
 
-void WorkWebView::slotAddAttachFile(QString taskId, QList<AttachItemInfo>& attachments, FileFilterE type, int limitNum)
-{
+void WorkWebView::slotAddAttachFile(QString taskId, QList<AttachItemInfo>& attachments, FileFilterE type,
+                                    int limitNum) {
     if (!taskId.isEmpty())
         m_commentAttachMode = true;
     if (limitNum > 0 && attachments.size() >= limitNum) {
@@ -201,8 +199,7 @@ void WorkWebView::slotAddAttachFile(QString taskId, QList<AttachItemInfo>& attac
 }
 
 void WorkWebView::openAttachUploadWidget(const QList<AttachItemInfo>& attachments, const QStringList& files,
-                                         FileFilterE type, int limitNum)
-{
+                                         FileFilterE type, int limitNum) {
     if (m_attachUploadWidget) {
         if (m_attachUploadWidget->isMinimized())
             m_attachUploadWidget->showNormal();
@@ -223,14 +220,12 @@ void WorkWebView::openAttachUploadWidget(const QList<AttachItemInfo>& attachment
         m_attachUploadWidget->addLargeFiles(files);
 }
 
-void WorkWebView::closeAttachUploadWidget()
-{
+void WorkWebView::closeAttachUploadWidget() {
     if (m_attachUploadWidget)
         m_attachUploadWidget->close();
 }
 
-void WorkWebView::slotCloseAttachUploadWidget()
-{
+void WorkWebView::slotCloseAttachUploadWidget() {
     if (!m_attachUploadWidget)
         return;
     const QList<AttachItemInfo> files = m_attachUploadWidget->getAttachList();
@@ -253,14 +248,12 @@ void WorkWebView::slotCloseAttachUploadWidget()
     m_attachUploadWidget = nullptr;
 }
 
-QJsonObject WorkWebView::pageComment()
-{
+QJsonObject WorkWebView::pageComment() {
     const QVariant result = callJsFunction(QStringLiteral("getUnsubmitComment"), QString());
     return QJsonDocument::fromJson(result.toString().toUtf8()).object();
 }
 
-void WorkWebView::saveUnsubmittedComment()
-{
+void WorkWebView::saveUnsubmittedComment() {
     const QJsonObject comment = pageComment();
     TaskCommentDraft draft;
     draft.taskId = comment.value(QStringLiteral("taskid")).toString();
@@ -279,8 +272,7 @@ void WorkWebView::saveUnsubmittedComment()
         store->saveDraft(draft);
 }
 
-void WorkWebView::restoreUnsubmittedComment(const QString& taskId)
-{
+void WorkWebView::restoreUnsubmittedComment(const QString& taskId) {
     TaskCommentDraft draft;
     if (DBTaskDraft* store = draftStore())
         store->loadDraft(taskId, draft);
@@ -288,45 +280,42 @@ void WorkWebView::restoreUnsubmittedComment(const QString& taskId)
     callJsFunctionWithArray(QStringLiteral("appendFiles"), filesToJson(draft.files));
 }
 
-void WorkWebView::clearSubmittedComment(const QString& taskId)
-{
+void WorkWebView::clearSubmittedComment(const QString& taskId) {
     if (pageComment().value(QStringLiteral("taskid")).toString() != taskId)
         return;
     callJsFunction(QStringLiteral("insertHtml"), QString());
     callJsFunctionWithArray(QStringLiteral("appendFiles"), QJsonArray());
 }
 
-void WorkWebView::deleteSavedComment(const QString& taskId)
-{
+void WorkWebView::deleteSavedComment(const QString& taskId) {
     if (DBTaskDraft* store = draftStore())
         store->deleteDraft(taskId);
 }
 
-bool WorkWebView::confirmLeave(const QString& text, const QString& firstText)
-{
+bool WorkWebView::confirmLeave(const QString& text, const QString& firstText) {
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     if (!settings.value(QLatin1String(kRemindKey), true).toBool())
         return true;
-    const int result = execCheckBoxBoxNoParent(nullptr, tr("提示"), QIcon(), text, QStringLiteral("不再提示"), firstText,
-                                               QStringLiteral("取消"),
-                                               QvMessageBox::ShowFirst | QvMessageBox::ShowSecond
-                                                   | QvMessageBox::ShowCheckBox);
+    const int result = execCheckBoxBoxNoParent(
+        nullptr, tr("提示"), QIcon(), text, QStringLiteral("不再提示"), firstText, QStringLiteral("取消"),
+        QvMessageBox::ShowFirst | QvMessageBox::ShowSecond | QvMessageBox::ShowCheckBox);
     const bool first = (result & QvMessageBox::FirstButton) != 0;
     // Closing the box any other way counts as "取消" without the tick.
-    const bool ticked = (first || (result & QvMessageBox::SecondButton)) && (result & QvMessageBox::CheckBoxChecked);
+    const bool ticked =
+        (first || (result & QvMessageBox::SecondButton)) && (result & QvMessageBox::CheckBoxChecked);
     QSettings after(userFilePath(1), QSettings::IniFormat);
     after.setValue(QLatin1String(kRemindKey), !ticked);
     return first;
 }
 
-bool WorkWebView::confirmSwitchWithUnsubmittedComment()
-{
-    return confirmLeave(QStringLiteral("警告：您有评论内容还未提交。系统已保存这些未提交的内容。要马上查看其他信息吗？"),
-                        QStringLiteral("立即切换"));
+bool WorkWebView::confirmSwitchWithUnsubmittedComment() {
+    return confirmLeave(
+        QStringLiteral("警告：您有评论内容还未提交。系统已保存这些未提交的内容。要马上查看其他信息吗？"),
+        QStringLiteral("立即切换"));
 }
 
-bool WorkWebView::confirmCloseWithUnsubmittedComment()
-{
-    return confirmLeave(QStringLiteral("警告：您有评论内容还未提交。系统已保存这些未提交的内容。要立即关闭吗？"),
-                        QStringLiteral("立即关闭"));
+bool WorkWebView::confirmCloseWithUnsubmittedComment() {
+    return confirmLeave(
+        QStringLiteral("警告：您有评论内容还未提交。系统已保存这些未提交的内容。要立即关闭吗？"),
+        QStringLiteral("立即关闭"));
 }

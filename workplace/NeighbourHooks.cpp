@@ -23,12 +23,12 @@
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatPageLink.h"
 #include "im/chatwin/page/ChatPageHooks.h"
+#include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/groupacts/GroupActHooks.h"
 #include "im/history/HistoryHooks.h"
 #include "im/history/HistorySetup.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
-#include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/store/DBChatContact.h"
 #include "im/store/DBChatRecord.h"
 #include "im/sync/PushNotice.h"
@@ -39,22 +39,22 @@
 #include "mail/actions/MailDataHooks.h"
 #include "mail/client/MailClientHooks.h"
 #include "mainwindow/MainWindow.h"
-#include "storage/DBManager.h"
-#include "sync/ImSyncMngr.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/StoreResetNotice.h"
+#include "org/OrgStoreHooks.h"
 #include "pages/AlonePageManager.h"
-#include "pages/PagesFactory.h"
 #include "pages/OperatePanelWidget.h"
+#include "pages/PagesFactory.h"
 #include "pages/PagesHooksInstall.h"
 #include "pages/PagesPrompts.h"
 #include "pages/PanelHooksInstall.h"
 #include "personal/PersonalHooksInstall.h"
-#include "org/OrgStoreHooks.h"
 #include "posts/PostsHooks.h"
 #include "posts/PostsHooksInstall.h"
+#include "storage/DBManager.h"
+#include "sync/ImSyncMngr.h"
 #include "sync/MailSyncHooks.h"
 #include "sync/SyncStartup.h"
 #include "task/dialogs/TaskDialogsHooksInstall.h"
@@ -82,8 +82,7 @@ struct MessageImageUpload {
     MsgShotImgUpload* job = nullptr;
     ImagesUploaded done;
 
-    static void finished(bool ok, const QString& key, const QString& html, void* context)
-    {
+    static void finished(bool ok, const QString& key, const QString& html, void* context) {
         auto* self = static_cast<MessageImageUpload*>(context);
         const ImagesUploaded done = std::move(self->done);
         self->job->deleteLater();
@@ -93,8 +92,7 @@ struct MessageImageUpload {
     }
 };
 
-void uploadMessageImages(const QString& key, const QString& html, ImagesUploaded done)
-{
+void uploadMessageImages(const QString& key, const QString& html, ImagesUploaded done) {
     auto* upload = new MessageImageUpload;
     upload->done = std::move(done);
     upload->job = new MsgShotImgUpload(key, html, upload);
@@ -104,8 +102,7 @@ void uploadMessageImages(const QString& key, const QString& html, ImagesUploaded
 
 // The chat manager makes the one chat window; the window and its pages ask the manager for its
 // group cache and whether a conversation is the current one.
-void installChatWindowHooks()
-{
+void installChatWindowHooks() {
     installChatWinPages();
     ChatMgrHooks& mgr = ChatMgrHooks::instance();
     if (!mgr.makeCarrierForm)
@@ -147,9 +144,7 @@ void installChatWindowHooks()
 }
 
 // The corner notice of a hub or push event; both records carry the notice's fields.
-template <class Notice>
-MessageNoticeWidget* popNotice(const Notice& n, int disappearMs)
-{
+template <class Notice> MessageNoticeWidget* popNotice(const Notice& n, int disappearMs) {
     auto* w = new MessageNoticeWidget(nullptr);
     w->setNoticeInfo(MessageNoticeInfo{n.id, n.type, n.photo, n.title, n.firstLine, n.secondLine});
     if (disappearMs > 0)
@@ -160,8 +155,7 @@ MessageNoticeWidget* popNotice(const Notice& n, int disappearMs)
 
 // A colleague coming online: its click is relayed on the hub; it deletes itself once closed or
 // faded out.
-void showOnlineNotice(const HubOnlineNotice& n)
-{
+void showOnlineNotice(const HubOnlineNotice& n) {
     MessageNoticeWidget* w = popNotice(n, 5000);
     w->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(w, &MessageNoticeWidget::sig_mnWidgetClick, Qv_PublicSignal::instance(),
@@ -171,8 +165,7 @@ void showOnlineNotice(const HubOnlineNotice& n)
 // The message menu forwards through the chat manager; the history window deletes a whole
 // conversation through the standalone windows' manager (confirmation, server, then the store)
 // and reloads once that manager reports success. The forward selector is the pickers' own.
-void installForwardAndDeleteHooks()
-{
+void installForwardAndDeleteHooks() {
     ChatMenuHooks& menu = ChatMenuHooks::instance();
     if (!menu.forwardMsg)
         menu.forwardMsg = [](const QString& msgId, int sourceKind, int targetKind, const QString& targetId) {
@@ -194,8 +187,7 @@ void installForwardAndDeleteHooks()
 
 // The push manager's people come from the contacts hub, its pop-ups are the main window's
 // notices. The mail ones wait for the mail client.
-void installPushHooks()
-{
+void installPushHooks() {
     SyncHooks& s = SyncHooks::instance();
     const auto person = [](const Im_UserItemData* user, SyncHooks::Person* out) {
         if (!user)
@@ -219,12 +211,16 @@ void installPushHooks()
     if (!s.whenContactsLoaded)
         s.whenContactsLoaded = [](QObject* context, std::function<void()> onLoaded) {
             if (Im_UserListManager* hub = Im_UserListManager::instance())
-                QObject::connect(hub, &Im_UserListManager::sigInitFinish, context, [onLoaded] { onLoaded(); });
+                QObject::connect(hub, &Im_UserListManager::sigInitFinish, context,
+                                 [onLoaded] { onLoaded(); });
             else // no hub to wait for
-                QMetaObject::invokeMethod(context, [onLoaded] { onLoaded(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    context, [onLoaded] { onLoaded(); }, Qt::QueuedConnection);
         };
     if (!s.showNotice)
-        s.showNotice = [](const PushNotice& n, int disappearMs) -> QObject* { return popNotice(n, disappearMs); };
+        s.showNotice = [](const PushNotice& n, int disappearMs) -> QObject* {
+            return popNotice(n, disappearMs);
+        };
     if (!s.updateNotice)
         s.updateNotice = [](QObject* shown, const PushNotice& n, int disappearMs) {
             auto* w = qobject_cast<MessageNoticeWidget*>(shown);
@@ -236,8 +232,7 @@ void installPushHooks()
 }
 
 // The work area's module pages are the web module's forms; their links open its windows.
-void installWorkAreaHooks()
-{
+void installWorkAreaHooks() {
     MainWindowHooks& h = MainWindowHooks::instance();
     if (!h.makeAppPage)
         h.makeAppPage = [](int kind, QWidget* parent) -> QWidget* { return new AppWorkForm(kind, parent); };
@@ -258,11 +253,11 @@ void installWorkAreaHooks()
 
 // The session settings after login (the action also stores them), the organisation reload when
 // the own user is back online, the first contact synchronisation and the release at quit.
-void installSessionHooks()
-{
+void installSessionHooks() {
     MainWindowHooks& h = MainWindowHooks::instance();
     if (!h.requestSessionSettings)
-        h.requestSessionSettings = [](QObject* context, std::function<void(bool, const QList<SettingContactInfo>&)> done) {
+        h.requestSessionSettings = [](QObject* context,
+                                      std::function<void(bool, const QList<SettingContactInfo>&)> done) {
             auto* act = new ActQmsgSettingGet;
             QObject::connect(act, &ActQmsgSettingGet::sigGetHttpResult, context,
                              [done](const ActQmsgSettingGetRsp& rsp) { done(rsp.success, rsp.list); });
@@ -312,8 +307,7 @@ bool g_installed = false;
 
 bool neighbourHooksInstalled() { return g_installed; }
 
-void installNeighbourHooks()
-{
+void installNeighbourHooks() {
     g_installed = true;
     MainWindow::installStartHooks();
     installContactsHooks();
@@ -394,8 +388,7 @@ void installNeighbourHooks()
     logEmptyHooks();
 }
 
-QList<HookTableGaps> emptyHooksByTable()
-{
+QList<HookTableGaps> emptyHooksByTable() {
     return {
         {QStringLiteral("MainWindowHooks"), MainWindowHooks::instance().emptyHooks()},
         {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
@@ -423,8 +416,7 @@ QList<HookTableGaps> emptyHooksByTable()
     };
 }
 
-void logEmptyHooks()
-{
+void logEmptyHooks() {
     for (const HookTableGaps& t : emptyHooksByTable()) {
         const QString names = t.empty.isEmpty() ? QStringLiteral("none") : t.empty.join(QStringLiteral(", "));
         qvLog(LogName::Info)->print(3, "[Hooks] %s empty: %s", qPrintable(t.table), qPrintable(names));

@@ -31,15 +31,10 @@ namespace {
 using Kind = StandaloneWindowKind;
 using Request = const StandaloneWindowRequest&;
 
-template <typename Window>
-StandaloneWindow* plain(Request)
-{
-    return new Window(nullptr);
-}
+template <typename Window> StandaloneWindow* plain(Request) { return new Window(nullptr); }
 
 // The history's "chat" button opens the conversation through the contacts hub.
-StandaloneWindow* chatHistory(Request)
-{
+StandaloneWindow* chatHistory(Request) {
     auto* w = new Message_manager(nullptr);
     QObject::connect(w, &Message_manager::showChatWindow, w, [](UserChatWidgetType type, const QString& id) {
         if (Im_UserListManager* hub = Im_UserListManager::instance())
@@ -49,8 +44,7 @@ StandaloneWindow* chatHistory(Request)
 }
 
 // Placed in the middle of the screen, shown, and loaded.
-StandaloneWindow* taskTargets(Request r)
-{
+StandaloneWindow* taskTargets(Request r) {
     auto* w = new QuorTargetWidget(QUOR_TARGET_TYPE(r.number), nullptr);
     w->resize(1000, 700);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -63,8 +57,7 @@ StandaloneWindow* taskTargets(Request r)
     return w;
 }
 
-StandaloneWindow* taskDiagram(Request)
-{
+StandaloneWindow* taskDiagram(Request) {
     auto* page = new QuorWidget(nullptr);
     page->showMaximized();
     page->initLoad();
@@ -72,8 +65,7 @@ StandaloneWindow* taskDiagram(Request)
 }
 } // namespace
 
-void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry)
-{
+void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry) {
     registry.setMaker(Kind::Profile, &plain<PersonalInformation>);
     registry.setMaker(Kind::HeadImage, &plain<SetHeadImageWidget>);
     registry.setMaker(Kind::CultureWallSearch, &plain<CultureWallSearchWin>);
@@ -83,16 +75,21 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry)
     registry.setMaker(Kind::SmsPrompt, &plain<SMSPromptDialog>);
     registry.setMaker(Kind::GroupReadList, &plain<ShowGroupMsgUnReadUserList>);
     registry.setMaker(Kind::ChatHistory, &chatHistory);
-    registry.setMaker(Kind::PersonCard,
-                      [](Request r) -> StandaloneWindow* { return new OtherPersonInformation(r.key.id(), nullptr); });
-    registry.setMaker(Kind::NewPost, [](Request r) -> StandaloneWindow* { return new CreateNewPost(r.number); });
-    registry.setMaker(Kind::NewCircle, [](Request r) -> StandaloneWindow* { return new CreateColleagueCircle(r.number); });
+    registry.setMaker(Kind::PersonCard, [](Request r) -> StandaloneWindow* {
+        return new OtherPersonInformation(r.key.id(), nullptr);
+    });
+    registry.setMaker(Kind::NewPost,
+                      [](Request r) -> StandaloneWindow* { return new CreateNewPost(r.number); });
+    registry.setMaker(Kind::NewCircle,
+                      [](Request r) -> StandaloneWindow* { return new CreateColleagueCircle(r.number); });
     registry.setMaker(Kind::NewTask, [](Request) -> StandaloneWindow* {
         return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), nullptr);
     });
-    registry.setMaker(Kind::CloneTask, [](Request r) -> StandaloneWindow* { return new CloneNewTask(r.key.id(), r.number); });
-    registry.setMaker(Kind::TaskMembers,
-                      [](Request r) -> StandaloneWindow* { return new TaskModifyTaskMems(r.key.id(), nullptr); });
+    registry.setMaker(Kind::CloneTask,
+                      [](Request r) -> StandaloneWindow* { return new CloneNewTask(r.key.id(), r.number); });
+    registry.setMaker(Kind::TaskMembers, [](Request r) -> StandaloneWindow* {
+        return new TaskModifyTaskMems(r.key.id(), nullptr);
+    });
     registry.setMaker(Kind::ChangeParentTask, [](Request r) -> StandaloneWindow* {
         return new TaskChangeParentTask(r.key.id(), r.secondId, nullptr);
     });
@@ -102,7 +99,9 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry)
     registry.setMaker(Kind::TaskTransfer, [](Request r) -> StandaloneWindow* {
         return new TaskTransferManger(r.key.id(), r.secondId, nullptr);
     });
-    registry.setMaker(Kind::TaskModify, [](Request r) -> StandaloneWindow* { return new TaskApplyModify(r.key.id(), nullptr); });
+    registry.setMaker(Kind::TaskModify, [](Request r) -> StandaloneWindow* {
+        return new TaskApplyModify(r.key.id(), nullptr);
+    });
     registry.setMaker(Kind::TaskTargets, &taskTargets);
     registry.setMaker(Kind::TaskDiagram, &taskDiagram);
 }

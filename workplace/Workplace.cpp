@@ -11,7 +11,6 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWork.h"
 #include "pages/AlonePageManager.h"
-#include "workplace/StandaloneWindowMakers.h"
 #include "pages/AuthorityManager.h"
 #include "pages/CollapseOperatePanelWidget.h"
 #include "pages/OperatePanelWidget.h"
@@ -19,6 +18,7 @@
 #include "transfer/Downloader.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "workplace/NeighbourHooks.h"
+#include "workplace/StandaloneWindowMakers.h"
 #include "workplace/WorkplacePanelOps.h"
 #include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
@@ -26,8 +26,7 @@
 namespace {
 
 // The operate panel's commands reach the work area as typed calls.
-void connectPanel(OperatePanelWidget* panel, MainWork* work)
-{
+void connectPanel(OperatePanelWidget* panel, MainWork* work) {
     QObject::connect(panel, &OperatePanelWidget::sigCurTabChanged, work, &MainWork::setCurWidget);
     QObject::connect(panel, &OperatePanelWidget::sigShowOtherPersonTask, work, &MainWork::setViewOtherTask);
     QObject::connect(panel, &OperatePanelWidget::sigCreateNewTask, work, &MainWork::slotCreateNewTask);
@@ -40,30 +39,34 @@ void connectPanel(OperatePanelWidget* panel, MainWork* work)
 
 // Head pictures, logos and application icons downloaded after the hub's first load replace its
 // default pictures; the synchronisation's read counts reach it.
-void connectContactsHub(Im_UserListManager* hub)
-{
+void connectContactsHub(Im_UserListManager* hub) {
     Downloader* downloads = Downloader::instance();
     QObject::connect(hub, &Im_UserListManager::sigInitFinish, downloads, &Downloader::start);
-    const auto fileOf = [](const DownloadRsp& rsp) { return rsp.realPath.isEmpty() ? rsp.savePath : rsp.realPath; };
-    QObject::connect(downloads, &Downloader::userHeadicoDlFinish, hub, [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
-        if (rsp.isSucceed)
-            hub->on_HeadImgUpdate(id, fileOf(rsp));
-    });
-    QObject::connect(downloads, &Downloader::companyLogoDlFinish, hub, [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
-        if (rsp.isSucceed)
-            hub->on_CompanyImgUpdate(id, fileOf(rsp));
-    });
-    QObject::connect(downloads, &Downloader::OAAppIconDlFinish, hub, [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
-        hub->slotUpdateAppHeadImgLocalPath(id, rsp.isSucceed, fileOf(rsp));
-    });
+    const auto fileOf = [](const DownloadRsp& rsp) {
+        return rsp.realPath.isEmpty() ? rsp.savePath : rsp.realPath;
+    };
+    QObject::connect(downloads, &Downloader::userHeadicoDlFinish, hub,
+                     [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
+                         if (rsp.isSucceed)
+                             hub->on_HeadImgUpdate(id, fileOf(rsp));
+                     });
+    QObject::connect(downloads, &Downloader::companyLogoDlFinish, hub,
+                     [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
+                         if (rsp.isSucceed)
+                             hub->on_CompanyImgUpdate(id, fileOf(rsp));
+                     });
+    QObject::connect(downloads, &Downloader::OAAppIconDlFinish, hub,
+                     [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
+                         hub->slotUpdateAppHeadImgLocalPath(id, rsp.isSucceed, fileOf(rsp));
+                     });
     if (ImSyncMngr* sync = ImSyncMngr::instance())
-        QObject::connect(sync, &ImSyncMngr::sigRecvContactInfo, hub, &Im_UserListManager::slotRecvContactInfo);
+        QObject::connect(sync, &ImSyncMngr::sigRecvContactInfo, hub,
+                         &Im_UserListManager::slotRecvContactInfo);
 }
 
 } // namespace
 
-Workplace::Workplace()
-{
+Workplace::Workplace() {
     MainWindow::prepareStart();
     if (!neighbourHooksInstalled())
         installNeighbourHooks();
@@ -109,21 +112,19 @@ Workplace::Workplace()
     m_mainWindow->setStyleSheet(QStringLiteral("QFrame{border: none;}"));
 }
 
-Workplace::~Workplace()
-{
+Workplace::~Workplace() {
     // The window first: it stops the engine and unhooks it.
     m_mainWindow.reset();
     destroyManagers();
 }
 
-void Workplace::releaseManagers()
-{
+void Workplace::releaseManagers() {
     // Queued rather than now: a manager's own signal may be what started the release.
-    QMetaObject::invokeMethod(&m_context, [this] { destroyManagers(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &m_context, [this] { destroyManagers(); }, Qt::QueuedConnection);
 }
 
-void Workplace::destroyManagers()
-{
+void Workplace::destroyManagers() {
     m_autoShowPages.reset();
     m_pushManager.reset();
     m_chatManager.reset();

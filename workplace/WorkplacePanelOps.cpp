@@ -5,9 +5,9 @@
 
 void WorkplacePanelOps::mailCommand(int command) { runMailBoxCommand(command); }
 
-QWidget* WorkplacePanelOps::makeSubordinatePopup(QWidget* parent,
-                                                 std::function<void(const QString& name, const QString& uid)> chosen)
-{
+QWidget*
+WorkplacePanelOps::makeSubordinatePopup(QWidget* parent,
+                                        std::function<void(const QString& name, const QString& uid)> chosen) {
     auto* popup = new TaskMorePersonList(parent);
     QObject::connect(popup, &TaskMorePersonList::sigGetSubordinateSelect, popup,
                      [chosen](const QString& name, const QString& uid) {

@@ -7,6 +7,7 @@
 class WorkplacePanelOps : public PanelOps {
 public:
     void mailCommand(int command) override;
-    QWidget* makeSubordinatePopup(QWidget* parent,
-                                  std::function<void(const QString& name, const QString& uid)> chosen) override;
+    QWidget*
+    makeSubordinatePopup(QWidget* parent,
+                         std::function<void(const QString& name, const QString& uid)> chosen) override;
 };

@@ -136,14 +136,13 @@ const std::vector<CommandInfo> kTable = {
 
 const pb::FileDescriptor* schemaFile() { return zulmsg::TimeoutMsg::descriptor()->file(); }
 
-const pb::Descriptor* findType(const QString& type)
-{
+const pb::Descriptor* findType(const QString& type) {
     const QByteArray full = "zulmsg." + type.toUtf8();
     return pb::DescriptorPool::generated_pool()->FindMessageTypeByName(full.toStdString());
 }
 
-QVariant scalarToVariant(const pb::Message& m, const pb::Reflection* r, const pb::FieldDescriptor* f, int index)
-{
+QVariant scalarToVariant(const pb::Message& m, const pb::Reflection* r, const pb::FieldDescriptor* f,
+                         int index) {
     const bool rep = f->is_repeated();
     switch (f->cpp_type()) {
     case pb::FieldDescriptor::CPPTYPE_INT32:
@@ -176,8 +175,7 @@ QVariant scalarToVariant(const pb::Message& m, const pb::Reflection* r, const pb
     return QVariant();
 }
 
-bool toInt64(const QVariant& v, qlonglong* out)
-{
+bool toInt64(const QVariant& v, qlonglong* out) {
     bool ok = false;
     switch (int(v.type())) {
     case QMetaType::Int:
@@ -203,19 +201,21 @@ bool toInt64(const QVariant& v, qlonglong* out)
 
 bool setValue(pb::Message* m, const pb::FieldDescriptor* f, const QVariant& v, QString* error);
 
-bool setOne(pb::Message* m, const pb::Reflection* r, const pb::FieldDescriptor* f, const QVariant& v, QString* error)
-{
+bool setOne(pb::Message* m, const pb::Reflection* r, const pb::FieldDescriptor* f, const QVariant& v,
+            QString* error) {
     const bool rep = f->is_repeated();
     auto fail = [&](const char* why) {
         if (error)
-            *error = QStringLiteral("%1.%2: %3").arg(QString::fromStdString(f->containing_type()->name()),
-                                                     QString::fromStdString(f->name()), QLatin1String(why));
+            *error = QStringLiteral("%1.%2: %3")
+                         .arg(QString::fromStdString(f->containing_type()->name()),
+                              QString::fromStdString(f->name()), QLatin1String(why));
         return false;
     };
     qlonglong n = 0;
     switch (f->cpp_type()) {
     case pb::FieldDescriptor::CPPTYPE_INT32:
-        if (!toInt64(v, &n) || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+        if (!toInt64(v, &n) || n < std::numeric_limits<int32_t>::min() ||
+            n > std::numeric_limits<int32_t>::max())
             return fail("not a 32-bit integer");
         rep ? r->AddInt32(m, f, int32_t(n)) : r->SetInt32(m, f, int32_t(n));
         return true;
@@ -261,8 +261,8 @@ bool setOne(pb::Message* m, const pb::Reflection* r, const pb::FieldDescriptor* 
         rep ? r->AddBool(m, f, v.toBool()) : r->SetBool(m, f, v.toBool());
         return true;
     case pb::FieldDescriptor::CPPTYPE_ENUM:
-        if (!toInt64(v, &n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()
-            || !f->enum_type()->FindValueByNumber(int(n)))
+        if (!toInt64(v, &n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max() ||
+            !f->enum_type()->FindValueByNumber(int(n)))
             return fail("not a value of its enumeration");
         rep ? r->AddEnumValue(m, f, int(n)) : r->SetEnumValue(m, f, int(n));
         return true;
@@ -289,7 +289,8 @@ bool setOne(pb::Message* m, const pb::Reflection* r, const pb::FieldDescriptor* 
             const pb::FieldDescriptor* sf = sub->GetDescriptor()->FindFieldByName(it.key().toStdString());
             if (!sf) {
                 if (error)
-                    *error = QStringLiteral("%1: no field %2").arg(QString::fromStdString(sub->GetDescriptor()->name()), it.key());
+                    *error = QStringLiteral("%1: no field %2")
+                                 .arg(QString::fromStdString(sub->GetDescriptor()->name()), it.key());
                 return false;
             }
             if (!setValue(sub, sf, it.value(), error))
@@ -301,8 +302,7 @@ bool setOne(pb::Message* m, const pb::Reflection* r, const pb::FieldDescriptor* 
     return fail("unsupported type");
 }
 
-bool setValue(pb::Message* m, const pb::FieldDescriptor* f, const QVariant& v, QString* error)
-{
+bool setValue(pb::Message* m, const pb::FieldDescriptor* f, const QVariant& v, QString* error) {
     const pb::Reflection* r = m->GetReflection();
     if (!f->is_repeated())
         return setOne(m, r, f, v, error);
@@ -323,8 +323,7 @@ bool setValue(pb::Message* m, const pb::FieldDescriptor* f, const QVariant& v, Q
 
 const std::vector<CommandInfo>& commandTable() { return kTable; }
 
-const CommandInfo* commandInfo(uint32_t command)
-{
+const CommandInfo* commandInfo(uint32_t command) {
     static const std::unordered_map<uint32_t, const CommandInfo*> index = [] {
         std::unordered_map<uint32_t, const CommandInfo*> m;
         for (const CommandInfo& c : kTable)
@@ -335,8 +334,7 @@ const CommandInfo* commandInfo(uint32_t command)
     return it == index.end() ? nullptr : it->second;
 }
 
-QList<QPair<QString, uint32_t>> schemaRequestTypes()
-{
+QList<QPair<QString, uint32_t>> schemaRequestTypes() {
     QList<QPair<QString, uint32_t>> out;
     const pb::EnumDescriptor* e = zulmsg::RequestType_descriptor();
     for (int i = 0; i < e->value_count(); ++i)
@@ -346,8 +344,7 @@ QList<QPair<QString, uint32_t>> schemaRequestTypes()
 
 bool schemaHasMessage(const QString& type) { return findType(type) != nullptr; }
 
-int schemaMessageTypeCount()
-{
+int schemaMessageTypeCount() {
     const pb::FileDescriptor* file = schemaFile();
     int n = 0;
     for (int i = 0; i < file->message_type_count(); ++i)
@@ -355,15 +352,13 @@ int schemaMessageTypeCount()
     return n;
 }
 
-int schemaDescriptorSize()
-{
+int schemaDescriptorSize() {
     pb::FileDescriptorProto proto;
     schemaFile()->CopyTo(&proto);
     return int(proto.ByteSizeLong());
 }
 
-pb::Message* newMessage(const QString& type)
-{
+pb::Message* newMessage(const QString& type) {
     const pb::Descriptor* d = findType(type);
     if (!d)
         return nullptr;
@@ -371,8 +366,7 @@ pb::Message* newMessage(const QString& type)
     return proto ? proto->New() : nullptr;
 }
 
-ZulRecord messageToRecord(const pb::Message& message)
-{
+ZulRecord messageToRecord(const pb::Message& message) {
     ZulRecord rec;
     const pb::Descriptor* d = message.GetDescriptor();
     const pb::Reflection* r = message.GetReflection();
@@ -396,8 +390,7 @@ ZulRecord messageToRecord(const pb::Message& message)
     return rec;
 }
 
-pb::Message* recordToMessage(const ZulRecord& record, QString* error)
-{
+pb::Message* recordToMessage(const ZulRecord& record, QString* error) {
     pb::Message* m = newMessage(record.type);
     if (!m) {
         if (error)
@@ -420,8 +413,7 @@ pb::Message* recordToMessage(const ZulRecord& record, QString* error)
     return m;
 }
 
-QByteArray encodeRecord(const ZulRecord& record, QString* error)
-{
+QByteArray encodeRecord(const ZulRecord& record, QString* error) {
     pb::Message* m = recordToMessage(record, error);
     if (!m)
         return QByteArray();
@@ -430,8 +422,7 @@ QByteArray encodeRecord(const ZulRecord& record, QString* error)
     return QByteArray(bytes.data(), int(bytes.size()));
 }
 
-ZulRecord decodeRecord(const QString& type, const char* data, size_t size, bool* complete)
-{
+ZulRecord decodeRecord(const QString& type, const char* data, size_t size, bool* complete) {
     pb::Message* m = newMessage(type);
     if (complete)
         *complete = false;
@@ -445,8 +436,7 @@ ZulRecord decodeRecord(const QString& type, const char* data, size_t size, bool*
     return rec;
 }
 
-void writeFrame(Buffer& buf, uint32_t command, const pb::Message& message)
-{
+void writeFrame(Buffer& buf, uint32_t command, const pb::Message& message) {
     const size_t byteSize = message.ByteSizeLong();
     buf.appendInt32(int32_t(command));
     buf.reserveWritable(byteSize + sizeof(uint32_t));
@@ -455,8 +445,7 @@ void writeFrame(Buffer& buf, uint32_t command, const pb::Message& message)
     finishFrame(buf);
 }
 
-QByteArray buildFrame(uint32_t command, const ZulRecord& record, QString* error)
-{
+QByteArray buildFrame(uint32_t command, const ZulRecord& record, QString* error) {
     pb::Message* m = recordToMessage(record, error);
     if (!m)
         return QByteArray();
@@ -473,8 +462,8 @@ using DecodeFn = ZulMessage* (*)(const char*, size_t, uint32_t, bool);
 // and its sequence read through the generated accessor, with no virtual construction. Per-frame
 // code: kept with the hot code, on a cache line of its own.
 template <class T>
-__attribute__((hot, aligned(64))) ZulMessage* decodeAs(const char* body, size_t size, uint32_t command, bool response)
-{
+__attribute__((hot, aligned(64))) ZulMessage* decodeAs(const char* body, size_t size, uint32_t command,
+                                                       bool response) {
     static_assert(T::kIdFieldNumber == 1 && std::is_same_v<decltype(std::declval<const T&>().id()), uint32_t>,
                   "the sequence is field 1, a uint32 named id");
     T* m;
@@ -485,9 +474,7 @@ __attribute__((hot, aligned(64))) ZulMessage* decodeAs(const char* body, size_t 
     return zm;
 }
 
-template <class... T>
-std::vector<std::pair<const pb::Descriptor*, DecodeFn>> generatedTypes()
-{
+template <class... T> std::vector<std::pair<const pb::Descriptor*, DecodeFn>> generatedTypes() {
     return {{T::descriptor(), &decodeAs<T>}...};
 }
 
@@ -514,8 +501,7 @@ constexpr std::array<int8_t, 256> kSlotOfKind = [] {
     return a;
 }();
 
-int kindSlot(uint32_t command)
-{
+int kindSlot(uint32_t command) {
     if (command & 0x00FFFF00u)
         return -1;
     return kSlotOfKind[command >> 24];
@@ -529,64 +515,29 @@ struct DecodeTables {
 };
 
 // Built once, outside the per-frame path.
-__attribute__((noinline)) DecodeTables buildDecodeTables()
-{
+__attribute__((noinline)) DecodeTables buildDecodeTables() {
     DecodeTables tables;
     std::vector<Decodable>& t = tables.flat;
     std::unordered_map<uint32_t, Decodable>& others = tables.others;
     t.resize(size_t(kKindSlots) * kNumberSlots);
     // Every body type the client decodes (a test decodes each command of the table).
-    const auto generated = generatedTypes<zulmsg::RemindReq,
-                                 zulmsg::HelloResp,
-                                 zulmsg::LoginResp,
-                                 zulmsg::OnlineResp,
-                                 zulmsg::HeartBeatResp,
-                                 zulmsg::GetUserStatusResp,
-                                 zulmsg::ChangeUserStatusResp,
-                                 zulmsg::LogoutResp,
-                                 zulmsg::ChatPriResp,
-                                 zulmsg::ChatGrpResp,
-                                 zulmsg::RemindResp,
-                                 zulmsg::GroupNewResp,
-                                 zulmsg::GroupUpdateResp,
-                                 zulmsg::GroupDeleteResp,
-                                 zulmsg::GroupDetailGetResp,
-                                 zulmsg::GroupMemberGetResp,
-                                 zulmsg::GroupMemberAddResp,
-                                 zulmsg::GroupMemberDeleteResp,
-                                 zulmsg::GroupListGetResp,
-                                 zulmsg::GroupDetailMemberGetResp,
-                                 zulmsg::IMGroupMessageDeleteResp,
-                                 zulmsg::IMMessagePriGetUnReadedResp,
-                                 zulmsg::IMMessageGrpGetUnReadedResp,
-                                 zulmsg::GroupExitResp,
-                                 zulmsg::GroupHandOverResp,
-                                 zulmsg::IMMessageReadedResp,
-                                 zulmsg::SessionSettingResp,
-                                 zulmsg::UserStatusChangePushNotify,
-                                 zulmsg::TaskPushNotify,
-                                 zulmsg::CommentPushNotify,
-                                 zulmsg::UserPushNotify,
-                                 zulmsg::OtherPlaceLogin,
-                                 zulmsg::TaskSimpReadPushNotify,
-                                 zulmsg::TaskSortReadPushNotify,
-                                 zulmsg::ReportPushNotify,
-                                 zulmsg::HopeWordPushNotify,
-                                 zulmsg::PostPushNotify,
-                                 zulmsg::GroupPushNotify,
-                                 zulmsg::GroupRelPushNotify,
-                                 zulmsg::DeptPushNotify,
-                                 zulmsg::DeptUserRelPushNotify,
-                                 zulmsg::BatchImportPushNotify,
-                                 zulmsg::PostNoAtPushNotify,
-                                 zulmsg::CompanyPushNotify,
-                                 zulmsg::ChatNotify,
-                                 zulmsg::IMMessageReadedNotify,
-                                 zulmsg::SpecialPushNotify,
-                                 zulmsg::RecverReadPushNotify,
-                                 zulmsg::PraisePushNotify,
-                                 zulmsg::MailPushNotify,
-                                 zulmsg::SessionSettingNotify>();
+    const auto generated = generatedTypes<
+        zulmsg::RemindReq, zulmsg::HelloResp, zulmsg::LoginResp, zulmsg::OnlineResp, zulmsg::HeartBeatResp,
+        zulmsg::GetUserStatusResp, zulmsg::ChangeUserStatusResp, zulmsg::LogoutResp, zulmsg::ChatPriResp,
+        zulmsg::ChatGrpResp, zulmsg::RemindResp, zulmsg::GroupNewResp, zulmsg::GroupUpdateResp,
+        zulmsg::GroupDeleteResp, zulmsg::GroupDetailGetResp, zulmsg::GroupMemberGetResp,
+        zulmsg::GroupMemberAddResp, zulmsg::GroupMemberDeleteResp, zulmsg::GroupListGetResp,
+        zulmsg::GroupDetailMemberGetResp, zulmsg::IMGroupMessageDeleteResp,
+        zulmsg::IMMessagePriGetUnReadedResp, zulmsg::IMMessageGrpGetUnReadedResp, zulmsg::GroupExitResp,
+        zulmsg::GroupHandOverResp, zulmsg::IMMessageReadedResp, zulmsg::SessionSettingResp,
+        zulmsg::UserStatusChangePushNotify, zulmsg::TaskPushNotify, zulmsg::CommentPushNotify,
+        zulmsg::UserPushNotify, zulmsg::OtherPlaceLogin, zulmsg::TaskSimpReadPushNotify,
+        zulmsg::TaskSortReadPushNotify, zulmsg::ReportPushNotify, zulmsg::HopeWordPushNotify,
+        zulmsg::PostPushNotify, zulmsg::GroupPushNotify, zulmsg::GroupRelPushNotify, zulmsg::DeptPushNotify,
+        zulmsg::DeptUserRelPushNotify, zulmsg::BatchImportPushNotify, zulmsg::PostNoAtPushNotify,
+        zulmsg::CompanyPushNotify, zulmsg::ChatNotify, zulmsg::IMMessageReadedNotify,
+        zulmsg::SpecialPushNotify, zulmsg::RecverReadPushNotify, zulmsg::PraisePushNotify,
+        zulmsg::MailPushNotify, zulmsg::SessionSettingNotify>();
     for (const CommandInfo& c : kTable) {
         if (!c.decodedByClient)
             continue;
@@ -610,8 +561,7 @@ __attribute__((noinline)) DecodeTables buildDecodeTables()
     return tables;
 }
 
-const DecodeTables& decodeTables()
-{
+const DecodeTables& decodeTables() {
     static const DecodeTables tables = buildDecodeTables();
     return tables;
 }
@@ -620,8 +570,7 @@ const DecodeTables& decodeTables()
 // guard of a local static and no saved registers.
 std::atomic<const Decodable*> g_flat{nullptr};
 
-const Decodable* decodable(uint32_t command)
-{
+const Decodable* decodable(uint32_t command) {
     const DecodeTables& tables = decodeTables();
     g_flat.store(tables.flat.data(), std::memory_order_release);
     const int slot = kindSlot(command);
@@ -633,14 +582,12 @@ const Decodable* decodable(uint32_t command)
     return e.decode ? &e : nullptr;
 }
 
-__attribute__((noinline, cold)) void logUnknownCommand(uint32_t command)
-{
+__attribute__((noinline, cold)) void logUnknownCommand(uint32_t command) {
     qvLog(LogName::Info)->print(1, "[Zul] unknow Zul Msg Cmd %08x", command);
 }
 
 // The first frame, commands outside the flat table and unknown ones.
-__attribute__((noinline)) ZulMessage* decodeSlow(const char* body, size_t size, uint32_t command)
-{
+__attribute__((noinline)) ZulMessage* decodeSlow(const char* body, size_t size, uint32_t command) {
     if (const Decodable* d = decodable(command))
         return d->decode(body, size, command, d->response);
     logUnknownCommand(command);
@@ -648,8 +595,8 @@ __attribute__((noinline)) ZulMessage* decodeSlow(const char* body, size_t size, 
 }
 } // namespace
 
-__attribute__((hot, aligned(64))) ZulMessage* decodeZulMessage(const char* body, size_t size, uint32_t command)
-{
+__attribute__((hot, aligned(64))) ZulMessage* decodeZulMessage(const char* body, size_t size,
+                                                               uint32_t command) {
     const Decodable* flat = g_flat.load(std::memory_order_acquire);
     if (flat) {
         const int slot = kindSlot(command);
@@ -662,10 +609,9 @@ __attribute__((hot, aligned(64))) ZulMessage* decodeZulMessage(const char* body,
     return decodeSlow(body, size, command);
 }
 
-QByteArray logSummary(const pb::Message& message, int32_t sequence)
-{
-    return QByteArray("seq=") + QByteArray::number(sequence) + " size="
-        + QByteArray::number(qulonglong(message.ByteSizeLong()));
+QByteArray logSummary(const pb::Message& message, int32_t sequence) {
+    return QByteArray("seq=") + QByteArray::number(sequence) +
+           " size=" + QByteArray::number(qulonglong(message.ByteSizeLong()));
 }
 
 } // namespace zul

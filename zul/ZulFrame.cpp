@@ -13,8 +13,7 @@ constexpr uint32_t kMod = 65521;
 // 5552 bytes is the longest run whose sums cannot overflow 32 bits before the modulo.
 constexpr size_t kRun = 5552;
 
-uint32_t adlerScalar(const uint8_t* p, size_t len)
-{
+uint32_t adlerScalar(const uint8_t* p, size_t len) {
     uint32_t a = 1;
     uint32_t b = 0;
     while (len > 0) {
@@ -38,8 +37,7 @@ uint32_t adlerScalar(const uint8_t* p, size_t len)
 // need at least one whole block in the input. Wrapping 32-bit arithmetic is exact: the true
 // totals of a run stay below 2^32.
 #ifdef QV_ZUL_X86
-__attribute__((target("sse2"))) uint32_t horizontalSum(__m128i v)
-{
+__attribute__((target("sse2"))) uint32_t horizontalSum(__m128i v) {
     v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
     v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
     return uint32_t(_mm_cvtsi128_si32(v));
@@ -53,18 +51,15 @@ alignas(64) constexpr uint8_t kMaskWindow[64] = {
     0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
     0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
 
-__attribute__((target("avx2"), always_inline)) inline __m256i keepLast256(size_t k)
-{
+__attribute__((target("avx2"), always_inline)) inline __m256i keepLast256(size_t k) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kMaskWindow + k));
 }
 
-__attribute__((target("sse2"), always_inline)) inline __m128i keepLast128(size_t k)
-{
+__attribute__((target("sse2"), always_inline)) inline __m128i keepLast128(size_t k) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMaskWindow + 16 + k));
 }
 
-__attribute__((target("sse2"))) uint32_t adlerSse2(const uint8_t* p, size_t len)
-{
+__attribute__((target("sse2"))) uint32_t adlerSse2(const uint8_t* p, size_t len) {
     if (len < 16)
         return adlerScalar(p, len);
     uint32_t a = 1;
@@ -90,16 +85,16 @@ __attribute__((target("sse2"))) uint32_t adlerSse2(const uint8_t* p, size_t len)
         }
         __m128i tail = zero;
         if (rest) {
-            const __m128i v =
-                _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rest - 16)), keepLast128(rest));
+            const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rest - 16)),
+                                            keepLast128(rest));
             tail = _mm_sad_epu8(v, zero);
             weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), wLo));
             weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), wHi));
             p += rest;
         }
         const uint32_t runSum = horizontalSum(sum);
-        b += uint32_t(n) * a + horizontalSum(_mm_add_epi32(_mm_slli_epi32(prior, 4), weighted))
-            + uint32_t(rest) * runSum;
+        b += uint32_t(n) * a + horizontalSum(_mm_add_epi32(_mm_slli_epi32(prior, 4), weighted)) +
+             uint32_t(rest) * runSum;
         a += runSum + horizontalSum(tail);
         a %= kMod;
         b %= kMod;
@@ -107,16 +102,14 @@ __attribute__((target("sse2"))) uint32_t adlerSse2(const uint8_t* p, size_t len)
     return (b << 16) | a;
 }
 
-__attribute__((target("avx2"))) uint32_t horizontalSum256(__m256i v)
-{
+__attribute__((target("avx2"))) uint32_t horizontalSum256(__m256i v) {
     __m128i x = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
     x = _mm_add_epi32(x, _mm_shuffle_epi32(x, _MM_SHUFFLE(1, 0, 3, 2)));
     x = _mm_add_epi32(x, _mm_shuffle_epi32(x, _MM_SHUFFLE(2, 3, 0, 1)));
     return uint32_t(_mm_cvtsi128_si32(x));
 }
 
-__attribute__((target("avx2"))) uint64_t horizontalSum256x64(__m256i v)
-{
+__attribute__((target("avx2"))) uint64_t horizontalSum256x64(__m256i v) {
     const __m128i x = _mm_add_epi64(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
     return uint64_t(_mm_cvtsi128_si64(_mm_add_epi64(x, _mm_unpackhi_epi64(x, x))));
 }
@@ -127,16 +120,16 @@ __attribute__((target("avx2"))) uint64_t horizontalSum256x64(__m256i v)
 // and b = 0 at the start: a = 1 + sum of S, b = len + sum of Wt + sum of (bytes after the block)
 // times S, where S is a block's byte sum and Wt its sum weighted W..1. a stays below the
 // modulus for inputs this short.
-__attribute__((target("avx2"), always_inline)) inline uint32_t adlerShortAvx2(const uint8_t* p, size_t len)
-{
+__attribute__((target("avx2"), always_inline)) inline uint32_t adlerShortAvx2(const uint8_t* p, size_t len) {
     if (len <= 32) {
         const __m128i weights = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
         const size_t rest = len - 16;
         const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i v1 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rest)), keepLast128(rest));
+        const __m128i v1 =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rest)), keepLast128(rest));
         // Two weighted pairs of bytes still fit a signed 16-bit lane (4 * 255 * 16 at most).
-        const __m128i w = _mm_madd_epi16(_mm_add_epi16(_mm_maddubs_epi16(v0, weights), _mm_maddubs_epi16(v1, weights)),
-                                         _mm_set1_epi16(1));
+        const __m128i w = _mm_madd_epi16(
+            _mm_add_epi16(_mm_maddubs_epi16(v0, weights), _mm_maddubs_epi16(v1, weights)), _mm_set1_epi16(1));
         const __m128i zero = _mm_setzero_si128();
         const __m128i sums = _mm_or_si128(_mm_sad_epu8(v0, zero), _mm_slli_epi64(_mm_sad_epu8(v1, zero), 32));
         const uint64_t s = uint64_t(_mm_cvtsi128_si64(_mm_add_epi64(sums, _mm_unpackhi_epi64(sums, sums))));
@@ -145,14 +138,15 @@ __attribute__((target("avx2"), always_inline)) inline uint32_t adlerShortAvx2(co
         const uint32_t b = (uint32_t(len) + horizontalSum(w) + uint32_t(rest) * s0) % kMod;
         return (b << 16) | a;
     }
-    const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
-                                             13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17,
+                                             16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
     const __m256i ones = _mm256_set1_epi16(1);
     const __m256i zero = _mm256_setzero_si256();
     if (len <= 64) {
         const size_t rest = len - 32;
         const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i v1 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + rest)), keepLast256(rest));
+        const __m256i v1 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + rest)),
+                                            keepLast256(rest));
         // 2 * 255 * (32 + 31) = 32130 still fits a signed 16-bit lane.
         const __m256i w = _mm256_madd_epi16(
             _mm256_add_epi16(_mm256_maddubs_epi16(v0, weights), _mm256_maddubs_epi16(v1, weights)), ones);
@@ -174,12 +168,15 @@ __attribute__((target("avx2"), always_inline)) inline uint32_t adlerShortAvx2(co
     const __m256i v3 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + len - 32)),
                                         keepLast256(over < 32 ? over : 32));
     const __m256i w = _mm256_add_epi32(
-        _mm256_madd_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(v0, weights), _mm256_maddubs_epi16(v1, weights)), ones),
-        _mm256_madd_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(v2, weights), _mm256_maddubs_epi16(v3, weights)), ones));
+        _mm256_madd_epi16(
+            _mm256_add_epi16(_mm256_maddubs_epi16(v0, weights), _mm256_maddubs_epi16(v1, weights)), ones),
+        _mm256_madd_epi16(
+            _mm256_add_epi16(_mm256_maddubs_epi16(v2, weights), _mm256_maddubs_epi16(v3, weights)), ones));
     // Four block sums in 16-bit fields of each 64-bit lane: each stays below 32 * 255.
     const __m256i packed = _mm256_or_si256(
         _mm256_or_si256(_mm256_sad_epu8(v0, zero), _mm256_slli_epi64(_mm256_sad_epu8(v1, zero), 16)),
-        _mm256_or_si256(_mm256_slli_epi64(_mm256_sad_epu8(v2, zero), 32), _mm256_slli_epi64(_mm256_sad_epu8(v3, zero), 48)));
+        _mm256_or_si256(_mm256_slli_epi64(_mm256_sad_epu8(v2, zero), 32),
+                        _mm256_slli_epi64(_mm256_sad_epu8(v3, zero), 48)));
     const uint64_t s = horizontalSum256x64(packed);
     const uint32_t s0 = uint32_t(s & 0xffff);
     const uint32_t s1 = uint32_t((s >> 16) & 0xffff);
@@ -194,11 +191,11 @@ __attribute__((target("avx2"), always_inline)) inline uint32_t adlerShortAvx2(co
 // One run of n bytes (1 <= n <= kRun) with at least 32 bytes ending at its end: the whole
 // blocks before its last 1..32 bytes, then the block ending at the end (always taken, so there is
 // no branch on the length's remainder).
-__attribute__((target("avx2"), always_inline)) inline void runAvx2(const uint8_t* p, size_t n, uint32_t& a, uint32_t& b)
-{
+__attribute__((target("avx2"), always_inline)) inline void runAvx2(const uint8_t* p, size_t n, uint32_t& a,
+                                                                   uint32_t& b) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
-                                             13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17,
+                                             16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
     const __m256i ones = _mm256_set1_epi16(1);
     const size_t steps = (n - 1) / 32;
     const size_t rest = n - steps * 32;
@@ -212,21 +209,21 @@ __attribute__((target("avx2"), always_inline)) inline void runAvx2(const uint8_t
         // Byte times weight fits a signed 16-bit pair sum (255 * 63 at most).
         weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
     }
-    const __m256i v = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + n - 32)), keepLast256(rest));
+    const __m256i v =
+        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + n - 32)), keepLast256(rest));
     const __m256i tail = _mm256_sad_epu8(v, zero);
     weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
     // The byte sums sit in the low halves of the 64-bit lanes: one reduction gives both.
     const uint64_t sums = horizontalSum256x64(_mm256_or_si256(sum, _mm256_slli_epi64(tail, 32)));
     const uint32_t runSum = uint32_t(sums);
-    b += uint32_t(n) * a + horizontalSum256(_mm256_add_epi32(_mm256_slli_epi32(prior, 5), weighted))
-        + uint32_t(rest) * runSum;
+    b += uint32_t(n) * a + horizontalSum256(_mm256_add_epi32(_mm256_slli_epi32(prior, 5), weighted)) +
+         uint32_t(rest) * runSum;
     a += runSum + uint32_t(sums >> 32);
     a %= kMod;
     b %= kMod;
 }
 
-__attribute__((target("avx2"), always_inline)) inline uint32_t adlerAvx2Inline(const uint8_t* p, size_t len)
-{
+__attribute__((target("avx2"), always_inline)) inline uint32_t adlerAvx2Inline(const uint8_t* p, size_t len) {
     // 16..128 bytes first and straight on: nearly every frame.
     if (__builtin_expect(len - 16 <= 128 - 16, 1))
         return adlerShortAvx2(p, len);
@@ -247,12 +244,13 @@ __attribute__((target("avx2"), always_inline)) inline uint32_t adlerAvx2Inline(c
     return (b << 16) | a;
 }
 
-__attribute__((target("avx2"))) uint32_t adlerAvx2(const uint8_t* p, size_t len) { return adlerAvx2Inline(p, len); }
+__attribute__((target("avx2"))) uint32_t adlerAvx2(const uint8_t* p, size_t len) {
+    return adlerAvx2Inline(p, len);
+}
 #endif
 
 #ifdef QV_ZUL_X86
-bool cpuHas(AdlerKind kind)
-{
+bool cpuHas(AdlerKind kind) {
     __builtin_cpu_init();
     switch (kind) {
     case AdlerKind::Scalar:
@@ -270,8 +268,7 @@ bool cpuHas(AdlerKind kind) { return kind == AdlerKind::Scalar; }
 
 using AdlerFn = uint32_t (*)(const uint8_t*, size_t);
 
-AdlerFn adlerFn(AdlerKind kind)
-{
+AdlerFn adlerFn(AdlerKind kind) {
     switch (kind) {
 #ifdef QV_ZUL_X86
     case AdlerKind::Avx2:
@@ -284,8 +281,7 @@ AdlerFn adlerFn(AdlerKind kind)
     }
 }
 
-AdlerKind bestKind()
-{
+AdlerKind bestKind() {
     for (AdlerKind k : {AdlerKind::Avx2, AdlerKind::Sse2}) {
         if (cpuHas(k))
             return k;
@@ -298,8 +294,7 @@ AdlerKind bestKind()
 uint32_t adlerFirstCall(const uint8_t* p, size_t len);
 std::atomic<AdlerFn> g_adler{&adlerFirstCall};
 
-uint32_t adlerFirstCall(const uint8_t* p, size_t len)
-{
+uint32_t adlerFirstCall(const uint8_t* p, size_t len) {
     const AdlerKind kind = bestKind();
     const AdlerFn best = adlerFn(kind);
     g_adler.store(best, std::memory_order_relaxed);
@@ -314,8 +309,7 @@ std::atomic<int> g_checkAvx2{0};
 #ifdef QV_ZUL_X86
 // The reader's check with the checksum inlined. Per-frame code: kept with the hot code, on a
 // cache line of its own, so its speed does not hang on where the linker puts it.
-__attribute__((target("avx2"), hot, aligned(64))) bool checkAvx2(const char* data, size_t len)
-{
+__attribute__((target("avx2"), hot, aligned(64))) bool checkAvx2(const char* data, size_t len) {
     return adlerAvx2Inline(reinterpret_cast<const uint8_t*>(data), len) == readBigEndian32(data + len);
 }
 #endif
@@ -325,48 +319,39 @@ bool checkChosen(const char* data, size_t len) { return adler32(data, len) == re
 
 bool adlerAvailable(AdlerKind kind) { return cpuHas(kind); }
 
-uint32_t adler32With(AdlerKind kind, const char* data, size_t len)
-{
+uint32_t adler32With(AdlerKind kind, const char* data, size_t len) {
     if (!cpuHas(kind))
         return 0;
     return adlerFn(kind)(reinterpret_cast<const uint8_t*>(data), len);
 }
 
-uint32_t adler32(const char* data, size_t len)
-{
+uint32_t adler32(const char* data, size_t len) {
     return g_adler.load(std::memory_order_relaxed)(reinterpret_cast<const uint8_t*>(data), len);
 }
 
-void finishFrame(Buffer& buf)
-{
+void finishFrame(Buffer& buf) {
     const uint32_t sum = adler32(buf.peek(), buf.readableBytes());
     buf.appendInt32(int32_t(sum));
     buf.prependInt32(int32_t(uint32_t(buf.readableBytes())));
 }
 
-ZulFrameReader::ZulFrameReader()
-    : m_buffer(1024)
-{
-}
+ZulFrameReader::ZulFrameReader() : m_buffer(1024) {}
 
-void ZulFrameReader::moveFromExternal(size_t n)
-{
+void ZulFrameReader::moveFromExternal(size_t n) {
     n = n < m_extLen ? n : m_extLen;
     m_buffer.append(m_ext, n);
     m_ext += n;
     m_extLen -= n;
 }
 
-void ZulFrameReader::keepExternal()
-{
+void ZulFrameReader::keepExternal() {
     if (m_ext) {
         moveFromExternal(m_extLen);
         m_ext = nullptr;
     }
 }
 
-void ZulFrameReader::append(const char* data, size_t len)
-{
+void ZulFrameReader::append(const char* data, size_t len) {
     if (m_broken)
         return;
     keepExternal();
@@ -377,8 +362,7 @@ void ZulFrameReader::append(const char* data, size_t len)
 }
 
 // Frames begun in an earlier chunk, incomplete frames and impossible lengths.
-__attribute__((noinline)) ZulFrameReader::Status ZulFrameReader::nextSlow(FrameView* out)
-{
+__attribute__((noinline)) ZulFrameReader::Status ZulFrameReader::nextSlow(FrameView* out) {
     if (m_broken)
         return Status::ProtocolError;
     if (m_buffer.readableBytes() > 0 && m_ext) {
@@ -386,7 +370,8 @@ __attribute__((noinline)) ZulFrameReader::Status ZulFrameReader::nextSlow(FrameV
             moveFromExternal(4 - m_buffer.readableBytes());
         if (m_buffer.readableBytes() >= 4) {
             const uint32_t length = uint32_t(m_buffer.peekInt32());
-            if (length >= kMinFrameLength && length <= kMaxFrameLength && m_buffer.readableBytes() < size_t(length) + 4)
+            if (length >= kMinFrameLength && length <= kMaxFrameLength &&
+                m_buffer.readableBytes() < size_t(length) + 4)
                 moveFromExternal(size_t(length) + 4 - m_buffer.readableBytes());
         }
     }
@@ -420,8 +405,7 @@ __attribute__((noinline)) ZulFrameReader::Status ZulFrameReader::nextSlow(FrameV
     return deliver(data + 4, length, out);
 }
 
-void ZulFrameReader::reset()
-{
+void ZulFrameReader::reset() {
     m_ext = nullptr;
     m_extLen = 0;
     m_buffer.consumeAll();
@@ -429,9 +413,6 @@ void ZulFrameReader::reset()
     m_badLength = 0;
 }
 
-size_t ZulFrameReader::bufferedBytes() const
-{
-    return m_buffer.readableBytes() + (m_ext ? m_extLen : 0);
-}
+size_t ZulFrameReader::bufferedBytes() const { return m_buffer.readableBytes() + (m_ext ? m_extLen : 0); }
 
 } // namespace zul

@@ -18,8 +18,7 @@ constexpr uint32_t kMaxFrameLength = 16u * 1024u * 1024u;
 
 uint32_t adler32(const char* data, size_t len);
 
-inline uint32_t readBigEndian32(const char* p)
-{
+inline uint32_t readBigEndian32(const char* p) {
     const auto* u = reinterpret_cast<const uint8_t*>(p);
     return (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | uint32_t(u[3]);
 }
@@ -46,8 +45,7 @@ bool checkChosen(const char* data, size_t len);
 
 // Whether the 4 bytes after `len` bytes of `data` are their checksum. The AVX2 form is called
 // directly: an indirect call per frame costs measurably more.
-inline bool checksumFollows(const char* data, size_t len)
-{
+inline bool checksumFollows(const char* data, size_t len) {
 #ifdef QV_ZUL_X86
     if (detail::g_checkAvx2.load(std::memory_order_relaxed) > 0)
         return detail::checkAvx2(data, len);
@@ -79,14 +77,14 @@ public:
     // While nothing is buffered, the bytes are cut in place without a copy: they must stay
     // valid until next() has returned NeedMore (the remainder is then copied).
     void append(const char* data, size_t len);
-    Status next(FrameView* out)
-    {
+    Status next(FrameView* out) {
         // The usual case inline: nothing buffered and a whole frame in the caller's bytes. A
         // frame is consumed as it is handed out; its bytes stay where they are until the reader
         // is fed or asked again.
         if (__builtin_expect(m_buffer.readableBytes() == 0 && m_extLen > 4, 1)) {
             const uint32_t length = readBigEndian32(m_ext);
-            if (__builtin_expect(length >= kMinFrameLength && length <= kMaxFrameLength && m_extLen - 4 >= length, 1)) {
+            if (__builtin_expect(
+                    length >= kMinFrameLength && length <= kMaxFrameLength && m_extLen - 4 >= length, 1)) {
                 const char* frame = m_ext + 4;
                 m_ext = frame + length;
                 m_extLen -= size_t(length) + 4;
@@ -105,8 +103,7 @@ public:
 
 private:
     // `frame` is the command, the body and the checksum; `length` counts them.
-    static Status deliver(const char* frame, uint32_t length, FrameView* out)
-    {
+    static Status deliver(const char* frame, uint32_t length, FrameView* out) {
         out->command = readBigEndian32(frame);
         out->body = frame + 4;
         out->bodySize = length - 8;

@@ -3,13 +3,9 @@
 #include "app/Qv_PublicSignal.h"
 #include "zul/ZulMsgManager.h"
 
-ZulHubEngineLink::ZulHubEngineLink(ZulMsgManager* engine)
-    : m_engine(engine)
-{
-}
+ZulHubEngineLink::ZulHubEngineLink(ZulMsgManager* engine) : m_engine(engine) {}
 
-void ZulHubEngineLink::connectHub(Qv_PublicSignal* hub)
-{
+void ZulHubEngineLink::connectHub(Qv_PublicSignal* hub) {
     if (!m_engine || !hub)
         return;
     QObject::connect(m_engine, &ZulMsgManager::sigLogin, hub, &Qv_PublicSignal::on_userLogin,
@@ -18,20 +14,17 @@ void ZulHubEngineLink::connectHub(Qv_PublicSignal* hub)
                      Qt::UniqueConnection);
 }
 
-void ZulHubEngineLink::sendSetUserStatus(UserStatus status)
-{
+void ZulHubEngineLink::sendSetUserStatus(UserStatus status) {
     if (m_engine)
         m_engine->sendSetUserStatus(int(status));
 }
 
-void ZulHubEngineLink::reconnect(UserStatus status)
-{
+void ZulHubEngineLink::reconnect(UserStatus status) {
     if (m_engine)
         m_engine->reconnect(int(status));
 }
 
-void ZulHubEngineLink::sendLogout()
-{
+void ZulHubEngineLink::sendLogout() {
     if (m_engine)
         m_engine->sendLogout();
 }

@@ -4,8 +4,7 @@
 
 void ZulMessage::PlainDeleter::operator()(ZulRecord* record) const { delete record; }
 
-void ZulMessage::setMessage(google::protobuf::Message* message)
-{
+void ZulMessage::setMessage(google::protobuf::Message* message) {
     if (message && message == m_message)
         return;
     releaseMessage();
@@ -13,15 +12,13 @@ void ZulMessage::setMessage(google::protobuf::Message* message)
     m_plain.reset();
 }
 
-ZulRecord ZulMessage::record() const
-{
+ZulRecord ZulMessage::record() const {
     if (m_message)
         return zul::messageToRecord(*m_message);
     return m_plain ? *m_plain : ZulRecord();
 }
 
-void ZulMessage::makePlain()
-{
+void ZulMessage::makePlain() {
     if (!m_message)
         return;
     m_plain.reset(new ZulRecord(zul::messageToRecord(*m_message)));

@@ -29,8 +29,7 @@ public:
 
     // Decoder side: a new T built in the same allocation as its envelope, so a received frame
     // costs one allocation on top of its message's own fields. `delete` frees both.
-    template <class T>
-    static ZulMessage* withInline(int32_t command, bool response, T** message);
+    template <class T> static ZulMessage* withInline(int32_t command, bool response, T** message);
     // Every envelope comes from the global allocator, with or without room.
     static void operator delete(void* p) { ::operator delete(p); }
     google::protobuf::Message* message() const { return m_message; }
@@ -44,15 +43,9 @@ public:
 
 private:
     ZulMessage(int32_t command_, bool response_, google::protobuf::Message* inlineMessage)
-        : command(command_)
-        , response(response_)
-        , m_message(inlineMessage)
-        , m_inline(true)
-    {
-    }
+        : command(command_), response(response_), m_message(inlineMessage), m_inline(true) {}
 
-    void releaseMessage()
-    {
+    void releaseMessage() {
         if (m_inline)
             m_message->~Message();
         else
@@ -71,11 +64,10 @@ private:
     std::unique_ptr<ZulRecord, PlainDeleter> m_plain;
 };
 
-template <class T>
-ZulMessage* ZulMessage::withInline(int32_t command, bool response, T** message)
-{
+template <class T> ZulMessage* ZulMessage::withInline(int32_t command, bool response, T** message) {
     static_assert(alignof(T) <= alignof(std::max_align_t), "the message sits at a max-aligned offset");
-    constexpr size_t head = (sizeof(ZulMessage) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    constexpr size_t head =
+        (sizeof(ZulMessage) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
     void* mem = ::operator new(head + sizeof(T));
     T* m = new (static_cast<char*>(mem) + head) T();
     *message = m;

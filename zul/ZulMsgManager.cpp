@@ -23,10 +23,11 @@ std::atomic<ZulMsgManager*> g_instance{nullptr};
 QMutex g_seqMutex;
 int g_sequence = 1;
 
-FileLogger* infoLog() { return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), QString(), 5, false); }
+FileLogger* infoLog() {
+    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), QString(), 5, false);
+}
 
-std::string utf8(const QString& s)
-{
+std::string utf8(const QString& s) {
     const QByteArray b = s.toUtf8();
     return std::string(b.constData(), size_t(b.size()));
 }
@@ -41,10 +42,7 @@ const int kDefaultPort = 17000;
 } // namespace
 
 ZulMsgManager::ZulMsgManager(const QString& appVersion, QObject* parent, const ZulTimings& timings)
-    : QObject(parent)
-    , m_timings(timings)
-    , m_appVersion(appVersion)
-{
+    : QObject(parent), m_timings(timings), m_appVersion(appVersion) {
     qRegisterMetaType<UserStatus>("UserStatus");
     qRegisterMetaType<QAbstractSocket::SocketError>("QAbstractSocket::SocketError");
     m_hostName = InstallSettings::text(QString::fromLatin1(kHostKey), QString::fromLatin1(kDefaultHost));
@@ -59,8 +57,7 @@ ZulMsgManager::ZulMsgManager(const QString& appVersion, QObject* parent, const Z
     infoLog()->print(1, "ZulMsgManager");
 }
 
-ZulMsgManager::~ZulMsgManager()
-{
+ZulMsgManager::~ZulMsgManager() {
     infoLog()->print(3, "[Zul] ZulMsgManager exit Thread=%p  isRunning=%d", static_cast<void*>(thread()),
                      m_loopThread && m_loopThread->isRunning() ? 1 : 0);
     stop();
@@ -70,30 +67,29 @@ ZulMsgManager::~ZulMsgManager()
 
 ZulMsgManager* ZulMsgManager::instance() { return g_instance; }
 
-void ZulMsgManager::startService()
-{
+void ZulMsgManager::startService() {
     if (m_loopThread)
         return;
     m_sdk->setHeartHandler([this] { reSendHeart(); });
     m_sdk->startOn(m_sdkThread);
     connect(m_sdk, &QAbstractSocket::connected, this, &ZulMsgManager::connectStat);
-    connect(m_sdk, &QAbstractSocket::errorOccurred, this,
-            &ZulMsgManager::displayError, Qt::QueuedConnection);
-    connect(m_sdk, &ZulSdk::sigProtocolError, this,
-            [this] { displayError(QAbstractSocket::RemoteHostClosedError); }, Qt::QueuedConnection);
+    connect(m_sdk, &QAbstractSocket::errorOccurred, this, &ZulMsgManager::displayError, Qt::QueuedConnection);
+    connect(
+        m_sdk, &ZulSdk::sigProtocolError, this,
+        [this] { displayError(QAbstractSocket::RemoteHostClosedError); }, Qt::QueuedConnection);
     connect(this, &ZulMsgManager::sigConnect, m_sdk, &ZulSdk::doConnectToHost);
     connect(this, &ZulMsgManager::sigClose, m_sdk, &ZulSdk::doClose);
     connect(m_heartTimer, &QTimer::timeout, m_sdk, &ZulSdk::sendHeart);
     // The timer moved with the socket: start it on its own thread.
-    QMetaObject::invokeMethod(m_heartTimer, "start", Qt::QueuedConnection, Q_ARG(int, m_timings.heartbeatIntervalMs));
+    QMetaObject::invokeMethod(m_heartTimer, "start", Qt::QueuedConnection,
+                              Q_ARG(int, m_timings.heartbeatIntervalMs));
     m_running = true;
     m_loopThread = QThread::create([this] { runLoop(); });
     m_loopThread->setObjectName(QStringLiteral("ZulManager"));
     m_loopThread->start();
 }
 
-void ZulMsgManager::stop()
-{
+void ZulMsgManager::stop() {
     stopReloginTimer();
     m_running = false;
     if (m_loopThread) {
@@ -110,7 +106,8 @@ void ZulMsgManager::stop()
         m_heartTimer = nullptr;
         // The socket and its timers must go on the thread they live on.
         if (m_sdkThread->isRunning())
-            QMetaObject::invokeMethod(sdk, [sdk] { delete sdk; }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                sdk, [sdk] { delete sdk; }, Qt::BlockingQueuedConnection);
         else
             delete sdk;
     }
@@ -126,26 +123,24 @@ void ZulMsgManager::stop()
 
 // ---- sequence and posting ----
 
-int ZulMsgManager::nextSequence()
-{
+int ZulMsgManager::nextSequence() {
     QMutexLocker l(&g_seqMutex);
     g_sequence = g_sequence == INT_MAX ? 1 : g_sequence + 1;
     return g_sequence;
 }
 
-void ZulMsgManager::setSequenceForTest(int last)
-{
+void ZulMsgManager::setSequenceForTest(int last) {
     QMutexLocker l(&g_seqMutex);
     g_sequence = last;
 }
 
-int ZulMsgManager::postMessage(google::protobuf::Message* request, int command, int sequence, int timeoutMs)
-{
+int ZulMsgManager::postMessage(google::protobuf::Message* request, int command, int sequence, int timeoutMs) {
     if (!request)
         return 0;
     if (timeoutMs <= 0 || !m_sdk) {
         // Without a timer the answer would be dropped as unexpected: refuse instead.
-        infoLog()->print(1, "[Zul] postRequest refused cmd=%d seq=%d timeout=%d", command, sequence, timeoutMs);
+        infoLog()->print(1, "[Zul] postRequest refused cmd=%d seq=%d timeout=%d", command, sequence,
+                         timeoutMs);
         delete request;
         return 0;
     }
@@ -158,11 +153,11 @@ int ZulMsgManager::postMessage(google::protobuf::Message* request, int command, 
     return sequence;
 }
 
-int ZulMsgManager::postRequest(const ZulRecord& request, int command, int sequence, int timeoutMs)
-{
+int ZulMsgManager::postRequest(const ZulRecord& request, int command, int sequence, int timeoutMs) {
     const zul::CommandInfo* info = zul::commandInfo(uint32_t(command));
     if (!info || info->kind != zul::CommandKind::Request || request.type != QLatin1String(info->bodyType)) {
-        infoLog()->print(1, "[Zul] postRequest refused: body %s does not fit cmd=%d", qPrintable(request.type), command);
+        infoLog()->print(1, "[Zul] postRequest refused: body %s does not fit cmd=%d",
+                         qPrintable(request.type), command);
         return 0;
     }
     ZulRecord withId = request;
@@ -178,8 +173,8 @@ int ZulMsgManager::postRequest(const ZulRecord& request, int command, int sequen
 
 // ---- session: connect, login, relogin ----
 
-void ZulMsgManager::login(const QString& userName, const QString& password, const QString& userId, int status)
-{
+void ZulMsgManager::login(const QString& userName, const QString& password, const QString& userId,
+                          int status) {
     Q_UNUSED(userId);
     infoLog()->print(2, "[Zul] login username=%s loginstat=%d", qPrintable(userName), status);
     {
@@ -194,8 +189,7 @@ void ZulMsgManager::login(const QString& userName, const QString& password, cons
     }
 }
 
-void ZulMsgManager::reconnect(int status)
-{
+void ZulMsgManager::reconnect(int status) {
     {
         QMutexLocker l(&m_credMutex);
         if (m_userName.isEmpty() || m_password.isEmpty())
@@ -207,8 +201,7 @@ void ZulMsgManager::reconnect(int status)
         connectToHost();
 }
 
-void ZulMsgManager::loginCancel()
-{
+void ZulMsgManager::loginCancel() {
     infoLog()->print(1, "loginCancel");
     m_online = false;
     emit sigClose();
@@ -217,14 +210,12 @@ void ZulMsgManager::loginCancel()
     m_password.clear();
 }
 
-void ZulMsgManager::setPassword(const QString& password)
-{
+void ZulMsgManager::setPassword(const QString& password) {
     QMutexLocker l(&m_credMutex);
     m_password = password;
 }
 
-void ZulMsgManager::sendLogout()
-{
+void ZulMsgManager::sendLogout() {
     m_online = false;
     m_relogin = false;
     auto* req = new zulmsg::LogoutReq;
@@ -234,18 +225,17 @@ void ZulMsgManager::sendLogout()
     infoLog()->print(1, "sendLogout");
 }
 
-void ZulMsgManager::closeZul()
-{
+void ZulMsgManager::closeZul() {
     infoLog()->print(1, "closeZul");
     m_online = false;
     emit sigClose();
 }
 
-void ZulMsgManager::connectToHost()
-{
+void ZulMsgManager::connectToHost() {
     // The lookup and the relogin timer belong to the object's own (main) thread.
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this] { connectToHost(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { connectToHost(); }, Qt::QueuedConnection);
         return;
     }
     infoLog()->print(3, "[Zul] connectToHost start");
@@ -275,8 +265,7 @@ void ZulMsgManager::connectToHost()
     });
 }
 
-void ZulMsgManager::onHostLookedUp(const QString& address)
-{
+void ZulMsgManager::onHostLookedUp(const QString& address) {
     if (address.isEmpty()) {
         infoLog()->print(1, "[Zul] host lookup failed");
         startReloginTimer(m_timings.reloginDelayMs);
@@ -293,8 +282,7 @@ void ZulMsgManager::onHostLookedUp(const QString& address)
     emit sigConnect(address, m_port);
 }
 
-void ZulMsgManager::connectStat()
-{
+void ZulMsgManager::connectStat() {
     QString ip;
     {
         QMutexLocker l(&m_credMutex);
@@ -305,13 +293,11 @@ void ZulMsgManager::connectStat()
     sendHello();
 }
 
-void ZulMsgManager::loginFailed(int code, const QString& text)
-{
+void ZulMsgManager::loginFailed(int code, const QString& text) {
     emit sigLogin(code, UserStatus(int(m_status)), text);
 }
 
-void ZulMsgManager::displayError(QAbstractSocket::SocketError socketError)
-{
+void ZulMsgManager::displayError(QAbstractSocket::SocketError socketError) {
     infoLog()->print(1, "[Zul] ZulMsgManager Socket ErrorNo=%d", int(socketError));
     switch (socketError) {
     case QAbstractSocket::UnknownSocketError:
@@ -340,8 +326,7 @@ void ZulMsgManager::displayError(QAbstractSocket::SocketError socketError)
     emit sigUserLogout();
 }
 
-void ZulMsgManager::reSendHeart()
-{
+void ZulMsgManager::reSendHeart() {
     if (m_online) {
         sendHeartBeat();
         return;
@@ -356,10 +341,10 @@ void ZulMsgManager::reSendHeart()
     sendHeartBeat();
 }
 
-void ZulMsgManager::startReloginTimer(int ms)
-{
+void ZulMsgManager::startReloginTimer(int ms) {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, ms] { startReloginTimer(ms); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, ms] { startReloginTimer(ms); }, Qt::QueuedConnection);
         return;
     }
     stopReloginTimer();
@@ -368,8 +353,7 @@ void ZulMsgManager::startReloginTimer(int ms)
     m_reloginTimer->start(ms);
 }
 
-void ZulMsgManager::stopReloginTimer()
-{
+void ZulMsgManager::stopReloginTimer() {
     if (!m_reloginTimer)
         return;
     m_reloginTimer->stop();
@@ -378,8 +362,7 @@ void ZulMsgManager::stopReloginTimer()
     m_reloginTimer = nullptr;
 }
 
-void ZulMsgManager::retryReconnect()
-{
+void ZulMsgManager::retryReconnect() {
     // While reconnecting, every way an attempt can fail ends in the retry timer; without it the
     // next attempt would wait for missed heartbeats.
     if (!m_relogin || m_online)
@@ -391,8 +374,7 @@ void ZulMsgManager::retryReconnect()
 
 void ZulMsgManager::onStartReLogin() { startReloginTimer(m_timings.reloginDelayMs); }
 
-void ZulMsgManager::reloginStart()
-{
+void ZulMsgManager::reloginStart() {
     infoLog()->print(1, "[Zul] reloginStart");
     if (!m_reloginTimer)
         return;
@@ -412,8 +394,7 @@ void ZulMsgManager::reloginStart()
 
 void ZulMsgManager::sigCloseShowTrayMessage() { showReloginTip(false); }
 
-void ZulMsgManager::showReloginTip(bool show)
-{
+void ZulMsgManager::showReloginTip(bool show) {
     emit sigShowReloginMessage(show);
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigShowReloginMessage(show);
@@ -421,8 +402,7 @@ void ZulMsgManager::showReloginTip(bool show)
 
 // ---- requests ----
 
-void ZulMsgManager::sendHello()
-{
+void ZulMsgManager::sendHello() {
     auto* req = new zulmsg::HelloReq;
     const int seq = nextSequence();
     req->set_id(uint32_t(seq));
@@ -431,8 +411,7 @@ void ZulMsgManager::sendHello()
     postMessage(req, zulmsg::EHelloReq, seq, m_timings.normalTimeoutMs);
 }
 
-void ZulMsgManager::sendLogin()
-{
+void ZulMsgManager::sendLogin() {
     auto* req = new zulmsg::LoginReq;
     const int seq = nextSequence();
     req->set_id(uint32_t(seq));
@@ -445,8 +424,7 @@ void ZulMsgManager::sendLogin()
     postMessage(req, zulmsg::ELoginReq, seq, m_timings.longTimeoutMs);
 }
 
-void ZulMsgManager::sendOnline()
-{
+void ZulMsgManager::sendOnline() {
     auto* req = new zulmsg::OnlineReq;
     const int seq = nextSequence();
     req->set_id(uint32_t(seq));
@@ -464,24 +442,21 @@ void ZulMsgManager::sendOnline()
     postMessage(req, zulmsg::EOnlineReq, seq, m_timings.normalTimeoutMs);
 }
 
-void ZulMsgManager::sendHeartBeat()
-{
+void ZulMsgManager::sendHeartBeat() {
     auto* req = new zulmsg::HeartBeatReq;
     const int seq = nextSequence();
     req->set_id(uint32_t(seq));
     postMessage(req, zulmsg::EHeartBeatReq, seq, m_timings.normalTimeoutMs);
 }
 
-void ZulMsgManager::sendGetUserStatus()
-{
+void ZulMsgManager::sendGetUserStatus() {
     auto* req = new zulmsg::GetUserStatusReq;
     const int seq = nextSequence();
     req->set_id(uint32_t(seq));
     postMessage(req, zulmsg::EGetUserStatusReq, seq, m_timings.longTimeoutMs);
 }
 
-void ZulMsgManager::sendSetUserStatus(int status)
-{
+void ZulMsgManager::sendSetUserStatus(int status) {
     if (!zulmsg::OnlineStat_IsValid(status)) {
         infoLog()->print(1, "[Zul] sendSetUserStatus refused: status %d", status);
         return;
@@ -498,8 +473,7 @@ void ZulMsgManager::sendSetUserStatus(int status)
 namespace {
 template <class Req>
 bool fillChat(Req* req, int seq, int sessionType, const QString& chatObjId, int msgType, const QString& msgId,
-              const QString& content)
-{
+              const QString& content) {
     if (!zulmsg::ChagMsgType_IsValid(msgType))
         return false;
     req->set_id(uint32_t(seq));
@@ -515,8 +489,8 @@ bool fillChat(Req* req, int seq, int sessionType, const QString& chatObjId, int 
 }
 } // namespace
 
-void ZulMsgManager::sendPrivateChat(const QString& chatObjId, int msgType, const QString& msgId, const QString& content)
-{
+void ZulMsgManager::sendPrivateChat(const QString& chatObjId, int msgType, const QString& msgId,
+                                    const QString& content) {
     auto* req = new zulmsg::ChatPriReq;
     const int seq = nextSequence();
     if (!fillChat(req, seq, zulmsg::IM_SESSION_PRIVATE_NORMAL, chatObjId, msgType, msgId, content)) {
@@ -531,23 +505,20 @@ void ZulMsgManager::sendPrivateChat(const QString& chatObjId, int msgType, const
     postMessage(req, zulmsg::EChatPriReq, seq, m_timings.normalTimeoutMs);
 }
 
-void ZulMsgManager::sendGroupChat(const QString& ownUserId, const QString& groupId, int msgType, const QString& msgId,
-                                  const QString& content)
-{
+void ZulMsgManager::sendGroupChat(const QString& ownUserId, const QString& groupId, int msgType,
+                                  const QString& msgId, const QString& content) {
     Q_UNUSED(ownUserId);
     sendGroupKind(zulmsg::IM_SESSION_GROUP_NORMAL, groupId, msgType, msgId, content, QString());
 }
 
-void ZulMsgManager::sendDeptChat(const QString& ownUserId, const QString& deptId, int msgType, const QString& msgId,
-                                 const QString& content, const QString& memberCheck)
-{
+void ZulMsgManager::sendDeptChat(const QString& ownUserId, const QString& deptId, int msgType,
+                                 const QString& msgId, const QString& content, const QString& memberCheck) {
     Q_UNUSED(ownUserId);
     sendGroupKind(zulmsg::IM_SESSION_GROUP_DEPT, deptId, msgType, msgId, content, memberCheck);
 }
 
-void ZulMsgManager::sendGroupKind(int sessionType, const QString& chatObjId, int msgType, const QString& msgId,
-                                  const QString& content, const QString& memberCheck)
-{
+void ZulMsgManager::sendGroupKind(int sessionType, const QString& chatObjId, int msgType,
+                                  const QString& msgId, const QString& content, const QString& memberCheck) {
     auto* req = new zulmsg::ChatGrpReq;
     const int seq = nextSequence();
     if (!fillChat(req, seq, sessionType, chatObjId, msgType, msgId, content)) {
@@ -565,8 +536,7 @@ void ZulMsgManager::sendGroupKind(int sessionType, const QString& chatObjId, int
     postMessage(req, zulmsg::EChatGrpReq, seq, m_timings.normalTimeoutMs);
 }
 
-void ZulMsgManager::sendRemind(const QString& receiverId, int remindType)
-{
+void ZulMsgManager::sendRemind(const QString& receiverId, int remindType) {
     if (!zulmsg::RemindType_IsValid(remindType)) {
         infoLog()->print(1, "[Zul] sendRemind refused: remind type %d", remindType);
         return;
@@ -581,8 +551,7 @@ void ZulMsgManager::sendRemind(const QString& receiverId, int remindType)
     postMessage(req, zulmsg::ERemindReq, seq, m_timings.normalTimeoutMs);
 }
 
-int ZulMsgManager::sendGetPriUnread(const QString& contactId)
-{
+int ZulMsgManager::sendGetPriUnread(const QString& contactId) {
     auto* req = new zulmsg::IMMessagePriGetUnReadedReq;
     const int seq = nextSequence();
     req->set_id(uint32_t(seq));
@@ -590,8 +559,7 @@ int ZulMsgManager::sendGetPriUnread(const QString& contactId)
     return postMessage(req, zulmsg::EIMMessagePriGetUnReadedReq, seq, m_timings.longTimeoutMs);
 }
 
-int ZulMsgManager::sendGetGrpUnread(const QString& contactId)
-{
+int ZulMsgManager::sendGetGrpUnread(const QString& contactId) {
     auto* req = new zulmsg::IMMessageGrpGetUnReadedReq;
     const int seq = nextSequence();
     req->set_id(uint32_t(seq));
@@ -599,8 +567,7 @@ int ZulMsgManager::sendGetGrpUnread(const QString& contactId)
     return postMessage(req, zulmsg::EIMMessageGrpGetUnReadedReq, seq, m_timings.longTimeoutMs);
 }
 
-void ZulMsgManager::sendMessageReaded(const QString& contactId, int sessionType, const QString& versionText)
-{
+void ZulMsgManager::sendMessageReaded(const QString& contactId, int sessionType, const QString& versionText) {
     bool ok = false;
     const qulonglong version = versionText.trimmed().toULongLong(&ok);
     if (!ok) {
@@ -618,8 +585,7 @@ void ZulMsgManager::sendMessageReaded(const QString& contactId, int sessionType,
 
 // ---- received messages ----
 
-void ZulMsgManager::runLoop()
-{
+void ZulMsgManager::runLoop() {
     while (m_running) {
         ZulSdk* sdk = m_sdk;
         if (!sdk)
@@ -635,8 +601,7 @@ void ZulMsgManager::runLoop()
     }
 }
 
-ZulMessage* ZulMsgManager::takeFrom(Queue& queue)
-{
+ZulMessage* ZulMsgManager::takeFrom(Queue& queue) {
     QMutexLocker l(&queue.mutex);
     queue.dropping = false;
     return queue.items.isEmpty() ? nullptr : queue.items.takeFirst();
@@ -646,34 +611,29 @@ ZulMessage* ZulMsgManager::takePushNotify() { return takeFrom(m_pushQueue); }
 
 ZulMessage* ZulMsgManager::takeGroupResp() { return takeFrom(m_grpQueue); }
 
-void ZulMsgManager::setPushConsumerAttached(bool attached)
-{
+void ZulMsgManager::setPushConsumerAttached(bool attached) {
     QMutexLocker l(&m_pushQueue.mutex);
     m_pushQueue.consumer = attached;
 }
 
-void ZulMsgManager::setGroupConsumerAttached(bool attached)
-{
+void ZulMsgManager::setGroupConsumerAttached(bool attached) {
     QMutexLocker l(&m_grpQueue.mutex);
     m_grpQueue.consumer = attached;
 }
 
 void ZulMsgManager::setUnconsumedQueueLimit(int limit) { m_unconsumedLimit = qMax(1, limit); }
 
-int ZulMsgManager::pushQueueSize() const
-{
+int ZulMsgManager::pushQueueSize() const {
     QMutexLocker l(&m_pushQueue.mutex);
     return m_pushQueue.items.size();
 }
 
-int ZulMsgManager::groupQueueSize() const
-{
+int ZulMsgManager::groupQueueSize() const {
     QMutexLocker l(&m_grpQueue.mutex);
     return m_grpQueue.items.size();
 }
 
-void ZulMsgManager::enqueue(Queue& queue, ZulMessage* msg)
-{
+void ZulMsgManager::enqueue(Queue& queue, ZulMessage* msg) {
     // Consumers outside the engine get plain records.
     msg->makePlain();
     ZulMessage* dropped = nullptr;
@@ -692,8 +652,7 @@ void ZulMsgManager::enqueue(Queue& queue, ZulMessage* msg)
     delete dropped;
 }
 
-void ZulMsgManager::handleMessage(ZulMessage* msg)
-{
+void ZulMsgManager::handleMessage(ZulMessage* msg) {
     const google::protobuf::Message* body = msg->message();
     bool keep = false;
     switch (msg->command) {
@@ -834,8 +793,7 @@ void ZulMsgManager::handleMessage(ZulMessage* msg)
         delete msg;
 }
 
-void ZulMsgManager::handleHelloResp(ZulMessage* msg)
-{
+void ZulMsgManager::handleHelloResp(ZulMessage* msg) {
     const auto* r = static_cast<const zulmsg::HelloResp*>(msg->message());
     if (r->errorno() == 0) {
         sendLogin();
@@ -848,8 +806,7 @@ void ZulMsgManager::handleHelloResp(ZulMessage* msg)
     retryReconnect();
 }
 
-void ZulMsgManager::handleLoginResp(ZulMessage* msg)
-{
+void ZulMsgManager::handleLoginResp(ZulMessage* msg) {
     const auto* r = static_cast<const zulmsg::LoginResp*>(msg->message());
     const int err = r->errorno();
     infoLog()->print(1, "[Zul] handleLoginResp error  No=%d", err);
@@ -869,8 +826,7 @@ void ZulMsgManager::handleLoginResp(ZulMessage* msg)
     }
 }
 
-void ZulMsgManager::handleOnlineResp(ZulMessage* msg)
-{
+void ZulMsgManager::handleOnlineResp(ZulMessage* msg) {
     const auto* r = static_cast<const zulmsg::OnlineResp*>(msg->message());
     if (r->errorno() == 0) {
         m_online = true;
@@ -891,8 +847,8 @@ void ZulMsgManager::handleOnlineResp(ZulMessage* msg)
     }
 }
 
-bool ZulMsgManager::takePendingChat(int sequence, bool deptOnly, bool groupOnly, QPair<QString, QString>* out)
-{
+bool ZulMsgManager::takePendingChat(int sequence, bool deptOnly, bool groupOnly,
+                                    QPair<QString, QString>* out) {
     QMutexLocker l(&m_pendingMutex);
     auto it = m_pendingChats.find(sequence);
     if (it == m_pendingChats.end())
@@ -906,8 +862,7 @@ bool ZulMsgManager::takePendingChat(int sequence, bool deptOnly, bool groupOnly,
     return true;
 }
 
-void ZulMsgManager::handleChatPriResp(ZulMessage* msg)
-{
+void ZulMsgManager::handleChatPriResp(ZulMessage* msg) {
     const auto* r = static_cast<const zulmsg::ChatPriResp*>(msg->message());
     QPair<QString, QString> entry;
     if (!takePendingChat(msg->sequence, false, false, &entry))
@@ -915,20 +870,21 @@ void ZulMsgManager::handleChatPriResp(ZulMessage* msg)
     const int err = r->errorno();
     if (err == 0)
         emit sigUserChatResp(entry.first, 0, fromUtf8(r->msg_uuid()), qlonglong(r->msg_time()),
-                             qlonglong(r->msg_version()), qlonglong(r->msg_pre_version()), r->unread_number());
+                             qlonglong(r->msg_version()), qlonglong(r->msg_pre_version()),
+                             r->unread_number());
     else if (err == 310002 || err == 310003)
         emit sigUserChatResp(entry.first, err);
 }
 
-void ZulMsgManager::handleChatGrpResp(ZulMessage* msg)
-{
+void ZulMsgManager::handleChatGrpResp(ZulMessage* msg) {
     const auto* r = static_cast<const zulmsg::ChatGrpResp*>(msg->message());
     const int err = r->errorno();
     QPair<QString, QString> entry;
     if (takePendingChat(msg->sequence, false, true, &entry)) {
         if (err == 0)
             emit sigGroupChatResp(entry.first, 0, fromUtf8(r->msg_uuid()), qlonglong(r->msg_time()),
-                                  qlonglong(r->msg_version()), qlonglong(r->msg_pre_version()), r->unread_number());
+                                  qlonglong(r->msg_version()), qlonglong(r->msg_pre_version()),
+                                  r->unread_number());
         else if (err == 310002 || err == 310003)
             emit sigGroupChatResp(entry.first, err);
         return;
@@ -937,7 +893,8 @@ void ZulMsgManager::handleChatGrpResp(ZulMessage* msg)
         return;
     if (err == 0)
         emit sigDeptChatResp(entry.first, 0, fromUtf8(r->msg_uuid()), qlonglong(r->msg_time()),
-                             qlonglong(r->msg_version()), qlonglong(r->msg_pre_version()), r->unread_number());
+                             qlonglong(r->msg_version()), qlonglong(r->msg_pre_version()),
+                             r->unread_number());
     else
         emit sigDeptChatResp(entry.first, err);
     if (r->member_check_result() != 0) {
@@ -950,8 +907,7 @@ void ZulMsgManager::handleChatGrpResp(ZulMessage* msg)
     }
 }
 
-void ZulMsgManager::handleTimerOut(ZulMessage* msg)
-{
+void ZulMsgManager::handleTimerOut(ZulMessage* msg) {
     const auto* t = static_cast<const zulmsg::TimeoutMsg*>(msg->message());
     const int type = t ? int(t->type()) : 0;
     bool queued = false;
@@ -960,7 +916,7 @@ void ZulMsgManager::handleTimerOut(ZulMessage* msg)
     case zulmsg::ELoginReq:
     case zulmsg::EOnlineReq:
         if (!m_online) {
-            infoLog()->print(1, type == zulmsg::EHelloReq  ? "[Zul] handleHelloTimer"
+            infoLog()->print(1, type == zulmsg::EHelloReq   ? "[Zul] handleHelloTimer"
                                 : type == zulmsg::ELoginReq ? "[Zul] handleLoginTimer"
                                                             : "[Zul] handleOnlineTimer");
             loginFailed(kLoginTimeout, QStringLiteral(" 登录超时"));

@@ -210,10 +210,7 @@ private:
     QHash<int, QPair<QString, QString>> m_pendingChats; // sequence -> (local id, member check)
 
     struct Queue {
-        explicit Queue(const char* n)
-            : name(n)
-        {
-        }
+        explicit Queue(const char* n) : name(n) {}
         const char* name;
         mutable QMutex mutex;
         QList<ZulMessage*> items;

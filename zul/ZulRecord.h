@@ -15,16 +15,11 @@ struct ZulRecord {
     QVariantMap fields;
 
     ZulRecord() = default;
-    ZulRecord(const QString& t, const QVariantMap& f = {})
-        : type(t)
-        , fields(f)
-    {
-    }
+    ZulRecord(const QString& t, const QVariantMap& f = {}) : type(t), fields(f) {}
 
     bool isValid() const { return !type.isEmpty(); }
     bool has(const QString& name) const { return fields.contains(name); }
-    QVariant value(const QString& name, const QVariant& defaultValue = QVariant()) const
-    {
+    QVariant value(const QString& name, const QVariant& defaultValue = QVariant()) const {
         return fields.value(name, defaultValue);
     }
 };

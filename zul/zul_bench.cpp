@@ -22,8 +22,7 @@ struct Body {
     std::string bytes;
 };
 
-std::vector<Body> makeMix(int count)
-{
+std::vector<Body> makeMix(int count) {
     std::mt19937 rng(7);
     std::vector<Body> out;
     out.reserve(size_t(count));
@@ -61,7 +60,8 @@ std::vector<Body> makeMix(int count)
             m.set_id(uint32_t(i));
             m.set_msg_uuid("srv-" + std::to_string(i));
             m.set_msg_version(5000000000ULL + uint64_t(i));
-            m.set_session_type(i % 8 == 2 ? zulmsg::IM_SESSION_GROUP_NORMAL : zulmsg::IM_SESSION_PRIVATE_NORMAL);
+            m.set_session_type(i % 8 == 2 ? zulmsg::IM_SESSION_GROUP_NORMAL
+                                          : zulmsg::IM_SESSION_PRIVATE_NORMAL);
             b.command = zulmsg::EChatNotify;
             b.bytes = m.SerializeAsString();
             break;
@@ -86,9 +86,7 @@ std::vector<Body> makeMix(int count)
     return out;
 }
 
-template <class T>
-google::protobuf::Message* parseAs(const char* data, size_t size)
-{
+template <class T> google::protobuf::Message* parseAs(const char* data, size_t size) {
     auto* m = new T;
     m->ParsePartialFromArray(data, int(size));
     return m;
@@ -96,8 +94,8 @@ google::protobuf::Message* parseAs(const char* data, size_t size)
 
 // The plain side: the body type known from the command, a new message, parsed. Not inlined into
 // the loop, as the framed side's decoder is not either, so the two loops have the same shape.
-__attribute__((noinline)) google::protobuf::Message* plainParse(uint32_t command, const char* data, size_t size)
-{
+__attribute__((noinline)) google::protobuf::Message* plainParse(uint32_t command, const char* data,
+                                                                size_t size) {
     switch (command) {
     case zulmsg::ERemindReq:
         return parseAs<zulmsg::RemindReq>(data, size);
@@ -110,15 +108,13 @@ __attribute__((noinline)) google::protobuf::Message* plainParse(uint32_t command
     }
 }
 
-double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
-{
+double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 200000;
     const std::vector<Body> bodies = makeMix(count);
     std::string stream;
@@ -155,7 +151,8 @@ int main(int argc, char** argv)
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = first; i < last; ++i) {
             const char* body = stream.data() + frameStart[size_t(i)] + 8;
-            std::unique_ptr<google::protobuf::Message> m(plainParse(commands[size_t(i)], body, bodySizes[size_t(i)]));
+            std::unique_ptr<google::protobuf::Message> m(
+                plainParse(commands[size_t(i)], body, bodySizes[size_t(i)]));
             checksum += long(m->ByteSizeLong() & 1);
         }
         return seconds(t0, std::chrono::steady_clock::now());
@@ -242,9 +239,10 @@ int main(int argc, char** argv)
     std::printf("plain protobuf parsing: %.0f messages/s (best round)\n", count / bestPlain);
     std::printf("framed decoding:        %.0f frames/s (best round)\n", count / bestFramed);
     std::printf("cutting and checking frames alone: %.1f ms per pass\n", bestCut * 1000);
-    std::printf("framing cost: %.1f %% on top of parsing, median of %zu batches (middle half %.1f to %.1f %%; "
-                "check %ld)\n",
-                costs[costs.size() / 2] * 100.0, costs.size(), costs[costs.size() / 4] * 100.0,
-                costs[costs.size() * 3 / 4] * 100.0, checksum & 1);
+    std::printf(
+        "framing cost: %.1f %% on top of parsing, median of %zu batches (middle half %.1f to %.1f %%; "
+        "check %ld)\n",
+        costs[costs.size() / 2] * 100.0, costs.size(), costs[costs.size() / 4] * 100.0,
+        costs[costs.size() * 3 / 4] * 100.0, checksum & 1);
     return 0;
 }

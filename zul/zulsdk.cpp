@@ -4,8 +4,8 @@
 
 #include <QThread>
 
-#include <climits>
 #include <QTimerEvent>
+#include <climits>
 
 #include "app/FileLogger.h"
 #include "zul/Buffer.h"
@@ -15,11 +15,12 @@
 
 namespace {
 
-FileLogger* msgLog() { return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Msg), QString(), 5, false); }
+FileLogger* msgLog() {
+    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Msg), QString(), 5, false);
+}
 
 // Content never reaches the log: passwords, tokens and chat bodies are message fields.
-void logMessage(const char* direction, const google::protobuf::Message& message, int32_t sequence)
-{
+void logMessage(const char* direction, const google::protobuf::Message& message, int32_t sequence) {
     msgLog()->print(3, "[%s][%s] %s", direction, message.GetDescriptor()->full_name().c_str(),
                     zul::logSummary(message, sequence).constData());
 }
@@ -27,30 +28,22 @@ void logMessage(const char* direction, const google::protobuf::Message& message,
 } // namespace
 
 ZulSdk::ZulTimer::ZulTimer(int command, int sequence, ZulSdk* owner)
-    : m_command(command)
-    , m_sequence(sequence)
-    , m_owner(owner)
-{
+    : m_command(command), m_sequence(sequence), m_owner(owner) {
     setSingleShot(true);
 }
 
 ZulSdk::ZulTimer::~ZulTimer() = default;
 
-void ZulSdk::ZulTimer::timerEvent(QTimerEvent* event)
-{
+void ZulSdk::ZulTimer::timerEvent(QTimerEvent* event) {
     if (event->timerId() == timerId() && isActive())
         m_owner->timerExpired(this);
     else
         QTimer::timerEvent(event);
 }
 
-ZulSdk::ZulSdk(QObject* parent)
-    : QTcpSocket(parent)
-{
-}
+ZulSdk::ZulSdk(QObject* parent) : QTcpSocket(parent) {}
 
-ZulSdk::~ZulSdk()
-{
+ZulSdk::~ZulSdk() {
     abort();
     m_reader.reset();
     for (ZulTimer* t : qAsConst(m_timers)) {
@@ -71,8 +64,7 @@ ZulSdk::~ZulSdk()
     qvLog(LogName::Info)->print(3, "[Zul] ZulSdk::~ZulSdk()");
 }
 
-void ZulSdk::startOn(QThread* thread)
-{
+void ZulSdk::startOn(QThread* thread) {
     moveToThread(thread);
     connect(this, &ZulSdk::sig_sendMessage, this, &ZulSdk::doSendMessage, Qt::QueuedConnection);
     connect(this, &QIODevice::readyRead, this, &ZulSdk::handleData);
@@ -80,8 +72,7 @@ void ZulSdk::startOn(QThread* thread)
     thread->start();
 }
 
-void ZulSdk::onConnected()
-{
+void ZulSdk::onConnected() {
     // Qt applies socket options only to an open socket.
     setSocketOption(QAbstractSocket::KeepAliveOption, 1);
     // A chat frame is small and written whole: it goes out at once instead of waiting for the
@@ -89,28 +80,24 @@ void ZulSdk::onConnected()
     setSocketOption(QAbstractSocket::LowDelayOption, 1);
 }
 
-void ZulSdk::queueSend(ZulMessage* message)
-{
+void ZulSdk::queueSend(ZulMessage* message) {
     QMutexLocker l(&m_sendMutex);
     m_sendQueue.append(message);
     emit sig_sendMessage();
 }
 
-ZulMessage* ZulSdk::takeReceived()
-{
+ZulMessage* ZulSdk::takeReceived() {
     QMutexLocker l(&m_recvMutex);
     return m_recvQueue.isEmpty() ? nullptr : m_recvQueue.takeFirst();
 }
 
-void ZulSdk::pushReceived(ZulMessage* message)
-{
+void ZulSdk::pushReceived(ZulMessage* message) {
     QMutexLocker l(&m_recvMutex);
     m_recvQueue.append(message);
     m_recvCond.wakeAll();
 }
 
-void ZulSdk::waitReceived(int ms)
-{
+void ZulSdk::waitReceived(int ms) {
     QMutexLocker l(&m_recvMutex);
     // The wake-up is checked under the mutex, so one given just before the wait is not lost.
     if (m_recvQueue.isEmpty() && !m_woken)
@@ -118,15 +105,13 @@ void ZulSdk::waitReceived(int ms)
     m_woken = false;
 }
 
-void ZulSdk::wakeReceivers()
-{
+void ZulSdk::wakeReceivers() {
     QMutexLocker l(&m_recvMutex);
     m_woken = true;
     m_recvCond.wakeAll();
 }
 
-void ZulSdk::armTimer(int timeoutMs, int command, int sequence)
-{
+void ZulSdk::armTimer(int timeoutMs, int command, int sequence) {
     auto* timer = new ZulTimer(command, sequence, this);
     if (ZulTimer* old = m_timers.value(sequence)) {
         old->stop();
@@ -136,8 +121,7 @@ void ZulSdk::armTimer(int timeoutMs, int command, int sequence)
     timer->start(timeoutMs);
 }
 
-bool ZulSdk::cancelTimer(int sequence)
-{
+bool ZulSdk::cancelTimer(int sequence) {
     ZulTimer* timer = m_timers.take(sequence);
     if (!timer)
         return false;
@@ -146,8 +130,7 @@ bool ZulSdk::cancelTimer(int sequence)
     return true;
 }
 
-void ZulSdk::timerExpired(ZulTimer* timer)
-{
+void ZulSdk::timerExpired(ZulTimer* timer) {
     const int sequence = timer->sequence();
     const int command = timer->command();
     auto* msg = new ZulMessage;
@@ -162,8 +145,7 @@ void ZulSdk::timerExpired(ZulTimer* timer)
     pushReceived(msg);
 }
 
-void ZulSdk::doSendMessage()
-{
+void ZulSdk::doSendMessage() {
     ZulMessage* msg = nullptr;
     {
         QMutexLocker l(&m_sendMutex);
@@ -185,8 +167,7 @@ void ZulSdk::doSendMessage()
     delete msg;
 }
 
-void ZulSdk::deliver(ZulMessage* msg)
-{
+void ZulSdk::deliver(ZulMessage* msg) {
     if (msg->response) {
         // Only an answer that something still waits for is delivered: after its time-out, or
         // to no request at all, it is dropped.
@@ -199,8 +180,7 @@ void ZulSdk::deliver(ZulMessage* msg)
     }
 }
 
-void ZulSdk::handleData()
-{
+void ZulSdk::handleData() {
     const QByteArray data = readAll();
     if (data.isEmpty())
         return;
@@ -215,7 +195,8 @@ void ZulSdk::handleData()
             continue;
         }
         if (status == zul::ZulFrameReader::Status::ProtocolError) {
-            qvLog(LogName::Info)->print(1, "[Zul] impossible frame length %u, connection dropped", m_reader.badLength());
+            qvLog(LogName::Info)
+                ->print(1, "[Zul] impossible frame length %u, connection dropped", m_reader.badLength());
             abort();
             m_reader.reset();
             emit sigProtocolError();
@@ -229,22 +210,19 @@ void ZulSdk::handleData()
     }
 }
 
-void ZulSdk::doConnectToHost(QString url, int port)
-{
+void ZulSdk::doConnectToHost(QString url, int port) {
     abort();
     m_reader.reset();
     connectToHost(url, quint16(port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
 }
 
-void ZulSdk::doClose()
-{
+void ZulSdk::doClose() {
     close();
     abort();
     m_reader.reset();
 }
 
-void ZulSdk::sendHeart()
-{
+void ZulSdk::sendHeart() {
     if (m_heartHandler)
         m_heartHandler();
 }

@@ -10,19 +10,15 @@
 #include <QPointer>
 
 namespace {
-void logLine(const char* text)
-{
-    qvLog(LogName::Info)->print(3, "%s", text);
-}
+void logLine(const char* text) { qvLog(LogName::Info)->print(3, "%s", text); }
 } // namespace
 
-ActGetChatRecord::ActGetChatRecord()
-{
-    connect(&m_groupAction, &ActIMSyncGroupBetweenVer::sigGetHttpResult, this, &ActGetChatRecord::slotGetGroupRecord);
+ActGetChatRecord::ActGetChatRecord() {
+    connect(&m_groupAction, &ActIMSyncGroupBetweenVer::sigGetHttpResult, this,
+            &ActGetChatRecord::slotGetGroupRecord);
 }
 
-void ActGetChatRecord::startAsync(const ActGetChatRecordReq& req, ResultFn fn, void* userData)
-{
+void ActGetChatRecord::startAsync(const ActGetChatRecordReq& req, ResultFn fn, void* userData) {
     m_chatObjectId = req.chatObjectId;
     m_anchorMsgId = req.anchorMsgId;
     m_version = req.version;
@@ -33,14 +29,12 @@ void ActGetChatRecord::startAsync(const ActGetChatRecordReq& req, ResultFn fn, v
     GetDataFromLocal();
 }
 
-void ActGetChatRecord::deliver(const ActGetChatRecordRsp& rsp)
-{
+void ActGetChatRecord::deliver(const ActGetChatRecordRsp& rsp) {
     if (m_fn)
         m_fn(rsp, m_userData);
 }
 
-void ActGetChatRecord::GetDataFromLocal()
-{
+void ActGetChatRecord::GetDataFromLocal() {
     logLine("[Action] ActGetChatRecord GetDataFromLocal");
     QList<MsgSendInfo> list;
     const int kind = chatTypeCategory(m_sessionType);
@@ -62,8 +56,7 @@ void ActGetChatRecord::GetDataFromLocal()
     GetDataFromServer();
 }
 
-void ActGetChatRecord::GetDataFromServer()
-{
+void ActGetChatRecord::GetDataFromServer() {
     logLine("[Action] ActGetChatRecord GetDataFromServer");
     ActIMSyncBetweenVerReq req;
     req.uuid = getUserId();
@@ -90,21 +83,18 @@ void ActGetChatRecord::GetDataFromServer()
     }
 }
 
-void ActGetChatRecord::GetPrivateRecordCb(const ActIMSyncPrivateBetweenVerRsp& rsp, void* userData)
-{
+void ActGetChatRecord::GetPrivateRecordCb(const ActIMSyncPrivateBetweenVerRsp& rsp, void* userData) {
     auto* self = static_cast<ActGetChatRecord*>(userData);
     if (self)
         self->onServerPage(rsp.success, rsp.msg, rsp.records, rsp.nextVersion, 1, "GetPrivateRecordCb");
 }
 
-void ActGetChatRecord::slotGetGroupRecord(ActIMSyncGroupBetweenVerRsp rsp)
-{
+void ActGetChatRecord::slotGetGroupRecord(ActIMSyncGroupBetweenVerRsp rsp) {
     onServerPage(rsp.success, rsp.msg, rsp.records, rsp.nextVersion, 2, "GetGroupRecordCb");
 }
 
 void ActGetChatRecord::onServerPage(bool success, const QString& msg, const QList<ActRecordInfo>& records,
-                                    qint64 nextVersion, int kind, const char* name)
-{
+                                    qint64 nextVersion, int kind, const char* name) {
     ActGetChatRecordRsp rsp;
     rsp.msg = msg;
     if (success) {

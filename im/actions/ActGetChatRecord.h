@@ -26,8 +26,8 @@ public slots:
 private:
     void GetDataFromLocal();
     void GetDataFromServer();
-    void onServerPage(bool success, const QString& msg, const QList<ActRecordInfo>& records, qint64 nextVersion,
-                      int kind, const char* name);
+    void onServerPage(bool success, const QString& msg, const QList<ActRecordInfo>& records,
+                      qint64 nextVersion, int kind, const char* name);
     void deliver(const ActGetChatRecordRsp& rsp);
 
     QString m_chatObjectId;

@@ -6,14 +6,11 @@
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
 
-void ActIMDelete::setParam(const ActIMDeleteAllReq& req)
-{
-    m_req = req;
-}
+void ActIMDelete::setParam(const ActIMDeleteAllReq& req) { m_req = req; }
 
-bool ActIMDelete::startAsync()
-{
-    qvLog(LogName::Info)->print(3, "[Action] ActIMDelete startAsync msgid=%s", m_req.messageId.toUtf8().constData());
+bool ActIMDelete::startAsync() {
+    qvLog(LogName::Info)
+        ->print(3, "[Action] ActIMDelete startAsync msgid=%s", m_req.messageId.toUtf8().constData());
     const ApiUrls& urls = apiUrls();
     const bool one = !m_req.messageId.isEmpty();
     QString url;
@@ -52,14 +49,12 @@ bool ActIMDelete::startAsync()
     return true;
 }
 
-void ActIMDelete::parseReply(ActIMDeleteAllRsp& rsp) const
-{
+void ActIMDelete::parseReply(ActIMDeleteAllRsp& rsp) const {
     const QJsonObject reply = JsonValue::replyObject(m_replyData);
     rsp.success = JsonImResult().parseSuccess(reply, QStringLiteral("删除聊天记录失败！！！"), rsp.msg);
 }
 
-void ActIMDelete::handleResult()
-{
+void ActIMDelete::handleResult() {
     if (m_cancelled)
         return;
     ActIMDeleteAllRsp rsp;
@@ -68,12 +63,14 @@ void ActIMDelete::handleResult()
     rsp.sessionType = m_req.sessionType;
     if (m_http.errorCode() != 0) {
         rsp.msg = networkFailureText();
-        qvLog(LogName::Info)->print(3, "[Action] ActIMDeleteAll httpFinished error=%d msg=%s", m_http.errorCode(),
-                                    m_http.errorString().toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Action] ActIMDeleteAll httpFinished error=%d msg=%s", m_http.errorCode(),
+                    m_http.errorString().toUtf8().constData());
     } else {
         parseReply(rsp);
-        qvLog(LogName::Info)->print(3, "[Action] ActIMDeleteAll httpFinished isSucced=%d msg=%s", rsp.success ? 1 : 0,
-                                    rsp.msg.toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Action] ActIMDeleteAll httpFinished isSucced=%d msg=%s", rsp.success ? 1 : 0,
+                    rsp.msg.toUtf8().constData());
     }
     emit sigGetHttpResult(rsp);
 }

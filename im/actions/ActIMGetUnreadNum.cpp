@@ -13,23 +13,21 @@
 
 namespace {
 // The read-state calls know private chats and the two group kinds only.
-QString readStateType(int sessionType)
-{
+QString readStateType(int sessionType) {
     return sessionType == GROUP_CHAT_WIDGET || sessionType == DEPT_CHAT_WIDGET ? QString::number(sessionType)
                                                                                : QStringLiteral("10001");
 }
 } // namespace
 
-void ActIMGetUnreadNum::setParam(const QString& chatObjectId, int sessionType)
-{
+void ActIMGetUnreadNum::setParam(const QString& chatObjectId, int sessionType) {
     m_chatObjectId = chatObjectId;
     m_sessionType = sessionType;
 }
 
-bool ActIMGetUnreadNum::startAsync()
-{
-    qvLog(LogName::Info)->print(3, "[Action] ActIMGetUnreadNum startAsync chatObjId = %s",
-                                m_chatObjectId.toUtf8().constData());
+bool ActIMGetUnreadNum::startAsync() {
+    qvLog(LogName::Info)
+        ->print(3, "[Action] ActIMGetUnreadNum startAsync chatObjId = %s",
+                m_chatObjectId.toUtf8().constData());
     ParamList form;
     appendCommonParams(form);
     form.append({QStringLiteral("uuid"), getUserId()});
@@ -40,8 +38,7 @@ bool ActIMGetUnreadNum::startAsync()
     return true;
 }
 
-void ActIMGetUnreadNum::parseReply(ActIMGetUnreadNumRsp& rsp) const
-{
+void ActIMGetUnreadNum::parseReply(ActIMGetUnreadNumRsp& rsp) const {
     const QJsonObject reply = JsonValue::replyObject(m_replyData);
     rsp.success = JsonImResult().parseSuccess(reply, QStringLiteral("获取消息未读人数失败！！！"), rsp.msg);
     if (!rsp.success)
@@ -56,23 +53,24 @@ void ActIMGetUnreadNum::parseReply(ActIMGetUnreadNumRsp& rsp) const
     }
 }
 
-void ActIMGetUnreadNum::handleResult()
-{
+void ActIMGetUnreadNum::handleResult() {
     if (m_cancelled)
         return;
     ActIMGetUnreadNumRsp rsp;
     if (m_http.errorCode() != 0) {
         rsp.msg = networkFailureText();
-        qvLog(LogName::Info)->print(3, "[Action] ActIMGetUnreadNum httpFinished error=%d msg=%s", m_http.errorCode(),
-                                    m_http.errorString().toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Action] ActIMGetUnreadNum httpFinished error=%d msg=%s", m_http.errorCode(),
+                    m_http.errorString().toUtf8().constData());
     } else {
         parseReply(rsp);
         if (rsp.success && !rsp.listUnreadNum.isEmpty()) {
             if (DBChatRecord* store = DBManager::instance()->chatRecordDb())
                 store->updateUnreadNums(m_chatObjectId, rsp.listUnreadNum);
         }
-        qvLog(LogName::Info)->print(3, "[Action] ActIMGetUnreadNum httpFinished isSucced=%d msg=%s", rsp.success ? 1 : 0,
-                                    rsp.msg.toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Action] ActIMGetUnreadNum httpFinished isSucced=%d msg=%s", rsp.success ? 1 : 0,
+                    rsp.msg.toUtf8().constData());
     }
     emit sigGetHttpResult(rsp);
 }

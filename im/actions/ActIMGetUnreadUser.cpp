@@ -10,14 +10,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-void ActIMGetUnreadUser::setParam(const QStringList& messageIds, int sessionType)
-{
+void ActIMGetUnreadUser::setParam(const QStringList& messageIds, int sessionType) {
     m_messageIds = messageIds;
     m_sessionType = sessionType;
 }
 
-bool ActIMGetUnreadUser::startAsync()
-{
+bool ActIMGetUnreadUser::startAsync() {
     qvLog(LogName::Info)->print(3, "[Action] ActIMGetUnreadUser startAsync");
     QJsonObject data;
     data.insert(QStringLiteral("message_ids"), QJsonArray::fromStringList(m_messageIds));
@@ -28,14 +26,14 @@ bool ActIMGetUnreadUser::startAsync()
     appendCommonParams(form);
     form.append({QStringLiteral("uuid"), getUserId()});
     form.append({QStringLiteral("sstp"), sstp});
-    form.append({QStringLiteral("data"), QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact))});
+    form.append(
+        {QStringLiteral("data"), QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact))});
     m_http.setContentType(QStringLiteral("application/x-www-form-urlencoded;charset=utf-8"));
     m_http.postForm(apiUrls().readGetUser, form);
     return true;
 }
 
-void ActIMGetUnreadUser::parseReply(ActIMGetUnreadUserRsp& rsp) const
-{
+void ActIMGetUnreadUser::parseReply(ActIMGetUnreadUserRsp& rsp) const {
     const QJsonObject reply = JsonValue::replyObject(m_replyData);
     rsp.success = JsonImResult().parseSuccess(reply, QStringLiteral("获取消息未读人员失败！！！"), rsp.msg);
     if (!rsp.success)
@@ -52,19 +50,20 @@ void ActIMGetUnreadUser::parseReply(ActIMGetUnreadUserRsp& rsp) const
     }
 }
 
-void ActIMGetUnreadUser::handleResult()
-{
+void ActIMGetUnreadUser::handleResult() {
     if (m_cancelled)
         return;
     ActIMGetUnreadUserRsp rsp;
     if (m_http.errorCode() != 0) {
         rsp.msg = networkFailureText();
-        qvLog(LogName::Info)->print(3, "[Action] ActIMGetUnreadUser httpFinished error=%d msg=%s", m_http.errorCode(),
-                                    m_http.errorString().toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Action] ActIMGetUnreadUser httpFinished error=%d msg=%s", m_http.errorCode(),
+                    m_http.errorString().toUtf8().constData());
     } else {
         parseReply(rsp);
-        qvLog(LogName::Info)->print(3, "[Action] ActIMGetUnreadUser httpFinished isSucced=%d msg=%s",
-                                    rsp.success ? 1 : 0, rsp.msg.toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Action] ActIMGetUnreadUser httpFinished isSucced=%d msg=%s", rsp.success ? 1 : 0,
+                    rsp.msg.toUtf8().constData());
     }
     emit sigGetHttpResult(rsp);
 }

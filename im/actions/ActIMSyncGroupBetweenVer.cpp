@@ -6,19 +6,14 @@
 
 ActIMSyncGroupBetweenVer::ActIMSyncGroupBetweenVer() : ActIMSyncRetryBase("ActIMSyncGroupBetweenVer") {}
 
-void ActIMSyncGroupBetweenVer::setParam(const ActIMSyncBetweenVerReq& req)
-{
-    m_req = req;
-}
+void ActIMSyncGroupBetweenVer::setParam(const ActIMSyncBetweenVerReq& req) { m_req = req; }
 
-bool ActIMSyncGroupBetweenVer::startAsync()
-{
+bool ActIMSyncGroupBetweenVer::startAsync() {
     sendBetweenVersions(apiUrls().groupGetLowerVerMsg, QStringLiteral("group_id"), m_req);
     return true;
 }
 
-void ActIMSyncGroupBetweenVer::handleResult()
-{
+void ActIMSyncGroupBetweenVer::handleResult() {
     if (dropCancelled())
         return;
     ActIMSyncGroupBetweenVerRsp rsp;

@@ -23,14 +23,12 @@ const QString kFormType = QStringLiteral("application/x-www-form-urlencoded;char
 
 ActIMSyncRetryBase::ActIMSyncRetryBase(const char* className) : m_className(className) {}
 
-void ActIMSyncRetryBase::setRetryTimes(int times)
-{
+void ActIMSyncRetryBase::setRetryTimes(int times) {
     if (!m_busy)
         m_retryLimit = times;
 }
 
-void ActIMSyncRetryBase::sendForm(const QString& url, const ParamList& own)
-{
+void ActIMSyncRetryBase::sendForm(const QString& url, const ParamList& own) {
     m_retryCount = 0;
     m_lastForm.clear();
     appendCommonParams(m_lastForm);
@@ -40,10 +38,11 @@ void ActIMSyncRetryBase::sendForm(const QString& url, const ParamList& own)
     m_http.postForm(m_lastUrl, m_lastForm);
 }
 
-void ActIMSyncRetryBase::sendBetweenVersions(const QString& url, const QString& idField, const ActIMSyncBetweenVerReq& req)
-{
-    qvLog(LogName::Info)->print(3, "[Action] %s startAsync version %lld -> %lld", m_className,
-                                static_cast<long long>(req.leftVersion), static_cast<long long>(req.rightVersion));
+void ActIMSyncRetryBase::sendBetweenVersions(const QString& url, const QString& idField,
+                                             const ActIMSyncBetweenVerReq& req) {
+    qvLog(LogName::Info)
+        ->print(3, "[Action] %s startAsync version %lld -> %lld", m_className,
+                static_cast<long long>(req.leftVersion), static_cast<long long>(req.rightVersion));
     sendForm(url, {{QStringLiteral("uuid"), req.uuid},
                    {idField, req.chatObjectId},
                    {QStringLiteral("left_version"), QString::number(req.leftVersion)},
@@ -52,8 +51,7 @@ void ActIMSyncRetryBase::sendBetweenVersions(const QString& url, const QString& 
                    {QStringLiteral("devtp"), QString::number(req.devType)}});
 }
 
-void ActIMSyncRetryBase::reTry()
-{
+void ActIMSyncRetryBase::reTry() {
     qvLog(LogName::Info)->print(3, "[Action] %s reTry", m_className);
     ++m_retryCount;
     m_replyData.clear();
@@ -61,24 +59,23 @@ void ActIMSyncRetryBase::reTry()
     m_http.postForm(m_lastUrl, m_lastForm);
 }
 
-bool ActIMSyncRetryBase::readEnvelope(const QString& failText, QString& msg, QJsonObject& reply) const
-{
+bool ActIMSyncRetryBase::readEnvelope(const QString& failText, QString& msg, QJsonObject& reply) const {
     reply = JsonValue::replyObject(m_replyData);
     return JsonImResult().parseSuccess(reply, failText, msg);
 }
 
-void ActIMSyncRetryBase::logOutcome(bool success, const QString& msg) const
-{
+void ActIMSyncRetryBase::logOutcome(bool success, const QString& msg) const {
     if (m_http.errorCode() != 0)
-        qvLog(LogName::Info)->print(3, "[Action] %s httpFinished error=%d msg=%s", m_className, m_http.errorCode(),
-                                    m_http.errorString().toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Action] %s httpFinished error=%d msg=%s", m_className, m_http.errorCode(),
+                    m_http.errorString().toUtf8().constData());
     else
-        qvLog(LogName::Info)->print(3, "[Action] %s httpFinished isSucced=%d msg=%s", m_className, success ? 1 : 0,
-                                    msg.toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Action] %s httpFinished isSucced=%d msg=%s", m_className, success ? 1 : 0,
+                    msg.toUtf8().constData());
 }
 
-bool ActIMSyncRetryBase::deliverNow(bool success)
-{
+bool ActIMSyncRetryBase::deliverNow(bool success) {
     if (success || m_retryCount >= m_retryLimit) {
         if (m_deleteWhenDelivered) {
             m_deleteWhenDelivered = false;
@@ -95,8 +92,7 @@ bool ActIMSyncRetryBase::deliverNow(bool success)
     return false;
 }
 
-bool ActIMSyncRetryBase::dropCancelled()
-{
+bool ActIMSyncRetryBase::dropCancelled() {
     if (!m_cancelled)
         return false;
     if (m_deleteWhenDelivered) {
@@ -107,8 +103,7 @@ bool ActIMSyncRetryBase::dropCancelled()
 }
 
 bool ActIMSyncRetryBase::readReply(const QByteArray& bytes, bool group, const QString& failText, QString& msg,
-                                   QList<ActRecordInfo>& records)
-{
+                                   QList<ActRecordInfo>& records) {
     const QJsonObject reply = JsonValue::replyObject(bytes);
     if (!JsonImResult().parseSuccess(reply, failText, msg))
         return false;
@@ -116,8 +111,7 @@ bool ActIMSyncRetryBase::readReply(const QByteArray& bytes, bool group, const QS
     return true;
 }
 
-QList<ActRecordInfo> ActIMSyncRetryBase::readRecords(const QJsonObject& reply, bool group)
-{
+QList<ActRecordInfo> ActIMSyncRetryBase::readRecords(const QJsonObject& reply, bool group) {
     QList<ActRecordInfo> out;
     const JsonImMessage parser;
     const QJsonArray items = reply.value(QLatin1String("result")).toArray();
@@ -133,14 +127,12 @@ QList<ActRecordInfo> ActIMSyncRetryBase::readRecords(const QJsonObject& reply, b
     return out;
 }
 
-qint64 ActIMSyncRetryBase::readNextVersion(const QJsonObject& reply)
-{
+qint64 ActIMSyncRetryBase::readNextVersion(const QJsonObject& reply) {
     const QLatin1String key("next_version");
     return reply.contains(key) ? JsonValue::longFromText(reply.value(key)) : -1;
 }
 
-void ActIMSyncRetryBase::readAllMsgInPool(const QString& failText, bool group, AllMsgDeliver deliver)
-{
+void ActIMSyncRetryBase::readAllMsgInPool(const QString& failText, bool group, AllMsgDeliver deliver) {
     if (m_http.errorCode() != 0) {
         const QString msg = networkFailureText();
         logOutcome(false, msg);

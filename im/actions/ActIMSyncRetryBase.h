@@ -49,15 +49,16 @@ protected:
     // the main thread, so the global pool reads it. `deliver` then runs on the main thread with
     // the outcome, unless the action is gone, was cancelled meanwhile, or retries. The action
     // stays busy until then, so a start in between is the caller's "once more".
-    using AllMsgDeliver = std::function<void(bool success, const QString& msg, const QList<ActRecordInfo>& records)>;
+    using AllMsgDeliver =
+        std::function<void(bool success, const QString& msg, const QList<ActRecordInfo>& records)>;
     void readAllMsgInPool(const QString& failText, bool group, AllMsgDeliver deliver);
 
     // A between-versions page of one conversation; idField is the form name of its id.
     void sendBetweenVersions(const QString& url, const QString& idField, const ActIMSyncBetweenVerReq& req);
     // Reads a between-versions reply into a private or group page. True: deliver it now.
     template <typename Rsp>
-    bool readBetweenVersions(const ActIMSyncBetweenVerReq& req, const QString& failText, bool group, Rsp& rsp)
-    {
+    bool readBetweenVersions(const ActIMSyncBetweenVerReq& req, const QString& failText, bool group,
+                             Rsp& rsp) {
         rsp.chatObjectId = req.chatObjectId;
         rsp.rightVersion = req.rightVersion;
         if (m_http.errorCode() != 0) {

@@ -11,20 +11,13 @@
 
 using namespace JsonValue;
 
-ActImSyncContactInfo::ActImSyncContactInfo()
-{
-    setTimeout(300000);
-}
+ActImSyncContactInfo::ActImSyncContactInfo() { setTimeout(300000); }
 
 ActImSyncContactInfo::~ActImSyncContactInfo() = default;
 
-void ActImSyncContactInfo::setParam(const ActIMSyncContactReq& req)
-{
-    m_req = req;
-}
+void ActImSyncContactInfo::setParam(const ActIMSyncContactReq& req) { m_req = req; }
 
-QString ActImSyncContactInfo::buildUsersData() const
-{
+QString ActImSyncContactInfo::buildUsersData() const {
     QJsonArray users;
     for (const IMSyncContactUser& u : m_req.users) {
         QJsonObject o;
@@ -37,8 +30,7 @@ QString ActImSyncContactInfo::buildUsersData() const
     return QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
 }
 
-bool ActImSyncContactInfo::startAsync()
-{
+bool ActImSyncContactInfo::startAsync() {
     ParamList form;
     appendCommonParams(form);
     form.append({QStringLiteral("uuid"), m_req.uuid});
@@ -51,8 +43,7 @@ bool ActImSyncContactInfo::startAsync()
     return true;
 }
 
-ActContactInfo ActImSyncContactInfo::parseContact(const QJsonObject& item)
-{
+ActContactInfo ActImSyncContactInfo::parseContact(const QJsonObject& item) {
     ActContactInfo c;
     c.id = text(at(item, "contact_id"));
     c.msgNum = qMax(0, wholeNumber(at(item, "un_readed_number")));
@@ -62,8 +53,7 @@ ActContactInfo ActImSyncContactInfo::parseContact(const QJsonObject& item)
     return c;
 }
 
-ActRecordInfo ActImSyncContactInfo::parseRecord(const QJsonObject& item, qint64& prevVersion)
-{
+ActRecordInfo ActImSyncContactInfo::parseRecord(const QJsonObject& item, qint64& prevVersion) {
     ActRecordInfo r;
     r.id = text(at(item, "message_id"));
     prevVersion = longFromText(at(item, "prev_version"));
@@ -81,8 +71,7 @@ ActRecordInfo ActImSyncContactInfo::parseRecord(const QJsonObject& item, qint64&
     return r;
 }
 
-ActIMSyncContactRsp ActImSyncContactInfo::parseReply() const
-{
+ActIMSyncContactRsp ActImSyncContactInfo::parseReply() const {
     ActIMSyncContactRsp rsp;
     const int nul = m_replyData.indexOf('\0');
     const QJsonObject reply = replyObject(nul < 0 ? m_replyData : m_replyData.left(nul));
@@ -107,19 +96,20 @@ ActIMSyncContactRsp ActImSyncContactInfo::parseReply() const
     return rsp;
 }
 
-void ActImSyncContactInfo::handleResult()
-{
+void ActImSyncContactInfo::handleResult() {
     if (m_cancelled)
         return;
     ActIMSyncContactRsp rsp;
     if (m_http.errorCode() != 0) {
         rsp.msg = networkFailureText();
-        qvLog(LogName::Info)->print(3, "[Action] ActImSyncContactInfo httpFinished error=%d msg=%s",
-                                    m_http.errorCode(), m_http.errorString().toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Action] ActImSyncContactInfo httpFinished error=%d msg=%s", m_http.errorCode(),
+                    m_http.errorString().toUtf8().constData());
     } else {
         rsp = parseReply();
-        qvLog(LogName::Info)->print(3, "[Action] ActImSyncContactInfo httpFinished isSucced=%d msg=%s",
-                                    rsp.success ? 1 : 0, rsp.msg.toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Action] ActImSyncContactInfo httpFinished isSucced=%d msg=%s", rsp.success ? 1 : 0,
+                    rsp.msg.toUtf8().constData());
     }
     emit sigGetHttpResult(rsp);
 }

@@ -5,28 +5,20 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 
-ActImSyncOAAllMsg::ActImSyncOAAllMsg() : ActImSyncOaBase("ActImSyncOAAllMsg")
-{
-    setTimeout(300000);
-}
+ActImSyncOAAllMsg::ActImSyncOAAllMsg() : ActImSyncOaBase("ActImSyncOAAllMsg") { setTimeout(300000); }
 
-void ActImSyncOAAllMsg::setCallback(const Callback& callback)
-{
-    m_callback = callback;
-}
+void ActImSyncOAAllMsg::setCallback(const Callback& callback) { m_callback = callback; }
 
-bool ActImSyncOAAllMsg::startAsync()
-{
+bool ActImSyncOAAllMsg::startAsync() {
     qint64 version = 0;
     if (DBChatRecord* store = DBManager::instance()->chatRecordDb())
         store->getMaxVersion(3, version);
-    postOaForm(apiUrls().commSyncAll,
-               {{QStringLiteral("uuid"), getUserId()}, {QStringLiteral("version"), QString::number(version)}});
+    postOaForm(apiUrls().commSyncAll, {{QStringLiteral("uuid"), getUserId()},
+                                       {QStringLiteral("version"), QString::number(version)}});
     return true;
 }
 
-void ActImSyncOAAllMsg::handleResult()
-{
+void ActImSyncOAAllMsg::handleResult() {
     if (m_cancelled)
         return;
     ActImSyncOAAllMsgRsp rsp;

@@ -10,8 +10,7 @@
 
 ActImSyncOaBase::ActImSyncOaBase(const char* className) : m_className(className) {}
 
-void ActImSyncOaBase::postOaForm(const QString& url, const ParamList& own)
-{
+void ActImSyncOaBase::postOaForm(const QString& url, const ParamList& own) {
     ParamList form;
     appendCommonParams(form);
     form += own;
@@ -21,12 +20,13 @@ void ActImSyncOaBase::postOaForm(const QString& url, const ParamList& own)
     m_http.postForm(url, form);
 }
 
-void ActImSyncOaBase::readOaReply(bool& success, QString& msg, QList<ActRecordInfo>& records, qint64* nextVersion) const
-{
+void ActImSyncOaBase::readOaReply(bool& success, QString& msg, QList<ActRecordInfo>& records,
+                                  qint64* nextVersion) const {
     if (m_http.errorCode() != 0) {
         msg = networkFailureText();
-        qvLog(LogName::Info)->print(3, "[Action] %s httpFinished error=%d msg=%s", m_className, m_http.errorCode(),
-                                    m_http.errorString().toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Action] %s httpFinished error=%d msg=%s", m_className, m_http.errorCode(),
+                    m_http.errorString().toUtf8().constData());
         return;
     }
     const int nul = m_replyData.indexOf('\0');
@@ -41,6 +41,7 @@ void ActImSyncOaBase::readOaReply(bool& success, QString& msg, QList<ActRecordIn
         if (!isClientOnlyMsgType(r.recordType))
             records.append(r);
     }
-    qvLog(LogName::Info)->print(3, "[Action] %s httpFinished isSucced=%d msg=%s", m_className, success ? 1 : 0,
-                                msg.toUtf8().constData());
+    qvLog(LogName::Info)
+        ->print(3, "[Action] %s httpFinished isSucced=%d msg=%s", m_className, success ? 1 : 0,
+                msg.toUtf8().constData());
 }

@@ -5,8 +5,7 @@
 
 ActImSyncOaBetweenVer::ActImSyncOaBetweenVer() : ActImSyncOaBase("ActImSyncOaBetweenVer") {}
 
-void ActImSyncOaBetweenVer::setParam(const ActIMSyncBetweenVerReq& req, const Callback& callback)
-{
+void ActImSyncOaBetweenVer::setParam(const ActIMSyncBetweenVerReq& req, const Callback& callback) {
     m_uuid = req.uuid;
     m_chatObjectId = req.chatObjectId;
     m_leftVersion = req.leftVersion;
@@ -15,20 +14,20 @@ void ActImSyncOaBetweenVer::setParam(const ActIMSyncBetweenVerReq& req, const Ca
     m_callback = callback;
 }
 
-bool ActImSyncOaBetweenVer::startAsync()
-{
-    qvLog(LogName::Info)->print(3, "[Action] ActImSyncOaBetweenVer startAsync version %lld -> %lld",
-                                static_cast<long long>(m_leftVersion), static_cast<long long>(m_rightVersion));
-    postOaForm(apiUrls().commGetLowerVerMsg, {{QStringLiteral("uuid"), m_uuid},
-                                              {QStringLiteral("contact_id"), m_chatObjectId},
-                                              {QStringLiteral("left_version"), QString::number(m_leftVersion)},
-                                              {QStringLiteral("right_version"), QString::number(m_rightVersion)},
-                                              {QStringLiteral("limit"), QString::number(m_limit)}});
+bool ActImSyncOaBetweenVer::startAsync() {
+    qvLog(LogName::Info)
+        ->print(3, "[Action] ActImSyncOaBetweenVer startAsync version %lld -> %lld",
+                static_cast<long long>(m_leftVersion), static_cast<long long>(m_rightVersion));
+    postOaForm(apiUrls().commGetLowerVerMsg,
+               {{QStringLiteral("uuid"), m_uuid},
+                {QStringLiteral("contact_id"), m_chatObjectId},
+                {QStringLiteral("left_version"), QString::number(m_leftVersion)},
+                {QStringLiteral("right_version"), QString::number(m_rightVersion)},
+                {QStringLiteral("limit"), QString::number(m_limit)}});
     return true;
 }
 
-void ActImSyncOaBetweenVer::handleResult()
-{
+void ActImSyncOaBetweenVer::handleResult() {
     if (m_cancelled)
         return;
     ActIMSyncOABetweenVerRsp rsp;

@@ -172,7 +172,4 @@ Q_DECLARE_METATYPE(ActGetChatRecordRsp)
 
 // Message types only this client writes (local notices and lines, drawn as HTML): a server
 // record claiming one is never taken in.
-inline bool isClientOnlyMsgType(qint32 type)
-{
-    return type >= 100 && type <= 104;
-}
+inline bool isClientOnlyMsgType(qint32 type) { return type >= 100 && type <= 104; }

@@ -55,18 +55,21 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[KeyCount] = {
-    {"message_id", 10},       {"message_old_uuid", 16}, {"chat_object_id", 14}, {"chat_object_type", 16},
-    {"message_owner_id", 16}, {"group_id", 8},          {"sender_id", 9},       {"group_type", 10},
-    {"message_type", 12},     {"device_type", 11},      {"message_content", 15}, {"create_time", 11},
+    {"message_id", 10},       {"message_old_uuid", 16}, {"chat_object_id", 14},    {"chat_object_type", 16},
+    {"message_owner_id", 16}, {"group_id", 8},          {"sender_id", 9},          {"group_type", 10},
+    {"message_type", 12},     {"device_type", 11},      {"message_content", 15},   {"create_time", 11},
     {"message_readed", 14},   {"version", 7},           {"recver_unread_num", 17},
 };
 
-bool sameText(const Text& a, const Text& b) { return a.size == b.size && std::memcmp(a.begin, b.begin, size_t(a.size)) == 0; }
+bool sameText(const Text& a, const Text& b) {
+    return a.size == b.size && std::memcmp(a.begin, b.begin, size_t(a.size)) == 0;
+}
 
-bool sameText(const Text& a, const char* s, int size) { return a.size == size && std::memcmp(a.begin, s, size_t(size)) == 0; }
+bool sameText(const Text& a, const char* s, int size) {
+    return a.size == size && std::memcmp(a.begin, s, size_t(size)) == 0;
+}
 
-int knownKey(const Text& k)
-{
+int knownKey(const Text& k) {
     for (int i = 0; i < KeyCount; ++i) {
         if (sameText(k, kKeys[i].name, kKeys[i].size))
             return i;
@@ -74,8 +77,7 @@ int knownKey(const Text& k)
     return -1;
 }
 
-int hexDigit(char c)
-{
+int hexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -86,12 +88,13 @@ int hexDigit(char c)
 }
 
 // Characters that decoders may treat in their own ways: left to the general reader.
-bool isOddCodePoint(uint c) { return c == 0 || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
+bool isOddCodePoint(uint c) {
+    return c == 0 || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
 
 // One UTF-8 sequence starting at `p` (a byte of 0x80 or more), checked strictly: no overlong
 // form, no surrogate, nothing above U+10FFFF. Returns its length, 0 when it is not valid.
-int utf8Sequence(const unsigned char* p, const unsigned char* end, uint& cp)
-{
+int utf8Sequence(const unsigned char* p, const unsigned char* end, uint& cp) {
     const unsigned char b = *p;
     int n;
     uint min;
@@ -123,8 +126,7 @@ int utf8Sequence(const unsigned char* p, const unsigned char* end, uint& cp)
 }
 
 // A checked string's text; only JSON's plain escapes and \u of ordinary characters remain in it.
-QString decoded(const Text& t)
-{
+QString decoded(const Text& t) {
     if (!t.escaped)
         return QString::fromUtf8(t.begin, t.size);
     QString out(t.size, Qt::Uninitialized); // never more UTF-16 units than bytes
@@ -153,8 +155,8 @@ QString decoded(const Text& t)
                 *o++ = QChar(0x09);
                 break;
             case 'u':
-                *o++ = QChar(ushort((hexDigit(char(p[0])) << 12) | (hexDigit(char(p[1])) << 8) | (hexDigit(char(p[2])) << 4)
-                                    | hexDigit(char(p[3]))));
+                *o++ = QChar(ushort((hexDigit(char(p[0])) << 12) | (hexDigit(char(p[1])) << 8) |
+                                    (hexDigit(char(p[2])) << 4) | hexDigit(char(p[3]))));
                 p += 4;
                 break;
             default: // '"', '\\', '/'
@@ -186,13 +188,11 @@ public:
     bool reply(bool group, QList<ActRecordInfo>& out);
 
 private:
-    void space()
-    {
+    void space() {
         while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
             ++m_p;
     }
-    bool at(char c)
-    {
+    bool at(char c) {
         space();
         return m_p < m_end && *m_p == c;
     }
@@ -209,8 +209,7 @@ private:
     const char* const m_end;
 };
 
-bool Reader::string(Text& t)
-{
+bool Reader::string(Text& t) {
     ++m_p; // the opening quote
     const char* const start = m_p;
     bool escaped = false;
@@ -273,8 +272,7 @@ bool Reader::string(Text& t)
     return true;
 }
 
-bool Reader::number(qint64& n)
-{
+bool Reader::number(qint64& n) {
     const bool negative = *m_p == '-';
     if (negative)
         ++m_p;
@@ -298,16 +296,14 @@ bool Reader::number(qint64& n)
     return true;
 }
 
-bool Reader::word(const char* w, int size)
-{
+bool Reader::word(const char* w, int size) {
     if (m_end - m_p < size || std::memcmp(m_p, w, size_t(size)) != 0)
         return false;
     m_p += size;
     return true;
 }
 
-bool Reader::value(int depth, Field* field)
-{
+bool Reader::value(int depth, Field* field) {
     space();
     if (m_p >= m_end)
         return false;
@@ -340,8 +336,7 @@ bool Reader::value(int depth, Field* field)
     }
 }
 
-bool Reader::key(Text& k)
-{
+bool Reader::key(Text& k) {
     // Keys with escapes would have to be compared by their text: left to the general reader.
     if (!at('"') || !string(k) || k.escaped || !at(':'))
         return false;
@@ -349,8 +344,7 @@ bool Reader::key(Text& k)
     return true;
 }
 
-bool Reader::object(int depth)
-{
+bool Reader::object(int depth) {
     if (depth > kMaxDepth)
         return false;
     ++m_p;
@@ -382,8 +376,7 @@ bool Reader::object(int depth)
     }
 }
 
-bool Reader::array(int depth)
-{
+bool Reader::array(int depth) {
     if (depth > kMaxDepth)
         return false;
     ++m_p;
@@ -405,8 +398,7 @@ bool Reader::array(int depth)
     }
 }
 
-bool Reader::message(int depth, bool group, ActRecordInfo& r)
-{
+bool Reader::message(int depth, bool group, ActRecordInfo& r) {
     ++m_p;
     // An empty object gives a record of defaults the general way.
     if (at('}'))
@@ -449,10 +441,13 @@ bool Reader::message(int depth, bool group, ActRecordInfo& r)
 
     // What the message parsers make of each field: text only from a string, whole numbers only
     // from a number, decimal texts only from a string.
-    const auto text = [&](Key k) { return fields[k].type == Field::String ? decoded(fields[k].text) : QString(); };
+    const auto text = [&](Key k) {
+        return fields[k].type == Field::String ? decoded(fields[k].text) : QString();
+    };
     const auto whole = [&](Key k) {
         const qint64 n = fields[k].number;
-        return fields[k].type == Field::Number && n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()
+        return fields[k].type == Field::Number && n >= std::numeric_limits<int>::min() &&
+                       n <= std::numeric_limits<int>::max()
                    ? int(n)
                    : 0;
     };
@@ -491,12 +486,13 @@ bool Reader::message(int depth, bool group, ActRecordInfo& r)
     r.isSerial = true;
     r.version = decimal(Version);
     r.unreadNum = whole(UnreadNum);
-    r.sessionType = !group ? USER_CHAT_WIDGET : whole(GroupType) == 100 ? DEPT_CHAT_WIDGET : GROUP_CHAT_WIDGET;
+    r.sessionType = !group                    ? USER_CHAT_WIDGET
+                    : whole(GroupType) == 100 ? DEPT_CHAT_WIDGET
+                                              : GROUP_CHAT_WIDGET;
     return true;
 }
 
-bool Reader::reply(bool group, QList<ActRecordInfo>& out)
-{
+bool Reader::reply(bool group, QList<ActRecordInfo>& out) {
     if (!at('{'))
         return false;
     ++m_p;
@@ -566,8 +562,7 @@ bool Reader::reply(bool group, QList<ActRecordInfo>& out)
 
 } // namespace
 
-bool SyncReplyReader::read(const QByteArray& json, bool group, QList<ActRecordInfo>& records)
-{
+bool SyncReplyReader::read(const QByteArray& json, bool group, QList<ActRecordInfo>& records) {
     records.clear();
     if (json.size() > kMaxBytes)
         return false;

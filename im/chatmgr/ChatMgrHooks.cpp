@@ -2,14 +2,12 @@
 
 #include "app/HookSlots.h"
 
-ChatMgrHooks& ChatMgrHooks::instance()
-{
+ChatMgrHooks& ChatMgrHooks::instance() {
     static ChatMgrHooks hooks;
     return hooks;
 }
 
-QStringList ChatMgrHooks::emptyHooks() const
-{
+QStringList ChatMgrHooks::emptyHooks() const {
     const HookSlot members[] = {
         QV_HOOK(makeCarrierForm),
         QV_HOOK(makeNoticePopup),

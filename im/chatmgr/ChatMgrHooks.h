@@ -30,10 +30,10 @@ struct ChatMgrHooks {
 
     // Contacts hub. `contactsLoaded` is the hub's isInitFinished.
     std::function<bool()> contactsLoaded;
-    ContactsHooks::Find findUser; // known users only
-    ContactsHooks::Find getUser; // may make a placeholder
+    ContactsHooks::Find findUser;  // known users only
+    ContactsHooks::Find getUser;   // may make a placeholder
     ContactsHooks::Find findGroup; // joined groups
-    ContactsHooks::Find getGroup; // also groups left
+    ContactsHooks::Find getGroup;  // also groups left
     ContactsHooks::Find findDept;
     ContactsHooks::Find findOA;
     ContactsHooks::Find findApp;
@@ -41,7 +41,8 @@ struct ChatMgrHooks {
 
     // Messaging engine; `engineRunning` empty or false: nothing is sent.
     std::function<bool()> engineRunning;
-    std::function<void(const QString& chatId, int msgType, const QString& uuid, const QString& body)> sendPrivateChat;
+    std::function<void(const QString& chatId, int msgType, const QString& uuid, const QString& body)>
+        sendPrivateChat;
     std::function<void(const QString& ownId, const QString& groupId, int msgType, const QString& uuid,
                        const QString& body)>
         sendGroupChat;
@@ -54,14 +55,14 @@ struct ChatMgrHooks {
     // `callback(reply, context)`, possibly before it returns. The returned object is the request:
     // deleting it means no answer comes. Empty hook: the manager's own request.
     using GroupDetailCallback = void (*)(const ActGroupDetailMemRsp* reply, void* context);
-    std::function<QObject*(const QString& groupId, GroupDetailCallback callback, void* context)> startGroupDetail;
+    std::function<QObject*(const QString& groupId, GroupDetailCallback callback, void* context)>
+        startGroupDetail;
 
     // The members nobody filled, by name (a defaulted member is no gap).
     QStringList emptyHooks() const;
     static ChatMgrHooks& instance();
 
-    static bool find(const ContactsHooks::Find& hook, const QString& id, DirectoryItem* out = nullptr)
-    {
+    static bool find(const ContactsHooks::Find& hook, const QString& id, DirectoryItem* out = nullptr) {
         return ContactsHooks::find(hook, id, out);
     }
 };

@@ -10,8 +10,7 @@
 
 namespace chatmgrlog {
 
-inline FileLogger* info()
-{
+inline FileLogger* info() {
     thread_local FileLogger* kept = nullptr;
     thread_local QString keptFor;
     const QString user = apiUserId();

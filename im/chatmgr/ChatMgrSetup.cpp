@@ -7,11 +7,12 @@
 #include "ui/frame/FrameHooks.h"
 #include "zul/ZulMsgManager.h"
 
-void installChatManagerHooks(std::function<ChatNoticePopup*()> makeNoticePopup)
-{
+void installChatManagerHooks(std::function<ChatNoticePopup*()> makeNoticePopup) {
     ChatMgrHooks& h = ChatMgrHooks::instance();
     h.makeNoticePopup = std::move(makeNoticePopup);
-    h.contactsLoaded = [] { return Im_UserListManager::instance() && Im_UserListManager::instance()->isInitFinished(); };
+    h.contactsLoaded = [] {
+        return Im_UserListManager::instance() && Im_UserListManager::instance()->isInitFinished();
+    };
     h.findUser = HubLookups::findUser;
     h.getUser = HubLookups::getUser;
     h.findGroup = HubLookups::findGroup;
@@ -29,12 +30,13 @@ void installChatManagerHooks(std::function<ChatNoticePopup*()> makeNoticePopup)
         if (ZulMsgManager* e = ZulMsgManager::instance())
             e->sendPrivateChat(chatId, type, uuid, body);
     };
-    h.sendGroupChat = [](const QString& own, const QString& id, int type, const QString& uuid, const QString& body) {
+    h.sendGroupChat = [](const QString& own, const QString& id, int type, const QString& uuid,
+                         const QString& body) {
         if (ZulMsgManager* e = ZulMsgManager::instance())
             e->sendGroupChat(own, id, type, uuid, body);
     };
-    h.sendDeptChat = [](const QString& own, const QString& id, int type, const QString& uuid, const QString& body,
-                        const QString& check) {
+    h.sendDeptChat = [](const QString& own, const QString& id, int type, const QString& uuid,
+                        const QString& body, const QString& check) {
         if (ZulMsgManager* e = ZulMsgManager::instance())
             e->sendDeptChat(own, id, type, uuid, body, check);
     };

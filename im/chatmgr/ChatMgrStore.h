@@ -12,8 +12,7 @@ namespace chatmgrstore {
 // Each store is made once per process and never replaced, so the first one the getter answers is
 // kept: the getter rebuilds the folder path and the key on every call, which the read mark of
 // every received message would pay.
-inline DBChatRecord* records()
-{
+inline DBChatRecord* records() {
     static std::atomic<DBChatRecord*> kept{nullptr};
     DBChatRecord* db = kept.load(std::memory_order_acquire);
     if (!db) {
@@ -23,8 +22,7 @@ inline DBChatRecord* records()
     return db;
 }
 
-inline DBChatContact* contacts()
-{
+inline DBChatContact* contacts() {
     static std::atomic<DBChatContact*> kept{nullptr};
     DBChatContact* db = kept.load(std::memory_order_acquire);
     if (!db) {
@@ -35,16 +33,14 @@ inline DBChatContact* contacts()
 }
 
 // The table's highest stored version; 0 without a store or a stored maximum.
-inline qint64 maxVersion(int recordKind)
-{
+inline qint64 maxVersion(int recordKind) {
     qint64 v = 0;
     if (DBChatRecord* db = records())
         db->getMaxVersion(recordKind, v);
     return v;
 }
 
-inline void updateContact(const QString& id, qint64 time, qint64 version, int unread, int kind)
-{
+inline void updateContact(const QString& id, qint64 time, qint64 version, int unread, int kind) {
     ActContactInfo c;
     c.id = id;
     c.time = time;

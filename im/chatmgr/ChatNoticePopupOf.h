@@ -5,12 +5,10 @@
 
 #include "im/chatmgr/ChatNoticePopup.h"
 
-template <class W, class I>
-class ChatNoticePopupOf : public W, public ChatNoticePopup {
+template <class W, class I> class ChatNoticePopupOf : public W, public ChatNoticePopup {
 public:
     QObject* popupObject() override { return this; }
-    void setNoticeInfo(const ChatNoticeInfo& info) override
-    {
+    void setNoticeInfo(const ChatNoticeInfo& info) override {
         I out;
         out.id = info.id;
         out.type = info.type;
@@ -20,8 +18,7 @@ public:
         out.secondLine = info.secondLine;
         W::setNoticeInfo(out);
     }
-    ChatNoticeInfo noticeInfo() const override
-    {
+    ChatNoticeInfo noticeInfo() const override {
         const I in = W::noticeInfo();
         return ChatNoticeInfo{in.id, in.type, in.photo, in.title, in.firstLine, in.secondLine};
     }
@@ -31,8 +28,4 @@ public:
 };
 
 // A factory for ChatMgrHooks::makeNoticePopup.
-template <class W, class I>
-ChatNoticePopup* makeChatNoticePopup()
-{
-    return new ChatNoticePopupOf<W, I>();
-}
+template <class W, class I> ChatNoticePopup* makeChatNoticePopup() { return new ChatNoticePopupOf<W, I>(); }

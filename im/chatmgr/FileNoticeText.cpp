@@ -8,27 +8,23 @@
 namespace {
 QString tr(const char* text) { return QCoreApplication::translate("FileNoticeText", text); }
 
-QString openSpan(const QString& title, const char* handler, const QString& label)
-{
+QString openSpan(const QString& title, const char* handler, const QString& label) {
     return QStringLiteral("<span title=\"%1\" onclick=\"jsobject.%2(this.title)\" "
                           "style=\"text-decoration:underline; cursor:pointer; color:dodgerblue;\">%3</span>")
         .arg(title.toHtmlEscaped(), QLatin1String(handler), label);
 }
 } // namespace
 
-QString FileNoticeText::quotedName(const QString& filePath)
-{
+QString FileNoticeText::quotedName(const QString& filePath) {
     return QLatin1Char('"') + QFileInfo(filePath).fileName().toHtmlEscaped() + QLatin1Char('"');
 }
 
-QString FileNoticeText::openLinks(const QString& filePath)
-{
-    return openSpan(filePath, "openFileClicked", tr("打开文件")) + QLatin1String("  ")
-           + openSpan(QFileInfo(filePath).path(), "openFolderClicked", tr("打开所在文件夹"));
+QString FileNoticeText::openLinks(const QString& filePath) {
+    return openSpan(filePath, "openFileClicked", tr("打开文件")) + QLatin1String("  ") +
+           openSpan(QFileInfo(filePath).path(), "openFolderClicked", tr("打开所在文件夹"));
 }
 
-QString FileNoticeText::online(int stat, const QString& filePath, const QString& sizeText, int& type)
-{
+QString FileNoticeText::online(int stat, const QString& filePath, const QString& sizeText, int& type) {
     const QString name = quotedName(filePath);
     const QString size = QStringLiteral(" （") + sizeText.toHtmlEscaped() + QStringLiteral("）");
     switch (stat) {
@@ -58,15 +54,14 @@ QString FileNoticeText::online(int stat, const QString& filePath, const QString&
         return tr("文件 ") + name + size + tr("接收失败！");
     case 8:
         type = 102;
-        return tr("对方取消在线传输，转为发送离线文件 ") + name + QStringLiteral(" （") + sizeText.toHtmlEscaped()
-               + QStringLiteral("）");
+        return tr("对方取消在线传输，转为发送离线文件 ") + name + QStringLiteral(" （") +
+               sizeText.toHtmlEscaped() + QStringLiteral("）");
     default:
         return QString();
     }
 }
 
-QString FileNoticeText::offline(int stat, const QString& filePath, const QString& sizeText, int& type)
-{
+QString FileNoticeText::offline(int stat, const QString& filePath, const QString& sizeText, int& type) {
     const QString name = quotedName(filePath);
     const QString size = QStringLiteral("（") + sizeText.toHtmlEscaped() + QStringLiteral("）");
     switch (stat) {
@@ -90,21 +85,18 @@ QString FileNoticeText::offline(int stat, const QString& filePath, const QString
     }
 }
 
-QString FileNoticeText::onlineHidden(int stat, const QString& filePath, const QString& sizeText)
-{
+QString FileNoticeText::onlineHidden(int stat, const QString& filePath, const QString& sizeText) {
     int type = 0;
     return stat == 2 || stat == 3 ? online(stat, filePath, sizeText, type) : QString();
 }
 
-QString FileNoticeText::offlineHidden(int stat, const QString& filePath, const QString& sizeText)
-{
+QString FileNoticeText::offlineHidden(int stat, const QString& filePath, const QString& sizeText) {
     int type = 0;
     return stat == 2 || stat == 3 ? offline(stat, filePath, sizeText, type) : QString();
 }
 
 QString FileNoticeText::offlineFileBody(const QString& fileId, const QString& fileName, const QString& url,
-                                        qint64 size)
-{
+                                        qint64 size) {
     QJsonObject data;
     data.insert(QStringLiteral("fileid"), fileId);
     data.insert(QStringLiteral("filename"), fileName);

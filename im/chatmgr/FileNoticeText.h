@@ -17,7 +17,8 @@ public:
     // The two spans that open the file and its folder.
     static QString openLinks(const QString& filePath);
     // The compact JSON of an offline-file message.
-    static QString offlineFileBody(const QString& fileId, const QString& fileName, const QString& url, qint64 size);
+    static QString offlineFileBody(const QString& fileId, const QString& fileName, const QString& url,
+                                   qint64 size);
 
     // The file name in ASCII double quotes, escaped.
     static QString quotedName(const QString& filePath);

@@ -22,15 +22,12 @@ namespace {
 MsgChatManager* g_instance = nullptr;
 } // namespace
 
-MsgChatManager::MsgChatManager(QObject* parent)
-    : QObject(parent)
-{
+MsgChatManager::MsgChatManager(QObject* parent) : QObject(parent) {
     g_instance = this;
     connectSources();
 }
 
-MsgChatManager::~MsgChatManager()
-{
+MsgChatManager::~MsgChatManager() {
     for (MsgShotImgDownload* d : m_imgDownloads)
         d->deleteLater();
     m_imgDownloads.clear();
@@ -47,8 +44,7 @@ MsgChatManager::~MsgChatManager()
 
 MsgChatManager* MsgChatManager::instance() { return g_instance; }
 
-void MsgChatManager::connectSources()
-{
+void MsgChatManager::connectSources() {
     if (Im_UserListManager* hub = Im_UserListManager::instance()) {
         connect(hub, &Im_UserListManager::sigOpenImChat, this, &MsgChatManager::slotOpenImChat);
         connect(hub, &Im_UserListManager::sigChatTo, this,
@@ -68,13 +64,17 @@ void MsgChatManager::connectSources()
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
         connect(hub, &Qv_PublicSignal::sigUserMsgSendFail, this, &MsgChatManager::slotUserMsgSendFail);
         connect(hub, &Qv_PublicSignal::sigGroupMsgSendFail, this, &MsgChatManager::slotGroupMsgSendFail);
-        connect(hub, &Qv_PublicSignal::sigUserStatusChange, this, &MsgChatManager::recvCurrentUserChangeState);
-        connect(hub, &Qv_PublicSignal::sigHotkeyCutscreenDone, this, &MsgChatManager::slotHotkeyCutscreenDone);
+        connect(hub, &Qv_PublicSignal::sigUserStatusChange, this,
+                &MsgChatManager::recvCurrentUserChangeState);
+        connect(hub, &Qv_PublicSignal::sigHotkeyCutscreenDone, this,
+                &MsgChatManager::slotHotkeyCutscreenDone);
         connect(hub, &Qv_PublicSignal::sigOpenChatWin, this,
                 [this](UserChatWidgetType type, QString id) { slotShowUserChatWin(type, id); });
         connect(hub, &Qv_PublicSignal::sigFileOnlineTransfer, this, &MsgChatManager::slotFileOnlineTransfer);
-        connect(hub, &Qv_PublicSignal::sigFileOfflineTransfer, this, &MsgChatManager::slotFileOfflineTransfer);
-        connect(hub, &Qv_PublicSignal::sigNoShowFileOnlineTransfer, this, &MsgChatManager::slotNoShowOnlineTransfer);
+        connect(hub, &Qv_PublicSignal::sigFileOfflineTransfer, this,
+                &MsgChatManager::slotFileOfflineTransfer);
+        connect(hub, &Qv_PublicSignal::sigNoShowFileOnlineTransfer, this,
+                &MsgChatManager::slotNoShowOnlineTransfer);
         connect(hub, &Qv_PublicSignal::sigNoShowFileOfflineTransfer, this,
                 &MsgChatManager::slotNoShowOfflineTransfer);
         connect(hub, &Qv_PublicSignal::sigGroupChange, this, &MsgChatManager::slotGroupChange);
@@ -82,16 +82,18 @@ void MsgChatManager::connectSources()
         connect(hub, &Qv_PublicSignal::sigDlImgInTextMsg, this, &MsgChatManager::slotDlImgInTextMsg);
         connect(hub, &Qv_PublicSignal::sigChatObjMsgReaded, this, &MsgChatManager::slotChatObjMsgReaded);
         connect(hub, &Qv_PublicSignal::sigUserOnLine, this, &MsgChatManager::slotNoticeMessageClick);
-        connect(hub, &Qv_PublicSignal::sigRefreshMsgUnreadNum, this, &MsgChatManager::slotRefreshMsgUnreadNum);
+        connect(hub, &Qv_PublicSignal::sigRefreshMsgUnreadNum, this,
+                &MsgChatManager::slotRefreshMsgUnreadNum);
     }
     connect(Downloader::instance(), &Downloader::userHeadicoDlFinish, this,
             &MsgChatManager::recvOtherUserHeadImgChange);
 }
 
-ChatCarrierOps* MsgChatManager::carrierForm() const { return m_windows.isEmpty() ? nullptr : m_windows.first(); }
+ChatCarrierOps* MsgChatManager::carrierForm() const {
+    return m_windows.isEmpty() ? nullptr : m_windows.first();
+}
 
-bool MsgChatManager::groupInfoFor(const QString& id, ChatGroupInfo& out) const
-{
+bool MsgChatManager::groupInfoFor(const QString& id, ChatGroupInfo& out) const {
     const auto it = m_groupCache.constFind(id);
     if (it == m_groupCache.constEnd())
         return false;
@@ -99,15 +101,13 @@ bool MsgChatManager::groupInfoFor(const QString& id, ChatGroupInfo& out) const
     return true;
 }
 
-int MsgChatManager::closeChatItem(const QString& id, int kind, int index)
-{
+int MsgChatManager::closeChatItem(const QString& id, int kind, int index) {
     if (index < 0 || index >= m_windows.size())
         return 1;
     return m_windows.at(index)->closeChat(id, kind);
 }
 
-bool MsgChatManager::currentChat(int& kind, QString& id) const
-{
+bool MsgChatManager::currentChat(int& kind, QString& id) const {
     kind = USER_CHAT_WIDGET;
     id.clear();
     ChatCarrierOps* w = carrierForm();
@@ -117,21 +117,18 @@ bool MsgChatManager::currentChat(int& kind, QString& id) const
     return true;
 }
 
-bool MsgChatManager::isCurrentWhisperWith(const QString& id, int kind) const
-{
+bool MsgChatManager::isCurrentWhisperWith(const QString& id, int kind) const {
     int curKind = USER_CHAT_WIDGET;
     QString curId;
     return currentChat(curKind, curId) && curId == id && curKind == kind;
 }
 
-bool MsgChatManager::isChatOpen(int kind, const QString& id) const
-{
+bool MsgChatManager::isChatOpen(int kind, const QString& id) const {
     ChatCarrierOps* w = carrierForm();
     return w && w->hasChat(kind, id);
 }
 
-bool MsgChatManager::isChatInFront(int kind, const QString& id) const
-{
+bool MsgChatManager::isChatInFront(int kind, const QString& id) const {
     ChatCarrierOps* w = carrierForm();
     if (!w || !w->carrierWidget() || !w->carrierWidget()->isActiveWindow())
         return false;
@@ -141,26 +138,24 @@ bool MsgChatManager::isChatInFront(int kind, const QString& id) const
     return curId == id && curKind == kind;
 }
 
-bool MsgChatManager::isChatInView(int kind, const QString& id) const
-{
+bool MsgChatManager::isChatInView(int kind, const QString& id) const {
     return isChatInFront(kind, id) && carrierForm()->isChatPageShown();
 }
 
-int MsgChatManager::lookupPurpose(const QString& groupId) const
-{
+int MsgChatManager::lookupPurpose(const QString& groupId) const {
     GroupDetailLookup* l = findLookup(groupId);
     return l ? l->purpose : 0;
 }
 
-int MsgChatManager::heldCount(MsgOriginProperty origin) const
-{
-    return origin == MSG_ORIGIN_SYNC ? m_heldSync.size() : origin == MSG_ORIGIN_EARLY ? m_heldEarly.size() : 0;
+int MsgChatManager::heldCount(MsgOriginProperty origin) const {
+    return origin == MSG_ORIGIN_SYNC    ? m_heldSync.size()
+           : origin == MSG_ORIGIN_EARLY ? m_heldEarly.size()
+                                        : 0;
 }
 
 // --- The chat window ---
 
-ChatCarrierOps* MsgChatManager::createCarrier()
-{
+ChatCarrierOps* MsgChatManager::createCarrier() {
     const ChatMgrHooks& hooks = ChatMgrHooks::instance();
     ChatCarrierOps* w = hooks.makeCarrierForm ? hooks.makeCarrierForm() : nullptr;
     if (!w)
@@ -172,8 +167,7 @@ ChatCarrierOps* MsgChatManager::createCarrier()
     return w;
 }
 
-void MsgChatManager::restoreIfMinimized()
-{
+void MsgChatManager::restoreIfMinimized() {
     ChatCarrierOps* w = carrierForm();
     QWidget* widget = w ? w->carrierWidget() : nullptr;
     if (!widget || !widget->isMinimized())
@@ -185,8 +179,7 @@ void MsgChatManager::restoreIfMinimized()
         widget->showNormal();
 }
 
-void MsgChatManager::slotOpenImChat()
-{
+void MsgChatManager::slotOpenImChat() {
     const ChatMgrHooks& hooks = ChatMgrHooks::instance();
     if (!hooks.contactsLoaded || !hooks.contactsLoaded()) {
         if (hooks.okBox)
@@ -206,8 +199,7 @@ void MsgChatManager::slotOpenImChat()
     w->bringToFront();
 }
 
-void MsgChatManager::openChat(int kind, const QString& id)
-{
+void MsgChatManager::openChat(int kind, const QString& id) {
     ChatCarrierOps* w = carrierForm();
     if (!w) {
         w = createCarrier();
@@ -228,8 +220,7 @@ void MsgChatManager::openChat(int kind, const QString& id)
         ChatMgrHooks::instance().selectLatelyEntry(id, kind);
 }
 
-void MsgChatManager::showChatWinForRecvChatMsg(int kind, const QString& id, bool& wasOpen)
-{
+void MsgChatManager::showChatWinForRecvChatMsg(int kind, const QString& id, bool& wasOpen) {
     if (ChatCarrierOps* w = carrierForm()) {
         w->findOrAddChat(kind, id, wasOpen);
         return;
@@ -246,8 +237,7 @@ void MsgChatManager::showChatWinForRecvChatMsg(int kind, const QString& id, bool
     }
 }
 
-void MsgChatManager::closeCarrierForm()
-{
+void MsgChatManager::closeCarrierForm() {
     clearGroupLookups(tr("聊天窗口已关闭"));
     m_groupCache.clear();
     if (m_windows.isEmpty())
@@ -259,8 +249,7 @@ void MsgChatManager::closeCarrierForm()
 // --- Requests to open a conversation ---
 
 namespace {
-void showOpenFailure()
-{
+void showOpenFailure() {
     const QString title = MsgChatManager::tr("打开聊天对话框提示");
     const QString text = MsgChatManager::tr("该员工已离职或状态异常。");
     const ChatMgrHooks& hooks = ChatMgrHooks::instance();
@@ -271,8 +260,7 @@ void showOpenFailure()
 }
 } // namespace
 
-void MsgChatManager::recvShowUserChatWinSig(int type, QString id)
-{
+void MsgChatManager::recvShowUserChatWinSig(int type, QString id) {
     const ChatMgrHooks& h = ChatMgrHooks::instance();
     switch (type) {
     case USER_CHAT_WIDGET:
@@ -299,8 +287,7 @@ void MsgChatManager::recvShowUserChatWinSig(int type, QString id)
     showOpenFailure();
 }
 
-void MsgChatManager::slotShowUserChatWin(int type, QString id)
-{
+void MsgChatManager::slotShowUserChatWin(int type, QString id) {
     const ChatMgrHooks& h = ChatMgrHooks::instance();
     bool known = false;
     switch (type) {
@@ -335,8 +322,7 @@ void MsgChatManager::slotNoticeMessageClick(QString id, int type) { slotShowUser
 
 // --- Group cache and lookups ---
 
-MsgChatManager::GroupDetailLookup* MsgChatManager::findLookup(const QString& groupId) const
-{
+MsgChatManager::GroupDetailLookup* MsgChatManager::findLookup(const QString& groupId) const {
     for (GroupDetailLookup* l : m_lookups) {
         if (l->groupId == groupId)
             return l;
@@ -344,8 +330,7 @@ MsgChatManager::GroupDetailLookup* MsgChatManager::findLookup(const QString& gro
     return nullptr;
 }
 
-MsgChatManager::GroupDetailLookup* MsgChatManager::createLookup(int purpose, const QString& groupId)
-{
+MsgChatManager::GroupDetailLookup* MsgChatManager::createLookup(int purpose, const QString& groupId) {
     auto* lookup = new GroupDetailLookup;
     lookup->groupId = groupId;
     lookup->purpose = purpose;
@@ -354,15 +339,13 @@ MsgChatManager::GroupDetailLookup* MsgChatManager::createLookup(int purpose, con
     return lookup;
 }
 
-void MsgChatManager::requestGroupDetail(int purpose, const QString& groupId)
-{
+void MsgChatManager::requestGroupDetail(int purpose, const QString& groupId) {
     if (findLookup(groupId))
         return;
     startLookup(createLookup(purpose, groupId));
 }
 
-void MsgChatManager::startLookup(GroupDetailLookup* lookup)
-{
+void MsgChatManager::startLookup(GroupDetailLookup* lookup) {
     const QString groupId = lookup->groupId;
     QObject* action = nullptr;
     const ChatMgrHooks& hooks = ChatMgrHooks::instance();
@@ -380,8 +363,7 @@ void MsgChatManager::startLookup(GroupDetailLookup* lookup)
 }
 
 void MsgChatManager::queueRecordForGroup(int purpose, const QString& groupId, const ActRecordInfo& record,
-                                         int origin)
-{
+                                         int origin) {
     GroupDetailLookup* lookup = findLookup(groupId);
     const bool isNew = !lookup;
     if (isNew)
@@ -398,14 +380,12 @@ void MsgChatManager::queueRecordForGroup(int purpose, const QString& groupId, co
         startLookup(lookup);
 }
 
-void MsgChatManager::groupDetailCallback(const ActGroupDetailMemRsp* reply, void* context)
-{
+void MsgChatManager::groupDetailCallback(const ActGroupDetailMemRsp* reply, void* context) {
     if (context && reply)
         static_cast<MsgChatManager*>(context)->onGroupDetailResult(*reply);
 }
 
-void MsgChatManager::onGroupDetailResult(const ActGroupDetailMemRsp& reply)
-{
+void MsgChatManager::onGroupDetailResult(const ActGroupDetailMemRsp& reply) {
     if (!reply.isSucceed) {
         dropGroupLookup(reply.groupId, tr("获取群组信息失败"));
         return;
@@ -424,8 +404,7 @@ void MsgChatManager::onGroupDetailResult(const ActGroupDetailMemRsp& reply)
     onGroupDetailReady(group);
 }
 
-void MsgChatManager::onGroupDetailReady(const ChatGroupInfo& group)
-{
+void MsgChatManager::onGroupDetailReady(const ChatGroupInfo& group) {
     GroupDetailLookup* lookup = findLookup(group.id);
     if (!lookup)
         return;
@@ -460,16 +439,14 @@ void MsgChatManager::onGroupDetailReady(const ChatGroupInfo& group)
     deleteLookup(lookup);
 }
 
-void MsgChatManager::deleteLookup(GroupDetailLookup* lookup)
-{
+void MsgChatManager::deleteLookup(GroupDetailLookup* lookup) {
     // Possibly inside the request's own callback: deleted once it has returned.
     if (lookup->action)
         lookup->action->deleteLater();
     delete lookup;
 }
 
-void MsgChatManager::dropGroupLookup(const QString& groupId, const QString& why)
-{
+void MsgChatManager::dropGroupLookup(const QString& groupId, const QString& why) {
     GroupDetailLookup* lookup = findLookup(groupId);
     if (!lookup)
         return;
@@ -482,8 +459,7 @@ void MsgChatManager::dropGroupLookup(const QString& groupId, const QString& why)
         reportForwardFailure(why);
 }
 
-void MsgChatManager::clearGroupLookups(const QString& why)
-{
+void MsgChatManager::clearGroupLookups(const QString& why) {
     bool lostForwards = false;
     const QList<GroupDetailLookup*> lookups = m_lookups;
     m_lookups.clear();
@@ -495,8 +471,7 @@ void MsgChatManager::clearGroupLookups(const QString& why)
         reportForwardFailure(why);
 }
 
-void MsgChatManager::slotGroupChange(int type, QString id)
-{
+void MsgChatManager::slotGroupChange(int type, QString id) {
     ChatCarrierOps* w = carrierForm();
     const auto it = m_groupCache.constFind(id);
     if (it != m_groupCache.constEnd()) {
@@ -517,14 +492,12 @@ void MsgChatManager::slotGroupChange(int type, QString id)
 
 // --- Events passed to the window ---
 
-void MsgChatManager::recvChangeUserSatus(QString uid, int userstate, int devtp)
-{
+void MsgChatManager::recvChangeUserSatus(QString uid, int userstate, int devtp) {
     if (ChatCarrierOps* w = carrierForm())
         w->applyUserStatus(uid, userstate, devtp);
 }
 
-void MsgChatManager::recvCurrentUserChangeState(UserStatus state)
-{
+void MsgChatManager::recvCurrentUserChangeState(UserStatus state) {
     ChatCarrierOps* w = carrierForm();
     if (!w)
         return;
@@ -534,28 +507,24 @@ void MsgChatManager::recvCurrentUserChangeState(UserStatus state)
         w->refreshGroupChatsOnOwnState(int(state));
 }
 
-void MsgChatManager::recvOtherUserHeadImgChange(QString userId, DownloadRsp rsp)
-{
+void MsgChatManager::recvOtherUserHeadImgChange(QString userId, DownloadRsp rsp) {
     if (ChatCarrierOps* w = carrierForm())
         w->applyUserHeadImage(rsp.realPath.isEmpty() ? rsp.savePath : rsp.realPath, userId);
 }
 
-void MsgChatManager::slotUserInfoUpdate(QString id)
-{
+void MsgChatManager::slotUserInfoUpdate(QString id) {
     if (ChatCarrierOps* w = carrierForm())
         w->applyUserInfoUpdate(id);
 }
 
-void MsgChatManager::slotHotkeyCutscreenDone()
-{
+void MsgChatManager::slotHotkeyCutscreenDone() {
     if (ChatCarrierOps* w = carrierForm())
         w->insertShotIntoCurrentChat();
 }
 
 // --- Images of received text messages ---
 
-void MsgChatManager::slotDlImgInTextMsg(const MsgInformation& msginfo)
-{
+void MsgChatManager::slotDlImgInTextMsg(const MsgInformation& msginfo) {
     for (MsgShotImgDownload* d : qAsConst(m_imgDownloads)) {
         if (d->key() == msginfo.msgId)
             return;
@@ -568,14 +537,12 @@ void MsgChatManager::slotDlImgInTextMsg(const MsgInformation& msginfo)
     download->start();
 }
 
-void MsgChatManager::imgDownloadFinished(const QString& key, const QString&, void* context)
-{
+void MsgChatManager::imgDownloadFinished(const QString& key, const QString&, void* context) {
     if (context)
         static_cast<MsgChatManager*>(context)->removeImgDownload(key);
 }
 
-void MsgChatManager::removeImgDownload(const QString& key)
-{
+void MsgChatManager::removeImgDownload(const QString& key) {
     for (int i = 0; i < m_imgDownloads.size(); ++i) {
         if (m_imgDownloads.at(i)->key() == key) {
             m_imgDownloads.takeAt(i)->deleteLater();

@@ -32,7 +32,7 @@ class MsgChatManager : public QObject {
 public:
     // One pending group-detail request and what waits for it.
     struct GroupDetailLookup {
-        QList<ActRecordInfo> recvSync; // origin 1
+        QList<ActRecordInfo> recvSync;  // origin 1
         QList<ActRecordInfo> recvEarly; // origin 0
         QList<ActRecordInfo> forwards;
         QObject* action = nullptr;
@@ -105,7 +105,8 @@ public slots:
     // Received routing.
     void slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty mProperty);
     void recvOrgTreeInitFinish();
-    void recvDealWithUncheckedRecords(QList<ActRecordInfo>& unCheckedRecordsList, MsgOriginProperty mProperty);
+    void recvDealWithUncheckedRecords(QList<ActRecordInfo>& unCheckedRecordsList,
+                                      MsgOriginProperty mProperty);
     void slotHandleUnCheckRecord();
     void slotRecvRemindMsg(QString sid, int type, int devtp);
     void slotChatObjMsgReaded(UserChatWidgetType type, QString id);
@@ -124,8 +125,8 @@ public slots:
 
     // File-transfer reports.
     void slotFileOnlineTransfer(int stat, QString uid, QString filepath, QString size);
-    void slotFileOfflineTransfer(int stat, QString uid, QString filepath, qulonglong size, QString url, QString fileId,
-                                 FileTransferObjectType ftObjType);
+    void slotFileOfflineTransfer(int stat, QString uid, QString filepath, qulonglong size, QString url,
+                                 QString fileId, FileTransferObjectType ftObjType);
     void slotNoShowOnlineTransfer(int stat, QString uid, QString filepath, QString size);
     void slotNoShowOfflineTransfer(int stat, QString uid, QString filepath, qulonglong size,
                                    FileTransferObjectType ftObjType);
@@ -161,13 +162,14 @@ private:
     void RecvOnlineReadedMsg(const MsgInformation& msg, int origin);
     void RecvOnlineUnreadMsg(const MsgInformation& msg, int origin);
     void drawMessage(const MsgInformation& msg);
-    void showMsgNotice(const QString& id, int kind, const QString& text, const QString& photo, const QString& title);
+    void showMsgNotice(const QString& id, int kind, const QString& text, const QString& photo,
+                       const QString& title);
     void announceLast(const MsgInformation& msg, bool markSelect);
     void playSound(const QString& resource);
 
     // Acknowledgements and forwarding.
-    void applyChatResp(AckKind ack, const QString& msgid, int errorno, const QString& newMsgId, qlonglong createTime,
-                       qlonglong version, qlonglong preVer, int unreadNum);
+    void applyChatResp(AckKind ack, const QString& msgid, int errorno, const QString& newMsgId,
+                       qlonglong createTime, qlonglong version, qlonglong preVer, int unreadNum);
     void giveUpMessage(MsgInformation& msg, int kind, const QString& failText);
     void sendForwardedRecord(ActRecordInfo record, const QString& targetId, int kind);
     void sendByKind(int kind, const QString& chatId, int msgType, const QString& uuid, const QString& body);
@@ -180,7 +182,7 @@ private:
 
     QList<ChatCarrierOps*> m_windows;
     bool m_contactsReady = false;
-    QList<ActRecordInfo> m_heldSync; // origin 1, and department records waiting for a retry
+    QList<ActRecordInfo> m_heldSync;  // origin 1, and department records waiting for a retry
     QList<ActRecordInfo> m_heldEarly; // origin 0
     QList<MsgShotImgDownload*> m_imgDownloads;
     QList<ChatNoticePopup*> m_notices;

@@ -19,13 +19,11 @@
 
 namespace {
 
-bool convertStored(const MsgSendInfo& r, int kind, MsgInformation& msg)
-{
+bool convertStored(const MsgSendInfo& r, int kind, MsgInformation& msg) {
     return storedRecordToMsgInformation(r, UserChatWidgetType(kind), msg);
 }
 
-void closeBox(const QString& title, const QString& text)
-{
+void closeBox(const QString& title, const QString& text) {
     const ChatMgrHooks& hooks = ChatMgrHooks::instance();
     if (hooks.closeBox)
         hooks.closeBox(title, text);
@@ -36,20 +34,17 @@ void closeBox(const QString& title, const QString& text)
 } // namespace
 
 void MsgChatManager::slotUserChatResp(QString msgid, int errorno, QString newMsgId, qlonglong createTime,
-                                      qlonglong version, qlonglong preVer, int unreadNum)
-{
+                                      qlonglong version, qlonglong preVer, int unreadNum) {
     applyChatResp(AckKind::Private, msgid, errorno, newMsgId, createTime, version, preVer, unreadNum);
 }
 
 void MsgChatManager::slotGroupChatResp(QString msgid, int errorno, QString newMsgId, qlonglong createTime,
-                                       qlonglong version, qlonglong preVer, int unreadNum)
-{
+                                       qlonglong version, qlonglong preVer, int unreadNum) {
     applyChatResp(AckKind::Group, msgid, errorno, newMsgId, createTime, version, preVer, unreadNum);
 }
 
 void MsgChatManager::slotDeptChatResp(QString msgid, int errorno, QString newMsgId, qlonglong createTime,
-                                      qlonglong version, qlonglong preVer, int unreadNum)
-{
+                                      qlonglong version, qlonglong preVer, int unreadNum) {
     applyChatResp(AckKind::Dept, msgid, errorno, newMsgId, createTime, version, preVer, unreadNum);
 }
 
@@ -57,12 +52,12 @@ void MsgChatManager::slotDeptChatResp(QString msgid, int errorno, QString newMsg
 // the message would stay unsent locally and a manual resend deliver it twice. Only the redraw and
 // opening the conversation need the window.
 void MsgChatManager::applyChatResp(AckKind ack, const QString& msgid, int errorno, const QString& newMsgId,
-                                   qlonglong createTime, qlonglong version, qlonglong preVer, int unreadNum)
-{
+                                   qlonglong createTime, qlonglong version, qlonglong preVer, int unreadNum) {
     const int count = m_resendCounts.take(msgid);
     const int table = ack == AckKind::Private ? 1 : 2;
-    const int kind = ack == AckKind::Private ? USER_CHAT_WIDGET : ack == AckKind::Group ? GROUP_CHAT_WIDGET
-                                                                                          : DEPT_CHAT_WIDGET;
+    const int kind = ack == AckKind::Private ? USER_CHAT_WIDGET
+                     : ack == AckKind::Group ? GROUP_CHAT_WIDGET
+                                             : DEPT_CHAT_WIDGET;
     DBChatRecord* db = chatmgrstore::records();
     MsgSendInfo record;
     if (!db || !db->getRecordById(table, msgid, record)) {
@@ -97,10 +92,12 @@ void MsgChatManager::applyChatResp(AckKind ack, const QString& msgid, int errorn
         known = ChatMgrHooks::find(h.findUser, record.chatObjectId);
         break;
     case AckKind::Group:
-        known = ChatMgrHooks::find(h.findGroup, record.chatObjectId) && ChatMgrHooks::find(h.findUser, record.senderId);
+        known = ChatMgrHooks::find(h.findGroup, record.chatObjectId) &&
+                ChatMgrHooks::find(h.findUser, record.senderId);
         break;
     case AckKind::Dept:
-        known = ChatMgrHooks::find(h.findDept, record.chatObjectId) && ChatMgrHooks::find(h.findUser, record.senderId);
+        known = ChatMgrHooks::find(h.findDept, record.chatObjectId) &&
+                ChatMgrHooks::find(h.findUser, record.senderId);
         break;
     }
     if (!known)
@@ -119,8 +116,7 @@ void MsgChatManager::applyChatResp(AckKind ack, const QString& msgid, int errorn
     giveUpMessage(msg, kind, tr("该消息可能并未送达，您可以"));
 }
 
-void MsgChatManager::giveUpMessage(MsgInformation& msg, int kind, const QString& failText)
-{
+void MsgChatManager::giveUpMessage(MsgInformation& msg, int kind, const QString& failText) {
     msg.isSendFailed = true;
     msg.isSending = false;
     msg.failText = failText;
@@ -149,8 +145,7 @@ void MsgChatManager::giveUpMessage(MsgInformation& msg, int kind, const QString&
 }
 
 void MsgChatManager::sendByKind(int kind, const QString& chatId, int msgType, const QString& uuid,
-                                const QString& body)
-{
+                                const QString& body) {
     const ChatMgrHooks& h = ChatMgrHooks::instance();
     if (!h.engineRunning || !h.engineRunning())
         return;
@@ -174,8 +169,7 @@ void MsgChatManager::sendByKind(int kind, const QString& chatId, int msgType, co
 
 // --- Image upload failures ---
 
-void MsgChatManager::slotUserMsgSendFail(QString msgid)
-{
+void MsgChatManager::slotUserMsgSendFail(QString msgid) {
     DBChatRecord* db = chatmgrstore::records();
     MsgSendInfo record;
     if (!db || !db->getRecordById(1, msgid, record) || !carrierForm())
@@ -190,8 +184,7 @@ void MsgChatManager::slotUserMsgSendFail(QString msgid)
     giveUpMessage(msg, USER_CHAT_WIDGET, tr("图片上传失败，您可以"));
 }
 
-void MsgChatManager::slotGroupMsgSendFail(QString msgid)
-{
+void MsgChatManager::slotGroupMsgSendFail(QString msgid) {
     DBChatRecord* db = chatmgrstore::records();
     MsgSendInfo record;
     if (!db || !db->getRecordById(2, msgid, record) || !carrierForm())
@@ -214,8 +207,8 @@ void MsgChatManager::slotGroupMsgSendFail(QString msgid)
 
 // --- Forwarding ---
 
-void MsgChatManager::forwardMsg(const QString& msgId, int sourceKind, int targetKind, const QString& targetId)
-{
+void MsgChatManager::forwardMsg(const QString& msgId, int sourceKind, int targetKind,
+                                const QString& targetId) {
     if (int(getUserStatus()) == 0) {
         closeBox(tr("提示"), tr("您现在离线,无法发送消息,请上线后再次尝试。"));
         return;
@@ -237,8 +230,7 @@ void MsgChatManager::forwardMsg(const QString& msgId, int sourceKind, int target
         sendForwardedRecord(record, targetId, targetKind);
 }
 
-void MsgChatManager::sendForwardedRecord(ActRecordInfo record, const QString& targetId, int kind)
-{
+void MsgChatManager::sendForwardedRecord(ActRecordInfo record, const QString& targetId, int kind) {
     const int table = chatTypeCategory(kind);
     record.id = createUuidString();
     record.tempId = createUuidString();
@@ -273,7 +265,8 @@ void MsgChatManager::sendForwardedRecord(ActRecordInfo record, const QString& ta
         db->insertRecord(table, row);
     bool wasOpen = false;
     showChatWinForRecvChatMsg(kind, targetId, wasOpen);
-    if (drawable && (record.recordType == MSG_TEXT || record.recordType == MSG_VOICE || record.recordType == MSG_TRANSFER)) {
+    if (drawable && (record.recordType == MSG_TEXT || record.recordType == MSG_VOICE ||
+                     record.recordType == MSG_TRANSFER)) {
         msg.isSending = true;
         msg.isSendFailed = false;
         msg.failText.clear();
@@ -287,8 +280,7 @@ void MsgChatManager::sendForwardedRecord(ActRecordInfo record, const QString& ta
                                        UserChatMsgType(record.recordType), true);
 }
 
-void MsgChatManager::reportForwardFailure(const QString& why)
-{
+void MsgChatManager::reportForwardFailure(const QString& why) {
     chatmgrlog::info()->print(3, "[im] forward dropped: %s", qPrintable(why));
     closeBox(tr("提示"), tr("消息转发失败：%1").arg(why));
 }

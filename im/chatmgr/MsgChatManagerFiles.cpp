@@ -19,8 +19,7 @@
 
 namespace {
 
-MsgSendInfo noticeRecord(const QString& uid, int kind, const QString& body, int type, bool sent)
-{
+MsgSendInfo noticeRecord(const QString& uid, int kind, const QString& body, int type, bool sent) {
     MsgSendInfo r;
     r.id = createUuidString();
     r.tempId = r.id;
@@ -39,16 +38,14 @@ MsgSendInfo noticeRecord(const QString& uid, int kind, const QString& body, int 
 }
 
 // Only the files and folders of this client's own notices may be opened from the transcript.
-void allowOpening(const QString& filePath)
-{
+void allowOpening(const QString& filePath) {
     MsgScriptNotifyManager::allowOpenPath(filePath);
     MsgScriptNotifyManager::allowOpenPath(QFileInfo(filePath).path());
 }
 
 } // namespace
 
-bool MsgChatManager::knowsConversation(int kind, const QString& id) const
-{
+bool MsgChatManager::knowsConversation(int kind, const QString& id) const {
     const ChatMgrHooks& h = ChatMgrHooks::instance();
     switch (kind) {
     case USER_CHAT_WIDGET:
@@ -64,8 +61,7 @@ bool MsgChatManager::knowsConversation(int kind, const QString& id) const
     }
 }
 
-void MsgChatManager::slotFileOnlineTransfer(int stat, QString uid, QString filepath, QString size)
-{
+void MsgChatManager::slotFileOnlineTransfer(int stat, QString uid, QString filepath, QString size) {
     if (!ChatMgrHooks::find(ChatMgrHooks::instance().findUser, uid))
         return;
     int type = 0;
@@ -77,14 +73,14 @@ void MsgChatManager::slotFileOnlineTransfer(int stat, QString uid, QString filep
     storeAndShowFileNotice(noticeRecord(uid, USER_CHAT_WIDGET, text, type, true));
 }
 
-void MsgChatManager::slotFileOfflineTransfer(int stat, QString uid, QString filepath, qulonglong size, QString url,
-                                             QString fileId, FileTransferObjectType ftObjType)
-{
+void MsgChatManager::slotFileOfflineTransfer(int stat, QString uid, QString filepath, qulonglong size,
+                                             QString url, QString fileId, FileTransferObjectType ftObjType) {
     const int kind = chatKindToType(int(ftObjType));
     if (!knowsConversation(kind, uid))
         return;
     if (stat == 0) {
-        const QString body = FileNoticeText::offlineFileBody(fileId, QFileInfo(filepath).fileName(), url, qint64(size));
+        const QString body =
+            FileNoticeText::offlineFileBody(fileId, QFileInfo(filepath).fileName(), url, qint64(size));
         const MsgSendInfo record = noticeRecord(uid, kind, body, MSG_TRANSFER, false);
         storeAndShowFileNotice(record);
         sendByKind(kind, uid, MSG_TRANSFER, record.id, body);
@@ -99,8 +95,7 @@ void MsgChatManager::slotFileOfflineTransfer(int stat, QString uid, QString file
     storeAndShowFileNotice(noticeRecord(uid, kind, text, type, true));
 }
 
-void MsgChatManager::storeAndShowFileNotice(const MsgSendInfo& record)
-{
+void MsgChatManager::storeAndShowFileNotice(const MsgSendInfo& record) {
     const int kind = record.sessionType;
     chatmgrstore::updateContact(record.chatObjectId, record.recordTime, record.version, 1, kind);
     const int table = chatTypeCategory(kind);
@@ -133,12 +128,11 @@ void MsgChatManager::storeAndShowFileNotice(const MsgSendInfo& record)
     } else {
         emit hub->sigUnreadMsgNumUpdate(UserChatWidgetType(kind), record.chatObjectId);
     }
-    emit hub->sigLastSimpleChatMsg(record.chatObjectId, UserChatWidgetType(kind), record.senderId, record.body,
-                                   UserChatMsgType(record.recordType), true);
+    emit hub->sigLastSimpleChatMsg(record.chatObjectId, UserChatWidgetType(kind), record.senderId,
+                                   record.body, UserChatMsgType(record.recordType), true);
 }
 
-void MsgChatManager::slotNoShowOnlineTransfer(int stat, QString uid, QString filepath, QString size)
-{
+void MsgChatManager::slotNoShowOnlineTransfer(int stat, QString uid, QString filepath, QString size) {
     if (!ChatMgrHooks::find(ChatMgrHooks::instance().findUser, uid))
         return;
     const QString text = FileNoticeText::onlineHidden(stat, filepath, size);
@@ -157,8 +151,7 @@ void MsgChatManager::slotNoShowOnlineTransfer(int stat, QString uid, QString fil
 }
 
 void MsgChatManager::slotNoShowOfflineTransfer(int stat, QString uid, QString filepath, qulonglong size,
-                                               FileTransferObjectType ftObjType)
-{
+                                               FileTransferObjectType ftObjType) {
     const int kind = chatKindToType(int(ftObjType));
     if (!knowsConversation(kind, uid))
         return;
@@ -177,8 +170,7 @@ void MsgChatManager::slotNoShowOfflineTransfer(int stat, QString uid, QString fi
     storeLocalNotice(msg);
 }
 
-void MsgChatManager::storeLocalNotice(const MsgInformation& msg)
-{
+void MsgChatManager::storeLocalNotice(const MsgInformation& msg) {
     const qint64 time = msg.time.toMSecsSinceEpoch();
     chatmgrstore::updateContact(msg.chatObjId, time, msg.version, 0, msg.chatType);
     MsgSendInfo row;
@@ -201,5 +193,6 @@ void MsgChatManager::storeLocalNotice(const MsgInformation& msg)
             db->insertRecord(table, row);
     }
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
-        emit hub->sigLastSimpleChatMsg(msg.chatObjId, msg.chatType, msg.senderId, msg.body, msg.msgType, true);
+        emit hub->sigLastSimpleChatMsg(msg.chatObjId, msg.chatType, msg.senderId, msg.body, msg.msgType,
+                                       true);
 }

@@ -23,24 +23,22 @@
 
 namespace {
 
-bool sameRecord(const ActRecordInfo& a, const ActRecordInfo& b)
-{
-    return a.id == b.id && a.tempId == b.tempId && a.chatObjectId == b.chatObjectId && a.senderId == b.senderId
-           && a.body == b.body && a.recordType == b.recordType && a.devType == b.devType && a.isReaded == b.isReaded
-           && a.isSendSucc == b.isSendSucc && a.isSerial == b.isSerial && a.recordTime == b.recordTime
-           && a.version == b.version && a.sessionType == b.sessionType;
+bool sameRecord(const ActRecordInfo& a, const ActRecordInfo& b) {
+    return a.id == b.id && a.tempId == b.tempId && a.chatObjectId == b.chatObjectId &&
+           a.senderId == b.senderId && a.body == b.body && a.recordType == b.recordType &&
+           a.devType == b.devType && a.isReaded == b.isReaded && a.isSendSucc == b.isSendSucc &&
+           a.isSerial == b.isSerial && a.recordTime == b.recordTime && a.version == b.version &&
+           a.sessionType == b.sessionType;
 }
 
-bool isDrawnType(int type)
-{
-    return type == MSG_TEXT || type == MSG_VOICE || type == MSG_TRANSFER || type == MSG_OA
-           || type == MSG_SYS_GROUP_NOTIFY;
+bool isDrawnType(int type) {
+    return type == MSG_TEXT || type == MSG_VOICE || type == MSG_TRANSFER || type == MSG_OA ||
+           type == MSG_SYS_GROUP_NOTIFY;
 }
 
 } // namespace
 
-void MsgChatManager::slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty mProperty)
-{
+void MsgChatManager::slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty mProperty) {
     chatmgrlog::info()->print(3, "[im] slotRecvMsg: count=%d", int(msgList.size()));
     const int origin = int(mProperty);
     if (!m_contactsReady) {
@@ -57,8 +55,8 @@ void MsgChatManager::slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty
         MsgInformation msg;
         switch (record.sessionType) {
         case USER_CHAT_WIDGET:
-            if (ChatMgrHooks::find(h.getUser, record.chatObjectId)
-                && recordToMsgInformation(record, USER_CHAT_WIDGET, msg))
+            if (ChatMgrHooks::find(h.getUser, record.chatObjectId) &&
+                recordToMsgInformation(record, USER_CHAT_WIDGET, msg))
                 dispatchRecvMsg(msg, origin);
             break;
         case GROUP_CHAT_WIDGET: {
@@ -85,8 +83,9 @@ void MsgChatManager::slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty
             }
             break;
         case APP_CHAT_WIDGET:
-            if (ChatMgrHooks::find(h.findOA, record.chatObjectId) && ChatMgrHooks::find(h.findApp, record.senderId)
-                && recordToMsgInformation(record, APP_CHAT_WIDGET, msg))
+            if (ChatMgrHooks::find(h.findOA, record.chatObjectId) &&
+                ChatMgrHooks::find(h.findApp, record.senderId) &&
+                recordToMsgInformation(record, APP_CHAT_WIDGET, msg))
                 dispatchRecvMsg(msg, origin);
             break;
         default:
@@ -95,22 +94,19 @@ void MsgChatManager::slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty
     }
 }
 
-void MsgChatManager::routeGroupRecord(const ActRecordInfo& record, const ChatGroupInfo& group, int origin)
-{
+void MsgChatManager::routeGroupRecord(const ActRecordInfo& record, const ChatGroupInfo& group, int origin) {
     MsgInformation msg;
     if (recordToMsgInformation(record, UserChatWidgetType(group.chatType), msg))
         dispatchRecvMsg(msg, origin);
 }
 
-void MsgChatManager::recvOrgTreeInitFinish()
-{
+void MsgChatManager::recvOrgTreeInitFinish() {
     m_contactsReady = true;
     recvDealWithUncheckedRecords(m_heldSync, MSG_ORIGIN_SYNC);
     recvDealWithUncheckedRecords(m_heldEarly, MSG_ORIGIN_EARLY);
 }
 
-void MsgChatManager::recvDealWithUncheckedRecords(QList<ActRecordInfo>& list, MsgOriginProperty mProperty)
-{
+void MsgChatManager::recvDealWithUncheckedRecords(QList<ActRecordInfo>& list, MsgOriginProperty mProperty) {
     // Taken out before routing: a department record that cannot be drawn yet goes back into the
     // held list with its retry armed; left in, it would find itself held and never be retried.
     QList<ActRecordInfo> pending;
@@ -136,8 +132,7 @@ void MsgChatManager::recvDealWithUncheckedRecords(QList<ActRecordInfo>& list, Ms
     }
 }
 
-void MsgChatManager::slotHandleUnCheckRecord()
-{
+void MsgChatManager::slotHandleUnCheckRecord() {
     if (!m_contactsReady || m_heldSync.isEmpty())
         return;
     if (m_heldSync.size() > 1)
@@ -145,16 +140,15 @@ void MsgChatManager::slotHandleUnCheckRecord()
     while (!m_heldSync.isEmpty()) {
         const ActRecordInfo record = m_heldSync.takeFirst();
         MsgInformation msg;
-        if (ChatMgrHooks::find(ChatMgrHooks::instance().findDept, record.chatObjectId)
-            && recordToMsgInformation(record, DEPT_CHAT_WIDGET, msg))
+        if (ChatMgrHooks::find(ChatMgrHooks::instance().findDept, record.chatObjectId) &&
+            recordToMsgInformation(record, DEPT_CHAT_WIDGET, msg))
             dispatchRecvMsg(msg, MSG_ORIGIN_SYNC);
     }
 }
 
 // --- The three paths ---
 
-void MsgChatManager::dispatchRecvMsg(const MsgInformation& msg, int origin)
-{
+void MsgChatManager::dispatchRecvMsg(const MsgInformation& msg, int origin) {
     if (hasSessionSetting(msg.chatObjId, msg.chatType))
         RecvOnlineMsgNoDisturb(msg, origin);
     else if (msg.isReaded)
@@ -163,38 +157,35 @@ void MsgChatManager::dispatchRecvMsg(const MsgInformation& msg, int origin)
         RecvOnlineUnreadMsg(msg, origin);
 }
 
-void MsgChatManager::drawMessage(const MsgInformation& msg)
-{
+void MsgChatManager::drawMessage(const MsgInformation& msg) {
     ChatCarrierOps* w = carrierForm();
     if (!w)
         return;
-    if (msg.msgType == MSG_TEXT || msg.msgType == MSG_VOICE || msg.msgType == MSG_TRANSFER || msg.msgType == MSG_OA)
+    if (msg.msgType == MSG_TEXT || msg.msgType == MSG_VOICE || msg.msgType == MSG_TRANSFER ||
+        msg.msgType == MSG_OA)
         w->showRecvMsg(msg);
     else if (msg.msgType == MSG_SYS_GROUP_NOTIFY)
         w->showCenterNotice(msg);
 }
 
-void MsgChatManager::announceLast(const MsgInformation& msg, bool markSelect)
-{
+void MsgChatManager::announceLast(const MsgInformation& msg, bool markSelect) {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
-        emit hub->sigLastSimpleChatMsg(msg.chatObjId, msg.chatType, msg.senderId, msg.body, msg.msgType, markSelect);
+        emit hub->sigLastSimpleChatMsg(msg.chatObjId, msg.chatType, msg.senderId, msg.body, msg.msgType,
+                                       markSelect);
 }
 
 namespace {
-void emitRead(int kind, const QString& id)
-{
+void emitRead(int kind, const QString& id) {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigChatObjMsgReaded(UserChatWidgetType(kind), id);
 }
-void emitUnread(int kind, const QString& id)
-{
+void emitUnread(int kind, const QString& id) {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigUnreadMsgNumUpdate(UserChatWidgetType(kind), id);
 }
 } // namespace
 
-void MsgChatManager::RecvOnlineMsgNoDisturb(const MsgInformation& msg, int origin)
-{
+void MsgChatManager::RecvOnlineMsgNoDisturb(const MsgInformation& msg, int origin) {
     chatmgrlog::info()->print(3, "[im] RecvOnlineMsgNoDisturb: msgId=%s", qPrintable(msg.msgId));
     const bool front = isChatOpen(msg.chatType, msg.chatObjId) && isChatInFront(msg.chatType, msg.chatObjId);
     if (isChatOpen(msg.chatType, msg.chatObjId))
@@ -209,8 +200,7 @@ void MsgChatManager::RecvOnlineMsgNoDisturb(const MsgInformation& msg, int origi
     }
 }
 
-void MsgChatManager::RecvOnlineReadedMsg(const MsgInformation& msg, int origin)
-{
+void MsgChatManager::RecvOnlineReadedMsg(const MsgInformation& msg, int origin) {
     chatmgrlog::info()->print(3, "[im] RecvOnlineReadedMsg: msgId=%s", qPrintable(msg.msgId));
     const bool open = isChatOpen(msg.chatType, msg.chatObjId);
     if (open)
@@ -219,8 +209,7 @@ void MsgChatManager::RecvOnlineReadedMsg(const MsgInformation& msg, int origin)
         announceLast(msg, open && isChatInFront(msg.chatType, msg.chatObjId));
 }
 
-void MsgChatManager::RecvOnlineUnreadMsg(const MsgInformation& msg, int origin)
-{
+void MsgChatManager::RecvOnlineUnreadMsg(const MsgInformation& msg, int origin) {
     chatmgrlog::info()->print(3, "[im] RecvOnlineUnreadMsg: msgId=%s", qPrintable(msg.msgId));
     bool wasOpen = false;
     showChatWinForRecvChatMsg(msg.chatType, msg.chatObjId, wasOpen);
@@ -244,8 +233,7 @@ void MsgChatManager::RecvOnlineUnreadMsg(const MsgInformation& msg, int origin)
         emitUnread(msg.chatType, msg.chatObjId);
 }
 
-void MsgChatManager::playSound(const QString& resource)
-{
+void MsgChatManager::playSound(const QString& resource) {
     const ChatMgrHooks& hooks = ChatMgrHooks::instance();
     if (hooks.playSound)
         hooks.playSound(resource);
@@ -255,8 +243,7 @@ void MsgChatManager::playSound(const QString& resource)
 
 // --- Notice pop-ups ---
 
-QString MsgChatManager::noticeTextFromHtml(const QString& html)
-{
+QString MsgChatManager::noticeTextFromHtml(const QString& html) {
     static const QRegularExpression re(QStringLiteral("<img[^>]*?src\\s*=\\s*\"([^\"]*?)\"[^>]*?>"),
                                        QRegularExpression::InvertedGreedinessOption);
     QString out;
@@ -275,8 +262,7 @@ QString MsgChatManager::noticeTextFromHtml(const QString& html)
 }
 
 void MsgChatManager::showMsgNotice(const QString& id, int kind, const QString& text, const QString& photo,
-                                   const QString& title)
-{
+                                   const QString& title) {
     for (ChatNoticePopup* n : qAsConst(m_notices)) {
         if (n->noticeInfo().id == id) {
             n->setNoticeInfo(ChatNoticeInfo{id, kind, photo, title, text, QString()});
@@ -290,14 +276,14 @@ void MsgChatManager::showMsgNotice(const QString& id, int kind, const QString& t
         return;
     m_notices.append(n);
     connect(n->popupObject(), SIGNAL(releaseSelf()), this, SLOT(slotCloseMessageNotice()));
-    connect(n->popupObject(), SIGNAL(sig_mnWidgetClick(QString, int)), this, SLOT(slotNoticeMessageClick(QString, int)));
+    connect(n->popupObject(), SIGNAL(sig_mnWidgetClick(QString, int)), this,
+            SLOT(slotNoticeMessageClick(QString, int)));
     n->setNoticeInfo(ChatNoticeInfo{id, kind, photo, title, noticeTextFromHtml(text), QString()});
     n->startDisappearTimer(kNoticeMs);
     n->showPopup();
 }
 
-void MsgChatManager::slotCloseMessageNotice()
-{
+void MsgChatManager::slotCloseMessageNotice() {
     QObject* from = sender();
     for (int i = 0; i < m_notices.size(); ++i) {
         if (m_notices.at(i)->popupObject() == from) {
@@ -309,8 +295,7 @@ void MsgChatManager::slotCloseMessageNotice()
 
 // --- Window shake ---
 
-void MsgChatManager::slotRecvRemindMsg(QString sid, int type, int devtp)
-{
+void MsgChatManager::slotRecvRemindMsg(QString sid, int type, int devtp) {
     if (type != 1)
         return;
     if (!m_contactsReady) {
@@ -375,8 +360,7 @@ void MsgChatManager::slotRecvRemindMsg(QString sid, int type, int devtp)
 
 // --- Read marks and unread refresh ---
 
-void MsgChatManager::slotChatObjMsgReaded(UserChatWidgetType type, QString id)
-{
+void MsgChatManager::slotChatObjMsgReaded(UserChatWidgetType type, QString id) {
     if (id.isEmpty())
         return;
     int unread = 0;
@@ -386,7 +370,10 @@ void MsgChatManager::slotChatObjMsgReaded(UserChatWidgetType type, QString id)
     }
     if (unread > 0) {
         const int kind = int(type);
-        const int recordKind = kind == USER_CHAT_WIDGET ? 1 : kind == APP_CHAT_WIDGET ? 3 : kind > DEPT_CHAT_WIDGET ? 0 : 2;
+        const int recordKind = kind == USER_CHAT_WIDGET  ? 1
+                               : kind == APP_CHAT_WIDGET ? 3
+                               : kind > DEPT_CHAT_WIDGET ? 0
+                                                         : 2;
         qint64 v = 0;
         DBChatRecord* records = chatmgrstore::records();
         MsgSendInfo last;
@@ -403,16 +390,15 @@ void MsgChatManager::slotChatObjMsgReaded(UserChatWidgetType type, QString id)
     emitUnread(type, id);
 }
 
-void MsgChatManager::slotRefreshMsgUnreadNum(UserChatWidgetType type, QString id)
-{
+void MsgChatManager::slotRefreshMsgUnreadNum(UserChatWidgetType type, QString id) {
     ChatCarrierOps* w = carrierForm();
     if (!w)
         return;
     int curKind = USER_CHAT_WIDGET;
     QString curId;
     currentChat(curKind, curId);
-    chatmgrlog::info()->print(3, "[IM] slotRefreshMsgUnreadNum objId=%s objType=%d curId=%s curType=%d", qPrintable(id),
-                   int(type), qPrintable(curId), curKind);
+    chatmgrlog::info()->print(3, "[IM] slotRefreshMsgUnreadNum objId=%s objType=%d curId=%s curType=%d",
+                              qPrintable(id), int(type), qPrintable(curId), curKind);
     if (id == curId && int(type) == curKind)
         w->refreshUnreadNum(type, id, QString());
 }

@@ -7,8 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-ChatMenuHooks& ChatMenuHooks::instance()
-{
+ChatMenuHooks& ChatMenuHooks::instance() {
     static ChatMenuHooks hooks = [] {
         ChatMenuHooks h;
         h.restorePrompts();
@@ -17,8 +16,7 @@ ChatMenuHooks& ChatMenuHooks::instance()
     return hooks;
 }
 
-void ChatMenuHooks::restorePrompts()
-{
+void ChatMenuHooks::restorePrompts() {
     closeBox = [](const QString& title, const QString& text) { execCloseBox(nullptr, title, text, 1); };
     warningBox = [](const QString& title, const QString& text) {
         QMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
@@ -28,15 +26,10 @@ void ChatMenuHooks::restorePrompts()
     };
 }
 
-QStringList ChatMenuHooks::emptyHooks() const
-{
+QStringList ChatMenuHooks::emptyHooks() const {
     const HookSlot members[] = {
-        QV_HOOK(openForwardSelector),
-        QV_HOOK(forwardMsg),
-        QV_HOOK(showCreateTaskFromText),
-        QV_HOOK(showSendSms),
-        QV_HOOK(closeBox),
-        QV_HOOK(warningBox),
+        QV_HOOK(openForwardSelector), QV_HOOK(forwardMsg), QV_HOOK(showCreateTaskFromText),
+        QV_HOOK(showSendSms),         QV_HOOK(closeBox),   QV_HOOK(warningBox),
         QV_HOOK(saveFileName),
     };
     return emptyHookNames<ChatMenuHooks>(members);

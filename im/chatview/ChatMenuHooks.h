@@ -18,16 +18,19 @@ struct ForwardChoice {
 struct ChatMenuHooks {
     // Opens a selector of forward targets; `chosen` once confirmed, `released` when closed
     // without a choice. Either may be called at most once.
-    std::function<void(std::function<void(const QList<ForwardChoice>&)> chosen, std::function<void()> released)>
+    std::function<void(std::function<void(const QList<ForwardChoice>&)> chosen,
+                       std::function<void()> released)>
         openForwardSelector;
-    std::function<void(const QString& msgId, int sourceKind, int targetKind, const QString& targetId)> forwardMsg;
+    std::function<void(const QString& msgId, int sourceKind, int targetKind, const QString& targetId)>
+        forwardMsg;
     std::function<void(const QString& title, const QString& content, int source)> showCreateTaskFromText;
     std::function<void(const QString& receiverId, const QString& text)> showSendSms;
 
     std::function<void(const QString& title, const QString& text)> closeBox;
     std::function<void(const QString& title, const QString& text)> warningBox;
     // Empty when cancelled.
-    std::function<QString(const QString& caption, const QString& suggested, const QString& filter)> saveFileName;
+    std::function<QString(const QString& caption, const QString& suggested, const QString& filter)>
+        saveFileName;
 
     // The members nobody filled, by name (a defaulted member is no gap).
     QStringList emptyHooks() const;

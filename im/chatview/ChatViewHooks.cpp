@@ -2,14 +2,12 @@
 
 #include "app/HookSlots.h"
 
-ChatViewHooks& ChatViewHooks::instance()
-{
+ChatViewHooks& ChatViewHooks::instance() {
     static ChatViewHooks hooks;
     return hooks;
 }
 
-QStringList ChatViewHooks::emptyHooks() const
-{
+QStringList ChatViewHooks::emptyHooks() const {
     const HookSlot members[] = {
         QV_HOOK(saveAttachmentAs),
         QV_HOOK(showGroupMsgUnreadList),

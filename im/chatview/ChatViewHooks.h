@@ -20,7 +20,8 @@ struct ChatViewHooks {
     // Downloads the picture at url to localPath (overwriting) and calls done once with the
     // outcome. Its pictures come from any address a message names: the download is bounded in
     // size, and given up (its temporary file removed) after pictureStallMs without a byte.
-    std::function<void(const QString& url, const QString& localPath, std::function<void(bool ok)> done)> downloadFile;
+    std::function<void(const QString& url, const QString& localPath, std::function<void(bool ok)> done)>
+        downloadFile;
     int pictureStallMs = 20000;
 
     // The members nobody filled, by name (a defaulted member is no gap).

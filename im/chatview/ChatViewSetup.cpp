@@ -3,7 +3,6 @@
 #include "app/CustomerService.h"
 #include "ui/frame/FrameHooks.h"
 
-void installChatViewHooks()
-{
+void installChatViewHooks() {
     FrameHooks::instance().openCustomerServiceChat = &CustomerService::openCustomerServiceChat;
 }

@@ -36,8 +36,7 @@ namespace {
 
 const char kTip[] = "提示";
 
-QRegExp minimalCi(const QString& pattern)
-{
+QRegExp minimalCi(const QString& pattern) {
     QRegExp re(pattern, Qt::CaseInsensitive);
     re.setMinimal(true);
     return re;
@@ -48,8 +47,7 @@ QRegExp minimalCi(const QString& pattern)
 // never closed, so a body of "<" alone would hold the main thread for minutes.
 
 // Removes each "<div class=\"time\"" up to the next "</div>".
-QString withoutTimeLines(const QString& html)
-{
+QString withoutTimeLines(const QString& html) {
     const QLatin1String open("<div class=\"time\"");
     const QLatin1String close("</div>");
     QString out;
@@ -66,8 +64,7 @@ QString withoutTimeLines(const QString& html)
 }
 
 // Each tag starting "<br" becomes a line end.
-QString brTagsToLineEnds(const QString& html)
-{
+QString brTagsToLineEnds(const QString& html) {
     QString out;
     int pos = 0;
     for (int at; (at = html.indexOf(QLatin1String("<br"), pos, Qt::CaseInsensitive)) >= 0;) {
@@ -83,8 +80,7 @@ QString brTagsToLineEnds(const QString& html)
 }
 
 // Removes every tag but those whose name starts with i, m or g (pictures, as the copy keeps them).
-QString withoutTagsButImages(const QString& html)
-{
+QString withoutTagsButImages(const QString& html) {
     QString out;
     int pos = 0;
     for (int at = html.indexOf(QLatin1Char('<')); at >= 0 && at + 1 < html.size();) {
@@ -107,8 +103,7 @@ QString withoutTagsButImages(const QString& html)
 // Where the value of a head picture's mntag="…" starts inside the tag [from, tagEnd), with
 // `valueEnd` at its closing quote; -1 when this tag has none, -2 when no later tag can have one
 // either (no closing quote left).
-int headMarkValue(const QString& html, int from, int tagEnd, int& valueEnd)
-{
+int headMarkValue(const QString& html, int from, int tagEnd, int& valueEnd) {
     const QLatin1String mark("mntag");
     const QStringRef tag(&html, from, tagEnd - from);
     for (int m, offset = 0; (m = tag.indexOf(mark, offset, Qt::CaseInsensitive)) >= 0; offset = m + 1) {
@@ -129,8 +124,7 @@ int headMarkValue(const QString& html, int from, int tagEnd, int& valueEnd)
 }
 
 // Each head picture (an <img> with mntag="name") becomes its name on a line of its own.
-QString headMarksToLines(const QString& html)
-{
+QString headMarksToLines(const QString& html) {
     QString out;
     int pos = 0;
     int from = 0;
@@ -164,14 +158,9 @@ void logSkipped(const char* what) { qvLog()->print(3, "[im] %s: not available", 
 
 } // namespace
 
-MsgContentMenu::MsgContentMenu(MsgContentWebView* view)
-    : QObject(view)
-    , m_view(view)
-{
-}
+MsgContentMenu::MsgContentMenu(MsgContentWebView* view) : QObject(view), m_view(view) {}
 
-MsgContentMenu::~MsgContentMenu()
-{
+MsgContentMenu::~MsgContentMenu() {
     delete m_menu;
     qDeleteAll(m_fileSaves);
 }
@@ -180,15 +169,13 @@ qint64 MsgContentMenu::now() const { return m_clock ? m_clock() : QDateTime::cur
 
 bool MsgContentMenu::withinPairingWindow(qint64 recordedMs, qint64 nowMs) { return nowMs - recordedMs < 100; }
 
-void MsgContentMenu::slotRightClickedOnImage(QString path)
-{
+void MsgContentMenu::slotRightClickedOnImage(QString path) {
     m_imagePath = path;
     m_imageClickTime = now();
 }
 
 void MsgContentMenu::slotRightClickedOnMsg(QString msgId, UserChatMsgType msgType, QString chatObjid,
-                                           UserChatWidgetType winType)
-{
+                                           UserChatWidgetType winType) {
     m_msgId = msgId;
     m_msgType = msgType;
     m_chatObjId = chatObjid;
@@ -196,8 +183,7 @@ void MsgContentMenu::slotRightClickedOnMsg(QString msgId, UserChatMsgType msgTyp
     m_msgClickTime = now();
 }
 
-void MsgContentMenu::slotRightClicked()
-{
+void MsgContentMenu::slotRightClicked() {
     const QString selected = m_view->selectedHtml();
     if (!m_msgId.isEmpty() && withinPairingWindow(m_msgClickTime, now())) {
         showMsgMenu(m_msgType);
@@ -207,8 +193,7 @@ void MsgContentMenu::slotRightClicked()
         showSelectionMenu(findSelectedImage(selected));
 }
 
-void MsgContentMenu::releaseMenu()
-{
+void MsgContentMenu::releaseMenu() {
     for (QAction** a : {&m_copyImageAction, &m_selectionCopyAction, &m_saveImageAction, &m_forwardAction,
                         &m_downloadAction, &m_saveToDocAction}) {
         if (*a)
@@ -224,36 +209,32 @@ void MsgContentMenu::releaseMenu()
     m_copyImageLinkAction = nullptr;
 }
 
-QAction* MsgContentMenu::addItem(const QString& text, void (MsgContentMenu::*slot)())
-{
+QAction* MsgContentMenu::addItem(const QString& text, void (MsgContentMenu::*slot)()) {
     auto* action = new QAction(text, m_menu);
     connect(action, &QAction::triggered, this, slot);
     m_menu->addAction(action);
     return action;
 }
 
-bool MsgContentMenu::readMessage(MsgSendInfo& record) const
-{
+bool MsgContentMenu::readMessage(MsgSendInfo& record) const {
     DBChatRecord* store = DBManager::instance()->chatRecordDb();
     return store && store->getRecordById(chatTypeCategory(m_winType), m_msgId, record);
 }
 
-bool MsgContentMenu::readDisplayMessage(MsgSendInfo& record, MsgInformation& msg) const
-{
-    return readMessage(record)
-           && storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg);
+bool MsgContentMenu::readDisplayMessage(MsgSendInfo& record, MsgInformation& msg) const {
+    return readMessage(record) &&
+           storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg);
 }
 
-void MsgContentMenu::showMsgMenu(int msgType)
-{
+void MsgContentMenu::showMsgMenu(int msgType) {
     releaseMenu();
     m_menu = new QMenu;
     if (msgType == MSG_TEXT) {
         m_transferToTaskAction = addItem(tr("转任务"), &MsgContentMenu::slotTransferToTask);
         MsgSendInfo record;
         QString text;
-        if (readMessage(record) && bodyToDisplayLines(record.body, text) && m_winType == USER_CHAT_WIDGET
-            && record.senderId == getUserId()) {
+        if (readMessage(record) && bodyToDisplayLines(record.body, text) && m_winType == USER_CHAT_WIDGET &&
+            record.senderId == getUserId()) {
             QAction* sms = addItem(tr("发送免费短信"), &MsgContentMenu::slotSendSMS);
             sms->setData(text);
         }
@@ -276,8 +257,7 @@ void MsgContentMenu::showMsgMenu(int msgType)
     m_menu->popup(QCursor::pos());
 }
 
-void MsgContentMenu::showSelectionMenu(bool hasImage)
-{
+void MsgContentMenu::showSelectionMenu(bool hasImage) {
     releaseMenu();
     m_menu = new QMenu;
     m_selectionCopyAction = addItem(tr("复制"), &MsgContentMenu::slotMenuRichTextCopy);
@@ -286,11 +266,11 @@ void MsgContentMenu::showSelectionMenu(bool hasImage)
     m_menu->popup(QCursor::pos());
 }
 
-bool MsgContentMenu::findSelectedImage(const QString& selectedHtml)
-{
+bool MsgContentMenu::findSelectedImage(const QString& selectedHtml) {
     QRegExp img = minimalCi(QStringLiteral("\\<img[^\\>]*src\\s*=\\s*\"([^\"]*)\"[^\\>]*\\>"));
     const QRegExp headMark = minimalCi(QStringLiteral("mntag=\"[^\"]*\""));
-    for (int pos = img.indexIn(selectedHtml); pos >= 0; pos = img.indexIn(selectedHtml, pos + img.matchedLength())) {
+    for (int pos = img.indexIn(selectedHtml); pos >= 0;
+         pos = img.indexIn(selectedHtml, pos + img.matchedLength())) {
         if (!img.cap(0).contains(headMark)) {
             m_imagePath = img.cap(1);
             return true;
@@ -301,8 +281,7 @@ bool MsgContentMenu::findSelectedImage(const QString& selectedHtml)
     return false;
 }
 
-QString MsgContentMenu::toCopyHtml(const QString& html)
-{
+QString MsgContentMenu::toCopyHtml(const QString& html) {
     QString out = withoutTimeLines(html);
     out = brTagsToLineEnds(out);
     out = withoutTagsButImages(out);
@@ -311,8 +290,7 @@ QString MsgContentMenu::toCopyHtml(const QString& html)
     return out;
 }
 
-QString MsgContentMenu::clipboardPlainText(const QString& html)
-{
+QString MsgContentMenu::clipboardPlainText(const QString& html) {
     QString text = html;
     text.replace(QRegExp(QStringLiteral("<br>"), Qt::CaseInsensitive), QStringLiteral("\r\n"));
     text.remove(QRegExp(QStringLiteral("<(.)[^>]*>")));
@@ -324,22 +302,19 @@ QString MsgContentMenu::clipboardPlainText(const QString& html)
     return text;
 }
 
-void MsgContentMenu::setClipboardHtml(const QString& html)
-{
+void MsgContentMenu::setClipboardHtml(const QString& html) {
     auto* mime = new QMimeData;
     mime->setHtml(html);
     mime->setText(clipboardPlainText(html));
     QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
 }
 
-void MsgContentMenu::slotMenuRichTextCopy()
-{
+void MsgContentMenu::slotMenuRichTextCopy() {
     setClipboardHtml(toCopyHtml(m_view->selectedHtml()));
     releaseMenu();
 }
 
-void MsgContentMenu::slotCopyMsg()
-{
+void MsgContentMenu::slotCopyMsg() {
     if (!m_view->selectedHtml().isEmpty()) {
         slotMenuRichTextCopy();
         return;
@@ -351,25 +326,23 @@ void MsgContentMenu::slotCopyMsg()
     releaseMenu();
 }
 
-void MsgContentMenu::slotMenuImgCopy()
-{
-    setClipboardHtml(toCopyHtml(QStringLiteral("<img src=\"") + m_imagePath
-                                + QStringLiteral("\" style=\"font-family: 微软雅黑; font-size: 10pt; font-style: normal; "
-                                                 "font-weight: normal; background-color: rgb(209, 238, 252); "
-                                                 "max-width: 100%;\">")));
+void MsgContentMenu::slotMenuImgCopy() {
+    setClipboardHtml(
+        toCopyHtml(QStringLiteral("<img src=\"") + m_imagePath +
+                   QStringLiteral("\" style=\"font-family: 微软雅黑; font-size: 10pt; font-style: normal; "
+                                  "font-weight: normal; background-color: rgb(209, 238, 252); "
+                                  "max-width: 100%;\">")));
     releaseMenu();
 }
 
-void MsgContentMenu::slotMenuImgLinkAddressSave()
-{
+void MsgContentMenu::slotMenuImgLinkAddressSave() {
     auto* mime = new QMimeData;
     mime->setText(m_imagePath);
     QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
     releaseMenu();
 }
 
-void MsgContentMenu::slotForwardMsg()
-{
+void MsgContentMenu::slotForwardMsg() {
     Selector s;
     s.token = m_nextToken++;
     s.msgId = m_msgId;
@@ -395,8 +368,7 @@ void MsgContentMenu::slotForwardMsg()
         });
 }
 
-void MsgContentMenu::chosenForward(int token, const QList<ForwardChoice>& list)
-{
+void MsgContentMenu::chosenForward(int token, const QList<ForwardChoice>& list) {
     for (const Selector& s : qAsConst(m_selectors)) {
         if (s.token != token)
             continue;
@@ -414,8 +386,7 @@ void MsgContentMenu::chosenForward(int token, const QList<ForwardChoice>& list)
     dropSelector(token);
 }
 
-void MsgContentMenu::dropSelector(int token)
-{
+void MsgContentMenu::dropSelector(int token) {
     for (int i = 0; i < m_selectors.size(); ++i) {
         if (m_selectors.at(i).token == token) {
             m_selectors.removeAt(i);
@@ -424,14 +395,13 @@ void MsgContentMenu::dropSelector(int token)
     }
 }
 
-void MsgContentMenu::slotDeleteMsg()
-{
+void MsgContentMenu::slotDeleteMsg() {
     MsgSendInfo record;
     MsgInformation msg;
     const bool found = readDisplayMessage(record, msg);
     const int type = msg.msgType;
-    if (found && (type == MSG_TEXT || type == MSG_VOICE || type == MSG_TRANSFER || type == MSG_OA
-                  || type == MSG_SYS_GROUP_NOTIFY)) {
+    if (found && (type == MSG_TEXT || type == MSG_VOICE || type == MSG_TRANSFER || type == MSG_OA ||
+                  type == MSG_SYS_GROUP_NOTIFY)) {
         ActIMDeleteAllReq req;
         req.uuid = getUserId();
         req.chatObjectId = msg.chatObjId;
@@ -450,8 +420,8 @@ void MsgContentMenu::slotDeleteMsg()
     releaseMenu();
 }
 
-void MsgContentMenu::deleteLocally(const QString& chatObjId, const QString& msgId, UserChatWidgetType winType)
-{
+void MsgContentMenu::deleteLocally(const QString& chatObjId, const QString& msgId,
+                                   UserChatWidgetType winType) {
     if (DBChatRecord* store = DBManager::instance()->chatRecordDb())
         store->deleteRecord(chatTypeCategory(winType), msgId);
     emit sigDeleteOneMsg(chatObjId, msgId, winType);
@@ -459,8 +429,7 @@ void MsgContentMenu::deleteLocally(const QString& chatObjId, const QString& msgI
     announceUpdatedChatMessage(chatObjId, winType);
 }
 
-void MsgContentMenu::slotDeleteMsgFromService(ActIMDeleteAllRsp rsp)
-{
+void MsgContentMenu::slotDeleteMsgFromService(ActIMDeleteAllRsp rsp) {
     if (rsp.success) {
         deleteLocally(rsp.chatObjectId, rsp.messageId, static_cast<UserChatWidgetType>(rsp.sessionType));
         return;
@@ -468,17 +437,17 @@ void MsgContentMenu::slotDeleteMsgFromService(ActIMDeleteAllRsp rsp)
     ChatMenuHooks::instance().warningBox(tr(kTip), tr("删除消息失败"));
 }
 
-void MsgContentMenu::slotDownloadOfflieFile()
-{
+void MsgContentMenu::slotDownloadOfflieFile() {
     MsgSendInfo record;
     MsgInformation msg;
-    if (readMessage(record) && record.recordType == MSG_TRANSFER
-        && storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg)) {
+    if (readMessage(record) && record.recordType == MSG_TRANSFER &&
+        storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg)) {
         if (msg.fileId.isEmpty()) {
             ChatMenuHooks::instance().closeBox(tr(kTip), tr("消息解析失败！"));
         } else if (ChatViewHooks::instance().saveAttachmentAs) {
             ChatViewHooks::instance().saveAttachmentAs(msg.fileUrl, msg.fileId, msg.fileName,
-                                                       static_cast<quint64>(msg.fileSize), FILE_DOWN_FROM_CHAT);
+                                                       static_cast<quint64>(msg.fileSize),
+                                                       FILE_DOWN_FROM_CHAT);
         } else {
             logSkipped("attachment download");
         }
@@ -488,16 +457,15 @@ void MsgContentMenu::slotDownloadOfflieFile()
     releaseMenu();
 }
 
-void MsgContentMenu::slotSaveFileToServer()
-{
+void MsgContentMenu::slotSaveFileToServer() {
     if (m_fileSaves.contains(m_msgId)) {
         releaseMenu();
         return;
     }
     MsgSendInfo record;
     MsgInformation msg;
-    if (readMessage(record) && record.recordType == MSG_TRANSFER
-        && storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg)) {
+    if (readMessage(record) && record.recordType == MSG_TRANSFER &&
+        storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg)) {
         if (msg.fileId.isEmpty()) {
             ChatMenuHooks::instance().closeBox(tr(kTip), tr("消息解析失败！"));
         } else {
@@ -517,19 +485,18 @@ void MsgContentMenu::slotSaveFileToServer()
     releaseMenu();
 }
 
-void MsgContentMenu::documentSaveFinished(const QString& msgId, bool ok, const QString& text)
-{
+void MsgContentMenu::documentSaveFinished(const QString& msgId, bool ok, const QString& text) {
     if (ActSaveFileToDocumentCenter* act = m_fileSaves.take(msgId))
         act->deleteLater();
-    ChatMenuHooks::instance().closeBox(tr(kTip), ok ? tr("文件已成功添加到我的文档！") : tr("添加到我的文档失败！") + text);
+    ChatMenuHooks::instance().closeBox(tr(kTip), ok ? tr("文件已成功添加到我的文档！")
+                                                    : tr("添加到我的文档失败！") + text);
 }
 
-void MsgContentMenu::slotMenuImgSave()
-{
+void MsgContentMenu::slotMenuImgSave() {
     const QUrl url(m_imagePath, QUrl::TolerantMode);
-    const QString suggested = getSaveAsPath() + QStringLiteral("阔文图片")
-                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))
-                              + QStringLiteral(".png");
+    const QString suggested = getSaveAsPath() + QStringLiteral("阔文图片") +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) +
+                              QStringLiteral(".png");
     const QString chosen =
         ChatMenuHooks::instance().saveFileName(tr("保存图像"), suggested, tr("PNG图像(*.png);;所有文件(*)"));
     setSaveAsPath(chosen);
@@ -544,7 +511,8 @@ void MsgContentMenu::slotMenuImgSave()
         else
             ChatMenuHooks::instance().closeBox(tr(kTip), tr("无法保存图片文件，原始图片已经删除或损坏！"));
     } else if (url.scheme() == QLatin1String("http")) {
-        auto* item = new MsgShotImgDownloadItem(m_imagePath, chosen, &MsgContentMenu::imageSaveFinished, this, this);
+        auto* item =
+            new MsgShotImgDownloadItem(m_imagePath, chosen, &MsgContentMenu::imageSaveFinished, this, this);
         m_imageSaves << item;
         item->start();
     } else {
@@ -553,8 +521,7 @@ void MsgContentMenu::slotMenuImgSave()
     releaseMenu();
 }
 
-void MsgContentMenu::imageSaveFinished(bool ok, const QString& url, const QString&, void* context)
-{
+void MsgContentMenu::imageSaveFinished(bool ok, const QString& url, const QString&, void* context) {
     auto* self = static_cast<MsgContentMenu*>(context);
     if (!ok)
         ChatMenuHooks::instance().closeBox(tr(kTip), tr("无法保存图片文件，原始图片已经删除或损坏！"));
@@ -566,8 +533,7 @@ void MsgContentMenu::imageSaveFinished(bool ok, const QString& url, const QStrin
     }
 }
 
-void MsgContentMenu::slotTransferToTask()
-{
+void MsgContentMenu::slotTransferToTask() {
     MsgSendInfo record;
     QString content;
     if (readMessage(record)) {
@@ -582,8 +548,7 @@ void MsgContentMenu::slotTransferToTask()
         logSkipped("new task");
 }
 
-void MsgContentMenu::slotSendSMS()
-{
+void MsgContentMenu::slotSendSMS() {
     auto* action = qobject_cast<QAction*>(sender());
     if (!action) {
         ChatMenuHooks::instance().closeBox(tr(kTip), tr("发送免费短信失败"));

@@ -52,7 +52,8 @@ signals:
 
 public slots:
     void slotRightClickedOnImage(QString path);
-    void slotRightClickedOnMsg(QString msgId, UserChatMsgType msgType, QString chatObjid, UserChatWidgetType winType);
+    void slotRightClickedOnMsg(QString msgId, UserChatMsgType msgType, QString chatObjid,
+                               UserChatWidgetType winType);
     void slotRightClicked();
     void slotMenuImgCopy();
     void slotMenuRichTextCopy();

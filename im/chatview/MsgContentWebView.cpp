@@ -28,8 +28,7 @@
 namespace {
 
 // An id inside a double-quoted CSS attribute selector.
-QString cssString(const QString& id)
-{
+QString cssString(const QString& id) {
     QString out = id;
     out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     out.replace(QLatin1Char('"'), QLatin1String("\\\""));
@@ -41,8 +40,7 @@ QString cssString(const QString& id)
 constexpr char kLazyAttribute[] = "lazyblock";
 
 // A block whose first font family is not installed gets the default family throughout.
-QString withInstalledFont(const QString& html)
-{
+QString withInstalledFont(const QString& html) {
     QString content = html;
     static const QRegExp familyDecl(QStringLiteral("font-family:[^;]*;"));
     QRegExp re = familyDecl;
@@ -55,17 +53,15 @@ QString withInstalledFont(const QString& html)
     return content;
 }
 
-void logLine(const char* text)
-{
-    if (FileLogger* log = LoggerRegistry::instance()->getLogger(QStringLiteral("infoLog"), QString(), 5, false))
+void logLine(const char* text) {
+    if (FileLogger* log =
+            LoggerRegistry::instance()->getLogger(QStringLiteral("infoLog"), QString(), 5, false))
         log->print(3, "%s", text);
 }
 
 } // namespace
 
-MsgContentWebView::MsgContentWebView(QWidget* parent)
-    : QWebView(parent)
-{
+MsgContentWebView::MsgContentWebView(QWidget* parent) : QWebView(parent) {
     setObjectName(QStringLiteral("MsgContentWebView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     setAcceptDrops(false);
@@ -86,22 +82,26 @@ MsgContentWebView::MsgContentWebView(QWidget* parent)
     s->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
 
     m_jsObject = new MsgScriptNotifyManager();
-    connect(m_jsObject, &MsgScriptNotifyManager::sigResendFailMsg, this, &MsgContentWebView::sigResendFailMsg);
+    connect(m_jsObject, &MsgScriptNotifyManager::sigResendFailMsg, this,
+            &MsgContentWebView::sigResendFailMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigLoadMoreMsg, this, &MsgContentWebView::sigLoadMoreMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigOpenMsgMngr, this, &MsgContentWebView::sigOpenMsgMngr);
-    connect(m_jsObject, &MsgScriptNotifyManager::sigShowRestOfMessage, this, &MsgContentWebView::showRestOfMessage);
+    connect(m_jsObject, &MsgScriptNotifyManager::sigShowRestOfMessage, this,
+            &MsgContentWebView::showRestOfMessage);
     m_contentMenu = new MsgContentMenu(this);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnImage, m_contentMenu,
             &MsgContentMenu::slotRightClickedOnImage);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnMsg, m_contentMenu,
             &MsgContentMenu::slotRightClickedOnMsg);
-    connect(m_jsObject, &MsgScriptNotifyManager::sigRightClicked, m_contentMenu, &MsgContentMenu::slotRightClicked);
+    connect(m_jsObject, &MsgScriptNotifyManager::sigRightClicked, m_contentMenu,
+            &MsgContentMenu::slotRightClicked);
     connect(m_contentMenu, &MsgContentMenu::sigDeleteOneMsg, this, &MsgContentWebView::sigDeleteOneMsg);
 
     QWebFrame* frame = page()->mainFrame();
     connect(frame, &QWebFrame::loadFinished, this, &MsgContentWebView::slotMsgContentWebViewLoadFinished);
     connect(frame, &QWebFrame::contentsSizeChanged, this, &MsgContentWebView::slotWebContentsSizeChanged);
-    connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, &MsgContentWebView::slotAddJavaScriptObject);
+    connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this,
+            &MsgContentWebView::slotAddJavaScriptObject);
     installEventFilter(this);
     m_lazyTimer.setSingleShot(true);
     m_lazyTimer.setInterval(0);
@@ -111,19 +111,16 @@ MsgContentWebView::MsgContentWebView(QWidget* parent)
 
 MsgContentWebView::~MsgContentWebView() { delete m_jsObject; }
 
-void MsgContentWebView::slotAddJavaScriptObject()
-{
+void MsgContentWebView::slotAddJavaScriptObject() {
     page()->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("jsobject"), m_jsObject);
 }
 
-void MsgContentWebView::slotMsgContentWebViewLoadFinished(bool flag)
-{
+void MsgContentWebView::slotMsgContentWebViewLoadFinished(bool flag) {
     m_loaded = true;
     emit sigMsgContentWebLoaded(flag);
 }
 
-void MsgContentWebView::slotWebContentsSizeChanged(QSize size)
-{
+void MsgContentWebView::slotWebContentsSizeChanged(QSize size) {
     m_contentsSize = size;
     if (m_followBottom) {
         QWebFrame* frame = page()->mainFrame();
@@ -131,19 +128,16 @@ void MsgContentWebView::slotWebContentsSizeChanged(QSize size)
     }
 }
 
-QWebElement MsgContentWebView::body() const
-{
+QWebElement MsgContentWebView::body() const {
     return page()->mainFrame()->documentElement().findFirst(QStringLiteral("body"));
 }
 
-QWebElement MsgContentWebView::block(const QString& id) const
-{
-    return page()->mainFrame()->documentElement().findFirst(QStringLiteral("div[id=\"") + cssString(id)
-                                                            + QStringLiteral("\"]"));
+QWebElement MsgContentWebView::block(const QString& id) const {
+    return page()->mainFrame()->documentElement().findFirst(QStringLiteral("div[id=\"") + cssString(id) +
+                                                            QStringLiteral("\"]"));
 }
 
-void MsgContentWebView::followBottomFor(const MsgAppendOption& option)
-{
+void MsgContentWebView::followBottomFor(const MsgAppendOption& option) {
     QWebFrame* frame = page()->mainFrame();
     if (option.placementKind == 1 || option.placementKind == 2)
         m_followBottom = true;
@@ -151,8 +145,7 @@ void MsgContentWebView::followBottomFor(const MsgAppendOption& option)
         m_followBottom = frame->scrollPosition().y() == frame->scrollBarMaximum(Qt::Vertical);
 }
 
-void MsgContentWebView::placeBlock(const QString& content, const MsgAppendOption& option)
-{
+void MsgContentWebView::placeBlock(const QString& content, const MsgAppendOption& option) {
     if (!option.replacedId.isEmpty()) {
         QWebElement old = block(option.replacedId);
         if (!old.isNull()) {
@@ -191,16 +184,14 @@ void MsgContentWebView::placeBlock(const QString& content, const MsgAppendOption
     }
 }
 
-void MsgContentWebView::appendMsgContentToWebView(const QString& html, const MsgAppendOption& option)
-{
+void MsgContentWebView::appendMsgContentToWebView(const QString& html, const MsgAppendOption& option) {
     logLine("[im] appendMsgContentToWebView");
     followBottomFor(option);
     placeBlock(withInstalledFont(html), option);
 }
 
 void MsgContentWebView::appendBlock(const QString& id, std::function<QString()> build,
-                                    const MsgAppendOption& option)
-{
+                                    const MsgAppendOption& option) {
     if (m_lazyDepth == 0) {
         appendMsgContentToWebView(build(), option);
         return;
@@ -216,30 +207,27 @@ void MsgContentWebView::appendBlock(const QString& id, std::function<QString()> 
     m_lazyBlocks.insert(serial, std::move(build));
     // Every block ends with a line break, as the stand-in does: the block then takes the place of
     // the stand-in's element alone, and the page ends exactly as if it had been drawn at once.
-    placeBlock(QLatin1String("<div id=\"") + escapeHtml(id) + QLatin1String("\" ")
-                   + QLatin1String(kLazyAttribute) + QLatin1String("=\"") + QString::number(serial)
-                   + QLatin1String("\"></div>\n"),
+    placeBlock(QLatin1String("<div id=\"") + escapeHtml(id) + QLatin1String("\" ") +
+                   QLatin1String(kLazyAttribute) + QLatin1String("=\"") + QString::number(serial) +
+                   QLatin1String("\"></div>\n"),
                option);
 }
 
-void MsgContentWebView::forgetLazyBlock(const QWebElement& e)
-{
+void MsgContentWebView::forgetLazyBlock(const QWebElement& e) {
     if (!m_lazyBlocks.isEmpty() && e.hasAttribute(QLatin1String(kLazyAttribute)))
         m_lazyBlocks.remove(e.attribute(QLatin1String(kLazyAttribute)).toInt());
 }
 
 void MsgContentWebView::beginLazyBlocks() { ++m_lazyDepth; }
 
-void MsgContentWebView::endLazyBlocks()
-{
+void MsgContentWebView::endLazyBlocks() {
     if (m_lazyDepth == 0)
         return;
     if (--m_lazyDepth == 0)
         drawLazyBlocks();
 }
 
-void MsgContentWebView::drawLazyBlocks()
-{
+void MsgContentWebView::drawLazyBlocks() {
     if (m_lazyDepth > 0 || m_lazyBlocks.isEmpty())
         return;
     QElapsedTimer batch;
@@ -276,8 +264,7 @@ void MsgContentWebView::drawLazyBlocks()
         m_lazyTimer.start();
 }
 
-void MsgContentWebView::clearContent()
-{
+void MsgContentWebView::clearContent() {
     m_rests.clear();
     m_lazyBlocks.clear();
     m_lazyTimer.stop();
@@ -286,8 +273,7 @@ void MsgContentWebView::clearContent()
         child.removeFromDocument();
 }
 
-void MsgContentWebView::removeMsgBlock(const QString& id)
-{
+void MsgContentWebView::removeMsgBlock(const QString& id) {
     if (id.isEmpty())
         return;
     m_rests.remove(id);
@@ -298,8 +284,7 @@ void MsgContentWebView::removeMsgBlock(const QString& id)
     }
 }
 
-void MsgContentWebView::showPrompt(int type)
-{
+void MsgContentWebView::showPrompt(int type) {
     QWebElement old = page()->mainFrame()->documentElement().findFirst(QStringLiteral("div[class=prompt]"));
     if (!old.isNull())
         old.removeFromDocument();
@@ -307,20 +292,24 @@ void MsgContentWebView::showPrompt(int type)
     switch (type) {
     case 1:
         prompt = QStringLiteral("<div class=prompt title=\"more\">"
-                                "<span onclick=\"jsobject.loadMoreMsg()\" style=\"display:block; text-align:center; font-size:12px;\">"
+                                "<span onclick=\"jsobject.loadMoreMsg()\" style=\"display:block; "
+                                "text-align:center; font-size:12px;\">"
                                 "<img src=\"qrc:/im/history_rec.png\" style=\"vertical-align:middle;\">"
-                                "<a href=\"javascript:void(0);\" title=\"查看更多消息记录\" style=\"margin-left:4px; color:#4EA9E9; "
+                                "<a href=\"javascript:void(0);\" title=\"查看更多消息记录\" "
+                                "style=\"margin-left:4px; color:#4EA9E9; "
                                 "font-family:微软雅黑;\">查看更多消息</a>"
                                 "</span></div>");
         break;
     case 2:
-        prompt = QStringLiteral("<div class=prompt title=\"loading\">"
-                                "<span style=\"display:block; text-align:center; font-size:12px;\">请稍候...</span></div>");
+        prompt = QStringLiteral(
+            "<div class=prompt title=\"loading\">"
+            "<span style=\"display:block; text-align:center; font-size:12px;\">请稍候...</span></div>");
         break;
     case 3:
-        prompt = QStringLiteral("<div class=prompt title=\"open mngr\"><span style=\"font-family:微软雅黑;\">"
-                                "更多消息请在聊天记录中查阅，<a href=\"javascript:void(0);\" onclick=\"jsobject.openMsgMngr()\" "
-                                "style=\"color:#4EA9E9;\">打开消息记录</a></span></div>");
+        prompt = QStringLiteral(
+            "<div class=prompt title=\"open mngr\"><span style=\"font-family:微软雅黑;\">"
+            "更多消息请在聊天记录中查阅，<a href=\"javascript:void(0);\" onclick=\"jsobject.openMsgMngr()\" "
+            "style=\"color:#4EA9E9;\">打开消息记录</a></span></div>");
         break;
     default:
         return;
@@ -328,9 +317,9 @@ void MsgContentWebView::showPrompt(int type)
     body().prependInside(prompt);
 }
 
-int MsgContentWebView::promptType()
-{
-    const QWebElement e = page()->mainFrame()->documentElement().findFirst(QStringLiteral("div[class=prompt]"));
+int MsgContentWebView::promptType() {
+    const QWebElement e =
+        page()->mainFrame()->documentElement().findFirst(QStringLiteral("div[class=prompt]"));
     if (e.isNull())
         return 0;
     const QString title = e.attribute(QStringLiteral("title"));
@@ -343,33 +332,35 @@ int MsgContentWebView::promptType()
     return 0;
 }
 
-void MsgContentWebView::showSmsPrompt(bool show)
-{
-    QWebElement old = page()->mainFrame()->documentElement().findFirst(QStringLiteral("div[class='smsprompt']"));
+void MsgContentWebView::showSmsPrompt(bool show) {
+    QWebElement old =
+        page()->mainFrame()->documentElement().findFirst(QStringLiteral("div[class='smsprompt']"));
     if (!old.isNull())
         old.removeFromDocument();
     if (!show)
         return;
-    body().appendInside(QStringLiteral(
-        "<div class='smsprompt' style=\"padding-bottom:3px;\">"
-        "<span style=\"width:280px; margin:0 auto; background-color:#e6e6e6; border-radius:12px; display:block; "
-        "text-align:center; font-size:12px; padding:2px 0;\">"
-        "<span style=\"vertical-align: middle;\">有急事？免费短信通知对方 </span>"
-        "<img src=\"qrc:/im/send_sms.png\" onclick=\"jsobject.openSmsHelpWin()\" style=\"vertical-align: middle; "
-        "cursor:pointer;\"></span></div>"));
+    body().appendInside(
+        QStringLiteral("<div class='smsprompt' style=\"padding-bottom:3px;\">"
+                       "<span style=\"width:280px; margin:0 auto; background-color:#e6e6e6; "
+                       "border-radius:12px; display:block; "
+                       "text-align:center; font-size:12px; padding:2px 0;\">"
+                       "<span style=\"vertical-align: middle;\">有急事？免费短信通知对方 </span>"
+                       "<img src=\"qrc:/im/send_sms.png\" onclick=\"jsobject.openSmsHelpWin()\" "
+                       "style=\"vertical-align: middle; "
+                       "cursor:pointer;\"></span></div>"));
 }
 
 bool MsgContentWebView::hasVerticalScrollBar() const { return verticalScrollMaximum() > 0; }
 
-int MsgContentWebView::verticalScrollMaximum() const
-{
+int MsgContentWebView::verticalScrollMaximum() const {
     return page()->mainFrame()->scrollBarMaximum(Qt::Vertical);
 }
 
-void MsgContentWebView::setVerticalScrollPosition(int y) { page()->mainFrame()->setScrollPosition(QPoint(0, y)); }
+void MsgContentWebView::setVerticalScrollPosition(int y) {
+    page()->mainFrame()->setScrollPosition(QPoint(0, y));
+}
 
-QVariant MsgContentWebView::callJsFunction(const QString& name, const QString& arg)
-{
+QVariant MsgContentWebView::callJsFunction(const QString& name, const QString& arg) {
     static const QRegExp identifier(QStringLiteral("[A-Za-z_$][A-Za-z0-9_$]*"));
     if (!m_loaded || !identifier.exactMatch(name))
         return QVariant();
@@ -378,13 +369,13 @@ QVariant MsgContentWebView::callJsFunction(const QString& name, const QString& a
     if (nul >= 0)
         value.truncate(nul);
     // The argument is a text literal of the script, never script of its own.
-    const QString script = value.isEmpty() ? name + QStringLiteral("();")
-                                           : name + QStringLiteral("('") + jsEscape(value) + QStringLiteral("');");
+    const QString script = value.isEmpty()
+                               ? name + QStringLiteral("();")
+                               : name + QStringLiteral("('") + jsEscape(value) + QStringLiteral("');");
     return page()->mainFrame()->evaluateJavaScript(script);
 }
 
-bool MsgContentWebView::eventFilter(QObject* watched, QEvent* event)
-{
+bool MsgContentWebView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_C && key->modifiers() == Qt::ControlModifier) {
@@ -396,18 +387,16 @@ bool MsgContentWebView::eventFilter(QObject* watched, QEvent* event)
     return QWebView::eventFilter(watched, event);
 }
 
-void MsgContentWebView::wheelEvent(QWheelEvent* event)
-{
+void MsgContentWebView::wheelEvent(QWheelEvent* event) {
     QWebFrame* frame = page()->mainFrame();
     const bool up = event->pixelDelta().y() > 0 || event->angleDelta().y() > 0;
-    if (frame->scrollBarMaximum(Qt::Vertical) > 0 && frame->scrollBarValue(Qt::Vertical) == 0 && up
-        && promptType() == 1)
+    if (frame->scrollBarMaximum(Qt::Vertical) > 0 && frame->scrollBarValue(Qt::Vertical) == 0 && up &&
+        promptType() == 1)
         emit sigScrollForMoreMsg();
     QWebView::wheelEvent(event);
 }
 
-MsgInformation MsgContentWebView::drawable(const MsgInformation& msg)
-{
+MsgInformation MsgContentWebView::drawable(const MsgInformation& msg) {
     MsgInformation m = msg;
     if (m.msgType == MSG_VOICE)
         return m;
@@ -424,8 +413,7 @@ MsgInformation MsgContentWebView::drawable(const MsgInformation& msg)
     return m;
 }
 
-void MsgContentWebView::showRestOfMessage(const QString& msgId)
-{
+void MsgContentWebView::showRestOfMessage(const QString& msgId) {
     const auto it = m_rests.constFind(msgId);
     if (it == m_rests.constEnd())
         return;
@@ -437,50 +425,47 @@ void MsgContentWebView::showRestOfMessage(const QString& msgId)
     m_rests.erase(it);
 }
 
-void MsgContentWebView::appendOwnBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option)
-{
+void MsgContentWebView::appendOwnBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option) {
     const QDateTime previous = option.previousTime;
     const auto build = [this, msg, previous] { return MsgHtmlBlocks::ownBubble(drawable(msg), previous); };
     appendBlock(msg.msgId, build, option);
 }
 
-void MsgContentWebView::appendPeerBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option)
-{
+void MsgContentWebView::appendPeerBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option) {
     const QDateTime previous = option.previousTime;
     const auto build = [this, msg, previous] { return MsgHtmlBlocks::peerBubble(drawable(msg), previous); };
     appendBlock(msg.msgId, build, option);
 }
 
-void MsgContentWebView::appendOwnPlainMsg(const MsgInformation& msg, int timeMode, const MsgAppendOption& option)
-{
+void MsgContentWebView::appendOwnPlainMsg(const MsgInformation& msg, int timeMode,
+                                          const MsgAppendOption& option) {
     const auto build = [this, msg, timeMode] { return MsgHtmlBlocks::ownPlain(drawable(msg), timeMode); };
     appendBlock(msg.msgId, build, option);
 }
 
-void MsgContentWebView::appendPeerPlainMsg(const MsgInformation& msg, int timeMode, const MsgAppendOption& option)
-{
+void MsgContentWebView::appendPeerPlainMsg(const MsgInformation& msg, int timeMode,
+                                           const MsgAppendOption& option) {
     const auto build = [this, msg, timeMode] { return MsgHtmlBlocks::peerPlain(drawable(msg), timeMode); };
     appendBlock(msg.msgId, build, option);
 }
 
-void MsgContentWebView::appendSysTip(const MsgInformation& msg, const MsgAppendOption& option)
-{
-    appendBlock(msg.msgId, [msg] { return MsgHtmlBlocks::sysTip(msg); }, option);
+void MsgContentWebView::appendSysTip(const MsgInformation& msg, const MsgAppendOption& option) {
+    appendBlock(
+        msg.msgId, [msg] { return MsgHtmlBlocks::sysTip(msg); }, option);
 }
 
-void MsgContentWebView::appendSysNotice(const MsgInformation& msg, const MsgAppendOption& option)
-{
+void MsgContentWebView::appendSysNotice(const MsgInformation& msg, const MsgAppendOption& option) {
     const QString html = MsgHtmlBlocks::sysNotice(msg);
     if (!html.isEmpty())
-        appendBlock(msg.msgId, [html] { return html; }, option);
+        appendBlock(
+            msg.msgId, [html] { return html; }, option);
 }
 
-void MsgContentWebView::appendCenterNotice(const MsgInformation& msg, const MsgAppendOption& option)
-{
-    appendBlock(msg.msgId, [msg] { return MsgHtmlBlocks::centerNotice(msg); }, option);
+void MsgContentWebView::appendCenterNotice(const MsgInformation& msg, const MsgAppendOption& option) {
+    appendBlock(
+        msg.msgId, [msg] { return MsgHtmlBlocks::centerNotice(msg); }, option);
 }
 
-void MsgContentWebView::appendTipLine(const QString& text, const MsgAppendOption& option)
-{
+void MsgContentWebView::appendTipLine(const QString& text, const MsgAppendOption& option) {
     appendMsgContentToWebView(MsgHtmlBlocks::tipLine(text), option);
 }

@@ -58,10 +58,7 @@ public:
 
     // What every message body goes through before it is drawn (the conversation page keeps its
     // spaces); run when the block is built, so a lazy block pays for it only when it is drawn.
-    void setBodyFilter(std::function<QString(const QString&)> filter)
-    {
-        m_bodyFilter = std::move(filter);
-    }
+    void setBodyFilter(std::function<QString(const QString&)> filter) { m_bodyFilter = std::move(filter); }
     // Nested pairs; the newest blocks of the page are drawn when the outermost pair ends.
     void beginLazyBlocks();
     void endLazyBlocks();
@@ -102,8 +99,7 @@ private:
     void followBottomFor(const MsgAppendOption& option);
     void placeBlock(const QString& content, const MsgAppendOption& option);
     // Inserts the block `build` makes at once, or its stand-in while lazy blocks are collected.
-    void appendBlock(const QString& id, std::function<QString()> build,
-                     const MsgAppendOption& option);
+    void appendBlock(const QString& id, std::function<QString()> build, const MsgAppendOption& option);
     // Draws lazy blocks from the bottom of the page up for kBatchMs, then waits for the next turn.
     void drawLazyBlocks();
     // Drops the block a stand-in waits for, when `e` is one.

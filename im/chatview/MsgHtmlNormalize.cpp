@@ -11,8 +11,7 @@ bool isLower(QChar c, char lower) { return c.toLower() == QLatin1Char(lower); }
 // What the pattern "(<body[^>]*>)(.*)(</body>)" captures between the tags, without searching to
 // the end of the text from every "<body". A later start has its ">" no earlier, so only the first
 // can match.
-QString bodyPart(const QString& html)
-{
+QString bodyPart(const QString& html) {
     const int open = html.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
     const int gt = open < 0 ? -1 : html.indexOf(QLatin1Char('>'), open + 5);
     const int close = gt < 0 ? -1 : html.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
@@ -24,8 +23,7 @@ QString bodyPart(const QString& html)
 // searches to the end of the text from every start, the square of a run of unclosed starts; here
 // the first ">" is found once for all the starts before it.
 template <typename Opens>
-QString replaceTags(const QString& text, int skip, Opens opens, bool slashed, QLatin1String with)
-{
+QString replaceTags(const QString& text, int skip, Opens opens, bool slashed, QLatin1String with) {
     QString out;
     out.reserve(text.size());
     int pos = 0;
@@ -62,8 +60,7 @@ QString breaksToLineEnds(const QString& text) {
 // The end tags of blocks, as "</p>", "</div>", … replaced one after another by a line end. A
 // match holds one "<" and none can overlap another, so one pass over the "<" finds them all,
 // where a search per tag costs twelve passes over a body of "<".
-QString blockEndsToLineEnds(const QString& text)
-{
+QString blockEndsToLineEnds(const QString& text) {
     static const char* const names[] = {"p",  "div", "dl", "h1", "h2", "h3",
                                         "h4", "h5",  "h6", "ol", "ul", "blockquote"};
     const int n = text.size();
@@ -98,8 +95,7 @@ bool isImgLetter(QChar c) { return isLower(c, 'i') || isLower(c, 'm') || isLower
 // Every tag but the picture tag goes: the plain expression keeps any tag whose name begins with
 // i, m or g, which would let an iframe, a meta refresh or an input through. The same as removing
 // "<[^img][^>]*>" and then "<(?!img[\s/>])[img][^>]*>".
-void stripTags(QString& text)
-{
+void stripTags(QString& text) {
     const QLatin1String none("");
     const auto notImgLetter = [&text](int i) { return i + 1 < text.size() && !isImgLetter(text.at(i + 1)); };
     text = replaceTags(text, 2, notImgLetter, false, none);
@@ -108,24 +104,22 @@ void stripTags(QString& text)
         if (i + 1 >= n || !isImgLetter(text.at(i + 1)))
             return false;
         const QChar after = i + 4 < n ? text.at(i + 4) : QChar();
-        const bool img = i + 4 < n && isLower(text.at(i + 1), 'i') && isLower(text.at(i + 2), 'm')
-            && isLower(text.at(i + 3), 'g')
-            && (after.isSpace() || after == QLatin1Char('/') || after == QLatin1Char('>'));
+        const bool img = i + 4 < n && isLower(text.at(i + 1), 'i') && isLower(text.at(i + 2), 'm') &&
+                         isLower(text.at(i + 3), 'g') &&
+                         (after.isSpace() || after == QLatin1Char('/') || after == QLatin1Char('>'));
         return !img;
     };
     text = replaceTags(text, 2, notPicture, false, none);
 }
 
-void cutTrailingBreak(QString& text)
-{
+void cutTrailingBreak(QString& text) {
     if (text.endsWith(QLatin1String("<br>")))
         text.truncate(text.lastIndexOf(QLatin1String("<br>")));
 }
 
 } // namespace
 
-QString msgHtmlFromPaste(const QString& html)
-{
+QString msgHtmlFromPaste(const QString& html) {
     QString text = bodyPart(html);
     text = breaksToLineEnds(text);
     text = blockEndsToLineEnds(text);
@@ -137,8 +131,7 @@ QString msgHtmlFromPaste(const QString& html)
     return text;
 }
 
-QString msgHtmlFromEditor(const QString& html)
-{
+QString msgHtmlFromEditor(const QString& html) {
     QString text = bodyPart(html);
     text = breaksToLineEnds(text);
     stripTags(text);

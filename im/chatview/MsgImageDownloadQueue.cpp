@@ -10,39 +10,33 @@
 #include <QUrl>
 
 namespace {
-QString hostKey(const QString& url)
-{
+QString hostKey(const QString& url) {
     const QUrl u(url, QUrl::TolerantMode);
     return u.host().toLower() + QLatin1Char(':') + QString::number(u.port(-1));
 }
 } // namespace
 
-MsgImageDownloadQueue::MsgImageDownloadQueue(QObject* parent)
-    : QObject(parent)
-{
-}
+MsgImageDownloadQueue::MsgImageDownloadQueue(QObject* parent) : QObject(parent) {}
 
 MsgImageDownloadQueue::~MsgImageDownloadQueue() = default;
 
-MsgImageDownloadQueue& MsgImageDownloadQueue::shared()
-{
+MsgImageDownloadQueue& MsgImageDownloadQueue::shared() {
     static MsgImageDownloadQueue queue;
     return queue;
 }
 
-int MsgImageDownloadQueue::waitingCount() const
-{
+int MsgImageDownloadQueue::waitingCount() const {
     int n = 0;
     for (const Download& d : m_downloads)
         n += d.running ? 0 : 1;
     return n;
 }
 
-int MsgImageDownloadQueue::removeLeftovers(const QString& folder, qint64 idleMs)
-{
+int MsgImageDownloadQueue::removeLeftovers(const QString& folder, qint64 idleMs) {
     int removed = 0;
     const QDateTime before = QDateTime::currentDateTime().addMSecs(-idleMs);
-    const QFileInfoList temps = QDir(folder).entryInfoList({QStringLiteral("*.temp")}, QDir::Files | QDir::Hidden);
+    const QFileInfoList temps =
+        QDir(folder).entryInfoList({QStringLiteral("*.temp")}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& f : temps) {
         if (f.lastModified() < before && QFile::remove(f.absoluteFilePath()))
             ++removed;
@@ -50,8 +44,7 @@ int MsgImageDownloadQueue::removeLeftovers(const QString& folder, qint64 idleMs)
     return removed;
 }
 
-quint64 MsgImageDownloadQueue::add(const QString& url, const QString& localPath, Done done)
-{
+quint64 MsgImageDownloadQueue::add(const QString& url, const QString& localPath, Done done) {
     const quint64 ticket = m_nextTicket++;
     const QString folder = QFileInfo(localPath).absolutePath();
     if (!m_swept.contains(folder)) {
@@ -74,8 +67,7 @@ quint64 MsgImageDownloadQueue::add(const QString& url, const QString& localPath,
     return ticket;
 }
 
-void MsgImageDownloadQueue::cancel(quint64 ticket)
-{
+void MsgImageDownloadQueue::cancel(quint64 ticket) {
     for (int i = 0; i < m_downloads.size(); ++i) {
         Download& d = m_downloads[i];
         for (int w = 0; w < d.waiters.size(); ++w) {
@@ -89,8 +81,7 @@ void MsgImageDownloadQueue::cancel(quint64 ticket)
     }
 }
 
-void MsgImageDownloadQueue::pump()
-{
+void MsgImageDownloadQueue::pump() {
     // A hook may report inside its call, which lands here again: the outer loop goes on.
     if (m_pumping)
         return;
@@ -123,8 +114,7 @@ void MsgImageDownloadQueue::pump()
     m_pumping = false;
 }
 
-void MsgImageDownloadQueue::finished(const QString& url, const QString& localPath, bool ok)
-{
+void MsgImageDownloadQueue::finished(const QString& url, const QString& localPath, bool ok) {
     int at = -1;
     for (int i = 0; i < m_downloads.size(); ++i) {
         const Download& d = m_downloads.at(i);

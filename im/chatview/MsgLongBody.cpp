@@ -7,17 +7,15 @@
 
 namespace {
 // Elements without an end tag: they never stay open.
-bool isVoid(const QString& name)
-{
-    static const QStringList names{QStringLiteral("img"), QStringLiteral("br"),   QStringLiteral("wbr"),
-                                   QStringLiteral("hr"),  QStringLiteral("input"), QStringLiteral("meta"),
-                                   QStringLiteral("link"), QStringLiteral("col"), QStringLiteral("area"),
+bool isVoid(const QString& name) {
+    static const QStringList names{QStringLiteral("img"),  QStringLiteral("br"),    QStringLiteral("wbr"),
+                                   QStringLiteral("hr"),   QStringLiteral("input"), QStringLiteral("meta"),
+                                   QStringLiteral("link"), QStringLiteral("col"),   QStringLiteral("area"),
                                    QStringLiteral("base"), QStringLiteral("source")};
     return names.contains(name);
 }
 
-QString tagName(const QString& tag)
-{
+QString tagName(const QString& tag) {
     int i = tag.startsWith(QLatin1String("</")) ? 2 : 1;
     const int start = i;
     while (i < tag.size() && (tag.at(i).isLetterOrNumber()))
@@ -29,8 +27,7 @@ bool breaksLine(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'
 
 // Length of the entity at `i` ("&amp;", "&#123;"), 0 when none starts there. Entities are short:
 // a "&" without its ";" close by is a plain character.
-int entityLength(const QString& html, int i)
-{
+int entityLength(const QString& html, int i) {
     const int end = qMin(html.size(), i + 12);
     for (int j = i + 1; j < end; ++j) {
         const QChar c = html.at(j);
@@ -46,17 +43,15 @@ int entityLength(const QString& html, int i)
 
 QString MsgLongBody::showRestText() { return QStringLiteral("显示全部"); }
 
-QString MsgLongBody::control(const QString& msgId)
-{
+QString MsgLongBody::control(const QString& msgId) {
     // The id travels in an envelope: an id is text from the server, never script.
     const QString envelope = MsgHtmlBlocks::envelope(QJsonObject{{QStringLiteral("msgId"), msgId}});
-    return QLatin1String("<span class=\"msg_showrest\" onclick=\"jsobject.showRestOfMessage('") + envelope
-        + QLatin1String("');\" style=\"color:dodgerblue;cursor:pointer;\">") + QStringLiteral("……")
-        + showRestText() + QLatin1String("</span>");
+    return QLatin1String("<span class=\"msg_showrest\" onclick=\"jsobject.showRestOfMessage('") + envelope +
+           QLatin1String("');\" style=\"color:dodgerblue;cursor:pointer;\">") + QStringLiteral("……") +
+           showRestText() + QLatin1String("</span>");
 }
 
-MsgLongBody::Parts MsgLongBody::prepare(const QString& html, int shown, int run)
-{
+MsgLongBody::Parts MsgLongBody::prepare(const QString& html, int shown, int run) {
     const int n = html.size();
     QString out;
     out.reserve(n + n / qMax(1, run) * 5 + 256);

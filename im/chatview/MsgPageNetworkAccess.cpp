@@ -8,8 +8,7 @@
 
 namespace {
 // Head pictures the client downloaded or drew itself.
-bool isHeadPicture(const QString& path)
-{
+bool isHeadPicture(const QString& path) {
     const QString clean = QDir::cleanPath(path);
     for (const QString& folder : {userHeadIcoDir(), userWordIcoDir()}) {
         const QString base = QDir::cleanPath(folder) + QLatin1Char('/');
@@ -20,8 +19,7 @@ bool isHeadPicture(const QString& path)
 }
 } // namespace
 
-bool MsgPageNetworkAccess::isAllowed(const QUrl& url)
-{
+bool MsgPageNetworkAccess::isAllowed(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("qrc"))
         return true;
@@ -31,8 +29,7 @@ bool MsgPageNetworkAccess::isAllowed(const QUrl& url)
 }
 
 QNetworkReply* MsgPageNetworkAccess::createRequest(Operation op, const QNetworkRequest& request,
-                                                   QIODevice* outgoingData)
-{
+                                                   QIODevice* outgoingData) {
     if ((op == GetOperation || op == HeadOperation) && isAllowed(request.url()))
         return QNetworkAccessManager::createRequest(op, request, outgoingData);
     emit sigRefused(request.url());

@@ -21,8 +21,7 @@
 namespace {
 
 QMutex g_pathsMutex;
-QSet<QString>& openPaths()
-{
+QSet<QString>& openPaths() {
     static QSet<QString> paths;
     return paths;
 }
@@ -32,17 +31,16 @@ QString cleanLocal(const QString& path) { return QDir::cleanPath(QDir::fromNativ
 QString text(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
 int number(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toInt(0); }
 
-bool isWebAddress(const QUrl& url)
-{
+bool isWebAddress(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QString serviceHost() { return QUrl(getApiBaseUrl(0)).host(); }
 
 // The last component of a name from a page, "\" read as "/"; empty for "", "." and "..".
-QString safeFileName(const QString& name)
-{
+QString safeFileName(const QString& name) {
     QString n = name;
     n.replace(QLatin1Char('\\'), QLatin1Char('/'));
     n = n.mid(n.lastIndexOf(QLatin1Char('/')) + 1);
@@ -53,32 +51,25 @@ QString safeFileName(const QString& name)
 
 } // namespace
 
-MsgScriptNotifyManager::MsgScriptNotifyManager(QObject* parent)
-    : QObject(parent)
-    , m_self(this)
-{
-}
+MsgScriptNotifyManager::MsgScriptNotifyManager(QObject* parent) : QObject(parent), m_self(this) {}
 
 MsgScriptNotifyManager::~MsgScriptNotifyManager() = default;
 
-void MsgScriptNotifyManager::allowOpenPath(const QString& path)
-{
+void MsgScriptNotifyManager::allowOpenPath(const QString& path) {
     if (path.isEmpty())
         return;
     QMutexLocker l(&g_pathsMutex);
     openPaths().insert(cleanLocal(path));
 }
 
-bool MsgScriptNotifyManager::isOpenPathAllowed(const QString& path)
-{
+bool MsgScriptNotifyManager::isOpenPathAllowed(const QString& path) {
     if (path.isEmpty())
         return false;
     QMutexLocker l(&g_pathsMutex);
     return openPaths().contains(cleanLocal(path));
 }
 
-QJsonObject MsgScriptNotifyManager::decodeEnvelope(const QString& data)
-{
+QJsonObject MsgScriptNotifyManager::decodeEnvelope(const QString& data) {
     QByteArray bytes = QByteArray::fromBase64(data.toUtf8());
     const int zero = bytes.indexOf('\0');
     if (zero >= 0)
@@ -88,8 +79,7 @@ QJsonObject MsgScriptNotifyManager::decodeEnvelope(const QString& data)
 
 void MsgScriptNotifyManager::imageMouseClick(QString) {}
 
-void MsgScriptNotifyManager::imageDoubleClick(QString fullPath)
-{
+void MsgScriptNotifyManager::imageDoubleClick(QString fullPath) {
     const QUrl url(fullPath, QUrl::TolerantMode);
     if (url.isLocalFile()) {
         openPictureFile(url.toLocalFile());
@@ -116,8 +106,7 @@ void MsgScriptNotifyManager::imageDoubleClick(QString fullPath)
     });
 }
 
-bool MsgScriptNotifyManager::openPictureFile(const QString& path)
-{
+bool MsgScriptNotifyManager::openPictureFile(const QString& path) {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     if (suffix.isEmpty() || !QImageReader::supportedImageFormats().contains(suffix))
         return false;
@@ -129,8 +118,7 @@ bool MsgScriptNotifyManager::openPictureFile(const QString& path)
 
 void MsgScriptNotifyManager::imageContextMenu(QString fullPath) { emit sigRightClickedOnImage(fullPath); }
 
-void MsgScriptNotifyManager::MsgContextMenu(QString dataStr)
-{
+void MsgScriptNotifyManager::MsgContextMenu(QString dataStr) {
     const QJsonObject o = decodeEnvelope(dataStr);
     if (o.isEmpty())
         return;
@@ -140,21 +128,20 @@ void MsgScriptNotifyManager::MsgContextMenu(QString dataStr)
 
 void MsgScriptNotifyManager::ContextMenu() { emit sigRightClicked(); }
 
-void MsgScriptNotifyManager::openTaskDetail(QString taskId)
-{
+void MsgScriptNotifyManager::openTaskDetail(QString taskId) {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigViewTaskByShowid(taskId);
 }
 
-void MsgScriptNotifyManager::linksMouseClicked(QString urlPath)
-{
+void MsgScriptNotifyManager::linksMouseClicked(QString urlPath) {
     const QString host = serviceHost();
     if (!host.isEmpty() && urlPath.contains(host)) {
         const QString name = safeFileName(urlPath);
         if (name.isEmpty())
             return;
         if (ChatViewHooks::instance().saveAttachmentAs)
-            ChatViewHooks::instance().saveAttachmentAs(urlPath, createUuidString(), name, 0, FILE_DOWN_FROM_OTHER);
+            ChatViewHooks::instance().saveAttachmentAs(urlPath, createUuidString(), name, 0,
+                                                       FILE_DOWN_FROM_OTHER);
         return;
     }
     const QUrl url = QUrl::fromUserInput(urlPath);
@@ -162,20 +149,17 @@ void MsgScriptNotifyManager::linksMouseClicked(QString urlPath)
         QDesktopServices::openUrl(url);
 }
 
-void MsgScriptNotifyManager::openFileClicked(QString urlPath)
-{
+void MsgScriptNotifyManager::openFileClicked(QString urlPath) {
     if (isOpenPathAllowed(urlPath))
         QDesktopServices::openUrl(QUrl::fromLocalFile(cleanLocal(urlPath)));
 }
 
-void MsgScriptNotifyManager::openFolderClicked(QString urlPath)
-{
+void MsgScriptNotifyManager::openFolderClicked(QString urlPath) {
     if (isOpenPathAllowed(urlPath))
         QDesktopServices::openUrl(QUrl::fromLocalFile(cleanLocal(urlPath)));
 }
 
-void MsgScriptNotifyManager::resendFailMsg(QString msgJsStr)
-{
+void MsgScriptNotifyManager::resendFailMsg(QString msgJsStr) {
     QByteArray bytes = QByteArray::fromBase64(msgJsStr.toUtf8());
     const int zero = bytes.indexOf('\0');
     if (zero >= 0)
@@ -191,8 +175,7 @@ void MsgScriptNotifyManager::loadMoreMsg() { emit sigLoadMoreMsg(); }
 
 void MsgScriptNotifyManager::openMsgMngr() { emit sigOpenMsgMngr(); }
 
-void MsgScriptNotifyManager::downloadOfflineFile(QString data)
-{
+void MsgScriptNotifyManager::downloadOfflineFile(QString data) {
     const QJsonObject o = decodeEnvelope(data);
     if (o.isEmpty())
         return;
@@ -202,11 +185,11 @@ void MsgScriptNotifyManager::downloadOfflineFile(QString data)
     const double size = o.value(QLatin1String("filesize")).toDouble();
     const quint64 bytes = size > 0 && size < 1.8e19 ? quint64(size) : 0;
     if (ChatViewHooks::instance().saveAttachmentAs)
-        ChatViewHooks::instance().saveAttachmentAs(text(o, "url"), text(o, "fileid"), name, bytes, FILE_DOWN_FROM_CHAT);
+        ChatViewHooks::instance().saveAttachmentAs(text(o, "url"), text(o, "fileid"), name, bytes,
+                                                   FILE_DOWN_FROM_CHAT);
 }
 
-void MsgScriptNotifyManager::playVoiceMsg(QString dataStr)
-{
+void MsgScriptNotifyManager::playVoiceMsg(QString dataStr) {
     const QJsonObject o = decodeEnvelope(dataStr);
     if (o.isEmpty())
         return;
@@ -225,16 +208,15 @@ void MsgScriptNotifyManager::playVoiceMsg(QString dataStr)
         AudioPlayManager::instance()->play(chatObjId, UserChatWidgetType(winType), msgId, url, true);
 }
 
-void MsgScriptNotifyManager::openUnreadUserWin(QString dataStr)
-{
+void MsgScriptNotifyManager::openUnreadUserWin(QString dataStr) {
     const QJsonObject o = decodeEnvelope(dataStr);
     if (o.isEmpty() || !ChatViewHooks::instance().showGroupMsgUnreadList)
         return;
-    ChatViewHooks::instance().showGroupMsgUnreadList(text(o, "msgId"), text(o, "chatObjId"), number(o, "winType"));
+    ChatViewHooks::instance().showGroupMsgUnreadList(text(o, "msgId"), text(o, "chatObjId"),
+                                                     number(o, "winType"));
 }
 
-void MsgScriptNotifyManager::openAppWebWin(QString dataStr)
-{
+void MsgScriptNotifyManager::openAppWebWin(QString dataStr) {
     const QJsonObject o = decodeEnvelope(dataStr);
     if (o.isEmpty())
         return;
@@ -252,14 +234,12 @@ void MsgScriptNotifyManager::openAppWebWin(QString dataStr)
     win->loadUrl(address + (own ? appendCommonQuery() : QString()) + text(o, "param"));
 }
 
-void MsgScriptNotifyManager::openSmsHelpWin()
-{
+void MsgScriptNotifyManager::openSmsHelpWin() {
     if (ChatViewHooks::instance().showSmsPrompt)
         ChatViewHooks::instance().showSmsPrompt();
 }
 
-void MsgScriptNotifyManager::showRestOfMessage(QString dataStr)
-{
+void MsgScriptNotifyManager::showRestOfMessage(QString dataStr) {
     const QString id = decodeEnvelope(dataStr).value(QLatin1String("msgId")).toString();
     if (!id.isEmpty())
         emit sigShowRestOfMessage(id);

@@ -28,7 +28,8 @@ public:
 signals:
     void sigResendFailMsg(QString msgstr);
     void sigRightClickedOnImage(QString path);
-    void sigRightClickedOnMsg(QString msgId, UserChatMsgType msgType, QString chatObjid, UserChatWidgetType winType);
+    void sigRightClickedOnMsg(QString msgId, UserChatMsgType msgType, QString chatObjid,
+                              UserChatWidgetType winType);
     void sigRightClicked();
     void sigLoadMoreMsg();
     void sigOpenMsgMngr();

@@ -20,23 +20,18 @@ const QLatin1String kClose("\"/>");
 const QLatin1String kCloseWide("\" style=\"max-width:100%;\"/>");
 const QLatin1String kErrorTag("<img src=\"qrc:/public/imgerror.jpg\"/>");
 
-QString fileTag(const QString& path, bool wide) { return kOpen + localFileUrl(path) + (wide ? kCloseWide : kClose); }
+QString fileTag(const QString& path, bool wide) {
+    return kOpen + localFileUrl(path) + (wide ? kCloseWide : kClose);
+}
 } // namespace
 
-MsgShotImgDownload::MsgShotImgDownload(const QString& html, const QString& key, Callback callback, void* context,
-                                       int mode, QObject* parent)
-    : QObject(parent)
-    , m_html(html)
-    , m_key(key)
-    , m_mode(mode)
-    , m_context(context)
-    , m_callback(callback)
-{
+MsgShotImgDownload::MsgShotImgDownload(const QString& html, const QString& key, Callback callback,
+                                       void* context, int mode, QObject* parent)
+    : QObject(parent), m_html(html), m_key(key), m_mode(mode), m_context(context), m_callback(callback) {
     scan();
 }
 
-MsgShotImgDownload::~MsgShotImgDownload()
-{
+MsgShotImgDownload::~MsgShotImgDownload() {
     // Deferred, as an item may be inside its callback now; detached first, as a download may
     // answer before the deletion runs.
     for (MsgShotImgDownloadItem* item : m_items) {
@@ -45,8 +40,7 @@ MsgShotImgDownload::~MsgShotImgDownload()
     }
 }
 
-void MsgShotImgDownload::scan()
-{
+void MsgShotImgDownload::scan() {
     if (m_mode < 0 || m_mode > 2)
         return;
     const QString host = QUrl(getApiBaseUrl(0)).host();
@@ -86,8 +80,7 @@ void MsgShotImgDownload::scan()
     });
 }
 
-void MsgShotImgDownload::start()
-{
+void MsgShotImgDownload::start() {
     if (m_entries.isEmpty()) {
         if (m_callback)
             m_callback(m_key, m_html, m_context);
@@ -114,13 +107,11 @@ void MsgShotImgDownload::start()
     }
 }
 
-void MsgShotImgDownload::itemDone(bool ok, const QString& url, const QString& localPath, void* context)
-{
+void MsgShotImgDownload::itemDone(bool ok, const QString& url, const QString& localPath, void* context) {
     static_cast<MsgShotImgDownload*>(context)->complete(ok, url, localPath);
 }
 
-void MsgShotImgDownload::complete(bool ok, const QString& url, const QString& localPath)
-{
+void MsgShotImgDownload::complete(bool ok, const QString& url, const QString& localPath) {
     --m_pending;
     if (ok)
         m_fetched.insert(url, localPath);
@@ -146,8 +137,7 @@ void MsgShotImgDownload::complete(bool ok, const QString& url, const QString& lo
         m_callback(m_key, m_html, m_context);
 }
 
-QString MsgShotImgDownload::decorateLinks(const QString& html)
-{
+QString MsgShotImgDownload::decorateLinks(const QString& html) {
     ImageTagScanner tags(html);
     QString out;
     int pos = 0;
@@ -161,12 +151,12 @@ QString MsgShotImgDownload::decorateLinks(const QString& html)
     return out;
 }
 
-QString MsgShotImgDownload::decorateUrls(const QString& text)
-{
+QString MsgShotImgDownload::decorateUrls(const QString& text) {
     // ".-:" and "*-." are ranges: the host part also takes "/", the path part "*" to ".".
-    static const QRegExp pattern(QStringLiteral("((https?|news|gopher|telnet|ftp|file)://|www\\.)[A-Za-z0-9.-:]+"
-                                                "(/[A-Za-z0-9?&=;+!'()*-._~%\u4e00-\u9fa5\uff08\uff09]*)*"),
-                                 Qt::CaseInsensitive);
+    static const QRegExp pattern(
+        QStringLiteral("((https?|news|gopher|telnet|ftp|file)://|www\\.)[A-Za-z0-9.-:]+"
+                       "(/[A-Za-z0-9?&=;+!'()*-._~%\u4e00-\u9fa5\uff08\uff09]*)*"),
+        Qt::CaseInsensitive);
     QRegExp re = pattern;
     QString out;
     int pos = 0;
@@ -177,9 +167,10 @@ QString MsgShotImgDownload::decorateUrls(const QString& text)
             break;
         out += decorateTaskIds(text.mid(pos, at - pos));
         const QString m = text.mid(at, len);
-        QString anchor = QLatin1String("<a href=\"") + m
-            + QLatin1String("\" style=\"color:dodgerblue\" onclick=\"jsobject.linksMouseClicked(href)\" target=\"_blank\">")
-            + m + QLatin1String("</a>");
+        QString anchor = QLatin1String("<a href=\"") + m +
+                         QLatin1String("\" style=\"color:dodgerblue\" "
+                                       "onclick=\"jsobject.linksMouseClicked(href)\" target=\"_blank\">") +
+                         m + QLatin1String("</a>");
         anchor.replace(QLatin1String("<a href=\"www"), QLatin1String("<a href=\"http://www"));
         out += anchor;
         pos = at + len;

@@ -5,18 +5,12 @@
 
 #include <QFileInfo>
 
-MsgShotImgDownloadItem::MsgShotImgDownloadItem(const QString& url, const QString& localPath, Callback callback,
-                                               void* context, QObject* parent)
-    : QObject(parent)
-    , m_url(url)
-    , m_localPath(localPath.isEmpty() ? imageCachePath(url) : localPath)
-    , m_callback(callback)
-    , m_context(context)
-{
-}
+MsgShotImgDownloadItem::MsgShotImgDownloadItem(const QString& url, const QString& localPath,
+                                               Callback callback, void* context, QObject* parent)
+    : QObject(parent), m_url(url), m_localPath(localPath.isEmpty() ? imageCachePath(url) : localPath),
+      m_callback(callback), m_context(context) {}
 
-void MsgShotImgDownloadItem::start()
-{
+void MsgShotImgDownloadItem::start() {
     if (m_started)
         return;
     m_started = true;
@@ -33,14 +27,12 @@ void MsgShotImgDownloadItem::start()
         m_ticket = ticket;
 }
 
-MsgShotImgDownloadItem::~MsgShotImgDownloadItem()
-{
+MsgShotImgDownloadItem::~MsgShotImgDownloadItem() {
     if (m_ticket)
         MsgImageDownloadQueue::shared().cancel(m_ticket);
 }
 
-void MsgShotImgDownloadItem::detach()
-{
+void MsgShotImgDownloadItem::detach() {
     m_callback = nullptr;
     // Nobody wants the picture any more: one that has not started yet is not fetched at all.
     if (m_ticket)
@@ -48,8 +40,7 @@ void MsgShotImgDownloadItem::detach()
     m_ticket = 0;
 }
 
-void MsgShotImgDownloadItem::startIfMissing()
-{
+void MsgShotImgDownloadItem::startIfMissing() {
     if (QFileInfo::exists(m_localPath)) {
         m_started = true;
         finished(true);
@@ -58,8 +49,7 @@ void MsgShotImgDownloadItem::startIfMissing()
     start();
 }
 
-void MsgShotImgDownloadItem::finished(bool ok)
-{
+void MsgShotImgDownloadItem::finished(bool ok) {
     m_reported = true;
     // The receiver may delete this item inside the callback.
     if (m_callback)

@@ -22,15 +22,9 @@ const QLatin1String kFailed("qrc:/public/imgerror.jpg");
 } // namespace
 
 MsgShotImgUpload::MsgShotImgUpload(const QString& key, const QString& html, void* context, QObject* parent)
-    : QObject(parent)
-    , m_html(html)
-    , m_key(key)
-    , m_context(context)
-{
-}
+    : QObject(parent), m_html(html), m_key(key), m_context(context) {}
 
-MsgShotImgUpload::~MsgShotImgUpload()
-{
+MsgShotImgUpload::~MsgShotImgUpload() {
     // An upload still running is abandoned with its item; its result is never reported, also when
     // it answers before the deferred deletion runs.
     for (MsgShotImgUploadItem* item : m_items) {
@@ -39,8 +33,7 @@ MsgShotImgUpload::~MsgShotImgUpload()
     }
 }
 
-void MsgShotImgUpload::scan()
-{
+void MsgShotImgUpload::scan() {
     if (m_mode != 0 && m_mode != 1)
         return;
     QRegExp tag(imageTagPattern(), Qt::CaseInsensitive);
@@ -52,8 +45,8 @@ void MsgShotImgUpload::scan()
         const QString t = tag.cap(0);
         const QString s = tag.cap(1);
         if (m_mode == 0) {
-            if (s.startsWith(QLatin1String(":/")) || s.startsWith(QLatin1String("faceimages"))
-                || s.startsWith(QLatin1String("http")))
+            if (s.startsWith(QLatin1String(":/")) || s.startsWith(QLatin1String("faceimages")) ||
+                s.startsWith(QLatin1String("http")))
                 continue;
             m_entries.append({t, s, kFailed});
             continue;
@@ -61,8 +54,9 @@ void MsgShotImgUpload::scan()
         if (s.startsWith(QLatin1String(":/")) || s.startsWith(QLatin1String("qrc:/"))) {
             // A built-in picture has no file to send: a temporary copy goes instead.
             const QString resource = s.mid(s.indexOf(QLatin1Char(':')));
-            const QString file = QDir(userTempDir()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces)
-                                                              + QStringLiteral(".png"));
+            const QString file =
+                QDir(userTempDir())
+                    .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
             QDir().mkpath(userTempDir());
             QImage(resource).save(file, "PNG");
             m_entries.append({t, file, kFailed});
@@ -76,8 +70,7 @@ void MsgShotImgUpload::scan()
     }
 }
 
-void MsgShotImgUpload::start()
-{
+void MsgShotImgUpload::start() {
     scan();
     if (m_entries.isEmpty()) {
         if (m_callback)
@@ -98,13 +91,11 @@ void MsgShotImgUpload::start()
         item->start();
 }
 
-void MsgShotImgUpload::itemDone(bool ok, const QString& url, const QString& source, void* context)
-{
+void MsgShotImgUpload::itemDone(bool ok, const QString& url, const QString& source, void* context) {
     static_cast<MsgShotImgUpload*>(context)->complete(ok, url, source);
 }
 
-void MsgShotImgUpload::complete(bool ok, const QString& url, const QString& source)
-{
+void MsgShotImgUpload::complete(bool ok, const QString& url, const QString& source) {
     if (m_mode != 0 && m_mode != 1)
         return;
     --m_pending;

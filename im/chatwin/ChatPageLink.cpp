@@ -2,15 +2,13 @@
 
 #include <QWidget>
 
-ChatPageLink::ChatPageLink(QWidget* page) : QObject(page), m_page(page)
-{
+ChatPageLink::ChatPageLink(QWidget* page) : QObject(page), m_page(page) {
     setObjectName(QStringLiteral("ChatPageLink"));
 }
 
 ChatPageLink::~ChatPageLink() = default;
 
-ChatPageLink* ChatPageLink::of(QWidget* page)
-{
+ChatPageLink* ChatPageLink::of(QWidget* page) {
     return page ? page->findChild<ChatPageLink*>(QStringLiteral("ChatPageLink"), Qt::FindDirectChildrenOnly)
                 : nullptr;
 }

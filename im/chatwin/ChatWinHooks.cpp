@@ -9,28 +9,24 @@
 #include "login/ActUserGet.h"
 #include "storage/DBManager.h"
 
-ChatWinHooks& ChatWinHooks::instance()
-{
+ChatWinHooks& ChatWinHooks::instance() {
     static ChatWinHooks hooks;
     return hooks;
 }
 
-DBOrg* chatWinOrgStore()
-{
+DBOrg* chatWinOrgStore() {
     if (ChatWinHooks::instance().orgStore)
         return ChatWinHooks::instance().orgStore();
     DBManager* db = DBManager::instance();
     return db ? db->orgDb() : nullptr;
 }
 
-bool chatWinGroupInfo(const QString& groupId, ChatGroupInfo& out)
-{
+bool chatWinGroupInfo(const QString& groupId, ChatGroupInfo& out) {
     const auto& hook = ChatWinHooks::instance().groupInfoFor;
     return hook ? hook(groupId, out) : false;
 }
 
-QObject* chatWinStartUserGet(const QString& userId, std::function<void(const ActUserGetRsp&)> done)
-{
+QObject* chatWinStartUserGet(const QString& userId, std::function<void(const ActUserGetRsp&)> done) {
     if (ChatWinHooks::instance().startUserGet)
         return ChatWinHooks::instance().startUserGet(userId, std::move(done));
     auto* act = new ActUserGet(userId);
@@ -42,13 +38,9 @@ QObject* chatWinStartUserGet(const QString& userId, std::function<void(const Act
 namespace {
 // The C callbacks of the group actions carry one pointer; it points at the completion, which
 // lives as long as the action.
-template <typename Rsp>
-struct Completion {
-    std::function<void(const Rsp&)> done;
-};
+template <typename Rsp> struct Completion { std::function<void(const Rsp&)> done; };
 
-void detailDone(const ActGroupDetailMemRsp* rsp, void* user)
-{
+void detailDone(const ActGroupDetailMemRsp* rsp, void* user) {
     static_cast<Completion<ActGroupDetailMemRsp>*>(user)->done(*rsp);
 }
 
@@ -56,15 +48,13 @@ struct RenameCompletion {
     std::function<void(bool, const QString&)> done;
 };
 
-void renameDone(const ActGroupRsp* rsp, void* user)
-{
+void renameDone(const ActGroupRsp* rsp, void* user) {
     static_cast<RenameCompletion*>(user)->done(rsp->isSucceed, rsp->msg);
 }
 } // namespace
 
 QObject* chatWinStartGroupDetail(const QString& groupId, int mode,
-                                 std::function<void(const ActGroupDetailMemRsp&)> done)
-{
+                                 std::function<void(const ActGroupDetailMemRsp&)> done) {
     if (ChatWinHooks::instance().startGroupDetail)
         return ChatWinHooks::instance().startGroupDetail(groupId, mode, std::move(done));
     auto* act = new ActGroupDetailMem;
@@ -74,8 +64,8 @@ QObject* chatWinStartGroupDetail(const QString& groupId, int mode,
     return act;
 }
 
-QObject* chatWinStartGroupRename(const GroupUpdateParam& param, std::function<void(bool, const QString&)> done)
-{
+QObject* chatWinStartGroupRename(const GroupUpdateParam& param,
+                                 std::function<void(bool, const QString&)> done) {
     if (ChatWinHooks::instance().startGroupRename)
         return ChatWinHooks::instance().startGroupRename(param, std::move(done));
     auto* act = new ActGroupUpdate;
@@ -85,8 +75,7 @@ QObject* chatWinStartGroupRename(const GroupUpdateParam& param, std::function<vo
     return act;
 }
 
-QStringList ChatWinHooks::emptyHooks() const
-{
+QStringList ChatWinHooks::emptyHooks() const {
     const HookSlot members[] = {
         QV_HOOK(groupInfoFor),
         QV_HOOK(showProinfoPage),

@@ -55,12 +55,15 @@ struct ChatWinHooks {
     // The organisation store; empty: the logged-in user's store.
     std::function<DBOrg*()> orgStore;
 
-    // Server requests (empty: the real action). Each returns the object running the request (deleted later by the caller,
-    // may be null) and calls `done` once, possibly before it returns.
-    std::function<QObject*(const QString& userId, std::function<void(const ActUserGetRsp&)> done)> startUserGet;
-    std::function<QObject*(const QString& groupId, int mode, std::function<void(const ActGroupDetailMemRsp&)> done)>
+    // Server requests (empty: the real action). Each returns the object running the request (deleted later by
+    // the caller, may be null) and calls `done` once, possibly before it returns.
+    std::function<QObject*(const QString& userId, std::function<void(const ActUserGetRsp&)> done)>
+        startUserGet;
+    std::function<QObject*(const QString& groupId, int mode,
+                           std::function<void(const ActGroupDetailMemRsp&)> done)>
         startGroupDetail;
-    std::function<QObject*(const GroupUpdateParam& param, std::function<void(bool ok, const QString& msg)> done)>
+    std::function<QObject*(const GroupUpdateParam& param,
+                           std::function<void(bool ok, const QString& msg)> done)>
         startGroupRename;
     std::function<QObject*(const QStringList& msgIds, const QString& chatObjId, int chatType,
                            std::function<void(const ActIMGetUnreadUserRsp&)> done)>
@@ -77,5 +80,6 @@ DBOrg* chatWinOrgStore();
 QObject* chatWinStartUserGet(const QString& userId, std::function<void(const ActUserGetRsp&)> done);
 QObject* chatWinStartGroupDetail(const QString& groupId, int mode,
                                  std::function<void(const ActGroupDetailMemRsp&)> done);
-QObject* chatWinStartGroupRename(const GroupUpdateParam& param, std::function<void(bool, const QString&)> done);
+QObject* chatWinStartGroupRename(const GroupUpdateParam& param,
+                                 std::function<void(bool, const QString&)> done);
 bool chatWinGroupInfo(const QString& groupId, ChatGroupInfo& out);

@@ -16,16 +16,14 @@ namespace {
 const char* const kGrey = "QLabel{color: #535353; font: 12px \"Microsoft YaHei\";}";
 const char* const kBlue = "QLabel{color: #0aa8e3; font: 12px \"Microsoft YaHei\";}";
 
-QLabel* textLabel(const QString& name, const QString& text, QWidget* parent)
-{
+QLabel* textLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setStyleSheet(QLatin1String(kGrey));
     return label;
 }
 
-QLabel* dot(const QString& name, QWidget* parent)
-{
+QLabel* dot(const QString& name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setFixedSize(8, 8);
@@ -34,8 +32,7 @@ QLabel* dot(const QString& name, QWidget* parent)
     return label;
 }
 
-QVBoxLayout* dotBox(QLabel* d)
-{
+QVBoxLayout* dotBox(QLabel* d) {
     auto* box = new QVBoxLayout;
     box->setContentsMargins(0, 4, 0, 0);
     box->addWidget(d, 0, Qt::AlignTop);
@@ -43,13 +40,13 @@ QVBoxLayout* dotBox(QLabel* d)
 }
 } // namespace
 
-CustomerServiceInfoWidget::CustomerServiceInfoWidget(QWidget* parent) : QWidget(parent)
-{
+CustomerServiceInfoWidget::CustomerServiceInfoWidget(QWidget* parent) : QWidget(parent) {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* border = new QFrame(this);
     border->setObjectName(QStringLiteral("m_frameBorder"));
-    border->setStyleSheet(QStringLiteral("QFrame#m_frameBorder{border:none; border-left:1px solid #e1e1e1;}"));
+    border->setStyleSheet(
+        QStringLiteral("QFrame#m_frameBorder{border:none; border-left:1px solid #e1e1e1;}"));
     outer->addWidget(border);
     auto* column = new QVBoxLayout(border);
     auto* grid = new QGridLayout;
@@ -57,9 +54,11 @@ CustomerServiceInfoWidget::CustomerServiceInfoWidget(QWidget* parent) : QWidget(
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(9);
 
-    QLabel* illustration = textLabel(QStringLiteral("illustrationlabel"), tr("阔文能高效管理企业的人、事、目标！"), border);
+    QLabel* illustration =
+        textLabel(QStringLiteral("illustrationlabel"), tr("阔文能高效管理企业的人、事、目标！"), border);
     illustration->setWordWrap(true);
-    QLabel* hours = textLabel(QStringLiteral("servicetimelabel"), tr("客服在线时间：\n工作日9:00-18:00"), border);
+    QLabel* hours =
+        textLabel(QStringLiteral("servicetimelabel"), tr("客服在线时间：\n工作日9:00-18:00"), border);
     hours->setWordWrap(true);
     hours->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     QLabel* phone = textLabel(QStringLiteral("phonelabel"), tr("客服电话：\n") + servicePhone(), border);
@@ -88,18 +87,15 @@ CustomerServiceInfoWidget::CustomerServiceInfoWidget(QWidget* parent) : QWidget(
 
 CustomerServiceInfoWidget::~CustomerServiceInfoWidget() = default;
 
-QString CustomerServiceInfoWidget::servicePhone()
-{
+QString CustomerServiceInfoWidget::servicePhone() {
     return InstallSettings::text(QStringLiteral("customerService/phone"), QStringLiteral("400-000-0000"));
 }
 
-void CustomerServiceInfoWidget::closeCurrentSession()
-{
+void CustomerServiceInfoWidget::closeCurrentSession() {
     emit endSession(USER_CHAT_WIDGET, CustomerService::customerServiceChatId());
 }
 
-bool CustomerServiceInfoWidget::eventFilter(QObject* watched, QEvent* event)
-{
+bool CustomerServiceInfoWidget::eventFilter(QObject* watched, QEvent* event) {
     auto* label = qobject_cast<QLabel*>(watched);
     if (label && (label == m_feedback || label == m_finishTalk || label == m_help)) {
         switch (event->type()) {

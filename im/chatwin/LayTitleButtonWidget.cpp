@@ -4,13 +4,13 @@
 #include <QPushButton>
 
 namespace {
-const char* const kMaxStyle =
-    "QPushButton {border-image:url(:/public/windowmax.png)} QPushButton:hover {border-image:url(:/public/windowmaxH.png)}";
-const char* const kRestoreStyle = "QPushButton {border-image:url(:/public/windowreduce.png)} QPushButton:hover "
-                                  "{border-image:url(:/public/windowreduceH.png)}";
+const char* const kMaxStyle = "QPushButton {border-image:url(:/public/windowmax.png)} QPushButton:hover "
+                              "{border-image:url(:/public/windowmaxH.png)}";
+const char* const kRestoreStyle =
+    "QPushButton {border-image:url(:/public/windowreduce.png)} QPushButton:hover "
+    "{border-image:url(:/public/windowreduceH.png)}";
 
-QPushButton* titleButton(const char* name, QWidget* parent)
-{
+QPushButton* titleButton(const char* name, QWidget* parent) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(25, 25);
@@ -19,8 +19,7 @@ QPushButton* titleButton(const char* name, QWidget* parent)
 }
 } // namespace
 
-LayTitleButtonWidget::LayTitleButtonWidget(QWidget* parent) : QWidget(parent)
-{
+LayTitleButtonWidget::LayTitleButtonWidget(QWidget* parent) : QWidget(parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LayTitleButtonWidget"));
     setFixedSize(75, 25);
@@ -36,8 +35,9 @@ LayTitleButtonWidget::LayTitleButtonWidget(QWidget* parent) : QWidget(parent)
     row->addWidget(m_maxreduce);
     row->addWidget(m_close);
     QMetaObject::connectSlotsByName(this);
-    m_min->setStyleSheet(QStringLiteral("QPushButton {border-image:url(:/public/windowmin.png)} QPushButton:hover "
-                                        "{border-image:url(:/public/windowminH.png)}"));
+    m_min->setStyleSheet(
+        QStringLiteral("QPushButton {border-image:url(:/public/windowmin.png)} QPushButton:hover "
+                       "{border-image:url(:/public/windowminH.png)}"));
     m_maxreduce->setStyleSheet(QLatin1String(kMaxStyle));
     m_close->setStyleSheet(QStringLiteral("QPushButton {border-image:url(:/public/windowclose.png)} "
                                           "QPushButton:hover {border-image:url(:/public/windowcloseH.png)}"));
@@ -45,18 +45,11 @@ LayTitleButtonWidget::LayTitleButtonWidget(QWidget* parent) : QWidget(parent)
 
 LayTitleButtonWidget::~LayTitleButtonWidget() = default;
 
-void LayTitleButtonWidget::on_minbtn_clicked()
-{
-    emit sigMinWindow();
-}
+void LayTitleButtonWidget::on_minbtn_clicked() { emit sigMinWindow(); }
 
-void LayTitleButtonWidget::on_closebtn_clicked()
-{
-    emit sigCloseWindow();
-}
+void LayTitleButtonWidget::on_closebtn_clicked() { emit sigCloseWindow(); }
 
-void LayTitleButtonWidget::on_maxreducebtn_clicked()
-{
+void LayTitleButtonWidget::on_maxreducebtn_clicked() {
     if (m_maxLook) {
         m_maxreduce->setStyleSheet(QLatin1String(kMaxStyle));
         m_maxLook = false;
@@ -67,14 +60,12 @@ void LayTitleButtonWidget::on_maxreducebtn_clicked()
     emit sigMaxWindow();
 }
 
-void LayTitleButtonWidget::showMaxLook()
-{
+void LayTitleButtonWidget::showMaxLook() {
     m_maxreduce->setStyleSheet(QLatin1String(kMaxStyle));
     m_maxLook = false;
 }
 
-void LayTitleButtonWidget::showRestoreLook()
-{
+void LayTitleButtonWidget::showRestoreLook() {
     m_maxreduce->setStyleSheet(QLatin1String(kRestoreStyle));
     m_maxLook = true;
 }

@@ -12,8 +12,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-MsgActionBarWidget::MsgActionBarWidget(QWidget* parent) : QWidget(parent)
-{
+MsgActionBarWidget::MsgActionBarWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MsgActionBarWidget"));
     resize(255, 601);
     auto* outer = new QVBoxLayout(this);
@@ -62,8 +61,7 @@ MsgActionBarWidget::MsgActionBarWidget(QWidget* parent) : QWidget(parent)
 
 MsgActionBarWidget::~MsgActionBarWidget() = default;
 
-QPushButton* MsgActionBarWidget::makeSwitch(const char* name)
-{
+QPushButton* MsgActionBarWidget::makeSwitch(const char* name) {
     auto* b = new QPushButton(this);
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(20, 20);
@@ -72,8 +70,7 @@ QPushButton* MsgActionBarWidget::makeSwitch(const char* name)
     return b;
 }
 
-void MsgActionBarWidget::createMoreMenu()
-{
+void MsgActionBarWidget::createMoreMenu() {
     m_moreMenu = new QMenu(this);
     m_moreMenu->setObjectName(QStringLiteral("moreOperMenu"));
     QAction* discuss = m_moreMenu->addAction(tr("发起群聊"));
@@ -83,8 +80,7 @@ void MsgActionBarWidget::createMoreMenu()
     connect(m_moreMenu, &QMenu::triggered, this, &MsgActionBarWidget::slotTriggered);
 }
 
-void MsgActionBarWidget::slotActBarSwitch()
-{
+void MsgActionBarWidget::slotActBarSwitch() {
     auto* clicked = qobject_cast<QPushButton*>(sender());
     ImChat_ActBarType type;
     if (clicked == m_latelyPb)
@@ -102,34 +98,31 @@ void MsgActionBarWidget::slotActBarSwitch()
         b->setChecked(b == clicked);
 }
 
-void MsgActionBarWidget::selectBar(ImChat_ActBarType type)
-{
+void MsgActionBarWidget::selectBar(ImChat_ActBarType type) {
     if (type == ACTBAR_LATELY)
         emit m_latelyPb->clicked();
     else if (type == ACTBAR_ORG)
         emit m_orgPb->clicked();
 }
 
-void MsgActionBarWidget::slotMoreactPbClicked()
-{
+void MsgActionBarWidget::slotMoreactPbClicked() {
     const QRect g = m_moreactPb->geometry();
     const QPoint at = m_moreactPb->parentWidget()->mapToGlobal(QPoint(g.right() + 1 + 6, g.top() - 50));
     m_moreMenu->exec(at);
 }
 
-void MsgActionBarWidget::slotTriggered(QAction* action)
-{
+void MsgActionBarWidget::slotTriggered(QAction* action) {
     if (!action || action->data().toInt() != 0)
         return;
     GroupDetailInfo group;
     group.type = 1;
     auto* manager = new GroupManager(group, {}, 0, false, nullptr);
-    connect(manager, &GroupManager::sig_groupOperateFinished, this, &MsgActionBarWidget::slotGroupOperateFinished);
+    connect(manager, &GroupManager::sig_groupOperateFinished, this,
+            &MsgActionBarWidget::slotGroupOperateFinished);
     manager->start();
 }
 
-void MsgActionBarWidget::slotGroupOperateFinished(bool, QString)
-{
+void MsgActionBarWidget::slotGroupOperateFinished(bool, QString) {
     if (QObject* manager = sender())
         manager->deleteLater();
 }

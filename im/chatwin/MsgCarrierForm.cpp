@@ -23,22 +23,18 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-QString closeKey(int type, const QString& id)
-{
-    return QString::number(type) + QLatin1Char('+') + id;
-}
+QString closeKey(int type, const QString& id) { return QString::number(type) + QLatin1Char('+') + id; }
 
-QVBoxLayout* plainColumn(QWidget* on)
-{
+QVBoxLayout* plainColumn(QWidget* on) {
     auto* l = new QVBoxLayout(on);
     l->setSpacing(0);
     l->setContentsMargins(0, 0, 0, 0);
@@ -46,8 +42,7 @@ QVBoxLayout* plainColumn(QWidget* on)
 }
 } // namespace
 
-MsgCarrierForm::MsgCarrierForm(QWidget* parent) : ComWidget(parent)
-{
+MsgCarrierForm::MsgCarrierForm(QWidget* parent) : ComWidget(parent) {
     installChatWinPages();
     m_shakeTimer = new QTimer(this);
     buildForm();
@@ -70,7 +65,8 @@ MsgCarrierForm::MsgCarrierForm(QWidget* parent) : ComWidget(parent)
         if (QWidget* search = make(tr("搜索联系人或群……"), 189, this)) {
             search->setFixedHeight(30);
             if (Im_UserListManager* hub = Im_UserListManager::instance())
-                connect(search, SIGNAL(sigSearchSelected(int, QString)), hub, SLOT(on_searchSelected(int, QString)));
+                connect(search, SIGNAL(sigSearchSelected(int, QString)), hub,
+                        SLOT(on_searchSelected(int, QString)));
             searchLayout->addWidget(search);
         }
     }
@@ -99,13 +95,13 @@ MsgCarrierForm::MsgCarrierForm(QWidget* parent) : ComWidget(parent)
     }
     // A conversation's history deleted from the history window leaves no records in its open page.
     if (AlonePageManager* pages = AlonePageManager::instance())
-        connect(pages, &AlonePageManager::sigDeleteChatRecordSuccess, this,
-                [this](const QString& chatObjId, UserChatWidgetType) { clearAppointWinChatRecord(chatObjId); });
+        connect(
+            pages, &AlonePageManager::sigDeleteChatRecordSuccess, this,
+            [this](const QString& chatObjId, UserChatWidgetType) { clearAppointWinChatRecord(chatObjId); });
     connect(m_actionBar, &MsgActionBarWidget::sigMsgActBarSwitch, this, &MsgCarrierForm::slotMsgActBarSwitch);
 }
 
-MsgCarrierForm::~MsgCarrierForm()
-{
+MsgCarrierForm::~MsgCarrierForm() {
     while (!m_entries.isEmpty()) {
         MsgChatEntry* e = m_entries.takeFirst();
         if (e->header)
@@ -119,8 +115,7 @@ MsgCarrierForm::~MsgCarrierForm()
     m_emoticonPopup = nullptr;
 }
 
-void MsgCarrierForm::buildForm()
-{
+void MsgCarrierForm::buildForm() {
     QWidget* central = centralWidget();
     if (central->objectName().isEmpty())
         central->setObjectName(QStringLiteral("MsgCarrierForm"));
@@ -221,8 +216,7 @@ void MsgCarrierForm::buildForm()
 
 // Entries --------------------------------------------------------------------------------------
 
-MsgChatEntry* MsgCarrierForm::findChat(const QString& chatId, int chatType) const
-{
+MsgChatEntry* MsgCarrierForm::findChat(const QString& chatId, int chatType) const {
     MsgChatEntry* found = nullptr;
     for (MsgChatEntry* e : m_entries)
         if (e->chatId == chatId && e->chatType == chatType)
@@ -230,8 +224,7 @@ MsgChatEntry* MsgCarrierForm::findChat(const QString& chatId, int chatType) cons
     return found;
 }
 
-bool MsgCarrierForm::indexOfChat(int& index, int chatType, const QString& chatId) const
-{
+bool MsgCarrierForm::indexOfChat(int& index, int chatType, const QString& chatId) const {
     for (int i = 0; i < m_entries.size(); ++i)
         if (m_entries.at(i)->chatId == chatId && m_entries.at(i)->chatType == chatType) {
             index = i;
@@ -240,14 +233,12 @@ bool MsgCarrierForm::indexOfChat(int& index, int chatType, const QString& chatId
     return false;
 }
 
-bool MsgCarrierForm::hasChat(int chatType, const QString& chatId) const
-{
+bool MsgCarrierForm::hasChat(int chatType, const QString& chatId) const {
     int index = 0;
     return indexOfChat(index, chatType, chatId);
 }
 
-void MsgCarrierForm::addNewUserChatWinItem(int chatType, const QString& chatId)
-{
+void MsgCarrierForm::addNewUserChatWinItem(int chatType, const QString& chatId) {
     LoggerRegistry::instance()
         ->getLogger(QStringLiteral("infoLog"), QString(), 5, false)
         ->print(3, "[im] addNewUserChatWinItem id=%s type=%d", chatId.toUtf8().constData(), chatType);
@@ -306,8 +297,7 @@ void MsgCarrierForm::addNewUserChatWinItem(int chatType, const QString& chatId)
 }
 
 namespace {
-void fillMemberFromItem(MsgGroupMemberInfo& m, const Im_UserItemData* item, bool markLeft)
-{
+void fillMemberFromItem(MsgGroupMemberInfo& m, const Im_UserItemData* item, bool markLeft) {
     m.name = item->name();
     if (markLeft && item->status() == 1)
         m.name += QObject::tr("(离职)");
@@ -322,8 +312,7 @@ void fillMemberFromItem(MsgGroupMemberInfo& m, const Im_UserItemData* item, bool
 }
 } // namespace
 
-bool MsgCarrierForm::fillGroupChatInfo(MsgGroupChatInfo& info, int chatType, const QString& groupId)
-{
+bool MsgCarrierForm::fillGroupChatInfo(MsgGroupChatInfo& info, int chatType, const QString& groupId) {
     ChatGroupInfo cached;
     const bool found = chatWinGroupInfo(groupId, cached);
     info.chatType = chatType;
@@ -347,8 +336,7 @@ bool MsgCarrierForm::fillGroupChatInfo(MsgGroupChatInfo& info, int chatType, con
     return found;
 }
 
-bool MsgCarrierForm::fillDeptChatInfo(MsgGroupChatInfo& info, const QString& deptId)
-{
+bool MsgCarrierForm::fillDeptChatInfo(MsgGroupChatInfo& info, const QString& deptId) {
     Im_UserListManager* hub = Im_UserListManager::instance();
     Im_DirItem* dept = hub ? hub->findDeptItem(deptId) : nullptr;
     if (!dept)
@@ -376,9 +364,8 @@ bool MsgCarrierForm::fillDeptChatInfo(MsgGroupChatInfo& info, const QString& dep
     return true;
 }
 
-void MsgCarrierForm::insertEntry(int chatType, const QString& chatId, const QString& name, MsgHeadInfoWidget* header,
-                                 QWidget* page, ChatPageLink* link)
-{
+void MsgCarrierForm::insertEntry(int chatType, const QString& chatId, const QString& name,
+                                 MsgHeadInfoWidget* header, QWidget* page, ChatPageLink* link) {
     auto* e = new MsgChatEntry;
     e->chatType = chatType;
     e->chatId = chatId;
@@ -391,14 +378,10 @@ void MsgCarrierForm::insertEntry(int chatType, const QString& chatId, const QStr
 
 namespace {
 // Without a page library every conversation shows a blank page, so the stacks stay parallel.
-QWidget* pageWidget(ChatPageLink* link)
-{
-    return link ? link->page() : new QWidget;
-}
+QWidget* pageWidget(ChatPageLink* link) { return link ? link->page() : new QWidget; }
 } // namespace
 
-void MsgCarrierForm::addUserChat(const MsgChatUserInfo& user)
-{
+void MsgCarrierForm::addUserChat(const MsgChatUserInfo& user) {
     auto* header = new MsgHeadInfoWidget;
     MsgHeadInfo h;
     h.name = user.name;
@@ -425,8 +408,7 @@ void MsgCarrierForm::addUserChat(const MsgChatUserInfo& user)
     insertEntry(10001, user.userId, user.name, header, page, link);
 }
 
-void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group)
-{
+void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group) {
     auto* header = new MsgHeadInfoWidget;
     MsgHeadInfo h;
     h.name = group.name;
@@ -445,7 +427,8 @@ void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group)
     }
     h.creatorName = creator ? creator->name : QString();
     const QString me = getUserId();
-    h.canRename = me == (creator ? creator->userId : QString()) || me == (manager ? manager->userId : QString());
+    h.canRename =
+        me == (creator ? creator->userId : QString()) || me == (manager ? manager->userId : QString());
     h.groupHeader = true;
     header->setHeadInfo(h);
     m_headStack->addWidget(header);
@@ -455,15 +438,15 @@ void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group)
     m_pageStack->addWidget(page);
     if (link) {
         connect(link, &ChatPageLink::sigCloseBtnClick, this, &MsgCarrierForm::closeItemFromPage);
-        connect(link, &ChatPageLink::sigUserItemClicked, this, &MsgCarrierForm::groupMemberListItemDoubleClicked);
+        connect(link, &ChatPageLink::sigUserItemClicked, this,
+                &MsgCarrierForm::groupMemberListItemDoubleClicked);
         connect(link, &ChatPageLink::sigEmoticonBtnClicked, this, &MsgCarrierForm::handleEmoticonBtnClicked);
         connect(link, &ChatPageLink::sigChatBtmSendkeyChanged, this, &MsgCarrierForm::msgChatSendKeyChange);
     }
     insertEntry(group.chatType, group.id, group.name, header, page, link);
 }
 
-void MsgCarrierForm::addOAChat(const MsgOAChatInfo& app)
-{
+void MsgCarrierForm::addOAChat(const MsgOAChatInfo& app) {
     auto* header = new MsgHeadInfoWidget;
     MsgHeadInfo h;
     h.name = app.name;
@@ -481,22 +464,19 @@ void MsgCarrierForm::addOAChat(const MsgOAChatInfo& app)
     insertEntry(app.chatType, app.id, app.name, header, page, link);
 }
 
-void MsgCarrierForm::setTitle(const QString& title)
-{
+void MsgCarrierForm::setTitle(const QString& title) {
     m_title = title;
     setWinTitle(title);
 }
 
-void MsgCarrierForm::updateWinTitle()
-{
+void MsgCarrierForm::updateWinTitle() {
     if (m_entries.size() == 1)
         setTitle(m_entries.first()->name);
     else if (m_entries.size() >= 2)
         setTitle(tr("多人会话中"));
 }
 
-void MsgCarrierForm::showEntry(MsgChatEntry* entry)
-{
+void MsgCarrierForm::showEntry(MsgChatEntry* entry) {
     if (!entry)
         return;
     if (entry->page)
@@ -505,8 +485,7 @@ void MsgCarrierForm::showEntry(MsgChatEntry* entry)
         m_headStack->setCurrentWidget(entry->header);
 }
 
-void MsgCarrierForm::changeChatStackSelectIndex(int index)
-{
+void MsgCarrierForm::changeChatStackSelectIndex(int index) {
     if (index < 0 || index >= m_entries.size())
         return;
     MsgChatEntry* e = m_entries.at(index);
@@ -524,8 +503,7 @@ void MsgCarrierForm::changeChatStackSelectIndex(int index)
     }
 }
 
-void MsgCarrierForm::selectChat(int chatType, const QString& chatId)
-{
+void MsgCarrierForm::selectChat(int chatType, const QString& chatId) {
     if (m_platform->currentBarType() != ACTBAR_LATELY)
         m_actionBar->selectBar(ACTBAR_LATELY);
     int i = 0;
@@ -553,13 +531,9 @@ void MsgCarrierForm::selectChat(int chatType, const QString& chatId)
     raise();
 }
 
-void MsgCarrierForm::showChat(int chatType, const QString& chatId)
-{
-    selectChat(chatType, chatId);
-}
+void MsgCarrierForm::showChat(int chatType, const QString& chatId) { selectChat(chatType, chatId); }
 
-void MsgCarrierForm::findOrAddChat(int chatType, const QString& chatId, bool& wasOpen)
-{
+void MsgCarrierForm::findOrAddChat(int chatType, const QString& chatId, bool& wasOpen) {
     int i = 0;
     wasOpen = indexOfChat(i, chatType, chatId);
     if (wasOpen) {
@@ -576,8 +550,7 @@ void MsgCarrierForm::findOrAddChat(int chatType, const QString& chatId, bool& wa
     showEntry(findChat(chatId, chatType));
 }
 
-void MsgCarrierForm::addAndSelectChat(int chatType, const QString& chatId)
-{
+void MsgCarrierForm::addAndSelectChat(int chatType, const QString& chatId) {
     if (m_platform->currentBarType() != ACTBAR_LATELY)
         m_actionBar->selectBar(ACTBAR_LATELY);
     addNewUserChatWinItem(chatType, chatId);
@@ -585,8 +558,7 @@ void MsgCarrierForm::addAndSelectChat(int chatType, const QString& chatId)
         m_currentEntry = m_entries.isEmpty() ? nullptr : m_entries.first();
 }
 
-bool MsgCarrierForm::currentChatObj(int& chatType, QString& chatId) const
-{
+bool MsgCarrierForm::currentChatObj(int& chatType, QString& chatId) const {
     if (!m_currentEntry)
         return false;
     chatType = m_currentEntry->chatType;
@@ -594,13 +566,9 @@ bool MsgCarrierForm::currentChatObj(int& chatType, QString& chatId) const
     return true;
 }
 
-bool MsgCarrierForm::isChatPageShown() const
-{
-    return m_subjectStack->currentWidget() == m_chatPage;
-}
+bool MsgCarrierForm::isChatPageShown() const { return m_subjectStack->currentWidget() == m_chatPage; }
 
-void MsgCarrierForm::bringToFront()
-{
+void MsgCarrierForm::bringToFront() {
     m_actionBar->selectBar(ACTBAR_ORG);
     if (isMinimized())
         showNormal();
@@ -610,8 +578,7 @@ void MsgCarrierForm::bringToFront()
     raise();
 }
 
-void MsgCarrierForm::removeChat(const QString& chatId, int chatType)
-{
+void MsgCarrierForm::removeChat(const QString& chatId, int chatType) {
     for (int i = 0; i < m_entries.size(); ++i) {
         MsgChatEntry* e = m_entries.at(i);
         if (e->chatId != chatId || e->chatType != chatType)
@@ -628,8 +595,7 @@ void MsgCarrierForm::removeChat(const QString& chatId, int chatType)
     }
 }
 
-int MsgCarrierForm::closeChat(const QString& chatId, int chatType)
-{
+int MsgCarrierForm::closeChat(const QString& chatId, int chatType) {
     int result = 1;
     const auto& cancel = ChatWinHooks::instance().cancelUserFileTransferJob;
     if (chatType == 10001 && cancel) {
@@ -641,15 +607,13 @@ int MsgCarrierForm::closeChat(const QString& chatId, int chatType)
     return result;
 }
 
-void MsgCarrierForm::closeItemFromPage(int chatType, QString chatId)
-{
+void MsgCarrierForm::closeItemFromPage(int chatType, QString chatId) {
     if (!m_hubCloseKey.isEmpty() && m_hubCloseKey == closeKey(chatType, chatId))
         return;
     closeItem(chatType, chatId);
 }
 
-void MsgCarrierForm::slotHubCloseChatWin(UserChatWidgetType type, QString chatId)
-{
+void MsgCarrierForm::slotHubCloseChatWin(UserChatWidgetType type, QString chatId) {
     m_hubCloseKey = closeKey(type, chatId);
     QPointer<MsgCarrierForm> self(this);
     QTimer::singleShot(0, this, [self] {
@@ -659,8 +623,7 @@ void MsgCarrierForm::slotHubCloseChatWin(UserChatWidgetType type, QString chatId
     closeItem(type, chatId);
 }
 
-void MsgCarrierForm::closeItem(int chatType, const QString& chatId)
-{
+void MsgCarrierForm::closeItem(int chatType, const QString& chatId) {
     MsgChatEntry* e = findChat(chatId, chatType);
     if (e) {
         const auto& cancel = ChatWinHooks::instance().cancelUserFileTransferJob;
@@ -699,8 +662,7 @@ void MsgCarrierForm::closeItem(int chatType, const QString& chatId)
         setTitle(m_entries.first()->name);
 }
 
-void MsgCarrierForm::closeEvent(QCloseEvent* e)
-{
+void MsgCarrierForm::closeEvent(QCloseEvent* e) {
     const ChatWinHooks& hooks = ChatWinHooks::instance();
     if (!m_entries.isEmpty() && hooks.cancelAllFileTransferJob && hooks.cancelAllFileTransferJob() == 2) {
         e->ignore();
@@ -713,8 +675,7 @@ void MsgCarrierForm::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
-bool MsgCarrierForm::event(QEvent* e)
-{
+bool MsgCarrierForm::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
         emit sigCarrierFormActivated();
         stopWindowFlash(this);
@@ -736,15 +697,13 @@ bool MsgCarrierForm::event(QEvent* e)
     return QWidget::event(e);
 }
 
-void MsgCarrierForm::resizeCarrierForm()
-{
+void MsgCarrierForm::resizeCarrierForm() {
     const QSize s = size();
     resize(s.width() + 1, s.height());
     resize(s);
 }
 
-void MsgCarrierForm::resizeEvent(QResizeEvent* e)
-{
+void MsgCarrierForm::resizeEvent(QResizeEvent* e) {
     if (isFrameMaximized())
         m_titleButtons->showRestoreLook();
     else
@@ -753,18 +712,11 @@ void MsgCarrierForm::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
 }
 
-QWidget* MsgCarrierForm::fileTransferContainer()
-{
-    return m_fileListFrame;
-}
+QWidget* MsgCarrierForm::fileTransferContainer() { return m_fileListFrame; }
 
-void MsgCarrierForm::setFileTransferPanelVisible(bool visible)
-{
-    m_fileFrame->setVisible(visible);
-}
+void MsgCarrierForm::setFileTransferPanelVisible(bool visible) { m_fileFrame->setVisible(visible); }
 
-void MsgCarrierForm::toggleFileTransferPanel(bool show)
-{
+void MsgCarrierForm::toggleFileTransferPanel(bool show) {
     const int w = width();
     QScreen* screen = QGuiApplication::primaryScreen();
     const int available = screen ? screen->availableGeometry().width() : w;
@@ -775,7 +727,4 @@ void MsgCarrierForm::toggleFileTransferPanel(bool show)
     resize(show ? w + p : w - p, height());
 }
 
-void MsgCarrierForm::slotCancelAllTransfer()
-{
-    emit cancelPersonAllFileTranfer();
-}
+void MsgCarrierForm::slotCancelAllTransfer() { emit cancelPersonAllFileTranfer(); }

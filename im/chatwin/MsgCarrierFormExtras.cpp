@@ -17,28 +17,24 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-void MsgCarrierForm::initShakeTimer()
-{
+void MsgCarrierForm::initShakeTimer() {
     connect(m_shakeTimer, &QTimer::timeout, this, &MsgCarrierForm::slotShakeTimeout);
     m_shakeTimer->setInterval(30);
 }
 
-void MsgCarrierForm::startShake()
-{
+void MsgCarrierForm::startShake() {
     m_shakeStep = 0;
     m_shakeOrigin = pos();
     m_shakeTimer->start();
 }
 
-void MsgCarrierForm::shakeCarrierWidget()
-{
+void MsgCarrierForm::shakeCarrierWidget() {
     if (m_shakeStep <= 11)
         return;
     startShake();
 }
 
-void MsgCarrierForm::slotShakeTimeout()
-{
+void MsgCarrierForm::slotShakeTimeout() {
     m_shakeTimer->stop();
     if (m_shakeStep > 11)
         return;
@@ -48,8 +44,7 @@ void MsgCarrierForm::slotShakeTimeout()
     m_shakeTimer->start();
 }
 
-QRect MsgCarrierForm::emoticonPopupRect() const
-{
+QRect MsgCarrierForm::emoticonPopupRect() const {
     QRect r = m_emoticonPopup ? m_emoticonPopup->geometry() : QRect();
     if (!m_currentEntry || !m_currentEntry->link || !m_currentEntry->page)
         return r;
@@ -68,8 +63,7 @@ QRect MsgCarrierForm::emoticonPopupRect() const
     return QRect(left, g.y() - h + 50, w, h);
 }
 
-void MsgCarrierForm::handleEmoticonBtnClicked(bool)
-{
+void MsgCarrierForm::handleEmoticonBtnClicked(bool) {
     if (m_emoticonPopup) {
         m_emoticonPopup->setGeometry(emoticonPopupRect());
         m_emoticonPopup->show();
@@ -88,15 +82,13 @@ void MsgCarrierForm::handleEmoticonBtnClicked(bool)
     popup->show();
 }
 
-void MsgCarrierForm::handleFocusOutSignal()
-{
+void MsgCarrierForm::handleFocusOutSignal() {
     if (m_emoticonPopup)
         m_emoticonPopup->deleteLater();
     m_emoticonPopup = nullptr;
 }
 
-void MsgCarrierForm::handleFaceLabelPressed(QString iconPath)
-{
+void MsgCarrierForm::handleFaceLabelPressed(QString iconPath) {
     if (m_currentEntry && m_currentEntry->link) {
         m_currentEntry->link->insertEmoticon(iconPath);
         m_currentEntry->link->setFocusReset();
@@ -106,14 +98,12 @@ void MsgCarrierForm::handleFaceLabelPressed(QString iconPath)
     m_emoticonPopup = nullptr;
 }
 
-void MsgCarrierForm::msgChatSendKeyChange(int keyValue)
-{
+void MsgCarrierForm::msgChatSendKeyChange(int keyValue) {
     for (ChatPageLink* page : pageLinks())
         page->setSendKeyMode(keyValue);
 }
 
-void MsgCarrierForm::showUserInfoWin(QString uid)
-{
+void MsgCarrierForm::showUserInfoWin(QString uid) {
     const ChatWinHooks& hooks = ChatWinHooks::instance();
     if (uid == getUserId()) {
         if (hooks.showProinfoPage)
@@ -123,14 +113,12 @@ void MsgCarrierForm::showUserInfoWin(QString uid)
     }
 }
 
-void MsgCarrierForm::groupMemberListItemDoubleClicked(QString uid)
-{
+void MsgCarrierForm::groupMemberListItemDoubleClicked(QString uid) {
     announceLastChatMessage(1, uid, USER_CHAT_WIDGET);
     selectChat(10001, uid);
 }
 
-void MsgCarrierForm::clearAppointWinChatRecord(QString uid)
-{
+void MsgCarrierForm::clearAppointWinChatRecord(QString uid) {
     for (ChatPageLink* page : pageLinks())
         if (page->chatObjId() == uid) {
             page->clearChatRecord();
@@ -138,14 +126,12 @@ void MsgCarrierForm::clearAppointWinChatRecord(QString uid)
         }
 }
 
-void MsgCarrierForm::slotImChatObjInfo(QString id, ImChatUnitInfoOperType type)
-{
+void MsgCarrierForm::slotImChatObjInfo(QString id, ImChatUnitInfoOperType type) {
     m_subjectStack->setCurrentWidget(m_objInfoPage);
     m_detailInfo->showUnitInfo(id, type);
 }
 
-void MsgCarrierForm::slotImChatObjInfoUpd(QString id, ImChatUnitInfoOperType type)
-{
+void MsgCarrierForm::slotImChatObjInfoUpd(QString id, ImChatUnitInfoOperType type) {
     switch (type) {
     case IM_UNIT_GROUP_CHANGED:
         m_detailInfo->showUnitInfo(id, IM_UNIT_GROUP);
@@ -164,8 +150,7 @@ void MsgCarrierForm::slotImChatObjInfoUpd(QString id, ImChatUnitInfoOperType typ
     }
 }
 
-void MsgCarrierForm::slotMsgActBarSwitch(ImChat_ActBarType type)
-{
+void MsgCarrierForm::slotMsgActBarSwitch(ImChat_ActBarType type) {
     m_platform->actBarSwitch(type);
     if (!m_detailInfo)
         return;

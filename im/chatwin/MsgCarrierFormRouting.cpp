@@ -11,8 +11,7 @@
 
 #include <QStackedWidget>
 
-QList<ChatPageLink*> MsgCarrierForm::pageLinks() const
-{
+QList<ChatPageLink*> MsgCarrierForm::pageLinks() const {
     QList<ChatPageLink*> links;
     for (int i = 0; i < m_pageStack->count(); ++i)
         if (ChatPageLink* link = ChatPageLink::of(m_pageStack->widget(i)))
@@ -20,14 +19,12 @@ QList<ChatPageLink*> MsgCarrierForm::pageLinks() const
     return links;
 }
 
-ChatPageLink* MsgCarrierForm::linkOf(const MsgInformation& msg) const
-{
+ChatPageLink* MsgCarrierForm::linkOf(const MsgInformation& msg) const {
     MsgChatEntry* e = findChat(msg.chatObjId, msg.chatType);
     return e ? e->link.data() : nullptr;
 }
 
-void MsgCarrierForm::flash(const MsgInformation& msg, bool honourReadMark)
-{
+void MsgCarrierForm::flash(const MsgInformation& msg, bool honourReadMark) {
     if (hasSessionSetting(msg.chatObjId, msg.chatType))
         return;
     if (honourReadMark && msg.isReaded)
@@ -35,8 +32,7 @@ void MsgCarrierForm::flash(const MsgInformation& msg, bool honourReadMark)
     flashWindowIfInactive(this, 0);
 }
 
-void MsgCarrierForm::showRecvMsg(const MsgInformation& msg)
-{
+void MsgCarrierForm::showRecvMsg(const MsgInformation& msg) {
     if (ChatPageLink* page = linkOf(msg)) {
         if (page->isContentLoaded())
             page->showChatRecord(msg);
@@ -46,8 +42,7 @@ void MsgCarrierForm::showRecvMsg(const MsgInformation& msg)
     flash(msg, true);
 }
 
-void MsgCarrierForm::showCenterNotice(const MsgInformation& msg)
-{
+void MsgCarrierForm::showCenterNotice(const MsgInformation& msg) {
     if (ChatPageLink* page = linkOf(msg)) {
         if (page->isContentLoaded())
             page->showCenterNotice(msg);
@@ -57,8 +52,7 @@ void MsgCarrierForm::showCenterNotice(const MsgInformation& msg)
     flash(msg, true);
 }
 
-void MsgCarrierForm::refreshSentMsg(const MsgInformation& msg)
-{
+void MsgCarrierForm::refreshSentMsg(const MsgInformation& msg) {
     if (ChatPageLink* page = linkOf(msg)) {
         if (page->isContentLoaded())
             page->showSendFailed(msg);
@@ -68,8 +62,7 @@ void MsgCarrierForm::refreshSentMsg(const MsgInformation& msg)
     flash(msg, true);
 }
 
-void MsgCarrierForm::applySendAck(const MsgInformation& msg)
-{
+void MsgCarrierForm::applySendAck(const MsgInformation& msg) {
     ChatPageLink* page = linkOf(msg);
     if (!page)
         return;
@@ -79,8 +72,7 @@ void MsgCarrierForm::applySendAck(const MsgInformation& msg)
         page->queueRecord(msg);
 }
 
-void MsgCarrierForm::showSysTip(const MsgInformation& msg)
-{
+void MsgCarrierForm::showSysTip(const MsgInformation& msg) {
     ChatPageLink* page = linkOf(msg);
     if (!page)
         return;
@@ -93,8 +85,7 @@ void MsgCarrierForm::showSysTip(const MsgInformation& msg)
         startShake();
 }
 
-void MsgCarrierForm::showSysNotice(const MsgInformation& msg)
-{
+void MsgCarrierForm::showSysNotice(const MsgInformation& msg) {
     ChatPageLink* page = linkOf(msg);
     if (!page)
         return;
@@ -107,15 +98,13 @@ void MsgCarrierForm::showSysNotice(const MsgInformation& msg)
     flash(msg, false);
 }
 
-void MsgCarrierForm::refreshUnreadNum(int chatType, const QString& chatId, const QString& text)
-{
+void MsgCarrierForm::refreshUnreadNum(int chatType, const QString& chatId, const QString& text) {
     if (MsgChatEntry* e = findChat(chatId, chatType))
         if (e->link)
             e->link->refreshUnreadNum(text);
 }
 
-void MsgCarrierForm::applyUserStatus(const QString& userId, int state, int deviceType)
-{
+void MsgCarrierForm::applyUserStatus(const QString& userId, int state, int deviceType) {
     for (ChatPageLink* page : pageLinks()) {
         const int t = page->chatType();
         if ((t == 10001 && page->chatObjId() == userId) || t == 20001 || t == 20002)
@@ -123,22 +112,19 @@ void MsgCarrierForm::applyUserStatus(const QString& userId, int state, int devic
     }
 }
 
-void MsgCarrierForm::refreshOwnState()
-{
+void MsgCarrierForm::refreshOwnState() {
     for (ChatPageLink* page : pageLinks())
         page->currentUserOffline();
 }
 
-void MsgCarrierForm::refreshGroupChatsOnOwnState(int state)
-{
+void MsgCarrierForm::refreshGroupChatsOnOwnState(int state) {
     const QString me = getUserId();
     for (ChatPageLink* page : pageLinks())
         if (page->chatType() == 20001 || page->chatType() == 20002)
             page->changeUserStatus(state, 1, me);
 }
 
-void MsgCarrierForm::applyUserHeadImage(const QString& imagePath, const QString& userId)
-{
+void MsgCarrierForm::applyUserHeadImage(const QString& imagePath, const QString& userId) {
     for (ChatPageLink* page : pageLinks()) {
         const int t = page->chatType();
         if ((t == 10001 && page->chatObjId() == userId) || t == 20001 || t == 20002)
@@ -146,16 +132,14 @@ void MsgCarrierForm::applyUserHeadImage(const QString& imagePath, const QString&
     }
 }
 
-void MsgCarrierForm::insertShotIntoCurrentChat()
-{
+void MsgCarrierForm::insertShotIntoCurrentChat() {
     if (!isActiveWindow())
         return;
     if (ChatPageLink* page = ChatPageLink::of(m_pageStack->currentWidget()))
         page->pasteScreenshot();
 }
 
-void MsgCarrierForm::applyUserInfoUpdate(const QString& id)
-{
+void MsgCarrierForm::applyUserInfoUpdate(const QString& id) {
     Im_UserListManager* hub = Im_UserListManager::instance();
     Im_UserItemData* item = hub ? hub->findUserItem(id) : nullptr;
     if (!item)
@@ -183,8 +167,7 @@ void MsgCarrierForm::applyUserInfoUpdate(const QString& id)
     }
 }
 
-void MsgCarrierForm::refreshGroupInfo(int chatType, const QString& chatId)
-{
+void MsgCarrierForm::refreshGroupInfo(int chatType, const QString& chatId) {
     MsgChatEntry* e = findChat(chatId, chatType);
     if (!e)
         return;
@@ -196,13 +179,11 @@ void MsgCarrierForm::refreshGroupInfo(int chatType, const QString& chatId)
         e->link->updateGroupInfo(info);
 }
 
-void MsgCarrierForm::updateTabItemInfo(int chatType, const QString& chatId)
-{
+void MsgCarrierForm::updateTabItemInfo(int chatType, const QString& chatId) {
     refreshGroupInfo(chatType, chatId);
 }
 
-void MsgCarrierForm::refreshChatAfterGroupCheck(int chatType, const QString& chatId)
-{
+void MsgCarrierForm::refreshChatAfterGroupCheck(int chatType, const QString& chatId) {
     int i = 0;
     if (!indexOfChat(i, chatType, chatId))
         return;

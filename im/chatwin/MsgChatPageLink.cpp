@@ -11,8 +11,7 @@
 #include "im/chatwin/page/MsgMultiMediaWidget.h"
 #include "im/chatwin/page/MsgWhisperWidget.h"
 
-MsgChatPageLink::MsgChatPageLink(MsgChatBaseControl* page) : ChatPageLink(page), m_chatPage(page)
-{
+MsgChatPageLink::MsgChatPageLink(MsgChatBaseControl* page) : ChatPageLink(page), m_chatPage(page) {
     connect(page, &MsgChatBaseControl::sigCloseBtnClick, this,
             [this](UserChatWidgetType type, QString uid) { emit sigCloseBtnClick(type, uid); });
     connect(page, &MsgChatBaseControl::sigUserItemClicked, this, &ChatPageLink::sigUserItemClicked);
@@ -37,13 +36,11 @@ void MsgChatPageLink::showSysTip(const MsgInformation& msg) { m_chatPage->showSy
 void MsgChatPageLink::showSysNotice(const MsgInformation& msg) { m_chatPage->showSysNotice(msg); }
 // The page asks the server for the counts itself; the manager's text is not needed.
 void MsgChatPageLink::refreshUnreadNum(const QString&) { m_chatPage->refreshUnreadNum(); }
-void MsgChatPageLink::changeUserStatus(int state, int device, const QString& uid)
-{
+void MsgChatPageLink::changeUserStatus(int state, int device, const QString& uid) {
     m_chatPage->changeUserStatus(state, device, uid);
 }
 void MsgChatPageLink::currentUserOffline() { m_chatPage->currentUserOffline(); }
-void MsgChatPageLink::changeUserHeadImage(const QString& path, const QString& uid)
-{
+void MsgChatPageLink::changeUserHeadImage(const QString& path, const QString& uid) {
     m_chatPage->changeUserHeadImage(path, uid);
 }
 void MsgChatPageLink::setHeadSignText(const QString& text) { m_chatPage->setHeadSignText(text); }
@@ -56,8 +53,7 @@ void MsgChatPageLink::setSendKeyMode(int mode) { m_chatPage->setSendKeyMode(ESen
 void MsgChatPageLink::clearChatRecord() { m_chatPage->clearChatRecord(); }
 QPoint MsgChatPageLink::toolBarPos() const { return m_chatPage->toolBarPos(); }
 
-void installChatWinPages()
-{
+void installChatWinPages() {
     ChatWinHooks& win = ChatWinHooks::instance();
     if (!win.makeWhisperPage)
         win.makeWhisperPage = [](const MsgChatUserInfo& user, MsgHeadInfoWidget* header) -> ChatPageLink* {

@@ -1,12 +1,10 @@
 #include "im/chatwin/MsgChatRecords.h"
 
-QString memberSortKey(const MsgGroupMemberInfo& member)
-{
+QString memberSortKey(const MsgGroupMemberInfo& member) {
     return memberSortKey(member.role, member.onlineState, member.pinyin);
 }
 
-void copyUserIntoMember(const MsgChatUserInfo& user, MsgGroupMemberInfo& member)
-{
+void copyUserIntoMember(const MsgChatUserInfo& user, MsgGroupMemberInfo& member) {
     member.name = user.name;
     member.pinyin = user.pinyin;
     member.userId = user.userId;

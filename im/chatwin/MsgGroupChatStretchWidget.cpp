@@ -7,8 +7,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-MsgGroupChatStretchWidget::MsgGroupChatStretchWidget(QWidget* parent) : QWidget(parent)
-{
+MsgGroupChatStretchWidget::MsgGroupChatStretchWidget(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setSpacing(0);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -34,11 +33,11 @@ MsgGroupChatStretchWidget::MsgGroupChatStretchWidget(QWidget* parent) : QWidget(
 
 MsgGroupChatStretchWidget::~MsgGroupChatStretchWidget() = default;
 
-void MsgGroupChatStretchWidget::setHoverLook(int look)
-{
+void MsgGroupChatStretchWidget::setHoverLook(int look) {
     if (look == 0) {
-        m_frame->setStyleSheet(QStringLiteral("QFrame#mgcsw_style_frame{background: qlineargradient(x1: 0, y1: 0, "
-                                              "x2: 0, y2: 1,stop: 0 #FFFFFF, stop: 0.5 #6CD1FF, stop: 1 #FFFFFF);}"));
+        m_frame->setStyleSheet(
+            QStringLiteral("QFrame#mgcsw_style_frame{background: qlineargradient(x1: 0, y1: 0, "
+                           "x2: 0, y2: 1,stop: 0 #FFFFFF, stop: 0.5 #6CD1FF, stop: 1 #FFFFFF);}"));
         m_label->show();
     } else {
         m_frame->setStyleSheet(QStringLiteral("QFrame#mgcsw_style_frame{background: transparent;}"));
@@ -46,14 +45,13 @@ void MsgGroupChatStretchWidget::setHoverLook(int look)
     }
 }
 
-bool MsgGroupChatStretchWidget::eventFilter(QObject* watched, QEvent* event)
-{
+bool MsgGroupChatStretchWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_frame) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            m_label->setStyleSheet(m_expanded
-                                       ? QStringLiteral("QLabel#mgscw_stretchLabel{image:url(:/im/stretchleft.png);}")
-                                       : QStringLiteral("QLabel#mgscw_stretchLabel{image:url(:/im/stretchright.png);}"));
+            m_label->setStyleSheet(
+                m_expanded ? QStringLiteral("QLabel#mgscw_stretchLabel{image:url(:/im/stretchleft.png);}")
+                           : QStringLiteral("QLabel#mgscw_stretchLabel{image:url(:/im/stretchright.png);}"));
             m_expanded = !m_expanded;
             emit sigStretchStartUp();
             break;

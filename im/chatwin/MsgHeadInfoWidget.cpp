@@ -28,15 +28,17 @@ const char* const kNameUnderline =
     "QLineEdit#nameLineEdit{border: none;background: transparent;text-decoration:underline; color: #202020;}";
 const char* const kNamePlain =
     "QLineEdit#nameLineEdit{border: none;background: transparent;text-decoration:none; color: #202020;}";
-const char* const kNameEditHover = "QLineEdit#nameLineEdit{border: 1px solid #202020;background: transparent; color: #202020;}";
-const char* const kNameEditPlain = "QLineEdit#nameLineEdit{border: none;background: transparent; color: #202020;}";
+const char* const kNameEditHover =
+    "QLineEdit#nameLineEdit{border: 1px solid #202020;background: transparent; color: #202020;}";
+const char* const kNameEditPlain =
+    "QLineEdit#nameLineEdit{border: none;background: transparent; color: #202020;}";
 } // namespace
 
-MsgHeadInfoWidget::MsgHeadInfoWidget(QWidget* parent) : QWidget(parent)
-{
+MsgHeadInfoWidget::MsgHeadInfoWidget(QWidget* parent) : QWidget(parent) {
     buildForm();
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
-    m_headImage = new RoundImageWidget(40, 40, QStringLiteral(":/defaultHeadImg/Man.png"), QStringLiteral("Default"));
+    m_headImage =
+        new RoundImageWidget(40, 40, QStringLiteral(":/defaultHeadImg/Man.png"), QStringLiteral("Default"));
     m_imageLayout->addWidget(m_headImage);
     m_frameStates->hide();
     m_adFrame->setVisible(!isMobileClientInstalled() && !getHeadInfoFlag());
@@ -45,17 +47,16 @@ MsgHeadInfoWidget::MsgHeadInfoWidget(QWidget* parent) : QWidget(parent)
                 &MsgHeadInfoWidget::slotUpdateCellphoneApplyApp);
     connect(m_adClosePb, &QPushButton::clicked, this, &MsgHeadInfoWidget::slotADClosePbClicked);
     connect(m_nameLineEdit, &QLineEdit::textChanged, this, &MsgHeadInfoWidget::on_nameLineEdit_textChanged);
-    connect(m_nameLineEdit, &QLineEdit::editingFinished, this, &MsgHeadInfoWidget::on_nameLineEdit_editingFinished);
+    connect(m_nameLineEdit, &QLineEdit::editingFinished, this,
+            &MsgHeadInfoWidget::on_nameLineEdit_editingFinished);
 }
 
-MsgHeadInfoWidget::~MsgHeadInfoWidget()
-{
+MsgHeadInfoWidget::~MsgHeadInfoWidget() {
     if (m_groupUpdate)
         m_groupUpdate->deleteLater();
 }
 
-void MsgHeadInfoWidget::buildForm()
-{
+void MsgHeadInfoWidget::buildForm() {
     setObjectName(QStringLiteral("MsgHeadinfoWidget"));
     resize(506, 50);
     setFixedHeight(50);
@@ -144,18 +145,13 @@ void MsgHeadInfoWidget::buildForm()
     row->addLayout(adColumn);
 }
 
-int MsgHeadInfoWidget::textWidth(const QString& text) const
-{
+int MsgHeadInfoWidget::textWidth(const QString& text) const {
     return m_nameLineEdit->fontMetrics().horizontalAdvance(text);
 }
 
-QString MsgHeadInfoWidget::nameText() const
-{
-    return m_nameLineEdit->text();
-}
+QString MsgHeadInfoWidget::nameText() const { return m_nameLineEdit->text(); }
 
-void MsgHeadInfoWidget::fitName(const QString& name)
-{
+void MsgHeadInfoWidget::fitName(const QString& name) {
     // Only typing resizes through the text-change slot; a placed name keeps the fitted width.
     const QScopedValueRollback<bool> placing(m_placingName, true);
     const int w = width();
@@ -171,17 +167,16 @@ void MsgHeadInfoWidget::fitName(const QString& name)
     m_nameLineEdit->setCursorPosition(0);
 }
 
-void MsgHeadInfoWidget::showNameFitted()
-{
+void MsgHeadInfoWidget::showNameFitted() {
     const QScopedValueRollback<bool> placing(m_placingName, true);
     const int room = m_nameLineEdit->width();
     const QFontMetrics fm = m_nameLineEdit->fontMetrics();
-    m_nameLineEdit->setText(fm.horizontalAdvance(m_name) > room ? fm.elidedText(m_name, Qt::ElideRight, room) : m_name);
+    m_nameLineEdit->setText(fm.horizontalAdvance(m_name) > room ? fm.elidedText(m_name, Qt::ElideRight, room)
+                                                                : m_name);
     m_nameLineEdit->setCursorPosition(0);
 }
 
-void MsgHeadInfoWidget::setChatName(const QString& name)
-{
+void MsgHeadInfoWidget::setChatName(const QString& name) {
     m_name = name;
     if (m_nameLineEdit->hasFocus()) {
         m_nameLineEdit->clear();
@@ -192,8 +187,7 @@ void MsgHeadInfoWidget::setChatName(const QString& name)
     m_nameLineEdit->setToolTip(name);
 }
 
-void MsgHeadInfoWidget::setSignText(const QString& text)
-{
+void MsgHeadInfoWidget::setSignText(const QString& text) {
     if (text.isEmpty()) {
         m_signLabel->hide();
         return;
@@ -206,8 +200,7 @@ void MsgHeadInfoWidget::setSignText(const QString& text)
     m_signLabel->setText(m_signLabel->fontMetrics().elidedText(m_signText, Qt::ElideRight, qMax(0, room)));
 }
 
-void MsgHeadInfoWidget::setOnlineState(int state, int device)
-{
+void MsgHeadInfoWidget::setOnlineState(int state, int device) {
     applyHeadImage(m_headImagePath, state);
     m_phoneStatus->setVisible(m_phoneOnline);
     QString icon;
@@ -252,27 +245,23 @@ void MsgHeadInfoWidget::setOnlineState(int state, int device)
     m_deviceType = device;
 }
 
-void MsgHeadInfoWidget::setHeadImagePath(const QString& path)
-{
+void MsgHeadInfoWidget::setHeadImagePath(const QString& path) {
     m_headImagePath = path;
     m_headImage->setImage(path, m_name);
 }
 
-void MsgHeadInfoWidget::updateHeadImage(const QString& path)
-{
+void MsgHeadInfoWidget::updateHeadImage(const QString& path) {
     m_headImagePath = path;
     applyHeadImage(path, m_onlineState);
 }
 
-void MsgHeadInfoWidget::applyHeadImage(const QString& path, int state)
-{
+void MsgHeadInfoWidget::applyHeadImage(const QString& path, int state) {
     m_headImage->setImage(path, m_name);
     const bool full = getUserStatus() != OFFLINE && (state != 0 || m_phoneOnline);
     m_headImage->setOpacity(full ? 1.0 : 0.5);
 }
 
-void MsgHeadInfoWidget::setHeadInfo(const MsgHeadInfo& info)
-{
+void MsgHeadInfoWidget::setHeadInfo(const MsgHeadInfo& info) {
     m_name = info.name;
     m_id = info.id;
     m_chatType = info.chatType;
@@ -309,7 +298,8 @@ void MsgHeadInfoWidget::setHeadInfo(const MsgHeadInfo& info)
         m_nameLineEdit->setReadOnly(true);
         break;
     case 20001:
-        setSignText(info.creatorName + tr(" 创建于 ") + info.createTime.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+        setSignText(info.creatorName + tr(" 创建于 ") +
+                    info.createTime.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
         m_nameLineEdit->setReadOnly(!info.canRename);
         m_nameLineEdit->installEventFilter(this);
         m_stateTextLabel->hide();
@@ -331,8 +321,7 @@ void MsgHeadInfoWidget::setHeadInfo(const MsgHeadInfo& info)
     m_stateTextLabel->adjustSize();
 }
 
-bool MsgHeadInfoWidget::eventFilter(QObject* watched, QEvent* event)
-{
+bool MsgHeadInfoWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_nameLineEdit) {
         const QEvent::Type t = event->type();
         if (!m_groupHeader) {
@@ -362,8 +351,7 @@ bool MsgHeadInfoWidget::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void MsgHeadInfoWidget::on_nameLineEdit_textChanged(const QString& arg1)
-{
+void MsgHeadInfoWidget::on_nameLineEdit_textChanged(const QString& arg1) {
     if (m_placingName)
         return;
     const int w = width();
@@ -371,13 +359,9 @@ void MsgHeadInfoWidget::on_nameLineEdit_textChanged(const QString& arg1)
     m_nameLineEdit->setFixedWidth(t + 5 < w - 90 ? t + 6 : qMax(0, w - 90));
 }
 
-void MsgHeadInfoWidget::on_nameLineEdit_editingFinished()
-{
-    commitGroupName();
-}
+void MsgHeadInfoWidget::on_nameLineEdit_editingFinished() { commitGroupName(); }
 
-void MsgHeadInfoWidget::commitGroupName()
-{
+void MsgHeadInfoWidget::commitGroupName() {
     if (m_chatType != 20001 || !m_canRename) {
         showNameFitted();
         m_nameClickCount = 0;
@@ -409,8 +393,7 @@ void MsgHeadInfoWidget::commitGroupName()
         act->deleteLater();
 }
 
-void MsgHeadInfoWidget::onGroupRenamed(bool ok)
-{
+void MsgHeadInfoWidget::onGroupRenamed(bool ok) {
     m_renameWaiting = false;
     m_nameLineEdit->setEnabled(true);
     if (ok) {
@@ -428,21 +411,18 @@ void MsgHeadInfoWidget::onGroupRenamed(bool ok)
     m_nameClickCount = 0;
 }
 
-void MsgHeadInfoWidget::slotUpdateCellphoneApplyApp(bool value)
-{
+void MsgHeadInfoWidget::slotUpdateCellphoneApplyApp(bool value) {
     m_adFrame->setVisible(value && !getHeadInfoFlag());
 }
 
-void MsgHeadInfoWidget::slotADClosePbClicked()
-{
+void MsgHeadInfoWidget::slotADClosePbClicked() {
     m_adFrame->hide();
     setHeadInfoFlag(true);
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigUpdateCellphoneApplyApp(false);
 }
 
-void MsgHeadInfoWidget::mousePressEvent(QMouseEvent* event)
-{
+void MsgHeadInfoWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         m_dragOrigin = event->globalPos();
         m_lastInside = event->globalPos();
@@ -451,8 +431,7 @@ void MsgHeadInfoWidget::mousePressEvent(QMouseEvent* event)
     event->ignore();
 }
 
-void MsgHeadInfoWidget::mouseMoveEvent(QMouseEvent* event)
-{
+void MsgHeadInfoWidget::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragging) {
         const QPoint p = event->globalPos();
         QScreen* screen = QGuiApplication::primaryScreen();
@@ -468,15 +447,13 @@ void MsgHeadInfoWidget::mouseMoveEvent(QMouseEvent* event)
     event->ignore();
 }
 
-void MsgHeadInfoWidget::mouseReleaseEvent(QMouseEvent* event)
-{
+void MsgHeadInfoWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         m_dragging = false;
     event->ignore();
 }
 
-void MsgHeadInfoWidget::resizeEvent(QResizeEvent* event)
-{
+void MsgHeadInfoWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     setSignText(m_signText);
     if (m_nameLineEdit->hasFocus())

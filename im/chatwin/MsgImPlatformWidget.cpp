@@ -11,8 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QVBoxLayout* addPage(QStackedWidget* stack, const char* name, const char* layoutName)
-{
+QVBoxLayout* addPage(QStackedWidget* stack, const char* name, const char* layoutName) {
     auto* page = new QWidget(stack);
     page->setObjectName(QLatin1String(name));
     auto* layout = new QVBoxLayout(page);
@@ -24,8 +23,7 @@ QVBoxLayout* addPage(QStackedWidget* stack, const char* name, const char* layout
 }
 } // namespace
 
-MsgImPlatformWidget::MsgImPlatformWidget(QWidget* parent) : QWidget(parent)
-{
+MsgImPlatformWidget::MsgImPlatformWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MsgImPlatformWidget"));
     resize(356, 563);
     auto* outer = new QVBoxLayout(this);
@@ -55,14 +53,12 @@ MsgImPlatformWidget::MsgImPlatformWidget(QWidget* parent) : QWidget(parent)
     }
 }
 
-MsgImPlatformWidget::~MsgImPlatformWidget()
-{
+MsgImPlatformWidget::~MsgImPlatformWidget() {
     if (Im_UserListManager* hub = Im_UserListManager::instance())
         hub->releaseListViews();
 }
 
-void MsgImPlatformWidget::actBarSwitch(ImChat_ActBarType type)
-{
+void MsgImPlatformWidget::actBarSwitch(ImChat_ActBarType type) {
     switch (type) {
     case ACTBAR_CONTACTS:
         m_stack->setCurrentIndex(3);
@@ -79,8 +75,7 @@ void MsgImPlatformWidget::actBarSwitch(ImChat_ActBarType type)
     }
 }
 
-ImChat_ActBarType MsgImPlatformWidget::currentBarType() const
-{
+ImChat_ActBarType MsgImPlatformWidget::currentBarType() const {
     switch (m_stack->currentIndex()) {
     case 1:
         return ACTBAR_ORG;

@@ -11,8 +11,7 @@
 
 MsgMemberListItemWidget::MsgMemberListItemWidget(int chatType, const MsgGroupMemberInfo& member,
                                                  const QString& sortKey, QWidget* parent)
-    : QWidget(parent), m_member(member), m_sortKey(sortKey)
-{
+    : QWidget(parent), m_member(member), m_sortKey(sortKey) {
     setObjectName(QStringLiteral("MsgMemberListItemWidget"));
     setFixedSize(141, 30);
     auto* row = new QHBoxLayout(this);
@@ -50,7 +49,8 @@ MsgMemberListItemWidget::MsgMemberListItemWidget(int chatType, const MsgGroupMem
     m_roleLabel->setMargin(0);
     row->addWidget(m_roleLabel);
 
-    m_headImage = new RoundImageWidget(21, 21, QStringLiteral(":/defaultHeadImg/Man.png"), QStringLiteral("Default"));
+    m_headImage =
+        new RoundImageWidget(21, 21, QStringLiteral(":/defaultHeadImg/Man.png"), QStringLiteral("Default"));
     m_imageLayout->addWidget(m_headImage);
     m_nameLabel->setText(m_member.name);
     setOnlineState(m_member.onlineState, m_member.deviceType);
@@ -64,8 +64,7 @@ MsgMemberListItemWidget::MsgMemberListItemWidget(int chatType, const MsgGroupMem
 
 MsgMemberListItemWidget::~MsgMemberListItemWidget() = default;
 
-void MsgMemberListItemWidget::setOnlineState(int state, int device)
-{
+void MsgMemberListItemWidget::setOnlineState(int state, int device) {
     applyHeadImage(m_member.headImage, state);
     m_phoneStatus->setVisible(m_member.phoneOnline);
     QString icon;
@@ -79,59 +78,46 @@ void MsgMemberListItemWidget::setOnlineState(int state, int device)
     if (icon.isEmpty())
         m_stateLabel->clear();
     else
-        m_stateLabel->setPixmap(QPixmap(icon).scaled(m_stateLabel->size(), Qt::KeepAspectRatio,
-                                                     Qt::SmoothTransformation));
+        m_stateLabel->setPixmap(
+            QPixmap(icon).scaled(m_stateLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_member.onlineState = state;
     m_member.deviceType = device;
 }
 
-void MsgMemberListItemWidget::applyHeadImage(const QString& path, int state)
-{
+void MsgMemberListItemWidget::applyHeadImage(const QString& path, int state) {
     m_headImage->setImage(path, m_member.name);
     const bool full = getUserStatus() != OFFLINE && (state != 0 || m_member.phoneOnline);
     m_headImage->setOpacity(full ? 1.0 : 0.5);
 }
 
-void MsgMemberListItemWidget::setHeadImage(const QString& path)
-{
+void MsgMemberListItemWidget::setHeadImage(const QString& path) {
     m_member.headImage = path;
     m_headImage->setImage(path, m_member.name);
 }
 
-void MsgMemberListItemWidget::updateInfo(const MsgChatUserInfo& user)
-{
+void MsgMemberListItemWidget::updateInfo(const MsgChatUserInfo& user) {
     copyUserIntoMember(user, m_member);
     m_nameLabel->setText(user.name);
     applyHeadImage(user.headImage, user.onlineState);
 }
 
-void MsgMemberListItemWidget::showRoleIcon(bool show)
-{
+void MsgMemberListItemWidget::showRoleIcon(bool show) {
     if (show) {
-        m_roleLabel->setPixmap(QPixmap(QStringLiteral(":/public/groupmaster.png"))
-                                   .scaled(m_roleLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_roleLabel->setPixmap(
+            QPixmap(QStringLiteral(":/public/groupmaster.png"))
+                .scaled(m_roleLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         m_roleLabel->show();
     } else {
         m_roleLabel->hide();
     }
 }
 
-void MsgMemberListItemWidget::setNameText(const QString& text)
-{
-    m_nameLabel->setText(text);
-}
+void MsgMemberListItemWidget::setNameText(const QString& text) { m_nameLabel->setText(text); }
 
-QString MsgMemberListItemWidget::nameText() const
-{
-    return m_nameLabel->text();
-}
+QString MsgMemberListItemWidget::nameText() const { return m_nameLabel->text(); }
 
-bool MsgMemberListItemWidget::phoneBadgeShown() const
-{
-    return !m_phoneStatus->isHidden();
-}
+bool MsgMemberListItemWidget::phoneBadgeShown() const { return !m_phoneStatus->isHidden(); }
 
-bool MsgMemberListItemWidget::roleIconShown() const
-{
+bool MsgMemberListItemWidget::roleIconShown() const {
     return !m_roleLabel->isHidden() && !m_roleLabel->pixmap(Qt::ReturnByValue).isNull();
 }

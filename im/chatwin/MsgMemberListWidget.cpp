@@ -16,8 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-MsgMemberListWidget::MsgMemberListWidget(const MsgGroupChatInfo& info, QWidget* parent) : QWidget(parent)
-{
+MsgMemberListWidget::MsgMemberListWidget(const MsgGroupChatInfo& info, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MsgMemberListWidget"));
     setWindowTitle(QStringLiteral("Form"));
     resize(164, 312);
@@ -102,21 +101,18 @@ MsgMemberListWidget::MsgMemberListWidget(const MsgGroupChatInfo& info, QWidget* 
     setFixedWidth(141);
 }
 
-MsgMemberListWidget::~MsgMemberListWidget()
-{
+MsgMemberListWidget::~MsgMemberListWidget() {
     // The row widgets belong to their list items and go with the list.
     m_items.clear();
 }
 
-QString MsgMemberListWidget::keyFor(const MsgGroupMemberInfo& member) const
-{
+QString MsgMemberListWidget::keyFor(const MsgGroupMemberInfo& member) const {
     if (m_chatType != 20001 && m_chatType != 20002)
         return QString();
     return memberSortKey(member);
 }
 
-int MsgMemberListWidget::insertSortEntry(const QString& key, const QString& userId)
-{
+int MsgMemberListWidget::insertSortEntry(const QString& key, const QString& userId) {
     int n = 0;
     while (n < m_sortMap.size() && m_sortMap.at(n).first < key)
         ++n;
@@ -124,8 +120,7 @@ int MsgMemberListWidget::insertSortEntry(const QString& key, const QString& user
     return n;
 }
 
-void MsgMemberListWidget::placeRow(int row, MsgMemberListItemWidget* widget, const QSize& hint)
-{
+void MsgMemberListWidget::placeRow(int row, MsgMemberListItemWidget* widget, const QSize& hint) {
     m_items.insert(row, widget);
     auto* item = new QListWidgetItem;
     item->setSizeHint(hint);
@@ -133,15 +128,13 @@ void MsgMemberListWidget::placeRow(int row, MsgMemberListItemWidget* widget, con
     m_listWidget->setItemWidget(item, widget);
 }
 
-void MsgMemberListWidget::addMember(const MsgGroupMemberInfo& member, const QString& key)
-{
+void MsgMemberListWidget::addMember(const MsgGroupMemberInfo& member, const QString& key) {
     const int n = insertSortEntry(key, member.userId);
     auto* widget = new MsgMemberListItemWidget(m_chatType, member, key);
     placeRow(n, widget, QSize(164, widget->height()));
 }
 
-void MsgMemberListWidget::fillMembers(const MsgMemberMap& members)
-{
+void MsgMemberListWidget::fillMembers(const MsgMemberMap& members) {
     for (auto it = members.cbegin(); it != members.cend(); ++it)
         addMember(it.value(), it.key());
     m_listWidget->setCurrentRow(0);
@@ -152,34 +145,27 @@ void MsgMemberListWidget::fillMembers(const MsgMemberMap& members)
     renewCount();
 }
 
-void MsgMemberListWidget::reloadMembers(const MsgGroupChatInfo& info)
-{
+void MsgMemberListWidget::reloadMembers(const MsgGroupChatInfo& info) {
     clearMembers();
     m_sortMap.clear();
     fillMembers(info.members);
 }
 
-void MsgMemberListWidget::clearMembers()
-{
+void MsgMemberListWidget::clearMembers() {
     m_listWidget->clear();
     m_items.clear();
 }
 
-MsgMemberListItemWidget* MsgMemberListWidget::findRow(const QString& uid) const
-{
+MsgMemberListItemWidget* MsgMemberListWidget::findRow(const QString& uid) const {
     for (MsgMemberListItemWidget* w : m_items)
         if (w->userId() == uid)
             return w;
     return nullptr;
 }
 
-void MsgMemberListWidget::renewCount()
-{
-    m_countLabel->setText(memberCountText());
-}
+void MsgMemberListWidget::renewCount() { m_countLabel->setText(memberCountText()); }
 
-void MsgMemberListWidget::setMemberOnlineState(int state, int device, const QString& uid)
-{
+void MsgMemberListWidget::setMemberOnlineState(int state, int device, const QString& uid) {
     MsgMemberListItemWidget* row = findRow(uid);
     if (!row)
         return;
@@ -192,8 +178,7 @@ void MsgMemberListWidget::setMemberOnlineState(int state, int device, const QStr
     repositionMember(row->member(), row->sortKey());
 }
 
-void MsgMemberListWidget::repositionMember(const MsgGroupMemberInfo& memberRef, const QString& oldKey)
-{
+void MsgMemberListWidget::repositionMember(const MsgGroupMemberInfo& memberRef, const QString& oldKey) {
     const MsgGroupMemberInfo member = memberRef; // the row that holds it goes below
     int p = -1;
     for (int i = 0; i < m_sortMap.size(); ++i)
@@ -212,36 +197,31 @@ void MsgMemberListWidget::repositionMember(const MsgGroupMemberInfo& memberRef, 
     placeRow(n, new MsgMemberListItemWidget(m_chatType, member, key), QSize(145, 28));
 }
 
-void MsgMemberListWidget::setAllMembersOffline()
-{
+void MsgMemberListWidget::setAllMembersOffline() {
     for (MsgMemberListItemWidget* w : qAsConst(m_items))
         w->setOnlineState(0, 0);
     m_onlineCount = 0;
     renewCount();
 }
 
-void MsgMemberListWidget::setMemberHeadImage(const QString& path, const QString& uid)
-{
+void MsgMemberListWidget::setMemberHeadImage(const QString& path, const QString& uid) {
     if (MsgMemberListItemWidget* row = findRow(uid))
         row->setHeadImage(path);
 }
 
-void MsgMemberListWidget::updateMemberInfo(const MsgChatUserInfo& user)
-{
+void MsgMemberListWidget::updateMemberInfo(const MsgChatUserInfo& user) {
     if (MsgMemberListItemWidget* row = findRow(user.userId))
         row->updateInfo(user);
 }
 
-QStringList MsgMemberListWidget::memberIds() const
-{
+QStringList MsgMemberListWidget::memberIds() const {
     QStringList ids;
     for (MsgMemberListItemWidget* w : m_items)
         ids << w->userId();
     return ids;
 }
 
-void MsgMemberListWidget::setMembersHidden(bool hidden)
-{
+void MsgMemberListWidget::setMembersHidden(bool hidden) {
     if (hidden) {
         if (m_addMemberBtn)
             m_addMemberBtn->hide();
@@ -258,16 +238,14 @@ void MsgMemberListWidget::setMembersHidden(bool hidden)
     }
 }
 
-QString MsgMemberListWidget::memberCountText() const
-{
+QString MsgMemberListWidget::memberCountText() const {
     if (m_onlineCount == 0 && m_items.isEmpty())
         return tr("成员(您无权查看)");
     return tr("成员(") + QString::number(m_onlineCount) + QLatin1Char('/') + QString::number(m_items.size()) +
            QLatin1Char(')');
 }
 
-void MsgMemberListWidget::itemDoubleClicked(const QModelIndex& index)
-{
+void MsgMemberListWidget::itemDoubleClicked(const QModelIndex& index) {
     QListWidgetItem* item = m_listWidget->item(index.row());
     if (!item)
         return;
@@ -275,28 +253,24 @@ void MsgMemberListWidget::itemDoubleClicked(const QModelIndex& index)
         emit sigMemlistItemDoubleClicked(w->userId());
 }
 
-void MsgMemberListWidget::slotAddMemberItemClick()
-{
+void MsgMemberListWidget::slotAddMemberItemClick() {
     QMultiMap<QString, QString> copy;
     for (const auto& entry : qAsConst(m_sortMap))
         copy.insert(entry.first, entry.second);
     emit sigGroupModifyMember(copy);
 }
 
-void MsgMemberListWidget::slotExitGroupBtnClick()
-{
+void MsgMemberListWidget::slotExitGroupBtnClick() {
     if (!askYesNoBox(this, tr("提示"), tr("您即将退出这个群"), tr("确定"), tr("取消"), 3))
         emit sigExitGroup();
 }
 
-void MsgMemberListWidget::slotDeleteGroupBtnClick()
-{
+void MsgMemberListWidget::slotDeleteGroupBtnClick() {
     if (!askYesNoBox(this, tr("提示"), tr("您即将解散这个群"), tr("确定"), tr("取消"), 3))
         emit sigDelGroup();
 }
 
-void MsgMemberListWidget::slotStretchGroupStaff()
-{
+void MsgMemberListWidget::slotStretchGroupStaff() {
     if (m_mainFrame->isVisibleTo(this)) {
         setFixedWidth(6);
         m_mainFrame->hide();
@@ -306,8 +280,7 @@ void MsgMemberListWidget::slotStretchGroupStaff()
     }
 }
 
-bool MsgMemberListWidget::eventFilter(QObject* watched, QEvent* event)
-{
+bool MsgMemberListWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_listWidget) {
         if (event->type() == QEvent::HoverEnter || event->type() == QEvent::Enter)
             m_stretchHandle->setHoverLook(0);

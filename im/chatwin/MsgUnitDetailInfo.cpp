@@ -31,15 +31,13 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* makeLabel(const char* name, QWidget* parent, const QString& text = QString())
-{
+QLabel* makeLabel(const char* name, QWidget* parent, const QString& text = QString()) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     return label;
 }
 
-QPushButton* makeButton(const char* name, const QString& text, int w, QWidget* parent)
-{
+QPushButton* makeButton(const char* name, const QString& text, int w, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(w, 30);
@@ -47,8 +45,7 @@ QPushButton* makeButton(const char* name, const QString& text, int w, QWidget* p
     return b;
 }
 
-QFrame* headFrame(const char* name, const char* layoutName, QVBoxLayout** layout, QWidget* parent)
-{
+QFrame* headFrame(const char* name, const char* layoutName, QVBoxLayout** layout, QWidget* parent) {
     auto* frame = new QFrame(parent);
     frame->setObjectName(QLatin1String(name));
     frame->setFixedSize(50, 50);
@@ -59,8 +56,7 @@ QFrame* headFrame(const char* name, const char* layoutName, QVBoxLayout** layout
 }
 } // namespace
 
-MsgUnitDetailInfo::MsgUnitDetailInfo(QWidget* parent) : QWidget(parent)
-{
+MsgUnitDetailInfo::MsgUnitDetailInfo(QWidget* parent) : QWidget(parent) {
     buildForm();
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     m_dragStrip->installEventFilter(this);
@@ -73,8 +69,7 @@ MsgUnitDetailInfo::MsgUnitDetailInfo(QWidget* parent) : QWidget(parent)
     connect(button("mudi_exitgroupPb"), &QPushButton::clicked, this, &MsgUnitDetailInfo::slotExitGroup);
 }
 
-MsgUnitDetailInfo::~MsgUnitDetailInfo()
-{
+MsgUnitDetailInfo::~MsgUnitDetailInfo() {
     // The completions hold guarded pointers, so a late answer finds no page.
     for (QObject* act : qAsConst(m_pendingUserGets))
         if (act)
@@ -85,8 +80,7 @@ MsgUnitDetailInfo::~MsgUnitDetailInfo()
     clearMemberRows();
 }
 
-void MsgUnitDetailInfo::buildForm()
-{
+void MsgUnitDetailInfo::buildForm() {
     setWindowTitle(QStringLiteral("Form"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -114,8 +108,7 @@ void MsgUnitDetailInfo::buildForm()
     m_stack->setCurrentIndex(0);
 }
 
-QWidget* MsgUnitDetailInfo::buildPersonPage()
-{
+QWidget* MsgUnitDetailInfo::buildPersonPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("mudi_perpage"));
     auto* column = new QVBoxLayout(page);
@@ -144,9 +137,9 @@ QWidget* MsgUnitDetailInfo::buildPersonPage()
     grid->setSpacing(6);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 5);
-    const char* const values[] = {"mudi_accountlabel", "mudi_mobilelabel", "mudi_telephonelabel", "mudi_emaillabel",
-                                  "mudi_positionlabel", "mudi_departmentlabel", "mudi_leaderlabel",
-                                  "mudi_profilelabel"};
+    const char* const values[] = {"mudi_accountlabel", "mudi_mobilelabel",   "mudi_telephonelabel",
+                                  "mudi_emaillabel",   "mudi_positionlabel", "mudi_departmentlabel",
+                                  "mudi_leaderlabel",  "mudi_profilelabel"};
     const QStringList captions{tr("账号："), tr("手机："), tr("电话："), tr("邮箱："),
                                tr("职务："), tr("部门："), tr("上级："), tr("简介：")};
     for (int row = 0; row < 8; ++row) {
@@ -163,12 +156,12 @@ QWidget* MsgUnitDetailInfo::buildPersonPage()
     return page;
 }
 
-QWidget* MsgUnitDetailInfo::buildDepartmentPage()
-{
+QWidget* MsgUnitDetailInfo::buildDepartmentPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("mudi_departpage"));
     auto* column = new QVBoxLayout(page);
-    column->addWidget(headFrame("frame_2", "departHeadLayout", &m_departHeadLayout, page), 0, Qt::AlignHCenter);
+    column->addWidget(headFrame("frame_2", "departHeadLayout", &m_departHeadLayout, page), 0,
+                      Qt::AlignHCenter);
     QLabel* name = makeLabel("mudi_departnameshow", page);
     QFont f(QStringLiteral("Microsoft YaHei UI"));
     f.setPointSize(10);
@@ -185,8 +178,7 @@ QWidget* MsgUnitDetailInfo::buildDepartmentPage()
     return page;
 }
 
-QWidget* MsgUnitDetailInfo::buildGroupPage()
-{
+QWidget* MsgUnitDetailInfo::buildGroupPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("mudi_grouppage"));
     auto* column = new QVBoxLayout(page);
@@ -229,8 +221,7 @@ QWidget* MsgUnitDetailInfo::buildGroupPage()
     return page;
 }
 
-QWidget* MsgUnitDetailInfo::buildNullPage()
-{
+QWidget* MsgUnitDetailInfo::buildNullPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("mudi_nullpage"));
     auto* column = new QVBoxLayout(page);
@@ -243,51 +234,43 @@ QWidget* MsgUnitDetailInfo::buildNullPage()
     return page;
 }
 
-QLabel* MsgUnitDetailInfo::label(const char* objectName) const
-{
+QLabel* MsgUnitDetailInfo::label(const char* objectName) const {
     return findChild<QLabel*>(QLatin1String(objectName));
 }
 
-QPushButton* MsgUnitDetailInfo::button(const char* objectName) const
-{
+QPushButton* MsgUnitDetailInfo::button(const char* objectName) const {
     return findChild<QPushButton*>(QLatin1String(objectName));
 }
 
-bool MsgUnitDetailInfo::testAllFlags(std::initializer_list<int> flags) const
-{
+bool MsgUnitDetailInfo::testAllFlags(std::initializer_list<int> flags) const {
     for (int f : flags)
         if ((m_state & quint32(f)) != quint32(f))
             return false;
     return true;
 }
 
-bool MsgUnitDetailInfo::testAnyFlag(std::initializer_list<int> flags) const
-{
+bool MsgUnitDetailInfo::testAnyFlag(std::initializer_list<int> flags) const {
     for (int f : flags)
         if (m_state & quint32(f))
             return true;
     return false;
 }
 
-void MsgUnitDetailInfo::setFlags(std::initializer_list<int> flags)
-{
+void MsgUnitDetailInfo::setFlags(std::initializer_list<int> flags) {
     for (int f : flags)
         m_state |= quint32(f) & 0xF;
 }
 
-void MsgUnitDetailInfo::clearFlags(std::initializer_list<int> flags)
-{
+void MsgUnitDetailInfo::clearFlags(std::initializer_list<int> flags) {
     for (int f : flags)
         m_state &= ~(quint32(f) & 0xF);
 }
 
-void MsgUnitDetailInfo::setUnitKind(int kind)
-{
+void MsgUnitDetailInfo::setUnitKind(int kind) {
     m_state = (m_state & ~quint32(0xF0)) | ((quint32(kind) & 0xF) << 4);
 }
 
-void MsgUnitDetailInfo::showUnitInfo(const QString& id, ImChatUnitInfoOperType type)
-{
+void MsgUnitDetailInfo::showUnitInfo(const QString& id, ImChatUnitInfoOperType type) {
     switchPage(type);
     switch (type) {
     case IM_UNIT_PERSON:
@@ -307,8 +290,7 @@ void MsgUnitDetailInfo::showUnitInfo(const QString& id, ImChatUnitInfoOperType t
     }
 }
 
-void MsgUnitDetailInfo::switchPage(ImChatUnitInfoOperType type)
-{
+void MsgUnitDetailInfo::switchPage(ImChatUnitInfoOperType type) {
     switch (type) {
     case IM_UNIT_PERSON:
         m_stack->setCurrentIndex(0);
@@ -331,22 +313,19 @@ void MsgUnitDetailInfo::switchPage(ImChatUnitInfoOperType type)
     }
 }
 
-void MsgUnitDetailInfo::showNullPage(const QString& text)
-{
+void MsgUnitDetailInfo::showNullPage(const QString& text) {
     label("mudi_nulllabel")->setText(text);
     m_stack->setCurrentIndex(3);
 }
 
-void MsgUnitDetailInfo::showNoGroup()
-{
+void MsgUnitDetailInfo::showNoGroup() {
     if (m_stack->currentIndex() == 2)
         m_stack->setCurrentIndex(3);
     label("mudi_nulllabel")->setText(tr("目前无群组"));
     clearFlags({FlagGroup});
 }
 
-void MsgUnitDetailInfo::showUserInfo(const QString& id)
-{
+void MsgUnitDetailInfo::showUserInfo(const QString& id) {
     if (m_pendingUserGets.contains(id))
         return;
     setFlags({FlagPerson});
@@ -369,8 +348,7 @@ void MsgUnitDetailInfo::showUserInfo(const QString& id)
         act->deleteLater();
 }
 
-void MsgUnitDetailInfo::dealUserGetCallback(const ActUserGetRsp& rsp)
-{
+void MsgUnitDetailInfo::dealUserGetCallback(const ActUserGetRsp& rsp) {
     if (!rsp.isSucced)
         return;
     const UserInfo& u = rsp.user;
@@ -404,8 +382,7 @@ void MsgUnitDetailInfo::dealUserGetCallback(const ActUserGetRsp& rsp)
     removePendingUserGet(u.uuid);
 }
 
-QString MsgUnitDetailInfo::departmentsOf(const QString& userId)
-{
+QString MsgUnitDetailInfo::departmentsOf(const QString& userId) {
     QStringList names;
     if (DBOrg* org = chatWinOrgStore()) {
         QList<DeptInfo> depts;
@@ -416,15 +393,13 @@ QString MsgUnitDetailInfo::departmentsOf(const QString& userId)
     return names.join(QStringLiteral(" ; "));
 }
 
-void MsgUnitDetailInfo::removePendingUserGet(const QString& id)
-{
+void MsgUnitDetailInfo::removePendingUserGet(const QString& id) {
     QObject* act = m_pendingUserGets.take(id);
     if (act)
         act->deleteLater();
 }
 
-void MsgUnitDetailInfo::showGroupInfo(const QString& id)
-{
+void MsgUnitDetailInfo::showGroupInfo(const QString& id) {
     if (m_pendingGroupGets.contains(id))
         return;
     setFlags({FlagGroup});
@@ -444,15 +419,13 @@ void MsgUnitDetailInfo::showGroupInfo(const QString& id)
         act->deleteLater();
 }
 
-void MsgUnitDetailInfo::removePendingGroupGet(const QString& id)
-{
+void MsgUnitDetailInfo::removePendingGroupGet(const QString& id) {
     QObject* act = m_pendingGroupGets.take(id);
     if (act)
         act->deleteLater();
 }
 
-void MsgUnitDetailInfo::dealGroupDetail(const ActGroupDetailMemRsp& rsp)
-{
+void MsgUnitDetailInfo::dealGroupDetail(const ActGroupDetailMemRsp& rsp) {
     m_groupInfo.id = rsp.detail.id.isEmpty() ? rsp.groupId : rsp.detail.id;
     m_groupInfo.name = rsp.detail.name;
     m_groupInfo.type = rsp.detail.type;
@@ -478,8 +451,7 @@ void MsgUnitDetailInfo::dealGroupDetail(const ActGroupDetailMemRsp& rsp)
     removePendingGroupGet(rsp.groupId);
 }
 
-void MsgUnitDetailInfo::clearMemberRows()
-{
+void MsgUnitDetailInfo::clearMemberRows() {
     for (MsgUnitDetailInfoGroupItem* row : qAsConst(m_memberRows))
         row->deleteLater();
     m_memberRows.clear();
@@ -490,8 +462,7 @@ void MsgUnitDetailInfo::clearMemberRows()
         m_memberListWidget->clear();
 }
 
-void MsgUnitDetailInfo::fillGroupMembers(const QList<GroupMemberInfo>& members)
-{
+void MsgUnitDetailInfo::fillGroupMembers(const QList<GroupMemberInfo>& members) {
     clearMemberRows();
     Im_UserListManager* hub = Im_UserListManager::instance();
     if (!hub)
@@ -521,8 +492,7 @@ void MsgUnitDetailInfo::fillGroupMembers(const QList<GroupMemberInfo>& members)
     }
 }
 
-void MsgUnitDetailInfo::fillUnitHead(const QString& image, const QString& name)
-{
+void MsgUnitDetailInfo::fillUnitHead(const QString& image, const QString& name) {
     if (!m_unitHead) {
         m_unitHead = new RoundImageWidget(50, 50, image, name);
         m_departHeadLayout->addWidget(m_unitHead);
@@ -530,8 +500,7 @@ void MsgUnitDetailInfo::fillUnitHead(const QString& image, const QString& name)
     m_unitHead->setImage(image, name);
 }
 
-void MsgUnitDetailInfo::showDepartmentInfo(const QString& id)
-{
+void MsgUnitDetailInfo::showDepartmentInfo(const QString& id) {
     Im_UserListManager* hub = Im_UserListManager::instance();
     Im_DirItem* item = hub ? hub->findDeptItemById(id) : nullptr;
     if (!item)
@@ -544,8 +513,7 @@ void MsgUnitDetailInfo::showDepartmentInfo(const QString& id)
         ->setText(item->name() + QStringLiteral("(%1/%2)").arg(item->onlineCount()).arg(item->memberCount()));
 }
 
-void MsgUnitDetailInfo::showCompanyInfo()
-{
+void MsgUnitDetailInfo::showCompanyInfo() {
     Im_UserListManager* hub = Im_UserListManager::instance();
     Im_DirItem* item = hub ? hub->companyRootItem() : nullptr;
     if (!item)
@@ -555,25 +523,23 @@ void MsgUnitDetailInfo::showCompanyInfo()
     setUnitKind(8);
     fillUnitHead(getCompanyLogo(), getCompanyName());
     label("mudi_departnameshow")
-        ->setText(getCompanyName() + QStringLiteral("(%1/%2)").arg(item->onlineCount()).arg(item->memberCount()));
+        ->setText(getCompanyName() +
+                  QStringLiteral("(%1/%2)").arg(item->onlineCount()).arg(item->memberCount()));
 }
 
-void MsgUnitDetailInfo::slotSendPerMsg()
-{
+void MsgUnitDetailInfo::slotSendPerMsg() {
     announceLastChatMessage(1, m_userId, USER_CHAT_WIDGET);
     if (Im_UserListManager* hub = Im_UserListManager::instance())
         emit hub->sigChatTo(USER_CHAT_WIDGET, m_userId);
 }
 
-void MsgUnitDetailInfo::slotSendGroupMsg()
-{
+void MsgUnitDetailInfo::slotSendGroupMsg() {
     announceLastChatMessage(2, m_groupInfo.id, GROUP_CHAT_WIDGET);
     if (Im_UserListManager* hub = Im_UserListManager::instance())
         emit hub->sigChatTo(GROUP_CHAT_WIDGET, m_groupInfo.id);
 }
 
-void MsgUnitDetailInfo::slotDepartChat()
-{
+void MsgUnitDetailInfo::slotDepartChat() {
     Im_UserListManager* hub = Im_UserListManager::instance();
     if (!hub || !m_unitItem)
         return;
@@ -587,8 +553,7 @@ void MsgUnitDetailInfo::slotDepartChat()
     }
 }
 
-void MsgUnitDetailInfo::slotStartDiscuss()
-{
+void MsgUnitDetailInfo::slotStartDiscuss() {
     Im_UserListManager* hub = Im_UserListManager::instance();
     if (!hub || !m_unitItem)
         return;
@@ -614,28 +579,24 @@ void MsgUnitDetailInfo::slotStartDiscuss()
     manager->start();
 }
 
-void MsgUnitDetailInfo::slotManageGroup()
-{
+void MsgUnitDetailInfo::slotManageGroup() {
     auto* manager = new GroupManager(m_groupInfo, m_groupMembers, 1, false, nullptr);
     connect(manager, &GroupManager::sig_groupOperateFinished, this, &MsgUnitDetailInfo::slotDealManageGroup);
     manager->start();
 }
 
-void MsgUnitDetailInfo::slotDealManageGroup(bool, QString grpId)
-{
+void MsgUnitDetailInfo::slotDealManageGroup(bool, QString grpId) {
     if (auto* manager = qobject_cast<GroupManager*>(sender()))
         manager->deleteLater();
     showGroupInfo(grpId);
 }
 
-void MsgUnitDetailInfo::slotDealStartDiscuss(bool, QString)
-{
+void MsgUnitDetailInfo::slotDealStartDiscuss(bool, QString) {
     if (auto* manager = qobject_cast<GroupManager*>(sender()))
         manager->deleteLater();
 }
 
-void MsgUnitDetailInfo::slotDismissGroup()
-{
+void MsgUnitDetailInfo::slotDismissGroup() {
     // Dissolving cannot be undone: ask first, as the member list does.
     if (askYesNoBox(this, tr("提示"), tr("您即将解散这个群"), tr("确定"), tr("取消"), 3))
         return;
@@ -643,8 +604,7 @@ void MsgUnitDetailInfo::slotDismissGroup()
     connect(op, &DeleteGroup::sig_release, this, &MsgUnitDetailInfo::slotDealDismissGroup);
 }
 
-void MsgUnitDetailInfo::slotDealDismissGroup(QString GrpId, bool success)
-{
+void MsgUnitDetailInfo::slotDealDismissGroup(QString GrpId, bool success) {
     auto* op = qobject_cast<DeleteGroup*>(sender());
     if (!op)
         return;
@@ -655,16 +615,14 @@ void MsgUnitDetailInfo::slotDealDismissGroup(QString GrpId, bool success)
     op->deleteLater();
 }
 
-void MsgUnitDetailInfo::slotExitGroup()
-{
+void MsgUnitDetailInfo::slotExitGroup() {
     if (askYesNoBox(this, tr("提示"), tr("您即将退出这个群"), tr("确定"), tr("取消"), 3))
         return;
     auto* op = new ExitGroup(m_groupInfo.id, GROUP_CHAT_WIDGET);
     connect(op, &ExitGroup::sig_release, this, &MsgUnitDetailInfo::slotDealExitGroup);
 }
 
-void MsgUnitDetailInfo::slotDealExitGroup(QString GrpId, UserChatWidgetType, bool success)
-{
+void MsgUnitDetailInfo::slotDealExitGroup(QString GrpId, UserChatWidgetType, bool success) {
     auto* op = qobject_cast<ExitGroup*>(sender());
     if (!op)
         return;
@@ -675,8 +633,7 @@ void MsgUnitDetailInfo::slotDealExitGroup(QString GrpId, UserChatWidgetType, boo
     op->deleteLater();
 }
 
-bool MsgUnitDetailInfo::eventFilter(QObject* watched, QEvent* event)
-{
+bool MsgUnitDetailInfo::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_dragStrip)
         return QObject::eventFilter(watched, event);
     auto* me = static_cast<QMouseEvent*>(event);

@@ -7,8 +7,7 @@
 #include <QLabel>
 
 namespace {
-QLabel* rowLabel(const char* name, QWidget* parent)
-{
+QLabel* rowLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setFont(QFont(QStringLiteral("Microsoft YaHei UI")));
@@ -16,8 +15,7 @@ QLabel* rowLabel(const char* name, QWidget* parent)
 }
 } // namespace
 
-MsgUnitDetailInfoGroupItem::MsgUnitDetailInfoGroupItem(QWidget* parent) : QWidget(parent)
-{
+MsgUnitDetailInfoGroupItem::MsgUnitDetailInfoGroupItem(QWidget* parent) : QWidget(parent) {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* frame = new QFrame(this);
@@ -45,9 +43,9 @@ MsgUnitDetailInfoGroupItem::MsgUnitDetailInfoGroupItem(QWidget* parent) : QWidge
 
 MsgUnitDetailInfoGroupItem::~MsgUnitDetailInfoGroupItem() = default;
 
-void MsgUnitDetailInfoGroupItem::setMemberInfo(const QString& headImage, const QString& name, const QString& sex,
-                                               const QString& departments, const QString& job)
-{
+void MsgUnitDetailInfoGroupItem::setMemberInfo(const QString& headImage, const QString& name,
+                                               const QString& sex, const QString& departments,
+                                               const QString& job) {
     m_headLayout->addWidget(new RoundImageWidget(24, 24, headImage, name, this));
     m_name->setText(name);
     m_sex->setText(sex);

@@ -13,8 +13,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-ShowGroupMsgUnReadUserList::ShowGroupMsgUnReadUserList(QWidget* parent) : ComWidget(parent)
-{
+ShowGroupMsgUnReadUserList::ShowGroupMsgUnReadUserList(QWidget* parent) : ComWidget(parent) {
     QWidget* central = centralWidget();
     if (central->objectName().isEmpty())
         central->setObjectName(QStringLiteral("ShowGroupMsgUnReadUserList"));
@@ -60,16 +59,14 @@ ShowGroupMsgUnReadUserList::ShowGroupMsgUnReadUserList(QWidget* parent) : ComWid
     m_readArea->setLayout(m_readLayout);
 }
 
-ShowGroupMsgUnReadUserList::~ShowGroupMsgUnReadUserList()
-{
+ShowGroupMsgUnReadUserList::~ShowGroupMsgUnReadUserList() {
     m_getUnreadUser->deleteLater();
     for (UserHead* head : qAsConst(m_userHeads))
         head->deleteLater();
 }
 
 bool ShowGroupMsgUnReadUserList::queryUnreadUsers(const QString& msgId, const QString& chatObjId,
-                                                  UserChatWidgetType type)
-{
+                                                  UserChatWidgetType type) {
     m_msgId = msgId;
     m_chatObjId = chatObjId;
     m_chatType = type;
@@ -88,8 +85,7 @@ bool ShowGroupMsgUnReadUserList::queryUnreadUsers(const QString& msgId, const QS
     return true;
 }
 
-void ShowGroupMsgUnReadUserList::slotActIMGetUnreadUserHandle(ActIMGetUnreadUserRsp rsp)
-{
+void ShowGroupMsgUnReadUserList::slotActIMGetUnreadUserHandle(ActIMGetUnreadUserRsp rsp) {
     const bool good = rsp.success && !rsp.listUnreadUser.isEmpty();
     Im_UserListManager* hub = Im_UserListManager::instance();
     QString message;
@@ -103,8 +99,7 @@ void ShowGroupMsgUnReadUserList::slotActIMGetUnreadUserHandle(ActIMGetUnreadUser
     close();
 }
 
-void ShowGroupMsgUnReadUserList::userListMgrInitFin(QStringList unreadUsers, QStringList readedUsers)
-{
+void ShowGroupMsgUnReadUserList::userListMgrInitFin(QStringList unreadUsers, QStringList readedUsers) {
     m_unreadUsers.clear();
     m_readUsers.clear();
     Im_UserListManager* hub = Im_UserListManager::instance();
@@ -143,13 +138,11 @@ void ShowGroupMsgUnReadUserList::userListMgrInitFin(QStringList unreadUsers, QSt
     show();
 }
 
-void ShowGroupMsgUnReadUserList::showReaders(const QString& msgId, const QString& chatObjId, int chatType)
-{
+void ShowGroupMsgUnReadUserList::showReaders(const QString& msgId, const QString& chatObjId, int chatType) {
     queryUnreadUsers(msgId, chatObjId, UserChatWidgetType(chatType));
 }
 
-void ShowGroupMsgUnReadUserList::raiseWindow()
-{
+void ShowGroupMsgUnReadUserList::raiseWindow() {
     activateWindow();
     raise();
     if (isMinimized())

@@ -8,9 +8,9 @@
 #include "im/chatwin/UserHead.h"
 #include "ui/frame/ComWinWidget.h"
 
+#include "ui/frame/GroupReadListWindow.h"
 #include <QList>
 #include <QStringList>
-#include "ui/frame/GroupReadListWindow.h"
 
 class ActIMGetUnreadUser;
 class FlowLayout;

@@ -11,8 +11,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-SimpleHead::SimpleHead(QWidget* parent) : QWidget(parent)
-{
+SimpleHead::SimpleHead(QWidget* parent) : QWidget(parent) {
     m_head = new RoundImageWidget(38, 38, getUserHeadIco(), getUserName(), this);
     m_head->setCursor(Qt::PointingHandCursor);
     m_status = new QLabel(this);
@@ -38,14 +37,12 @@ SimpleHead::SimpleHead(QWidget* parent) : QWidget(parent)
     }
 }
 
-SimpleHead::~SimpleHead()
-{
+SimpleHead::~SimpleHead() {
     if (m_statusMenu)
         m_statusMenu->deleteLater();
 }
 
-void SimpleHead::slotUserStatusChange(UserStatus stat)
-{
+void SimpleHead::slotUserStatusChange(UserStatus stat) {
     if (stat == OFFLINE) {
         m_head->setOpacity(0.5);
         m_status->setStyleSheet(QStringLiteral("QLabel#m_status{image: url(:/public/Offline12.png);}"));
@@ -60,14 +57,12 @@ void SimpleHead::slotUserStatusChange(UserStatus stat)
         m_status->setStyleSheet(QStringLiteral("QLabel#m_status{image: url(:/public/Leave12.png);}"));
 }
 
-void SimpleHead::slotUserInfoUpdate(QString uid)
-{
+void SimpleHead::slotUserInfoUpdate(QString uid) {
     if (uid == getUserId())
         m_head->setImage(getUserHeadIco(), getUserName());
 }
 
-bool SimpleHead::eventFilter(QObject* watched, QEvent* event)
-{
+bool SimpleHead::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == m_head) {
             if (ChatWinHooks::instance().showProinfoPage)

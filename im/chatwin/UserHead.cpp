@@ -5,8 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-UserHead::UserHead(const UserHeadInfo& info) : m_info(info)
-{
+UserHead::UserHead(const UserHeadInfo& info) : m_info(info) {
     auto* column = new QVBoxLayout(this);
     column->addWidget(new RoundImageWidget(50, 50, info.headImage, info.name, this), 0, Qt::AlignHCenter);
     auto* name = new QLabel(info.name, this);

@@ -3,8 +3,8 @@
 #include "app/FileLogger.h"
 #include "im/sync/ZulInterfaceLayer.h"
 
-bool ActGroupAddMem::startAsync(const QString& groupId, const QStringList& memberIds, Callback callback, void* userData)
-{
+bool ActGroupAddMem::startAsync(const QString& groupId, const QStringList& memberIds, Callback callback,
+                                void* userData) {
     if (!beginStart(userData))
         return false;
     qvLog()->print(3, "[Action] ActGroupAddMem startAsync groupId=%s", groupId.toUtf8().constData());
@@ -16,8 +16,7 @@ bool ActGroupAddMem::startAsync(const QString& groupId, const QStringList& membe
     return true;
 }
 
-void ActGroupAddMem::slotGrpMemAdd(int msgId, int errorno, QString msg)
-{
+void ActGroupAddMem::slotGrpMemAdd(int msgId, int errorno, QString msg) {
     if (takeAnswer(msgId))
         answer("ActGroupAddMem", errorno, msg, m_callback);
 }

@@ -11,8 +11,7 @@ bool g_groupListChecked = false;
 bool ActGroupCheckData::groupListChecked() { return g_groupListChecked; }
 void ActGroupCheckData::setGroupListChecked(bool checked) { g_groupListChecked = checked; }
 
-int ActGroupCheckData::startAsync(Callback callback, void* userData)
-{
+int ActGroupCheckData::startAsync(Callback callback, void* userData) {
     qvLog()->print(3, "[Action] ActGroupCheckData startAsync");
     m_sequence = 0;
     m_callback = callback;
@@ -24,15 +23,15 @@ int ActGroupCheckData::startAsync(Callback callback, void* userData)
     return m_sequence;
 }
 
-void ActGroupCheckData::slotGrpList(int msgId, int erron, quint64 version, QString msg)
-{
+void ActGroupCheckData::slotGrpList(int msgId, int erron, quint64 version, QString msg) {
     Q_UNUSED(version);
     if (msgId != m_sequence)
         return;
     ActGroupCheckDataRsp rsp;
     rsp.isSucceed = erron == 0;
     rsp.msg = msg;
-    qvLog()->print(3, "[Action] ActGroupCheckData httpFinished error=%d msg=%s", erron, msg.toUtf8().constData());
+    qvLog()->print(3, "[Action] ActGroupCheckData httpFinished error=%d msg=%s", erron,
+                   msg.toUtf8().constData());
     if (m_callback)
         m_callback(&rsp, m_userData);
 }

@@ -3,8 +3,8 @@
 #include "app/FileLogger.h"
 #include "im/sync/ZulInterfaceLayer.h"
 
-bool ActGroupDelMem::startAsync(const QString& groupId, const QStringList& memberIds, Callback callback, void* userData)
-{
+bool ActGroupDelMem::startAsync(const QString& groupId, const QStringList& memberIds, Callback callback,
+                                void* userData) {
     if (!beginStart(userData))
         return false;
     qvLog()->print(3, "[Action] ActGroupDelMem startAsync groupId=%s", groupId.toUtf8().constData());
@@ -16,8 +16,7 @@ bool ActGroupDelMem::startAsync(const QString& groupId, const QStringList& membe
     return true;
 }
 
-void ActGroupDelMem::slotGrpMemDel(int msgId, int errorno, QString msg)
-{
+void ActGroupDelMem::slotGrpMemDel(int msgId, int errorno, QString msg) {
     if (takeAnswer(msgId))
         answer("ActGroupDelMem", errorno, msg, m_callback);
 }

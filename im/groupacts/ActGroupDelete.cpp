@@ -3,8 +3,7 @@
 #include "app/FileLogger.h"
 #include "im/sync/ZulInterfaceLayer.h"
 
-void ActGroupDelete::startAsync(const QString& groupId, Callback callback, void* userData)
-{
+void ActGroupDelete::startAsync(const QString& groupId, Callback callback, void* userData) {
     qvLog()->print(3, "[Action] ActGroupDelete startAsync groupId=%s", groupId.toUtf8().constData());
     m_groupId = groupId;
     m_callback = callback;
@@ -16,8 +15,7 @@ void ActGroupDelete::startAsync(const QString& groupId, Callback callback, void*
     m_sequence = layer->sendGroupDelete(groupId);
 }
 
-void ActGroupDelete::slotGrpDelete(int msgId, int errorno, QString msg)
-{
+void ActGroupDelete::slotGrpDelete(int msgId, int errorno, QString msg) {
     if (msgId != m_sequence)
         return;
     ActGroupRsp rsp;
@@ -25,9 +23,11 @@ void ActGroupDelete::slotGrpDelete(int msgId, int errorno, QString msg)
     rsp.isSucceed = errorno == 0;
     // This action's two lines stand the other way round, each with a literal 0.
     if (errorno != 0)
-        qvLog()->print(3, "[Action] ActGroupDelete httpFinished isSucced=%d msg=%s", 0, msg.toUtf8().constData());
+        qvLog()->print(3, "[Action] ActGroupDelete httpFinished isSucced=%d msg=%s", 0,
+                       msg.toUtf8().constData());
     else
-        qvLog()->print(3, "[Action] ActGroupDelete httpFinished error=%d msg=%s", 0, msg.toUtf8().constData());
+        qvLog()->print(3, "[Action] ActGroupDelete httpFinished error=%d msg=%s", 0,
+                       msg.toUtf8().constData());
     if (m_callback)
         m_callback(&rsp, m_userData);
 }

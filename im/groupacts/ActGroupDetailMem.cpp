@@ -4,8 +4,7 @@
 #include "im/groupacts/GroupStoreAccess.h"
 #include "im/sync/ZulInterfaceLayer.h"
 
-void ActGroupDetailMem::startAsync(const QString& groupId, int mode, Callback callback, void* userData)
-{
+void ActGroupDetailMem::startAsync(const QString& groupId, int mode, Callback callback, void* userData) {
     qvLog()->print(3, "[Action] ActGroupDetailMem startAsync groupId=%s", groupId.toUtf8().constData());
     m_groupId = groupId;
     m_mode = mode;
@@ -17,8 +16,7 @@ void ActGroupDetailMem::startAsync(const QString& groupId, int mode, Callback ca
         serverStep();
 }
 
-void ActGroupDetailMem::localStep()
-{
+void ActGroupDetailMem::localStep() {
     if (!ActGroupCheckData::groupListChecked()) {
         m_check.startAsync(&ActGroupDetailMem::onChecked, this);
         return;
@@ -40,8 +38,7 @@ void ActGroupDetailMem::localStep()
     deliver(failed);
 }
 
-void ActGroupDetailMem::onChecked(const ActGroupCheckDataRsp* rsp, void* self)
-{
+void ActGroupDetailMem::onChecked(const ActGroupCheckDataRsp* rsp, void* self) {
     auto* me = static_cast<ActGroupDetailMem*>(self);
     if (rsp->isSucceed) {
         ActGroupCheckData::setGroupListChecked(true);
@@ -57,8 +54,7 @@ void ActGroupDetailMem::onChecked(const ActGroupCheckDataRsp* rsp, void* self)
     me->deliver(failed);
 }
 
-void ActGroupDetailMem::serverStep()
-{
+void ActGroupDetailMem::serverStep() {
     qvLog()->print(3, "[Action] ActGroupDetailMem GetDataFromServer");
     m_sequence = 0;
     ZulInterfaceLayer* layer = ZulInterfaceLayer::instance();
@@ -67,14 +63,14 @@ void ActGroupDetailMem::serverStep()
     m_sequence = layer->sendGroupDetailMemberGet(m_groupId);
 }
 
-void ActGroupDetailMem::slotGrpDetailMem(int msgId, int errorno, QString msg)
-{
+void ActGroupDetailMem::slotGrpDetailMem(int msgId, int errorno, QString msg) {
     if (msgId != m_sequence)
         return;
     ActGroupDetailMemRsp rsp;
     if (errorno != 0) {
         rsp.msg = msg;
-        qvLog()->print(3, "[Action] ActGroupDetailMem httpFinished error=%d msg=%s", errorno, msg.toUtf8().constData());
+        qvLog()->print(3, "[Action] ActGroupDetailMem httpFinished error=%d msg=%s", errorno,
+                       msg.toUtf8().constData());
     } else {
         // The layer has just stored the group it was sent.
         rsp.isSucceed = GroupStoreAccess::groupWithMembers(m_groupId, &rsp.detail, &rsp.members);
@@ -96,8 +92,7 @@ void ActGroupDetailMem::slotGrpDetailMem(int msgId, int errorno, QString msg)
     deliver(rsp);
 }
 
-void ActGroupDetailMem::deliver(ActGroupDetailMemRsp& rsp)
-{
+void ActGroupDetailMem::deliver(ActGroupDetailMemRsp& rsp) {
     rsp.groupId = m_groupId;
     if (m_callback)
         m_callback(&rsp, m_userData);

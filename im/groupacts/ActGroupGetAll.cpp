@@ -3,8 +3,7 @@
 #include "app/FileLogger.h"
 #include "im/groupacts/GroupStoreAccess.h"
 
-void ActGroupGetAll::startAsync(Callback callback, void* userData)
-{
+void ActGroupGetAll::startAsync(Callback callback, void* userData) {
     qvLog()->print(3, "[Action] ActGroupGetAll startAsync");
     m_callback = callback;
     m_userData = userData;
@@ -14,8 +13,7 @@ void ActGroupGetAll::startAsync(Callback callback, void* userData)
         m_check.startAsync(&ActGroupGetAll::onChecked, this);
 }
 
-void ActGroupGetAll::onChecked(const ActGroupCheckDataRsp* rsp, void* self)
-{
+void ActGroupGetAll::onChecked(const ActGroupCheckDataRsp* rsp, void* self) {
     auto* me = static_cast<ActGroupGetAll*>(self);
     if (rsp->isSucceed) {
         ActGroupCheckData::setGroupListChecked(true);
@@ -29,8 +27,7 @@ void ActGroupGetAll::onChecked(const ActGroupCheckDataRsp* rsp, void* self)
         me->m_callback(&out, me->m_userData);
 }
 
-void ActGroupGetAll::readStore()
-{
+void ActGroupGetAll::readStore() {
     ActGroupGetAllRsp out;
     out.isSucceed = GroupStoreAccess::groupList(&out.groups);
     if (out.isSucceed) {

@@ -4,8 +4,7 @@
 #include "im/groupacts/GroupStoreAccess.h"
 #include "im/sync/ZulInterfaceLayer.h"
 
-bool ActGroupNew::startAsync(const GroupNewInfo& info, Callback callback, void* userData)
-{
+bool ActGroupNew::startAsync(const GroupNewInfo& info, Callback callback, void* userData) {
     if (!beginStart(userData))
         return false;
     qvLog()->print(3, "[Action] ActGroupNew startAsync groupName=%s", info.name.toUtf8().constData());
@@ -22,14 +21,14 @@ bool ActGroupNew::startAsync(const GroupNewInfo& info, Callback callback, void* 
     return true;
 }
 
-void ActGroupNew::slotGrpNew(int msgId, int errorno, QString msg, QString grpId)
-{
+void ActGroupNew::slotGrpNew(int msgId, int errorno, QString msg, QString grpId) {
     if (!takeAnswer(msgId))
         return;
     ActGroupNewRsp rsp;
     if (errorno != 0) {
         rsp.msg = msg;
-        qvLog()->print(3, "[Action] ActGroupNew httpFinished error=%d msg=%s", errorno, msg.toUtf8().constData());
+        qvLog()->print(3, "[Action] ActGroupNew httpFinished error=%d msg=%s", errorno,
+                       msg.toUtf8().constData());
     } else {
         // The layer stored the new group before it answered.
         rsp.isSucceed = GroupStoreAccess::groupDetail(grpId, &rsp.detail);

@@ -3,8 +3,7 @@
 #include "app/FileLogger.h"
 #include "im/sync/ZulInterfaceLayer.h"
 
-bool ActGroupQuit::startAsync(const QString& groupId, Callback callback, void* userData)
-{
+bool ActGroupQuit::startAsync(const QString& groupId, Callback callback, void* userData) {
     if (!beginStart(userData))
         return false;
     qvLog()->print(3, "[Action] ActGroupQuit startAsync groupId=%s", groupId.toUtf8().constData());
@@ -16,8 +15,7 @@ bool ActGroupQuit::startAsync(const QString& groupId, Callback callback, void* u
     return true;
 }
 
-void ActGroupQuit::slotGrpQuit(int msgId, int erron, quint64 version, QString msg)
-{
+void ActGroupQuit::slotGrpQuit(int msgId, int erron, quint64 version, QString msg) {
     Q_UNUSED(version);
     if (takeAnswer(msgId))
         answer("ActGroupQuit", erron, msg, m_callback);

@@ -2,8 +2,7 @@
 
 #include "app/FileLogger.h"
 
-bool ActGroupSeqBase::beginStart(void* userData)
-{
+bool ActGroupSeqBase::beginStart(void* userData) {
     if (m_busy)
         return false;
     m_busy = true;
@@ -13,8 +12,7 @@ bool ActGroupSeqBase::beginStart(void* userData)
     return true;
 }
 
-bool ActGroupSeqBase::takeAnswer(int msgId)
-{
+bool ActGroupSeqBase::takeAnswer(int msgId) {
     if (msgId != m_sequence)
         return false;
     if (m_cancelled) {
@@ -25,13 +23,13 @@ bool ActGroupSeqBase::takeAnswer(int msgId)
 }
 
 void ActGroupSeqBase::answer(const char* name, int errorno, const QString& msg,
-                             void (*callback)(const ActGroupRsp*, void*))
-{
+                             void (*callback)(const ActGroupRsp*, void*)) {
     ActGroupRsp rsp;
     rsp.msg = msg;
     rsp.isSucceed = errorno == 0;
     if (errorno != 0)
-        qvLog()->print(3, "[Action] %s httpFinished error=%d msg=%s", name, errorno, msg.toUtf8().constData());
+        qvLog()->print(3, "[Action] %s httpFinished error=%d msg=%s", name, errorno,
+                       msg.toUtf8().constData());
     else
         qvLog()->print(3, "[Action] %s httpFinished isSucced=%d msg=%s", name, 1, msg.toUtf8().constData());
     if (callback)

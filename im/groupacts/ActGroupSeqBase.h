@@ -25,7 +25,8 @@ protected:
     bool takeAnswer(int msgId);
     // Delivers an answer that carries only success and a message: logs it under `name`, calls
     // back and clears busy.
-    void answer(const char* name, int errorno, const QString& msg, void (*callback)(const ActGroupRsp*, void*));
+    void answer(const char* name, int errorno, const QString& msg,
+                void (*callback)(const ActGroupRsp*, void*));
 
     void* m_userData = nullptr;
     bool m_busy = false;

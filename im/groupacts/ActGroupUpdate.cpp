@@ -3,8 +3,8 @@
 #include "app/FileLogger.h"
 #include "im/sync/ZulInterfaceLayer.h"
 
-bool ActGroupUpdate::startAsync(const QString& groupId, const GroupUpdateParam& param, Callback callback, void* userData)
-{
+bool ActGroupUpdate::startAsync(const QString& groupId, const GroupUpdateParam& param, Callback callback,
+                                void* userData) {
     if (!beginStart(userData))
         return false;
     qvLog()->print(3, "[Action] ActGroupUpdate startAsync groupId=%s", groupId.toUtf8().constData());
@@ -16,8 +16,7 @@ bool ActGroupUpdate::startAsync(const QString& groupId, const GroupUpdateParam& 
     return true;
 }
 
-void ActGroupUpdate::slotGrpUpdate(int msgId, int errorno, QString msg)
-{
+void ActGroupUpdate::slotGrpUpdate(int msgId, int errorno, QString msg) {
     if (takeAnswer(msgId))
         answer("ActGroupUpdate", errorno, msg, m_callback);
 }

@@ -3,8 +3,7 @@
 #include "app/FileLogger.h"
 
 void ActGroupUpdateMem::startAsync(const QString& groupId, const QStringList& newMembers,
-                                   const QStringList& currentMembers, Callback callback, void* userData)
-{
+                                   const QStringList& currentMembers, Callback callback, void* userData) {
     qvLog()->print(3, "[Action] ActGroupUpdateMem startAsync groupId=%s", groupId.toUtf8().constData());
     m_groupId = groupId;
     m_newMembers = newMembers;
@@ -29,8 +28,7 @@ void ActGroupUpdateMem::startAsync(const QString& groupId, const QStringList& ne
         m_delAct.startAsync(m_groupId, m_toRemove, &ActGroupUpdateMem::onRemoved, this);
 }
 
-void ActGroupUpdateMem::onAdded(const ActGroupRsp* rsp, void* self)
-{
+void ActGroupUpdateMem::onAdded(const ActGroupRsp* rsp, void* self) {
     auto* me = static_cast<ActGroupUpdateMem*>(self);
     if (rsp->isSucceed && !me->m_toRemove.isEmpty())
         me->m_delAct.startAsync(me->m_groupId, me->m_toRemove, &ActGroupUpdateMem::onRemoved, me);
@@ -38,14 +36,13 @@ void ActGroupUpdateMem::onAdded(const ActGroupRsp* rsp, void* self)
         me->finish(rsp->isSucceed, rsp->msg);
 }
 
-void ActGroupUpdateMem::onRemoved(const ActGroupRsp* rsp, void* self)
-{
+void ActGroupUpdateMem::onRemoved(const ActGroupRsp* rsp, void* self) {
     static_cast<ActGroupUpdateMem*>(self)->finish(rsp->isSucceed, rsp->msg);
 }
 
-void ActGroupUpdateMem::finish(bool ok, const QString& msg)
-{
-    qvLog()->print(3, "[Action] ActGroupUpdateMem OnFinished isSucced=%d msg=%s", ok ? 1 : 0, msg.toUtf8().constData());
+void ActGroupUpdateMem::finish(bool ok, const QString& msg) {
+    qvLog()->print(3, "[Action] ActGroupUpdateMem OnFinished isSucced=%d msg=%s", ok ? 1 : 0,
+                   msg.toUtf8().constData());
     ActGroupUpdateMemRsp rsp;
     rsp.isSucceed = ok;
     rsp.msg = msg;

@@ -10,8 +10,7 @@
 
 namespace {
 
-SessionSettingItem itemFrom(const QJsonObject& o)
-{
+SessionSettingItem itemFrom(const QJsonObject& o) {
     SessionSettingItem item;
     item.common = JsonValue::text(o.value(QLatin1String("common")));
     item.contactId = JsonValue::text(o.value(QLatin1String("contact_id")));
@@ -28,8 +27,7 @@ SessionSettingItem itemFrom(const QJsonObject& o)
 
 } // namespace
 
-bool ActQmsgSettingGet::startAsync()
-{
+bool ActQmsgSettingGet::startAsync() {
     int version = -1;
     if (DbMsgSetting* store = DBManager::instance()->settingDb())
         version = store->getSettingVersion();
@@ -42,8 +40,7 @@ bool ActQmsgSettingGet::startAsync()
     return true;
 }
 
-ActQmsgSettingGetRsp ActQmsgSettingGet::parseReply(const QByteArray& body)
-{
+ActQmsgSettingGetRsp ActQmsgSettingGet::parseReply(const QByteArray& body) {
     ActQmsgSettingGetRsp rsp;
     const int zero = body.indexOf('\0');
     const QByteArray text = zero >= 0 ? body.left(zero) : body;
@@ -62,8 +59,7 @@ ActQmsgSettingGetRsp ActQmsgSettingGet::parseReply(const QByteArray& body)
     return rsp;
 }
 
-void ActQmsgSettingGet::handleResult()
-{
+void ActQmsgSettingGet::handleResult() {
     if (m_cancelled)
         return;
     if (m_http.errorCode() != 0)

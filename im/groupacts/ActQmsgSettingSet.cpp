@@ -3,8 +3,7 @@
 #include "app/FileLogger.h"
 #include "im/sync/ZulInterfaceLayer.h"
 
-bool ActQmsgSettingSet::startAsync(const QString& contactId, int sessionType, bool noDisturb)
-{
+bool ActQmsgSettingSet::startAsync(const QString& contactId, int sessionType, bool noDisturb) {
     if (m_busy)
         return false;
     qvLog()->print(3, "[Action] ActQmsgSettingSet startAsync contactId=%s", contactId.toUtf8().constData());
@@ -21,14 +20,15 @@ bool ActQmsgSettingSet::startAsync(const QString& contactId, int sessionType, bo
     return true;
 }
 
-void ActQmsgSettingSet::slotSessionSetting(int msgId, int errorno, QString msg)
-{
+void ActQmsgSettingSet::slotSessionSetting(int msgId, int errorno, QString msg) {
     if (msgId != m_sequence)
         return;
     if (errorno != 0)
-        qvLog()->print(3, "[Action] ActQmsgSettingSet httpFinished error=%d msg=%s", errorno, msg.toUtf8().constData());
+        qvLog()->print(3, "[Action] ActQmsgSettingSet httpFinished error=%d msg=%s", errorno,
+                       msg.toUtf8().constData());
     else
-        qvLog()->print(3, "[Action] ActQmsgSettingSet httpFinished isSucced=%d msg=%s", 1, msg.toUtf8().constData());
+        qvLog()->print(3, "[Action] ActQmsgSettingSet httpFinished isSucced=%d msg=%s", 1,
+                       msg.toUtf8().constData());
     emit sigGetHttpResult(errorno, msg);
     m_busy = false;
 }

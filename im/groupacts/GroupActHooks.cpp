@@ -1,16 +1,16 @@
 #include "im/groupacts/GroupActHooks.h"
 
-#include "contacts/ContactsHubHooks.h"
 #include "app/Qv_PublicSignal.h"
+#include "contacts/ContactsHubHooks.h"
 #include "im/groupacts/ActGroupAddMem.h"
 #include "im/groupacts/ActGroupDelete.h"
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/groupacts/ActGroupGetAll.h"
 #include "im/groupacts/ActGroupNew.h"
 #include "im/groupacts/ActGroupQuit.h"
-#include "im/groupacts/ActQmsgSettingSet.h"
 #include "im/groupacts/ActGroupUpdate.h"
 #include "im/groupacts/ActGroupUpdateMem.h"
+#include "im/groupacts/ActQmsgSettingSet.h"
 #include "im/sync/ZulInterfaceParams.h"
 #include "ui/frame/GroupHelpers.h"
 
@@ -24,31 +24,26 @@ namespace {
 using Done = ContactsHubHooks::GroupActDone;
 
 // One running action and whom to tell: both go once the action has answered.
-template <class Act>
-struct Call {
+template <class Act> struct Call {
     Act* act = new Act;
     Done done;
     QString groupId;
 
-    template <class Rsp>
-    static void answered(const Rsp* rsp, void* self)
-    {
+    template <class Rsp> static void answered(const Rsp* rsp, void* self) {
         auto* c = static_cast<Call*>(self);
         c->done(rsp->isSucceed, rsp->msg, c->groupId);
         c->act->deleteLater();
         delete c;
     }
     // A start the action refused never answers: tell at once.
-    void refused()
-    {
+    void refused() {
         done(false, QStringLiteral("操作未能开始"), groupId);
         act->deleteLater();
         delete this;
     }
 };
 
-void answeredNew(const ActGroupNewRsp* rsp, void* self)
-{
+void answeredNew(const ActGroupNewRsp* rsp, void* self) {
     auto* c = static_cast<Call<ActGroupNew>*>(self);
     c->done(rsp->isSucceed, rsp->msg, rsp->isSucceed ? rsp->detail.id : QString());
     c->act->deleteLater();
@@ -59,19 +54,16 @@ void answeredNew(const ActGroupNewRsp* rsp, void* self)
 // inside the completion, while the engine action's slot is still running: then that one goes
 // later. A start the engine action refuses is answered on the next turn of the loop, once the
 // helper's creator has connected to it.
-template <class Act>
-class EngineGroupOp : public GroupOpAction {
+template <class Act> class EngineGroupOp : public GroupOpAction {
 public:
-    ~EngineGroupOp() override
-    {
+    ~EngineGroupOp() override {
         *m_alive = false;
         if (m_answering)
             m_act->deleteLater();
         else
             delete m_act;
     }
-    void startAsync(const QString& groupId, Completion completion, void* user) override
-    {
+    void startAsync(const QString& groupId, Completion completion, void* user) override {
         m_completion = completion;
         m_user = user;
         if (start(groupId))
@@ -88,14 +80,12 @@ public:
 
 private:
     bool start(const QString& groupId);
-    static void answered(const ActGroupRsp* rsp, void* self)
-    {
+    static void answered(const ActGroupRsp* rsp, void* self) {
         auto* op = static_cast<EngineGroupOp*>(self);
         op->m_answering = true;
         op->finish(rsp->isSucceed, rsp->msg); // may delete op
     }
-    void finish(bool ok, const QString& msg)
-    {
+    void finish(bool ok, const QString& msg) {
         GroupOpResult result;
         result.isSucced = ok;
         result.msg = msg;
@@ -110,21 +100,16 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-template <>
-bool EngineGroupOp<ActGroupDelete>::start(const QString& groupId)
-{
+template <> bool EngineGroupOp<ActGroupDelete>::start(const QString& groupId) {
     m_act->startAsync(groupId, &EngineGroupOp::answered, this);
     return true;
 }
 
-template <>
-bool EngineGroupOp<ActGroupQuit>::start(const QString& groupId)
-{
+template <> bool EngineGroupOp<ActGroupQuit>::start(const QString& groupId) {
     return m_act->startAsync(groupId, &EngineGroupOp::answered, this);
 }
 
-HubGroupDetail hubDetail(const ActGroupDetailMemRsp& rsp)
-{
+HubGroupDetail hubDetail(const ActGroupDetailMemRsp& rsp) {
     HubGroupDetail d;
     d.success = rsp.isSucceed;
     d.id = rsp.groupId;
@@ -137,11 +122,9 @@ HubGroupDetail hubDetail(const ActGroupDetailMemRsp& rsp)
 }
 
 // The hub's requests: the action doing the work is handed to the hub, which releases it.
-template <class Done>
-struct Request {
+template <class Done> struct Request {
     Done done;
-    static void answered(const ActGroupGetAllRsp* rsp, void* self)
-    {
+    static void answered(const ActGroupGetAllRsp* rsp, void* self) {
         auto* r = static_cast<Request*>(self);
         QList<HubGroupEntry> groups;
         if (rsp->isSucceed)
@@ -151,8 +134,7 @@ struct Request {
         delete r;
         done(groups);
     }
-    static void answeredDetail(const ActGroupDetailMemRsp* rsp, void* self)
-    {
+    static void answeredDetail(const ActGroupDetailMemRsp* rsp, void* self) {
         auto* r = static_cast<Request*>(self);
         const Done done = std::move(r->done);
         delete r;
@@ -162,8 +144,7 @@ struct Request {
 
 } // namespace
 
-void installGroupActionHooks()
-{
+void installGroupActionHooks() {
     ContactsHubHooks& h = ContactsHubHooks::instance();
     using ListDone = std::function<void(const QList<HubGroupEntry>&)>;
     using DetailDone = std::function<void(const HubGroupDetail&)>;
@@ -174,7 +155,8 @@ void installGroupActionHooks()
     };
     h.requestGroupDetail = [](const QString& groupId, int mode, DetailDone done) -> QObject* {
         auto* act = new ActGroupDetailMem;
-        act->startAsync(groupId, mode, &Request<DetailDone>::answeredDetail, new Request<DetailDone>{std::move(done)});
+        act->startAsync(groupId, mode, &Request<DetailDone>::answeredDetail,
+                        new Request<DetailDone>{std::move(done)});
         return act;
     };
     // Pushed group details reach the hub's listeners in the detail's own form.
@@ -196,11 +178,12 @@ void installGroupActionHooks()
     // One switch at a time, each answered once; a switch the engine refuses fails at once.
     h.setNoDisturb = [](const QString& id, int type, bool on, std::function<void(bool ok)> done) {
         auto* act = new ActQmsgSettingSet;
-        QObject::connect(act, &ActQmsgSettingSet::sigGetHttpResult, act, [act, done](int errorno, const QString&) {
-            act->deleteLater();
-            if (done)
-                done(errorno == 0);
-        });
+        QObject::connect(act, &ActQmsgSettingSet::sigGetHttpResult, act,
+                         [act, done](int errorno, const QString&) {
+                             act->deleteLater();
+                             if (done)
+                                 done(errorno == 0);
+                         });
         if (!act->startAsync(id, type, on)) {
             act->deleteLater();
             if (done)
@@ -228,8 +211,8 @@ void installGroupActionHooks()
         if (!c->act->startAsync(groupId, ids, &Call<ActGroupAddMem>::answered<ActGroupRsp>, c))
             c->refused();
     };
-    h.groupUpdate = [](const QString& groupId, const QString& name, const QString& icon, const QString& summary,
-                       int type, Done done) {
+    h.groupUpdate = [](const QString& groupId, const QString& name, const QString& icon,
+                       const QString& summary, int type, Done done) {
         auto* c = new Call<ActGroupUpdate>{};
         c->done = std::move(done);
         c->groupId = groupId;
@@ -248,6 +231,7 @@ void installGroupActionHooks()
         c->done = std::move(done);
         c->groupId = groupId;
         // May answer before it returns.
-        c->act->startAsync(groupId, newIds, oldIds, &Call<ActGroupUpdateMem>::answered<ActGroupUpdateMemRsp>, c);
+        c->act->startAsync(groupId, newIds, oldIds, &Call<ActGroupUpdateMem>::answered<ActGroupUpdateMemRsp>,
+                           c);
     };
 }

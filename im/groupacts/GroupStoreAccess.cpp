@@ -4,8 +4,7 @@
 
 namespace {
 
-ZulGroupStore* store()
-{
+ZulGroupStore* store() {
     const auto& provider = SyncHooks::instance().groupStore;
     return provider ? provider() : nullptr;
 }
@@ -14,8 +13,7 @@ ZulGroupStore* store()
 
 namespace GroupStoreAccess {
 
-bool groupDetail(const QString& groupId, GroupDetailInfo* out)
-{
+bool groupDetail(const QString& groupId, GroupDetailInfo* out) {
     ZulGroupStore* s = store();
     ZulGroupStore::Detail d;
     if (!s || !s->getGroupDetail(groupId, &d))
@@ -24,8 +22,7 @@ bool groupDetail(const QString& groupId, GroupDetailInfo* out)
     return true;
 }
 
-bool groupWithMembers(const QString& groupId, GroupDetailInfo* detail, QList<GroupMemberInfo>* members)
-{
+bool groupWithMembers(const QString& groupId, GroupDetailInfo* detail, QList<GroupMemberInfo>* members) {
     ZulGroupStore* s = store();
     ZulGroupStore::Detail d;
     QList<ZulGroupStore::Member> rows;
@@ -36,8 +33,7 @@ bool groupWithMembers(const QString& groupId, GroupDetailInfo* detail, QList<Gro
     return true;
 }
 
-bool groupList(QList<GroupListItem>* out)
-{
+bool groupList(QList<GroupListItem>* out) {
     ZulGroupStore* s = store();
     QList<ZulGroupStore::ListItem> rows;
     if (!s || !s->getGroupList(&rows) || rows.isEmpty())
@@ -48,8 +44,7 @@ bool groupList(QList<GroupListItem>* out)
     return true;
 }
 
-GroupDetailInfo detailInfo(const ZulGroupStore::Detail& d)
-{
+GroupDetailInfo detailInfo(const ZulGroupStore::Detail& d) {
     GroupDetailInfo g;
     g.id = d.id;
     g.name = d.name;
@@ -64,8 +59,7 @@ GroupDetailInfo detailInfo(const ZulGroupStore::Detail& d)
     return g;
 }
 
-ZulGroupStore::Detail storeDetail(const GroupDetailInfo& g)
-{
+ZulGroupStore::Detail storeDetail(const GroupDetailInfo& g) {
     ZulGroupStore::Detail d;
     d.id = g.id;
     d.name = g.name;
@@ -80,8 +74,7 @@ ZulGroupStore::Detail storeDetail(const GroupDetailInfo& g)
     return d;
 }
 
-QList<GroupMemberInfo> memberInfos(const QList<ZulGroupStore::Member>& members)
-{
+QList<GroupMemberInfo> memberInfos(const QList<ZulGroupStore::Member>& members) {
     QList<GroupMemberInfo> out;
     for (const ZulGroupStore::Member& m : members)
         out.append(GroupMemberInfo{m.groupId, m.userId, m.role});

@@ -10,8 +10,7 @@
 
 namespace {
 
-QPushButton* pageButton(QWidget* parent, const char* name, int w, int h)
-{
+QPushButton* pageButton(QWidget* parent, const char* name, int w, int h) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(w, h);
@@ -19,19 +18,16 @@ QPushButton* pageButton(QWidget* parent, const char* name, int w, int h)
     return b;
 }
 
-void setLook(QPushButton* button, const char* image, bool usable)
-{
-    button->setStyleSheet(QStringLiteral("QPushButton#") + button->objectName()
-                          + QStringLiteral(" {border-image: url(:/message_manager/message_manager/")
-                          + QLatin1String(image) + (usable ? QString() : QStringLiteral("U"))
-                          + QStringLiteral(".png);}"));
+void setLook(QPushButton* button, const char* image, bool usable) {
+    button->setStyleSheet(QStringLiteral("QPushButton#") + button->objectName() +
+                          QStringLiteral(" {border-image: url(:/message_manager/message_manager/") +
+                          QLatin1String(image) + (usable ? QString() : QStringLiteral("U")) +
+                          QStringLiteral(".png);}"));
 }
 
 } // namespace
 
-Change_page::Change_page(QWidget* parent)
-    : QWidget(parent)
-{
+Change_page::Change_page(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Change_page"));
     resize(252, 34);
     setWindowTitle(QStringLiteral("Form"));
@@ -89,15 +85,13 @@ Change_page::Change_page(QWidget* parent)
     setCurrentPage(1);
 }
 
-void Change_page::setPageCount(int count)
-{
+void Change_page::setPageCount(int count) {
     m_pageCount = count;
     setCurrentPage(count);
     m_pageLabel->setText(tr("页/%1页").arg(count));
 }
 
-void Change_page::setCurrentPage(int page)
-{
+void Change_page::setCurrentPage(int page) {
     const QString text = QString::number(page);
     if (m_edit->text() == text)
         on_cp_pageindex_lineEdit_textChanged(text); // the count may have changed under the same number
@@ -107,20 +101,17 @@ void Change_page::setCurrentPage(int page)
 
 int Change_page::currentPageNumber() const { return m_edit->text().toInt(nullptr, 10); }
 
-void Change_page::setBackwardUsable(bool usable)
-{
+void Change_page::setBackwardUsable(bool usable) {
     setLook(m_first, "firstpage", usable);
     setLook(m_previous, "prepage", usable);
 }
 
-void Change_page::setForwardUsable(bool usable)
-{
+void Change_page::setForwardUsable(bool usable) {
     setLook(m_next, "nextpage", usable);
     setLook(m_final, "finalpage", usable);
 }
 
-void Change_page::on_cp_pageindex_lineEdit_textChanged(const QString& arg1)
-{
+void Change_page::on_cp_pageindex_lineEdit_textChanged(const QString& arg1) {
     const int d = arg1.toInt(nullptr, 10);
     const int n = m_pageCount;
     bool backward;
@@ -146,8 +137,7 @@ void Change_page::on_cp_pageindex_lineEdit_textChanged(const QString& arg1)
     m_final->setEnabled(forward);
 }
 
-void Change_page::askFor(int page)
-{
+void Change_page::askFor(int page) {
     setCurrentPage(page);
     emit pageIndexChange(page);
 }
@@ -157,8 +147,7 @@ void Change_page::on_cp_previouspage_pushButton_clicked() { askFor(currentPageNu
 void Change_page::on_cp_nextpage_pushButton_clicked() { askFor(currentPageNumber() + 1); }
 void Change_page::on_cp_finalpage_pushButton_clicked() { askFor(m_pageCount); }
 
-void Change_page::on_cp_pageindex_lineEdit_returnPressed()
-{
+void Change_page::on_cp_pageindex_lineEdit_returnPressed() {
     int page = currentPageNumber();
     if (page >= m_pageCount)
         page = m_pageCount;

@@ -4,8 +4,7 @@
 
 #include <QFileDialog>
 
-HistoryHooks& HistoryHooks::instance()
-{
+HistoryHooks& HistoryHooks::instance() {
     static HistoryHooks hooks = [] {
         HistoryHooks h;
         h.restorePrompts();
@@ -14,8 +13,7 @@ HistoryHooks& HistoryHooks::instance()
     return hooks;
 }
 
-void HistoryHooks::restorePrompts()
-{
+void HistoryHooks::restorePrompts() {
     exportFileName = [](QWidget* parent, const QString& initialPath) {
         QFileDialog dialog(parent, QObject::tr("另存为"), initialPath);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -28,8 +26,7 @@ void HistoryHooks::restorePrompts()
     };
 }
 
-QStringList HistoryHooks::emptyHooks() const
-{
+QStringList HistoryHooks::emptyHooks() const {
     const HookSlot members[] = {
         QV_HOOK(latelyUsers),
         QV_HOOK(latelyGroups),

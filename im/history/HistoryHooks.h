@@ -5,8 +5,8 @@
 // Message_manager::slotDelRecordSuccessUpdate. While a hook is empty the list stays empty and
 // deletion is logged and skipped. The export dialog defaults to the real one.
 
-#include "app/ContactsHooks.h"
 #include "app/CommonTypes.h"
+#include "app/ContactsHooks.h"
 
 #include <QList>
 #include <QString>

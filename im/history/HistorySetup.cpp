@@ -7,8 +7,7 @@
 #include "im/history/HistoryHooks.h"
 #include "im/history/HistoryWindowHost.h"
 
-void installHistoryHooks()
-{
+void installHistoryHooks() {
     HistoryHooks& h = HistoryHooks::instance();
     h.latelyUsers = [] {
         QList<DirectoryItem> out;

@@ -3,16 +3,14 @@
 #include "app/FileLogger.h"
 #include "im/history/Message_manager.h"
 
-HistoryWindowHost& HistoryWindowHost::instance()
-{
+HistoryWindowHost& HistoryWindowHost::instance() {
     static HistoryWindowHost host;
     return host;
 }
 
 Message_manager* HistoryWindowHost::window() const { return m_window.data(); }
 
-void HistoryWindowHost::showMessageManager(const QString& chatObjId, UserChatWidgetType type)
-{
+void HistoryWindowHost::showMessageManager(const QString& chatObjId, UserChatWidgetType type) {
     m_pendingId = chatObjId;
     m_pendingType = type;
     if (m_window) {
@@ -23,22 +21,23 @@ void HistoryWindowHost::showMessageManager(const QString& chatObjId, UserChatWid
         return;
     }
     m_window = new Message_manager;
-    connect(m_window, &Message_manager::deleteMessageManagerSelf, this, &HistoryWindowHost::closeMessagemanager);
+    connect(m_window, &Message_manager::deleteMessageManagerSelf, this,
+            &HistoryWindowHost::closeMessagemanager);
     connect(m_window, &Message_manager::sigMsgContentWebLoaded, this, [this](bool ok) {
         if (ok && m_window)
             m_window->setChatObject(m_pendingId, m_pendingType);
     });
-    connect(m_window, &Message_manager::showChatWindow, this, [this](UserChatWidgetType t, const QString& id) {
-        if (openChat)
-            openChat(t, id);
-        else
-            qvLog()->print(3, "[im] history: opening a chat window is not available");
-    });
+    connect(m_window, &Message_manager::showChatWindow, this,
+            [this](UserChatWidgetType t, const QString& id) {
+                if (openChat)
+                    openChat(t, id);
+                else
+                    qvLog()->print(3, "[im] history: opening a chat window is not available");
+            });
     m_window->show();
 }
 
-void HistoryWindowHost::closeMessagemanager()
-{
+void HistoryWindowHost::closeMessagemanager() {
     if (m_window)
         m_window->deleteLater();
     m_window = nullptr;

@@ -30,8 +30,7 @@ namespace {
 
 const char kRefreshed[] = ": 已刷新";
 
-QFrame* frame(QWidget* parent, const char* name, QFrame::Shape shape)
-{
+QFrame* frame(QWidget* parent, const char* name, QFrame::Shape shape) {
     auto* f = new QFrame(parent);
     f->setObjectName(QLatin1String(name));
     f->setFrameShape(shape);
@@ -39,8 +38,7 @@ QFrame* frame(QWidget* parent, const char* name, QFrame::Shape shape)
     return f;
 }
 
-QLabel* line(QWidget* parent, const char* name)
-{
+QLabel* line(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setFixedHeight(1);
@@ -51,10 +49,9 @@ DBChatRecord* store() { return DBManager::instance()->chatRecordDb(); }
 
 } // namespace
 
-Message_manager::Message_manager(QWidget* parent)
-    : ComWidget(parent)
-{
-    connect(this, &Message_manager::deleteMessageManagerSelf, windowNotifier(), &StandaloneWindowNotifier::closed);
+Message_manager::Message_manager(QWidget* parent) : ComWidget(parent) {
+    connect(this, &Message_manager::deleteMessageManagerSelf, windowNotifier(),
+            &StandaloneWindowNotifier::closed);
     connect(this, &Message_manager::sigMsgContentWebLoaded, windowNotifier(), [this](bool ok) {
         if (ok)
             emit windowNotifier()->contentLoaded();
@@ -69,8 +66,7 @@ Message_manager::Message_manager(QWidget* parent)
 
 Message_manager::~Message_manager() = default;
 
-void Message_manager::buildForm()
-{
+void Message_manager::buildForm() {
     QWidget* central = centralWidget();
     central->setObjectName(QStringLiteral("Message_manager"));
     auto* outer = new QVBoxLayout(central);
@@ -138,7 +134,8 @@ void Message_manager::buildForm()
     m_operate = new Messagelog_operate(moFrame);
     m_operate->setFixedSize(314, 38);
     moButtons->addWidget(m_operate);
-    connect(m_operate, &Messagelog_operate::sig_messageOperateType, this, &Message_manager::getMessLogOperate);
+    connect(m_operate, &Messagelog_operate::sig_messageOperateType, this,
+            &Message_manager::getMessLogOperate);
     m_list = new Messager_list(listFrame);
     listLayout->addWidget(m_list);
     connect(m_list, &Messager_list::messagerChange, this, &Message_manager::getMessagerChange);
@@ -153,25 +150,19 @@ void Message_manager::buildForm()
     splitter->setStretchFactor(0, 1);
 }
 
-void Message_manager::closeEvent(QCloseEvent* event)
-{
+void Message_manager::closeEvent(QCloseEvent* event) {
     Q_UNUSED(event);
     emit deleteMessageManagerSelf();
 }
 
-int Message_manager::recordKind() const
-{
+int Message_manager::recordKind() const {
     // The record table follows the conversation kind, so application conversations read theirs.
     return chatTypeCategory(m_chatType);
 }
 
-int Message_manager::pageCountFor(int records)
-{
-    return records / kPageSize + (records % kPageSize ? 1 : 0);
-}
+int Message_manager::pageCountFor(int records) { return records / kPageSize + (records % kPageSize ? 1 : 0); }
 
-void Message_manager::setChatObject(const QString& id, UserChatWidgetType type)
-{
+void Message_manager::setChatObject(const QString& id, UserChatWidgetType type) {
     DirectoryItem item;
     const ContactsHooks& contacts = ContactsHooks::instance();
     const bool found = type == USER_CHAT_WIDGET ? ContactsHooks::find(contacts.getUserItem, id, &item)
@@ -179,15 +170,13 @@ void Message_manager::setChatObject(const QString& id, UserChatWidgetType type)
     getMessagerChange(id, type, found ? item.name : QString());
 }
 
-void Message_manager::showConversation(const QString& chatObjId, int chatType)
-{
+void Message_manager::showConversation(const QString& chatObjId, int chatType) {
     setChatObject(chatObjId, UserChatWidgetType(chatType));
 }
 
 void Message_manager::reloadRecords() { slotDelRecordSuccessUpdate(); }
 
-void Message_manager::getMessagerChange(QString id, UserChatWidgetType type, QString name)
-{
+void Message_manager::getMessagerChange(QString id, UserChatWidgetType type, QString name) {
     if (id == getUserId())
         return;
     m_chatObjId = id;
@@ -197,10 +186,10 @@ void Message_manager::getMessagerChange(QString id, UserChatWidgetType type, QSt
     loadConversation();
 }
 
-void Message_manager::loadConversation()
-{
-    m_show->setTitleText(m_chatType == USER_CHAT_WIDGET ? QStringLiteral("  与") + m_name + QStringLiteral("的聊天记录")
-                                                        : QStringLiteral("  在") + m_name + QStringLiteral("的聊天记录"));
+void Message_manager::loadConversation() {
+    m_show->setTitleText(m_chatType == USER_CHAT_WIDGET
+                             ? QStringLiteral("  与") + m_name + QStringLiteral("的聊天记录")
+                             : QStringLiteral("  在") + m_name + QStringLiteral("的聊天记录"));
     m_show->clearContent();
     int count = 0;
     DBChatRecord* db = store();
@@ -218,8 +207,7 @@ void Message_manager::loadConversation()
     }
 }
 
-bool Message_manager::fetchPage(int page)
-{
+bool Message_manager::fetchPage(int page) {
     m_records.clear();
     DBChatRecord* db = store();
     if (!db)
@@ -238,8 +226,7 @@ bool Message_manager::fetchPage(int page)
     return true;
 }
 
-void Message_manager::showPage()
-{
+void Message_manager::showPage() {
     m_show->clearContent();
     const QString own = getUserId();
     for (const MsgSendInfo& record : qAsConst(m_records)) {
@@ -277,14 +264,12 @@ void Message_manager::showPage()
     }
 }
 
-void Message_manager::getPageChange(int value)
-{
+void Message_manager::getPageChange(int value) {
     if (fetchPage(value))
         showPage();
 }
 
-void Message_manager::getMessLogOperate(MoType value)
-{
+void Message_manager::getMessLogOperate(MoType value) {
     switch (value) {
     case MoFlush:
         refresh();
@@ -301,15 +286,13 @@ void Message_manager::getMessLogOperate(MoType value)
     }
 }
 
-void Message_manager::refresh()
-{
+void Message_manager::refresh() {
     loadConversation();
     m_show->setTitleText(m_show->titleText() + QString::fromUtf8(kRefreshed));
     QTimer::singleShot(3000, this, &Message_manager::slotRevertShowTitle);
 }
 
-void Message_manager::slotRevertShowTitle()
-{
+void Message_manager::slotRevertShowTitle() {
     const QString title = m_show->titleText();
     const QString mark = QString::fromUtf8(kRefreshed);
     const int at = title.lastIndexOf(mark);
@@ -321,12 +304,13 @@ void Message_manager::slotDelRecordSuccessUpdate() { loadConversation(); }
 
 void Message_manager::slotDelOneRecordSuccessUpdate() { loadConversation(); }
 
-void Message_manager::getShowChatWindow(UserChatWidgetType type, QString id) { emit showChatWindow(type, id); }
+void Message_manager::getShowChatWindow(UserChatWidgetType type, QString id) {
+    emit showChatWindow(type, id);
+}
 
 void Message_manager::getMsgContentLoaded(bool value) { emit sigMsgContentWebLoaded(value); }
 
-QString Message_manager::exportFileName() const
-{
+QString Message_manager::exportFileName() const {
     if (m_chatType == USER_CHAT_WIDGET) {
         DirectoryItem self;
         const QString ownName = ContactsHooks::find(ContactsHooks::instance().getUserItem, getUserId(), &self)
@@ -337,25 +321,24 @@ QString Message_manager::exportFileName() const
     return m_name + QStringLiteral("聊天记录.txt");
 }
 
-void Message_manager::exportConversation()
-{
-    const QString path =
-        HistoryHooks::instance().exportFileName(this, getSaveAsPath() + QStringLiteral("/") + exportFileName());
+void Message_manager::exportConversation() {
+    const QString path = HistoryHooks::instance().exportFileName(this, getSaveAsPath() + QStringLiteral("/") +
+                                                                           exportFileName());
     if (path.isEmpty())
         return;
     setSaveAsPath(path);
     exportTo(path);
 }
 
-QString Message_manager::htmlToText(const QString& html)
-{
+QString Message_manager::htmlToText(const QString& html) {
     QString text = html;
     text.replace(QRegExp(QStringLiteral("<br>")), QStringLiteral("\r\n"));
     text.remove(QRegExp(QStringLiteral("<[^img][^>]*>")));
     QRegExp image(QStringLiteral("\\<img[^\\>]*src\\s*=\\s*\"([^\"]*)\"[^\\>]*\\>"));
     image.setMinimal(true);
     const QString scanned = text;
-    for (int pos = image.indexIn(scanned); pos >= 0; pos = image.indexIn(scanned, pos + qMax(1, image.matchedLength())))
+    for (int pos = image.indexIn(scanned); pos >= 0;
+         pos = image.indexIn(scanned, pos + qMax(1, image.matchedLength())))
         text.replace(image.cap(0), QStringLiteral("[图片]"));
     // The display form escapes what the sender typed; a text file shows it as typed.
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
@@ -367,8 +350,7 @@ QString Message_manager::htmlToText(const QString& html)
     return text;
 }
 
-bool Message_manager::exportTo(const QString& path)
-{
+bool Message_manager::exportTo(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
         return false;
@@ -385,7 +367,8 @@ bool Message_manager::exportTo(const QString& path)
         msg.font.pointSize = 10;
         if (!storedRecordToMsgInformation(record, m_chatType, msg))
             continue;
-        const QString time = htmlToText(msg.time.toString(QStringLiteral("yy-MM-dd hh:mm:ss"))) + QStringLiteral("   ");
+        const QString time =
+            htmlToText(msg.time.toString(QStringLiteral("yy-MM-dd hh:mm:ss"))) + QStringLiteral("   ");
         QString who = htmlToText(msg.senderName + QStringLiteral(" : "));
         QString body;
         switch (msg.msgType) {

@@ -8,9 +8,9 @@
 #include "im/history/Messagelog_operate.h"
 #include "ui/frame/ComWinWidget.h"
 
+#include "ui/frame/ChatHistoryWindow.h"
 #include <QList>
 #include <QString>
-#include "ui/frame/ChatHistoryWindow.h"
 
 class Change_page;
 class Message_show;

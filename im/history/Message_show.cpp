@@ -11,8 +11,7 @@
 
 namespace {
 
-MsgAppendOption atEnd()
-{
+MsgAppendOption atEnd() {
     MsgAppendOption option;
     option.placementKind = 0;
     option.insertMode = 1;
@@ -21,9 +20,7 @@ MsgAppendOption atEnd()
 
 } // namespace
 
-Message_show::Message_show(QWidget* parent)
-    : QWidget(parent)
-{
+Message_show::Message_show(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Message_show"));
     resize(296, 64);
     setWindowTitle(QStringLiteral("Form"));
@@ -60,16 +57,14 @@ void Message_show::clearContent() { m_view->clearContent(); }
 void Message_show::setTitleText(const QString& text) { m_title->setText(text); }
 QString Message_show::titleText() const { return m_title->text(); }
 
-void Message_show::appendOwnMsg(const MsgInformation& msg, bool plain)
-{
+void Message_show::appendOwnMsg(const MsgInformation& msg, bool plain) {
     if (plain)
         m_view->appendOwnPlainMsg(msg, 1, atEnd());
     else
         m_view->appendOwnBubbleMsg(msg, atEnd());
 }
 
-void Message_show::appendPeerMsg(const MsgInformation& msg, bool plain)
-{
+void Message_show::appendPeerMsg(const MsgInformation& msg, bool plain) {
     if (plain)
         m_view->appendPeerPlainMsg(msg, 1, atEnd());
     else

@@ -5,9 +5,7 @@
 #include <QBoxLayout>
 #include <QPushButton>
 
-Messagelog_operate::Messagelog_operate(QWidget* parent)
-    : QWidget(parent)
-{
+Messagelog_operate::Messagelog_operate(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Messagelog_operate"));
     resize(314, 38);
     setWindowTitle(QStringLiteral("Form"));

@@ -10,9 +10,7 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
-Messager_list::Messager_list(QWidget* parent)
-    : QWidget(parent)
-{
+Messager_list::Messager_list(QWidget* parent) : QWidget(parent) {
     qRegisterMetaType<ItemDataPack>("ItemDataPack");
     setObjectName(QStringLiteral("Messager_list"));
     resize(300, 500);
@@ -47,8 +45,7 @@ Messager_list::Messager_list(QWidget* parent)
     connect(m_view, &QTreeView::doubleClicked, this, &Messager_list::getItemDoubleClicked);
 }
 
-void Messager_list::addTopItems()
-{
+void Messager_list::addTopItems() {
     const QList<QPair<QString, UserChatWidgetType>> tops = {{tr("联系人"), USER_CHAT_WIDGET},
                                                             {tr("群组"), GROUP_CHAT_WIDGET}};
     for (const auto& top : tops) {
@@ -65,8 +62,7 @@ void Messager_list::addTopItems()
     }
 }
 
-void Messager_list::fillConversations()
-{
+void Messager_list::fillConversations() {
     const HistoryHooks& hooks = HistoryHooks::instance();
     const QString own = getUserId();
     if (hooks.latelyUsers) {
@@ -83,8 +79,7 @@ void Messager_list::fillConversations()
 }
 
 void Messager_list::addConversationItem(const QString& name, const QString& id, const QString& headImage,
-                                        UserChatWidgetType type)
-{
+                                        UserChatWidgetType type) {
     QStandardItem* top = m_topItems.value(type);
     if (!top)
         return;
@@ -104,30 +99,26 @@ void Messager_list::addConversationItem(const QString& name, const QString& id, 
     top->appendRow(item);
 }
 
-ItemDataPack Messager_list::packOf(const QModelIndex& index)
-{
+ItemDataPack Messager_list::packOf(const QModelIndex& index) {
     const QVariant v = index.data(kPackRole);
     if (v.canConvert<ItemDataPack>())
         return v.value<ItemDataPack>();
     return ItemDataPack();
 }
 
-void Messager_list::getItemClicked(QModelIndex value)
-{
+void Messager_list::getItemClicked(QModelIndex value) {
     const ItemDataPack pack = packOf(value);
     if (pack.isConversation)
         emit messagerChange(pack.id, pack.type, pack.name);
 }
 
-void Messager_list::getItemDoubleClicked(QModelIndex value)
-{
+void Messager_list::getItemDoubleClicked(QModelIndex value) {
     const ItemDataPack pack = packOf(value);
     if (pack.isConversation)
         emit showChatWindow(pack.type, pack.id);
 }
 
-bool Messager_list::selectConversation(const QString& id)
-{
+bool Messager_list::selectConversation(const QString& id) {
     for (QStandardItem* top : qAsConst(m_topItems)) {
         for (int row = 0; row < top->rowCount(); ++row) {
             const QModelIndex index = top->child(row)->index();

@@ -22,43 +22,32 @@ const QString kSelectRow = QStringLiteral("SELECT * FROM TBL_CHAT_CONTACT WHERE 
 const QString kDeleteRow = QStringLiteral("DELETE FROM TBL_CHAT_CONTACT WHERE ID=? AND GROUP_TYPE=?");
 const QString kInsertRow = QStringLiteral("INSERT INTO TBL_CHAT_CONTACT VALUES(?,?,?,?,?)");
 
-QVariant txt(const QString& s)
-{
-    return QVariant(s.isNull() ? QString(QLatin1String("")) : s);
-}
+QVariant txt(const QString& s) { return QVariant(s.isNull() ? QString(QLatin1String("")) : s); }
 
-QVariantList rowValues(const QString& id, qint64 time, int msgNum, qint64 version, int groupType)
-{
+QVariantList rowValues(const QString& id, qint64 time, int msgNum, qint64 version, int groupType) {
     return {txt(id), time, msgNum, version, groupType};
 }
 
-void appendQuoted(QString& text, const QString& id)
-{
+void appendQuoted(QString& text, const QString& id) {
     if (!text.isEmpty())
         text += QLatin1Char(',');
     text += QLatin1Char('\'') + id + QLatin1Char('\'');
 }
 
-void logInfo(const char* format, const QString& text)
-{
+void logInfo(const char* format, const QString& text) {
     qvLog(LogName::Info)->print(3, format, text.toUtf8().constData());
 }
 
 } // namespace
 
-DBChatContact* DBManager::chatContactDb()
-{
-    return perUserStore<DBChatContact>(DBFile::ChatContact);
-}
+DBChatContact* DBManager::chatContactDb() { return perUserStore<DBChatContact>(DBFile::ChatContact); }
 
-DBChatContact::DBChatContact(const QString& prefix, const QString& dbPath, const QString& password, int version)
+DBChatContact::DBChatContact(const QString& prefix, const QString& dbPath, const QString& password,
+                             int version)
     : SqliteHelperV2(prefix, dbPath, password, version, nullptr), m_lock(QReadWriteLock::NonRecursive),
-      m_contactTable(QStringLiteral("TBL_CHAT_CONTACT")), m_versionTable(QStringLiteral("TBL_MAX_VERSION"))
-{
-}
+      m_contactTable(QStringLiteral("TBL_CHAT_CONTACT")), m_versionTable(QStringLiteral("TBL_MAX_VERSION")) {}
 
-DBChatContact* DBChatContact::instance(const QString& dbPath, const QString& password)
-{
+DBChatContact* DBChatContact::instance(const QString& dbPath, const QString& password) {
     if (DBChatContact* p = g_instance.loadAcquire())
         return p;
     QMutexLocker locker(&g_instanceMutex);
@@ -69,36 +58,31 @@ DBChatContact* DBChatContact::instance(const QString& dbPath, const QString& pas
     return store;
 }
 
-void DBChatContact::closeInstance()
-{
+void DBChatContact::closeInstance() {
     QMutexLocker locker(&g_instanceMutex);
     delete g_instance.fetchAndStoreOrdered(nullptr);
 }
 
-QStringList DBChatContact::createTableSqls() const
-{
-    return {QStringLiteral("CREATE TABLE TBL_CHAT_CONTACT(ID VARCHAR,TIME INTEGER,MSG_NUM INTEGER,VERSION "
-                           "INTEGER,GROUP_TYPE INTEGER,PRIMARY KEY(ID,GROUP_TYPE))"),
-            QStringLiteral("CREATE TABLE TBL_MAX_VERSION(TBL_NAME VARCHAR PRIMARY KEY, MAX_VERSION INTEGER)")};
+QStringList DBChatContact::createTableSqls() const {
+    return {
+        QStringLiteral("CREATE TABLE TBL_CHAT_CONTACT(ID VARCHAR,TIME INTEGER,MSG_NUM INTEGER,VERSION "
+                       "INTEGER,GROUP_TYPE INTEGER,PRIMARY KEY(ID,GROUP_TYPE))"),
+        QStringLiteral("CREATE TABLE TBL_MAX_VERSION(TBL_NAME VARCHAR PRIMARY KEY, MAX_VERSION INTEGER)")};
 }
 
-QStringList DBChatContact::dropTableSqls() const
-{
+QStringList DBChatContact::dropTableSqls() const {
     return {QStringLiteral("DROP TABLE TBL_CHAT_CONTACT"), QStringLiteral("DROP TABLE TBL_MAX_VERSION")};
 }
 
-void DBChatContact::createTables(QSqlDatabase& db)
-{
+void DBChatContact::createTables(QSqlDatabase& db) {
     SchemaSteps::runSkippingExisting(db, createTableSqls());
 }
 
-void DBChatContact::upgradeTables(QSqlDatabase& db, int, int)
-{
+void DBChatContact::upgradeTables(QSqlDatabase& db, int, int) {
     SchemaSteps::runSkippingExisting(db, dropTableSqls() + createTableSqls());
 }
 
-ActContactInfo DBChatContact::contactFromQuery(const QSqlQuery& q)
-{
+ActContactInfo DBChatContact::contactFromQuery(const QSqlQuery& q) {
     ActContactInfo c;
     c.id = q.value(0).toString();
     c.time = q.value(1).toLongLong();
@@ -108,8 +92,7 @@ ActContactInfo DBChatContact::contactFromQuery(const QSqlQuery& q)
     return c;
 }
 
-bool DBChatContact::getMsgNum(const QString& id, int groupType, int& msgNum)
-{
+bool DBChatContact::getMsgNum(const QString& id, int groupType, int& msgNum) {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
@@ -124,8 +107,7 @@ bool DBChatContact::getMsgNum(const QString& id, int groupType, int& msgNum)
     return found;
 }
 
-bool DBChatContact::getTotalMsgNum(int& total)
-{
+bool DBChatContact::getTotalMsgNum(int& total) {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
@@ -140,26 +122,26 @@ bool DBChatContact::getTotalMsgNum(int& total)
     return true;
 }
 
-bool DBChatContact::setMsgNum(const QString& id, int groupType, int msgNum)
-{
+bool DBChatContact::setMsgNum(const QString& id, int groupType, int msgNum) {
     if (msgNum < 0 || id.isEmpty())
         return false;
     QWriteLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
         return false;
-    return Update(conn.name(), QStringLiteral("UPDATE TBL_CHAT_CONTACT SET MSG_NUM=? WHERE ID=? AND GROUP_TYPE=?"),
+    return Update(conn.name(),
+                  QStringLiteral("UPDATE TBL_CHAT_CONTACT SET MSG_NUM=? WHERE ID=? AND GROUP_TYPE=?"),
                   {msgNum, id, groupType});
 }
 
-bool DBChatContact::getMaxVersion(qint64& version)
-{
+bool DBChatContact::getMaxVersion(qint64& version) {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
         return false;
-    QSqlQuery* q = Query(conn.name(), QStringLiteral("SELECT MAX_VERSION FROM TBL_MAX_VERSION WHERE TBL_NAME=?"),
-                         QVariantList{kMaxVersionRow}, true);
+    QSqlQuery* q =
+        Query(conn.name(), QStringLiteral("SELECT MAX_VERSION FROM TBL_MAX_VERSION WHERE TBL_NAME=?"),
+              QVariantList{kMaxVersionRow}, true);
     if (!q)
         return false;
     version = q->next() ? q->value(0).toLongLong() : 0;
@@ -167,8 +149,7 @@ bool DBChatContact::getMaxVersion(qint64& version)
     return true;
 }
 
-void DBChatContact::decreaseMsgNum(const QString& id, int groupType, int count)
-{
+void DBChatContact::decreaseMsgNum(const QString& id, int groupType, int count) {
     if (count <= 0 || id.isEmpty())
         return;
     QWriteLocker locker(&m_lock);
@@ -182,12 +163,12 @@ void DBChatContact::decreaseMsgNum(const QString& id, int groupType, int count)
     const int stored = found ? q->value(2).toInt() : 0;
     delete q;
     if (found)
-        Update(conn.name(), QStringLiteral("UPDATE TBL_CHAT_CONTACT SET MSG_NUM=? WHERE ID=? AND GROUP_TYPE=?"),
+        Update(conn.name(),
+               QStringLiteral("UPDATE TBL_CHAT_CONTACT SET MSG_NUM=? WHERE ID=? AND GROUP_TYPE=?"),
                {qMax(0, stored - count), id, groupType});
 }
 
-bool DBChatContact::isContactExist(const QString& id, int groupType)
-{
+bool DBChatContact::isContactExist(const QString& id, int groupType) {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
@@ -195,8 +176,7 @@ bool DBChatContact::isContactExist(const QString& id, int groupType)
     return IsExist(conn.name(), kSelectRow, {txt(id), groupType});
 }
 
-bool DBChatContact::UpdateContact(ActContactInfo& c)
-{
+bool DBChatContact::UpdateContact(ActContactInfo& c) {
     QWriteLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.begin())
@@ -217,7 +197,9 @@ bool DBChatContact::UpdateContact(ActContactInfo& c)
         c.version = qMax(stored.version, c.version);
         c.time = qMax(stored.time, c.time);
         c.msgNum += stored.msgNum;
-        Update(n, QStringLiteral("UPDATE TBL_CHAT_CONTACT SET TIME=?,MSG_NUM=?,VERSION=? WHERE ID=? AND GROUP_TYPE=?"),
+        Update(n,
+               QStringLiteral(
+                   "UPDATE TBL_CHAT_CONTACT SET TIME=?,MSG_NUM=?,VERSION=? WHERE ID=? AND GROUP_TYPE=?"),
                {c.time, c.msgNum, c.version, txt(c.id), c.groupType});
     }
     if (!conn.finish())
@@ -226,8 +208,7 @@ bool DBChatContact::UpdateContact(ActContactInfo& c)
     return true;
 }
 
-bool DBChatContact::clearContacts()
-{
+bool DBChatContact::clearContacts() {
     QWriteLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
@@ -235,8 +216,7 @@ bool DBChatContact::clearContacts()
     return Update(conn.name(), QStringLiteral("DELETE FROM TBL_CHAT_CONTACT"));
 }
 
-bool DBChatContact::deleteContact(const QString& id, int groupType)
-{
+bool DBChatContact::deleteContact(const QString& id, int groupType) {
     QWriteLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
@@ -244,8 +224,7 @@ bool DBChatContact::deleteContact(const QString& id, int groupType)
     return Update(conn.name(), kDeleteRow, {txt(id), groupType});
 }
 
-bool DBChatContact::getContact(const QString& id, int groupType, ActContactInfo& contact)
-{
+bool DBChatContact::getContact(const QString& id, int groupType, ActContactInfo& contact) {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
@@ -260,8 +239,7 @@ bool DBChatContact::getContact(const QString& id, int groupType, ActContactInfo&
     return found;
 }
 
-bool DBChatContact::UpdateContactListForSync(const QList<ActContactInfo>& contacts)
-{
+bool DBChatContact::UpdateContactListForSync(const QList<ActContactInfo>& contacts) {
     QWriteLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.begin())
@@ -287,14 +265,13 @@ bool DBChatContact::UpdateContactListForSync(const QList<ActContactInfo>& contac
     return true;
 }
 
-bool DBChatContact::getUnreadContacts(QList<ChatContactKey>& keys)
-{
+bool DBChatContact::getUnreadContacts(QList<ChatContactKey>& keys) {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
         return false;
-    QSqlQuery* q = Query(conn.name(), QStringLiteral("SELECT ID,GROUP_TYPE FROM TBL_CHAT_CONTACT WHERE MSG_NUM != 0"),
-                         true);
+    QSqlQuery* q = Query(
+        conn.name(), QStringLiteral("SELECT ID,GROUP_TYPE FROM TBL_CHAT_CONTACT WHERE MSG_NUM != 0"), true);
     if (!q)
         return false;
     while (q->next()) {
@@ -307,13 +284,13 @@ bool DBChatContact::getUnreadContacts(QList<ChatContactKey>& keys)
     return true;
 }
 
-void DBChatContact::getContacts(QList<ActContactInfo>& contacts)
-{
+void DBChatContact::getContacts(QList<ActContactInfo>& contacts) {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
         return;
-    QSqlQuery* q = Query(conn.name(), QStringLiteral("SELECT * FROM TBL_CHAT_CONTACT ORDER BY TIME DESC"), true);
+    QSqlQuery* q =
+        Query(conn.name(), QStringLiteral("SELECT * FROM TBL_CHAT_CONTACT ORDER BY TIME DESC"), true);
     if (!q)
         return;
     while (q->next())
@@ -321,8 +298,7 @@ void DBChatContact::getContacts(QList<ActContactInfo>& contacts)
     delete q;
 }
 
-bool DBChatContact::UpdateContactForSync(const QList<ActContactInfo>& contacts)
-{
+bool DBChatContact::UpdateContactForSync(const QList<ActContactInfo>& contacts) {
     QWriteLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.begin())

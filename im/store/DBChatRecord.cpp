@@ -20,11 +20,12 @@
 
 namespace {
 
-const char* const kRecordColumns[] = {"ID VARCHAR PRIMARY KEY", "TEMP_ID VARCHAR",       "CHAT_OBJECT_ID VARCHAR",
-                                      "RECORD_TYPE INTEGER",    "SENDER_ID VARCHAR",     "RECORD_BODY NVARCHAR",
-                                      "RECORD_TIME INTEGER",    "RECORD_DEVTP INTEGER",  "RECORD_SEND_SUCC INTEGER",
-                                      "RECORD_IS_SERIAL INTEGER", "RECORD_IS_READED INTEGER", "VERSION INTEGER",
-                                      "SESSION_TYPE INTEGER"};
+const char* const kRecordColumns[] = {
+    "ID VARCHAR PRIMARY KEY",   "TEMP_ID VARCHAR",          "CHAT_OBJECT_ID VARCHAR",
+    "RECORD_TYPE INTEGER",      "SENDER_ID VARCHAR",        "RECORD_BODY NVARCHAR",
+    "RECORD_TIME INTEGER",      "RECORD_DEVTP INTEGER",     "RECORD_SEND_SUCC INTEGER",
+    "RECORD_IS_SERIAL INTEGER", "RECORD_IS_READED INTEGER", "VERSION INTEGER",
+    "SESSION_TYPE INTEGER"};
 
 const QString kInsertRecord = QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
 
@@ -32,18 +33,11 @@ QMutex g_instanceMutex;
 QAtomicPointer<DBChatRecord> g_instance;
 
 // Empty texts go in as '' and never as NULL.
-QVariant txt(const QString& s)
-{
-    return QVariant(s.isNull() ? QString(QLatin1String("")) : s);
-}
+QVariant txt(const QString& s) { return QVariant(s.isNull() ? QString(QLatin1String("")) : s); }
 
-QVariant flag(bool b)
-{
-    return QVariant(b ? 1 : 0);
-}
+QVariant flag(bool b) { return QVariant(b ? 1 : 0); }
 
-QVariantList idList(const QStringList& ids)
-{
+QVariantList idList(const QStringList& ids) {
     QVariantList out;
     out.reserve(ids.size());
     for (const QString& id : ids)
@@ -51,14 +45,12 @@ QVariantList idList(const QStringList& ids)
     return out;
 }
 
-void logInfo(const char* format, const QString& text)
-{
+void logInfo(const char* format, const QString& text) {
     qvLog(LogName::Info)->print(3, format, text.toUtf8().constData());
 }
 
 // Reads the conversation's rows with their unread counts.
-QString joinedSelect(const QString& table)
-{
+QString joinedSelect(const QString& table) {
     return QStringLiteral("SELECT R.*,U.UNREAD_NUM FROM ") + table +
            QStringLiteral(" R LEFT JOIN TBL_UNREAD_NUM U ON R.ID=U.MSG_ID");
 }
@@ -71,10 +63,10 @@ const QString kOldestFirst = QStringLiteral(" ORDER BY R.VERSION ASC,R.RECORD_TI
 const QString kPageOldestFirst = QStringLiteral(" ORDER BY R.VERSION ASC,R.RECORD_TIME ASC,R.ROWID ASC");
 const QString kPageNewestFirst = QStringLiteral(" ORDER BY R.VERSION DESC,R.RECORD_TIME DESC,R.ROWID DESC");
 
-void logFailedStatement(const SqlBatchStatement& q)
-{
-    qvLog(LogName::Sql)->print(1, "[sqlite] DBChatRecord error:%s sql:%s", q.errorText().toUtf8().constData(),
-                               q.sql().toUtf8().constData());
+void logFailedStatement(const SqlBatchStatement& q) {
+    qvLog(LogName::Sql)
+        ->print(1, "[sqlite] DBChatRecord error:%s sql:%s", q.errorText().toUtf8().constData(),
+                q.sql().toUtf8().constData());
 }
 
 // The statements of one batch, prepared once and run for every record.
@@ -82,12 +74,9 @@ class BatchWriter {
 public:
     BatchWriter(const QString& conn, const QString& table, const QString& userId)
         : m_row(conn, QStringLiteral("INSERT INTO ") + table + kInsertRecord),
-          m_unread(conn, QStringLiteral("INSERT INTO TBL_UNREAD_NUM VALUES(?,?,?,?,?)")), m_userId(userId)
-    {
-    }
+          m_unread(conn, QStringLiteral("INSERT INTO TBL_UNREAD_NUM VALUES(?,?,?,?,?)")), m_userId(userId) {}
 
-    void write(const ActRecordInfo& r)
-    {
+    void write(const ActRecordInfo& r) {
         m_row.bindText(0, r.id);
         m_row.bindText(1, r.tempId);
         m_row.bindText(2, r.chatObjectId);
@@ -120,8 +109,7 @@ private:
     QString m_userId;
 };
 
-QStringList batchIds(const QList<ActRecordInfo>& records)
-{
+QStringList batchIds(const QList<ActRecordInfo>& records) {
     QStringList ids;
     ids.reserve(records.size());
     for (const ActRecordInfo& r : records)
@@ -131,24 +119,18 @@ QStringList batchIds(const QList<ActRecordInfo>& records)
 
 } // namespace
 
-DBChatRecord* DBManager::chatRecordDb()
-{
-    return perUserStore<DBChatRecord>(DBFile::ChatRecord);
-}
+DBChatRecord* DBManager::chatRecordDb() { return perUserStore<DBChatRecord>(DBFile::ChatRecord); }
 
 DBChatRecord::DBChatRecord(const QString& prefix, const QString& dbPath, const QString& password, int version)
     : SqliteHelperV2(prefix, dbPath, password, version, nullptr), m_lock(QReadWriteLock::NonRecursive),
       m_tblPri(QStringLiteral("TBL_RECORD_PRI")), m_tblGrp(QStringLiteral("TBL_RECORD_GRP")),
       m_tblOa(QStringLiteral("TBL_RECORD_OA")), m_tblUnreadNum(QStringLiteral("TBL_UNREAD_NUM")),
       m_tblUnreadUser(QStringLiteral("TBL_UNREAD_USER")), m_tblMaxVersion(QStringLiteral("TBL_MAX_VERSION")),
-      m_path(dbPath)
-{
-}
+      m_path(dbPath) {}
 
 DBChatRecord::~DBChatRecord() = default;
 
-DBChatRecord* DBChatRecord::instance(const QString& dbPath, const QString& password)
-{
+DBChatRecord* DBChatRecord::instance(const QString& dbPath, const QString& password) {
     if (DBChatRecord* p = g_instance.loadAcquire())
         return p;
     QMutexLocker locker(&g_instanceMutex);
@@ -160,14 +142,12 @@ DBChatRecord* DBChatRecord::instance(const QString& dbPath, const QString& passw
     return store;
 }
 
-void DBChatRecord::closeInstance()
-{
+void DBChatRecord::closeInstance() {
     QMutexLocker locker(&g_instanceMutex);
     delete g_instance.fetchAndStoreOrdered(nullptr);
 }
 
-void DBChatRecord::installHubLookup()
-{
+void DBChatRecord::installHubLookup() {
     setLastChatRecordLookup([](int kind, const QString& chatObjId, LastChatRecord* out) {
         DBChatRecord* store = DBManager::instance()->chatRecordDb();
         MsgSendInfo rec;
@@ -216,8 +196,7 @@ void DBChatRecord::installHubLookup()
     };
 }
 
-QString DBChatRecord::tableName(int kind)
-{
+QString DBChatRecord::tableName(int kind) {
     switch (kind) {
     case 1:
         return QStringLiteral("TBL_RECORD_PRI");
@@ -230,8 +209,7 @@ QString DBChatRecord::tableName(int kind)
     }
 }
 
-QStringList DBChatRecord::createTableSqls() const
-{
+QStringList DBChatRecord::createTableSqls() const {
     QStringList defs;
     for (const char* d : kRecordColumns)
         defs << QString::fromLatin1(d);
@@ -253,16 +231,17 @@ QStringList DBChatRecord::createTableSqls() const
                QStringLiteral("( MSG_ID VARCHAR PRIMARY KEY,MSG_VERSION INTEGER,CHAT_ID VARCHAR,CHAT_TYPE "
                               "INTEGER,UNREAD_NUM INTEGER)");
     out << QStringLiteral("CREATE TABLE ") + m_tblUnreadUser +
-               QStringLiteral("( MSG_ID VARCHAR,CHAT_ID VARCHAR,CHAT_TYPE INTEGER,USER_ID VARCHAR,IS_READED INTEGER)");
+               QStringLiteral(
+                   "( MSG_ID VARCHAR,CHAT_ID VARCHAR,CHAT_TYPE INTEGER,USER_ID VARCHAR,IS_READED INTEGER)");
     out << QStringLiteral("CREATE TABLE ") + m_tblMaxVersion +
                QStringLiteral("(TBL_NAME VARCHAR PRIMARY KEY,MAX_VERSION INTEGER)");
     return out;
 }
 
-QStringList DBChatRecord::dropTableSqls() const
-{
+QStringList DBChatRecord::dropTableSqls() const {
     QStringList out;
-    for (const QString* t : {&m_tblPri, &m_tblGrp, &m_tblOa, &m_tblUnreadNum, &m_tblUnreadUser, &m_tblMaxVersion})
+    for (const QString* t :
+         {&m_tblPri, &m_tblGrp, &m_tblOa, &m_tblUnreadNum, &m_tblUnreadUser, &m_tblMaxVersion})
         out << QStringLiteral("DROP TABLE ") + *t;
     return out;
 }
@@ -270,8 +249,7 @@ QStringList DBChatRecord::dropTableSqls() const
 namespace {
 // Pages of a conversation are read newest first by version and time: this index serves them
 // without sorting a large conversation in memory.
-QStringList pageIndexSqls()
-{
+QStringList pageIndexSqls() {
     return {QStringLiteral("CREATE INDEX IF NOT EXISTS pri_index_chat_ver_time ON TBL_RECORD_PRI "
                            "(CHAT_OBJECT_ID,VERSION,RECORD_TIME)"),
             QStringLiteral("CREATE INDEX IF NOT EXISTS grp_index_chat_ver_time ON TBL_RECORD_GRP "
@@ -280,22 +258,19 @@ QStringList pageIndexSqls()
                            "(CHAT_OBJECT_ID,VERSION,RECORD_TIME)")};
 }
 
-void runPlain(QSqlDatabase& db, const QStringList& statements)
-{
+void runPlain(QSqlDatabase& db, const QStringList& statements) {
     QSqlQuery q(db);
     for (const QString& sql : statements)
         q.exec(sql);
 }
 } // namespace
 
-void DBChatRecord::createTables(QSqlDatabase& db)
-{
+void DBChatRecord::createTables(QSqlDatabase& db) {
     SchemaSteps::runSkippingExisting(db, createTableSqls());
     runPlain(db, pageIndexSqls());
 }
 
-void DBChatRecord::upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion)
-{
+void DBChatRecord::upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion) {
     if (oldVersion == 13 && newVersion == 14) {
         QStringList indexes;
         for (const QString& sql : createTableSqls())
@@ -309,8 +284,7 @@ void DBChatRecord::upgradeTables(QSqlDatabase& db, int oldVersion, int newVersio
     runPlain(db, pageIndexSqls());
 }
 
-MsgSendInfo DBChatRecord::recordFromQuery(const QSqlQuery& q)
-{
+MsgSendInfo DBChatRecord::recordFromQuery(const QSqlQuery& q) {
     MsgSendInfo r;
     const QSqlRecord rec = q.record();
     auto v = [&](const char* name) { return q.value(rec.indexOf(QLatin1String(name))); };
@@ -335,8 +309,7 @@ MsgSendInfo DBChatRecord::recordFromQuery(const QSqlQuery& q)
 
 // ---- single records --------------------------------------------------------------------------
 
-bool DBChatRecord::writeOne(int kind, const QString& sql, const QVariantList& values)
-{
+bool DBChatRecord::writeOne(int kind, const QString& sql, const QVariantList& values) {
     if (tableName(kind).isEmpty())
         return false;
     QWriteLocker locker(&m_lock);
@@ -346,41 +319,39 @@ bool DBChatRecord::writeOne(int kind, const QString& sql, const QVariantList& va
     return Update(conn.name(), sql, values);
 }
 
-bool DBChatRecord::insertRecord(int kind, const MsgSendInfo& r)
-{
+bool DBChatRecord::insertRecord(int kind, const MsgSendInfo& r) {
     const QString table = tableName(kind);
     return writeOne(kind, QStringLiteral("INSERT INTO ") + table + kInsertRecord,
-                    {txt(r.id), txt(r.tempId), txt(r.chatObjectId), r.recordType, txt(r.senderId), txt(r.body),
-                     r.recordTime, r.devType, flag(r.isSendSucc), flag(r.isSerial), flag(r.isReaded), r.version,
-                     r.sessionType});
+                    {txt(r.id), txt(r.tempId), txt(r.chatObjectId), r.recordType, txt(r.senderId),
+                     txt(r.body), r.recordTime, r.devType, flag(r.isSendSucc), flag(r.isSerial),
+                     flag(r.isReaded), r.version, r.sessionType});
 }
 
-bool DBChatRecord::updateRecord(int kind, const MsgSendInfo& r)
-{
+bool DBChatRecord::updateRecord(int kind, const MsgSendInfo& r) {
     const QString table = tableName(kind);
-    return writeOne(kind,
-                    QStringLiteral("UPDATE ") + table +
-                        QStringLiteral(" SET RECORD_TYPE=?,SENDER_ID=?,RECORD_BODY=?,RECORD_TIME=?,RECORD_SEND_SUCC=?,"
-                                       "RECORD_IS_SERIAL=?,RECORD_IS_READED=?,VERSION=?,SESSION_TYPE=? WHERE ID=?"),
-                    {r.recordType, txt(r.senderId), txt(r.body), r.recordTime, flag(r.isSendSucc), flag(r.isSerial),
-                     flag(r.isReaded), r.version, r.sessionType, txt(r.id)});
+    return writeOne(
+        kind,
+        QStringLiteral("UPDATE ") + table +
+            QStringLiteral(" SET RECORD_TYPE=?,SENDER_ID=?,RECORD_BODY=?,RECORD_TIME=?,RECORD_SEND_SUCC=?,"
+                           "RECORD_IS_SERIAL=?,RECORD_IS_READED=?,VERSION=?,SESSION_TYPE=? WHERE ID=?"),
+        {r.recordType, txt(r.senderId), txt(r.body), r.recordTime, flag(r.isSendSucc), flag(r.isSerial),
+         flag(r.isReaded), r.version, r.sessionType, txt(r.id)});
 }
 
-bool DBChatRecord::deleteRecord(int kind, const QString& id)
-{
+bool DBChatRecord::deleteRecord(int kind, const QString& id) {
     const QString table = tableName(kind);
     if (table.isEmpty() || id.isEmpty())
         return false;
     return writing([&](const QString& c) {
-        Update(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID=? OR TEMP_ID=?"), {id, id});
+        Update(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID=? OR TEMP_ID=?"),
+               {id, id});
         Update(c, QStringLiteral("DELETE FROM TBL_UNREAD_NUM WHERE MSG_ID=?"), {id});
         Update(c, QStringLiteral("DELETE FROM TBL_UNREAD_USER WHERE MSG_ID=?"), {id});
         return true;
     });
 }
 
-bool DBChatRecord::deleteChatRecords(int kind, const QString& chatObjectId)
-{
+bool DBChatRecord::deleteChatRecords(int kind, const QString& chatObjectId) {
     const QString table = tableName(kind);
     if (table.isEmpty() || chatObjectId.isEmpty())
         return false;
@@ -393,8 +364,7 @@ bool DBChatRecord::deleteChatRecords(int kind, const QString& chatObjectId)
     });
 }
 
-bool DBChatRecord::getRecordCount(int kind, const QString& chatObjectId, int& count)
-{
+bool DBChatRecord::getRecordCount(int kind, const QString& chatObjectId, int& count) {
     const QString table = tableName(kind);
     if (table.isEmpty() || chatObjectId.isEmpty())
         return false;
@@ -402,9 +372,10 @@ bool DBChatRecord::getRecordCount(int kind, const QString& chatObjectId, int& co
     StoreConnection conn(this);
     if (!conn.ok())
         return false;
-    QSqlQuery* q = Query(conn.name(),
-                         QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE CHAT_OBJECT_ID=?"),
-                         QVariantList{chatObjectId}, true);
+    QSqlQuery* q =
+        Query(conn.name(),
+              QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE CHAT_OBJECT_ID=?"),
+              QVariantList{chatObjectId}, true);
     if (!q)
         return false;
     if (q->next())
@@ -413,8 +384,7 @@ bool DBChatRecord::getRecordCount(int kind, const QString& chatObjectId, int& co
     return true;
 }
 
-bool DBChatRecord::readVersion(int kind, const QString& sql, const QVariantList& values, qint64& version)
-{
+bool DBChatRecord::readVersion(int kind, const QString& sql, const QVariantList& values, qint64& version) {
     if (tableName(kind).isEmpty())
         return false;
     QReadLocker locker(&m_lock);
@@ -430,8 +400,7 @@ bool DBChatRecord::readVersion(int kind, const QString& sql, const QVariantList&
     return true;
 }
 
-bool DBChatRecord::holdsNoRecords()
-{
+bool DBChatRecord::holdsNoRecords() {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
@@ -447,14 +416,12 @@ bool DBChatRecord::holdsNoRecords()
     return none;
 }
 
-bool DBChatRecord::getMaxVersion(int kind, qint64& version)
-{
+bool DBChatRecord::getMaxVersion(int kind, qint64& version) {
     return readVersion(kind, QStringLiteral("SELECT MAX_VERSION FROM TBL_MAX_VERSION WHERE TBL_NAME=?"),
                        {tableName(kind)}, version);
 }
 
-bool DBChatRecord::setMaxVersion(int kind, qint64 version)
-{
+bool DBChatRecord::setMaxVersion(int kind, qint64 version) {
     const QString table = tableName(kind);
     if (table.isEmpty())
         return false;
@@ -464,26 +431,26 @@ bool DBChatRecord::setMaxVersion(int kind, qint64 version)
     });
 }
 
-bool DBChatRecord::getLastSerialVersion(int kind, const QString& chatObjectId, qint64 bound, qint64& version)
-{
-    return readVersion(kind,
-                       QStringLiteral("SELECT VERSION FROM ") + tableName(kind) +
-                           QStringLiteral(" WHERE CHAT_OBJECT_ID=? AND RECORD_SEND_SUCC=1 AND RECORD_IS_SERIAL=1 AND "
-                                          "VERSION<? ORDER BY VERSION DESC LIMIT 1"),
-                       {chatObjectId, bound}, version);
+bool DBChatRecord::getLastSerialVersion(int kind, const QString& chatObjectId, qint64 bound,
+                                        qint64& version) {
+    return readVersion(
+        kind,
+        QStringLiteral("SELECT VERSION FROM ") + tableName(kind) +
+            QStringLiteral(" WHERE CHAT_OBJECT_ID=? AND RECORD_SEND_SUCC=1 AND RECORD_IS_SERIAL=1 AND "
+                           "VERSION<? ORDER BY VERSION DESC LIMIT 1"),
+        {chatObjectId, bound}, version);
 }
 
-bool DBChatRecord::getLastGapVersion(int kind, const QString& chatObjectId, qint64 bound, qint64& version)
-{
-    return readVersion(kind,
-                       QStringLiteral("SELECT VERSION FROM ") + tableName(kind) +
-                           QStringLiteral(" WHERE CHAT_OBJECT_ID=? AND RECORD_SEND_SUCC=1 AND RECORD_IS_SERIAL=0 AND "
-                                          "VERSION<=? ORDER BY VERSION DESC LIMIT 1"),
-                       {chatObjectId, bound}, version);
+bool DBChatRecord::getLastGapVersion(int kind, const QString& chatObjectId, qint64 bound, qint64& version) {
+    return readVersion(
+        kind,
+        QStringLiteral("SELECT VERSION FROM ") + tableName(kind) +
+            QStringLiteral(" WHERE CHAT_OBJECT_ID=? AND RECORD_SEND_SUCC=1 AND RECORD_IS_SERIAL=0 AND "
+                           "VERSION<=? ORDER BY VERSION DESC LIMIT 1"),
+        {chatObjectId, bound}, version);
 }
 
-bool DBChatRecord::hasSentRecordWithVersion(int kind, qint64 version)
-{
+bool DBChatRecord::hasSentRecordWithVersion(int kind, qint64 version) {
     const QString table = tableName(kind);
     if (table.isEmpty())
         return false;
@@ -494,8 +461,8 @@ bool DBChatRecord::hasSentRecordWithVersion(int kind, qint64 version)
     return predecessorStored(conn.name(), table, version);
 }
 
-bool DBChatRecord::readOneRecord(int kind, const QString& where, const QVariantList& values, MsgSendInfo& record)
-{
+bool DBChatRecord::readOneRecord(int kind, const QString& where, const QVariantList& values,
+                                 MsgSendInfo& record) {
     QList<MsgSendInfo> rows;
     if (!queryRecords(joinedSelect(tableName(kind)) + where, values, rows) || rows.isEmpty())
         return false;
@@ -503,15 +470,13 @@ bool DBChatRecord::readOneRecord(int kind, const QString& where, const QVariantL
     return true;
 }
 
-bool DBChatRecord::getRecordById(int kind, const QString& id, MsgSendInfo& record)
-{
+bool DBChatRecord::getRecordById(int kind, const QString& id, MsgSendInfo& record) {
     if (tableName(kind).isEmpty() || id.isEmpty())
         return false;
     return readOneRecord(kind, QStringLiteral(" WHERE R.ID=? OR R.TEMP_ID=? LIMIT 1"), {id, id}, record);
 }
 
-bool DBChatRecord::getStoredIds(int kind, const QStringList& ids, QSet<QString>& out)
-{
+bool DBChatRecord::getStoredIds(int kind, const QStringList& ids, QSet<QString>& out) {
     const QString table = tableName(kind);
     if (table.isEmpty())
         return false;
@@ -525,23 +490,24 @@ bool DBChatRecord::getStoredIds(int kind, const QStringList& ids, QSet<QString>&
         return false;
     const QVariantList values = idList(wanted);
     const auto take = [&out](const QSqlQuery& q) { out.insert(q.value(0).toString()); };
-    return QueryByIdList(conn.name(), QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE ID IN (%IDS)"),
+    return QueryByIdList(conn.name(),
+                         QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE ID IN (%IDS)"),
                          values, take) &&
            QueryByIdList(conn.name(),
-                         QStringLiteral("SELECT TEMP_ID FROM ") + table + QStringLiteral(" WHERE TEMP_ID IN (%IDS)"),
+                         QStringLiteral("SELECT TEMP_ID FROM ") + table +
+                             QStringLiteral(" WHERE TEMP_ID IN (%IDS)"),
                          values, take);
 }
 
-bool DBChatRecord::getLastRecord(int kind, const QString& chatObjectId, MsgSendInfo& record)
-{
+bool DBChatRecord::getLastRecord(int kind, const QString& chatObjectId, MsgSendInfo& record) {
     if (tableName(kind).isEmpty() || chatObjectId.isEmpty())
         return false;
-    return readOneRecord(kind, QStringLiteral(" WHERE R.CHAT_OBJECT_ID=?") + kNewestFirst + QStringLiteral(" LIMIT 1"),
-                         {chatObjectId}, record);
+    return readOneRecord(
+        kind, QStringLiteral(" WHERE R.CHAT_OBJECT_ID=?") + kNewestFirst + QStringLiteral(" LIMIT 1"),
+        {chatObjectId}, record);
 }
 
-bool DBChatRecord::setReadedBeforeVersion(int kind, const QString& chatObjectId, qint64 version)
-{
+bool DBChatRecord::setReadedBeforeVersion(int kind, const QString& chatObjectId, qint64 version) {
     if (version <= 0 || chatObjectId.isEmpty())
         return false;
     return writeOne(kind,
@@ -551,8 +517,7 @@ bool DBChatRecord::setReadedBeforeVersion(int kind, const QString& chatObjectId,
                     {chatObjectId, version});
 }
 
-bool DBChatRecord::setReadedByIds(int kind, const QStringList& ids)
-{
+bool DBChatRecord::setReadedByIds(int kind, const QStringList& ids) {
     const QString table = tableName(kind);
     if (table.isEmpty())
         return false;
@@ -579,8 +544,7 @@ bool DBChatRecord::setReadedByIds(int kind, const QStringList& ids)
     return true;
 }
 
-bool DBChatRecord::writing(const std::function<bool(const QString& conn)>& work)
-{
+bool DBChatRecord::writing(const std::function<bool(const QString& conn)>& work) {
     QWriteLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.begin())
@@ -594,30 +558,27 @@ bool DBChatRecord::writing(const std::function<bool(const QString& conn)>& work)
 
 // ---- shared steps of the writes --------------------------------------------------------------
 
-qint64 DBChatRecord::readMaxVersion(const QString& conn, const QString& table)
-{
-    const QVariant v = GetOneObj(conn, QStringLiteral("SELECT MAX_VERSION FROM TBL_MAX_VERSION WHERE TBL_NAME=?"),
-                                 {table});
+qint64 DBChatRecord::readMaxVersion(const QString& conn, const QString& table) {
+    const QVariant v =
+        GetOneObj(conn, QStringLiteral("SELECT MAX_VERSION FROM TBL_MAX_VERSION WHERE TBL_NAME=?"), {table});
     return v.isNull() ? 0 : v.toLongLong();
 }
 
-void DBChatRecord::replaceMaxVersion(const QString& conn, const QString& table, qint64 version)
-{
+void DBChatRecord::replaceMaxVersion(const QString& conn, const QString& table, qint64 version) {
     Update(conn, QStringLiteral("DELETE FROM TBL_MAX_VERSION WHERE TBL_NAME=?"), {table});
     Update(conn, QStringLiteral("INSERT INTO TBL_MAX_VERSION VALUES(?,?)"), {table, version});
 }
 
-bool DBChatRecord::predecessorStored(const QString& conn, const QString& table, qint64 prevVersion)
-{
+bool DBChatRecord::predecessorStored(const QString& conn, const QString& table, qint64 prevVersion) {
     return IsExist(conn,
-                   QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE VERSION=? AND RECORD_SEND_SUCC=1 LIMIT 1"),
+                   QStringLiteral("SELECT 1 FROM ") + table +
+                       QStringLiteral(" WHERE VERSION=? AND RECORD_SEND_SUCC=1 LIMIT 1"),
                    {prevVersion});
 }
 
 // ---- acknowledgement and conversation list ---------------------------------------------------
 
-bool DBChatRecord::updateRecordForRsp(const MsgSendInfo& r, qint64 prevVersion, int kind)
-{
+bool DBChatRecord::updateRecordForRsp(const MsgSendInfo& r, qint64 prevVersion, int kind) {
     const QString table = tableName(kind);
     if (table.isEmpty())
         return false;
@@ -628,13 +589,14 @@ bool DBChatRecord::updateRecordForRsp(const MsgSendInfo& r, qint64 prevVersion, 
     const QString& c = conn.name();
     const qint64 maxVersion = readMaxVersion(c, table);
     const bool serial = predecessorStored(c, table, prevVersion);
-    Update(c,
-           QStringLiteral("UPDATE ") + table +
-               QStringLiteral(" SET ID=?,CHAT_OBJECT_ID=?,RECORD_TYPE=?,SENDER_ID=?,RECORD_BODY=?,RECORD_TIME=?,"
-                              "RECORD_DEVTP=?,RECORD_SEND_SUCC=?,RECORD_IS_READED=?,VERSION=?,SESSION_TYPE=?,"
-                              "RECORD_IS_SERIAL=? WHERE TEMP_ID=?"),
-           {txt(r.id), txt(r.chatObjectId), r.recordType, txt(r.senderId), txt(r.body), r.recordTime, r.devType,
-            flag(r.isSendSucc), flag(r.isReaded), r.version, r.sessionType, flag(serial), txt(r.tempId)});
+    Update(
+        c,
+        QStringLiteral("UPDATE ") + table +
+            QStringLiteral(" SET ID=?,CHAT_OBJECT_ID=?,RECORD_TYPE=?,SENDER_ID=?,RECORD_BODY=?,RECORD_TIME=?,"
+                           "RECORD_DEVTP=?,RECORD_SEND_SUCC=?,RECORD_IS_READED=?,VERSION=?,SESSION_TYPE=?,"
+                           "RECORD_IS_SERIAL=? WHERE TEMP_ID=?"),
+        {txt(r.id), txt(r.chatObjectId), r.recordType, txt(r.senderId), txt(r.body), r.recordTime, r.devType,
+         flag(r.isSendSucc), flag(r.isReaded), r.version, r.sessionType, flag(serial), txt(r.tempId)});
     Update(c, QStringLiteral("DELETE FROM TBL_UNREAD_NUM WHERE MSG_ID=?"), {txt(r.id)});
     Update(c, QStringLiteral("INSERT INTO TBL_UNREAD_NUM VALUES(?,?,?,?,?)"),
            {txt(r.id), r.version, txt(r.chatObjectId), r.sessionType, r.unreadNum});
@@ -648,8 +610,7 @@ bool DBChatRecord::updateRecordForRsp(const MsgSendInfo& r, qint64 prevVersion, 
     return true;
 }
 
-bool DBChatRecord::updateLastRecordForSync(const QList<ActLastRecordInfo>& records, int kind)
-{
+bool DBChatRecord::updateLastRecordForSync(const QList<ActLastRecordInfo>& records, int kind) {
     const QString table = tableName(kind);
     if (table.isEmpty() || records.isEmpty())
         return false;
@@ -662,7 +623,8 @@ bool DBChatRecord::updateLastRecordForSync(const QList<ActLastRecordInfo>& recor
     for (const ActLastRecordInfo& r : records)
         ids << r.id;
     const QVariantList idValues = idList(ids);
-    UpdateByIdList(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID IN (%IDS)"), idValues);
+    UpdateByIdList(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID IN (%IDS)"),
+                   idValues);
     UpdateByIdList(c, QStringLiteral("DELETE FROM TBL_UNREAD_NUM WHERE MSG_ID IN (%IDS)"), idValues);
     qint64 maxVersion = readMaxVersion(c, table);
     BatchWriter writer(c, table, getUserId());
@@ -686,8 +648,8 @@ bool DBChatRecord::updateLastRecordForSync(const QList<ActLastRecordInfo>& recor
 
 // ---- batches -----------------------------------------------------------------------------------
 
-bool DBChatRecord::updateRecordForSync(const QList<ActRecordInfo>& records, int kind, QList<ActRecordInfo>& newRecords)
-{
+bool DBChatRecord::updateRecordForSync(const QList<ActRecordInfo>& records, int kind,
+                                       QList<ActRecordInfo>& newRecords) {
     const QString table = tableName(kind);
     if (table.isEmpty() || records.isEmpty())
         return false;
@@ -731,7 +693,8 @@ bool DBChatRecord::updateRecordForSync(const QList<ActRecordInfo>& records, int 
 
     // Nothing to delete by a key no stored row has (the usual case of newly received messages).
     if (!foundIds.isEmpty())
-        UpdateByIdList(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID IN (%IDS)"), idList(ids));
+        UpdateByIdList(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID IN (%IDS)"),
+                       idList(ids));
     if (!foundOldIds.isEmpty()) {
         QStringList oldIds;
         for (const ActRecordInfo& r : records)
@@ -761,19 +724,17 @@ bool DBChatRecord::updateRecordForSync(const QList<ActRecordInfo>& records, int 
     return true;
 }
 
-bool DBChatRecord::updateEarlyRecord(QList<ActRecordInfo> records, qint64 nextVersion, qint64 closingVersion, int kind)
-{
+bool DBChatRecord::updateEarlyRecord(QList<ActRecordInfo> records, qint64 nextVersion, qint64 closingVersion,
+                                     int kind) {
     return storeGapPage(records, nextVersion, closingVersion, kind, BatchMode::Early);
 }
 
-bool DBChatRecord::updateUnreadRecordForSync(QList<ActRecordInfo> records, qint64 nextVersion, int kind)
-{
+bool DBChatRecord::updateUnreadRecordForSync(QList<ActRecordInfo> records, qint64 nextVersion, int kind) {
     return storeGapPage(records, nextVersion, 0, kind, BatchMode::Unread);
 }
 
-bool DBChatRecord::storeGapPage(QList<ActRecordInfo>& records, qint64 nextVersion, qint64 closingVersion, int kind,
-                                BatchMode mode)
-{
+bool DBChatRecord::storeGapPage(QList<ActRecordInfo>& records, qint64 nextVersion, qint64 closingVersion,
+                                int kind, BatchMode mode) {
     const QString table = tableName(kind);
     if (table.isEmpty() || records.isEmpty())
         return false;
@@ -784,7 +745,8 @@ bool DBChatRecord::storeGapPage(QList<ActRecordInfo>& records, qint64 nextVersio
     const QString& c = conn.name();
     const QStringList ids = batchIds(records);
     const QVariantList idValues = idList(ids);
-    UpdateByIdList(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID IN (%IDS)"), idValues);
+    UpdateByIdList(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID IN (%IDS)"),
+                   idValues);
     UpdateByIdList(c, QStringLiteral("DELETE FROM TBL_UNREAD_NUM WHERE MSG_ID IN (%IDS)"), idValues);
 
     int lowest = 0;
@@ -797,7 +759,8 @@ bool DBChatRecord::storeGapPage(QList<ActRecordInfo>& records, qint64 nextVersio
     for (const ActRecordInfo& r : records)
         writer.write(r);
     if (mode == BatchMode::Early)
-        Update(c, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET RECORD_IS_SERIAL=1 WHERE VERSION=?"),
+        Update(c,
+               QStringLiteral("UPDATE ") + table + QStringLiteral(" SET RECORD_IS_SERIAL=1 WHERE VERSION=?"),
                {closingVersion});
     if (!commit(c)) {
         rollback(c);
@@ -811,8 +774,7 @@ bool DBChatRecord::storeGapPage(QList<ActRecordInfo>& records, qint64 nextVersio
 
 // ---- conversation queries ------------------------------------------------------------------
 
-bool DBChatRecord::queryRecords(const QString& sql, const QVariantList& values, QList<MsgSendInfo>& rows)
-{
+bool DBChatRecord::queryRecords(const QString& sql, const QVariantList& values, QList<MsgSendInfo>& rows) {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
@@ -826,8 +788,7 @@ bool DBChatRecord::queryRecords(const QString& sql, const QVariantList& values, 
     return true;
 }
 
-bool DBChatRecord::getRecordsOfChat(int kind, const QString& chatObjectId, QList<MsgSendInfo>& out)
-{
+bool DBChatRecord::getRecordsOfChat(int kind, const QString& chatObjectId, QList<MsgSendInfo>& out) {
     const QString table = tableName(kind);
     if (table.isEmpty() || chatObjectId.isEmpty())
         return false;
@@ -836,8 +797,7 @@ bool DBChatRecord::getRecordsOfChat(int kind, const QString& chatObjectId, QList
 }
 
 bool DBChatRecord::getRecordsBeforeVersion(int kind, const QString& chatObjectId, const QString& anchorId,
-                                           qint64 version, int count, QList<MsgSendInfo>& out)
-{
+                                           qint64 version, int count, QList<MsgSendInfo>& out) {
     const QString table = tableName(kind);
     if (table.isEmpty() || count <= 0 || chatObjectId.isEmpty())
         return false;
@@ -848,9 +808,10 @@ bool DBChatRecord::getRecordsBeforeVersion(int kind, const QString& chatObjectId
                                QStringLiteral(" LIMIT ?"),
                            {chatObjectId, count}, rows);
     } else {
-        ran = queryRecords(joinedSelect(table) + QStringLiteral(" WHERE R.CHAT_OBJECT_ID=? AND R.VERSION<=?") +
-                               kNewestFirst + QStringLiteral(" LIMIT ?"),
-                           {chatObjectId, version, count + 1}, rows);
+        ran =
+            queryRecords(joinedSelect(table) + QStringLiteral(" WHERE R.CHAT_OBJECT_ID=? AND R.VERSION<=?") +
+                             kNewestFirst + QStringLiteral(" LIMIT ?"),
+                         {chatObjectId, version, count + 1}, rows);
     }
     if (!ran)
         return false;
@@ -871,8 +832,7 @@ bool DBChatRecord::getRecordsBeforeVersion(int kind, const QString& chatObjectId
 }
 
 bool DBChatRecord::getRecordsAscending(int kind, const QString& chatObjectId, int offset, int limit,
-                                       QList<MsgSendInfo>& out)
-{
+                                       QList<MsgSendInfo>& out) {
     const QString table = tableName(kind);
     if (limit <= 0 || table.isEmpty() || chatObjectId.isEmpty() || offset < 0)
         return false;
@@ -882,8 +842,7 @@ bool DBChatRecord::getRecordsAscending(int kind, const QString& chatObjectId, in
 }
 
 bool DBChatRecord::getRecordsNewestFirst(int kind, const QString& chatObjectId, int skip, int limit,
-                                         QList<MsgSendInfo>& out)
-{
+                                         QList<MsgSendInfo>& out) {
     const QString table = tableName(kind);
     if (limit <= 0 || table.isEmpty() || chatObjectId.isEmpty() || skip < 0)
         return false;
@@ -892,17 +851,17 @@ bool DBChatRecord::getRecordsNewestFirst(int kind, const QString& chatObjectId, 
                         {chatObjectId, limit, skip}, out);
 }
 
-bool DBChatRecord::getLastRecordPerChat(int kind, QMap<QString, MsgSendInfo>& out)
-{
+bool DBChatRecord::getLastRecordPerChat(int kind, QMap<QString, MsgSendInfo>& out) {
     const QString table = tableName(kind);
     if (table.isEmpty())
         return false;
     // One aggregate only: the other columns of a group come from the row holding its maximum.
     QList<MsgSendInfo> rows;
-    if (!queryRecords(QStringLiteral("SELECT R.*,U.UNREAD_NUM,MAX(R.VERSION) AS MAX_OF_CHAT FROM ") + table +
-                          QStringLiteral(" R LEFT JOIN TBL_UNREAD_NUM U ON R.ID=U.MSG_ID GROUP BY R.CHAT_OBJECT_ID "
-                                         "HAVING MAX_OF_CHAT"),
-                      {}, rows))
+    if (!queryRecords(
+            QStringLiteral("SELECT R.*,U.UNREAD_NUM,MAX(R.VERSION) AS MAX_OF_CHAT FROM ") + table +
+                QStringLiteral(" R LEFT JOIN TBL_UNREAD_NUM U ON R.ID=U.MSG_ID GROUP BY R.CHAT_OBJECT_ID "
+                               "HAVING MAX_OF_CHAT"),
+            {}, rows))
         return false;
     for (const MsgSendInfo& r : rows)
         out.insert(r.chatObjectId, r);
@@ -911,8 +870,7 @@ bool DBChatRecord::getLastRecordPerChat(int kind, QMap<QString, MsgSendInfo>& ou
 
 // ---- unread bookkeeping ----------------------------------------------------------------------
 
-bool DBChatRecord::getUnreadNums(const QStringList& ids, QMap<QString, int>& out)
-{
+bool DBChatRecord::getUnreadNums(const QStringList& ids, QMap<QString, int>& out) {
     if (ids.isEmpty())
         return false;
     QReadLocker locker(&m_lock);
@@ -920,37 +878,39 @@ bool DBChatRecord::getUnreadNums(const QStringList& ids, QMap<QString, int>& out
     if (!conn.ok())
         return false;
     QMap<QString, int> found;
-    if (!QueryByIdList(conn.name(), QStringLiteral("SELECT MSG_ID,UNREAD_NUM FROM TBL_UNREAD_NUM WHERE MSG_ID IN (%IDS)"),
-                       idList(ids), [&](const QSqlQuery& q) { found.insert(q.value(0).toString(), q.value(1).toInt()); }))
+    if (!QueryByIdList(conn.name(),
+                       QStringLiteral("SELECT MSG_ID,UNREAD_NUM FROM TBL_UNREAD_NUM WHERE MSG_ID IN (%IDS)"),
+                       idList(ids),
+                       [&](const QSqlQuery& q) { found.insert(q.value(0).toString(), q.value(1).toInt()); }))
         return false;
     for (auto it = found.cbegin(); it != found.cend(); ++it)
         out.insert(it.key(), it.value());
     return true;
 }
 
-bool DBChatRecord::updateUnreadNums(const QString& chatObjectId, const QList<IMUnreadNumInfo>& ranges)
-{
+bool DBChatRecord::updateUnreadNums(const QString& chatObjectId, const QList<IMUnreadNumInfo>& ranges) {
     if (chatObjectId.isEmpty())
         return false;
     return writing([&](const QString& c) {
         for (const IMUnreadNumInfo& r : ranges)
             Update(c,
-                   QStringLiteral("UPDATE TBL_UNREAD_NUM SET UNREAD_NUM=? WHERE CHAT_ID=? AND MSG_VERSION<=? AND MSG_VERSION>=?"),
+                   QStringLiteral("UPDATE TBL_UNREAD_NUM SET UNREAD_NUM=? WHERE CHAT_ID=? AND MSG_VERSION<=? "
+                                  "AND MSG_VERSION>=?"),
                    {r.num, chatObjectId, r.from, r.to});
         return true;
     });
 }
 
-bool DBChatRecord::getUnreadUsers(const QString& msgId, QStringList& unreadUsers, QStringList& readUsers)
-{
+bool DBChatRecord::getUnreadUsers(const QString& msgId, QStringList& unreadUsers, QStringList& readUsers) {
     if (msgId.isEmpty())
         return false;
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
         return false;
-    QSqlQuery* q = Query(conn.name(), QStringLiteral("SELECT USER_ID,IS_READED FROM TBL_UNREAD_USER WHERE MSG_ID=?"),
-                         QVariantList{msgId}, true);
+    QSqlQuery* q =
+        Query(conn.name(), QStringLiteral("SELECT USER_ID,IS_READED FROM TBL_UNREAD_USER WHERE MSG_ID=?"),
+              QVariantList{msgId}, true);
     if (!q)
         return false;
     while (q->next())
@@ -960,8 +920,7 @@ bool DBChatRecord::getUnreadUsers(const QString& msgId, QStringList& unreadUsers
 }
 
 bool DBChatRecord::setUnreadUsers(const QString& msgId, const QString& chatObjectId, int chatType,
-                                  const QStringList& unreadUsers, const QStringList& readUsers)
-{
+                                  const QStringList& unreadUsers, const QStringList& readUsers) {
     if (msgId.isEmpty() || chatObjectId.isEmpty())
         return false;
     return writing([&](const QString& c) {

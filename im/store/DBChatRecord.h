@@ -17,9 +17,9 @@
 #include <QReadWriteLock>
 #include <QSet>
 
-#include <functional>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class DBChatRecord : public SqliteHelperV2 {
     Q_OBJECT
@@ -96,12 +96,14 @@ public:
     // Newest first, only as far as the history has no gap: from the newest record (empty anchor)
     // or from below the anchor record (by ID or TEMP_ID) among the first count+1 rows at or
     // below `version`.
-    bool getRecordsBeforeVersion(int kind, const QString& chatObjectId, const QString& anchorId, qint64 version,
-                                 int count, QList<MsgSendInfo>& out);
-    bool getRecordsAscending(int kind, const QString& chatObjectId, int offset, int limit, QList<MsgSendInfo>& out);
+    bool getRecordsBeforeVersion(int kind, const QString& chatObjectId, const QString& anchorId,
+                                 qint64 version, int count, QList<MsgSendInfo>& out);
+    bool getRecordsAscending(int kind, const QString& chatObjectId, int offset, int limit,
+                             QList<MsgSendInfo>& out);
     // The same order read from the newest end: `skip` newest rows left out, then up to `limit`
     // rows, newest first. Pages near the end of a long conversation read only their own rows.
-    bool getRecordsNewestFirst(int kind, const QString& chatObjectId, int skip, int limit, QList<MsgSendInfo>& out);
+    bool getRecordsNewestFirst(int kind, const QString& chatObjectId, int skip, int limit,
+                               QList<MsgSendInfo>& out);
     // False when the table gave no row.
     bool getLastRecordPerChat(int kind, QMap<QString, MsgSendInfo>& out);
 
@@ -109,8 +111,8 @@ public:
     bool getUnreadNums(const QStringList& ids, QMap<QString, int>& out);
     bool updateUnreadNums(const QString& chatObjectId, const QList<IMUnreadNumInfo>& ranges);
     bool getUnreadUsers(const QString& msgId, QStringList& unreadUsers, QStringList& readUsers);
-    bool setUnreadUsers(const QString& msgId, const QString& chatObjectId, int chatType, const QStringList& unreadUsers,
-                        const QStringList& readUsers);
+    bool setUnreadUsers(const QString& msgId, const QString& chatObjectId, int chatType,
+                        const QStringList& unreadUsers, const QStringList& readUsers);
 
     static MsgSendInfo recordFromQuery(const QSqlQuery& q);
 

@@ -19,21 +19,16 @@ QAtomicPointer<DbMsgSetting> g_dbMsgSettingInstance;
 const QString kOneConversation = QStringLiteral("CONTACT_ID=%1 AND CONTACT_TYPE=%2");
 } // namespace
 
-DbMsgSetting* DBManager::settingDb()
-{
-    return perUserStore<DbMsgSetting>(DBFile::Setting);
-}
+DbMsgSetting* DBManager::settingDb() { return perUserStore<DbMsgSetting>(DBFile::Setting); }
 
 DbMsgSetting::DbMsgSetting(const QString& prefix, const QString& dbPath, const QString& password, int version)
     : SqliteHelperV2(prefix, dbPath, password, version, nullptr), m_lock(QReadWriteLock::NonRecursive),
-      m_versionTable(QStringLiteral("TBL_SESSION_SETTING_VERSION")), m_settingTable(QStringLiteral("TBL_SESSION_SETTING"))
-{
-}
+      m_versionTable(QStringLiteral("TBL_SESSION_SETTING_VERSION")),
+      m_settingTable(QStringLiteral("TBL_SESSION_SETTING")) {}
 
 DbMsgSetting::~DbMsgSetting() = default;
 
-DbMsgSetting* DbMsgSetting::instance(const QString& dbPath, const QString& password)
-{
+DbMsgSetting* DbMsgSetting::instance(const QString& dbPath, const QString& password) {
     if (DbMsgSetting* p = g_dbMsgSettingInstance.loadAcquire())
         return p;
     QMutexLocker locker(&g_dbMsgSettingInstanceMutex);
@@ -44,37 +39,31 @@ DbMsgSetting* DbMsgSetting::instance(const QString& dbPath, const QString& passw
     return store;
 }
 
-void DbMsgSetting::closeInstance()
-{
+void DbMsgSetting::closeInstance() {
     QMutexLocker locker(&g_dbMsgSettingInstanceMutex);
     delete g_dbMsgSettingInstance.fetchAndStoreOrdered(nullptr);
 }
 
-QStringList DbMsgSetting::createTableSqls() const
-{
-    return {QStringLiteral("CREATE TABLE TBL_SESSION_SETTING_VERSION(SESSION_SETTING_VERSION INTEGER)"),
-            QStringLiteral("CREATE TABLE TBL_SESSION_SETTING(USER_ID VARCHAR,LAST_UP_TIME INTEGER,CREATE_TIME "
-                           "INTEGER,VERSION INTEGER,CONTACT_TYPE INTEGER,CONTACT_ID VARCHAR,ISNODISTURD "
-                           "INTEGER,COMMON VARCHAR,TOP_TIME INTEGER,PRIMARY KEY(CONTACT_ID,CONTACT_TYPE))")};
+QStringList DbMsgSetting::createTableSqls() const {
+    return {
+        QStringLiteral("CREATE TABLE TBL_SESSION_SETTING_VERSION(SESSION_SETTING_VERSION INTEGER)"),
+        QStringLiteral("CREATE TABLE TBL_SESSION_SETTING(USER_ID VARCHAR,LAST_UP_TIME INTEGER,CREATE_TIME "
+                       "INTEGER,VERSION INTEGER,CONTACT_TYPE INTEGER,CONTACT_ID VARCHAR,ISNODISTURD "
+                       "INTEGER,COMMON VARCHAR,TOP_TIME INTEGER,PRIMARY KEY(CONTACT_ID,CONTACT_TYPE))")};
 }
 
-QStringList DbMsgSetting::dropTableSqls() const
-{
-    return {QStringLiteral("DROP TABLE TBL_SESSION_SETTING"), QStringLiteral("DROP TABLE TBL_SESSION_SETTING_VERSION")};
+QStringList DbMsgSetting::dropTableSqls() const {
+    return {QStringLiteral("DROP TABLE TBL_SESSION_SETTING"),
+            QStringLiteral("DROP TABLE TBL_SESSION_SETTING_VERSION")};
 }
 
-void DbMsgSetting::createTables(QSqlDatabase& db)
-{
-    SchemaSteps::runSkippingExisting(db, createTableSqls());
-}
+void DbMsgSetting::createTables(QSqlDatabase& db) { SchemaSteps::runSkippingExisting(db, createTableSqls()); }
 
-void DbMsgSetting::upgradeTables(QSqlDatabase& db, int, int)
-{
+void DbMsgSetting::upgradeTables(QSqlDatabase& db, int, int) {
     SchemaSteps::runSkippingExisting(db, dropTableSqls() + createTableSqls());
 }
 
-SettingContactInfo DbMsgSetting::settingFromQuery(const QSqlQuery& q)
-{
+SettingContactInfo DbMsgSetting::settingFromQuery(const QSqlQuery& q) {
     SettingContactInfo s;
     const QSqlRecord rec = q.record();
     auto v = [&](const char* name) { return q.value(rec.indexOf(QLatin1String(name))); };
@@ -89,8 +78,7 @@ SettingContactInfo DbMsgSetting::settingFromQuery(const QSqlQuery& q)
     return s;
 }
 
-int DbMsgSetting::getSettingVersion()
-{
+int DbMsgSetting::getSettingVersion() {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
@@ -103,8 +91,7 @@ int DbMsgSetting::getSettingVersion()
     return version;
 }
 
-bool DbMsgSetting::getSetting(const QString& contactId, int contactType, SettingContactInfo& setting)
-{
+bool DbMsgSetting::getSetting(const QString& contactId, int contactType, SettingContactInfo& setting) {
     if (contactId.isEmpty())
         return false;
     QReadLocker locker(&m_lock);
@@ -124,8 +111,7 @@ bool DbMsgSetting::getSetting(const QString& contactId, int contactType, Setting
     return found;
 }
 
-bool DbMsgSetting::getSettings(QList<SettingContactInfo>& settings)
-{
+bool DbMsgSetting::getSettings(QList<SettingContactInfo>& settings) {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
@@ -139,8 +125,7 @@ bool DbMsgSetting::getSettings(QList<SettingContactInfo>& settings)
     return true;
 }
 
-bool DbMsgSetting::update(const QList<SettingContactInfo>& settings)
-{
+bool DbMsgSetting::update(const QList<SettingContactInfo>& settings) {
     if (settings.isEmpty())
         return false;
     QWriteLocker locker(&m_lock);
@@ -173,6 +158,7 @@ bool DbMsgSetting::update(const QList<SettingContactInfo>& settings)
     InsertData(n, m_versionTable, versionRow);
     if (!conn.finish())
         return false;
-    qvLog(LogName::Info)->print(3, "[DB] DbMsgSetting update %s", ids.join(QLatin1Char(',')).toUtf8().constData());
+    qvLog(LogName::Info)
+        ->print(3, "[DB] DbMsgSetting update %s", ids.join(QLatin1Char(',')).toUtf8().constData());
     return true;
 }

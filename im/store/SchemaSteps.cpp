@@ -5,8 +5,7 @@
 
 namespace {
 // The object a statement makes or removes; true when it makes one.
-bool schemaTarget(const QString& sql, QString& name)
-{
+bool schemaTarget(const QString& sql, QString& name) {
     const QStringList words = sql.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.size() < 3)
         return false;
@@ -15,8 +14,7 @@ bool schemaTarget(const QString& sql, QString& name)
 }
 } // namespace
 
-void SchemaSteps::runSkippingExisting(QSqlDatabase& db, const QStringList& statements)
-{
+void SchemaSteps::runSkippingExisting(QSqlDatabase& db, const QStringList& statements) {
     for (const QString& sql : statements) {
         QString name;
         const bool creates = schemaTarget(sql, name);

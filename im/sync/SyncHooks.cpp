@@ -2,14 +2,12 @@
 
 #include "app/HookSlots.h"
 
-SyncHooks& SyncHooks::instance()
-{
+SyncHooks& SyncHooks::instance() {
     static SyncHooks hooks;
     return hooks;
 }
 
-QStringList SyncHooks::emptyHooks() const
-{
+QStringList SyncHooks::emptyHooks() const {
     const HookSlot members[] = {
         QV_HOOK(startTaskSync),
         QV_HOOK(syncInBox),

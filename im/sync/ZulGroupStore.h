@@ -51,14 +51,12 @@ public:
     virtual bool saveGroupList(const QList<ListItem>& items, quint64 version) = 0;
     // Reads for the group actions; a store that cannot answer them reports failure.
     // The whole group list (possibly empty).
-    virtual bool getGroupList(QList<ListItem>* out)
-    {
+    virtual bool getGroupList(QList<ListItem>* out) {
         Q_UNUSED(out);
         return false;
     }
     // False when the group is not stored.
-    virtual bool getGroupWithMembers(const QString& groupId, Detail* detail, QList<Member>* members)
-    {
+    virtual bool getGroupWithMembers(const QString& groupId, Detail* detail, QList<Member>* members) {
         Q_UNUSED(groupId);
         Q_UNUSED(detail);
         Q_UNUSED(members);

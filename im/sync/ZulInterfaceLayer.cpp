@@ -27,8 +27,7 @@ int sequenceOf(const ZulRecord& r) { return r.value(QStringLiteral("id")).toInt(
 int errorOf(const ZulRecord& r) { return r.value(QStringLiteral("errorno")).toInt(); }
 QString msgOf(const ZulRecord& r) { return r.value(QStringLiteral("msg")).toString(); }
 
-QDateTime dateOf(const QVariantMap& m, const char* key)
-{
+QDateTime dateOf(const QVariantMap& m, const char* key) {
     const QString k = QString::fromLatin1(key);
     return m.contains(k) ? QDateTime::fromMSecsSinceEpoch(qint64(m.value(k).toULongLong())) : QDateTime();
 }
@@ -36,8 +35,7 @@ QDateTime dateOf(const QVariantMap& m, const char* key)
 // The store keeps 32-bit versions: the low half of the server's.
 qint32 low32(const QVariant& v) { return qint32(quint32(v.toULongLong() & 0xffffffffULL)); }
 
-ZulGroupStore::Detail detailFrom(const QVariantMap& m)
-{
+ZulGroupStore::Detail detailFrom(const QVariantMap& m) {
     ZulGroupStore::Detail d;
     d.id = m.value(QStringLiteral("uuid")).toString();
     d.name = m.value(QStringLiteral("name")).toString();
@@ -51,16 +49,14 @@ ZulGroupStore::Detail detailFrom(const QVariantMap& m)
     return d;
 }
 
-QList<ZulGroupStore::Member> membersOf(const GroupMembersContext& c, int role)
-{
+QList<ZulGroupStore::Member> membersOf(const GroupMembersContext& c, int role) {
     QList<ZulGroupStore::Member> out;
     for (const QString& id : c.memberIds)
         out << ZulGroupStore::Member{c.groupId, id, role};
     return out;
 }
 
-QVariantList listOf(const QStringList& ids)
-{
+QVariantList listOf(const QStringList& ids) {
     QVariantList out;
     for (const QString& id : ids)
         out << id;
@@ -70,18 +66,14 @@ QVariantList listOf(const QStringList& ids)
 } // namespace
 
 ZulInterfaceLayer::ZulInterfaceLayer(ZulMsgManager* engine, StoreProvider store, QObject* parent)
-    : QObject(parent)
-    , m_engine(engine)
-    , m_store(std::move(store))
-{
+    : QObject(parent), m_engine(engine), m_store(std::move(store)) {
     if (engine) {
         connect(engine, &ZulMsgManager::sigNewGrpRsp, this, &ZulInterfaceLayer::slotNewResp);
         engine->setGroupConsumerAttached(true);
     }
 }
 
-ZulInterfaceLayer::~ZulInterfaceLayer()
-{
+ZulInterfaceLayer::~ZulInterfaceLayer() {
     if (m_engine)
         m_engine->setGroupConsumerAttached(false);
     QMutexLocker l(&g_createMutex);
@@ -89,8 +81,7 @@ ZulInterfaceLayer::~ZulInterfaceLayer()
         g_layer = nullptr;
 }
 
-ZulInterfaceLayer* ZulInterfaceLayer::instance()
-{
+ZulInterfaceLayer* ZulInterfaceLayer::instance() {
     QMutexLocker l(&g_createMutex);
     if (!g_layer) {
         g_layer = new ZulInterfaceLayer(ZulMsgManager::instance(), [] {
@@ -101,8 +92,7 @@ ZulInterfaceLayer* ZulInterfaceLayer::instance()
     return g_layer;
 }
 
-int ZulInterfaceLayer::pendingCount() const
-{
+int ZulInterfaceLayer::pendingCount() const {
     QMutexLocker l(&m_mutex);
     return m_pendingRequests.size();
 }
@@ -111,8 +101,7 @@ void ZulInterfaceLayer::setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
 ZulGroupStore* ZulInterfaceLayer::store() const { return m_store ? m_store() : nullptr; }
 
-int ZulInterfaceLayer::post(const ZulRecord& request, int command, const Context* context)
-{
+int ZulInterfaceLayer::post(const ZulRecord& request, int command, const Context* context) {
     ZulMsgManager* engine = m_engine;
     if (!engine)
         return -1;
@@ -130,8 +119,7 @@ int ZulInterfaceLayer::post(const ZulRecord& request, int command, const Context
     return seq;
 }
 
-std::optional<ZulInterfaceLayer::Context> ZulInterfaceLayer::takeContext(int sequence)
-{
+std::optional<ZulInterfaceLayer::Context> ZulInterfaceLayer::takeContext(int sequence) {
     QMutexLocker l(&m_mutex);
     auto it = m_pendingRequests.find(sequence);
     if (it == m_pendingRequests.end())
@@ -143,8 +131,7 @@ std::optional<ZulInterfaceLayer::Context> ZulInterfaceLayer::takeContext(int seq
 
 // ---- requests ----
 
-int ZulInterfaceLayer::sendGroupNew(const GroupNewParam& p)
-{
+int ZulInterfaceLayer::sendGroupNew(const GroupNewParam& p) {
     if (!isGroupType(p.type))
         return -1;
     ZulRecord r(QStringLiteral("GroupNewReq"),
@@ -154,8 +141,7 @@ int ZulInterfaceLayer::sendGroupNew(const GroupNewParam& p)
     return post(r, int(ZulCmd::EGroupNewReq), nullptr);
 }
 
-int ZulInterfaceLayer::sendGroupUpdate(const GroupUpdateParam& p)
-{
+int ZulInterfaceLayer::sendGroupUpdate(const GroupUpdateParam& p) {
     if (!isGroupType(p.type))
         return -1;
     const ZulRecord r(QStringLiteral("GroupUpdateReq"), {{"group_uuid", p.groupId},
@@ -167,14 +153,13 @@ int ZulInterfaceLayer::sendGroupUpdate(const GroupUpdateParam& p)
     return post(r, int(ZulCmd::EGroupUpdateReq), &c);
 }
 
-int ZulInterfaceLayer::sendGroupDelete(const QString& groupId)
-{
+int ZulInterfaceLayer::sendGroupDelete(const QString& groupId) {
     const Context c = groupId;
-    return post({QStringLiteral("GroupDeleteReq"), {{"group_uuid", groupId}}}, int(ZulCmd::EGroupDeleteReq), &c);
+    return post({QStringLiteral("GroupDeleteReq"), {{"group_uuid", groupId}}}, int(ZulCmd::EGroupDeleteReq),
+                &c);
 }
 
-int ZulInterfaceLayer::sendGroupMemberAdd(const QString& groupId, const QStringList& memberIds)
-{
+int ZulInterfaceLayer::sendGroupMemberAdd(const QString& groupId, const QStringList& memberIds) {
     ZulRecord r(QStringLiteral("GroupMemberAddReq"), {{"group_uuid", groupId}});
     if (!memberIds.isEmpty())
         r.fields.insert(QStringLiteral("members"), listOf(memberIds));
@@ -182,8 +167,7 @@ int ZulInterfaceLayer::sendGroupMemberAdd(const QString& groupId, const QStringL
     return post(r, int(ZulCmd::EGroupMemberAddReq), &c);
 }
 
-int ZulInterfaceLayer::sendGroupMemberDelete(const QString& groupId, const QStringList& memberIds)
-{
+int ZulInterfaceLayer::sendGroupMemberDelete(const QString& groupId, const QStringList& memberIds) {
     ZulRecord r(QStringLiteral("GroupMemberDeleteReq"), {{"group_uuid", groupId}});
     if (!memberIds.isEmpty())
         r.fields.insert(QStringLiteral("members"), listOf(memberIds));
@@ -191,46 +175,43 @@ int ZulInterfaceLayer::sendGroupMemberDelete(const QString& groupId, const QStri
     return post(r, int(ZulCmd::EGroupMemberDeleteReq), &c);
 }
 
-int ZulInterfaceLayer::sendGroupListGet()
-{
+int ZulInterfaceLayer::sendGroupListGet() {
     if (!m_engine)
         return -1;
     ZulGroupStore* s = store();
     const quint64 version = s ? s->getGroupVersion() : 0;
-    return post({QStringLiteral("GroupListGetReq"), {{"user_uuid", getUserId()}, {"version", qulonglong(version)}}},
-                int(ZulCmd::EGroupListGetReq), nullptr);
+    return post(
+        {QStringLiteral("GroupListGetReq"), {{"user_uuid", getUserId()}, {"version", qulonglong(version)}}},
+        int(ZulCmd::EGroupListGetReq), nullptr);
 }
 
-int ZulInterfaceLayer::sendGroupDetailMemberGet(const QString& groupId)
-{
+int ZulInterfaceLayer::sendGroupDetailMemberGet(const QString& groupId) {
     const Context c = groupId;
     return post({QStringLiteral("GroupDetailMemberGetReq"), {{"group_uuid", groupId}}},
                 int(ZulCmd::EGroupDetailMemberGetReq), &c);
 }
 
-int ZulInterfaceLayer::sendGroupExit(const QString& groupId)
-{
+int ZulInterfaceLayer::sendGroupExit(const QString& groupId) {
     const Context c = groupId;
     return post({QStringLiteral("GroupExitReq"), {{"group_uuid", groupId}}}, int(ZulCmd::EGroupExitReq), &c);
 }
 
-int ZulInterfaceLayer::sendSessionSetting(const SessionSettingParam& p)
-{
+int ZulInterfaceLayer::sendSessionSetting(const SessionSettingParam& p) {
     if (!isSessionType(p.sessionType))
         return -1;
     const QByteArray pc = QJsonDocument(QJsonObject{{QStringLiteral("no_disturb"), p.noDisturb}})
                               .toJson(QJsonDocument::Compact);
-    return post({QStringLiteral("SessionSettingReq"), {{"contact_id", p.contactId},
-                                                       {"session_type", p.sessionType},
-                                                       {"common", QString()},
-                                                       {"pc", QString::fromUtf8(pc)}}},
+    return post({QStringLiteral("SessionSettingReq"),
+                 {{"contact_id", p.contactId},
+                  {"session_type", p.sessionType},
+                  {"common", QString()},
+                  {"pc", QString::fromUtf8(pc)}}},
                 int(ZulCmd::ESessionSettingReq), nullptr);
 }
 
 // ---- answers ----
 
-void ZulInterfaceLayer::slotNewResp()
-{
+void ZulInterfaceLayer::slotNewResp() {
     ZulMsgManager* engine = m_engine;
     if (!engine)
         return;
@@ -274,8 +255,7 @@ void ZulInterfaceLayer::slotNewResp()
     }
 }
 
-void ZulInterfaceLayer::handleGroupNewResp(const ZulRecord& r)
-{
+void ZulInterfaceLayer::handleGroupNewResp(const ZulRecord& r) {
     QString groupId;
     if (errorOf(r) == 0 && r.has(QStringLiteral("detail"))) {
         const ZulGroupStore::Detail d = detailFrom(r.value(QStringLiteral("detail")).toMap());
@@ -286,8 +266,7 @@ void ZulInterfaceLayer::handleGroupNewResp(const ZulRecord& r)
     emit sigGrpNew(sequenceOf(r), errorOf(r), msgOf(r), groupId);
 }
 
-void ZulInterfaceLayer::handleGroupUpdateResp(const ZulRecord& r)
-{
+void ZulInterfaceLayer::handleGroupUpdateResp(const ZulRecord& r) {
     const std::optional<Context> c = takeContext(sequenceOf(r));
     ZulGroupStore* s = store();
     if (errorOf(r) == 0 && c && s) {
@@ -305,8 +284,7 @@ void ZulInterfaceLayer::handleGroupUpdateResp(const ZulRecord& r)
     emit sigGrpUpdate(sequenceOf(r), errorOf(r), msgOf(r));
 }
 
-void ZulInterfaceLayer::handleGroupDeleteResp(const ZulRecord& r)
-{
+void ZulInterfaceLayer::handleGroupDeleteResp(const ZulRecord& r) {
     const std::optional<Context> c = takeContext(sequenceOf(r));
     ZulGroupStore* s = store();
     if (errorOf(r) == 0 && c && s) {
@@ -320,8 +298,7 @@ void ZulInterfaceLayer::handleGroupDeleteResp(const ZulRecord& r)
     emit sigGrpDelete(sequenceOf(r), errorOf(r), msgOf(r));
 }
 
-void ZulInterfaceLayer::handleGroupExitResp(const ZulRecord& r)
-{
+void ZulInterfaceLayer::handleGroupExitResp(const ZulRecord& r) {
     const std::optional<Context> c = takeContext(sequenceOf(r));
     ZulGroupStore* s = store();
     if (errorOf(r) == 0 && c && s) {
@@ -334,11 +311,11 @@ void ZulInterfaceLayer::handleGroupExitResp(const ZulRecord& r)
         d.isDelete = true;
         s->saveGroupWithMembers(d, {});
     }
-    emit sigQuitGroup(sequenceOf(r), errorOf(r), r.value(QStringLiteral("group_version"), 0).toULongLong(), msgOf(r));
+    emit sigQuitGroup(sequenceOf(r), errorOf(r), r.value(QStringLiteral("group_version"), 0).toULongLong(),
+                      msgOf(r));
 }
 
-void ZulInterfaceLayer::handleGroupMemberAddResp(const ZulRecord& r)
-{
+void ZulInterfaceLayer::handleGroupMemberAddResp(const ZulRecord& r) {
     const std::optional<Context> c = takeContext(sequenceOf(r));
     ZulGroupStore* s = store();
     if (errorOf(r) == 0 && c && s) {
@@ -348,8 +325,7 @@ void ZulInterfaceLayer::handleGroupMemberAddResp(const ZulRecord& r)
     emit sigGrpMemAdd(sequenceOf(r), errorOf(r), msgOf(r));
 }
 
-void ZulInterfaceLayer::handleGroupMemberDeleteResp(const ZulRecord& r)
-{
+void ZulInterfaceLayer::handleGroupMemberDeleteResp(const ZulRecord& r) {
     const std::optional<Context> c = takeContext(sequenceOf(r));
     ZulGroupStore* s = store();
     if (errorOf(r) == 0 && c && s) {
@@ -359,8 +335,7 @@ void ZulInterfaceLayer::handleGroupMemberDeleteResp(const ZulRecord& r)
     emit sigGrpMemDel(sequenceOf(r), errorOf(r), msgOf(r));
 }
 
-void ZulInterfaceLayer::handleGroupListResp(const ZulRecord& r)
-{
+void ZulInterfaceLayer::handleGroupListResp(const ZulRecord& r) {
     int error = errorOf(r);
     QString text = msgOf(r);
     const quint64 version = r.value(QStringLiteral("version"), 0).toULongLong();
@@ -381,8 +356,7 @@ void ZulInterfaceLayer::handleGroupListResp(const ZulRecord& r)
     emit sigGrpList(sequenceOf(r), error, version, text);
 }
 
-void ZulInterfaceLayer::handleGroupDetailMemberResp(const ZulRecord& r)
-{
+void ZulInterfaceLayer::handleGroupDetailMemberResp(const ZulRecord& r) {
     const std::optional<Context> c = takeContext(sequenceOf(r));
     ZulGroupStore* s = store();
     // An absent stat is no statement about the group: protobuf would read it as its first value,
@@ -421,13 +395,11 @@ void ZulInterfaceLayer::handleGroupDetailMemberResp(const ZulRecord& r)
     emit sigGrpDetailMem(sequenceOf(r), errorOf(r), msgOf(r));
 }
 
-void ZulInterfaceLayer::handleSessionSettingResp(const ZulRecord& r)
-{
+void ZulInterfaceLayer::handleSessionSettingResp(const ZulRecord& r) {
     emit sigSessionSetting(sequenceOf(r), errorOf(r), msgOf(r));
 }
 
-void ZulInterfaceLayer::handleRequestTimeout(const ZulRecord& r)
-{
+void ZulInterfaceLayer::handleRequestTimeout(const ZulRecord& r) {
     const int seq = sequenceOf(r);
     // The answer can no longer come (the engine drops late ones): its context goes now.
     takeContext(seq);

@@ -1,7 +1,7 @@
 #include "im/sync/pushMsgManager.h"
 
-#include <QJsonDocument>
 #include <QHash>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 #include <QWidget>
@@ -27,8 +27,7 @@ pushMsgManager* g_instance = nullptr;
 
 QString text(const ZulRecord& r, const char* key) { return r.value(QString::fromLatin1(key)).toString(); }
 
-bool findUser(const QString& userId, SyncHooks::Person* out)
-{
+bool findUser(const QString& userId, SyncHooks::Person* out) {
     const auto& find = SyncHooks::instance().findUser;
     return find && !userId.isEmpty() && find(userId, out);
 }
@@ -38,17 +37,15 @@ bool findUser(const QString& userId, SyncHooks::Person* out)
 constexpr int kTaskSyncGateMs = 500;
 
 // The at sign and the service's own mail domain: mail from there names a colleague.
-QString ownMailSuffix()
-{
-    return QLatin1Char('@') + InstallSettings::text(QStringLiteral("server/mailDomain"), QStringLiteral("quorvane.com"));
+QString ownMailSuffix() {
+    return QLatin1Char('@') +
+           InstallSettings::text(QStringLiteral("server/mailDomain"), QStringLiteral("quorvane.com"));
 }
 
 } // namespace
 
 pushMsgManager::pushMsgManager(QObject* parent, ZulMsgManager* engine)
-    : QObject(parent)
-    , m_engine(engine ? engine : ZulMsgManager::instance())
-{
+    : QObject(parent), m_engine(engine ? engine : ZulMsgManager::instance()) {
     if (m_engine)
         connect(m_engine.data(), &ZulMsgManager::sigNewPushNotify, this, &pushMsgManager::slotNewPushNotify);
     if (const auto& when = SyncHooks::instance().whenContactsLoaded)
@@ -64,8 +61,7 @@ pushMsgManager::pushMsgManager(QObject* parent, ZulMsgManager* engine)
     g_instance = this;
 }
 
-pushMsgManager::~pushMsgManager()
-{
+pushMsgManager::~pushMsgManager() {
     if (m_engine && m_started)
         m_engine->setPushConsumerAttached(false);
     // Deleting a notice takes it out of m_notices: iterate over a copy.
@@ -78,8 +74,7 @@ pushMsgManager::~pushMsgManager()
 
 pushMsgManager* pushMsgManager::instance() { return g_instance; }
 
-void pushMsgManager::slotNewPushNotify()
-{
+void pushMsgManager::slotNewPushNotify() {
     if (!m_started) {
         ++m_pendingCount;
         return;
@@ -93,8 +88,7 @@ void pushMsgManager::slotNewPushNotify()
     handlePush(quint32(item->command), item->record());
 }
 
-void pushMsgManager::on_Start()
-{
+void pushMsgManager::on_Start() {
     if (!m_started && m_engine)
         m_engine->setPushConsumerAttached(true);
     m_started = true;
@@ -104,8 +98,7 @@ void pushMsgManager::on_Start()
     }
 }
 
-void pushMsgManager::handlePush(quint32 command, const ZulRecord& r)
-{
+void pushMsgManager::handlePush(quint32 command, const ZulRecord& r) {
     switch (command) {
     case ZulCmd::ETaskPushNotify:
         handleTaskPush(r);
@@ -171,8 +164,7 @@ void pushMsgManager::handlePush(quint32 command, const ZulRecord& r)
 
 // ---- notices ----
 
-void pushMsgManager::askTaskSync(bool withComment, bool withUnread)
-{
+void pushMsgManager::askTaskSync(bool withComment, bool withUnread) {
     if (!m_taskSyncGate.isActive()) {
         if (const auto& sync = SyncHooks::instance().startTaskSync)
             sync(withComment, withUnread);
@@ -184,8 +176,7 @@ void pushMsgManager::askTaskSync(bool withComment, bool withUnread)
     m_taskSyncUnread = m_taskSyncUnread || withUnread;
 }
 
-void pushMsgManager::taskSyncGateOpened()
-{
+void pushMsgManager::taskSyncGateOpened() {
     if (!m_taskSyncPending)
         return;
     const bool comment = m_taskSyncComment;
@@ -196,8 +187,7 @@ void pushMsgManager::taskSyncGateOpened()
 
 // One pop-up at a time: while it is open, a new notice replaces its text and the title counts
 // the notices it has announced. Thousands of pushes open one window, not thousands.
-void pushMsgManager::showNotice(const PushNotice& notice, bool withTimer)
-{
+void pushMsgManager::showNotice(const PushNotice& notice, bool withTimer) {
     const int disappearMs = withTimer ? getDisappearSecs() * 1000 : 0;
     const auto& update = SyncHooks::instance().updateNotice;
     if (m_reusedNotice && update) {
@@ -219,8 +209,7 @@ void pushMsgManager::showNotice(const PushNotice& notice, bool withTimer)
     connect(w, SIGNAL(sig_mnWidgetClick(QString, int)), this, SLOT(onNoticeWidget(QString, int)));
 }
 
-void pushMsgManager::closeMessageNotice()
-{
+void pushMsgManager::closeMessageNotice() {
     QObject* s = sender();
     if (s && m_notices.contains(s)) {
         if (s == m_reusedNotice)
@@ -229,8 +218,7 @@ void pushMsgManager::closeMessageNotice()
     }
 }
 
-void pushMsgManager::onNoticeWidget(QString id, int)
-{
+void pushMsgManager::onNoticeWidget(QString id, int) {
     const QChar lf = QLatin1Char('\n');
     const int kindEnd = id.indexOf(lf);
     const QString kind = id.left(kindEnd);
@@ -264,13 +252,12 @@ void pushMsgManager::onNoticeWidget(QString id, int)
 
 // ---- handlers ----
 
-void pushMsgManager::handleTaskPush(const ZulRecord& r)
-{
+void pushMsgManager::handleTaskPush(const ZulRecord& r) {
     askTaskSync(false, false);
     if (text(r, "operator_id") == getUserId() || !getTaskUpdateNotice())
         return;
-    if (text(r, "operation") == QLatin1String("change_progress_percent")
-        && r.value(QStringLiteral("task_prg_percent")).toUInt() != 100) {
+    if (text(r, "operation") == QLatin1String("change_progress_percent") &&
+        r.value(QStringLiteral("task_prg_percent")).toUInt() != 100) {
         const auto& involved = SyncHooks::instance().isNeedToDisplayNotice;
         if (!involved || !involved(text(r, "task_uuid")))
             return;
@@ -286,8 +273,7 @@ void pushMsgManager::handleTaskPush(const ZulRecord& r)
     showNotice(n, true);
 }
 
-void pushMsgManager::handleCommentPush(const ZulRecord& r)
-{
+void pushMsgManager::handleCommentPush(const ZulRecord& r) {
     bool allowed = true;
     if (text(r, "res_type") == QLatin1String("TASK")) {
         askTaskSync(true, false);
@@ -310,16 +296,15 @@ void pushMsgManager::handleCommentPush(const ZulRecord& r)
     showNotice(n, true);
 }
 
-void pushMsgManager::handlePraisePush(const ZulRecord& r)
-{
+void pushMsgManager::handlePraisePush(const ZulRecord& r) {
     const QString resType = text(r, "res_type");
     if (resType == QLatin1String("TASK"))
         askTaskSync(false, false);
     else if (resType == QLatin1String("COMMENT"))
         askTaskSync(true, false);
     const QString me = getUserId();
-    if (text(r, "operator_id") == me || !r.value(QStringLiteral("liked")).toBool() || text(r, "res_owner_id") != me
-        || !getTaskUpdateNotice())
+    if (text(r, "operator_id") == me || !r.value(QStringLiteral("liked")).toBool() ||
+        text(r, "res_owner_id") != me || !getTaskUpdateNotice())
         return;
     SyncHooks::Person p;
     PushNotice n;
@@ -338,8 +323,7 @@ void pushMsgManager::handlePraisePush(const ZulRecord& r)
     showNotice(n, true);
 }
 
-void pushMsgManager::handleMailPush(const ZulRecord& r)
-{
+void pushMsgManager::handleMailPush(const ZulRecord& r) {
     if (text(r, "operation") != QLatin1String("create"))
         return;
     const QString from = text(r, "from");
@@ -368,8 +352,7 @@ void pushMsgManager::handleMailPush(const ZulRecord& r)
     showNotice(n, true);
 }
 
-void pushMsgManager::handlePostPush(const ZulRecord& r)
-{
+void pushMsgManager::handlePostPush(const ZulRecord& r) {
     SyncHooks::Person p;
     findUser(text(r, "operator_id"), &p);
     PushNotice n;
@@ -381,8 +364,7 @@ void pushMsgManager::handlePostPush(const ZulRecord& r)
     showNotice(n, false);
 }
 
-void pushMsgManager::raiseOrgPush(int kind, const QStringList& texts, const QStringList& userIds)
-{
+void pushMsgManager::raiseOrgPush(int kind, const QStringList& texts, const QStringList& userIds) {
     OrgPushParam p;
     p.companyId = texts.value(0);
     p.sourceId = texts.value(1);
@@ -396,8 +378,7 @@ void pushMsgManager::raiseOrgPush(int kind, const QStringList& texts, const QStr
         emit hub->sigPushOrgTOperate(p);
 }
 
-void pushMsgManager::handleUserPush(const ZulRecord& r)
-{
+void pushMsgManager::handleUserPush(const ZulRecord& r) {
     const QString op = text(r, "operation");
     const QString user = text(r, "user_uuid");
     const QStringList sixth{QString(), QString(), QString(), QString(), QString(), user};
@@ -416,8 +397,7 @@ void pushMsgManager::handleUserPush(const ZulRecord& r)
     }
 }
 
-void pushMsgManager::handleDeptPush(const ZulRecord& r)
-{
+void pushMsgManager::handleDeptPush(const ZulRecord& r) {
     const QString op = text(r, "operation");
     const QStringList third{QString(), QString(), text(r, "dept_uuid")};
     if (op == QLatin1String("UPDATE"))
@@ -428,8 +408,7 @@ void pushMsgManager::handleDeptPush(const ZulRecord& r)
         raiseOrgPush(5, third);
 }
 
-void pushMsgManager::handleDeptUserRelPush(const ZulRecord& r)
-{
+void pushMsgManager::handleDeptUserRelPush(const ZulRecord& r) {
     raiseOrgPush(7,
                  {text(r, "comp_id"), text(r, "source_uuid"), text(r, "dest_uuid"), text(r, "source_type"),
                   text(r, "dest_type")},
@@ -438,8 +417,7 @@ void pushMsgManager::handleDeptUserRelPush(const ZulRecord& r)
 
 void pushMsgManager::handleBatchImportPush(const ZulRecord& r) { raiseOrgPush(8, {text(r, "comp_id")}); }
 
-void pushMsgManager::handleGroupPush(const ZulRecord& r)
-{
+void pushMsgManager::handleGroupPush(const ZulRecord& r) {
     const QString op = text(r, "operation");
     if (op != QLatin1String("UPDATE") && op != QLatin1String("ADD") && op != QLatin1String("DEL"))
         return;
@@ -447,21 +425,18 @@ void pushMsgManager::handleGroupPush(const ZulRecord& r)
         emit hub->sigGroupChangeToUserListMgr(text(r, "group_uuid"));
 }
 
-void pushMsgManager::handleGroupRelPush(const ZulRecord& r)
-{
+void pushMsgManager::handleGroupRelPush(const ZulRecord& r) {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigGroupChangeToUserListMgr(text(r, "group_uuid"));
 }
 
-void pushMsgManager::handleCompanyPush(const ZulRecord& r)
-{
+void pushMsgManager::handleCompanyPush(const ZulRecord& r) {
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     if (hub && text(r, "operation") == QLatin1String("UPDATE"))
         emit hub->sigUpdateCompanyInfo();
 }
 
-void pushMsgManager::handleTaskSimpReadPush(const ZulRecord& r)
-{
+void pushMsgManager::handleTaskSimpReadPush(const ZulRecord& r) {
     if (text(r, "plat") == apiPlatform())
         return;
     const QStringList ids = r.value(QStringLiteral("task_ids")).toStringList();
@@ -470,26 +445,22 @@ void pushMsgManager::handleTaskSimpReadPush(const ZulRecord& r)
         emit hub->sigTaskReadedPush(ids);
 }
 
-void pushMsgManager::handleTaskSortReadPush(const ZulRecord& r)
-{
+void pushMsgManager::handleTaskSortReadPush(const ZulRecord& r) {
     if (text(r, "plat") == apiPlatform())
         return;
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigTaskListReadedPush(text(r, "sort_type"));
 }
 
-void pushMsgManager::handleReportPush(const ZulRecord& r)
-{
+void pushMsgManager::handleReportPush(const ZulRecord& r) {
     emit sigAdditionalReportContent(text(r, "report_name"), text(r, "report_uuid"), tr("report_detail"));
 }
 
-void pushMsgManager::handleHopeWordPush(const ZulRecord& r)
-{
+void pushMsgManager::handleHopeWordPush(const ZulRecord& r) {
     emitHopewords(text(r, "hope_content"), text(r, "hope_speaker_name"), text(r, "hope_speaker_job"));
 }
 
-void pushMsgManager::emitHopewords(const QString& content, const QString& speaker, const QString& job)
-{
+void pushMsgManager::emitHopewords(const QString& content, const QString& speaker, const QString& job) {
     const QString dash = QStringLiteral("\u2014\u2014");
     const bool hasSpeaker = !speaker.trimmed().isEmpty();
     const bool hasJob = !job.trimmed().isEmpty();
@@ -503,11 +474,11 @@ void pushMsgManager::emitHopewords(const QString& content, const QString& speake
     emit sigUpdateHopewords(line);
 }
 
-void pushMsgManager::handleSpecialPush(const ZulRecord& r)
-{
+void pushMsgManager::handleSpecialPush(const ZulRecord& r) {
     if (text(r, "group") != QLatin1String("reminder"))
         return;
-    const QString source = QJsonDocument::fromJson(text(r, "data").toUtf8()).object().value(QStringLiteral("source")).toString();
+    const QString source =
+        QJsonDocument::fromJson(text(r, "data").toUtf8()).object().value(QStringLiteral("source")).toString();
     static const QHash<QString, int> kinds{{QStringLiteral("hr"), 1},      {QStringLiteral("finance"), 2},
                                            {QStringLiteral("project"), 3}, {QStringLiteral("kpi"), 4},
                                            {QStringLiteral("contact"), 5}, {QStringLiteral("customer"), 5},
@@ -518,22 +489,21 @@ void pushMsgManager::handleSpecialPush(const ZulRecord& r)
         emit hub->sigAppIsUpdated(EAppType(kind));
 }
 
-void pushMsgManager::handleRecverReadPush(const ZulRecord& r)
-{
+void pushMsgManager::handleRecverReadPush(const ZulRecord& r) {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigRefreshMsgUnreadNum(UserChatWidgetType(r.value(QStringLiteral("session_type")).toInt()),
                                          text(r, "contact_id"));
 }
 
-void pushMsgManager::handleSessionSettingPush(const ZulRecord& r)
-{
+void pushMsgManager::handleSessionSettingPush(const ZulRecord& r) {
     const QString contactId = text(r, "contact_id");
     const int type = r.value(QStringLiteral("session_type")).toInt();
     // A conversation kind the client does not keep settings for has nothing to apply.
-    const bool known = type == USER_CHAT_WIDGET || type == GROUP_CHAT_WIDGET || type == DEPT_CHAT_WIDGET
-                       || type == APP_CHAT_WIDGET;
+    const bool known = type == USER_CHAT_WIDGET || type == GROUP_CHAT_WIDGET || type == DEPT_CHAT_WIDGET ||
+                       type == APP_CHAT_WIDGET;
     if (contactId.isEmpty() || !known) {
-        qvLog(LogName::Info)->print(3, "[push] session setting push without a known conversation: type %d", type);
+        qvLog(LogName::Info)
+            ->print(3, "[push] session setting push without a known conversation: type %d", type);
         return;
     }
     emit sigSessionSettingPushed(contactId, type);

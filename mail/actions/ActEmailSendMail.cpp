@@ -12,15 +12,13 @@
 
 ActEmailSendMail::ActEmailSendMail() : m_uuid(QUuid::createUuid().toString()) { setTimeout(mailTimeoutMs()); }
 
-ActEmailSendMail::~ActEmailSendMail()
-{
+ActEmailSendMail::~ActEmailSendMail() {
     // Later: the exchange that reads it goes only after this destructor.
     if (m_body)
         m_body->deleteLater();
 }
 
-int ActEmailSendMail::startSend(const ActEMailSendMailReq& req)
-{
+int ActEmailSendMail::startSend(const ActEMailSendMailReq& req) {
     qvLog(LogName::Info)->print(3, "[Action] ActEmailSendMail startAsync");
     if (m_body)
         m_body->deleteLater();
@@ -36,21 +34,18 @@ int ActEmailSendMail::startSend(const ActEMailSendMailReq& req)
     return 0;
 }
 
-bool ActEmailSendMail::startAsync()
-{
+bool ActEmailSendMail::startAsync() {
     m_http.postStream(apiUrls().inboxSendService + appendCommonQuery(), m_body);
     return true;
 }
 
-void ActEmailSendMail::parseReply(const QByteArray& reply, ActEMailSendMailRsp& rsp)
-{
+void ActEmailSendMail::parseReply(const QByteArray& reply, ActEMailSendMailRsp& rsp) {
     const QJsonObject o = JsonValue::replyObject(reply);
     rsp.isSucced = JsonReply::resultCode(o) == 0;
     rsp.msg = JsonValue::text(JsonValue::at(o, "msg"));
 }
 
-void ActEmailSendMail::handleResult()
-{
+void ActEmailSendMail::handleResult() {
     if (m_cancelled)
         return;
     ActEMailSendMailRsp rsp;
@@ -58,15 +53,17 @@ void ActEmailSendMail::handleResult()
     rsp.bufferError = m_body ? m_body->errorCode() : 0;
     if (m_http.errorCode() != 0) {
         rsp.msg = networkFailureText();
-        qvLog(LogName::Info)->print(3, "[Action] ActEmailSendMail httpFinished error=%d msg=%s", m_http.errorCode(),
-                                    m_http.errorString().toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Action] ActEmailSendMail httpFinished error=%d msg=%s", m_http.errorCode(),
+                    m_http.errorString().toUtf8().constData());
     } else {
         parseReply(m_replyData, rsp);
         // A body cut short is no mail sent, whatever the server made of it.
         if (rsp.bufferError != HttpPostBuffer::NoError)
             rsp.isSucced = false;
-        qvLog(LogName::Info)->print(3, "[Action] ActEmailSendMail httpFinished isSucced=%d msg=%s", rsp.isSucced ? 1 : 0,
-                                    rsp.msg.toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Action] ActEmailSendMail httpFinished isSucced=%d msg=%s", rsp.isSucced ? 1 : 0,
+                    rsp.msg.toUtf8().constData());
     }
     emit sigGetHttpResult(rsp);
 }

@@ -1,15 +1,14 @@
 #include "mail/actions/ActInBoxContactAdd.h"
 
-#include "mail/actions/MailContactReply.h"
 #include "mail/actions/MailActionSupport.h"
+#include "mail/actions/MailContactReply.h"
 #include "mail/storage/DbInBoxContact.h"
 
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
 #include "storage/DBManager.h"
 
-bool ActInBoxContactAdd::setReq(const QString& address, const QString& tel, const QString& nickName)
-{
+bool ActInBoxContactAdd::setReq(const QString& address, const QString& tel, const QString& nickName) {
     if (address.isEmpty())
         return false;
     m_address = address;
@@ -18,8 +17,7 @@ bool ActInBoxContactAdd::setReq(const QString& address, const QString& tel, cons
     return true;
 }
 
-bool ActInBoxContactAdd::startAsync()
-{
+bool ActInBoxContactAdd::startAsync() {
     if (m_address.isEmpty())
         return false;
     m_http.setContentType(kMailFormContentType);
@@ -27,14 +25,14 @@ bool ActInBoxContactAdd::startAsync()
     return true;
 }
 
-void ActInBoxContactAdd::handleResult()
-{
+void ActInBoxContactAdd::handleResult() {
     if (!mailRequestEnded("ActInBoxContactAdd", m_cancelled, m_http))
         return;
     const MailContactReply r = MailContactReply::parse(m_replyData);
     // Stored before the signal: a receiver reloading the address book already sees it. A
     // contact the server gave no id cannot be stored; the next contact list brings it.
     if (r.ok && !r.uuid.isEmpty())
-        DBManager::instance()->inboxContactDb()->saveContact(r.uuid, m_address, m_tel, m_nickName, r.version, 0);
+        DBManager::instance()->inboxContactDb()->saveContact(r.uuid, m_address, m_tel, m_nickName, r.version,
+                                                             0);
     emit sigGetHttpResult(r.ok, r.msg, r.uuid, m_address);
 }

@@ -1,23 +1,21 @@
 #include "mail/actions/ActInBoxContactDelete.h"
 
-#include "mail/actions/MailContactReply.h"
 #include "mail/actions/MailActionSupport.h"
+#include "mail/actions/MailContactReply.h"
 #include "mail/storage/DbInBoxContact.h"
 
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
 #include "storage/DBManager.h"
 
-bool ActInBoxContactDelete::setReq(const QString& uuid)
-{
+bool ActInBoxContactDelete::setReq(const QString& uuid) {
     if (!isPathSegmentId(uuid))
         return false;
     m_uuid = uuid;
     return true;
 }
 
-bool ActInBoxContactDelete::startAsync()
-{
+bool ActInBoxContactDelete::startAsync() {
     if (!isPathSegmentId(m_uuid))
         return false;
     ParamList params;
@@ -26,8 +24,7 @@ bool ActInBoxContactDelete::startAsync()
     return true;
 }
 
-void ActInBoxContactDelete::handleResult()
-{
+void ActInBoxContactDelete::handleResult() {
     if (!mailRequestEnded("ActInBoxContactDelete", m_cancelled, m_http))
         return;
     const MailContactReply r = MailContactReply::parse(m_replyData);

@@ -1,7 +1,7 @@
 #include "mail/actions/ActInBoxContactUpDate.h"
 
-#include "mail/actions/MailContactReply.h"
 #include "mail/actions/MailActionSupport.h"
+#include "mail/actions/MailContactReply.h"
 #include "mail/storage/DbInBoxContact.h"
 
 #include "api/ApiUrls.h"
@@ -9,8 +9,7 @@
 #include "storage/DBManager.h"
 
 bool ActInBoxContactUpDate::setReq(const QString& uuid, const QString& address, const QString& tel,
-                                   const QString& nickName)
-{
+                                   const QString& nickName) {
     if (!isPathSegmentId(uuid) || address.isEmpty())
         return false;
     m_uuid = uuid;
@@ -20,8 +19,7 @@ bool ActInBoxContactUpDate::setReq(const QString& uuid, const QString& address, 
     return true;
 }
 
-bool ActInBoxContactUpDate::startAsync()
-{
+bool ActInBoxContactUpDate::startAsync() {
     if (!isPathSegmentId(m_uuid) || m_address.isEmpty())
         return false;
     m_http.setContentType(kMailFormContentType);
@@ -30,12 +28,12 @@ bool ActInBoxContactUpDate::startAsync()
     return true;
 }
 
-void ActInBoxContactUpDate::handleResult()
-{
+void ActInBoxContactUpDate::handleResult() {
     if (!mailRequestEnded("ActInBoxContactUpDate", m_cancelled, m_http))
         return;
     const MailContactReply r = MailContactReply::parse(m_replyData);
     if (r.ok)
-        DBManager::instance()->inboxContactDb()->saveContact(m_uuid, m_address, m_tel, m_nickName, r.version, 0);
+        DBManager::instance()->inboxContactDb()->saveContact(m_uuid, m_address, m_tel, m_nickName, r.version,
+                                                             0);
     emit sigGetHttpResult(r.ok, r.msg, m_uuid);
 }

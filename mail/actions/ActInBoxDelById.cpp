@@ -9,27 +9,27 @@
 
 #include <QJsonArray>
 
-void ActInBoxDelById::setReq(const QStringList& mailIds, bool complete, Callback callback)
-{
+void ActInBoxDelById::setReq(const QStringList& mailIds, bool complete, Callback callback) {
     m_mailIds = mailIds;
     m_complete = complete;
     m_callback = std::move(callback);
 }
 
-bool ActInBoxDelById::startAsync()
-{
+bool ActInBoxDelById::startAsync() {
     ParamList params;
     appendCommonParams(params);
-    params.append({QStringLiteral("type"), m_complete ? QStringLiteral("completeDelMail") : QStringLiteral("delMail")});
+    params.append(
+        {QStringLiteral("type"), m_complete ? QStringLiteral("completeDelMail") : QStringLiteral("delMail")});
     params.append({QStringLiteral("mail_id"), mailIdArray(m_mailIds)});
-    qvLog(LogName::Info)->print(3, "[Action] ActInboxDel inboxid = %s", m_mailIds.join(QLatin1Char(',')).toUtf8().constData());
+    qvLog(LogName::Info)
+        ->print(3, "[Action] ActInboxDel inboxid = %s",
+                m_mailIds.join(QLatin1Char(',')).toUtf8().constData());
     m_http.setContentType(kMailFormContentType);
     m_http.postForm(apiUrls().inboxChangeStatus, params);
     return true;
 }
 
-ActInBoxDelById::Result ActInBoxDelById::parseReply(const QByteArray& reply)
-{
+ActInBoxDelById::Result ActInBoxDelById::parseReply(const QByteArray& reply) {
     using namespace JsonValue;
     const QJsonObject o = replyObject(reply);
     Result r;
@@ -40,8 +40,7 @@ ActInBoxDelById::Result ActInBoxDelById::parseReply(const QByteArray& reply)
     return r;
 }
 
-void ActInBoxDelById::handleResult()
-{
+void ActInBoxDelById::handleResult() {
     if (!mailRequestEnded("ActInboxDel", m_cancelled, m_http))
         return;
     const Result r = parseReply(m_replyData);

@@ -11,14 +11,12 @@
 
 #include <QJsonArray>
 
-void ActInBoxGetContactList::setCallback(Callback callback, void* context)
-{
+void ActInBoxGetContactList::setCallback(Callback callback, void* context) {
     m_callback = callback;
     m_context = context;
 }
 
-bool ActInBoxGetContactList::startAsync()
-{
+bool ActInBoxGetContactList::startAsync() {
     const int version = DBManager::instance()->inboxContactDb()->getMaxVersion();
     ParamList params;
     appendCommonParams(params);
@@ -29,8 +27,7 @@ bool ActInBoxGetContactList::startAsync()
     return true;
 }
 
-ActInBoxGetContactListRsp ActInBoxGetContactList::parseReply(const QByteArray& reply)
-{
+ActInBoxGetContactListRsp ActInBoxGetContactList::parseReply(const QByteArray& reply) {
     using namespace JsonValue;
     const QJsonObject o = replyObject(reply);
     ActInBoxGetContactListRsp rsp;
@@ -50,8 +47,7 @@ ActInBoxGetContactListRsp ActInBoxGetContactList::parseReply(const QByteArray& r
     return rsp;
 }
 
-void ActInBoxGetContactList::handleResult()
-{
+void ActInBoxGetContactList::handleResult() {
     if (!mailRequestEnded("ActInBoxGetContactList", m_cancelled, m_http))
         return;
     const ActInBoxGetContactListRsp rsp = parseReply(m_replyData);

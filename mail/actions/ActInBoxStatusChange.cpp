@@ -7,23 +7,21 @@
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
 
-ActInBoxStatusChange::ActInBoxStatusChange(const char* type, const char* logName) : m_type(type), m_logName(logName) {}
+ActInBoxStatusChange::ActInBoxStatusChange(const char* type, const char* logName)
+    : m_type(type), m_logName(logName) {}
 
-void ActInBoxStatusChange::setReq(const QString& mailId, Callback callback, void* context)
-{
+void ActInBoxStatusChange::setReq(const QString& mailId, Callback callback, void* context) {
     m_mailId = mailId;
     m_callback = callback;
     m_context = context;
 }
 
-void ActInBoxStatusChange::setReq(const QString& mailId, std::function<void(bool, const QString&)> done)
-{
+void ActInBoxStatusChange::setReq(const QString& mailId, std::function<void(bool, const QString&)> done) {
     m_mailId = mailId;
     m_done = std::move(done);
 }
 
-bool ActInBoxStatusChange::startAsync()
-{
+bool ActInBoxStatusChange::startAsync() {
     ParamList params;
     appendCommonParams(params);
     params.append({QStringLiteral("type"), QString::fromLatin1(m_type)});
@@ -33,15 +31,13 @@ bool ActInBoxStatusChange::startAsync()
     return true;
 }
 
-void ActInBoxStatusChange::parseReply(const QByteArray& reply, bool& ok, QString& msg)
-{
+void ActInBoxStatusChange::parseReply(const QByteArray& reply, bool& ok, QString& msg) {
     const QJsonObject o = JsonValue::replyObject(reply);
     ok = JsonReply::resultCode(o) == 0;
     msg = JsonValue::text(JsonValue::at(o, "msg"));
 }
 
-void ActInBoxStatusChange::handleResult()
-{
+void ActInBoxStatusChange::handleResult() {
     if (!mailRequestEnded(m_logName, m_cancelled, m_http))
         return;
     parseReply(m_replyData, m_ok, m_msg);

@@ -21,8 +21,7 @@ namespace {
 
 // The person behind an address: a colleague when the address is of the service's own domain,
 // else an external contact; both empty when nobody is known.
-void personOf(const QString& address, QString& uuid, QString& nickName)
-{
+void personOf(const QString& address, QString& uuid, QString& nickName) {
     if (address.endsWith(ActInboxGetDetailById::ownMailSuffix())) {
         const Im_UserListManager* hub = Im_UserListManager::instance();
         if (const Im_UserItemData* user = hub ? hub->findUserItemByMail(address) : nullptr) {
@@ -40,13 +39,12 @@ void personOf(const QString& address, QString& uuid, QString& nickName)
 
 } // namespace
 
-QString ActInboxGetDetailById::ownMailSuffix()
-{
-    return QLatin1Char('@') + InstallSettings::text(QStringLiteral("server/mailDomain"), QStringLiteral("quorvane.com"));
+QString ActInboxGetDetailById::ownMailSuffix() {
+    return QLatin1Char('@') +
+           InstallSettings::text(QStringLiteral("server/mailDomain"), QStringLiteral("quorvane.com"));
 }
 
-bool ActInboxGetDetailById::getDetail(const QString& mailId)
-{
+bool ActInboxGetDetailById::getDetail(const QString& mailId) {
     qvLog(LogName::Info)->print(3, "[Action] ActInboxGetDetailById id=%s", mailId.toUtf8().constData());
     if (!isPathSegmentId(mailId))
         return false;
@@ -62,16 +60,14 @@ bool ActInboxGetDetailById::getDetail(const QString& mailId)
     return true;
 }
 
-bool ActInboxGetDetailById::startAsync()
-{
+bool ActInboxGetDetailById::startAsync() {
     ParamList params;
     appendCommonParams(params);
     m_http.getForm(apiUrls().inboxDetail.arg(pathSegment(m_mailId)), params);
     return true;
 }
 
-InboxMailInfo ActInboxGetDetailById::parseReply(const QByteArray& reply)
-{
+InboxMailInfo ActInboxGetDetailById::parseReply(const QByteArray& reply) {
     using namespace JsonValue;
     InboxMailInfo m;
     const QJsonObject top = replyObject(reply);
@@ -82,8 +78,7 @@ InboxMailInfo ActInboxGetDetailById::parseReply(const QByteArray& reply)
     return m;
 }
 
-QString ActInboxGetDetailById::mailToJson(const InboxMailInfo& mail)
-{
+QString ActInboxGetDetailById::mailToJson(const InboxMailInfo& mail) {
     QJsonArray contacts;
     for (const InboxContactInfo& c : mail.contacts) {
         QString uuid;
@@ -107,20 +102,21 @@ QString ActInboxGetDetailById::mailToJson(const InboxMailInfo& mail)
         {QStringLiteral("content"), mail.content},
         {QStringLiteral("version"), mail.version},
         {QStringLiteral("unread"), mail.isRead ? QString() : QStringLiteral("unread")},
-        {QStringLiteral("receive_date"), double(mail.receiveDate.isValid() ? mail.receiveDate.toMSecsSinceEpoch() : 0)},
+        {QStringLiteral("receive_date"),
+         double(mail.receiveDate.isValid() ? mail.receiveDate.toMSecsSinceEpoch() : 0)},
         {QStringLiteral("contacts"), contacts},
         {QStringLiteral("files"), files},
     };
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-void ActInboxGetDetailById::handleResult()
-{
+void ActInboxGetDetailById::handleResult() {
     if (m_cancelled)
         return;
     if (m_http.errorCode() != 0) {
-        qvLog(LogName::Info)->print(3, "[Action] ActInboxGetDetailById httpFinished error=%d msg=%s",
-                                    m_http.errorCode(), m_http.errorString().toUtf8().constData());
+        qvLog(LogName::Info)
+            ->print(3, "[Action] ActInboxGetDetailById httpFinished error=%d msg=%s", m_http.errorCode(),
+                    m_http.errorString().toUtf8().constData());
         emit sigGetHttpResult(QString());
         return;
     }

@@ -5,14 +5,12 @@
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
 
-void ActInboxSetmailReaded::startRead(const QStringList& mailIds)
-{
+void ActInboxSetmailReaded::startRead(const QStringList& mailIds) {
     m_mailIds = mailIds;
     start();
 }
 
-bool ActInboxSetmailReaded::startAsync()
-{
+bool ActInboxSetmailReaded::startAsync() {
     ParamList params;
     appendCommonParams(params);
     QString url;
@@ -28,8 +26,7 @@ bool ActInboxSetmailReaded::startAsync()
     return true;
 }
 
-void ActInboxSetmailReaded::handleResult()
-{
+void ActInboxSetmailReaded::handleResult() {
     // The answer is only logged.
     mailRequestEnded("ActInboxSetmailReaded", m_cancelled, m_http);
 }

@@ -9,14 +9,12 @@
 
 ActInboxSync::ActInboxSync() { setTimeout(mailTimeoutMs()); }
 
-void ActInboxSync::setCallback(Callback callback, void* context)
-{
+void ActInboxSync::setCallback(Callback callback, void* context) {
     m_callback = callback;
     m_context = context;
 }
 
-bool ActInboxSync::startAsync()
-{
+bool ActInboxSync::startAsync() {
     const int maxVersion = DBManager::instance()->inboxDb()->getMaxVersion();
     ParamList params;
     appendCommonParams(params);
@@ -27,8 +25,7 @@ bool ActInboxSync::startAsync()
     return true;
 }
 
-void ActInboxSync::handleResult()
-{
+void ActInboxSync::handleResult() {
     if (!mailRequestEnded("ActInBoxSync", m_cancelled, m_http))
         return;
     if (m_callback)

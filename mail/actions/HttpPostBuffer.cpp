@@ -11,40 +11,34 @@ const QByteArray kCrlf = QByteArrayLiteral("\r\n");
 } // namespace
 
 HttpPostBuffer::HttpPostBuffer(const ActEMailSendMailReq& req, const QByteArray& boundary)
-    : m_req(req), m_boundary(boundary.isEmpty() ? randomBoundary() : boundary), m_file(new QFile)
-{
+    : m_req(req), m_boundary(boundary.isEmpty() ? randomBoundary() : boundary), m_file(new QFile) {
     build();
     restart();
 }
 
-HttpPostBuffer::~HttpPostBuffer()
-{
+HttpPostBuffer::~HttpPostBuffer() {
     if (isOpen())
         close();
     delete m_file;
 }
 
-QByteArray HttpPostBuffer::randomBoundary()
-{
+QByteArray HttpPostBuffer::randomBoundary() {
     QRandomGenerator* random = QRandomGenerator::system();
     return QByteArrayLiteral("----QuorVaneMail") + QByteArray::number(random->generate64(), 16) +
            QByteArray::number(random->generate64(), 16);
 }
 
-QString HttpPostBuffer::contentType() const
-{
+QString HttpPostBuffer::contentType() const {
     return QStringLiteral("multipart/form-data; boundary=") + QString::fromLatin1(m_boundary);
 }
 
-QByteArray HttpPostBuffer::textPart(const QString& name, const QString& value) const
-{
+QByteArray HttpPostBuffer::textPart(const QString& name, const QString& value) const {
     return "--" + m_boundary + "\r\nContent-Disposition: form-data; name=\"" + name.toUtf8() +
-           "\"\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + value.toUtf8() +
-           kCrlf;
+           "\"\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" +
+           value.toUtf8() + kCrlf;
 }
 
-QByteArray HttpPostBuffer::fileHeader(const QString& path) const
-{
+QByteArray HttpPostBuffer::fileHeader(const QString& path) const {
     // Quoted as every upload of this client quotes a name: '"', CR and LF in a name would end
     // the parameter or the header line and let the name write headers of its own.
     return "--" + m_boundary + "\r\nContent-Disposition: form-data; name=\"file\";filename=\"" +
@@ -52,8 +46,7 @@ QByteArray HttpPostBuffer::fileHeader(const QString& path) const
            "\"\r\nContent-Type: application/octet-stream\r\nContent-Transfer-Encoding: binary\r\n\r\n";
 }
 
-void HttpPostBuffer::build()
-{
+void HttpPostBuffer::build() {
     QByteArray& t = m_textParts;
     for (const QString& v : m_req.toList)
         t += textPart(QStringLiteral("to"), v);
@@ -95,8 +88,7 @@ void HttpPostBuffer::build()
         m_error = SizeError;
 }
 
-void HttpPostBuffer::restart()
-{
+void HttpPostBuffer::restart() {
     if (m_file->isOpen())
         m_file->close();
     m_pending = m_textParts;
@@ -106,13 +98,9 @@ void HttpPostBuffer::restart()
     m_closed = false;
 }
 
-qint64 HttpPostBuffer::size() const
-{
-    return m_total;
-}
+qint64 HttpPostBuffer::size() const { return m_total; }
 
-bool HttpPostBuffer::seek(qint64 pos)
-{
+bool HttpPostBuffer::seek(qint64 pos) {
     if (pos < 0 || pos > m_total || m_error != NoError)
         return false;
     // The body is produced, not stored: a seek produces it again from the start up to `pos`.
@@ -127,8 +115,7 @@ bool HttpPostBuffer::seek(qint64 pos)
     return QIODevice::seek(pos);
 }
 
-qint64 HttpPostBuffer::hand(char* data, qint64 maxSize)
-{
+qint64 HttpPostBuffer::hand(char* data, qint64 maxSize) {
     // From an offset: a long body read in small pieces must not move its rest every time.
     const qint64 n = qMin<qint64>(maxSize, m_pending.size() - m_pendingPos);
     memcpy(data, m_pending.constData() + m_pendingPos, size_t(n));
@@ -140,8 +127,7 @@ qint64 HttpPostBuffer::hand(char* data, qint64 maxSize)
     return n;
 }
 
-qint64 HttpPostBuffer::readData(char* data, qint64 maxSize)
-{
+qint64 HttpPostBuffer::readData(char* data, qint64 maxSize) {
     if (maxSize == 0)
         return 0;
     if (m_error != NoError)
@@ -186,7 +172,4 @@ qint64 HttpPostBuffer::readData(char* data, qint64 maxSize)
     return hand(data, maxSize);
 }
 
-qint64 HttpPostBuffer::writeData(const char*, qint64)
-{
-    return -1;
-}
+qint64 HttpPostBuffer::writeData(const char*, qint64) { return -1; }

@@ -13,8 +13,7 @@ struct MailContactReply {
     QString uuid;
     int version = 0;
 
-    static MailContactReply parse(const QByteArray& reply)
-    {
+    static MailContactReply parse(const QByteArray& reply) {
         using namespace JsonValue;
         const QJsonObject o = replyObject(reply);
         const QJsonObject contact = at(o, "contact").toObject();

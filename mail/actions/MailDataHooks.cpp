@@ -15,8 +15,7 @@ namespace {
 
 // Before sign-in there is no user folder: a lookup then must not make the process's store, or
 // it would keep an empty path for the whole run.
-DbInBoxContact* contactStore()
-{
+DbInBoxContact* contactStore() {
     if (DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
         return nullptr;
     return DBManager::instance()->inboxContactDb();
@@ -24,8 +23,7 @@ DbInBoxContact* contactStore()
 
 } // namespace
 
-void installMailDataHooks()
-{
+void installMailDataHooks() {
     MailSyncHooks& sync = MailSyncHooks::instance();
     if (!sync.startInboxSync)
         sync.startInboxSync = [](MailSyncHooks::ReplyCallback callback, void* userData) {

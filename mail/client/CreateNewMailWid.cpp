@@ -24,11 +24,12 @@
 
 namespace {
 
-QString freshDraftId() { return QUuid::createUuid().toString().remove(QLatin1Char('{')).remove(QLatin1Char('}')); }
+QString freshDraftId() {
+    return QUuid::createUuid().toString().remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+}
 
-AttachItemInfo attachOf(const QString& id, const QString& name, qint64 size, const QString& local, const QString& url,
-                        const QDateTime& time = QDateTime())
-{
+AttachItemInfo attachOf(const QString& id, const QString& name, qint64 size, const QString& local,
+                        const QString& url, const QDateTime& time = QDateTime()) {
     AttachItemInfo a;
     a.id = id;
     a.name = name;
@@ -43,10 +44,7 @@ const QString kBreaks = QStringLiteral("<br><br><br><br><br><br>");
 
 } // namespace
 
-CreateNewMailWid::CreateNewMailWid(QWidget* parent)
-    : ComWidget(parent)
-    , m_ui(new Ui::CreateNewMailWid)
-{
+CreateNewMailWid::CreateNewMailWid(QWidget* parent) : ComWidget(parent), m_ui(new Ui::CreateNewMailWid) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewmail.qss")));
@@ -74,11 +72,13 @@ CreateNewMailWid::CreateNewMailWid(QWidget* parent)
     m_toBox->focusLastEdit();
 
     // Quoted and pasted mail is others' text: the editor loads nothing from the web for it.
-    m_kindEditor = new KindEditorView(tr("  请输入邮件正文"), this,
-                                      new MailPageNetworkAccess(this, MailPageNetworkAccess::Scope::LocalFiles));
+    m_kindEditor =
+        new KindEditorView(tr("  请输入邮件正文"), this,
+                           new MailPageNetworkAccess(this, MailPageNetworkAccess::Scope::LocalFiles));
     m_ui->kindEditorLayout->addWidget(m_kindEditor);
     m_kindEditor->setAcceptDrops(true);
-    connect(m_kindEditor, &KindEditorView::kindEditorWebLoaded, this, &CreateNewMailWid::slotKindEditorWebLoaded);
+    connect(m_kindEditor, &KindEditorView::kindEditorWebLoaded, this,
+            &CreateNewMailWid::slotKindEditorWebLoaded);
     connect(m_kindEditor, &WebView::sigReceivePasteLocalFile, this, &CreateNewMailWid::slotUploadFile);
 
     m_autoSaveTimer = new QTimer;
@@ -87,15 +87,18 @@ CreateNewMailWid::CreateNewMailWid(QWidget* parent)
 
     m_ui->label_sendMailUserName->setText(tr("发件人： ") + getUserEmail());
 
-    connect(m_ui->m_pShowCopyToPBtn, &QPushButton::clicked, this, &CreateNewMailWid::slotClickedShowCopyToPBtn);
-    connect(m_ui->m_pBCCContactPBtn, &QPushButton::clicked, this, &CreateNewMailWid::slotClickedBCCContactPBtn);
+    connect(m_ui->m_pShowCopyToPBtn, &QPushButton::clicked, this,
+            &CreateNewMailWid::slotClickedShowCopyToPBtn);
+    connect(m_ui->m_pBCCContactPBtn, &QPushButton::clicked, this,
+            &CreateNewMailWid::slotClickedBCCContactPBtn);
     connect(m_ui->m_pShowBCCPBtn, &QPushButton::clicked, this, &CreateNewMailWid::slotClickedShowBCCPBtn);
-    connect(m_ui->m_pSeparateDeliveryPBtn, &QPushButton::clicked, this, &CreateNewMailWid::slotSeparateDeliveryPBtn);
-    connect(m_ui->m_pAddLargeAttachPBtn, &QPushButton::clicked, this, &CreateNewMailWid::slotClickedAddLargeAttachPBtn);
+    connect(m_ui->m_pSeparateDeliveryPBtn, &QPushButton::clicked, this,
+            &CreateNewMailWid::slotSeparateDeliveryPBtn);
+    connect(m_ui->m_pAddLargeAttachPBtn, &QPushButton::clicked, this,
+            &CreateNewMailWid::slotClickedAddLargeAttachPBtn);
 }
 
-CreateNewMailWid::~CreateNewMailWid()
-{
+CreateNewMailWid::~CreateNewMailWid() {
     m_autoSaveTimer->deleteLater();
     for (UploadAttachmentWidget* w : {m_uploadWid.data(), m_uploadLargeWgt.data()})
         if (w) {
@@ -110,8 +113,7 @@ CreateNewMailWid::~CreateNewMailWid()
     delete m_ui;
 }
 
-MailAddrEditBox* CreateNewMailWid::createAddrEditBox(QWidget* parent, const QString& placeholder)
-{
+MailAddrEditBox* CreateNewMailWid::createAddrEditBox(QWidget* parent, const QString& placeholder) {
     auto* box = new MailAddrEditBox(parent);
     box->setFixedHeight(37);
     box->setItemHeight(35);
@@ -129,26 +131,25 @@ UploadAttachmentWidget* CreateNewMailWid::uploadWindow() const { return m_upload
 
 UploadAttachmentWidget* CreateNewMailWid::largeUploadWindow() const { return m_uploadLargeWgt.data(); }
 
-QString CreateNewMailWid::bodyHtml() { return m_kindEditor->isLoaded() ? m_kindEditor->getHtml() : m_pendingHtml; }
+QString CreateNewMailWid::bodyHtml() {
+    return m_kindEditor->isLoaded() ? m_kindEditor->getHtml() : m_pendingHtml;
+}
 
-void CreateNewMailWid::setBody(const QString& html)
-{
+void CreateNewMailWid::setBody(const QString& html) {
     if (m_kindEditor->isLoaded())
         m_kindEditor->setHtml(html);
     else
         m_pendingHtml = html;
 }
 
-void CreateNewMailWid::slotKindEditorWebLoaded()
-{
+void CreateNewMailWid::slotKindEditorWebLoaded() {
     if (!m_pendingHtml.isEmpty()) {
         m_kindEditor->setHtml(m_pendingHtml);
         m_pendingHtml.clear();
     }
 }
 
-QStringList CreateNewMailWid::validAddrs(MailAddrEditBox* box) const
-{
+QStringList CreateNewMailWid::validAddrs(MailAddrEditBox* box) const {
     QStringList out;
     box->getValidMailAddrs(out);
     return out;
@@ -158,14 +159,12 @@ QStringList CreateNewMailWid::validAddrs(MailAddrEditBox* box) const
 
 void CreateNewMailWid::initNewMail() { m_draftId = freshDraftId(); }
 
-void CreateNewMailWid::initNewMail(const QStringList& addresses)
-{
+void CreateNewMailWid::initNewMail(const QStringList& addresses) {
     initNewMail();
     m_toBox->setMailAddrs(addresses);
 }
 
-void CreateNewMailWid::initFromMail(int mode, const InboxMailInfo& mail)
-{
+void CreateNewMailWid::initFromMail(int mode, const InboxMailInfo& mail) {
     m_draftId = freshDraftId();
     QString subject;
     QString body;
@@ -173,11 +172,13 @@ void CreateNewMailWid::initFromMail(int mode, const InboxMailInfo& mail)
     const QString content = cutToMailHtml(mail.content);
     switch (mode) {
     case 1:
-        subject = mail.title.startsWith(QStringLiteral("回复：")) ? mail.title : QStringLiteral("回复：") + mail.title;
+        subject = mail.title.startsWith(QStringLiteral("回复：")) ? mail.title
+                                                                  : QStringLiteral("回复：") + mail.title;
         body = kBreaks + content;
         break;
     case 2:
-        subject = mail.title.startsWith(QStringLiteral("转发：")) ? mail.title : QStringLiteral("转发：") + mail.title;
+        subject = mail.title.startsWith(QStringLiteral("转发：")) ? mail.title
+                                                                  : QStringLiteral("转发：") + mail.title;
         body = kBreaks + content;
         break;
     case 0:
@@ -219,8 +220,7 @@ void CreateNewMailWid::initFromMail(int mode, const InboxMailInfo& mail)
     updateAttachButtons();
 }
 
-void CreateNewMailWid::initFromDraft(const MailDraft& draft)
-{
+void CreateNewMailWid::initFromDraft(const MailDraft& draft) {
     m_bFromDraft = true;
     setWinTitle(tr("草稿邮件"));
     m_ui->pushButton_SaveToDraft->setText(tr("保存修改"));
@@ -256,30 +256,26 @@ void CreateNewMailWid::initFromDraft(const MailDraft& draft)
 
 // ---- rows and separate delivery ----
 
-void CreateNewMailWid::slotClickedShowCopyToPBtn()
-{
+void CreateNewMailWid::slotClickedShowCopyToPBtn() {
     m_bShowCopy = m_ui->m_pShowCopyToPBtn->isChecked();
     m_ui->m_pShowCopyToPBtn->setText(m_bShowCopy ? tr("删除抄送") : tr("添加抄送"));
     m_ui->m_pCopyToFrame->setVisible(m_bShowCopy);
 }
 
-void CreateNewMailWid::slotClickedShowBCCPBtn()
-{
+void CreateNewMailWid::slotClickedShowBCCPBtn() {
     m_bShowBcc = m_ui->m_pShowBCCPBtn->isChecked();
     m_ui->m_pShowBCCPBtn->setText(m_bShowBcc ? tr("删除密送") : tr("添加密送"));
     m_ui->m_pBCCFrame->setVisible(m_bShowBcc);
 }
 
-void CreateNewMailWid::setCopyBccTogglesVisible(bool visible)
-{
+void CreateNewMailWid::setCopyBccTogglesVisible(bool visible) {
     m_ui->m_pShowCopyToPBtn->setVisible(visible);
     m_ui->m_pShowBCCPBtn->setVisible(visible);
     m_ui->m_pPromptLine->setVisible(visible);
     m_ui->m_pSeparateDeliveryPromptLabel->setVisible(!visible);
 }
 
-void CreateNewMailWid::showNormalDeliveryUi()
-{
+void CreateNewMailWid::showNormalDeliveryUi() {
     setCopyBccTogglesVisible(true);
     m_ui->m_pSeparateDeliveryPBtn->setText(tr(" 分别发送"));
     m_ui->pushButton_AddRecvBeg->setText(tr("收件人"));
@@ -293,8 +289,7 @@ void CreateNewMailWid::showNormalDeliveryUi()
     }
 }
 
-void CreateNewMailWid::showSeparateDeliveryUi(bool keepAddrs)
-{
+void CreateNewMailWid::showSeparateDeliveryUi(bool keepAddrs) {
     setCopyBccTogglesVisible(false);
     m_ui->m_pSeparateDeliveryPBtn->setText(tr("取消分别发送"));
     m_ui->pushButton_AddRecvBeg->setText(tr("分别发送 "));
@@ -310,8 +305,7 @@ void CreateNewMailWid::showSeparateDeliveryUi(bool keepAddrs)
     m_toBox->addMailAddrs(moved);
 }
 
-void CreateNewMailWid::applySeparateDelivery()
-{
+void CreateNewMailWid::applySeparateDelivery() {
     m_ui->m_pSeparateDeliveryPBtn->setChecked(m_bSeparateDelivery);
     if (m_bSeparateDelivery)
         showSeparateDeliveryUi(true);
@@ -319,8 +313,7 @@ void CreateNewMailWid::applySeparateDelivery()
         showNormalDeliveryUi();
 }
 
-void CreateNewMailWid::slotSeparateDeliveryPBtn()
-{
+void CreateNewMailWid::slotSeparateDeliveryPBtn() {
     if (m_ui->m_pSeparateDeliveryPBtn->isChecked()) {
         m_bSeparateDelivery = true;
         showSeparateDeliveryUi(false);
@@ -330,8 +323,7 @@ void CreateNewMailWid::slotSeparateDeliveryPBtn()
     }
 }
 
-void CreateNewMailWid::leaveSeparateDelivery()
-{
+void CreateNewMailWid::leaveSeparateDelivery() {
     setCopyBccTogglesVisible(true);
     m_ui->m_pSeparateDeliveryPBtn->setText(tr(" 分别发送"));
     m_ui->pushButton_AddRecvBeg->setText(tr("收件人"));
@@ -366,8 +358,7 @@ void CreateNewMailWid::on_pushButton_AddCopyBeg_clicked() { showEmployeeSelect(2
 
 void CreateNewMailWid::slotClickedBCCContactPBtn() { showEmployeeSelect(3, m_bccBox); }
 
-void CreateNewMailWid::showEmployeeSelect(int kind, MailAddrEditBox* box)
-{
+void CreateNewMailWid::showEmployeeSelect(int kind, MailAddrEditBox* box) {
     QList<InBoxContactInfo> people;
     box->getEmployeeList(people);
     QList<ES_EmployeeDataStr> chosen;
@@ -394,8 +385,7 @@ void CreateNewMailWid::showEmployeeSelect(int kind, MailAddrEditBox* box)
     slot->activateWindow();
 }
 
-void CreateNewMailWid::slotChosenEmployees(QList<ES_EmployeeDataStr>& esList)
-{
+void CreateNewMailWid::slotChosenEmployees(QList<ES_EmployeeDataStr>& esList) {
     QObject* from = sender();
     MailAddrEditBox* box = nullptr;
     if (from && from == m_toSelect)
@@ -421,8 +411,7 @@ void CreateNewMailWid::slotChosenEmployees(QList<ES_EmployeeDataStr>& esList)
 
 void CreateNewMailWid::slotEsRelease() { releaseEmployeeSelect(sender()); }
 
-void CreateNewMailWid::releaseEmployeeSelect(QObject* select)
-{
+void CreateNewMailWid::releaseEmployeeSelect(QObject* select) {
     if (!select)
         return;
     select->deleteLater();
@@ -433,20 +422,19 @@ void CreateNewMailWid::releaseEmployeeSelect(QObject* select)
 
 // ---- attachments ----
 
-void CreateNewMailWid::updateAttachButtons()
-{
-    m_ui->cnmw_addAttachmentPb->setText(m_attachList.isEmpty() ? tr("添加普通附件")
-                                                               : tr("共%1个普通附件").arg(m_attachList.size()));
+void CreateNewMailWid::updateAttachButtons() {
+    m_ui->cnmw_addAttachmentPb->setText(
+        m_attachList.isEmpty() ? tr("添加普通附件") : tr("共%1个普通附件").arg(m_attachList.size()));
     m_ui->m_pAddLargeAttachPBtn->setText(m_largeAttachList.isEmpty()
                                              ? tr("添加超大附件")
                                              : tr("共%1个超大附件").arg(m_largeAttachList.size()));
 }
 
-void CreateNewMailWid::on_cnmw_addAttachmentPb_clicked()
-{
+void CreateNewMailWid::on_cnmw_addAttachmentPb_clicked() {
     QStringList files;
     if (m_attachList.isEmpty() && !m_uploadWid) {
-        files = QFileDialog::getOpenFileNames(this, tr("打开文件"), getOpenFilePath(), QStringLiteral("All Files (*.*)"));
+        files = QFileDialog::getOpenFileNames(this, tr("打开文件"), getOpenFilePath(),
+                                              QStringLiteral("All Files (*.*)"));
         if (files.isEmpty())
             return;
         setOpenFilePath(files.first());
@@ -454,19 +442,18 @@ void CreateNewMailWid::on_cnmw_addAttachmentPb_clicked()
     showUploadWid(files);
 }
 
-void CreateNewMailWid::slotClickedAddLargeAttachPBtn()
-{
+void CreateNewMailWid::slotClickedAddLargeAttachPBtn() {
     QStringList files;
     if (m_largeAttachList.isEmpty() && !m_uploadLargeWgt) {
-        files = QFileDialog::getOpenFileNames(this, tr("打开超大文件"), getOpenFilePath(), QStringLiteral("All Files (*.*)"));
+        files = QFileDialog::getOpenFileNames(this, tr("打开超大文件"), getOpenFilePath(),
+                                              QStringLiteral("All Files (*.*)"));
         if (files.isEmpty())
             return;
     }
     showUploadLargeWgt(files);
 }
 
-void CreateNewMailWid::showUploadWid(const QStringList& files)
-{
+void CreateNewMailWid::showUploadWid(const QStringList& files) {
     if (m_uploadWid) {
         if (m_uploadWid->windowState() == Qt::WindowMinimized)
             m_uploadWid->showNormal();
@@ -485,8 +472,7 @@ void CreateNewMailWid::showUploadWid(const QStringList& files)
         m_uploadWid->addFiles(files);
 }
 
-void CreateNewMailWid::showUploadLargeWgt(const QStringList& files)
-{
+void CreateNewMailWid::showUploadLargeWgt(const QStringList& files) {
     if (m_uploadLargeWgt) {
         if (m_uploadLargeWgt->windowState() == Qt::WindowMinimized)
             m_uploadLargeWgt->showNormal();
@@ -498,15 +484,15 @@ void CreateNewMailWid::showUploadLargeWgt(const QStringList& files)
         config.uploadNow = true;
         config.attachList = m_largeAttachList;
         m_uploadLargeWgt = new UploadAttachmentWidget(config, nullptr);
-        connect(m_uploadLargeWgt, &AttachWindow::closeWidget, this, &CreateNewMailWid::slotCloseUploadLargeWgt);
+        connect(m_uploadLargeWgt, &AttachWindow::closeWidget, this,
+                &CreateNewMailWid::slotCloseUploadLargeWgt);
         m_uploadLargeWgt->show();
     }
     if (!files.isEmpty())
         m_uploadLargeWgt->addFiles(files);
 }
 
-void CreateNewMailWid::slotReleaseUploadWid()
-{
+void CreateNewMailWid::slotReleaseUploadWid() {
     if (!m_uploadWid)
         return;
     m_attachList = m_uploadWid->getAttachList();
@@ -515,8 +501,7 @@ void CreateNewMailWid::slotReleaseUploadWid()
     updateAttachButtons();
 }
 
-void CreateNewMailWid::slotCloseUploadLargeWgt()
-{
+void CreateNewMailWid::slotCloseUploadLargeWgt() {
     if (!m_uploadLargeWgt)
         return;
     m_largeAttachList = m_uploadLargeWgt->getAttachList();
@@ -525,8 +510,7 @@ void CreateNewMailWid::slotCloseUploadLargeWgt()
     updateAttachButtons();
 }
 
-void CreateNewMailWid::slotUploadFile(QList<QUrl> urls)
-{
+void CreateNewMailWid::slotUploadFile(QList<QUrl> urls) {
     QStringList files;
     for (const QUrl& u : urls) {
         if (!u.isLocalFile())
@@ -539,8 +523,7 @@ void CreateNewMailWid::slotUploadFile(QList<QUrl> urls)
         showUploadWid(files);
 }
 
-void CreateNewMailWid::keyPressEvent(QKeyEvent* event)
-{
+void CreateNewMailWid::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return && (event->modifiers() & Qt::ControlModifier)) {
         on_cnmw_sendMailPb_clicked();
         return;

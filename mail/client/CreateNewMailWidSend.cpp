@@ -25,8 +25,7 @@
 
 namespace {
 
-MailDraftFile draftFileOf(const AttachItemInfo& a, bool withExpiry)
-{
+MailDraftFile draftFileOf(const AttachItemInfo& a, bool withExpiry) {
     MailDraftFile f;
     f.url = a.path;
     f.path = a.localPath;
@@ -40,8 +39,7 @@ MailDraftFile draftFileOf(const AttachItemInfo& a, bool withExpiry)
 
 // One pass over the template: "%1".."%99" replaced by the values, so that a value holding "%2"
 // is never read as a placeholder itself.
-QString fillTemplate(const QString& templ, const QStringList& values)
-{
+QString fillTemplate(const QString& templ, const QStringList& values) {
     QString out;
     out.reserve(templ.size() + 256);
     for (int i = 0; i < templ.size(); ++i) {
@@ -67,40 +65,45 @@ const char kLargeHeader[] =
     "Helvetica,sans-serif;background:#dee8f2;padding-bottom:4px;padding-top:4px;padding-left:4px;clear:both;"
     "margin-top:10px;padding-right:4px;\"><div style=\"font-size:14px;padding-bottom:8px;padding-top:4px;"
     "padding-left:8px;line-height:16px;padding-right:8px;\"><b>从阔文<span style=\"border-bottom-width: 1px; "
-    "border-bottom-style: dashed; border-bottom-color: rgb(204, 204, 204); z-index: 1; position: static;\" t=\"7\" "
+    "border-bottom-style: dashed; border-bottom-color: rgb(204, 204, 204); z-index: 1; position: static;\" "
+    "t=\"7\" "
     "onclick=\"return false;\" data=\"%1\">%1</span>邮箱发来的超大附件</b></div><div style=\"background:#fff;"
     "padding-bottom:4px;padding-top:4px;padding-left:4px;padding-right:4px;\">";
 const char kLargeRow[] =
-    "<div style=\"height:36px;padding-bottom:6px;padding-top:6px;padding-left:4px;clear:both;padding-right:4px;\">"
-    "<div style=\"float:left;width:36px;\"><a href=\"%1\" target=\"_blank\"><div class=\"bigFileIcon icon_%12\" "
+    "<div "
+    "style=\"height:36px;padding-bottom:6px;padding-top:6px;padding-left:4px;clear:both;padding-right:4px;\">"
+    "<div style=\"float:left;width:36px;\"><a href=\"%1\" target=\"_blank\"><div class=\"bigFileIcon "
+    "icon_%12\" "
     "border=\"0\" style=\"background:url(%2) no-repeat;width:36px;height:36px;\"></div></a></div><div><div "
-    "style=\"font-size:12px;padding-bottom:0px;padding-top:0px;padding-left:0px;line-height:14px;padding-right:0px;\">"
-    "<a style=\"color:#000;text-decoration:none;\" href=\"%3\" target=\"_blank\" download=\"%4\" fileid=\"%5\" "
+    "style=\"font-size:12px;padding-bottom:0px;padding-top:0px;padding-left:0px;line-height:14px;padding-"
+    "right:0px;\">"
+    "<a style=\"color:#000;text-decoration:none;\" href=\"%3\" target=\"_blank\" download=\"%4\" "
+    "fileid=\"%5\" "
     "filename=\"%6\" filesize=\"%7\" expiretime=\"%8\">%6</a><span style=\"color:#bbb;\">(%9,<span "
-    "style=\"border-bottom:1px dashed #ccc;\" t=\"5\">%10</span>到期)</span></div><div style=\"font-size:12px;"
-    "padding-bottom:4px;padding-top:4px;padding-left:0px;line-height:14px;padding-right:0px;\"><a href=\"%11\" "
+    "style=\"border-bottom:1px dashed #ccc;\" t=\"5\">%10</span>到期)</span></div><div "
+    "style=\"font-size:12px;"
+    "padding-bottom:4px;padding-top:4px;padding-left:0px;line-height:14px;padding-right:0px;\"><a "
+    "href=\"%11\" "
     "target=\"_blank\">下载</a></div></div></div>";
 
 } // namespace
 
 // ---- the large-attachment block ----
 
-QString CreateNewMailWid::fileIconName(const QString& suffix)
-{
+QString CreateNewMailWid::fileIconName(const QString& suffix) {
     static const QMap<QString, QString> icons{
-        {"zip", "zip.png"},   {"xls", "xls.png"},      {"xlsx", "xls.png"},    {"doc", "doc.png"},
-        {"docx", "doc.png"},  {"ppt", "ppt.png"},      {"pptx", "ppt.png"},    {"vsd", "vsd.png"},
-        {"pdf", "pdf.png"},   {"txt", "txt.png"},      {"apk", "apk.png"},     {"exe", "exe.png"},
-        {"ipa", "ipa.png"},   {"avi", "shipin.png"},   {"mov", "shipin.png"},  {"3gp", "shipin.png"},
-        {"mp3", "mu.png"},    {"wav", "mu.png"},       {"mp4", "mu.png"},      {"wma", "mu.png"},
-        {"rar", "rar.png"},   {"psd", "psd.png"},      {"key", "key.png"},     {"dmg", "dmg.png"},
-        {"ai", "ai.png"},     {"cad", "cad.png"},      {"mmap", "mmap.png"},   {"png", "png.png"},
-        {"jpg", "jpg.png"},   {"jpeg", "jpg.png"},     {"torrent", "to.png"},  {"xmap", "xmlnd.png"}};
+        {"zip", "zip.png"},  {"xls", "xls.png"},    {"xlsx", "xls.png"},   {"doc", "doc.png"},
+        {"docx", "doc.png"}, {"ppt", "ppt.png"},    {"pptx", "ppt.png"},   {"vsd", "vsd.png"},
+        {"pdf", "pdf.png"},  {"txt", "txt.png"},    {"apk", "apk.png"},    {"exe", "exe.png"},
+        {"ipa", "ipa.png"},  {"avi", "shipin.png"}, {"mov", "shipin.png"}, {"3gp", "shipin.png"},
+        {"mp3", "mu.png"},   {"wav", "mu.png"},     {"mp4", "mu.png"},     {"wma", "mu.png"},
+        {"rar", "rar.png"},  {"psd", "psd.png"},    {"key", "key.png"},    {"dmg", "dmg.png"},
+        {"ai", "ai.png"},    {"cad", "cad.png"},    {"mmap", "mmap.png"},  {"png", "png.png"},
+        {"jpg", "jpg.png"},  {"jpeg", "jpg.png"},   {"torrent", "to.png"}, {"xmap", "xmlnd.png"}};
     return icons.value(suffix.toLower(), QStringLiteral("qita.png"));
 }
 
-QString CreateNewMailWid::fileSizeText(qint64 size)
-{
+QString CreateNewMailWid::fileSizeText(qint64 size) {
     if (size < 1024)
         return QString::number(size) + QLatin1Char('B');
     if (size < 1048576)
@@ -110,8 +113,7 @@ QString CreateNewMailWid::fileSizeText(qint64 size)
     return QString::number(size / 1073741824) + QLatin1Char('G');
 }
 
-QString CreateNewMailWid::largeAttachHtml(const QList<AttachItemInfo>& list)
-{
+QString CreateNewMailWid::largeAttachHtml(const QList<AttachItemInfo>& list) {
     if (list.isEmpty())
         return QString();
     const QString base = getApiBaseUrl(0);
@@ -122,24 +124,25 @@ QString CreateNewMailWid::largeAttachHtml(const QList<AttachItemInfo>& list)
                             {QStringLiteral("filesize"), double(a.fileSize)},
                             {QStringLiteral("expiretime"), QString::number(a.time.toMSecsSinceEpoch())},
                             {QStringLiteral("fileid"), a.id}};
-        const QString link = base + QStringLiteral("qtask/face/modules/email_bigfile_download/index.html?file=")
-            + QString::fromLatin1(QJsonDocument(o).toJson(QJsonDocument::Compact).toBase64());
+        const QString link = base +
+                             QStringLiteral("qtask/face/modules/email_bigfile_download/index.html?file=") +
+                             QString::fromLatin1(QJsonDocument(o).toJson(QJsonDocument::Compact).toBase64());
         const QString suffix = QFileInfo(a.name).suffix();
-        const QString icon = base + QStringLiteral("qtask/face/modules/email_bigfile_download/images/") + fileIconName(suffix);
+        const QString icon =
+            base + QStringLiteral("qtask/face/modules/email_bigfile_download/images/") + fileIconName(suffix);
         const QString expiry = a.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         out += fillTemplate(tr(kLargeRow),
-                            {escapeHtml(link), escapeHtml(icon), escapeHtml(link), escapeHtml(a.path), escapeHtml(a.id),
-                             escapeHtml(a.name), QString::number(a.fileSize), escapeHtml(expiry),
-                             escapeHtml(fileSizeText(a.fileSize)), escapeHtml(expiry), escapeHtml(link),
-                             escapeHtml(suffix)});
+                            {escapeHtml(link), escapeHtml(icon), escapeHtml(link), escapeHtml(a.path),
+                             escapeHtml(a.id), escapeHtml(a.name), QString::number(a.fileSize),
+                             escapeHtml(expiry), escapeHtml(fileSizeText(a.fileSize)), escapeHtml(expiry),
+                             escapeHtml(link), escapeHtml(suffix)});
     }
     return out + QStringLiteral("</div></div></div>");
 }
 
 // ---- drafts ----
 
-MailDraft CreateNewMailWid::buildDraft(int type)
-{
+MailDraft CreateNewMailWid::buildDraft(int type) {
     MailDraft d;
     d.id = m_draftId;
     d.title = m_ui->m_pThemeEdit->text();
@@ -165,16 +168,14 @@ MailDraft CreateNewMailWid::buildDraft(int type)
     return d;
 }
 
-bool CreateNewMailWid::saveMailDraft(int type)
-{
+bool CreateNewMailWid::saveMailDraft(int type) {
     m_bDraftSaved = true;
     return DBManager::instance()->mailDraftDb()->saveDraft(buildDraft(type));
 }
 
 void CreateNewMailWid::deleteMailDraft() { DBManager::instance()->mailDraftDb()->deleteDraft(m_draftId); }
 
-bool CreateNewMailWid::isDraftUnchanged()
-{
+bool CreateNewMailWid::isDraftUnchanged() {
     MailDraft stored;
     DBManager::instance()->mailDraftDb()->getDraftById(stored, m_draftId);
     if (stored.title != m_ui->m_pThemeEdit->text() || stored.content != bodyHtml())
@@ -198,24 +199,21 @@ bool CreateNewMailWid::isDraftUnchanged()
     return sameFiles(m_attachList, stored.files) && sameFiles(m_largeAttachList, stored.bigFiles);
 }
 
-void CreateNewMailWid::slotAutoSaveMailDraft()
-{
-    if (m_bDraftSaved && m_ui->m_pThemeEdit->text().isEmpty() && bodyHtml().isEmpty() && validAddrs(m_toBox).isEmpty()
-        && validAddrs(m_copyBox).isEmpty())
+void CreateNewMailWid::slotAutoSaveMailDraft() {
+    if (m_bDraftSaved && m_ui->m_pThemeEdit->text().isEmpty() && bodyHtml().isEmpty() &&
+        validAddrs(m_toBox).isEmpty() && validAddrs(m_copyBox).isEmpty())
         return;
     saveMailDraft(0);
 }
 
-void CreateNewMailWid::on_pushButton_SaveToDraft_clicked()
-{
+void CreateNewMailWid::on_pushButton_SaveToDraft_clicked() {
     if (saveMailDraft(0))
         showTimedMessage(nullptr, tr("保存成功"), 2);
 }
 
 // ---- sending ----
 
-ActEMailSendMailReq CreateNewMailWid::buildRequest()
-{
+ActEMailSendMailReq CreateNewMailWid::buildRequest() {
     ActEMailSendMailReq req;
     req.title = m_ui->m_pThemeEdit->text();
     if (m_bSeparateDelivery) {
@@ -239,8 +237,7 @@ ActEMailSendMailReq CreateNewMailWid::buildRequest()
     return req;
 }
 
-bool CreateNewMailWid::sendMail()
-{
+bool CreateNewMailWid::sendMail() {
     if (m_sendAct) {
         execOneButtonBox(this, tr("新建邮件"), tr("邮件发送中"), tr("确定"), 1);
         return false;
@@ -250,8 +247,8 @@ bool CreateNewMailWid::sendMail()
         showTimedMessage(nullptr, tr("请填写正确的邮箱号码"), 2);
         return false;
     }
-    if (req.title.isEmpty()
-        && askTwoButtonBox(this, tr("新建邮件"), tr("您尚未填写邮件主题，继续发送？"), tr("继续发送"), tr("返回编辑"), 3))
+    if (req.title.isEmpty() && askTwoButtonBox(this, tr("新建邮件"), tr("您尚未填写邮件主题，继续发送？"),
+                                               tr("继续发送"), tr("返回编辑"), 3))
         return false;
     for (QPointer<UploadAttachmentWidget>* w : {&m_uploadLargeWgt, &m_uploadWid}) {
         if (!*w)
@@ -279,8 +276,7 @@ bool CreateNewMailWid::sendMail()
     return false;
 }
 
-void CreateNewMailWid::on_cnmw_sendMailPb_clicked()
-{
+void CreateNewMailWid::on_cnmw_sendMailPb_clicked() {
     if (!sendMail())
         return;
     saveMailDraft(1);
@@ -289,15 +285,15 @@ void CreateNewMailWid::on_cnmw_sendMailPb_clicked()
     hide();
 }
 
-void CreateNewMailWid::slotDealWithSendMailCb(ActEMailSendMailRsp rsp)
-{
+void CreateNewMailWid::slotDealWithSendMailCb(ActEMailSendMailRsp rsp) {
     if (rsp.isSucced) {
         m_bSent = true;
         if (!m_draftId.isEmpty())
             deleteMailDraft();
     } else {
         if (rsp.bufferError == 2)
-            execCloseBox(nullptr, tr("发送邮件失败"), tr("邮件发送时打开附件中的文件失败，请检查附件，重新发送！"), 1);
+            execCloseBox(nullptr, tr("发送邮件失败"),
+                         tr("邮件发送时打开附件中的文件失败，请检查附件，重新发送！"), 1);
         else
             askOneButtonBox(nullptr, tr("提示"), tr("邮件发送失败！"), tr("确定"), 1);
         saveMailDraft(2);
@@ -310,8 +306,7 @@ void CreateNewMailWid::slotDealWithSendMailCb(ActEMailSendMailRsp rsp)
 
 // ---- closing ----
 
-void CreateNewMailWid::closeAndSync(QCloseEvent* event)
-{
+void CreateNewMailWid::closeAndSync(QCloseEvent* event) {
     if (SyncInBoxManager* sync = SyncInBoxManager::instance())
         sync->syncInBox();
     ComWidget::closeEvent(event);
@@ -319,8 +314,7 @@ void CreateNewMailWid::closeAndSync(QCloseEvent* event)
 
 void CreateNewMailWid::savedNotice() { showTimedMessage(nullptr, tr("保存成功"), 2); }
 
-void CreateNewMailWid::closeEvent(QCloseEvent* event)
-{
+void CreateNewMailWid::closeEvent(QCloseEvent* event) {
     // "Saved" only after the store committed; otherwise the user hears of it and keeps the window.
     const auto saveOrStay = [this, event] {
         if (saveMailDraft(0)) {
@@ -347,7 +341,8 @@ void CreateNewMailWid::closeEvent(QCloseEvent* event)
             closeAndSync(event);
             return;
         }
-        const int answer = execThreeChoiceBox(this, tr("草稿邮件"), tr("是否保存修改？"), tr("是"), tr("否"), tr("取消"), 7);
+        const int answer =
+            execThreeChoiceBox(this, tr("草稿邮件"), tr("是否保存修改？"), tr("是"), tr("否"), tr("取消"), 7);
         if (answer == 0) {
             if (saveOrStay())
                 closeAndSync(event);
@@ -372,8 +367,8 @@ void CreateNewMailWid::closeEvent(QCloseEvent* event)
         return;
     }
     if (!m_ui->m_pThemeEdit->text().isEmpty() || !bodyHtml().isEmpty() || !m_attachList.isEmpty()) {
-        const int answer =
-            execThreeChoiceBox(this, tr("新邮件"), tr("邮件是否保存至草稿箱?"), tr("是"), tr("否"), tr("取消"), 7);
+        const int answer = execThreeChoiceBox(this, tr("新邮件"), tr("邮件是否保存至草稿箱?"), tr("是"),
+                                              tr("否"), tr("取消"), 7);
         if (answer == 0) {
             if (!saveOrStay())
                 return;

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
-#include <QPointer>
 #include <QJsonObject>
+#include <QPointer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -14,26 +14,22 @@
 #include "mail/actions/ActInboxGetDetailById.h"
 #include "web/WebOrigin.h"
 
-EMailDetailPageItem::EMailDetailPageItem(QWidget* parent)
-    : EmailWebview(parent)
-{
-}
+EMailDetailPageItem::EMailDetailPageItem(QWidget* parent) : EmailWebview(parent) {}
 
 EMailDetailPageItem::~EMailDetailPageItem() = default;
 
-QString EMailDetailPageItem::pageUrl()
-{
+QString EMailDetailPageItem::pageUrl() {
     // The common query, less the token: a page address ends up in logs and referrers.
     QUrlQuery query(appendCommonQuery().mid(1));
     query.removeAllQueryItems(QStringLiteral("token"));
     query.addQueryItem(QStringLiteral("userID"), getUserId());
-    QUrl url = QUrl::fromLocalFile(WebOrigin::programDir() + QStringLiteral("tasktemplate/inbox/emailDetail.html"));
+    QUrl url =
+        QUrl::fromLocalFile(WebOrigin::programDir() + QStringLiteral("tasktemplate/inbox/emailDetail.html"));
     url.setQuery(query);
     return url.toString();
 }
 
-void EMailDetailPageItem::loadEmailDetail()
-{
+void EMailDetailPageItem::loadEmailDetail() {
     setPageLoading(true);
     auto* action = new ActInboxGetDetailById;
     action->setAutoDelete(true);
@@ -43,8 +39,7 @@ void EMailDetailPageItem::loadEmailDetail()
     loadUrl(pageUrl());
 }
 
-QString EMailDetailPageItem::pageDetail(const QString& detail)
-{
+QString EMailDetailPageItem::pageDetail(const QString& detail) {
     if (detail.isEmpty())
         return detail;
     QJsonObject o = QJsonDocument::fromJson(detail.toUtf8()).object();
@@ -52,8 +47,7 @@ QString EMailDetailPageItem::pageDetail(const QString& detail)
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-void EMailDetailPageItem::slotGetEmailDetail(QString detail)
-{
+void EMailDetailPageItem::slotGetEmailDetail(QString detail) {
     // The body is cut on the pool, whatever its size, while the page shows it loading: a body
     // can be shaped to make the cut slow, and the GUI thread must not wait for it. The page's
     // calls keep their order, since nothing else is sent to it in between.

@@ -11,9 +11,7 @@
 #include "mail/client/EMailDetailPageItem.h"
 #include "ui/frame/MessageBoxes.h"
 
-EMailDetailSubPage::EMailDetailSubPage(QWidget* parent)
-    : ComWidget(parent)
-{
+EMailDetailSubPage::EMailDetailSubPage(QWidget* parent) : ComWidget(parent) {
     centralWidget()->setStyleSheet(QStringLiteral("background: #e5e5e5;"));
     m_layout = new QVBoxLayout(centralWidget());
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -32,23 +30,20 @@ EMailDetailSubPage::EMailDetailSubPage(QWidget* parent)
     connect(m_tabWidget, &QTabWidget::tabCloseRequested, this, qOverload<int>(&EMailDetailSubPage::closeTab));
 }
 
-EMailDetailSubPage::~EMailDetailSubPage()
-{
+EMailDetailSubPage::~EMailDetailSubPage() {
     for (const auto& entry : qAsConst(m_mailTabs))
         entry.second->deleteLater();
     m_mailTabs.clear();
 }
 
-EMailDetailPageItem* EMailDetailSubPage::pageOf(const QString& mailId) const
-{
+EMailDetailPageItem* EMailDetailSubPage::pageOf(const QString& mailId) const {
     for (const auto& entry : m_mailTabs)
         if (entry.first == mailId)
             return entry.second;
     return nullptr;
 }
 
-void EMailDetailSubPage::addEmailTab(const QString& mailId, const QString& title)
-{
+void EMailDetailSubPage::addEmailTab(const QString& mailId, const QString& title) {
     for (const auto& entry : qAsConst(m_mailTabs)) {
         if (entry.first == mailId) {
             m_tabWidget->setCurrentWidget(entry.second);
@@ -66,8 +61,7 @@ void EMailDetailSubPage::addEmailTab(const QString& mailId, const QString& title
     m_tabWidget->setCurrentIndex(m_tabWidget->count() - 1);
 }
 
-void EMailDetailSubPage::closeTab(int index, bool)
-{
+void EMailDetailSubPage::closeTab(int index, bool) {
     if (index < 0)
         index = m_tabWidget->currentIndex();
     if (index < 0 || index >= m_tabWidget->count())
@@ -83,8 +77,7 @@ void EMailDetailSubPage::closeTab(int index, bool)
         close();
 }
 
-void EMailDetailSubPage::slotCloseEmail()
-{
+void EMailDetailSubPage::slotCloseEmail() {
     auto* page = qobject_cast<EMailDetailPageItem*>(sender());
     if (!page)
         return;
@@ -98,8 +91,7 @@ void EMailDetailSubPage::slotCloseEmail()
 
 void EMailDetailSubPage::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
 
-void EMailDetailSubPage::closeEvent(QCloseEvent* event)
-{
+void EMailDetailSubPage::closeEvent(QCloseEvent* event) {
     if (m_mailTabs.size() <= 1) {
         emit lastTabClosed();
         ComWidget::closeEvent(event);
@@ -110,9 +102,10 @@ void EMailDetailSubPage::closeEvent(QCloseEvent* event)
     const bool closeAll = settings.value(QStringLiteral("isCloseAllOnCloseTask"), true).toBool();
     bool all = closeAll;
     if (!noPrompt) {
-        const int flags = askCloseTaskBox(QStringLiteral("阔文任务管理软件"), QIcon(), QStringLiteral("关闭所有选项卡"),
-                                          QStringLiteral("关闭当前选项卡"), QStringLiteral("下次不再提醒"),
-                                          QStringLiteral("确定"), QStringLiteral("取消"), nullptr, 75);
+        const int flags =
+            askCloseTaskBox(QStringLiteral("阔文任务管理软件"), QIcon(), QStringLiteral("关闭所有选项卡"),
+                            QStringLiteral("关闭当前选项卡"), QStringLiteral("下次不再提醒"),
+                            QStringLiteral("确定"), QStringLiteral("取消"), nullptr, 75);
         if (!(flags & 1)) {
             event->ignore();
             return;

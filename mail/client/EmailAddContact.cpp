@@ -14,10 +14,7 @@
 #include "ui/frame/TimingMessageBox.h"
 
 EmailAddContact::EmailAddContact(QWidget* parent, bool add)
-    : ComDialog(parent)
-    , m_ui(new Ui::EmailAddContact)
-    , m_add(add)
-{
+    : ComDialog(parent), m_ui(new Ui::EmailAddContact), m_add(add) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/emailcontacts.qss")));
@@ -29,8 +26,7 @@ EmailAddContact::EmailAddContact(QWidget* parent, bool add)
         m_ui->nameEdit));
 }
 
-EmailAddContact::~EmailAddContact()
-{
+EmailAddContact::~EmailAddContact() {
     if (m_addAct)
         m_addAct->deleteLater();
     if (m_updateAct)
@@ -44,21 +40,18 @@ void EmailAddContact::setMailBoxText(const QString& text) { m_ui->emailBoxEdit->
 
 void EmailAddContact::setPhoneText(const QString& text) { m_ui->phoneEdit->setText(text); }
 
-bool EmailAddContact::isValidMail(const QString& mail)
-{
-    static const QRegularExpression re(QStringLiteral(
-        "^[a-zA-Z0-9_-]+(\\.[a-zA-Z0-9_-]+)*@[a-zA-Z0-9_-]+(\\.[a-zA-Z0-9_-]+)+$"));
+bool EmailAddContact::isValidMail(const QString& mail) {
+    static const QRegularExpression re(
+        QStringLiteral("^[a-zA-Z0-9_-]+(\\.[a-zA-Z0-9_-]+)*@[a-zA-Z0-9_-]+(\\.[a-zA-Z0-9_-]+)+$"));
     return !mail.isEmpty() && re.match(mail).hasMatch();
 }
 
-bool EmailAddContact::isValidPhone(const QString& phone)
-{
+bool EmailAddContact::isValidPhone(const QString& phone) {
     static const QRegularExpression re(QStringLiteral("^1[3578][0-9]{9}$"));
     return re.match(phone).hasMatch();
 }
 
-void EmailAddContact::on_confirmButton_clicked()
-{
+void EmailAddContact::on_confirmButton_clicked() {
     const QString name = m_ui->nameEdit->text();
     const QString mail = m_ui->emailBoxEdit->text();
     const QString phone = m_ui->phoneEdit->text();
@@ -78,7 +71,8 @@ void EmailAddContact::on_confirmButton_clicked()
     if (m_add) {
         auto* action = new ActInBoxContactAdd;
         action->setReq(mail, phone, name);
-        connect(action, &ActInBoxContactAdd::sigGetHttpResult, this, &EmailAddContact::slotHandleInBoxContactAddAct);
+        connect(action, &ActInBoxContactAdd::sigGetHttpResult, this,
+                &EmailAddContact::slotHandleInBoxContactAddAct);
         m_addAct = action;
         action->start();
     } else {
@@ -93,8 +87,7 @@ void EmailAddContact::on_confirmButton_clicked()
 
 void EmailAddContact::on_cancelButton_clicked() { close(); }
 
-void EmailAddContact::slotHandleInBoxContactAddAct(bool result, QString message, QString contactId, QString)
-{
+void EmailAddContact::slotHandleInBoxContactAddAct(bool result, QString message, QString contactId, QString) {
     if (m_addAct)
         m_addAct->deleteLater();
     m_addAct = nullptr;
@@ -111,13 +104,13 @@ void EmailAddContact::slotHandleInBoxContactAddAct(bool result, QString message,
     execCloseBox(nullptr, tr("提示"), tr("添加邮箱通讯录联系人失败，请重试，注意：%1").arg(message), 1);
 }
 
-void EmailAddContact::slotHandleInBoxContactUpDateAct(bool result, QString message, QString)
-{
+void EmailAddContact::slotHandleInBoxContactUpDateAct(bool result, QString message, QString) {
     if (m_updateAct)
         m_updateAct->deleteLater();
     m_updateAct = nullptr;
     if (result) {
-        emit sigModifMsgFinish(m_contactId, m_ui->nameEdit->text(), m_ui->emailBoxEdit->text(), m_ui->phoneEdit->text());
+        emit sigModifMsgFinish(m_contactId, m_ui->nameEdit->text(), m_ui->emailBoxEdit->text(),
+                               m_ui->phoneEdit->text());
         showTimedMessage(nullptr, tr("编辑成功"), 2);
         return;
     }
@@ -125,14 +118,12 @@ void EmailAddContact::slotHandleInBoxContactUpDateAct(bool result, QString messa
     execCloseBox(nullptr, tr("提示"), tr("编辑邮箱通讯录联系人失败，请重试，注意：%1").arg(message), 1);
 }
 
-void EmailAddContact::closeEvent(QCloseEvent* event)
-{
+void EmailAddContact::closeEvent(QCloseEvent* event) {
     emit sigCloseAddContactWidget(m_ui->emailBoxEdit->text(), m_contactId);
     ComDialog::closeEvent(event);
 }
 
-void EmailAddContact::keyPressEvent(QKeyEvent* event)
-{
+void EmailAddContact::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Enter)
         on_confirmButton_clicked();
     QWidget::keyPressEvent(event);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <QJsonArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -30,17 +30,17 @@ namespace {
 
 constexpr int kPageRows = 50;
 
-QString compact(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+QString compact(const QJsonObject& o) {
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
 
-DbInBoxContact* contactStore()
-{
+DbInBoxContact* contactStore() {
     if (DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
         return nullptr;
     return DBManager::instance()->inboxContactDb();
 }
 
-void resolveAddress(const QString& address, QString& uuid, QString& nickName)
-{
+void resolveAddress(const QString& address, QString& uuid, QString& nickName) {
     if (address.endsWith(ActInboxGetDetailById::ownMailSuffix())) {
         const Im_UserListManager* hub = Im_UserListManager::instance();
         if (const Im_UserItemData* user = hub ? hub->findUserItemByMail(address) : nullptr) {
@@ -63,8 +63,8 @@ QString draftCutKey(const QString& id) { return QStringLiteral("draft:") + id; }
 
 // The body's cut when it is known; until then none, with "cutting" set for the page to show the
 // mail as loading, and the cut made on the worker.
-void insertBody(QJsonObject& o, const QString& key, int version, const QString& body, const QString& suffix = QString())
-{
+void insertBody(QJsonObject& o, const QString& key, int version, const QString& body,
+                const QString& suffix = QString()) {
     QString cut;
     if (MailBodyCuts::instance()->findOrStart(key, version, body, cut)) {
         o.insert(QStringLiteral("content"), cut + suffix);
@@ -75,8 +75,7 @@ void insertBody(QJsonObject& o, const QString& key, int version, const QString& 
 }
 
 // The block of a draft's large attachments, after its body.
-QString bigFilesHtml(const MailDraft& draft)
-{
+QString bigFilesHtml(const MailDraft& draft) {
     QList<AttachItemInfo> bigFiles;
     for (const MailDraftFile& f : draft.bigFiles) {
         AttachItemInfo a;
@@ -91,8 +90,7 @@ QString bigFilesHtml(const MailDraft& draft)
     return CreateNewMailWid::largeAttachHtml(bigFiles);
 }
 
-QJsonObject fileJson(const QString& url, const QString& name, double size, const QString& id)
-{
+QJsonObject fileJson(const QString& url, const QString& name, double size, const QString& id) {
     return QJsonObject{{QStringLiteral("url"), url},
                        {QStringLiteral("name"), name},
                        {QStringLiteral("size"), size},
@@ -101,9 +99,7 @@ QJsonObject fileJson(const QString& url, const QString& name, double size, const
 
 } // namespace
 
-EmailBoxForm::EmailBoxForm(QWidget* parent)
-    : QWidget(parent)
-{
+EmailBoxForm::EmailBoxForm(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("EmailBoxForm"));
     resize(400, 300);
     setWindowTitle(QStringLiteral("EmailBoxForm"));
@@ -114,7 +110,8 @@ EmailBoxForm::EmailBoxForm(QWidget* parent)
 
     m_webView = new EmailWebview(this);
     m_webView->loadUrl(
-        QUrl::fromLocalFile(WebOrigin::programDir() + QStringLiteral("tasktemplate/inbox/list.html")).toString());
+        QUrl::fromLocalFile(WebOrigin::programDir() + QStringLiteral("tasktemplate/inbox/list.html"))
+            .toString());
     m_layout->addWidget(m_webView);
 
     connect(m_webView, &EmailWebview::sigEmailSwitchTab, this, &EmailBoxForm::slotMailTabTryToSelect);
@@ -128,14 +125,12 @@ EmailBoxForm::EmailBoxForm(QWidget* parent)
 
 EmailBoxForm::~EmailBoxForm() { m_webView->deleteLater(); }
 
-bool EmailBoxForm::directoryLoaded() const
-{
+bool EmailBoxForm::directoryLoaded() const {
     const Im_UserListManager* hub = Im_UserListManager::instance();
     return hub && hub->isInitFinished();
 }
 
-InboxMailPage& EmailBoxForm::cacheOf(int box)
-{
+InboxMailPage& EmailBoxForm::cacheOf(int box) {
     switch (box) {
     case MailBoxSend:
         return m_sendCache;
@@ -148,10 +143,11 @@ InboxMailPage& EmailBoxForm::cacheOf(int box)
     }
 }
 
-const InboxMailPage& EmailBoxForm::mailCache(int box) const { return const_cast<EmailBoxForm*>(this)->cacheOf(box); }
+const InboxMailPage& EmailBoxForm::mailCache(int box) const {
+    return const_cast<EmailBoxForm*>(this)->cacheOf(box);
+}
 
-void EmailBoxForm::initInbox()
-{
+void EmailBoxForm::initInbox() {
     if (directoryLoaded()) {
         for (int box : {MailBoxReceive, MailBoxSend, MailBoxRubbish, MailBoxDelete})
             loadMailPage(box, 0, kPageRows, 0);
@@ -165,8 +161,7 @@ void EmailBoxForm::initInbox()
     DBManager::instance()->mailDraftDb()->markSendingDraftsFailed();
 }
 
-void EmailBoxForm::loadMailPage(int box, int offset, int limit, int loadKind)
-{
+void EmailBoxForm::loadMailPage(int box, int offset, int limit, int loadKind) {
     InboxMailPage page;
     DBManager::instance()->inboxDb()->getMailPage(page, box, MailNewestFirst, limit, offset);
     if (box == MailBoxReceive)
@@ -175,8 +170,7 @@ void EmailBoxForm::loadMailPage(int box, int offset, int limit, int loadKind)
     applyMailPage(box, loadKind, page);
 }
 
-void EmailBoxForm::applyMailPage(int box, int loadKind, const InboxMailPage& page)
-{
+void EmailBoxForm::applyMailPage(int box, int loadKind, const InboxMailPage& page) {
     InboxMailPage& cache = cacheOf(box);
     if (loadKind == 0 || loadKind == 2)
         cache.mails.clear();
@@ -189,8 +183,7 @@ void EmailBoxForm::applyMailPage(int box, int loadKind, const InboxMailPage& pag
     m_webView->callJsFunction(QStringLiteral("emailList.setTableData"), makeFocusScroll(m_focusIds[box], -1));
 }
 
-void EmailBoxForm::loadDraftPage(int offset, int limit, int loadKind)
-{
+void EmailBoxForm::loadDraftPage(int offset, int limit, int loadKind) {
     QList<MailDraft> drafts;
     if (!DBManager::instance()->mailDraftDb()->getDraftPage(drafts, 1, limit, offset))
         return;
@@ -201,25 +194,24 @@ void EmailBoxForm::loadDraftPage(int offset, int limit, int loadKind)
         return;
     m_webView->callJsFunction(QStringLiteral("emailList.insertInboxList"), draftListJson(loadKind, drafts));
     m_webView->callJsFunction(QStringLiteral("emailList.updateSendingStatus"), draftStatusJson(m_draftCache));
-    m_webView->callJsFunction(QStringLiteral("emailList.setTableData"), makeFocusScroll(m_focusIds[MailBoxDraft], -1));
+    m_webView->callJsFunction(QStringLiteral("emailList.setTableData"),
+                              makeFocusScroll(m_focusIds[MailBoxDraft], -1));
 }
 
-void EmailBoxForm::slotRefreshMailbox()
-{
+void EmailBoxForm::slotRefreshMailbox() {
     if (SyncInBoxManager* sync = SyncInBoxManager::instance())
         sync->syncInBox();
 }
 
-void EmailBoxForm::saveScrollPosition()
-{
+void EmailBoxForm::saveScrollPosition() {
     QString focus;
     int scroll = 0;
-    parseFocusScroll(m_webView->evaluateJs(QStringLiteral("emailList.getFocusData()")).toString(), focus, scroll);
+    parseFocusScroll(m_webView->evaluateJs(QStringLiteral("emailList.getFocusData()")).toString(), focus,
+                     scroll);
     m_scrolls[m_currentBox] = scroll;
 }
 
-void EmailBoxForm::slotMailTabTryToSelect(QString, QString table, int)
-{
+void EmailBoxForm::slotMailTabTryToSelect(QString, QString table, int) {
     MailBoxKind box = MailBoxDraft;
     if (table == QLatin1String("receive"))
         box = MailBoxReceive;
@@ -232,15 +224,17 @@ void EmailBoxForm::slotMailTabTryToSelect(QString, QString table, int)
     saveScrollPosition();
     m_currentBox = box;
     if (box == MailBoxDraft)
-        m_webView->callJsFunction(QStringLiteral("emailList.insertInboxList"), draftListJson(0, m_draftCache));
+        m_webView->callJsFunction(QStringLiteral("emailList.insertInboxList"),
+                                  draftListJson(0, m_draftCache));
     else
-        m_webView->callJsFunction(QStringLiteral("emailList.insertInboxList"), mailListJson(box, 0, cacheOf(box)));
+        m_webView->callJsFunction(QStringLiteral("emailList.insertInboxList"),
+                                  mailListJson(box, 0, cacheOf(box)));
     m_webView->callJsFunction(QStringLiteral("emailList.updateSendingStatus"), draftStatusJson(m_draftCache));
-    m_webView->callJsFunction(QStringLiteral("emailList.setTableData"), makeFocusScroll(m_focusIds[box], m_scrolls[box]));
+    m_webView->callJsFunction(QStringLiteral("emailList.setTableData"),
+                              makeFocusScroll(m_focusIds[box], m_scrolls[box]));
 }
 
-void EmailBoxForm::slotMailScrollOccur(int total)
-{
+void EmailBoxForm::slotMailScrollOccur(int total) {
     if (!directoryLoaded())
         return;
     if (m_currentBox == MailBoxDraft)
@@ -249,8 +243,7 @@ void EmailBoxForm::slotMailScrollOccur(int total)
         loadMailPage(m_currentBox, total, kPageRows, 1);
 }
 
-void EmailBoxForm::markCachedMailRead(const QString& id, InboxMailPage& cache, bool)
-{
+void EmailBoxForm::markCachedMailRead(const QString& id, InboxMailPage& cache, bool) {
     for (InboxMailInfo& m : cache.mails) {
         if (m.id != id)
             continue;
@@ -265,15 +258,13 @@ void EmailBoxForm::markCachedMailRead(const QString& id, InboxMailPage& cache, b
     }
 }
 
-void EmailBoxForm::sendFocus(const QString& id)
-{
+void EmailBoxForm::sendFocus(const QString& id) {
     const QString focus = makeFocusScroll(id, -1);
     m_webView->callJsFunction(QStringLiteral("emailList.setTableData"), focus);
     m_webView->callJsFunction(QStringLiteral("emailList.removeUnread"), focus);
 }
 
-void EmailBoxForm::slotUpdateMailListFocus(QString id)
-{
+void EmailBoxForm::slotUpdateMailListFocus(QString id) {
     sendFocus(id);
     m_focusIds[m_currentBox] = id;
     switch (m_currentBox) {
@@ -293,8 +284,7 @@ void EmailBoxForm::slotUpdateMailListFocus(QString id)
     }
 }
 
-void EmailBoxForm::slotInBoxSyncEndUpdateList()
-{
+void EmailBoxForm::slotInBoxSyncEndUpdateList() {
     if (const Im_UserListManager* hub = Im_UserListManager::instance())
         if (const Im_UserItemData* user = hub->findUserItem(getUserId()))
             m_webView->callJsFunction(QStringLiteral("emailList.setCurUserEmailAddr"),
@@ -303,32 +293,32 @@ void EmailBoxForm::slotInBoxSyncEndUpdateList()
         reloadAllBoxes();
 }
 
-void EmailBoxForm::slotBodyCut(const QString& key, int version, uint bodyHash, const QString& cut)
-{
+void EmailBoxForm::slotBodyCut(const QString& key, int version, uint bodyHash, const QString& cut) {
     // Only the shown box is on the page; another box finds its cuts when it is shown. A body
     // changed while it was cut has a cut of its own coming.
     QString content;
     QString uuid = key;
     if (m_currentBox == MailBoxDraft) {
-        const auto it = std::find_if(m_draftCache.cbegin(), m_draftCache.cend(), [&](const MailDraft& d) { return draftCutKey(d.id) == key; });
+        const auto it = std::find_if(m_draftCache.cbegin(), m_draftCache.cend(),
+                                     [&](const MailDraft& d) { return draftCutKey(d.id) == key; });
         if (it == m_draftCache.cend() || version != 0 || MailBodyCuts::bodyHash(it->content) != bodyHash)
             return;
         content = cut + bigFilesHtml(*it);
         uuid = it->id;
     } else {
         const QList<InboxMailInfo>& mails = cacheOf(m_currentBox).mails;
-        const auto it = std::find_if(mails.cbegin(), mails.cend(), [&](const InboxMailInfo& m) { return m.id == key; });
+        const auto it =
+            std::find_if(mails.cbegin(), mails.cend(), [&](const InboxMailInfo& m) { return m.id == key; });
         if (it == mails.cend() || it->version != version || MailBodyCuts::bodyHash(it->content) != bodyHash)
             return;
         content = cut;
     }
-    m_webView->callJsFunction(QStringLiteral("emailList.updateBody"),
-                              compact(QJsonObject{{QStringLiteral("uuid"), uuid},
-                                                  {QStringLiteral("content"), content}}));
+    m_webView->callJsFunction(
+        QStringLiteral("emailList.updateBody"),
+        compact(QJsonObject{{QStringLiteral("uuid"), uuid}, {QStringLiteral("content"), content}}));
 }
 
-void EmailBoxForm::reloadAllBoxes()
-{
+void EmailBoxForm::reloadAllBoxes() {
     loadDraftPage(0, qMax(kPageRows, m_draftCache.size()), 2);
     for (int box : {MailBoxReceive, MailBoxSend, MailBoxRubbish, MailBoxDelete})
         loadMailPage(box, 0, qMax(kPageRows, cacheOf(box).mails.size()), 2);
@@ -336,8 +326,7 @@ void EmailBoxForm::reloadAllBoxes()
 
 // ---- the documents ----
 
-QString EmailBoxForm::tableName(int box)
-{
+QString EmailBoxForm::tableName(int box) {
     switch (box) {
     case MailBoxReceive:
         return QStringLiteral("receive");
@@ -352,8 +341,7 @@ QString EmailBoxForm::tableName(int box)
     }
 }
 
-QString EmailBoxForm::loadKindName(int loadKind)
-{
+QString EmailBoxForm::loadKindName(int loadKind) {
     if (loadKind == 0 || loadKind == 2)
         return QStringLiteral("load");
     if (loadKind == 1)
@@ -361,8 +349,7 @@ QString EmailBoxForm::loadKindName(int loadKind)
     return QString();
 }
 
-QJsonObject EmailBoxForm::mailJson(const InboxMailInfo& mail, int box)
-{
+QJsonObject EmailBoxForm::mailJson(const InboxMailInfo& mail, int box) {
     const QString own = getUserEmail();
     QJsonArray contacts;
     for (const InboxContactInfo& c : mail.contacts) {
@@ -402,8 +389,7 @@ QJsonObject EmailBoxForm::mailJson(const InboxMailInfo& mail, int box)
     return o;
 }
 
-QString EmailBoxForm::mailListJson(int box, int loadKind, const InboxMailPage& page)
-{
+QString EmailBoxForm::mailListJson(int box, int loadKind, const InboxMailPage& page) {
     QJsonArray list;
     for (const InboxMailInfo& m : page.mails)
         list.append(mailJson(m, box));
@@ -417,8 +403,7 @@ QString EmailBoxForm::mailListJson(int box, int loadKind, const InboxMailPage& p
     return compact(o);
 }
 
-QJsonObject EmailBoxForm::draftJson(const MailDraft& draft)
-{
+QJsonObject EmailBoxForm::draftJson(const MailDraft& draft) {
     QJsonArray contacts;
     for (const MailDraftUser& u : draft.users) {
         const QString userName = u.contact.section(QLatin1Char('@'), 0, 0);
@@ -459,8 +444,7 @@ QJsonObject EmailBoxForm::draftJson(const MailDraft& draft)
     return o;
 }
 
-QString EmailBoxForm::draftListJson(int loadKind, const QList<MailDraft>& drafts)
-{
+QString EmailBoxForm::draftListJson(int loadKind, const QList<MailDraft>& drafts) {
     QJsonArray list;
     for (const MailDraft& d : drafts)
         list.append(draftJson(d));
@@ -471,8 +455,7 @@ QString EmailBoxForm::draftListJson(int loadKind, const QList<MailDraft>& drafts
                                {QStringLiteral("list"), list}});
 }
 
-QString EmailBoxForm::draftStatusJson(const QList<MailDraft>& drafts)
-{
+QString EmailBoxForm::draftStatusJson(const QList<MailDraft>& drafts) {
     int sending = 0;
     int failed = 0;
     for (const MailDraft& d : drafts) {
@@ -481,5 +464,6 @@ QString EmailBoxForm::draftStatusJson(const QList<MailDraft>& drafts)
         else if (d.type == 2)
             ++failed;
     }
-    return compact(QJsonObject{{QStringLiteral("draft_sending_num"), sending}, {QStringLiteral("draft_failed_num"), failed}});
+    return compact(QJsonObject{{QStringLiteral("draft_sending_num"), sending},
+                               {QStringLiteral("draft_failed_num"), failed}});
 }

@@ -12,8 +12,7 @@
 
 namespace {
 
-QStandardItem* textItem(const QString& text, const QColor& colour, bool centred)
-{
+QStandardItem* textItem(const QString& text, const QColor& colour, bool centred) {
     auto* item = new QStandardItem(text);
     item->setFont(QFont(QStringLiteral("Microsoft YaHei"), 10));
     item->setForeground(colour);
@@ -28,10 +27,7 @@ const QColor kGreyColour(0xaf, 0xaf, 0xaf);
 
 } // namespace
 
-EmailContactShow::EmailContactShow(QWidget* parent, bool find)
-    : QTreeView(parent)
-    , m_find(find)
-{
+EmailContactShow::EmailContactShow(QWidget* parent, bool find) : QTreeView(parent), m_find(find) {
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/emailcontacts.qss")));
     setObjectName(QStringLiteral("treeView"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -39,7 +35,8 @@ EmailContactShow::EmailContactShow(QWidget* parent, bool find)
     setMouseTracking(true);
     m_model = new QStandardItemModel(0, 4, this);
     m_delegate = new EmailContactTreeDelegate(this);
-    connect(m_delegate, &EmailContactTreeDelegate::sigOnClickedSendEmail, this, &EmailContactShow::slotOnClickedSendEmail);
+    connect(m_delegate, &EmailContactTreeDelegate::sigOnClickedSendEmail, this,
+            &EmailContactShow::slotOnClickedSendEmail);
     m_delegate->setView(this);
     setModel(m_model);
     setItemDelegate(m_delegate);
@@ -55,8 +52,7 @@ EmailContactShow::EmailContactShow(QWidget* parent, bool find)
     connect(this, &QTreeView::clicked, this, &EmailContactShow::on_treeView_clicked);
 }
 
-QList<QStandardItem*> EmailContactShow::rowItems(const QString& name, const QString& id) const
-{
+QList<QStandardItem*> EmailContactShow::rowItems(const QString& name, const QString& id) const {
     QStandardItem* first = textItem(name, kNameColour, false);
     first->setData(id, ContactIdRole);
     first->setData(1, SendMailMarkRole);
@@ -65,8 +61,7 @@ QList<QStandardItem*> EmailContactShow::rowItems(const QString& name, const QStr
     return {first};
 }
 
-void EmailContactShow::buildOrgTree()
-{
+void EmailContactShow::buildOrgTree() {
     const Im_UserListManager* hub = Im_UserListManager::instance();
     Im_DirItem* root = hub ? hub->orgRootItem() : nullptr;
     Im_Item* company = root && root->childCount() > 0 ? root->childAt(0) : nullptr;
@@ -79,8 +74,7 @@ void EmailContactShow::buildOrgTree()
     expand(row.first()->index());
 }
 
-void EmailContactShow::appendDirChildren(const Im_DirItem* dir, QStandardItem* parent)
-{
+void EmailContactShow::appendDirChildren(const Im_DirItem* dir, QStandardItem* parent) {
     Im_UserListManager* hub = Im_UserListManager::instance();
     for (int i = 0; i < dir->childCount(); ++i) {
         Im_Item* child = dir->childAt(i);
@@ -111,8 +105,7 @@ void EmailContactShow::appendDirChildren(const Im_DirItem* dir, QStandardItem* p
     }
 }
 
-void EmailContactShow::selectContactById(const QString& id)
-{
+void EmailContactShow::selectContactById(const QString& id) {
     for (int i = 0;; ++i) {
         const QModelIndex top = m_model->index(i, 0);
         if (!top.isValid())
@@ -124,8 +117,7 @@ void EmailContactShow::selectContactById(const QString& id)
     }
 }
 
-bool EmailContactShow::findContactRow(const QModelIndex& parent, const QString& id)
-{
+bool EmailContactShow::findContactRow(const QModelIndex& parent, const QString& id) {
     for (int i = 0; i < m_model->rowCount(parent); ++i) {
         const QModelIndex child = m_model->index(i, 0, parent);
         if (m_model->rowCount(child) > 0) {
@@ -149,17 +141,16 @@ bool EmailContactShow::findContactRow(const QModelIndex& parent, const QString& 
     return false;
 }
 
-void EmailContactShow::setCheckedRecursive(QStandardItem* item, bool checked)
-{
+void EmailContactShow::setCheckedRecursive(QStandardItem* item, bool checked) {
     item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    selectionModel()->select(item->index(), (checked ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
-                                                | QItemSelectionModel::Rows);
+    selectionModel()->select(item->index(),
+                             (checked ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                 QItemSelectionModel::Rows);
     for (int i = 0; i < item->rowCount(); ++i)
         setCheckedRecursive(item->child(i, 0), checked);
 }
 
-void EmailContactShow::on_treeView_clicked(QModelIndex index)
-{
+void EmailContactShow::on_treeView_clicked(QModelIndex index) {
     if (!m_find || !index.isValid())
         return;
     QStandardItem* item = m_model->itemFromIndex(index.sibling(index.row(), 0));
@@ -170,8 +161,7 @@ void EmailContactShow::on_treeView_clicked(QModelIndex index)
         expand(item->index());
 }
 
-void EmailContactShow::collectChecked(const QModelIndex& parent, ContactSelection& out) const
-{
+void EmailContactShow::collectChecked(const QModelIndex& parent, ContactSelection& out) const {
     for (int i = 0; i < m_model->rowCount(parent); ++i) {
         const QModelIndex child = m_model->index(i, 0, parent);
         if (m_model->rowCount(child) > 0) {
@@ -187,8 +177,7 @@ void EmailContactShow::collectChecked(const QModelIndex& parent, ContactSelectio
     }
 }
 
-void EmailContactShow::collectCheckedContacts(ContactSelection& out) const
-{
+void EmailContactShow::collectCheckedContacts(ContactSelection& out) const {
     // Each top-level row's subtree; a checked top-level row without children counts too.
     for (int i = 0;; ++i) {
         const QModelIndex top = m_model->index(i, 0);
@@ -204,15 +193,13 @@ void EmailContactShow::collectCheckedContacts(ContactSelection& out) const
     }
 }
 
-void EmailContactShow::collectMailAddrs(const QModelIndex& index, QStringList& out) const
-{
+void EmailContactShow::collectMailAddrs(const QModelIndex& index, QStringList& out) const {
     out << m_model->index(index.row(), 1, index.parent()).data().toString();
     for (int i = 0; i < m_model->rowCount(index); ++i)
         collectMailAddrs(m_model->index(i, 0, index), out);
 }
 
-void EmailContactShow::slotOnClickedSendEmail(QModelIndex index)
-{
+void EmailContactShow::slotOnClickedSendEmail(QModelIndex index) {
     if (!index.isValid())
         return;
     const QModelIndex first = index.sibling(index.row(), 0);

@@ -13,10 +13,7 @@
 #include "task/selectors/MailAddrEditBox.h"
 
 EmailContactsWin::EmailContactsWin(QWidget* parent, EmailContactsWinType type)
-    : ComWidget(parent)
-    , m_ui(new Ui::EmailContactsWin)
-    , m_type(type)
-{
+    : ComWidget(parent), m_ui(new Ui::EmailContactsWin), m_type(type) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/emailcontacts.qss")));
@@ -46,7 +43,8 @@ EmailContactsWin::EmailContactsWin(QWidget* parent, EmailContactsWinType type)
             &EmailContactsWin::slotUpdataFindExternalContactsNum);
     m_orgTree = new EmailContactShow(this, find);
     m_ui->stackedWidget->insertWidget(1, m_orgTree);
-    connect(m_orgTree, &EmailContactShow::sigFindIntContactDisplay, this, &EmailContactsWin::on_internalContactButton_clicked);
+    connect(m_orgTree, &EmailContactShow::sigFindIntContactDisplay, this,
+            &EmailContactsWin::on_internalContactButton_clicked);
     on_externalContactButton_clicked();
     if (!find)
         m_ui->submitButton->hide();
@@ -54,8 +52,7 @@ EmailContactsWin::EmailContactsWin(QWidget* parent, EmailContactsWinType type)
 
 EmailContactsWin::~EmailContactsWin() { delete m_ui; }
 
-void EmailContactsWin::createFindBox()
-{
+void EmailContactsWin::createFindBox() {
     m_findBox = new MailAddrEditBox(m_ui->findWidget);
     m_findBox->setObjectName(QStringLiteral("findContectEditbox"));
     m_findBox->setFixedHeight(31);
@@ -70,8 +67,7 @@ void EmailContactsWin::createFindBox()
     m_ui->findLinkManLayout->addWidget(m_findBox);
 }
 
-void EmailContactsWin::slotUpdataFindExternalContactsNum()
-{
+void EmailContactsWin::slotUpdataFindExternalContactsNum() {
     QList<InBoxContactInfo> contacts;
     if (!DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
         DBManager::instance()->inboxContactDb()->getAllContacts(contacts);
@@ -80,15 +76,13 @@ void EmailContactsWin::slotUpdataFindExternalContactsNum()
     m_findBox->setContactMap(hub ? hub->allUserItems() : noUsers, contacts);
 }
 
-void EmailContactsWin::on_setSelectAttn(QString, QString, QString id)
-{
+void EmailContactsWin::on_setSelectAttn(QString, QString, QString id) {
     if (!m_externalList->selectContactById(id))
         m_orgTree->selectContactById(id);
     m_findBox->removeAddrsById(QStringList{id});
 }
 
-void EmailContactsWin::on_externalContactButton_clicked()
-{
+void EmailContactsWin::on_externalContactButton_clicked() {
     m_ui->stackedWidget->setCurrentIndex(0);
     m_ui->externalContactButton->setChecked(true);
     m_ui->internalContactButton->setChecked(false);
@@ -96,8 +90,7 @@ void EmailContactsWin::on_externalContactButton_clicked()
     m_ui->internalLabel->setStyleSheet(QStringLiteral("background: #efefef;"));
 }
 
-void EmailContactsWin::on_internalContactButton_clicked()
-{
+void EmailContactsWin::on_internalContactButton_clicked() {
     m_ui->stackedWidget->setCurrentIndex(1);
     m_ui->internalContactButton->setChecked(true);
     m_ui->externalContactButton->setChecked(false);
@@ -105,13 +98,11 @@ void EmailContactsWin::on_internalContactButton_clicked()
     m_ui->internalLabel->setStyleSheet(QStringLiteral("background: #09a8e2;"));
 }
 
-void EmailContactsWin::slotAddExternalContact()
-{
+void EmailContactsWin::slotAddExternalContact() {
     EmailCtrlModel::instance()->addEmailContact(QString(), QString(), QString());
 }
 
-void EmailContactsWin::on_submitButton_clicked()
-{
+void EmailContactsWin::on_submitButton_clicked() {
     ContactSelection selection;
     m_orgTree->collectCheckedContacts(selection);
     QStringList list;

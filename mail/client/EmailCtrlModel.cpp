@@ -27,28 +27,24 @@ namespace {
 QAtomicPointer<EmailCtrlModel> g_instance;
 QMutex g_instanceMutex;
 
-void startMailSync()
-{
+void startMailSync() {
     if (SyncInBoxManager* sync = SyncInBoxManager::instance())
         sync->syncInBox();
 }
 
-void reloadMailViews()
-{
+void reloadMailViews() {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigInBoxSyncEnd();
 }
 
-QStringList textList(const QVariant& v)
-{
+QStringList textList(const QVariant& v) {
     QStringList out;
     for (const QVariant& e : v.toList())
         out << e.toString();
     return out;
 }
 
-void appendContacts(InboxMailInfo& mail, const QStringList& addresses, const QString& type)
-{
+void appendContacts(InboxMailInfo& mail, const QStringList& addresses, const QString& type) {
     for (const QString& a : addresses) {
         InboxContactInfo c;
         c.contact = a;
@@ -57,8 +53,7 @@ void appendContacts(InboxMailInfo& mail, const QStringList& addresses, const QSt
     }
 }
 
-CreateNewMailWid* newComposeWindow()
-{
+CreateNewMailWid* newComposeWindow() {
     auto* w = new CreateNewMailWid(nullptr);
     return w;
 }
@@ -69,8 +64,7 @@ EmailCtrlModel::EmailCtrlModel() = default;
 
 EmailCtrlModel::~EmailCtrlModel() { m_addContactMap.clear(); }
 
-EmailCtrlModel* EmailCtrlModel::instance()
-{
+EmailCtrlModel* EmailCtrlModel::instance() {
     if (EmailCtrlModel* p = g_instance.loadAcquire())
         return p;
     QMutexLocker lock(&g_instanceMutex);
@@ -83,29 +77,25 @@ EmailCtrlModel* EmailCtrlModel::instance()
 
 EMailDetailSubPage* EmailCtrlModel::detailWin() const { return m_detailWin.data(); }
 
-EmailContactsWin* EmailCtrlModel::contactsWin(EmailContactsWinType type) const
-{
+EmailContactsWin* EmailCtrlModel::contactsWin(EmailContactsWinType type) const {
     return type == EmailContactsManageWin ? m_manageWin.data() : m_findWin.data();
 }
 
 // ---- contact list after login ----
 
-void EmailCtrlModel::on_userLogin(int status, UserStatus, QString)
-{
+void EmailCtrlModel::on_userLogin(int status, UserStatus, QString) {
     if (status == 0)
         getContactList();
 }
 
-void EmailCtrlModel::getContactList()
-{
+void EmailCtrlModel::getContactList() {
     auto* action = new ActInBoxGetContactList;
     action->setAutoDelete(true);
     action->setCallback(&EmailCtrlModel::onContactListFetched, this);
     action->start();
 }
 
-void EmailCtrlModel::onContactListFetched(const ActInBoxGetContactListRsp& rsp, void* context)
-{
+void EmailCtrlModel::onContactListFetched(const ActInBoxGetContactListRsp& rsp, void* context) {
     if (!context)
         return;
     if (!DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
@@ -115,8 +105,7 @@ void EmailCtrlModel::onContactListFetched(const ActInBoxGetContactListRsp& rsp, 
 
 // ---- single windows ----
 
-void EmailCtrlModel::openMailBoxContacts(EmailContactsWinType winType)
-{
+void EmailCtrlModel::openMailBoxContacts(EmailContactsWinType winType) {
     QPointer<EmailContactsWin>& slot = winType == EmailContactsManageWin ? m_manageWin : m_findWin;
     if (!slot) {
         auto* w = new EmailContactsWin(nullptr, winType);
@@ -140,8 +129,7 @@ void EmailCtrlModel::resetEmailContactsManageWin() { m_manageWin = nullptr; }
 
 void EmailCtrlModel::resetEmailContactsFindWin() { m_findWin = nullptr; }
 
-void EmailCtrlModel::addEmailContact(QString contactName, QString contactMailBox, QString contactPhone)
-{
+void EmailCtrlModel::addEmailContact(QString contactName, QString contactMailBox, QString contactPhone) {
     if (!contactMailBox.isEmpty()) {
         if (EmailAddContact* open = m_addContactMap.value(contactMailBox)) {
             open->activateWindow();
@@ -151,7 +139,8 @@ void EmailCtrlModel::addEmailContact(QString contactName, QString contactMailBox
     auto* editor = new EmailAddContact(nullptr, true);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     if (!contactMailBox.isEmpty()) {
-        connect(editor, &EmailAddContact::sigCloseAddContactWidget, this, &EmailCtrlModel::clearAddEmailContactMap);
+        connect(editor, &EmailAddContact::sigCloseAddContactWidget, this,
+                &EmailCtrlModel::clearAddEmailContactMap);
         editor->setNameText(contactName);
         editor->setMailBoxText(contactMailBox);
         editor->setPhoneText(contactPhone);
@@ -162,10 +151,11 @@ void EmailCtrlModel::addEmailContact(QString contactName, QString contactMailBox
     editor->raise();
 }
 
-void EmailCtrlModel::clearAddEmailContactMap(QString, QString contactId) { m_addContactMap.remove(contactId); }
+void EmailCtrlModel::clearAddEmailContactMap(QString, QString contactId) {
+    m_addContactMap.remove(contactId);
+}
 
-void EmailCtrlModel::openMailDetail(const QString& mailId, const QString& title)
-{
+void EmailCtrlModel::openMailDetail(const QString& mailId, const QString& title) {
     if (m_detailWin) {
         m_detailWin->addEmailTab(mailId, title);
         if (m_detailWin->windowState() & Qt::WindowMinimized)
@@ -189,43 +179,37 @@ void EmailCtrlModel::openMailDetail(const QString& mailId, const QString& title)
 
 // ---- compose windows ----
 
-void EmailCtrlModel::openCreateNewMailWid()
-{
+void EmailCtrlModel::openCreateNewMailWid() {
     CreateNewMailWid* w = newComposeWindow();
     w->initNewMail();
     w->show();
 }
 
-void EmailCtrlModel::openCreateNewMailWidTo(const QStringList& addresses)
-{
+void EmailCtrlModel::openCreateNewMailWidTo(const QStringList& addresses) {
     CreateNewMailWid* w = newComposeWindow();
     w->initNewMail(addresses);
     w->show();
 }
 
-void EmailCtrlModel::openReplyMailWid(const InboxMailInfo& mail)
-{
+void EmailCtrlModel::openReplyMailWid(const InboxMailInfo& mail) {
     CreateNewMailWid* w = newComposeWindow();
     w->initFromMail(1, mail);
     w->show();
 }
 
-void EmailCtrlModel::openForwardMailWid(const InboxMailInfo& mail)
-{
+void EmailCtrlModel::openForwardMailWid(const InboxMailInfo& mail) {
     CreateNewMailWid* w = newComposeWindow();
     w->initFromMail(2, mail);
     w->show();
 }
 
-void EmailCtrlModel::openEditSentMailWid(const InboxMailInfo& mail)
-{
+void EmailCtrlModel::openEditSentMailWid(const InboxMailInfo& mail) {
     CreateNewMailWid* w = newComposeWindow();
     w->initFromMail(3, mail);
     w->show();
 }
 
-void EmailCtrlModel::openDraftMailWid(const MailDraft& draft)
-{
+void EmailCtrlModel::openDraftMailWid(const MailDraft& draft) {
     // Only a stored draft: an empty record would be saved under an id of "" that nothing can
     // delete again.
     if (draft.id.isEmpty()) {
@@ -237,8 +221,7 @@ void EmailCtrlModel::openDraftMailWid(const MailDraft& draft)
     w->show();
 }
 
-InboxMailInfo EmailCtrlModel::mailFromPageParams(const QVariantMap& params)
-{
+InboxMailInfo EmailCtrlModel::mailFromPageParams(const QVariantMap& params) {
     InboxMailInfo mail;
     mail.title = params.value(QStringLiteral("title")).toString();
     mail.content = params.value(QStringLiteral("content")).toString();
@@ -261,19 +244,21 @@ InboxMailInfo EmailCtrlModel::mailFromPageParams(const QVariantMap& params)
     return mail;
 }
 
-void EmailCtrlModel::replyMailFromPage(const QVariantMap& params) { openReplyMailWid(mailFromPageParams(params)); }
+void EmailCtrlModel::replyMailFromPage(const QVariantMap& params) {
+    openReplyMailWid(mailFromPageParams(params));
+}
 
-void EmailCtrlModel::forwardMailFromPage(const QVariantMap& params) { openForwardMailWid(mailFromPageParams(params)); }
+void EmailCtrlModel::forwardMailFromPage(const QVariantMap& params) {
+    openForwardMailWid(mailFromPageParams(params));
+}
 
-void EmailCtrlModel::editSentMailFromPage(const QVariantMap& params)
-{
+void EmailCtrlModel::editSentMailFromPage(const QVariantMap& params) {
     openEditSentMailWid(mailFromPageParams(params));
 }
 
 // ---- box commands ----
 
-void EmailCtrlModel::slotSetEmailAllReaded()
-{
+void EmailCtrlModel::slotSetEmailAllReaded() {
     if (DBManager::instance()->inboxDb()->setAllRead())
         reloadMailViews();
     auto* action = new ActInboxSetmailReaded;
@@ -281,8 +266,7 @@ void EmailCtrlModel::slotSetEmailAllReaded()
     action->startRead(QStringList());
 }
 
-void EmailCtrlModel::clearBoxToDeleted(int box)
-{
+void EmailCtrlModel::clearBoxToDeleted(int box) {
     DBInbox* store = DBManager::instance()->inboxDb();
     QStringList ids;
     store->getMailIds(ids, box);
@@ -298,17 +282,16 @@ void EmailCtrlModel::slotClearInBoxList() { clearBoxToDeleted(MailBoxReceive); }
 
 void EmailCtrlModel::slotClearSendList() { clearBoxToDeleted(MailBoxSend); }
 
-void EmailCtrlModel::slotClearDraftList()
-{
+void EmailCtrlModel::slotClearDraftList() {
     runInThreadPool([] {
         DBManager::instance()->mailDraftDb()->clearAllDrafts();
         if (SyncInBoxManager* sync = SyncInBoxManager::instance())
-            QMetaObject::invokeMethod(sync, [sync] { sync->syncInBox(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                sync, [sync] { sync->syncInBox(); }, Qt::QueuedConnection);
     });
 }
 
-void EmailCtrlModel::clearBoxCompletely(int box, bool complete, const QString& failureTitle)
-{
+void EmailCtrlModel::clearBoxCompletely(int box, bool complete, const QString& failureTitle) {
     // Only the ids: a box's bodies may be many megabytes.
     QStringList ids;
     DBManager::instance()->inboxDb()->getMailIds(ids, box);
@@ -325,6 +308,10 @@ void EmailCtrlModel::clearBoxCompletely(int box, bool complete, const QString& f
     action->start();
 }
 
-void EmailCtrlModel::clearRubbishBox() { clearBoxCompletely(MailBoxRubbish, false, QStringLiteral("清空垃圾箱")); }
+void EmailCtrlModel::clearRubbishBox() {
+    clearBoxCompletely(MailBoxRubbish, false, QStringLiteral("清空垃圾箱"));
+}
 
-void EmailCtrlModel::clearDeletedBox() { clearBoxCompletely(MailBoxDelete, true, QStringLiteral("清空已删除")); }
+void EmailCtrlModel::clearDeletedBox() {
+    clearBoxCompletely(MailBoxDelete, true, QStringLiteral("清空已删除"));
+}

@@ -13,8 +13,7 @@
 
 namespace {
 
-QList<InBoxContactInfo> liveContacts()
-{
+QList<InBoxContactInfo> liveContacts() {
     QList<InBoxContactInfo> contacts;
     if (!DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
         DBManager::instance()->inboxContactDb()->getAllContacts(contacts);
@@ -24,9 +23,7 @@ QList<InBoxContactInfo> liveContacts()
 } // namespace
 
 EmailExternalContactListWidget::EmailExternalContactListWidget(QWidget* parent, bool find)
-    : QListWidget(parent)
-    , m_find(find)
-{
+    : QListWidget(parent), m_find(find) {
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/emailcontacts.qss")));
     if (find)
         setSelectionMode(QAbstractItemView::NoSelection);
@@ -36,13 +33,13 @@ EmailExternalContactListWidget::EmailExternalContactListWidget(QWidget* parent, 
     setObjectName(QStringLiteral("listWidget"));
     connect(this, &QListWidget::clicked, this, &EmailExternalContactListWidget::slotOnClickedListWidget);
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
-        connect(hub, &Qv_PublicSignal::sigEmailAddContact, this, &EmailExternalContactListWidget::slotEmailAddContactUpdata);
+        connect(hub, &Qv_PublicSignal::sigEmailAddContact, this,
+                &EmailExternalContactListWidget::slotEmailAddContactUpdata);
     for (const InBoxContactInfo& c : liveContacts())
         addContactRow(c.nickName, c.address, c.tel, c.uuid);
 }
 
-EmailExternalContactListWidget::~EmailExternalContactListWidget()
-{
+EmailExternalContactListWidget::~EmailExternalContactListWidget() {
     for (ActInBoxContactDelete* a : qAsConst(m_deletions)) {
         a->cancel();
         a->deleteLater();
@@ -52,14 +49,12 @@ EmailExternalContactListWidget::~EmailExternalContactListWidget()
             e->deleteLater();
 }
 
-EmailExternalContactListWidgetItem* EmailExternalContactListWidget::rowWidget(int row) const
-{
+EmailExternalContactListWidgetItem* EmailExternalContactListWidget::rowWidget(int row) const {
     return qobject_cast<EmailExternalContactListWidgetItem*>(itemWidget(item(row)));
 }
 
-void EmailExternalContactListWidget::addContactRow(const QString& nickName, const QString& address, const QString& tel,
-                                                   const QString& uuid)
-{
+void EmailExternalContactListWidget::addContactRow(const QString& nickName, const QString& address,
+                                                   const QString& tel, const QString& uuid) {
     auto* it = new QListWidgetItem(this);
     it->setSizeHint(QSize(500, 30));
     auto* row = new EmailExternalContactListWidgetItem(this, m_find);
@@ -75,8 +70,7 @@ void EmailExternalContactListWidget::addContactRow(const QString& nickName, cons
     setItemWidget(it, row);
 }
 
-int EmailExternalContactListWidget::findRowById(const QString& id) const
-{
+int EmailExternalContactListWidget::findRowById(const QString& id) const {
     for (int i = 0; i < count(); ++i) {
         const EmailExternalContactListWidgetItem* row = rowWidget(i);
         if (row && row->contactId() == id)
@@ -85,15 +79,13 @@ int EmailExternalContactListWidget::findRowById(const QString& id) const
     return -1;
 }
 
-void EmailExternalContactListWidget::contactsChanged()
-{
+void EmailExternalContactListWidget::contactsChanged() {
     emit sigUpdataFindExternalContactsList();
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigInBoxSyncEnd();
 }
 
-bool EmailExternalContactListWidget::selectContactById(const QString& id)
-{
+bool EmailExternalContactListWidget::selectContactById(const QString& id) {
     if (id.isEmpty() || !selectionModel())
         return false;
     for (int i = 0; i < count(); ++i) {
@@ -114,16 +106,14 @@ bool EmailExternalContactListWidget::selectContactById(const QString& id)
     return false;
 }
 
-void EmailExternalContactListWidget::checkedMailAddrs(QStringList& out) const
-{
+void EmailExternalContactListWidget::checkedMailAddrs(QStringList& out) const {
     for (int i = 0; i < count(); ++i)
         if (item(i)->checkState() == Qt::Checked)
             if (const EmailExternalContactListWidgetItem* row = rowWidget(i))
                 out << row->shownAddress();
 }
 
-void EmailExternalContactListWidget::slotOnClickedListWidget(QModelIndex index)
-{
+void EmailExternalContactListWidget::slotOnClickedListWidget(QModelIndex index) {
     if (!m_find || !index.isValid() || !selectionModel())
         return;
     QListWidgetItem* it = item(index.row());
@@ -136,8 +126,7 @@ void EmailExternalContactListWidget::slotOnClickedListWidget(QModelIndex index)
     }
 }
 
-void EmailExternalContactListWidget::slotClickDeleteItem(QString itemId)
-{
+void EmailExternalContactListWidget::slotClickDeleteItem(QString itemId) {
     if (itemId.isEmpty()) {
         qvLog(LogName::Info)->print(3, "[mail] contact delete without id");
         return;
@@ -145,19 +134,19 @@ void EmailExternalContactListWidget::slotClickDeleteItem(QString itemId)
     if (m_deletions.contains(itemId))
         return;
     QPointer<EmailExternalContactListWidget> self(this);
-    if (askTwoButtonBox(nullptr, tr("删除联系人"), tr("删除后将无法找回。 确定永久删除此联系人吗？"), tr("确定"), tr("取消"),
-                        3)
-        || !self)
+    if (askTwoButtonBox(nullptr, tr("删除联系人"), tr("删除后将无法找回。 确定永久删除此联系人吗？"),
+                        tr("确定"), tr("取消"), 3) ||
+        !self)
         return;
     auto* action = new ActInBoxContactDelete;
     action->setReq(itemId);
-    connect(action, &ActInBoxContactDelete::sigGetHttpResult, this, &EmailExternalContactListWidget::slotHandleDeleteAct);
+    connect(action, &ActInBoxContactDelete::sigGetHttpResult, this,
+            &EmailExternalContactListWidget::slotHandleDeleteAct);
     m_deletions.insert(itemId, action);
     action->start();
 }
 
-void EmailExternalContactListWidget::slotHandleDeleteAct(bool result, QString message, QString itemId)
-{
+void EmailExternalContactListWidget::slotHandleDeleteAct(bool result, QString message, QString itemId) {
     if (result) {
         const int row = findRowById(itemId);
         if (row >= 0) {
@@ -173,19 +162,19 @@ void EmailExternalContactListWidget::slotHandleDeleteAct(bool result, QString me
         a->deleteLater();
 }
 
-void EmailExternalContactListWidget::slotClickWriteEmailItem(QString mailBox)
-{
+void EmailExternalContactListWidget::slotClickWriteEmailItem(QString mailBox) {
     EmailCtrlModel::instance()->openCreateNewMailWidTo(QStringList{mailBox});
 }
 
-void EmailExternalContactListWidget::slotClickEditItem(QString id, QString name, QString mailBox, QString phone)
-{
+void EmailExternalContactListWidget::slotClickEditItem(QString id, QString name, QString mailBox,
+                                                       QString phone) {
     if (EmailAddContact* open = m_editors.value(id)) {
         open->activateWindow();
         return;
     }
     auto* editor = new EmailAddContact(this, false);
-    connect(editor, &EmailAddContact::sigModifMsgFinish, this, &EmailExternalContactListWidget::slotModifContactMsgFinish);
+    connect(editor, &EmailAddContact::sigModifMsgFinish, this,
+            &EmailExternalContactListWidget::slotModifContactMsgFinish);
     connect(editor, &EmailAddContact::sigCloseAddContactWidget, this,
             &EmailExternalContactListWidget::slotClearEditEmailContactMap);
     editor->setContactId(id);
@@ -196,8 +185,8 @@ void EmailExternalContactListWidget::slotClickEditItem(QString id, QString name,
     m_editors.insert(id, editor);
 }
 
-void EmailExternalContactListWidget::slotModifContactMsgFinish(QString id, QString name, QString mailBox, QString phone)
-{
+void EmailExternalContactListWidget::slotModifContactMsgFinish(QString id, QString name, QString mailBox,
+                                                               QString phone) {
     const int row = findRowById(id);
     EmailExternalContactListWidgetItem* w = row >= 0 ? rowWidget(row) : nullptr;
     if (!w)
@@ -207,16 +196,14 @@ void EmailExternalContactListWidget::slotModifContactMsgFinish(QString id, QStri
     slotClearEditEmailContactMap(mailBox, id);
 }
 
-void EmailExternalContactListWidget::slotClearEditEmailContactMap(QString, QString id)
-{
+void EmailExternalContactListWidget::slotClearEditEmailContactMap(QString, QString id) {
     if (!m_editors.contains(id))
         return;
     if (EmailAddContact* e = m_editors.take(id))
         e->deleteLater();
 }
 
-void EmailExternalContactListWidget::slotEmailAddContactUpdata(QString contactId)
-{
+void EmailExternalContactListWidget::slotEmailAddContactUpdata(QString contactId) {
     for (const InBoxContactInfo& c : liveContacts()) {
         if (c.uuid == contactId) {
             addContactRow(c.nickName, c.address, c.tel, c.uuid);

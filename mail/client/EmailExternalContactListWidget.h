@@ -40,7 +40,8 @@ public slots:
     void slotEmailAddContactUpdata(QString contactId);
 
 private:
-    void addContactRow(const QString& nickName, const QString& address, const QString& tel, const QString& uuid);
+    void addContactRow(const QString& nickName, const QString& address, const QString& tel,
+                       const QString& uuid);
     int findRowById(const QString& id) const;
     void contactsChanged();
 

@@ -23,8 +23,7 @@
 
 namespace {
 
-void reloadMailViews()
-{
+void reloadMailViews() {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigInBoxSyncEnd();
 }
@@ -33,8 +32,7 @@ using ServerStep = EmailListMenu::ServerStep;
 
 // Tells the server of one state change; `done` hears whether it took it (an empty one: the
 // result is only logged).
-void startServerStep(const QString& mailId, ServerStep step, std::function<void(bool ok)> done)
-{
+void startServerStep(const QString& mailId, ServerStep step, std::function<void(bool ok)> done) {
     switch (step) {
     case ServerStep::Delete:
     case ServerStep::CompleteDelete: {
@@ -49,8 +47,9 @@ void startServerStep(const QString& mailId, ServerStep step, std::function<void(
     }
     case ServerStep::Dustbin:
     case ServerStep::Recover: {
-        ActInBoxStatusChange* a = step == ServerStep::Dustbin ? static_cast<ActInBoxStatusChange*>(new ActInBoxMoveToDustbin)
-                                                              : new ActInBoxRecover;
+        ActInBoxStatusChange* a = step == ServerStep::Dustbin
+                                      ? static_cast<ActInBoxStatusChange*>(new ActInBoxMoveToDustbin)
+                                      : new ActInBoxRecover;
         a->setAutoDelete(true);
         if (done)
             a->setReq(mailId, [done](bool ok, const QString&) { done(ok); });
@@ -63,16 +62,14 @@ void startServerStep(const QString& mailId, ServerStep step, std::function<void(
 }
 
 // One state change: the store first, then the server, then the views.
-void changeState(const QString& relId, const QString& mailId, int state, ServerStep step)
-{
+void changeState(const QString& relId, const QString& mailId, int state, ServerStep step) {
     DBManager::instance()->inboxDb()->setMailsDeleteState(relId, state);
     startServerStep(mailId, step, nullptr);
     reloadMailViews();
 }
 
-void addStateAction(QMenu* menu, const QString& caption, const QString& relId, const QString& mailId, int state,
-                    ServerStep step)
-{
+void addStateAction(QMenu* menu, const QString& caption, const QString& relId, const QString& mailId,
+                    int state, ServerStep step) {
     QObject::connect(menu->addAction(caption), &QAction::triggered,
                      [relId, mailId, state, step] { changeState(relId, mailId, state, step); });
 }
@@ -82,36 +79,33 @@ const char kOpening[] =
     "------------------&nbsp;原始邮件&nbsp;------------------</div><div style=\"font-size:12px;"
     "background:#f9f9f9;padding:8px; margin:30px 0;\"><div style=\" padding:4px 0px;\"><span "
     "style=\"color:#383838;\">发件人：</span><a class=\"qv_email\" qv_email_addr=\"";
-const char kTimeLine[] = "</a></div><div style=\" padding:4px 0px; color:#686767;\"><span style=\"color:#383838;\">"
-                         "发送时间：</span>";
-const char kToLine[] = "</div><div style=\" padding:4px 0px; line-height:20px;\"><span style=\"color:#383838;\">"
-                       "收件人：</span> <a class=\"qv_email\" qv_email_addr=\"\">";
+const char kTimeLine[] =
+    "</a></div><div style=\" padding:4px 0px; color:#686767;\"><span style=\"color:#383838;\">"
+    "发送时间：</span>";
+const char kToLine[] =
+    "</div><div style=\" padding:4px 0px; line-height:20px;\"><span style=\"color:#383838;\">"
+    "收件人：</span> <a class=\"qv_email\" qv_email_addr=\"\">";
 const char kCopyLine[] = "</a></div><div style=\" padding:4px 0px; line-height:20px;\"><span "
                          "style=\"color:#383838;\">抄送人：</span> <a class=\"qv_email\" qv_email_addr=\"\">";
-const char kSubjectLine[] = "</div><div style=\" padding:4px 0px;\"><span style=\"color:#383838;\">主题：</span>";
+const char kSubjectLine[] =
+    "</div><div style=\" padding:4px 0px;\"><span style=\"color:#383838;\">主题：</span>";
 const char kClosing[] = "</div></div>";
 
 // "name<address>;" with every value escaped: an address or a name is text of the sender's.
-QString listEntry(const QString& address)
-{
-    return escapeHtml(EmailListMenu::displayName(address)) + QStringLiteral("&lt;") + escapeHtml(address)
-        + QStringLiteral("&gt;;&nbsp;&nbsp;");
+QString listEntry(const QString& address) {
+    return escapeHtml(EmailListMenu::displayName(address)) + QStringLiteral("&lt;") + escapeHtml(address) +
+           QStringLiteral("&gt;;&nbsp;&nbsp;");
 }
 
 } // namespace
 
-EmailListMenu::EmailListMenu(PicturesShown picturesShown)
-    : m_picturesShown(std::move(picturesShown))
-{
-}
+EmailListMenu::EmailListMenu(PicturesShown picturesShown) : m_picturesShown(std::move(picturesShown)) {}
 
-QString EmailListMenu::taskBody(const QString& content, bool picturesShown)
-{
+QString EmailListMenu::taskBody(const QString& content, bool picturesShown) {
     return picturesShown ? cutToMailHtml(content) : cutToMailHtmlWithoutPictures(content);
 }
 
-void EmailListMenu::changeStateAfterServer(const QString& mailId, int state, ServerStep step)
-{
+void EmailListMenu::changeStateAfterServer(const QString& mailId, int state, ServerStep step) {
     startServerStep(mailId, step, [mailId, state](bool ok) {
         if (!ok)
             return;
@@ -120,15 +114,13 @@ void EmailListMenu::changeStateAfterServer(const QString& mailId, int state, Ser
     });
 }
 
-InboxMailInfo EmailListMenu::loadMail(const QString& mailId)
-{
+InboxMailInfo EmailListMenu::loadMail(const QString& mailId) {
     InboxMailInfo mail;
     DBManager::instance()->inboxDb()->getMailById(mailId, mail);
     return mail;
 }
 
-void EmailListMenu::addMenuByTab(const QVariantMap& item, QMenu* menu)
-{
+void EmailListMenu::addMenuByTab(const QVariantMap& item, QMenu* menu) {
     const QString tab = item.value(QStringLiteral("curTab")).toString();
     const QString relId = item.value(QStringLiteral("email_rel_uuid")).toString();
     const QString id = item.value(QStringLiteral("uuid")).toString();
@@ -144,30 +136,28 @@ void EmailListMenu::addMenuByTab(const QVariantMap& item, QMenu* menu)
         addDeleteMenu(relId, id, menu);
 }
 
-void EmailListMenu::addReceiveMenu(const QString& relId, const QString& mailId, QMenu* menu)
-{
+void EmailListMenu::addReceiveMenu(const QString& relId, const QString& mailId, QMenu* menu) {
     addBoxMenu({"删除", 2, ServerStep::Delete, BoxAnswer::Reply, BoxMove::ToSpam}, relId, mailId, menu);
 }
 
-void EmailListMenu::addSendMenu(const QString& relId, const QString& mailId, QMenu* menu)
-{
+void EmailListMenu::addSendMenu(const QString& relId, const QString& mailId, QMenu* menu) {
     addBoxMenu({"删除", 2, ServerStep::Delete, BoxAnswer::EditSent, BoxMove::ToSpam}, relId, mailId, menu);
 }
 
-void EmailListMenu::addRubbishMenu(const QString& relId, const QString& mailId, QMenu* menu)
-{
-    addBoxMenu({"彻底删除", 2, ServerStep::CompleteDelete, BoxAnswer::Reply, BoxMove::Recover}, relId, mailId, menu);
+void EmailListMenu::addRubbishMenu(const QString& relId, const QString& mailId, QMenu* menu) {
+    addBoxMenu({"彻底删除", 2, ServerStep::CompleteDelete, BoxAnswer::Reply, BoxMove::Recover}, relId, mailId,
+               menu);
 }
 
-void EmailListMenu::addDeleteMenu(const QString& relId, const QString& mailId, QMenu* menu)
-{
-    addBoxMenu({"删除", 3, ServerStep::CompleteDelete, BoxAnswer::Reply, BoxMove::Recover}, relId, mailId, menu);
+void EmailListMenu::addDeleteMenu(const QString& relId, const QString& mailId, QMenu* menu) {
+    addBoxMenu({"删除", 3, ServerStep::CompleteDelete, BoxAnswer::Reply, BoxMove::Recover}, relId, mailId,
+               menu);
 }
 
-void EmailListMenu::addBoxMenu(const BoxMenu& box, const QString& relId, const QString& mailId, QMenu* menu)
-{
+void EmailListMenu::addBoxMenu(const BoxMenu& box, const QString& relId, const QString& mailId, QMenu* menu) {
     const InboxMailInfo mail = loadMail(mailId);
-    addStateAction(menu, QString::fromUtf8(box.deleteCaption), relId, mailId, box.deleteState, box.deleteStep);
+    addStateAction(menu, QString::fromUtf8(box.deleteCaption), relId, mailId, box.deleteState,
+                   box.deleteStep);
     menu->addSeparator();
     if (box.answer == BoxAnswer::EditSent)
         QObject::connect(menu->addAction(QStringLiteral("编辑")), &QAction::triggered,
@@ -184,8 +174,7 @@ void EmailListMenu::addBoxMenu(const BoxMenu& box, const QString& relId, const Q
     addToTaskAction(mail, menu);
 }
 
-void EmailListMenu::addDraftsMenu(const QString& draftId, QMenu* menu)
-{
+void EmailListMenu::addDraftsMenu(const QString& draftId, QMenu* menu) {
     QObject::connect(menu->addAction(QStringLiteral("删除")), &QAction::triggered, [draftId] {
         DBManager::instance()->mailDraftDb()->deleteDraft(draftId);
         reloadMailViews();
@@ -197,18 +186,15 @@ void EmailListMenu::addDraftsMenu(const QString& draftId, QMenu* menu)
     });
 }
 
-void EmailListMenu::addSpamAction(const QString& relId, const QString& mailId, QMenu* menu)
-{
+void EmailListMenu::addSpamAction(const QString& relId, const QString& mailId, QMenu* menu) {
     addStateAction(menu, QStringLiteral("标记为垃圾邮件"), relId, mailId, 1, ServerStep::Dustbin);
 }
 
-void EmailListMenu::addRecoverAction(const QString& relId, const QString& mailId, QMenu* menu)
-{
+void EmailListMenu::addRecoverAction(const QString& relId, const QString& mailId, QMenu* menu) {
     addStateAction(menu, QStringLiteral("恢复"), relId, mailId, 0, ServerStep::Recover);
 }
 
-void EmailListMenu::addToTaskAction(const InboxMailInfo& mail, QMenu* menu)
-{
+void EmailListMenu::addToTaskAction(const InboxMailInfo& mail, QMenu* menu) {
     const bool picturesShown = m_picturesShown && m_picturesShown(mail.id);
     QObject::connect(menu->addAction(QStringLiteral("转为任务")), &QAction::triggered, [mail, picturesShown] {
         QList<AttachItemInfo> files;
@@ -225,34 +211,28 @@ void EmailListMenu::addToTaskAction(const InboxMailInfo& mail, QMenu* menu)
     });
 }
 
-void EmailListMenu::addReplyAction(const InboxMailInfo& mail, QMenu* menu)
-{
+void EmailListMenu::addReplyAction(const InboxMailInfo& mail, QMenu* menu) {
     QObject::connect(menu->addAction(QStringLiteral("回复")), &QAction::triggered,
                      [mail] { EmailCtrlModel::instance()->openReplyMailWid(replyCopy(mail)); });
 }
 
-void EmailListMenu::addReplyAllAction(const InboxMailInfo& mail, QMenu* menu)
-{
+void EmailListMenu::addReplyAllAction(const InboxMailInfo& mail, QMenu* menu) {
     QObject::connect(menu->addAction(QStringLiteral("全部回复")), &QAction::triggered,
                      [mail] { EmailCtrlModel::instance()->openReplyMailWid(replyAllCopy(mail)); });
 }
 
-void EmailListMenu::addForwardAction(const InboxMailInfo& mail, QMenu* menu)
-{
-    QObject::connect(menu->addAction(QStringLiteral("转发")), &QAction::triggered, [mail] {
-        EmailCtrlModel::instance()->openForwardMailWid(quotedCopy(mail));
-    });
+void EmailListMenu::addForwardAction(const InboxMailInfo& mail, QMenu* menu) {
+    QObject::connect(menu->addAction(QStringLiteral("转发")), &QAction::triggered,
+                     [mail] { EmailCtrlModel::instance()->openForwardMailWid(quotedCopy(mail)); });
 }
 
-InboxMailInfo EmailListMenu::quotedCopy(const InboxMailInfo& mail)
-{
+InboxMailInfo EmailListMenu::quotedCopy(const InboxMailInfo& mail) {
     InboxMailInfo copy = mail;
     copy.content = makeQuotedContent(mail);
     return copy;
 }
 
-InboxMailInfo EmailListMenu::replyCopy(const InboxMailInfo& mail)
-{
+InboxMailInfo EmailListMenu::replyCopy(const InboxMailInfo& mail) {
     InboxMailInfo copy = quotedCopy(mail);
     InboxContactInfo to;
     for (const InboxContactInfo& c : mail.contacts)
@@ -263,8 +243,7 @@ InboxMailInfo EmailListMenu::replyCopy(const InboxMailInfo& mail)
     return copy;
 }
 
-InboxMailInfo EmailListMenu::replyAllCopy(const InboxMailInfo& mail)
-{
+InboxMailInfo EmailListMenu::replyAllCopy(const InboxMailInfo& mail) {
     InboxMailInfo copy = quotedCopy(mail);
     const QString own = getUserEmail();
     QList<InboxContactInfo> kept;
@@ -281,8 +260,7 @@ InboxMailInfo EmailListMenu::replyAllCopy(const InboxMailInfo& mail)
     return copy;
 }
 
-QString EmailListMenu::displayName(const QString& address)
-{
+QString EmailListMenu::displayName(const QString& address) {
     if (address.endsWith(ActInboxGetDetailById::ownMailSuffix())) {
         const Im_UserListManager* hub = Im_UserListManager::instance();
         if (const Im_UserItemData* user = hub ? hub->findUserItemByMail(address) : nullptr)
@@ -296,14 +274,13 @@ QString EmailListMenu::displayName(const QString& address)
     return address.section(QLatin1Char('@'), 0, 0);
 }
 
-QString EmailListMenu::makeQuotedContent(const InboxMailInfo& mail)
-{
+QString EmailListMenu::makeQuotedContent(const InboxMailInfo& mail) {
     QString out = QString::fromUtf8(kOpening);
     for (const InboxContactInfo& c : mail.contacts) {
         if (c.type != QLatin1String("FROM"))
             continue;
-        out += escapeHtml(c.contact) + QStringLiteral("\">") + escapeHtml(displayName(c.contact))
-            + QStringLiteral("&lt;") + escapeHtml(c.contact) + QStringLiteral("&gt;");
+        out += escapeHtml(c.contact) + QStringLiteral("\">") + escapeHtml(displayName(c.contact)) +
+               QStringLiteral("&lt;") + escapeHtml(c.contact) + QStringLiteral("&gt;");
         break;
     }
     out += QString::fromUtf8(kTimeLine);

@@ -39,10 +39,7 @@ namespace {
 
 QString text(const QVariantMap& m, const char* key) { return m.value(QString::fromLatin1(key)).toString(); }
 
-void showMessage(const QString& message)
-{
-    execCloseBox(nullptr, EmailWebview::tr("提示"), message, 1);
-}
+void showMessage(const QString& message) { execCloseBox(nullptr, EmailWebview::tr("提示"), message, 1); }
 
 // A picture source the two image entries take: a local file, or an http(s) address.
 enum class ImageSource { LocalFile, Web, Refused };
@@ -50,8 +47,7 @@ enum class ImageSource { LocalFile, Web, Refused };
 constexpr qint64 kMaxCopiedPictureBytes = 20 * 1024 * 1024;
 constexpr int kCopyTimeoutMs = 30000;
 
-ImageSource imageSourceKind(const QUrl& url)
-{
+ImageSource imageSourceKind(const QUrl& url) {
     if (url.isLocalFile())
         return ImageSource::LocalFile;
     if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
@@ -61,9 +57,7 @@ ImageSource imageSourceKind(const QUrl& url)
 
 } // namespace
 
-EmailWebview::EmailWebview(QWidget* parent)
-    : BaseWebView(parent)
-{
+EmailWebview::EmailWebview(QWidget* parent) : BaseWebView(parent) {
     m_access = new MailPageNetworkAccess(this);
     page()->setNetworkAccessManager(m_access);
     // Every link of the page and its mail frames comes here instead of navigating a frame.
@@ -74,12 +68,12 @@ EmailWebview::EmailWebview(QWidget* parent)
 
 EmailWebview::~EmailWebview() { m_apiNameMap.clear(); }
 
-void EmailWebview::initApiNameMap()
-{
-    const char* names[] = {"create_new_email", "reply_email",        "forword_email",    "open_address_book",
-                           "add_email_contact", "get_mail_list",     "get_pre_mail_id",  "sync_email",
-                           "edit_draft",        "delete_email_draft", "transfer_task",   "email_readall",
-                           "reply_all",         "edit_sended_email", "optimized_email_operation",
+void EmailWebview::initApiNameMap() {
+    const char* names[] = {"create_new_email",   "reply_email",       "forword_email",
+                           "open_address_book",  "add_email_contact", "get_mail_list",
+                           "get_pre_mail_id",    "sync_email",        "edit_draft",
+                           "delete_email_draft", "transfer_task",     "email_readall",
+                           "reply_all",          "edit_sended_email", "optimized_email_operation",
                            "right_menu_general", "show_mail_images"};
     int n = 0;
     for (const char* name : names)
@@ -88,15 +82,14 @@ void EmailWebview::initApiNameMap()
 
 void EmailWebview::contextMenuEvent(QContextMenuEvent* event) { event->ignore(); }
 
-void EmailWebview::onLinkClicked(const QUrl& url)
-{
-    const QJsonObject request{{QStringLiteral("apiName"), QStringLiteral("click_hyperlinks")},
-                              {QStringLiteral("params"), QJsonObject{{QStringLiteral("href"), url.toString()}}}};
+void EmailWebview::onLinkClicked(const QUrl& url) {
+    const QJsonObject request{
+        {QStringLiteral("apiName"), QStringLiteral("click_hyperlinks")},
+        {QStringLiteral("params"), QJsonObject{{QStringLiteral("href"), url.toString()}}}};
     BaseWebView::notify(QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
 }
 
-QString EmailWebview::safeFileName(const QString& name)
-{
+QString EmailWebview::safeFileName(const QString& name) {
     QString base = name;
     const int cut = qMax(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\')));
     if (cut >= 0)
@@ -107,8 +100,7 @@ QString EmailWebview::safeFileName(const QString& name)
     return base;
 }
 
-bool EmailWebview::notify(QString str)
-{
+bool EmailWebview::notify(QString str) {
     QJsonParseError error{};
     QJsonDocument doc = QJsonDocument::fromJson(str.toUtf8(), &error);
     if (error.error == QJsonParseError::NoError && doc.isObject()) {
@@ -139,8 +131,7 @@ bool EmailWebview::notify(QString str)
     return handleMailRequest(code, raw.toMap(), raw);
 }
 
-bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVariant& raw)
-{
+bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVariant& raw) {
     EmailCtrlModel* ctrl = EmailCtrlModel::instance();
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     switch (code) {
@@ -202,7 +193,8 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
         }
         if (AlonePageManager* pages = AlonePageManager::instance())
             pages->showCreateTaskFromMail(
-                text(p, "title"), EmailListMenu::taskBody(text(p, "content"), m_access->picturesAllowed(text(p, "uuid"))),
+                text(p, "title"),
+                EmailListMenu::taskBody(text(p, "content"), m_access->picturesAllowed(text(p, "uuid"))),
                 files);
         break;
     }
@@ -236,8 +228,7 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
     return true;
 }
 
-void EmailWebview::applyOptimizedOperation(const QString& mailId, const QString& type)
-{
+void EmailWebview::applyOptimizedOperation(const QString& mailId, const QString& type) {
     using Step = EmailListMenu::ServerStep;
     if (mailId.isEmpty())
         return;
@@ -251,12 +242,12 @@ void EmailWebview::applyOptimizedOperation(const QString& mailId, const QString&
         EmailListMenu::changeStateAfterServer(mailId, 0, Step::Recover);
 }
 
-void EmailWebview::addRightMenuItems(const QVariantMap& item, QMenu* menu)
-{
+void EmailWebview::addRightMenuItems(const QVariantMap& item, QMenu* menu) {
     const QString type = text(item, "type");
     if (type == QLatin1String("rightClickEmailList")) {
         QPointer<MailPageNetworkAccess> access(m_access);
-        EmailListMenu listMenu([access](const QString& mailId) { return access && access->picturesAllowed(mailId); });
+        EmailListMenu listMenu(
+            [access](const QString& mailId) { return access && access->picturesAllowed(mailId); });
         listMenu.addMenuByTab(item, menu);
     } else if (type == QLatin1String("rightClickImg")) {
         const QString src = text(item, "currentSrc");
@@ -272,8 +263,7 @@ void EmailWebview::addRightMenuItems(const QVariantMap& item, QMenu* menu)
     }
 }
 
-void EmailWebview::showRightMenu(const QVariantList& items)
-{
+void EmailWebview::showRightMenu(const QVariantList& items) {
     delete m_lastMenu;
     auto* menu = new QMenu(nullptr);
     m_lastMenu = menu;
@@ -297,11 +287,11 @@ void EmailWebview::showRightMenu(const QVariantList& items)
     delete menu;
 }
 
-void EmailWebview::saveImageAs(const QString& src)
-{
+void EmailWebview::saveImageAs(const QString& src) {
     const QUrl url(src, QUrl::TolerantMode);
-    const QString suggested = getSaveAsPath() + QStringLiteral("阔文图片")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".png");
+    const QString suggested = getSaveAsPath() + QStringLiteral("阔文图片") +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) +
+                              QStringLiteral(".png");
     const QString chosen = QFileDialog::getSaveFileName(this, tr("保存图像"), suggested,
                                                         QStringLiteral("PNG图像(*.png);;所有文件(*)"));
     if (!chosen.isEmpty())
@@ -335,8 +325,7 @@ void EmailWebview::saveImageAs(const QString& src)
     download->start();
 }
 
-void EmailWebview::copyImage(const QString& src)
-{
+void EmailWebview::copyImage(const QString& src) {
     const QUrl url(src, QUrl::TolerantMode);
     switch (imageSourceKind(url)) {
     case ImageSource::LocalFile:

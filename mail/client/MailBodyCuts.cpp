@@ -10,35 +10,29 @@ namespace {
 // Enough for the shown boxes many times over; a full store starts again.
 constexpr qint64 kMostCachedChars = 32 * 1024 * 1024;
 
-QString jobName(const QString& key, int version, uint hash)
-{
+QString jobName(const QString& key, int version, uint hash) {
     return key + QLatin1Char('\n') + QString::number(version) + QLatin1Char('/') + QString::number(hash);
 }
 
 } // namespace
 
-MailBodyCuts::MailBodyCuts(QObject* parent)
-    : QObject(parent)
-{
+MailBodyCuts::MailBodyCuts(QObject* parent) : QObject(parent) {
     // One cut at a time, in the order asked: a box of hostile mails takes one core, not all.
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(10000);
 }
 
-MailBodyCuts::~MailBodyCuts()
-{
+MailBodyCuts::~MailBodyCuts() {
     m_worker.clear();
     m_worker.waitForDone();
 }
 
-MailBodyCuts* MailBodyCuts::instance()
-{
+MailBodyCuts* MailBodyCuts::instance() {
     static MailBodyCuts cuts;
     return &cuts;
 }
 
-bool MailBodyCuts::find(const QString& key, int version, uint hash, int size, QString& cut) const
-{
+bool MailBodyCuts::find(const QString& key, int version, uint hash, int size, QString& cut) const {
     QMutexLocker locked(&m_lock);
     const auto it = m_cuts.constFind(key);
     if (it == m_cuts.constEnd() || it->version != version || it->bodyHash != hash || it->bodySize != size)
@@ -47,8 +41,7 @@ bool MailBodyCuts::find(const QString& key, int version, uint hash, int size, QS
     return true;
 }
 
-void MailBodyCuts::keep(const QString& key, const Entry& entry)
-{
+void MailBodyCuts::keep(const QString& key, const Entry& entry) {
     QMutexLocker locked(&m_lock);
     if (const auto old = m_cuts.constFind(key); old != m_cuts.constEnd())
         m_cachedChars -= old->cut.size();
@@ -60,8 +53,7 @@ void MailBodyCuts::keep(const QString& key, const Entry& entry)
     m_cachedChars += entry.cut.size();
 }
 
-bool MailBodyCuts::findOrStart(const QString& key, int version, const QString& body, QString& cut)
-{
+bool MailBodyCuts::findOrStart(const QString& key, int version, const QString& body, QString& cut) {
     const uint hash = bodyHash(body);
     if (find(key, version, hash, body.size(), cut))
         return true;
@@ -83,13 +75,13 @@ bool MailBodyCuts::findOrStart(const QString& key, int version, const QString& b
         }
         const QString cut = entry.cut;
         QMetaObject::invokeMethod(
-            this, [this, key, version, hash, cut] { emit sigCutReady(key, version, hash, cut); }, Qt::QueuedConnection);
+            this, [this, key, version, hash, cut] { emit sigCutReady(key, version, hash, cut); },
+            Qt::QueuedConnection);
     }));
     return false;
 }
 
-QString MailBodyCuts::cutNow(const QString& key, int version, const QString& body)
-{
+QString MailBodyCuts::cutNow(const QString& key, int version, const QString& body) {
     const uint hash = bodyHash(body);
     QString cut;
     if (find(key, version, hash, body.size(), cut))
@@ -99,8 +91,7 @@ QString MailBodyCuts::cutNow(const QString& key, int version, const QString& bod
     return cut;
 }
 
-int MailBodyCuts::pending() const
-{
+int MailBodyCuts::pending() const {
     QMutexLocker locked(&m_lock);
     return m_queued.size();
 }

@@ -18,19 +18,18 @@ namespace {
 
 // Emptying these boxes cannot be undone: the user is asked first, with the box and its count.
 // Nothing is asked, and nothing done, for an empty box.
-bool userConfirmsEmptying(const QString& title, const QString& boxName, int count)
-{
+bool userConfirmsEmptying(const QString& title, const QString& boxName, int count) {
     if (count <= 0)
         return false;
-    return !askTwoButtonBox(nullptr, title,
-                            QStringLiteral("确定清空“%1”中的 %2 封邮件吗？清空后将无法找回。").arg(boxName).arg(count),
-                            QStringLiteral("确定"), QStringLiteral("取消"), 3);
+    return !askTwoButtonBox(
+        nullptr, title,
+        QStringLiteral("确定清空“%1”中的 %2 封邮件吗？清空后将无法找回。").arg(boxName).arg(count),
+        QStringLiteral("确定"), QStringLiteral("取消"), 3);
 }
 
 } // namespace
 
-void runMailBoxCommand(int command)
-{
+void runMailBoxCommand(int command) {
     EmailCtrlModel* ctrl = EmailCtrlModel::instance();
     switch (command) {
     case 1:
@@ -62,8 +61,7 @@ void runMailBoxCommand(int command)
     }
 }
 
-void installMailClientHooks()
-{
+void installMailClientHooks() {
     MainWindowHooks& main = MainWindowHooks::instance();
     if (!main.makeMailPage)
         main.makeMailPage = [](QWidget* parent) -> QWidget* { return new EmailBoxForm(parent); };
@@ -75,8 +73,8 @@ void installMailClientHooks()
     if (!main.startMailLogin)
         main.startMailLogin = [](ZulMsgManager* engine) {
             if (engine)
-                QObject::connect(engine, &ZulMsgManager::sigLogin, EmailCtrlModel::instance(), &EmailCtrlModel::on_userLogin,
-                                 Qt::UniqueConnection);
+                QObject::connect(engine, &ZulMsgManager::sigLogin, EmailCtrlModel::instance(),
+                                 &EmailCtrlModel::on_userLogin, Qt::UniqueConnection);
         };
     if (!main.syncInBox)
         main.syncInBox = [] {
@@ -92,5 +90,7 @@ void installMailClientHooks()
 
     ChatPageHooks& chat = ChatPageHooks::instance();
     if (!chat.composeMail)
-        chat.composeMail = [](const QStringList& receivers) { EmailCtrlModel::instance()->openCreateNewMailWidTo(receivers); };
+        chat.composeMail = [](const QStringList& receivers) {
+            EmailCtrlModel::instance()->openCreateNewMailWidTo(receivers);
+        };
 }

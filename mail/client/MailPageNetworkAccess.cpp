@@ -14,9 +14,7 @@ namespace {
 // the mail it shows instead of an error page, and no connection is ever made.
 class RefusedReply : public QNetworkReply {
 public:
-    RefusedReply(const QNetworkRequest& request, QObject* parent)
-        : QNetworkReply(parent)
-    {
+    RefusedReply(const QNetworkRequest& request, QObject* parent) : QNetworkReply(parent) {
         setRequest(request);
         setUrl(request.url());
         setOperation(QNetworkAccessManager::GetOperation);
@@ -41,36 +39,31 @@ protected:
 } // namespace
 
 MailPageNetworkAccess::MailPageNetworkAccess(QObject* parent, Scope scope)
-    : QNetworkAccessManager(parent)
-    , m_scope(scope)
-{
-}
+    : QNetworkAccessManager(parent), m_scope(scope) {}
 
-QString MailPageNetworkAccess::mailIdOfFrame(const QString& frameName)
-{
+QString MailPageNetworkAccess::mailIdOfFrame(const QString& frameName) {
     return frameName.startsWith(QLatin1String("mail:")) ? frameName.mid(5) : QString();
 }
 
-bool MailPageNetworkAccess::isMailPageFile(const QUrl& url)
-{
+bool MailPageNetworkAccess::isMailPageFile(const QUrl& url) {
     if (url.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0)
         return true;
     if (!url.isLocalFile() || !url.host().isEmpty())
         return false;
-    const QString root = QDir::cleanPath(WebOrigin::programDir() + QStringLiteral("tasktemplate/inbox")) + QLatin1Char('/');
+    const QString root =
+        QDir::cleanPath(WebOrigin::programDir() + QStringLiteral("tasktemplate/inbox")) + QLatin1Char('/');
     const QString path = QDir::cleanPath(url.toLocalFile());
     return path.startsWith(root);
 }
 
-bool MailPageNetworkAccess::isAllowed(Operation op, const QNetworkRequest& request) const
-{
+bool MailPageNetworkAccess::isAllowed(Operation op, const QNetworkRequest& request) const {
     if (op != GetOperation)
         return false;
     if (m_scope == Scope::LocalFiles) {
         const QUrl& url = request.url();
-        return url.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0
-            || url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0
-            || (url.isLocalFile() && url.host().isEmpty());
+        return url.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0 ||
+               url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0 ||
+               (url.isLocalFile() && url.host().isEmpty());
     }
     auto* frame = qobject_cast<QWebFrame*>(request.originatingObject());
     if (!frame)
@@ -96,17 +89,16 @@ bool MailPageNetworkAccess::isAllowed(Operation op, const QNetworkRequest& reque
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
-QNetworkReply* MailPageNetworkAccess::refuse(const QNetworkRequest& request)
-{
+QNetworkReply* MailPageNetworkAccess::refuse(const QNetworkRequest& request) {
     ++m_refused;
-    qvLog(LogName::Info)->print(3, "[mail] request refused %s",
-                                WebOrigin::redactUrl(request.url().toString()).toUtf8().constData());
+    qvLog(LogName::Info)
+        ->print(3, "[mail] request refused %s",
+                WebOrigin::redactUrl(request.url().toString()).toUtf8().constData());
     emit sigRefused(request.url());
     return new RefusedReply(request, this);
 }
 
-void MailPageNetworkAccess::watchPicture(QNetworkReply* reply)
-{
+void MailPageNetworkAccess::watchPicture(QNetworkReply* reply) {
     // Checked as the answer comes: a picture it must be, and not too large.
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
         const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
@@ -122,8 +114,7 @@ void MailPageNetworkAccess::watchPicture(QNetworkReply* reply)
 }
 
 QNetworkReply* MailPageNetworkAccess::createRequest(Operation op, const QNetworkRequest& request,
-                                                    QIODevice* outgoingData)
-{
+                                                    QIODevice* outgoingData) {
     if (!isAllowed(op, request))
         return refuse(request);
     auto* frame = qobject_cast<QWebFrame*>(request.originatingObject());
@@ -131,7 +122,8 @@ QNetworkReply* MailPageNetworkAccess::createRequest(Operation op, const QNetwork
     // A picture of the web gets no address of ours as referrer.
     sent.setRawHeader("Referer", QByteArray());
     if (frame && frame->parentFrame()) {
-        sent.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        sent.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::NoLessSafeRedirectPolicy);
         QNetworkReply* reply = QNetworkAccessManager::createRequest(op, sent, outgoingData);
         watchPicture(reply);
         return reply;

@@ -37,7 +37,8 @@ signals:
     void sigRefused(QUrl url);
 
 protected:
-    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* outgoingData) override;
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
+                                 QIODevice* outgoingData) override;
 
 private:
     bool isAllowed(Operation op, const QNetworkRequest& request) const;

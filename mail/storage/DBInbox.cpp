@@ -20,8 +20,7 @@ const QString kMailColumns =
     QStringLiteral("ID,TITLE,CONTENT,RECEIVEDATE,VERSION,ISTOEVERYONE,TYPE,IS_DELETE,IS_READ");
 
 // A row of kMailColumns; the read flag and the delete state only when asked.
-InboxMailInfo mailOfRow(const QSqlQuery& q, bool withRead, bool withDeleteState)
-{
+InboxMailInfo mailOfRow(const QSqlQuery& q, bool withRead, bool withDeleteState) {
     InboxMailInfo m;
     m.id = q.value(0).toString();
     m.title = q.value(1).toString();
@@ -37,60 +36,54 @@ InboxMailInfo mailOfRow(const QSqlQuery& q, bool withRead, bool withDeleteState)
     return m;
 }
 
-bool runInbox(SqlBatchStatement& s)
-{
-    return runBatchStatement(s, "DBInbox");
-}
+bool runInbox(SqlBatchStatement& s) { return runBatchStatement(s, "DBInbox"); }
 
 } // namespace
 
-DBInbox* DBManager::inboxDb()
-{
-    return perUserStore<DBInbox>(DBFile::Inbox);
-}
+DBInbox* DBManager::inboxDb() { return perUserStore<DBInbox>(DBFile::Inbox); }
 
 DBInbox::DBInbox(const QString& dbPath, const QString& password)
-    : MailRebuiltStore(QStringLiteral("_inbox_db_"), dbPath, password, kSchemaVersion, createTableSqls(), dropTableSqls(),
-                       {QStringLiteral("INSERT INTO TBL_SYNC_VERSION VALUES(-1)")}),
-      m_lock(QReadWriteLock::NonRecursive)
-{
-}
+    : MailRebuiltStore(QStringLiteral("_inbox_db_"), dbPath, password, kSchemaVersion, createTableSqls(),
+                       dropTableSqls(), {QStringLiteral("INSERT INTO TBL_SYNC_VERSION VALUES(-1)")}),
+      m_lock(QReadWriteLock::NonRecursive) {}
 
 DBInbox::~DBInbox() = default;
 
-QStringList DBInbox::createTableSqls()
-{
+QStringList DBInbox::createTableSqls() {
     return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS TBL_SYNC_VERSION(INBOX_MAX_VERSION INTEGER)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS TBL_INBOX_BASE(ID VARCHAR PRIMARY KEY,TITLE NVARCHAR,"
                        "CONTENT NVARCHAR,TITLE_PINYIN VARCHAR,RECEIVEDATE INTEGER,VERSION INTEGER,"
                        "ISTOEVERYONE INTEGER,TYPE INTEGER,IS_DELETE INTEGER,IS_READ INTEGER)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS TBL_INBOX_CANTACTS(UUID VARCHAR,CONTACT NVARCHAR,TYPE VARCHAR,"
-                       "INBOXID VARCHAR)"),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS TBL_INBOX_CANTACTS(UUID VARCHAR,CONTACT NVARCHAR,TYPE VARCHAR,"
+            "INBOXID VARCHAR)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS TBL_INBOX_FILES(ID VARCHAR,URL NVARCHAR,NAME NVARCHAR,"
                        "SIZE INTEGER,INBOXID VARCHAR)"),
         // A box's pages, newest or oldest first, read from the index without sorting the box.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS inbox_box_date ON TBL_INBOX_BASE(TYPE,IS_DELETE,RECEIVEDATE)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS inbox_state_date ON TBL_INBOX_BASE(IS_DELETE,RECEIVEDATE)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS inbox_box_date ON TBL_INBOX_BASE(TYPE,IS_DELETE,RECEIVEDATE)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS inbox_state_date ON TBL_INBOX_BASE(IS_DELETE,RECEIVEDATE)"),
         // The unread count of every page, from this small index alone: read from the rows, the
         // read flag sits behind each body's overflow pages.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS inbox_unread ON TBL_INBOX_BASE(TYPE,IS_DELETE,IS_READ) WHERE "
-                       "IS_READ=0"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS inbox_unread ON TBL_INBOX_BASE(TYPE,IS_DELETE,IS_READ) WHERE "
+            "IS_READ=0"),
         // Each mail's addresses and files, read per mail of a page and replaced per synced mail.
         QStringLiteral("CREATE INDEX IF NOT EXISTS inbox_contacts_mail ON TBL_INBOX_CANTACTS(INBOXID)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS inbox_files_mail ON TBL_INBOX_FILES(INBOXID)"),
     };
 }
 
-QStringList DBInbox::dropTableSqls()
-{
-    return {QStringLiteral("DROP TABLE IF EXISTS TBL_SYNC_VERSION"), QStringLiteral("DROP TABLE IF EXISTS TBL_INBOX_BASE"),
+QStringList DBInbox::dropTableSqls() {
+    return {QStringLiteral("DROP TABLE IF EXISTS TBL_SYNC_VERSION"),
+            QStringLiteral("DROP TABLE IF EXISTS TBL_INBOX_BASE"),
             QStringLiteral("DROP TABLE IF EXISTS TBL_INBOX_CANTACTS"),
             QStringLiteral("DROP TABLE IF EXISTS TBL_INBOX_FILES")};
 }
 
-QString DBInbox::boxCondition(int box)
-{
+QString DBInbox::boxCondition(int box) {
     switch (box) {
     case MailBoxReceive:
         return QStringLiteral("TYPE=1 AND IS_DELETE=0");
@@ -105,8 +98,7 @@ QString DBInbox::boxCondition(int box)
     }
 }
 
-int DBInbox::getMaxVersion()
-{
+int DBInbox::getMaxVersion() {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
@@ -116,8 +108,7 @@ int DBInbox::getMaxVersion()
     return v.isValid() && !v.isNull() ? v.toInt() : -1;
 }
 
-bool DBInbox::getMailIds(QStringList& ids, int box)
-{
+bool DBInbox::getMailIds(QStringList& ids, int box) {
     const QString where = boxCondition(box);
     if (where.isEmpty())
         return false;
@@ -125,21 +116,22 @@ bool DBInbox::getMailIds(QStringList& ids, int box)
     StoreConnection conn(this);
     if (!conn.ok())
         return false;
-    return QueryRows(conn.name(), QStringLiteral("SELECT ID FROM ") + TBL_INBOX_BASE + QStringLiteral(" WHERE ") + where,
+    return QueryRows(conn.name(),
+                     QStringLiteral("SELECT ID FROM ") + TBL_INBOX_BASE + QStringLiteral(" WHERE ") + where,
                      {}, [&ids](const QSqlQuery& q) { ids << q.value(0).toString(); });
 }
 
-bool DBInbox::getMailById(const QString& id, InboxMailInfo& mail)
-{
+bool DBInbox::getMailById(const QString& id, InboxMailInfo& mail) {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
         return false;
     bool found = false;
     InboxMailInfo m;
-    conn.firstRow(QStringLiteral("SELECT ") + kMailColumns + QStringLiteral(" FROM ") + TBL_INBOX_BASE +
-                      QStringLiteral(" WHERE ID=?"),
-                  {storedText(id)}, [&m](const QSqlQuery& q) { m = mailOfRow(q, true, true); }, found);
+    conn.firstRow(
+        QStringLiteral("SELECT ") + kMailColumns + QStringLiteral(" FROM ") + TBL_INBOX_BASE +
+            QStringLiteral(" WHERE ID=?"),
+        {storedText(id)}, [&m](const QSqlQuery& q) { m = mailOfRow(q, true, true); }, found);
     if (!found)
         return false;
     // The caller's lists are appended to, like every list this store fills.
@@ -151,8 +143,7 @@ bool DBInbox::getMailById(const QString& id, InboxMailInfo& mail)
     return true;
 }
 
-bool DBInbox::readMailFiles(const QString& connName, const QString& id, QList<InboxFileInfo>& files)
-{
+bool DBInbox::readMailFiles(const QString& connName, const QString& id, QList<InboxFileInfo>& files) {
     return QueryRows(connName,
                      QStringLiteral("SELECT ID,URL,NAME,SIZE FROM ") + TBL_INBOX_FILES +
                          QStringLiteral(" WHERE INBOXID=? ORDER BY ROWID"),
@@ -166,8 +157,8 @@ bool DBInbox::readMailFiles(const QString& connName, const QString& id, QList<In
                      });
 }
 
-bool DBInbox::readMailContacts(const QString& connName, const QString& id, QList<InboxContactInfo>& contacts)
-{
+bool DBInbox::readMailContacts(const QString& connName, const QString& id,
+                               QList<InboxContactInfo>& contacts) {
     return QueryRows(connName,
                      QStringLiteral("SELECT UUID,CONTACT,TYPE FROM ") + TBL_INBOX_CANTACTS +
                          QStringLiteral(" WHERE INBOXID=? ORDER BY ROWID"),
@@ -180,8 +171,7 @@ bool DBInbox::readMailContacts(const QString& connName, const QString& id, QList
                      });
 }
 
-bool DBInbox::getMailPage(InboxMailPage& page, int box, int order, int limit, int offset)
-{
+bool DBInbox::getMailPage(InboxMailPage& page, int box, int order, int limit, int offset) {
     const QString where = boxCondition(box);
     if (where.isEmpty())
         return false;
@@ -209,35 +199,34 @@ bool DBInbox::getMailPage(InboxMailPage& page, int box, int order, int limit, in
     return true;
 }
 
-bool DBInbox::setAllRead()
-{
+bool DBInbox::setAllRead() {
     QWriteLocker locker(&m_lock);
     StoreConnection conn(this);
-    return conn.ok() && Update(conn.name(), QStringLiteral("UPDATE ") + TBL_INBOX_BASE + QStringLiteral(" SET IS_READ=1"));
+    return conn.ok() &&
+           Update(conn.name(), QStringLiteral("UPDATE ") + TBL_INBOX_BASE + QStringLiteral(" SET IS_READ=1"));
 }
 
-bool DBInbox::setMailRead(const QString& id)
-{
+bool DBInbox::setMailRead(const QString& id) {
     if (id.isEmpty())
         return false;
     QWriteLocker locker(&m_lock);
     StoreConnection conn(this);
     return conn.ok() &&
-           Update(conn.name(), QStringLiteral("UPDATE ") + TBL_INBOX_BASE + QStringLiteral(" SET IS_READ=1 WHERE ID=?"),
+           Update(conn.name(),
+                  QStringLiteral("UPDATE ") + TBL_INBOX_BASE + QStringLiteral(" SET IS_READ=1 WHERE ID=?"),
                   {id});
 }
 
-bool DBInbox::setMailsDeleteState(const QString& id, int state)
-{
+bool DBInbox::setMailsDeleteState(const QString& id, int state) {
     QWriteLocker locker(&m_lock);
     StoreConnection conn(this);
-    return conn.ok() && Update(conn.name(),
-                               QStringLiteral("UPDATE ") + TBL_INBOX_BASE + QStringLiteral(" SET IS_DELETE=? WHERE ID=?"),
-                               {state, storedText(id)});
+    return conn.ok() &&
+           Update(conn.name(),
+                  QStringLiteral("UPDATE ") + TBL_INBOX_BASE + QStringLiteral(" SET IS_DELETE=? WHERE ID=?"),
+                  {state, storedText(id)});
 }
 
-bool DBInbox::setBoxDeleteState(int state, int box)
-{
+bool DBInbox::setBoxDeleteState(int state, int box) {
     // The received and sent boxes are what their pages show: a mail already in the dustbin or
     // the deleted box stays where it is (the server moves only the mails it is told of).
     QString where;
@@ -254,12 +243,12 @@ bool DBInbox::setBoxDeleteState(int state, int box)
     QWriteLocker locker(&m_lock);
     StoreConnection conn(this);
     return conn.ok() && Update(conn.name(),
-                               QStringLiteral("UPDATE ") + TBL_INBOX_BASE + QStringLiteral(" SET IS_DELETE=? WHERE ") + where,
+                               QStringLiteral("UPDATE ") + TBL_INBOX_BASE +
+                                   QStringLiteral(" SET IS_DELETE=? WHERE ") + where,
                                {state});
 }
 
-bool DBInbox::syncInBox(const InboxSyncResult& reply)
-{
+bool DBInbox::syncInBox(const InboxSyncResult& reply) {
     if (reply.mails.isEmpty())
         return false;
     QWriteLocker locker(&m_lock);
@@ -278,10 +267,12 @@ bool DBInbox::syncInBox(const InboxSyncResult& reply)
     }
 
     // Stops at the first failure: the rows deleted below come back only by the commit.
-    bool ok = UpdateByIdList(c, QStringLiteral("DELETE FROM ") + TBL_INBOX_BASE + QStringLiteral(" WHERE ID IN (%IDS)"),
-                             idValues) &&
+    bool ok = UpdateByIdList(
+                  c, QStringLiteral("DELETE FROM ") + TBL_INBOX_BASE + QStringLiteral(" WHERE ID IN (%IDS)"),
+                  idValues) &&
               UpdateByIdList(c,
-                             QStringLiteral("DELETE FROM ") + TBL_INBOX_FILES + QStringLiteral(" WHERE INBOXID IN (%IDS)"),
+                             QStringLiteral("DELETE FROM ") + TBL_INBOX_FILES +
+                                 QStringLiteral(" WHERE INBOXID IN (%IDS)"),
                              idValues) &&
               UpdateByIdList(c,
                              QStringLiteral("DELETE FROM ") + TBL_INBOX_CANTACTS +
@@ -291,7 +282,8 @@ bool DBInbox::syncInBox(const InboxSyncResult& reply)
     if (ok) {
         SqlBatchStatement base(c, QStringLiteral("INSERT INTO ") + TBL_INBOX_BASE +
                                       QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?)"));
-        SqlBatchStatement file(c, QStringLiteral("INSERT INTO ") + TBL_INBOX_FILES + QStringLiteral(" VALUES(?,?,?,?,?)"));
+        SqlBatchStatement file(c, QStringLiteral("INSERT INTO ") + TBL_INBOX_FILES +
+                                      QStringLiteral(" VALUES(?,?,?,?,?)"));
         SqlBatchStatement contact(c, QStringLiteral("INSERT INTO ") + TBL_INBOX_CANTACTS +
                                          QStringLiteral(" VALUES(?,?,?,?)"));
         for (auto it = reply.mails.cbegin(); ok && it != reply.mails.cend(); ++it) {
@@ -329,8 +321,9 @@ bool DBInbox::syncInBox(const InboxSyncResult& reply)
     }
     // Only up: an older page coming late must not send the next request back to mail that is
     // stored already.
-    ok = ok && Update(c, QStringLiteral("UPDATE ") + TBL_SYNC_VERSION +
-                             QStringLiteral(" SET INBOX_MAX_VERSION=MAX(IFNULL(INBOX_MAX_VERSION,-1),?)"),
+    ok = ok && Update(c,
+                      QStringLiteral("UPDATE ") + TBL_SYNC_VERSION +
+                          QStringLiteral(" SET INBOX_MAX_VERSION=MAX(IFNULL(INBOX_MAX_VERSION,-1),?)"),
                       {highest});
     if (!conn.finish(ok))
         return false;

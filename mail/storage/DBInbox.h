@@ -47,7 +47,6 @@ public:
     DBInbox(const QString& dbPath, const QString& password);
     ~DBInbox() override;
 
-
     static QStringList createTableSqls();
     static QStringList dropTableSqls();
     // Every mail can be fetched again: any other schema, older or newer, is rebuilt empty.

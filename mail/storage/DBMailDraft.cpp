@@ -12,49 +12,38 @@
 
 namespace {
 
-const char* const kBaseColumns[] = {"ID VARCHAR PRIMARY KEY", "TITLE NVARCHAR", "CONTENT NVARCHAR",
+const char* const kBaseColumns[] = {"ID VARCHAR PRIMARY KEY", "TITLE NVARCHAR",    "CONTENT NVARCHAR",
                                     "TITLE_PINYIN VARCHAR",   "SAVE_DATE INTEGER", "TYPE INTEGER",
                                     "ISTOEVERYONE INTEGER"};
 const char* const kUserColumns[] = {"UUID VARCHAR", "CONTACT NVARCHAR", "TYPE INTEGER", "DRAFTID VARCHAR"};
-const char* const kFileColumns[] = {"ID VARCHAR",     "PATH NVARCHAR",       "NAME NVARCHAR",
-                                    "SIZE INTEGER",   "URL VARCHAR",         "DRAFTID VARCHAR",
+const char* const kFileColumns[] = {"ID VARCHAR",          "PATH NVARCHAR",      "NAME NVARCHAR",
+                                    "SIZE INTEGER",        "URL VARCHAR",        "DRAFTID VARCHAR",
                                     "EXPIRE_TIME INTEGER", "IS_BIG_FILE INTEGER"};
 
-template <size_t N>
-QString createSql(const char* table, const char* const (&columns)[N])
-{
+template <size_t N> QString createSql(const char* table, const char* const (&columns)[N]) {
     QStringList defs;
     for (const char* c : columns)
         defs << QLatin1String(c);
-    return QStringLiteral("CREATE TABLE ") + QLatin1String(table) + QLatin1Char('(') + defs.join(QLatin1Char(',')) +
-           QLatin1Char(')');
+    return QStringLiteral("CREATE TABLE ") + QLatin1String(table) + QLatin1Char('(') +
+           defs.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-bool runDraft(SqlBatchStatement& s)
-{
-    return runBatchStatement(s, "DBMailDraft");
-}
+bool runDraft(SqlBatchStatement& s) { return runBatchStatement(s, "DBMailDraft"); }
 
 const QString kDraftColumns = QStringLiteral("ID,TITLE,CONTENT,SAVE_DATE,TYPE,ISTOEVERYONE");
 
 } // namespace
 
-DBMailDraft* DBManager::mailDraftDb()
-{
-    return perUserStore<DBMailDraft>(DBFile::MailDraft);
-}
+DBMailDraft* DBManager::mailDraftDb() { return perUserStore<DBMailDraft>(DBFile::MailDraft); }
 
 DBMailDraft::DBMailDraft(const QString& dbPath, const QString& password)
     : MailRebuiltStore(QStringLiteral("_mail_draft_db_"), dbPath, password, kSchemaVersion, createTableSqls(),
                        dropTableSqls()),
-      m_lock(QReadWriteLock::NonRecursive)
-{
-}
+      m_lock(QReadWriteLock::NonRecursive) {}
 
 DBMailDraft::~DBMailDraft() = default;
 
-QStringList DBMailDraft::createTableSqls()
-{
+QStringList DBMailDraft::createTableSqls() {
     return {createSql("TBL_DRAFT_BASE", kBaseColumns), createSql("TBL_DRAFT_USERS", kUserColumns),
             createSql("TBL_DRAFT_FILES", kFileColumns),
             // Each draft's addresses and files, read per draft of a page.
@@ -62,14 +51,13 @@ QStringList DBMailDraft::createTableSqls()
             QStringLiteral("CREATE INDEX IF NOT EXISTS draft_files_draft ON TBL_DRAFT_FILES(DRAFTID)")};
 }
 
-QStringList DBMailDraft::dropTableSqls()
-{
-    return {QStringLiteral("DROP TABLE IF EXISTS TBL_DRAFT_BASE"), QStringLiteral("DROP TABLE IF EXISTS TBL_DRAFT_USERS"),
+QStringList DBMailDraft::dropTableSqls() {
+    return {QStringLiteral("DROP TABLE IF EXISTS TBL_DRAFT_BASE"),
+            QStringLiteral("DROP TABLE IF EXISTS TBL_DRAFT_USERS"),
             QStringLiteral("DROP TABLE IF EXISTS TBL_DRAFT_FILES")};
 }
 
-int DBMailDraft::getDraftCount()
-{
+int DBMailDraft::getDraftCount() {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
@@ -77,10 +65,9 @@ int DBMailDraft::getDraftCount()
     return GetOneObj(conn.name(), QStringLiteral("SELECT COUNT(*) FROM ") + TBL_DRAFT_BASE).toInt();
 }
 
-bool DBMailDraft::getDraftPage(QList<MailDraft>& drafts, int sort, int limit, int offset)
-{
-    const QString sql = QStringLiteral("SELECT ") + kDraftColumns + QStringLiteral(" FROM ") + TBL_DRAFT_BASE +
-                        pageClause("SAVE_DATE", sort, limit, offset);
+bool DBMailDraft::getDraftPage(QList<MailDraft>& drafts, int sort, int limit, int offset) {
+    const QString sql = QStringLiteral("SELECT ") + kDraftColumns + QStringLiteral(" FROM ") +
+                        TBL_DRAFT_BASE + pageClause("SAVE_DATE", sort, limit, offset);
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
@@ -105,25 +92,25 @@ bool DBMailDraft::getDraftPage(QList<MailDraft>& drafts, int sort, int limit, in
     return true;
 }
 
-bool DBMailDraft::getDraftById(MailDraft& draft, const QString& id)
-{
+bool DBMailDraft::getDraftById(MailDraft& draft, const QString& id) {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
         return false;
     bool found = false;
     MailDraft row = draft;
-    if (!conn.firstRow(QStringLiteral("SELECT ") + kDraftColumns + QStringLiteral(" FROM ") + TBL_DRAFT_BASE +
-                           QStringLiteral(" WHERE ID=?"),
-                       {storedText(id)},
-                       [&row](const QSqlQuery& q) {
-                           row.id = q.value(0).toString();
-                           row.title = q.value(1).toString();
-                           row.content = q.value(2).toString();
-                           row.type = q.value(4).toInt();
-                           row.isToEveryone = q.value(5).toInt();
-                       },
-                       found))
+    if (!conn.firstRow(
+            QStringLiteral("SELECT ") + kDraftColumns + QStringLiteral(" FROM ") + TBL_DRAFT_BASE +
+                QStringLiteral(" WHERE ID=?"),
+            {storedText(id)},
+            [&row](const QSqlQuery& q) {
+                row.id = q.value(0).toString();
+                row.title = q.value(1).toString();
+                row.content = q.value(2).toString();
+                row.type = q.value(4).toInt();
+                row.isToEveryone = q.value(5).toInt();
+            },
+            found))
         return false;
     if (found) {
         loadDraftFiles(conn.name(), row.id, row.files, row.bigFiles);
@@ -134,11 +121,10 @@ bool DBMailDraft::getDraftById(MailDraft& draft, const QString& id)
 }
 
 bool DBMailDraft::loadDraftFiles(const QString& connName, const QString& id, QList<MailDraftFile>& files,
-                                 QList<MailDraftFile>& bigFiles)
-{
+                                 QList<MailDraftFile>& bigFiles) {
     return QueryRows(connName,
-                     QStringLiteral("SELECT ID,NAME,PATH,URL,SIZE,EXPIRE_TIME,IS_BIG_FILE FROM ") + TBL_DRAFT_FILES +
-                         QStringLiteral(" WHERE DRAFTID=? ORDER BY ROWID"),
+                     QStringLiteral("SELECT ID,NAME,PATH,URL,SIZE,EXPIRE_TIME,IS_BIG_FILE FROM ") +
+                         TBL_DRAFT_FILES + QStringLiteral(" WHERE DRAFTID=? ORDER BY ROWID"),
                      {storedText(id)}, [&](const QSqlQuery& q) {
                          MailDraftFile f;
                          f.id = q.value(0).toString();
@@ -155,8 +141,7 @@ bool DBMailDraft::loadDraftFiles(const QString& connName, const QString& id, QLi
                      });
 }
 
-bool DBMailDraft::loadDraftUsers(const QString& connName, const QString& id, QList<MailDraftUser>& users)
-{
+bool DBMailDraft::loadDraftUsers(const QString& connName, const QString& id, QList<MailDraftUser>& users) {
     return QueryRows(connName,
                      QStringLiteral("SELECT UUID,CONTACT,TYPE FROM ") + TBL_DRAFT_USERS +
                          QStringLiteral(" WHERE DRAFTID=? ORDER BY ROWID"),
@@ -169,8 +154,7 @@ bool DBMailDraft::loadDraftUsers(const QString& connName, const QString& id, QLi
                      });
 }
 
-bool DBMailDraft::saveDraft(const MailDraft& draft)
-{
+bool DBMailDraft::saveDraft(const MailDraft& draft) {
     QWriteLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.begin())
@@ -179,7 +163,8 @@ bool DBMailDraft::saveDraft(const MailDraft& draft)
     // The earlier draft is deleted only as part of this save: a failure anywhere keeps it.
     bool ok = conn.updateEach(draftRowDeletes(), {storedText(draft.id)});
     if (ok) {
-        SqlBatchStatement base(c, QStringLiteral("INSERT INTO ") + TBL_DRAFT_BASE + QStringLiteral(" VALUES(?,?,?,?,?,?,?)"));
+        SqlBatchStatement base(c, QStringLiteral("INSERT INTO ") + TBL_DRAFT_BASE +
+                                      QStringLiteral(" VALUES(?,?,?,?,?,?,?)"));
         base.bindText(0, draft.id);
         base.bindText(1, draft.title);
         base.bindText(2, draft.content);
@@ -190,9 +175,10 @@ bool DBMailDraft::saveDraft(const MailDraft& draft)
         ok = runDraft(base);
     }
     if (ok) {
-        SqlBatchStatement file(c, QStringLiteral("INSERT INTO ") + TBL_DRAFT_FILES +
-                                      QStringLiteral("(ID,PATH,NAME,SIZE,URL,DRAFTID,EXPIRE_TIME,IS_BIG_FILE) "
-                                                     "VALUES(?,?,?,?,?,?,?,?)"));
+        SqlBatchStatement file(c,
+                               QStringLiteral("INSERT INTO ") + TBL_DRAFT_FILES +
+                                   QStringLiteral("(ID,PATH,NAME,SIZE,URL,DRAFTID,EXPIRE_TIME,IS_BIG_FILE) "
+                                                  "VALUES(?,?,?,?,?,?,?,?)"));
         const auto write = [&](const MailDraftFile& f, bool big) {
             file.bindText(0, f.id);
             file.bindText(1, f.path);
@@ -210,7 +196,8 @@ bool DBMailDraft::saveDraft(const MailDraft& draft)
             ok = write(draft.bigFiles.at(i), true);
     }
     if (ok) {
-        SqlBatchStatement user(c, QStringLiteral("INSERT INTO ") + TBL_DRAFT_USERS + QStringLiteral(" VALUES(?,?,?,?)"));
+        SqlBatchStatement user(c, QStringLiteral("INSERT INTO ") + TBL_DRAFT_USERS +
+                                      QStringLiteral(" VALUES(?,?,?,?)"));
         for (int i = 0; ok && i < draft.users.size(); ++i) {
             const MailDraftUser& u = draft.users.at(i);
             user.bindText(0, u.uuid);
@@ -223,15 +210,13 @@ bool DBMailDraft::saveDraft(const MailDraft& draft)
     return conn.finish(ok);
 }
 
-QStringList DBMailDraft::draftRowDeletes() const
-{
+QStringList DBMailDraft::draftRowDeletes() const {
     return {QStringLiteral("DELETE FROM ") + TBL_DRAFT_BASE + QStringLiteral(" WHERE ID=?"),
             QStringLiteral("DELETE FROM ") + TBL_DRAFT_FILES + QStringLiteral(" WHERE DRAFTID=?"),
             QStringLiteral("DELETE FROM ") + TBL_DRAFT_USERS + QStringLiteral(" WHERE DRAFTID=?")};
 }
 
-bool DBMailDraft::deleteDraft(const QString& id)
-{
+bool DBMailDraft::deleteDraft(const QString& id) {
     if (id.isEmpty())
         return false;
     QWriteLocker locker(&m_lock);
@@ -241,17 +226,16 @@ bool DBMailDraft::deleteDraft(const QString& id)
     return conn.finish(conn.updateEach(draftRowDeletes(), {id}));
 }
 
-bool DBMailDraft::markSendingDraftsFailed()
-{
+bool DBMailDraft::markSendingDraftsFailed() {
     QWriteLocker locker(&m_lock);
     StoreConnection conn(this);
-    return conn.ok() && Update(conn.name(),
-                               QStringLiteral("UPDATE ") + TBL_DRAFT_BASE + QStringLiteral(" SET TYPE=? WHERE TYPE=?"),
-                               {int(MailDraftSendFailed), int(MailDraftSending)});
+    return conn.ok() &&
+           Update(conn.name(),
+                  QStringLiteral("UPDATE ") + TBL_DRAFT_BASE + QStringLiteral(" SET TYPE=? WHERE TYPE=?"),
+                  {int(MailDraftSendFailed), int(MailDraftSending)});
 }
 
-bool DBMailDraft::clearAllDrafts()
-{
+bool DBMailDraft::clearAllDrafts() {
     // Emptied in one transaction rather than dropped and made again: a crash between the two
     // would leave a file without tables under a current version, which no open repairs.
     QWriteLocker locker(&m_lock);

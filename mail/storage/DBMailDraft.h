@@ -33,7 +33,7 @@ struct MailDraftFile {
 // A draft's state.
 enum MailDraftType {
     MailDraftOrdinary = 0,
-    MailDraftSending = 1,   // saved when its sending started
+    MailDraftSending = 1,    // saved when its sending started
     MailDraftSendFailed = 2, // its sending failed or never finished
 };
 
@@ -56,7 +56,6 @@ public:
 
     DBMailDraft(const QString& dbPath, const QString& password);
     ~DBMailDraft() override;
-
 
     static QStringList createTableSqls();
     static QStringList dropTableSqls();

@@ -16,8 +16,7 @@ namespace {
 const QString kContactColumns = QStringLiteral("UUID,ADDRESS,TEL,NICK_NAME,NICK_NAME_PINYIN");
 
 // A row of kContactColumns; the numbers stay "not read".
-InBoxContactInfo contactOfRow(const QSqlQuery& q)
-{
+InBoxContactInfo contactOfRow(const QSqlQuery& q) {
     InBoxContactInfo c;
     c.uuid = q.value(0).toString();
     c.address = q.value(1).toString();
@@ -29,45 +28,40 @@ InBoxContactInfo contactOfRow(const QSqlQuery& q)
 
 } // namespace
 
-DbInBoxContact* DBManager::inboxContactDb()
-{
-    return perUserStore<DbInBoxContact>(DBFile::InboxContact);
-}
+DbInBoxContact* DBManager::inboxContactDb() { return perUserStore<DbInBoxContact>(DBFile::InboxContact); }
 
 DbInBoxContact::DbInBoxContact(const QString& dbPath, const QString& password)
-    : MailRebuiltStore(QStringLiteral("_inbox_contact_db_"), dbPath, password, kSchemaVersion, createTableSqls(),
-                       dropTableSqls(), {QStringLiteral("INSERT INTO TBL_INBOX_CONTACTVERSION VALUES(-1)")}),
-      m_lock(QReadWriteLock::NonRecursive)
-{
-}
+    : MailRebuiltStore(QStringLiteral("_inbox_contact_db_"), dbPath, password, kSchemaVersion,
+                       createTableSqls(), dropTableSqls(),
+                       {QStringLiteral("INSERT INTO TBL_INBOX_CONTACTVERSION VALUES(-1)")}),
+      m_lock(QReadWriteLock::NonRecursive) {}
 
 DbInBoxContact::~DbInBoxContact() = default;
 
-QStringList DbInBoxContact::createTableSqls()
-{
-    return {QStringLiteral("CREATE TABLE IF NOT EXISTS TBL_INBOX_CONTACTLIST(UUID VARCHAR PRIMARY KEY,ADDRESS NVARCHAR,"
-                           "TEL VARCHAR,NICK_NAME NVARCHAR,NICK_NAME_PINYIN VARCHAR,STATUS INTEGER,VERSION INTEGER)"),
-            QStringLiteral("CREATE TABLE IF NOT EXISTS TBL_INBOX_CONTACTVERSION(INBOX_CONTACT_MAXVERSION INTEGER)")};
+QStringList DbInBoxContact::createTableSqls() {
+    return {QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS TBL_INBOX_CONTACTLIST(UUID VARCHAR PRIMARY KEY,ADDRESS NVARCHAR,"
+                "TEL VARCHAR,NICK_NAME NVARCHAR,NICK_NAME_PINYIN VARCHAR,STATUS INTEGER,VERSION INTEGER)"),
+            QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS TBL_INBOX_CONTACTVERSION(INBOX_CONTACT_MAXVERSION INTEGER)")};
 }
 
-QStringList DbInBoxContact::dropTableSqls()
-{
+QStringList DbInBoxContact::dropTableSqls() {
     return {QStringLiteral("DROP TABLE IF EXISTS TBL_INBOX_CONTACTLIST"),
             QStringLiteral("DROP TABLE IF EXISTS TBL_INBOX_CONTACTVERSION")};
 }
 
-int DbInBoxContact::getMaxVersion()
-{
+int DbInBoxContact::getMaxVersion() {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
         return -1;
-    return GetOneObj(conn.name(), QStringLiteral("SELECT INBOX_CONTACT_MAXVERSION FROM ") + TBL_INBOX_CONTACTVERSION)
+    return GetOneObj(conn.name(),
+                     QStringLiteral("SELECT INBOX_CONTACT_MAXVERSION FROM ") + TBL_INBOX_CONTACTVERSION)
         .toInt();
 }
 
-bool DbInBoxContact::syncContacts(const QList<InBoxContactInfo>& contacts)
-{
+bool DbInBoxContact::syncContacts(const QList<InBoxContactInfo>& contacts) {
     if (contacts.isEmpty())
         return false;
     QWriteLocker locker(&m_lock);
@@ -98,8 +92,9 @@ bool DbInBoxContact::syncContacts(const QList<InBoxContactInfo>& contacts)
             ok = runBatchStatement(insert, "DbInBoxContact");
         }
     }
-    ok = ok && Update(c, QStringLiteral("UPDATE ") + TBL_INBOX_CONTACTVERSION +
-                             QStringLiteral(" SET INBOX_CONTACT_MAXVERSION=?"),
+    ok = ok && Update(c,
+                      QStringLiteral("UPDATE ") + TBL_INBOX_CONTACTVERSION +
+                          QStringLiteral(" SET INBOX_CONTACT_MAXVERSION=?"),
                       {highest});
     if (!conn.finish(ok))
         return false;
@@ -109,8 +104,7 @@ bool DbInBoxContact::syncContacts(const QList<InBoxContactInfo>& contacts)
 }
 
 bool DbInBoxContact::saveContact(const QString& uuid, const QString& address, const QString& tel,
-                                 const QString& nickName, int version, int status)
-{
+                                 const QString& nickName, int version, int status) {
     InBoxContactInfo c;
     c.uuid = uuid;
     c.address = address;
@@ -121,17 +115,17 @@ bool DbInBoxContact::saveContact(const QString& uuid, const QString& address, co
     return syncContacts({c});
 }
 
-bool DbInBoxContact::getContactById(InBoxContactInfo& contact, const QString& uuid)
-{
+bool DbInBoxContact::getContactById(InBoxContactInfo& contact, const QString& uuid) {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
         return false;
     bool found = false;
     InBoxContactInfo row;
-    conn.firstRow(QStringLiteral("SELECT ") + kContactColumns + QStringLiteral(" FROM ") + TBL_INBOX_CONTACTLIST +
-                      QStringLiteral(" WHERE STATUS=0 AND UUID=? ORDER BY NICK_NAME_PINYIN"),
-                  {storedText(uuid)}, [&row](const QSqlQuery& q) { row = contactOfRow(q); }, found);
+    conn.firstRow(
+        QStringLiteral("SELECT ") + kContactColumns + QStringLiteral(" FROM ") + TBL_INBOX_CONTACTLIST +
+            QStringLiteral(" WHERE STATUS=0 AND UUID=? ORDER BY NICK_NAME_PINYIN"),
+        {storedText(uuid)}, [&row](const QSqlQuery& q) { row = contactOfRow(q); }, found);
     if (!found)
         return false;
     row.version = contact.version;
@@ -140,8 +134,7 @@ bool DbInBoxContact::getContactById(InBoxContactInfo& contact, const QString& uu
     return true;
 }
 
-InBoxContactInfo DbInBoxContact::getContactByAddress(const QString& address)
-{
+InBoxContactInfo DbInBoxContact::getContactByAddress(const QString& address) {
     InBoxContactInfo found;
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
@@ -162,14 +155,13 @@ InBoxContactInfo DbInBoxContact::getContactByAddress(const QString& address)
     return found;
 }
 
-bool DbInBoxContact::getAllContacts(QList<InBoxContactInfo>& contacts)
-{
+bool DbInBoxContact::getAllContacts(QList<InBoxContactInfo>& contacts) {
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
         return false;
     return QueryRows(conn.name(),
-                     QStringLiteral("SELECT ") + kContactColumns + QStringLiteral(" FROM ") + TBL_INBOX_CONTACTLIST +
-                         QStringLiteral(" WHERE STATUS=0 ORDER BY NICK_NAME_PINYIN"),
+                     QStringLiteral("SELECT ") + kContactColumns + QStringLiteral(" FROM ") +
+                         TBL_INBOX_CONTACTLIST + QStringLiteral(" WHERE STATUS=0 ORDER BY NICK_NAME_PINYIN"),
                      {}, [&contacts](const QSqlQuery& q) { contacts << contactOfRow(q); });
 }

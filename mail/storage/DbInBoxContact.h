@@ -22,7 +22,6 @@ public:
     DbInBoxContact(const QString& dbPath, const QString& password);
     ~DbInBoxContact() override;
 
-
     static QStringList createTableSqls();
     static QStringList dropTableSqls();
     // The list and its version are rebuilt together, also from a newer file, so the next list

@@ -7,11 +7,9 @@
 #include <QMutexLocker>
 #include <QString>
 
-template <class Store>
-class MailStoreInstance {
+template <class Store> class MailStoreInstance {
 public:
-    Store* get(const QString& dbPath, const QString& password)
-    {
+    Store* get(const QString& dbPath, const QString& password) {
         if (Store* p = m_store.loadAcquire())
             return p;
         QMutexLocker locker(&m_mutex);
@@ -21,8 +19,7 @@ public:
         m_store.storeRelease(store);
         return store;
     }
-    Store* replace(Store* store)
-    {
+    Store* replace(Store* store) {
         QMutexLocker locker(&m_mutex);
         return m_store.fetchAndStoreAcquire(store);
     }
@@ -33,11 +30,12 @@ private:
 };
 
 // The two static members every mail store has.
-template <class Store>
-class MailProcessStore {
+template <class Store> class MailProcessStore {
 public:
     // The process's store; the path and password of the first call are kept.
-    static Store* instance(const QString& dbPath, const QString& password) { return holder().get(dbPath, password); }
+    static Store* instance(const QString& dbPath, const QString& password) {
+        return holder().get(dbPath, password);
+    }
     // Makes `store` the process's store (null: the next instance() makes one) and returns the
     // one it replaces. For tests that play two users in one process.
     static Store* replaceInstance(Store* store) { return holder().replace(store); }
@@ -45,8 +43,7 @@ public:
     static void closeInstance() { delete holder().replace(nullptr); }
 
 private:
-    static MailStoreInstance<Store>& holder()
-    {
+    static MailStoreInstance<Store>& holder() {
         static MailStoreInstance<Store> h;
         return h;
     }

@@ -20,7 +20,8 @@ public:
 protected:
     // `seedSqls` are the rows a fresh or rebuilt file starts with.
     MailRebuiltStore(const QString& prefix, const QString& dbPath, const QString& password, int version,
-                     const QStringList& createSqls, const QStringList& dropSqls, const QStringList& seedSqls = {});
+                     const QStringList& createSqls, const QStringList& dropSqls,
+                     const QStringList& seedSqls = {});
 
 private:
     QStringList m_createSqls;

@@ -35,15 +35,13 @@
 
 namespace {
 
-struct Failure
-{
+struct Failure {
     QString message;
 };
 
-[[noreturn]] void fail(const QString &message) { throw Failure{message}; }
+[[noreturn]] void fail(const QString& message) { throw Failure{message}; }
 
-QByteArray readFile(const QString &path)
-{
+QByteArray readFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         fail(QStringLiteral("cannot read %1").arg(path));
@@ -52,12 +50,11 @@ QByteArray readFile(const QString &path)
 
 using Palette = QHash<QString, QColor>;
 
-Palette readPalette(const QString &path)
-{
+Palette readPalette(const QString& path) {
     Palette palette;
     static const QRegularExpression line(QStringLiteral("^([a-z][a-z0-9-]*)\\s+(#[0-9a-fA-F]{6})$"));
     int number = 0;
-    for (const QByteArray &raw : readFile(path).split('\n')) {
+    for (const QByteArray& raw : readFile(path).split('\n')) {
         ++number;
         const QString text = QString::fromUtf8(raw).trimmed();
         if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
@@ -72,8 +69,7 @@ Palette readPalette(const QString &path)
 
 enum class Variant { Normal, Hover, Pressed, Disabled };
 
-struct Entry
-{
+struct Entry {
     QString where; // list file and line, for messages
     QString path;
     QSize size;
@@ -86,21 +82,18 @@ struct Entry
     qreal weight = 2.0; // stroke width of line icons, in units of their 24-unit box
 };
 
-struct Folders
-{
+struct Folders {
     QString source, icons, emoji, output;
 };
 
-class ListReader
-{
+class ListReader {
 public:
-    ListReader(const Palette &palette) : m_palette(palette) {}
+    ListReader(const Palette& palette) : m_palette(palette) {}
 
-    std::vector<Entry> read(const QString &path)
-    {
+    std::vector<Entry> read(const QString& path) {
         std::vector<Entry> entries;
         int number = 0;
-        for (const QByteArray &raw : readFile(path).split('\n')) {
+        for (const QByteArray& raw : readFile(path).split('\n')) {
             ++number;
             const QString text = QString::fromUtf8(raw).trimmed();
             if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
@@ -112,8 +105,7 @@ public:
     }
 
 private:
-    QColor colour(const QString &name) const
-    {
+    QColor colour(const QString& name) const {
         if (!m_palette.contains(name))
             fail(QStringLiteral("%1: colour \"%2\" is not in the palette").arg(m_where, name));
         return m_palette.value(name);
@@ -121,8 +113,7 @@ private:
 
     // A state takes the palette's "<colour>-<state>" when there is one; greys turn to the
     // primary colour on hover and press, the usual sign of a live control.
-    QColor stateColour(const QString &name, Variant v, bool foreground) const
-    {
+    QColor stateColour(const QString& name, Variant v, bool foreground) const {
         if (v == Variant::Normal)
             return colour(name);
         if (v == Variant::Disabled)
@@ -131,12 +122,12 @@ private:
         if (m_palette.contains(name + QLatin1Char('-') + state))
             return colour(name + QLatin1Char('-') + state);
         if (foreground && name.startsWith(QLatin1String("grey-")))
-            return colour(v == Variant::Hover ? QStringLiteral("primary") : QStringLiteral("primary-pressed"));
+            return colour(v == Variant::Hover ? QStringLiteral("primary")
+                                              : QStringLiteral("primary-pressed"));
         return colour(name);
     }
 
-    Entry parse(const QStringList &f)
-    {
+    Entry parse(const QStringList& f) {
         Entry e;
         e.where = m_where;
         if (f.size() < 3 || f.size() > 5)
@@ -171,31 +162,30 @@ private:
             if (names.size() > 1)
                 e.background = stateColour(names.at(1), e.variant, false);
         }
-        static const QStringList noSize{QStringLiteral("sheet"), QStringLiteral("copy"), QStringLiteral("tone")};
+        static const QStringList noSize{QStringLiteral("sheet"), QStringLiteral("copy"),
+                                        QStringLiteral("tone")};
         if (!noSize.contains(e.kind) && !e.size.isValid() && !e.path.endsWith(QLatin1String(".svg")))
             fail(QStringLiteral("%1: a picture needs a size").arg(m_where));
         return e;
     }
 
-    const Palette &m_palette;
+    const Palette& m_palette;
     QString m_where;
 };
 
 // --- Sources ---
 
-QString svgPathOf(const Entry &e, const Folders &dirs)
-{
+QString svgPathOf(const Entry& e, const Folders& dirs) {
     if (e.kind == QLatin1String("emoji"))
         return dirs.emoji + QLatin1Char('/') + e.argument.toLower() + QStringLiteral(".svg");
     const bool filled = e.kind == QLatin1String("filled");
-    return dirs.icons + (filled ? QStringLiteral("/filled/") : QStringLiteral("/outline/")) + e.argument
-           + QStringLiteral(".svg");
+    return dirs.icons + (filled ? QStringLiteral("/filled/") : QStringLiteral("/outline/")) + e.argument +
+           QStringLiteral(".svg");
 }
 
 // The icon set draws in "currentColor" with a stroke width on the root element: both become
 // the entry's colour and weight.
-QByteArray iconSvg(const Entry &e, const Folders &dirs)
-{
+QByteArray iconSvg(const Entry& e, const Folders& dirs) {
     const QString file = svgPathOf(e, dirs);
     if (!QFile::exists(file))
         fail(QStringLiteral("%1: no picture \"%2\" (%3)").arg(e.where, e.argument, file));
@@ -208,28 +198,24 @@ QByteArray iconSvg(const Entry &e, const Folders &dirs)
     return svg;
 }
 
-QImage blank(const QSize &size)
-{
+QImage blank(const QSize& size) {
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     return img;
 }
 
-void renderSvg(QPainter &p, const QByteArray &svg, const QRectF &box, const QString &where)
-{
+void renderSvg(QPainter& p, const QByteArray& svg, const QRectF& box, const QString& where) {
     QSvgRenderer renderer(svg);
     if (!renderer.isValid())
         fail(QStringLiteral("%1: the picture does not parse as SVG").arg(where));
     renderer.render(&p, box);
 }
 
-QRectF centred(const QSize &size, qreal side)
-{
+QRectF centred(const QSize& size, qreal side) {
     return QRectF((size.width() - side) / 2.0, (size.height() - side) / 2.0, side, side);
 }
 
-QImage drawIcon(const Entry &e, const Folders &dirs)
-{
+QImage drawIcon(const Entry& e, const Folders& dirs) {
     QImage img = blank(e.size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -255,8 +241,7 @@ QImage drawIcon(const Entry &e, const Folders &dirs)
 
 // A neutral silhouette standing on the bottom edge of a flat tile: one person ("person") or
 // two, the second behind the first ("group").
-QImage drawHead(const Entry &e, const Folders &dirs)
-{
+QImage drawHead(const Entry& e, const Folders& dirs) {
     if (e.argument != QLatin1String("person") && e.argument != QLatin1String("group"))
         fail(QStringLiteral("%1: a head is \"person\" or \"group\"").arg(e.where));
     QImage img = blank(e.size);
@@ -284,8 +269,7 @@ QImage drawHead(const Entry &e, const Folders &dirs)
     return img;
 }
 
-QImage drawEmoji(const Entry &e, const Folders &dirs)
-{
+QImage drawEmoji(const Entry& e, const Folders& dirs) {
     QImage img = blank(e.size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -296,8 +280,7 @@ QImage drawEmoji(const Entry &e, const Folders &dirs)
 
 // Vertical gradient from the colour to the background colour; with an argument the gradient
 // covers that many rows and the rest is white (a banner over a plain panel).
-QImage drawGradient(const Entry &e)
-{
+QImage drawGradient(const Entry& e) {
     QImage img = blank(e.size);
     QPainter p(&img);
     const int rows = e.argument.isEmpty() ? e.size.height() : qMin(e.argument.toInt(), e.size.height());
@@ -311,8 +294,7 @@ QImage drawGradient(const Entry &e)
 }
 
 // A gradient card with a large line icon in the middle (template and help pictures).
-QImage drawCard(const Entry &e, const Folders &dirs)
-{
+QImage drawCard(const Entry& e, const Folders& dirs) {
     Entry bg = e;
     bg.colour = e.background.isValid() ? e.background.lighter(104) : QColor(Qt::white);
     bg.background = e.background.isValid() ? e.background.darker(104) : QColor(Qt::white);
@@ -332,8 +314,7 @@ QImage drawCard(const Entry &e, const Folders &dirs)
 // it a glyph and a caption side by side, centred. The button shows it unscaled, so neither the
 // glyph nor the caption is ever stretched. "plate:-" is a bare plate for a button that draws
 // its own text.
-QImage drawPlate(const Entry &e, const Folders &dirs)
-{
+QImage drawPlate(const Entry& e, const Folders& dirs) {
     QImage img = blank(e.size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -358,7 +339,9 @@ QImage drawPlate(const Entry &e, const Folders &dirs)
     const qreal gap = hasGlyph && !caption.isEmpty() ? 5 : 0;
     const qreal width = (hasGlyph ? side : 0) + gap + (caption.isEmpty() ? 0 : fm.horizontalAdvance(caption));
     if (width > e.size.width() - 4)
-        fail(QStringLiteral("%1: \"%2\" does not fit on a %3 pixel plate").arg(e.where, caption).arg(e.size.width()));
+        fail(QStringLiteral("%1: \"%2\" does not fit on a %3 pixel plate")
+                 .arg(e.where, caption)
+                 .arg(e.size.width()));
     qreal x = (e.size.width() - width) / 2.0;
     if (hasGlyph) {
         Entry glyph = e;
@@ -370,7 +353,8 @@ QImage drawPlate(const Entry &e, const Folders &dirs)
     if (!caption.isEmpty()) {
         p.setFont(font);
         p.setPen(e.colour.isValid() ? e.colour : QColor(Qt::black));
-        p.drawText(QRectF(x, 0, e.size.width() - x, e.size.height()), Qt::AlignLeft | Qt::AlignVCenter, caption);
+        p.drawText(QRectF(x, 0, e.size.width() - x, e.size.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   caption);
     }
     return img;
 }
@@ -378,10 +362,8 @@ QImage drawPlate(const Entry &e, const Folders &dirs)
 // The priority matrix behind the four quadrant buttons of the priority dialog: important
 // above, urgent on the right, each quadrant a tile with its flag and its name where its button
 // lies; "matrix:<k>" lights quadrant k (1 important and urgent ... 4 ordinary), 0 none.
-QImage drawMatrix(const Entry &e, const Folders &dirs, const Palette &palette)
-{
-    struct Quadrant
-    {
+QImage drawMatrix(const Entry& e, const Folders& dirs, const Palette& palette) {
+    struct Quadrant {
         QRectF box;
         const char *ink, *ground, *title, *text;
     };
@@ -394,7 +376,7 @@ QImage drawMatrix(const Entry &e, const Folders &dirs, const Palette &palette)
     const int lit = e.argument.toInt();
     if (lit < 0 || lit > 4 || e.size != QSize(550, 371))
         fail(QStringLiteral("%1: a matrix is 550x371 and lights quadrant 0 to 4").arg(e.where));
-    auto colour = [&](const char *name) {
+    auto colour = [&](const char* name) {
         if (!palette.contains(QLatin1String(name)))
             fail(QStringLiteral("%1: colour \"%2\" is not in the palette").arg(e.where, QLatin1String(name)));
         return palette.value(QLatin1String(name));
@@ -411,7 +393,7 @@ QImage drawMatrix(const Entry &e, const Folders &dirs, const Palette &palette)
     text.setPixelSize(13);
     text.setBold(false);
     for (int i = 0; i < 4; ++i) {
-        const Quadrant &q = quadrants[i];
+        const Quadrant& q = quadrants[i];
         const bool on = lit == i + 1;
         const QColor ink = colour(q.ink);
         p.setPen(QPen(on ? ink : colour("grey-200"), on ? 2 : 1));
@@ -424,10 +406,12 @@ QImage drawMatrix(const Entry &e, const Folders &dirs, const Palette &palette)
         renderSvg(p, iconSvg(flag, dirs), QRectF(q.box.center().x() - 20, q.box.top() + 28, 40, 40), e.where);
         p.setPen(ink);
         p.setFont(title);
-        p.drawText(QRectF(q.box.left(), q.box.top() + 78, q.box.width(), 22), Qt::AlignCenter, QString::fromUtf8(q.title));
+        p.drawText(QRectF(q.box.left(), q.box.top() + 78, q.box.width(), 22), Qt::AlignCenter,
+                   QString::fromUtf8(q.title));
         p.setPen(colour("grey-700"));
         p.setFont(text);
-        p.drawText(QRectF(q.box.left(), q.box.top() + 102, q.box.width(), 20), Qt::AlignCenter, QString::fromUtf8(q.text));
+        p.drawText(QRectF(q.box.left(), q.box.top() + 102, q.box.width(), 20), Qt::AlignCenter,
+                   QString::fromUtf8(q.text));
     }
     // The two axes between the quadrants.
     p.setPen(QPen(colour("grey-400"), 1, Qt::DashLine));
@@ -440,8 +424,7 @@ QImage drawMatrix(const Entry &e, const Folders &dirs, const Palette &palette)
 // glyph above two lines of text and a small close mark near the top right corner, at the spot
 // the page's widget takes clicks for it (the square 93..99 x 23..29 of a 117x90 card). The
 // hover state lightens the card and turns the mark red.
-QImage drawPrompt(const Entry &e, const Folders &dirs, const Palette &palette)
-{
+QImage drawPrompt(const Entry& e, const Folders& dirs, const Palette& palette) {
     const QStringList parts = e.argument.split(QLatin1Char(':'));
     if (parts.size() != 3 || e.size != QSize(117, 90))
         fail(QStringLiteral("%1: a prompt is 117x90 and names a glyph and two lines").arg(e.where));
@@ -476,8 +459,7 @@ QImage drawPrompt(const Entry &e, const Folders &dirs, const Palette &palette)
     return img;
 }
 
-QImage drawDot(const Entry &e)
-{
+QImage drawDot(const Entry& e) {
     QImage img = blank(e.size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -490,8 +472,7 @@ QImage drawDot(const Entry &e)
 }
 
 // One frame of the ring that turns around the head image while a login runs.
-QImage drawOrbit(const Entry &e)
-{
+QImage drawOrbit(const Entry& e) {
     const QStringList kn = e.argument.split(QLatin1Char('/'));
     const int k = kn.value(0).toInt(), n = qMax(1, kn.value(1).toInt());
     QImage img = blank(e.size);
@@ -509,8 +490,7 @@ QImage drawOrbit(const Entry &e)
     return img;
 }
 
-std::vector<QImage> drawSpinner(const Entry &e)
-{
+std::vector<QImage> drawSpinner(const Entry& e) {
     std::vector<QImage> frames;
     const int count = 12;
     for (int f = 0; f < count; ++f) {
@@ -531,10 +511,9 @@ std::vector<QImage> drawSpinner(const Entry &e)
     return frames;
 }
 
-std::vector<QImage> drawWaves(const Entry &e, const Folders &dirs)
-{
+std::vector<QImage> drawWaves(const Entry& e, const Folders& dirs) {
     std::vector<QImage> frames;
-    for (const char *name : {"volume-2", "volume"}) {
+    for (const char* name : {"volume-2", "volume"}) {
         Entry icon = e;
         icon.kind = QStringLiteral("icon");
         icon.argument = QLatin1String(name);
@@ -544,13 +523,14 @@ std::vector<QImage> drawWaves(const Entry &e, const Folders &dirs)
 }
 
 // A task's progress: a ring filled clockwise to the value.
-QByteArray ringSvg(const Entry &e, const Palette &palette)
-{
+QByteArray ringSvg(const Entry& e, const Palette& palette) {
     const int pct = qBound(0, e.argument.toInt(), 100);
     const QString c = e.colour.isValid() ? e.colour.name() : palette.value(QStringLiteral("primary")).name();
     const QString track = palette.value(QStringLiteral("grey-200")).name();
-    QString body = QStringLiteral("<circle cx=\"12\" cy=\"12\" r=\"10\" fill=\"#ffffff\" stroke=\"%1\" stroke-width=\"2\"/>")
-                       .arg(track);
+    QString body =
+        QStringLiteral(
+            "<circle cx=\"12\" cy=\"12\" r=\"10\" fill=\"#ffffff\" stroke=\"%1\" stroke-width=\"2\"/>")
+            .arg(track);
     if (pct == 100) {
         body += QStringLiteral("<circle cx=\"12\" cy=\"12\" r=\"9\" fill=\"%1\"/>").arg(c);
     } else if (pct > 0) {
@@ -561,7 +541,8 @@ QByteArray ringSvg(const Entry &e, const Palette &palette)
                     .arg(12 - 9 * qCos(a), 0, 'f', 2)
                     .arg(c);
     }
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 24 24\">%1</svg>\n")
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 "
+                          "0 24 24\">%1</svg>\n")
         .arg(body)
         .toUtf8();
 }
@@ -573,21 +554,20 @@ const int kTransparent = 255;
 // Up to 255 colours of the frames: the most frequent 5-bit cells, each the mean of its pixels.
 // Semi-transparent pixels are made opaque in their own colour (unpremultiplied), so edges keep
 // the picture's colour instead of a halo from a guessed background.
-std::vector<QRgb> paletteOf(const std::vector<QImage> &frames)
-{
-    struct Cell
-    {
+std::vector<QRgb> paletteOf(const std::vector<QImage>& frames) {
+    struct Cell {
         qint64 r = 0, g = 0, b = 0, n = 0;
     };
     std::map<int, Cell> cells;
-    for (const QImage &f : frames) {
+    for (const QImage& f : frames) {
         for (int y = 0; y < f.height(); ++y) {
-            const QRgb *line = reinterpret_cast<const QRgb *>(f.constScanLine(y));
+            const QRgb* line = reinterpret_cast<const QRgb*>(f.constScanLine(y));
             for (int x = 0; x < f.width(); ++x) {
                 if (qAlpha(line[x]) < 128)
                     continue;
-                const int key = (qRed(line[x]) >> 3) << 10 | (qGreen(line[x]) >> 3) << 5 | (qBlue(line[x]) >> 3);
-                Cell &c = cells[key];
+                const int key =
+                    (qRed(line[x]) >> 3) << 10 | (qGreen(line[x]) >> 3) << 5 | (qBlue(line[x]) >> 3);
+                Cell& c = cells[key];
                 c.r += qRed(line[x]);
                 c.g += qGreen(line[x]);
                 c.b += qBlue(line[x]);
@@ -596,13 +576,14 @@ std::vector<QRgb> paletteOf(const std::vector<QImage> &frames)
         }
     }
     std::vector<std::pair<qint64, QRgb>> ranked;
-    for (const auto &kv : cells) {
-        const Cell &c = kv.second;
+    for (const auto& kv : cells) {
+        const Cell& c = kv.second;
         ranked.emplace_back(c.n, qRgb(int(c.r / c.n), int(c.g / c.n), int(c.b / c.n)));
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<QRgb> colours;
-    for (const auto &r : ranked) {
+    for (const auto& r : ranked) {
         if (colours.size() == 255)
             break;
         colours.push_back(r.second);
@@ -612,13 +593,12 @@ std::vector<QRgb> paletteOf(const std::vector<QImage> &frames)
     return colours;
 }
 
-QByteArray indexPixels(const QImage &f, const std::vector<QRgb> &colours)
-{
+QByteArray indexPixels(const QImage& f, const std::vector<QRgb>& colours) {
     QHash<QRgb, int> nearest;
     QByteArray out;
     out.reserve(f.width() * f.height());
     for (int y = 0; y < f.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(f.constScanLine(y));
+        const QRgb* line = reinterpret_cast<const QRgb*>(f.constScanLine(y));
         for (int x = 0; x < f.width(); ++x) {
             if (qAlpha(line[x]) < 128) {
                 out.append(char(kTransparent));
@@ -645,11 +625,9 @@ QByteArray indexPixels(const QImage &f, const std::vector<QRgb> &colours)
     return out;
 }
 
-class BitWriter
-{
+class BitWriter {
 public:
-    void put(int code, int bits)
-    {
+    void put(int code, int bits) {
         m_acc |= quint32(code) << m_nbits;
         m_nbits += bits;
         while (m_nbits >= 8) {
@@ -658,8 +636,7 @@ public:
             m_nbits -= 8;
         }
     }
-    QByteArray finish()
-    {
+    QByteArray finish() {
         if (m_nbits > 0)
             m_bytes.append(char(m_acc & 0xff));
         return m_bytes;
@@ -672,8 +649,7 @@ private:
 };
 
 // LZW as the GIF format defines it, with an 8-bit minimum code size.
-QByteArray lzw(const QByteArray &pixels)
-{
+QByteArray lzw(const QByteArray& pixels) {
     const int minCode = 8, clear = 1 << minCode, eoi = clear + 1;
     BitWriter w;
     std::vector<int> table(4096 * 256, -1);
@@ -710,15 +686,13 @@ QByteArray lzw(const QByteArray &pixels)
     return w.finish();
 }
 
-void putWord(QByteArray &a, int v)
-{
+void putWord(QByteArray& a, int v) {
     a.append(char(v & 0xff));
     a.append(char((v >> 8) & 0xff));
 }
 
-QByteArray encodeGif(std::vector<QImage> frames, int delayCs)
-{
-    for (QImage &f : frames)
+QByteArray encodeGif(std::vector<QImage> frames, int delayCs) {
+    for (QImage& f : frames)
         f = f.convertToFormat(QImage::Format_ARGB32);
     const std::vector<QRgb> colours = paletteOf(frames);
     const int w = frames.front().width(), h = frames.front().height();
@@ -737,7 +711,7 @@ QByteArray encodeGif(std::vector<QImage> frames, int delayCs)
         putWord(gif, 0); // loop for ever
         gif.append(char(0));
     }
-    for (const QImage &f : frames) {
+    for (const QImage& f : frames) {
         gif.append("\x21\xf9\x04", 3);
         gif.append(char(0x09)); // restore to background, transparency on
         putWord(gif, delayCs);
@@ -764,8 +738,7 @@ QByteArray encodeGif(std::vector<QImage> frames, int delayCs)
 
 // --- Sounds: short tones with a soft attack and an exponential decay, 16-bit mono ---
 
-QByteArray toneWav(const Entry &e)
-{
+QByteArray toneWav(const Entry& e) {
     const int rate = 22050;
     QByteArray pcm;
     auto tone = [&](double freq, double seconds) {
@@ -818,8 +791,7 @@ QByteArray toneWav(const Entry &e)
 }
 
 // Style sheets and pages get the palette's colours in place of "$name".
-QByteArray withPalette(const QByteArray &text, const Palette &palette, const QString &where)
-{
+QByteArray withPalette(const QByteArray& text, const Palette& palette, const QString& where) {
     static const QRegularExpression token(QStringLiteral("\\$([a-z][a-z0-9]*(?:-[a-z0-9]+)*)"));
     const QString in = QString::fromLatin1(text);
     QString out;
@@ -835,8 +807,7 @@ QByteArray withPalette(const QByteArray &text, const Palette &palette, const QSt
     return out.toLatin1();
 }
 
-QByteArray encodeStill(QImage img, const QString &suffix)
-{
+QByteArray encodeStill(QImage img, const QString& suffix) {
     const bool jpg = suffix == QLatin1String("jpg");
     if (jpg) {
         QImage opaque(img.size(), QImage::Format_RGB32);
@@ -856,8 +827,7 @@ QByteArray encodeStill(QImage img, const QString &suffix)
     return buf;
 }
 
-QImage drawStill(const Entry &e, const Folders &dirs)
-{
+QImage drawStill(const Entry& e, const Folders& dirs) {
     if (e.kind == QLatin1String("icon") || e.kind == QLatin1String("filled"))
         return drawIcon(e, dirs);
     if (e.kind == QLatin1String("head"))
@@ -877,8 +847,7 @@ QImage drawStill(const Entry &e, const Folders &dirs)
     fail(QStringLiteral("%1: \"%2\" makes no still picture").arg(e.where, e.kind));
 }
 
-QByteArray produce(const Entry &e, const Folders &dirs, const Palette &palette)
-{
+QByteArray produce(const Entry& e, const Folders& dirs, const Palette& palette) {
     const QString suffix = QFileInfo(e.path).suffix().toLower();
     if (e.kind == QLatin1String("copy"))
         return readFile(dirs.source + QLatin1Char('/') + e.path);
@@ -918,8 +887,7 @@ QByteArray produce(const Entry &e, const Folders &dirs, const Palette &palette)
 }
 
 // Unchanged files keep their time stamps, so only bundles whose pictures changed rebuild.
-void writeIfChanged(const QString &path, const QByteArray &data)
-{
+void writeIfChanged(const QString& path, const QByteArray& data) {
     QFile old(path);
     if (old.open(QIODevice::ReadOnly) && old.readAll() == data)
         return;
@@ -932,8 +900,7 @@ void writeIfChanged(const QString &path, const QByteArray &data)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     // Captions are drawn with the system's fonts, which need a GUI application; no display is
     // needed for drawing into images.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -950,7 +917,7 @@ int main(int argc, char **argv)
         const Palette palette = readPalette(arg(2));
         const std::vector<Entry> entries = ListReader(palette).read(arg(1));
         QSet<QString> seen;
-        for (const Entry &e : entries) {
+        for (const Entry& e : entries) {
             if (seen.contains(e.path))
                 fail(QStringLiteral("%1: %2 is listed twice").arg(e.where, e.path));
             seen.insert(e.path);
@@ -960,7 +927,7 @@ int main(int argc, char **argv)
             writeIfChanged(dirs.output + QLatin1Char('/') + e.path, data);
         }
         std::printf("%d files\n", int(entries.size()));
-    } catch (const Failure &f) {
+    } catch (const Failure& f) {
         std::fprintf(stderr, "qv_artgen: %s\n", qPrintable(f.message));
         return 1;
     }

@@ -22,7 +22,7 @@ namespace {
 // The syllables every table carries, even when no character reads that way first.
 // Readings outside this list (niang, shei, nue, interjections such as hm) get keys of
 // their own rather than leaving common characters without pinyin.
-const char *const kSyllables =
+const char* const kSyllables =
     "a ai an ang ao ba bai ban bang bao bei ben beng bi bian biao bie bin bing bo bu ca cai can cang cao "
     "ce cen ceng cha chai chan chang chao che chen cheng chi chong chou chu chua chuai chuan chuang chui "
     "chun chuo ci cong cou cu cuan cui cun cuo da dai dan dang dao de dei den deng di dia dian diao die "
@@ -43,8 +43,7 @@ const char *const kSyllables =
     "zong zou zu zuan zui zun zuo";
 
 // "lüè" -> "lve": tone marks dropped, ü written v, lower case.
-QString toneless(const QString &reading)
-{
+QString toneless(const QString& reading) {
     const QString d = reading.normalized(QString::NormalizationForm_D).toLower();
     QString out;
     for (int i = 0; i < d.size(); ++i) {
@@ -62,13 +61,13 @@ QString toneless(const QString &reading)
     return out;
 }
 
-QByteArray readInput(const QString &path, QString *error)
-{
+QByteArray readInput(const QString& path, QString* error) {
     if (path.endsWith(QLatin1String(".bz2"))) {
         QProcess bz;
         bz.start(QStringLiteral("bzip2"), {QStringLiteral("-dc"), path});
         if (!bz.waitForFinished(60000) || bz.exitStatus() != QProcess::NormalExit || bz.exitCode() != 0) {
-            *error = QStringLiteral("bzip2 failed on %1: %2").arg(path, QString::fromLocal8Bit(bz.readAllStandardError()));
+            *error = QStringLiteral("bzip2 failed on %1: %2")
+                         .arg(path, QString::fromLocal8Bit(bz.readAllStandardError()));
             return QByteArray();
         }
         return bz.readAllStandardOutput();
@@ -83,8 +82,7 @@ QByteArray readInput(const QString &path, QString *error)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: qv_pinyingen <Unihan_Readings.txt[.bz2]> <pinying.txt>\n");
@@ -99,11 +97,11 @@ int main(int argc, char **argv)
 
     const QStringList keys = QString::fromLatin1(kSyllables).split(QLatin1Char(' '));
     QMap<QString, std::set<char16_t>> table; // ordered keys, ordered characters
-    for (const QString &k : keys)
+    for (const QString& k : keys)
         table[k];
 
     int listed = 0, unlisted = 0;
-    for (const QByteArray &raw : data.split('\n')) {
+    for (const QByteArray& raw : data.split('\n')) {
         if (!raw.startsWith("U+"))
             continue;
         const QList<QByteArray> fields = raw.trimmed().split('\t');
@@ -114,7 +112,8 @@ int main(int argc, char **argv)
         // The table maps single UTF-16 units, so only the Basic Multilingual Plane fits.
         if (!ok || code > 0xffff)
             continue;
-        const QStringList readings = QString::fromUtf8(fields.at(2)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList readings =
+            QString::fromUtf8(fields.at(2)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QString syllable = toneless(readings.value(0));
         // The key list spells üe as ue (lue), unlike lv and nv.
         if (syllable == QLatin1String("lve") || syllable == QLatin1String("nve"))

@@ -13,7 +13,8 @@ void ActTaskGetChildDirect::log(const char* step) {
 
 void ActTaskGetChildDirect::startAsync(const QString& taskId, const QString& loadType, int mode,
                                        Callback callback, void* userData) {
-    qvLog(LogName::Info)->print(3, "[Action] ActTaskGetChildDirect startAsync taskId=%s", taskId.toUtf8().constData());
+    qvLog(LogName::Info)
+        ->print(3, "[Action] ActTaskGetChildDirect startAsync taskId=%s", taskId.toUtf8().constData());
     m_taskId = taskId;
     m_callback = callback;
     m_userData = userData;

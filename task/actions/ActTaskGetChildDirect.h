@@ -20,7 +20,8 @@ public:
     using Callback = void (*)(ActTaskGetChildDirectRsp* rsp, void* userData);
 
     ActTaskGetChildDirect();
-    void startAsync(const QString& taskId, const QString& loadType, int mode, Callback callback, void* userData);
+    void startAsync(const QString& taskId, const QString& loadType, int mode, Callback callback,
+                    void* userData);
     void cancel();
 
 private:

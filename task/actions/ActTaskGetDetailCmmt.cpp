@@ -14,7 +14,8 @@ constexpr int kCommentsOnParent = 4;
 ActTaskGetDetailCmmt::ActTaskGetDetailCmmt() = default;
 
 void ActTaskGetDetailCmmt::startAsync(const QString& taskId, int mode, Callback callback, void* userData) {
-    qvLog(LogName::Info)->print(3, "[Action] ActTaskGetDetailCmmt startAsync taskId=%s", taskId.toUtf8().constData());
+    qvLog(LogName::Info)
+        ->print(3, "[Action] ActTaskGetDetailCmmt startAsync taskId=%s", taskId.toUtf8().constData());
     m_taskId = taskId;
     m_mode = mode;
     m_callback = callback;
@@ -50,8 +51,8 @@ void ActTaskGetDetailCmmt::ActTaskGetDetailCb(ActTaskGetDetailRsp* rsp, void* me
         }
         commentsOf = rsp->detail.parentUuid;
     }
-    self->m_cmmt.startAsync(commentsOf, 0, kFirstPageSize, self->m_mode, &ActTaskGetDetailCmmt::ActTaskGetCmmtCb,
-                            self);
+    self->m_cmmt.startAsync(commentsOf, 0, kFirstPageSize, self->m_mode,
+                            &ActTaskGetDetailCmmt::ActTaskGetCmmtCb, self);
 }
 
 void ActTaskGetDetailCmmt::ActTaskGetCmmtCb(ActTaskGetCmmtRsp* rsp, void* me) {

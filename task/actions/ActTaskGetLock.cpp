@@ -34,7 +34,8 @@ void ActTaskGetLock::resetRecord() {
 }
 
 void ActTaskGetLock::report() {
-    if (!m_refusedKey.isEmpty() && m_release.startAsync(m_input, m_refusedKey, &ActTaskGetLock::released, this)) {
+    if (!m_refusedKey.isEmpty() &&
+        m_release.startAsync(m_input, m_refusedKey, &ActTaskGetLock::released, this)) {
         m_keepBusy = true; // the report follows the give-up
         return;
     }

@@ -12,7 +12,8 @@ void logStep(const char* step, bool ok, const QString& msg) {
 ActTaskGetLockDetail::ActTaskGetLockDetail() = default;
 
 bool ActTaskGetLockDetail::startAsync(const QString& taskId, Callback callback, void* userData) {
-    qvLog(LogName::Info)->print(3, "[Action] ActTaskGetLockDetail startAsync taskId=%s", taskId.toUtf8().constData());
+    qvLog(LogName::Info)
+        ->print(3, "[Action] ActTaskGetLockDetail startAsync taskId=%s", taskId.toUtf8().constData());
     m_taskId = taskId;
     m_callback = callback;
     m_userData = userData;
@@ -37,7 +38,8 @@ void ActTaskGetLockDetail::ActTaskGetLockCb(ActTaskGetLockRsp* rsp, void* me) {
     self->m_lockKey = rsp->lockKey;
     self->m_lockStatus = rsp->task.lockStatus;
     self->m_lockerId = rsp->task.lockerId;
-    self->m_detail.startAsync(self->m_taskId, SourceLocalFirst, &ActTaskGetLockDetail::ActTaskGetDetailCb, self);
+    self->m_detail.startAsync(self->m_taskId, SourceLocalFirst, &ActTaskGetLockDetail::ActTaskGetDetailCb,
+                              self);
 }
 
 void ActTaskGetLockDetail::ActTaskGetDetailCb(ActTaskGetDetailRsp* rsp, void* me) {
@@ -56,8 +58,8 @@ void ActTaskGetLockDetail::ActTaskGetDetailCb(ActTaskGetDetailRsp* rsp, void* me
         return;
     }
     self->m_detailMsg = rsp->msg;
-    if (!self->m_release.startAsync(self->m_taskId, self->m_lockKey, &ActTaskGetLockDetail::ActTaskReleaseLockCb,
-                                    self))
+    if (!self->m_release.startAsync(self->m_taskId, self->m_lockKey,
+                                    &ActTaskGetLockDetail::ActTaskReleaseLockCb, self))
         self->failWith(self->m_detailMsg);
 }
 

@@ -3,7 +3,8 @@
 #include "api/ApiUrls.h"
 #include "task/actions/TaskReplies.h"
 
-ActTaskGetLockInfo::ActTaskGetLockInfo(QObject* parent) : TaskQuery("ActTaskGetLockInfo", ServerOnly, parent) {}
+ActTaskGetLockInfo::ActTaskGetLockInfo(QObject* parent)
+    : TaskQuery("ActTaskGetLockInfo", ServerOnly, parent) {}
 
 void ActTaskGetLockInfo::startAsync(const QString& taskId, Callback callback, void* userData) {
     logLine("startAsync taskId=%s", taskId.toUtf8());

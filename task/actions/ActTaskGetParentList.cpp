@@ -21,7 +21,8 @@ bool ActTaskGetParentList::readStore() {
     DBTask* store = DBManager::instance()->taskDb();
     int total = 0;
     if (!store || m_pageSize < 1 ||
-        !store->getTaskParentList(m_input, m_roleFilter, m_keyword, m_pageSize, m_pageIndex, &m_rsp.list, &total)) {
+        !store->getTaskParentList(m_input, m_roleFilter, m_keyword, m_pageSize, m_pageIndex, &m_rsp.list,
+                                  &total)) {
         m_rsp.isSucced = false;
         m_rsp.msg = QStringLiteral("暂时没有可选择的项目。");
         return false;

@@ -17,8 +17,8 @@ class ActTaskGetParentList : public TaskQuery<ActTaskGetParentListRsp> {
 public:
     ActTaskGetParentList();
     // Role filter 1 to 3 picks a tab's candidates, 0 searches by keyword. Ignored while busy.
-    void startAsync(const QString& taskId, int roleFilter, const QString& keyword, int pageSize, int pageIndex,
-                    Callback callback, void* userData);
+    void startAsync(const QString& taskId, int roleFilter, const QString& keyword, int pageSize,
+                    int pageIndex, Callback callback, void* userData);
 
 protected:
     QString requestUrl() const override { return QString(); }

@@ -14,7 +14,8 @@ bool ActTaskReadAll::startAsync(const int& listKind, Callback callback, void* us
 }
 
 QString ActTaskReadAll::typeName(int listKind) {
-    static const char* const names[] = {"charge_by_me", "submit_by_me", "copy_to_me", "finish", "follow_by_me"};
+    static const char* const names[] = {"charge_by_me", "submit_by_me", "copy_to_me", "finish",
+                                        "follow_by_me"};
     return listKind >= 0 && listKind <= 4 ? QLatin1String(names[listKind]) : QString();
 }
 

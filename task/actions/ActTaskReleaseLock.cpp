@@ -3,7 +3,8 @@
 #include "api/ApiUrls.h"
 #include "task/actions/TaskReplies.h"
 
-ActTaskReleaseLock::ActTaskReleaseLock() : TaskQuery("ActTaskReleaseLock", BusyGuard | ServerOnly | PostForm) {}
+ActTaskReleaseLock::ActTaskReleaseLock()
+    : TaskQuery("ActTaskReleaseLock", BusyGuard | ServerOnly | PostForm) {}
 
 bool ActTaskReleaseLock::startAsync(const QString& taskId, const QString& lockKey, Callback callback,
                                     void* userData) {

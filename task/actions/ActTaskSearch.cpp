@@ -41,7 +41,8 @@ QString ActTaskSearch::sorterText(int sortType) {
     QJsonObject sorter;
     if (sortType >= 0 && sortType <= 15 && columns[sortType / 2]) {
         sorter.insert(QStringLiteral("column"), QLatin1String(columns[sortType / 2]));
-        sorter.insert(QStringLiteral("direction"), sortType % 2 ? QStringLiteral("desc") : QStringLiteral("asc"));
+        sorter.insert(QStringLiteral("direction"),
+                      sortType % 2 ? QStringLiteral("desc") : QStringLiteral("asc"));
     }
     return QString::fromUtf8(QJsonDocument(sorter).toJson(QJsonDocument::Compact));
 }
@@ -49,7 +50,8 @@ QString ActTaskSearch::sorterText(int sortType) {
 QString ActTaskSearch::requestUrl() const { return apiUrls().taskList; }
 
 ParamList ActTaskSearch::ownParams() const {
-    return {qMakePair(QStringLiteral("user_id"), m_input), qMakePair(QStringLiteral("type"), typeName(m_type)),
+    return {qMakePair(QStringLiteral("user_id"), m_input),
+            qMakePair(QStringLiteral("type"), typeName(m_type)),
             qMakePair(QStringLiteral("start"), QString::number(m_start)),
             qMakePair(QStringLiteral("end"), QString::number(m_start + m_limit)),
             qMakePair(QStringLiteral("sorters"), sorterText(m_sortType))};

@@ -6,7 +6,8 @@ namespace {
 QString endpoint() { return apiUrls().taskChangePlanEndDate; }
 } // namespace
 
-ActTaskUpdateEndtime::ActTaskUpdateEndtime() : TaskFieldChange("ActTaskUpdateEndtime", "修改计划完成时间失败！！！", &endpoint) {}
+ActTaskUpdateEndtime::ActTaskUpdateEndtime()
+    : TaskFieldChange("ActTaskUpdateEndtime", "修改计划完成时间失败！！！", &endpoint) {}
 
 bool ActTaskUpdateEndtime::startRequest(const QString& taskId, const QDateTime& planEndDate) {
     m_value = planEndDate;

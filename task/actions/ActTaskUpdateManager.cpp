@@ -6,7 +6,8 @@ namespace {
 QString endpoint() { return apiUrls().taskChangeManager; }
 } // namespace
 
-ActTaskUpdateManager::ActTaskUpdateManager() : TaskFieldChange("ActTaskUpdateManager", "修改负责人失败！！！", &endpoint) {}
+ActTaskUpdateManager::ActTaskUpdateManager()
+    : TaskFieldChange("ActTaskUpdateManager", "修改负责人失败！！！", &endpoint) {}
 
 bool ActTaskUpdateManager::startRequest(const QString& taskId, const QString& managerId) {
     m_value = managerId;

@@ -6,7 +6,8 @@ namespace {
 QString endpoint() { return apiUrls().taskUpdateMember; }
 } // namespace
 
-ActTaskUpdateMember::ActTaskUpdateMember() : TaskFieldChange("ActTaskUpdateMember", "修改参与人失败！！！", &endpoint) {}
+ActTaskUpdateMember::ActTaskUpdateMember()
+    : TaskFieldChange("ActTaskUpdateMember", "修改参与人失败！！！", &endpoint) {}
 
 bool ActTaskUpdateMember::startRequest(const QString& taskId, const QList<QString>& memberIds) {
     m_value = memberIds;

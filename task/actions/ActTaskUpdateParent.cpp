@@ -6,7 +6,8 @@ namespace {
 QString endpoint() { return apiUrls().taskChangeParent; }
 } // namespace
 
-ActTaskUpdateParent::ActTaskUpdateParent() : TaskFieldChange("ActTaskUpdateParent", "修改父任务失败！！！", &endpoint) {}
+ActTaskUpdateParent::ActTaskUpdateParent()
+    : TaskFieldChange("ActTaskUpdateParent", "修改父任务失败！！！", &endpoint) {}
 
 bool ActTaskUpdateParent::startRequest(const QString& taskId, const QString& parentId) {
     m_value = parentId;

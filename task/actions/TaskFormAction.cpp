@@ -30,10 +30,12 @@ void TaskFormAction::addDate(ParamList& form, const char* name, const QDateTime&
 
 void TaskFormAction::addPeople(ParamList& form, const QList<QString>& ids, const char* type) {
     for (const QString& id : ids)
-        form << qMakePair(QStringLiteral("user_id"), id) << qMakePair(QStringLiteral("user_type"), QString::fromLatin1(type));
+        form << qMakePair(QStringLiteral("user_id"), id)
+             << qMakePair(QStringLiteral("user_type"), QString::fromLatin1(type));
 }
 
-void TaskFormAction::addTags(ParamList& form, const QList<QString>& names, const QMap<QString, QString>& more) {
+void TaskFormAction::addTags(ParamList& form, const QList<QString>& names,
+                             const QMap<QString, QString>& more) {
     for (const QString& n : names)
         form << qMakePair(QStringLiteral("tag.name"), n);
     for (const QString& n : more)
@@ -42,7 +44,8 @@ void TaskFormAction::addTags(ParamList& form, const QList<QString>& names, const
 
 void TaskFormAction::addAttachments(ParamList& form, const QList<QString>& ids) {
     for (const QString& id : ids)
-        form << qMakePair(QStringLiteral("res_id"), id) << qMakePair(QStringLiteral("res_rel_type"), QStringLiteral("attach_file"));
+        form << qMakePair(QStringLiteral("res_id"), id)
+             << qMakePair(QStringLiteral("res_rel_type"), QStringLiteral("attach_file"));
 }
 
 bool TaskFormAction::startAsync() {

@@ -10,8 +10,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-QString AttachItem::sizeText(qint64 n)
-{
+QString AttachItem::sizeText(qint64 n) {
     constexpr qint64 kKb = 1024, kMb = kKb * 1024, kGb = kMb * 1024;
     if (n >= kGb)
         return QString::number(double(n) / kGb, 'f', 2) + QStringLiteral("GB");
@@ -22,8 +21,7 @@ QString AttachItem::sizeText(qint64 n)
     return QString::number(n) + QStringLiteral("B");
 }
 
-AttachItem::AttachItem(const QString& filePath, QWidget* parent) : QWidget(parent), m_filePath(filePath)
-{
+AttachItem::AttachItem(const QString& filePath, QWidget* parent) : QWidget(parent), m_filePath(filePath) {
     setFixedHeight(20);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -61,16 +59,14 @@ AttachItem::AttachItem(const QString& filePath, QWidget* parent) : QWidget(paren
 
 QString AttachItem::nameText() const { return m_name->text(); }
 
-void AttachItem::startUpload()
-{
+void AttachItem::startUpload() {
     m_pages->show();
     m_pages->setCurrentIndex(1);
     m_state = Uploading;
     m_upload.startAsync(m_filePath, &AttachItem::onProgress, &AttachItem::onFinished, this, 1, QString());
 }
 
-void AttachItem::onProgress(qint64 done, qint64 total, void* context)
-{
+void AttachItem::onProgress(qint64 done, qint64 total, void* context) {
     if (!context)
         return;
     auto* self = static_cast<AttachItem*>(context);
@@ -78,8 +74,7 @@ void AttachItem::onProgress(qint64 done, qint64 total, void* context)
     self->m_progress->setValue(int(qMin<qint64>(done, INT_MAX)));
 }
 
-void AttachItem::onFinished(const ActFileUploadRsp& rsp, void* context)
-{
+void AttachItem::onFinished(const ActFileUploadRsp& rsp, void* context) {
     if (!context)
         return;
     auto* self = static_cast<AttachItem*>(context);
@@ -97,8 +92,7 @@ void AttachItem::onFinished(const ActFileUploadRsp& rsp, void* context)
 
 void AttachItem::retryClicked(bool) { startUpload(); }
 
-void AttachItem::delAttachClicked(bool)
-{
+void AttachItem::delAttachClicked(bool) {
     if (m_state == Uploading)
         m_upload.cancel();
     emit deleted(this);

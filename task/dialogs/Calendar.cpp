@@ -15,34 +15,32 @@ constexpr int kCells = 49;
 bool sameMonth(const QDate& a, const QDate& b) { return a.year() == b.year() && a.month() == b.month(); }
 } // namespace
 
-const QString& Calendar::normalLook()
-{
-    static const QString s = QStringLiteral("QPushButton{border:none;background:white;color:#535353}"
-                                            "QPushButton:hover{border:none;background-image: url(:/task/timehover.png);color:white;}");
+const QString& Calendar::normalLook() {
+    static const QString s = QStringLiteral(
+        "QPushButton{border:none;background:white;color:#535353}"
+        "QPushButton:hover{border:none;background-image: url(:/task/timehover.png);color:white;}");
     return s;
 }
 
-const QString& Calendar::greyLook()
-{
+const QString& Calendar::greyLook() {
     static const QString s = QStringLiteral("QPushButton{border:none;background:white;color:#c6c6c6;}");
     return s;
 }
 
-const QString& Calendar::todayLook()
-{
-    static const QString s = QStringLiteral("QPushButton{border:none;border-image: url(:/task/timeuncheckicon.png);color:#186382;}");
+const QString& Calendar::todayLook() {
+    static const QString s = QStringLiteral(
+        "QPushButton{border:none;border-image: url(:/task/timeuncheckicon.png);color:#186382;}");
     return s;
 }
 
-const QString& Calendar::selectedLook()
-{
-    static const QString s = QStringLiteral("QPushButton{border:none;background-image: url(:/task/timehover.png);color:white;}");
+const QString& Calendar::selectedLook() {
+    static const QString s =
+        QStringLiteral("QPushButton{border:none;background-image: url(:/task/timehover.png);color:white;}");
     return s;
 }
 
 Calendar::Calendar(const QDate& date, int selectMode, bool allowPast, QWidget* parent)
-    : QWidget(parent), m_ui(new Ui::Calendar), m_allowPast(allowPast)
-{
+    : QWidget(parent), m_ui(new Ui::Calendar), m_allowPast(allowPast) {
     m_ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss")));
     m_anchor = allowPast && date.isValid() ? date : TaskClock::today();
@@ -56,8 +54,7 @@ Calendar::Calendar(const QDate& date, int selectMode, bool allowPast, QWidget* p
 
 Calendar::~Calendar() { delete m_ui; }
 
-void Calendar::buildCells()
-{
+void Calendar::buildCells() {
     static const char* const headers[] = {"一", "二", "三", "四", "五", "六", "日"};
     m_ui->gridLayout->setHorizontalSpacing(0);
     m_ui->gridLayout->setVerticalSpacing(0);
@@ -88,14 +85,12 @@ void Calendar::buildCells()
     }
 }
 
-QDate Calendar::firstShownDate() const
-{
+QDate Calendar::firstShownDate() const {
     const QDate first(m_anchor.year(), m_anchor.month(), 1);
     return first.addDays(-(first.dayOfWeek() - 1));
 }
 
-void Calendar::drawMonth()
-{
+void Calendar::drawMonth() {
     const QDate today = TaskClock::today();
     const QDate start = firstShownDate();
     for (int pos = kFirstDay; pos < kCells; ++pos) {
@@ -120,8 +115,7 @@ void Calendar::drawMonth()
         markSelection();
 }
 
-void Calendar::markSelection()
-{
+void Calendar::markSelection() {
     if (!sameMonth(m_selected, m_anchor))
         return;
     for (int pos = kFirstDay; pos < kCells; ++pos)
@@ -129,10 +123,11 @@ void Calendar::markSelection()
             m_cells[pos].button->setStyleSheet(selectedLook());
 }
 
-void Calendar::showMonthTitle() { m_ui->ymshow_label->setText(m_anchor.toString(QStringLiteral("yyyy年MM月"))); }
+void Calendar::showMonthTitle() {
+    m_ui->ymshow_label->setText(m_anchor.toString(QStringLiteral("yyyy年MM月")));
+}
 
-void Calendar::stepMonth(int months)
-{
+void Calendar::stepMonth(int months) {
     m_anchor = m_anchor.addMonths(months);
     drawMonth();
     showMonthTitle();
@@ -142,8 +137,7 @@ void Calendar::stepMonth(int months)
 void Calendar::on_calendar_nextmonth_pushButton_clicked() { stepMonth(1); }
 void Calendar::on_calendar_previousmonth_pushButton_clicked() { stepMonth(-1); }
 
-void Calendar::slotCellClicked(bool isUserClick)
-{
+void Calendar::slotCellClicked(bool isUserClick) {
     int pos = -1;
     for (int i = 0; i < kCells; ++i)
         if (m_cells[i].button == sender())
@@ -164,8 +158,7 @@ void Calendar::slotCellClicked(bool isUserClick)
     emit calendarSendDate(d.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-void Calendar::gotoDate(const QDate& date)
-{
+void Calendar::gotoDate(const QDate& date) {
     if (!date.isValid() || (!m_allowPast && date < TaskClock::today()))
         return;
     m_anchor = date;
@@ -180,8 +173,7 @@ void Calendar::gotoDate(const QDate& date)
 
 QString Calendar::selectedDateText() const { return m_selected.toString(QStringLiteral("yyyy-MM-dd")); }
 
-void Calendar::disableCalendar()
-{
+void Calendar::disableCalendar() {
     for (int pos = kFirstDay; pos < kCells; ++pos) {
         m_cells[pos].label->show();
         m_cells[pos].button->setStyleSheet(greyLook());
@@ -190,8 +182,7 @@ void Calendar::disableCalendar()
     m_ui->calendar_nextmonth_pushButton->setEnabled(false);
 }
 
-void Calendar::enableCalendar()
-{
+void Calendar::enableCalendar() {
     drawMonth();
     showMonthTitle();
     m_ui->calendar_previousmonth_pushButton->setEnabled(true);
@@ -199,14 +190,12 @@ void Calendar::enableCalendar()
     emit calendarSendDate(selectedDateText());
 }
 
-void Calendar::slotLabelPressed()
-{
+void Calendar::slotLabelPressed() {
     enableCalendar();
     emit calenderUseable();
 }
 
-void Calendar::resetToToday()
-{
+void Calendar::resetToToday() {
     m_anchor = m_selected = TaskClock::today();
     drawMonth();
     showMonthTitle();

@@ -2,8 +2,7 @@
 
 #include <QMouseEvent>
 
-void CalendarLabel::mousePressEvent(QMouseEvent* event)
-{
+void CalendarLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         emit labelClicked();
     QLabel::mousePressEvent(event);

@@ -6,38 +6,36 @@
 #include <QMetaObject>
 
 CloneNewTask::CloneNewTask(const QString& taskId, int groupType, QObject* parent)
-    : QObject(parent), m_detail(new ActTaskGetDetail), m_groupType(groupType)
-{
+    : QObject(parent), m_detail(new ActTaskGetDetail), m_groupType(groupType) {
     connect(this, &CloneNewTask::winClosed, windowNotifier(), &StandaloneWindowNotifier::closed);
     // The store answers before startAsync returns: started from the constructor, a failure's
     // winClosed would come before the owner could connect to it.
     QMetaObject::invokeMethod(
-        this, [this, taskId] { m_detail->startAsync(taskId, SourceLocalFirst, &CloneNewTask::cloneDetailCallback, this); },
+        this,
+        [this, taskId] {
+            m_detail->startAsync(taskId, SourceLocalFirst, &CloneNewTask::cloneDetailCallback, this);
+        },
         Qt::QueuedConnection);
 }
 
 CloneNewTask::~CloneNewTask() { delete m_detail; }
 
-void CloneNewTask::cloneDetailCallback(ActTaskGetDetailRsp* rsp, void* context)
-{
+void CloneNewTask::cloneDetailCallback(ActTaskGetDetailRsp* rsp, void* context) {
     if (context && rsp)
         static_cast<CloneNewTask*>(context)->onTaskDetail(*rsp);
 }
 
-void CloneNewTask::cloneSimpleCallback(ActTaskGetSimpleRsp* rsp, void* context)
-{
+void CloneNewTask::cloneSimpleCallback(ActTaskGetSimpleRsp* rsp, void* context) {
     if (context && rsp)
         static_cast<CloneNewTask*>(context)->onParentSimple(*rsp);
 }
 
-void CloneNewTask::fail(const QString& message)
-{
+void CloneNewTask::fail(const QString& message) {
     execOkBoxForObject(nullptr, QStringLiteral("提示："), QStringLiteral("任务信息获取失败！") + message, 1);
     emit winClosed();
 }
 
-void CloneNewTask::onTaskDetail(const ActTaskGetDetailRsp& rsp)
-{
+void CloneNewTask::onTaskDetail(const ActTaskGetDetailRsp& rsp) {
     if (!rsp.isSucced)
         return fail(rsp.msg);
     m_task = rsp.detail;
@@ -46,8 +44,7 @@ void CloneNewTask::onTaskDetail(const ActTaskGetDetailRsp& rsp)
     m_simple.startAsync(m_task.parentUuid, SourceLocalFirst, &CloneNewTask::cloneSimpleCallback, this);
 }
 
-void CloneNewTask::onParentSimple(const ActTaskGetSimpleRsp& rsp)
-{
+void CloneNewTask::onParentSimple(const ActTaskGetSimpleRsp& rsp) {
     if (!rsp.isSucced)
         return fail(rsp.msg);
     m_parentId = rsp.id.isEmpty() ? rsp.taskId : rsp.id;
@@ -56,8 +53,7 @@ void CloneNewTask::onParentSimple(const ActTaskGetSimpleRsp& rsp)
     openCreateNewTask();
 }
 
-void CloneNewTask::openCreateNewTask()
-{
+void CloneNewTask::openCreateNewTask() {
     m_window = new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), nullptr);
     connect(m_window, &CreateNewTaskEx::winClosed, this, &CloneNewTask::closeCloneCreateNewTask);
     m_window->setSubject(m_task.name);
@@ -66,7 +62,8 @@ void CloneNewTask::openCreateNewTask()
     m_window->setPriority(m_task.priority);
     m_window->setDescription(m_task.detail);
     m_window->setSummary(m_task.summary);
-    m_window->setTaskTime(m_task.planStartDate, m_task.planEndDate, m_task.cronExpression, m_task.lifecycle, 0, 2);
+    m_window->setTaskTime(m_task.planStartDate, m_task.planEndDate, m_task.cronExpression, m_task.lifecycle,
+                          0, 2);
     m_window->show();
     m_window->setWindowTitleText(QStringLiteral("新建任务：") + m_task.name);
     m_window->setManagers(m_task.managerId.isEmpty() ? QStringList() : QStringList{m_task.managerId});
@@ -75,8 +72,7 @@ void CloneNewTask::openCreateNewTask()
     m_window->setTemplateType(m_task.cronExpression.isEmpty() ? 0 : 2);
 }
 
-void CloneNewTask::closeCloneCreateNewTask()
-{
+void CloneNewTask::closeCloneCreateNewTask() {
     if (QObject* w = sender())
         w->deleteLater();
     emit winClosed();

@@ -7,9 +7,9 @@
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/actions/ActTaskGetSimple.h"
 
+#include "ui/frame/StandaloneWindow.h"
 #include <QObject>
 #include <QPointer>
-#include "ui/frame/StandaloneWindow.h"
 
 class CreateNewTaskEx;
 

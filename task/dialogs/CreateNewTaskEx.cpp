@@ -26,8 +26,7 @@ namespace {
 const QString kLinePlaceholder = QStringLiteral("填写他负责的子任务详细说明…");
 
 // Tabs out, every run of line feeds as one.
-QString cleanedDescription(const QString& plain)
-{
+QString cleanedDescription(const QString& plain) {
     QString out;
     out.reserve(plain.size());
     for (const QChar c : plain) {
@@ -41,11 +40,10 @@ QString cleanedDescription(const QString& plain)
 }
 } // namespace
 
-CreateNewTaskEx::CreateNewTaskEx(int mode, const QString& taskId, const QString& showId, const QString& status,
-                                 const QString& lockKey, QWidget* parent)
+CreateNewTaskEx::CreateNewTaskEx(int mode, const QString& taskId, const QString& showId,
+                                 const QString& status, const QString& lockKey, QWidget* parent)
     : ComWidget(parent), m_ui(new Ui::CreateNewTaskEx), m_mode(mode), m_taskId(taskId), m_showId(showId),
-      m_status(status), m_lockKey(lockKey)
-{
+      m_status(status), m_lockKey(lockKey) {
     connect(this, &CreateNewTaskEx::winClosed, windowNotifier(), &StandaloneWindowNotifier::closed);
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
@@ -68,8 +66,10 @@ CreateNewTaskEx::CreateNewTaskEx(int mode, const QString& taskId, const QString&
     connect(&m_subjectEdit, &QPlainTextEdit::textChanged, this, &CreateNewTaskEx::slotThemePEditTextChanged);
 
     m_tool = new CreateNewTaskTool(mode, nullptr);
-    connect(m_tool, &CreateNewTaskTool::sigAvailableMgrMailAdd, this, &CreateNewTaskEx::slotAvailableMgrMailAdd);
-    connect(m_tool, &CreateNewTaskTool::sigAvailableMgrMailDel, this, &CreateNewTaskEx::slotAvailableMgrMailDel);
+    connect(m_tool, &CreateNewTaskTool::sigAvailableMgrMailAdd, this,
+            &CreateNewTaskEx::slotAvailableMgrMailAdd);
+    connect(m_tool, &CreateNewTaskTool::sigAvailableMgrMailDel, this,
+            &CreateNewTaskEx::slotAvailableMgrMailDel);
     m_ui->horizontalLayout_ToolBar->addWidget(m_tool);
 
     connect(m_ui->scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this,
@@ -77,8 +77,7 @@ CreateNewTaskEx::CreateNewTaskEx(int mode, const QString& taskId, const QString&
     connect(&m_actUpdate, &ActTaskUpdate::sigGetHttpResult, this, &CreateNewTaskEx::slotActTaskUpdate);
 }
 
-CreateNewTaskEx::~CreateNewTaskEx()
-{
+CreateNewTaskEx::~CreateNewTaskEx() {
     // A page still loading reports its end while the view is being destroyed, to a view whose
     // own parts are already gone: nothing of the page may reach the view from here on.
     m_editor->page()->mainFrame()->disconnect(m_editor);
@@ -97,33 +96,31 @@ void CreateNewTaskEx::setFollowers(const QHash<QString, QString>& followers) { m
 void CreateNewTaskEx::setPriority(int priority) { m_tool->setPriority(priority); }
 void CreateNewTaskEx::setManagers(const QStringList& userIds) { m_tool->setManagers(userIds); }
 void CreateNewTaskEx::setMembers(const QStringList& userIds) { m_tool->setMembers(userIds); }
-void CreateNewTaskEx::setAttachments(const QList<AttachItemInfo>& attachments) { m_tool->setAttachments(attachments); }
+void CreateNewTaskEx::setAttachments(const QList<AttachItemInfo>& attachments) {
+    m_tool->setAttachments(attachments);
+}
 void CreateNewTaskEx::setTemplateType(int) {}
 
 void CreateNewTaskEx::setTaskTime(const QDateTime& start, const QDateTime& end, const QString& cronExpression,
-                                  qint64 lifecycle, int remindTime, int remindRange)
-{
+                                  qint64 lifecycle, int remindTime, int remindRange) {
     m_tool->setTaskTime(start, end, cronExpression, lifecycle, remindTime, remindRange);
 }
 
-void CreateNewTaskEx::setDescription(const QString& html)
-{
+void CreateNewTaskEx::setDescription(const QString& html) {
     if (m_editor->isLoaded())
         m_editor->setHtml(html);
     else
         m_pendingDescription = html;
 }
 
-void CreateNewTaskEx::slotKindEditorWebLoaded()
-{
+void CreateNewTaskEx::slotKindEditorWebLoaded() {
     if (!m_pendingDescription.isEmpty())
         m_editor->setHtml(m_pendingDescription);
     connect(m_editor, &KindEditorView::sigContentChanged, this, &CreateNewTaskEx::editorViewContentChanged,
             Qt::UniqueConnection);
 }
 
-void CreateNewTaskEx::editorViewContentChanged()
-{
+void CreateNewTaskEx::editorViewContentChanged() {
     const QString text = cleanedDescription(m_editor->getPlainText());
     QString subject;
     for (const QString& line : text.split(QLatin1Char('\n'), Qt::KeepEmptyParts))
@@ -135,8 +132,7 @@ void CreateNewTaskEx::editorViewContentChanged()
     m_summary = TaskTextCut::leftChars(text, kSummaryChars);
 }
 
-void CreateNewTaskEx::slotThemePEditTextChanged()
-{
+void CreateNewTaskEx::slotThemePEditTextChanged() {
     const QString line = m_subjectEdit.document()->firstBlock().text();
     if (line.toUtf8().size() > kSubjectBytes) {
         // Runs this slot again with the shorter text.
@@ -149,8 +145,7 @@ void CreateNewTaskEx::slotThemePEditTextChanged()
     m_subjectEdit.setFixedHeight(lines == 1 ? 28 : lines == 2 ? 45 : 62);
 }
 
-void CreateNewTaskEx::slotUploadFile(QList<QUrl> urls)
-{
+void CreateNewTaskEx::slotUploadFile(QList<QUrl> urls) {
     QStringList paths;
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
@@ -163,24 +158,23 @@ void CreateNewTaskEx::slotUploadFile(QList<QUrl> urls)
         m_tool->openUploadWidget(paths);
 }
 
-void CreateNewTaskEx::slotScrollBarValueChanged(int, int nMax) { m_ui->scrollArea->verticalScrollBar()->setValue(nMax); }
+void CreateNewTaskEx::slotScrollBarValueChanged(int, int nMax) {
+    m_ui->scrollArea->verticalScrollBar()->setValue(nMax);
+}
 
-void CreateNewTaskEx::on_pushButton_Cooperation_clicked()
-{
+void CreateNewTaskEx::on_pushButton_Cooperation_clicked() {
     m_ui->pushButton_Cooperation->setChecked(true);
     m_ui->pushButton_private->setChecked(false);
     m_tool->setPrivateMode(false);
 }
 
-void CreateNewTaskEx::on_pushButton_private_clicked()
-{
+void CreateNewTaskEx::on_pushButton_private_clicked() {
     m_ui->pushButton_private->setChecked(true);
     m_ui->pushButton_Cooperation->setChecked(false);
     m_tool->setPrivateMode(true);
 }
 
-QList<AttachItemInfo> CreateNewTaskEx::attachmentsOf(const QList<TaskAttachInfo>& files)
-{
+QList<AttachItemInfo> CreateNewTaskEx::attachmentsOf(const QList<TaskAttachInfo>& files) {
     QList<AttachItemInfo> out;
     for (const TaskAttachInfo& a : files) {
         AttachItemInfo f;
@@ -193,8 +187,7 @@ QList<AttachItemInfo> CreateNewTaskEx::attachmentsOf(const QList<TaskAttachInfo>
     return out;
 }
 
-QList<MgrThemeItem*> CreateNewTaskEx::subTaskLines() const
-{
+QList<MgrThemeItem*> CreateNewTaskEx::subTaskLines() const {
     QList<MgrThemeItem*> lines;
     for (int i = 0; i < m_ui->verticalLayout_mgrList->count(); ++i)
         if (auto* line = qobject_cast<MgrThemeItem*>(m_ui->verticalLayout_mgrList->itemAt(i)->widget()))
@@ -202,8 +195,7 @@ QList<MgrThemeItem*> CreateNewTaskEx::subTaskLines() const
     return lines;
 }
 
-int CreateNewTaskEx::indexOfLine(const QString& userId) const
-{
+int CreateNewTaskEx::indexOfLine(const QString& userId) const {
     for (int i = 0; i < m_ui->verticalLayout_mgrList->count(); ++i) {
         auto* line = qobject_cast<MgrThemeItem*>(m_ui->verticalLayout_mgrList->itemAt(i)->widget());
         if (line && line->userId() == userId)
@@ -212,8 +204,7 @@ int CreateNewTaskEx::indexOfLine(const QString& userId) const
     return -1;
 }
 
-void CreateNewTaskEx::slotAvailableMgrMailAdd(QString name, QString mail, QString id)
-{
+void CreateNewTaskEx::slotAvailableMgrMailAdd(QString name, QString mail, QString id) {
     if (m_mode == 1)
         return;
     auto* line = new MgrThemeItem(name, mail, id, this);
@@ -223,8 +214,7 @@ void CreateNewTaskEx::slotAvailableMgrMailAdd(QString name, QString mail, QStrin
     updateSubTaskLines();
 }
 
-bool CreateNewTaskEx::removeLine(const QString& userId)
-{
+bool CreateNewTaskEx::removeLine(const QString& userId) {
     const int index = indexOfLine(userId);
     if (index < 0)
         return false;
@@ -234,22 +224,19 @@ bool CreateNewTaskEx::removeLine(const QString& userId)
     return true;
 }
 
-void CreateNewTaskEx::slotAvailableMgrMailDel(QString, QString, QString id)
-{
+void CreateNewTaskEx::slotAvailableMgrMailDel(QString, QString, QString id) {
     removeLine(id);
     updateSubTaskLines();
 }
 
-void CreateNewTaskEx::slotDeleteIdWidget(QString, QString, QString id)
-{
+void CreateNewTaskEx::slotDeleteIdWidget(QString, QString, QString id) {
     // The box then reports the removal, which finds no line any more.
     if (removeLine(id))
         m_tool->managerBox()->removeUserIds({id});
     updateSubTaskLines();
 }
 
-void CreateNewTaskEx::updateSubTaskLines()
-{
+void CreateNewTaskEx::updateSubTaskLines() {
     QVBoxLayout* list = m_ui->verticalLayout_mgrList;
     const bool shown = list->count() >= 3;
     for (int i = 0; i < list->count(); ++i)
@@ -260,17 +247,16 @@ void CreateNewTaskEx::updateSubTaskLines()
             line->setSubjectPlaceholder(kLinePlaceholder);
 }
 
-void CreateNewTaskEx::setSubTaskTexts(const QHash<QString, QString>& texts)
-{
+void CreateNewTaskEx::setSubTaskTexts(const QHash<QString, QString>& texts) {
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
         const int index = indexOfLine(it.key());
         if (index >= 0)
-            static_cast<MgrThemeItem*>(m_ui->verticalLayout_mgrList->itemAt(index)->widget())->setSubjectText(it.value());
+            static_cast<MgrThemeItem*>(m_ui->verticalLayout_mgrList->itemAt(index)->widget())
+                ->setSubjectText(it.value());
     }
 }
 
-void CreateNewTaskEx::slotModifySubTime()
-{
+void CreateNewTaskEx::slotModifySubTime() {
     m_timedLine = qobject_cast<MgrThemeItem*>(sender());
     if (!m_timedLine)
         return;
@@ -281,11 +267,11 @@ void CreateNewTaskEx::slotModifySubTime()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setRepeatMode(false);
     dialog->open();
-    connect(dialog, &Set_task_finish_time::sig_confirmDateTime, this, &CreateNewTaskEx::setTimeSubPlanConfirmedHandle);
+    connect(dialog, &Set_task_finish_time::sig_confirmDateTime, this,
+            &CreateNewTaskEx::setTimeSubPlanConfirmedHandle);
 }
 
-void CreateNewTaskEx::setTimeSubPlanConfirmedHandle(TaskFinishTime timing)
-{
+void CreateNewTaskEx::setTimeSubPlanConfirmedHandle(TaskFinishTime timing) {
     if (!m_timedLine)
         return;
     m_timedLine->setFinishTime(timing);
@@ -295,15 +281,13 @@ void CreateNewTaskEx::setTimeSubPlanConfirmedHandle(TaskFinishTime timing)
         m_timedLine->resetFinishTimeText();
 }
 
-void CreateNewTaskEx::keyPressEvent(QKeyEvent* event)
-{
+void CreateNewTaskEx::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return && (event->modifiers() & Qt::ControlModifier))
         on_pushButton_submit_clicked();
     ComWidget::keyPressEvent(event);
 }
 
-void CreateNewTaskEx::on_pushButton_submit_clicked()
-{
+void CreateNewTaskEx::on_pushButton_submit_clicked() {
     // Ctrl+Return reaches here with the button disabled; a second request would make the task twice.
     // Nor while the edit lock goes back: the window is closing.
     if (m_submitting || m_releasing)
@@ -318,15 +302,13 @@ void CreateNewTaskEx::on_pushButton_submit_clicked()
         modifyTask();
 }
 
-void CreateNewTaskEx::submitStopped()
-{
+void CreateNewTaskEx::submitStopped() {
     m_submitting = false;
     m_ui->pushButton_submit->setEnabled(true);
     m_ui->pushButton_submit->setText(QStringLiteral("提交"));
 }
 
-bool CreateNewTaskEx::createTask()
-{
+bool CreateNewTaskEx::createTask() {
     TaskCreateRecord r;
     if (!m_tool->fillCreateData(r)) {
         submitStopped();
@@ -360,8 +342,7 @@ bool CreateNewTaskEx::createTask()
     return true;
 }
 
-bool CreateNewTaskEx::modifyTask()
-{
+bool CreateNewTaskEx::modifyTask() {
     TaskModifyRecord r;
     if (!m_tool->fillModifyData(r)) {
         submitStopped();
@@ -386,15 +367,13 @@ bool CreateNewTaskEx::modifyTask()
     return true;
 }
 
-void CreateNewTaskEx::refreshOthersList()
-{
+void CreateNewTaskEx::refreshOthersList() {
     if (getViewedUserId() != getUserId())
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
             emit hub->sigRefreshTaskListForOther();
 }
 
-void CreateNewTaskEx::onTaskCreated(ActTaskNewRsp* rsp, void* userData)
-{
+void CreateNewTaskEx::onTaskCreated(ActTaskNewRsp* rsp, void* userData) {
     auto* self = static_cast<CreateNewTaskEx*>(userData);
     if (!self || !rsp)
         return;
@@ -417,8 +396,7 @@ void CreateNewTaskEx::onTaskCreated(ActTaskNewRsp* rsp, void* userData)
         emit hub->sigCreateNewTaskRes(info);
 }
 
-void CreateNewTaskEx::slotActTaskUpdate(ActTaskUpdateRsp rsp)
-{
+void CreateNewTaskEx::slotActTaskUpdate(ActTaskUpdateRsp rsp) {
     if (rsp.isSucced) {
         m_needReleaseLock = false;
         m_submitting = false;
@@ -434,16 +412,14 @@ void CreateNewTaskEx::slotActTaskUpdate(ActTaskUpdateRsp rsp)
     }
 }
 
-void CreateNewTaskEx::closeIfAsked()
-{
+void CreateNewTaskEx::closeIfAsked() {
     if (m_closeAsked) {
         m_closeAsked = false;
         close();
     }
 }
 
-void CreateNewTaskEx::closeEvent(QCloseEvent* event)
-{
+void CreateNewTaskEx::closeEvent(QCloseEvent* event) {
     // The answer of a running submit decides: a success closes without a lock release, a
     // failure shows its message and then closes as asked. Closing at once would lose it.
     if (m_submitting) {
@@ -458,7 +434,8 @@ void CreateNewTaskEx::closeEvent(QCloseEvent* event)
     if (m_mode == 1 && m_needReleaseLock) {
         // The window stays until the server has the lock back, whatever it answers.
         if (!m_releasing)
-            m_releasing = m_actReleaseLock.startAsync(m_taskId, m_lockKey, &CreateNewTaskEx::onLockReleased, this);
+            m_releasing =
+                m_actReleaseLock.startAsync(m_taskId, m_lockKey, &CreateNewTaskEx::onLockReleased, this);
         event->ignore();
         return;
     }
@@ -468,8 +445,7 @@ void CreateNewTaskEx::closeEvent(QCloseEvent* event)
     emit winClosed();
 }
 
-void CreateNewTaskEx::onLockReleased(ActTaskReleaseLockRsp* rsp, void* userData)
-{
+void CreateNewTaskEx::onLockReleased(ActTaskReleaseLockRsp* rsp, void* userData) {
     auto* self = static_cast<CreateNewTaskEx*>(userData);
     if (!self || !rsp)
         return;

@@ -17,11 +17,11 @@
 #include "task/dialogs/ThemeEdit.h"
 #include "ui/frame/ComWinWidget.h"
 
+#include "ui/frame/NewTaskWindow.h"
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QUrl>
-#include "ui/frame/NewTaskWindow.h"
 
 class CreateNewTaskTool;
 class KindEditorView;
@@ -68,8 +68,8 @@ public slots:
     void setTaskKind(int groupType);
     void setFollowers(const QHash<QString, QString>& followers);
     void setPriority(int priority);
-    void setTaskTime(const QDateTime& start, const QDateTime& end, const QString& cronExpression, qint64 lifecycle,
-                     int remindTime, int remindRange);
+    void setTaskTime(const QDateTime& start, const QDateTime& end, const QString& cronExpression,
+                     qint64 lifecycle, int remindTime, int remindRange);
     void setManagers(const QStringList& userIds) override;
     void setMembers(const QStringList& userIds);
     void setAttachments(const QList<AttachItemInfo>& attachments) override;

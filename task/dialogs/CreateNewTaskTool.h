@@ -33,8 +33,8 @@ public:
     void setPriority(int level);
     int priority() const { return m_priority; }
     // An end in the year 2090 or later counts as none; a rule that cannot be read as none.
-    void setTaskTime(const QDateTime& start, const QDateTime& end, const QString& cronExpression, qint64 lifecycle,
-                     int remindTime, int remindRange);
+    void setTaskTime(const QDateTime& start, const QDateTime& end, const QString& cronExpression,
+                     qint64 lifecycle, int remindTime, int remindRange);
     void setManagers(const QStringList& userIds);
     void setMembers(const QStringList& userIds);
     void setAttachments(const QList<AttachItemInfo>& list);

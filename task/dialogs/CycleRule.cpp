@@ -15,8 +15,7 @@ qint64 floorMod(qint64 a, qint64 b) { return a - floorDiv(a, b) * b; }
 
 QTime clockPlus(const QTime& t, qint64 ms) { return t.addMSecs(int(floorMod(ms, kDayMs))); }
 
-bool decimal(const QString& s, int& out)
-{
+bool decimal(const QString& s, int& out) {
     bool ok = false;
     out = s.toInt(&ok, 10);
     return ok;
@@ -28,8 +27,7 @@ int fromCronDay(int cronDay) { return cronDay == 1 ? 7 : cronDay - 1; }
 
 } // namespace
 
-bool buildCronExpression(const CycleRule& r, QString& out)
-{
+bool buildCronExpression(const CycleRule& r, QString& out) {
     if (!r.hasKind() || !r.startClock.isValid())
         return false;
     const QString head = QStringLiteral("0 %1 %2").arg(r.startClock.minute()).arg(r.startClock.hour());
@@ -50,8 +48,7 @@ bool buildCronExpression(const CycleRule& r, QString& out)
     return true;
 }
 
-bool parseCronExpression(const QString& expression, CycleRule& rule, qint64 givenLifeCycle)
-{
+bool parseCronExpression(const QString& expression, CycleRule& rule, qint64 givenLifeCycle) {
     const qint64 lifeCycle = qBound(-kLifeLimit, givenLifeCycle, kLifeLimit);
     const QStringList f = expression.split(QLatin1Char(' '), Qt::KeepEmptyParts);
     if (f.size() < 6 || f.size() > 7)
@@ -117,8 +114,7 @@ bool parseCronExpression(const QString& expression, CycleRule& rule, qint64 give
     return true;
 }
 
-void describeCycleRule(const CycleRule& r, QString& out)
-{
+void describeCycleRule(const CycleRule& r, QString& out) {
     const QString span = TaskFinishTime::clockText(r.startClock) + QLatin1Char('-');
     if (r.daily) {
         out = QStringLiteral("每天的") + span + TaskFinishTime::clockText(r.endClock);
@@ -130,7 +126,8 @@ void describeCycleRule(const CycleRule& r, QString& out)
         for (int d : r.weekDays)
             if (d >= 1 && d <= 7)
                 days += names.at(d - 1);
-        out = days.isEmpty() ? QStringLiteral("无") : QStringLiteral("每周") + days + span + TaskFinishTime::clockText(r.endClock);
+        out = days.isEmpty() ? QStringLiteral("无")
+                             : QStringLiteral("每周") + days + span + TaskFinishTime::clockText(r.endClock);
     } else if (r.monthly) {
         out = QStringLiteral("每个月的第%1天").arg(r.startDay) + span;
         if (r.endDay != r.startDay)
@@ -146,8 +143,7 @@ void describeCycleRule(const CycleRule& r, QString& out)
     }
 }
 
-bool describeCronExpression(const QString& expression, QString& out, qint64 lifeCycle)
-{
+bool describeCronExpression(const QString& expression, QString& out, qint64 lifeCycle) {
     CycleRule rule;
     if (!parseCronExpression(expression, rule, lifeCycle))
         return false;

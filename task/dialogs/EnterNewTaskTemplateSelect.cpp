@@ -10,8 +10,7 @@
 #include <QVBoxLayout>
 
 EnterNewTaskTemplateSelect::EnterNewTaskTemplateSelect(QWidget* parent)
-    : QWidget(parent), m_ui(new Ui::EnterNewTaskTemplateSelect)
-{
+    : QWidget(parent), m_ui(new Ui::EnterNewTaskTemplateSelect) {
     m_ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss")));
     const struct {
@@ -28,15 +27,15 @@ EnterNewTaskTemplateSelect::EnterNewTaskTemplateSelect(QWidget* parent)
         auto* tile = new Templates(t.type, this);
         tile->setTitle(QString::fromUtf8(t.title));
         tile->setPicture(QString::fromLatin1(t.picture));
-        connect(tile, &Templates::sigTemplateSelected, this, &EnterNewTaskTemplateSelect::slotTemplateSelected);
+        connect(tile, &Templates::sigTemplateSelected, this,
+                &EnterNewTaskTemplateSelect::slotTemplateSelected);
         m_tiles.append(tile);
     }
 }
 
 EnterNewTaskTemplateSelect::~EnterNewTaskTemplateSelect() { delete m_ui; }
 
-QHBoxLayout* EnterNewTaskTemplateSelect::createTitleRow()
-{
+QHBoxLayout* EnterNewTaskTemplateSelect::createTitleRow() {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(QStringLiteral("从模版中选中并创建新项目"), this);
@@ -52,8 +51,7 @@ QHBoxLayout* EnterNewTaskTemplateSelect::createTitleRow()
     return row;
 }
 
-void EnterNewTaskTemplateSelect::setupLayout(int orientation, bool withEmptyTemplate)
-{
+void EnterNewTaskTemplateSelect::setupLayout(int orientation, bool withEmptyTemplate) {
     if (orientation == 0) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(9, 0, 9, 0);
@@ -81,8 +79,7 @@ void EnterNewTaskTemplateSelect::setupLayout(int orientation, bool withEmptyTemp
     }
 }
 
-void EnterNewTaskTemplateSelect::slotTemplateSelected(QUOR_TARGET_TYPE type)
-{
+void EnterNewTaskTemplateSelect::slotTemplateSelected(QUOR_TARGET_TYPE type) {
     for (Templates* t : qAsConst(m_tiles))
         t->markSelected(type);
     emit sigTemplateSelected(type);

@@ -3,14 +3,12 @@
 #include <QEvent>
 #include <QMouseEvent>
 
-Gbs_Label::Gbs_Label(QWidget* parent) : QLabel(parent)
-{
+Gbs_Label::Gbs_Label(QWidget* parent) : QLabel(parent) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }
 
-bool Gbs_Label::event(QEvent* e)
-{
+bool Gbs_Label::event(QEvent* e) {
     if (e->type() == QEvent::HoverEnter)
         setStyleSheet(QStringLiteral("QLabel{font: 13px Microsoft YaHei;text-decoration: underline;}"));
     else if (e->type() == QEvent::HoverLeave)
@@ -18,8 +16,7 @@ bool Gbs_Label::event(QEvent* e)
     return QLabel::event(e);
 }
 
-void Gbs_Label::mousePressEvent(QMouseEvent* e)
-{
+void Gbs_Label::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
         // The signal hands out references; copies keep the label's own values safe from a receiver.
         QString id = groupId, name = groupName;

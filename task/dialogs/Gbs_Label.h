@@ -21,7 +21,8 @@ public:
     StaffGroupType groupType() const { return m_type; }
 
 signals:
-    void sig_gbsClicked(QString& groupid, QString& groupname, QList<QString>& ids, StaffGroupType type, bool editable);
+    void sig_gbsClicked(QString& groupid, QString& groupname, QList<QString>& ids, StaffGroupType type,
+                        bool editable);
 
 protected:
     bool event(QEvent* e) override;

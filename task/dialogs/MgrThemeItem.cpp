@@ -9,8 +9,7 @@
 #include <QSpacerItem>
 
 MgrThemeItem::MgrThemeItem(const QString& name, const QString& mail, const QString& id, QWidget* parent)
-    : QWidget(parent), m_ui(new Ui::MgrThemeItem), m_mail(mail), m_id(id)
-{
+    : QWidget(parent), m_ui(new Ui::MgrThemeItem), m_mail(mail), m_id(id) {
     m_ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss")));
     m_ui->horizontalSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -29,15 +28,14 @@ QString MgrThemeItem::subjectPlaceholder() const { return m_ui->lineEdit->placeh
 QString MgrThemeItem::shownName() const { return m_ui->name_label->text(); }
 QString MgrThemeItem::finishButtonText() const { return m_ui->m_pShowFinishPBtn->text(); }
 
-void MgrThemeItem::showFinishTime()
-{
-    m_ui->m_pShowFinishPBtn->setText(tr("%1").arg(m_finishTime.endTime.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+void MgrThemeItem::showFinishTime() {
+    m_ui->m_pShowFinishPBtn->setText(
+        tr("%1").arg(m_finishTime.endTime.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
 }
 
 void MgrThemeItem::resetFinishTimeText() { m_ui->m_pShowFinishPBtn->setText(tr("截止时间")); }
 
-void MgrThemeItem::on_lineEdit_textChanged(QString text)
-{
+void MgrThemeItem::on_lineEdit_textChanged(QString text) {
     if (text.toUtf8().size() > kSubjectBytes)
         m_ui->lineEdit->setText(TaskTextCut::leftUtf8(text, kSubjectBytes));
 }
@@ -45,9 +43,8 @@ void MgrThemeItem::on_lineEdit_textChanged(QString text)
 void MgrThemeItem::on_themeitempushbuttonmodify_clicked() { emit sig_senModifyTime(); }
 void MgrThemeItem::on_m_pShowFinishPBtn_clicked() { emit sig_senModifyTime(); }
 
-void MgrThemeItem::on_themeitempushbuttondelete_clicked()
-{
-    if (!askYesNoBox(this, QStringLiteral("提示"), QStringLiteral("确定要删除该负责人吗"), QStringLiteral("确定"),
-                     QStringLiteral("取消"), 3))
+void MgrThemeItem::on_themeitempushbuttondelete_clicked() {
+    if (!askYesNoBox(this, QStringLiteral("提示"), QStringLiteral("确定要删除该负责人吗"),
+                     QStringLiteral("确定"), QStringLiteral("取消"), 3))
         emit sig_SentThemeDeleteinfo(m_ui->name_label->text(), m_mail, m_id);
 }

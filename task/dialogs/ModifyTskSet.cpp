@@ -12,8 +12,7 @@ QString shown(const QDateTime& t) { return TaskFinishTime::shownText(t.date(), t
 } // namespace
 
 ModifyTskSet::ModifyTskSet(const TaskFinishTime& timing, QWidget* parent)
-    : ComDialog(parent), m_ui(new Ui::ModifyTaskSet)
-{
+    : ComDialog(parent), m_ui(new Ui::ModifyTaskSet) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss")));
@@ -66,8 +65,7 @@ ModifyTskSet::ModifyTskSet(const TaskFinishTime& timing, QWidget* parent)
     m_ui->warnshow_label->hide();
 }
 
-ModifyTskSet::~ModifyTskSet()
-{
+ModifyTskSet::~ModifyTskSet() {
     delete m_buttonStyle;
     delete m_ui;
 }
@@ -80,8 +78,7 @@ void ModifyTskSet::setReminderText(const QString& text) { m_ui->warnshow_label->
 QDateTime ModifyTskSet::startEditorDateTime() const { return m_ui->startTime_timeEdit->dateTime(); }
 QDateTime ModifyTskSet::endEditorDateTime() const { return m_ui->endTime_timeEdit->dateTime(); }
 
-QString ModifyTskSet::reminderSummary() const
-{
+QString ModifyTskSet::reminderSummary() const {
     const QString audience = m_ui->staffrange_comboBox->currentText();
     QString tail = audience;
     if (audience == QStringLiteral("仅提醒负责人"))
@@ -91,11 +88,10 @@ QString ModifyTskSet::reminderSummary() const
     return m_ui->comboBox->currentText() + tail;
 }
 
-void ModifyTskSet::on_stft_woct_confirm_btn_clicked()
-{
-    const QString refusal = m_result.takeShownTimes(m_ui->starttimeshow_label->text(),
-                                                     m_ui->finishtimeshow_label->text(),
-                                                     m_ui->unsettime_checkBox->isChecked(), TaskClock::now());
+void ModifyTskSet::on_stft_woct_confirm_btn_clicked() {
+    const QString refusal =
+        m_result.takeShownTimes(m_ui->starttimeshow_label->text(), m_ui->finishtimeshow_label->text(),
+                                m_ui->unsettime_checkBox->isChecked(), TaskClock::now());
     if (!refusal.isEmpty()) {
         execCloseBox(this, QStringLiteral("错误提示"), refusal, 1);
         return;
@@ -115,25 +111,23 @@ void ModifyTskSet::on_stft_woct_confirm_btn_clicked()
 
 void ModifyTskSet::slotCancel() { close(); }
 
-void ModifyTskSet::comboboxItemChange(QString text)
-{
+void ModifyTskSet::comboboxItemChange(QString text) {
     const bool shownRow = text != QStringLiteral("不提醒");
     m_ui->label_3->setVisible(shownRow);
     m_ui->staffrange_comboBox->setVisible(shownRow);
 }
 
-void ModifyTskSet::slotStartDateChosen(QString date)
-{
-    m_ui->starttimeshow_label->setText(date + QStringLiteral("  ") + TaskFinishTime::clockText(m_ui->startTime_timeEdit->time()));
+void ModifyTskSet::slotStartDateChosen(QString date) {
+    m_ui->starttimeshow_label->setText(date + QStringLiteral("  ") +
+                                       TaskFinishTime::clockText(m_ui->startTime_timeEdit->time()));
 }
 
-void ModifyTskSet::slotEndDateChosen(QString date)
-{
-    m_ui->finishtimeshow_label->setText(date + QStringLiteral("  ") + TaskFinishTime::clockText(m_ui->endTime_timeEdit->time()));
+void ModifyTskSet::slotEndDateChosen(QString date) {
+    m_ui->finishtimeshow_label->setText(date + QStringLiteral("  ") +
+                                        TaskFinishTime::clockText(m_ui->endTime_timeEdit->time()));
 }
 
-void ModifyTskSet::on_unsettime_checkBox_clicked(bool checked)
-{
+void ModifyTskSet::on_unsettime_checkBox_clicked(bool checked) {
     if (checked) {
         m_endCalendar->disableCalendar();
         m_ui->finishtimeshow_label->setText(QStringLiteral("永久有效，不设定完成时间"));
@@ -142,28 +136,29 @@ void ModifyTskSet::on_unsettime_checkBox_clicked(bool checked)
     }
 }
 
-void ModifyTskSet::on_endTime_timeEdit_timeChanged(QTime time)
-{
+void ModifyTskSet::on_endTime_timeEdit_timeChanged(QTime time) {
     if (m_ui->unsettime_checkBox->isChecked() || !m_endCalendar)
         return;
-    m_ui->finishtimeshow_label->setText(m_endCalendar->selectedDateText() + QStringLiteral("  ") + TaskFinishTime::clockText(time));
+    m_ui->finishtimeshow_label->setText(m_endCalendar->selectedDateText() + QStringLiteral("  ") +
+                                        TaskFinishTime::clockText(time));
 }
 
 void ModifyTskSet::slotEndCalendarWoken() { m_ui->unsettime_checkBox->setChecked(false); }
 
-void ModifyTskSet::on_staffrange_comboBox_currentTextChanged(QString) { m_ui->warnshow_label->setText(reminderSummary()); }
+void ModifyTskSet::on_staffrange_comboBox_currentTextChanged(QString) {
+    m_ui->warnshow_label->setText(reminderSummary());
+}
 
-void ModifyTskSet::on_comboBox_currentTextChanged(QString text)
-{
+void ModifyTskSet::on_comboBox_currentTextChanged(QString text) {
     if (text == QStringLiteral("不提醒"))
         m_ui->warnshow_label->setText(QStringLiteral("不提醒"));
     else
         m_ui->warnshow_label->setText(reminderSummary());
 }
 
-void ModifyTskSet::on_startTime_timeEdit_timeChanged(QTime time)
-{
+void ModifyTskSet::on_startTime_timeEdit_timeChanged(QTime time) {
     if (!m_startCalendar)
         return;
-    m_ui->starttimeshow_label->setText(m_startCalendar->selectedDateText() + QStringLiteral("  ") + TaskFinishTime::clockText(time));
+    m_ui->starttimeshow_label->setText(m_startCalendar->selectedDateText() + QStringLiteral("  ") +
+                                       TaskFinishTime::clockText(time));
 }

@@ -4,8 +4,8 @@
 #include "ui/frame/InteractionHelpers.h"
 #include "ui_ParentTaskHelpDialog.h"
 
-ParentTaskHelpDialog::ParentTaskHelpDialog(QWidget* parent) : ComDialog(parent), m_ui(new Ui::ParentTaskHelpDialog)
-{
+ParentTaskHelpDialog::ParentTaskHelpDialog(QWidget* parent)
+    : ComDialog(parent), m_ui(new Ui::ParentTaskHelpDialog) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setFixedSize(horizontalFrameExtent() + 800, verticalFrameExtent() + 600);
@@ -17,8 +17,7 @@ ParentTaskHelpDialog::ParentTaskHelpDialog(QWidget* parent) : ComDialog(parent),
     m_buttonStyle = new ResultPbStyle(m_ui->pthd_close_pushButton, nullptr);
 }
 
-ParentTaskHelpDialog::~ParentTaskHelpDialog()
-{
+ParentTaskHelpDialog::~ParentTaskHelpDialog() {
     delete m_buttonStyle;
     delete m_ui;
 }

@@ -21,8 +21,7 @@ const char* const kFailTitles[] = {"获取 我的任务", "获取 我的关注",
 } // namespace
 
 ParentTaskSearchDialog::ParentTaskSearchDialog(const QString& taskId, QWidget* parent)
-    : ComWinDialog(parent), m_ui(new Ui::ParentTaskSearchDialog), m_taskId(taskId)
-{
+    : ComWinDialog(parent), m_ui(new Ui::ParentTaskSearchDialog), m_taskId(taskId) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setWinTitle(QStringLiteral("添加父任务"));
@@ -36,7 +35,9 @@ ParentTaskSearchDialog::ParentTaskSearchDialog(const QString& taskId, QWidget* p
     const struct {
         QWidget* tab;
         const char* name;
-    } tabs[] = {{m_ui->myTask_tab, "myTask_list"}, {m_ui->myAttention_tab, "myAttention_list"}, {m_ui->myNotice_tab, "myNotice_list"}};
+    } tabs[] = {{m_ui->myTask_tab, "myTask_list"},
+                {m_ui->myAttention_tab, "myAttention_list"},
+                {m_ui->myNotice_tab, "myNotice_list"}};
     for (int i = 0; i < 3; ++i) {
         auto* layout = new QVBoxLayout(tabs[i].tab);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -48,12 +49,17 @@ ParentTaskSearchDialog::ParentTaskSearchDialog(const QString& taskId, QWidget* p
         m_sources[i].list = list;
     }
     m_sources[kSearch].list = m_ui->search_list;
-    connect(m_sources[0].list, &QListWidget::itemClicked, this, &ParentTaskSearchDialog::MyTaskListItemClicked);
-    connect(m_sources[1].list, &QListWidget::itemClicked, this, &ParentTaskSearchDialog::MyAttentionListItemClicked);
-    connect(m_sources[2].list, &QListWidget::itemClicked, this, &ParentTaskSearchDialog::MyNoticeListItemClicked);
-    connect(m_sources[kSearch].list, &QListWidget::itemClicked, this, &ParentTaskSearchDialog::SearchListItemClicked);
+    connect(m_sources[0].list, &QListWidget::itemClicked, this,
+            &ParentTaskSearchDialog::MyTaskListItemClicked);
+    connect(m_sources[1].list, &QListWidget::itemClicked, this,
+            &ParentTaskSearchDialog::MyAttentionListItemClicked);
+    connect(m_sources[2].list, &QListWidget::itemClicked, this,
+            &ParentTaskSearchDialog::MyNoticeListItemClicked);
+    connect(m_sources[kSearch].list, &QListWidget::itemClicked, this,
+            &ParentTaskSearchDialog::SearchListItemClicked);
     for (const Source& s : m_sources)
-        connect(s.list, &QListWidget::itemDoubleClicked, this, &ParentTaskSearchDialog::ListItemDoubleClicked);
+        connect(s.list, &QListWidget::itemDoubleClicked, this,
+                &ParentTaskSearchDialog::ListItemDoubleClicked);
 
     // The lists answer from the store at once, so the wait box is never shown.
     m_wait = new WaitDialog(this, QStringLiteral("正在获取，请稍候"), 200, 150);
@@ -65,19 +71,16 @@ ParentTaskSearchDialog::ParentTaskSearchDialog(const QString& taskId, QWidget* p
     m_buttonStyle = new ResultPbStyle(m_ui->ptsd_confirm_btn, nullptr);
 }
 
-ParentTaskSearchDialog::~ParentTaskSearchDialog()
-{
+ParentTaskSearchDialog::~ParentTaskSearchDialog() {
     delete m_buttonStyle;
     delete m_ui;
 }
 
-QListWidget* ParentTaskSearchDialog::list(int index) const
-{
+QListWidget* ParentTaskSearchDialog::list(int index) const {
     return index >= 0 && index < 4 ? m_sources[index].list : nullptr;
 }
 
-void ParentTaskSearchDialog::showEvent(QShowEvent* event)
-{
+void ParentTaskSearchDialog::showEvent(QShowEvent* event) {
     ComWinDialog::showEvent(event);
     if (!event->spontaneous() && m_firstShow) {
         m_firstShow = false;
@@ -87,16 +90,14 @@ void ParentTaskSearchDialog::showEvent(QShowEvent* event)
 
 void ParentTaskSearchDialog::getMyTaskOnOpen() { request(0); }
 
-template <int Index> void ParentTaskSearchDialog::pageArrived(ActTaskGetParentListRsp* rsp, void* context)
-{
+template <int Index> void ParentTaskSearchDialog::pageArrived(ActTaskGetParentListRsp* rsp, void* context) {
     if (context && rsp)
         static_cast<ParentTaskSearchDialog*>(context)->takePage(Index, *rsp);
 }
 
-void ParentTaskSearchDialog::request(int index)
-{
-    static const ActTaskGetParentList::Callback callbacks[] = {&pageArrived<0>, &pageArrived<1>, &pageArrived<2>,
-                                                               &pageArrived<3>};
+void ParentTaskSearchDialog::request(int index) {
+    static const ActTaskGetParentList::Callback callbacks[] = {&pageArrived<0>, &pageArrived<1>,
+                                                               &pageArrived<2>, &pageArrived<3>};
     Source& s = m_sources[index];
     // The action's list types: 1 my tasks, 2 followed, 3 copied to me, 0 search.
     const int type = index == kSearch ? 0 : index + 1;
@@ -104,8 +105,7 @@ void ParentTaskSearchDialog::request(int index)
                         callbacks[index], this);
 }
 
-void ParentTaskSearchDialog::takePage(int index, const ActTaskGetParentListRsp& rsp)
-{
+void ParentTaskSearchDialog::takePage(int index, const ActTaskGetParentListRsp& rsp) {
     Source& s = m_sources[index];
     if (!rsp.isSucced) {
         if (index != kSearch)
@@ -131,8 +131,7 @@ void ParentTaskSearchDialog::takePage(int index, const ActTaskGetParentListRsp& 
         s.list->addItem(kMore);
 }
 
-void ParentTaskSearchDialog::moreClicked(int index, QListWidgetItem* item)
-{
+void ParentTaskSearchDialog::moreClicked(int index, QListWidgetItem* item) {
     if (item && item->text() == kMore && !m_sources[index].action.isBusy())
         request(index);
 }
@@ -142,8 +141,7 @@ void ParentTaskSearchDialog::MyAttentionListItemClicked(QListWidgetItem* item) {
 void ParentTaskSearchDialog::MyNoticeListItemClicked(QListWidgetItem* item) { moreClicked(2, item); }
 void ParentTaskSearchDialog::SearchListItemClicked(QListWidgetItem* item) { moreClicked(kSearch, item); }
 
-void ParentTaskSearchDialog::switchTab(int index)
-{
+void ParentTaskSearchDialog::switchTab(int index) {
     QPushButton* buttons[] = {m_ui->m_pMyTaskPBtn, m_ui->m_pMyAttentionPBtn, m_ui->m_pMyNoticePBtn};
     m_ui->ptsd_tabWidget->setCurrentIndex(index);
     for (int i = 0; i < 3; ++i)
@@ -154,8 +152,7 @@ void ParentTaskSearchDialog::on_m_pMyTaskPBtn_clicked() { switchTab(0); }
 void ParentTaskSearchDialog::on_m_pMyAttentionPBtn_clicked() { switchTab(1); }
 void ParentTaskSearchDialog::on_m_pMyNoticePBtn_clicked() { switchTab(2); }
 
-void ParentTaskSearchDialog::on_ptsd_tabWidget_currentChanged(int index)
-{
+void ParentTaskSearchDialog::on_ptsd_tabWidget_currentChanged(int index) {
     if (index < 0 || index > 2)
         return;
     Source& s = m_sources[index];
@@ -165,8 +162,7 @@ void ParentTaskSearchDialog::on_ptsd_tabWidget_currentChanged(int index)
     }
 }
 
-void ParentTaskSearchDialog::on_searchKey_LEdit_textChanged(QString text)
-{
+void ParentTaskSearchDialog::on_searchKey_LEdit_textChanged(QString text) {
     if (text.isEmpty()) {
         m_ui->stackedWidget->setCurrentWidget(m_ui->task_page);
         return;
@@ -178,8 +174,7 @@ void ParentTaskSearchDialog::on_searchKey_LEdit_textChanged(QString text)
     request(kSearch);
 }
 
-int ParentTaskSearchDialog::indexOnView() const
-{
+int ParentTaskSearchDialog::indexOnView() const {
     if (m_ui->stackedWidget->currentWidget() == m_ui->search_page)
         return kSearch;
     if (m_ui->stackedWidget->currentWidget() == m_ui->task_page)
@@ -187,8 +182,7 @@ int ParentTaskSearchDialog::indexOnView() const
     return -1;
 }
 
-void ParentTaskSearchDialog::choose(QListWidgetItem* item, bool fromConfirm)
-{
+void ParentTaskSearchDialog::choose(QListWidgetItem* item, bool fromConfirm) {
     if (!item) {
         if (fromConfirm)
             close();
@@ -204,7 +198,8 @@ void ParentTaskSearchDialog::choose(QListWidgetItem* item, bool fromConfirm)
         close();
         return;
     }
-    const QStringList parts = item->data(Qt::WhatsThisRole).toString().split(QStringLiteral("<S>"), Qt::KeepEmptyParts);
+    const QStringList parts =
+        item->data(Qt::WhatsThisRole).toString().split(QStringLiteral("<S>"), Qt::KeepEmptyParts);
     const QString id = parts.value(0);
     const int type = parts.size() == 2 ? parts.at(1).toInt() : 0;
     const QString text = item->text();
@@ -218,28 +213,24 @@ void ParentTaskSearchDialog::choose(QListWidgetItem* item, bool fromConfirm)
 
 void ParentTaskSearchDialog::ListItemDoubleClicked(QListWidgetItem* item) { choose(item, false); }
 
-void ParentTaskSearchDialog::on_ptsd_confirm_btn_clicked()
-{
+void ParentTaskSearchDialog::on_ptsd_confirm_btn_clicked() {
     const int index = indexOnView();
     choose(index >= 0 ? m_sources[index].list->currentItem() : nullptr, true);
 }
 
-void ParentTaskSearchDialog::waitCanceled()
-{
+void ParentTaskSearchDialog::waitCanceled() {
     const int index = indexOnView();
     if (index >= 0)
         m_sources[index].action.cancel();
 }
 
-void ParentTaskSearchDialog::on_pTaskPrompt_btn_clicked()
-{
+void ParentTaskSearchDialog::on_pTaskPrompt_btn_clicked() {
     auto* help = new ParentTaskHelpDialog(this);
     help->setAttribute(Qt::WA_DeleteOnClose);
     help->open();
 }
 
-void ParentTaskSearchDialog::closeEvent(QCloseEvent* event)
-{
+void ParentTaskSearchDialog::closeEvent(QCloseEvent* event) {
     emit sigCloseWin();
     ComWinDialog::closeEvent(event);
 }

@@ -13,23 +13,24 @@
 #include <QTabBar>
 
 namespace {
-const QString kHeaderFirst = QStringLiteral(
-    "QPushButton{border:none;background: white;color: #535353;font: 14px \"Microsoft YaHei\"; border: 1px solid #e1e1e1;}");
-const QString kHeaderOther = QStringLiteral(
-    "QPushButton{border:none;background: white;color: #535353;font: 14px \"Microsoft YaHei\"; border: 1px solid #e1e1e1; border-left: 0px;}");
-const QString kHeaderFirstSelected = QStringLiteral(
-    "QPushButton{border:none;background:#d2e4f0;color: #535353;font: 14px \"Microsoft YaHei\"; border: 1px solid #d2e4f0;}");
-const QString kHeaderOtherSelected = QStringLiteral(
-    "QPushButton{border:none;background:#d2e4f0;color: #535353;font: 14px \"Microsoft YaHei\"; border: 1px solid #d2e4f0; border-left: 0px;}");
-
+const QString kHeaderFirst = QStringLiteral("QPushButton{border:none;background: white;color: #535353;font: "
+                                            "14px \"Microsoft YaHei\"; border: 1px solid #e1e1e1;}");
+const QString kHeaderOther =
+    QStringLiteral("QPushButton{border:none;background: white;color: #535353;font: 14px \"Microsoft YaHei\"; "
+                   "border: 1px solid #e1e1e1; border-left: 0px;}");
+const QString kHeaderFirstSelected =
+    QStringLiteral("QPushButton{border:none;background:#d2e4f0;color: #535353;font: 14px \"Microsoft "
+                   "YaHei\"; border: 1px solid #d2e4f0;}");
+const QString kHeaderOtherSelected =
+    QStringLiteral("QPushButton{border:none;background:#d2e4f0;color: #535353;font: 14px \"Microsoft "
+                   "YaHei\"; border: 1px solid #d2e4f0; border-left: 0px;}");
 
 // Instants of the check in UTC: the clocks' difference, never shifted by a summer-time change.
 QDateTime utc(const QDate& d, const QTime& t) { return QDateTime(d, t, Qt::UTC); }
 } // namespace
 
 Set_task_finish_time::Set_task_finish_time(const TaskFinishTime& timing, int page, QWidget* parent)
-    : ComDialog(parent), m_ui(new Ui::Set_task_finish_time)
-{
+    : ComDialog(parent), m_ui(new Ui::Set_task_finish_time) {
     m_ui->setupUi(centralWidget());
     // Hours and minutes: the task dialogs never show seconds.
     for (QTimeEdit* edit : centralWidget()->findChildren<QTimeEdit*>())
@@ -51,37 +52,37 @@ Set_task_finish_time::Set_task_finish_time(const TaskFinishTime& timing, int pag
     switchPage(page);
     for (QPushButton* b : headerButtons())
         b->installEventFilter(this);
-    m_buttonStyle = new ResultPbStyle(m_ui->stft_confirm_btn, m_ui->pushButton_noCycle, m_ui->m_pClearTimePBtn, nullptr);
+    m_buttonStyle =
+        new ResultPbStyle(m_ui->stft_confirm_btn, m_ui->pushButton_noCycle, m_ui->m_pClearTimePBtn, nullptr);
     m_ui->stft_notice_pb->hide();
     // "无重复周期" answers with the repeat part alone; outside repeat mode that would hand back a
     // record without the times the user chose, so only repeat mode offers it.
     m_ui->pushButton_noCycle->hide();
     // Selections the row reported before this point reach nobody.
     m_ui->selectlayout->addWidget(m_cycleMethod);
-    connect(m_cycleMethod, &TaskCycleMethod::sigSelectBtnPosition, this, &Set_task_finish_time::slotCycleKindSelected);
+    connect(m_cycleMethod, &TaskCycleMethod::sigSelectBtnPosition, this,
+            &Set_task_finish_time::slotCycleKindSelected);
     // The never-ending mark lives on in the hidden box; only a press on the greyed calendar ends it.
     m_ui->unsettime_checkBox->hide();
 }
 
-Set_task_finish_time::~Set_task_finish_time()
-{
+Set_task_finish_time::~Set_task_finish_time() {
     delete m_buttonStyle;
     delete m_ui;
 }
 
-QList<QPushButton*> Set_task_finish_time::headerButtons() const
-{
+QList<QPushButton*> Set_task_finish_time::headerButtons() const {
     return {m_ui->stft_starttime_pb, m_ui->stft_endtime_pb, m_ui->stft_repeat_pb, m_ui->stft_notice_pb};
 }
 
 int Set_task_finish_time::currentPage() const { return m_ui->stft_tabWidget->currentIndex(); }
 
-void Set_task_finish_time::initStartCalendar(const TaskFinishTime& timing)
-{
+void Set_task_finish_time::initStartCalendar(const TaskFinishTime& timing) {
     if (timing.hasStart) {
         m_startCalendar = new Calendar(timing.startTime.date(), 0, false);
         m_ui->startTime_timeEdit->setTime(timing.startTime.time());
-        m_ui->starttimeshow_label->setText(TaskFinishTime::shownText(timing.startTime.date(), m_ui->startTime_timeEdit->time()));
+        m_ui->starttimeshow_label->setText(
+            TaskFinishTime::shownText(timing.startTime.date(), m_ui->startTime_timeEdit->time()));
     } else {
         m_startCalendar = new Calendar(QDate(), 1, false);
         m_ui->startTime_timeEdit->setTime(QTime(6, 0));
@@ -91,8 +92,7 @@ void Set_task_finish_time::initStartCalendar(const TaskFinishTime& timing)
     m_ui->startCalendar_layout->addWidget(m_startCalendar);
 }
 
-void Set_task_finish_time::initEndCalendar(TaskFinishTime timing)
-{
+void Set_task_finish_time::initEndCalendar(TaskFinishTime timing) {
     if (!timing.hasEnd) {
         // Proposed: today at 18:00, tomorrow once 18:00 has come.
         QDateTime end = TaskClock::now();
@@ -109,7 +109,8 @@ void Set_task_finish_time::initEndCalendar(TaskFinishTime timing)
     m_ui->calendar_verticalLayout->addWidget(m_endCalendar);
     m_ui->endTime_timeEdit->setTime(never ? QTime(0, 0) : timing.endTime.time());
     if (!never) {
-        m_ui->finishtimeshow_label->setText(TaskFinishTime::shownText(timing.endTime.date(), m_ui->endTime_timeEdit->time()));
+        m_ui->finishtimeshow_label->setText(
+            TaskFinishTime::shownText(timing.endTime.date(), m_ui->endTime_timeEdit->time()));
     } else {
         m_ui->unsettime_checkBox->setChecked(true);
         m_endCalendar->disableCalendar();
@@ -117,8 +118,7 @@ void Set_task_finish_time::initEndCalendar(TaskFinishTime timing)
     }
 }
 
-void Set_task_finish_time::initNoticeSettings(const TaskFinishTime& timing)
-{
+void Set_task_finish_time::initNoticeSettings(const TaskFinishTime& timing) {
     if (!TaskFinishTime::fillNoticeBoxes(m_ui->comboBox, m_ui->staffrange_comboBox, timing)) {
         m_ui->label_3->hide();
         m_ui->staffrange_comboBox->hide();
@@ -126,8 +126,7 @@ void Set_task_finish_time::initNoticeSettings(const TaskFinishTime& timing)
     connect(m_ui->comboBox, &QComboBox::currentTextChanged, this, &Set_task_finish_time::comboboxItemChange);
 }
 
-void Set_task_finish_time::initCycleSettings(const TaskFinishTime& timing)
-{
+void Set_task_finish_time::initCycleSettings(const TaskFinishTime& timing) {
     const QDate today = TaskClock::today();
     m_ui->byYear_MonthStart_spinBox->setValue(today.month());
     m_ui->byYear_MonthEnd_spinBox->setValue(today.month());
@@ -152,8 +151,9 @@ void Set_task_finish_time::initCycleSettings(const TaskFinishTime& timing)
         } else if (r.weekly) {
             position = 2;
             m_cycleMethod->selectPosition(2);
-            const QList<QCheckBox*> boxes{m_ui->monday_checkBox,   m_ui->tuesday_checkBox, m_ui->wednesday_checkBox,
-                                          m_ui->thursday_checkBox, m_ui->friday_checkBox,  m_ui->saturday_checkBox,
+            const QList<QCheckBox*> boxes{m_ui->monday_checkBox,    m_ui->tuesday_checkBox,
+                                          m_ui->wednesday_checkBox, m_ui->thursday_checkBox,
+                                          m_ui->friday_checkBox,    m_ui->saturday_checkBox,
                                           m_ui->sunday_checkBox};
             for (QCheckBox* b : boxes)
                 b->setChecked(false);
@@ -193,8 +193,7 @@ void Set_task_finish_time::initCycleSettings(const TaskFinishTime& timing)
     m_restoredPosition = position;
 }
 
-void Set_task_finish_time::switchPage(int index)
-{
+void Set_task_finish_time::switchPage(int index) {
     if (index == 0 || index == 1)
         m_ui->m_pShowTimeStackWgt->setCurrentIndex(index);
     m_ui->stft_tabWidget->setCurrentIndex(index);
@@ -205,8 +204,7 @@ void Set_task_finish_time::switchPage(int index)
         buttons[index]->setStyleSheet(index == 0 ? kHeaderFirstSelected : kHeaderOtherSelected);
 }
 
-bool Set_task_finish_time::eventFilter(QObject* watched, QEvent* event)
-{
+bool Set_task_finish_time::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         const int index = headerButtons().indexOf(qobject_cast<QPushButton*>(watched));
         if (index >= 0)
@@ -215,8 +213,7 @@ bool Set_task_finish_time::eventFilter(QObject* watched, QEvent* event)
     return ComDialog::eventFilter(watched, event);
 }
 
-void Set_task_finish_time::setRepeatMode(bool repeat)
-{
+void Set_task_finish_time::setRepeatMode(bool repeat) {
     if (repeat) {
         switchPage(2);
         m_ui->stft_starttime_pb->hide();
@@ -246,30 +243,29 @@ void Set_task_finish_time::setRepeatMode(bool repeat)
 void Set_task_finish_time::setRepeatButtonVisible(bool visible) { m_ui->stft_repeat_pb->setVisible(visible); }
 void Set_task_finish_time::setNoticeButtonVisible(bool visible) { m_ui->stft_notice_pb->setVisible(visible); }
 
-void Set_task_finish_time::slotStartDateChosen(QString date)
-{
-    m_ui->starttimeshow_label->setText(date + QStringLiteral("  ") + TaskFinishTime::clockText(m_ui->startTime_timeEdit->time()));
+void Set_task_finish_time::slotStartDateChosen(QString date) {
+    m_ui->starttimeshow_label->setText(date + QStringLiteral("  ") +
+                                       TaskFinishTime::clockText(m_ui->startTime_timeEdit->time()));
 }
 
-void Set_task_finish_time::on_startTime_timeEdit_timeChanged(QTime time)
-{
-    m_ui->starttimeshow_label->setText(m_startCalendar->selectedDateText() + QStringLiteral("  ") + TaskFinishTime::clockText(time));
+void Set_task_finish_time::on_startTime_timeEdit_timeChanged(QTime time) {
+    m_ui->starttimeshow_label->setText(m_startCalendar->selectedDateText() + QStringLiteral("  ") +
+                                       TaskFinishTime::clockText(time));
 }
 
-void Set_task_finish_time::slotEndDateChosen(QString date)
-{
-    m_ui->finishtimeshow_label->setText(date + QStringLiteral("  ") + TaskFinishTime::clockText(m_ui->endTime_timeEdit->time()));
+void Set_task_finish_time::slotEndDateChosen(QString date) {
+    m_ui->finishtimeshow_label->setText(date + QStringLiteral("  ") +
+                                        TaskFinishTime::clockText(m_ui->endTime_timeEdit->time()));
 }
 
-void Set_task_finish_time::on_endTime_timeEdit_timeChanged(QTime time)
-{
+void Set_task_finish_time::on_endTime_timeEdit_timeChanged(QTime time) {
     if (m_ui->unsettime_checkBox->isChecked())
         return;
-    m_ui->finishtimeshow_label->setText(m_endCalendar->selectedDateText() + QStringLiteral("  ") + TaskFinishTime::clockText(time));
+    m_ui->finishtimeshow_label->setText(m_endCalendar->selectedDateText() + QStringLiteral("  ") +
+                                        TaskFinishTime::clockText(time));
 }
 
-void Set_task_finish_time::on_unsettime_checkBox_clicked(bool checked)
-{
+void Set_task_finish_time::on_unsettime_checkBox_clicked(bool checked) {
     if (checked) {
         m_endCalendar->disableCalendar();
         m_ui->finishtimeshow_label->setText(QStringLiteral("永久有效，不设定完成时间"));
@@ -280,8 +276,7 @@ void Set_task_finish_time::on_unsettime_checkBox_clicked(bool checked)
 
 void Set_task_finish_time::slotEndCalendarWoken() { m_ui->unsettime_checkBox->setChecked(false); }
 
-void Set_task_finish_time::on_m_pClearTimePBtn_clicked()
-{
+void Set_task_finish_time::on_m_pClearTimePBtn_clicked() {
     m_startCalendar->resetToToday();
     m_endCalendar->resetToToday();
     m_ui->startTime_timeEdit->setTime(QTime(6, 0));
@@ -290,8 +285,7 @@ void Set_task_finish_time::on_m_pClearTimePBtn_clicked()
     m_ui->finishtimeshow_label->setText(tr("无"));
 }
 
-void Set_task_finish_time::comboboxItemChange(QString text)
-{
+void Set_task_finish_time::comboboxItemChange(QString text) {
     const bool shown = text != QStringLiteral("不提醒");
     m_ui->label_3->setVisible(shown);
     m_ui->staffrange_comboBox->setVisible(shown);
@@ -300,16 +294,14 @@ void Set_task_finish_time::comboboxItemChange(QString text)
 void Set_task_finish_time::on_comboBox_currentTextChanged(QString) {}
 void Set_task_finish_time::on_staffrange_comboBox_currentTextChanged(QString) {}
 
-void Set_task_finish_time::on_stft_confirm_btn_clicked()
-{
+void Set_task_finish_time::on_stft_confirm_btn_clicked() {
     if (!collectFinishTime())
         return;
     emit sig_confirmDateTime(TaskFinishTime(m_result));
     close();
 }
 
-void Set_task_finish_time::on_pushButton_noCycle_clicked()
-{
+void Set_task_finish_time::on_pushButton_noCycle_clicked() {
     m_result.hasCycle = false;
     m_result.cycleText.clear();
     m_result.lifeCycle = 0;
@@ -317,19 +309,17 @@ void Set_task_finish_time::on_pushButton_noCycle_clicked()
     close();
 }
 
-bool Set_task_finish_time::collectFinishTime()
-{
+bool Set_task_finish_time::collectFinishTime() {
     if (!(m_repeatMode ? collectCycle() : collectTimes()))
         return false;
     collectNotice();
     return true;
 }
 
-bool Set_task_finish_time::collectTimes()
-{
-    const QString refusal = m_result.takeShownTimes(m_ui->starttimeshow_label->text(),
-                                                     m_ui->finishtimeshow_label->text(),
-                                                     m_ui->unsettime_checkBox->isChecked(), TaskClock::now());
+bool Set_task_finish_time::collectTimes() {
+    const QString refusal =
+        m_result.takeShownTimes(m_ui->starttimeshow_label->text(), m_ui->finishtimeshow_label->text(),
+                                m_ui->unsettime_checkBox->isChecked(), TaskClock::now());
     qDebug().noquote() << "stft.endtimeStr=====================" << m_result.endText
                        << (m_result.hasEnd ? "true" : "false");
     if (!refusal.isEmpty()) {
@@ -339,8 +329,7 @@ bool Set_task_finish_time::collectTimes()
     return true;
 }
 
-bool Set_task_finish_time::fillRule(int position, CycleRule& r) const
-{
+bool Set_task_finish_time::fillRule(int position, CycleRule& r) const {
     const QDate today = TaskClock::today();
     switch (position) {
     case 1:
@@ -358,9 +347,9 @@ bool Set_task_finish_time::fillRule(int position, CycleRule& r) const
         return true;
     case 2: {
         r.weekly = true;
-        const QList<QCheckBox*> boxes{m_ui->monday_checkBox,   m_ui->tuesday_checkBox, m_ui->wednesday_checkBox,
-                                      m_ui->thursday_checkBox, m_ui->friday_checkBox,  m_ui->saturday_checkBox,
-                                      m_ui->sunday_checkBox};
+        const QList<QCheckBox*> boxes{
+            m_ui->monday_checkBox, m_ui->tuesday_checkBox,  m_ui->wednesday_checkBox, m_ui->thursday_checkBox,
+            m_ui->friday_checkBox, m_ui->saturday_checkBox, m_ui->sunday_checkBox};
         for (int i = 0; i < boxes.size(); ++i)
             if (boxes[i]->isChecked())
                 r.weekDays << i + 1;
@@ -410,8 +399,7 @@ bool Set_task_finish_time::fillRule(int position, CycleRule& r) const
 }
 
 namespace {
-bool sameControls(const CycleRule& a, const CycleRule& b)
-{
+bool sameControls(const CycleRule& a, const CycleRule& b) {
     return a.daily == b.daily && a.workday == b.workday && a.weekly == b.weekly && a.monthly == b.monthly &&
            a.yearly == b.yearly && a.weekDays == b.weekDays && a.startDay == b.startDay &&
            a.startMonth == b.startMonth && a.endDay == b.endDay && a.endMonth == b.endMonth &&
@@ -419,15 +407,13 @@ bool sameControls(const CycleRule& a, const CycleRule& b)
 }
 } // namespace
 
-bool Set_task_finish_time::holdsRestoredRule(int position) const
-{
+bool Set_task_finish_time::holdsRestoredRule(int position) const {
     CycleRule now;
     return m_restoredPosition > 0 && position == m_restoredPosition && fillRule(position, now) &&
            sameControls(now, m_restoredControls);
 }
 
-bool Set_task_finish_time::collectCycle()
-{
+bool Set_task_finish_time::collectCycle() {
     const int position = m_cycleMethod->currentPosition();
     CycleRule r;
     if (position == 0 || !fillRule(position, r)) {
@@ -471,8 +457,7 @@ bool Set_task_finish_time::collectCycle()
     return true;
 }
 
-void Set_task_finish_time::collectNotice()
-{
+void Set_task_finish_time::collectNotice() {
     const int code = m_ui->comboBox->currentData().toInt();
     if (code == 0) {
         m_result.isNotice = false;
@@ -483,21 +468,23 @@ void Set_task_finish_time::collectNotice()
     m_result.noticeRange = m_ui->staffrange_comboBox->currentData().toInt();
 }
 
-void Set_task_finish_time::showError(const QString& text) { execCloseBox(this, QStringLiteral("错误提示"), text, 1); }
+void Set_task_finish_time::showError(const QString& text) {
+    execCloseBox(this, QStringLiteral("错误提示"), text, 1);
+}
 
-void Set_task_finish_time::slotCycleKindSelected(int index)
-{
+void Set_task_finish_time::slotCycleKindSelected(int index) {
     m_ui->stft_cycle_tabWidget->setCurrentIndex(index);
     updateCycleSummary(index);
 }
 
-void Set_task_finish_time::updateCycleSummary(int index)
-{
+void Set_task_finish_time::updateCycleSummary(int index) {
     if (holdsRestoredRule(index)) {
         m_ui->cycleshow_label->setText(m_restoredText);
         return;
     }
-    const auto span = [](QTimeEdit* a, QTimeEdit* b) { return TaskFinishTime::clockText(a->time()) + QLatin1Char('-') + TaskFinishTime::clockText(b->time()); };
+    const auto span = [](QTimeEdit* a, QTimeEdit* b) {
+        return TaskFinishTime::clockText(a->time()) + QLatin1Char('-') + TaskFinishTime::clockText(b->time());
+    };
     QString text;
     switch (index) {
     case 0:
@@ -505,14 +492,15 @@ void Set_task_finish_time::updateCycleSummary(int index)
         break;
     case 1:
         text = m_ui->perworkday_radioButton->isChecked()
-                   ? QStringLiteral("每个工作日的") + span(m_ui->byWorkDayStart_timeEdit, m_ui->byWorkDayEnd_timeEdit)
+                   ? QStringLiteral("每个工作日的") +
+                         span(m_ui->byWorkDayStart_timeEdit, m_ui->byWorkDayEnd_timeEdit)
                    : QStringLiteral("每天的") + span(m_ui->byDayStart_timeEdit, m_ui->byDayEnd_timeEdit);
         break;
     case 2: {
         text = QStringLiteral("每周");
-        const QList<QCheckBox*> boxes{m_ui->monday_checkBox,   m_ui->tuesday_checkBox, m_ui->wednesday_checkBox,
-                                      m_ui->thursday_checkBox, m_ui->friday_checkBox,  m_ui->saturday_checkBox,
-                                      m_ui->sunday_checkBox};
+        const QList<QCheckBox*> boxes{
+            m_ui->monday_checkBox, m_ui->tuesday_checkBox,  m_ui->wednesday_checkBox, m_ui->thursday_checkBox,
+            m_ui->friday_checkBox, m_ui->saturday_checkBox, m_ui->sunday_checkBox};
         static const QString names = QStringLiteral("一二三四五六日");
         for (int i = 0; i < boxes.size(); ++i)
             if (boxes[i]->isChecked())
@@ -522,7 +510,8 @@ void Set_task_finish_time::updateCycleSummary(int index)
     }
     case 3: {
         const int from = m_ui->perMonthDayStart_spinBox->value(), to = m_ui->perMonthDayEnd_spinBox->value();
-        text = QStringLiteral("每个月的第%1天").arg(from) + TaskFinishTime::clockText(m_ui->byMonthStart_timeEdit->time()) + QLatin1Char('-');
+        text = QStringLiteral("每个月的第%1天").arg(from) +
+               TaskFinishTime::clockText(m_ui->byMonthStart_timeEdit->time()) + QLatin1Char('-');
         if (from != to)
             text += QStringLiteral("第%1天").arg(to);
         text += TaskFinishTime::clockText(m_ui->byMonthEnd_timeEdit->time());
@@ -531,8 +520,8 @@ void Set_task_finish_time::updateCycleSummary(int index)
     case 4: {
         const int m1 = m_ui->byYear_MonthStart_spinBox->value(), d1 = m_ui->byYear_DayStart_spinBox->value();
         const int m2 = m_ui->byYear_MonthEnd_spinBox->value(), d2 = m_ui->byYear_DayEnd_spinBox->value();
-        text = QStringLiteral("每年的%1月%2日").arg(m1).arg(d1) + TaskFinishTime::clockText(m_ui->byYear_TimeStart_timeEdit->time()) +
-               QLatin1Char('-');
+        text = QStringLiteral("每年的%1月%2日").arg(m1).arg(d1) +
+               TaskFinishTime::clockText(m_ui->byYear_TimeStart_timeEdit->time()) + QLatin1Char('-');
         if (m1 != m2 || d1 != d2)
             text += QStringLiteral("%1月%2日").arg(m2).arg(d2);
         text += TaskFinishTime::clockText(m_ui->byYear_TimeEnd_timeEdit->time());
@@ -544,19 +533,16 @@ void Set_task_finish_time::updateCycleSummary(int index)
     m_ui->cycleshow_label->setText(text);
 }
 
-void Set_task_finish_time::refreshIfKind(int index)
-{
+void Set_task_finish_time::refreshIfKind(int index) {
     if (m_cycleMethod && m_cycleMethod->currentPosition() == index)
         updateCycleSummary(index);
 }
 
-void Set_task_finish_time::on_perworkday_radioButton_clicked(bool checked)
-{
+void Set_task_finish_time::on_perworkday_radioButton_clicked(bool checked) {
     if (checked)
         refreshIfKind(1);
 }
-void Set_task_finish_time::on_perday_radioButton_clicked(bool checked)
-{
+void Set_task_finish_time::on_perday_radioButton_clicked(bool checked) {
     if (checked)
         refreshIfKind(1);
 }

@@ -10,8 +10,7 @@
 
 SimplifyCreateNewTaskWid::SimplifyCreateNewTaskWid(const QModelIndex& index, const SimpCNTInteractStru& data,
                                                    QWidget* parent)
-    : ComWidget(parent), m_ui(new Ui::SimplifyCreateNewTaskWid), m_index(index), m_data(data)
-{
+    : ComWidget(parent), m_ui(new Ui::SimplifyCreateNewTaskWid), m_index(index), m_data(data) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setTitleButtonVisible(0, false);
@@ -32,8 +31,7 @@ SimplifyCreateNewTaskWid::SimplifyCreateNewTaskWid(const QModelIndex& index, con
     m_ui->scntw_priorityselect_layout->addWidget(m_priority);
 }
 
-SimplifyCreateNewTaskWid::~SimplifyCreateNewTaskWid()
-{
+SimplifyCreateNewTaskWid::~SimplifyCreateNewTaskWid() {
     m_staff->deleteLater();
     m_time->deleteLater();
     m_priority->deleteLater();
@@ -43,14 +41,15 @@ SimplifyCreateNewTaskWid::~SimplifyCreateNewTaskWid()
 QString SimplifyCreateNewTaskWid::getTheme() const { return m_ui->scntw_theme_lineEdit->text(); }
 void SimplifyCreateNewTaskWid::setTheme(const QString& theme) { m_ui->scntw_theme_lineEdit->setText(theme); }
 QString SimplifyCreateNewTaskWid::getDetails() const { return m_ui->scntw_details_textEdit->toPlainText(); }
-void SimplifyCreateNewTaskWid::setDetails(const QString& details) { m_ui->scntw_details_textEdit->setPlainText(details); }
+void SimplifyCreateNewTaskWid::setDetails(const QString& details) {
+    m_ui->scntw_details_textEdit->setPlainText(details);
+}
 StaffSelectStru SimplifyCreateNewTaskWid::getStaff() const { return m_staff->getStaff(); }
 void SimplifyCreateNewTaskWid::setStaff(const StaffSelectStru& staff) { m_staff->setStaff(staff); }
 TaskFinishTime SimplifyCreateNewTaskWid::getFinishTime() const { return m_time->getFinishTime(); }
 int SimplifyCreateNewTaskWid::getLevel() const { return m_priority->getLevel(); }
 
-void SimplifyCreateNewTaskWid::on_scntw_submit_pb_clicked()
-{
+void SimplifyCreateNewTaskWid::on_scntw_submit_pb_clicked() {
     m_data.theme = getTheme();
     m_data.details = getDetails();
     m_data.staff = getStaff();
@@ -65,15 +64,16 @@ void SimplifyCreateNewTaskWid::on_scntw_submit_pb_clicked()
         return;
     }
     if (!m_data.finishTime.hasEnd || !m_data.finishTime.endTime.isValid()) {
-        execOkBoxForObject(this, QStringLiteral("创建任务"),
-                           QStringLiteral("您尚未填写计划完成时间。 企业执行力依赖于严格的质量控制、时间管理，"
-                                          "计划完成时间对任务的达成至关重要！"),
-                           1);
+        execOkBoxForObject(
+            this, QStringLiteral("创建任务"),
+            QStringLiteral("您尚未填写计划完成时间。 企业执行力依赖于严格的质量控制、时间管理，"
+                           "计划完成时间对任务的达成至关重要！"),
+            1);
         return;
     }
     if (!(TaskClock::now() < m_data.finishTime.endTime) &&
-        askYesNoBox(this, QStringLiteral("提示"), QStringLiteral("截止时间已经过期了哦！是否提交？"), QStringLiteral("确定"),
-                    QStringLiteral("取消"), 3))
+        askYesNoBox(this, QStringLiteral("提示"), QStringLiteral("截止时间已经过期了哦！是否提交？"),
+                    QStringLiteral("确定"), QStringLiteral("取消"), 3))
         return;
     emit sigSubmit(m_index, m_data);
 }

@@ -17,7 +17,8 @@ class SimplifyCreateNewTaskWid;
 class SimplifyCreateNewTaskWid : public ComWidget {
     Q_OBJECT
 public:
-    SimplifyCreateNewTaskWid(const QModelIndex& index, const SimpCNTInteractStru& data, QWidget* parent = nullptr);
+    SimplifyCreateNewTaskWid(const QModelIndex& index, const SimpCNTInteractStru& data,
+                             QWidget* parent = nullptr);
     ~SimplifyCreateNewTaskWid() override;
 
     QString getTheme() const;

@@ -11,7 +11,7 @@ enum StaffGroupType : int {
 };
 
 struct CheckedUserID {
-    QList<QString> officerIds; // ticked on "负责人": people, and every member of a ticked group
+    QList<QString> officerIds;  // ticked on "负责人": people, and every member of a ticked group
     QList<QString> focusmanIds; // the same on "抄送"
 };
 

@@ -8,8 +8,7 @@
 #include "task/selectors/UserListEditBox.h"
 #include "ui_StaffSelectWid.h"
 
-StaffSelectWid::StaffSelectWid(QWidget* parent) : QWidget(parent), m_ui(new Ui::StaffSelectWid)
-{
+StaffSelectWid::StaffSelectWid(QWidget* parent) : QWidget(parent), m_ui(new Ui::StaffSelectWid) {
     m_ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss")));
     const Im_UserListManager* hub = Im_UserListManager::instance();
@@ -36,15 +35,13 @@ StaffSelectWid::StaffSelectWid(QWidget* parent) : QWidget(parent), m_ui(new Ui::
     m_ui->ssw_staffparselect_pb->setIconSize(QSize(20, 16));
 }
 
-StaffSelectWid::~StaffSelectWid()
-{
+StaffSelectWid::~StaffSelectWid() {
     m_managerBox->deleteLater();
     m_followerBox->deleteLater();
     delete m_ui;
 }
 
-StaffSelectStru StaffSelectWid::getStaff() const
-{
+StaffSelectStru StaffSelectWid::getStaff() const {
     StaffSelectStru s;
     QStringList managers, followers;
     m_managerBox->getUserIds(managers);
@@ -57,14 +54,12 @@ StaffSelectStru StaffSelectWid::getStaff() const
     return s;
 }
 
-void StaffSelectWid::setStaff(const StaffSelectStru& staff)
-{
+void StaffSelectWid::setStaff(const StaffSelectStru& staff) {
     m_managerBox->setUserIds({staff.managerId});
     m_followerBox->setUserIds(staff.followers);
 }
 
-void StaffSelectWid::on_ssw_staffpriselect_pb_clicked()
-{
+void StaffSelectWid::on_ssw_staffpriselect_pb_clicked() {
     auto* picker = new TaskPersonSingleSelectWin(nullptr);
     picker->setExcludedUsers(QStringList());
     picker->setWinTitle(QStringLiteral("负责人"));
@@ -77,8 +72,7 @@ void StaffSelectWid::on_ssw_staffpriselect_pb_clicked()
     picker->show();
 }
 
-void StaffSelectWid::slotMgrChange()
-{
+void StaffSelectWid::slotMgrChange() {
     auto* picker = qobject_cast<TaskPersonSingleSelectWin*>(sender());
     if (!picker)
         return;
@@ -87,15 +81,13 @@ void StaffSelectWid::slotMgrChange()
     picker->deleteLater();
 }
 
-void StaffSelectWid::on_ssw_staffparselect_pb_clicked()
-{
+void StaffSelectWid::on_ssw_staffparselect_pb_clicked() {
     m_chooser = new Task_participants(nullptr);
     m_chooser->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_chooser, &Task_participants::sig_inited, this, &StaffSelectWid::slotTpInited);
 }
 
-void StaffSelectWid::slotTpInited()
-{
+void StaffSelectWid::slotTpInited() {
     auto* chooser = qobject_cast<Task_participants*>(sender());
     if (!chooser)
         return;
@@ -105,12 +97,12 @@ void StaffSelectWid::slotTpInited()
     QStringList ids;
     m_followerBox->getUserIds(ids);
     chooser->checkUsers(ids, 1);
-    connect(chooser, &Task_participants::sig_tpDeleteSelf, this, &StaffSelectWid::slotSelectMemsId, Qt::UniqueConnection);
+    connect(chooser, &Task_participants::sig_tpDeleteSelf, this, &StaffSelectWid::slotSelectMemsId,
+            Qt::UniqueConnection);
     chooser->show();
 }
 
-void StaffSelectWid::slotSelectMemsId(CheckedUserID ids)
-{
+void StaffSelectWid::slotSelectMemsId(CheckedUserID ids) {
     m_followerBox->setUserIds(ids.focusmanIds);
     if (QObject* chooser = sender())
         chooser->deleteLater();

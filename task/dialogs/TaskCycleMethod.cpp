@@ -4,20 +4,17 @@
 
 #include <QPainter>
 
-const QString& TaskCycleMethod::selectedStyle()
-{
+const QString& TaskCycleMethod::selectedStyle() {
     static const QString s = QStringLiteral("QPushButton{border:none;color:#0aa8e3;}");
     return s;
 }
 
-const QString& TaskCycleMethod::unselectedStyle()
-{
+const QString& TaskCycleMethod::unselectedStyle() {
     static const QString s = QStringLiteral("QPushButton{border:none;color:#186382;}");
     return s;
 }
 
-TaskCycleMethod::TaskCycleMethod(QWidget* parent) : QWidget(parent), m_ui(new Ui::TaskCycleMethod)
-{
+TaskCycleMethod::TaskCycleMethod(QWidget* parent) : QWidget(parent), m_ui(new Ui::TaskCycleMethod) {
     m_ui->setupUi(this);
     m_selected = m_ui->pushButton;
     restyle();
@@ -27,14 +24,12 @@ TaskCycleMethod::TaskCycleMethod(QWidget* parent) : QWidget(parent), m_ui(new Ui
 
 TaskCycleMethod::~TaskCycleMethod() { delete m_ui; }
 
-QPushButton* TaskCycleMethod::buttonAt(int position) const
-{
+QPushButton* TaskCycleMethod::buttonAt(int position) const {
     QLayoutItem* item = m_ui->horizontalLayout->itemAt(position);
     return item ? qobject_cast<QPushButton*>(item->widget()) : nullptr;
 }
 
-void TaskCycleMethod::restyle()
-{
+void TaskCycleMethod::restyle() {
     for (int i = 0; i < m_ui->horizontalLayout->count(); ++i)
         if (QPushButton* b = buttonAt(i))
             b->setStyleSheet(b == m_selected ? selectedStyle() : unselectedStyle());
@@ -42,8 +37,7 @@ void TaskCycleMethod::restyle()
 
 int TaskCycleMethod::currentPosition() const { return m_ui->horizontalLayout->indexOf(m_selected); }
 
-void TaskCycleMethod::selectPosition(int position)
-{
+void TaskCycleMethod::selectPosition(int position) {
     if (position < 0 || position > 4)
         return;
     QPushButton* b = buttonAt(position);
@@ -55,8 +49,7 @@ void TaskCycleMethod::selectPosition(int position)
     emit sigSelectBtnPosition(position);
 }
 
-void TaskCycleMethod::slotButtonSelect()
-{
+void TaskCycleMethod::slotButtonSelect() {
     auto* b = qobject_cast<QPushButton*>(sender());
     if (!b)
         return;
@@ -68,8 +61,7 @@ void TaskCycleMethod::slotButtonSelect()
 
 void TaskCycleMethod::setNoRepeatButtonVisible(bool visible) { m_ui->pushButton->setVisible(visible); }
 
-void TaskCycleMethod::paintEvent(QPaintEvent* event)
-{
+void TaskCycleMethod::paintEvent(QPaintEvent* event) {
     const int cx = m_selected->x() + m_selected->width() / 2;
     const int w = width();
     QPainter p(this);

@@ -3,8 +3,7 @@
 #include "im/chatview/ChatMenuHooks.h"
 #include "pages/AlonePageManager.h"
 
-void installTaskDialogsHooks()
-{
+void installTaskDialogsHooks() {
     ChatMenuHooks& menu = ChatMenuHooks::instance();
     if (!menu.showCreateTaskFromText)
         menu.showCreateTaskFromText = [](const QString& title, const QString& content, int source) {

@@ -2,24 +2,21 @@
 
 #include <QComboBox>
 
-QDateTime TaskFinishTime::neverEnding()
-{
+QDateTime TaskFinishTime::neverEnding() {
     return QDateTime::fromString(QStringLiteral("2100-01-01 0:00"), QStringLiteral("yyyy-MM-dd h:mm"));
 }
 
-QString TaskFinishTime::shownText(const QDate& date, const QTime& time)
-{
-    return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("  ") + time.toString(QStringLiteral("h:mm"));
+QString TaskFinishTime::shownText(const QDate& date, const QTime& time) {
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("  ") +
+           time.toString(QStringLiteral("h:mm"));
 }
 
-QDateTime TaskFinishTime::fromShownText(const QString& text)
-{
+QDateTime TaskFinishTime::fromShownText(const QString& text) {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd  h:mm"));
 }
 
 QString TaskFinishTime::takeShownTimes(const QString& shownStart, const QString& shownEnd, bool neverEnding,
-                                       const QDateTime& now)
-{
+                                       const QDateTime& now) {
     startText = shownStart;
     startTime = fromShownText(shownStart);
     hasStart = startTime.isValid();
@@ -35,27 +32,25 @@ QString TaskFinishTime::takeShownTimes(const QString& shownStart, const QString&
     return QString();
 }
 
-const QList<QPair<int, QString>>& TaskFinishTime::noticeTimes()
-{
+const QList<QPair<int, QString>>& TaskFinishTime::noticeTimes() {
     static const QList<QPair<int, QString>> list{
-        {0, QStringLiteral("不提醒")},           {1, QStringLiteral("任务到期时")},
-        {2, QStringLiteral("任务到期前5分钟")},  {3, QStringLiteral("任务到期前30分钟")},
-        {4, QStringLiteral("任务到期前1小时")},  {5, QStringLiteral("任务到期前2小时")},
-        {6, QStringLiteral("任务到期前1天")},    {7, QStringLiteral("任务到期前2天")},
+        {0, QStringLiteral("不提醒")},          {1, QStringLiteral("任务到期时")},
+        {2, QStringLiteral("任务到期前5分钟")}, {3, QStringLiteral("任务到期前30分钟")},
+        {4, QStringLiteral("任务到期前1小时")}, {5, QStringLiteral("任务到期前2小时")},
+        {6, QStringLiteral("任务到期前1天")},   {7, QStringLiteral("任务到期前2天")},
         {8, QStringLiteral("任务到期前1周")},
     };
     return list;
 }
 
-const QList<QPair<int, QString>>& TaskFinishTime::noticeRanges()
-{
-    static const QList<QPair<int, QString>> list{
-        {0, QStringLiteral("仅提醒负责人")}, {1, QStringLiteral("仅提醒提交人")}, {2, QStringLiteral("提醒相关人员")}};
+const QList<QPair<int, QString>>& TaskFinishTime::noticeRanges() {
+    static const QList<QPair<int, QString>> list{{0, QStringLiteral("仅提醒负责人")},
+                                                 {1, QStringLiteral("仅提醒提交人")},
+                                                 {2, QStringLiteral("提醒相关人员")}};
     return list;
 }
 
-bool TaskFinishTime::fillNoticeBoxes(QComboBox* times, QComboBox* ranges, const TaskFinishTime& timing)
-{
+bool TaskFinishTime::fillNoticeBoxes(QComboBox* times, QComboBox* ranges, const TaskFinishTime& timing) {
     for (const auto& item : noticeTimes())
         times->addItem(item.second, item.first);
     for (const auto& item : noticeRanges())

@@ -11,16 +11,16 @@
 class QComboBox;
 
 struct TaskFinishTime {
-    QDateTime startTime;  // meaningful only with hasStart
-    QString startText;    // "yyyy-MM-dd  h:mm" or "无"
-    QDateTime endTime;    // meaningful only with hasEnd; neverEnding() for a task without end
+    QDateTime startTime; // meaningful only with hasStart
+    QString startText;   // "yyyy-MM-dd  h:mm" or "无"
+    QDateTime endTime;   // meaningful only with hasEnd; neverEnding() for a task without end
     QString endText;
     QString cronExpression; // meaningful only with hasCycle
     QString cycleText;
-    qint64 lifeCycle = 0;   // ms from the start of one occurrence to its end
-    int noticeTime = 0;     // reminder moment code
-    int noticeRange = 2;    // reminder audience code
-    QString extraText;      // the reminder as shown, where a dialog shows one
+    qint64 lifeCycle = 0; // ms from the start of one occurrence to its end
+    int noticeTime = 0;   // reminder moment code
+    int noticeRange = 2;  // reminder audience code
+    QString extraText;    // the reminder as shown, where a dialog shows one
     bool hasStart = false;
     bool hasCycle = false;
     bool hasEnd = false;
@@ -41,7 +41,8 @@ struct TaskFinishTime {
     // Takes the start and end as a time dialog shows them (the never-ending end when
     // `neverEnding`), and tells why they cannot stand: an end before `now`, or before the start;
     // empty when they can. Shown texts that are no date and time ("无") give no start or end.
-    QString takeShownTimes(const QString& shownStart, const QString& shownEnd, bool neverEnding, const QDateTime& now);
+    QString takeShownTimes(const QString& shownStart, const QString& shownEnd, bool neverEnding,
+                           const QDateTime& now);
 
     // The two reminder lists of a time dialog, filled with the codes as item data and set to the
     // reminder of `timing` (a code no item has leaves the first item); true when a reminder is set.

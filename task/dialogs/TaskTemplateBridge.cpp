@@ -7,8 +7,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
-TaskTemplateBridge::TaskTemplateBridge(QWidget* parent) : ComWidget(parent), m_ui(new Ui::TaskTemplateBridge)
-{
+TaskTemplateBridge::TaskTemplateBridge(QWidget* parent)
+    : ComWidget(parent), m_ui(new Ui::TaskTemplateBridge) {
     m_ui->setupUi(centralWidget());
     setWinTitle(QStringLiteral("新建任务-选择模版"));
     const QString sheet = readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss"));
@@ -20,8 +20,7 @@ TaskTemplateBridge::TaskTemplateBridge(QWidget* parent) : ComWidget(parent), m_u
 
 TaskTemplateBridge::~TaskTemplateBridge() { delete m_ui; }
 
-void TaskTemplateBridge::createTiles()
-{
+void TaskTemplateBridge::createTiles() {
     const struct {
         QUOR_TARGET_TYPE type;
         const char* title;
@@ -29,8 +28,10 @@ void TaskTemplateBridge::createTiles()
     } kinds[] = {
         {TARGET_SINGLE_PRINCIPAL, "单负责人任务： 任务由一个人负责完成", ":/task/singlePTasktemplateV1.png"},
         {TARGET_MULTI_PERSON, "多人任务： 一项任务由多人各自负责一部分", ":/task/mutitasktemplateV1.png"},
-        {TARGET_PERIODIC, "周期任务：适用按周期重复运营类型任务，\n例如每月财务报表、每日业务监控", ":/task/repeatTasktemplateV1.png"},
-        {TARGET_PROJECT_PLAN, "逐级分解的任务：将目标分解到个人，任务相互独立", ":/task/projecttemplateV1.png"},
+        {TARGET_PERIODIC, "周期任务：适用按周期重复运营类型任务，\n例如每月财务报表、每日业务监控",
+         ":/task/repeatTasktemplateV1.png"},
+        {TARGET_PROJECT_PLAN, "逐级分解的任务：将目标分解到个人，任务相互独立",
+         ":/task/projecttemplateV1.png"},
     };
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(60);
@@ -52,8 +53,7 @@ void TaskTemplateBridge::createTiles()
     m_ui->verticalLayout->addLayout(grid);
 }
 
-void TaskTemplateBridge::slotTemplateSelected(QUOR_TARGET_TYPE type)
-{
+void TaskTemplateBridge::slotTemplateSelected(QUOR_TARGET_TYPE type) {
     emit sigTemplateSelected(type);
     close();
 }

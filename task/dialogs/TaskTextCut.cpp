@@ -2,13 +2,11 @@
 
 namespace {
 // UTF-16 units of the character at i (2 for a whole surrogate pair, else 1).
-int unitsAt(const QString& s, int i)
-{
+int unitsAt(const QString& s, int i) {
     return i + 1 < s.size() && s.at(i).isHighSurrogate() && s.at(i + 1).isLowSurrogate() ? 2 : 1;
 }
 
-int utf8Bytes(const QString& s, int i, int units)
-{
+int utf8Bytes(const QString& s, int i, int units) {
     if (units == 2)
         return 4;
     const ushort u = s.at(i).unicode();
@@ -20,8 +18,7 @@ int utf8Bytes(const QString& s, int i, int units)
 }
 } // namespace
 
-QString TaskTextCut::leftUtf8(const QString& text, int limit)
-{
+QString TaskTextCut::leftUtf8(const QString& text, int limit) {
     int bytes = 0;
     int i = 0;
     while (i < text.size()) {
@@ -35,8 +32,7 @@ QString TaskTextCut::leftUtf8(const QString& text, int limit)
     return text.left(i);
 }
 
-QString TaskTextCut::leftChars(const QString& text, int count)
-{
+QString TaskTextCut::leftChars(const QString& text, int count) {
     int i = 0;
     for (int n = 0; n < count && i < text.size(); ++n)
         i += unitsAt(text, i);

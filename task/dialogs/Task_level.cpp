@@ -20,8 +20,7 @@ const Quadrant kQuadrants[] = {
 };
 } // namespace
 
-Task_level::Task_level(int level, QWidget* parent) : ComDialog(parent), m_ui(new Ui::Task_level)
-{
+Task_level::Task_level(int level, QWidget* parent) : ComDialog(parent), m_ui(new Ui::Task_level) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setFixedSize(horizontalFrameExtent() + 550, verticalFrameExtent() + 420);
@@ -39,8 +38,7 @@ Task_level::Task_level(int level, QWidget* parent) : ComDialog(parent), m_ui(new
 
 Task_level::~Task_level() { delete m_ui; }
 
-QPushButton* Task_level::quadrant(int level) const
-{
+QPushButton* Task_level::quadrant(int level) const {
     switch (level) {
     case 3:
         return m_ui->tl_level1_pushButton;
@@ -55,33 +53,28 @@ QPushButton* Task_level::quadrant(int level) const
     }
 }
 
-int Task_level::levelOf(QObject* button) const
-{
+int Task_level::levelOf(QObject* button) const {
     for (int code = 0; code < 4; ++code)
         if (quadrant(code) == button)
             return code;
     return -1;
 }
 
-QString Task_level::levelTextOf(int level)
-{
+QString Task_level::levelTextOf(int level) {
     return level >= 0 && level < 4 ? QString::fromUtf8(kQuadrants[level].level) : QString();
 }
 
-QString Task_level::contentTextOf(int level)
-{
+QString Task_level::contentTextOf(int level) {
     return level >= 0 && level < 4 ? QString::fromUtf8(kQuadrants[level].content) : QString();
 }
 
 QString Task_level::pictureStyle() const { return m_ui->frame->styleSheet(); }
 
-void Task_level::showPicture(const QString& name)
-{
+void Task_level::showPicture(const QString& name) {
     m_ui->frame->setStyleSheet(QStringLiteral("QFrame{border-image:url(:task/%1)}").arg(name));
 }
 
-void Task_level::setLevel(int level)
-{
+void Task_level::setLevel(int level) {
     if (level >= 0 && level < 4) {
         m_levelText = levelTextOf(level);
         m_contentText = contentTextOf(level);
@@ -90,8 +83,7 @@ void Task_level::setLevel(int level)
     m_level = level;
 }
 
-bool Task_level::eventFilter(QObject* watched, QEvent* event)
-{
+bool Task_level::eventFilter(QObject* watched, QEvent* event) {
     const int code = levelOf(watched);
     if (code >= 0 && event->type() == QEvent::Enter)
         showPicture(QString::fromLatin1(kQuadrants[code].picture));
@@ -100,8 +92,7 @@ bool Task_level::eventFilter(QObject* watched, QEvent* event)
     return ComDialog::eventFilter(watched, event);
 }
 
-void Task_level::slotQuadrantClicked()
-{
+void Task_level::slotQuadrantClicked() {
     const int code = levelOf(sender());
     if (code >= 0) {
         m_level = code;

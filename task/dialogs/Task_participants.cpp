@@ -29,8 +29,7 @@ public:
     QPointer<Task_participants> dialog;
     QPointer<Gbs_Label> label;
 
-    static void listArrived(const ActGroupGetAllRsp* rsp, void* self)
-    {
+    static void listArrived(const ActGroupGetAllRsp* rsp, void* self) {
         auto* r = static_cast<Request*>(self);
         if (!r || !rsp || !r->dialog)
             return;
@@ -39,14 +38,12 @@ public:
             groups.append(qMakePair(g.id, g.name));
         r->dialog->groupListArrived(rsp->isSucceed, groups);
     }
-    static void labelArrived(const ActGroupDetailMemRsp* rsp, void* self)
-    {
+    static void labelArrived(const ActGroupDetailMemRsp* rsp, void* self) {
         auto* r = static_cast<Request*>(self);
         if (r && rsp && r->dialog && r->label)
             r->dialog->labelMembersArrived(r->label, *rsp);
     }
-    static void clickArrived(const ActGroupDetailMemRsp* rsp, void* self)
-    {
+    static void clickArrived(const ActGroupDetailMemRsp* rsp, void* self) {
         auto* r = static_cast<Request*>(self);
         if (r && rsp && r->dialog)
             r->dialog->clickedMembersArrived(*rsp);
@@ -54,19 +51,20 @@ public:
 };
 
 namespace {
-QList<QString> memberIdsOf(const ActGroupDetailMemRsp& rsp)
-{
+QList<QString> memberIdsOf(const ActGroupDetailMemRsp& rsp) {
     QList<QString> ids;
     for (const GroupMemberInfo& m : rsp.members)
         ids << m.userId;
     return ids;
 }
 
-WSSGroupData groupData(const QString& name, const QString& id, const QList<QString>& ids) { return {name, id, ids}; }
+WSSGroupData groupData(const QString& name, const QString& id, const QList<QString>& ids) {
+    return {name, id, ids};
+}
 } // namespace
 
-Task_participants::Task_participants(QWidget* parent) : ComWinDialog(parent), m_ui(new Ui::Task_participants)
-{
+Task_participants::Task_participants(QWidget* parent)
+    : ComWinDialog(parent), m_ui(new Ui::Task_participants) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss")));
@@ -82,7 +80,8 @@ Task_participants::Task_participants(QWidget* parent) : ComWinDialog(parent), m_
     if (const Im_UserListManager* hub = Im_UserListManager::instance())
         m_search->setUserMap(hub->allUserItems());
     connect(m_search, &UserListEditBox::availableMailAdd, this, &Task_participants::slotSelectAttn);
-    connect(m_search, &UserListEditBox::sigAcceptEscKeyPress, this, &Task_participants::slotAcceptEscKeyPress);
+    connect(m_search, &UserListEditBox::sigAcceptEscKeyPress, this,
+            &Task_participants::slotAcceptEscKeyPress);
     m_ui->tp_addredit_widget->setFocus();
     m_search->focusLastEdit();
 
@@ -96,8 +95,7 @@ Task_participants::Task_participants(QWidget* parent) : ComWinDialog(parent), m_
     m_ui->tp_tabWidget->removeTab(2);
 }
 
-Task_participants::~Task_participants()
-{
+Task_participants::~Task_participants() {
     for (const QPointer<Request>& r : qAsConst(m_requests))
         if (r)
             r->deleteLater();
@@ -114,8 +112,7 @@ GroupManager* Task_participants::openGroupManager() const { return m_groupManage
 
 int Task_participants::tabCount() const { return m_ui->tp_tabWidget->count(); }
 
-void Task_participants::selectTab(int index)
-{
+void Task_participants::selectTab(int index) {
     if (index >= 3)
         return;
     m_ui->tp_tabWidget->setTabEnabled(index, true);
@@ -124,27 +121,23 @@ void Task_participants::selectTab(int index)
 
 void Task_participants::setTabBarHidden(bool hidden) { m_ui->tp_tabWidget->tabBar()->setHidden(hidden); }
 
-void Task_participants::checkUser(const QString& userId, int tab)
-{
+void Task_participants::checkUser(const QString& userId, int tab) {
     if (Wid_StaffSelect* t = tree(tab))
         t->expandToUser(userId);
 }
 
-void Task_participants::checkUsers(const QStringList& userIds, int tab)
-{
+void Task_participants::checkUsers(const QStringList& userIds, int tab) {
     for (const QString& id : userIds)
         checkUser(id, tab);
 }
 
-void Task_participants::setTabEnabled(int index, bool enabled)
-{
+void Task_participants::setTabEnabled(int index, bool enabled) {
     if (index < 3)
         m_ui->tp_tabWidget->setTabEnabled(index, enabled);
 }
 
-Gbs_Label* Task_participants::makeLabel(const QString& id, const QString& name, const QList<QString>& memberIds,
-                                        StaffGroupType type)
-{
+Gbs_Label* Task_participants::makeLabel(const QString& id, const QString& name,
+                                        const QList<QString>& memberIds, StaffGroupType type) {
     auto* label = new Gbs_Label;
     label->setStyleSheet(QStringLiteral("font: 16px Microsoft YaHei;"));
     connect(label, &Gbs_Label::sig_gbsClicked, this, &Task_participants::slotGroupLabelClicked);
@@ -154,22 +147,21 @@ Gbs_Label* Task_participants::makeLabel(const QString& id, const QString& name, 
     label->memberIds = memberIds;
     label->setEditable(true);
     label->setGroupType(type);
-    label->setStyleSheet(QStringLiteral("QLabel{font: 13px Microsoft YaHei;}QLabel:hover{text-decoration: underline;}"));
+    label->setStyleSheet(
+        QStringLiteral("QLabel{font: 13px Microsoft YaHei;}QLabel:hover{text-decoration: underline;}"));
     m_ui->gbs_verticalLayout->addWidget(label);
     m_labels.append(label);
     return label;
 }
 
-Gbs_Label* Task_participants::findLabel(const QString& groupId) const
-{
+Gbs_Label* Task_participants::findLabel(const QString& groupId) const {
     for (Gbs_Label* l : m_labels)
         if (l->groupId == groupId)
             return l;
     return nullptr;
 }
 
-void Task_participants::initialGbs()
-{
+void Task_participants::initialGbs() {
     QList<QPair<QString, QString>> groups;
     selfGroupList(groups);
     for (const auto& g : qAsConst(groups)) {
@@ -189,8 +181,7 @@ void Task_participants::initialGbs()
     list->startAsync(&Request::listArrived, request);
 }
 
-void Task_participants::groupListArrived(bool ok, const QList<QPair<QString, QString>>& groups)
-{
+void Task_participants::groupListArrived(bool ok, const QList<QPair<QString, QString>>& groups) {
     if (ok)
         for (const auto& g : groups) {
             makeLabel(g.first, g.second, {}, ImGroup);
@@ -215,8 +206,7 @@ void Task_participants::groupListArrived(bool ok, const QList<QPair<QString, QSt
     emit sig_inited();
 }
 
-void Task_participants::labelMembersArrived(Gbs_Label* label, const ActGroupDetailMemRsp& rsp)
-{
+void Task_participants::labelMembersArrived(Gbs_Label* label, const ActGroupDetailMemRsp& rsp) {
     if (!rsp.isSucceed || !m_labels.contains(label))
         return;
     label->memberIds = memberIdsOf(rsp);
@@ -224,14 +214,12 @@ void Task_participants::labelMembersArrived(Gbs_Label* label, const ActGroupDeta
     m_focusTree->updateGroup(groupData(label->groupName, label->groupId, label->memberIds));
 }
 
-void Task_participants::slotSelectAttn(QString, QString, QString id)
-{
+void Task_participants::slotSelectAttn(QString, QString, QString id) {
     checkUser(id, m_ui->tp_tabWidget->currentIndex());
     m_search->removeUserIds({id});
 }
 
-void Task_participants::on_tp_makesure_pushButton_clicked()
-{
+void Task_participants::on_tp_makesure_pushButton_clicked() {
     CheckedUserID ids;
     QStringList officers, focusmen;
     m_officerTree->getCheckedIds(officers);
@@ -242,24 +230,24 @@ void Task_participants::on_tp_makesure_pushButton_clicked()
     close();
 }
 
-void Task_participants::storeFailed()
-{
-    execOneButtonBox(this, QStringLiteral("提示"), QStringLiteral("自建组保存失败，请稍后重试。"), QStringLiteral("确定"), 0);
+void Task_participants::storeFailed() {
+    execOneButtonBox(this, QStringLiteral("提示"), QStringLiteral("自建组保存失败，请稍后重试。"),
+                     QStringLiteral("确定"), 0);
 }
 
-void Task_participants::on_tp_addbgs_pushButton_clicked()
-{
+void Task_participants::on_tp_addbgs_pushButton_clicked() {
     const QString provisional = QDateTime::currentDateTime().toString(QStringLiteral("MMddhhmmss"));
     if (m_newEditor)
         return;
     m_newEditor = new Widget_GroupBuildSelf_Manager(1, provisional, nullptr);
-    connect(m_newEditor, &Widget_GroupBuildSelf_Manager::sig_release, this, &Task_participants::slotNewGroupReleased);
-    connect(m_newEditor, &Widget_GroupBuildSelf_Manager::sig_bgsFinished, this, &Task_participants::slotNewGroupFinished);
+    connect(m_newEditor, &Widget_GroupBuildSelf_Manager::sig_release, this,
+            &Task_participants::slotNewGroupReleased);
+    connect(m_newEditor, &Widget_GroupBuildSelf_Manager::sig_bgsFinished, this,
+            &Task_participants::slotNewGroupFinished);
     m_newEditor->exec();
 }
 
-void Task_participants::slotNewGroupFinished(QString&, QString& groupname, QList<QString>& ids)
-{
+void Task_participants::slotNewGroupFinished(QString&, QString& groupname, QList<QString>& ids) {
     // One write: a group and its members land together or not at all.
     QString id;
     if (!selfGroupAddWithMembers(groupname, ids, id)) {
@@ -271,26 +259,26 @@ void Task_participants::slotNewGroupFinished(QString&, QString& groupname, QList
     m_focusTree->addGroup(groupData(groupname, id, ids));
 }
 
-void Task_participants::slotNewGroupReleased()
-{
+void Task_participants::slotNewGroupReleased() {
     if (m_newEditor)
         m_newEditor->deleteLater();
     m_newEditor = nullptr;
 }
 
 void Task_participants::slotGroupLabelClicked(QString& groupid, QString& groupname, QList<QString>& ids,
-                                              StaffGroupType type, bool)
-{
+                                              StaffGroupType type, bool) {
     if (m_oldEditor)
         return;
     if (type == BuildSelfGroup) {
         m_oldEditor = new Widget_GroupBuildSelf_Manager(0, groupid, nullptr);
         m_oldEditor->setGroupName(groupname);
         m_oldEditor->setMemberIds(ids);
-        connect(m_oldEditor, &Widget_GroupBuildSelf_Manager::sig_release, this, &Task_participants::slotOldGroupReleased);
+        connect(m_oldEditor, &Widget_GroupBuildSelf_Manager::sig_release, this,
+                &Task_participants::slotOldGroupReleased);
         connect(m_oldEditor, &Widget_GroupBuildSelf_Manager::sig_bgsFinished, this,
                 &Task_participants::slotOldGroupFinished);
-        connect(m_oldEditor, &Widget_GroupBuildSelf_Manager::sig_delGroup, this, &Task_participants::slotOldGroupDelete);
+        connect(m_oldEditor, &Widget_GroupBuildSelf_Manager::sig_delGroup, this,
+                &Task_participants::slotOldGroupDelete);
         m_oldEditor->open();
         return;
     }
@@ -303,13 +291,13 @@ void Task_participants::slotGroupLabelClicked(QString& groupid, QString& groupna
     members->startAsync(groupid, 2, &Request::clickArrived, m_clickedRequest.data());
 }
 
-void Task_participants::clickedMembersArrived(const ActGroupDetailMemRsp& rsp)
-{
+void Task_participants::clickedMembersArrived(const ActGroupDetailMemRsp& rsp) {
     if (m_clickedRequest)
         m_clickedRequest->deleteLater();
     m_clickedRequest = nullptr;
     if (!rsp.isSucceed) {
-        execOneButtonBox(this, QStringLiteral("提示"), QStringLiteral("获取群成员失败！"), QStringLiteral("确定"), 0);
+        execOneButtonBox(this, QStringLiteral("提示"), QStringLiteral("获取群成员失败！"),
+                         QStringLiteral("确定"), 0);
         return;
     }
     if (m_groupManager)
@@ -318,26 +306,24 @@ void Task_participants::clickedMembersArrived(const ActGroupDetailMemRsp& rsp)
         if (l->groupId == rsp.groupId)
             l->memberIds = memberIdsOf(rsp);
     m_groupManager = new GroupManager(rsp.detail, rsp.members, GroupManager::ModeManage, true, nullptr);
-    connect(m_groupManager, &GroupManager::sig_groupOperateFinished, this, &Task_participants::slotGroupOperateFinished);
+    connect(m_groupManager, &GroupManager::sig_groupOperateFinished, this,
+            &Task_participants::slotGroupOperateFinished);
     m_groupManager->start();
 }
 
-void Task_participants::slotGroupOperateFinished(bool, QString)
-{
+void Task_participants::slotGroupOperateFinished(bool, QString) {
     if (m_groupManager)
         m_groupManager->deleteLater();
     m_groupManager = nullptr;
 }
 
-void Task_participants::slotOldGroupReleased()
-{
+void Task_participants::slotOldGroupReleased() {
     if (m_oldEditor)
         m_oldEditor->deleteLater();
     m_oldEditor = nullptr;
 }
 
-void Task_participants::slotOldGroupFinished(QString& groupid, QString& groupname, QList<QString>& ids)
-{
+void Task_participants::slotOldGroupFinished(QString& groupid, QString& groupname, QList<QString>& ids) {
     Gbs_Label* label = findLabel(groupid);
     if (!label)
         return;
@@ -352,8 +338,7 @@ void Task_participants::slotOldGroupFinished(QString& groupid, QString& groupnam
     m_focusTree->updateGroup(groupData(groupname, groupid, ids));
 }
 
-void Task_participants::slotOldGroupDelete(QString& groupid)
-{
+void Task_participants::slotOldGroupDelete(QString& groupid) {
     Gbs_Label* label = findLabel(groupid);
     if (!label)
         return;
@@ -368,8 +353,7 @@ void Task_participants::slotOldGroupDelete(QString& groupid)
     m_focusTree->removeGroup(groupid);
 }
 
-void Task_participants::slotPushGroupChange(const ActGroupDetailMemRsp& rsp)
-{
+void Task_participants::slotPushGroupChange(const ActGroupDetailMemRsp& rsp) {
     if (!rsp.isSucceed)
         return;
     QString id = rsp.groupId.isEmpty() ? rsp.detail.id : rsp.groupId;
@@ -396,15 +380,13 @@ void Task_participants::slotPushGroupChange(const ActGroupDetailMemRsp& rsp)
 
 void Task_participants::slotAcceptEscKeyPress() { close(); }
 
-void Task_participants::keyPressEvent(QKeyEvent* event)
-{
+void Task_participants::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape)
         close();
     ComWinDialog::keyPressEvent(event);
 }
 
-void Task_participants::closeEvent(QCloseEvent* event)
-{
+void Task_participants::closeEvent(QCloseEvent* event) {
     ComWinDialog::closeEvent(event);
     emit sigCloseWin();
 }

@@ -33,7 +33,9 @@ public:
     void checkUsers(const QStringList& userIds, int tab);
     void setTabEnabled(int index, bool enabled);
 
-    Wid_StaffSelect* tree(int tab) const { return tab == 0 ? m_officerTree : tab == 1 ? m_focusTree : nullptr; }
+    Wid_StaffSelect* tree(int tab) const {
+        return tab == 0 ? m_officerTree : tab == 1 ? m_focusTree : nullptr;
+    }
     UserListEditBox* searchBox() const { return m_search; }
     const QList<Gbs_Label*>& groupLabels() const { return m_labels; }
     Widget_GroupBuildSelf_Manager* openGroupEditor() const;
@@ -69,7 +71,8 @@ protected:
 
 private:
     class Request;
-    Gbs_Label* makeLabel(const QString& id, const QString& name, const QList<QString>& memberIds, StaffGroupType type);
+    Gbs_Label* makeLabel(const QString& id, const QString& name, const QList<QString>& memberIds,
+                         StaffGroupType type);
     Gbs_Label* findLabel(const QString& groupId) const;
     void groupListArrived(bool ok, const QList<QPair<QString, QString>>& groups);
     void labelMembersArrived(Gbs_Label* label, const ActGroupDetailMemRsp& rsp);

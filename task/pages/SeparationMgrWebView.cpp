@@ -6,33 +6,32 @@
 #include "pages/WorkHtmlJS.h"
 #include "task/pages/TaskWorkWebview.h"
 
-SeparationMgrWebView::SeparationMgrWebView(QWidget* parent)
-    : WorkWebView(parent)
-{
+SeparationMgrWebView::SeparationMgrWebView(QWidget* parent) : WorkWebView(parent) {
     connect(htmlJs(), &WorkHtmlJS::sigHttpAgentFinished, this, &SeparationMgrWebView::slotHttpAgentFinished);
-    connect(htmlJs(), &WorkHtmlJS::sigOpenDeliverStaffList, this, &SeparationMgrWebView::sigOpenDeliverStaffList);
+    connect(htmlJs(), &WorkHtmlJS::sigOpenDeliverStaffList, this,
+            &SeparationMgrWebView::sigOpenDeliverStaffList);
     loadUrl(pageUrl());
 }
 
 SeparationMgrWebView::~SeparationMgrWebView() = default;
 
-QString SeparationMgrWebView::pageUrl()
-{
+QString SeparationMgrWebView::pageUrl() {
     return QUrl::fromLocalFile(TaskWorkWebview::templateDir() + QStringLiteral("empl_turnover/list.html"))
-               .toString(QUrl::FullyEncoded)
-        + QStringLiteral("?userID=") + QString::fromLatin1(QUrl::toPercentEncoding(getUserId()));
+               .toString(QUrl::FullyEncoded) +
+           QStringLiteral("?userID=") + QString::fromLatin1(QUrl::toPercentEncoding(getUserId()));
 }
 
-void SeparationMgrWebView::transferTask(const QString& otype, const QString& taskId, const QString& userId)
-{
-    callJsFunctionWithObject(QStringLiteral("emplTransferTask"),
-                             {{QStringLiteral("otype"), otype}, {QStringLiteral("taskid"), taskId}, {QStringLiteral("userid"), userId}});
+void SeparationMgrWebView::transferTask(const QString& otype, const QString& taskId, const QString& userId) {
+    callJsFunctionWithObject(QStringLiteral("emplTransferTask"), {{QStringLiteral("otype"), otype},
+                                                                  {QStringLiteral("taskid"), taskId},
+                                                                  {QStringLiteral("userid"), userId}});
 }
 
-void SeparationMgrWebView::slotHttpAgentFinished(ActWebviewHttpAgentRsp rsp)
-{
+void SeparationMgrWebView::slotHttpAgentFinished(ActWebviewHttpAgentRsp rsp) {
     callJsFunctionWithObject(QStringLiteral("getResult"),
-                             {{QStringLiteral("action"), rsp.action}, {QStringLiteral("taskid"), rsp.taskId},
-                              {QStringLiteral("url"), rsp.url}, {QStringLiteral("page"), rsp.pageType},
+                             {{QStringLiteral("action"), rsp.action},
+                              {QStringLiteral("taskid"), rsp.taskId},
+                              {QStringLiteral("url"), rsp.url},
+                              {QStringLiteral("page"), rsp.pageType},
                               {QStringLiteral("replydata"), WorkHtmlJS::agentReply(rsp)}});
 }

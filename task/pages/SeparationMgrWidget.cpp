@@ -11,9 +11,7 @@
 #include "task/pages/SeparationMgrWebView.h"
 #include "task/selectors/TaskPersonSingleSelectWin.h"
 
-SeparationMgrWidget::SeparationMgrWidget(QWidget* parent)
-    : ComWidget(parent)
-{
+SeparationMgrWidget::SeparationMgrWidget(QWidget* parent) : ComWidget(parent) {
     connect(this, &SeparationMgrWidget::sigDel, windowNotifier(), &StandaloneWindowNotifier::closed);
     qRegisterMetaType<DeliverStr>("DeliverStr");
     QWidget* form = centralWidget();
@@ -36,19 +34,20 @@ SeparationMgrWidget::SeparationMgrWidget(QWidget* parent)
     setWinTitle(QStringLiteral("员工离职任务移交"));
     resize(clampToScreen(1000, 780));
     m_view = new SeparationMgrWebView(this);
-    connect(m_view, &SeparationMgrWebView::sigOpenDeliverStaffList, this, &SeparationMgrWidget::slotOpenDeliverStaffList);
+    connect(m_view, &SeparationMgrWebView::sigOpenDeliverStaffList, this,
+            &SeparationMgrWidget::slotOpenDeliverStaffList);
     pageLayout->addWidget(m_view);
 }
 
 SeparationMgrWidget::~SeparationMgrWidget() = default;
 
-void SeparationMgrWidget::slotOpenDeliverStaffList(QString otype, QString taskId, QString PrincipalId)
-{
+void SeparationMgrWidget::slotOpenDeliverStaffList(QString otype, QString taskId, QString PrincipalId) {
     auto* picker = new TaskPersonSingleSelectWin(nullptr);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setExcludedUsers({PrincipalId});
     picker->setWinTitle(QStringLiteral("移交任务负责人"));
-    connect(picker, &TaskPersonSingleSelectWin::sigSelectPersonChange, this, &SeparationMgrWidget::slotTaskDeliverrEnd);
+    connect(picker, &TaskPersonSingleSelectWin::sigSelectPersonChange, this,
+            &SeparationMgrWidget::slotTaskDeliverrEnd);
     connect(picker, &TaskPersonSingleSelectWin::sigClosePersonSingleSelectWin, this,
             &SeparationMgrWidget::slotClosePersonSingleSelectWin);
     picker->setUserData(QVariant::fromValue(DeliverStr{otype, taskId}));
@@ -56,8 +55,7 @@ void SeparationMgrWidget::slotOpenDeliverStaffList(QString otype, QString taskId
     picker->show();
 }
 
-void SeparationMgrWidget::slotTaskDeliverrEnd()
-{
+void SeparationMgrWidget::slotTaskDeliverrEnd() {
     auto* picker = qobject_cast<TaskPersonSingleSelectWin*>(sender());
     if (!picker)
         return;
@@ -68,8 +66,7 @@ void SeparationMgrWidget::slotTaskDeliverrEnd()
     picker->deleteLater();
 }
 
-void SeparationMgrWidget::slotClosePersonSingleSelectWin()
-{
+void SeparationMgrWidget::slotClosePersonSingleSelectWin() {
     auto* picker = qobject_cast<TaskPersonSingleSelectWin*>(sender());
     if (!picker)
         return;
@@ -79,8 +76,7 @@ void SeparationMgrWidget::slotClosePersonSingleSelectWin()
     picker->deleteLater();
 }
 
-void SeparationMgrWidget::closeEvent(QCloseEvent* event)
-{
+void SeparationMgrWidget::closeEvent(QCloseEvent* event) {
     emit sigDel();
     ComWidget::closeEvent(event);
 }

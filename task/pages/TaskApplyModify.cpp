@@ -9,30 +9,24 @@
 
 namespace {
 // Operations alive: an answer after the operation went is dropped.
-QSet<const void*>& liveModifies()
-{
+QSet<const void*>& liveModifies() {
     static QSet<const void*> set;
     return set;
 }
 
-void syncTasksOnly()
-{
+void syncTasksOnly() {
     if (SyncManager* sync = SyncManager::instance())
         sync->startSync(false, false);
 }
 } // namespace
 
-TaskApplyModify::TaskApplyModify(const QString& taskId, QObject* parent)
-    : QObject(parent)
-    , m_taskId(taskId)
-{
+TaskApplyModify::TaskApplyModify(const QString& taskId, QObject* parent) : QObject(parent), m_taskId(taskId) {
     connect(this, &TaskApplyModify::sigCloseTaskModify, windowNotifier(), &StandaloneWindowNotifier::closed);
     liveModifies().insert(this);
     m_lock.startAsync(taskId, &TaskApplyModify::lockDone, this);
 }
 
-TaskApplyModify::~TaskApplyModify()
-{
+TaskApplyModify::~TaskApplyModify() {
     liveModifies().remove(this);
     m_parent.cancel();
     m_release.cancel();
@@ -42,8 +36,7 @@ TaskApplyModify::~TaskApplyModify()
 
 CreateNewTaskEx* TaskApplyModify::modifyWindow() const { return m_window; }
 
-void TaskApplyModify::raiseModifyWindow()
-{
+void TaskApplyModify::raiseModifyWindow() {
     if (!m_window)
         return;
     m_window->activateWindow();
@@ -53,17 +46,16 @@ void TaskApplyModify::raiseModifyWindow()
 
 void TaskApplyModify::closeModifyTask() { emit sigCloseTaskModify(m_taskId); }
 
-void TaskApplyModify::lockDone(ActTaskGetLockDetailRsp* rsp, void* self)
-{
+void TaskApplyModify::lockDone(ActTaskGetLockDetailRsp* rsp, void* self) {
     if (rsp && liveModifies().contains(self))
         static_cast<TaskApplyModify*>(self)->onLock(*rsp);
 }
 
-void TaskApplyModify::onLock(const ActTaskGetLockDetailRsp& rsp)
-{
+void TaskApplyModify::onLock(const ActTaskGetLockDetailRsp& rsp) {
     syncTasksOnly();
     if (!rsp.isSucced) {
-        execOkBoxForObject(nullptr, QStringLiteral("提示："), QStringLiteral("任务信息获取失败！") + rsp.msg, 1);
+        execOkBoxForObject(nullptr, QStringLiteral("提示："), QStringLiteral("任务信息获取失败！") + rsp.msg,
+                           1);
         emit sigCloseTaskModify(m_taskId);
         return;
     }
@@ -76,36 +68,31 @@ void TaskApplyModify::onLock(const ActTaskGetLockDetailRsp& rsp)
     m_parent.startAsync(m_task.parentUuid, 2, &TaskApplyModify::parentDone, this);
 }
 
-void TaskApplyModify::parentDone(ActTaskGetSimpleRsp* rsp, void* self)
-{
+void TaskApplyModify::parentDone(ActTaskGetSimpleRsp* rsp, void* self) {
     if (rsp && liveModifies().contains(self))
         static_cast<TaskApplyModify*>(self)->onParent(*rsp);
 }
 
-void TaskApplyModify::releaseDone(ActTaskReleaseLockRsp* rsp, void* self)
-{
+void TaskApplyModify::releaseDone(ActTaskReleaseLockRsp* rsp, void* self) {
     if (rsp && rsp->isSucced)
         syncTasksOnly();
     if (liveModifies().contains(self))
         static_cast<TaskApplyModify*>(self)->onReleased();
 }
 
-void TaskApplyModify::onReleased()
-{
+void TaskApplyModify::onReleased() {
     m_releasing = false;
     endAfterRelease();
 }
 
-void TaskApplyModify::endAfterRelease()
-{
+void TaskApplyModify::endAfterRelease() {
     // The owner deletes the operation on its end signal, which would cancel a release still
     // running: the end waits for the release and for the message.
     if (!m_releasing && m_failureShown)
         emit sigCloseTaskModify(m_taskId);
 }
 
-void TaskApplyModify::onParent(const ActTaskGetSimpleRsp& rsp)
-{
+void TaskApplyModify::onParent(const ActTaskGetSimpleRsp& rsp) {
     if (rsp.isSucced) {
         m_parentType = rsp.groupType;
         openWindow();
@@ -121,8 +108,7 @@ void TaskApplyModify::onParent(const ActTaskGetSimpleRsp& rsp)
     endAfterRelease();
 }
 
-void TaskApplyModify::openWindow()
-{
+void TaskApplyModify::openWindow() {
     m_window = new CreateNewTaskEx(1, m_taskId, m_task.showId, m_task.status, m_lockKey, nullptr);
     connect(m_window, &CreateNewTaskEx::winClosed, this, &TaskApplyModify::closeModifyTask);
     m_window->setDescription(m_task.detail);
@@ -136,7 +122,8 @@ void TaskApplyModify::openWindow()
     }
     m_window->setSubject(m_task.name);
     m_window->setPriority(m_task.priority);
-    m_window->setTaskTime(m_task.planStartDate, m_task.planEndDate, m_task.cronExpression, m_task.lifecycle, 0, 2);
+    m_window->setTaskTime(m_task.planStartDate, m_task.planEndDate, m_task.cronExpression, m_task.lifecycle,
+                          0, 2);
     m_window->setManagers({m_task.managerId});
     m_window->setMembers(m_task.partners.keys());
     m_window->setWindowTitleText(QStringLiteral("修改任务：") + m_task.name);

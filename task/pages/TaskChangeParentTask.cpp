@@ -7,8 +7,7 @@
 #include "ui/frame/MessageBoxes.h"
 
 // After a change of a task: the store follows the server, another user's lists are asked again.
-void afterTaskChange(bool withComments)
-{
+void afterTaskChange(bool withComments) {
     if (SyncManager* sync = SyncManager::instance())
         sync->startSync(withComments, false);
     if (getViewedUserId() != getUserId())
@@ -16,36 +15,35 @@ void afterTaskChange(bool withComments)
             emit hub->sigRefreshTaskListForOther();
 }
 
-TaskChangeParentTask::TaskChangeParentTask(const QString& taskId, const QString& parentTaskId, QObject* parent)
-    : QObject(parent)
-    , m_taskId(taskId)
-    , m_parentId(parentTaskId)
-{
-    connect(this, &TaskChangeParentTask::sigChangeParentTaskEnd, windowNotifier(), &StandaloneWindowNotifier::closed);
+TaskChangeParentTask::TaskChangeParentTask(const QString& taskId, const QString& parentTaskId,
+                                           QObject* parent)
+    : QObject(parent), m_taskId(taskId), m_parentId(parentTaskId) {
+    connect(this, &TaskChangeParentTask::sigChangeParentTaskEnd, windowNotifier(),
+            &StandaloneWindowNotifier::closed);
     showParentTaskDialog();
-    connect(&m_action, &ActTaskUpdateParent::sigGetHttpResult, this, &TaskChangeParentTask::slotActTaskUpdateParentFinish);
+    connect(&m_action, &ActTaskUpdateParent::sigGetHttpResult, this,
+            &TaskChangeParentTask::slotActTaskUpdateParentFinish);
 }
 
-TaskChangeParentTask::~TaskChangeParentTask()
-{
+TaskChangeParentTask::~TaskChangeParentTask() {
     if (m_dialog)
         delete m_dialog.data();
 }
 
 ParentTaskSearchDialog* TaskChangeParentTask::dialog() const { return m_dialog; }
 
-void TaskChangeParentTask::showParentTaskDialog()
-{
+void TaskChangeParentTask::showParentTaskDialog() {
     if (m_dialog)
         return;
     m_dialog = new ParentTaskSearchDialog(m_taskId, nullptr);
-    connect(m_dialog, &ParentTaskSearchDialog::parentTaskSelected, this, &TaskChangeParentTask::slotSetParentTask);
-    connect(m_dialog, &ParentTaskSearchDialog::sigCloseWin, this, &TaskChangeParentTask::slotCloseParentTaskSelectWin);
+    connect(m_dialog, &ParentTaskSearchDialog::parentTaskSelected, this,
+            &TaskChangeParentTask::slotSetParentTask);
+    connect(m_dialog, &ParentTaskSearchDialog::sigCloseWin, this,
+            &TaskChangeParentTask::slotCloseParentTaskSelectWin);
     m_dialog->open();
 }
 
-void TaskChangeParentTask::showParentTaskSelectWin()
-{
+void TaskChangeParentTask::showParentTaskSelectWin() {
     if (!m_dialog) {
         showParentTaskDialog();
         return;
@@ -57,8 +55,7 @@ void TaskChangeParentTask::showParentTaskSelectWin()
 
 void TaskChangeParentTask::end() { emit sigChangeParentTaskEnd(m_taskId); }
 
-void TaskChangeParentTask::slotSetParentTask(QString id, QString, ETaskType, QString)
-{
+void TaskChangeParentTask::slotSetParentTask(QString id, QString, ETaskType, QString) {
     if (m_dialog) {
         disconnect(m_dialog, &ParentTaskSearchDialog::sigCloseWin, this, nullptr);
         m_dialog->deleteLater();
@@ -78,12 +75,12 @@ void TaskChangeParentTask::slotSetParentTask(QString id, QString, ETaskType, QSt
     m_action.startRequest(m_taskId, parent);
 }
 
-void TaskChangeParentTask::slotActTaskUpdateParentFinish(ActTaskUpdateParentRsp rsp)
-{
+void TaskChangeParentTask::slotActTaskUpdateParentFinish(ActTaskUpdateParentRsp rsp) {
     if (rsp.isSucced)
         afterTaskChange(false);
     else
-        execOkBoxForObject(nullptr, QStringLiteral("提示："), QStringLiteral("修改父任务失败，请重试！") + rsp.msg, 1);
+        execOkBoxForObject(nullptr, QStringLiteral("提示："),
+                           QStringLiteral("修改父任务失败，请重试！") + rsp.msg, 1);
     end();
 }
 

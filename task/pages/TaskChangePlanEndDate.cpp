@@ -19,10 +19,9 @@
 void afterTaskChange(bool withComments);
 
 TaskChangePlanEndDate::TaskChangePlanEndDate(const QString& taskId, double planEndDate, QWidget* parent)
-    : ComWidget(parent)
-    , m_taskId(taskId)
-{
-    connect(this, &TaskChangePlanEndDate::closeChangePlanEndDateWin, windowNotifier(), &StandaloneWindowNotifier::closed);
+    : ComWidget(parent), m_taskId(taskId) {
+    connect(this, &TaskChangePlanEndDate::closeChangePlanEndDateWin, windowNotifier(),
+            &StandaloneWindowNotifier::closed);
     QWidget* form = centralWidget();
     auto* v = new QVBoxLayout(form);
     v->setObjectName(QStringLiteral("verticalLayout"));
@@ -105,18 +104,17 @@ TaskChangePlanEndDate::TaskChangePlanEndDate(const QString& taskId, double planE
     m_style = new ResultPbStyle(QList<QPushButton*>{m_ok, m_cancel});
 }
 
-TaskChangePlanEndDate::~TaskChangePlanEndDate()
-{
+TaskChangePlanEndDate::~TaskChangePlanEndDate() {
     delete m_action;
     if (m_style)
         m_style->deleteLater();
 }
 
-QDateTime TaskChangePlanEndDate::currentPlanEnd(double ms, const QDateTime& now)
-{
+QDateTime TaskChangePlanEndDate::currentPlanEnd(double ms, const QDateTime& now) {
     // The page's number: only a finite one below the end of the year 9999 is a date (a cast of
     // anything larger to 64 bits is undefined); everything else counts as no planned end.
-    static const double kLast = double(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch());
+    static const double kLast =
+        double(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch());
     QDateTime t = now;
     if (std::isfinite(ms) && ms > 0 && ms <= kLast)
         t = QDateTime::fromMSecsSinceEpoch(qint64(ms));
@@ -125,11 +123,12 @@ QDateTime TaskChangePlanEndDate::currentPlanEnd(double ms, const QDateTime& now)
     return t;
 }
 
-QDateTime TaskChangePlanEndDate::proposedEnd(const QDateTime& planEnd, const QDate& today)
-{
+QDateTime TaskChangePlanEndDate::proposedEnd(const QDateTime& planEnd, const QDate& today) {
     // The first Friday on or after a day, counted, not walked: a planned end far in the past is
     // millions of days away.
-    const auto fridayFrom = [](const QDate& day) { return day.addDays((Qt::Friday - day.dayOfWeek() + 7) % 7); };
+    const auto fridayFrom = [](const QDate& day) {
+        return day.addDays((Qt::Friday - day.dayOfWeek() + 7) % 7);
+    };
     QDate d = planEnd.date();
     if (d >= today) {
         if (d.dayOfWeek() == Qt::Friday) {
@@ -144,15 +143,13 @@ QDateTime TaskChangePlanEndDate::proposedEnd(const QDateTime& planEnd, const QDa
     return QDateTime(d, QTime(18, 0));
 }
 
-void TaskChangePlanEndDate::resetEntry()
-{
+void TaskChangePlanEndDate::resetEntry() {
     m_calendar->gotoDate(m_proposed.date());
     m_hour->setText(m_proposed.toString(QStringLiteral("h")));
     m_minute->setText(m_proposed.toString(QStringLiteral("mm")));
 }
 
-void TaskChangePlanEndDate::okBtnClicked()
-{
+void TaskChangePlanEndDate::okBtnClicked() {
     QDateTime end = QDateTime::fromString(m_calendar->selectedDateText(), QStringLiteral("yyyy-MM-dd"));
     const int hour = m_hour->text().toInt();
     if (hour < 0 || hour > 23) {
@@ -172,20 +169,20 @@ void TaskChangePlanEndDate::okBtnClicked()
         return;
     }
     if (end <= QDateTime::currentDateTime()) {
-        execOkBoxForObject(this, QStringLiteral("延期后的日期有误"), QStringLiteral("新任务完成时间必须晚于当前时间，请重新选择。"),
-                           1);
+        execOkBoxForObject(this, QStringLiteral("延期后的日期有误"),
+                           QStringLiteral("新任务完成时间必须晚于当前时间，请重新选择。"), 1);
         resetEntry();
         return;
     }
     m_ok->setEnabled(false);
     delete m_action;
     m_action = new ActTaskUpdateEndtime();
-    connect(m_action, &ActTaskUpdateEndtime::sigGetHttpResult, this, &TaskChangePlanEndDate::slotActTaskUpdateEndtimeFinished);
+    connect(m_action, &ActTaskUpdateEndtime::sigGetHttpResult, this,
+            &TaskChangePlanEndDate::slotActTaskUpdateEndtimeFinished);
     m_action->startRequest(m_taskId, end);
 }
 
-void TaskChangePlanEndDate::slotActTaskUpdateEndtimeFinished(ActTaskUpdateEndtimeRsp rsp)
-{
+void TaskChangePlanEndDate::slotActTaskUpdateEndtimeFinished(ActTaskUpdateEndtimeRsp rsp) {
     m_ok->setEnabled(true);
     if (rsp.isSucced) {
         afterTaskChange(true);
@@ -197,8 +194,7 @@ void TaskChangePlanEndDate::slotActTaskUpdateEndtimeFinished(ActTaskUpdateEndtim
 
 void TaskChangePlanEndDate::cancelBtnClicked() { close(); }
 
-void TaskChangePlanEndDate::closeEvent(QCloseEvent* event)
-{
+void TaskChangePlanEndDate::closeEvent(QCloseEvent* event) {
     emit closeChangePlanEndDateWin();
     QWidget::closeEvent(event);
 }

@@ -10,20 +10,17 @@
 
 namespace {
 
-QJsonObject personJson(const QString& id, const QString& name)
-{
+QJsonObject personJson(const QString& id, const QString& name) {
     return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
 }
 
-Im_UserItemData* hubUser(const QString& id)
-{
+Im_UserItemData* hubUser(const QString& id) {
     Im_UserListManager* hub = Im_UserListManager::instance();
     return hub ? hub->getUserItem(id) : nullptr;
 }
 
 // The keys a tree node and a child row share.
-QJsonObject taskCommon(const TaskBaseInfo& t)
-{
+QJsonObject taskCommon(const TaskBaseInfo& t) {
     return {{QStringLiteral("id"), t.uuid},
             {QStringLiteral("pid"), t.parentUuid},
             {QStringLiteral("name"), t.name},
@@ -45,8 +42,7 @@ QJsonObject taskCommon(const TaskBaseInfo& t)
 
 } // namespace
 
-QJsonArray taskFilesToJson(const QList<TaskAttachInfo>& files)
-{
+QJsonArray taskFilesToJson(const QList<TaskAttachInfo>& files) {
     QJsonArray out;
     for (const TaskAttachInfo& f : files)
         out.append(QJsonObject{{QStringLiteral("id"), f.uuid},
@@ -59,13 +55,12 @@ QJsonArray taskFilesToJson(const QList<TaskAttachInfo>& files)
 }
 
 // The store and the server keep 0 for a date that is not set: it must not show as 1970.
-QString taskDateTimeText(const QDateTime& t)
-{
-    return t.isValid() && t.toMSecsSinceEpoch() > 0 ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+QString taskDateTimeText(const QDateTime& t) {
+    return t.isValid() && t.toMSecsSinceEpoch() > 0 ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                    : QString();
 }
 
-QString headImageUrl(const QString& path)
-{
+QString headImageUrl(const QString& path) {
     if (path.startsWith(QLatin1String(":/defaultHeadImg")))
         return QStringLiteral("qrc") + path;
     if (path.isEmpty())
@@ -73,22 +68,21 @@ QString headImageUrl(const QString& path)
     return QUrl::fromLocalFile(path).toString();
 }
 
-QJsonObject taskTreeToJson(const QList<TaskBaseInfo>& tasks)
-{
+QJsonObject taskTreeToJson(const QList<TaskBaseInfo>& tasks) {
     QJsonArray list;
     for (const TaskBaseInfo& t : tasks) {
         QJsonObject o = taskCommon(t);
         o.insert(QStringLiteral("summary"), t.summary);
         o.insert(QStringLiteral("child_num"), t.childNum);
-        o.insert(QStringLiteral("addtion"), QJsonObject{{QStringLiteral("showId"), t.showId},
-                                                       {QStringLiteral("updateDate"), taskDateTimeText(t.lastUpDate)}});
+        o.insert(QStringLiteral("addtion"),
+                 QJsonObject{{QStringLiteral("showId"), t.showId},
+                             {QStringLiteral("updateDate"), taskDateTimeText(t.lastUpDate)}});
         list.append(o);
     }
     return {{QStringLiteral("list"), list}};
 }
 
-QJsonObject childTaskListToJson(const QList<ActTaskListItem>& tasks, const QString& type)
-{
+QJsonObject childTaskListToJson(const QList<ActTaskListItem>& tasks, const QString& type) {
     QJsonArray list;
     for (const ActTaskListItem& t : tasks) {
         QJsonObject o = taskCommon(t);
@@ -100,8 +94,7 @@ QJsonObject childTaskListToJson(const QList<ActTaskListItem>& tasks, const QStri
     return {{QStringLiteral("list"), list}, {QStringLiteral("type"), type}};
 }
 
-QJsonObject taskHistoryToJson(const QList<TaskHistoryInfo>& logs)
-{
+QJsonObject taskHistoryToJson(const QList<TaskHistoryInfo>& logs) {
     QJsonArray out;
     for (const TaskHistoryInfo& h : logs) {
         QJsonObject user;
@@ -125,8 +118,8 @@ QJsonObject taskHistoryToJson(const QList<TaskHistoryInfo>& logs)
     return {{QStringLiteral("logs"), out}};
 }
 
-QJsonObject commentListToJson(int total, int start, const QList<TaskCmmtInfo>& comments, const QString& type)
-{
+QJsonObject commentListToJson(int total, int start, const QList<TaskCmmtInfo>& comments,
+                              const QString& type) {
     QJsonArray logs;
     for (const TaskCmmtInfo& c : comments) {
         QJsonObject user{{QStringLiteral("id"), c.creatorId}, {QStringLiteral("name"), c.creatorName}};
@@ -142,17 +135,18 @@ QJsonObject commentListToJson(int total, int start, const QList<TaskCmmtInfo>& c
                                      {QStringLiteral("ico"), l.ico},
                                      {QStringLiteral("nick_name"), l.nickName},
                                      {QStringLiteral("sex"), l.sex}});
-        logs.append(QJsonObject{{QStringLiteral("id"), c.uuid},
-                                {QStringLiteral("userInfo"), user},
-                                {QStringLiteral("optType"), QStringLiteral("COMMENT")},
-                                {QStringLiteral("content"), cutToEditorHtml(c.content)},
-                                {QStringLiteral("createDate"),
-                                 c.createDate.isValid() ? c.createDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                                        : QString()},
-                                {QStringLiteral("liked"), c.liked ? 1 : 0},
-                                {QStringLiteral("liked_num"), c.likedNum},
-                                {QStringLiteral("liked_user"), liked},
-                                {QStringLiteral("files"), taskFilesToJson(c.attachments)}});
+        logs.append(
+            QJsonObject{{QStringLiteral("id"), c.uuid},
+                        {QStringLiteral("userInfo"), user},
+                        {QStringLiteral("optType"), QStringLiteral("COMMENT")},
+                        {QStringLiteral("content"), cutToEditorHtml(c.content)},
+                        {QStringLiteral("createDate"),
+                         c.createDate.isValid() ? c.createDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                : QString()},
+                        {QStringLiteral("liked"), c.liked ? 1 : 0},
+                        {QStringLiteral("liked_num"), c.likedNum},
+                        {QStringLiteral("liked_user"), liked},
+                        {QStringLiteral("files"), taskFilesToJson(c.attachments)}});
     }
     return {{QStringLiteral("logs"), logs},
             {QStringLiteral("type"), type},

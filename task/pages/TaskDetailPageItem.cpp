@@ -4,6 +4,7 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "pages/WorkHtmlJS.h"
 #include "storage/DBManager.h"
 #include "task/actions/ActTaskGetChild.h"
 #include "task/actions/ActTaskGetChildDirect.h"
@@ -14,12 +15,10 @@
 #include "task/pages/TaskPageTypes.h"
 #include "task/store/DBTask.h"
 #include "ui/frame/MessageBoxes.h"
-#include "pages/WorkHtmlJS.h"
 
 namespace {
 // Pages alive: behind the cancels below, a report into a page that is gone is dropped.
-QSet<const void*>& livePages()
-{
+QSet<const void*>& livePages() {
     static QSet<const void*> pages;
     return pages;
 }
@@ -30,8 +29,7 @@ bool typeHasOwnChildren(int t) { return t == 1 || t == 3 || t == 5 || t == 6; }
 // A query is cancelled before it goes, so that nothing reports into the page after this: its
 // deferred delete comes after the events already queued and waits out a nested event loop (a
 // message box), and the server's answer may arrive in either.
-template <class Q> void dropQuery(Q* q)
-{
+template <class Q> void dropQuery(Q* q) {
     if (!q)
         return;
     q->cancel();
@@ -39,9 +37,7 @@ template <class Q> void dropQuery(Q* q)
 }
 } // namespace
 
-TaskDetailPageItem::TaskDetailPageItem(QWidget* parent)
-    : TaskWorkWebview(parent)
-{
+TaskDetailPageItem::TaskDetailPageItem(QWidget* parent) : TaskWorkWebview(parent) {
     WorkHtmlJS* js = htmlJs();
     connect(js, &WorkHtmlJS::sigRefreshTaskTree, this, &TaskDetailPageItem::slotRefreshTaskTree);
     connect(js, &WorkHtmlJS::sigRefreshTaskHistory, this, &TaskDetailPageItem::slotRefreshTaskHistory);
@@ -56,20 +52,17 @@ TaskDetailPageItem::TaskDetailPageItem(QWidget* parent)
     livePages().insert(this);
 }
 
-TaskDetailPageItem::~TaskDetailPageItem()
-{
+TaskDetailPageItem::~TaskDetailPageItem() {
     livePages().remove(this);
     dropQueries();
 }
 
-int TaskDetailPageItem::pendingQueryCount() const
-{
-    return m_treeQueries.size() + m_commentQueries.size() + (m_historyQuery ? 1 : 0) + (m_childQuery ? 1 : 0)
-        + pendingBuilderCount();
+int TaskDetailPageItem::pendingQueryCount() const {
+    return m_treeQueries.size() + m_commentQueries.size() + (m_historyQuery ? 1 : 0) +
+           (m_childQuery ? 1 : 0) + pendingBuilderCount();
 }
 
-void TaskDetailPageItem::dropQueries()
-{
+void TaskDetailPageItem::dropQueries() {
     for (ActTaskGetChild* q : qAsConst(m_treeQueries))
         dropQuery(q);
     m_treeQueries.clear();
@@ -83,11 +76,14 @@ void TaskDetailPageItem::dropQueries()
     m_childTaskId.clear();
 }
 
-QJsonObject TaskDetailPageItem::makeTaskTreeJson(const QList<TaskBaseInfo>& tasks) { return taskTreeToJson(tasks); }
-QJsonObject TaskDetailPageItem::makeTaskHistoryJson(const QList<TaskHistoryInfo>& logs) { return taskHistoryToJson(logs); }
+QJsonObject TaskDetailPageItem::makeTaskTreeJson(const QList<TaskBaseInfo>& tasks) {
+    return taskTreeToJson(tasks);
+}
+QJsonObject TaskDetailPageItem::makeTaskHistoryJson(const QList<TaskHistoryInfo>& logs) {
+    return taskHistoryToJson(logs);
+}
 
-void TaskDetailPageItem::showTask(const QString& taskId)
-{
+void TaskDetailPageItem::showTask(const QString& taskId) {
     if (taskId != m_taskId) {
         clearDetailBuilders();
         dropQueries();
@@ -109,13 +105,11 @@ bool TaskDetailPageItem::hasEditorText() { return callPage(QStringLiteral("edito
 void TaskDetailPageItem::showNoDataInfo() { callPage(QStringLiteral("showNoDataInfo")); }
 void TaskDetailPageItem::reloadPage() { callPage(QStringLiteral("reloadPage")); }
 
-bool TaskDetailPageItem::pageShows(const char* statusFunction)
-{
+bool TaskDetailPageItem::pageShows(const char* statusFunction) {
     return callPage(QLatin1String(statusFunction)).toInt() != 0;
 }
 
-void TaskDetailPageItem::refreshPart(int kind)
-{
+void TaskDetailPageItem::refreshPart(int kind) {
     if (m_taskId.isEmpty())
         return;
     switch (kind) {
@@ -131,7 +125,9 @@ void TaskDetailPageItem::refreshPart(int kind)
         setLoadingShown(true);
         loadTaskDetail(m_taskId, false, 2);
         break;
-    case RefreshChildren: loadChildrenOfType(QStringLiteral("refresh")); break;
+    case RefreshChildren:
+        loadChildrenOfType(QStringLiteral("refresh"));
+        break;
     case RefreshTree:
         if (pageShows("getTaskTreeStatus"))
             loadTaskTree(m_taskId);
@@ -140,20 +136,19 @@ void TaskDetailPageItem::refreshPart(int kind)
         if (pageShows("getTaskHistoryStatus"))
             loadTaskHistory();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void TaskDetailPageItem::loadChildrenOfType(const QString& tag)
-{
+void TaskDetailPageItem::loadChildrenOfType(const QString& tag) {
     if (typeHasOwnChildren(m_taskType))
         loadChildTasks(m_taskId, tag);
     else if (m_taskType == 4 && !m_relatedTaskId.isEmpty())
         loadChildTasks(m_relatedTaskId, tag);
 }
 
-void TaskDetailPageItem::loadTaskDetail(const QString& taskId, bool withParent, int requestType)
-{
+void TaskDetailPageItem::loadTaskDetail(const QString& taskId, bool withParent, int requestType) {
     auto* b = new TaskMakeDetailInfoJson(taskId, &TaskDetailPageItem::detailResult, this);
     if (requestType == 0)
         connect(b, &TaskMakeDetailInfoJson::sigReturnTaskInfo, this, &TaskDetailPageItem::slotReturnTaskInfo);
@@ -161,14 +156,12 @@ void TaskDetailPageItem::loadTaskDetail(const QString& taskId, bool withParent, 
     b->requestTaskInfo(withParent, requestType, QString());
 }
 
-void TaskDetailPageItem::detailResult(TaskDetailInfoResult* result, void* self)
-{
+void TaskDetailPageItem::detailResult(TaskDetailInfoResult* result, void* self) {
     if (result && alive(self))
         static_cast<TaskDetailPageItem*>(self)->onTaskDetailResult(*result);
 }
 
-void TaskDetailPageItem::onTaskDetailResult(const TaskDetailInfoResult& r)
-{
+void TaskDetailPageItem::onTaskDetailResult(const TaskDetailInfoResult& r) {
     if (r.isSucced) {
         m_relatedTaskId = r.parentTaskId;
         const bool info = r.type == 0 || r.type == 1;
@@ -188,15 +181,15 @@ void TaskDetailPageItem::onTaskDetailResult(const TaskDetailInfoResult& r)
                 loadTaskHistory();
         }
     } else if (r.type == 0) {
-        callPage(QStringLiteral("showPage"), QJsonObject{{QStringLiteral("result"), true},
-                                                         {QStringLiteral("msg"), r.msg + QStringLiteral("此 任务 数据库中未找到")}});
+        callPage(QStringLiteral("showPage"),
+                 QJsonObject{{QStringLiteral("result"), true},
+                             {QStringLiteral("msg"), r.msg + QStringLiteral("此 任务 数据库中未找到")}});
     }
     removeDetailBuilder(r.requestId);
     setLoadingShown(false);
 }
 
-void TaskDetailPageItem::slotReturnTaskInfo(QString title, int ttype)
-{
+void TaskDetailPageItem::slotReturnTaskInfo(QString title, int ttype) {
     m_taskType = ttype;
     if (typeHasOwnChildren(ttype))
         emit sigChangeMultiTaskTitle(m_taskId, title);
@@ -206,8 +199,7 @@ void TaskDetailPageItem::slotRefreshTaskTree() { loadTaskTree(m_taskId); }
 void TaskDetailPageItem::slotGetTaskTree(QString taskid) { loadTaskTree(taskid); }
 void TaskDetailPageItem::slotRefreshTaskHistory() { loadTaskHistory(); }
 
-void TaskDetailPageItem::loadTaskTree(const QString& taskId)
-{
+void TaskDetailPageItem::loadTaskTree(const QString& taskId) {
     if (taskId.isEmpty())
         return;
     for (ActTaskGetChild* q : qAsConst(m_treeQueries))
@@ -221,14 +213,12 @@ void TaskDetailPageItem::loadTaskTree(const QString& taskId)
     }
 }
 
-void TaskDetailPageItem::treeResult(ActTaskGetChildRsp* rsp, void* self)
-{
+void TaskDetailPageItem::treeResult(ActTaskGetChildRsp* rsp, void* self) {
     if (rsp && alive(self))
         static_cast<TaskDetailPageItem*>(self)->onTreeResult(*rsp);
 }
 
-void TaskDetailPageItem::onTreeResult(const ActTaskGetChildRsp& rsp)
-{
+void TaskDetailPageItem::onTreeResult(const ActTaskGetChildRsp& rsp) {
     // Released first: a box below runs a nested event loop.
     for (int i = 0; i < m_treeQueries.size(); ++i) {
         if (m_treeQueries.at(i)->taskId() == rsp.taskId) {
@@ -249,8 +239,7 @@ void TaskDetailPageItem::onTreeResult(const ActTaskGetChildRsp& rsp)
     }
 }
 
-void TaskDetailPageItem::loadTaskHistory()
-{
+void TaskDetailPageItem::loadTaskHistory() {
     if (m_historyQuery || m_taskId.isEmpty())
         return;
     m_historyQuery = new ActTaskGetHistory();
@@ -260,14 +249,12 @@ void TaskDetailPageItem::loadTaskHistory()
     }
 }
 
-void TaskDetailPageItem::historyResult(ActTaskGetHistoryRsp* rsp, void* self)
-{
+void TaskDetailPageItem::historyResult(ActTaskGetHistoryRsp* rsp, void* self) {
     if (rsp && alive(self))
         static_cast<TaskDetailPageItem*>(self)->onHistoryResult(*rsp);
 }
 
-void TaskDetailPageItem::onHistoryResult(const ActTaskGetHistoryRsp& rsp)
-{
+void TaskDetailPageItem::onHistoryResult(const ActTaskGetHistoryRsp& rsp) {
     if (m_historyQuery) {
         m_historyQuery->deleteLater();
         m_historyQuery = nullptr;
@@ -278,8 +265,7 @@ void TaskDetailPageItem::onHistoryResult(const ActTaskGetHistoryRsp& rsp)
         execCloseBox(this, QStringLiteral("提示"), QStringLiteral("获取任务历史失败!") + rsp.msg, 1);
 }
 
-void TaskDetailPageItem::loadChildTasks(const QString& taskId, const QString& tag)
-{
+void TaskDetailPageItem::loadChildTasks(const QString& taskId, const QString& tag) {
     if (m_childQuery)
         return;
     m_childTaskId = taskId;
@@ -288,14 +274,12 @@ void TaskDetailPageItem::loadChildTasks(const QString& taskId, const QString& ta
     m_childQuery->startAsync(taskId, tag, mode, &TaskDetailPageItem::childResult, this);
 }
 
-void TaskDetailPageItem::childResult(ActTaskGetChildDirectRsp* rsp, void* self)
-{
+void TaskDetailPageItem::childResult(ActTaskGetChildDirectRsp* rsp, void* self) {
     if (rsp && alive(self))
         static_cast<TaskDetailPageItem*>(self)->onChildResult(*rsp);
 }
 
-void TaskDetailPageItem::onChildResult(const ActTaskGetChildDirectRsp& rsp)
-{
+void TaskDetailPageItem::onChildResult(const ActTaskGetChildDirectRsp& rsp) {
     // Only the answer of the query that runs for the task shown: another task's list must not
     // reach this task's pane, nor release the query that still runs for it.
     if (!m_childQuery || rsp.taskId != m_childTaskId)
@@ -314,8 +298,7 @@ void TaskDetailPageItem::onChildResult(const ActTaskGetChildDirectRsp& rsp)
         callPage(QStringLiteral("updateMultiTask"), json);
 }
 
-void TaskDetailPageItem::slotTaskCommentScrollLoad(QString taskid, int startIndex)
-{
+void TaskDetailPageItem::slotTaskCommentScrollLoad(QString taskid, int startIndex) {
     Q_UNUSED(taskid)
     if (m_taskType == 4) {
         if (!m_relatedTaskId.isEmpty())
@@ -325,8 +308,7 @@ void TaskDetailPageItem::slotTaskCommentScrollLoad(QString taskid, int startInde
     loadComments(m_taskId, startIndex);
 }
 
-void TaskDetailPageItem::loadComments(const QString& id, int start)
-{
+void TaskDetailPageItem::loadComments(const QString& id, int start) {
     if (id.isEmpty())
         return;
     for (ActTaskGetCmmt* q : qAsConst(m_commentQueries))
@@ -338,14 +320,12 @@ void TaskDetailPageItem::loadComments(const QString& id, int start)
     q->startAsync(id, start, 50, 2, &TaskDetailPageItem::commentResult, this);
 }
 
-void TaskDetailPageItem::commentResult(ActTaskGetCmmtRsp* rsp, void* self)
-{
+void TaskDetailPageItem::commentResult(ActTaskGetCmmtRsp* rsp, void* self) {
     if (rsp && alive(self))
         static_cast<TaskDetailPageItem*>(self)->onCommentResult(*rsp);
 }
 
-void TaskDetailPageItem::onCommentResult(const ActTaskGetCmmtRsp& rsp)
-{
+void TaskDetailPageItem::onCommentResult(const ActTaskGetCmmtRsp& rsp) {
     for (int i = 0; i < m_commentQueries.size(); ++i) {
         if (m_commentQueries.at(i)->taskId() == rsp.taskId) {
             m_commentQueries.takeAt(i)->deleteLater();
@@ -356,13 +336,13 @@ void TaskDetailPageItem::onCommentResult(const ActTaskGetCmmtRsp& rsp)
         execCloseBox(this, QStringLiteral("提示"), QStringLiteral("获取评论列表失败:") + rsp.msg, 1);
         return;
     }
-    QJsonObject json = commentListToJson(rsp.page.total, rsp.page.start, rsp.page.comments, QStringLiteral("scroll"));
+    QJsonObject json =
+        commentListToJson(rsp.page.total, rsp.page.start, rsp.page.comments, QStringLiteral("scroll"));
     json.insert(QStringLiteral("taskid"), rsp.taskId);
     callPage(QStringLiteral("updateCommentList"), json);
 }
 
-void TaskDetailPageItem::slotRefreshTask(TaskUpdateType type, QStringList taskids)
-{
+void TaskDetailPageItem::slotRefreshTask(TaskUpdateType type, QStringList taskids) {
     if (m_taskId.isEmpty() || taskids.isEmpty())
         return;
     DBTask* store = DBManager::instance()->taskDb();
@@ -423,8 +403,7 @@ void TaskDetailPageItem::slotRefreshTask(TaskUpdateType type, QStringList taskid
     }
 }
 
-void TaskDetailPageItem::slotPageHasSetUnSubmitAttachComment(QString taskid)
-{
+void TaskDetailPageItem::slotPageHasSetUnSubmitAttachComment(QString taskid) {
     if (isCommentAttachMode() && attachUploadWidget() && taskid == m_taskId) {
         attachUploadWidget()->deleteLater();
         setAttachUploadWidget(nullptr);

@@ -16,8 +16,7 @@
 #include "ui/frame/QvMessageBox.h"
 
 namespace {
-std::function<bool()>& quittingProbe()
-{
+std::function<bool()>& quittingProbe() {
     static std::function<bool()> probe;
     return probe;
 }
@@ -26,9 +25,7 @@ bool quitting() { return quittingProbe() && quittingProbe()(); }
 
 void TaskDetailSubPage::setQuittingProbe(std::function<bool()> probe) { quittingProbe() = std::move(probe); }
 
-TaskDetailSubPage::TaskDetailSubPage(QWidget* parent)
-    : ComWidget(parent)
-{
+TaskDetailSubPage::TaskDetailSubPage(QWidget* parent) : ComWidget(parent) {
     m_tabWidget = new QTabWidget;
     m_tabWidget->setObjectName(QStringLiteral("TaskDetailSubPage"));
     m_tabWidget->tabBar()->setObjectName(QStringLiteral("tdsp_tabBar"));
@@ -52,21 +49,18 @@ TaskDetailSubPage::TaskDetailSubPage(QWidget* parent)
                 &TaskDetailSubPage::slotPageNeedSetUnSubmitComment);
 }
 
-TaskDetailSubPage::~TaskDetailSubPage()
-{
+TaskDetailSubPage::~TaskDetailSubPage() {
     for (const auto& tab : qAsConst(m_tabs))
         tab.second->deleteLater();
     m_tabs.clear();
 }
 
-void TaskDetailSubPage::setTitle(const QString& title)
-{
+void TaskDetailSubPage::setTitle(const QString& title) {
     m_title = title;
     setWinTitle(title);
 }
 
-void TaskDetailSubPage::openTaskTab(const QString& taskId, const QString& title)
-{
+void TaskDetailSubPage::openTaskTab(const QString& taskId, const QString& title) {
     for (int i = 0; i < m_tabs.size(); ++i) {
         if (m_tabs.at(i).first == taskId) {
             m_tabWidget->setCurrentIndex(i);
@@ -74,7 +68,8 @@ void TaskDetailSubPage::openTaskTab(const QString& taskId, const QString& title)
         }
     }
     auto* page = new TaskDetailPageItem(m_tabWidget);
-    connect(page, &TaskDetailPageItem::sigChangeMultiTaskTitle, this, &TaskDetailSubPage::slotChangeMultiTaskTitle);
+    connect(page, &TaskDetailPageItem::sigChangeMultiTaskTitle, this,
+            &TaskDetailSubPage::slotChangeMultiTaskTitle);
     connect(page, &TaskWorkWebview::sigRefreshTaskDetail, this, &TaskDetailSubPage::slotReloadTaskPage);
     connect(page, &TaskWorkWebview::sigRefreshForF5, this, &TaskDetailSubPage::slotReloadTaskPage);
     page->loadPage(TaskPageDetail, QString());
@@ -87,8 +82,7 @@ void TaskDetailSubPage::openTaskTab(const QString& taskId, const QString& title)
 
 void TaskDetailSubPage::closeTab(int index) { closeTab(index, true); }
 
-void TaskDetailSubPage::closeTab(int index, bool needCheck)
-{
+void TaskDetailSubPage::closeTab(int index, bool needCheck) {
     if (index < 0)
         index = m_tabWidget->currentIndex();
     if (index < 0 || index >= m_tabWidget->count() || index >= m_tabs.size())
@@ -104,8 +98,7 @@ void TaskDetailSubPage::closeTab(int index, bool needCheck)
         close();
 }
 
-bool TaskDetailSubPage::tabCanClose(int index)
-{
+bool TaskDetailSubPage::tabCanClose(int index) {
     if (index < 0 || index >= m_tabs.size())
         return true;
     TaskDetailPageItem* page = m_tabs.at(index).second;
@@ -120,15 +113,13 @@ bool TaskDetailSubPage::tabCanClose(int index)
 
 void TaskDetailSubPage::slotTabCurrentChanged(int index) { Q_UNUSED(index) }
 
-void TaskDetailSubPage::slotChangeMultiTaskTitle(QString taskid, QString title)
-{
+void TaskDetailSubPage::slotChangeMultiTaskTitle(QString taskid, QString title) {
     for (int i = 0; i < m_tabs.size(); ++i)
         if (m_tabs.at(i).first == taskid)
             m_tabWidget->setTabText(i, title);
 }
 
-void TaskDetailSubPage::slotReloadTaskPage()
-{
+void TaskDetailSubPage::slotReloadTaskPage() {
     auto* from = qobject_cast<TaskDetailPageItem*>(sender());
     if (!from)
         return;
@@ -138,15 +129,13 @@ void TaskDetailSubPage::slotReloadTaskPage()
             tab.second->refreshPart(RefreshAll);
 }
 
-void TaskDetailSubPage::slotUserInfoUpdate(QString uid)
-{
+void TaskDetailSubPage::slotUserInfoUpdate(QString uid) {
     for (const auto& tab : qAsConst(m_tabs))
         if (tab.second->evalPage(QStringLiteral("isMembers('%1');").arg(jsEscape(uid))).toBool())
             tab.second->refreshPart(RefreshComments);
 }
 
-void TaskDetailSubPage::slotPageNeedSetUnSubmitComment(UnCommitOperFrom operFrom, QString taskid)
-{
+void TaskDetailSubPage::slotPageNeedSetUnSubmitComment(UnCommitOperFrom operFrom, QString taskid) {
     if (operFrom == FromDetailSubPage)
         return;
     for (const auto& tab : qAsConst(m_tabs)) {
@@ -157,8 +146,7 @@ void TaskDetailSubPage::slotPageNeedSetUnSubmitComment(UnCommitOperFrom operFrom
     }
 }
 
-bool TaskDetailSubPage::event(QEvent* event)
-{
+bool TaskDetailSubPage::event(QEvent* event) {
     const int current = m_tabWidget ? m_tabWidget->currentIndex() : -1;
     if (current >= 0 && current < m_tabs.size()) {
         const QString id = m_tabs.at(current).first;
@@ -177,16 +165,14 @@ bool TaskDetailSubPage::event(QEvent* event)
 
 void TaskDetailSubPage::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
 
-bool TaskDetailSubPage::closeAllChecked()
-{
+bool TaskDetailSubPage::closeAllChecked() {
     for (int i = 0; i < m_tabs.size(); ++i)
         if (!tabCanClose(i))
             return false;
     return true;
 }
 
-void TaskDetailSubPage::closeEvent(QCloseEvent* event)
-{
+void TaskDetailSubPage::closeEvent(QCloseEvent* event) {
     if (quitting() || m_tabs.isEmpty()) {
         emit lastTabClosed();
         ComWidget::closeEvent(event);
@@ -205,9 +191,10 @@ void TaskDetailSubPage::closeEvent(QCloseEvent* event)
     const bool noPrompt = ini.value(QStringLiteral("isNotPromptOnCloseTask"), false).toBool();
     bool closeAll = ini.value(QStringLiteral("isCloseAllOnCloseTask"), true).toBool();
     if (!noPrompt) {
-        const int r = askCloseTaskBox(QStringLiteral("阔文任务管理软件"), QIcon(), QStringLiteral("关闭所有选项卡"),
-                                      QStringLiteral("关闭当前选项卡"), QStringLiteral("下次不再提醒"),
-                                      QStringLiteral("确定"), QStringLiteral("取消"), nullptr, 75);
+        const int r =
+            askCloseTaskBox(QStringLiteral("阔文任务管理软件"), QIcon(), QStringLiteral("关闭所有选项卡"),
+                            QStringLiteral("关闭当前选项卡"), QStringLiteral("下次不再提醒"),
+                            QStringLiteral("确定"), QStringLiteral("取消"), nullptr, 75);
         if (!(r & QvMessageBox::FirstButton)) {
             event->ignore();
             return;

@@ -19,17 +19,14 @@
 #include "task/pages/TaskDetailJson.h"
 
 namespace {
-CronDescriber& cronDescriber()
-{
+CronDescriber& cronDescriber() {
     static CronDescriber d = nullptr;
     return d;
 }
 
-
 // In the order of the organisation's lists, by the pinyin of the name, then the name and the id:
 // a hash has no order of its own, and its order changes from run to run.
-QJsonArray peopleJson(const QHash<QString, QString>& people)
-{
+QJsonArray peopleJson(const QHash<QString, QString>& people) {
     struct Person {
         QString key, name, id;
     };
@@ -46,8 +43,7 @@ QJsonArray peopleJson(const QHash<QString, QString>& people)
     return out;
 }
 
-template <class T> void releaseMember(T*& member)
-{
+template <class T> void releaseMember(T*& member) {
     if (member) {
         member->cancel();
         member->deleteLater();
@@ -60,16 +56,10 @@ void setCronDescriber(CronDescriber describer) { cronDescriber() = describer; }
 
 TaskMakeDetailInfoJson::TaskMakeDetailInfoJson(const QString& taskId, Callback callback, void* userData,
                                                QObject* parent)
-    : QObject(parent)
-    , m_callback(callback)
-    , m_userData(userData)
-    , m_taskId(taskId)
-    , m_requestId(QUuid::createUuid().toString())
-{
-}
+    : QObject(parent), m_callback(callback), m_userData(userData), m_taskId(taskId),
+      m_requestId(QUuid::createUuid().toString()) {}
 
-TaskMakeDetailInfoJson::~TaskMakeDetailInfoJson()
-{
+TaskMakeDetailInfoJson::~TaskMakeDetailInfoJson() {
     m_callback = nullptr;
     if (m_ctorLeaders)
         disconnect(m_ctorLeaders, nullptr, this, nullptr);
@@ -83,8 +73,7 @@ TaskMakeDetailInfoJson::~TaskMakeDetailInfoJson()
     releaseMember(m_history);
 }
 
-void TaskMakeDetailInfoJson::cancelAll()
-{
+void TaskMakeDetailInfoJson::cancelAll() {
     if (m_detailCmmt)
         m_detailCmmt->cancel();
     if (m_detail)
@@ -101,8 +90,7 @@ void TaskMakeDetailInfoJson::cancelAll()
     m_callback = nullptr;
 }
 
-void TaskMakeDetailInfoJson::requestTaskInfo(bool withParent, int type, const QString& param)
-{
+void TaskMakeDetailInfoJson::requestTaskInfo(bool withParent, int type, const QString& param) {
     m_withParent = withParent;
     m_type = type;
     m_param = param;
@@ -120,38 +108,32 @@ void TaskMakeDetailInfoJson::requestTaskInfo(bool withParent, int type, const QS
     }
 }
 
-void TaskMakeDetailInfoJson::detailCmmtCallback(ActTaskGetDetailCmmtRsp* rsp, void* self)
-{
+void TaskMakeDetailInfoJson::detailCmmtCallback(ActTaskGetDetailCmmtRsp* rsp, void* self) {
     if (self && rsp)
         static_cast<TaskMakeDetailInfoJson*>(self)->onDetailCmmtFinished(*rsp, false);
 }
 
-void TaskMakeDetailInfoJson::cmmtOnlyCallback(ActTaskGetDetailCmmtRsp* rsp, void* self)
-{
+void TaskMakeDetailInfoJson::cmmtOnlyCallback(ActTaskGetDetailCmmtRsp* rsp, void* self) {
     if (self && rsp)
         static_cast<TaskMakeDetailInfoJson*>(self)->onDetailCmmtFinished(*rsp, true);
 }
 
-void TaskMakeDetailInfoJson::detailCallback(ActTaskGetDetailRsp* rsp, void* self)
-{
+void TaskMakeDetailInfoJson::detailCallback(ActTaskGetDetailRsp* rsp, void* self) {
     if (self && rsp)
         static_cast<TaskMakeDetailInfoJson*>(self)->onDetailFinished(*rsp);
 }
 
-void TaskMakeDetailInfoJson::parentCallback(ActTaskGetSimpleRsp* rsp, void* self)
-{
+void TaskMakeDetailInfoJson::parentCallback(ActTaskGetSimpleRsp* rsp, void* self) {
     if (self && rsp)
         static_cast<TaskMakeDetailInfoJson*>(self)->onParentFinished(*rsp);
 }
 
-void TaskMakeDetailInfoJson::lastHistoryCallback(ActTaskGetHistoryRsp* rsp, void* self)
-{
+void TaskMakeDetailInfoJson::lastHistoryCallback(ActTaskGetHistoryRsp* rsp, void* self) {
     if (self && rsp)
         static_cast<TaskMakeDetailInfoJson*>(self)->onLastHistoryFinished(*rsp);
 }
 
-void TaskMakeDetailInfoJson::onDetailCmmtFinished(const ActTaskGetDetailCmmtRsp& rsp, bool commentsOnly)
-{
+void TaskMakeDetailInfoJson::onDetailCmmtFinished(const ActTaskGetDetailCmmtRsp& rsp, bool commentsOnly) {
     if (!rsp.isSucced) {
         finishRequest(Collect{false, rsp.msg, false, {}});
         return;
@@ -168,8 +150,7 @@ void TaskMakeDetailInfoJson::onDetailCmmtFinished(const ActTaskGetDetailCmmtRsp&
     startLeaders();
 }
 
-void TaskMakeDetailInfoJson::onDetailFinished(const ActTaskGetDetailRsp& rsp)
-{
+void TaskMakeDetailInfoJson::onDetailFinished(const ActTaskGetDetailRsp& rsp) {
     if (!rsp.isSucced) {
         finishRequest(Collect{false, rsp.msg, false, {}});
         return;
@@ -179,8 +160,7 @@ void TaskMakeDetailInfoJson::onDetailFinished(const ActTaskGetDetailRsp& rsp)
     startLeaders();
 }
 
-void TaskMakeDetailInfoJson::startLeaders()
-{
+void TaskMakeDetailInfoJson::startLeaders() {
     if (!m_ctorLeaders) {
         m_ctorLeaders = new ActUserGetAllMgr();
         connect(m_ctorLeaders, &ActUserGetAllMgr::sigGetHttpResult, this,
@@ -189,8 +169,7 @@ void TaskMakeDetailInfoJson::startLeaders()
     m_ctorLeaders->start(m_task.creatorId, 2);
 }
 
-void TaskMakeDetailInfoJson::slotGetCtrLeadersFinish(ActUserGetAllMgrRsp rsp)
-{
+void TaskMakeDetailInfoJson::slotGetCtrLeadersFinish(ActUserGetAllMgrRsp rsp) {
     if (rsp.isSucced)
         m_ctorSuperiors = rsp.managers;
     if (!m_mgrLeaders) {
@@ -201,8 +180,7 @@ void TaskMakeDetailInfoJson::slotGetCtrLeadersFinish(ActUserGetAllMgrRsp rsp)
     m_mgrLeaders->start(m_task.managerId, 0);
 }
 
-void TaskMakeDetailInfoJson::slotGetMgrLeadersFinish(ActUserGetAllMgrRsp rsp)
-{
+void TaskMakeDetailInfoJson::slotGetMgrLeadersFinish(ActUserGetAllMgrRsp rsp) {
     if (rsp.isSucced)
         m_mgrSuperiors = rsp.managers;
     if (m_withParent && !m_task.parentUuid.isEmpty() && m_task.parentUuid != QLatin1String("0")) {
@@ -214,8 +192,7 @@ void TaskMakeDetailInfoJson::slotGetMgrLeadersFinish(ActUserGetAllMgrRsp rsp)
     finishRequest(Collect{true, QString(), false, {}});
 }
 
-void TaskMakeDetailInfoJson::onParentFinished(const ActTaskGetSimpleRsp& rsp)
-{
+void TaskMakeDetailInfoJson::onParentFinished(const ActTaskGetSimpleRsp& rsp) {
     Collect c{true, QString(), false, {}};
     if (rsp.isSucced) {
         c.hasParent = true;
@@ -224,8 +201,7 @@ void TaskMakeDetailInfoJson::onParentFinished(const ActTaskGetSimpleRsp& rsp)
     finishRequest(c);
 }
 
-void TaskMakeDetailInfoJson::finishRequest(const Collect& collect)
-{
+void TaskMakeDetailInfoJson::finishRequest(const Collect& collect) {
     m_result.isSucced = collect.isSucced;
     m_result.msg = collect.msg;
     m_result.type = m_type;
@@ -241,7 +217,9 @@ void TaskMakeDetailInfoJson::finishRequest(const Collect& collect)
             m_result.commentStart = m_commentStart;
             m_result.comments = m_comments;
             break;
-        case 1: m_result.json = makeDetailJson(&m_task, collect.hasParent, &collect.parent); break;
+        case 1:
+            m_result.json = makeDetailJson(&m_task, collect.hasParent, &collect.parent);
+            break;
         case 2:
             m_result.commentTotal = m_commentTotal;
             m_result.commentStart = m_commentStart;
@@ -258,29 +236,27 @@ void TaskMakeDetailInfoJson::finishRequest(const Collect& collect)
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     report();
 }
 
-void TaskMakeDetailInfoJson::onLastHistoryFinished(const ActTaskGetHistoryRsp& rsp)
-{
+void TaskMakeDetailInfoJson::onLastHistoryFinished(const ActTaskGetHistoryRsp& rsp) {
     m_result.hasLastHistory = rsp.isSucced && !rsp.logs.isEmpty();
     if (m_result.hasLastHistory)
         m_result.lastHistory = rsp.logs.first();
     report();
 }
 
-void TaskMakeDetailInfoJson::report()
-{
+void TaskMakeDetailInfoJson::report() {
     if (m_callback)
         m_callback(&m_result, m_userData);
 }
 
 QJsonObject TaskMakeDetailInfoJson::makeDetailJson(const TaskDetailInfo* task, bool hasParent,
-                                                   const TaskBrief* parent) const
-{
+                                                   const TaskBrief* parent) const {
     QString cron;
     if (task && cronDescriber()) {
         QString text;
@@ -298,8 +274,7 @@ QJsonObject TaskMakeDetailInfoJson::makeDetailJson(const TaskDetailInfo* task, b
             {QStringLiteral("ctorLeader"), idNameMapToJson(m_ctorSuperiors)}};
 }
 
-QJsonObject TaskMakeDetailInfoJson::taskInfoToJson(const TaskDetailInfo* task)
-{
+QJsonObject TaskMakeDetailInfoJson::taskInfoToJson(const TaskDetailInfo* task) {
     if (!task)
         return QJsonObject();
     int creatorStatus = 1;
@@ -326,8 +301,8 @@ QJsonObject TaskMakeDetailInfoJson::taskInfoToJson(const TaskDetailInfo* task)
             {QStringLiteral("crm_id"), task->crmId},
             {QStringLiteral("liked"), task->liked ? 1 : 0},
             {QStringLiteral("liked_num"), task->likedNum},
-            {QStringLiteral("mgr"),
-             QJsonObject{{QStringLiteral("id"), task->managerId}, {QStringLiteral("name"), task->managerName}}},
+            {QStringLiteral("mgr"), QJsonObject{{QStringLiteral("id"), task->managerId},
+                                                {QStringLiteral("name"), task->managerName}}},
             {QStringLiteral("ctor"), QJsonObject{{QStringLiteral("id"), task->creatorId},
                                                  {QStringLiteral("name"), task->creatorName},
                                                  {QStringLiteral("status"), creatorStatus}}},
@@ -343,8 +318,7 @@ QJsonObject TaskMakeDetailInfoJson::taskInfoToJson(const TaskDetailInfo* task)
             {QStringLiteral("files"), taskFilesToJson(task->attachments)}};
 }
 
-QJsonObject TaskMakeDetailInfoJson::taskBriefToJson(const TaskBrief* brief)
-{
+QJsonObject TaskMakeDetailInfoJson::taskBriefToJson(const TaskBrief* brief) {
     if (!brief)
         return QJsonObject();
     return {{QStringLiteral("id"), brief->id},
@@ -352,8 +326,7 @@ QJsonObject TaskMakeDetailInfoJson::taskBriefToJson(const TaskBrief* brief)
             {QStringLiteral("addtion"), QJsonObject{{QStringLiteral("showId"), brief->showId}}}};
 }
 
-QJsonArray TaskMakeDetailInfoJson::idNameMapToJson(const QMap<QString, QString>& map)
-{
+QJsonArray TaskMakeDetailInfoJson::idNameMapToJson(const QMap<QString, QString>& map) {
     QJsonArray out;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         out.append(QJsonObject{{QStringLiteral("id"), it.key()}, {QStringLiteral("name"), it.value()}});

@@ -54,7 +54,8 @@ class TaskMakeDetailInfoJson : public QObject {
 public:
     using Callback = void (*)(TaskDetailInfoResult* result, void* userData);
 
-    TaskMakeDetailInfoJson(const QString& taskId, Callback callback, void* userData, QObject* parent = nullptr);
+    TaskMakeDetailInfoJson(const QString& taskId, Callback callback, void* userData,
+                           QObject* parent = nullptr);
     ~TaskMakeDetailInfoJson() override;
 
     // type 0: detail and comments; 1: detail; 2: comments only; 6: detail and, when the first

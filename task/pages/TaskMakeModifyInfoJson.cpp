@@ -9,20 +9,13 @@
 #include "task/actions/ActTaskGetSimple.h"
 #include "task/pages/TaskDetailJson.h"
 
-TaskMakeModifyInfoJson::TaskMakeModifyInfoJson(const QString& taskid, const QString& version, const QString& pId,
-                                               const QString& page, QObject* parent)
-    : QObject(parent)
-    , m_taskid(taskid)
-    , m_version(version)
-    , m_pId(pId)
-    , m_page(page)
-{
-}
+TaskMakeModifyInfoJson::TaskMakeModifyInfoJson(const QString& taskid, const QString& version,
+                                               const QString& pId, const QString& page, QObject* parent)
+    : QObject(parent), m_taskid(taskid), m_version(version), m_pId(pId), m_page(page) {}
 
 TaskMakeModifyInfoJson::~TaskMakeModifyInfoJson() { cancel(); }
 
-void TaskMakeModifyInfoJson::cancel()
-{
+void TaskMakeModifyInfoJson::cancel() {
     m_callback = nullptr;
     if (m_detail) {
         m_detail->cancel();
@@ -36,8 +29,7 @@ void TaskMakeModifyInfoJson::cancel()
     }
 }
 
-void TaskMakeModifyInfoJson::viewTaskModifyDetail(Callback callback, void* userData)
-{
+void TaskMakeModifyInfoJson::viewTaskModifyDetail(Callback callback, void* userData) {
     if (m_detail)
         return;
     m_callback = callback;
@@ -49,26 +41,22 @@ void TaskMakeModifyInfoJson::viewTaskModifyDetail(Callback callback, void* userD
     m_detail->startAsync(m_taskid, 2, &TaskMakeModifyInfoJson::taskDetailCallback, this);
 }
 
-void TaskMakeModifyInfoJson::taskDetailCallback(ActTaskGetDetailRsp* rsp, void* self)
-{
+void TaskMakeModifyInfoJson::taskDetailCallback(ActTaskGetDetailRsp* rsp, void* self) {
     if (rsp && self)
         static_cast<TaskMakeModifyInfoJson*>(self)->onTaskDetailFinished(*rsp);
 }
 
-void TaskMakeModifyInfoJson::modifiedDetailCallback(ActTaskGetDetailRsp* rsp, void* self)
-{
+void TaskMakeModifyInfoJson::modifiedDetailCallback(ActTaskGetDetailRsp* rsp, void* self) {
     if (rsp && self)
         static_cast<TaskMakeModifyInfoJson*>(self)->onModifiedDetailFinished(*rsp);
 }
 
-void TaskMakeModifyInfoJson::parentCallback(ActTaskGetSimpleRsp* rsp, void* self)
-{
+void TaskMakeModifyInfoJson::parentCallback(ActTaskGetSimpleRsp* rsp, void* self) {
     if (rsp && self)
         static_cast<TaskMakeModifyInfoJson*>(self)->onParentFinished(*rsp);
 }
 
-void TaskMakeModifyInfoJson::onTaskDetailFinished(const ActTaskGetDetailRsp& rsp)
-{
+void TaskMakeModifyInfoJson::onTaskDetailFinished(const ActTaskGetDetailRsp& rsp) {
     if (!rsp.isSucced || rsp.detail.modifyTo.isEmpty()) {
         reportResult(false, rsp.msg, QString());
         return;
@@ -85,8 +73,7 @@ void TaskMakeModifyInfoJson::onTaskDetailFinished(const ActTaskGetDetailRsp& rsp
         Qt::QueuedConnection);
 }
 
-void TaskMakeModifyInfoJson::onModifiedDetailFinished(const ActTaskGetDetailRsp& rsp)
-{
+void TaskMakeModifyInfoJson::onModifiedDetailFinished(const ActTaskGetDetailRsp& rsp) {
     if (!rsp.isSucced) {
         reportResult(false, rsp.msg, QString());
         return;
@@ -99,26 +86,24 @@ void TaskMakeModifyInfoJson::onModifiedDetailFinished(const ActTaskGetDetailRsp&
         return;
     }
     reportResult(true, QString(),
-                 QString::fromUtf8(QJsonDocument(makeModifyJson(m_taskid, m_version, m_pId, m_page, m_task, m_copy,
-                                                                m_parent))
+                 QString::fromUtf8(QJsonDocument(makeModifyJson(m_taskid, m_version, m_pId, m_page, m_task,
+                                                                m_copy, m_parent))
                                        .toJson(QJsonDocument::Compact)));
 }
 
-void TaskMakeModifyInfoJson::onParentFinished(const ActTaskGetSimpleRsp& rsp)
-{
+void TaskMakeModifyInfoJson::onParentFinished(const ActTaskGetSimpleRsp& rsp) {
     if (!rsp.isSucced) {
         reportResult(false, rsp.msg, QString());
         return;
     }
     m_parent = TaskBrief{rsp.id.isEmpty() ? rsp.taskId : rsp.id, rsp.showId, rsp.name, rsp.groupType};
     reportResult(true, QString(),
-                 QString::fromUtf8(QJsonDocument(makeModifyJson(m_taskid, m_version, m_pId, m_page, m_task, m_copy,
-                                                                m_parent))
+                 QString::fromUtf8(QJsonDocument(makeModifyJson(m_taskid, m_version, m_pId, m_page, m_task,
+                                                                m_copy, m_parent))
                                        .toJson(QJsonDocument::Compact)));
 }
 
-void TaskMakeModifyInfoJson::reportResult(bool ok, const QString& msg, const QString& json)
-{
+void TaskMakeModifyInfoJson::reportResult(bool ok, const QString& msg, const QString& json) {
     m_task = TaskDetailInfo();
     m_copy = TaskDetailInfo();
     m_parent = TaskBrief();
@@ -137,8 +122,7 @@ void TaskMakeModifyInfoJson::reportResult(bool ok, const QString& msg, const QSt
 QJsonObject TaskMakeModifyInfoJson::makeModifyJson(const QString& taskid, const QString& version,
                                                    const QString& pId, const QString& page,
                                                    const TaskDetailInfo& a, const TaskDetailInfo& b,
-                                                   const TaskBrief& parent)
-{
+                                                   const TaskBrief& parent) {
     QJsonObject task;
     if (a.name != b.name)
         task.insert(QStringLiteral("name"), b.name);
@@ -146,7 +130,8 @@ QJsonObject TaskMakeModifyInfoJson::makeModifyJson(const QString& taskid, const 
         task.insert(QStringLiteral("detail"), cutToEditorHtml(b.detail));
     if (a.planEndDate != b.planEndDate)
         task.insert(QStringLiteral("planEndDate"),
-                    b.planEndDate.isValid() ? b.planEndDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
+                    b.planEndDate.isValid() ? b.planEndDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                            : QString());
     if (a.priority != b.priority)
         task.insert(QStringLiteral("priority"), b.priority);
     if (a.parentUuid != b.parentUuid) {
@@ -155,8 +140,8 @@ QJsonObject TaskMakeModifyInfoJson::makeModifyJson(const QString& taskid, const 
             task.insert(QStringLiteral("parentName"), parent.name);
     }
     if (a.managerId != b.managerId)
-        task.insert(QStringLiteral("mgr"),
-                    QJsonObject{{QStringLiteral("id"), b.managerId}, {QStringLiteral("name"), b.managerName}});
+        task.insert(QStringLiteral("mgr"), QJsonObject{{QStringLiteral("id"), b.managerId},
+                                                       {QStringLiteral("name"), b.managerName}});
     const QList<QString> aKeys = a.partners.keys();
     const QList<QString> bKeys = b.partners.keys();
     if (QSet<QString>(aKeys.begin(), aKeys.end()) != QSet<QString>(bKeys.begin(), bKeys.end())) {

@@ -25,8 +25,8 @@ class TaskMakeModifyInfoJson : public QObject {
 public:
     using Callback = void (*)(TaskModifyInfoResult* result, void* userData);
 
-    TaskMakeModifyInfoJson(const QString& taskid, const QString& version, const QString& pId, const QString& page,
-                           QObject* parent = nullptr);
+    TaskMakeModifyInfoJson(const QString& taskid, const QString& version, const QString& pId,
+                           const QString& page, QObject* parent = nullptr);
     ~TaskMakeModifyInfoJson() override;
 
     void viewTaskModifyDetail(Callback callback, void* userData);
@@ -37,8 +37,8 @@ public:
 
     // The object of the changed fields of `copy` against `task` (pure).
     static QJsonObject makeModifyJson(const QString& taskid, const QString& version, const QString& pId,
-                                      const QString& page, const TaskDetailInfo& task, const TaskDetailInfo& copy,
-                                      const TaskBrief& parent);
+                                      const QString& page, const TaskDetailInfo& task,
+                                      const TaskDetailInfo& copy, const TaskBrief& parent);
 
 private:
     static void taskDetailCallback(struct ActTaskGetDetailRsp* rsp, void* self);

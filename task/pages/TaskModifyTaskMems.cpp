@@ -6,31 +6,29 @@
 void afterTaskChange(bool withComments);
 
 TaskModifyTaskMems::TaskModifyTaskMems(const QString& taskId, QObject* parent)
-    : QObject(parent)
-    , m_taskId(taskId)
-{
-    connect(this, &TaskModifyTaskMems::sigCloseTaskModifyMems, windowNotifier(), &StandaloneWindowNotifier::closed);
-    connect(&m_update, &ActTaskUpdateMember::sigGetHttpResult, this, &TaskModifyTaskMems::slotActTaskUpdateMemberFinish);
+    : QObject(parent), m_taskId(taskId) {
+    connect(this, &TaskModifyTaskMems::sigCloseTaskModifyMems, windowNotifier(),
+            &StandaloneWindowNotifier::closed);
+    connect(&m_update, &ActTaskUpdateMember::sigGetHttpResult, this,
+            &TaskModifyTaskMems::slotActTaskUpdateMemberFinish);
     // Queued: a store hit reports inside the start, before the owner has connected the end.
     QMetaObject::invokeMethod(
-        this, [this] { m_detail.startAsync(m_taskId, 2, &TaskModifyTaskMems::detailDone, this); }, Qt::QueuedConnection);
+        this, [this] { m_detail.startAsync(m_taskId, 2, &TaskModifyTaskMems::detailDone, this); },
+        Qt::QueuedConnection);
 }
 
-TaskModifyTaskMems::~TaskModifyTaskMems()
-{
+TaskModifyTaskMems::~TaskModifyTaskMems() {
     m_detail.cancel();
     for (ES_EmployeeSelect* s : qAsConst(m_selectors))
         s->deleteLater();
 }
 
-void TaskModifyTaskMems::detailDone(ActTaskGetDetailCmmtRsp* rsp, void* self)
-{
+void TaskModifyTaskMems::detailDone(ActTaskGetDetailCmmtRsp* rsp, void* self) {
     if (rsp && self)
         static_cast<TaskModifyTaskMems*>(self)->onDetail(*rsp);
 }
 
-void TaskModifyTaskMems::onDetail(const ActTaskGetDetailCmmtRsp& rsp)
-{
+void TaskModifyTaskMems::onDetail(const ActTaskGetDetailCmmtRsp& rsp) {
     if (!rsp.isSucced) {
         emit sigCloseTaskModifyMems();
         return;
@@ -46,14 +44,14 @@ void TaskModifyTaskMems::onDetail(const ActTaskGetDetailCmmtRsp& rsp)
     auto* selector = new ES_EmployeeSelect(2, nullptr);
     selector->setChosenEmployees(chosen);
     selector->setWinTitle(tr("任务抄送人"));
-    connect(selector, &ES_EmployeeSelect::sigChosenEmployees, this, &TaskModifyTaskMems::slotGetEmployeeChosen);
+    connect(selector, &ES_EmployeeSelect::sigChosenEmployees, this,
+            &TaskModifyTaskMems::slotGetEmployeeChosen);
     connect(selector, &ES_EmployeeSelect::sigRelease, this, &TaskModifyTaskMems::slotEsRelease);
     selector->show();
     m_selectors.append(selector);
 }
 
-void TaskModifyTaskMems::dropSelector(QObject* selector)
-{
+void TaskModifyTaskMems::dropSelector(QObject* selector) {
     for (int i = 0; i < m_selectors.size(); ++i) {
         if (m_selectors.at(i) == selector) {
             disconnect(m_selectors.at(i), nullptr, this, nullptr);
@@ -63,8 +61,7 @@ void TaskModifyTaskMems::dropSelector(QObject* selector)
     }
 }
 
-void TaskModifyTaskMems::slotGetEmployeeChosen(QList<ES_EmployeeDataStr>& list)
-{
+void TaskModifyTaskMems::slotGetEmployeeChosen(QList<ES_EmployeeDataStr>& list) {
     QStringList ids;
     for (const ES_EmployeeDataStr& e : list)
         ids << e.id;
@@ -78,17 +75,16 @@ void TaskModifyTaskMems::slotGetEmployeeChosen(QList<ES_EmployeeDataStr>& list)
     m_update.startRequest(m_taskId, ids);
 }
 
-void TaskModifyTaskMems::slotEsRelease()
-{
+void TaskModifyTaskMems::slotEsRelease() {
     dropSelector(sender());
     emit sigCloseTaskModifyMems();
 }
 
-void TaskModifyTaskMems::slotActTaskUpdateMemberFinish(ActTaskUpdateMemberRsp rsp)
-{
+void TaskModifyTaskMems::slotActTaskUpdateMemberFinish(ActTaskUpdateMemberRsp rsp) {
     if (rsp.isSucced)
         afterTaskChange(true);
     else
-        execOkBoxForObject(nullptr, QStringLiteral("提示："), QStringLiteral("修改任务参与人失败！") + rsp.msg, 1);
+        execOkBoxForObject(nullptr, QStringLiteral("提示："),
+                           QStringLiteral("修改任务参与人失败！") + rsp.msg, 1);
     emit sigCloseTaskModifyMems();
 }

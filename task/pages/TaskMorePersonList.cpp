@@ -14,9 +14,7 @@
 #include "contacts/Im_UserListManager.h"
 #include "pages/AuthorityManager.h"
 
-TaskMorePersonList::TaskMorePersonList(QWidget* parent)
-    : QWidget(parent)
-{
+TaskMorePersonList::TaskMorePersonList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TaskMorePersonList"));
     resize(295, 281);
     auto tr = [](const char* text) { return QCoreApplication::translate("TaskMorePersonList", text); };
@@ -111,32 +109,31 @@ TaskMorePersonList::TaskMorePersonList(QWidget* parent)
 
 TaskMorePersonList::~TaskMorePersonList() = default;
 
-QMap<QString, TaskMorePersonList::Person> TaskMorePersonList::collectPersons(
-    const QList<Im_UserItemData*>& subordinates, const QList<Im_UserItemData*>& authorising)
-{
+QMap<QString, TaskMorePersonList::Person>
+TaskMorePersonList::collectPersons(const QList<Im_UserItemData*>& subordinates,
+                                   const QList<Im_UserItemData*>& authorising) {
     // Rows in ascending order of the user id; a person both below the user and authorising him
     // is one row. Persons whose names read alike stay apart.
     QMap<QString, Person> persons;
     for (const QList<Im_UserItemData*>* list : {&subordinates, &authorising})
         for (const Im_UserItemData* u : *list)
             if (u)
-                persons.insert(u->id(), Person{u->id(), u->simpleId(), u->name(), u->namePinyin(), u->nameInitials()});
+                persons.insert(u->id(),
+                               Person{u->id(), u->simpleId(), u->name(), u->namePinyin(), u->nameInitials()});
     return persons;
 }
 
-void TaskMorePersonList::setPersons(const QMap<QString, Person>& persons)
-{
+void TaskMorePersonList::setPersons(const QMap<QString, Person>& persons) {
     m_persons = persons;
     slotSearchTextChanged(m_search->text());
 }
 
-bool TaskMorePersonList::matches(const Person& p, const QString& text)
-{
-    return p.name.contains(text) || p.pinyin.contains(text) || p.initials.contains(text) || p.simpleId.contains(text);
+bool TaskMorePersonList::matches(const Person& p, const QString& text) {
+    return p.name.contains(text) || p.pinyin.contains(text) || p.initials.contains(text) ||
+           p.simpleId.contains(text);
 }
 
-void TaskMorePersonList::slotSearchTextChanged(QString inputStr)
-{
+void TaskMorePersonList::slotSearchTextChanged(QString inputStr) {
     m_list->setUpdatesEnabled(false);
     m_list->clear();
     for (const Person& p : qAsConst(m_persons)) {
@@ -153,14 +150,13 @@ void TaskMorePersonList::slotSearchTextChanged(QString inputStr)
     setFixedHeight(listHeight + 98);
 }
 
-void TaskMorePersonList::slotitemClicked(QListWidgetItem* item)
-{
+void TaskMorePersonList::slotitemClicked(QListWidgetItem* item) {
     if (item)
-        emit sigGetSubordinateSelect(item->data(Qt::DisplayRole).toString(), item->data(Qt::WhatsThisRole).toString());
+        emit sigGetSubordinateSelect(item->data(Qt::DisplayRole).toString(),
+                                     item->data(Qt::WhatsThisRole).toString());
 }
 
-bool TaskMorePersonList::eventFilter(QObject* watched, QEvent* event)
-{
+bool TaskMorePersonList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_returnFrame && event->type() == QEvent::MouseButtonPress)
         emit sigGetSubordinateSelect(getUserName(), getUserId());
     return QWidget::eventFilter(watched, event);

@@ -4,17 +4,16 @@
 
 #include <QNetworkRequest>
 
-bool TaskPageNetworkAccess::isAllowed(const QUrl& url)
-{
+bool TaskPageNetworkAccess::isAllowed(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return ActFileDownload::isServiceUrl(url.toString());
-    return scheme == QLatin1String("file") || scheme == QLatin1String("qrc") || scheme == QLatin1String("data");
+    return scheme == QLatin1String("file") || scheme == QLatin1String("qrc") ||
+           scheme == QLatin1String("data");
 }
 
 QNetworkReply* TaskPageNetworkAccess::createRequest(Operation op, const QNetworkRequest& request,
-                                                    QIODevice* outgoingData)
-{
+                                                    QIODevice* outgoingData) {
     if (isAllowed(request.url()))
         return NoForeignRefererAccess::createRequest(op, request, outgoingData);
     emit sigRefused(request.url());

@@ -42,8 +42,8 @@ Q_DECLARE_METATYPE(UnCommitOperFrom)
 
 namespace TaskListNames {
 // The five kinds in the order the page walks them.
-constexpr int kWalkOrder[5] = {TASK_LIST_CHARGE_BY_ME, TASK_LIST_FOLLOW_BY_ME, TASK_LIST_COPY_TO_ME, TASK_LIST_FINISH,
-                               TASK_LIST_SUBMIT_BY_ME};
+constexpr int kWalkOrder[5] = {TASK_LIST_CHARGE_BY_ME, TASK_LIST_FOLLOW_BY_ME, TASK_LIST_COPY_TO_ME,
+                               TASK_LIST_FINISH, TASK_LIST_SUBMIT_BY_ME};
 // "responsible", "submit", "notice", "finish", "attention"; empty for any other kind.
 QString tabName(int kind);
 // The tab name back to its kind; -1 for any other text.

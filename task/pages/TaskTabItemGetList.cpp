@@ -14,44 +14,46 @@
 #include "task/store/DBTask.h"
 
 namespace {
-std::function<QDateTime()>& clockSlot()
-{
+std::function<QDateTime()>& clockSlot() {
     static std::function<QDateTime()> clock;
     return clock;
 }
 } // namespace
 
-QString TaskListNames::tabName(int kind)
-{
+QString TaskListNames::tabName(int kind) {
     switch (kind) {
-    case TASK_LIST_CHARGE_BY_ME: return QStringLiteral("responsible");
-    case TASK_LIST_SUBMIT_BY_ME: return QStringLiteral("submit");
-    case TASK_LIST_COPY_TO_ME: return QStringLiteral("notice");
-    case TASK_LIST_FINISH: return QStringLiteral("finish");
-    case TASK_LIST_FOLLOW_BY_ME: return QStringLiteral("attention");
-    default: return QString();
+    case TASK_LIST_CHARGE_BY_ME:
+        return QStringLiteral("responsible");
+    case TASK_LIST_SUBMIT_BY_ME:
+        return QStringLiteral("submit");
+    case TASK_LIST_COPY_TO_ME:
+        return QStringLiteral("notice");
+    case TASK_LIST_FINISH:
+        return QStringLiteral("finish");
+    case TASK_LIST_FOLLOW_BY_ME:
+        return QStringLiteral("attention");
+    default:
+        return QString();
     }
 }
 
-int TaskListNames::kindOfTab(const QString& tab)
-{
+int TaskListNames::kindOfTab(const QString& tab) {
     for (int kind = 0; kind < 5; ++kind)
         if (tabName(kind) == tab)
             return kind;
     return -1;
 }
 
-int TaskListNames::kindOfWireName(const QString& wire)
-{
-    static const char* const names[5] = {"charge_by_me", "submit_by_me", "copy_to_me", "finish", "follow_by_me"};
+int TaskListNames::kindOfWireName(const QString& wire) {
+    static const char* const names[5] = {"charge_by_me", "submit_by_me", "copy_to_me", "finish",
+                                         "follow_by_me"};
     for (int kind = 0; kind < 5; ++kind)
         if (wire == QLatin1String(names[kind]))
             return kind;
     return -1;
 }
 
-int TaskListNames::sortTypeOfKey(const QString& key)
-{
+int TaskListNames::sortTypeOfKey(const QString& key) {
     static const char* const keys[16] = {"UpdateTimeInc", "UpdateTimeDesc", "PriorityInc", "PriorityDesc",
                                          "ScheduleInc",   "ScheduleDesc",   "PlandateInc", "PlandateDesc",
                                          "CreaterInc",    "CreaterDesc",    "ManagerInc",  "ManagerDesc",
@@ -62,30 +64,25 @@ int TaskListNames::sortTypeOfKey(const QString& key)
     return -1;
 }
 
-TaskTabItemGetList::TaskTabItemGetList(QObject* parent)
-    : QObject(parent)
-{
+TaskTabItemGetList::TaskTabItemGetList(QObject* parent) : QObject(parent) {
     qRegisterMetaType<QList<ActTaskListItem>>("QList<ActTaskListItem>");
 }
 
-TaskTabItemGetList::~TaskTabItemGetList()
-{
+TaskTabItemGetList::~TaskTabItemGetList() {
     if (m_search) {
         m_search->cancel();
         m_search->deleteLater();
     }
 }
 
-void TaskTabItemGetList::setClockForTests(std::function<QDateTime()> clock) { clockSlot() = std::move(clock); }
-
-QDateTime TaskTabItemGetList::now()
-{
-    return clockSlot() ? clockSlot()() : QDateTime::currentDateTime();
+void TaskTabItemGetList::setClockForTests(std::function<QDateTime()> clock) {
+    clockSlot() = std::move(clock);
 }
 
+QDateTime TaskTabItemGetList::now() { return clockSlot() ? clockSlot()() : QDateTime::currentDateTime(); }
+
 void TaskTabItemGetList::startAsync(const QString& userId, int kind, int sortType, int start, int count,
-                                    int loadType)
-{
+                                    int loadType) {
     m_userId = userId;
     m_kind = kind;
     m_loadType = loadType;
@@ -121,26 +118,24 @@ void TaskTabItemGetList::startAsync(const QString& userId, int kind, int sortTyp
     }
 }
 
-void TaskTabItemGetList::searchDone(ActTaskSearchRsp* rsp, void* self)
-{
+void TaskTabItemGetList::searchDone(ActTaskSearchRsp* rsp, void* self) {
     auto* me = static_cast<TaskTabItemGetList*>(self);
     if (!me || !rsp)
         return;
     if (rsp->isSucced)
-        emit me->sigSubordinateTaskListEnd(me->m_userId, me->m_kind, me->m_loadType, rsp->taskList, rsp->count);
+        emit me->sigSubordinateTaskListEnd(me->m_userId, me->m_kind, me->m_loadType, rsp->taskList,
+                                           rsp->count);
     else
         emit me->sigSubordinateTaskListEnd(me->m_userId, me->m_kind, me->m_loadType, {}, 0);
 }
 
-int TaskTabItemGetList::remainDays(const QDateTime& planEnd)
-{
+int TaskTabItemGetList::remainDays(const QDateTime& planEnd) {
     if (!planEnd.isValid())
         return 0;
     return int(now().date().daysTo(planEnd.toLocalTime().date()));
 }
 
-QString TaskTabItemGetList::friendlyDate(const QDateTime& time)
-{
+QString TaskTabItemGetList::friendlyDate(const QDateTime& time) {
     if (!time.isValid())
         return QString();
     const QDateTime t = time.toLocalTime();
@@ -157,8 +152,7 @@ QString TaskTabItemGetList::friendlyDate(const QDateTime& time)
     return QLocale().toString(t, QStringLiteral("ddd HH:mm"));
 }
 
-QJsonObject TaskTabItemGetList::makeTaskItemJson(const ActTaskListItem& item)
-{
+QJsonObject TaskTabItemGetList::makeTaskItemJson(const ActTaskListItem& item) {
     QJsonObject o;
     o.insert(QStringLiteral("statusNew"), item.newStatus);
     o.insert(QStringLiteral("commentNew"), item.newStatus);
@@ -186,24 +180,29 @@ QJsonObject TaskTabItemGetList::makeTaskItemJson(const ActTaskListItem& item)
     o.insert(QStringLiteral("lastOperSummary"), item.summary);
     o.insert(QStringLiteral("version"), item.version);
     o.insert(QStringLiteral("groupType"), item.groupType);
-    o.insert(QStringLiteral("mgr"), QJsonObject{{QStringLiteral("id"), item.managerId}, {QStringLiteral("name"), item.managerName}});
-    o.insert(QStringLiteral("ctor"), QJsonObject{{QStringLiteral("id"), item.creatorId}, {QStringLiteral("name"), item.creatorName}});
-    o.insert(QStringLiteral("addtion"), QJsonObject{{QStringLiteral("showId"), item.showId},
-                                                   {QStringLiteral("remainDate"), remainDays(item.planEndDate)},
-                                                   {QStringLiteral("updateDate"), friendlyDate(item.lastUpDate)},
-                                                   {QStringLiteral("fileNum"), item.fileNum}});
+    o.insert(QStringLiteral("mgr"),
+             QJsonObject{{QStringLiteral("id"), item.managerId}, {QStringLiteral("name"), item.managerName}});
+    o.insert(QStringLiteral("ctor"),
+             QJsonObject{{QStringLiteral("id"), item.creatorId}, {QStringLiteral("name"), item.creatorName}});
+    o.insert(QStringLiteral("addtion"),
+             QJsonObject{{QStringLiteral("showId"), item.showId},
+                         {QStringLiteral("remainDate"), remainDays(item.planEndDate)},
+                         {QStringLiteral("updateDate"), friendlyDate(item.lastUpDate)},
+                         {QStringLiteral("fileNum"), item.fileNum}});
     return o;
 }
 
 QString TaskTabItemGetList::makeTaskListJson(int kind, const QString& type, const QString& objUserId,
-                                             const QList<ActTaskListItem>& list, int total)
-{
+                                             const QList<ActTaskListItem>& list, int total) {
     QJsonArray tasks;
     for (const ActTaskListItem& item : list)
         tasks.append(makeTaskItemJson(item));
-    const QJsonObject o{{QStringLiteral("userID"), getUserId()},     {QStringLiteral("objUserId"), objUserId},
-                        {QStringLiteral("cur_tab"), TaskListNames::tabName(kind)}, {QStringLiteral("type"), type},
-                        {QStringLiteral("total"), total},            {QStringLiteral("lastOperate"), QJsonObject()},
+    const QJsonObject o{{QStringLiteral("userID"), getUserId()},
+                        {QStringLiteral("objUserId"), objUserId},
+                        {QStringLiteral("cur_tab"), TaskListNames::tabName(kind)},
+                        {QStringLiteral("type"), type},
+                        {QStringLiteral("total"), total},
+                        {QStringLiteral("lastOperate"), QJsonObject()},
                         {QStringLiteral("tasks"), tasks}};
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }

@@ -40,7 +40,8 @@ public:
     static QDateTime now();
 
 signals:
-    void sigSubordinateTaskListEnd(QString userId, int type, int loadType, QList<ActTaskListItem> taskList, int total);
+    void sigSubordinateTaskListEnd(QString userId, int type, int loadType, QList<ActTaskListItem> taskList,
+                                   int total);
 
 private:
     static void searchDone(ActTaskSearchRsp* rsp, void* self);

@@ -6,24 +6,23 @@
 void afterTaskChange(bool withComments);
 
 TaskTransferManger::TaskTransferManger(const QString& taskId, const QString& managerId, QObject* parent)
-    : QObject(parent)
-    , m_taskId(taskId)
-    , m_managerId(managerId)
-{
-    connect(this, &TaskTransferManger::sigTaskMgrTransferEnd, windowNotifier(), &StandaloneWindowNotifier::closed);
+    : QObject(parent), m_taskId(taskId), m_managerId(managerId) {
+    connect(this, &TaskTransferManger::sigTaskMgrTransferEnd, windowNotifier(),
+            &StandaloneWindowNotifier::closed);
     m_picker = new TaskPersonSingleSelectWin(nullptr);
     m_picker->setExcludedUsers({});
     m_picker->setWinTitle(QStringLiteral("移交任务负责人"));
     connect(m_picker, &TaskPersonSingleSelectWin::sigClosePersonSingleSelectWin, this,
             &TaskTransferManger::slotClosePersonSingleSelectWin);
-    connect(m_picker, &TaskPersonSingleSelectWin::sigSelectPersonChange, this, &TaskTransferManger::slotMgrChange);
-    connect(&m_action, &ActTaskUpdateManager::sigGetHttpResult, this, &TaskTransferManger::slotActTaskUpdateManagerFinish);
+    connect(m_picker, &TaskPersonSingleSelectWin::sigSelectPersonChange, this,
+            &TaskTransferManger::slotMgrChange);
+    connect(&m_action, &ActTaskUpdateManager::sigGetHttpResult, this,
+            &TaskTransferManger::slotActTaskUpdateManagerFinish);
     m_picker->setSelectedUserId(managerId);
     m_picker->show();
 }
 
-TaskTransferManger::~TaskTransferManger()
-{
+TaskTransferManger::~TaskTransferManger() {
     if (m_picker) {
         disconnect(m_picker, nullptr, this, nullptr);
         m_picker->deleteLater();
@@ -32,8 +31,7 @@ TaskTransferManger::~TaskTransferManger()
 
 TaskPersonSingleSelectWin* TaskTransferManger::picker() const { return m_picker; }
 
-void TaskTransferManger::showPersonSingleSelectWin()
-{
+void TaskTransferManger::showPersonSingleSelectWin() {
     if (!m_picker)
         return;
     m_picker->show();
@@ -42,8 +40,7 @@ void TaskTransferManger::showPersonSingleSelectWin()
     m_picker->raise();
 }
 
-void TaskTransferManger::slotMgrChange()
-{
+void TaskTransferManger::slotMgrChange() {
     const QString id = m_picker ? m_picker->getSelectedUserId() : QString();
     if (id.isEmpty()) {
         showPersonSingleSelectWin();
@@ -57,12 +54,12 @@ void TaskTransferManger::slotMgrChange()
     m_action.startRequest(m_taskId, id);
 }
 
-void TaskTransferManger::slotActTaskUpdateManagerFinish(ActTaskUpdateManagerRsp rsp)
-{
+void TaskTransferManger::slotActTaskUpdateManagerFinish(ActTaskUpdateManagerRsp rsp) {
     if (rsp.isSucced)
         afterTaskChange(true);
     else
-        execOkBoxForObject(m_picker, QStringLiteral("提示："), QStringLiteral("修改移交任务负责人失败！") + rsp.msg, 1);
+        execOkBoxForObject(m_picker, QStringLiteral("提示："),
+                           QStringLiteral("修改移交任务负责人失败！") + rsp.msg, 1);
     emit sigTaskMgrTransferEnd(m_taskId);
 }
 

@@ -11,13 +11,13 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include "api/FocusScroll.h"
 #include "app/CommonUtils.h"
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SafeHtml.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "api/FocusScroll.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
 #include "sync/SyncManager.h"
@@ -35,15 +35,12 @@
 
 // The page that started a request, by the request: a late answer of a page that is gone finds
 // no page and is dropped.
-QHash<const void*, TaskWorkForm*>& taskWorkRequestOwners()
-{
+QHash<const void*, TaskWorkForm*>& taskWorkRequestOwners() {
     static QHash<const void*, TaskWorkForm*> owners;
     return owners;
 }
 
-TaskWorkForm::TaskWorkForm(QWidget* parent)
-    : QWidget(parent)
-{
+TaskWorkForm::TaskWorkForm(QWidget* parent) : QWidget(parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("TaskWorkForm"));
     resize(400, 300);
@@ -96,8 +93,10 @@ TaskWorkForm::TaskWorkForm(QWidget* parent)
     m_splitter->setCollapsible(0, false);
 
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
-        connect(hub, &Qv_PublicSignal::sigRefreshTaskListForSync, this, &TaskWorkForm::slotRefreshTaskListForSync);
-        connect(hub, &Qv_PublicSignal::sigRefreshTaskListForOther, this, &TaskWorkForm::slotRefreshTaskListForOther);
+        connect(hub, &Qv_PublicSignal::sigRefreshTaskListForSync, this,
+                &TaskWorkForm::slotRefreshTaskListForSync);
+        connect(hub, &Qv_PublicSignal::sigRefreshTaskListForOther, this,
+                &TaskWorkForm::slotRefreshTaskListForOther);
         connect(hub, &Qv_PublicSignal::sigTaskReaded, this, &TaskWorkForm::slotTaskReaded);
         connect(hub, &Qv_PublicSignal::sigCloseTask, this, &TaskWorkForm::slotTasksRemoved);
         connect(hub, &Qv_PublicSignal::sigTaskListReaded, this, &TaskWorkForm::slotTaskListReaded);
@@ -120,8 +119,7 @@ TaskWorkForm::TaskWorkForm(QWidget* parent)
     slotShowAddEmployeeWidget();
 }
 
-TaskWorkForm::~TaskWorkForm()
-{
+TaskWorkForm::~TaskWorkForm() {
     if (m_splitter && !getUserId().isEmpty() && m_splitter->leftSize() > 0) {
         QSettings ini(userFilePath(1), QSettings::IniFormat);
         ini.setValue(QStringLiteral("splitterSizes"), m_splitter->leftSize());
@@ -161,8 +159,7 @@ TaskWorkForm::~TaskWorkForm()
     m_innerSignal->deleteLater();
 }
 
-int TaskWorkForm::pendingRequestCount() const
-{
+int TaskWorkForm::pendingRequestCount() const {
     int n = m_showIdRequests.size() + m_idRequests.size() + m_readAllRequests.size() + m_readRequests.size();
     for (TaskTabItemGetList* l : m_listLoaders)
         n += l ? 1 : 0;
@@ -173,8 +170,7 @@ AddEmployeeWidget* TaskWorkForm::addEmployeeWidget() const { return m_addEmploye
 
 bool TaskWorkForm::ownLists() const { return m_vuid == getUserId(); }
 
-void TaskWorkForm::initTaskPage()
-{
+void TaskWorkForm::initTaskPage() {
     m_vuid = getUserId();
     setViewedUserId(m_vuid);
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -190,38 +186,39 @@ void TaskWorkForm::initTaskPage()
         sync->startSync(true, true);
 }
 
-void TaskWorkForm::slotAddTask()
-{
+void TaskWorkForm::slotAddTask() {
     if (AlonePageManager* pages = AlonePageManager::instance())
         pages->showCreateNewTask(0);
 }
 
-void TaskWorkForm::slotTemplateSelected(QUOR_TARGET_TYPE type)
-{
+void TaskWorkForm::slotTemplateSelected(QUOR_TARGET_TYPE type) {
     AlonePageManager* pages = AlonePageManager::instance();
     if (!pages)
         return;
     switch (type) {
     case TARGET_SINGLE_PRINCIPAL:
     case TARGET_MULTI_PERSON:
-    case TARGET_PERIODIC: pages->showCreateNewTask(type); break;
+    case TARGET_PERIODIC:
+        pages->showCreateNewTask(type);
+        break;
     case TARGET_PROJECT_PLAN:
     case TARGET_ANNUAL_QUARTER_PLAN:
-    case TARGET_UNLISTED: pages->showQuorTargetWidget(type); break;
-    default: break;
+    case TARGET_UNLISTED:
+        pages->showQuorTargetWidget(type);
+        break;
+    default:
+        break;
     }
 }
 
-void TaskWorkForm::slotShowTemplateWindow()
-{
+void TaskWorkForm::slotShowTemplateWindow() {
     auto* w = new TaskTemplateBridge(nullptr);
     w->setAttribute(Qt::WA_DeleteOnClose);
     connect(w, &TaskTemplateBridge::sigTemplateSelected, this, &TaskWorkForm::slotTemplateSelected);
     w->show();
 }
 
-void TaskWorkForm::slotTasksRemoved(QStringList taskIds)
-{
+void TaskWorkForm::slotTasksRemoved(QStringList taskIds) {
     for (QString& focus : m_focusTaskIds)
         if (taskIds.contains(focus))
             focus.clear();
@@ -232,8 +229,7 @@ void TaskWorkForm::slotTasksRemoved(QStringList taskIds)
 
 void TaskWorkForm::slotReloadTaskDetail() { m_detailPage->refreshPart(RefreshAll); }
 
-void TaskWorkForm::slotReloadTaskPage()
-{
+void TaskWorkForm::slotReloadTaskPage() {
     if (ownLists()) {
         if (SyncManager* sync = SyncManager::instance())
             sync->startSync(true, false);
@@ -243,19 +239,16 @@ void TaskWorkForm::slotReloadTaskPage()
     m_detailPage->refreshPart(RefreshAll);
 }
 
-void TaskWorkForm::focusTaskInList(const QString& id)
-{
+void TaskWorkForm::focusTaskInList(const QString& id) {
     setFocusScroll(id, -1);
     m_focusTaskIds[m_curListType] = id;
 }
 
-void TaskWorkForm::setFocusScroll(const QString& focus, int scroll)
-{
+void TaskWorkForm::setFocusScroll(const QString& focus, int scroll) {
     m_listPage->callPage(QStringLiteral("setFocusScroll"), makeFocusScroll(focus, scroll));
 }
 
-bool TaskWorkForm::previewTask(const QString& id)
-{
+bool TaskWorkForm::previewTask(const QString& id) {
     if (id.isEmpty()) {
         execCloseBox(this, QStringLiteral("提示"), QStringLiteral("任务打开失败：任务ID为空！"), 1);
         return false;
@@ -286,8 +279,7 @@ bool TaskWorkForm::previewTask(const QString& id)
     return true;
 }
 
-bool TaskWorkForm::showTaskInDetail(const QString& id)
-{
+bool TaskWorkForm::showTaskInDetail(const QString& id) {
     if (id.isEmpty()) {
         m_detailPage->showTask(QString());
         return true;
@@ -302,8 +294,7 @@ bool TaskWorkForm::showTaskInDetail(const QString& id)
     return true;
 }
 
-void TaskWorkForm::slotSyncTaskAfterLoginFinished()
-{
+void TaskWorkForm::slotSyncTaskAfterLoginFinished() {
     if (!ownLists())
         return;
     for (int kind = 0; kind < kKinds; ++kind)
@@ -320,8 +311,7 @@ void TaskWorkForm::slotSyncTaskAfterLoginFinished()
     m_detailPage->showTask(f);
 }
 
-void TaskWorkForm::slotUserInfoUpdate(QString uid)
-{
+void TaskWorkForm::slotUserInfoUpdate(QString uid) {
     if (m_detailPage->taskId().isEmpty())
         return;
     const QVariant r = m_detailPage->evalPage(QStringLiteral("isMembers('%1');").arg(jsEscape(uid)));
@@ -329,8 +319,7 @@ void TaskWorkForm::slotUserInfoUpdate(QString uid)
         m_detailPage->refreshPart(RefreshComments);
 }
 
-void TaskWorkForm::slotViewTaskById(QString id)
-{
+void TaskWorkForm::slotViewTaskById(QString id) {
     if (id.isEmpty() || m_idRequests.contains(id))
         return;
     auto* a = new ActTaskGetDetail();
@@ -339,8 +328,7 @@ void TaskWorkForm::slotViewTaskById(QString id)
     a->startAsync(id, 2, &TaskWorkForm::taskDetailCallback, a);
 }
 
-void TaskWorkForm::taskDetailCallback(ActTaskGetDetailRsp* rsp, void* action)
-{
+void TaskWorkForm::taskDetailCallback(ActTaskGetDetailRsp* rsp, void* action) {
     TaskWorkForm* page = taskWorkRequestOwners().value(action);
     if (!page || !rsp)
         return;
@@ -351,8 +339,7 @@ void TaskWorkForm::taskDetailCallback(ActTaskGetDetailRsp* rsp, void* action)
     page->onTaskDetailResult(key, *rsp);
 }
 
-void TaskWorkForm::onTaskDetailResult(const QString& requestedId, const ActTaskGetDetailRsp& rsp)
-{
+void TaskWorkForm::onTaskDetailResult(const QString& requestedId, const ActTaskGetDetailRsp& rsp) {
     if (ActTaskGetDetail* a = m_idRequests.take(requestedId)) {
         taskWorkRequestOwners().remove(a);
         a->deleteLater();
@@ -361,21 +348,20 @@ void TaskWorkForm::onTaskDetailResult(const QString& requestedId, const ActTaskG
 }
 
 void TaskWorkForm::openTaskFromDetail(const QString& name, const QString& id, bool ok, const QString& msg,
-                                      const QString& key)
-{
+                                      const QString& key) {
     if (ok) {
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
             emit hub->link_to(name, id, QStringLiteral("detail"));
         return;
     }
-    qvLog(LogName::Info)->print(3, "[task]actTaskGetDetailByShowIdCb cb error:%s,showid=%s", msg.toUtf8().constData(),
-                                key.toUtf8().constData());
-    askOneButtonBox(nullptr, QCoreApplication::translate("TaskWorkForm", "提示"), QStringLiteral("任务获取失败！") + msg,
-                    QStringLiteral("确定"), 1);
+    qvLog(LogName::Info)
+        ->print(3, "[task]actTaskGetDetailByShowIdCb cb error:%s,showid=%s", msg.toUtf8().constData(),
+                key.toUtf8().constData());
+    askOneButtonBox(nullptr, QCoreApplication::translate("TaskWorkForm", "提示"),
+                    QStringLiteral("任务获取失败！") + msg, QStringLiteral("确定"), 1);
 }
 
-void TaskWorkForm::slotViewTaskByShowid(QString showid)
-{
+void TaskWorkForm::slotViewTaskByShowid(QString showid) {
     if (showid.isEmpty())
         return;
     const QString key = showid.toUpper();
@@ -387,8 +373,7 @@ void TaskWorkForm::slotViewTaskByShowid(QString showid)
     a->startAsync(key, 2, &TaskWorkForm::taskDetailByShowIdCallback, a);
 }
 
-void TaskWorkForm::taskDetailByShowIdCallback(ActTaskGetDetailByShowIdRsp* rsp, void* action)
-{
+void TaskWorkForm::taskDetailByShowIdCallback(ActTaskGetDetailByShowIdRsp* rsp, void* action) {
     TaskWorkForm* page = taskWorkRequestOwners().value(action);
     if (!page || !rsp)
         return;
@@ -399,8 +384,7 @@ void TaskWorkForm::taskDetailByShowIdCallback(ActTaskGetDetailByShowIdRsp* rsp, 
     page->onTaskDetailByShowIdResult(*rsp, key);
 }
 
-void TaskWorkForm::onTaskDetailByShowIdResult(const ActTaskGetDetailByShowIdRsp& rsp, const QString& key)
-{
+void TaskWorkForm::onTaskDetailByShowIdResult(const ActTaskGetDetailByShowIdRsp& rsp, const QString& key) {
     if (ActTaskGetDetailByShowId* a = m_showIdRequests.take(key)) {
         taskWorkRequestOwners().remove(a);
         a->deleteLater();
@@ -408,8 +392,7 @@ void TaskWorkForm::onTaskDetailByShowIdResult(const ActTaskGetDetailByShowIdRsp&
     openTaskFromDetail(rsp.detail.name, rsp.detail.uuid, rsp.isSucced, rsp.msg, key);
 }
 
-void TaskWorkForm::slotPageNeedSaveUnSubmitComment(QString taskid)
-{
+void TaskWorkForm::slotPageNeedSaveUnSubmitComment(QString taskid) {
     if (!m_detailPage)
         return;
     m_detailPage->saveUnsubmittedComment();
@@ -419,24 +402,21 @@ void TaskWorkForm::slotPageNeedSaveUnSubmitComment(QString taskid)
         emit m_innerSignal->sigPageNeedSetUnSubmitComment(FromTaskWorkForm, shown);
 }
 
-void TaskWorkForm::slotPageNeedSetUnSubmitComment(UnCommitOperFrom operFrom, QString taskid)
-{
+void TaskWorkForm::slotPageNeedSetUnSubmitComment(UnCommitOperFrom operFrom, QString taskid) {
     Q_UNUSED(taskid)
     if (operFrom == FromTaskWorkForm || !m_detailPage)
         return;
     m_detailPage->restoreUnsubmittedComment(m_detailPage->taskId());
 }
 
-void TaskWorkForm::slotPageNeedSetUnSubmitAttachComment(QString taskid)
-{
+void TaskWorkForm::slotPageNeedSetUnSubmitAttachComment(QString taskid) {
     if (m_detailPage && m_detailPage->taskId() == taskid)
         m_detailPage->restoreUnsubmittedComment(taskid);
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigPageHasSetUnSubmitAttachComment(taskid);
 }
 
-void TaskWorkForm::slotShowAddEmployeeWidget()
-{
+void TaskWorkForm::slotShowAddEmployeeWidget() {
     QSettings ini(userFilePath(1), QSettings::IniFormat);
     if (!ini.value(QStringLiteral("is_show_addemployeewidget"), true).toBool())
         return;
@@ -453,15 +433,13 @@ void TaskWorkForm::slotShowAddEmployeeWidget()
     m_addEmployeeWidget->move(width() - 200, 20);
 }
 
-void TaskWorkForm::slotAddEmpWidgetCloseBtnClick()
-{
+void TaskWorkForm::slotAddEmpWidgetCloseBtnClick() {
     if (m_addEmployeeWidget)
         m_addEmployeeWidget->deleteLater();
     m_addEmployeeWidget = nullptr;
 }
 
-void TaskWorkForm::resizeEvent(QResizeEvent* event)
-{
+void TaskWorkForm::resizeEvent(QResizeEvent* event) {
     if (m_addEmployeeWidget)
         m_addEmployeeWidget->move(event->size().width() - 200, 20);
     QWidget::resizeEvent(event);

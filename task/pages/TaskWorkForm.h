@@ -124,7 +124,8 @@ private:
     void onTaskDetailByShowIdResult(const ActTaskGetDetailByShowIdRsp& rsp, const QString& key);
     void onTaskReadResult(const ActTaskReadRsp& rsp);
     void onTaskListReadResult(const ActTaskReadAllRsp& rsp);
-    void openTaskFromDetail(const QString& name, const QString& id, bool ok, const QString& msg, const QString& key);
+    void openTaskFromDetail(const QString& name, const QString& id, bool ok, const QString& msg,
+                            const QString& key);
 
     QVBoxLayout* m_verticalLayout = nullptr;
     QHBoxLayout* m_contentLayout = nullptr;

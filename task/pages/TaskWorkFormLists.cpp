@@ -18,13 +18,12 @@
 
 QHash<const void*, TaskWorkForm*>& taskWorkRequestOwners();
 
-void TaskWorkForm::showList(int kind, const QString& type, const QList<ActTaskListItem>& items, int total)
-{
-    m_listPage->callPage(QStringLiteral("getList"), TaskTabItemGetList::makeTaskListJson(kind, type, m_vuid, items, total));
+void TaskWorkForm::showList(int kind, const QString& type, const QList<ActTaskListItem>& items, int total) {
+    m_listPage->callPage(QStringLiteral("getList"),
+                         TaskTabItemGetList::makeTaskListJson(kind, type, m_vuid, items, total));
 }
 
-void TaskWorkForm::updateUnreadNumbers()
-{
+void TaskWorkForm::updateUnreadNumbers() {
     if (!ownLists())
         return;
     int n[kKinds] = {};
@@ -44,25 +43,23 @@ void TaskWorkForm::updateUnreadNumbers()
         emit hub->sigTaskUnreadNumUpdated(sum);
 }
 
-void TaskWorkForm::loadList(int kind, int start, int count, int dataType)
-{
+void TaskWorkForm::loadList(int kind, int start, int count, int dataType) {
     if (kind < 0 || kind >= kKinds || m_listLoaders[kind])
         return;
     auto* loader = new TaskTabItemGetList();
     m_listLoaders[kind] = loader;
-    connect(loader, &TaskTabItemGetList::sigSubordinateTaskListEnd, this, &TaskWorkForm::slotSubordinateTaskListEnd);
+    connect(loader, &TaskTabItemGetList::sigSubordinateTaskListEnd, this,
+            &TaskWorkForm::slotSubordinateTaskListEnd);
     loader->startAsync(m_vuid, kind, m_sortType, start, count, dataType);
 }
 
-void TaskWorkForm::loadAllLists()
-{
+void TaskWorkForm::loadAllLists() {
     updateUnreadNumbers();
     for (int kind : TaskListNames::kWalkOrder)
         loadList(kind, 0, kPageSize, DataInit);
 }
 
-void TaskWorkForm::refreshAllLists(bool reload)
-{
+void TaskWorkForm::refreshAllLists(bool reload) {
     updateUnreadNumbers();
     for (int kind : TaskListNames::kWalkOrder) {
         if (reload)
@@ -72,9 +69,8 @@ void TaskWorkForm::refreshAllLists(bool reload)
     }
 }
 
-void TaskWorkForm::slotSubordinateTaskListEnd(QString userId, int type, int loadType, QList<ActTaskListItem> taskList,
-                                              int total)
-{
+void TaskWorkForm::slotSubordinateTaskListEnd(QString userId, int type, int loadType,
+                                              QList<ActTaskListItem> taskList, int total) {
     QObject* from = sender();
     for (TaskTabItemGetList*& loader : m_listLoaders) {
         if (loader && loader == from) {
@@ -93,7 +89,9 @@ void TaskWorkForm::slotSubordinateTaskListEnd(QString userId, int type, int load
     if (type == m_curListType) {
         const QString f = m_focusTaskIds[type];
         switch (loadType) {
-        case DataInit: showList(type, QStringLiteral("load"), taskList, total); break;
+        case DataInit:
+            showList(type, QStringLiteral("load"), taskList, total);
+            break;
         case DataReload:
             showList(type, QStringLiteral("load"), taskList, total);
             setFocusScroll(f, 0);
@@ -107,15 +105,16 @@ void TaskWorkForm::slotSubordinateTaskListEnd(QString userId, int type, int load
             showList(type, QStringLiteral("scroll"), taskList, total);
             setFocusScroll(f, -1);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (type == TASK_LIST_CHARGE_BY_ME)
-        m_listPage->callPage(QStringLiteral("updateTaskNum"), QJsonObject{{QStringLiteral("responsible"), total}});
+        m_listPage->callPage(QStringLiteral("updateTaskNum"),
+                             QJsonObject{{QStringLiteral("responsible"), total}});
 }
 
-void TaskWorkForm::slotTaskTabTryToSelect(QString listType)
-{
+void TaskWorkForm::slotTaskTabTryToSelect(QString listType) {
     const int k = TaskListNames::kindOfTab(listType);
     if (k < 0)
         return;
@@ -131,18 +130,18 @@ void TaskWorkForm::slotTaskTabTryToSelect(QString listType)
     setFocusScroll(f, s);
 }
 
-void TaskWorkForm::saveScrollPosition()
-{
+void TaskWorkForm::saveScrollPosition() {
     QString focus;
     int scroll = 0;
     parseFocusScroll(m_listPage->evalPage(QStringLiteral("getFocusScroll(0,1)")).toString(), &focus, &scroll);
     m_scrollPos[m_curListType] = scroll;
 }
 
-void TaskWorkForm::slotTaskScrollLoadMore(int total) { loadList(m_curListType, total, kPageSize, DataScroll); }
+void TaskWorkForm::slotTaskScrollLoadMore(int total) {
+    loadList(m_curListType, total, kPageSize, DataScroll);
+}
 
-void TaskWorkForm::slotSortTaskList(QString sortType)
-{
+void TaskWorkForm::slotSortTaskList(QString sortType) {
     const int value = TaskListNames::sortTypeOfKey(sortType);
     if (value < 0)
         return;
@@ -150,8 +149,7 @@ void TaskWorkForm::slotSortTaskList(QString sortType)
     refreshAllLists(false);
 }
 
-void TaskWorkForm::slotViewOtherTask(QString vuid)
-{
+void TaskWorkForm::slotViewOtherTask(QString vuid) {
     if (m_detailPage->hasEditorText()) {
         m_detailPage->saveUnsubmittedComment();
         if (!m_detailPage->confirmSwitchWithUnsubmittedComment())
@@ -167,36 +165,34 @@ void TaskWorkForm::slotViewOtherTask(QString vuid)
         m_taskLists[kind].clear();
     }
     m_listPage->callPage(QStringLiteral("updateUnReadNumBatch"),
-                         QJsonObject{{QStringLiteral("responsible"), 0}, {QStringLiteral("attention"), 0},
-                                     {QStringLiteral("notice"), 0}, {QStringLiteral("finish"), 0},
+                         QJsonObject{{QStringLiteral("responsible"), 0},
+                                     {QStringLiteral("attention"), 0},
+                                     {QStringLiteral("notice"), 0},
+                                     {QStringLiteral("finish"), 0},
                                      {QStringLiteral("submit"), 0}});
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigTaskUnreadNumUpdated(0);
     refreshAllLists(true);
 }
 
-void TaskWorkForm::slotReadAllBtnClick()
-{
+void TaskWorkForm::slotReadAllBtnClick() {
     if (!ownLists())
         return;
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigTaskListReaded(ETaskListType(m_curListType));
 }
 
-void TaskWorkForm::slotRefreshTaskListForSync()
-{
+void TaskWorkForm::slotRefreshTaskListForSync() {
     if (ownLists())
         refreshAllLists(false);
 }
 
-void TaskWorkForm::slotRefreshTaskListForOther()
-{
+void TaskWorkForm::slotRefreshTaskListForOther() {
     if (!ownLists())
         refreshAllLists(false);
 }
 
-void TaskWorkForm::slotTaskReaded(QStringList taskids)
-{
+void TaskWorkForm::slotTaskReaded(QStringList taskids) {
     if (!ownLists())
         return;
     for (const QString& id : qAsConst(taskids)) {
@@ -215,14 +211,12 @@ void TaskWorkForm::slotTaskReaded(QStringList taskids)
     }
 }
 
-void TaskWorkForm::taskReadCallback(ActTaskReadRsp* rsp, void* action)
-{
+void TaskWorkForm::taskReadCallback(ActTaskReadRsp* rsp, void* action) {
     if (TaskWorkForm* page = taskWorkRequestOwners().value(action); page && rsp)
         page->onTaskReadResult(*rsp);
 }
 
-void TaskWorkForm::onTaskReadResult(const ActTaskReadRsp& rsp)
-{
+void TaskWorkForm::onTaskReadResult(const ActTaskReadRsp& rsp) {
     if (ActTaskRead* a = m_readRequests.take(rsp.requestKey)) {
         taskWorkRequestOwners().remove(a);
         a->deleteLater();
@@ -237,8 +231,7 @@ void TaskWorkForm::onTaskReadResult(const ActTaskReadRsp& rsp)
     applyReadChanges(changed);
 }
 
-void TaskWorkForm::applyReadChanges(const QStringList& changed)
-{
+void TaskWorkForm::applyReadChanges(const QStringList& changed) {
     if (!ownLists() || changed.isEmpty())
         return;
     for (const QString& id : changed) {
@@ -249,16 +242,14 @@ void TaskWorkForm::applyReadChanges(const QStringList& changed)
     updateUnreadNumbers();
 }
 
-void TaskWorkForm::slotTaskReadedPush(QStringList taskids)
-{
+void TaskWorkForm::slotTaskReadedPush(QStringList taskids) {
     QStringList changed;
     if (DBTask* store = DBManager::instance()->taskDb())
         store->setTaskReaded(taskids, changed);
     applyReadChanges(changed);
 }
 
-void TaskWorkForm::clearNewFlagInLists(const QString& id)
-{
+void TaskWorkForm::clearNewFlagInLists(const QString& id) {
     if (!ownLists())
         return;
     for (QList<ActTaskListItem>& list : m_taskLists) {
@@ -271,16 +262,14 @@ void TaskWorkForm::clearNewFlagInLists(const QString& id)
     }
 }
 
-bool TaskWorkForm::isTaskInCurrentList(const QString& id) const
-{
+bool TaskWorkForm::isTaskInCurrentList(const QString& id) const {
     for (const ActTaskListItem& item : m_taskLists[m_curListType])
         if (item.uuid == id)
             return true;
     return false;
 }
 
-void TaskWorkForm::slotTaskListReaded(ETaskListType listType)
-{
+void TaskWorkForm::slotTaskListReaded(ETaskListType listType) {
     const int kind = int(listType);
     if (m_readAllRequests.contains(kind))
         return;
@@ -294,14 +283,12 @@ void TaskWorkForm::slotTaskListReaded(ETaskListType listType)
     }
 }
 
-void TaskWorkForm::taskListReadCallback(ActTaskReadAllRsp* rsp, void* action)
-{
+void TaskWorkForm::taskListReadCallback(ActTaskReadAllRsp* rsp, void* action) {
     if (TaskWorkForm* page = taskWorkRequestOwners().value(action); page && rsp)
         page->onTaskListReadResult(*rsp);
 }
 
-void TaskWorkForm::onTaskListReadResult(const ActTaskReadAllRsp& rsp)
-{
+void TaskWorkForm::onTaskListReadResult(const ActTaskReadAllRsp& rsp) {
     if (ActTaskReadAll* a = m_readAllRequests.take(rsp.listKind)) {
         taskWorkRequestOwners().remove(a);
         a->deleteLater();
@@ -314,8 +301,7 @@ void TaskWorkForm::onTaskListReadResult(const ActTaskReadAllRsp& rsp)
         refreshAllLists(false);
 }
 
-void TaskWorkForm::slotTaskListReadedPush(QString listType)
-{
+void TaskWorkForm::slotTaskListReadedPush(QString listType) {
     const int kind = TaskListNames::kindOfWireName(listType);
     if (kind < 0)
         return;

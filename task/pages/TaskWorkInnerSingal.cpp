@@ -4,15 +4,12 @@ namespace {
 TaskWorkInnerSingal* g_hub = nullptr;
 }
 
-TaskWorkInnerSingal::TaskWorkInnerSingal(QObject* parent)
-    : QObject(parent)
-{
+TaskWorkInnerSingal::TaskWorkInnerSingal(QObject* parent) : QObject(parent) {
     qRegisterMetaType<UnCommitOperFrom>("UnCommitOperFrom");
     g_hub = this;
 }
 
-TaskWorkInnerSingal::~TaskWorkInnerSingal()
-{
+TaskWorkInnerSingal::~TaskWorkInnerSingal() {
     if (g_hub == this)
         g_hub = nullptr;
 }

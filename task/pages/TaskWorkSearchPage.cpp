@@ -12,9 +12,7 @@
 #include "task/pages/TaskWorkWebview.h"
 
 TaskWorkSearchPage::TaskWorkSearchPage(QWidget* parent)
-    : ComWidget(parent)
-    , m_search(new ActTaskSearchByKey(this))
-{
+    : ComWidget(parent), m_search(new ActTaskSearchByKey(this)) {
     m_layout = new QVBoxLayout(centralWidget());
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_view = new TaskWorkWebview(centralWidget());
@@ -26,41 +24,39 @@ TaskWorkSearchPage::TaskWorkSearchPage(QWidget* parent)
 
 TaskWorkSearchPage::~TaskWorkSearchPage() = default;
 
-QString TaskWorkSearchPage::keywordQuery(const QString& keyword)
-{
+QString TaskWorkSearchPage::keywordQuery(const QString& keyword) {
     return QStringLiteral("?keyword=") + QString::fromLatin1(QUrl::toPercentEncoding(keyword));
 }
 
-void TaskWorkSearchPage::startSearch(const QString& keyword) { m_view->loadPage(TaskPageSearch, keywordQuery(keyword)); }
+void TaskWorkSearchPage::startSearch(const QString& keyword) {
+    m_view->loadPage(TaskPageSearch, keywordQuery(keyword));
+}
 
-void TaskWorkSearchPage::slotGetTaskSearch(int rules, int status, QString keyword, int pageindex)
-{
+void TaskWorkSearchPage::slotGetTaskSearch(int rules, int status, QString keyword, int pageindex) {
     m_search->search(rules, status, keyword, 20, pageindex, &TaskWorkSearchPage::searchDone, this, 1);
 }
 
-void TaskWorkSearchPage::searchDone(ActTaskSearchByKeyRsp* rsp, void* self)
-{
+void TaskWorkSearchPage::searchDone(ActTaskSearchByKeyRsp* rsp, void* self) {
     if (rsp && self)
         static_cast<TaskWorkSearchPage*>(self)->onSearchResult(*rsp);
 }
 
-QJsonObject TaskWorkSearchPage::makeSearchItemJson(const TaskSearchRecord& r)
-{
-    return {{QStringLiteral("id"), r.id},
-            {QStringLiteral("show_id"), r.showId},
-            {QStringLiteral("name"), r.name},
-            {QStringLiteral("content"), r.detail},
-            {QStringLiteral("creator_name"), r.creatorName},
-            {QStringLiteral("plan_end_date"),
-             r.planEndDate.isValid() ? r.planEndDate.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString()},
-            {QStringLiteral("groupType"), r.groupType},
-            {QStringLiteral("manager_name"), r.managerName},
-            {QStringLiteral("status"), r.status},
-            {QStringLiteral("progress_percent"), r.progressPercent}};
+QJsonObject TaskWorkSearchPage::makeSearchItemJson(const TaskSearchRecord& r) {
+    return {
+        {QStringLiteral("id"), r.id},
+        {QStringLiteral("show_id"), r.showId},
+        {QStringLiteral("name"), r.name},
+        {QStringLiteral("content"), r.detail},
+        {QStringLiteral("creator_name"), r.creatorName},
+        {QStringLiteral("plan_end_date"),
+         r.planEndDate.isValid() ? r.planEndDate.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString()},
+        {QStringLiteral("groupType"), r.groupType},
+        {QStringLiteral("manager_name"), r.managerName},
+        {QStringLiteral("status"), r.status},
+        {QStringLiteral("progress_percent"), r.progressPercent}};
 }
 
-void TaskWorkSearchPage::onSearchResult(const ActTaskSearchByKeyRsp& rsp)
-{
+void TaskWorkSearchPage::onSearchResult(const ActTaskSearchByKeyRsp& rsp) {
     QJsonArray list;
     if (rsp.isSucced)
         for (const TaskSearchRecord& r : rsp.page.list)
@@ -71,8 +67,7 @@ void TaskWorkSearchPage::onSearchResult(const ActTaskSearchByKeyRsp& rsp)
                                  {QStringLiteral("list"), list}});
 }
 
-void TaskWorkSearchPage::closeEvent(QCloseEvent* event)
-{
+void TaskWorkSearchPage::closeEvent(QCloseEvent* event) {
     emit sigClosePage();
     ComWidget::closeEvent(event);
 }

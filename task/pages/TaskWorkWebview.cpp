@@ -14,17 +14,15 @@
 #include "storage/DBManager.h"
 #include "task/pages/TaskMakeDetailInfoJson.h"
 #include "task/pages/TaskMakeModifyInfoJson.h"
+#include "task/pages/TaskPageNetworkAccess.h"
 #include "task/pages/TaskPageTypes.h"
 #include "task/pages/TaskTabItemGetList.h"
 #include "task/store/DBTask.h"
-#include "task/pages/TaskPageNetworkAccess.h"
 #include "ui/frame/MessageBoxes.h"
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
 
-TaskWorkWebview::TaskWorkWebview(QWidget* parent)
-    : WorkWebView(parent)
-{
+TaskWorkWebview::TaskWorkWebview(QWidget* parent) : WorkWebView(parent) {
     // Descriptions and comments name pictures anywhere: only the service's hosts are asked.
     page()->setNetworkAccessManager(new TaskPageNetworkAccess(this));
     setPasteEnabled(true);
@@ -42,8 +40,7 @@ TaskWorkWebview::TaskWorkWebview(QWidget* parent)
     installEventFilter(this);
 }
 
-TaskWorkWebview::~TaskWorkWebview()
-{
+TaskWorkWebview::~TaskWorkWebview() {
     clearDetailBuilders();
     for (TaskMakeModifyInfoJson* b : qAsConst(m_modifyBuilders)) {
         b->cancel();
@@ -52,52 +49,55 @@ TaskWorkWebview::~TaskWorkWebview()
     m_modifyBuilders.clear();
 }
 
-QString TaskWorkWebview::templateDir()
-{
+QString TaskWorkWebview::templateDir() {
     return QDir(WebOrigin::programDir()).filePath(QStringLiteral("tasktemplate")) + QLatin1Char('/');
 }
 
-QString TaskWorkWebview::pageUrl(int pageType, const QString& query)
-{
+QString TaskWorkWebview::pageUrl(int pageType, const QString& query) {
     QString file;
     switch (pageType) {
-    case TaskPageList: file = QStringLiteral("list.html"); break;
-    case TaskPageDetail: file = QStringLiteral("tasks.html"); break;
-    case TaskPageSearch: file = QStringLiteral("search.html"); break;
-    default: break;
+    case TaskPageList:
+        file = QStringLiteral("list.html");
+        break;
+    case TaskPageDetail:
+        file = QStringLiteral("tasks.html");
+        break;
+    case TaskPageSearch:
+        file = QStringLiteral("search.html");
+        break;
+    default:
+        break;
     }
     return QUrl::fromLocalFile(templateDir() + file).toString(QUrl::FullyEncoded) + query;
 }
 
-void TaskWorkWebview::loadPage(int pageType, const QString& query)
-{
+void TaskWorkWebview::loadPage(int pageType, const QString& query) {
     m_pageType = pageType;
     loadUrl(pageUrl(pageType, query));
 }
 
-QVariant TaskWorkWebview::callPage(const QString& function, const QJsonObject& object)
-{
+QVariant TaskWorkWebview::callPage(const QString& function, const QJsonObject& object) {
     return callPage(function, PageScript::compactJson(object));
 }
 
-QVariant TaskWorkWebview::callPage(const QString& function, const QString& text)
-{
+QVariant TaskWorkWebview::callPage(const QString& function, const QString& text) {
     if (m_fakePage)
         return m_fakePage(function, text);
     return callJsFunction(function, text);
 }
 
-QVariant TaskWorkWebview::evalPage(const QString& script)
-{
+QVariant TaskWorkWebview::evalPage(const QString& script) {
     if (m_fakePage)
         return m_fakePage(QStringLiteral("eval"), script);
     return evaluateJs(script);
 }
 
-void TaskWorkWebview::setLoadingShown(bool on) { callPage(QStringLiteral("getLoading"), on ? QStringLiteral("1") : QStringLiteral("0")); }
+void TaskWorkWebview::setLoadingShown(bool on) {
+    callPage(QStringLiteral("getLoading"), on ? QStringLiteral("1") : QStringLiteral("0"));
+}
 
-void TaskWorkWebview::requestTaskJson(const QString& taskId, int mode, int requestType, const QString& extra)
-{
+void TaskWorkWebview::requestTaskJson(const QString& taskId, int mode, int requestType,
+                                      const QString& extra) {
     Q_UNUSED(mode)
     auto* b = new TaskMakeDetailInfoJson(taskId, &TaskWorkWebview::taskJsonReady, this);
     addDetailBuilder(b);
@@ -106,8 +106,7 @@ void TaskWorkWebview::requestTaskJson(const QString& taskId, int mode, int reque
 
 void TaskWorkWebview::addDetailBuilder(TaskMakeDetailInfoJson* builder) { m_detailBuilders.append(builder); }
 
-void TaskWorkWebview::removeDetailBuilder(const QString& requestId)
-{
+void TaskWorkWebview::removeDetailBuilder(const QString& requestId) {
     for (int i = 0; i < m_detailBuilders.size(); ++i) {
         if (m_detailBuilders.at(i)->requestId() == requestId) {
             TaskMakeDetailInfoJson* b = m_detailBuilders.takeAt(i);
@@ -118,8 +117,7 @@ void TaskWorkWebview::removeDetailBuilder(const QString& requestId)
     }
 }
 
-void TaskWorkWebview::clearDetailBuilders()
-{
+void TaskWorkWebview::clearDetailBuilders() {
     const QList<TaskMakeDetailInfoJson*> builders = m_detailBuilders;
     m_detailBuilders.clear();
     for (TaskMakeDetailInfoJson* b : builders) {
@@ -128,37 +126,36 @@ void TaskWorkWebview::clearDetailBuilders()
     }
 }
 
-void TaskWorkWebview::taskJsonReady(TaskDetailInfoResult* result, void* self)
-{
+void TaskWorkWebview::taskJsonReady(TaskDetailInfoResult* result, void* self) {
     if (result && self)
         static_cast<TaskWorkWebview*>(self)->onTaskJsonReady(*result);
 }
 
-void TaskWorkWebview::slotHttpAgentFinished(ActWebviewHttpAgentRsp rsp)
-{
+void TaskWorkWebview::slotHttpAgentFinished(ActWebviewHttpAgentRsp rsp) {
     qvLog(LogName::Info)
         ->print(3, "taskwork submit:taskid = %s, action = %s, pagetype = %s, isSuccess = %d(非0成功)",
-                rsp.taskId.toUtf8().constData(), rsp.action.toUtf8().constData(), rsp.pageType.toUtf8().constData(),
-                rsp.isSucced ? 1 : 0);
-    const QJsonObject o{{QStringLiteral("action"), rsp.action},   {QStringLiteral("url"), rsp.url},
-                        {QStringLiteral("taskid"), rsp.taskId},   {QStringLiteral("page"), rsp.pageType},
+                rsp.taskId.toUtf8().constData(), rsp.action.toUtf8().constData(),
+                rsp.pageType.toUtf8().constData(), rsp.isSucced ? 1 : 0);
+    const QJsonObject o{{QStringLiteral("action"), rsp.action},
+                        {QStringLiteral("url"), rsp.url},
+                        {QStringLiteral("taskid"), rsp.taskId},
+                        {QStringLiteral("page"), rsp.pageType},
                         {QStringLiteral("replydata"), WorkHtmlJS::agentReply(rsp)}};
     callPage(QStringLiteral("getResult"), o);
-    if (rsp.isSucced && (rsp.pageType == QLatin1String("detail") || rsp.pageType == QLatin1String("list"))
-        && rsp.action == QLatin1String("COMMENT")) {
-        qvLog(LogName::Info)->print(3, "enter delUnSubmitComment: taskid = %s\n", rsp.taskId.toUtf8().constData());
+    if (rsp.isSucced && (rsp.pageType == QLatin1String("detail") || rsp.pageType == QLatin1String("list")) &&
+        rsp.action == QLatin1String("COMMENT")) {
+        qvLog(LogName::Info)
+            ->print(3, "enter delUnSubmitComment: taskid = %s\n", rsp.taskId.toUtf8().constData());
         deleteSavedComment(rsp.taskId);
         clearSubmittedComment(rsp.taskId);
     }
 }
 
-void TaskWorkWebview::slotGetTaskOperation(QString taskid, QString page, QString redpoint)
-{
+void TaskWorkWebview::slotGetTaskOperation(QString taskid, QString page, QString redpoint) {
     requestTaskJson(taskid, 1, 6, page + QLatin1Char('|') + redpoint);
 }
 
-void TaskWorkWebview::onTaskJsonReady(const TaskDetailInfoResult& result)
-{
+void TaskWorkWebview::onTaskJsonReady(const TaskDetailInfoResult& result) {
     if (result.type == 6) {
         QJsonObject o = result.json;
         const QStringList parts = result.param.split(QLatin1Char('|'));
@@ -182,8 +179,7 @@ void TaskWorkWebview::onTaskJsonReady(const TaskDetailInfoResult& result)
     removeDetailBuilder(result.requestId);
 }
 
-void TaskWorkWebview::slotGetTaskChildren(QString taskId)
-{
+void TaskWorkWebview::slotGetTaskChildren(QString taskId) {
     QList<ActTaskListItem> children;
     if (DBTask* store = DBManager::instance()->taskDb())
         store->getTaskChildList(taskId, children);
@@ -191,11 +187,11 @@ void TaskWorkWebview::slotGetTaskChildren(QString taskId)
     for (const ActTaskListItem& c : qAsConst(children))
         if (c.groupType == 4)
             list.append(TaskTabItemGetList::makeTaskItemJson(c));
-    callPage(QStringLiteral("insertTaskChildren"), QJsonObject{{QStringLiteral("taskId"), taskId}, {QStringLiteral("list"), list}});
+    callPage(QStringLiteral("insertTaskChildren"),
+             QJsonObject{{QStringLiteral("taskId"), taskId}, {QStringLiteral("list"), list}});
 }
 
-void TaskWorkWebview::slotViewTaskModifyDetail(QString taskid, QString version, QString pId, QString page)
-{
+void TaskWorkWebview::slotViewTaskModifyDetail(QString taskid, QString version, QString pId, QString page) {
     if (m_modifyBuilders.contains(taskid))
         return;
     auto* b = new TaskMakeModifyInfoJson(taskid, version, pId, page);
@@ -203,31 +199,28 @@ void TaskWorkWebview::slotViewTaskModifyDetail(QString taskid, QString version, 
     b->viewTaskModifyDetail(&TaskWorkWebview::modifyDetailReady, this);
 }
 
-void TaskWorkWebview::modifyDetailReady(TaskModifyInfoResult* result, void* self)
-{
+void TaskWorkWebview::modifyDetailReady(TaskModifyInfoResult* result, void* self) {
     if (result && self)
         static_cast<TaskWorkWebview*>(self)->onModifyDetailReady(*result);
 }
 
-void TaskWorkWebview::onModifyDetailReady(const TaskModifyInfoResult& result)
-{
+void TaskWorkWebview::onModifyDetailReady(const TaskModifyInfoResult& result) {
     if (result.isSucced)
         callPage(QStringLiteral("showModifyDetail"), result.json);
     else
-        execCloseBox(this, QStringLiteral("获取修改信息"), QStringLiteral("获取修改信息失败：") + result.msg, 1);
+        execCloseBox(this, QStringLiteral("获取修改信息"), QStringLiteral("获取修改信息失败：") + result.msg,
+                     1);
     removeModifyBuilder(result.taskid);
 }
 
-void TaskWorkWebview::removeModifyBuilder(const QString& taskId)
-{
+void TaskWorkWebview::removeModifyBuilder(const QString& taskId) {
     if (TaskMakeModifyInfoJson* b = m_modifyBuilders.take(taskId))
         b->deleteLater();
 }
 
-bool TaskWorkWebview::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5
-        && m_pageType != TaskPageSearch) {
+bool TaskWorkWebview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5 &&
+        m_pageType != TaskPageSearch) {
         emit sigRefreshForF5();
         return true;
     }

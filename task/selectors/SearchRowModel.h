@@ -22,7 +22,9 @@ public:
         // from the text, so rows compare without it.
         int width = -1;
 
-        bool operator==(const Row& o) const { return type == o.type && id == o.id && text == o.text && name == o.name; }
+        bool operator==(const Row& o) const {
+            return type == o.type && id == o.id && text == o.text && name == o.name;
+        }
     };
 
     using QAbstractListModel::QAbstractListModel;

@@ -55,8 +55,7 @@ QSize selectorMainWindowSize() {
     return screen ? screen->availableGeometry().size() : QSize(1024, 768);
 }
 
-QStringList SelectorHooks::emptyHooks() const
-{
+QStringList SelectorHooks::emptyHooks() const {
     const HookSlot members[] = {
         QV_HOOK(closeBox),
         QV_HOOK(oneButtonBox),

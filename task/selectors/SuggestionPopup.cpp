@@ -29,7 +29,8 @@ template <class View> int PopupList<View>::fittingWidth() const {
     const QFontMetrics fm(this->font());
     const int widest = widestRowText();
     const QStyle* style = this->style();
-    const int margins = 2 * this->frameWidth() + 2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) +
+    const int margins = 2 * this->frameWidth() +
+                        2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) +
                         style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + fm.averageCharWidth();
     return widest + margins;
 }

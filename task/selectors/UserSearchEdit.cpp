@@ -121,8 +121,8 @@ void UserSearchEdit::fillRows(const QString& text) {
                 if (u && nameMatches(u, text, lower)) {
                     QString name = u->name();
                     const Shown& shown = personText(*slot, u, name);
-                    m_rows.append(
-                        UserSearchList::Row{shown.text, std::move(name), u->id(), SearchResultUser, shown.width});
+                    m_rows.append(UserSearchList::Row{shown.text, std::move(name), u->id(), SearchResultUser,
+                                                      shown.width});
                 }
                 ++slot;
             }

@@ -66,7 +66,8 @@ QString listIndexStatement() {
 
 // The role flags the list kinds test, next to the task id the lists join on.
 QString rolesIndexStatement() {
-    return indexStatement("extra_index_roles", kExtra, "TASK_ID,IS_MANAGER,IS_CREATOR,IS_PARTNER,IS_FOLLOWER");
+    return indexStatement("extra_index_roles", kExtra,
+                          "TASK_ID,IS_MANAGER,IS_CREATOR,IS_PARTNER,IS_FOLLOWER");
 }
 
 // The same index, for files whose tables may already carry it.
@@ -331,8 +332,7 @@ public:
     bool exec(const QString& sql, const QVariantList& values = QVariantList()) {
         return run(sql, values) != nullptr;
     }
-    template <size_t N>
-    bool exec(const QString& sql, const QVariant (&values)[N]) {
+    template <size_t N> bool exec(const QString& sql, const QVariant (&values)[N]) {
         return run(sql, values, values + N) != nullptr;
     }
 
@@ -1055,59 +1055,65 @@ bool insertTaskRows(DBTask::Operation& op, const TaskDetailInfo& t, qint64 keptT
         QStringLiteral(
             " VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     const QVariant base[] = {txt(t.uuid),
-                               txt(t.showId),
-                               txt(t.name),
-                               txt(toPinyin(t.name.left(10))),
-                               txt(t.summary),
-                               t.groupType,
-                               txt(t.compId),
-                               t.priority,
-                               txt(t.parentUuid),
-                               dateValue(t.planStartDate),
-                               dateValue(t.planEndDate),
-                               t.lifecycle,
-                               txt(t.cronExpression),
-                               txt(t.creatorId),
-                               txt(t.creatorName),
-                               txt(toPinyin(t.creatorName)),
-                               txt(t.managerId),
-                               txt(t.managerName),
-                               txt(toPinyin(t.managerName)),
-                               txt(t.modifyFrom),
-                               txt(t.modifyTo),
-                               t.lockStatus,
-                               txt(t.lockerId),
-                               dateValue(t.createDate),
-                               dateValue(t.lastUpDate),
-                               dateValue(t.lastOptDate),
-                               dateValue(t.realStartDate),
-                               dateValue(t.realEndDate),
-                               txt(t.status),
-                               t.progressPercent,
-                               DBTask::taskStatusCode(t.status),
-                               flag(t.deleted),
-                               t.version,
-                               txt(showChar),
-                               showNum,
-                               txt(t.projectId),
-                               txt(t.kpiId),
-                               txt(t.crmId),
-                               flag(t.liked),
-                               t.likedNum};
+                             txt(t.showId),
+                             txt(t.name),
+                             txt(toPinyin(t.name.left(10))),
+                             txt(t.summary),
+                             t.groupType,
+                             txt(t.compId),
+                             t.priority,
+                             txt(t.parentUuid),
+                             dateValue(t.planStartDate),
+                             dateValue(t.planEndDate),
+                             t.lifecycle,
+                             txt(t.cronExpression),
+                             txt(t.creatorId),
+                             txt(t.creatorName),
+                             txt(toPinyin(t.creatorName)),
+                             txt(t.managerId),
+                             txt(t.managerName),
+                             txt(toPinyin(t.managerName)),
+                             txt(t.modifyFrom),
+                             txt(t.modifyTo),
+                             t.lockStatus,
+                             txt(t.lockerId),
+                             dateValue(t.createDate),
+                             dateValue(t.lastUpDate),
+                             dateValue(t.lastOptDate),
+                             dateValue(t.realStartDate),
+                             dateValue(t.realEndDate),
+                             txt(t.status),
+                             t.progressPercent,
+                             DBTask::taskStatusCode(t.status),
+                             flag(t.deleted),
+                             t.version,
+                             txt(showChar),
+                             showNum,
+                             txt(t.projectId),
+                             txt(t.kpiId),
+                             txt(t.crmId),
+                             flag(t.liked),
+                             t.likedNum};
     // Built once: every row of a page runs them again.
-    static const QString insDetail = QStringLiteral("INSERT INTO ") + kDetail + QStringLiteral(" VALUES(?,?)");
-    static const QString insExtra = QStringLiteral("INSERT INTO ") + kExtra + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?)");
-    static const QString insState = QStringLiteral("INSERT INTO ") + kState + QStringLiteral(" VALUES(?,?,?,?,?,?)");
-    static const QString insUser = QStringLiteral("INSERT INTO ") + kUser + QStringLiteral(" VALUES(?,?,?,?)");
+    static const QString insDetail =
+        QStringLiteral("INSERT INTO ") + kDetail + QStringLiteral(" VALUES(?,?)");
+    static const QString insExtra =
+        QStringLiteral("INSERT INTO ") + kExtra + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?)");
+    static const QString insState =
+        QStringLiteral("INSERT INTO ") + kState + QStringLiteral(" VALUES(?,?,?,?,?,?)");
+    static const QString insUser =
+        QStringLiteral("INSERT INTO ") + kUser + QStringLiteral(" VALUES(?,?,?,?)");
     static const QString insFile =
         QStringLiteral("INSERT INTO ") + kFile + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     static const QString selTag = QStringLiteral("SELECT ID FROM ") + kTag + QStringLiteral(" WHERE ID=?");
-    static const QString insTag = QStringLiteral("INSERT INTO ") + kTag + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?)");
-    static const QString insTagRel = QStringLiteral("INSERT INTO ") + kTagRel + QStringLiteral(" VALUES(?,?)");
+    static const QString insTag =
+        QStringLiteral("INSERT INTO ") + kTag + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?)");
+    static const QString insTagRel =
+        QStringLiteral("INSERT INTO ") + kTagRel + QStringLiteral(" VALUES(?,?)");
     if (!op.exec(insBase, base) || !op.exec(insDetail, {txt(t.uuid), txt(t.detail)}) ||
         !op.exec(insExtra, {t.uuid, t.partners.size() + 2, t.attachments.size(), flag(t.creatorId == me),
-                            flag(t.managerId == me), flag(t.partners.contains(me)), flag(t.followers.contains(me)),
-                            t.commentTimes}) ||
+                            flag(t.managerId == me), flag(t.partners.contains(me)),
+                            flag(t.followers.contains(me)), t.commentTimes}) ||
         !op.exec(insState, {t.uuid, flag(t.newStatus), t.version, flag(t.newComment), t.version, keptTime}))
         return false;
     for (auto it = t.partners.constBegin(); it != t.partners.constEnd(); ++it) {
@@ -1138,7 +1144,8 @@ bool insertTaskRows(DBTask::Operation& op, const TaskDetailInfo& t, qint64 keptT
         }
         if (!stored) {
             if (!op.exec(insTag, {txt(tag.uuid), txt(tag.name), txt(tag.type), txt(tag.creatorId),
-                                  dateValue(tag.createDate), dateValue(tag.lastUpDate), flag(tag.deleted), t.version}))
+                                  dateValue(tag.createDate), dateValue(tag.lastUpDate), flag(tag.deleted),
+                                  t.version}))
                 return false;
             if (storedTags)
                 storedTags->insert(tag.uuid);
@@ -1244,8 +1251,9 @@ bool DBTask::syncTask(const QHash<QString, TaskDetailInfo>& tasks, QStringList* 
         if (!tagIds.isEmpty()) {
             if (!op.loadIds(kIdsB, tagIds))
                 return false;
-            QSqlQuery* tags = op.run(QStringLiteral("SELECT ID FROM ") + kTag +
-                                     QStringLiteral(" WHERE ID IN (SELECT ID FROM temp.") + kIdsB + QLatin1Char(')'));
+            QSqlQuery* tags =
+                op.run(QStringLiteral("SELECT ID FROM ") + kTag +
+                       QStringLiteral(" WHERE ID IN (SELECT ID FROM temp.") + kIdsB + QLatin1Char(')'));
             if (!tags)
                 return false;
             while (tags->next())
@@ -1465,8 +1473,8 @@ bool DBTask::getTaskMainList(int kind, int count, int start, int sort, TaskListP
     const qint64 from = qMax(0, start);
     const qint64 to = count < 0 ? std::numeric_limits<qint64>::max() : from + count;
     QVector<qint64> pageRows;
-    if (QSqlQuery* q = op.run(QStringLiteral("SELECT B.rowid FROM ") + join + where + QStringLiteral(" ORDER BY ") +
-                              listOrder(sort))) {
+    if (QSqlQuery* q = op.run(QStringLiteral("SELECT B.rowid FROM ") + join + where +
+                              QStringLiteral(" ORDER BY ") + listOrder(sort))) {
         qint64 n = 0;
         while (q->next()) {
             if (n >= from && n < to)
@@ -1490,8 +1498,9 @@ bool DBTask::getTaskMainList(int kind, int count, int start, int sort, TaskListP
         QSqlQuery* q = op.run(
             QStringLiteral("SELECT B.rowid,") + QLatin1String(kListColumns) +
                 QStringLiteral(",S.IS_STATUS_NEW,S.IS_COMMENT_NEW,(SELECT SUM(LIKED_NUM) FROM ") + kComment +
-                QStringLiteral(" C WHERE C.TASK_ID=(CASE WHEN B.GROUP_TYPE=4 THEN NULLIF(B.PARENT_ID,'') ELSE "
-                               "B.ID END) AND C.CREATOR_ID=? AND C.LIKED_NUM>0) AS LIKE_NUM_SUM FROM ") +
+                QStringLiteral(
+                    " C WHERE C.TASK_ID=(CASE WHEN B.GROUP_TYPE=4 THEN NULLIF(B.PARENT_ID,'') ELSE "
+                    "B.ID END) AND C.CREATOR_ID=? AND C.LIKED_NUM>0) AS LIKE_NUM_SUM FROM ") +
                 join + QStringLiteral(" LEFT JOIN ") + kState +
                 QStringLiteral(" S ON B.ID=S.TASK_ID WHERE B.rowid IN (") + marks + QLatin1Char(')'),
             values);
@@ -1677,7 +1686,8 @@ bool DBTask::getSchTaskInfoByIds(const QSet<QString>& taskIds, int statusFilter,
 }
 
 bool DBTask::getSchTaskInfoByCondition(const QString& matchCondition, const QVariantList& matchValues,
-                                       int statusFilter, int sort, int count, int offset, TaskSearchPage* page) {
+                                       int statusFilter, int sort, int count, int offset,
+                                       TaskSearchPage* page) {
     if (matchCondition.isEmpty())
         return false;
     Operation op(this, "getSchTaskInfoByCondition", false);
@@ -1702,11 +1712,12 @@ bool DBTask::getSchTaskInfoByCondition(const QString& matchCondition, const QVar
     QVector<qint64> pageRows;
     // The task rows are read in file order: walking an order index would look each row up to test
     // the keyword, and the matches are sorted anyway.
-    QSqlQuery* q = op.run(QStringLiteral("SELECT B.rowid,S.TASK_ID IS NOT NULL FROM ") + kBase +
-                              QStringLiteral(" B NOT INDEXED JOIN ") + kDetail + QStringLiteral(" D ON B.ID=D.TASK_ID LEFT JOIN ") +
-                              kState + QStringLiteral(" S ON B.ID=S.TASK_ID") + where + QStringLiteral(" ORDER BY ") +
-                              order,
-                          values);
+    QSqlQuery* q =
+        op.run(QStringLiteral("SELECT B.rowid,S.TASK_ID IS NOT NULL FROM ") + kBase +
+                   QStringLiteral(" B NOT INDEXED JOIN ") + kDetail +
+                   QStringLiteral(" D ON B.ID=D.TASK_ID LEFT JOIN ") + kState +
+                   QStringLiteral(" S ON B.ID=S.TASK_ID") + where + QStringLiteral(" ORDER BY ") + order,
+               values);
     if (!q)
         return false;
     int total = 0;
@@ -1798,7 +1809,8 @@ bool DBTask::getTaskByTimAndStat(const QDateTime& from, const QDateTime& to, QLi
     return any;
 }
 
-bool DBTask::getTaskTreeList(const QDateTime& start, const QDateTime& end, int sortType, QList<TaskTreeNode>& records) {
+bool DBTask::getTaskTreeList(const QDateTime& start, const QDateTime& end, int sortType,
+                             QList<TaskTreeNode>& records) {
     if (!start.isValid() || !end.isValid() || end < start)
         return false;
     Operation op(this, "getTaskTreeList", false);
@@ -1813,13 +1825,15 @@ bool DBTask::getTaskTreeList(const QDateTime& start, const QDateTime& end, int s
         "(CASE WHEN IFNULL(PLAN_END_DATE,0)>0 THEN PLAN_END_DATE ELSE PLAN_START_DATE END)>=?)");
     const QString created = QStringLiteral(
         "(IFNULL(PLAN_START_DATE,0)=0 AND IFNULL(PLAN_END_DATE,0)=0 AND CREATE_DATE BETWEEN ? AND ?)");
-    const QString order = sortType == 1 ? QStringLiteral("NAME_PINYIN,NAME,CREATE_DATE") : QStringLiteral("CREATE_DATE,NAME_PINYIN");
-    QSqlQuery* q = op.run(
-        QStringLiteral("SELECT ID,PARENT_ID,SHOW_ID,CREATOR_ID,CREATOR_NAME,MANAGER_ID,MANAGER_NAME,NAME,STATUS,"
-                       "GROUP_TYPE,PRG_PERCENT,CREATE_DATE,PLAN_END_DATE FROM ") +
-            kBase + QStringLiteral(" WHERE IS_DELETE=0 AND (") + planned + QStringLiteral(" OR ") + created +
-            QStringLiteral(") ORDER BY ") + order,
-        {to, from, from, to});
+    const QString order = sortType == 1 ? QStringLiteral("NAME_PINYIN,NAME,CREATE_DATE")
+                                        : QStringLiteral("CREATE_DATE,NAME_PINYIN");
+    QSqlQuery* q =
+        op.run(QStringLiteral(
+                   "SELECT ID,PARENT_ID,SHOW_ID,CREATOR_ID,CREATOR_NAME,MANAGER_ID,MANAGER_NAME,NAME,STATUS,"
+                   "GROUP_TYPE,PRG_PERCENT,CREATE_DATE,PLAN_END_DATE FROM ") +
+                   kBase + QStringLiteral(" WHERE IS_DELETE=0 AND (") + planned + QStringLiteral(" OR ") +
+                   created + QStringLiteral(") ORDER BY ") + order,
+               {to, from, from, to});
     if (!q)
         return false;
     while (q->next()) {

@@ -103,13 +103,14 @@ public:
                              TaskSearchPage* page);
     // The same page for the tasks that `matchCondition` picks: a condition over the task row "B"
     // and its detail "D" (subqueries allowed), with every outside value bound in `values`.
-    bool getSchTaskInfoByCondition(const QString& matchCondition, const QVariantList& values, int statusFilter,
-                                   int sort, int count, int offset, TaskSearchPage* page);
+    bool getSchTaskInfoByCondition(const QString& matchCondition, const QVariantList& values,
+                                   int statusFilter, int sort, int count, int offset, TaskSearchPage* page);
     bool getTaskByTimAndStat(const QDateTime& from, const QDateTime& to, QList<TaskPeriodRecord>* list);
     // The tasks of the diagram: stored, not deleted, whose planned period (else, without one,
     // whose creation) meets [start, end]; sort 0 by creation time, 1 by subject (pinyin).
     // Appends to `records`; true when the store could be read.
-    bool getTaskTreeList(const QDateTime& start, const QDateTime& end, int sortType, QList<TaskTreeNode>& records);
+    bool getTaskTreeList(const QDateTime& start, const QDateTime& end, int sortType,
+                         QList<TaskTreeNode>& records);
 
     // The frame of one store operation (lock, connection, statements, timing line); internal.
     class Operation;

@@ -64,8 +64,11 @@ bool LocalTaskSearch::search(int fields, int status, const QString& keyword, int
         int bit;
         const char* name;
     };
-    static const Column columns[] = {{Name, "B.NAME"},          {ShowId, "B.SHOW_ID"},  {Manager, "B.MANAGER_NAME"},
-                                     {Creator, "B.CREATOR_NAME"}, {Detail, "D.DETAIL"}};
+    static const Column columns[] = {{Name, "B.NAME"},
+                                     {ShowId, "B.SHOW_ID"},
+                                     {Manager, "B.MANAGER_NAME"},
+                                     {Creator, "B.CREATOR_NAME"},
+                                     {Detail, "D.DETAIL"}};
     for (const Column& f : columns) {
         if (fields & f.bit) {
             conditions << QLatin1String(f.name) + like;
@@ -75,8 +78,8 @@ bool LocalTaskSearch::search(int fields, int status, const QString& keyword, int
     if (fields & Tag) {
         // The few matching tags first: joining every tag link to its tag cost a lookup per link.
         conditions << QStringLiteral("B.ID IN (SELECT TASK_ID FROM ") + tableTagRel +
-                          QStringLiteral(" WHERE ID IN (SELECT ID FROM ") + tableTag + QStringLiteral(" WHERE NAME") +
-                          like + QStringLiteral("))");
+                          QStringLiteral(" WHERE ID IN (SELECT ID FROM ") + tableTag +
+                          QStringLiteral(" WHERE NAME") + like + QStringLiteral("))");
         values << keyword;
     }
     if (conditions.isEmpty())

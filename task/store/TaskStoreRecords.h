@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 
-
 // The sixteen list orders; any other value falls back to the list's default order.
 enum class TaskSortType : int {
     UpdateTimeInc = 0,

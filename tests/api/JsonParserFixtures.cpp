@@ -1,6 +1,5 @@
 // Fixture objects of tst_JsonParsers, indexed in the order the tests use them.
-const char* fx(int i)
-{
+const char* fx(int i) {
     static const char* const table[] = {
         R"({
             "manager": [{"uuid":"m1","nick_name":"甲"},{"uuid":"m2","nick_name":"乙"},{"uuid":"m3"}],

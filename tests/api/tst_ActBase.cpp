@@ -41,8 +41,7 @@ signals:
     void sigGetHttpResult(ActProbeRsp rsp);
 
 protected:
-    bool startAsync() override
-    {
+    bool startAsync() override {
         startThread = QThread::currentThread();
         ++starts;
         ParamList params;
@@ -52,8 +51,7 @@ protected:
         m_http.postForm(apiUrls().userMy, params);
         return true;
     }
-    void handleResult() override
-    {
+    void handleResult() override {
         ActProbeRsp rsp;
         rsp.cancelled = m_cancelled;
         rsp.replyData = m_replyData;
@@ -82,16 +80,14 @@ private:
     QTemporaryDir m_dir;
     const QString m_path = "/qtask/proxy/user/my.json";
 
-    static HttpTestReply stall()
-    {
+    static HttpTestReply stall() {
         HttpTestReply r;
         r.stallAfter = 0;
         return r;
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         qRegisterMetaType<ActProbeRsp>();
         *mainThreadHolder() = QThread::currentThread();
         m_server = new HttpTestServer(this);
@@ -109,10 +105,11 @@ private slots:
         setApiUserId("u-act");
     }
     void init() { m_server->clear(); }
-    void cleanup() { QVERIFY2(m_server->mismatches().isEmpty(), qPrintable(m_server->mismatches().join('\n'))); }
+    void cleanup() {
+        QVERIFY2(m_server->mismatches().isEmpty(), qPrintable(m_server->mismatches().join('\n')));
+    }
 
-    void startOnMainThreadSendsAtOnce()
-    {
+    void startOnMainThreadSendsAtOnce() {
         m_server->script(m_path, HttpTestReply::json(R"({"result":0,"name":"张三"})"));
         ActProbe act;
         QSignalSpy result(&act, &ActProbe::sigGetHttpResult);
@@ -129,8 +126,7 @@ private slots:
         QCOMPARE(req.formNames(), (QStringList{"app_key", "plat", "build", "field"}));
     }
 
-    void startFromWorkerRunsOnMainThread()
-    {
+    void startFromWorkerRunsOnMainThread() {
         m_server->script(m_path, HttpTestReply::json(R"({"result":0,"name":"n"})"));
         QThread worker;
         worker.start();
@@ -138,11 +134,14 @@ private slots:
         onWorker->moveToThread(&worker);
         ActProbe* act = nullptr;
         bool startedBeforeReturn = true;
-        QMetaObject::invokeMethod(onWorker, [&] {
-            act = new ActProbe; // made on the worker ...
-            act->start();       // ... and started there
-            startedBeforeReturn = act->starts > 0;
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            onWorker,
+            [&] {
+                act = new ActProbe; // made on the worker ...
+                act->start();       // ... and started there
+                startedBeforeReturn = act->starts > 0;
+            },
+            Qt::BlockingQueuedConnection);
         onWorker->deleteLater();
         worker.quit();
         worker.wait();
@@ -155,8 +154,7 @@ private slots:
         delete act;
     }
 
-    void secondStartWhileBusyIsIgnored()
-    {
+    void secondStartWhileBusyIsIgnored() {
         HttpTestReply r = HttpTestReply::json(R"({"result":0})");
         r.delayMs = 150;
         m_server->script(m_path, r);
@@ -173,8 +171,7 @@ private slots:
         QCOMPARE(m_server->requests().first().formValue("field"), QStringLiteral("v"));
     }
 
-    void resultHandlerMayStartAgain()
-    {
+    void resultHandlerMayStartAgain() {
         m_server->script(m_path, HttpTestReply::json(R"({"result":0})"));
         ActProbe act;
         act.onResult = [](ActProbe* a) {
@@ -187,8 +184,7 @@ private slots:
         QCOMPARE(m_server->requestCount(), 2);
     }
 
-    void cancelReportsInsideTheCall()
-    {
+    void cancelReportsInsideTheCall() {
         m_server->script(m_path, stall());
         ActProbe act;
         QSignalSpy result(&act, &ActProbe::sigGetHttpResult);
@@ -203,8 +199,7 @@ private slots:
         QVERIFY(!act.isBusy());
     }
 
-    void cancelWhenIdleOnlyMarks()
-    {
+    void cancelWhenIdleOnlyMarks() {
         m_server->script(m_path, HttpTestReply::json(R"({"result":0})"));
         ActProbe act;
         QSignalSpy result(&act, &ActProbe::sigGetHttpResult);
@@ -216,8 +211,7 @@ private slots:
         QVERIFY(!result.first().first().value<ActProbeRsp>().cancelled);
     }
 
-    void timeoutLeavesTheErrorText()
-    {
+    void timeoutLeavesTheErrorText() {
         m_server->script(m_path, stall());
         ActProbe act;
         act.setTimeout(150);
@@ -232,8 +226,7 @@ private slots:
         QCOMPARE(rsp.head.innerMsg, QStringLiteral("timeout"));
     }
 
-    void httpErrorDropsTheServerBody()
-    {
+    void httpErrorDropsTheServerBody() {
         m_server->script(m_path, HttpTestReply::json(R"({"result":0,"name":"hidden"})", 500));
         ActProbe act;
         QSignalSpy result(&act, &ActProbe::sigGetHttpResult);
@@ -245,8 +238,7 @@ private slots:
         QVERIFY(!rsp.replyData.contains("hidden"));
     }
 
-    void envelopeCodesReachTheHubBeforeTheResult_data()
-    {
+    void envelopeCodesReachTheHubBeforeTheResult_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("sequence");
@@ -254,10 +246,10 @@ private slots:
         QTest::newRow("expired") << QByteArray(R"({"result":-10001})") << 2 << "token,result";
         QTest::newRow("update") << QByteArray(R"({"result":-10100})") << 999 << "update,result";
         QTest::newRow("garbage") << QByteArray("<html>") << 999 << "result";
-        QTest::newRow("huge") << QByteArray("{\"result\":0,\"name\":\"") + QByteArray(8 << 20, 'a') << 999 << "result";
+        QTest::newRow("huge") << QByteArray("{\"result\":0,\"name\":\"") + QByteArray(8 << 20, 'a') << 999
+                              << "result";
     }
-    void envelopeCodesReachTheHubBeforeTheResult()
-    {
+    void envelopeCodesReachTheHubBeforeTheResult() {
         QFETCH(QByteArray, reply);
         QFETCH(int, error);
         QFETCH(QString, sequence);
@@ -275,8 +267,7 @@ private slots:
         QCOMPARE(order.join(QLatin1Char(',')), sequence);
     }
 
-    void autoDeleteAfterTheHandler()
-    {
+    void autoDeleteAfterTheHandler() {
         m_server->script(m_path, HttpTestReply::json(R"({"result":0})"));
         auto* act = new ActProbe;
         act->setAutoDelete(true);
@@ -290,8 +281,7 @@ private slots:
         QTRY_VERIFY(guard.isNull());
     }
 
-    void withoutAutoDeleteItStays()
-    {
+    void withoutAutoDeleteItStays() {
         m_server->script(m_path, HttpTestReply::json(R"({"result":0})"));
         ActProbe act;
         QSignalSpy result(&act, &ActProbe::sigGetHttpResult);
@@ -302,8 +292,7 @@ private slots:
         QVERIFY(!guard.isNull());
     }
 
-    void finishedLineComesFirstAndNoTokenIsLogged()
-    {
+    void finishedLineComesFirstAndNoTokenIsLogged() {
         const QString token = "tok-SECRET-9f3a";
         setApiToken(token);
         m_server->script(m_path, HttpTestReply::json(R"({"result":0})"));

@@ -31,8 +31,7 @@ private:
 
     QString root() const { return apiUrls().taskServiceRoot; }
 
-    static ActWebviewHttpAgentReq request(const QString& type, const QString& url, const QString& param)
-    {
+    static ActWebviewHttpAgentReq request(const QString& type, const QString& url, const QString& param) {
         ActWebviewHttpAgentReq r;
         r.reqType = type;
         r.url = url;
@@ -45,8 +44,7 @@ private:
     }
 
     // Runs one request to its callback.
-    ActWebviewHttpAgentRsp run(const ActWebviewHttpAgentReq& req)
-    {
+    ActWebviewHttpAgentRsp run(const ActWebviewHttpAgentReq& req) {
         Calls calls;
         ActWebviewHttpAgent agent;
         agent.setCallback(&collect, &calls);
@@ -59,8 +57,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         *mainThreadHolder() = QThread::currentThread();
         m_server = new HttpTestServer(this);
         QVERIFY(m_server->start());
@@ -77,28 +74,32 @@ private slots:
         setApiBuild("42");
     }
     void init() { m_server->clear(); }
-    void cleanup() { QVERIFY2(m_server->mismatches().isEmpty(), qPrintable(m_server->mismatches().join('\n'))); }
+    void cleanup() {
+        QVERIFY2(m_server->mismatches().isEmpty(), qPrintable(m_server->mismatches().join('\n')));
+    }
 
-    void urlRule_data()
-    {
+    void urlRule_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("suffix"); // after the root
-        QTest::newRow("leading slash") << "/api/a.json" << "/api/a.json";
-        QTest::newRow("no slash runs together") << "api/a.json" << "api/a.json";
-        QTest::newRow("full url of the root") << "ROOT/api/b.json" << "/api/b.json";
-        QTest::newRow("other host gets the root") << "http://evil.test/x" << "http://evil.test/x";
-        QTest::newRow("userinfo trick stays a path") << "@evil.test/x" << "@evil.test/x";
+        QTest::newRow("leading slash") << "/api/a.json"
+                                       << "/api/a.json";
+        QTest::newRow("no slash runs together") << "api/a.json"
+                                                << "api/a.json";
+        QTest::newRow("full url of the root") << "ROOT/api/b.json"
+                                              << "/api/b.json";
+        QTest::newRow("other host gets the root") << "http://evil.test/x"
+                                                  << "http://evil.test/x";
+        QTest::newRow("userinfo trick stays a path") << "@evil.test/x"
+                                                     << "@evil.test/x";
     }
-    void urlRule()
-    {
+    void urlRule() {
         QFETCH(QString, url);
         QFETCH(QString, suffix);
         url.replace("ROOT", root());
         QCOMPARE(ActWebviewHttpAgent::fullUrlFor(url), root() + suffix);
     }
 
-    void otherHostsAreNeverAsked()
-    {
+    void otherHostsAreNeverAsked() {
         m_server->script("/qtaskhttp://evil.test/x", HttpTestReply::json(R"({"result":0})"));
         const auto rsp = run(request("GET", "http://evil.test/x", "a=1"));
         QCOMPARE(m_server->requestCount(), 1);
@@ -106,17 +107,19 @@ private slots:
         QVERIFY(rsp.isSucced);
     }
 
-    void postSendsParamsInBodyAndCommonQuery()
-    {
+    void postSendsParamsInBodyAndCommonQuery() {
         setApiToken("tk");
-        m_server->script("/qtask/api/x.json", HttpTestReply::json(R"({"result":0,"msg":"m","data":[1]})"), "POST");
+        m_server->script("/qtask/api/x.json", HttpTestReply::json(R"({"result":0,"msg":"m","data":[1]})"),
+                         "POST");
         const auto rsp = run(request("POST", "/api/x.json", "a=1&b=%E4%BB%BB"));
         setApiToken(QString());
         const HttpTestRequest req = m_server->requests().first();
         QCOMPARE(req.method, QByteArray("POST"));
         QCOMPARE(req.body, QByteArray("&a=1&b=%E4%BB%BB"));
-        QCOMPARE(req.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded;charset=utf-8"));
-        QCOMPARE(req.rawQuery, ("app_key=" + InstallSettings::appKey() + "&token=tk&plat=Windows&build=42").toUtf8());
+        QCOMPARE(req.headers.value("content-type"),
+                 QByteArray("application/x-www-form-urlencoded;charset=utf-8"));
+        QCOMPARE(req.rawQuery,
+                 ("app_key=" + InstallSettings::appKey() + "&token=tk&plat=Windows&build=42").toUtf8());
         QVERIFY(rsp.isSucced);
         QCOMPARE(rsp.msg, QStringLiteral(R"({"result":0,"msg":"m","data":[1]})"));
         QVERIFY(rsp.replyDoc.isNull());
@@ -129,8 +132,7 @@ private slots:
         QVERIFY(rsp.agentId.startsWith('{') && rsp.agentId.endsWith('}'));
     }
 
-    void pageHeadersAreSent()
-    {
+    void pageHeadersAreSent() {
         m_server->script("/qtask/api/h.json", HttpTestReply::json(R"({"result":0})"));
         auto req = request("POST", "/api/h.json", "");
         req.httpHeader.insert("Content-Type", "application/json");
@@ -142,28 +144,26 @@ private slots:
         QCOMPARE(got.body, QByteArray("&"));
     }
 
-    void getAppendsParamsAfterCommonQuery()
-    {
+    void getAppendsParamsAfterCommonQuery() {
         m_server->script("/qtask/api/g.json", HttpTestReply::json(R"({"result":0})"), "GET");
         run(request("GET", "/api/g.json", ""));
         run(request("GET", "/api/g.json", "k=v"));
         QCOMPARE(m_server->requestCount(), 2);
-        const QByteArray common = ("app_key=" + InstallSettings::appKey() + "&plat=Windows&build=42").toUtf8();
+        const QByteArray common =
+            ("app_key=" + InstallSettings::appKey() + "&plat=Windows&build=42").toUtf8();
         QCOMPARE(m_server->requests().at(0).rawQuery, common + "&");
         QCOMPARE(m_server->requests().at(1).rawQuery, common + "&k=v");
         QVERIFY(!m_server->requests().at(1).headers.contains("content-type"));
     }
 
-    void unknownTypesAreRefused_data()
-    {
+    void unknownTypesAreRefused_data() {
         QTest::addColumn<QString>("type");
         QTest::newRow("lower post") << "post";
         QTest::newRow("mixed get") << "Get";
         QTest::newRow("put") << "PUT";
         QTest::newRow("empty") << "";
     }
-    void unknownTypesAreRefused()
-    {
+    void unknownTypesAreRefused() {
         QFETCH(QString, type);
         Calls calls;
         ActWebviewHttpAgent agent;
@@ -174,8 +174,7 @@ private slots:
         QCOMPARE(m_server->requestCount(), 0);
     }
 
-    void failures_data()
-    {
+    void failures_data() {
         QTest::addColumn<HttpTestReply>("reply");
         QTest::addColumn<QString>("msg");
         QTest::addColumn<int>("tokenSignals");
@@ -183,15 +182,15 @@ private slots:
         const QString dflt = QStringLiteral("数据获取失败！");
         QTest::newRow("not json") << HttpTestReply::json("<html>") << dflt << 0;
         QTest::newRow("empty body") << HttpTestReply::json("") << dflt << 0;
-        QTest::newRow("server error") << HttpTestReply::json(R"({"result":-5,"msg":"没有权限"})") << "没有权限" << 0;
+        QTest::newRow("server error")
+            << HttpTestReply::json(R"({"result":-5,"msg":"没有权限"})") << "没有权限" << 0;
         QTest::newRow("token expired") << HttpTestReply::json(R"({"result":-10001})") << dflt << 1;
         QTest::newRow("http error") << HttpTestReply::json(R"({"result":0})", 500) << net << 0;
         HttpTestReply closed;
         closed.closeWithoutReply = true;
         QTest::newRow("connection closed") << closed << net << 0;
     }
-    void failures()
-    {
+    void failures() {
         QFETCH(HttpTestReply, reply);
         QFETCH(QString, msg);
         QFETCH(int, tokenSignals);
@@ -204,16 +203,14 @@ private slots:
         QCOMPARE(token.count(), tokenSignals);
     }
 
-    void successTextEndsAtAZeroByte()
-    {
+    void successTextEndsAtAZeroByte() {
         m_server->script("/qtask/api/z.json", HttpTestReply::json(QByteArray("{\"result\":0}\0tail", 17)));
         const auto rsp = run(request("GET", "/api/z.json", ""));
         QVERIFY(rsp.isSucced);
         QCOMPARE(rsp.msg, QStringLiteral("{\"result\":0}"));
     }
 
-    void twoAgentsReportIndependently()
-    {
+    void twoAgentsReportIndependently() {
         HttpTestReply slow = HttpTestReply::json(R"({"result":0,"n":1})");
         slow.delayMs = 200;
         m_server->script("/qtask/api/slow.json", slow);
@@ -230,8 +227,7 @@ private slots:
         QVERIFY(a.agentId() != b.agentId());
     }
 
-    void tokenAndPasswordNeverReachTheLog()
-    {
+    void tokenAndPasswordNeverReachTheLog() {
         const QString token = "TOKEN-7c1e-secret";
         const QString password = "pw-Ünïcode-42";
         setApiToken(token);

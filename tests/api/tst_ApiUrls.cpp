@@ -13,8 +13,7 @@ private:
     QTemporaryDir m_dir;
     QString m_ini;
 
-    void writeHosts(const QString& api, const QString& msgApi, const QString& msgHost, int msgPort)
-    {
+    void writeHosts(const QString& api, const QString& msgApi, const QString& msgHost, int msgPort) {
         QSettings s(m_ini, QSettings::IniFormat);
         s.setValue("server/apiHost", api);
         s.setValue("server/msgApiHost", msgApi);
@@ -23,8 +22,7 @@ private:
         s.sync();
     }
 
-    static QString paramsText(const ParamList& list)
-    {
+    static QString paramsText(const ParamList& list) {
         QStringList out;
         for (const auto& p : list)
             out << p.first + '=' + p.second;
@@ -32,14 +30,12 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_dir.isValid());
         m_ini = m_dir.filePath("QuorVane.ini");
         InstallSettings::setFilePath(m_ini);
     }
-    void cleanup()
-    {
+    void cleanup() {
         setUseHttpsScheme(true);
         setApiToken(QString());
         setApiCompanyId(QString());
@@ -47,15 +43,13 @@ private slots:
     }
 
     // Must run first: nothing has built the table yet.
-    void everyEntryIsEmptyBeforeInit()
-    {
+    void everyEntryIsEmptyBeforeInit() {
         QVERIFY(apiUrls().taskServerUrl.isEmpty());
         QVERIFY(apiUrls().userLogin.isEmpty());
         QVERIFY(apiUrls().groupDelAll.isEmpty());
     }
 
-    void shippedDefaultsWithoutSettingsFile()
-    {
+    void shippedDefaultsWithoutSettingsFile() {
         QVERIFY(!QFile::exists(m_ini));
         QCOMPARE(getApiBaseUrl(0), QStringLiteral("https://task.quorvane.com/"));
         QCOMPARE(getApiBaseUrl(1), QStringLiteral("https://msg.quorvane.com/"));
@@ -63,8 +57,7 @@ private slots:
         QCOMPARE(getApiBaseUrl(3), QStringLiteral("17000"));
     }
 
-    void baseUrlsFollowSchemeAndHosts_data()
-    {
+    void baseUrlsFollowSchemeAndHosts_data() {
         QTest::addColumn<bool>("https");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("expected");
@@ -76,8 +69,7 @@ private slots:
         QTest::newRow("4 empty") << true << 4 << "";
         QTest::newRow("-1 empty") << true << -1 << "";
     }
-    void baseUrlsFollowSchemeAndHosts()
-    {
+    void baseUrlsFollowSchemeAndHosts() {
         QFETCH(bool, https);
         QFETCH(int, kind);
         QFETCH(QString, expected);
@@ -86,8 +78,7 @@ private slots:
         QCOMPARE(getApiBaseUrl(kind), expected);
     }
 
-    void tableEntriesAreBasePlusSuffix_data()
-    {
+    void tableEntriesAreBasePlusSuffix_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
         writeHosts("a.test", "m.test", "im.test", 17000);
@@ -96,25 +87,26 @@ private slots:
         const ApiUrls& u = apiUrls();
         QTest::newRow("service root") << u.taskServiceRoot << "http://a.test/qtask";
         QTest::newRow("login") << u.userLogin << "http://a.test/qtask/proxy/user/login.json";
-        QTest::newRow("double slash kept") << u.userDeleteHistoryHeaderIco
-                                           << "http://a.test/qtask/proxy/user/my//delete_history_header_ico.json";
-        QTest::newRow("unread on task base") << u.taskMyUnRead << "http://a.test/qtask/api/task/my_un_read.json";
+        QTest::newRow("double slash kept")
+            << u.userDeleteHistoryHeaderIco
+            << "http://a.test/qtask/proxy/user/my//delete_history_header_ico.json";
+        QTest::newRow("unread on task base")
+            << u.taskMyUnRead << "http://a.test/qtask/api/task/my_un_read.json";
         QTest::newRow("task prefix") << u.taskDetail << "http://a.test/qtask/api/task/detail/";
-        QTest::newRow("my group after api/") << u.myGroupMembers << "http://a.test/qtask/api//user/my_group/%1/members.json";
+        QTest::newRow("my group after api/")
+            << u.myGroupMembers << "http://a.test/qtask/api//user/my_group/%1/members.json";
         QTest::newRow("page") << u.dashboardPageUrl << "http://a.test/qtask/face/modules/analyze/index.html";
         QTest::newRow("api beside pages") << u.reminderList << "http://a.test/qtask/api/reminder/list.json";
         QTest::newRow("message api") << u.commSyncAll << "http://m.test/qmsg/comm/sync_all";
         QTest::newRow("private") << u.privateGetLowerVerMsg << "http://m.test/qmsg/private/get_lower_ver_msg";
         QTest::newRow("group") << u.groupDelOne << "http://m.test/qmsg/group/del_one";
     }
-    void tableEntriesAreBasePlusSuffix()
-    {
+    void tableEntriesAreBasePlusSuffix() {
         QFETCH(QString, value);
         QFETCH(QString, expected);
         QCOMPARE(value, expected);
     }
-    void schemeIsReadWhenTheTableIsBuilt()
-    {
+    void schemeIsReadWhenTheTableIsBuilt() {
         writeHosts("a.test", "m.test", "im.test", 17000);
         setUseHttpsScheme(false);
         initApiUrls();
@@ -124,20 +116,26 @@ private slots:
         QVERIFY(apiUrls().taskApiUrl.startsWith("https://"));
     }
 
-    void commonParamsBeforeAndAfterLogin_data()
-    {
+    void commonParamsBeforeAndAfterLogin_data() {
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("comp");
         QTest::addColumn<QString>("build");
         QTest::addColumn<QString>("expected");
         const QString key = InstallSettings::appKey();
-        QTest::newRow("before login") << "" << "" << "" << "app_key=" + key + "|plat=Windows|build=";
-        QTest::newRow("after login") << "t1" << "c1" << "77"
+        QTest::newRow("before login") << ""
+                                      << ""
+                                      << ""
+                                      << "app_key=" + key + "|plat=Windows|build=";
+        QTest::newRow("after login") << "t1"
+                                     << "c1"
+                                     << "77"
                                      << "app_key=" + key + "|token=t1|comp_id=c1|plat=Windows|build=77";
-        QTest::newRow("token only") << "t1" << "" << "5" << "app_key=" + key + "|token=t1|plat=Windows|build=5";
+        QTest::newRow("token only") << "t1"
+                                    << ""
+                                    << "5"
+                                    << "app_key=" + key + "|token=t1|plat=Windows|build=5";
     }
-    void commonParamsBeforeAndAfterLogin()
-    {
+    void commonParamsBeforeAndAfterLogin() {
         QFETCH(QString, token);
         QFETCH(QString, comp);
         QFETCH(QString, build);
@@ -152,20 +150,29 @@ private slots:
         QCOMPARE(paramsText(list), expected);
     }
 
-    void commonQueryIsEncoded_data()
-    {
+    void commonQueryIsEncoded_data() {
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("comp");
         QTest::addColumn<QString>("build");
         QTest::addColumn<QString>("tail"); // after "?app_key=<key>"
-        QTest::newRow("no token") << "" << "" << "12" << "&plat=Windows&build=12";
-        QTest::newRow("plain") << "abc" << "c9" << "" << "&token=abc&comp_id=c9&plat=Windows&build=";
-        QTest::newRow("reserved chars") << "a&b=c+d#e f" << "x/y?" << "1"
-                                        << "&token=a%26b%3Dc%2Bd%23e%20f&comp_id=x%2Fy%3F&plat=Windows&build=1";
-        QTest::newRow("non-ascii") << QStringLiteral("令") << "" << "" << "&token=%E4%BB%A4&plat=Windows&build=";
+        QTest::newRow("no token") << ""
+                                  << ""
+                                  << "12"
+                                  << "&plat=Windows&build=12";
+        QTest::newRow("plain") << "abc"
+                               << "c9"
+                               << ""
+                               << "&token=abc&comp_id=c9&plat=Windows&build=";
+        QTest::newRow("reserved chars")
+            << "a&b=c+d#e f"
+            << "x/y?"
+            << "1"
+            << "&token=a%26b%3Dc%2Bd%23e%20f&comp_id=x%2Fy%3F&plat=Windows&build=1";
+        QTest::newRow("non-ascii") << QStringLiteral("令") << ""
+                                   << ""
+                                   << "&token=%E4%BB%A4&plat=Windows&build=";
     }
-    void commonQueryIsEncoded()
-    {
+    void commonQueryIsEncoded() {
         QFETCH(QString, token);
         QFETCH(QString, comp);
         QFETCH(QString, build);

@@ -17,8 +17,7 @@ private:
     bool send(MyHttp& http) { return QSignalSpy(&http, &MyHttp::finished).wait(5000); }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         *mainThreadHolder() = QThread::currentThread();
         m_server = new HttpTestServer(this);
         QVERIFY(m_server->start());
@@ -26,12 +25,12 @@ private slots:
     }
     void init() { m_server->clear(); }
 
-    void recordsQueryAndFormPairs()
-    {
+    void recordsQueryAndFormPairs() {
         m_server->script("/f", HttpTestReply::json("{}"));
         MyHttp http;
         http.setContentType("application/x-www-form-urlencoded;charset=utf-8");
-        http.postForm(m_server->baseUrl() + "/f?q=1%202&q=3", {{"a", "x y"}, {"b", QStringLiteral("é")}, {"a", ""}});
+        http.postForm(m_server->baseUrl() + "/f?q=1%202&q=3",
+                      {{"a", "x y"}, {"b", QStringLiteral("é")}, {"a", ""}});
         QVERIFY(send(http));
         const HttpTestRequest r = m_server->requests().first();
         QCOMPARE(r.query.size(), 2);
@@ -41,12 +40,12 @@ private slots:
         QVERIFY(m_server->mismatches().isEmpty());
     }
 
-    void recordsMultipartParts()
-    {
+    void recordsMultipartParts() {
         m_server->script("/up", HttpTestReply::json("{}"));
-        const QByteArray body = "--BND\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\nt1\r\n"
-                                "--BND\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a b.png\"\r\n"
-                                "Content-Type: image/png\r\n\r\n\x89PNG\r\n\r\nbin\r\n--BND--\r\n";
+        const QByteArray body =
+            "--BND\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\nt1\r\n"
+            "--BND\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a b.png\"\r\n"
+            "Content-Type: image/png\r\n\r\n\x89PNG\r\n\r\nbin\r\n--BND--\r\n";
         MyHttp http;
         http.setContentType("multipart/form-data; boundary=BND");
         http.post(m_server->baseUrl() + "/up", body);
@@ -61,8 +60,7 @@ private slots:
         QVERIFY(m_server->mismatches().isEmpty());
     }
 
-    void sequenceRepeatsItsLastReply()
-    {
+    void sequenceRepeatsItsLastReply() {
         m_server->scriptSequence("/s", {HttpTestReply::json("1"), HttpTestReply::json("2")});
         QByteArray seen;
         for (int i = 0; i < 3; ++i) {
@@ -74,8 +72,7 @@ private slots:
         QCOMPARE(seen, QByteArray("122"));
     }
 
-    void methodScriptsComeBeforeAnyMethod()
-    {
+    void methodScriptsComeBeforeAnyMethod() {
         m_server->script("/m", HttpTestReply::json("any"));
         m_server->script("/m", HttpTestReply::json("get"), "GET");
         MyHttp get;
@@ -88,8 +85,7 @@ private slots:
         QCOMPARE(del.readAll(), QByteArray("any"));
     }
 
-    void unscriptedPathIsAMismatch()
-    {
+    void unscriptedPathIsAMismatch() {
         MyHttp http;
         http.get(m_server->baseUrl() + "/nowhere");
         QVERIFY(send(http));

@@ -11,8 +11,7 @@
 #include "app/SessionValues.h"
 
 namespace {
-QJsonObject obj(const char* json)
-{
+QJsonObject obj(const char* json) {
     QJsonParseError err;
     const QJsonDocument d = QJsonDocument::fromJson(QByteArray(json), &err);
     if (err.error != QJsonParseError::NoError)
@@ -23,8 +22,7 @@ QJsonObject obj(const char* json)
 QDateTime epochPlus(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); }
 
 // Compares instants and validity; QDateTime's == treats two invalid dates as equal.
-bool sameDate(const QDateTime& a, const QDateTime& b)
-{
+bool sameDate(const QDateTime& a, const QDateTime& b) {
     return a.isValid() == b.isValid() && (!a.isValid() || a.toMSecsSinceEpoch() == b.toMSecsSinceEpoch());
 }
 } // namespace
@@ -35,8 +33,7 @@ const char* fx(int i);
 class tst_JsonParsers : public QObject {
     Q_OBJECT
 private slots:
-    void conversions_data()
-    {
+    void conversions_data() {
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("whole");
@@ -45,18 +42,21 @@ private slots:
         QTest::addColumn<int>("counter");
         QTest::addColumn<bool>("boolean");
         QTest::newRow("string digits") << QByteArray("\"3\"") << "3" << 0 << false << qint64(0) << 3 << false;
-        QTest::newRow("string mixed") << QByteArray("\"3a\"") << "3a" << 0 << false << qint64(0) << 0 << false;
+        QTest::newRow("string mixed")
+            << QByteArray("\"3a\"") << "3a" << 0 << false << qint64(0) << 0 << false;
         QTest::newRow("integer") << QByteArray("3") << "" << 3 << true << qint64(3) << 0 << false;
         QTest::newRow("fraction") << QByteArray("12.9") << "" << 0 << false << qint64(12) << 0 << false;
-        QTest::newRow("negative fraction") << QByteArray("-2.5") << "" << 0 << false << qint64(-2) << 0 << false;
+        QTest::newRow("negative fraction")
+            << QByteArray("-2.5") << "" << 0 << false << qint64(-2) << 0 << false;
         QTest::newRow("true") << QByteArray("true") << "" << 0 << false << qint64(0) << 0 << true;
         QTest::newRow("null") << QByteArray("null") << "" << 0 << false << qint64(0) << 0 << false;
-        QTest::newRow("beyond int") << QByteArray("3000000000") << "" << 0 << false << qint64(3000000000LL) << 0 << false;
-        QTest::newRow("huge") << QByteArray("1e300") << "" << 0 << false << std::numeric_limits<qint64>::max() << 0 << false;
+        QTest::newRow("beyond int") << QByteArray("3000000000") << "" << 0 << false << qint64(3000000000LL)
+                                    << 0 << false;
+        QTest::newRow("huge") << QByteArray("1e300") << "" << 0 << false << std::numeric_limits<qint64>::max()
+                              << 0 << false;
         QTest::newRow("array") << QByteArray("[1]") << "" << 0 << false << qint64(0) << 0 << false;
     }
-    void conversions()
-    {
+    void conversions() {
         QFETCH(QByteArray, value);
         const QJsonValue v = QJsonDocument::fromJson("{\"v\":" + value + "}").object().value("v");
         QTEST(JsonValue::text(v), "text");
@@ -67,8 +67,7 @@ private slots:
         QTEST(JsonValue::boolean(v), "boolean");
     }
 
-    void emptyObjectsLeaveRecordsUntouched()
-    {
+    void emptyObjectsLeaveRecordsUntouched() {
         const QJsonObject empty;
         TaskUserInfo user;
         user.creatorId = "keep";
@@ -106,8 +105,7 @@ private slots:
         QCOMPARE(m.version, -1);
     }
 
-    void taskPeopleAndFiles()
-    {
+    void taskPeopleAndFiles() {
         TaskUserInfo u;
         u.partners.insert("p0", "earlier");
         QVERIFY(JsonTaskUser().parseTaskUser(obj(fx(0)), u));
@@ -139,15 +137,13 @@ private slots:
         QCOMPARE(u.attachments[2].uuid, QString());
     }
 
-    void managerAsObjectIsIgnored()
-    {
+    void managerAsObjectIsIgnored() {
         TaskUserInfo u;
         QVERIFY(JsonTaskUser().parseTaskUser(obj(fx(1)), u));
         QCOMPARE(u.managerId, QString());
     }
 
-    void comments()
-    {
+    void comments() {
         const QJsonObject withFiles = obj(fx(2));
         TaskCmmtInfo c;
         c.createDate = epochPlus(5);
@@ -179,8 +175,7 @@ private slots:
         QCOMPARE(last2.attachNum, 0);
     }
 
-    void historyDatesAreAlwaysSet()
-    {
+    void historyDatesAreAlwaysSet() {
         TaskHistoryInfo h;
         QVERIFY(JsonTaskHistory().parseHistory(obj(fx(4)), h));
         QVERIFY(sameDate(h.createDate, epochPlus(0)));
@@ -189,22 +184,18 @@ private slots:
         QCOMPARE(h.version, 2);
     }
 
-    void tags_data()
-    {
+    void tags_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<qint64>("createMs"); // -1: invalid
         QTest::addColumn<bool>("deleted");
         QTest::addColumn<int>("version");
         QTest::addColumn<QString>("uuid");
-        QTest::newRow("fraction date") << QByteArray(fx(5))
-                                       << qint64(999) << true << 4 << "g";
-        QTest::newRow("text date") << QByteArray(fx(6))
-                                   << qint64(0) << false << 0 << "";
+        QTest::newRow("fraction date") << QByteArray(fx(5)) << qint64(999) << true << 4 << "g";
+        QTest::newRow("text date") << QByteArray(fx(6)) << qint64(0) << false << 0 << "";
         QTest::newRow("null date") << QByteArray(fx(7)) << qint64(-1) << false << 0 << "";
         QTest::newRow("numeric uuid") << QByteArray(fx(8)) << qint64(0) << false << 0 << "";
     }
-    void tags()
-    {
+    void tags() {
         QFETCH(QByteArray, json);
         QFETCH(qint64, createMs);
         TaskTagInfo t;
@@ -215,8 +206,7 @@ private slots:
         QTEST(t.uuid, "uuid");
     }
 
-    void taskFields()
-    {
+    void taskFields() {
         const QJsonObject o = obj(fx(9));
         TaskBaseInfo b;
         QVERIFY(JsonTask().parseTaskSimple(o, b));
@@ -245,8 +235,7 @@ private slots:
         QCOMPARE(d.tags[2].uuid, QStringLiteral("g2"));
     }
 
-    void taskWithoutRelKeepsPeople()
-    {
+    void taskWithoutRelKeepsPeople() {
         const QJsonObject o = obj(fx(10));
         TaskDetailInfo d;
         d.managerId = "m-old";
@@ -261,8 +250,7 @@ private slots:
         QVERIFY(sameDate(b.planStartDate, epochPlus(0)));
     }
 
-    void messageEnvelope_data()
-    {
+    void messageEnvelope_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("msg");
@@ -273,28 +261,25 @@ private slots:
         QTest::newRow("number one") << QByteArray(fx(16)) << false << "默认";
         QTest::newRow("string true") << QByteArray(fx(17)) << false << "x";
     }
-    void messageEnvelope()
-    {
+    void messageEnvelope() {
         QFETCH(QByteArray, json);
         QString msg;
         QTEST(JsonImResult().parseSuccess(obj(json.constData()), QStringLiteral("默认"), msg), "ok");
         QTEST(msg, "msg");
     }
 
-    void privateMessages_data()
-    {
+    void privateMessages_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<qint64>("time");
         QTest::addColumn<qint64>("version");
         QTest::addColumn<bool>("read");
-        QTest::newRow("other party sent") << QByteArray(fx(18))
-                                          << "o" << qint64(12345678901234LL) << qint64(9000000000LL) << true;
+        QTest::newRow("other party sent")
+            << QByteArray(fx(18)) << "o" << qint64(12345678901234LL) << qint64(9000000000LL) << true;
         QTest::newRow("owner sent") << QByteArray(fx(19)) << "me" << qint64(0) << qint64(0) << false;
         QTest::newRow("no type, no owner") << QByteArray(fx(20)) << "" << qint64(0) << qint64(0) << false;
     }
-    void privateMessages()
-    {
+    void privateMessages() {
         QFETCH(QByteArray, json);
         ActRecordInfo r;
         r.body = "stale";
@@ -311,16 +296,14 @@ private slots:
         QCOMPARE(r.sessionType, int(USER_CHAT_WIDGET));
     }
 
-    void groupMessages_data()
-    {
+    void groupMessages_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<int>("kind");
         QTest::newRow("department") << QByteArray(fx(21)) << int(DEPT_CHAT_WIDGET);
         QTest::newRow("ordinary") << QByteArray(fx(22)) << int(GROUP_CHAT_WIDGET);
         QTest::newRow("no type") << QByteArray(fx(23)) << int(GROUP_CHAT_WIDGET);
     }
-    void groupMessages()
-    {
+    void groupMessages() {
         QFETCH(QByteArray, json);
         ActRecordInfo r;
         QVERIFY(JsonImMessage().parseGroupMessage(obj(json.constData()), r));
@@ -329,8 +312,7 @@ private slots:
         QTEST(r.sessionType, "kind");
     }
 
-    void mailOwner_data()
-    {
+    void mailOwner_data() {
         QTest::addColumn<QString>("signedIn");
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("converted");
@@ -339,8 +321,7 @@ private slots:
         QTest::newRow("no owner") << "User1" << QByteArray(fx(26)) << false;
         QTest::newRow("nobody signed in") << "" << QByteArray(fx(27)) << false;
     }
-    void mailOwner()
-    {
+    void mailOwner() {
         QFETCH(QString, signedIn);
         QFETCH(QByteArray, json);
         setUserId(signedIn);
@@ -350,8 +331,7 @@ private slots:
         setUserId(QString());
     }
 
-    void mailFields()
-    {
+    void mailFields() {
         setUserId("u");
         InboxMailInfo m;
         m.files.append(InboxFileInfo{"old", "", "", 0});
@@ -379,8 +359,7 @@ private slots:
         setUserId(QString());
     }
 
-    void focusScrollRoundTrip_data()
-    {
+    void focusScrollRoundTrip_data() {
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("scroll");
         QTest::newRow("plain") << "a1" << 120;
@@ -389,8 +368,7 @@ private slots:
         QTest::newRow("hostile id") << QStringLiteral("\"}\\,{任务😀") << std::numeric_limits<int>::min();
         QTest::newRow("max") << "x" << std::numeric_limits<int>::max();
     }
-    void focusScrollRoundTrip()
-    {
+    void focusScrollRoundTrip() {
         QFETCH(QString, focus);
         QFETCH(int, scroll);
         QString f = "stale";
@@ -400,27 +378,32 @@ private slots:
         QCOMPARE(s, scroll);
     }
 
-    void focusScrollText()
-    {
+    void focusScrollText() {
         QCOMPARE(makeFocusScroll("a1", -1), QStringLiteral("{\"focus\":\"a1\",\"scroll\":-1}"));
     }
 
-    void focusScrollUnreadable_data()
-    {
+    void focusScrollUnreadable_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("scroll");
-        QTest::newRow("empty") << "" << "" << 0;
-        QTest::newRow("null") << "null" << "" << 0;
-        QTest::newRow("array") << "[1]" << "" << 0;
-        QTest::newRow("broken") << "{\"focus\":\"a" << "" << 0;
-        QTest::newRow("numeric focus") << "{\"focus\":5,\"scroll\":3}" << "" << 3;
-        QTest::newRow("text scroll") << "{\"focus\":\"a\",\"scroll\":\"3\"}" << "a" << 0;
-        QTest::newRow("fraction") << "{\"focus\":\"a\",\"scroll\":7.5}" << "a" << 0;
-        QTest::newRow("beyond int") << "{\"scroll\":3000000000}" << "" << 0;
+        QTest::newRow("empty") << ""
+                               << "" << 0;
+        QTest::newRow("null") << "null"
+                              << "" << 0;
+        QTest::newRow("array") << "[1]"
+                               << "" << 0;
+        QTest::newRow("broken") << "{\"focus\":\"a"
+                                << "" << 0;
+        QTest::newRow("numeric focus") << "{\"focus\":5,\"scroll\":3}"
+                                       << "" << 3;
+        QTest::newRow("text scroll") << "{\"focus\":\"a\",\"scroll\":\"3\"}"
+                                     << "a" << 0;
+        QTest::newRow("fraction") << "{\"focus\":\"a\",\"scroll\":7.5}"
+                                  << "a" << 0;
+        QTest::newRow("beyond int") << "{\"scroll\":3000000000}"
+                                    << "" << 0;
     }
-    void focusScrollUnreadable()
-    {
+    void focusScrollUnreadable() {
         QFETCH(QString, text);
         QString f = "stale";
         int s = 77;

@@ -20,8 +20,7 @@ private:
     QString url(const QString& path) const { return m_server->baseUrl() + path; }
 
     // Runs until finished(); returns how many times it came.
-    static int waitFinished(MyHttp& http, int timeoutMs = 5000)
-    {
+    static int waitFinished(MyHttp& http, int timeoutMs = 5000) {
         QSignalSpy spy(&http, &MyHttp::finished);
         if (!spy.wait(timeoutMs))
             return 0;
@@ -29,20 +28,22 @@ private:
         return spy.count();
     }
 
-    static int threadCount() { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); }
+    static int threadCount() {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         *mainThreadHolder() = QThread::currentThread();
         m_server = new HttpTestServer(this);
         QVERIFY(m_server->start());
     }
     void init() { m_server->clear(); }
-    void cleanup() { QVERIFY2(m_server->mismatches().isEmpty(), qPrintable(m_server->mismatches().join('\n'))); }
+    void cleanup() {
+        QVERIFY2(m_server->mismatches().isEmpty(), qPrintable(m_server->mismatches().join('\n')));
+    }
 
-    void getFormBuildsTheQuery_data()
-    {
+    void getFormBuildsTheQuery_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<ParamList>("params");
         QTest::addColumn<QByteArray>("target");
@@ -50,14 +51,14 @@ private slots:
         QTest::newRow("no query yet") << "/x/list.json" << ab << QByteArray("/x/list.json?&a=1&b=q%20r");
         QTest::newRow("query kept") << "/x/list.json?k=v" << ab << QByteArray("/x/list.json?k=v&a=1&b=q%20r");
         QTest::newRow("empty list") << "/x/list.json" << ParamList() << QByteArray("/x/list.json?");
-        QTest::newRow("repeated name") << "/x" << ParamList{{"id", "1"}, {"id", "2"}} << QByteArray("/x?&id=1&id=2");
+        QTest::newRow("repeated name")
+            << "/x" << ParamList{{"id", "1"}, {"id", "2"}} << QByteArray("/x?&id=1&id=2");
         QTest::newRow("reserved chars encoded")
             << "/x" << ParamList{{"v", "a&b=c+d#e/f?"}} << QByteArray("/x?&v=a%26b%3Dc%2Bd%23e%2Ff%3F");
-        QTest::newRow("utf8 and unreserved")
-            << "/x" << ParamList{{"v", QStringLiteral("任务-._~")}} << QByteArray("/x?&v=%E4%BB%BB%E5%8A%A1-._~");
+        QTest::newRow("utf8 and unreserved") << "/x" << ParamList{{"v", QStringLiteral("任务-._~")}}
+                                             << QByteArray("/x?&v=%E4%BB%BB%E5%8A%A1-._~");
     }
-    void getFormBuildsTheQuery()
-    {
+    void getFormBuildsTheQuery() {
         QFETCH(QString, path);
         QFETCH(ParamList, params);
         QFETCH(QByteArray, target);
@@ -73,17 +74,16 @@ private slots:
         QCOMPARE(http.errorString(), QStringLiteral("success"));
     }
 
-    void postFormBuildsTheBody_data()
-    {
+    void postFormBuildsTheBody_data() {
         QTest::addColumn<ParamList>("params");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("accent") << ParamList{{"a", "1"}, {"b", QStringLiteral("é")}} << QByteArray("&a=1&b=%C3%A9");
+        QTest::newRow("accent") << ParamList{{"a", "1"}, {"b", QStringLiteral("é")}}
+                                << QByteArray("&a=1&b=%C3%A9");
         QTest::newRow("space never plus") << ParamList{{"t", "a b+c"}} << QByteArray("&t=a%20b%2Bc");
         QTest::newRow("names as they stand") << ParamList{{"n&m=", "v"}} << QByteArray("&n&m==v");
         QTest::newRow("empty") << ParamList() << QByteArray();
     }
-    void postFormBuildsTheBody()
-    {
+    void postFormBuildsTheBody() {
         QFETCH(ParamList, params);
         QFETCH(QByteArray, body);
         m_server->script("/form", HttpTestReply::json("{}"), "POST");
@@ -96,8 +96,7 @@ private slots:
                  QByteArray("application/x-www-form-urlencoded;charset=utf-8"));
     }
 
-    void deleteFormSendsTheQuery()
-    {
+    void deleteFormSendsTheQuery() {
         m_server->script("/del", HttpTestReply::json("{}"), "DELETE");
         MyHttp http;
         http.deleteForm(url("/del"), {{"id", "a b"}});
@@ -106,8 +105,7 @@ private slots:
         QCOMPARE(m_server->requests().first().rawTarget, QByteArray("/del?&id=a%20b"));
     }
 
-    void replyBodyAndHttpErrorStayReadable()
-    {
+    void replyBodyAndHttpErrorStayReadable() {
         HttpTestReply r = HttpTestReply::json("{\"result\":-3}", 500);
         m_server->script("/err", r);
         MyHttp http;
@@ -121,8 +119,7 @@ private slots:
         QCOMPARE(data, QByteArray("{\"result\":-3}"));
     }
 
-    void silentServerTimesOut()
-    {
+    void silentServerTimesOut() {
         HttpTestReply stall;
         stall.stallAfter = 0;
         m_server->script("/stall", stall);
@@ -134,8 +131,7 @@ private slots:
         QCOMPARE(http.errorString(), QStringLiteral("timeout"));
     }
 
-    void stallAfterFirstBytesStillTimesOut()
-    {
+    void stallAfterFirstBytesStillTimesOut() {
         HttpTestReply r = HttpTestReply::json(QByteArray(2000, 'x'));
         r.stallAfter = 100;
         m_server->script("/half", r);
@@ -147,8 +143,7 @@ private slots:
         QCOMPARE(http.errorString(), QStringLiteral("timeout"));
     }
 
-    void steadyProgressOutlivesTheTimeout()
-    {
+    void steadyProgressOutlivesTheTimeout() {
         // Ten pieces 60 ms apart: 600 ms in all, never 250 ms without data.
         HttpTestReply r = HttpTestReply::json(QByteArray(100, 'y'));
         r.dripBytes = 10;
@@ -165,8 +160,7 @@ private slots:
         QCOMPARE(data, QByteArray(100, 'y'));
     }
 
-    void zeroTimeoutNeverFires()
-    {
+    void zeroTimeoutNeverFires() {
         HttpTestReply r = HttpTestReply::json("{}");
         r.delayMs = 300;
         m_server->script("/slow", r);
@@ -177,8 +171,7 @@ private slots:
         QCOMPARE(http.errorCode(), 0);
     }
 
-    void abortEndsTheRequestAtOnce()
-    {
+    void abortEndsTheRequestAtOnce() {
         HttpTestReply stall;
         stall.stallAfter = 0;
         m_server->script("/stall", stall);
@@ -195,8 +188,7 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
-    void abortWhenIdleEmitsNothing()
-    {
+    void abortWhenIdleEmitsNothing() {
         MyHttp http;
         QSignalSpy spy(&http, &MyHttp::finished);
         http.abort();
@@ -204,8 +196,7 @@ private slots:
         QCOMPARE(spy.count(), 0);
     }
 
-    void newRequestReplacesTheRunningOne()
-    {
+    void newRequestReplacesTheRunningOne() {
         HttpTestReply stall;
         stall.stallAfter = 0;
         m_server->script("/stall", stall);
@@ -218,25 +209,45 @@ private slots:
         QCOMPARE(http.readAll(), QByteArray("{\"ok\":1}"));
     }
 
-    void redirectTargets_data()
-    {
+    void redirectTargets_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("expected"); // empty: refused
-        QTest::newRow("relative path") << "http://h.test/a/b.json" << "c.json" << "http://h.test/a/c.json";
-        QTest::newRow("absolute path") << "http://h.test/a/b.json" << "/z.json" << "http://h.test/z.json";
-        QTest::newRow("same host full") << "http://h.test/a" << "http://H.test:81/b" << "http://h.test:81/b";
-        QTest::newRow("upgrade to https") << "http://h.test/a" << "https://h.test/b" << "https://h.test/b";
-        QTest::newRow("https stays") << "https://h.test/a" << "https://h.test/b" << "https://h.test/b";
-        QTest::newRow("downgrade refused") << "https://h.test/a" << "http://h.test/b" << "";
-        QTest::newRow("other host refused") << "http://h.test/a" << "http://evil.test/b" << "";
-        QTest::newRow("scheme-relative other host") << "http://h.test/a" << "//evil.test/b" << "";
-        QTest::newRow("userinfo trick") << "http://h.test/a" << "http://h.test@evil.test/" << "";
-        QTest::newRow("other scheme refused") << "http://h.test/a" << "file:///etc/passwd" << "";
-        QTest::newRow("ftp refused") << "http://h.test/a" << "ftp://h.test/x" << "";
+        QTest::newRow("relative path") << "http://h.test/a/b.json"
+                                       << "c.json"
+                                       << "http://h.test/a/c.json";
+        QTest::newRow("absolute path") << "http://h.test/a/b.json"
+                                       << "/z.json"
+                                       << "http://h.test/z.json";
+        QTest::newRow("same host full") << "http://h.test/a"
+                                        << "http://H.test:81/b"
+                                        << "http://h.test:81/b";
+        QTest::newRow("upgrade to https") << "http://h.test/a"
+                                          << "https://h.test/b"
+                                          << "https://h.test/b";
+        QTest::newRow("https stays") << "https://h.test/a"
+                                     << "https://h.test/b"
+                                     << "https://h.test/b";
+        QTest::newRow("downgrade refused") << "https://h.test/a"
+                                           << "http://h.test/b"
+                                           << "";
+        QTest::newRow("other host refused") << "http://h.test/a"
+                                            << "http://evil.test/b"
+                                            << "";
+        QTest::newRow("scheme-relative other host") << "http://h.test/a"
+                                                    << "//evil.test/b"
+                                                    << "";
+        QTest::newRow("userinfo trick") << "http://h.test/a"
+                                        << "http://h.test@evil.test/"
+                                        << "";
+        QTest::newRow("other scheme refused") << "http://h.test/a"
+                                              << "file:///etc/passwd"
+                                              << "";
+        QTest::newRow("ftp refused") << "http://h.test/a"
+                                     << "ftp://h.test/x"
+                                     << "";
     }
-    void redirectTargets()
-    {
+    void redirectTargets() {
         QFETCH(QString, from);
         QFETCH(QString, location);
         QFETCH(QString, expected);
@@ -244,8 +255,7 @@ private slots:
         QCOMPARE(to.isValid() ? to.toString() : QString(), expected);
     }
 
-    void getFollowsRedirectOnce()
-    {
+    void getFollowsRedirectOnce() {
         m_server->script("/old", HttpTestReply::redirect("new?x=1"));
         m_server->script("/new", HttpTestReply::json("{\"final\":1}"));
         MyHttp http;
@@ -260,8 +270,7 @@ private slots:
         QCOMPARE(m_server->requests().at(1).rawTarget, QByteArray("/new?x=1"));
     }
 
-    void postRedirectKeepsTheBody()
-    {
+    void postRedirectKeepsTheBody() {
         m_server->script("/p1", HttpTestReply::redirect("/p2", 307), "POST");
         m_server->script("/p2", HttpTestReply::json("{}"), "POST");
         MyHttp http;
@@ -273,8 +282,7 @@ private slots:
         QCOMPARE(m_server->requests().at(1).body, QByteArray("&k=v"));
     }
 
-    void streamedUploadIsRewoundForRedirect()
-    {
+    void streamedUploadIsRewoundForRedirect() {
         m_server->script("/u1", HttpTestReply::redirect("/u2", 307), "POST");
         m_server->script("/u2", HttpTestReply::json("{}"), "POST");
         QBuffer body;
@@ -291,8 +299,7 @@ private slots:
         QCOMPARE(m_server->requests().at(1).body, QByteArray("0123456789"));
     }
 
-    void deleteFollowsRedirectLikeTheOthers()
-    {
+    void deleteFollowsRedirectLikeTheOthers() {
         m_server->script("/d1", HttpTestReply::redirect("/d2?&id=1", 307), "DELETE");
         m_server->script("/d2", HttpTestReply::json("{}"), "DELETE");
         MyHttp http;
@@ -303,19 +310,18 @@ private slots:
         QCOMPARE(m_server->requests().at(1).method, QByteArray("DELETE"));
     }
 
-    void redirectChains_data()
-    {
+    void redirectChains_data() {
         QTest::addColumn<int>("hops");
         QTest::addColumn<bool>("ok");
         QTest::newRow("five followed") << 5 << true;
         QTest::newRow("six fail") << 6 << false;
     }
-    void redirectChains()
-    {
+    void redirectChains() {
         QFETCH(int, hops);
         QFETCH(bool, ok);
         for (int i = 0; i < hops; ++i)
-            m_server->script(QStringLiteral("/r%1").arg(i), HttpTestReply::redirect(QStringLiteral("/r%1").arg(i + 1).toLatin1()));
+            m_server->script(QStringLiteral("/r%1").arg(i),
+                             HttpTestReply::redirect(QStringLiteral("/r%1").arg(i + 1).toLatin1()));
         m_server->script(QStringLiteral("/r%1").arg(hops), HttpTestReply::json("{}"));
         MyHttp http;
         http.get(url("/r0"));
@@ -324,9 +330,10 @@ private slots:
         QCOMPARE(m_server->requestCount(), ok ? hops + 1 : 6);
     }
 
-    void redirectToOtherHostFails()
-    {
-        m_server->script("/away", HttpTestReply::redirect(QStringLiteral("http://localhost:%1/x").arg(m_server->port()).toLatin1()));
+    void redirectToOtherHostFails() {
+        m_server->script("/away",
+                         HttpTestReply::redirect(
+                             QStringLiteral("http://localhost:%1/x").arg(m_server->port()).toLatin1()));
         MyHttp http;
         http.get(url("/away"));
         QCOMPARE(waitFinished(http), 1);
@@ -334,8 +341,7 @@ private slots:
         QCOMPARE(m_server->requestCount(), 1);
     }
 
-    void locationWithoutRedirectStatusIsNoRedirect()
-    {
+    void locationWithoutRedirectStatusIsNoRedirect() {
         HttpTestReply r = HttpTestReply::json("{\"created\":1}", 201);
         r.headers.append(qMakePair(QByteArray("Location"), QByteArray("/elsewhere")));
         m_server->script("/make", r);
@@ -349,8 +355,7 @@ private slots:
 
     // Each access manager runs a thread of its own once it has sent a request; a signed-in client
     // holds a dozen exchanges, which share one manager and its thread.
-    void exchangesOfAThreadShareOneManager()
-    {
+    void exchangesOfAThreadShareOneManager() {
         m_server->script("/ok", HttpTestReply::json("{}"));
         const int threads = threadCount();
         {
@@ -377,8 +382,7 @@ private slots:
     // A manager opens at most six connections to a host. Downloads read at the reader's pace
     // (and streamed uploads) may hold theirs for minutes, so they take managers of their own and
     // a short request behind eight stalled downloads still gets through.
-    void transfersLeaveTheSharedConnectionsFree()
-    {
+    void transfersLeaveTheSharedConnectionsFree() {
         HttpTestReply stall;
         stall.stallAfter = 0;
         m_server->script("/stall", stall);
@@ -400,14 +404,14 @@ private slots:
             d->abort();
     }
 
-    void madeOnAWorkerItLivesOnTheMainThread()
-    {
+    void madeOnAWorkerItLivesOnTheMainThread() {
         MyHttp* http = nullptr;
         QThread worker;
         worker.start();
         auto* onWorker = new QObject;
         onWorker->moveToThread(&worker);
-        QMetaObject::invokeMethod(onWorker, [&] { http = new MyHttp; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            onWorker, [&] { http = new MyHttp; }, Qt::BlockingQueuedConnection);
         onWorker->deleteLater();
         worker.quit();
         worker.wait();

@@ -10,29 +10,37 @@ struct HostileShape {
     QString (*make)(int chars);
 };
 
-inline QString repeatedTo(const QString& unit, int chars) { return unit.repeated(qMax(1, chars / unit.size())); }
+inline QString repeatedTo(const QString& unit, int chars) {
+    return unit.repeated(qMax(1, chars / unit.size()));
+}
 
-inline const QVector<HostileShape>& hostileShapes()
-{
+inline const QVector<HostileShape>& hostileShapes() {
     static const QVector<HostileShape> shapes{
         {"plain text", [](int n) { return repeatedTo(QStringLiteral("plain words "), n); }},
         {"stray end tags", [](int n) { return repeatedTo(QStringLiteral("<div></q>"), n); }},
-        {"stray ends inside spans", [](int n) {
+        {"stray ends inside spans",
+         [](int n) {
              return QStringLiteral("<span>").repeated(200) + repeatedTo(QStringLiteral("</q>"), n);
          }},
         {"deep nesting", [](int n) { return repeatedTo(QStringLiteral("<div>"), n); }},
         {"crossed formatting", [](int n) { return repeatedTo(QStringLiteral("<b><i>x</b></i>"), n); }},
-        {"formatting across blocks", [](int n) { return repeatedTo(QStringLiteral("<p><b x=1><div>t</p>"), n); }},
+        {"formatting across blocks",
+         [](int n) { return repeatedTo(QStringLiteral("<p><b x=1><div>t</p>"), n); }},
         {"comments", [](int n) { return repeatedTo(QStringLiteral("<!-- c -->"), n); }},
-        {"unclosed comment", [](int n) { return QStringLiteral("<!--") + repeatedTo(QStringLiteral("<b>c"), n); }},
-        {"huge attribute", [](int n) {
+        {"unclosed comment",
+         [](int n) { return QStringLiteral("<!--") + repeatedTo(QStringLiteral("<b>c"), n); }},
+        {"huge attribute",
+         [](int n) {
              return QStringLiteral("<p title=\"") + QString(n, QLatin1Char('a')) + QStringLiteral("\">x</p>");
          }},
-        {"unclosed attribute", [](int n) { return QStringLiteral("<p title=\"") + repeatedTo(QStringLiteral("<b>"), n); }},
-        {"many attributes", [](int n) { return QStringLiteral("<p ") + repeatedTo(QStringLiteral("a b c "), n) + ">x"; }},
+        {"unclosed attribute",
+         [](int n) { return QStringLiteral("<p title=\"") + repeatedTo(QStringLiteral("<b>"), n); }},
+        {"many attributes",
+         [](int n) { return QStringLiteral("<p ") + repeatedTo(QStringLiteral("a b c "), n) + ">x"; }},
         {"tables", [](int n) { return repeatedTo(QStringLiteral("<table><tr><td>x</td></tr></table>"), n); }},
         {"nested tables", [](int n) { return repeatedTo(QStringLiteral("<table><tr><td>"), n); }},
-        {"cells out of tables", [](int n) { return QStringLiteral("<table>") + repeatedTo(QStringLiteral("<div><tr></div>"), n); }},
+        {"cells out of tables",
+         [](int n) { return QStringLiteral("<table>") + repeatedTo(QStringLiteral("<div><tr></div>"), n); }},
         {"entities", [](int n) { return repeatedTo(QStringLiteral("&amp;&lt;&#x4e2d;&nbsp;"), n); }},
         {"open braces", [](int n) { return QString(n, QLatin1Char('{')); }},
         {"open angle brackets", [](int n) { return QString(n, QLatin1Char('<')); }},

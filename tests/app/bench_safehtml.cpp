@@ -22,8 +22,7 @@ struct Cost {
     double memory = 0; // times the body's size
 };
 
-Cost measure(const QString& body, int runs)
-{
+Cost measure(const QString& body, int runs) {
     std::vector<double> times;
     double memory = 0;
     const double bodyKb = body.toUtf8().size() / 1024.0;
@@ -42,8 +41,7 @@ Cost measure(const QString& body, int runs)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     // "-cut FILE" ("-cut-editor FILE"): the mail (editor) cut of the file's text, and whether
     // cutting it again changes it.

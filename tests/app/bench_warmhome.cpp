@@ -12,8 +12,7 @@
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: bench_warmhome HOME-FOLDER\n");
         return 2;

@@ -4,8 +4,8 @@
 #include <QString>
 
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -13,8 +13,7 @@ namespace {
 int* volatile g_null = nullptr;
 volatile int g_zero = 0;
 
-__attribute__((noinline)) void fault(const char* how)
-{
+__attribute__((noinline)) void fault(const char* how) {
     if (!std::strcmp(how, "segv-write"))
         *g_null = 1;
     else if (!std::strcmp(how, "segv-read"))
@@ -37,8 +36,7 @@ __attribute__((noinline)) void fault(const char* how)
 }
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3 || !CrashReport::install(QString::fromLocal8Bit(argv[1])))
         return 2;
     fault(argv[2]);

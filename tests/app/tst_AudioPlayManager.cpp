@@ -22,30 +22,28 @@ class tst_AudioPlayManager : public QObject {
     QString m_log;
     QList<Download*> m_downloads;
 
-    QStringList playerRuns()
-    {
+    QStringList playerRuns() {
         QFile f(m_log);
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(f.readAll()).split(QStringLiteral("--\n"), Qt::SkipEmptyParts);
     }
-    void useFakeDownloads(AudioPlayManager& m)
-    {
-        m.setDownloadStarter([this](const QString& url, const QString& path, AudioPlayManager::DownloadDone done) {
-            auto* d = new Download{url, path, std::move(done)};
-            m_downloads << d;
-            return [d] { d->cancelled = true; };
-        });
+    void useFakeDownloads(AudioPlayManager& m) {
+        m.setDownloadStarter(
+            [this](const QString& url, const QString& path, AudioPlayManager::DownloadDone done) {
+                auto* d = new Download{url, path, std::move(done)};
+                m_downloads << d;
+                return [d] { d->cancelled = true; };
+            });
     }
-    static QString ids(const QSignalSpy& spy, int i)
-    {
-        return spy.at(i).at(0).toString() + QLatin1Char('/') + QString::number(spy.at(i).at(1).value<UserChatWidgetType>())
-            + QLatin1Char('/') + spy.at(i).at(2).toString();
+    static QString ids(const QSignalSpy& spy, int i) {
+        return spy.at(i).at(0).toString() + QLatin1Char('/') +
+               QString::number(spy.at(i).at(1).value<UserChatWidgetType>()) + QLatin1Char('/') +
+               spy.at(i).at(2).toString();
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
         const QString script = QFINDTESTDATA("fake_player.sh");
         QVERIFY(!script.isEmpty());
@@ -58,27 +56,23 @@ private slots:
         qputenv("QV_FAKE_PLAYER_LOG", m_log.toLocal8Bit());
         setApiUserId(QStringLiteral("u1"));
     }
-    void init()
-    {
+    void init() {
         QFile::remove(m_log);
         qDeleteAll(m_downloads);
         m_downloads.clear();
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         qDeleteAll(m_downloads);
         InstallSettings::setFilePath(QString());
     }
 
-    void defaultPlayerIsFfplay()
-    {
+    void defaultPlayerIsFfplay() {
         InstallSettings::setFilePath(m_dir.filePath("none.ini"));
         QCOMPARE(AudioPlayManager::playerProgram(), QStringLiteral("ffplay"));
         InstallSettings::setFilePath(m_dir.filePath("install.ini"));
     }
 
-    void localFileIsOneArgumentAndAnnounced()
-    {
+    void localFileIsOneArgumentAndAnnounced() {
         AudioPlayManager m;
         QSignalSpy start(&m, &AudioPlayManager::sigPlayStart);
         QSignalSpy end(&m, &AudioPlayManager::sigPlayEnd);
@@ -92,22 +86,22 @@ private slots:
         QVERIFY(!m.isPlaying());
     }
 
-    void secondMessageEndsTheFirst()
-    {
+    void secondMessageEndsTheFirst() {
         AudioPlayManager m;
         QSignalSpy start(&m, &AudioPlayManager::sigPlayStart);
         QSignalSpy end(&m, &AudioPlayManager::sigPlayEnd);
-        m.play(QStringLiteral("c1"), USER_CHAT_WIDGET, QStringLiteral("m1"), m_dir.filePath("long.amr"), false);
+        m.play(QStringLiteral("c1"), USER_CHAT_WIDGET, QStringLiteral("m1"), m_dir.filePath("long.amr"),
+               false);
         QVERIFY(start.wait(5000));
-        m.play(QStringLiteral("c2"), USER_CHAT_WIDGET, QStringLiteral("m2"), m_dir.filePath("short.amr"), false);
+        m.play(QStringLiteral("c2"), USER_CHAT_WIDGET, QStringLiteral("m2"), m_dir.filePath("short.amr"),
+               false);
         QTRY_COMPARE_WITH_TIMEOUT(end.count(), 2, 5000);
         QCOMPARE(ids(end, 0), QStringLiteral("c1/10001/m1"));
         QCOMPARE(ids(start, 1), QStringLiteral("c2/10001/m2"));
         QCOMPARE(ids(end, 1), QStringLiteral("c2/10001/m2"));
     }
 
-    void downloadGoesToTheSoundFolderThenPlays()
-    {
+    void downloadGoesToTheSoundFolderThenPlays() {
         AudioPlayManager m;
         useFakeDownloads(m);
         QSignalSpy end(&m, &AudioPlayManager::sigPlayEnd);
@@ -121,15 +115,15 @@ private slots:
         QCOMPARE(playerRuns(), QStringList{"-autoexit\n-nodisp\n" + m_downloads[0]->savePath + "\n"});
     }
 
-    void failedDownloadTellsTheUserAndAnnouncesNothing()
-    {
+    void failedDownloadTellsTheUserAndAnnouncesNothing() {
         AudioPlayManager m;
         useFakeDownloads(m);
         int told = 0;
         m.setFailureNotifier([&] { ++told; });
         QSignalSpy start(&m, &AudioPlayManager::sigPlayStart);
         QSignalSpy end(&m, &AudioPlayManager::sigPlayEnd);
-        m.play(QStringLiteral("c1"), USER_CHAT_WIDGET, QStringLiteral("m1"), QStringLiteral("https://h/x.amr"), true);
+        m.play(QStringLiteral("c1"), USER_CHAT_WIDGET, QStringLiteral("m1"),
+               QStringLiteral("https://h/x.amr"), true);
         m_downloads[0]->done(AudioPlayManager::DownloadFailed, QString());
         QCOMPARE(told, 1);
         QTest::qWait(50);
@@ -137,14 +131,15 @@ private slots:
         QVERIFY(!m.isDownloading());
     }
 
-    void newRequestCancelsDownloadAndIgnoresItsLateResult()
-    {
+    void newRequestCancelsDownloadAndIgnoresItsLateResult() {
         AudioPlayManager m;
         useFakeDownloads(m);
         int told = 0;
         m.setFailureNotifier([&] { ++told; });
-        m.play(QStringLiteral("c1"), USER_CHAT_WIDGET, QStringLiteral("m1"), QStringLiteral("https://h/1.amr"), true);
-        m.play(QStringLiteral("c2"), USER_CHAT_WIDGET, QStringLiteral("m2"), QStringLiteral("https://h/2.amr"), true);
+        m.play(QStringLiteral("c1"), USER_CHAT_WIDGET, QStringLiteral("m1"),
+               QStringLiteral("https://h/1.amr"), true);
+        m.play(QStringLiteral("c2"), USER_CHAT_WIDGET, QStringLiteral("m2"),
+               QStringLiteral("https://h/2.amr"), true);
         QVERIFY(m_downloads[0]->cancelled);
         m_downloads[0]->done(AudioPlayManager::DownloadFailed, QString());
         m_downloads[0]->done(AudioPlayManager::DownloadOk, QStringLiteral("/tmp/late.amr"));
@@ -153,8 +148,7 @@ private slots:
         QVERIFY(m.isDownloading());
     }
 
-    void missingPlayerAnnouncesNothing()
-    {
+    void missingPlayerAnnouncesNothing() {
         InstallSettings::setFilePath(m_dir.filePath("missing-player.ini"));
         QFile ini(m_dir.filePath("missing-player.ini"));
         QVERIFY(ini.open(QIODevice::WriteOnly));
@@ -169,20 +163,25 @@ private slots:
         InstallSettings::setFilePath(m_dir.filePath("install.ini"));
     }
 
-    void suffixFromUrlIsShortAndPlain_data()
-    {
+    void suffixFromUrlIsShortAndPlain_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("plain") << "https://h/v/abc.amr" << "amr";
-        QTest::newRow("query ignored") << "https://h/v/abc.mp3?sig=1.exe" << "mp3";
-        QTest::newRow("no suffix") << "https://h/v/abc" << "";
-        QTest::newRow("too long") << "https://h/v/a.verylongsuffix9" << "verylong";
-        QTest::newRow("separators dropped") << "https://h/v/a.x%2F..%2F..%2Fevil" << "";
-        QTest::newRow("shell characters dropped") << "https://h/v/a.sh;rm -rf" << "shrmrf";
-        QTest::newRow("non-ascii dropped") << "https://h/v/a.音频amr" << "amr";
+        QTest::newRow("plain") << "https://h/v/abc.amr"
+                               << "amr";
+        QTest::newRow("query ignored") << "https://h/v/abc.mp3?sig=1.exe"
+                                       << "mp3";
+        QTest::newRow("no suffix") << "https://h/v/abc"
+                                   << "";
+        QTest::newRow("too long") << "https://h/v/a.verylongsuffix9"
+                                  << "verylong";
+        QTest::newRow("separators dropped") << "https://h/v/a.x%2F..%2F..%2Fevil"
+                                            << "";
+        QTest::newRow("shell characters dropped") << "https://h/v/a.sh;rm -rf"
+                                                  << "shrmrf";
+        QTest::newRow("non-ascii dropped") << "https://h/v/a.音频amr"
+                                           << "amr";
     }
-    void suffixFromUrlIsShortAndPlain()
-    {
+    void suffixFromUrlIsShortAndPlain() {
         QFETCH(QString, url);
         QFETCH(QString, suffix);
         QCOMPARE(AudioPlayManager::safeSuffix(url), suffix);

@@ -8,14 +8,14 @@
 
 namespace {
 // "2016/05/01..10" style specs: year/month/first..last creates those day folders.
-void makeTree(const QString& root, const QStringList& specs)
-{
+void makeTree(const QString& root, const QStringList& specs) {
     for (const QString& spec : specs) {
         const QStringList parts = spec.split(QLatin1Char('/'));
         if (parts.size() == 3 && parts[2].contains(QLatin1String(".."))) {
             const QStringList range = parts[2].split(QLatin1String(".."));
             for (int d = range[0].toInt(); d <= range[1].toInt(); ++d)
-                QDir().mkpath(QStringLiteral("%1/%2/%3/%4").arg(root, parts[0], parts[1]).arg(d, 2, 10, QChar('0')));
+                QDir().mkpath(
+                    QStringLiteral("%1/%2/%3/%4").arg(root, parts[0], parts[1]).arg(d, 2, 10, QChar('0')));
         } else {
             QDir().mkpath(root + QLatin1Char('/') + spec);
         }
@@ -29,8 +29,7 @@ void makeTree(const QString& root, const QStringList& specs)
     }
 }
 
-QStringList leafFolders(const QString& root)
-{
+QStringList leafFolders(const QString& root) {
     QStringList out;
     QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -42,8 +41,7 @@ QStringList leafFolders(const QString& root)
     return out;
 }
 
-QStringList days(const QString& yearMonth, int first, int last)
-{
+QStringList days(const QString& yearMonth, int first, int last) {
     QStringList out;
     for (int d = first; d <= last; ++d)
         out << QStringLiteral("%1/%2").arg(yearMonth).arg(d, 2, 10, QChar('0'));
@@ -54,14 +52,12 @@ QStringList days(const QString& yearMonth, int first, int last)
 class tst_ClearLog : public QObject {
     Q_OBJECT
 private slots:
-    void keepsNewestYearAndSevenNewestDays_data()
-    {
+    void keepsNewestYearAndSevenNewestDays_data() {
         QTest::addColumn<QStringList>("tree");
         QTest::addColumn<QStringList>("kept");
         QTest::newRow("older year removed whole")
             << QStringList{"2015/12/01..31", "2016/01/01..03"} << days("2016/01", 1, 3);
-        QTest::newRow("ten days in one month")
-            << QStringList{"2016/05/01..10"} << days("2016/05", 4, 10);
+        QTest::newRow("ten days in one month") << QStringList{"2016/05/01..10"} << days("2016/05", 4, 10);
         QTest::newRow("budget carried into the older month")
             << QStringList{"2016/05/01..02", "2016/04/20..30", "2016/03/01..05"}
             << days("2016/04", 26, 30) + days("2016/05", 1, 2);
@@ -73,8 +69,7 @@ private slots:
         QTest::newRow("new year leaves fewer than seven")
             << QStringList{"2016/12/20..31", "2017/01/01..02"} << days("2017/01", 1, 2);
     }
-    void keepsNewestYearAndSevenNewestDays()
-    {
+    void keepsNewestYearAndSevenNewestDays() {
         QFETCH(QStringList, tree);
         QFETCH(QStringList, kept);
         QTemporaryDir root;
@@ -85,36 +80,33 @@ private slots:
         QCOMPARE(leafFolders(root.path()), expected);
     }
 
-    void missingRootIsSkipped()
-    {
+    void missingRootIsSkipped() {
         ClearLog::cleanRoot(QStringLiteral("/nonexistent/qv-logs"));
         ClearLog::cleanRoot(QString());
         QCOMPARE(ClearLog::keepNewestNumbered(QStringLiteral("/nonexistent/qv-logs")), QString());
     }
 
-    void transportRootFollowsLogRoot_data()
-    {
+    void transportRootFollowsLogRoot_data() {
         QTest::addColumn<QString>("root");
         QTest::addColumn<QString>("transport");
-        QTest::newRow("slash") << "/tmp/logs/" << "/tmp/logs/udpTransport";
-        QTest::newRow("no slash") << "/tmp/logs" << "/tmp/logs/udpTransport";
+        QTest::newRow("slash") << "/tmp/logs/"
+                               << "/tmp/logs/udpTransport";
+        QTest::newRow("no slash") << "/tmp/logs"
+                                  << "/tmp/logs/udpTransport";
     }
-    void transportRootFollowsLogRoot()
-    {
+    void transportRootFollowsLogRoot() {
         QFETCH(QString, root);
         QFETCH(QString, transport);
         QCOMPARE(ClearLog(root).transportRoot(), transport);
     }
 
-    void noSignedInUserMeansNoRoots()
-    {
+    void noSignedInUserMeansNoRoots() {
         const ClearLog job;
         QVERIFY(job.logRoot().isEmpty());
         QVERIFY(job.transportRoot().isEmpty());
     }
 
-    void threadFinishesAndSignals()
-    {
+    void threadFinishesAndSignals() {
         ClearLogThread thread;
         QSignalSpy finished(&thread, &ClearLogThread::ClearLogFinished);
         thread.start();

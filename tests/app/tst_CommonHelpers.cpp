@@ -21,8 +21,7 @@ public:
 class tst_CommonHelpers : public QObject {
     Q_OBJECT
 private slots:
-    void formatFileSize_data()
-    {
+    void formatFileSize_data() {
         QTest::addColumn<quint64>("bytes");
         QTest::addColumn<QString>("text");
         QTest::newRow("0") << quint64(0) << "0.00B";
@@ -35,32 +34,33 @@ private slots:
         QTest::newRow("1 GiB") << (quint64(1) << 30) << "1.00GB";
         QTest::newRow("3 TiB") << (quint64(3) << 40) << "3.00TB";
     }
-    void formatFileSize()
-    {
+    void formatFileSize() {
         QFETCH(quint64, bytes);
         QFETCH(QString, text);
         QCOMPARE(::formatFileSize(bytes), text);
     }
 
-    void fileNameFromPath_data()
-    {
+    void fileNameFromPath_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
-        QTest::newRow("windows") << "C:\\Users\\li\\报告.docx" << "报告.docx";
-        QTest::newRow("unix") << "/home/li/a.txt" << "a.txt";
-        QTest::newRow("bare") << "a.txt" << "a.txt";
-        QTest::newRow("only leading slash") << "/a.txt" << "/a.txt";
-        QTest::newRow("trailing slash") << "/home/li/" << "";
+        QTest::newRow("windows") << "C:\\Users\\li\\报告.docx"
+                                 << "报告.docx";
+        QTest::newRow("unix") << "/home/li/a.txt"
+                              << "a.txt";
+        QTest::newRow("bare") << "a.txt"
+                              << "a.txt";
+        QTest::newRow("only leading slash") << "/a.txt"
+                                            << "/a.txt";
+        QTest::newRow("trailing slash") << "/home/li/"
+                                        << "";
     }
-    void fileNameFromPath()
-    {
+    void fileNameFromPath() {
         QFETCH(QString, path);
         QFETCH(QString, name);
         QCOMPARE(::fileNameFromPath(path), name);
     }
 
-    void chatTypeMaps_data()
-    {
+    void chatTypeMaps_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("category");
         QTest::addColumn<int>("kind");
@@ -70,8 +70,7 @@ private slots:
         QTest::newRow("application") << 30001 << 3 << 3;
         QTest::newRow("unknown") << 12345 << 0 << 0;
     }
-    void chatTypeMaps()
-    {
+    void chatTypeMaps() {
         QFETCH(int, type);
         QFETCH(int, category);
         QFETCH(int, kind);
@@ -81,15 +80,13 @@ private slots:
             QCOMPARE(chatKindToType(kind), type);
     }
 
-    void kindOutsideTheTableIsOneToOne()
-    {
+    void kindOutsideTheTableIsOneToOne() {
         QCOMPARE(chatKindToType(0), 10001);
         QCOMPARE(chatKindToType(4), 10001);
         QCOMPARE(chatKindToType(-1), 10001);
     }
 
-    void appTypeNames()
-    {
+    void appTypeNames() {
         QCOMPARE(appTypeName(CheckTask), QStringLiteral("CheckTask"));
         QCOMPARE(appTypeName(CheckEmailBox), QStringLiteral("CheckEmailBox"));
         QCOMPARE(appTypeName(CheckContacts), QStringLiteral("CheckContacts"));
@@ -97,8 +94,7 @@ private slots:
         QCOMPARE(appTypeName(CheckNone), QStringLiteral("unKnown"));
     }
 
-    void digestsAndIds()
-    {
+    void digestsAndIds() {
         QCOMPARE(md5Hex(QString()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
         QCOMPARE(md5Hex(QStringLiteral("中")), QStringLiteral("aed1dfbc31703955e64806b799b67645"));
         const QString a = createUuidString(), b = createUuidString();
@@ -108,8 +104,7 @@ private slots:
         QCOMPARE(a, a.toLower());
     }
 
-    void emptyFiles()
-    {
+    void emptyFiles() {
         QTemporaryDir dir;
         QVERIFY(isFileEmpty(dir.filePath("missing")));
         QVERIFY(isFileEmpty(QString()));
@@ -123,8 +118,7 @@ private slots:
         QVERIFY(!isFileEmpty(f.fileName()));
     }
 
-    void defaultHeads()
-    {
+    void defaultHeads() {
         QVERIFY(isDefaultHeadImage(defaultManHead()));
         QVERIFY(isDefaultHeadImage(defaultWomanHead()));
         QVERIFY(isDefaultHeadImage(defaultAppNoticeHead()));
@@ -132,8 +126,7 @@ private slots:
         QVERIFY(!isDefaultHeadImage(QStringLiteral(":/defaultheadimg/man.png")));
     }
 
-    void appVersionFromConfigXml_data()
-    {
+    void appVersionFromConfigXml_data() {
         QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<QString>("version");
         QTest::newRow("present") << QByteArray("<config><buildId>77</buildId><appVer>3.2.1</appVer></config>")
@@ -141,8 +134,7 @@ private slots:
         QTest::newRow("no appVer") << QByteArray("<config><buildId>77</buildId></config>") << "";
         QTest::newRow("not xml") << QByteArray("<<<") << "";
     }
-    void appVersionFromConfigXml()
-    {
+    void appVersionFromConfigXml() {
         QFETCH(QByteArray, xml);
         QFETCH(QString, version);
         QTemporaryDir dir;
@@ -155,8 +147,7 @@ private slots:
         qunsetenv("QV_CONFIG_XML");
     }
 
-    void flashPacing_data()
-    {
+    void flashPacing_data() {
         QTest::addColumn<int>("blink");
         QTest::addColumn<uint>("duration");
         QTest::addColumn<int>("interval");
@@ -165,8 +156,7 @@ private slots:
         QTest::newRow("5000 at 500") << 500 << 5000u << 500 << 10;
         QTest::newRow("no blink uses 250") << 0 << 1000u << 250 << 4;
     }
-    void flashPacing()
-    {
+    void flashPacing() {
         QFETCH(int, blink);
         QFETCH(uint, duration);
         QFETCH(int, interval);
@@ -182,8 +172,7 @@ private slots:
         QCOMPARE(fake.stops, 1);
     }
 
-    void topmostParentFollowsParents()
-    {
+    void topmostParentFollowsParents() {
         QObject root;
         auto* mid = new QObject(&root);
         auto* leaf = new QObject(mid);

@@ -24,27 +24,28 @@ private slots:
     void httpParamAppend();
 };
 
-void tst_CommonUtils::avatarTextRules_data()
-{
+void tst_CommonUtils::avatarTextRules_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::newRow("two latin words") << "li lei" << "LL";
-    QTest::newRow("one latin word") << "Alice" << "A";
+    QTest::newRow("two latin words") << "li lei"
+                                     << "LL";
+    QTest::newRow("one latin word") << "Alice"
+                                    << "A";
     QTest::newRow("chinese") << QString::fromUtf8("李雷") << QString::fromUtf8("雷");
     QTest::newRow("mixed") << QString::fromUtf8("Tom 王") << QString::fromUtf8("王");
-    QTest::newRow("blank") << "   " << "";
-    QTest::newRow("inner spaces collapsed") << "  ann   bee  " << "AB";
+    QTest::newRow("blank") << "   "
+                           << "";
+    QTest::newRow("inner spaces collapsed") << "  ann   bee  "
+                                            << "AB";
 }
 
-void tst_CommonUtils::avatarTextRules()
-{
+void tst_CommonUtils::avatarTextRules() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     QCOMPARE(avatarText(name), text);
 }
 
-void tst_CommonUtils::readTextFileStopsAtNul()
-{
+void tst_CommonUtils::readTextFileStopsAtNul() {
     QTemporaryDir dir;
     QFile f(dir.filePath("a.qss"));
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -53,18 +54,17 @@ void tst_CommonUtils::readTextFileStopsAtNul()
     QCOMPARE(readTextFile(f.fileName()), QString("QWidget{}"));
 }
 
-void tst_CommonUtils::readTextFileMissing()
-{
+void tst_CommonUtils::readTextFileMissing() {
     QCOMPARE(readTextFile(":/qss/qss/does-not-exist.qss"), QString());
 }
 
-void tst_CommonUtils::wordAvatarSharedAndColoured()
-{
+void tst_CommonUtils::wordAvatarSharedAndColoured() {
     setApiUserId("u-av");
     const QString woman = makeWordAvatar(":/defaultHeadImg/Woman.png", "ann bee");
     QCOMPARE(woman, userWordIcoDir() + "AB.jpg");
     // A cache of the user's, kept as the rest of the user's data.
-    QCOMPARE(QFile(woman).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+    QCOMPARE(QFile(woman).permissions() &
+                 (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
     QImage img(woman);
     QCOMPARE(img.size(), QSize(100, 100));
@@ -74,15 +74,13 @@ void tst_CommonUtils::wordAvatarSharedAndColoured()
     QCOMPARE(makeWordAvatar(":/defaultHeadImg/Man.png", "Al Bo"), woman);
 }
 
-void tst_CommonUtils::ownHeadImageKept()
-{
+void tst_CommonUtils::ownHeadImageKept() {
     QCOMPARE(makeWordAvatar("/x/own.png", "ann"), QString("/x/own.png"));
     QVERIFY(!isDefaultPersonHeadImage(":/defaultHeadImg/Group.png"));
     QVERIFY(isDefaultPersonHeadImage(":/defaultHeadImg/UnknownPerson.png"));
 }
 
-void tst_CommonUtils::poolJobRuns()
-{
+void tst_CommonUtils::poolJobRuns() {
     QSemaphore done;
     QThread* ranOn = nullptr;
     runInThreadPool([&] {
@@ -93,8 +91,7 @@ void tst_CommonUtils::poolJobRuns()
     QVERIFY(ranOn != QThread::currentThread());
 }
 
-void tst_CommonUtils::mainThreadSlotIsStable()
-{
+void tst_CommonUtils::mainThreadSlotIsStable() {
     QThread** a = mainThreadHolder();
     QThread** b = nullptr;
     QThread* t = QThread::create([&] { b = mainThreadHolder(); });
@@ -104,8 +101,7 @@ void tst_CommonUtils::mainThreadSlotIsStable()
     QCOMPARE(a, b);
 }
 
-void tst_CommonUtils::httpParamAppend()
-{
+void tst_CommonUtils::httpParamAppend() {
     HttpParamList params;
     appendHttpParam(params, "a") = "1";
     appendHttpParam(params, "b") = "2";

@@ -16,8 +16,7 @@ QString childPath() { return QStringLiteral(QV_BUILD_DIR "/tests/crash_child"); 
 class tst_CrashReport : public QObject {
     Q_OBJECT
 private slots:
-    void faultingChildWritesReport_data()
-    {
+    void faultingChildWritesReport_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("accessLine");
@@ -30,8 +29,7 @@ private slots:
         // raise() is a signal sent by the process itself: no address faulted.
         QTest::newRow("bus raised") << "bus" << int(SIGBUS) << "Sent by process:  ";
     }
-    void faultingChildWritesReport()
-    {
+    void faultingChildWritesReport() {
         QFETCH(QString, how);
         QFETCH(int, signal);
         QFETCH(QString, accessLine);
@@ -46,40 +44,45 @@ private slots:
         QFile f(report);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
-        QCOMPARE(QFileInfo(report).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        QCOMPARE(QFileInfo(report).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                 QFile::Permissions());
         const QStringList lines = text.split(QLatin1Char('\n'));
         QVERIFY2(lines.value(0).startsWith(QStringLiteral("Linux:  Linux ")), qPrintable(text));
         QCOMPARE(lines.value(1), QStringLiteral("Process:  ") + QFileInfo(childPath()).canonicalFilePath());
-        QVERIFY2(QRegularExpression(QStringLiteral("^Exception Addr:  [0-9A-F]{16}  ")).match(lines.value(2)).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^Exception Addr:  [0-9A-F]{16}  "))
+                     .match(lines.value(2))
+                     .hasMatch(),
                  qPrintable(text));
         const QString code = QStringLiteral("%1").arg(signal, 8, 16, QChar('0')).toUpper();
-        QVERIFY2(lines.value(3).startsWith(QStringLiteral("Exception Code:  ") + code + QStringLiteral(" (SIG")),
-                 qPrintable(text));
+        QVERIFY2(
+            lines.value(3).startsWith(QStringLiteral("Exception Code:  ") + code + QStringLiteral(" (SIG")),
+            qPrintable(text));
         QVERIFY(lines.value(3).contains(QRegularExpression(QStringLiteral("\\(SIG[A-Z]+\\)$"))));
         int next = 4;
         if (!accessLine.isEmpty())
             QVERIFY2(lines.value(next++).contains(accessLine), qPrintable(text));
         else
             QVERIFY(!text.contains(QStringLiteral(" Address:  ")));
-        QVERIFY(QRegularExpression(QStringLiteral("^Instruction: ( ([0-9A-F]{2}|\\?\\?)){16}$")).match(lines.value(next)).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^Instruction: ( ([0-9A-F]{2}|\\?\\?)){16}$"))
+                    .match(lines.value(next))
+                    .hasMatch());
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("\nRAX: [0-9A-F]{16}  RBX: [0-9A-F]{16}"))));
-        QVERIFY(text.contains(QRegularExpression(QStringLiteral("\nRIP: [0-9A-F]{16}  EFlags: [0-9A-F]{8}\n"))));
+        QVERIFY(
+            text.contains(QRegularExpression(QStringLiteral("\nRIP: [0-9A-F]{16}  EFlags: [0-9A-F]{8}\n"))));
         QVERIFY(text.contains(QStringLiteral("\nCall Stack:\n")));
         QVERIFY(text.contains(QStringLiteral("\nModules:\n")));
         QVERIFY(text.contains(QFileInfo(childPath()).canonicalFilePath()));
         QVERIFY(text.endsWith(QLatin1Char('\n')));
     }
 
-    void signalFromAnotherProcessNamesTheSender_data()
-    {
+    void signalFromAnotherProcessNamesTheSender_data() {
         QTest::addColumn<int>("signal");
         QTest::newRow("kill -SEGV") << int(SIGSEGV);
         QTest::newRow("kill -BUS") << int(SIGBUS);
         QTest::newRow("kill -FPE") << int(SIGFPE);
         QTest::newRow("kill -ABRT") << int(SIGABRT);
     }
-    void signalFromAnotherProcessNamesTheSender()
-    {
+    void signalFromAnotherProcessNamesTheSender() {
         QFETCH(int, signal);
         QTemporaryDir dir;
         const QString report = dir.filePath("sent.txt");
@@ -101,8 +104,7 @@ private slots:
         QVERIFY2(!text.contains(QStringLiteral(" Address:  ")), qPrintable(text));
     }
 
-    void faultAddressNamesTheProgram()
-    {
+    void faultAddressNamesTheProgram() {
         QTemporaryDir dir;
         const QString report = dir.filePath("r.txt");
         QProcess child;
@@ -112,15 +114,15 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
         const QString exe = QFileInfo(childPath()).canonicalFilePath();
-        QVERIFY2(text.contains(QStringLiteral("   Module: ") + exe + QStringLiteral("\nException Code:")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("   Module: ") + exe + QStringLiteral("\nException Code:")),
+                 qPrintable(text));
         // The first call-stack line is the fault address itself, in the program.
         const auto m = QRegularExpression(QStringLiteral("Call Stack:\n([0-9A-F]{16})  (.*)\n")).match(text);
         QVERIFY(m.hasMatch());
         QCOMPARE(m.captured(2), exe);
     }
 
-    void reportWithoutSignalHoldsSystemProcessAndModules()
-    {
+    void reportWithoutSignalHoldsSystemProcessAndModules() {
         CrashReport r;
         const QString text = r.reportText();
         QVERIFY(text.startsWith(QStringLiteral("Linux:  ")));
@@ -130,23 +132,22 @@ private slots:
         QVERIFY(CrashReport::systemVersion().startsWith(QStringLiteral("Linux:  ")));
     }
 
-    void moduleOfAddress()
-    {
+    void moduleOfAddress() {
         quintptr base = 0;
-        const QString self = CrashReport::moduleOfAddress(quintptr(&tst_CrashReport::staticMetaObject), &base);
+        const QString self =
+            CrashReport::moduleOfAddress(quintptr(&tst_CrashReport::staticMetaObject), &base);
         QCOMPARE(self, QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
         QVERIFY(base != 0);
         QCOMPARE(CrashReport::moduleOfAddress(quintptr(16)), QString());
     }
 
-    void defaultReportGoesToTheLogsBeforeSignIn()
-    {
+    void defaultReportGoesToTheLogsBeforeSignIn() {
         const QString path = CrashReport::defaultReportPath();
-        QVERIFY(path.endsWith(QStringLiteral("/LogBeforeLogin/crash-%1.txt").arg(QCoreApplication::applicationPid())));
+        QVERIFY(path.endsWith(
+            QStringLiteral("/LogBeforeLogin/crash-%1.txt").arg(QCoreApplication::applicationPid())));
     }
 
-    void overlongPathIsRefused()
-    {
+    void overlongPathIsRefused() {
         QVERIFY(!CrashReport::install(QString(5000, QLatin1Char('a'))));
         QVERIFY(!CrashReport::install(QString()));
     }

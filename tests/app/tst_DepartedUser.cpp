@@ -11,8 +11,7 @@ class tst_DepartedUser : public QObject {
     QStringList m_deleted;
     bool m_deleteOk = true;
 
-    QString makeUserFolder(const QString& id)
-    {
+    QString makeUserFolder(const QString& id) {
         const QString dir = usersDir() + id + QStringLiteral("/db");
         QDir().mkpath(dir);
         QFile f(dir + QStringLiteral("/chat.db"));
@@ -22,8 +21,7 @@ class tst_DepartedUser : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_deleted.clear();
         m_deleteOk = true;
         LoggerRegistry::instance()->resetForTesting();
@@ -33,8 +31,7 @@ private slots:
         });
     }
 
-    void removesRowThenFolderAndReopensLoggers()
-    {
+    void removesRowThenFolderAndReopensLoggers() {
         const QString folder = makeUserFolder(QStringLiteral("u-left"));
         FileLogger* before = LoggerRegistry::instance()->getLogger("infoLog", folder + "/log", 5, false);
         removeDepartedUserDir(QStringLiteral("u-left"), false);
@@ -42,19 +39,21 @@ private slots:
         QVERIFY(!QDir(folder).exists());
         QVERIFY(QDir(usersDir()).exists());
         QVERIFY(!before->isInitialised());
-        QVERIFY(LoggerRegistry::instance()->getLogger("infoLog", usersDir() + "other/log", 5, false)->isInitialised());
+        QVERIFY(LoggerRegistry::instance()
+                    ->getLogger("infoLog", usersDir() + "other/log", 5, false)
+                    ->isInitialised());
     }
 
-    void quittingShutsLoggersDown()
-    {
+    void quittingShutsLoggersDown() {
         makeUserFolder(QStringLiteral("u-quit"));
         removeDepartedUserDir(QStringLiteral("u-quit"), true);
-        QVERIFY(!LoggerRegistry::instance()->getLogger("infoLog", usersDir() + "x/log", 5, false)->isInitialised());
+        QVERIFY(!LoggerRegistry::instance()
+                     ->getLogger("infoLog", usersDir() + "x/log", 5, false)
+                     ->isInitialised());
         LoggerRegistry::instance()->resetForTesting();
     }
 
-    void failedRowDeleteKeepsEverything()
-    {
+    void failedRowDeleteKeepsEverything() {
         const QString folder = makeUserFolder(QStringLiteral("u-keep"));
         FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", folder + "/log", 5, false);
         m_deleteOk = false;
@@ -63,8 +62,7 @@ private slots:
         QVERIFY(log->isInitialised());
     }
 
-    void unsafeOrEmptyIdsTouchNothing_data()
-    {
+    void unsafeOrEmptyIdsTouchNothing_data() {
         QTest::addColumn<QString>("id");
         QTest::newRow("empty") << "";
         QTest::newRow("dot") << ".";
@@ -73,8 +71,7 @@ private slots:
         QTest::newRow("separator") << "a/b";
         QTest::newRow("backslash") << "a\\..\\..";
     }
-    void unsafeOrEmptyIdsTouchNothing()
-    {
+    void unsafeOrEmptyIdsTouchNothing() {
         QFETCH(QString, id);
         const QString sibling = makeUserFolder(QStringLiteral("a"));
         removeDepartedUserDir(id, false);
@@ -83,16 +80,14 @@ private slots:
         QVERIFY(QDir(usersDir()).exists());
     }
 
-    void withoutAccountsStoreNothingIsRemoved()
-    {
+    void withoutAccountsStoreNothingIsRemoved() {
         const QString folder = makeUserFolder(QStringLiteral("u-nostore"));
         setDepartedAccountDelete(nullptr);
         removeDepartedUserDir(QStringLiteral("u-nostore"), false);
         QVERIFY(QDir(folder).exists());
     }
 
-    void missingFolderStillDeletesRow()
-    {
+    void missingFolderStillDeletesRow() {
         removeDepartedUserDir(QStringLiteral("never-had-folder"), false);
         QCOMPARE(m_deleted, QStringList{"never-had-folder"});
     }

@@ -11,11 +11,7 @@
 // Desktop idle time driven by a fake clock: input elsewhere is a call of otherInput().
 class FakeDesktop : public IdleTimeSource {
 public:
-    explicit FakeDesktop(FakeClock* c)
-        : clock(c)
-        , last(c->nowMs())
-    {
-    }
+    explicit FakeDesktop(FakeClock* c) : clock(c), last(c->nowMs()) {}
     qint64 idleMillis() override { return clock->nowMs() - last; }
     void noteInput() override { last = clock->nowMs(); }
     void otherInput() { last = clock->nowMs(); }
@@ -25,21 +21,18 @@ public:
 
 class tst_EventFliter : public QObject {
     Q_OBJECT
-    void moveMouse(QWidget* w)
-    {
+    void moveMouse(QWidget* w) {
         QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &move);
     }
     // One 60 s check: the clock moves on and the timer fires.
-    void minutePasses(FakeClock& clock, EventFliter& filter)
-    {
+    void minutePasses(FakeClock& clock, EventFliter& filter) {
         clock.advance(EventFliter::kCheckIntervalMs);
         filter.slotTimeout();
     }
 
 private slots:
-    void entersIdleAtThresholdAndRepeats()
-    {
+    void entersIdleAtThresholdAndRepeats() {
         FakeClock clock;
         FakeDesktop desktop(&clock);
         EventFliter filter;
@@ -61,8 +54,7 @@ private slots:
         QVERIFY(filter.checkTimer().isActive());
     }
 
-    void firstInputEndsIdleOnce()
-    {
+    void firstInputEndsIdleOnce() {
         FakeClock clock;
         FakeDesktop desktop(&clock);
         EventFliter filter;
@@ -81,8 +73,7 @@ private slots:
         QCOMPARE(exit.count(), 1);
     }
 
-    void inputElsewhereKeepsActiveButDoesNotEndIdle()
-    {
+    void inputElsewhereKeepsActiveButDoesNotEndIdle() {
         FakeClock clock;
         FakeDesktop desktop(&clock);
         EventFliter filter;
@@ -100,8 +91,7 @@ private slots:
         QVERIFY(filter.isIdle());
     }
 
-    void nonInputEventsAreIgnoredAndNothingIsSwallowed()
-    {
+    void nonInputEventsAreIgnoredAndNothingIsSwallowed() {
         FakeClock clock;
         FakeDesktop desktop(&clock);
         EventFliter filter;
@@ -118,8 +108,7 @@ private slots:
         QCOMPARE(exit.count(), 1);
     }
 
-    void thresholdChangeRestartsRunningCheck()
-    {
+    void thresholdChangeRestartsRunningCheck() {
         EventFliter filter;
         filter.resetTimerInterval(300000);
         filter.restartCheck();
@@ -133,8 +122,7 @@ private slots:
         QCOMPARE(filter.threshold(), qint64(600000));
     }
 
-    void instanceIsMadeOnceAndClearedOnDelete()
-    {
+    void instanceIsMadeOnceAndClearedOnDelete() {
         EventFliter* a = EventFliter::instance();
         QCOMPARE(EventFliter::instance(), a);
         delete a;
@@ -143,8 +131,7 @@ private slots:
         delete b;
     }
 
-    void appInputFallbackCountsFromLastInput()
-    {
+    void appInputFallbackCountsFromLastInput() {
         FakeClock clock;
         AppInputIdleSource source(&clock);
         clock.advance(4000);
@@ -154,8 +141,7 @@ private slots:
         QCOMPARE(source.idleMillis(), qint64(10));
     }
 
-    void desktopSourceWithoutXFallsBack()
-    {
+    void desktopSourceWithoutXFallsBack() {
         // Offscreen platform: no X display is used even if DISPLAY is set.
         DesktopIdleSource source;
         QVERIFY(!source.usesX());

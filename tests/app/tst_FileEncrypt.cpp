@@ -7,8 +7,7 @@
 #include <QtTest>
 
 namespace {
-QByteArray randomBytes(int n, quint32 seed)
-{
+QByteArray randomBytes(int n, quint32 seed) {
     QRandomGenerator gen(seed);
     QByteArray b(n, Qt::Uninitialized);
     for (int i = 0; i < n; ++i)
@@ -16,22 +15,21 @@ QByteArray randomBytes(int n, quint32 seed)
     return b;
 }
 
-void writeFile(const QString& path, const QByteArray& data)
-{
+void writeFile(const QString& path, const QByteArray& data) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(data), qint64(data.size()));
 }
 
-QByteArray readFile(const QString& path)
-{
+QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-bool runToEnd(EncryptFileManager& m, bool encrypt, const QString& from, const QString& to, const QString& key)
-{
-    QSignalSpy done(&m, encrypt ? &EncryptFileManager::encryptFileFinished : &EncryptFileManager::decryptFileFinished);
+bool runToEnd(EncryptFileManager& m, bool encrypt, const QString& from, const QString& to,
+              const QString& key) {
+    QSignalSpy done(&m, encrypt ? &EncryptFileManager::encryptFileFinished
+                                : &EncryptFileManager::decryptFileFinished);
     const bool started = encrypt ? m.encryptFile(from, to, key) : m.decryptFile(from, to, key);
     if (!started || !done.wait(10000))
         return false;
@@ -42,8 +40,7 @@ bool runToEnd(EncryptFileManager& m, bool encrypt, const QString& from, const QS
 class tst_FileEncrypt : public QObject {
     Q_OBJECT
 private slots:
-    void roundTripGivesBackExactBytes_data()
-    {
+    void roundTripGivesBackExactBytes_data() {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("encryptedSize");
         QTest::newRow("0") << 0 << 0;
@@ -55,8 +52,7 @@ private slots:
         QTest::newRow("102401") << 102401 << 102416;
         QTest::newRow("three blocks") << 250000 << 250000 + 16 - 250000 % 16;
     }
-    void roundTripGivesBackExactBytes()
-    {
+    void roundTripGivesBackExactBytes() {
         QFETCH(int, size);
         QFETCH(int, encryptedSize);
         QTemporaryDir dir;
@@ -72,8 +68,7 @@ private slots:
         QCOMPARE(readFile(dir.filePath("back")), plain);
     }
 
-    void sameKeyGivesSameBytesAndOtherKeyFails()
-    {
+    void sameKeyGivesSameBytesAndOtherKeyFails() {
         QTemporaryDir dir;
         writeFile(dir.filePath("plain"), randomBytes(5000, 1));
         EncryptFileManager m;
@@ -84,8 +79,7 @@ private slots:
         QVERIFY(!runToEnd(m, false, dir.filePath("a"), dir.filePath("c"), QStringLiteral("other")));
     }
 
-    void keyComesFromTextAndSuffixSetting()
-    {
+    void keyComesFromTextAndSuffixSetting() {
         QCOMPARE(FileCrypto::keySuffix().size(), 12);
         QCOMPARE(FileCrypto::deriveKey(QStringLiteral("abc")),
                  QCryptographicHash::hash((QStringLiteral("abc") + FileCrypto::keySuffix()).toUtf8(),
@@ -101,8 +95,7 @@ private slots:
         InstallSettings::setFilePath(QString());
     }
 
-    void badKeyLengthGivesEmptyBuffer_data()
-    {
+    void badKeyLengthGivesEmptyBuffer_data() {
         QTest::addColumn<int>("keyLength");
         QTest::addColumn<bool>("works");
         QTest::newRow("15") << 15 << false;
@@ -111,8 +104,7 @@ private slots:
         QTest::newRow("32") << 32 << true;
         QTest::newRow("33") << 33 << false;
     }
-    void badKeyLengthGivesEmptyBuffer()
-    {
+    void badKeyLengthGivesEmptyBuffer() {
         QFETCH(int, keyLength);
         QFETCH(bool, works);
         const QByteArray key(keyLength, 'k');
@@ -123,8 +115,7 @@ private slots:
             QCOMPARE(FileCrypto::decryptBuffer(enc, key, true), data);
     }
 
-    void emptyPathsStartNothing()
-    {
+    void emptyPathsStartNothing() {
         EncryptFileManager m;
         QSignalSpy done(&m, &EncryptFileManager::encryptFileFinished);
         QVERIFY(!m.encryptFile(QString(), QStringLiteral("/tmp/x"), QStringLiteral("k")));
@@ -133,8 +124,7 @@ private slots:
         QCOMPARE(done.count(), 0);
     }
 
-    void unreadableSourceFailsAndLeavesDestination()
-    {
+    void unreadableSourceFailsAndLeavesDestination() {
         QTemporaryDir dir;
         writeFile(dir.filePath("dest"), "keep me");
         EncryptFileManager m;
@@ -142,8 +132,7 @@ private slots:
         QCOMPARE(readFile(dir.filePath("dest")), QByteArray("keep me"));
     }
 
-    void chunksMatchTheFileFormat()
-    {
+    void chunksMatchTheFileFormat() {
         QTemporaryDir dir;
         const QByteArray plain = randomBytes(102400 + 300, 9);
         writeFile(dir.filePath("plain"), plain);

@@ -12,21 +12,19 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 QDateTime g_now;
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList filesUnder(const QString& root)
-{
+QStringList filesUnder(const QString& root) {
     QStringList out;
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -39,8 +37,7 @@ QStringList filesUnder(const QString& root)
 class tst_FileLogger : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
+    void init() {
         g_now = QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30, 456));
         FileLogger::setClockForTesting([] { return g_now; });
         LoggerRegistry::instance()->resetForTesting();
@@ -48,8 +45,7 @@ private slots:
     }
     void cleanup() { FileLogger::setClockForTesting(nullptr); }
 
-    void lineHasStampMessageAndLineFeed()
-    {
+    void lineHasStampMessageAndLineFeed() {
         QTemporaryDir root;
         FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", root.path(), 5, false);
         log->print(3, "[Action] %s %d", "hello", 42);
@@ -57,8 +53,7 @@ private slots:
                  QByteArray("[2026-03-01 10:20:30:456][Action] hello 42\n"));
     }
 
-    void logFileIsOwnerOnly()
-    {
+    void logFileIsOwnerOnly() {
         QTemporaryDir root;
         FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", root.path(), 5, false);
         log->print(3, "[Action] %s", "x");
@@ -68,8 +63,7 @@ private slots:
                  QFile::Permissions());
     }
 
-    void sixtyFourBitValuesPrintWhole()
-    {
+    void sixtyFourBitValuesPrintWhole() {
         QTemporaryDir root;
         FileLogger* log = LoggerRegistry::instance()->getLogger("sqlLog", root.path(), 5, false);
         const int64_t big = INT64_C(-9223372036854775807) - 1;
@@ -79,8 +73,7 @@ private slots:
                     .endsWith("-9223372036854775808 18446744073709551615 1234567890123\n"));
     }
 
-    void levelsOutsideThresholdAreDropped_data()
-    {
+    void levelsOutsideThresholdAreDropped_data() {
         QTest::addColumn<int>("threshold");
         QTest::addColumn<int>("level");
         QTest::addColumn<bool>("written");
@@ -92,28 +85,29 @@ private slots:
         QTest::newRow("4 of 4") << 4 << 4 << true;
         QTest::newRow("5 of 4") << 4 << 5 << false;
     }
-    void levelsOutsideThresholdAreDropped()
-    {
+    void levelsOutsideThresholdAreDropped() {
         QFETCH(int, threshold);
         QFETCH(int, level);
         QFETCH(bool, written);
         QTemporaryDir root;
-        LoggerRegistry::instance()->getLogger("actLoginInfo", root.path(), threshold, false)->print(level, "x");
+        LoggerRegistry::instance()
+            ->getLogger("actLoginInfo", root.path(), threshold, false)
+            ->print(level, "x");
         QCOMPARE(!readAll(root.path() + "/2026/03/01/actLoginInfo.log").isEmpty(), written);
     }
 
-    void longMessageIsCutAt4095Bytes()
-    {
+    void longMessageIsCutAt4095Bytes() {
         QTemporaryDir root;
         const QByteArray text(6000, 'a');
-        LoggerRegistry::instance()->getLogger("infoLog", root.path(), 5, false)->print(3, "%s", text.constData());
+        LoggerRegistry::instance()
+            ->getLogger("infoLog", root.path(), 5, false)
+            ->print(3, "%s", text.constData());
         const QByteArray line = readAll(root.path() + "/2026/03/01/infoLog.log");
         QCOMPARE(line.size(), 25 + 4095 + 1);
         QVERIFY(line.endsWith("a\n"));
     }
 
-    void registryHandsOutOneLoggerPerFolderAndName()
-    {
+    void registryHandsOutOneLoggerPerFolderAndName() {
         QTemporaryDir a, b;
         LoggerRegistry* reg = LoggerRegistry::instance();
         FileLogger* first = reg->getLogger("infoLog", a.path(), 5, false);
@@ -124,8 +118,7 @@ private slots:
         QVERIFY(QFile::exists(a.path() + "/2026/03/01/qvlogger.log"));
     }
 
-    void noUserLogsIntoThePreLoginFolder()
-    {
+    void noUserLogsIntoThePreLoginFolder() {
         // No user signed in: the first line of a start, before any folder is known, is kept.
         setApiUserId(QString());
         FileLogger* log = LoggerRegistry::instance()->getLogger("msgLog", QString(), 5, false);
@@ -135,8 +128,7 @@ private slots:
                  QByteArray("[2026-03-01 10:20:30:456]first line\n"));
     }
 
-    void inertLoggerPrintsNothing()
-    {
+    void inertLoggerPrintsNothing() {
         QTemporaryFile out;
         QVERIFY(out.open());
         std::fflush(stdout);
@@ -153,8 +145,7 @@ private slots:
         QCOMPARE(out.readAll(), QByteArray());
     }
 
-    void rotatesWhenFileGrowsPastMaximum()
-    {
+    void rotatesWhenFileGrowsPastMaximum() {
         QTemporaryDir root;
         LoggerRegistry::instance()->setMaxSizeForTesting(100);
         FileLogger* log = LoggerRegistry::instance()->getLogger("udpLog", root.path(), 5, false);
@@ -170,8 +161,7 @@ private slots:
         QCOMPARE(readAll(day + "udpLog.log"), QByteArray("[2026-03-01 10:20:35:456]3\n"));
     }
 
-    void firstLineAfterMidnightClosesYesterdaysFile()
-    {
+    void firstLineAfterMidnightClosesYesterdaysFile() {
         QTemporaryDir root;
         g_now = QDateTime(QDate(2026, 3, 1), QTime(23, 59, 59, 0));
         FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", root.path(), 5, false);
@@ -183,11 +173,11 @@ private slots:
                  QStringList({"2026/03/01/infoLog.log_2026-03-02-00-00-01.log", "2026/03/02/infoLog.log"}));
         QCOMPARE(readAll(root.path() + "/2026/03/01/infoLog.log_2026-03-02-00-00-01.log"),
                  QByteArray("[2026-03-01 23:59:59:000]a\n[2026-03-02 00:00:01:000]b\n"));
-        QCOMPARE(readAll(root.path() + "/2026/03/02/infoLog.log"), QByteArray("[2026-03-02 00:00:01:000]c\n"));
+        QCOMPARE(readAll(root.path() + "/2026/03/02/infoLog.log"),
+                 QByteArray("[2026-03-02 00:00:01:000]c\n"));
     }
 
-    void secondStartOfTheDayKeepsTheFirstRunsFile()
-    {
+    void secondStartOfTheDayKeepsTheFirstRunsFile() {
         QTemporaryDir root;
         LoggerRegistry* reg = LoggerRegistry::instance();
         reg->getLogger("infoLog", root.path(), 5, false)->print(3, "run1");
@@ -197,11 +187,11 @@ private slots:
         again->print(3, "run2");
         QCOMPARE(readAll(root.path() + "/2026/03/01/infoLog.log_2026-03-01-15-00-00.log"),
                  QByteArray("[2026-03-01 10:20:30:456]run1\n"));
-        QCOMPARE(readAll(root.path() + "/2026/03/01/infoLog.log"), QByteArray("[2026-03-01 15:00:00:000]run2\n"));
+        QCOMPARE(readAll(root.path() + "/2026/03/01/infoLog.log"),
+                 QByteArray("[2026-03-01 15:00:00:000]run2\n"));
     }
 
-    void afterShutdownEveryRequestIsInert()
-    {
+    void afterShutdownEveryRequestIsInert() {
         QTemporaryDir root;
         LoggerRegistry* reg = LoggerRegistry::instance();
         FileLogger* before = reg->getLogger("infoLog", root.path(), 5, false);
@@ -212,8 +202,7 @@ private slots:
         QVERIFY(readAll(root.path() + "/2026/03/01/infoLog.log").isEmpty());
     }
 
-    void eightThreadsNeverInterleaveLines()
-    {
+    void eightThreadsNeverInterleaveLines() {
         QTemporaryDir root;
         FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", root.path(), 5, false);
         const int perThread = 400;
@@ -239,8 +228,7 @@ private slots:
         }
     }
 
-    void deepRootFolderStillLogs()
-    {
+    void deepRootFolderStillLogs() {
         QTemporaryDir base;
         QString deep = base.path();
         while (deep.size() < 3800)
@@ -250,8 +238,7 @@ private slots:
         QVERIFY(readAll(deep + "/2026/03/01/infoLog.log").endsWith("deep\n"));
     }
 
-    void defaultFolderFollowsTheSignedInUser()
-    {
+    void defaultFolderFollowsTheSignedInUser() {
         setApiUserId(QStringLiteral("userA"));
         qvLog(LogName::Info)->print(3, "for A");
         const QString dirA = logDir();
@@ -264,8 +251,7 @@ private slots:
         QCOMPARE(readAll(dirB + "2026/03/01/infoLog.log"), QByteArray("[2026-03-01 10:20:30:456]for B\n"));
     }
 
-    void deepHomeFolderStillLogs()
-    {
+    void deepHomeFolderStillLogs() {
         QTemporaryDir base;
         QString home = base.path();
         while (home.size() < 3700)
@@ -285,13 +271,13 @@ private slots:
         QVERIFY(readAll(dir + "2026/03/01/infoLog.log").endsWith("from a deep home\n"));
     }
 
-    void maskedTokenAndPasswordNeverReachTheFile()
-    {
+    void maskedTokenAndPasswordNeverReachTheFile() {
         QTemporaryDir root;
         const QString token = QStringLiteral("tok-7f3a9c0d2e");
         const QString password = QStringLiteral("p@ss w&rd#1");
-        const QString url = QStringLiteral("https://api.example.invalid/login?token=") + token
-            + QStringLiteral("&password=") + QString::fromLatin1(QUrl::toPercentEncoding(password));
+        const QString url = QStringLiteral("https://api.example.invalid/login?token=") + token +
+                            QStringLiteral("&password=") +
+                            QString::fromLatin1(QUrl::toPercentEncoding(password));
         const QString body = QStringLiteral("{\"password\":\"%1\",\"token\":\"%2\"}").arg(password, token);
         FileLogger* log = LoggerRegistry::instance()->getLogger("actLoginInfo", root.path(), 4, false);
         log->print(3, "[Action] url %s", maskSecret(maskSecret(url, token), password).toUtf8().constData());

@@ -14,8 +14,7 @@
 class tst_HeapTrim : public QObject {
     Q_OBJECT
 private slots:
-    void memoryFreedBelowALiveBlockIsGivenBack()
-    {
+    void memoryFreedBelowALiveBlockIsGivenBack() {
         // 2 KiB blocks come from the heap itself, never from mappings of their own; the last
         // one stays, so the heap's top cannot shrink by itself.
         constexpr int kBlocks = 40000;
@@ -38,11 +37,11 @@ private slots:
         const qint64 after = residentKb("RssAnon:");
         std::free(kept);
         // 78 MiB were freed; at least most of it must have left.
-        QVERIFY2(before - after > 60 * 1024, qPrintable(QStringLiteral("%1 kB before, %2 kB after").arg(before).arg(after)));
+        QVERIFY2(before - after > 60 * 1024,
+                 qPrintable(QStringLiteral("%1 kB before, %2 kB after").arg(before).arg(after)));
     }
 
-    void aBurstOfRequestsTrimsOnce()
-    {
+    void aBurstOfRequestsTrimsOnce() {
         QTest::qWait(HeapTrim::kDelayMs + 200); // nothing left pending from before
         const int trims = HeapTrim::trims();
         for (int k = 0; k < 50; ++k)
@@ -63,8 +62,7 @@ private slots:
     }
 
     // The web engine's caches go first, so what they held is in the same trim.
-    void theReleaseRunsJustBeforeEachTrim()
-    {
+    void theReleaseRunsJustBeforeEachTrim() {
         QTest::qWait(HeapTrim::kDelayMs + 200);
         static int calls = 0;
         static int trimsAtCall = -1;

@@ -13,8 +13,7 @@
 
 namespace {
 
-QByteArray preLoginLog()
-{
+QByteArray preLoginLog() {
     QByteArray all;
     QDirIterator it(logBeforeLoginDir(), {"infoLog.log"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -28,15 +27,13 @@ QByteArray preLoginLog()
 // Standard error of the calls made while it lives.
 class StderrCapture {
 public:
-    StderrCapture()
-    {
+    StderrCapture() {
         m_file.open();
         std::fflush(stderr);
         m_saved = ::dup(2);
         ::dup2(m_file.handle(), 2);
     }
-    QByteArray take()
-    {
+    QByteArray take() {
         std::fflush(stderr);
         ::dup2(m_saved, 2);
         ::close(m_saved);
@@ -54,16 +51,14 @@ private:
 class tst_InstallSettings : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
+    void init() {
         setApiUserId(QString());
         m_ini = m_dir.filePath(QStringLiteral("install-%1.ini").arg(++m_files));
         InstallSettings::setFilePath(m_ini);
     }
     void cleanupTestCase() { InstallSettings::setFilePath(QString()); }
 
-    void portsOutsideTheRangeAreRefused_data()
-    {
+    void portsOutsideTheRangeAreRefused_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<int>("port");
         QTest::addColumn<bool>("refused");
@@ -82,8 +77,7 @@ private slots:
         QTest::newRow("fraction") << QByteArray("msgPort=80.5") << 17000 << true;
         QTest::newRow("empty") << QByteArray("msgPort=") << 17000 << true;
     }
-    void portsOutsideTheRangeAreRefused()
-    {
+    void portsOutsideTheRangeAreRefused() {
         QFETCH(QByteArray, line);
         QFETCH(int, port);
         QFETCH(bool, refused);
@@ -100,14 +94,12 @@ private slots:
             QCOMPARE(added, QByteArray());
     }
 
-    void unparsableFileIsSaidOnce_data()
-    {
+    void unparsableFileIsSaidOnce_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("section never closed") << QByteArray("[server\nmsgPort=20102\n");
         QTest::newRow("later section never closed") << QByteArray("[server]\nmsgPort=20102\n[app\n");
     }
-    void unparsableFileIsSaidOnce()
-    {
+    void unparsableFileIsSaidOnce() {
         QFETCH(QByteArray, content);
         QFile f(m_ini);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -115,7 +107,8 @@ private slots:
         f.close();
         const QByteArray before = preLoginLog();
         StderrCapture err;
-        const QString host = InstallSettings::text(QStringLiteral("server/msgHost"), QStringLiteral("im.default"));
+        const QString host =
+            InstallSettings::text(QStringLiteral("server/msgHost"), QStringLiteral("im.default"));
         InstallSettings::port(QStringLiteral("server/msgPort"), 17000);
         InstallSettings::appKey();
         const QByteArray said = err.take();
@@ -125,14 +118,14 @@ private slots:
         QCOMPARE(preLoginLog().mid(before.size()).count("cannot be parsed"), 1);
     }
 
-    void soundFileSaysNothing()
-    {
+    void soundFileSaysNothing() {
         QFile f(m_ini);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[server]\nmsgHost=127.0.0.1\n");
         f.close();
         StderrCapture err;
-        QCOMPARE(InstallSettings::text(QStringLiteral("server/msgHost"), QString()), QStringLiteral("127.0.0.1"));
+        QCOMPARE(InstallSettings::text(QStringLiteral("server/msgHost"), QString()),
+                 QStringLiteral("127.0.0.1"));
         QCOMPARE(err.take(), QByteArray());
     }
 

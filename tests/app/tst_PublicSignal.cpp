@@ -17,8 +17,7 @@ public:
     void sendLogout() override { calls << QStringLiteral("logout"); }
 };
 
-QList<int> statuses(const QSignalSpy& spy)
-{
+QList<int> statuses(const QSignalSpy& spy) {
     QList<int> out;
     for (const auto& args : spy)
         out << args.at(0).value<UserStatus>();
@@ -41,16 +40,14 @@ class tst_PublicSignal : public QObject {
 private slots:
     void initTestCase() { registerHubMetaTypes(); }
 
-    void init()
-    {
+    void init() {
         setUserStatus(OFFLINE);
         setStatusByHand(true);
         setStatusBeforeIdle(OFFLINE);
         setUserListReloadPending(false);
     }
 
-    void instanceIsTheConstructedHubAndConnectsTheEngine()
-    {
+    void instanceIsTheConstructedHubAndConnectsTheEngine() {
         QVERIFY(!Qv_PublicSignal::instance());
         FakeEngine engine;
         ScopedHubEngineLink link(&engine);
@@ -63,8 +60,7 @@ private slots:
         QVERIFY(!Qv_PublicSignal::instance());
     }
 
-    void presenceRules_data()
-    {
+    void presenceRules_data() {
         QTest::addColumn<QString>("call");
         QTest::addColumn<int>("current");
         QTest::addColumn<bool>("byHand");
@@ -77,23 +73,23 @@ private slots:
         QTest::newRow("login during idle restores saved")
             << "login" << 0 << false << 1 << 4 << Outcome{1, {1}, {"status 1"}, 0, false};
         QTest::newRow("logout") << "logout" << 1 << true << 0 << 0 << Outcome{0, {0}, {}, 0, false};
-        QTest::newRow("online to busy") << "choose" << 1 << true << 0 << 3
-                                        << Outcome{3, {3}, {"status 3"}, 0, false};
-        QTest::newRow("same online again re-sent") << "choose" << 1 << true << 0 << 1
-                                                   << Outcome{1, {1}, {"status 1"}, 0, false};
+        QTest::newRow("online to busy")
+            << "choose" << 1 << true << 0 << 3 << Outcome{3, {3}, {"status 3"}, 0, false};
+        QTest::newRow("same online again re-sent")
+            << "choose" << 1 << true << 0 << 1 << Outcome{1, {1}, {"status 1"}, 0, false};
         QTest::newRow("offline to online reconnects")
             << "choose" << 0 << true << 0 << 1 << Outcome{0, {}, {"reconnect 1"}, 1, false};
-        QTest::newRow("online to offline") << "choose" << 4 << true << 0 << 0
-                                           << Outcome{0, {0}, {"logout"}, 1, true};
+        QTest::newRow("online to offline")
+            << "choose" << 4 << true << 0 << 0 << Outcome{0, {0}, {"logout"}, 1, true};
         QTest::newRow("offline to offline") << "choose" << 0 << true << 0 << 0 << Outcome{0, {}, {}, 0, true};
         QTest::newRow("auto-leave shows away only")
             << "autoleave" << 1 << false << 1 << 4 << Outcome{1, {4}, {"status 4"}, 0, false};
-        QTest::newRow("auto-leave while offline") << "autoleave" << 0 << false << 1 << 4
-                                                  << Outcome{0, {}, {}, 0, false};
-        QTest::newRow("auto-leave with 0") << "autoleave" << 1 << false << 1 << 0 << Outcome{1, {}, {}, 0, false};
+        QTest::newRow("auto-leave while offline")
+            << "autoleave" << 0 << false << 1 << 4 << Outcome{0, {}, {}, 0, false};
+        QTest::newRow("auto-leave with 0")
+            << "autoleave" << 1 << false << 1 << 0 << Outcome{1, {}, {}, 0, false};
     }
-    void presenceRules()
-    {
+    void presenceRules() {
         QFETCH(QString, call);
         QFETCH(int, current);
         QFETCH(bool, byHand);
@@ -125,14 +121,14 @@ private slots:
         QCOMPARE(isUserListReloadPending(), expected.reloadPending);
     }
 
-    void presenceChangesAreLogged()
-    {
+    void presenceChangesAreLogged() {
         setApiUserId(QStringLiteral("hub-log-user"));
         Qv_PublicSignal hub;
         setUserStatus(ONLINE);
         hub.on_setUserStatus(BUSY);
         hub.on_setUserStatus(OFFLINE);
-        QFile f(logDir() + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd/")) + QStringLiteral("infoLog.log"));
+        QFile f(logDir() + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd/")) +
+                QStringLiteral("infoLog.log"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray log = f.readAll();
         setApiUserId(QString());
@@ -141,8 +137,7 @@ private slots:
         QVERIFY(log.contains("][StatusChange]: on_setUserStatus offline \n"));
     }
 
-    void withoutEngineTheStatusStillChanges()
-    {
+    void withoutEngineTheStatusStillChanges() {
         ScopedHubEngineLink none(nullptr);
         Qv_PublicSignal hub;
         setUserStatus(ONLINE);
@@ -152,8 +147,7 @@ private slots:
         QCOMPARE(statuses(changes), QList<int>{BUSY});
     }
 
-    void openChatWinReadsTheRecordTableOfItsKind_data()
-    {
+    void openChatWinReadsTheRecordTableOfItsKind_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("recordKind");
         QTest::newRow("one-to-one") << int(USER_CHAT_WIDGET) << 1;
@@ -161,8 +155,7 @@ private slots:
         QTest::newRow("department") << int(DEPT_CHAT_WIDGET) << 2;
         QTest::newRow("application") << int(APP_CHAT_WIDGET) << 3;
     }
-    void openChatWinReadsTheRecordTableOfItsKind()
-    {
+    void openChatWinReadsTheRecordTableOfItsKind() {
         QFETCH(int, type);
         QFETCH(int, recordKind);
         Qv_PublicSignal hub;
@@ -191,8 +184,7 @@ private slots:
         QCOMPARE(opened.at(0).at(1).toString(), QStringLiteral("c42"));
     }
 
-    void conversationWithoutRecordsAnnouncesEmptyText()
-    {
+    void conversationWithoutRecordsAnnouncesEmptyText() {
         Qv_PublicSignal hub;
         setLastChatRecordLookup([](int, const QString&, LastChatRecord*) { return false; });
         QSignalSpy updated(&hub, &Qv_PublicSignal::sigUpdateSimpleChatMsg);
@@ -204,19 +196,19 @@ private slots:
         QCOMPARE(int(updated.at(0).at(4).value<UserChatMsgType>()), int(MSG_TEXT));
     }
 
-    void fiveArgumentEmissionMeansMarkSelect()
-    {
+    void fiveArgumentEmissionMeansMarkSelect() {
         Qv_PublicSignal hub;
         QList<bool> marks;
         connect(&hub, &Qv_PublicSignal::sigLastSimpleChatMsg, this,
-                [&](QString, UserChatWidgetType, QString, QString, UserChatMsgType, bool mark) { marks << mark; });
-        emit hub.sigLastSimpleChatMsg(QStringLiteral("u1"), USER_CHAT_WIDGET, QStringLiteral("s"), QStringLiteral("b"),
-                                      MSG_TEXT);
+                [&](QString, UserChatWidgetType, QString, QString, UserChatMsgType, bool mark) {
+                    marks << mark;
+                });
+        emit hub.sigLastSimpleChatMsg(QStringLiteral("u1"), USER_CHAT_WIDGET, QStringLiteral("s"),
+                                      QStringLiteral("b"), MSG_TEXT);
         QCOMPARE(marks, QList<bool>{true});
     }
 
-    void relaySlotsPassArgumentsOn()
-    {
+    void relaySlotsPassArgumentsOn() {
         Qv_PublicSignal hub;
         QSignalSpy tray(&hub, SIGNAL(sigChangeTrayToolTipContents(int, bool)));
         QSignalSpy sign(&hub, &Qv_PublicSignal::sigCurrSignChange);

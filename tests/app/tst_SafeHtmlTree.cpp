@@ -10,8 +10,7 @@
 
 namespace {
 
-qint64 cpuMs()
-{
+qint64 cpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
@@ -24,30 +23,41 @@ class TestSafeHtmlTree : public QObject {
 private slots:
     // Ill-formed bodies are read as a browser reads them: the closes it makes are kept and the
     // ones it ignores change nothing.
-    void illFormedBodiesKeepTheirShape_data()
-    {
+    void illFormedBodiesKeepTheirShape_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("kept");
         QTest::newRow("table left open in a cell") << "<table><tr><td>x</table>y"
                                                    << "<table><tbody><tr><td>x</td></tr></tbody></table>y";
-        QTest::newRow("stray end tags") << "<div>a</q></span>b</div>c" << "<div>ab</div>c";
-        QTest::newRow("block closed over a paragraph") << "<div><p>a</div>b" << "<div><p>a</p></div>b";
-        QTest::newRow("open list items") << "<ul><li>a<li>b</ul>c" << "<ul><li>a</li><li>b</li></ul>c";
-        QTest::newRow("open paragraphs") << "<p>a<p>b<div>c</div>" << "<p>a</p><p>b</p><div>c</div>";
-        QTest::newRow("open cells and rows") << "<table><tr><td>1<td>2<tr><td>3</table>"
-                                             << "<table><tbody><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></tbody></table>";
-        QTest::newRow("end tag blocked by a cell") << "<div><table><tr><td>a</div>b</td></tr></table>"
-                                                   << "<div><table><tbody><tr><td>ab</td></tr></tbody></table></div>";
-        QTest::newRow("heading closed by another level") << "<h1>a</h2>b" << "<h1>a</h1>b";
-        QTest::newRow("unknown element closed") << "<x-a><b>t</x-a>u" << "<b>t</b>u";
-        QTest::newRow("end tag without a paragraph") << "a</p>b" << "a<p></p>b";
-        QTest::newRow("comment ended by --!>") << "<!-- a --!><b>b</b>" << "<b>b</b>";
-        QTest::newRow("script text is no markup") << "<script><div></script><b>s</b>" << "<b>s</b>";
-        QTest::newRow("bracket inside a quoted attribute") << "<p title=\"a>b\">t</p>" << "<p>t</p>";
-        QTest::newRow("tag cut off by the end") << "a<b title=\"x" << "a";
+        QTest::newRow("stray end tags") << "<div>a</q></span>b</div>c"
+                                        << "<div>ab</div>c";
+        QTest::newRow("block closed over a paragraph") << "<div><p>a</div>b"
+                                                       << "<div><p>a</p></div>b";
+        QTest::newRow("open list items") << "<ul><li>a<li>b</ul>c"
+                                         << "<ul><li>a</li><li>b</li></ul>c";
+        QTest::newRow("open paragraphs") << "<p>a<p>b<div>c</div>"
+                                         << "<p>a</p><p>b</p><div>c</div>";
+        QTest::newRow("open cells and rows")
+            << "<table><tr><td>1<td>2<tr><td>3</table>"
+            << "<table><tbody><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></tbody></table>";
+        QTest::newRow("end tag blocked by a cell")
+            << "<div><table><tr><td>a</div>b</td></tr></table>"
+            << "<div><table><tbody><tr><td>ab</td></tr></tbody></table></div>";
+        QTest::newRow("heading closed by another level") << "<h1>a</h2>b"
+                                                         << "<h1>a</h1>b";
+        QTest::newRow("unknown element closed") << "<x-a><b>t</x-a>u"
+                                                << "<b>t</b>u";
+        QTest::newRow("end tag without a paragraph") << "a</p>b"
+                                                     << "a<p></p>b";
+        QTest::newRow("comment ended by --!>") << "<!-- a --!><b>b</b>"
+                                               << "<b>b</b>";
+        QTest::newRow("script text is no markup") << "<script><div></script><b>s</b>"
+                                                  << "<b>s</b>";
+        QTest::newRow("bracket inside a quoted attribute") << "<p title=\"a>b\">t</p>"
+                                                           << "<p>t</p>";
+        QTest::newRow("tag cut off by the end") << "a<b title=\"x"
+                                                << "a";
     }
-    void illFormedBodiesKeepTheirShape()
-    {
+    void illFormedBodiesKeepTheirShape() {
         QFETCH(QString, html);
         QFETCH(QString, kept);
         QCOMPARE(cutToEditorHtml(html), kept);
@@ -55,27 +65,27 @@ private slots:
     }
 
     // A tag with more attributes than any editor writes keeps its first ones.
-    void manyAttributesKeepTheFirst()
-    {
-        const QString html = QStringLiteral("<td colspan=\"2\" ") + QStringLiteral("a ").repeated(5000) + QStringLiteral("rowspan=\"3\">x</td>");
-        const QString cut = cutToEditorHtml(QStringLiteral("<table><tr>") + html + QStringLiteral("</tr></table>"));
+    void manyAttributesKeepTheFirst() {
+        const QString html = QStringLiteral("<td colspan=\"2\" ") + QStringLiteral("a ").repeated(5000) +
+                             QStringLiteral("rowspan=\"3\">x</td>");
+        const QString cut =
+            cutToEditorHtml(QStringLiteral("<table><tr>") + html + QStringLiteral("</tr></table>"));
         QVERIFY2(cut.contains(QStringLiteral("<td colspan=\"2\">x</td>")), qPrintable(cut.left(200)));
     }
 
     // Nesting deeper than any editor writes leaves the text; what is plausible keeps its form.
-    void deepNestingKeepsText_data()
-    {
+    void deepNestingKeepsText_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<bool>("formatted");
-        QTest::newRow("stray ends between blocks") << QStringLiteral("<div></q>").repeated(4000) + "t" << false;
+        QTest::newRow("stray ends between blocks")
+            << QStringLiteral("<div></q>").repeated(4000) + "t" << false;
         QTest::newRow("blocks") << QStringLiteral("<div>").repeated(4000) + "t" << false;
         QTest::newRow("100 blocks") << QStringLiteral("<div>").repeated(100) + "t" << true;
         QTest::newRow("closed blocks") << QStringLiteral("<div>t</div>").repeated(4000) << true;
         QTest::newRow("open paragraphs") << QStringLiteral("<p>t").repeated(4000) << true;
         QTest::newRow("open list items") << "<ul>" + QStringLiteral("<li><p>t").repeated(4000) << true;
     }
-    void deepNestingKeepsText()
-    {
+    void deepNestingKeepsText() {
         QFETCH(QString, html);
         QFETCH(bool, formatted);
         const QString cut = cutToMailHtml(html);
@@ -85,19 +95,20 @@ private slots:
 
     // A body cut to its text keeps only what a parse of that text keeps: cut again, it is what
     // it was.
-    void textOfADeepBodyIsStable_data()
-    {
+    void textOfADeepBodyIsStable_data() {
         QTest::addColumn<QString>("html");
         const QString deep = QStringLiteral("<div>").repeated(300);
-        QTest::newRow("NULs in SVG") << QStringLiteral("<svg><style>") + deep + QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(0);
-        QTest::newRow("controls and line ends") << deep + QStringLiteral("a\r\nb\rc") + QChar(1) + QChar(0x7F) + QChar(0xFFFD) + QStringLiteral("d");
+        QTest::newRow("NULs in SVG") << QStringLiteral("<svg><style>") + deep + QStringLiteral("a") +
+                                            QChar(0) + QStringLiteral("b") + QChar(0);
+        QTest::newRow("controls and line ends") << deep + QStringLiteral("a\r\nb\rc") + QChar(1) +
+                                                       QChar(0x7F) + QChar(0xFFFD) + QStringLiteral("d");
         QTest::newRow("lone surrogate") << deep + QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b😀");
         QTest::newRow("entities of controls") << deep + QStringLiteral("&#1;&#x7f;&amp;lt;&#13;x");
-        QTest::newRow("C1 controls and noncharacters") << deep + QStringLiteral("a") + QChar(0x85) + QChar(0xFDD0) + QChar(0xFFFE)
-                                                       + QStringLiteral("&#x85;&#xFDD0;b");
+        QTest::newRow("C1 controls and noncharacters") << deep + QStringLiteral("a") + QChar(0x85) +
+                                                              QChar(0xFDD0) + QChar(0xFFFE) +
+                                                              QStringLiteral("&#x85;&#xFDD0;b");
     }
-    void textOfADeepBodyIsStable()
-    {
+    void textOfADeepBodyIsStable() {
         QFETCH(QString, html);
         const QString cut = cutToMailHtml(html);
         QVERIFY(!cut.startsWith(QLatin1Char('<')));
@@ -107,15 +118,15 @@ private slots:
 
     // A body where no tag or character reference can begin is cut without the parser: what it
     // gives is what the parser's way gives the same text after a tag.
-    void textWithoutMarkupCutsAsTheParserReadsIt_data()
-    {
+    void textWithoutMarkupCutsAsTheParserReadsIt_data() {
         QTest::addColumn<QString>("text");
         QStringList units;
         for (const QChar c : QStringLiteral("<<<{{ a中>\"'\t\n\r"))
             units << QString(c);
         units << QStringLiteral("\r\n") << QStringLiteral("😀");
         // Controls and noncharacters, which the parser reads as U+FFFD.
-        for (const uint c : {0u, 1u, 0x7Fu, 0x85u, 0x9Fu, 0xA0u, 0xFFFDu, 0xFDD0u, 0xFDEFu, 0xFFFEu, 0x1FFFEu, 0x10FFFFu})
+        for (const uint c :
+             {0u, 1u, 0x7Fu, 0x85u, 0x9Fu, 0xA0u, 0xFFFDu, 0xFDD0u, 0xFDEFu, 0xFFFEu, 0x1FFFEu, 0x10FFFFu})
             units << QString::fromUcs4(&c, 1);
         QRandomGenerator random(52);
         for (int row = 0; row < 60; ++row) {
@@ -129,8 +140,7 @@ private slots:
         QTest::newRow("only <") << QString(5000, QLatin1Char('<'));
         QTest::newRow("< before a digit or blank") << QStringLiteral("<1 < 2 <中");
     }
-    void textWithoutMarkupCutsAsTheParserReadsIt()
-    {
+    void textWithoutMarkupCutsAsTheParserReadsIt() {
         QFETCH(QString, text);
         const QString cut = cutToMailHtml(text);
         QCOMPARE(cutToMailHtml(QStringLiteral("<b></b>") + text), QStringLiteral("<b></b>") + cut);
@@ -141,17 +151,16 @@ private slots:
     // Any body costs time and memory in proportion to its length: mostly ten times the body's
     // size at most beside it, and far less time than the square of a megabyte would take (the parser
     // alone needs some 150-400 ms for a megabyte of small elements on a loaded machine).
-    void hostileBodiesCostLittle_data()
-    {
+    void hostileBodiesCostLittle_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<int>("memoryTimes");
         // A body inside one element that never closes is parsed whole: its tree, some thirty
         // times a body of small elements, is in memory at once.
         for (const HostileShape& s : hostileShapes())
-            QTest::newRow(s.name) << s.make(1 << 20) << (qstrcmp(s.name, "cells out of tables") == 0 ? 40 : 10);
+            QTest::newRow(s.name) << s.make(1 << 20)
+                                  << (qstrcmp(s.name, "cells out of tables") == 0 ? 40 : 10);
     }
-    void hostileBodiesCostLittle()
-    {
+    void hostileBodiesCostLittle() {
         QFETCH(QString, body);
         QFETCH(int, memoryTimes);
         const qint64 bodyKb = body.toUtf8().size() / 1024;
@@ -165,7 +174,8 @@ private slots:
         QVERIFY2(spent < 1500, qPrintable(QString::number(spent) + " ms"));
         if (peakReset) {
             const qint64 grown = residentKb("VmHWM:") - before;
-            QVERIFY2(grown < memoryTimes * bodyKb, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
+            QVERIFY2(grown < memoryTimes * bodyKb,
+                     qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
         }
         QCOMPARE(cutToMailHtml(cut), cut);
     }

@@ -24,8 +24,7 @@ private slots:
     void requestStringsNeverTorn();
 };
 
-void tst_SessionValues::schemeArguments_data()
-{
+void tst_SessionValues::schemeArguments_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("https");
     QTest::newRow("none") << QStringList{} << true;
@@ -37,8 +36,7 @@ void tst_SessionValues::schemeArguments_data()
     QTest::newRow("unknown ignored") << QStringList{"-platform", "offscreen", "http"} << false;
 }
 
-void tst_SessionValues::schemeArguments()
-{
+void tst_SessionValues::schemeArguments() {
     QFETCH(QStringList, args);
     QFETCH(bool, https);
     std::vector<QByteArray> store{QByteArray("QuorVane")};
@@ -50,8 +48,7 @@ void tst_SessionValues::schemeArguments()
     QCOMPARE(schemeFromArguments(int(argv.size()), argv.data()), https);
 }
 
-void tst_SessionValues::setterRules()
-{
+void tst_SessionValues::setterRules() {
     setDisappearSecs(9);
     setDisappearSecs(0);
     setDisappearSecs(-3);
@@ -65,8 +62,7 @@ void tst_SessionValues::setterRules()
     QVERIFY(getTaskUpdateNotice());
 }
 
-void tst_SessionValues::defaultHeadBySex_data()
-{
+void tst_SessionValues::defaultHeadBySex_data() {
     QTest::addColumn<int>("sex");
     QTest::addColumn<QString>("head");
     QTest::newRow("0") << 0 << ":/defaultHeadImg/Man.png";
@@ -74,23 +70,20 @@ void tst_SessionValues::defaultHeadBySex_data()
     QTest::newRow("2") << 2 << ":/defaultHeadImg/Man.png";
 }
 
-void tst_SessionValues::defaultHeadBySex()
-{
+void tst_SessionValues::defaultHeadBySex() {
     QFETCH(int, sex);
     QFETCH(QString, head);
     QCOMPARE(defaultHeadForSex(sex), head);
 }
 
-void tst_SessionValues::guideAnchorKeepsOnNull()
-{
+void tst_SessionValues::guideAnchorKeepsOnNull() {
     QWidget w;
     setGuideAnchor2(&w);
     setGuideAnchor2(nullptr);
     QCOMPARE(getGuideAnchor2(), &w);
 }
 
-void tst_SessionValues::mutedConversationsByType()
-{
+void tst_SessionValues::mutedConversationsByType() {
     setSessionSettings({{"g1", 20001}, {"u1", 10001}});
     QVERIFY(hasSessionSetting("g1", 20001));
     QVERIFY(!hasSessionSetting("g1", 20002));
@@ -103,8 +96,7 @@ void tst_SessionValues::mutedConversationsByType()
     QVERIFY(!hasSessionSetting("u1", 10001));
 }
 
-void tst_SessionValues::appKeyFromInstallSettings()
-{
+void tst_SessionValues::appKeyFromInstallSettings() {
     QTemporaryDir dir;
     const QString file = dir.filePath("QuorVane.ini");
     InstallSettings::setFilePath(file);
@@ -119,8 +111,7 @@ void tst_SessionValues::appKeyFromInstallSettings()
     InstallSettings::setFilePath(QString());
 }
 
-void tst_SessionValues::requestStringsNeverTorn()
-{
+void tst_SessionValues::requestStringsNeverTorn() {
     const QString a(4096, QLatin1Char('a')), b(4096, QLatin1Char('b'));
     std::atomic<bool> stop{false}, torn{false};
     QThread* reader = QThread::create([&] {

@@ -11,8 +11,7 @@ private slots:
     void noGlDriverAtLogin();
 };
 
-void tst_StartFootprint::noGlDriverAtLogin()
-{
+void tst_StartFootprint::noGlDriverAtLogin() {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));

@@ -25,14 +25,12 @@ private slots:
     void unsavableHomeIsSaidOnce();
 };
 
-void tst_UserPaths::init()
-{
+void tst_UserPaths::init() {
     setApiUserId(QString());
     setUserId(QString());
 }
 
-void tst_UserPaths::treeUnderDocuments()
-{
+void tst_UserPaths::treeUnderDocuments() {
     setApiUserId("u-1");
     setUserId("u-1");
     const QString root = platformDocumentsFolder() + "/Quorvane/Users/";
@@ -46,8 +44,7 @@ void tst_UserPaths::treeUnderDocuments()
     QVERIFY(QFileInfo(soundDir()).isDir());
 }
 
-void tst_UserPaths::logDirBeforeLoginCreatesNothing()
-{
+void tst_UserPaths::logDirBeforeLoginCreatesNothing() {
     const QString root = platformDocumentsFolder() + "/Quorvane/Users/";
     QDir(root).removeRecursively();
     QCOMPARE(logDir(), QString());
@@ -56,24 +53,22 @@ void tst_UserPaths::logDirBeforeLoginCreatesNothing()
     QVERIFY(!QFileInfo::exists(root));
 }
 
-void tst_UserPaths::everyFolderMadeOnTheWayIsOwnerOnly()
-{
+void tst_UserPaths::everyFolderMadeOnTheWayIsOwnerOnly() {
     // The log folder is often the first one asked for after sign-in; the user's folder it
     // makes on the way holds the chats and must not be left at the umask's mode.
     const QString app = platformDocumentsFolder() + "/Quorvane/";
     QDir(app).removeRecursively();
     setApiUserId("u-7");
     QCOMPARE(logDir(), app + "Users/u-7/log/");
-    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                        | QFile::WriteOther | QFile::ExeOther;
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                        QFile::WriteOther | QFile::ExeOther;
     for (const QString& dir : {app, app + "Users", app + "Users/u-7", app + "Users/u-7/log"}) {
         QVERIFY2(QFileInfo(dir).isDir(), qPrintable(dir));
         QVERIFY2((QFile::permissions(dir) & others) == QFile::Permissions(), qPrintable(dir));
     }
 }
 
-void tst_UserPaths::unsafeIdsStayInside_data()
-{
+void tst_UserPaths::unsafeIdsStayInside_data() {
     QTest::addColumn<QString>("id");
     QTest::newRow("dot dot") << "..";
     QTest::newRow("dot") << ".";
@@ -82,8 +77,7 @@ void tst_UserPaths::unsafeIdsStayInside_data()
     QTest::newRow("nested") << "a/b";
 }
 
-void tst_UserPaths::unsafeIdsStayInside()
-{
+void tst_UserPaths::unsafeIdsStayInside() {
     QFETCH(QString, id);
     QVERIFY(!isSafeFolderName(id));
     QCOMPARE(userDirFor(id), QString());
@@ -95,8 +89,7 @@ void tst_UserPaths::unsafeIdsStayInside()
     QCOMPARE(userDbDir(), QString());
 }
 
-void tst_UserPaths::taskFolderChainInOneCall()
-{
+void tst_UserPaths::taskFolderChainInOneCall() {
     setApiUserId("u-2");
     const QString root = platformDocumentsFolder() + "/Quorvane/Users/u-2/";
     QDir(root).removeRecursively();
@@ -104,8 +97,7 @@ void tst_UserPaths::taskFolderChainInOneCall()
     QVERIFY(QFileInfo(root + "TaskFile/t-9").isDir());
 }
 
-void tst_UserPaths::settingsFileKinds()
-{
+void tst_UserPaths::settingsFileKinds() {
     setApiUserId("u-3");
     setUserId("u-3");
     QCOMPARE(userFilePath(1), currentUserDir() + "u-3.ini");
@@ -120,8 +112,7 @@ void tst_UserPaths::settingsFileKinds()
     QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("k")).toInt(), 1);
 }
 
-void tst_UserPaths::saveAndOpenFolders()
-{
+void tst_UserPaths::saveAndOpenFolders() {
     setApiUserId("u-4");
     setUserId("u-4");
     QCOMPARE(getSaveAsPath(), currentUserDir());
@@ -133,8 +124,7 @@ void tst_UserPaths::saveAndOpenFolders()
     QCOMPARE(getOpenFilePath(), QString("/home/x/"));
 }
 
-void tst_UserPaths::folderWhereNothingCanBeSaved_data()
-{
+void tst_UserPaths::folderWhereNothingCanBeSaved_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("problem");
     QTest::newRow("writable") << "" << false;
@@ -144,8 +134,7 @@ void tst_UserPaths::folderWhereNothingCanBeSaved_data()
     QTest::newRow("read-only system folder") << "/proc/self" << true;
 }
 
-void tst_UserPaths::folderWhereNothingCanBeSaved()
-{
+void tst_UserPaths::folderWhereNothingCanBeSaved() {
     QFETCH(QString, folder);
     QFETCH(bool, problem);
     QTemporaryDir dir;
@@ -163,8 +152,7 @@ void tst_UserPaths::folderWhereNothingCanBeSaved()
                  folder.isEmpty() ? QStringList{"file"} : QStringList());
 }
 
-void tst_UserPaths::unsavableHomeIsSaidOnce()
-{
+void tst_UserPaths::unsavableHomeIsSaidOnce() {
     QVERIFY(usersDirWriteProblem().isEmpty());
     // The program's folder is taken by a plain file: no user folder can be made.
     const QString root = platformDocumentsFolder() + "/Quorvane";

@@ -14,8 +14,7 @@ std::atomic<int> g_loops{0};
 Win32Event* g_event = nullptr;
 Win32Thread* g_thread = nullptr;
 
-uint32_t body(void*)
-{
+uint32_t body(void*) {
     while (g_thread->isRunning()) {
         g_event->waitFor(50);
         ++g_loops;
@@ -34,8 +33,7 @@ private slots:
     void destroyedThreadHasEndedItsBody();
 };
 
-void tst_Win32Sync::eventTimesOut()
-{
+void tst_Win32Sync::eventTimesOut() {
     Win32Mutex m;
     m.create();
     Win32Event e;
@@ -46,8 +44,7 @@ void tst_Win32Sync::eventTimesOut()
     QVERIFY(t.elapsed() < 1000);
 }
 
-void tst_Win32Sync::eventSetBeforeWaitWakesOnce()
-{
+void tst_Win32Sync::eventSetBeforeWaitWakesOnce() {
     Win32Mutex m;
     m.create();
     Win32Event e;
@@ -57,8 +54,7 @@ void tst_Win32Sync::eventSetBeforeWaitWakesOnce()
     QVERIFY(e.waitFor(2));  // auto-reset: not signalled any more
 }
 
-void tst_Win32Sync::twoSignalsWakeOneWait()
-{
+void tst_Win32Sync::twoSignalsWakeOneWait() {
     Win32Mutex m;
     m.create();
     Win32Event e;
@@ -69,8 +65,7 @@ void tst_Win32Sync::twoSignalsWakeOneWait()
     QVERIFY(e.waitFor(2));
 }
 
-void tst_Win32Sync::threadProtocol()
-{
+void tst_Win32Sync::threadProtocol() {
     Win32Mutex m;
     m.create();
     Win32Event e;
@@ -92,8 +87,7 @@ void tst_Win32Sync::threadProtocol()
 namespace {
 std::atomic<bool> g_bodyEnded{false};
 
-uint32_t pollingBody(void* arg)
-{
+uint32_t pollingBody(void* arg) {
     auto* self = static_cast<Win32Thread*>(arg);
     while (self->isRunning())
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -104,8 +98,7 @@ uint32_t pollingBody(void* arg)
 
 // An owner that goes without stopping its thread: the body, which polls the thread object,
 // has ended by the time the object is gone instead of reading freed memory.
-void tst_Win32Sync::destroyedThreadHasEndedItsBody()
-{
+void tst_Win32Sync::destroyedThreadHasEndedItsBody() {
     auto* t = new Win32Thread;
     t->init(&pollingBody, t);
     QCOMPARE(t->start(), 0);

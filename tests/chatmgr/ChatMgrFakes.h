@@ -41,8 +41,7 @@ public:
     static QString key(int kind, const QString& id) { return QString::number(kind) + QLatin1Char(':') + id; }
 
     // Calls of one operation, in order.
-    QList<Call> callsOf(const QString& op) const
-    {
+    QList<Call> callsOf(const QString& op) const {
         QList<Call> out;
         for (const Call& c : calls) {
             if (c.op == op)
@@ -50,8 +49,7 @@ public:
         }
         return out;
     }
-    QStringList drawnIds() const
-    {
+    QStringList drawnIds() const {
         QStringList out;
         for (const Call& c : calls) {
             if (c.op == QLatin1String("showRecvMsg") || c.op == QLatin1String("showCenterNotice"))
@@ -59,8 +57,7 @@ public:
         }
         return out;
     }
-    void setCurrent(int kind, const QString& id)
-    {
+    void setCurrent(int kind, const QString& id) {
         curKind = kind;
         curId = id;
         tabs.insert(key(kind, id));
@@ -69,8 +66,7 @@ public:
     QObject* carrierObject() override { return this; }
     QWidget* carrierWidget() override { return this; }
     bool hasChat(int kind, const QString& id) const override { return tabs.contains(key(kind, id)); }
-    void findOrAddChat(int kind, const QString& id, bool& wasOpen) override
-    {
+    void findOrAddChat(int kind, const QString& id, bool& wasOpen) override {
         wasOpen = tabs.contains(key(kind, id));
         tabs.insert(key(kind, id));
         if (!keepCurrent) {
@@ -79,8 +75,7 @@ public:
         }
         record(QStringLiteral("findOrAddChat"), kind, id);
     }
-    void addAndSelectChat(int kind, const QString& id) override
-    {
+    void addAndSelectChat(int kind, const QString& id) override {
         tabs.insert(key(kind, id));
         curKind = kind;
         curId = id;
@@ -88,8 +83,7 @@ public:
     }
     bool keepCurrentChat() const override { return keepCurrent; }
     void setKeepCurrentChat(bool keep) override { keepCurrent = keep; }
-    bool currentChatObj(int& kind, QString& id) const override
-    {
+    bool currentChatObj(int& kind, QString& id) const override {
         if (curId.isEmpty())
             return false;
         kind = curKind;
@@ -97,26 +91,22 @@ public:
         return true;
     }
     bool isChatPageShown() const override { return chatPageShown; }
-    void showChat(int kind, const QString& id) override
-    {
+    void showChat(int kind, const QString& id) override {
         setCurrent(kind, id);
         record(QStringLiteral("showChat"), kind, id);
     }
-    void selectChat(int kind, const QString& id) override
-    {
+    void selectChat(int kind, const QString& id) override {
         setCurrent(kind, id);
         record(QStringLiteral("selectChat"), kind, id);
         if (isMinimized())
             showNormal();
     }
     void bringToFront() override { record(QStringLiteral("bringToFront"), 0, QString()); }
-    void closeItem(int kind, const QString& id) override
-    {
+    void closeItem(int kind, const QString& id) override {
         tabs.remove(key(kind, id));
         record(QStringLiteral("closeItem"), kind, id);
     }
-    int closeChat(const QString& id, int kind) override
-    {
+    int closeChat(const QString& id, int kind) override {
         record(QStringLiteral("closeChat"), kind, id);
         return closeAnswer;
     }
@@ -126,24 +116,31 @@ public:
     void showCenterNotice(const MsgInformation& m) override { record(QStringLiteral("showCenterNotice"), m); }
     void applySendAck(const MsgInformation& m) override { record(QStringLiteral("applySendAck"), m); }
     void refreshSentMsg(const MsgInformation& m) override { record(QStringLiteral("refreshSentMsg"), m); }
-    void refreshUnreadNum(int kind, const QString& id, const QString&) override
-    {
+    void refreshUnreadNum(int kind, const QString& id, const QString&) override {
         record(QStringLiteral("refreshUnreadNum"), kind, id);
     }
-    void refreshChatAfterGroupCheck(int kind, const QString& id) override
-    {
+    void refreshChatAfterGroupCheck(int kind, const QString& id) override {
         record(QStringLiteral("refreshChatAfterGroupCheck"), kind, id);
     }
-    void updateTabItemInfo(int kind, const QString& id) override { record(QStringLiteral("updateTabItemInfo"), kind, id); }
-    void applyUserStatus(const QString& id, int state, int) override { record(QStringLiteral("applyUserStatus"), state, id); }
-    void applyUserHeadImage(const QString& path, const QString& id) override
-    {
+    void updateTabItemInfo(int kind, const QString& id) override {
+        record(QStringLiteral("updateTabItemInfo"), kind, id);
+    }
+    void applyUserStatus(const QString& id, int state, int) override {
+        record(QStringLiteral("applyUserStatus"), state, id);
+    }
+    void applyUserHeadImage(const QString& path, const QString& id) override {
         record(QStringLiteral("applyUserHeadImage"), 0, id + QLatin1Char('=') + path);
     }
-    void applyUserInfoUpdate(const QString& id) override { record(QStringLiteral("applyUserInfoUpdate"), 0, id); }
+    void applyUserInfoUpdate(const QString& id) override {
+        record(QStringLiteral("applyUserInfoUpdate"), 0, id);
+    }
     void refreshOwnState() override { record(QStringLiteral("refreshOwnState"), 0, QString()); }
-    void refreshGroupChatsOnOwnState(int state) override { record(QStringLiteral("refreshGroupChatsOnOwnState"), state, QString()); }
-    void insertShotIntoCurrentChat() override { record(QStringLiteral("insertShotIntoCurrentChat"), 0, QString()); }
+    void refreshGroupChatsOnOwnState(int state) override {
+        record(QStringLiteral("refreshGroupChatsOnOwnState"), state, QString());
+    }
+    void insertShotIntoCurrentChat() override {
+        record(QStringLiteral("insertShotIntoCurrentChat"), 0, QString());
+    }
     QWidget* fileTransferContainer() override { return this; }
     void toggleFileTransferPanel(bool) override {}
     void setFileTransferPanelVisible(bool) override {}
@@ -153,8 +150,12 @@ signals:
     void changeNeedShowFileCell(QString peerId);
 
 private:
-    void record(const QString& op, int kind, const QString& id) { calls.append(Call{op, kind, id, MsgInformation()}); }
-    void record(const QString& op, const MsgInformation& m) { calls.append(Call{op, m.chatType, m.chatObjId, m}); }
+    void record(const QString& op, int kind, const QString& id) {
+        calls.append(Call{op, kind, id, MsgInformation()});
+    }
+    void record(const QString& op, const MsgInformation& m) {
+        calls.append(Call{op, m.chatType, m.chatObjId, m});
+    }
 };
 
 class FakeNoticePopup : public QObject, public ChatNoticePopup {
@@ -167,8 +168,7 @@ public:
     bool shown = false;
 
     QObject* popupObject() override { return this; }
-    void setNoticeInfo(const ChatNoticeInfo& i) override
-    {
+    void setNoticeInfo(const ChatNoticeInfo& i) override {
         info = i;
         ++infoUpdates;
     }
@@ -211,10 +211,7 @@ struct ChatMgrTestEnv {
     };
     QList<PendingGroup> groupRequests;
 
-    ChatMgrTestEnv()
-        : m_saved(ChatMgrHooks::instance())
-        , m_savedContacts(ContactsHooks::instance())
-    {
+    ChatMgrTestEnv() : m_saved(ChatMgrHooks::instance()), m_savedContacts(ContactsHooks::instance()) {
         ChatMgrHooks& h = ChatMgrHooks::instance();
         h = ChatMgrHooks();
         h.makeCarrierForm = [this]() -> ChatCarrierOps* {
@@ -240,22 +237,26 @@ struct ChatMgrTestEnv {
         h.findDept = finder(&depts);
         h.findOA = finder(&oas);
         h.findApp = finder(&apps);
-        h.selectLatelyEntry = [this](const QString& id, int kind) { latelySelected << QString::number(kind) + ':' + id; };
+        h.selectLatelyEntry = [this](const QString& id, int kind) {
+            latelySelected << QString::number(kind) + ':' + id;
+        };
         h.engineRunning = [this] { return engineUp; };
         h.sendPrivateChat = [this](const QString& id, int type, const QString& uuid, const QString& body) {
             sends.append(FakeSend{QStringLiteral("private"), id, type, uuid, body, QString()});
         };
-        h.sendGroupChat = [this](const QString&, const QString& id, int type, const QString& uuid, const QString& body) {
+        h.sendGroupChat = [this](const QString&, const QString& id, int type, const QString& uuid,
+                                 const QString& body) {
             sends.append(FakeSend{QStringLiteral("group"), id, type, uuid, body, QString()});
         };
-        h.sendDeptChat = [this](const QString&, const QString& id, int type, const QString& uuid, const QString& body,
-                                const QString& check) {
+        h.sendDeptChat = [this](const QString&, const QString& id, int type, const QString& uuid,
+                                const QString& body, const QString& check) {
             sends.append(FakeSend{QStringLiteral("dept"), id, type, uuid, body, check});
         };
         h.sendMessageReaded = [this](const QString& id, int kind, const QString& v) {
             sends.append(FakeSend{QStringLiteral("readed"), id, kind, QString(), QString(), v});
         };
-        h.startGroupDetail = [this](const QString& id, ChatMgrHooks::GroupDetailCallback cb, void* ctx) -> QObject* {
+        h.startGroupDetail = [this](const QString& id, ChatMgrHooks::GroupDetailCallback cb,
+                                    void* ctx) -> QObject* {
             auto* action = new QObject;
             groupRequests.append(PendingGroup{id, cb, ctx, action});
             return action;
@@ -268,8 +269,7 @@ struct ChatMgrTestEnv {
         c.companyRootId = [] { return QString(); };
         c.collectDeptUserIds = [](const QString&) { return QStringList(); };
     }
-    ~ChatMgrTestEnv()
-    {
+    ~ChatMgrTestEnv() {
         ChatMgrHooks::instance() = m_saved;
         ContactsHooks::instance() = m_savedContacts;
         for (const QPointer<FakeChatCarrier>& w : windows)
@@ -280,19 +280,21 @@ struct ChatMgrTestEnv {
     ChatMgrTestEnv(const ChatMgrTestEnv&) = delete;
     ChatMgrTestEnv& operator=(const ChatMgrTestEnv&) = delete;
 
-    void addUser(const QString& id, const QString& name) { users.insert(id, DirectoryItem{id, name, QStringLiteral(":/h/") + id}); }
-    void addGroup(const QString& id, const QString& name) { groups.insert(id, DirectoryItem{id, name, QString()}); }
+    void addUser(const QString& id, const QString& name) {
+        users.insert(id, DirectoryItem{id, name, QStringLiteral(":/h/") + id});
+    }
+    void addGroup(const QString& id, const QString& name) {
+        groups.insert(id, DirectoryItem{id, name, QString()});
+    }
 
-    FakeChatCarrier* window() const
-    {
+    FakeChatCarrier* window() const {
         for (int i = windows.size() - 1; i >= 0; --i) {
             if (windows.at(i))
                 return windows.at(i).data();
         }
         return nullptr;
     }
-    QList<FakeSend> sendsOf(const QString& op) const
-    {
+    QList<FakeSend> sendsOf(const QString& op) const {
         QList<FakeSend> out;
         for (const FakeSend& s : sends) {
             if (s.op == op)
@@ -300,8 +302,7 @@ struct ChatMgrTestEnv {
         }
         return out;
     }
-    int livePopups() const
-    {
+    int livePopups() const {
         int n = 0;
         for (const auto& p : popups)
             n += !p.isNull();
@@ -309,8 +310,7 @@ struct ChatMgrTestEnv {
     }
 
     // Answers the first pending request of the group; false when there is none.
-    bool answerGroup(const QString& id, bool ok, const QString& name = QStringLiteral("Team"))
-    {
+    bool answerGroup(const QString& id, bool ok, const QString& name = QStringLiteral("Team")) {
         for (int i = 0; i < groupRequests.size(); ++i) {
             if (groupRequests.at(i).groupId != id)
                 continue;
@@ -329,8 +329,7 @@ struct ChatMgrTestEnv {
     }
 
 private:
-    static ContactsHooks::Find finder(QMap<QString, DirectoryItem>* map)
-    {
+    static ContactsHooks::Find finder(QMap<QString, DirectoryItem>* map) {
         return [map](const QString& id, DirectoryItem* out) {
             if (!map->contains(id))
                 return false;

@@ -21,8 +21,7 @@ struct ChatMgrFixture {
     std::unique_ptr<ChatMgrTestEnv> env;
     std::unique_ptr<MsgChatManager> mgr;
 
-    static void prepareProcess()
-    {
+    static void prepareProcess() {
         registerHubMetaTypes();
         setUserId(QStringLiteral("me"));
         setApiUserId(QStringLiteral("me"));
@@ -33,8 +32,7 @@ struct ChatMgrFixture {
     static DBChatRecord* records() { return DBManager::instance()->chatRecordDb(); }
     static DBChatContact* contacts() { return DBManager::instance()->chatContactDb(); }
 
-    void start(bool contactsReady = true)
-    {
+    void start(bool contactsReady = true) {
         for (int kind = 1; kind <= 3; ++kind) {
             for (const char* id : {"u1", "u2", "u9", "g1", "g2", "g3", "d1", "oa1"})
                 records()->deleteChatRecords(kind, QString::fromLatin1(id));
@@ -51,8 +49,7 @@ struct ChatMgrFixture {
         if (contactsReady)
             mgr->recvOrgTreeInitFinish();
     }
-    void stop()
-    {
+    void stop() {
         QApplication::setActiveWindow(nullptr);
         mgr.reset();
         flush();
@@ -62,8 +59,7 @@ struct ChatMgrFixture {
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // Makes the conversation current in a shown, active window.
-    FakeChatCarrier* openInFront(int kind, const QString& id)
-    {
+    FakeChatCarrier* openInFront(int kind, const QString& id) {
         mgr->recvShowUserChatWinSig(kind, id);
         FakeChatCarrier* w = env->window();
         if (w)
@@ -72,8 +68,7 @@ struct ChatMgrFixture {
     }
 
     static ActRecordInfo textRecord(const QString& id, const QString& chat, qint64 time, int kind = 10001,
-                                    const QString& sender = QString(), bool read = false, int type = 1)
-    {
+                                    const QString& sender = QString(), bool read = false, int type = 1) {
         ActRecordInfo r;
         r.id = id;
         r.tempId = id;
@@ -90,8 +85,7 @@ struct ChatMgrFixture {
         return r;
     }
     // An own message as the chat window stores it before sending.
-    static MsgSendInfo ownMessage(const QString& id, const QString& chat, int kind, int type = 1)
-    {
+    static MsgSendInfo ownMessage(const QString& id, const QString& chat, int kind, int type = 1) {
         MsgSendInfo r;
         r.id = id;
         r.tempId = id;

@@ -34,14 +34,12 @@ constexpr int kMessages = 1000;
 constexpr int kRounds = 5;
 const QString kPeer = QStringLiteral("peer");
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-QList<ActRecordInfo> batchOf(int round)
-{
+QList<ActRecordInfo> batchOf(int round) {
     QList<ActRecordInfo> out;
     const qint64 base = 1700000000000 + qint64(round) * 10000000;
     for (int i = 0; i < kMessages; ++i) {
@@ -50,7 +48,10 @@ QList<ActRecordInfo> batchOf(int round)
         r.tempId = r.id;
         r.chatObjectId = kPeer;
         r.senderId = kPeer;
-        r.body = QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10}*第 %1 轮第 %2 条：明天上午的评审材料已更新。").arg(round).arg(i);
+        r.body =
+            QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10}*第 %1 轮第 %2 条：明天上午的评审材料已更新。")
+                .arg(round)
+                .arg(i);
         r.recordType = 1;
         r.isReaded = false;
         r.isSendSucc = true;
@@ -63,24 +64,22 @@ QList<ActRecordInfo> batchOf(int round)
     return out;
 }
 
-int blocksIn(MsgContentWebView* view)
-{
+int blocksIn(MsgContentWebView* view) {
     // Reading the height makes the page lay out what was appended.
     QWebFrame* frame = view->page()->mainFrame();
     frame->evaluateJavaScript(QStringLiteral("document.body.offsetHeight"));
-    return frame->evaluateJavaScript(QStringLiteral("document.body.getElementsByTagName('*').length")).toInt();
+    return frame->evaluateJavaScript(QStringLiteral("document.body.getElementsByTagName('*').length"))
+        .toInt();
 }
 
-bool waitLoaded(MsgContentWebView* view)
-{
+bool waitLoaded(MsgContentWebView* view) {
     QSignalSpy loaded(view, &MsgContentWebView::sigMsgContentWebLoaded);
     return view->isLoaded() || loaded.wait(10000);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // The user's folders go under a home of their own, as in the tests.
     QTemporaryDir dir;
     qputenv("HOME", QFile::encodeName(dir.path()));
@@ -101,7 +100,8 @@ int main(int argc, char** argv)
         if (id != kPeer && id != QLatin1String("me"))
             return false;
         if (out)
-            *out = DirectoryItem{id, id == kPeer ? QStringLiteral("张伟") : QStringLiteral("李娜"), QString()};
+            *out =
+                DirectoryItem{id, id == kPeer ? QStringLiteral("张伟") : QStringLiteral("李娜"), QString()};
         return true;
     };
     h.findUser = person;

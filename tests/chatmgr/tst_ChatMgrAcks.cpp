@@ -13,8 +13,7 @@ class tst_ChatMgrAcks : public QObject {
 
     static int table(int kind) { return kind == 10001 ? 1 : 2; }
     void ack(int kind, const QString& id, int error, const QString& newId = QString(), qlonglong time = 0,
-             qlonglong version = 0, int unread = -1)
-    {
+             qlonglong version = 0, int unread = -1) {
         if (kind == 10001)
             f.mgr->slotUserChatResp(id, error, newId, time, version, 0, unread);
         else if (kind == 20001)
@@ -22,8 +21,7 @@ class tst_ChatMgrAcks : public QObject {
         else
             f.mgr->slotDeptChatResp(id, error, newId, time, version, 0, unread);
     }
-    void addConversations()
-    {
+    void addConversations() {
         f.env->addGroup(QStringLiteral("g1"), QStringLiteral("Team"));
         f.env->depts.insert(QStringLiteral("d1"), DirectoryItem{"d1", "Sales", QString()});
         f.env->oas.insert(QStringLiteral("oa1"), DirectoryItem{"oa1", "Notices", QString()});
@@ -31,15 +29,13 @@ class tst_ChatMgrAcks : public QObject {
 
 private slots:
     void initTestCase() { ChatMgrFixture::prepareProcess(); }
-    void init()
-    {
+    void init() {
         f.start();
         addConversations();
     }
     void cleanup() { f.stop(); }
 
-    void success_data()
-    {
+    void success_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("window");
         QTest::addColumn<int>("ackUnread");
@@ -49,15 +45,17 @@ private slots:
         QTest::newRow("group, no window") << 20001 << false << 4;
         QTest::newRow("dept, no window") << 20002 << false << 6;
     }
-    void success()
-    {
+    void success() {
         QFETCH(int, kind);
         QFETCH(bool, window);
-        const QString chat = kind == 10001 ? QStringLiteral("u1") : kind == 20001 ? QStringLiteral("g1")
-                                                                                    : QStringLiteral("d1");
-        QVERIFY(ChatMgrFixture::records()->insertRecord(table(kind), ChatMgrFixture::ownMessage("tmp-1", chat, kind)));
+        const QString chat = kind == 10001   ? QStringLiteral("u1")
+                             : kind == 20001 ? QStringLiteral("g1")
+                                             : QStringLiteral("d1");
+        QVERIFY(ChatMgrFixture::records()->insertRecord(table(kind),
+                                                        ChatMgrFixture::ownMessage("tmp-1", chat, kind)));
         if (window)
-            f.mgr->slotShowUserChatWin(kind == 20001 ? 10001 : kind, kind == 20001 ? QStringLiteral("u1") : chat);
+            f.mgr->slotShowUserChatWin(kind == 20001 ? 10001 : kind,
+                                       kind == 20001 ? QStringLiteral("u1") : chat);
 
         QFETCH(int, ackUnread);
         ack(kind, QStringLiteral("tmp-1"), 0, QStringLiteral("srv-1"), 5555, 42, ackUnread);
@@ -81,8 +79,7 @@ private slots:
         }
     }
 
-    void threeResendsWithSameUuidThenFailed_data()
-    {
+    void threeResendsWithSameUuidThenFailed_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("window");
         QTest::newRow("private") << 10001 << true;
@@ -90,13 +87,14 @@ private slots:
         QTest::newRow("group") << 20001 << true;
         QTest::newRow("dept") << 20002 << true;
     }
-    void threeResendsWithSameUuidThenFailed()
-    {
+    void threeResendsWithSameUuidThenFailed() {
         QFETCH(int, kind);
         QFETCH(bool, window);
-        const QString chat = kind == 10001 ? QStringLiteral("u1") : kind == 20001 ? QStringLiteral("g1")
-                                                                                    : QStringLiteral("d1");
-        QVERIFY(ChatMgrFixture::records()->insertRecord(table(kind), ChatMgrFixture::ownMessage("tmp-2", chat, kind)));
+        const QString chat = kind == 10001   ? QStringLiteral("u1")
+                             : kind == 20001 ? QStringLiteral("g1")
+                                             : QStringLiteral("d1");
+        QVERIFY(ChatMgrFixture::records()->insertRecord(table(kind),
+                                                        ChatMgrFixture::ownMessage("tmp-2", chat, kind)));
         ChatMgrFixture::records()->setMaxVersion(table(kind), 99);
         if (window) {
             f.mgr->slotShowUserChatWin(10001, QStringLiteral("u2"));
@@ -147,8 +145,7 @@ private slots:
             QCOMPARE(failed.at(0).msg.version, qint64(99)); // the drawn copy sorts last
     }
 
-    void successClearsTheResendCount()
-    {
+    void successClearsTheResendCount() {
         QVERIFY(ChatMgrFixture::records()->insertRecord(1, ChatMgrFixture::ownMessage("tmp-3", "u1", 10001)));
         ack(10001, QStringLiteral("tmp-3"), 9);
         ack(10001, QStringLiteral("tmp-3"), 9);
@@ -158,9 +155,9 @@ private slots:
         QCOMPARE(f.env->sends.size(), 2);
     }
 
-    void errorOfUnknownPartnerIsStoredButNotResent()
-    {
-        QVERIFY(ChatMgrFixture::records()->insertRecord(1, ChatMgrFixture::ownMessage("tmp-4", "gone", 10001)));
+    void errorOfUnknownPartnerIsStoredButNotResent() {
+        QVERIFY(
+            ChatMgrFixture::records()->insertRecord(1, ChatMgrFixture::ownMessage("tmp-4", "gone", 10001)));
         ChatMgrFixture::records()->setMaxVersion(1, 55);
         ack(10001, QStringLiteral("tmp-4"), 3);
         QVERIFY(f.env->sends.isEmpty());
@@ -171,8 +168,7 @@ private slots:
         QVERIFY(!f.env->window());
     }
 
-    void imageUploadFailureMarksMessageFailed()
-    {
+    void imageUploadFailureMarksMessageFailed() {
         QVERIFY(ChatMgrFixture::records()->insertRecord(2, ChatMgrFixture::ownMessage("img-1", "d1", 20002)));
         f.mgr->slotGroupMsgSendFail(QStringLiteral("img-1")); // no window: nothing
         QVERIFY(!f.env->window());
@@ -187,8 +183,7 @@ private slots:
         QCOMPARE(count, 1);
     }
 
-    void forwardToUncachedGroupWaitsForItsDetail()
-    {
+    void forwardToUncachedGroupWaitsForItsDetail() {
         QVERIFY(ChatMgrFixture::records()->insertRecord(1, ChatMgrFixture::ownMessage("src-1", "u1", 10001)));
         f.mgr->forwardMsg(QStringLiteral("src-1"), 10001, 20001, QStringLiteral("g1"));
         f.mgr->forwardMsg(QStringLiteral("src-1"), 10001, 20001, QStringLiteral("g1"));
@@ -216,8 +211,7 @@ private slots:
         QVERIFY(stored.isSendSucc);
     }
 
-    void forwardTargets_data()
-    {
+    void forwardTargets_data() {
         QTest::addColumn<int>("targetKind");
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("type");
@@ -227,18 +221,20 @@ private slots:
         QTest::newRow("picture: stored, sent, not drawn") << 10001 << "u2" << 3 << "private" << false;
         QTest::newRow("department with member check") << 20002 << "d1" << 1 << "dept" << true;
     }
-    void forwardTargets()
-    {
+    void forwardTargets() {
         QFETCH(int, targetKind);
         QFETCH(QString, target);
         QFETCH(int, type);
-        QVERIFY(ChatMgrFixture::records()->insertRecord(1, ChatMgrFixture::ownMessage("src-2", "u1", 10001, type)));
+        QVERIFY(ChatMgrFixture::records()->insertRecord(
+            1, ChatMgrFixture::ownMessage("src-2", "u1", 10001, type)));
         QSignalSpy last(f.hub.get(), &Qv_PublicSignal::sigLastSimpleChatMsg);
         f.mgr->forwardMsg(QStringLiteral("src-2"), 10001, targetKind, target);
 
         QList<MsgSendInfo> stored;
-        QVERIFY(ChatMgrFixture::records()->getRecordsOfChat(targetKind == 30001 ? 3 : targetKind == 10001 ? 1 : 2,
-                                                           target, stored));
+        QVERIFY(ChatMgrFixture::records()->getRecordsOfChat(targetKind == 30001   ? 3
+                                                            : targetKind == 10001 ? 1
+                                                                                  : 2,
+                                                            target, stored));
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.at(0).recordType, type);
         QFETCH(QString, sendOp);
@@ -253,8 +249,7 @@ private slots:
         QVERIFY(last.at(0).at(5).toBool());
     }
 
-    void forwardRefusals_data()
-    {
+    void forwardRefusals_data() {
         QTest::addColumn<int>("case_");
         QTest::addColumn<QString>("box");
         QTest::newRow("offline") << 0 << "提示|您现在离线,无法发送消息,请上线后再次尝试。";
@@ -262,8 +257,7 @@ private slots:
         QTest::newRow("group lookup failed") << 2 << "提示|消息转发失败：获取群组信息失败";
         QTest::newRow("window closed while waiting") << 3 << "提示|消息转发失败：聊天窗口已关闭";
     }
-    void forwardRefusals()
-    {
+    void forwardRefusals() {
         QFETCH(int, case_);
         QVERIFY(ChatMgrFixture::records()->insertRecord(1, ChatMgrFixture::ownMessage("src-3", "u1", 10001)));
         if (case_ == 0)

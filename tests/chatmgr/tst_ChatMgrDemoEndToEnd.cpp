@@ -22,17 +22,16 @@ class tst_ChatMgrDemoEndToEnd : public QObject {
     Qv_PublicSignal m_hub;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         registerHubMetaTypes();
         QVERIFY(m_service.start(m_dir.filePath("service")));
-        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(), m_service.msgPort());
+        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(),
+                      m_service.msgPort());
         setHintVoiceNotice(true);
         setGetMessageNotice(true);
     }
 
-    void messageReachesTheOpenWindow()
-    {
+    void messageReachesTheOpenWindow() {
         const DemoPerson* zhangwei = m_service.findByAccount("zhangwei");
         const DemoPerson* lina = m_service.findByAccount("lina");
         QVERIFY(zhangwei && lina);

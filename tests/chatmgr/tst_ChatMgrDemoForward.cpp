@@ -32,15 +32,13 @@ namespace {
 
 struct ForwardDemoPrivateSink {
     QList<ActIMSyncPrivateAllMsgRsp> got;
-    static void take(const ActIMSyncPrivateAllMsgRsp& rsp, void* self)
-    {
+    static void take(const ActIMSyncPrivateAllMsgRsp& rsp, void* self) {
         static_cast<ForwardDemoPrivateSink*>(self)->got << rsp;
     }
 };
 
 // The group messages the service holds for the signed-in user.
-QList<ActRecordInfo> groupMessagesOfSignedInUser()
-{
+QList<ActRecordInfo> groupMessagesOfSignedInUser() {
     ActIMSyncGroupAllMsg act;
     QList<ActRecordInfo> out;
     bool answered = false;
@@ -65,15 +63,14 @@ class tst_ChatMgrDemoForward : public QObject {
     Qv_PublicSignal m_hub;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         registerHubMetaTypes();
         QVERIFY(m_service.start(m_dir.filePath("service")));
-        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(), m_service.msgPort());
+        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(),
+                      m_service.msgPort());
     }
 
-    void forwardToTheDemoGroupReachesWangfang()
-    {
+    void forwardToTheDemoGroupReachesWangfang() {
         const DemoPerson* lina = m_service.findByAccount("lina");
         const DemoPerson* zhangwei = m_service.findByAccount("zhangwei");
         const DemoPerson* wangfang = m_service.findByAccount("wangfang");
@@ -126,7 +123,8 @@ private slots:
             if (MsgChatManager* m = MsgChatManager::instance())
                 m->forwardMsg(msgId, sourceKind, targetKind, targetId);
         };
-        menu.openForwardSelector = [](std::function<void(const QList<ForwardChoice>&)> chosen, std::function<void()>) {
+        menu.openForwardSelector = [](std::function<void(const QList<ForwardChoice>&)> chosen,
+                                      std::function<void()>) {
             ForwardChoice group;
             group.employeeType = 1;
             group.id = DemoChatApi::groupId();
@@ -165,8 +163,8 @@ private slots:
         signInHttp(m_service, *wangfang);
         bool reached = false;
         for (const ActRecordInfo& r : groupMessagesOfSignedInUser())
-            reached = reached || (r.id == sent.serverMsgId && r.senderId == lina->uuid && r.body == source.body &&
-                                  r.chatObjectId == DemoChatApi::groupId());
+            reached = reached || (r.id == sent.serverMsgId && r.senderId == lina->uuid &&
+                                  r.body == source.body && r.chatObjectId == DemoChatApi::groupId());
         QVERIFY(reached);
 
         engine.stop();

@@ -16,14 +16,12 @@ class tst_ChatMgrFiles : public QObject {
     Q_OBJECT
     ChatMgrFixture f;
 
-    static QList<MsgSendInfo> storedOf(int table, const QString& id)
-    {
+    static QList<MsgSendInfo> storedOf(int table, const QString& id) {
         QList<MsgSendInfo> out;
         ChatMgrFixture::records()->getRecordsOfChat(table, id, out);
         return out;
     }
-    static int unreadOf(const QString& id, int kind)
-    {
+    static int unreadOf(const QString& id, int kind) {
         int n = 0;
         ChatMgrFixture::contacts()->getMsgNum(id, kind, n);
         return n;
@@ -31,8 +29,7 @@ class tst_ChatMgrFiles : public QObject {
 
 private slots:
     void initTestCase() { ChatMgrFixture::prepareProcess(); }
-    void init()
-    {
+    void init() {
         f.start();
         f.env->retiredGroups.insert(QStringLiteral("g1"), DirectoryItem{"g1", "Old team", QString()});
         f.env->oas.insert(QStringLiteral("oa1"), DirectoryItem{"oa1", "Notices", QString()});
@@ -40,8 +37,7 @@ private slots:
     }
     void cleanup() { f.stop(); }
 
-    void statText_data()
-    {
+    void statText_data() {
         QTest::addColumn<bool>("offline");
         QTest::addColumn<int>("stat");
         QTest::addColumn<QString>("text"); // before the open links
@@ -56,17 +52,18 @@ private slots:
         QTest::newRow("on 5") << false << 5 << "对方取消了文件 " + n + " （3KB）的接收" << 102 << false;
         QTest::newRow("on 6") << false << 6 << "文件 " + n + " （3KB）发送失败！" << 101 << false;
         QTest::newRow("on 7") << false << 7 << "文件 " + n + " （3KB）接收失败！" << 101 << false;
-        QTest::newRow("on 8") << false << 8 << "对方取消在线传输，转为发送离线文件 " + n + " （3KB）" << 102 << false;
+        QTest::newRow("on 8") << false << 8 << "对方取消在线传输，转为发送离线文件 " + n + " （3KB）" << 102
+                              << false;
         QTest::newRow("on 9") << false << 9 << QString() << 0 << false;
         QTest::newRow("off 1") << true << 1 << "离线文件 " + n + "（3KB）接收成功<br>" << 100 << true;
         QTest::newRow("off 2") << true << 2 << "您取消了离线文件 " + n + "（3KB）发送" << 102 << false;
         QTest::newRow("off 3") << true << 3 << "您取消了文件 " + n + "（3KB）的接收" << 102 << false;
-        QTest::newRow("off 4") << true << 4 << "上传离线文件 " + n + "（3KB）发送失败，请重试" << 101 << false;
+        QTest::newRow("off 4") << true << 4 << "上传离线文件 " + n + "（3KB）发送失败，请重试" << 101
+                               << false;
         QTest::newRow("off 5") << true << 5 << "下载离线文件 " + n + "（3KB）失败，请重试" << 101 << false;
         QTest::newRow("off 6") << true << 6 << QString() << 0 << false;
     }
-    void statText()
-    {
+    void statText() {
         QFETCH(bool, offline);
         QFETCH(int, stat);
         QFETCH(QString, text);
@@ -79,14 +76,14 @@ private slots:
         QTEST(type, "type");
     }
 
-    void openLinksCarryPathsAndEscapeThem()
-    {
+    void openLinksCarryPathsAndEscapeThem() {
         QCOMPARE(FileNoticeText::openLinks(QStringLiteral("/d/x.txt")),
-                 QStringLiteral("<span title=\"/d/x.txt\" onclick=\"jsobject.openFileClicked(this.title)\" "
-                                "style=\"text-decoration:underline; cursor:pointer; color:dodgerblue;\">打开文件</span>"
-                                "  <span title=\"/d\" onclick=\"jsobject.openFolderClicked(this.title)\" "
-                                "style=\"text-decoration:underline; cursor:pointer; color:dodgerblue;\">"
-                                "打开所在文件夹</span>"));
+                 QStringLiteral(
+                     "<span title=\"/d/x.txt\" onclick=\"jsobject.openFileClicked(this.title)\" "
+                     "style=\"text-decoration:underline; cursor:pointer; color:dodgerblue;\">打开文件</span>"
+                     "  <span title=\"/d\" onclick=\"jsobject.openFolderClicked(this.title)\" "
+                     "style=\"text-decoration:underline; cursor:pointer; color:dodgerblue;\">"
+                     "打开所在文件夹</span>"));
         const QString evil = QStringLiteral("/d/<b>\" onclick=\"x&.txt");
         int type = 0;
         const QString line = FileNoticeText::online(1, evil, QStringLiteral("<i>1B"), type);
@@ -96,8 +93,7 @@ private slots:
         QVERIFY(line.contains(QLatin1String("\"&lt;b&gt;&quot; onclick=&quot;x&amp;.txt\"")));
     }
 
-    void shownNoticeIsStoredDrawnAndOpenable()
-    {
+    void shownNoticeIsStoredDrawnAndOpenable() {
         const QString path = QStringLiteral("/tmp/recv/report.pdf");
         QSignalSpy last(f.hub.get(), &Qv_PublicSignal::sigLastSimpleChatMsg);
         QVERIFY(!MsgScriptNotifyManager::isOpenPathAllowed(path));
@@ -119,9 +115,9 @@ private slots:
         QVERIFY(!MsgScriptNotifyManager::isOpenPathAllowed(QStringLiteral("/tmp")));
     }
 
-    void cancelledSendAddsOneUnread()
-    {
-        f.mgr->slotFileOnlineTransfer(2, QStringLiteral("u1"), QStringLiteral("/x/a.zip"), QStringLiteral("5MB"));
+    void cancelledSendAddsOneUnread() {
+        f.mgr->slotFileOnlineTransfer(2, QStringLiteral("u1"), QStringLiteral("/x/a.zip"),
+                                      QStringLiteral("5MB"));
         const QList<MsgSendInfo> stored = storedOf(1, QStringLiteral("u1"));
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.at(0).body, QStringLiteral("您取消了文件 \"a.zip\" （5MB）的发送"));
@@ -129,8 +125,7 @@ private slots:
         QCOMPARE(unreadOf(QStringLiteral("u1"), 10001), 1);
     }
 
-    void finishedOfflineUpload_data()
-    {
+    void finishedOfflineUpload_data() {
         QTest::addColumn<int>("ftType");
         QTest::addColumn<QString>("id");
         QTest::addColumn<int>("table");
@@ -139,13 +134,13 @@ private slots:
         QTest::newRow("one-to-one") << 0 << "u1" << 1 << "private";
         QTest::newRow("oa not sent") << 3 << "oa1" << 3 << QString();
     }
-    void finishedOfflineUpload()
-    {
+    void finishedOfflineUpload() {
         QFETCH(int, ftType);
         QFETCH(QString, id);
         QFETCH(int, table);
-        f.mgr->slotFileOfflineTransfer(0, id, QStringLiteral("/up/r.pdf"), 2048, QStringLiteral("http://127.0.0.1/f/1"),
-                                       QStringLiteral("F1"), FileTransferObjectType(ftType));
+        f.mgr->slotFileOfflineTransfer(0, id, QStringLiteral("/up/r.pdf"), 2048,
+                                       QStringLiteral("http://127.0.0.1/f/1"), QStringLiteral("F1"),
+                                       FileTransferObjectType(ftType));
         const QList<MsgSendInfo> stored = storedOf(table, id);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.at(0).recordType, 5);
@@ -175,12 +170,14 @@ private slots:
         QCOMPARE(sent.at(0).body, body);
     }
 
-    void hiddenNoticesOnlyStore()
-    {
+    void hiddenNoticesOnlyStore() {
         QSignalSpy last(f.hub.get(), &Qv_PublicSignal::sigLastSimpleChatMsg);
-        f.mgr->slotNoShowOnlineTransfer(3, QStringLiteral("u1"), QStringLiteral("/a/b.txt"), QStringLiteral("1B"));
-        f.mgr->slotNoShowOfflineTransfer(2, QStringLiteral("d1"), QStringLiteral("/a/c.txt"), 1536, FT_OBJECT_DEPT);
-        f.mgr->slotNoShowOnlineTransfer(4, QStringLiteral("u1"), QStringLiteral("/a/b.txt"), QStringLiteral("1B"));
+        f.mgr->slotNoShowOnlineTransfer(3, QStringLiteral("u1"), QStringLiteral("/a/b.txt"),
+                                        QStringLiteral("1B"));
+        f.mgr->slotNoShowOfflineTransfer(2, QStringLiteral("d1"), QStringLiteral("/a/c.txt"), 1536,
+                                         FT_OBJECT_DEPT);
+        f.mgr->slotNoShowOnlineTransfer(4, QStringLiteral("u1"), QStringLiteral("/a/b.txt"),
+                                        QStringLiteral("1B"));
         QList<MsgSendInfo> stored = storedOf(1, QStringLiteral("u1"));
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.at(0).body, QStringLiteral("您取消了文件 \"b.txt\" （1B）的接收"));
@@ -194,12 +191,12 @@ private slots:
         QVERIFY(f.env->sounds.isEmpty());
     }
 
-    void reportsOfUnknownConversationsOrStatsChangeNothing()
-    {
-        f.mgr->slotFileOnlineTransfer(1, QStringLiteral("stranger"), QStringLiteral("/a/x"), QStringLiteral("1B"));
+    void reportsOfUnknownConversationsOrStatsChangeNothing() {
+        f.mgr->slotFileOnlineTransfer(1, QStringLiteral("stranger"), QStringLiteral("/a/x"),
+                                      QStringLiteral("1B"));
         f.mgr->slotFileOnlineTransfer(9, QStringLiteral("u1"), QStringLiteral("/a/x"), QStringLiteral("1B"));
-        f.mgr->slotFileOfflineTransfer(1, QStringLiteral("nogroup"), QStringLiteral("/a/x"), 1, QString(), QString(),
-                                       FT_OBJECT_GROUP);
+        f.mgr->slotFileOfflineTransfer(1, QStringLiteral("nogroup"), QStringLiteral("/a/x"), 1, QString(),
+                                       QString(), FT_OBJECT_GROUP);
         QVERIFY(storedOf(1, QStringLiteral("u1")).isEmpty());
         QVERIFY(storedOf(1, QStringLiteral("stranger")).isEmpty());
         QVERIFY(!f.env->window());

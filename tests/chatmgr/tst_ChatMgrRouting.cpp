@@ -16,8 +16,7 @@
 #include <QtTest>
 
 namespace {
-QString infoLogText()
-{
+QString infoLogText() {
     QFile file(QString::fromLocal8Bit(qvLog(LogName::Info)->currentFilePath()));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
@@ -32,15 +31,16 @@ private slots:
     void init() { f.start(); }
     void cleanup() { f.stop(); }
 
-    void heldBatchesAreRoutedSyncFirstAndSortedOnceContactsLoad()
-    {
+    void heldBatchesAreRoutedSyncFirstAndSortedOnceContactsLoad() {
         f.stop();
         f.start(false);
         ImSyncMngr* sync = ImSyncMngr::instance();
-        emit sync->sigRecvMsg({ChatMgrFixture::textRecord("e2", "u1", 20), ChatMgrFixture::textRecord("e1", "u1", 10)},
-                              MSG_ORIGIN_EARLY);
-        emit sync->sigRecvMsg({ChatMgrFixture::textRecord("s2", "u1", 200), ChatMgrFixture::textRecord("s1", "u2", 100)},
-                              MSG_ORIGIN_SYNC);
+        emit sync->sigRecvMsg(
+            {ChatMgrFixture::textRecord("e2", "u1", 20), ChatMgrFixture::textRecord("e1", "u1", 10)},
+            MSG_ORIGIN_EARLY);
+        emit sync->sigRecvMsg(
+            {ChatMgrFixture::textRecord("s2", "u1", 200), ChatMgrFixture::textRecord("s1", "u2", 100)},
+            MSG_ORIGIN_SYNC);
         emit sync->sigRecvMsg({ChatMgrFixture::textRecord("x1", "u1", 5)}, MsgOriginProperty(2));
         QVERIFY(!f.env->window());
         QCOMPARE(f.mgr->heldCount(MSG_ORIGIN_SYNC), 2);
@@ -56,22 +56,20 @@ private slots:
         QCOMPARE(w->drawnIds().last(), QStringLiteral("n1"));
     }
 
-    void departmentRecordHeldUntilContactsLoadIsRetriedOnce()
-    {
+    void departmentRecordHeldUntilContactsLoadIsRetriedOnce() {
         f.stop();
         f.start(false);
         f.env->depts.insert(QStringLiteral("d1"), DirectoryItem{"d1", "Sales", QString()});
         // A kind that does not convert stands for a record that cannot be drawn yet.
-        emit ImSyncMngr::instance()->sigRecvMsg({ChatMgrFixture::textRecord("d-1", "d1", 10, 20002, "u1", false, 99)},
-                                                MSG_ORIGIN_SYNC);
+        emit ImSyncMngr::instance()->sigRecvMsg(
+            {ChatMgrFixture::textRecord("d-1", "d1", 10, 20002, "u1", false, 99)}, MSG_ORIGIN_SYNC);
         QCOMPARE(f.mgr->heldCount(MSG_ORIGIN_SYNC), 1);
         f.mgr->recvOrgTreeInitFinish();
         QCOMPARE(f.mgr->heldCount(MSG_ORIGIN_SYNC), 1); // back in, waiting for its retry
         QTRY_COMPARE_WITH_TIMEOUT(f.mgr->heldCount(MSG_ORIGIN_SYNC), 0, 3000); // retried, then dropped
     }
 
-    void paths_data()
-    {
+    void paths_data() {
         QTest::addColumn<bool>("noDisturb");
         QTest::addColumn<bool>("read");
         QTest::addColumn<int>("place"); // 0 no window, 1 tab open in an inactive window, 2 in front
@@ -84,21 +82,31 @@ private slots:
         QTest::addColumn<int>("markSelect"); // -1 no latest-message signal
         QTest::addColumn<bool>("window");
 
-        QTest::newRow("unread, no window") << false << false << 0 << 1 << true << true << true << 0 << 1 << 0 << true;
-        QTest::newRow("unread, tab open") << false << false << 1 << 1 << true << true << false << 0 << 1 << 0 << true;
+        QTest::newRow("unread, no window")
+            << false << false << 0 << 1 << true << true << true << 0 << 1 << 0 << true;
+        QTest::newRow("unread, tab open")
+            << false << false << 1 << 1 << true << true << false << 0 << 1 << 0 << true;
         // The read mark of the conversation in front announces the new count itself.
-        QTest::newRow("unread, in front") << false << false << 2 << 1 << true << true << false << 1 << 1 << 1 << true;
-        QTest::newRow("unread gap record") << false << false << 0 << 0 << true << true << true << 0 << 1 << -1 << true;
-        QTest::newRow("read, no window") << false << true << 0 << 1 << false << false << false << 0 << 0 << 0 << false;
-        QTest::newRow("read, tab open") << false << true << 1 << 1 << true << false << false << 0 << 0 << 0 << true;
-        QTest::newRow("read, in front") << false << true << 2 << 1 << true << false << false << 0 << 0 << 1 << true;
-        QTest::newRow("muted, no window") << true << false << 0 << 1 << false << false << false << 0 << 1 << 0 << false;
-        QTest::newRow("muted, tab open") << true << false << 1 << 1 << true << false << false << 0 << 1 << 0 << true;
-        QTest::newRow("muted, in front") << true << false << 2 << 1 << true << false << false << 1 << 1 << 1 << true;
-        QTest::newRow("muted read, tab open") << true << true << 1 << 1 << true << false << false << 0 << 0 << 0 << true;
+        QTest::newRow("unread, in front")
+            << false << false << 2 << 1 << true << true << false << 1 << 1 << 1 << true;
+        QTest::newRow("unread gap record")
+            << false << false << 0 << 0 << true << true << true << 0 << 1 << -1 << true;
+        QTest::newRow("read, no window")
+            << false << true << 0 << 1 << false << false << false << 0 << 0 << 0 << false;
+        QTest::newRow("read, tab open")
+            << false << true << 1 << 1 << true << false << false << 0 << 0 << 0 << true;
+        QTest::newRow("read, in front")
+            << false << true << 2 << 1 << true << false << false << 0 << 0 << 1 << true;
+        QTest::newRow("muted, no window")
+            << true << false << 0 << 1 << false << false << false << 0 << 1 << 0 << false;
+        QTest::newRow("muted, tab open")
+            << true << false << 1 << 1 << true << false << false << 0 << 1 << 0 << true;
+        QTest::newRow("muted, in front")
+            << true << false << 2 << 1 << true << false << false << 1 << 1 << 1 << true;
+        QTest::newRow("muted read, tab open")
+            << true << true << 1 << 1 << true << false << false << 0 << 0 << 0 << true;
     }
-    void paths()
-    {
+    void paths() {
         QFETCH(bool, noDisturb);
         QFETCH(bool, read);
         QFETCH(int, place);
@@ -138,8 +146,7 @@ private slots:
             QVERIFY(w->isMinimized()); // made for an incoming message: only in the task bar
     }
 
-    void undisplayableTypesAreNeitherDrawnNorAnnounced()
-    {
+    void undisplayableTypesAreNeitherDrawnNorAnnounced() {
         QSignalSpy last(f.hub.get(), &Qv_PublicSignal::sigLastSimpleChatMsg);
         QSignalSpy unread(f.hub.get(), &Qv_PublicSignal::sigUnreadMsgNumUpdate);
         f.mgr->slotRecvMsg({ChatMgrFixture::textRecord("img", "u1", 1, 10001, QString(), false, 3),
@@ -151,8 +158,7 @@ private slots:
         QVERIFY(f.env->sounds.isEmpty());
     }
 
-    void onePopupPerConversationWithoutTab()
-    {
+    void onePopupPerConversationWithoutTab() {
         f.mgr->slotRecvMsg({ChatMgrFixture::textRecord("m1", "u1", 1)}, MSG_ORIGIN_SYNC);
         QCOMPARE(f.env->popups.size(), 1);
         FakeNoticePopup* p = f.env->popups.at(0);
@@ -186,26 +192,27 @@ private slots:
         QCOMPARE(f.env->livePopups(), 1);
     }
 
-    void noticeText_data()
-    {
+    void noticeText_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("text");
-        QTest::newRow("plain") << "hi there" << "hi there";
+        QTest::newRow("plain") << "hi there"
+                               << "hi there";
         QTest::newRow("emoticon and picture")
             << "a<img src=\":/face/1.png\">b<img class=x src = \"http://h/p.png\" alt=y>c"
             << "a[表情]b[图片]c";
-        QTest::newRow("qrc emoticon") << "<img src=\"qrc:/f.gif\"/>" << "[表情]";
-        QTest::newRow("case-sensitive scheme") << "<img src=\"QRC:/f.gif\">" << "[图片]";
-        QTest::newRow("no quoted source stays") << "<img src=x.png>" << "<img src=x.png>";
+        QTest::newRow("qrc emoticon") << "<img src=\"qrc:/f.gif\"/>"
+                                      << "[表情]";
+        QTest::newRow("case-sensitive scheme") << "<img src=\"QRC:/f.gif\">"
+                                               << "[图片]";
+        QTest::newRow("no quoted source stays") << "<img src=x.png>"
+                                                << "<img src=x.png>";
     }
-    void noticeText()
-    {
+    void noticeText() {
         QFETCH(QString, html);
         QTEST(MsgChatManager::noticeTextFromHtml(html), "text");
     }
 
-    void groupLookupKeepsFirstPurposeAndRoutesQueuedRecords()
-    {
+    void groupLookupKeepsFirstPurposeAndRoutesQueuedRecords() {
         f.mgr->slotShowUserChatWin(20001, QStringLiteral("g1"));
         f.mgr->recvShowUserChatWinSig(20001, QStringLiteral("g1"));
         f.mgr->slotRecvMsg({ChatMgrFixture::textRecord("gm2", "g1", 20, 20001, "u1"),
@@ -237,8 +244,7 @@ private slots:
         QCOMPARE(f.env->groupRequests.size(), 0);
     }
 
-    void failedOrAbandonedLookupDropsItsRecords()
-    {
+    void failedOrAbandonedLookupDropsItsRecords() {
         f.mgr->slotRecvMsg({ChatMgrFixture::textRecord("a1", "g2", 1, 20001, "u1")}, MSG_ORIGIN_SYNC);
         QCOMPARE(f.mgr->lookupPurpose(QStringLiteral("g2")), 3);
         QVERIFY(f.env->answerGroup(QStringLiteral("g2"), false));
@@ -258,8 +264,7 @@ private slots:
         QVERIFY(!f.env->window());
     }
 
-    void windowMadeMinimisedForIncomingAndShownOnRequest()
-    {
+    void windowMadeMinimisedForIncomingAndShownOnRequest() {
         f.mgr->slotRecvMsg({ChatMgrFixture::textRecord("m1", "u1", 1)}, MSG_ORIGIN_SYNC);
         FakeChatCarrier* w = f.env->window();
         QVERIFY(w && w->isMinimized());
@@ -279,8 +284,7 @@ private slots:
         QVERIFY(w->hasChat(10001, QStringLiteral("u3")));
     }
 
-    void userRequestCreatesShownWindow()
-    {
+    void userRequestCreatesShownWindow() {
         f.mgr->recvShowUserChatWinSig(10001, QStringLiteral("u1"));
         FakeChatCarrier* w = f.env->window();
         QVERIFY(w && w->isVisible() && !w->isMinimized());
@@ -294,8 +298,7 @@ private slots:
         QCOMPARE(f.mgr->closeChatItem(QStringLiteral("u1"), 10001, 0), 2);
     }
 
-    void chatButtonBeforeContactsLoaded()
-    {
+    void chatButtonBeforeContactsLoaded() {
         f.env->contactsLoaded = false;
         f.mgr->slotOpenImChat();
         QVERIFY(!f.env->window());
@@ -306,8 +309,7 @@ private slots:
         QCOMPARE(f.env->window()->callsOf("bringToFront").size(), 1);
     }
 
-    void shakeHeldUntilContactsLoadIsHandledInFull()
-    {
+    void shakeHeldUntilContactsLoadIsHandledInFull() {
         f.stop();
         f.start(false);
         f.mgr->slotRecvRemindMsg(QStringLiteral("u1"), 1, 1);
@@ -334,8 +336,7 @@ private slots:
         QCOMPARE(unread, 1);
     }
 
-    void readMarks_data()
-    {
+    void readMarks_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<int>("storedUnread");
         QTest::addColumn<int>("unreadSignals");
@@ -344,8 +345,7 @@ private slots:
         QTest::newRow("nothing unread") << "u9" << 0 << 1 << false;
         QTest::newRow("three unread") << "u9" << 3 << 1 << true;
     }
-    void readMarks()
-    {
+    void readMarks() {
         QFETCH(QString, id);
         QFETCH(int, storedUnread);
         MsgSendInfo older = ChatMgrFixture::ownMessage(QStringLiteral("r1"), QStringLiteral("u9"), 10001);
@@ -384,8 +384,7 @@ private slots:
         QVERIFY(back.isReaded);
     }
 
-    void readMarkOfEachMessageInFrontReachesServerAndStore()
-    {
+    void readMarkOfEachMessageInFrontReachesServerAndStore() {
         QVERIFY(f.openInFront(10001, QStringLiteral("u1"))->isActiveWindow());
         QList<ActRecordInfo> batch;
         for (int i = 1; i <= 3; ++i)
@@ -422,8 +421,7 @@ private slots:
         }
     }
 
-    void routingLinesReachTheLogOfTheSignedInAccount()
-    {
+    void routingLinesReachTheLogOfTheSignedInAccount() {
         f.openInFront(10001, QStringLiteral("u1"));
         addSessionSetting(SettingContactInfo(QStringLiteral("u2"), 10001));
         f.mgr->slotRecvMsg({ChatMgrFixture::textRecord("lg1", "u1", 10),
@@ -431,8 +429,9 @@ private slots:
                             ChatMgrFixture::textRecord("lg3", "u2", 30)},
                            MSG_ORIGIN_SYNC);
         const QString mine = infoLogText();
-        for (const char* line : {"[im] slotRecvMsg: count=3", "[im] RecvOnlineUnreadMsg: msgId=lg1",
-                                 "[im] RecvOnlineReadedMsg: msgId=lg2", "[im] RecvOnlineMsgNoDisturb: msgId=lg3"})
+        for (const char* line :
+             {"[im] slotRecvMsg: count=3", "[im] RecvOnlineUnreadMsg: msgId=lg1",
+              "[im] RecvOnlineReadedMsg: msgId=lg2", "[im] RecvOnlineMsgNoDisturb: msgId=lg3"})
             QVERIFY2(mine.contains(QLatin1String(line)), line);
 
         // Another account signed in: the lines follow it to its own log.
@@ -444,20 +443,22 @@ private slots:
         QVERIFY(!infoLogText().contains(QLatin1String("lg4")));
     }
 
-    void groupChanges_data()
-    {
+    void groupChanges_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("windowOp"); // after the answer, or at once for type 2
         QTest::addColumn<bool>("stillCached");
-        QTest::newRow("cached, details changed") << 0 << "g1" << "updateTabItemInfo" << true;
-        QTest::newRow("cached, checked") << 1 << "g1" << "refreshChatAfterGroupCheck" << true;
-        QTest::newRow("cached, removed") << 2 << "g1" << "closeItem" << false;
-        QTest::newRow("department removed") << 2 << "d1" << "closeItem" << true;
+        QTest::newRow("cached, details changed") << 0 << "g1"
+                                                 << "updateTabItemInfo" << true;
+        QTest::newRow("cached, checked") << 1 << "g1"
+                                         << "refreshChatAfterGroupCheck" << true;
+        QTest::newRow("cached, removed") << 2 << "g1"
+                                         << "closeItem" << false;
+        QTest::newRow("department removed") << 2 << "d1"
+                                            << "closeItem" << true;
         QTest::newRow("unknown, removed") << 2 << "zz" << QString() << true;
     }
-    void groupChanges()
-    {
+    void groupChanges() {
         f.env->depts.insert(QStringLiteral("d1"), DirectoryItem{"d1", "Sales", QString()});
         f.mgr->recvShowUserChatWinSig(20001, QStringLiteral("g1"));
         QVERIFY(f.env->answerGroup(QStringLiteral("g1"), true));
@@ -484,8 +485,7 @@ private slots:
         QTEST(f.mgr->groupInfoFor(QStringLiteral("g1"), info), "stillCached");
     }
 
-    void closingTheWindowEmptiesTheGroupCache()
-    {
+    void closingTheWindowEmptiesTheGroupCache() {
         f.mgr->recvShowUserChatWinSig(20001, QStringLiteral("g1"));
         QVERIFY(f.env->answerGroup(QStringLiteral("g1"), true));
         ChatGroupInfo info;
@@ -499,13 +499,11 @@ private slots:
         QCOMPARE(f.env->groupRequests.size(), 1);
     }
 
-    void oneImageDownloadPerMessage()
-    {
+    void oneImageDownloadPerMessage() {
         QList<std::function<void(bool)>> requests;
         const ChatViewHooks saved = ChatViewHooks::instance();
-        ChatViewHooks::instance().downloadFile = [&](const QString&, const QString&, std::function<void(bool)> done) {
-            requests.append(done);
-        };
+        ChatViewHooks::instance().downloadFile =
+            [&](const QString&, const QString&, std::function<void(bool)> done) { requests.append(done); };
         MsgInformation msg;
         msg.msgId = QStringLiteral("pic-1");
         msg.chatObjId = QStringLiteral("u1");
@@ -523,8 +521,7 @@ private slots:
 
     // The transcript shows what the allow-list keeps; only that is fetched, and a body full of
     // broken picture tags costs one pass.
-    void onlyShownPicturesAreFetched()
-    {
+    void onlyShownPicturesAreFetched() {
         QStringList requested;
         QList<std::function<void(bool)>> dones;
         const ChatViewHooks saved = ChatViewHooks::instance();
@@ -538,8 +535,8 @@ private slots:
         msg.msgId = QStringLiteral("pic-2");
         msg.chatObjId = QStringLiteral("u1");
         msg.body = QStringLiteral("<img src=\"http://127.0.0.1:9/shown.png\">"
-                                  "<img/src=\"http://127.0.0.1:9/dropped.png\">")
-            + QString(QStringLiteral("<img ")).repeated(20000);
+                                  "<img/src=\"http://127.0.0.1:9/dropped.png\">") +
+                   QString(QStringLiteral("<img ")).repeated(20000);
         bool needDownload = false;
         messageBodyToHtml(msg.body, msg.displayHtml, msg.font, needDownload);
         QVERIFY(needDownload);
@@ -553,8 +550,7 @@ private slots:
         ChatMgrFixture::flush();
     }
 
-    void unreadRefreshOnlyForCurrentConversation()
-    {
+    void unreadRefreshOnlyForCurrentConversation() {
         f.mgr->slotRefreshMsgUnreadNum(USER_CHAT_WIDGET, QStringLiteral("u1")); // no window: nothing
         f.mgr->recvShowUserChatWinSig(10001, QStringLiteral("u1"));
         FakeChatCarrier* w = f.env->window();

@@ -35,8 +35,7 @@ signals:
 class ChatPageBoxWatcher : public QObject {
     Q_OBJECT
 public:
-    ChatPageBoxWatcher()
-    {
+    ChatPageBoxWatcher() {
         m_timer.setInterval(20);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             if (QWidget* w = QApplication::activeModalWidget()) {
@@ -52,15 +51,11 @@ private:
     QTimer m_timer;
 };
 
-inline bool waitForPageLoad(MsgChatBaseControl& page)
-{
+inline bool waitForPageLoad(MsgChatBaseControl& page) {
     if (page.isContentLoaded())
         return true;
     QSignalSpy spy(page.contentWidget(), &MsgContentWidget::sigMsgContentWebLoaded);
     return spy.wait(15000) && page.isContentLoaded();
 }
 
-inline void resetChatPageHooks()
-{
-    ChatPageHooks::instance() = ChatPageHooks();
-}
+inline void resetChatPageHooks() { ChatPageHooks::instance() = ChatPageHooks(); }

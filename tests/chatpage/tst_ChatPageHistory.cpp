@@ -9,12 +9,12 @@
 #include "app/ChatMessageHtml.h"
 #include "app/CustomerService.h"
 #include "im/chatview/MsgContentWebView.h"
-#include "im/chatwin/page/MsgGroupChatWidget.h"
-#include "im/chatwin/page/MsgMultiMediaWidget.h"
 #include "im/chatwin/page/MsgChatBottomWidget.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
-#include "im/chatwin/page/MsgToolBarWidget.h"
+#include "im/chatwin/page/MsgGroupChatWidget.h"
+#include "im/chatwin/page/MsgMultiMediaWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
+#include "im/chatwin/page/MsgToolBarWidget.h"
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
@@ -25,8 +25,7 @@
 #include <QWebPage>
 
 namespace {
-MsgSendInfo row(const QString& id, qint64 version, const QString& chat, const QString& sender = "peer")
-{
+MsgSendInfo row(const QString& id, qint64 version, const QString& chat, const QString& sender = "peer") {
     MsgSendInfo m;
     m.id = id;
     m.tempId = id;
@@ -40,8 +39,7 @@ MsgSendInfo row(const QString& id, qint64 version, const QString& chat, const QS
     return m;
 }
 
-MsgInformation queued(const QString& id, qint64 version, const QString& chat)
-{
+MsgInformation queued(const QString& id, qint64 version, const QString& chat) {
     MsgInformation m;
     m.msgId = m.tempId = id;
     m.chatObjId = chat;
@@ -52,24 +50,21 @@ MsgInformation queued(const QString& id, qint64 version, const QString& chat)
     return m;
 }
 
-QStringList listed(const MsgChatBaseControl& page)
-{
+QStringList listed(const MsgChatBaseControl& page) {
     QStringList out;
     for (const MsgInformation& m : page.contentWidget()->records())
         out << m.msgId;
     return out;
 }
 
-MsgChatUserInfo historyPeer(const QString& id)
-{
+MsgChatUserInfo historyPeer(const QString& id) {
     MsgChatUserInfo u;
     u.userId = id;
     u.onlineState = 1;
     return u;
 }
 
-bool smsPromptShown(MsgChatBaseControl& page)
-{
+bool smsPromptShown(MsgChatBaseControl& page) {
     return page.contentWidget()
         ->webView()
         ->page()
@@ -88,8 +83,7 @@ class tst_ChatPageHistory : public QObject {
     DBChatRecord* store() { return DBManager::instance()->chatRecordDb(); }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         setApiToken("tok");
@@ -97,8 +91,7 @@ private slots:
         setUserId("me");
         m_hub = new Qv_PublicSignal;
     }
-    void init()
-    {
+    void init() {
         setUserStatus(ONLINE);
         resetChatPageHooks();
     }
@@ -121,8 +114,7 @@ private slots:
     void smsPromptOnTimeout();
 };
 
-void tst_ChatPageHistory::queuedAfterStoredHistory()
-{
+void tst_ChatPageHistory::queuedAfterStoredHistory() {
     for (int v = 1; v <= 6; ++v)
         QVERIFY(store()->insertRecord(1, row(QString("h%1").arg(v), v, "hist")));
     ChatPageTestHead head;
@@ -140,8 +132,7 @@ void tst_ChatPageHistory::queuedAfterStoredHistory()
     QCOMPARE(page.contentWidget()->webView()->promptType(), 1);
 }
 
-void tst_ChatPageHistory::manyQueuedReadNoHistory()
-{
+void tst_ChatPageHistory::manyQueuedReadNoHistory() {
     for (int v = 1; v <= 3; ++v)
         QVERIFY(store()->insertRecord(1, row(QString("old%1").arg(v), v, "many")));
     ChatPageTestHead head;
@@ -156,8 +147,7 @@ void tst_ChatPageHistory::manyQueuedReadNoHistory()
     QCOMPARE(page.contentWidget()->webView()->promptType(), 1);
 }
 
-void tst_ChatPageHistory::nothingShownNoPrompt()
-{
+void tst_ChatPageHistory::nothingShownNoPrompt() {
     ChatPageTestHead head;
     MsgWhisperWidget page(historyPeer("empty"), &head);
     QVERIFY(waitForPageLoad(page));
@@ -165,8 +155,7 @@ void tst_ChatPageHistory::nothingShownNoPrompt()
     QCOMPARE(page.contentWidget()->webView()->promptType(), 0);
 }
 
-void tst_ChatPageHistory::officeAppReadsItsOwnKind()
-{
+void tst_ChatPageHistory::officeAppReadsItsOwnKind() {
     QVERIFY(store()->insertRecord(3, row("oa1", 1, "app")));
     QVERIFY(store()->insertRecord(1, row("p1", 1, "app")));
     MsgOAChatInfo info;
@@ -182,8 +171,7 @@ void tst_ChatPageHistory::officeAppReadsItsOwnKind()
     QVERIFY(!page.bottomBar()->parent());
 }
 
-void tst_ChatPageHistory::oneLoadAtATime()
-{
+void tst_ChatPageHistory::oneLoadAtATime() {
     ChatPageBoxWatcher boxes;
     // What one load asks of the server (nothing is stored, so the server is asked).
     ChatPageTestHead head;
@@ -213,8 +201,7 @@ void tst_ChatPageHistory::oneLoadAtATime()
     QCOMPARE(page.contentWidget()->webView()->promptType(), 1);
 }
 
-void tst_ChatPageHistory::moreLinkRules_data()
-{
+void tst_ChatPageHistory::moreLinkRules_data() {
     QTest::addColumn<bool>("success");
     QTest::addColumn<bool>("local");
     QTest::addColumn<int>("records");
@@ -228,8 +215,7 @@ void tst_ChatPageHistory::moreLinkRules_data()
     QTest::newRow("failure") << false << false << 0 << 1 << 0;
 }
 
-void tst_ChatPageHistory::moreLinkRules()
-{
+void tst_ChatPageHistory::moreLinkRules() {
     QFETCH(bool, success);
     QFETCH(bool, local);
     QFETCH(int, records);
@@ -262,13 +248,13 @@ void tst_ChatPageHistory::moreLinkRules()
     QCOMPARE(page.contentWidget()->webView()->promptType(), prompt);
     QCOMPARE(page.contentWidget()->records().size(), drawn);
     for (int i = 1; i < page.contentWidget()->records().size(); ++i)
-        QVERIFY(page.contentWidget()->records().at(i - 1).version <= page.contentWidget()->records().at(i).version);
+        QVERIFY(page.contentWidget()->records().at(i - 1).version <=
+                page.contentWidget()->records().at(i).version);
     if (!success)
         QTRY_COMPARE(boxes.titles.size(), 1);
 }
 
-void tst_ChatPageHistory::scrollKeptAfterOlderMessages()
-{
+void tst_ChatPageHistory::scrollKeptAfterOlderMessages() {
     ChatPageTestHead head;
     MsgWhisperWidget page(historyPeer("scroll"), &head);
     page.resize(500, 400);
@@ -296,8 +282,7 @@ void tst_ChatPageHistory::scrollKeptAfterOlderMessages()
 // 40 bodies of 100 000 "<" that arrived before the page loaded: no turn of the event loop, from
 // the page's loading to the last block drawn, holds the GUI thread 300 ms (its CPU time: a loaded
 // machine stretches the wall clock, not the work).
-void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn()
-{
+void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn() {
     ChatPageTestHead head;
     MsgWhisperWidget page(historyPeer("long"), &head);
     page.resize(600, 500);
@@ -323,12 +308,13 @@ void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn()
     const int turns = meter.turns();
     qInfo("40 blocks: worst of %d turns %lld ms of CPU", turns, static_cast<long long>(worst));
     QCOMPARE(page.contentWidget()->records().size(), 40);
-    QCOMPARE(page.contentWidget()->webView()->page()->mainFrame()->findAllElements("span.msg_showrest").count(), 40);
+    QCOMPARE(
+        page.contentWidget()->webView()->page()->mainFrame()->findAllElements("span.msg_showrest").count(),
+        40);
     QVERIFY2(worst < 300, qPrintable(QString::number(worst) + " ms"));
 }
 
-void tst_ChatPageHistory::destroyedDuringHistoryLoad()
-{
+void tst_ChatPageHistory::destroyedDuringHistoryLoad() {
     ChatPageBoxWatcher boxes;
     auto* head = new ChatPageTestHead;
     auto* page = new MsgWhisperWidget(historyPeer("gone"), head);
@@ -346,8 +332,7 @@ void tst_ChatPageHistory::destroyedDuringHistoryLoad()
     delete head;
 }
 
-void tst_ChatPageHistory::destroyedDuringGroupDetail()
-{
+void tst_ChatPageHistory::destroyedDuringGroupDetail() {
     ChatPageBoxWatcher boxes;
     MsgGroupChatInfo info;
     info.id = "grp-gone";
@@ -366,8 +351,7 @@ void tst_ChatPageHistory::destroyedDuringGroupDetail()
     delete head;
 }
 
-void tst_ChatPageHistory::smsPromptArming_data()
-{
+void tst_ChatPageHistory::smsPromptArming_data() {
     QTest::addColumn<int>("kind"); // 0 colleague, 1 customer service, 2 group
     QTest::addColumn<bool>("setting");
     QTest::addColumn<int>("unread");
@@ -379,8 +363,7 @@ void tst_ChatPageHistory::smsPromptArming_data()
     QTest::newRow("group") << 2 << true << 1 << false;
 }
 
-void tst_ChatPageHistory::smsPromptArming()
-{
+void tst_ChatPageHistory::smsPromptArming() {
     QFETCH(int, kind);
     QFETCH(bool, setting);
     QFETCH(int, unread);
@@ -393,8 +376,8 @@ void tst_ChatPageHistory::smsPromptArming()
         g.id = "smsgroup";
         page.reset(new MsgGroupChatWidget(g, &head));
     } else {
-        page.reset(new MsgWhisperWidget(historyPeer(kind == 1 ? CustomerService::customerServiceChatId() : "smspeer"),
-                                        &head));
+        page.reset(new MsgWhisperWidget(
+            historyPeer(kind == 1 ? CustomerService::customerServiceChatId() : "smspeer"), &head));
     }
     MsgInformation own = queued("ack1", 5, page->chatObjId());
     own.senderId = "me";
@@ -407,8 +390,7 @@ void tst_ChatPageHistory::smsPromptArming()
     QCOMPARE(page->contentWidget()->records().first().unreadNum, unread);
 }
 
-void tst_ChatPageHistory::smsPromptOnTimeout_data()
-{
+void tst_ChatPageHistory::smsPromptOnTimeout_data() {
     QTest::addColumn<bool>("current");
     QTest::addColumn<int>("unread");
     QTest::addColumn<bool>("shown");
@@ -417,8 +399,7 @@ void tst_ChatPageHistory::smsPromptOnTimeout_data()
     QTest::newRow("all read meanwhile") << true << 0 << false;
 }
 
-void tst_ChatPageHistory::smsPromptOnTimeout()
-{
+void tst_ChatPageHistory::smsPromptOnTimeout() {
     QFETCH(bool, current);
     QFETCH(int, unread);
     QFETCH(bool, shown);

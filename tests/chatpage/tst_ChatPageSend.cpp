@@ -29,16 +29,14 @@ struct PendingUpload {
     std::function<void(bool, const QString&, const QString&)> done;
 };
 
-MsgChatUserInfo peer(const QString& id)
-{
+MsgChatUserInfo peer(const QString& id) {
     MsgChatUserInfo u;
     u.userId = id;
     u.onlineState = 1;
     return u;
 }
 
-bool listed(const MsgContentWidget* w, const QString& id)
-{
+bool listed(const MsgContentWidget* w, const QString& id) {
     for (const MsgInformation& m : w->records()) {
         if (m.msgId == id)
             return true;
@@ -58,8 +56,7 @@ class tst_ChatPageSend : public QObject {
 
     DBChatRecord* store() { return DBManager::instance()->chatRecordDb(); }
 
-    void installHooks()
-    {
+    void installHooks() {
         resetChatPageHooks();
         ChatPageHooks& h = ChatPageHooks::instance();
         h.sendChat = [this](int type, const QString& chat, int, const QString& id, const QString& content,
@@ -77,8 +74,7 @@ class tst_ChatPageSend : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         setApiToken("tok");
@@ -87,15 +83,13 @@ private slots:
         setUserName("我");
         m_hub = new Qv_PublicSignal;
     }
-    void init()
-    {
+    void init() {
         setUserStatus(ONLINE);
         m_sent.clear();
         m_uploads.clear();
         installHooks();
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         resetChatPageHooks();
         delete m_hub;
     }
@@ -111,8 +105,7 @@ private slots:
     void fontDescriptorForm();
 };
 
-void tst_ChatPageSend::bodyLimit_data()
-{
+void tst_ChatPageSend::bodyLimit_data() {
     QTest::addColumn<int>("chinese"); // characters of 3 bytes
     QTest::addColumn<int>("extra");   // bytes over the limit
     QTest::addColumn<bool>("sent");
@@ -122,8 +115,7 @@ void tst_ChatPageSend::bodyLimit_data()
     QTest::newRow("chinese 5121") << 1000 << 1 << false;
 }
 
-void tst_ChatPageSend::bodyLimit()
-{
+void tst_ChatPageSend::bodyLimit() {
     QFETCH(int, chinese);
     QFETCH(int, extra);
     QFETCH(bool, sent);
@@ -131,10 +123,11 @@ void tst_ChatPageSend::bodyLimit()
     MsgWhisperWidget page(peer("limit" + QString::number(chinese) + "_" + QString::number(extra)), &head);
     m_page = &page;
     // The descriptor and the "*" count: its length does not depend on the time's digits here.
-    const int overhead = MsgChatBaseControl::buildFontDescriptor(page.fontStyle(), QDateTime::currentDateTime())
-                             .toUtf8()
-                             .size()
-        + 1;
+    const int overhead =
+        MsgChatBaseControl::buildFontDescriptor(page.fontStyle(), QDateTime::currentDateTime())
+            .toUtf8()
+            .size() +
+        1;
     const int asciiCount = MsgChatBaseControl::kMaxBodyBytes + extra - overhead - 3 * chinese;
     QVERIFY(asciiCount > 0);
     const QString text = QString(chinese, QChar(0x4E2D)) + QString(asciiCount, 'a');
@@ -156,8 +149,7 @@ void tst_ChatPageSend::bodyLimit()
     m_page = nullptr;
 }
 
-void tst_ChatPageSend::storedThenDrawnThenSent()
-{
+void tst_ChatPageSend::storedThenDrawnThenSent() {
     ChatPageTestHead head;
     MsgWhisperWidget page(peer("order"), &head);
     m_page = &page;
@@ -173,7 +165,8 @@ void tst_ChatPageSend::storedThenDrawnThenSent()
     QVERIFY(s.storedFirst);
     QVERIFY(s.drawnFirst);
     QVERIFY(!s.msgId.contains('{'));
-    QVERIFY(s.content.startsWith("{\"fb\":false,\"ff\":\"微软雅黑\",\"fg\":\"0\",\"fi\":false,\"fs\":10,\"fu\":false,\"tm\":"));
+    QVERIFY(s.content.startsWith(
+        "{\"fb\":false,\"ff\":\"微软雅黑\",\"fg\":\"0\",\"fi\":false,\"fs\":10,\"fu\":false,\"tm\":"));
     QVERIFY2(s.content.contains("src=\"faceimages/[001]\""), qPrintable(s.content));
     QVERIFY(!s.content.contains(".gif"));
     QVERIFY(s.content.endsWith("hi"));
@@ -189,8 +182,7 @@ void tst_ChatPageSend::storedThenDrawnThenSent()
     m_page = nullptr;
 }
 
-void tst_ChatPageSend::blankIsNotSent()
-{
+void tst_ChatPageSend::blankIsNotSent() {
     ChatPageTestHead head;
     MsgWhisperWidget page(peer("blank"), &head);
     page.editor()->textEdit()->setPlainText("   \n\n  ");
@@ -199,8 +191,7 @@ void tst_ChatPageSend::blankIsNotSent()
     QVERIFY(page.contentWidget()->records().isEmpty());
 }
 
-void tst_ChatPageSend::offlineSendsNothing()
-{
+void tst_ChatPageSend::offlineSendsNothing() {
     setUserStatus(OFFLINE);
     ChatPageTestHead head;
     MsgWhisperWidget page(peer("offline"), &head);
@@ -215,8 +206,7 @@ void tst_ChatPageSend::offlineSendsNothing()
     QCOMPARE(count, 0);
 }
 
-void tst_ChatPageSend::picturesDelayTheSend()
-{
+void tst_ChatPageSend::picturesDelayTheSend() {
     QImage img(40, 30, QImage::Format_RGB32);
     img.fill(Qt::red);
     const QString pic = m_dir.filePath("pic.png");
@@ -256,8 +246,7 @@ void tst_ChatPageSend::picturesDelayTheSend()
     m_page = nullptr;
 }
 
-void tst_ChatPageSend::failedUploadReportsFailure()
-{
+void tst_ChatPageSend::failedUploadReportsFailure() {
     QImage img(10, 10, QImage::Format_RGB32);
     img.fill(Qt::blue);
     const QString pic = m_dir.filePath("fail.png");
@@ -293,13 +282,13 @@ void tst_ChatPageSend::failedUploadReportsFailure()
     QVERIFY(m_sent.isEmpty());
 }
 
-void tst_ChatPageSend::resendTakesNewVersion()
-{
+void tst_ChatPageSend::resendTakesNewVersion() {
     MsgSendInfo rec;
     rec.id = rec.tempId = "failed-1";
     rec.chatObjectId = "resend";
     rec.senderId = "me";
-    rec.body = MsgChatBaseControl::buildFontDescriptor(MsgFontStyle(), QDateTime::currentDateTime()) + "*again";
+    rec.body =
+        MsgChatBaseControl::buildFontDescriptor(MsgFontStyle(), QDateTime::currentDateTime()) + "*again";
     rec.recordTime = 1000;
     rec.version = 3;
     QVERIFY(store()->insertRecord(1, rec));
@@ -323,8 +312,7 @@ void tst_ChatPageSend::resendTakesNewVersion()
     m_page = nullptr;
 }
 
-void tst_ChatPageSend::fontDescriptorForm()
-{
+void tst_ChatPageSend::fontDescriptorForm() {
     MsgFontStyle f;
     f.family = "宋体";
     f.pointSize = 12;
@@ -334,10 +322,11 @@ void tst_ChatPageSend::fontDescriptorForm()
     QCOMPARE(MsgChatBaseControl::buildFontDescriptor(f, t),
              QString("{\"fb\":true,\"ff\":\"宋体\",\"fg\":\"4294901760\",\"fi\":false,\"fs\":12,\"fu\":false,"
                      "\"tm\":1700000000123}"));
-    QCOMPARE(MsgChatBaseControl::toWireImageSources(
-                 "<img src=\":/faceimages/faceimages/[012].gif\"/>x<img src=\"/tmp/a.gif\"/>"
-                 "<img src=\":/faceimages/faceimages/[012].gif\"/>"),
-             QString("<img src=\"faceimages/[012]\"/>x<img src=\"/tmp/a.gif\"/><img src=\"faceimages/[012]\"/>"));
+    QCOMPARE(
+        MsgChatBaseControl::toWireImageSources(
+            "<img src=\":/faceimages/faceimages/[012].gif\"/>x<img src=\"/tmp/a.gif\"/>"
+            "<img src=\":/faceimages/faceimages/[012].gif\"/>"),
+        QString("<img src=\"faceimages/[012]\"/>x<img src=\"/tmp/a.gif\"/><img src=\"faceimages/[012]\"/>"));
 }
 
 QTEST_MAIN(tst_ChatPageSend)

@@ -26,8 +26,7 @@
 #include <QTemporaryDir>
 
 namespace {
-MsgChatUserInfo pagePeer(const QString& id, int state = 1)
-{
+MsgChatUserInfo pagePeer(const QString& id, int state = 1) {
     MsgChatUserInfo u;
     u.userId = id;
     u.onlineState = state;
@@ -60,8 +59,7 @@ signals:
     void sigDelGroup();
 };
 
-QList<int> shownButtons(MsgToolBarWidget* bar)
-{
+QList<int> shownButtons(MsgToolBarWidget* bar) {
     QList<int> out;
     const QList<QPushButton*> b = bar->buttons();
     for (int i = 0; i < b.size(); ++i) {
@@ -88,8 +86,7 @@ class tst_ChatPages : public QObject {
     FakeClock m_clock;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         setApiToken("tok");
@@ -97,15 +94,13 @@ private slots:
         setUserId("me");
         m_hub = new Qv_PublicSignal;
     }
-    void init()
-    {
+    void init() {
         setUserStatus(ONLINE);
         resetChatPageHooks();
         ChatPageHooks::instance().clock = &m_clock;
         QFile::remove(userFilePath(1));
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         resetChatPageHooks();
         delete m_hub;
     }
@@ -127,11 +122,10 @@ private slots:
     void editorPictureOpensOnlyWhenItIsAPicture();
 };
 
-void tst_ChatPages::editorPictureOpensOnlyWhenItIsAPicture_data()
-{
-    QTest::addColumn<QString>("file");   // written into the image folder; a real picture when ".png" content
-    QTest::addColumn<bool>("picture");   // its content is a picture
-    QTest::addColumn<QString>("name");   // as the editor names it: "%1" is the file's path
+void tst_ChatPages::editorPictureOpensOnlyWhenItIsAPicture_data() {
+    QTest::addColumn<QString>("file"); // written into the image folder; a real picture when ".png" content
+    QTest::addColumn<bool>("picture"); // its content is a picture
+    QTest::addColumn<QString>("name"); // as the editor names it: "%1" is the file's path
     QTest::addColumn<bool>("opened");
     QTest::newRow("a picture") << "a.png" << true << "%1" << true;
     QTest::newRow("a picture by file URL") << "b.png" << true << "file://%1" << true;
@@ -140,8 +134,7 @@ void tst_ChatPages::editorPictureOpensOnlyWhenItIsAPicture_data()
     QTest::newRow("a remote address") << "e.png" << true << "http://127.0.0.1:1/e.png" << false;
 }
 
-void tst_ChatPages::editorPictureOpensOnlyWhenItIsAPicture()
-{
+void tst_ChatPages::editorPictureOpensOnlyWhenItIsAPicture() {
     QFETCH(QString, file);
     QFETCH(bool, picture);
     QFETCH(QString, name);
@@ -165,8 +158,7 @@ void tst_ChatPages::editorPictureOpensOnlyWhenItIsAPicture()
     QCOMPARE(recorder.opened, opened ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
 }
 
-void tst_ChatPages::escFollowsTheSetting()
-{
+void tst_ChatPages::escFollowsTheSetting() {
     {
         QSettings s(userFilePath(1), QSettings::IniFormat);
         s.setValue("conversationdialog", true);
@@ -188,8 +180,7 @@ void tst_ChatPages::escFollowsTheSetting()
     QVERIFY(!off.escClosesChat());
 }
 
-void tst_ChatPages::hubCloseReachesTheNamedPageOnce()
-{
+void tst_ChatPages::hubCloseReachesTheNamedPageOnce() {
     ChatPageTestHead head;
     MsgWhisperWidget a(pagePeer("a"), &head);
     MsgWhisperWidget b(pagePeer("b"), &head);
@@ -205,8 +196,7 @@ void tst_ChatPages::hubCloseReachesTheNamedPageOnce()
     QCOMPARE(sa.first().at(0).value<UserChatWidgetType>(), USER_CHAT_WIDGET);
 }
 
-void tst_ChatPages::fontChangesAreStored()
-{
+void tst_ChatPages::fontChangesAreStored() {
     ChatPageTestHead head;
     MsgWhisperWidget page(pagePeer("font"), &head);
     page.fontSizeChanged("14");
@@ -231,8 +221,7 @@ void tst_ChatPages::fontChangesAreStored()
     QVERIFY(!page.contentWidget()->fontPanel());
 }
 
-void tst_ChatPages::screenshotOneCaptureAtATime()
-{
+void tst_ChatPages::screenshotOneCaptureAtATime() {
     QList<std::function<void(bool)>> captures;
     ChatPageHooks::instance().startScreenshot = [&](std::function<void(bool)> done) {
         captures << done;
@@ -254,8 +243,7 @@ void tst_ChatPages::screenshotOneCaptureAtATime()
     QVERIFY(!page.editor()->isContentEmpty());
 }
 
-void tst_ChatPages::phoneNoticeInterval_data()
-{
+void tst_ChatPages::phoneNoticeInterval_data() {
     QTest::addColumn<int>("gapMs");
     QTest::addColumn<int>("dialogs");
     QTest::newRow("9 s: too frequent") << 9000 << 1;
@@ -263,8 +251,7 @@ void tst_ChatPages::phoneNoticeInterval_data()
     QTest::newRow("10 s: allowed") << 10000 << 2;
 }
 
-void tst_ChatPages::phoneNoticeInterval()
-{
+void tst_ChatPages::phoneNoticeInterval() {
     QFETCH(int, gapMs);
     QFETCH(int, dialogs);
     QStringList opened;
@@ -286,8 +273,7 @@ void tst_ChatPages::phoneNoticeInterval()
     QCOMPARE(page.contentWidget()->tipText(), ChatPageTips::ownOffline());
 }
 
-void tst_ChatPages::shakeRules_data()
-{
+void tst_ChatPages::shakeRules_data() {
     QTest::addColumn<bool>("ownOnline");
     QTest::addColumn<int>("peerState");
     QTest::addColumn<int>("gapMs"); // between two shakes
@@ -299,8 +285,7 @@ void tst_ChatPages::shakeRules_data()
     QTest::newRow("own offline") << false << 1 << 10000 << 0 << ChatPageTips::ownOffline();
 }
 
-void tst_ChatPages::shakeRules()
-{
+void tst_ChatPages::shakeRules() {
     QFETCH(bool, ownOnline);
     QFETCH(int, peerState);
     QFETCH(int, gapMs);
@@ -330,8 +315,7 @@ void tst_ChatPages::shakeRules()
         QCOMPARE(page.contentWidget()->tipText(), tip);
 }
 
-void tst_ChatPages::peerTipsAndDeparture()
-{
+void tst_ChatPages::peerTipsAndDeparture() {
     ChatPageTestHead head;
     MsgWhisperWidget page(pagePeer("tips", 0), &head); // unknown to the directory: no crash
     QCOMPARE(page.contentWidget()->tipText(),
@@ -348,7 +332,8 @@ void tst_ChatPages::peerTipsAndDeparture()
     QCOMPARE(page.contentWidget()->tipText(), QString("对方已离职，无法收到您的消息。"));
     QVERIFY(!page.editor()->isEnabled());
     QCOMPARE(page.editor()->textEdit()->toPlainText(), QString("（无法再给TA发送消息）"));
-    QVERIFY(page.bottomBar()->isHidden() || !page.bottomBar()->findChild<QPushButton*>("sendBtn")->isVisibleTo(&page));
+    QVERIFY(page.bottomBar()->isHidden() ||
+            !page.bottomBar()->findChild<QPushButton*>("sendBtn")->isVisibleTo(&page));
     QCOMPARE(shownButtons(page.toolBar()), QList<int>{11});
     // Files: to oneself through the server, to anyone else peer to peer.
     QSignalSpy p2p(m_hub, &Qv_PublicSignal::sigSendFiles);
@@ -361,8 +346,7 @@ void tst_ChatPages::peerTipsAndDeparture()
     QCOMPARE(offline.first().at(0).toString(), QString("me"));
 }
 
-void tst_ChatPages::customerServiceVariant()
-{
+void tst_ChatPages::customerServiceVariant() {
     ChatPageTestHead head;
     MsgWhisperWidget page(pagePeer(CustomerService::customerServiceChatId()), &head);
     QVERIFY(page.lockMark()->isHidden());
@@ -377,8 +361,7 @@ void tst_ChatPages::customerServiceVariant()
     QCOMPARE(shownButtons(normal.toolBar()), (QList<int>{1, 2, 3, 4, 6, 8, 9, 10, 11}));
 }
 
-void tst_ChatPages::groupLooks()
-{
+void tst_ChatPages::groupLooks() {
     RecordingMemberList* list = nullptr;
     ChatPageHooks::instance().createMemberList = [&](const MsgGroupChatInfo&) {
         list = new RecordingMemberList;
@@ -418,8 +401,7 @@ void tst_ChatPages::groupLooks()
     QVERIFY(page.isExitedLook());
 }
 
-void tst_ChatPages::groupRelaysAndMembers()
-{
+void tst_ChatPages::groupRelaysAndMembers() {
     RecordingMemberList* list = nullptr;
     ChatPageHooks::instance().createMemberList = [&](const MsgGroupChatInfo&) {
         list = new RecordingMemberList;
@@ -452,8 +434,7 @@ void tst_ChatPages::groupRelaysAndMembers()
     QVERIFY(bare.isExitedLook());
 }
 
-void tst_ChatPages::createGroupListsOwnUserOnce()
-{
+void tst_ChatPages::createGroupListsOwnUserOnce() {
     const QList<GroupMemberInfo> fromGroup =
         MsgChatBaseControl::discussionGroupMembers("me", GROUP_CHAT_WIDGET, "g", {"u1", "me", "u2", "u1"});
     QCOMPARE(fromGroup.size(), 3);

@@ -12,8 +12,7 @@
 class tst_MsgChatBottomWidget : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         setApiUserId("me");
         setUserId("me");
     }
@@ -25,8 +24,7 @@ private slots:
     void sendButtonsHide();
 };
 
-void tst_MsgChatBottomWidget::marksAndTips_data()
-{
+void tst_MsgChatBottomWidget::marksAndTips_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("tip");
     QTest::addColumn<bool>("firstMarked");
@@ -37,8 +35,7 @@ void tst_MsgChatBottomWidget::marksAndTips_data()
     QTest::newRow("7") << 7 << "" << true << true;
 }
 
-void tst_MsgChatBottomWidget::marksAndTips()
-{
+void tst_MsgChatBottomWidget::marksAndTips() {
     QFETCH(int, mode);
     QFETCH(QString, tip);
     QFETCH(bool, firstMarked);
@@ -54,8 +51,7 @@ void tst_MsgChatBottomWidget::marksAndTips()
     QCOMPARE(!a.at(1)->icon().isNull(), secondMarked);
 }
 
-void tst_MsgChatBottomWidget::pickStoresAndSignals_data()
-{
+void tst_MsgChatBottomWidget::pickStoresAndSignals_data() {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("pick");
     QTest::newRow("switch to ctrl+enter") << 0 << 1;
@@ -63,8 +59,7 @@ void tst_MsgChatBottomWidget::pickStoresAndSignals_data()
     QTest::newRow("back to enter") << 1 << 0;
 }
 
-void tst_MsgChatBottomWidget::pickStoresAndSignals()
-{
+void tst_MsgChatBottomWidget::pickStoresAndSignals() {
     QFETCH(int, start);
     QFETCH(int, pick);
     MsgChatBottomWidget bar;
@@ -85,8 +80,7 @@ void tst_MsgChatBottomWidget::pickStoresAndSignals()
     QCOMPARE(changed.count(), 1);
 }
 
-void tst_MsgChatBottomWidget::sendButtonsHide()
-{
+void tst_MsgChatBottomWidget::sendButtonsHide() {
     MsgChatBottomWidget bar;
     QSignalSpy send(&bar, &MsgChatBottomWidget::sigChatBtmSendBtnClicked);
     bar.sendButton()->click();

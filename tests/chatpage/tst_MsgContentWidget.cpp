@@ -12,8 +12,7 @@
 #include <QWebPage>
 
 namespace {
-MsgInformation rec(const QString& id, qint64 version, int secs, const QString& temp = QString())
-{
+MsgInformation rec(const QString& id, qint64 version, int secs, const QString& temp = QString()) {
     MsgInformation m;
     m.msgId = id;
     m.tempId = temp;
@@ -25,8 +24,7 @@ MsgInformation rec(const QString& id, qint64 version, int secs, const QString& t
     return m;
 }
 
-QStringList listed(const MsgContentWidget& w)
-{
+QStringList listed(const MsgContentWidget& w) {
     QStringList out;
     for (const MsgInformation& m : w.records())
         out << m.msgId;
@@ -55,19 +53,19 @@ private slots:
     void layoutSwitch();
 };
 
-void tst_MsgContentWidget::placementOrder_data()
-{
+void tst_MsgContentWidget::placementOrder_data() {
     QTest::addColumn<QList<qint64>>("versions");
     QTest::addColumn<QList<int>>("secs");
     QTest::addColumn<QStringList>("order");
     // Ids are "r<index of arrival>".
-    QTest::newRow("ascending") << QList<qint64>{1, 2, 3} << QList<int>{0, 0, 0} << QStringList{"r0", "r1", "r2"};
+    QTest::newRow("ascending") << QList<qint64>{1, 2, 3} << QList<int>{0, 0, 0}
+                               << QStringList{"r0", "r1", "r2"};
     QTest::newRow("older before first")
         << QList<qint64>{5, 6, 1} << QList<int>{0, 0, 0} << QStringList{"r2", "r0", "r1"};
     QTest::newRow("equal version by time")
         << QList<qint64>{4, 4, 4} << QList<int>{20, 10, 15} << QStringList{"r1", "r2", "r0"};
-    QTest::newRow("equal in both keep arrival")
-        << QList<qint64>{1, 3, 3, 3, 9} << QList<int>{0, 5, 5, 5, 0} << QStringList{"r0", "r1", "r2", "r3", "r4"};
+    QTest::newRow("equal in both keep arrival") << QList<qint64>{1, 3, 3, 3, 9} << QList<int>{0, 5, 5, 5, 0}
+                                                << QStringList{"r0", "r1", "r2", "r3", "r4"};
     QTest::newRow("binary search into a long list")
         << QList<qint64>{10, 20, 30, 40, 50, 60, 70, 80, 35, 75, 15, 45}
         << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
@@ -76,8 +74,7 @@ void tst_MsgContentWidget::placementOrder_data()
         << QList<qint64>{0, -5, 7} << QList<int>{0, 0, 0} << QStringList{"r1", "r0", "r2"};
 }
 
-void tst_MsgContentWidget::placementOrder()
-{
+void tst_MsgContentWidget::placementOrder() {
     QFETCH(QList<qint64>, versions);
     QFETCH(QList<int>, secs);
     QFETCH(QStringList, order);
@@ -87,8 +84,7 @@ void tst_MsgContentWidget::placementOrder()
     QCOMPARE(listed(w), order);
 }
 
-void tst_MsgContentWidget::placementAnswers_data()
-{
+void tst_MsgContentWidget::placementAnswers_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("tempId");
@@ -99,23 +95,39 @@ void tst_MsgContentWidget::placementAnswers_data()
     QTest::addColumn<QStringList>("after");
     // The list holds a(1), b(2, temp tb), c(3), times 0, 10, 20 seconds.
     const QStringList abc{"a", "b", "c"};
-    QTest::newRow("0 same id not drawn") << 0 << "b" << "" << qint64(9) << 0 << "" << "" << abc;
-    QTest::newRow("0 same temp id not drawn") << 0 << "x" << "tb" << qint64(9) << 0 << "" << "" << abc;
-    QTest::newRow("0 before the first") << 0 << "z" << "" << qint64(0) << 2 << "a" << "" << QStringList{"z", "a", "b", "c"};
-    QTest::newRow("0 append") << 0 << "d" << "" << qint64(4) << 1 << "" << "" << QStringList{"a", "b", "c", "d"};
-    QTest::newRow("1 appends even when older") << 1 << "n" << "" << qint64(0) << 1 << "" << ""
-                                               << QStringList{"a", "b", "c", "n"};
-    QTest::newRow("2 resend moves to the end") << 2 << "tb" << "tb" << qint64(9) << 1 << "" << "b"
-                                               << QStringList{"a", "c", "tb"};
-    QTest::newRow("3 unlisted appends") << 3 << "q" << "" << qint64(1) << 1 << "" << "" << QStringList{"a", "b", "c", "q"};
-    QTest::newRow("4 replaces in place") << 4 << "srv" << "tb" << qint64(2) << 3 << "b" << ""
-                                         << QStringList{"a", "srv", "c"};
-    QTest::newRow("4 unlisted draws nothing") << 4 << "q" << "" << qint64(1) << 0 << "" << "" << abc;
-    QTest::newRow("9 draws nothing") << 9 << "q" << "" << qint64(1) << 0 << "" << "" << abc;
+    QTest::newRow("0 same id not drawn") << 0 << "b"
+                                         << "" << qint64(9) << 0 << ""
+                                         << "" << abc;
+    QTest::newRow("0 same temp id not drawn") << 0 << "x"
+                                              << "tb" << qint64(9) << 0 << ""
+                                              << "" << abc;
+    QTest::newRow("0 before the first") << 0 << "z"
+                                        << "" << qint64(0) << 2 << "a"
+                                        << "" << QStringList{"z", "a", "b", "c"};
+    QTest::newRow("0 append") << 0 << "d"
+                              << "" << qint64(4) << 1 << ""
+                              << "" << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("1 appends even when older") << 1 << "n"
+                                               << "" << qint64(0) << 1 << ""
+                                               << "" << QStringList{"a", "b", "c", "n"};
+    QTest::newRow("2 resend moves to the end") << 2 << "tb"
+                                               << "tb" << qint64(9) << 1 << ""
+                                               << "b" << QStringList{"a", "c", "tb"};
+    QTest::newRow("3 unlisted appends") << 3 << "q"
+                                        << "" << qint64(1) << 1 << ""
+                                        << "" << QStringList{"a", "b", "c", "q"};
+    QTest::newRow("4 replaces in place") << 4 << "srv"
+                                         << "tb" << qint64(2) << 3 << "b"
+                                         << "" << QStringList{"a", "srv", "c"};
+    QTest::newRow("4 unlisted draws nothing") << 4 << "q"
+                                              << "" << qint64(1) << 0 << ""
+                                              << "" << abc;
+    QTest::newRow("9 draws nothing") << 9 << "q"
+                                     << "" << qint64(1) << 0 << ""
+                                     << "" << abc;
 }
 
-void tst_MsgContentWidget::placementAnswers()
-{
+void tst_MsgContentWidget::placementAnswers() {
     QFETCH(int, mode);
     QFETCH(QString, id);
     QFETCH(QString, tempId);
@@ -140,29 +152,51 @@ void tst_MsgContentWidget::placementAnswers()
         QCOMPARE(pos.previousTime, rec("c", 3, 20).time);
 }
 
-void tst_MsgContentWidget::duplicatesFollowListChanges_data()
-{
+void tst_MsgContentWidget::duplicatesFollowListChanges_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("tempId");
     QTest::addColumn<bool>("refused");
     // The list holds a(1), b(2, temp tb), c(3) before the change; then a new record is placed.
-    QTest::newRow("temp id equal to a listed id") << "none" << "x" << "c" << true;
-    QTest::newRow("id equal to a listed temp id") << "none" << "tb" << "" << true;
-    QTest::newRow("replaced in place: new id refused") << "replace b by srv" << "srv" << "" << true;
-    QTest::newRow("replaced in place: old id free") << "replace b by srv" << "b" << "" << false;
-    QTest::newRow("replaced in place: kept temp refused") << "replace b by srv" << "tb" << "" << true;
-    QTest::newRow("resent: old id free") << "resend tb" << "b" << "" << false;
-    QTest::newRow("resent: temp id refused") << "resend tb" << "tb" << "" << true;
-    QTest::newRow("cleared: listed id free") << "clear" << "a" << "" << false;
-    QTest::newRow("cleared: temp id free") << "clear" << "x" << "tb" << false;
-    QTest::newRow("deleted: id free") << "delete a" << "a" << "" << false;
-    QTest::newRow("deleted: others refused") << "delete a" << "c" << "" << true;
-    QTest::newRow("listed twice, one deleted") << "append a, delete a" << "a" << "" << true;
+    QTest::newRow("temp id equal to a listed id") << "none"
+                                                  << "x"
+                                                  << "c" << true;
+    QTest::newRow("id equal to a listed temp id") << "none"
+                                                  << "tb"
+                                                  << "" << true;
+    QTest::newRow("replaced in place: new id refused") << "replace b by srv"
+                                                       << "srv"
+                                                       << "" << true;
+    QTest::newRow("replaced in place: old id free") << "replace b by srv"
+                                                    << "b"
+                                                    << "" << false;
+    QTest::newRow("replaced in place: kept temp refused") << "replace b by srv"
+                                                          << "tb"
+                                                          << "" << true;
+    QTest::newRow("resent: old id free") << "resend tb"
+                                         << "b"
+                                         << "" << false;
+    QTest::newRow("resent: temp id refused") << "resend tb"
+                                             << "tb"
+                                             << "" << true;
+    QTest::newRow("cleared: listed id free") << "clear"
+                                             << "a"
+                                             << "" << false;
+    QTest::newRow("cleared: temp id free") << "clear"
+                                           << "x"
+                                           << "tb" << false;
+    QTest::newRow("deleted: id free") << "delete a"
+                                      << "a"
+                                      << "" << false;
+    QTest::newRow("deleted: others refused") << "delete a"
+                                             << "c"
+                                             << "" << true;
+    QTest::newRow("listed twice, one deleted") << "append a, delete a"
+                                               << "a"
+                                               << "" << true;
 }
 
-void tst_MsgContentWidget::duplicatesFollowListChanges()
-{
+void tst_MsgContentWidget::duplicatesFollowListChanges() {
     QFETCH(QString, change);
     QFETCH(QString, id);
     QFETCH(QString, tempId);
@@ -189,8 +223,7 @@ void tst_MsgContentWidget::duplicatesFollowListChanges()
     QCOMPARE(w.records().size(), before + (refused ? 0 : 1));
 }
 
-void tst_MsgContentWidget::drawnInTranscriptOrder()
-{
+void tst_MsgContentWidget::drawnInTranscriptOrder() {
     MsgContentWidget w;
     QSignalSpy loaded(&w, &MsgContentWidget::sigMsgContentWebLoaded);
     QVERIFY(w.webView()->isLoaded() || loaded.wait(10000));
@@ -200,37 +233,45 @@ void tst_MsgContentWidget::drawnInTranscriptOrder()
     MsgInformation own = rec("m3", 3, 0);
     own.senderId = "me";
     w.addOwnMessage(own, 0, 1);
-    const QString ids = w.webView()->page()->mainFrame()->evaluateJavaScript(
-        "Array.prototype.map.call(document.querySelectorAll('[id]'), function(e){return e.id;})"
-        ".filter(function(i){return /^m[0-9]$/.test(i);}).join(',')").toString();
+    const QString ids =
+        w.webView()
+            ->page()
+            ->mainFrame()
+            ->evaluateJavaScript(
+                "Array.prototype.map.call(document.querySelectorAll('[id]'), function(e){return e.id;})"
+                ".filter(function(i){return /^m[0-9]$/.test(i);}).join(',')")
+            .toString();
     QCOMPARE(ids, QString("m1,m2,m3"));
     w.clearTranscript();
     QVERIFY(w.records().isEmpty());
     QCOMPARE(w.firstRecordId(), QString());
 }
 
-void tst_MsgContentWidget::spacesOutsideTags_data()
-{
+void tst_MsgContentWidget::spacesOutsideTags_data() {
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("drawn");
-    QTest::newRow("text") << "a b" << "a&nbsp;b";
-    QTest::newRow("inside a tag kept") << "<img src=\"x\" alt=\"y\"> z" << "<img src=\"x\" alt=\"y\">&nbsp;z";
-    QTest::newRow("tab") << "a\tb" << "a&nbsp;&nbsp;&nbsp;&nbsp;b";
-    QTest::newRow("before a stray close bracket kept") << "a > b" << "a >&nbsp;b";
-    QTest::newRow("around a stray open bracket") << "a < b" << "a&nbsp;<&nbsp;b";
-    QTest::newRow("between tags") << "<b> </b>" << "<b>&nbsp;</b>";
+    QTest::newRow("text") << "a b"
+                          << "a&nbsp;b";
+    QTest::newRow("inside a tag kept") << "<img src=\"x\" alt=\"y\"> z"
+                                       << "<img src=\"x\" alt=\"y\">&nbsp;z";
+    QTest::newRow("tab") << "a\tb"
+                         << "a&nbsp;&nbsp;&nbsp;&nbsp;b";
+    QTest::newRow("before a stray close bracket kept") << "a > b"
+                                                       << "a >&nbsp;b";
+    QTest::newRow("around a stray open bracket") << "a < b"
+                                                 << "a&nbsp;<&nbsp;b";
+    QTest::newRow("between tags") << "<b> </b>"
+                                  << "<b>&nbsp;</b>";
 }
 
-void tst_MsgContentWidget::spacesOutsideTags()
-{
+void tst_MsgContentWidget::spacesOutsideTags() {
     QFETCH(QString, html);
     QFETCH(QString, drawn);
     QCOMPARE(MsgContentWidget::protectSpaces(html), drawn);
 }
 
 // Words from any colleague: the pass must not scan to the end of the body for every space.
-void tst_MsgContentWidget::spacesOfALongBodyCostLittle()
-{
+void tst_MsgContentWidget::spacesOfALongBodyCostLittle() {
     QString html;
     for (int i = 0; i < (1 << 17); ++i)
         html += QLatin1String("word ");
@@ -242,8 +283,7 @@ void tst_MsgContentWidget::spacesOfALongBodyCostLittle()
 }
 
 // The view keeps the spaces when it builds the block, also of a block drawn lazily.
-void tst_MsgContentWidget::spacesKeptInTheDrawnBlock()
-{
+void tst_MsgContentWidget::spacesKeptInTheDrawnBlock() {
     MsgContentWidget w;
     QSignalSpy loaded(&w, &MsgContentWidget::sigMsgContentWebLoaded);
     QVERIFY(w.webView()->isLoaded() || loaded.wait(10000));
@@ -261,8 +301,7 @@ void tst_MsgContentWidget::spacesKeptInTheDrawnBlock()
     QVERIFY2(html.contains("c&nbsp;&nbsp;&nbsp;&nbsp;d"), qPrintable(html));
 }
 
-void tst_MsgContentWidget::emptyListAnswers()
-{
+void tst_MsgContentWidget::emptyListAnswers() {
     MsgContentWidget w;
     QCOMPARE(w.firstRecordVersion(), qint64(0));
     QCOMPARE(w.firstRecordId(), QString());
@@ -276,8 +315,7 @@ void tst_MsgContentWidget::emptyListAnswers()
     QCOMPARE(w.firstRecordVersion(), qint64(5));
 }
 
-void tst_MsgContentWidget::deleteMatchesKind()
-{
+void tst_MsgContentWidget::deleteMatchesKind() {
     MsgContentWidget w;
     w.placeRecord(rec("a", 1, 0), 0);
     w.slotDeleteMsgFromMsgList("peer", "a", GROUP_CHAT_WIDGET);
@@ -286,8 +324,7 @@ void tst_MsgContentWidget::deleteMatchesKind()
     QVERIFY(w.records().isEmpty());
 }
 
-void tst_MsgContentWidget::tipAndFontPanel()
-{
+void tst_MsgContentWidget::tipAndFontPanel() {
     MsgContentWidget w;
     QVERIFY(!w.isTipShown());
     w.showTip(true, "t1");
@@ -307,8 +344,7 @@ void tst_MsgContentWidget::tipAndFontPanel()
     QVERIFY(!w.fontPanel());
 }
 
-void tst_MsgContentWidget::layoutSwitch()
-{
+void tst_MsgContentWidget::layoutSwitch() {
     MsgContentWidget w;
     QVERIFY(w.bubbleMode()); // no setting stored
     w.slotChatModelChange(CHAT_MODEL_STANDARD);

@@ -10,16 +10,14 @@
 #include <QTemporaryDir>
 
 namespace {
-QList<FaceLabel*> cells(const MsgEditorFaceWidget& panel)
-{
+QList<FaceLabel*> cells(const MsgEditorFaceWidget& panel) {
     QList<FaceLabel*> out;
     for (int i = 0; i < panel.grid()->count(); ++i)
         out << qobject_cast<FaceLabel*>(panel.grid()->itemAt(i)->widget());
     return out;
 }
 
-QString makeFolder(QTemporaryDir& dir, const QString& name, int files)
-{
+QString makeFolder(QTemporaryDir& dir, const QString& name, int files) {
     QDir(dir.path()).mkpath(name);
     const QString folder = dir.filePath(name);
     for (int i = 0; i < files; ++i) {
@@ -45,8 +43,7 @@ private slots:
     void deactivationSignals();
 };
 
-void tst_MsgEditorFaceWidget::fileNames_data()
-{
+void tst_MsgEditorFaceWidget::fileNames_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("name");
     QTest::newRow("0") << 0 << "[000].gif";
@@ -56,15 +53,13 @@ void tst_MsgEditorFaceWidget::fileNames_data()
     QTest::newRow("140") << 140 << "[140].gif";
 }
 
-void tst_MsgEditorFaceWidget::fileNames()
-{
+void tst_MsgEditorFaceWidget::fileNames() {
     QFETCH(int, index);
     QFETCH(QString, name);
     QCOMPARE(MsgEditorFaceWidget::faceFileName(index), name);
 }
 
-void tst_MsgEditorFaceWidget::gridShape_data()
-{
+void tst_MsgEditorFaceWidget::gridShape_data() {
     QTest::addColumn<int>("files"); // -1: the built-in emoticons
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("blank");
@@ -74,13 +69,12 @@ void tst_MsgEditorFaceWidget::gridShape_data()
     QTest::newRow("empty folder") << 0 << 0 << 0;
 }
 
-void tst_MsgEditorFaceWidget::gridShape()
-{
+void tst_MsgEditorFaceWidget::gridShape() {
     QFETCH(int, files);
     QFETCH(int, rows);
     QFETCH(int, blank);
-    const QString folder = files < 0 ? QString(":/faceimages/faceimages/")
-                                     : makeFolder(m_dir, QString("f%1").arg(files), files);
+    const QString folder =
+        files < 0 ? QString(":/faceimages/faceimages/") : makeFolder(m_dir, QString("f%1").arg(files), files);
     MsgEditorFaceWidget panel(nullptr, folder);
     const QList<FaceLabel*> all = cells(panel);
     QCOMPARE(all.size(), rows * MsgEditorFaceWidget::kColumns);
@@ -98,8 +92,7 @@ void tst_MsgEditorFaceWidget::gridShape()
     }
 }
 
-void tst_MsgEditorFaceWidget::pressReportsPath()
-{
+void tst_MsgEditorFaceWidget::pressReportsPath() {
     MsgEditorFaceWidget panel(nullptr, makeFolder(m_dir, "press", 2));
     QSignalSpy chosen(&panel, &MsgEditorFaceWidget::oneFaceLabelPressed);
     const QList<FaceLabel*> all = cells(panel);
@@ -111,8 +104,7 @@ void tst_MsgEditorFaceWidget::pressReportsPath()
     QCOMPARE(chosen.first().first().toString(), all.at(1)->facePath());
 }
 
-void tst_MsgEditorFaceWidget::hoverAnimatesOneCell()
-{
+void tst_MsgEditorFaceWidget::hoverAnimatesOneCell() {
     {
         MsgEditorFaceWidget first(nullptr, ":/faceimages/faceimages/");
         MsgEditorFaceWidget second(nullptr, ":/faceimages/faceimages/");
@@ -133,8 +125,7 @@ void tst_MsgEditorFaceWidget::hoverAnimatesOneCell()
     QVERIFY(!FaceLabel::sharedMovie());
 }
 
-void tst_MsgEditorFaceWidget::deactivationSignals()
-{
+void tst_MsgEditorFaceWidget::deactivationSignals() {
     MsgEditorFaceWidget panel(nullptr, makeFolder(m_dir, "focus", 1));
     QSignalSpy out(&panel, &MsgEditorFaceWidget::focusOutSignal);
     QEvent change(QEvent::ActivationChange);

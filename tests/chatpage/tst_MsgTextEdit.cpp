@@ -21,16 +21,14 @@ public:
     using MsgTextEdit::insertFromMimeData;
 };
 
-QImage solid(int w, int h, QColor c)
-{
+QImage solid(int w, int h, QColor c) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(c);
     return img;
 }
 
 // Widths of every image of the document, in document order (0: natural size).
-QList<int> imageWidths(QTextDocument* doc)
-{
+QList<int> imageWidths(QTextDocument* doc) {
     QList<int> out;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -42,8 +40,7 @@ QList<int> imageWidths(QTextDocument* doc)
     return out;
 }
 
-QStringList imageNames(QTextDocument* doc)
-{
+QStringList imageNames(QTextDocument* doc) {
     QStringList out;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -61,8 +58,7 @@ class tst_MsgTextEdit : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         setApiUserId("me");
         setUserId("me");
         QVERIFY(!userTempDir().isEmpty());
@@ -81,8 +77,7 @@ private slots:
     void contextMenuStates();
 };
 
-void tst_MsgTextEdit::sendKeys_data()
-{
+void tst_MsgTextEdit::sendKeys_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -97,8 +92,7 @@ void tst_MsgTextEdit::sendKeys_data()
     QTest::newRow("1 Shift+Return") << 1 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false << 1;
 }
 
-void tst_MsgTextEdit::sendKeys()
-{
+void tst_MsgTextEdit::sendKeys() {
     QFETCH(int, mode);
     QFETCH(int, key);
     QFETCH(int, modifiers);
@@ -113,20 +107,21 @@ void tst_MsgTextEdit::sendKeys()
     QCOMPARE(editor.textEdit()->document()->blockCount(), blocks);
 }
 
-void tst_MsgTextEdit::pasteRules_data()
-{
+void tst_MsgTextEdit::pasteRules_data() {
     QTest::addColumn<bool>("image");
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("images");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("image and html: the clipboard image") << true << "<b>x</b>" << "" << 1 << "";
-    QTest::newRow("html reduced") << false << "<p><b>one</b></p><p>two</p>" << "" << 0 << "one\ntwo";
-    QTest::newRow("web link as text") << false << "" << "http://example.org/a" << 0 << "http://example.org/a";
+    QTest::newRow("image and html: the clipboard image") << true << "<b>x</b>"
+                                                         << "" << 1 << "";
+    QTest::newRow("html reduced") << false << "<p><b>one</b></p><p>two</p>"
+                                  << "" << 0 << "one\ntwo";
+    QTest::newRow("web link as text") << false << ""
+                                      << "http://example.org/a" << 0 << "http://example.org/a";
 }
 
-void tst_MsgTextEdit::pasteRules()
-{
+void tst_MsgTextEdit::pasteRules() {
     QFETCH(bool, image);
     QFETCH(QString, html);
     QFETCH(QString, text);
@@ -151,8 +146,7 @@ void tst_MsgTextEdit::pasteRules()
     QCOMPARE(editor.textEdit()->pendingPasteCount(), 0);
 }
 
-void tst_MsgTextEdit::dropTakesTheDroppedImage()
-{
+void tst_MsgTextEdit::dropTakesTheDroppedImage() {
     auto* clip = new QMimeData;
     clip->setImageData(solid(30, 30, Qt::blue));
     QApplication::clipboard()->setMimeData(clip);
@@ -168,8 +162,7 @@ void tst_MsgTextEdit::dropTakesTheDroppedImage()
     QCOMPARE(QColor(saved.pixel(1, 1)), QColor(Qt::green));
 }
 
-void tst_MsgTextEdit::filesAndFoldersBecomeSends()
-{
+void tst_MsgTextEdit::filesAndFoldersBecomeSends() {
     const QString file = m_dir.filePath("a.txt");
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -189,8 +182,7 @@ void tst_MsgTextEdit::filesAndFoldersBecomeSends()
     QVERIFY(editor.textEdit()->toPlainText().isEmpty());
 }
 
-void tst_MsgTextEdit::imageFitsTheWidth()
-{
+void tst_MsgTextEdit::imageFitsTheWidth() {
     const QString big = m_dir.filePath("big.png");
     QVERIFY(solid(1000, 500, Qt::gray).save(big));
     const QString small = m_dir.filePath("small.png");
@@ -216,8 +208,7 @@ void tst_MsgTextEdit::imageFitsTheWidth()
     QCOMPARE(emo.toHtml(), before);
 }
 
-void tst_MsgTextEdit::emptiness_data()
-{
+void tst_MsgTextEdit::emptiness_data() {
     QTest::addColumn<QString>("html");
     QTest::addColumn<bool>("empty");
     QTest::newRow("nothing") << "" << true;
@@ -226,8 +217,7 @@ void tst_MsgTextEdit::emptiness_data()
     QTest::newRow("text") << "<p> a </p>" << false;
 }
 
-void tst_MsgTextEdit::emptiness()
-{
+void tst_MsgTextEdit::emptiness() {
     QFETCH(QString, html);
     QFETCH(bool, empty);
     MsgEditorWidget editor;
@@ -235,8 +225,7 @@ void tst_MsgTextEdit::emptiness()
     QCOMPARE(editor.isContentEmpty(), empty);
 }
 
-void tst_MsgTextEdit::disabledStateIgnoresFonts()
-{
+void tst_MsgTextEdit::disabledStateIgnoresFonts() {
     MsgEditorWidget editor;
     editor.disableInput("无法发送消息");
     QVERIFY(editor.textEdit()->isReadOnly());
@@ -261,8 +250,7 @@ void tst_MsgTextEdit::disabledStateIgnoresFonts()
     QCOMPARE(editor.textEdit()->toPlainText(), QString("keep"));
 }
 
-void tst_MsgTextEdit::contextMenuStates()
-{
+void tst_MsgTextEdit::contextMenuStates() {
     MsgTextEdit edit;
     edit.prepareContextMenu();
     QMenu* menu = edit.contextMenuForTest();

@@ -8,15 +8,14 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QStyleOptionComboBox>
 #include <QFontComboBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyleOptionComboBox>
 
 namespace {
 // Visible buttons by form number (1..12).
-QList<int> shown(const MsgToolBarWidget& bar)
-{
+QList<int> shown(const MsgToolBarWidget& bar) {
     QList<int> out;
     const QList<QPushButton*> b = bar.buttons();
     for (int i = 0; i < b.size(); ++i) {
@@ -30,8 +29,7 @@ QList<int> shown(const MsgToolBarWidget& bar)
 class tst_MsgToolBarWidget : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         setApiUserId("me");
         setUserId("me");
     }
@@ -44,8 +42,7 @@ private slots:
     void fontSizeBoxShowsItsWholeNumber();
 };
 
-void tst_MsgToolBarWidget::visibility_data()
-{
+void tst_MsgToolBarWidget::visibility_data() {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QList<int>>("visible");
     QTest::newRow("fresh") << "" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
@@ -56,8 +53,7 @@ void tst_MsgToolBarWidget::visibility_data()
     QTest::newRow("hide then basic") << "peer,hide,basic" << QList<int>{1, 2, 6, 8, 9, 11};
 }
 
-void tst_MsgToolBarWidget::visibility()
-{
+void tst_MsgToolBarWidget::visibility() {
     QFETCH(QString, steps);
     QFETCH(QList<int>, visible);
     MsgToolBarWidget bar;
@@ -76,8 +72,7 @@ void tst_MsgToolBarWidget::visibility()
     QCOMPARE(shown(bar), visible);
 }
 
-void tst_MsgToolBarWidget::buttonSignals()
-{
+void tst_MsgToolBarWidget::buttonSignals() {
     MsgToolBarWidget bar;
     QSignalSpy font(&bar, &MsgToolBarWidget::fontSettingBtnClicked);
     QSignalSpy emo(&bar, &MsgToolBarWidget::emoticonBtnClicked);
@@ -95,21 +90,23 @@ void tst_MsgToolBarWidget::buttonSignals()
     QCOMPARE(record.count(), 2);
 }
 
-void tst_MsgToolBarWidget::fontPanelStartsFromStyleAndSettings_data()
-{
+void tst_MsgToolBarWidget::fontPanelStartsFromStyleAndSettings_data() {
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("sizeShown");
-    QTest::addColumn<QString>("stored"); // key=value pairs
+    QTest::addColumn<QString>("stored");      // key=value pairs
     QTest::addColumn<QList<bool>>("pressed"); // bold, italic, underline
-    QTest::newRow("size in list, nothing stored") << 14 << "14" << "" << QList<bool>{false, false, false};
-    QTest::newRow("size not in list") << 23 << "9" << "" << QList<bool>{false, false, false};
-    QTest::newRow("italic stored") << 10 << "10" << "fontitalic=true" << QList<bool>{false, true, false};
-    QTest::newRow("bold and underline") << 72 << "72" << "fontbold=true,fontunderline=true,fontitalic=false"
-                                        << QList<bool>{true, false, true};
+    QTest::newRow("size in list, nothing stored") << 14 << "14"
+                                                  << "" << QList<bool>{false, false, false};
+    QTest::newRow("size not in list") << 23 << "9"
+                                      << "" << QList<bool>{false, false, false};
+    QTest::newRow("italic stored") << 10 << "10"
+                                   << "fontitalic=true" << QList<bool>{false, true, false};
+    QTest::newRow("bold and underline")
+        << 72 << "72"
+        << "fontbold=true,fontunderline=true,fontitalic=false" << QList<bool>{true, false, true};
 }
 
-void tst_MsgToolBarWidget::fontPanelStartsFromStyleAndSettings()
-{
+void tst_MsgToolBarWidget::fontPanelStartsFromStyleAndSettings() {
     QFETCH(int, size);
     QFETCH(QString, sizeShown);
     QFETCH(QString, stored);
@@ -137,8 +134,7 @@ void tst_MsgToolBarWidget::fontPanelStartsFromStyleAndSettings()
 }
 
 QTEST_MAIN(tst_MsgToolBarWidget)
-void tst_MsgToolBarWidget::fontSizeBoxShowsItsWholeNumber()
-{
+void tst_MsgToolBarWidget::fontSizeBoxShowsItsWholeNumber() {
     // The 50-pixel size box on its own plate with its arrow: the number it shows fits beside
     // the arrow, and the box is the plate, not a stretched tile.
     MsgFontStyle style;
@@ -154,7 +150,8 @@ void tst_MsgToolBarWidget::fontSizeBoxShowsItsWholeNumber()
     QStyleOptionComboBox opt;
     opt.initFrom(box);
     opt.currentText = box->currentText();
-    const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    const QRect text =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
     QVERIFY2(box->fontMetrics().horizontalAdvance(box->currentText()) <= text.width(),
              qPrintable(QStringLiteral("%1 in %2 px").arg(box->currentText()).arg(text.width())));
     const QImage plate = box->grab().toImage();

@@ -20,10 +20,8 @@ struct FakeDirectory {
     qint64 maxVersion = 0;
 
     FakeDirectory()
-        : m_contacts(ContactsHooks::instance())
-        , m_org(OrgHooks::instance())
-        , m_store(ChatStoreHooks::instance())
-    {
+        : m_contacts(ContactsHooks::instance()), m_org(OrgHooks::instance()),
+          m_store(ChatStoreHooks::instance()) {
         ContactsHooks& c = ContactsHooks::instance();
         c.getUserItem = finder(&users);
         c.findGroupItem = finder(&groups);
@@ -53,8 +51,7 @@ struct FakeDirectory {
             return true;
         };
     }
-    ~FakeDirectory()
-    {
+    ~FakeDirectory() {
         ContactsHooks::instance() = m_contacts;
         OrgHooks::instance() = m_org;
         ChatStoreHooks::instance() = m_store;
@@ -62,15 +59,15 @@ struct FakeDirectory {
     FakeDirectory(const FakeDirectory&) = delete;
     FakeDirectory& operator=(const FakeDirectory&) = delete;
 
-    void addUser(const QString& id, const QString& name, const QString& head = QString())
-    {
+    void addUser(const QString& id, const QString& name, const QString& head = QString()) {
         users.insert(id, DirectoryItem{id, name, head});
     }
-    void addDept(const QString& id, const QString& name) { depts.insert(id, DirectoryItem{id, name, QString()}); }
+    void addDept(const QString& id, const QString& name) {
+        depts.insert(id, DirectoryItem{id, name, QString()});
+    }
 
 private:
-    static ContactsHooks::Find finder(QMap<QString, DirectoryItem>* map)
-    {
+    static ContactsHooks::Find finder(QMap<QString, DirectoryItem>* map) {
         return [map](const QString& id, DirectoryItem* out) {
             if (!map->contains(id))
                 return false;

@@ -7,20 +7,21 @@
 #include <QSet>
 #include <QString>
 
-inline bool isSafeDisplayHtml(const QString& html, QString* why = nullptr)
-{
+inline bool isSafeDisplayHtml(const QString& html, QString* why = nullptr) {
     auto fail = [why](const QString& reason) {
         if (why)
             *why = reason;
         return false;
     };
     static const QSet<QString> tags{"br", "img", "a", "span", "div", "/a", "/span", "/div", "/img"};
-    static const QSet<QString> attrs{"src", "title", "style", "href", "target", "rel", "width", "height",
-                                     "class", "id", "mntag", "onclick", "ondblclick", "oncontextmenu"};
-    static const QSet<QString> handlers{"jsobject.imageDoubleClick(src);", "jsobject.imageContextMenu(src);",
-                                        "jsobject.imageMouseClick(src);", "jsobject.openTaskDetail(title);",
-                                        "jsobject.linksMouseClicked(href)", "jsobject.downloadOfflineFile(this.rel)",
-                                        "jsobject.openAppWebWin(this.rel)"};
+    static const QSet<QString> attrs{"src",   "title",   "style",      "href",         "target",
+                                     "rel",   "width",   "height",     "class",        "id",
+                                     "mntag", "onclick", "ondblclick", "oncontextmenu"};
+    static const QSet<QString> handlers{
+        "jsobject.imageDoubleClick(src);",  "jsobject.imageContextMenu(src);",
+        "jsobject.imageMouseClick(src);",   "jsobject.openTaskDetail(title);",
+        "jsobject.linksMouseClicked(href)", "jsobject.downloadOfflineFile(this.rel)",
+        "jsobject.openAppWebWin(this.rel)"};
     const QRegExp nameRe(QStringLiteral("^<(/?[A-Za-z]+)"));
     const QRegExp attrRe(QStringLiteral("^\\s+([A-Za-z-]+)\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"));
     int pos = 0;
@@ -46,19 +47,20 @@ inline bool isSafeDisplayHtml(const QString& html, QString* why = nullptr)
                 return fail(QStringLiteral("attribute ") + name);
             if (name.startsWith(QLatin1String("on")) && !handlers.contains(value))
                 return fail(QStringLiteral("handler ") + value);
-            if (name == QLatin1String("href") && value != QLatin1String("javascript:void(0);")
-                && QRegExp(QStringLiteral("((https?|news|gopher|telnet|ftp|file)://|www)"), Qt::CaseInsensitive)
-                           .indexIn(value) != 0)
+            if (name == QLatin1String("href") && value != QLatin1String("javascript:void(0);") &&
+                QRegExp(QStringLiteral("((https?|news|gopher|telnet|ftp|file)://|www)"), Qt::CaseInsensitive)
+                        .indexIn(value) != 0)
                 return fail(QStringLiteral("href ") + value);
-            if (name == QLatin1String("src")
-                && !QRegExp(QStringLiteral("^(qrc:|file:///|https?://).*"), Qt::CaseInsensitive).exactMatch(value))
+            if (name == QLatin1String("src") &&
+                !QRegExp(QStringLiteral("^(qrc:|file:///|https?://).*"), Qt::CaseInsensitive)
+                     .exactMatch(value))
                 return fail(QStringLiteral("src ") + value);
-            if (name == QLatin1String("style")
-                && (value.contains(QLatin1String("url("), Qt::CaseInsensitive)
-                    || value.contains(QLatin1String("expression"), Qt::CaseInsensitive)))
+            if (name == QLatin1String("style") &&
+                (value.contains(QLatin1String("url("), Qt::CaseInsensitive) ||
+                 value.contains(QLatin1String("expression"), Qt::CaseInsensitive)))
                 return fail(QStringLiteral("style ") + value);
-            if (value.trimmed().startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)
-                && value != QLatin1String("javascript:void(0);"))
+            if (value.trimmed().startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive) &&
+                value != QLatin1String("javascript:void(0);"))
                 return fail(QStringLiteral("script address ") + value);
             rest = rest.mid(a.matchedLength());
         }

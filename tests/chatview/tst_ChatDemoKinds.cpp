@@ -40,15 +40,13 @@
 namespace {
 struct DemoKindsPrivateSink {
     QList<ActIMSyncPrivateAllMsgRsp> got;
-    static void take(const ActIMSyncPrivateAllMsgRsp& rsp, void* self)
-    {
+    static void take(const ActIMSyncPrivateAllMsgRsp& rsp, void* self) {
         static_cast<DemoKindsPrivateSink*>(self)->got << rsp;
     }
 };
 
 // The picture addresses of a text body.
-QStringList pictureSources(const QString& body)
-{
+QStringList pictureSources(const QString& body) {
     QRegExp re(imageTagPattern(), Qt::CaseInsensitive);
     re.setMinimal(true);
     QStringList out;
@@ -70,28 +68,32 @@ class TestChatDemoKinds : public QObject {
     QList<MsgSendInfo> m_withZhangwei, m_withWangfang, m_group;
     std::unique_ptr<FakeDirectory> m_directory;
 
-    QMap<QString, Kind> kinds() const
-    {
+    QMap<QString, Kind> kinds() const {
         const QString files = m_service.http()->baseUrl() + QStringLiteral("/demo/chatfiles/");
         const QRegExp taskNumber(QStringLiteral("\\bT[0-9]{3,8}\\b"));
         return {
-            {"picture", [files](const MsgSendInfo& r) { return r.recordType == 1 && r.body.contains("<img src=\"" + files); }},
-            {"emoticon", [](const MsgSendInfo& r) { return r.recordType == 1 && r.body.contains("src=\"faceimages/["); }},
+            {"picture",
+             [files](const MsgSendInfo& r) {
+                 return r.recordType == 1 && r.body.contains("<img src=\"" + files);
+             }},
+            {"emoticon",
+             [](const MsgSendInfo& r) { return r.recordType == 1 && r.body.contains("src=\"faceimages/["); }},
             {"link", [](const MsgSendInfo& r) { return r.recordType == 1 && r.body.contains("https://"); }},
-            {"task number", [taskNumber](const MsgSendInfo& r) { return r.recordType == 1 && taskNumber.indexIn(r.body) >= 0; }},
+            {"task number",
+             [taskNumber](const MsgSendInfo& r) {
+                 return r.recordType == 1 && taskNumber.indexIn(r.body) >= 0;
+             }},
             {"voice", [](const MsgSendInfo& r) { return r.recordType == 2; }},
             {"offline file", [](const MsgSendInfo& r) { return r.recordType == 5; }},
         };
     }
 
-    const QList<MsgSendInfo>& conversation(const QString& name) const
-    {
+    const QList<MsgSendInfo>& conversation(const QString& name) const {
         return name == "zhangwei" ? m_withZhangwei : name == "wangfang" ? m_withWangfang : m_group;
     }
 
     // The newest record of that kind in a conversation; empty when there is none.
-    MsgSendInfo newest(const QString& conv, const QString& kind) const
-    {
+    MsgSendInfo newest(const QString& conv, const QString& kind) const {
         const Kind is = kinds().value(kind);
         const QList<MsgSendInfo>& list = conversation(conv);
         for (int i = list.size() - 1; i >= 0; --i)
@@ -100,15 +102,13 @@ class TestChatDemoKinds : public QObject {
         return MsgSendInfo();
     }
 
-    MsgInformation display(const MsgSendInfo& r, const QString& conv) const
-    {
+    MsgInformation display(const MsgSendInfo& r, const QString& conv) const {
         MsgInformation m;
         storedRecordToMsgInformation(r, conv == "group" ? GROUP_CHAT_WIDGET : USER_CHAT_WIDGET, m);
         return m;
     }
 
-    QList<MsgSendInfo> stored(const QList<ActRecordInfo>& synced, int kind, const QString& conv)
-    {
+    QList<MsgSendInfo> stored(const QList<ActRecordInfo>& synced, int kind, const QString& conv) {
         DBChatRecord* store = DBManager::instance()->chatRecordDb();
         QList<MsgSendInfo> out;
         for (const ActRecordInfo& r : synced) {
@@ -118,12 +118,12 @@ class TestChatDemoKinds : public QObject {
             if (store->getRecordById(kind, r.id, s))
                 out << s;
         }
-        std::stable_sort(out.begin(), out.end(), [](const MsgSendInfo& a, const MsgSendInfo& b) { return a.version < b.version; });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const MsgSendInfo& a, const MsgSendInfo& b) { return a.version < b.version; });
         return out;
     }
 
-    static void draw(MsgContentWebView& view, const QList<MsgInformation>& list, const QString& me)
-    {
+    static void draw(MsgContentWebView& view, const QList<MsgInformation>& list, const QString& me) {
         MsgAppendOption opt;
         opt.placementKind = 1;
         for (const MsgInformation& m : list) {
@@ -136,8 +136,7 @@ class TestChatDemoKinds : public QObject {
     }
 
     // Downloads through the client's download action; the bytes, or a null array on failure.
-    QByteArray download(const QString& url, const QString& path)
-    {
+    QByteArray download(const QString& url, const QString& path) {
         ActFileDownloadReq req;
         req.url = url;
         req.savePath = path;
@@ -154,12 +153,12 @@ class TestChatDemoKinds : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_dir.isValid());
         qRegisterMetaType<ActFileDownloadRsp>();
         QVERIFY(m_service.start(m_dir.filePath("service")));
-        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(), m_service.msgPort());
+        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(),
+                      m_service.msgPort());
         m_lina = m_service.findByAccount("lina")->uuid;
         m_zhangwei = m_service.findByAccount("zhangwei")->uuid;
         m_wangfang = m_service.findByAccount("wangfang")->uuid;
@@ -198,26 +197,27 @@ private slots:
         m_directory->addUser(m_wangfang, QStringLiteral("王芳"), ":/defaultHeadImg/Woman.png");
     }
 
-    void storeHoldsEachKind_data()
-    {
+    void storeHoldsEachKind_data() {
         QTest::addColumn<QString>("conv");
         QTest::addColumn<QString>("kind");
         for (const QString& kind : kinds().keys())
             QTest::newRow(qPrintable("zhangwei " + kind)) << "zhangwei" << kind;
-        QTest::newRow("wangfang voice") << "wangfang" << "voice";
-        QTest::newRow("wangfang emoticon") << "wangfang" << "emoticon";
+        QTest::newRow("wangfang voice") << "wangfang"
+                                        << "voice";
+        QTest::newRow("wangfang emoticon") << "wangfang"
+                                           << "emoticon";
         for (const char* kind : {"picture", "voice", "emoticon", "task number"})
             QTest::newRow(qPrintable(QStringLiteral("group ") + kind)) << "group" << kind;
     }
 
-    void storeHoldsEachKind()
-    {
+    void storeHoldsEachKind() {
         QFETCH(QString, conv);
         QFETCH(QString, kind);
         const MsgSendInfo r = newest(conv, kind);
         QVERIFY2(!r.id.isEmpty(), "no such message stored");
-        const QStringList members = conv == "zhangwei" ? QStringList{m_lina, m_zhangwei}
-            : conv == "wangfang" ? QStringList{m_lina, m_wangfang} : QStringList{m_lina, m_zhangwei, m_wangfang};
+        const QStringList members = conv == "zhangwei"   ? QStringList{m_lina, m_zhangwei}
+                                    : conv == "wangfang" ? QStringList{m_lina, m_wangfang}
+                                                         : QStringList{m_lina, m_zhangwei, m_wangfang};
         QVERIFY(members.contains(r.senderId));
         QVERIFY(r.isSendSucc);
         // The client reads it as what it is.
@@ -233,21 +233,19 @@ private slots:
         }
     }
 
-    void taskNumbersNameDemoTasks_data()
-    {
+    void taskNumbersNameDemoTasks_data() {
         QTest::addColumn<QString>("conv");
         QTest::newRow("private") << "zhangwei";
         QTest::newRow("group") << "group";
     }
 
-    void taskNumbersNameDemoTasks()
-    {
+    void taskNumbersNameDemoTasks() {
         QFETCH(QString, conv);
         QRegExp number(QStringLiteral("\\bT[0-9]{3,8}\\b"));
         QVERIFY(number.indexIn(newest(conv, "task number").body) >= 0);
         QNetworkAccessManager net;
-        const QString url = m_service.http()->baseUrl() + "/qtask/api/task/detail/" + number.cap(0)
-            + ".json?method=find_by_show_id&token=" + apiToken();
+        const QString url = m_service.http()->baseUrl() + "/qtask/api/task/detail/" + number.cap(0) +
+                            ".json?method=find_by_show_id&token=" + apiToken();
         std::unique_ptr<QNetworkReply> reply(net.get(QNetworkRequest(QUrl(url))));
         QSignalSpy done(reply.get(), &QNetworkReply::finished);
         QVERIFY(done.wait(5000));
@@ -257,8 +255,7 @@ private slots:
     }
 
     // Pictures go where the transcript's image jobs keep them, so the drawing below finds them.
-    void namedFilesDownloadWithTheirSize_data()
-    {
+    void namedFilesDownloadWithTheirSize_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("path");
         QTest::addColumn<qint64>("announced"); // -1: a picture, whose message names no size
@@ -267,21 +264,22 @@ private slots:
         for (const QString& conv : {QStringLiteral("zhangwei"), QStringLiteral("group")}) {
             const QStringList sources = pictureSources(newest(conv, "picture").body);
             QCOMPARE(sources.size(), 1);
-            QTest::newRow(qPrintable(conv + " picture")) << sources.first() << imageCachePath(sources.first())
-                                                         << qint64(-1) << 0 << "png";
+            QTest::newRow(qPrintable(conv + " picture"))
+                << sources.first() << imageCachePath(sources.first()) << qint64(-1) << 0 << "png";
         }
-        for (const QString& conv : {QStringLiteral("zhangwei"), QStringLiteral("wangfang"), QStringLiteral("group")}) {
+        for (const QString& conv :
+             {QStringLiteral("zhangwei"), QStringLiteral("wangfang"), QStringLiteral("group")}) {
             const MsgInformation m = display(newest(conv, "voice"), conv);
-            QTest::newRow(qPrintable(conv + " voice")) << m.voice.url << AudioPlayManager::soundFilePath(m.voice.url)
-                                                       << m.voice.fileSize << m.voice.duration << "wav";
+            QTest::newRow(qPrintable(conv + " voice"))
+                << m.voice.url << AudioPlayManager::soundFilePath(m.voice.url) << m.voice.fileSize
+                << m.voice.duration << "wav";
         }
         const MsgInformation file = display(newest("zhangwei", "offline file"), "zhangwei");
-        QTest::newRow("offline file") << file.fileUrl << m_dir.filePath("received/" + file.fileName) << file.fileSize
-                                      << 0 << "docx";
+        QTest::newRow("offline file")
+            << file.fileUrl << m_dir.filePath("received/" + file.fileName) << file.fileSize << 0 << "docx";
     }
 
-    void namedFilesDownloadWithTheirSize()
-    {
+    void namedFilesDownloadWithTheirSize() {
         QFETCH(QString, url);
         QFETCH(QString, path);
         QFETCH(qint64, announced);
@@ -331,8 +329,7 @@ private slots:
         }
     }
 
-    void unknownFilesAreRefused_data()
-    {
+    void unknownFilesAreRefused_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("withToken");
         const QString good = pictureSources(newest("zhangwei", "picture").body).value(0);
@@ -344,8 +341,7 @@ private slots:
         QTest::newRow("without a token") << good << false;
     }
 
-    void unknownFilesAreRefused()
-    {
+    void unknownFilesAreRefused() {
         QFETCH(QString, url);
         QFETCH(bool, withToken);
         QNetworkAccessManager net;
@@ -361,8 +357,7 @@ private slots:
             QVERIFY(body.contains("-10001"));
     }
 
-    void transcriptDrawsEachKind_data()
-    {
+    void transcriptDrawsEachKind_data() {
         QTest::addColumn<QString>("conv");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("selector");
@@ -370,28 +365,47 @@ private slots:
         const QString picture = pictureSources(newest("zhangwei", "picture").body).value(0);
         const QString groupPicture = pictureSources(newest("group", "picture").body).value(0);
         QTest::newRow("picture from the cache")
-            << "zhangwei" << "picture"
-            << "img[ondblclick*='imageDoubleClick'][src='" + localFileUrl(imageCachePath(picture)) + "']" << "";
+            << "zhangwei"
+            << "picture"
+            << "img[ondblclick*='imageDoubleClick'][src='" + localFileUrl(imageCachePath(picture)) + "']"
+            << "";
         QTest::newRow("group picture from the cache")
-            << "group" << "picture"
-            << "img[ondblclick*='imageDoubleClick'][src='" + localFileUrl(imageCachePath(groupPicture)) + "']" << "";
-        QTest::newRow("emoticon") << "zhangwei" << "emoticon" << "img[src^='qrc:/faceimages/faceimages/'][src$='.gif']" << "";
-        QTest::newRow("link") << "zhangwei" << "link"
-                              << "a[href='https://docs.quorvane.example/design/login-v2'][onclick*='linksMouseClicked']"
-                              << "https://docs.quorvane.example/design/login-v2";
-        QTest::newRow("task number") << "zhangwei" << "task number" << "span[onclick*='openTaskDetail']" << "T102";
-        QTest::newRow("group task number") << "group" << "task number" << "span[onclick*='openTaskDetail']" << "T111";
+            << "group"
+            << "picture"
+            << "img[ondblclick*='imageDoubleClick'][src='" + localFileUrl(imageCachePath(groupPicture)) + "']"
+            << "";
+        QTest::newRow("emoticon") << "zhangwei"
+                                  << "emoticon"
+                                  << "img[src^='qrc:/faceimages/faceimages/'][src$='.gif']"
+                                  << "";
+        QTest::newRow("link")
+            << "zhangwei"
+            << "link"
+            << "a[href='https://docs.quorvane.example/design/login-v2'][onclick*='linksMouseClicked']"
+            << "https://docs.quorvane.example/design/login-v2";
+        QTest::newRow("task number") << "zhangwei"
+                                     << "task number"
+                                     << "span[onclick*='openTaskDetail']"
+                                     << "T102";
+        QTest::newRow("group task number") << "group"
+                                           << "task number"
+                                           << "span[onclick*='openTaskDetail']"
+                                           << "T111";
         const MsgInformation voice = display(newest("zhangwei", "voice"), "zhangwei");
-        QTest::newRow("voice icon") << "zhangwei" << "voice" << "img[onclick*='playVoiceMsg']" << "";
-        QTest::newRow("voice length") << "zhangwei" << "voice" << ".sound_time"
-                                      << QString::number(voice.voice.duration) + "''";
+        QTest::newRow("voice icon") << "zhangwei"
+                                    << "voice"
+                                    << "img[onclick*='playVoiceMsg']"
+                                    << "";
+        QTest::newRow("voice length") << "zhangwei"
+                                      << "voice"
+                                      << ".sound_time" << QString::number(voice.voice.duration) + "''";
         const MsgInformation file = display(newest("zhangwei", "offline file"), "zhangwei");
-        QTest::newRow("offline file") << "zhangwei" << "offline file" << "a[onclick*='downloadOfflineFile']"
-                                      << file.fileName;
+        QTest::newRow("offline file") << "zhangwei"
+                                      << "offline file"
+                                      << "a[onclick*='downloadOfflineFile']" << file.fileName;
     }
 
-    void transcriptDrawsEachKind()
-    {
+    void transcriptDrawsEachKind() {
         QFETCH(QString, conv);
         QFETCH(QString, kind);
         QFETCH(QString, selector);
@@ -410,8 +424,7 @@ private slots:
             QCOMPARE(found.first().toPlainText().trimmed(), text);
     }
 
-    void screenshotOfTheDemoEvening()
-    {
+    void screenshotOfTheDemoEvening() {
         // lina's conversation with zhangwei from the picture on.
         const MsgSendInfo first = newest("zhangwei", "picture");
         QList<MsgInformation> list;
@@ -428,11 +441,11 @@ private slots:
         draw(view, list, m_lina);
         QWebFrame* frame = view.page()->mainFrame();
         // The cached picture is drawn at its own size.
-        QTRY_VERIFY_WITH_TIMEOUT(frame->evaluateJavaScript("var i=document.querySelector(\"img[src^='file:']\");"
-                                                           "i&&i.complete?i.naturalWidth:0")
-                                         .toInt()
-                                     > 0,
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            frame->evaluateJavaScript("var i=document.querySelector(\"img[src^='file:']\");"
+                                      "i&&i.complete?i.naturalWidth:0")
+                    .toInt() > 0,
+            5000);
         QTest::qWait(300);
         const QImage shot = view.grab().toImage();
         QVERIFY(!shot.isNull());

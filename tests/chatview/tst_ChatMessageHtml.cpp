@@ -18,32 +18,36 @@
 class TestChatMessageHtml : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         setApiUserId(QStringLiteral("me"));
         setUserId(QStringLiteral("me"));
         qRegisterMetaType<MsgInformation>("MsgInformation");
     }
 
-    void textBodies_data()
-    {
+    void textBodies_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("html");
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("family");
-        QTest::newRow("line break, default font") << "a\r\nb" << "a<br>b" << 10 << QStringLiteral("微软雅黑");
-        QTest::newRow("size only") << "{\"fs\":12}*hi" << "hi" << 12 << QStringLiteral("微软雅黑");
-        QTest::newRow("brace group not a header") << "a{b}*c" << "a{b}*c" << 7 << "Keep";
-        QTest::newRow("header later in the text is text") << "hi {fs:20}*there" << "hi {fs:20}*there" << 7 << "Keep";
-        QTest::newRow("open brace without its close") << "{fs:20" << "{fs:20" << 7 << "Keep";
-        QTest::newRow("close without the star") << "{fs:20}x" << "{fs:20}x" << 7 << "Keep";
-        QTest::newRow("font header") << "{\"ff\":\"Sans\",\"fs\":14,\"fb\":true}*x" << "x" << 14 << "Sans";
-        QTest::newRow("resource image") << "<img src=\":/faceimages/faceimages/[100].gif\">"
-                                        << "<img src=\"qrc:/faceimages/faceimages/[100].gif\">" << 10
-                                        << QStringLiteral("微软雅黑");
+        QTest::newRow("line break, default font") << "a\r\nb"
+                                                  << "a<br>b" << 10 << QStringLiteral("微软雅黑");
+        QTest::newRow("size only") << "{\"fs\":12}*hi"
+                                   << "hi" << 12 << QStringLiteral("微软雅黑");
+        QTest::newRow("brace group not a header") << "a{b}*c"
+                                                  << "a{b}*c" << 7 << "Keep";
+        QTest::newRow("header later in the text is text") << "hi {fs:20}*there"
+                                                          << "hi {fs:20}*there" << 7 << "Keep";
+        QTest::newRow("open brace without its close") << "{fs:20"
+                                                      << "{fs:20" << 7 << "Keep";
+        QTest::newRow("close without the star") << "{fs:20}x"
+                                                << "{fs:20}x" << 7 << "Keep";
+        QTest::newRow("font header") << "{\"ff\":\"Sans\",\"fs\":14,\"fb\":true}*x"
+                                     << "x" << 14 << "Sans";
+        QTest::newRow("resource image")
+            << "<img src=\":/faceimages/faceimages/[100].gif\">"
+            << "<img src=\"qrc:/faceimages/faceimages/[100].gif\">" << 10 << QStringLiteral("微软雅黑");
     }
-    void textBodies()
-    {
+    void textBodies() {
         QFETCH(QString, body);
         QFETCH(QString, family);
         MsgFontInfo font;
@@ -60,8 +64,7 @@ private slots:
         QVERIFY(!dl);
     }
 
-    void webPictureCache()
-    {
+    void webPictureCache() {
         FakeDirectory dir;
         Qv_PublicSignal hub;
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigDlImgInTextMsg);
@@ -90,8 +93,7 @@ private slots:
         QVERIFY(dl);
     }
 
-    void recordFields()
-    {
+    void recordFields() {
         FakeDirectory dir;
         dir.addUser("u2", "Li <Na>", "/heads/u2.png");
         MsgSendInfo rec;
@@ -114,8 +116,7 @@ private slots:
         QCOMPARE(msg.failText, QStringLiteral("消息发送失败!"));
     }
 
-    void typesShown_data()
-    {
+    void typesShown_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("received");
         QTest::addColumn<bool>("stored");
@@ -129,8 +130,7 @@ private slots:
         QTest::newRow("local notice") << 101 << false << true;
         QTest::newRow("local line") << 104 << false << true;
     }
-    void typesShown()
-    {
+    void typesShown() {
         QFETCH(int, type);
         FakeDirectory dir;
         ActRecordInfo a;
@@ -146,21 +146,23 @@ private slots:
             QCOMPARE(m2.displayHtml, a.body);
     }
 
-    void senders_data()
-    {
+    void senders_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("logo");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("head");
-        QTest::newRow("unknown application") << int(APP_CHAT_WIDGET) << 8 << "" << QStringLiteral("通知")
-                                             << ":/defaultHeadImg/appnotice.png";
-        QTest::newRow("own department with logo") << int(DEPT_CHAT_WIDGET) << 10000 << "/logo.png" << "Co" << "/logo.png";
-        QTest::newRow("own department, default logo") << int(DEPT_CHAT_WIDGET) << 10000 << ":/public/DefaultLogo.png" << "Co"
-                                                      << ":/defaultHeadImg/DeptGroup.png";
+        QTest::newRow("unknown application")
+            << int(APP_CHAT_WIDGET) << 8 << "" << QStringLiteral("通知") << ":/defaultHeadImg/appnotice.png";
+        QTest::newRow("own department with logo") << int(DEPT_CHAT_WIDGET) << 10000 << "/logo.png"
+                                                  << "Co"
+                                                  << "/logo.png";
+        QTest::newRow("own department, default logo")
+            << int(DEPT_CHAT_WIDGET) << 10000 << ":/public/DefaultLogo.png"
+            << "Co"
+            << ":/defaultHeadImg/DeptGroup.png";
     }
-    void senders()
-    {
+    void senders() {
         QFETCH(int, kind);
         QFETCH(int, type);
         QFETCH(QString, logo);
@@ -178,29 +180,33 @@ private slots:
         QTEST(msg.headImage, "head");
     }
 
-    void groupNotices_data()
-    {
+    void groupNotices_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("companyWide");
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("complete");
-        QTest::newRow("own invite") << "{\"group\":\"group_user_rel\",\"operation\":\"ADD\",\"operator\":\"me\",\"users\":[\"p1\"]}"
-                                    << false << QStringLiteral("您邀请Wang加入了群聊") << true;
-        QTest::newRow("removed by other") << "{\"group\":\"group_user_rel\",\"operation\":\"DEL\",\"operator\":\"u2\",\"users\":[\"p1\",\"me\"]}"
-                                          << false << QStringLiteral("Wang、您被Li &lt;Na&gt;移出了群聊") << true;
+        QTest::newRow("own invite")
+            << "{\"group\":\"group_user_rel\",\"operation\":\"ADD\",\"operator\":\"me\",\"users\":[\"p1\"]}"
+            << false << QStringLiteral("您邀请Wang加入了群聊") << true;
+        QTest::newRow("removed by other")
+            << "{\"group\":\"group_user_rel\",\"operation\":\"DEL\",\"operator\":\"u2\",\"users\":[\"p1\","
+               "\"me\"]}"
+            << false << QStringLiteral("Wang、您被Li &lt;Na&gt;移出了群聊") << true;
         QTest::newRow("company department")
             << "{\"group\":\"dept_user_rel\",\"operation\":\"DEL\",\"users\":[\"p1\"]}" << true
             << QStringLiteral("Wang离开了Acme &amp; Co") << true;
-        QTest::newRow("move to two") << "{\"group\":\"dept_user_rel\",\"operation\":\"UPDATE\",\"users\":[\"p1\"],\"dst_ids\":[\"d1\",\"d2\"]}"
+        QTest::newRow("move to two") << "{\"group\":\"dept_user_rel\",\"operation\":\"UPDATE\",\"users\":["
+                                        "\"p1\"],\"dst_ids\":[\"d1\",\"d2\"]}"
                                      << false << QStringLiteral("Wang转入到Sales、R&amp;D") << true;
-        QTest::newRow("unknown users") << "{\"group\":\"group\",\"operation\":\"TURN\",\"operator\":\"me\",\"users\":[\"x\"]}" << false
-                                       << QStringLiteral("您移交了群管理员权限给") << false;
-        QTest::newRow("unknown combination") << "{\"group\":\"group\",\"operation\":\"ADD\",\"operator\":\"me\"}" << false
-                                             << "untouched" << false;
+        QTest::newRow("unknown users")
+            << "{\"group\":\"group\",\"operation\":\"TURN\",\"operator\":\"me\",\"users\":[\"x\"]}" << false
+            << QStringLiteral("您移交了群管理员权限给") << false;
+        QTest::newRow("unknown combination")
+            << "{\"group\":\"group\",\"operation\":\"ADD\",\"operator\":\"me\"}" << false << "untouched"
+            << false;
         QTest::newRow("not json") << "x" << false << "untouched" << false;
     }
-    void groupNotices()
-    {
+    void groupNotices() {
         QFETCH(QString, body);
         QFETCH(bool, companyWide);
         FakeDirectory dir;
@@ -221,13 +227,17 @@ private slots:
         }
     }
 
-    void card()
-    {
-        const QString body = "{\"head\":{\"text\":\"Leave\",\"labels\":[\"a\",\"b\",\"c\",\"d\",\"e\"]},"
-                             "\"body\":{\"title\":\"T<1>\",\"content\":\"" + QString(150, 'x') + "\","
-                             "\"form\":[{\"key\":\"k\",\"value\":\"" + QString(21, 'v') + "\"}],"
-                             "\"strong\":{\"color\":\"f00;x:y\",\"text\":\"S\"}},\"has_detail\":true,\"message_url\":\"\","
-                             "\"res\":{\"b\":\"2\",\"a\":\"1\"}}";
+    void card() {
+        const QString body =
+            "{\"head\":{\"text\":\"Leave\",\"labels\":[\"a\",\"b\",\"c\",\"d\",\"e\"]},"
+            "\"body\":{\"title\":\"T<1>\",\"content\":\"" +
+            QString(150, 'x') +
+            "\","
+            "\"form\":[{\"key\":\"k\",\"value\":\"" +
+            QString(21, 'v') +
+            "\"}],"
+            "\"strong\":{\"color\":\"f00;x:y\",\"text\":\"S\"}},\"has_detail\":true,\"message_url\":\"\","
+            "\"res\":{\"b\":\"2\",\"a\":\"1\"}}";
         QString html;
         AppNoticeInfo card;
         appNoticeHtml(body, html, card);
@@ -243,17 +253,18 @@ private slots:
 
         QString linked;
         AppNoticeInfo c2;
-        appNoticeHtml("{\"has_detail\":true,\"message_url\":\"http://h/d\",\"res\":{\"a\":\"1\"}}", linked, c2);
+        appNoticeHtml("{\"has_detail\":true,\"message_url\":\"http://h/d\",\"res\":{\"a\":\"1\"}}", linked,
+                      c2);
         const int rel = linked.indexOf("rel=\"") + 5;
-        const QByteArray data = QByteArray::fromBase64(linked.mid(rel, linked.indexOf('"', rel) - rel).toLatin1());
+        const QByteArray data =
+            QByteArray::fromBase64(linked.mid(rel, linked.indexOf('"', rel) - rel).toLatin1());
         const QByteArray expected = "{\"param\":\"&a=1\",\"type\":0,\"url\":\"http://h/d\"}";
         QCOMPARE(data, expected);
     }
 
     // Every way a sender might try to get markup or script of its own into the transcript.
     // A card's pairs cannot add, repeat or cut parameters of the detail address.
-    void cardParametersEncoded()
-    {
+    void cardParametersEncoded() {
         QString html;
         AppNoticeInfo card;
         appNoticeHtml("{\"has_detail\":true,\"message_url\":\"http://h/d\","
@@ -262,8 +273,7 @@ private slots:
         QCOMPARE(card.detailParams, QString("&a=1%26token%3Dx&b%20c=%23%3D&d=%E4%B8%AD"));
     }
 
-    void hostileBodies_data()
-    {
+    void hostileBodies_data() {
         QTest::addColumn<QString>("body");
         QTest::newRow("script") << "<script>jsobject.openFileClicked('/etc')</script>";
         QTest::newRow("iframe") << "<iframe src=\"http://evil/\"></iframe>";
@@ -291,8 +301,7 @@ private slots:
         QTest::newRow("addresses and NULs up to the cut") << QString::fromUtf8("\0www.-", 6).repeated(40000);
         QTest::newRow("www before a line break") << "www\nx";
     }
-    void hostileBodies()
-    {
+    void hostileBodies() {
         QFETCH(QString, body);
         FakeDirectory dir;
         dir.addUser("u2", "\"><script>alert(1)</script>");
@@ -308,15 +317,16 @@ private slots:
 
     // Any colleague can send these; each pass over a body must stay linear, or one message holds
     // the main thread of every recipient for minutes.
-    void hostileBodiesCostLittle_data()
-    {
+    void hostileBodiesCostLittle_data() {
         QTest::addColumn<QString>("body");
         // Below the length a block draws: every pass runs over the whole body.
         const int small = 1 << 16;
         QTest::newRow("open braces") << QString(small, QLatin1Char('{'));
-        QTest::newRow("header, then open braces") << QStringLiteral("{\"fs\":12}*") + QString(small, QLatin1Char('{'));
+        QTest::newRow("header, then open braces")
+            << QStringLiteral("{\"fs\":12}*") + QString(small, QLatin1Char('{'));
         QTest::newRow("ampersands") << QString(small, QLatin1Char('&'));
-        QTest::newRow("emoticons") << QString(QStringLiteral("<img src=\"faceimages/[001]\">")).repeated(small / 28);
+        QTest::newRow("emoticons")
+            << QString(QStringLiteral("<img src=\"faceimages/[001]\">")).repeated(small / 28);
         // Longer: what is drawn is cut first.
         const int n = 1 << 20;
         QTest::newRow("open angle brackets") << QString(n, QLatin1Char('<'));
@@ -324,11 +334,12 @@ private slots:
         QTest::newRow("line feeds and carriage returns") << QString(QStringLiteral("\r\n")).repeated(n / 2);
         QTest::newRow("words") << QString(QStringLiteral("word ")).repeated(n / 5);
         QTest::newRow("one picture, then broken picture tags")
-            << QStringLiteral("<img src=\"http://h/a.png\">") + QString(QStringLiteral("<img ")).repeated(n / 5);
-        QTest::newRow("16 MB of addresses") << QString(QStringLiteral("http://h.cn/a ")).repeated(16 * n / 14);
+            << QStringLiteral("<img src=\"http://h/a.png\">") +
+                   QString(QStringLiteral("<img ")).repeated(n / 5);
+        QTest::newRow("16 MB of addresses")
+            << QString(QStringLiteral("http://h.cn/a ")).repeated(16 * n / 14);
     }
-    void hostileBodiesCostLittle()
-    {
+    void hostileBodiesCostLittle() {
         QFETCH(QString, body);
         QString html;
         MsgFontInfo font;
@@ -341,8 +352,7 @@ private slots:
         QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed()) + " ms"));
     }
 
-    void longBodyDrawnCutAndKeptWhole()
-    {
+    void longBodyDrawnCutAndKeptWhole() {
         ActRecordInfo rec;
         rec.id = "long";
         rec.isSendSucc = true;

@@ -16,8 +16,7 @@
 class TestChatScreenshots : public QObject {
     Q_OBJECT
 private slots:
-    void transcript()
-    {
+    void transcript() {
         setApiUserId("me");
         setUserId("me");
         FakeDirectory dir;
@@ -33,7 +32,8 @@ private slots:
         QVERIFY(view.isLoaded() || loaded.wait(10000));
 
         const QDateTime now = QDateTime::currentDateTime();
-        auto stored = [&](const QString& id, const QString& sender, int type, const QString& body, UserChatWidgetType kind) {
+        auto stored = [&](const QString& id, const QString& sender, int type, const QString& body,
+                          UserChatWidgetType kind) {
             MsgSendInfo r;
             r.id = id;
             r.senderId = sender;
@@ -50,30 +50,42 @@ private slots:
         };
         MsgAppendOption opt;
         opt.placementKind = 1;
-        view.appendPeerBubbleMsg(stored("1", "zw", 1, QStringLiteral("{\"fs\":11}*下午三点开会，议程见 www.quorvane.example/a 和任务 T10086。"
-                                                                  "<img src=\"faceimages/[001]\">"),
-                                        USER_CHAT_WIDGET),
-                                 opt);
+        view.appendPeerBubbleMsg(
+            stored("1", "zw", 1,
+                   QStringLiteral("{\"fs\":11}*下午三点开会，议程见 www.quorvane.example/a 和任务 T10086。"
+                                  "<img src=\"faceimages/[001]\">"),
+                   USER_CHAT_WIDGET),
+            opt);
         opt.previousTime = now;
-        view.appendOwnBubbleMsg(stored("2", "me", 1, QStringLiteral("{\"fg\":\"4278190335\"}*好的，收到 <b>稍后</b>到。"), USER_CHAT_WIDGET), opt);
-        MsgInformation voice = stored("3", "me", 2, "{\"data\":{\"url\":\"http://127.0.0.1:1/v.amr\",\"duration\":\"12\"}}",
-                                      USER_CHAT_WIDGET);
+        view.appendOwnBubbleMsg(stored("2", "me", 1,
+                                       QStringLiteral("{\"fg\":\"4278190335\"}*好的，收到 <b>稍后</b>到。"),
+                                       USER_CHAT_WIDGET),
+                                opt);
+        MsgInformation voice =
+            stored("3", "me", 2, "{\"data\":{\"url\":\"http://127.0.0.1:1/v.amr\",\"duration\":\"12\"}}",
+                   USER_CHAT_WIDGET);
         view.appendOwnBubbleMsg(voice, opt);
-        view.appendPeerBubbleMsg(stored("4", "zw", 5,
-                                        "{\"msgopt\":\"onlinemsg\",\"data\":{\"fileid\":\"f\",\"filename\":\"方案.docx\","
-                                        "\"url\":\"http://127.0.0.1:1/f\",\"filesize\":2048}}",
-                                        USER_CHAT_WIDGET),
-                                 opt);
-        MsgInformation notice = stored("5", "me", 100, QStringLiteral("文件“方案.docx”接收成功。"), USER_CHAT_WIDGET);
+        view.appendPeerBubbleMsg(
+            stored("4", "zw", 5,
+                   "{\"msgopt\":\"onlinemsg\",\"data\":{\"fileid\":\"f\",\"filename\":\"方案.docx\","
+                   "\"url\":\"http://127.0.0.1:1/f\",\"filesize\":2048}}",
+                   USER_CHAT_WIDGET),
+            opt);
+        MsgInformation notice =
+            stored("5", "me", 100, QStringLiteral("文件“方案.docx”接收成功。"), USER_CHAT_WIDGET);
         notice.senderName = QStringLiteral("系统提示");
         view.appendSysNotice(notice, opt);
-        view.appendPeerBubbleMsg(stored("6", "oa", 8,
-                                        QStringLiteral("{\"head\":{\"text\":\"请假审批\",\"labels\":[\"待办\"]},\"body\":{\"title\":\"王芳的年假申请\","
-                                                       "\"content\":\"12月20日至12月22日，共3天。\",\"form\":[{\"key\":\"类型\",\"value\":\"年假\"}],"
-                                                       "\"author\":\"人事部\",\"strong\":{\"color\":\"e1041e\",\"text\":\"待审批\"}},"
-                                                       "\"has_detail\":true,\"message_url\":\"http://127.0.0.1:1/d\"}"),
-                                        APP_CHAT_WIDGET),
-                                 opt);
+        view.appendPeerBubbleMsg(
+            stored(
+                "6", "oa", 8,
+                QStringLiteral("{\"head\":{\"text\":\"请假审批\",\"labels\":[\"待办\"]},\"body\":{\"title\":"
+                               "\"王芳的年假申请\","
+                               "\"content\":\"12月20日至12月22日，共3天。\",\"form\":[{\"key\":\"类型\","
+                               "\"value\":\"年假\"}],"
+                               "\"author\":\"人事部\",\"strong\":{\"color\":\"e1041e\",\"text\":\"待审批\"}},"
+                               "\"has_detail\":true,\"message_url\":\"http://127.0.0.1:1/d\"}"),
+                APP_CHAT_WIDGET),
+            opt);
         QTest::qWait(500);
         const QImage shot = view.grab().toImage();
         QVERIFY(!shot.isNull());

@@ -19,48 +19,54 @@ Q_DECLARE_METATYPE(QList<GroupMemberRole>)
 class TestChatSummaries : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         setApiUserId(QStringLiteral("me"));
         setUserId(QStringLiteral("me"));
     }
 
-    void summaries_data()
-    {
+    void summaries_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("full");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("group voice") << int(GROUP_CHAT_WIDGET) << 2 << "{}" << true << QStringLiteral("A:发送语音消息");
+        QTest::newRow("group voice") << int(GROUP_CHAT_WIDGET) << 2 << "{}" << true
+                                     << QStringLiteral("A:发送语音消息");
         QTest::newRow("group text") << int(GROUP_CHAT_WIDGET) << 1 << "hi" << true << "A:hi";
         QTest::newRow("private has no prefix") << int(USER_CHAT_WIDGET) << 1 << "hi" << true << "hi";
         QTest::newRow("quote") << int(USER_CHAT_WIDGET) << 1 << "a\"b" << true << "a&quot;b";
         QTest::newRow("ampersand once") << int(USER_CHAT_WIDGET) << 1 << "a&b" << true << "a&amp;b";
-        QTest::newRow("typed angle from editor") << int(USER_CHAT_WIDGET) << 1 << "a&lt;b" << true << "a&lt;b";
-        QTest::newRow("markup dropped") << int(USER_CHAT_WIDGET) << 1 << "<b>x</b><img src=\"http://h/a.png\">\r\n" << true
-                                        << QStringLiteral("x[图片]");
-        QTest::newRow("41 cut") << int(USER_CHAT_WIDGET) << 1 << QString(41, 'x') << false << QString(40, 'x') + "...";
-        QTest::newRow("41 full") << int(USER_CHAT_WIDGET) << 1 << QString(41, 'x') << true << QString(41, 'x');
-        QTest::newRow("file") << int(USER_CHAT_WIDGET) << 5 << "{\"msgopt\":\"onlinemsg\",\"data\":{\"filename\":\"a.txt\"}}" << true
+        QTest::newRow("typed angle from editor")
+            << int(USER_CHAT_WIDGET) << 1 << "a&lt;b" << true << "a&lt;b";
+        QTest::newRow("markup dropped")
+            << int(USER_CHAT_WIDGET) << 1 << "<b>x</b><img src=\"http://h/a.png\">\r\n"
+            << true << QStringLiteral("x[图片]");
+        QTest::newRow("41 cut") << int(USER_CHAT_WIDGET) << 1 << QString(41, 'x') << false
+                                << QString(40, 'x') + "...";
+        QTest::newRow("41 full") << int(USER_CHAT_WIDGET) << 1 << QString(41, 'x') << true
+                                 << QString(41, 'x');
+        QTest::newRow("file") << int(USER_CHAT_WIDGET) << 5
+                              << "{\"msgopt\":\"onlinemsg\",\"data\":{\"filename\":\"a.txt\"}}" << true
                               << QStringLiteral("发送离线文件：a.txt");
-        QTest::newRow("file not json") << int(GROUP_CHAT_WIDGET) << 5 << "x" << true << QStringLiteral("A:发送离线文件：");
-        QTest::newRow("card title") << int(APP_CHAT_WIDGET) << 8 << "{\"body\":{\"title\":\"Pay <day>\"}}" << true
-                                    << "App:Pay &lt;day&gt;";
-        QTest::newRow("local notice first line") << int(USER_CHAT_WIDGET) << 100 << "done<br>more" << true << "done";
-        QTest::newRow("local notice HTML read as text") << int(USER_CHAT_WIDGET) << 100
-                                                        << QStringLiteral("文件 &quot;a&amp;b.png&quot; <b>已发送</b>") << true
-                                                        << QStringLiteral("文件 &quot;a&amp;b.png&quot; 已发送");
+        QTest::newRow("file not json")
+            << int(GROUP_CHAT_WIDGET) << 5 << "x" << true << QStringLiteral("A:发送离线文件：");
+        QTest::newRow("card title") << int(APP_CHAT_WIDGET) << 8 << "{\"body\":{\"title\":\"Pay <day>\"}}"
+                                    << true << "App:Pay &lt;day&gt;";
+        QTest::newRow("local notice first line")
+            << int(USER_CHAT_WIDGET) << 100 << "done<br>more" << true << "done";
+        QTest::newRow("local notice HTML read as text")
+            << int(USER_CHAT_WIDGET) << 100 << QStringLiteral("文件 &quot;a&amp;b.png&quot; <b>已发送</b>")
+            << true << QStringLiteral("文件 &quot;a&amp;b.png&quot; 已发送");
         QTest::newRow("cut before escaping") << int(USER_CHAT_WIDGET) << 1 << QString(39, 'x') + "&y" << false
                                              << QString(39, 'x') + "&amp;...";
-        QTest::newRow("group notice") << int(GROUP_CHAT_WIDGET) << 10000
-                                      << "{\"group\":\"group_user_rel\",\"operation\":\"EXIT\",\"operator\":\"s1\"}" << true
-                                      << QStringLiteral("A退出了群组");
+        QTest::newRow("group notice")
+            << int(GROUP_CHAT_WIDGET) << 10000
+            << "{\"group\":\"group_user_rel\",\"operation\":\"EXIT\",\"operator\":\"s1\"}" << true
+            << QStringLiteral("A退出了群组");
         QTest::newRow("empty body") << int(GROUP_CHAT_WIDGET) << 1 << "" << true << "";
         QTest::newRow("other type") << int(USER_CHAT_WIDGET) << 4 << "x" << true << "";
     }
-    void summaries()
-    {
+    void summaries() {
         QFETCH(int, kind);
         QFETCH(int, type);
         QFETCH(QString, body);
@@ -68,30 +74,32 @@ private slots:
         FakeDirectory dir;
         dir.addUser("s1", "A");
         dir.apps.insert("s1", DirectoryItem{"s1", "App", QString()});
-        QTEST(messageSummaryText(UserChatWidgetType(kind), UserChatMsgType(type), "s1", body, "g1", full), "expected");
+        QTEST(messageSummaryText(UserChatWidgetType(kind), UserChatMsgType(type), "s1", body, "g1", full),
+              "expected");
     }
 
     // The lists draw the summary as plain text: what they show is what was written.
-    void linesShowTheText_data()
-    {
+    void linesShowTheText_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("quotes and ampersand") << 1 << "a \"b\" & c" << "a \"b\" & c";
-        QTest::newRow("typed angles") << 1 << "a&lt;b&gt;" << "a<b>";
-        QTest::newRow("file notice") << 100 << QStringLiteral("文件 &quot;设计稿.png&quot;<br>x") << QStringLiteral("文件 \"设计稿.png\"");
+        QTest::newRow("quotes and ampersand") << 1 << "a \"b\" & c"
+                                              << "a \"b\" & c";
+        QTest::newRow("typed angles") << 1 << "a&lt;b&gt;"
+                                      << "a<b>";
+        QTest::newRow("file notice") << 100 << QStringLiteral("文件 &quot;设计稿.png&quot;<br>x")
+                                     << QStringLiteral("文件 \"设计稿.png\"");
     }
-    void linesShowTheText()
-    {
+    void linesShowTheText() {
         QFETCH(int, type);
         QFETCH(QString, body);
         FakeDirectory dir;
-        QTEST(messageSummaryLine(messageSummaryText(USER_CHAT_WIDGET, UserChatMsgType(type), "s1", body, "g1", true)),
+        QTEST(messageSummaryLine(
+                  messageSummaryText(USER_CHAT_WIDGET, UserChatMsgType(type), "s1", body, "g1", true)),
               "shown");
     }
 
-    void groupManager_data()
-    {
+    void groupManager_data() {
         QTest::addColumn<QList<GroupMemberRole>>("members");
         QTest::addColumn<bool>("manager");
         QTest::newRow("creator") << QList<GroupMemberRole>{{"x", 2}, {"me", 0}} << true;
@@ -99,14 +107,12 @@ private slots:
         QTest::newRow("first entry decides") << QList<GroupMemberRole>{{"me", 2}, {"me", 1}} << false;
         QTest::newRow("absent") << QList<GroupMemberRole>{{"x", 0}} << false;
     }
-    void groupManager()
-    {
+    void groupManager() {
         QFETCH(QList<GroupMemberRole>, members);
         QTEST(isGroupManagerInList("me", members), "manager");
     }
 
-    void memberCheck()
-    {
+    void memberCheck() {
         FakeDirectory dir;
         dir.addDept("d1", "A");
         dir.addDept("d2", "B");
@@ -121,8 +127,7 @@ private slots:
         QCOMPARE(deptMemberCheck("unknown"), QString());
     }
 
-    void toolTipWrap()
-    {
+    void toolTipWrap() {
         QCOMPARE(wrapToolTipText("short", 30), QString("short"));
         QCOMPARE(QToolTip::font().pointSize(), 9);
         QCOMPARE(QToolTip::font().family(), QString("Microsoft YaHei"));
@@ -136,15 +141,14 @@ private slots:
         for (int i = 0; i + 1 < lines.size(); ++i) {
             // Each line is as long as fits: its width reaches the target, one more character passes it.
             QVERIFY(fm.horizontalAdvance(lines.at(i)) <= target);
-            QVERIFY(fm.horizontalAdvance(lines.at(i) + lines.at(i + 1).left(1)) > target
-                    || fm.horizontalAdvance(lines.at(i)) == target);
+            QVERIFY(fm.horizontalAdvance(lines.at(i) + lines.at(i + 1).left(1)) > target ||
+                    fm.horizontalAdvance(lines.at(i)) == target);
         }
         QVERIFY(fm.horizontalAdvance(lines.last()) <= target);
         QCOMPARE(wrapToolTipText(QString(), 30), QString());
     }
 
-    void sorts()
-    {
+    void sorts() {
         QList<ActRecordInfo> recs;
         for (qint64 t : {30, 10, 20}) {
             ActRecordInfo r;
@@ -163,8 +167,7 @@ private slots:
         QCOMPARE(rows.last().time, qint64(1));
     }
 
-    void customerServiceOpens()
-    {
+    void customerServiceOpens() {
         Qv_PublicSignal hub;
         QSignalSpy opened(&hub, &Qv_PublicSignal::sigOpenChatWin);
         QSignalSpy announced(&hub, &Qv_PublicSignal::sigLastSimpleChatMsg);
@@ -176,10 +179,10 @@ private slots:
         QCOMPARE(opened.at(0).at(1).toString(), CustomerService::customerServiceChatId());
     }
 
-    void customerServiceSettings()
-    {
+    void customerServiceSettings() {
         QCOMPARE(CustomerService::customerServiceChatId().size(), 22);
-        const QString ini = QDir::tempPath() + "/qv_cs_" + QString::number(QCoreApplication::applicationPid()) + ".ini";
+        const QString ini =
+            QDir::tempPath() + "/qv_cs_" + QString::number(QCoreApplication::applicationPid()) + ".ini";
         {
             QSettings s(ini, QSettings::IniFormat);
             s.setValue("customerService/chatId", "svc");
@@ -192,8 +195,7 @@ private slots:
         QFile::remove(ini);
     }
 
-    void welcomeOnce()
-    {
+    void welcomeOnce() {
         FakeDirectory dir;
         dir.maxVersion = 77;
         CustomerService::insertCustomerServiceWelcome();

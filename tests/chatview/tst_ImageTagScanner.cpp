@@ -11,20 +11,21 @@
 namespace {
 
 // "position length source tag" of every tag, as the callers walk them.
-QStringList scannerTags(const QString& text)
-{
+QStringList scannerTags(const QString& text) {
     QStringList out;
     ImageTagScanner tags(text);
     int pos = 0;
     while (tags.next(pos)) {
-        out << QStringLiteral("%1 %2 %3 %4").arg(tags.position()).arg(tags.length()).arg(tags.source(), tags.tag());
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(tags.position())
+                   .arg(tags.length())
+                   .arg(tags.source(), tags.tag());
         pos = tags.position() + tags.length();
     }
     return out;
 }
 
-QStringList patternTags(const QString& text)
-{
+QStringList patternTags(const QString& text) {
     QStringList out;
     QRegExp re(imageTagPattern(), Qt::CaseInsensitive);
     re.setMinimal(true);
@@ -42,8 +43,7 @@ QStringList patternTags(const QString& text)
 class tst_ImageTagScanner : public QObject {
     Q_OBJECT
 private slots:
-    void findsWhatThePatternFinds_data()
-    {
+    void findsWhatThePatternFinds_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<int>("tags");
         QTest::newRow("one") << "a<img src=\"x.png\">b" << 1;
@@ -68,8 +68,7 @@ private slots:
         QTest::newRow("none") << "plain <b>text</b>" << 0;
         QTest::newRow("empty") << "" << 0;
     }
-    void findsWhatThePatternFinds()
-    {
+    void findsWhatThePatternFinds() {
         QFETCH(QString, html);
         QFETCH(int, tags);
         const QStringList found = scannerTags(html);
@@ -78,8 +77,7 @@ private slots:
     }
 
     // The summary drops every other tag as "<[^img][^>]*>" would.
-    void summaryDropsOtherTagsAsThePatternDoes_data()
-    {
+    void summaryDropsOtherTagsAsThePatternDoes_data() {
         QTest::addColumn<QString>("html");
         QTest::newRow("bold") << "<b>x</b>y";
         QTest::newRow("italic and mark kept") << "<i>a</i><mark>b</mark><g>c";
@@ -91,8 +89,7 @@ private slots:
         QTest::newRow("< at the end") << "ab<";
         QTest::newRow("CJK inside") << QStringLiteral("<p 字>文</p>");
     }
-    void summaryDropsOtherTagsAsThePatternDoes()
-    {
+    void summaryDropsOtherTagsAsThePatternDoes() {
         QFETCH(QString, html);
         QString expected = html;
         expected.remove(QRegExp(QStringLiteral("<[^img][^>]*>"), Qt::CaseInsensitive));
@@ -101,20 +98,19 @@ private slots:
 
     // A colleague's body of a megabyte of tags that never close: every pass over it grows with
     // its length, not its square.
-    void openTagsCostLinearTime_data()
-    {
+    void openTagsCostLinearTime_data() {
         QTest::addColumn<QString>("piece");
         QTest::addColumn<QString>("last");
         for (const char* last : {"", ">"}) {
             const QByteArray end = *last ? " and one > at the end" : "";
             QTest::newRow((QByteArray("attribute") + end).constData()) << "<img mntag=\"a\" " << last;
-            QTest::newRow((QByteArray("source, no closing quote") + end).constData()) << "<img src=\"" << last;
+            QTest::newRow((QByteArray("source, no closing quote") + end).constData())
+                << "<img src=\"" << last;
             QTest::newRow((QByteArray("source") + end).constData()) << "<img src=\"a\" " << last;
             QTest::newRow((QByteArray("other tags") + end).constData()) << "<a " << last;
         }
     }
-    void openTagsCostLinearTime()
-    {
+    void openTagsCostLinearTime() {
         QFETCH(QString, piece);
         QFETCH(QString, last);
         const QString whole = piece.repeated((1 << 20) / piece.size()) + last;

@@ -16,15 +16,17 @@
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "mainwindow/MainWindow.h"
-#include "workplace/NeighbourHooks.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
-int openFiles() { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(); }
+int openFiles() {
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
+}
 
 constexpr int kPictures = 400;
 // Files the client may open beyond those it held before the message came.
@@ -40,8 +42,7 @@ class tst_ManyPicturesEndToEnd : public QObject {
     MainWindow* m_main = nullptr;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_service.start(m_dir.filePath(QStringLiteral("service"))));
         QVERIFY(m_slow.start());
         demoUseService(m_service.settingsPath());
@@ -55,8 +56,7 @@ private slots:
         // 4 downloads at a time stay short.
         ChatViewHooks::instance().pictureStallMs = 150;
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         if (m_main)
             m_main->on_MainQuit();
         QTest::qWait(200);
@@ -64,8 +64,7 @@ private slots:
         m_workplace.reset();
     }
 
-    void messageOfManySlowPicturesOpens()
-    {
+    void messageOfManySlowPicturesOpens() {
         QImage small(8, 8, QImage::Format_RGB32);
         small.fill(Qt::darkCyan);
         QByteArray png;
@@ -98,36 +97,45 @@ private slots:
         // The conversation window and its page exist already (opened once, another one shown
         // now): what the message itself costs is counted.
         QVERIFY(demoOpenChat(USER_CHAT_WIDGET, zhangwei, 20000));
-        QVERIFY(demoOpenChat(USER_CHAT_WIDGET, m_service.findByAccount(QStringLiteral("wangfang"))->uuid, 20000));
+        QVERIFY(
+            demoOpenChat(USER_CHAT_WIDGET, m_service.findByAccount(QStringLiteral("wangfang"))->uuid, 20000));
         QTest::qWait(500);
         const int before = openFiles();
         int most = before;
         const auto watch = [&] { most = qMax(most, openFiles()); };
 
-        const QString body = QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10,\"fb\":false,\"fi\":false,\"fu\":false,\"fg\":\"0\","
-                                            "\"tm\":%1}*%2")
-                                 .arg(QDateTime::currentMSecsSinceEpoch())
-                                 .arg(html);
+        const QString body =
+            QStringLiteral(
+                "{\"ff\":\"微软雅黑\",\"fs\":10,\"fb\":false,\"fi\":false,\"fu\":false,\"fg\":\"0\","
+                "\"tm\":%1}*%2")
+                .arg(QDateTime::currentMSecsSinceEpoch())
+                .arg(html);
         QVERIFY(!m_service.msg()->postChat(zhangwei, lina, 10001, body.toUtf8()).isEmpty());
 
         MsgChatBaseControl* page = demoOpenChat(USER_CHAT_WIDGET, zhangwei, 20000);
         QVERIFY(page);
         QWebFrame* frame = page->contentWidget()->webView()->page()->mainFrame();
         // The message is drawn with its pictures while they are still being fetched.
-        QVERIFY2(demoWaitFor([&] {
-            watch();
-            return frame->findAllElements(QStringLiteral("img[src*='/slow/']")).count() == kPictures;
-        }, 20000), "the message of 400 pictures was not drawn");
+        QVERIFY2(demoWaitFor(
+                     [&] {
+                         watch();
+                         return frame->findAllElements(QStringLiteral("img[src*='/slow/']")).count() ==
+                                kPictures;
+                     },
+                     20000),
+                 "the message of 400 pictures was not drawn");
         MsgChatManager* chats = MsgChatManager::instance();
         QVERIFY(chats);
 
         // Until every picture is in or given up.
         QElapsedTimer clock;
         clock.start();
-        const bool ended = demoWaitFor([&] {
-            watch();
-            return chats->imageDownloadCount() == 0 && m_slow.requestCount() >= kPictures;
-        }, 60000);
+        const bool ended = demoWaitFor(
+            [&] {
+                watch();
+                return chats->imageDownloadCount() == 0 && m_slow.requestCount() >= kPictures;
+            },
+            60000);
         qInfo("%d requests, %lld ms after the message was drawn; at most %d files open beyond the %d before",
               m_slow.requestCount(), static_cast<long long>(clock.elapsed()), most - before, before);
         QVERIFY2(most - before <= kMoreFilesAllowed,
@@ -140,18 +148,21 @@ private slots:
         QVERIFY(m_main->isVisible());
         QVERIFY(m_main->msgManager()->isOnline());
         QCOMPARE(demoChatPage(), page);
-        const QString after = QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10,\"fb\":false,\"fi\":false,\"fu\":false,"
-                                             "\"fg\":\"0\",\"tm\":%1}*图片之后的一句话")
-                                  .arg(QDateTime::currentMSecsSinceEpoch());
+        const QString after =
+            QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10,\"fb\":false,\"fi\":false,\"fu\":false,"
+                           "\"fg\":\"0\",\"tm\":%1}*图片之后的一句话")
+                .arg(QDateTime::currentMSecsSinceEpoch());
         QVERIFY(!m_service.msg()->postChat(zhangwei, lina, 10001, after.toUtf8()).isEmpty());
-        QVERIFY(demoWaitFor([&] { return frame->toPlainText().contains(QStringLiteral("图片之后的一句话")); }, 15000));
+        QVERIFY(demoWaitFor([&] { return frame->toPlainText().contains(QStringLiteral("图片之后的一句话")); },
+                            15000));
 
         // The pictures that trickled in are kept; the others left no temporary file.
         // (With the test's short stall time a busy machine may give up one of them.)
         int kept = 0;
         for (int n = 0; n < kPictures; n += 10)
             kept += QImage(imageCachePath(urls.at(n))).isNull() ? 0 : 1;
-        QVERIFY2(kept >= kPictures / 10 * 3 / 4, qPrintable(QStringLiteral("%1 trickled pictures kept").arg(kept)));
+        QVERIFY2(kept >= kPictures / 10 * 3 / 4,
+                 qPrintable(QStringLiteral("%1 trickled pictures kept").arg(kept)));
         QCOMPARE(QDir(folder).entryList({QStringLiteral("*.temp")}, QDir::Files), QStringList());
         QVERIFY(!QFileInfo::exists(imageCachePath(urls.at(1))));
     }

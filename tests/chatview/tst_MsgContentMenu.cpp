@@ -42,8 +42,7 @@ struct MenuFixture {
     QList<std::function<void(bool)>> downloads;
 };
 
-QStringList menuTexts(const QMenu* menu)
-{
+QStringList menuTexts(const QMenu* menu) {
     QStringList out;
     if (!menu)
         return out;
@@ -53,8 +52,7 @@ QStringList menuTexts(const QMenu* menu)
 }
 
 MsgSendInfo record(const QString& id, int type, const QString& sender, const QString& body, int kind = 10001,
-                   const QString& chat = QStringLiteral("zw"))
-{
+                   const QString& chat = QStringLiteral("zw")) {
     MsgSendInfo r;
     r.id = id;
     r.chatObjectId = chat;
@@ -84,33 +82,29 @@ class TestMsgContentMenu : public QObject {
     MsgContentMenu* menu() const { return m_view->contentMenu(); }
     DBChatRecord* store() const { return DBManager::instance()->chatRecordDb(); }
     void store(const MsgSendInfo& r) { QVERIFY(store()->insertRecord(chatTypeCategory(r.sessionType), r)); }
-    void rightClick(const QString& id, int type, int kind = 10001, const QString& chat = QStringLiteral("zw"))
-    {
+    void rightClick(const QString& id, int type, int kind = 10001,
+                    const QString& chat = QStringLiteral("zw")) {
         menu()->slotRightClickedOnMsg(id, static_cast<UserChatMsgType>(type), chat,
                                       static_cast<UserChatWidgetType>(kind));
         menu()->slotRightClicked();
     }
-    QAction* item(const QString& text) const
-    {
+    QAction* item(const QString& text) const {
         for (QAction* a : menu()->menu()->actions())
             if (a->text() == text)
                 return a;
         return nullptr;
     }
-    void drawPeer(const MsgSendInfo& r)
-    {
+    void drawPeer(const MsgSendInfo& r) {
         MsgInformation m;
         QVERIFY(storedRecordToMsgInformation(r, static_cast<UserChatWidgetType>(r.sessionType), m));
         m_view->appendPeerBubbleMsg(m, MsgAppendOption());
     }
-    bool blockExists(const QString& id) const
-    {
+    bool blockExists(const QString& id) const {
         return !m_view->page()->mainFrame()->documentElement().findFirst("div[id=\"" + id + "\"]").isNull();
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         setApiAppKey("key");
@@ -125,7 +119,8 @@ private slots:
         ChatMenuHooks& h = ChatMenuHooks::instance();
         h.closeBox = [this](const QString& t, const QString& x) { m_fx.boxes << t + "|" + x; };
         h.warningBox = [this](const QString& t, const QString& x) { m_fx.boxes << "warn|" + t + "|" + x; };
-        h.openForwardSelector = [this](std::function<void(const QList<ForwardChoice>&)> c, std::function<void()> r) {
+        h.openForwardSelector = [this](std::function<void(const QList<ForwardChoice>&)> c,
+                                       std::function<void()> r) {
             m_fx.chosen << c;
             m_fx.released << r;
         };
@@ -136,7 +131,8 @@ private slots:
             m_fx.tasks << QString("%1|%2|%3").arg(t, c).arg(s);
         };
         h.showSendSms = [this](const QString& to, const QString& text) { m_fx.sms << to + "|" + text; };
-        ChatViewHooks::instance().downloadFile = [this](const QString&, const QString&, std::function<void(bool)> done) {
+        ChatViewHooks::instance().downloadFile = [this](const QString&, const QString&,
+                                                        std::function<void(bool)> done) {
             m_fx.downloads << done;
         };
 
@@ -150,22 +146,21 @@ private slots:
         store(record("own-img", 1, "me", "看<img src=\"http://127.0.0.1:1/a.png\">"));
         store(record("peer-text", 1, "zw", "你好"));
         store(record("grp-text", 1, "me", "大家好", 20001, "g1"));
-        store(record("voice", 2, "zw", "{\"data\":{\"url\":\"http://127.0.0.1:1/v.amr\",\"duration\":\"3\"}}"));
+        store(
+            record("voice", 2, "zw", "{\"data\":{\"url\":\"http://127.0.0.1:1/v.amr\",\"duration\":\"3\"}}"));
         store(record("file", 5, "zw", kFileBody));
         store(record("image", 3, "zw", "x"));
         store(record("shake", 4, "zw", "x"));
         store(record("notice", 100, "me", QStringLiteral("文件接收成功。")));
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         delete m_view;
         delete m_directory;
         ChatMenuHooks::instance() = ChatMenuHooks();
         ChatMenuHooks::instance().restorePrompts();
         ChatViewHooks::instance() = ChatViewHooks();
     }
-    void init()
-    {
+    void init() {
         const qint64 clock = m_fx.clock + 10000;
         m_fx = MenuFixture();
         m_fx.clock = clock;
@@ -173,8 +168,7 @@ private slots:
         m_view->page()->triggerAction(QWebPage::Unselect);
     }
 
-    void itemsPerMessageType_data()
-    {
+    void itemsPerMessageType_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("kind");
@@ -187,10 +181,12 @@ private slots:
             << "own-img" << 1 << 10001 << 0 << (QStringList{"转任务", "转发", "复制", "删除"} + imageItems);
         QTest::newRow("image clicked 99 ms before")
             << "own-img" << 1 << 10001 << 99 << (QStringList{"转任务", "转发", "复制", "删除"} + imageItems);
-        QTest::newRow("image clicked 100 ms before") << "own-img" << 1 << 10001 << 100
-                                                     << QStringList{"转任务", "转发", "复制", "删除"};
-        QTest::newRow("peer text") << "peer-text" << 1 << 10001 << -1 << QStringList{"转任务", "转发", "复制", "删除"};
-        QTest::newRow("own group text") << "grp-text" << 1 << 20001 << -1 << QStringList{"转任务", "转发", "复制", "删除"};
+        QTest::newRow("image clicked 100 ms before")
+            << "own-img" << 1 << 10001 << 100 << QStringList{"转任务", "转发", "复制", "删除"};
+        QTest::newRow("peer text") << "peer-text" << 1 << 10001 << -1
+                                   << QStringList{"转任务", "转发", "复制", "删除"};
+        QTest::newRow("own group text")
+            << "grp-text" << 1 << 20001 << -1 << QStringList{"转任务", "转发", "复制", "删除"};
         QTest::newRow("voice") << "voice" << 2 << 10001 << -1 << QStringList{"转发", "删除"};
         QTest::newRow("file") << "file" << 5 << 10001 << -1
                               << QStringList{"转发", "复制", "删除", "下载", "保存到我的文档"};
@@ -198,8 +194,7 @@ private slots:
         QTest::newRow("shake") << "shake" << 4 << 10001 << -1 << QStringList{"复制", "删除"};
         QTest::newRow("local notice") << "notice" << 100 << 10001 << -1 << QStringList{"复制", "删除"};
     }
-    void itemsPerMessageType()
-    {
+    void itemsPerMessageType() {
         QFETCH(QString, id);
         QFETCH(int, type);
         QFETCH(int, kind);
@@ -212,8 +207,7 @@ private slots:
         QTEST(menuTexts(menu()->menu()), "items");
     }
 
-    void pairingWindow_data()
-    {
+    void pairingWindow_data() {
         QTest::addColumn<qint64>("age");
         QTest::addColumn<bool>("paired");
         QTest::newRow("same moment") << qint64(0) << true;
@@ -221,14 +215,12 @@ private slots:
         QTest::newRow("100 ms") << qint64(100) << false;
         QTest::newRow("clock went back") << qint64(-5) << true;
     }
-    void pairingWindow()
-    {
+    void pairingWindow() {
         QFETCH(qint64, age);
         QTEST(MsgContentMenu::withinPairingWindow(1000, 1000 + age), "paired");
     }
 
-    void staleMessageClickWithoutSelectionOpensNothing()
-    {
+    void staleMessageClickWithoutSelectionOpensNothing() {
         rightClick("peer-text", 1);
         QMenu* before = menu()->menu();
         QVERIFY(before);
@@ -240,19 +232,19 @@ private slots:
         QVERIFY(!before->isVisible());
     }
 
-    void selectionMenuOffersImageSave_data()
-    {
+    void selectionMenuOffersImageSave_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("image");
         QTest::newRow("head and message image")
-            << "<p><img mntag=\"张伟  09:30\" src=\"qrc:/defaultHeadImg/Man.png\">文字<img src=\"file:///tmp/pic.png\"></p>"
+            << "<p><img mntag=\"张伟  09:30\" src=\"qrc:/defaultHeadImg/Man.png\">文字<img "
+               "src=\"file:///tmp/pic.png\"></p>"
             << QStringList{"复制", "另存为"} << "file:///tmp/pic.png";
-        QTest::newRow("head images only") << "<p><img mntag=\"张伟  09:30\" src=\"qrc:/defaultHeadImg/Man.png\">文字</p>"
-                                          << QStringList{"复制"} << "";
+        QTest::newRow("head images only")
+            << "<p><img mntag=\"张伟  09:30\" src=\"qrc:/defaultHeadImg/Man.png\">文字</p>"
+            << QStringList{"复制"} << "";
     }
-    void selectionMenuOffersImageSave()
-    {
+    void selectionMenuOffersImageSave() {
         QFETCH(QString, html);
         m_view->clearContent();
         m_view->appendMsgContentToWebView("<div id=\"sel\">" + html + "</div>", MsgAppendOption());
@@ -265,11 +257,10 @@ private slots:
         m_view->clearContent();
     }
 
-    void ctrlCCopiesSelectionWithoutTimeLines()
-    {
+    void ctrlCCopiesSelectionWithoutTimeLines() {
         m_view->clearContent();
-        m_view->appendMsgContentToWebView("<div id=\"k\"><div class=\"time\">09:30:00</div><p>文字一</p></div>",
-                                          MsgAppendOption());
+        m_view->appendMsgContentToWebView(
+            "<div id=\"k\"><div class=\"time\">09:30:00</div><p>文字一</p></div>", MsgAppendOption());
         m_view->page()->triggerAction(QWebPage::SelectAll);
         QApplication::clipboard()->setText("before");
         QTest::keyClick(m_view, Qt::Key_C, Qt::ControlModifier);
@@ -278,13 +269,14 @@ private slots:
         m_view->clearContent();
     }
 
-    void copyAcrossTwoBubbles()
-    {
+    void copyAcrossTwoBubbles() {
         MsgInformation a;
         MsgInformation b;
         QVERIFY(storedRecordToMsgInformation(record("c1", 1, "zw", "早上好"), USER_CHAT_WIDGET, a));
-        QVERIFY(storedRecordToMsgInformation(record("c2", 1, "me", "第一行\r\n第二行 &amp; <b>x</b>"), USER_CHAT_WIDGET, b));
-        const QString html = MsgHtmlBlocks::peerBubble(a, QDateTime()) + MsgHtmlBlocks::ownBubble(b, QDateTime());
+        QVERIFY(storedRecordToMsgInformation(record("c2", 1, "me", "第一行\r\n第二行 &amp; <b>x</b>"),
+                                             USER_CHAT_WIDGET, b));
+        const QString html =
+            MsgHtmlBlocks::peerBubble(a, QDateTime()) + MsgHtmlBlocks::ownBubble(b, QDateTime());
         const QString timeLine = MsgHtmlBlocks::timeText(a.time);
         QVERIFY(html.contains("<div class=\"time\">" + timeLine));
 
@@ -294,7 +286,8 @@ private slots:
         const int peerLine = copy.indexOf(QStringLiteral("<br>张伟  "));
         const int ownLine = copy.indexOf(QStringLiteral("<br>李娜  "));
         QVERIFY2(peerLine >= 0 && ownLine > peerLine, qPrintable(copy));
-        QVERIFY(copy.indexOf(QStringLiteral("早上好")) > peerLine && copy.indexOf(QStringLiteral("早上好")) < ownLine);
+        QVERIFY(copy.indexOf(QStringLiteral("早上好")) > peerLine &&
+                copy.indexOf(QStringLiteral("早上好")) < ownLine);
 
         MsgContentMenu::setClipboardHtml(copy);
         const QMimeData* mime = QApplication::clipboard()->mimeData();
@@ -308,42 +301,46 @@ private slots:
 
     // What a copy keeps of the transcript's HTML: no time lines, no tags but pictures, a head
     // picture as its sender's line.
-    void copyKeepsTextPicturesAndSenderLines_data()
-    {
+    void copyKeepsTextPicturesAndSenderLines_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("copy");
         QTest::newRow("plain") << QStringLiteral("你好") << QStringLiteral("你好");
-        QTest::newRow("time line") << QStringLiteral("<div id=\"k\"><div class=\"time\">09:30:00</div><p>文字一</p></div>")
-                                   << QStringLiteral("文字一");
+        QTest::newRow("time line")
+            << QStringLiteral("<div id=\"k\"><div class=\"time\">09:30:00</div><p>文字一</p></div>")
+            << QStringLiteral("文字一");
         QTest::newRow("bubble with head picture")
-            << QStringLiteral("<div class=\"msg\"><img mntag=\"张伟  09:30\" src=\"head.png\"><div class=\"time\">"
-                              "2026-12-15 09:30</div><span style=\"color:#333\">第一行<br>第二行 &amp; <b>x</b></span></div>")
+            << QStringLiteral(
+                   "<div class=\"msg\"><img mntag=\"张伟  09:30\" src=\"head.png\"><div class=\"time\">"
+                   "2026-12-15 09:30</div><span style=\"color:#333\">第一行<br>第二行 &amp; "
+                   "<b>x</b></span></div>")
             << QStringLiteral("<br>张伟  09:30<br>第一行<br>第二行 &amp; x");
         QTest::newRow("picture and line breaks")
             << QStringLiteral("看<img src=\"http://127.0.0.1:1/a.png\">图<BR/>下一行\r\n末行")
             << QStringLiteral("看<img src=\"http://127.0.0.1:1/a.png\">图<br>下一行<br>末行");
-        QTest::newRow("upper case")
-            << QStringLiteral("<p>一</p><p>二</p><img src=\":/faceimages/1.gif\"><IMG MNTAG = \"李娜  10:00\" src=\"h.png\">"
-                              "<div class=\"TIME\">x</DIV>y")
-            << QStringLiteral("一二<img src=\":/faceimages/1.gif\"><br>李娜  10:00<br>y");
+        QTest::newRow("upper case") << QStringLiteral(
+                                           "<p>一</p><p>二</p><img src=\":/faceimages/1.gif\"><IMG MNTAG = "
+                                           "\"李娜  10:00\" src=\"h.png\">"
+                                           "<div class=\"TIME\">x</DIV>y")
+                                    << QStringLiteral(
+                                           "一二<img src=\":/faceimages/1.gif\"><br>李娜  10:00<br>y");
     }
-    void copyKeepsTextPicturesAndSenderLines()
-    {
+    void copyKeepsTextPicturesAndSenderLines() {
         QFETCH(QString, html);
         QTEST(MsgContentMenu::toCopyHtml(html), "copy");
     }
 
     // Only a header at the very start is the body's own; braces in the text stay.
-    void taskTakesTheTextAfterALeadingHeaderOnly_data()
-    {
+    void taskTakesTheTextAfterALeadingHeaderOnly_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("task");
-        QTest::newRow("header") << QStringLiteral("{\"fs\":12}*标题<br>正文") << QStringLiteral("标题|标题<br>正文|7");
-        QTest::newRow("braces in the text") << QStringLiteral("见 {附件}* 第二段") << QStringLiteral("见 {附件}* 第二段|见 {附件}* 第二段|7");
-        QTest::newRow("unclosed") << QStringLiteral("{未闭合 正文") << QStringLiteral("{未闭合 正文|{未闭合 正文|7");
+        QTest::newRow("header") << QStringLiteral("{\"fs\":12}*标题<br>正文")
+                                << QStringLiteral("标题|标题<br>正文|7");
+        QTest::newRow("braces in the text")
+            << QStringLiteral("见 {附件}* 第二段") << QStringLiteral("见 {附件}* 第二段|见 {附件}* 第二段|7");
+        QTest::newRow("unclosed") << QStringLiteral("{未闭合 正文")
+                                  << QStringLiteral("{未闭合 正文|{未闭合 正文|7");
     }
-    void taskTakesTheTextAfterALeadingHeaderOnly()
-    {
+    void taskTakesTheTextAfterALeadingHeaderOnly() {
         QFETCH(QString, body);
         const QString id = QStringLiteral("task-") + QTest::currentDataTag();
         store(record(id, 1, "zw", body, 10001, "task"));
@@ -353,8 +350,7 @@ private slots:
         QCOMPARE(m_fx.tasks, QStringList{task});
     }
 
-    void messageCopyOfUnknownMessageCopiesNothing()
-    {
+    void messageCopyOfUnknownMessageCopiesNothing() {
         QApplication::clipboard()->setText("before");
         rightClick("missing", 1);
         item("复制")->trigger();
@@ -365,22 +361,21 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QString("你好"));
     }
 
-    void deleteWaitsForServer_data()
-    {
+    void deleteWaitsForServer_data() {
         QTest::addColumn<bool>("ok");
         QTest::newRow("server agrees") << true;
         QTest::newRow("server refuses") << false;
     }
-    void deleteWaitsForServer()
-    {
+    void deleteWaitsForServer() {
         QFETCH(bool, ok);
         const QString id = ok ? "del-ok" : "del-no";
         const MsgSendInfo r = record(id, 1, "zw", "删掉我");
         store(r);
         drawPeer(r);
         QVERIFY(blockExists(id));
-        m_server.script("/qmsg/private/del_one",
-                        HttpTestReply::json(ok ? "{\"success\":true}" : "{\"success\":false,\"msg\":\"no\"}"));
+        m_server.script(
+            "/qmsg/private/del_one",
+            HttpTestReply::json(ok ? "{\"success\":true}" : "{\"success\":false,\"msg\":\"no\"}"));
         QSignalSpy deleted(m_view, &MsgContentWebView::sigDeleteOneMsg);
         rightClick(id, 1);
         item("删除")->trigger();
@@ -400,8 +395,7 @@ private slots:
         }
     }
 
-    void localNoticeDeletedAtOnce()
-    {
+    void localNoticeDeletedAtOnce() {
         const MsgSendInfo r = record("notice-2", 100, "me", QStringLiteral("本地提示"));
         store(r);
         QSignalSpy deleted(m_view, &MsgContentWebView::sigDeleteOneMsg);
@@ -414,9 +408,9 @@ private slots:
         QCOMPARE(m_server.requestCount(), 0);
     }
 
-    void oneDocumentCentreSavePerMessage()
-    {
-        m_server.script("/qtask/api/pan/my/file/f-1.json", HttpTestReply::json("{\"result\":0,\"msg\":\"ok\"}"));
+    void oneDocumentCentreSavePerMessage() {
+        m_server.script("/qtask/api/pan/my/file/f-1.json",
+                        HttpTestReply::json("{\"result\":0,\"msg\":\"ok\"}"));
         rightClick("file", 5);
         menu()->slotSaveFileToServer();
         menu()->slotSaveFileToServer();
@@ -430,8 +424,7 @@ private slots:
         QCOMPARE(m_server.requestCount(), 2);
     }
 
-    void fileActionsOnNonFileMessage()
-    {
+    void fileActionsOnNonFileMessage() {
         rightClick("peer-text", 1);
         menu()->slotDownloadOfflieFile();
         menu()->slotSaveFileToServer();
@@ -439,9 +432,9 @@ private slots:
         QCOMPARE(menu()->pendingDocumentSaves(), 0);
     }
 
-    void imageSaves()
-    {
-        ChatMenuHooks::instance().saveFileName = [this](const QString&, const QString& suggested, const QString&) {
+    void imageSaves() {
+        ChatMenuHooks::instance().saveFileName = [this](const QString&, const QString& suggested,
+                                                        const QString&) {
             return suggested.endsWith(".png") ? m_dir.filePath("saved.png") : QString();
         };
         menu()->slotRightClickedOnImage("https://127.0.0.1:1/a.png");
@@ -465,21 +458,23 @@ private slots:
         menu()->slotMenuImgSave();
         QCOMPARE(m_fx.boxes.last(), QString("提示|无法保存图片文件，原始图片已经删除或损坏！"));
         ChatMenuHooks::instance().restorePrompts();
-        ChatMenuHooks::instance().closeBox = [this](const QString& t, const QString& x) { m_fx.boxes << t + "|" + x; };
+        ChatMenuHooks::instance().closeBox = [this](const QString& t, const QString& x) {
+            m_fx.boxes << t + "|" + x;
+        };
         ChatMenuHooks::instance().warningBox = [this](const QString& t, const QString& x) {
             m_fx.boxes << "warn|" + t + "|" + x;
         };
     }
 
-    void forwardSelectorsAreIndependent()
-    {
+    void forwardSelectorsAreIndependent() {
         rightClick("peer-text", 1);
         item("转发")->trigger();
         rightClick("grp-text", 1, 20001, "g1");
         item("转发")->trigger();
         QCOMPARE(menu()->openSelectorCount(), 2);
         QCOMPARE(m_fx.chosen.size(), 2);
-        m_fx.chosen.at(0)({ForwardChoice{0, "wf"}, ForwardChoice{2, "list"}, ForwardChoice{1, "g9"}, ForwardChoice{4, "co"}});
+        m_fx.chosen.at(0)({ForwardChoice{0, "wf"}, ForwardChoice{2, "list"}, ForwardChoice{1, "g9"},
+                           ForwardChoice{4, "co"}});
         QCOMPARE(m_fx.forwards, (QStringList{"peer-text 10001 10001 wf", "peer-text 10001 20001 g9",
                                              "peer-text 10001 20002 co"}));
         QCOMPARE(menu()->openSelectorCount(), 1);
@@ -492,8 +487,7 @@ private slots:
     // when the menu opens, on "转任务", on "复制" and in the copy of a selection holding it: a pass
     // that is not linear shows in the growth
     // (a quarter of the body costs a sixteenth of the time), whatever the machine's speed.
-    void hostileBodiesCostLinearTime_data()
-    {
+    void hostileBodiesCostLinearTime_data() {
         QTest::addColumn<QString>("piece");
         QTest::newRow("<") << QStringLiteral("<");
         QTest::newRow("{") << QStringLiteral("{");
@@ -501,8 +495,7 @@ private slots:
         QTest::newRow("open line breaks") << QStringLiteral("<br");
         QTest::newRow("open picture tags") << QStringLiteral("<img mntag=\"a\" ");
     }
-    void hostileBodiesCostLinearTime()
-    {
+    void hostileBodiesCostLinearTime() {
         QFETCH(QString, piece);
         const QString body = piece.repeated((1 << 20) / piece.size());
         // A row that failed before leaves its records behind.
@@ -530,7 +523,8 @@ private slots:
         for (int attempt = 0; attempt < 3 && whole > 100; ++attempt) {
             const qint64 quarter = qMax<qint64>(actionsMs("long-quarter"), 20);
             whole = actionsMs("long-whole");
-            why = whole <= 10 * quarter ? QString() : QStringLiteral("%1 ms, a quarter %2 ms").arg(whole).arg(quarter);
+            why = whole <= 10 * quarter ? QString()
+                                        : QStringLiteral("%1 ms, a quarter %2 ms").arg(whole).arg(quarter);
             if (why.isEmpty())
                 break;
         }
@@ -540,8 +534,7 @@ private slots:
         QVERIFY(store()->deleteChatRecords(1, QStringLiteral("long")));
     }
 
-    void textToTaskAndSms()
-    {
+    void textToTaskAndSms() {
         rightClick("own-text", 1);
         QAction* sms = item("发送免费短信");
         QVERIFY(sms);

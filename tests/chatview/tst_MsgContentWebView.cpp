@@ -27,8 +27,8 @@ public slots:
 };
 
 namespace {
-MsgAppendOption opt(int mode, const QString& anchor = QString(), const QString& replaced = QString(), int kind = 1)
-{
+MsgAppendOption opt(int mode, const QString& anchor = QString(), const QString& replaced = QString(),
+                    int kind = 1) {
     MsgAppendOption o;
     o.insertMode = mode;
     o.anchorId = anchor;
@@ -40,35 +40,43 @@ QString block(const QString& id) { return "<div id=\"" + id + "\">" + id + "</di
 
 // A record of the lazy-drawing scripts; the id's first letter picks its kind and "L" a body long
 // enough to be cut.
-MsgInformation scripted(const QString& id)
-{
+MsgInformation scripted(const QString& id) {
     MsgInformation m;
     m.msgId = m.tempId = id;
     m.chatObjId = "peer";
     m.senderId = id.startsWith('o') ? "me" : "peer";
     m.senderName = "Name " + id;
-    m.time = QDateTime(QDate(2026, 1, 1), QTime(10, 0)).addSecs(3600 * id.size() + id.at(id.size() - 1).unicode());
+    m.time =
+        QDateTime(QDate(2026, 1, 1), QTime(10, 0)).addSecs(3600 * id.size() + id.at(id.size() - 1).unicode());
     m.displayHtml = id.startsWith('L') ? QString("&lt;").repeated(2000) : "text of " + id;
     return m;
 }
 
-void drawScripted(MsgContentWebView& view, const QString& id, const MsgAppendOption& o)
-{
+void drawScripted(MsgContentWebView& view, const QString& id, const MsgAppendOption& o) {
     const MsgInformation m = scripted(id);
     switch (id.at(0).unicode()) {
-    case 'o': view.appendOwnBubbleMsg(m, o); break;
-    case 'p': view.appendPeerPlainMsg(m, 0, o); break;
-    case 't': view.appendSysTip(m, o); break;
-    case 'c': view.appendCenterNotice(m, o); break;
-    default: view.appendPeerBubbleMsg(m, o); break;
+    case 'o':
+        view.appendOwnBubbleMsg(m, o);
+        break;
+    case 'p':
+        view.appendPeerPlainMsg(m, 0, o);
+        break;
+    case 't':
+        view.appendSysTip(m, o);
+        break;
+    case 'c':
+        view.appendCenterNotice(m, o);
+        break;
+    default:
+        view.appendPeerBubbleMsg(m, o);
+        break;
     }
 }
 
 // Runs a script of transcript operations: "+x" appends x, "^x" puts it first, "x>a" after a,
 // "x<a" before a, "x=a" in place of a, "x/a" at the end in place of a removed, "-x" removes x;
 // "[" and "]" begin and end lazy drawing, and only a lazy view heeds them.
-void runScript(MsgContentWebView& view, const QString& script, bool lazy)
-{
+void runScript(MsgContentWebView& view, const QString& script, bool lazy) {
     for (const QString& step : script.split(' ', Qt::SkipEmptyParts)) {
         if (step == "[" || step == "]") {
             if (lazy && step == "[")
@@ -86,26 +94,38 @@ void runScript(MsgContentWebView& view, const QString& script, bool lazy)
             const QString id = step.left(at);
             const QString other = step.mid(at + 1);
             switch (step.at(at).unicode()) {
-            case '>': drawScripted(view, id, opt(1, other, QString(), 0)); break;
-            case '<': drawScripted(view, id, opt(2, other, QString(), 0)); break;
-            case '=': drawScripted(view, id, opt(3, other, QString(), 0)); break;
-            default: drawScripted(view, id, opt(1, QString(), other, 0)); break;
+            case '>':
+                drawScripted(view, id, opt(1, other, QString(), 0));
+                break;
+            case '<':
+                drawScripted(view, id, opt(2, other, QString(), 0));
+                break;
+            case '=':
+                drawScripted(view, id, opt(3, other, QString(), 0));
+                break;
+            default:
+                drawScripted(view, id, opt(1, QString(), other, 0));
+                break;
             }
         }
     }
 }
 
 // Ids of the stand-ins still waiting for their block, top to bottom.
-QStringList waiting(MsgContentWebView& view)
-{
-    return view.page()->mainFrame()->evaluateJavaScript(
-        "Array.prototype.map.call(document.querySelectorAll('div[lazyblock]'), function(e){return e.id;}).join(',')")
-        .toString().split(',', Qt::SkipEmptyParts);
+QStringList waiting(MsgContentWebView& view) {
+    return view.page()
+        ->mainFrame()
+        ->evaluateJavaScript("Array.prototype.map.call(document.querySelectorAll('div[lazyblock]'), "
+                             "function(e){return e.id;}).join(',')")
+        .toString()
+        .split(',', Qt::SkipEmptyParts);
 }
 
-int offsetTop(MsgContentWebView& view, const QString& id)
-{
-    return view.page()->mainFrame()->evaluateJavaScript("document.getElementById('" + id + "').offsetTop").toInt();
+int offsetTop(MsgContentWebView& view, const QString& id) {
+    return view.page()
+        ->mainFrame()
+        ->evaluateJavaScript("document.getElementById('" + id + "').offsetTop")
+        .toInt();
 }
 } // namespace
 
@@ -113,29 +133,27 @@ class TestMsgContentWebView : public QObject {
     Q_OBJECT
     UrlRecorder m_rec;
 
-    bool loaded(MsgContentWebView& view)
-    {
+    bool loaded(MsgContentWebView& view) {
         QSignalSpy spy(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         return view.isLoaded() || (spy.wait(10000) && spy.first().first().toBool());
     }
-    QString ids(MsgContentWebView& view)
-    {
-        return view.page()->mainFrame()->evaluateJavaScript(
-            "Array.prototype.map.call(document.body.children, function(e){return e.id || e.className || e.tagName;}).join(',')")
+    QString ids(MsgContentWebView& view) {
+        return view.page()
+            ->mainFrame()
+            ->evaluateJavaScript("Array.prototype.map.call(document.body.children, function(e){return e.id "
+                                 "|| e.className || e.tagName;}).join(',')")
             .toString();
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         setApiUserId("me");
         setUserId("me");
         for (const char* scheme : {"file", "http", "https"})
             QDesktopServices::setUrlHandler(scheme, &m_rec, "open");
     }
 
-    void nothingRunsBeforeLoad()
-    {
+    void nothingRunsBeforeLoad() {
         MsgContentWebView view;
         QVERIFY(!view.callJsFunction("soundPlayStart", "x").isValid());
         QVERIFY(loaded(view));
@@ -144,8 +162,7 @@ private slots:
         QCOMPARE(view.callJsFunction("alert(1);x", "").isValid(), false);
     }
 
-    void insertAndReplaceById()
-    {
+    void insertAndReplaceById() {
         MsgContentWebView view;
         QVERIFY(loaded(view));
         view.clearContent();
@@ -170,16 +187,15 @@ private slots:
         QCOMPARE(ids(view), QString("a,f,b,g"));
     }
 
-    void fontNormalised()
-    {
+    void fontNormalised() {
         MsgContentWebView view;
         QVERIFY(loaded(view));
-        view.appendMsgContentToWebView("<div id=\"x\" style=\"font-family:NoSuchFontQv;color:red;\">x</div>", opt(1));
+        view.appendMsgContentToWebView("<div id=\"x\" style=\"font-family:NoSuchFontQv;color:red;\">x</div>",
+                                       opt(1));
         QVERIFY(view.page()->mainFrame()->toHtml().contains(QStringLiteral("font-family:微软雅黑;")));
     }
 
-    void prompts()
-    {
+    void prompts() {
         MsgContentWebView view;
         QVERIFY(loaded(view));
         view.appendMsgContentToWebView(block("a"), opt(1));
@@ -200,8 +216,7 @@ private slots:
         QCOMPARE(view.page()->mainFrame()->documentElement().findAll("div[class='smsprompt']").count(), 1);
     }
 
-    void followsTheBottom()
-    {
+    void followsTheBottom() {
         MsgContentWebView view;
         view.resize(300, 200);
         view.show();
@@ -210,31 +225,37 @@ private slots:
         view.appendMsgContentToWebView(block("first"), opt(1, QString(), QString(), 0));
         QVERIFY(view.followsBottom()); // fits without a scroll bar
         for (int i = 0; i < 40; ++i)
-            view.appendMsgContentToWebView("<div id=\"n" + QString::number(i) + "\" style=\"height:30px\">x</div>", opt(1));
+            view.appendMsgContentToWebView(
+                "<div id=\"n" + QString::number(i) + "\" style=\"height:30px\">x</div>", opt(1));
         QTRY_VERIFY(view.hasVerticalScrollBar());
         QTRY_COMPARE(view.page()->mainFrame()->scrollPosition().y(), view.verticalScrollMaximum());
         view.setVerticalScrollPosition(0);
-        view.appendMsgContentToWebView("<div style=\"height:30px\">late</div>", opt(1, QString(), QString(), 0));
+        view.appendMsgContentToWebView("<div style=\"height:30px\">late</div>",
+                                       opt(1, QString(), QString(), 0));
         QVERIFY(!view.followsBottom());
-        view.appendMsgContentToWebView("<div style=\"height:30px\">later</div>", opt(1, QString(), QString(), 3));
+        view.appendMsgContentToWebView("<div style=\"height:30px\">later</div>",
+                                       opt(1, QString(), QString(), 3));
         QCOMPARE(view.page()->mainFrame()->scrollPosition().y(), 0);
     }
 
-    void pageFunctionsOutliveClearing()
-    {
+    void pageFunctionsOutliveClearing() {
         MsgContentWebView view;
         QVERIFY(loaded(view));
         view.clearContent();
-        view.appendMsgContentToWebView("<img id=\"img_m1\" src=\"qrc:/msgtemplate/msghtmltemplate/sound.png\">", opt(1));
+        view.appendMsgContentToWebView(
+            "<img id=\"img_m1\" src=\"qrc:/msgtemplate/msghtmltemplate/sound.png\">", opt(1));
         view.callJsFunction("soundPlayStart", "img_m1");
-        QVERIFY(view.page()->mainFrame()->evaluateJavaScript("document.getElementById('img_m1').src").toString().endsWith("soundPlaying.gif"));
+        QVERIFY(view.page()
+                    ->mainFrame()
+                    ->evaluateJavaScript("document.getElementById('img_m1').src")
+                    .toString()
+                    .endsWith("soundPlaying.gif"));
         view.callJsFunction("soundPlayEnd", "img_m1');window.__hit=1;('");
-        QVERIFY(!view.page()->mainFrame()->evaluateJavaScript("window.__hit").isValid()
-                || view.page()->mainFrame()->evaluateJavaScript("window.__hit").isNull());
+        QVERIFY(!view.page()->mainFrame()->evaluateJavaScript("window.__hit").isValid() ||
+                view.page()->mainFrame()->evaluateJavaScript("window.__hit").isNull());
     }
 
-    void resendLinkReachesTheView()
-    {
+    void resendLinkReachesTheView() {
         MsgContentWebView view;
         QVERIFY(loaded(view));
         MsgInformation m;
@@ -251,8 +272,7 @@ private slots:
 
     // Blocks drawn lazily end exactly as blocks drawn at once: the same markup in the same order,
     // whatever was put next to, in place of or removed from a block that still waited.
-    void lazyBlocksEndAsDrawnAtOnce_data()
-    {
+    void lazyBlocksEndAsDrawnAtOnce_data() {
         QTest::addColumn<QString>("script");
         QTest::newRow("a page, oldest first") << "[ +a +L1 +o2 +p3 +t4 +c5 +L6 +b7 ]";
         QTest::newRow("older records above the first") << "+n1 +n2 [ o1<n1 L2>o1 o3>L2 ]";
@@ -261,8 +281,7 @@ private slots:
         QTest::newRow("a second page while the first still draws") << "[ +a +b +c ] [ ^o1 ^o2 ]";
         QTest::newRow("nested pairs") << "[ +a [ +b ] +c ]";
     }
-    void lazyBlocksEndAsDrawnAtOnce()
-    {
+    void lazyBlocksEndAsDrawnAtOnce() {
         QFETCH(QString, script);
         MsgContentWebView atOnce;
         MsgContentWebView lazy;
@@ -279,12 +298,12 @@ private slots:
         int at = 0;
         while (at < drawn.size() && at < expected.size() && drawn.at(at) == expected.at(at))
             ++at;
-        QVERIFY2(drawn == expected, qPrintable("lazy: " + drawn.mid(at - 60, 160) + "\nat once: " + expected.mid(at - 60, 160)));
+        QVERIFY2(drawn == expected,
+                 qPrintable("lazy: " + drawn.mid(at - 60, 160) + "\nat once: " + expected.mid(at - 60, 160)));
         QVERIFY(drawn.contains("text of"));
     }
 
-    void newestBlockDrawnFirst()
-    {
+    void newestBlockDrawnFirst() {
         MsgContentWebView view;
         QVERIFY(loaded(view));
         view.setLazyBatchMs(0);
@@ -299,8 +318,7 @@ private slots:
     }
 
     // Opening: the view stays on the newest message in every turn while older blocks grow above.
-    void newestStaysInSightWhileOlderBlocksDraw()
-    {
+    void newestStaysInSightWhileOlderBlocksDraw() {
         MsgContentWebView view;
         view.resize(400, 300);
         view.show();
@@ -323,8 +341,7 @@ private slots:
     }
 
     // "More": what the reader looks at stays in place while the older blocks grow above it.
-    void readerKeepsPlaceWhileOlderBlocksDraw()
-    {
+    void readerKeepsPlaceWhileOlderBlocksDraw() {
         MsgContentWebView view;
         view.resize(400, 300);
         view.show();
@@ -348,26 +365,24 @@ private slots:
     // Bodies of a hostile sender, drawn as received messages, then every element poked with
     // every event: nothing may run script of its own or reach the bridge's file, folder and
     // window slots.
-    void injectedContentFails()
-    {
+    void injectedContentFails() {
         FakeDirectory dir;
         int windows = 0;
-        ChatViewHooks::instance().saveAttachmentAs = [&](const QString&, const QString&, const QString&, quint64,
-                                                         FileDownFromModule) { ++windows; };
+        ChatViewHooks::instance().saveAttachmentAs = [&](const QString&, const QString&, const QString&,
+                                                         quint64, FileDownFromModule) { ++windows; };
         ChatViewHooks::instance().showSmsPrompt = [&] { ++windows; };
         MsgContentWebView view;
         QVERIFY(loaded(view));
-        const QStringList bodies{
-            "<script>window.__pwned=1;jsobject.openFileClicked('/etc/passwd')</script>",
-            "<img src=\"x\" onerror=\"window.__pwned=1\">",
-            "<img src=\"qrc:/im/systip.png\" onload=\"window.__pwned=1\">",
-            "<svg onload=\"window.__pwned=1\"></svg>",
-            "<iframe src=\"javascript:parent.__pwned=1\"></iframe>",
-            "<a href=\"javascript:window.__pwned=1\">x</a>",
-            "<div onclick=\"jsobject.openSmsHelpWin()\">x</div>",
-            "<input autofocus onfocus=\"window.__pwned=1\">",
-            "<body onload=\"window.__pwned=1\">",
-            "T1234'onclick='window.__pwned=1"};
+        const QStringList bodies{"<script>window.__pwned=1;jsobject.openFileClicked('/etc/passwd')</script>",
+                                 "<img src=\"x\" onerror=\"window.__pwned=1\">",
+                                 "<img src=\"qrc:/im/systip.png\" onload=\"window.__pwned=1\">",
+                                 "<svg onload=\"window.__pwned=1\"></svg>",
+                                 "<iframe src=\"javascript:parent.__pwned=1\"></iframe>",
+                                 "<a href=\"javascript:window.__pwned=1\">x</a>",
+                                 "<div onclick=\"jsobject.openSmsHelpWin()\">x</div>",
+                                 "<input autofocus onfocus=\"window.__pwned=1\">",
+                                 "<body onload=\"window.__pwned=1\">",
+                                 "T1234'onclick='window.__pwned=1"};
         int n = 0;
         for (const QString& body : bodies) {
             MsgInformation m;
@@ -384,29 +399,31 @@ private slots:
             "var all = document.body.querySelectorAll('*');"
             "var kinds = ['error', 'load', 'focus', 'mouseover'];"
             "for (var i = 0; i < all.length; ++i) for (var k = 0; k < kinds.length; ++k) {"
-            "  var e = document.createEvent('HTMLEvents'); e.initEvent(kinds[k], true, true); all[i].dispatchEvent(e); }");
+            "  var e = document.createEvent('HTMLEvents'); e.initEvent(kinds[k], true, true); "
+            "all[i].dispatchEvent(e); }");
         QTest::qWait(100);
-        QVERIFY(view.page()->mainFrame()->evaluateJavaScript("typeof window.__pwned").toString() == "undefined");
+        QVERIFY(view.page()->mainFrame()->evaluateJavaScript("typeof window.__pwned").toString() ==
+                "undefined");
         QCOMPARE(windows, 0);
         QVERIFY(m_rec.opened.isEmpty());
         ChatViewHooks::instance() = ChatViewHooks();
     }
 
     // Whatever reaches the page, it never connects anywhere: a listening local server sees nothing.
-    void remoteAddressesAreNotFetched()
-    {
+    void remoteAddressesAreNotFetched() {
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         const QString base = "http://127.0.0.1:" + QString::number(server.serverPort());
         MsgContentWebView view;
         QVERIFY(loaded(view));
         QSignalSpy refused(view.networkAccess(), &MsgPageNetworkAccess::sigRefused);
-        view.appendMsgContentToWebView("<div id=\"r\"><img src=\"" + base + "/a.png\"><link rel=\"stylesheet\" href=\""
-                                           + base + "/s.css\"><iframe src=\"" + base + "/f\"></iframe>"
-                                           + "<div style=\"background:url(" + base + "/b.png)\">x</div></div>",
+        view.appendMsgContentToWebView("<div id=\"r\"><img src=\"" + base +
+                                           "/a.png\"><link rel=\"stylesheet\" href=\"" + base +
+                                           "/s.css\"><iframe src=\"" + base + "/f\"></iframe>" +
+                                           "<div style=\"background:url(" + base + "/b.png)\">x</div></div>",
                                        opt(1));
-        view.page()->mainFrame()->evaluateJavaScript("var x = new XMLHttpRequest(); x.open('GET', '" + base
-                                                     + "/xhr'); x.send();");
+        view.page()->mainFrame()->evaluateJavaScript("var x = new XMLHttpRequest(); x.open('GET', '" + base +
+                                                     "/xhr'); x.send();");
         QTRY_VERIFY(refused.count() >= 2);
         QTest::qWait(300);
         QVERIFY(!server.hasPendingConnections());

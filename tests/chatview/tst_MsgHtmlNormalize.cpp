@@ -12,16 +12,16 @@
 #include <QElapsedTimer>
 
 namespace {
-QString a(const QString& href, const QString& text)
-{
-    return QStringLiteral("<a href=\"%1\" style=\"color:dodgerblue\" onclick=\"jsobject.linksMouseClicked(href)\" "
-                          "target=\"_blank\">%2</a>")
+QString a(const QString& href, const QString& text) {
+    return QStringLiteral(
+               "<a href=\"%1\" style=\"color:dodgerblue\" onclick=\"jsobject.linksMouseClicked(href)\" "
+               "target=\"_blank\">%2</a>")
         .arg(href, text);
 }
-QString taskSpan(const QString& id)
-{
+QString taskSpan(const QString& id) {
     return QStringLiteral("<span title='%1' onclick=\"jsobject.openTaskDetail(title);\" "
-                          "style=\"color:dodgerblue;display:inline-block;cursor:pointer;text-decoration:underline;\">%1</span>")
+                          "style=\"color:dodgerblue;display:inline-block;cursor:pointer;text-decoration:"
+                          "underline;\">%1</span>")
         .arg(id);
 }
 } // namespace
@@ -29,82 +29,98 @@ QString taskSpan(const QString& id)
 class TestMsgHtmlNormalize : public QObject {
     Q_OBJECT
 private slots:
-    void paste_data()
-    {
+    void paste_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("body only") << "<html><head><style>p{}</style><script>x()</script></head><body class=a>"
-                                      "<p>one</p></body></html>"
-                                   << "one";
-        QTest::newRow("two paragraphs") << "<p>one</p><p>two</p>" << "one<br>two";
-        QTest::newRow("three breaks merge") << "a<br><br><br>b" << "a<br>b";
-        QTest::newRow("capital tags") << "a<BR>b</P>" << "a<br>b";
+        QTest::newRow("body only")
+            << "<html><head><style>p{}</style><script>x()</script></head><body class=a>"
+               "<p>one</p></body></html>"
+            << "one";
+        QTest::newRow("two paragraphs") << "<p>one</p><p>two</p>"
+                                        << "one<br>two";
+        QTest::newRow("three breaks merge") << "a<br><br><br>b"
+                                            << "a<br>b";
+        QTest::newRow("capital tags") << "a<BR>b</P>"
+                                      << "a<br>b";
         QTest::newRow("image keeps attributes") << "<b>x</b><img src=\"a.png\" width=\"3\" height=\"4\">"
                                                 << "x<img src=\"a.png\" width=\"3\" height=\"4\">";
-        QTest::newRow("iframe, meta and input go") << "<iframe src=\"http://e/\"></iframe><meta http-equiv=refresh>"
-                                                      "<input onfocus=x>t<IMG SRC=\"b.png\">"
-                                                   << "t<IMG SRC=\"b.png\">";
-        QTest::newRow("leading break kept") << "<br>a" << "<br>a";
-        QTest::newRow("line feeds dropped") << "a\nb\r\nc" << "ab<br>c";
-        QTest::newRow("entities pass") << "&lt;b&gt;&nbsp;" << "&lt;b&gt;&nbsp;";
+        QTest::newRow("iframe, meta and input go")
+            << "<iframe src=\"http://e/\"></iframe><meta http-equiv=refresh>"
+               "<input onfocus=x>t<IMG SRC=\"b.png\">"
+            << "t<IMG SRC=\"b.png\">";
+        QTest::newRow("leading break kept") << "<br>a"
+                                            << "<br>a";
+        QTest::newRow("line feeds dropped") << "a\nb\r\nc"
+                                            << "ab<br>c";
+        QTest::newRow("entities pass") << "&lt;b&gt;&nbsp;"
+                                       << "&lt;b&gt;&nbsp;";
     }
-    void paste()
-    {
+    void paste() {
         QFETCH(QString, html);
         QTEST(msgHtmlFromPaste(html), "expected");
     }
 
-    void editor_data()
-    {
+    void editor_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("expected");
-        const QString head = "<html><head><meta name=\"qrichtext\" content=\"1\" /></head><body style=\"x\">\n";
-        QTest::newRow("first line without break") << head + "<p>a</p></body></html>" << "a";
-        QTest::newRow("empty line kept") << head + "<p>a</p>\n<p><br /></p>\n<p>b</p></body></html>" << "a<br><br>b";
-        QTest::newRow("empty first line") << head + "<p><br /></p>\n<p>b</p></body></html>" << "<br>b";
-        QTest::newRow("trailing break cut") << "a<br>" << "a";
-        QTest::newRow("span goes, text stays") << "<span style=\"c\">x</span><i>y</i>" << "xy";
-        QTest::newRow("image kept") << "<img src=\"q.png\" width=\"5\" />" << "<img src=\"q.png\" width=\"5\" />";
+        const QString head =
+            "<html><head><meta name=\"qrichtext\" content=\"1\" /></head><body style=\"x\">\n";
+        QTest::newRow("first line without break") << head + "<p>a</p></body></html>"
+                                                  << "a";
+        QTest::newRow("empty line kept") << head + "<p>a</p>\n<p><br /></p>\n<p>b</p></body></html>"
+                                         << "a<br><br>b";
+        QTest::newRow("empty first line") << head + "<p><br /></p>\n<p>b</p></body></html>"
+                                          << "<br>b";
+        QTest::newRow("trailing break cut") << "a<br>"
+                                            << "a";
+        QTest::newRow("span goes, text stays") << "<span style=\"c\">x</span><i>y</i>"
+                                               << "xy";
+        QTest::newRow("image kept") << "<img src=\"q.png\" width=\"5\" />"
+                                    << "<img src=\"q.png\" width=\"5\" />";
     }
-    void editor()
-    {
+    void editor() {
         QFETCH(QString, html);
         QTEST(msgHtmlFromEditor(html), "expected");
     }
 
-    void decoration_data()
-    {
+    void decoration_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("task number") << "do a12345 now" << "do " + taskSpan("a12345") + " now";
-        QTest::newRow("touching stays") << "a12345b 1a12345" << "a12345b 1a12345";
-        QTest::newRow("nine digits") << "a123456789" << "a123456789";
+        QTest::newRow("task number") << "do a12345 now"
+                                     << "do " + taskSpan("a12345") + " now";
+        QTest::newRow("touching stays") << "a12345b 1a12345"
+                                        << "a12345b 1a12345";
+        QTest::newRow("nine digits") << "a123456789"
+                                     << "a123456789";
         QTest::newRow("after CJK") << QStringLiteral("看a12345") << QStringLiteral("看") + taskSpan("a12345");
         QTest::newRow("www gains scheme") << "www.a.cn" << a("http://www.a.cn", "www.a.cn");
         QTest::newRow("WWW kept bare") << "WWW.A.CN" << a("WWW.A.CN", "WWW.A.CN");
-        QTest::newRow("path and query") << "http://h.cn/a/b?x=1&y=2 t"
-                                        << a("http://h.cn/a/b?x=1&y=2", "http://h.cn/a/b?x=1&y=2") + " t";
-        QTest::newRow("query without path ends") << "http://h.cn?x=1" << a("http://h.cn", "http://h.cn") + "?x=1";
+        QTest::newRow("path and query")
+            << "http://h.cn/a/b?x=1&y=2 t" << a("http://h.cn/a/b?x=1&y=2", "http://h.cn/a/b?x=1&y=2") + " t";
+        QTest::newRow("query without path ends")
+            << "http://h.cn?x=1" << a("http://h.cn", "http://h.cn") + "?x=1";
         QTest::newRow("hash ends path") << "http://h.cn/a#b" << a("http://h.cn/a", "http://h.cn/a") + "#b";
-        QTest::newRow("CJK in path") << QStringLiteral("http://h.cn/文（1）") << a(QStringLiteral("http://h.cn/文（1）"),
-                                                                                  QStringLiteral("http://h.cn/文（1）"));
+        QTest::newRow("CJK in path") << QStringLiteral("http://h.cn/文（1）")
+                                     << a(QStringLiteral("http://h.cn/文（1）"),
+                                          QStringLiteral("http://h.cn/文（1）"));
         QTest::newRow("image source untouched") << "<img src=\"http://h/a12345.png\">x"
                                                 << "<img src=\"http://h/a12345.png\">x";
-        QTest::newRow("plain text") << "nothing here" << "nothing here";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain text") << "nothing here"
+                                    << "nothing here";
+        QTest::newRow("empty") << ""
+                               << "";
     }
-    void decoration()
-    {
+    void decoration() {
         QFETCH(QString, html);
         QTEST(MsgShotImgDownload::decorateLinks(html), "expected");
     }
 
     // A message of the largest size the chat window sends, cut to the allow-list and decorated.
-    void largeMessageMedian()
-    {
+    void largeMessageMedian() {
         setApiUserId("u1");
         QString body = QStringLiteral("{\"ff\":\"x\",\"fs\":10}*");
-        const QString unit = QStringLiteral("见T12345 www.a.cn/p?q=1&r=2 <img src=\"faceimages/[001]\"> 中文&amp;<b>x</b>\r\n");
+        const QString unit = QStringLiteral(
+            "见T12345 www.a.cn/p?q=1&r=2 <img src=\"faceimages/[001]\"> 中文&amp;<b>x</b>\r\n");
         while (body.toUtf8().size() + unit.toUtf8().size() < 5120)
             body += unit;
         QList<qint64> times;
@@ -124,16 +140,14 @@ private slots:
     }
 
     // Overlapping classes of the address pattern must not make long messages slow.
-    void decorationIsFast_data()
-    {
+    void decorationIsFast_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("slashes") << "http://" + QString("a/").repeated(2560);
         QTest::newRow("host class") << "http://" + QString("a.").repeated(2560);
         QTest::newRow("mixed") << QString("www.a/b?c/").repeated(512);
         QTest::newRow("digits") << QString("a1234 ").repeated(850);
     }
-    void decorationIsFast()
-    {
+    void decorationIsFast() {
         QFETCH(QString, text);
         QElapsedTimer t;
         t.start();
@@ -145,8 +159,7 @@ private slots:
     // Every pass a chat body takes, pasted, edited, received and sent, on bodies any sender can
     // write. The time must grow with the length, not its square: n times the length may cost
     // 2.5 n times the time, room for a loaded machine, where a quadratic pass costs n squared.
-    void hostileBodiesGrowLinearly_data()
-    {
+    void hostileBodiesGrowLinearly_data() {
         QTest::addColumn<QString>("unit");
         QTest::newRow("open angle brackets") << "<";
         QTest::newRow("open braces") << "{";
@@ -163,8 +176,7 @@ private slots:
         QTest::newRow("breaks and brackets") << "<br><";
         QTest::newRow("addresses") << "www.";
     }
-    void hostileBodiesGrowLinearly()
-    {
+    void hostileBodiesGrowLinearly() {
         QFETCH(QString, unit);
         setApiUserId("u1");
         const auto cost = [](const QString& body) {

@@ -22,7 +22,9 @@ struct Started {
     std::function<void(bool)> done;
 };
 
-int openFiles() { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(); }
+int openFiles() {
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
+}
 
 QString hostUrl(int host, int n) { return QStringLiteral("http://h%1.example/p%2.png").arg(host).arg(n); }
 
@@ -33,8 +35,7 @@ class TestMsgImageDownloadQueue : public QObject {
     Q_OBJECT
     QList<Started> m_started;
 
-    void fakeHook()
-    {
+    void fakeHook() {
         ChatViewHooks::instance().downloadFile = [this](const QString& url, const QString&,
                                                         std::function<void(bool)> done) {
             m_started.append({url, done});
@@ -42,15 +43,13 @@ class TestMsgImageDownloadQueue : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_started.clear();
         fakeHook();
     }
     void cleanup() { ChatViewHooks::instance() = ChatViewHooks(); }
 
-    void limitsRunningDownloads_data()
-    {
+    void limitsRunningDownloads_data() {
         QTest::addColumn<int>("hosts");
         QTest::addColumn<int>("perHost");
         QTest::addColumn<int>("running");
@@ -59,8 +58,7 @@ private slots:
         QTest::newRow("ten hosts") << 10 << 10 << MsgImageDownloadQueue::kRunning;
         QTest::newRow("fewer than the limit") << 1 << 2 << 2;
     }
-    void limitsRunningDownloads()
-    {
+    void limitsRunningDownloads() {
         QFETCH(int, hosts);
         QFETCH(int, perHost);
         QFETCH(int, running);
@@ -91,8 +89,7 @@ private slots:
         QCOMPARE(m_started.last().url, hostUrl(hosts - 1, perHost - 1));
     }
 
-    void samePictureIsFetchedOnce()
-    {
+    void samePictureIsFetchedOnce() {
         MsgImageDownloadQueue queue;
         QList<bool> told;
         queue.add(hostUrl(0, 1), "/x/a", [&](bool ok) { told << ok; });
@@ -105,8 +102,7 @@ private slots:
         QCOMPARE(m_started.size(), 2);
     }
 
-    void cancelledRequestIsNeverStartedNorTold()
-    {
+    void cancelledRequestIsNeverStartedNorTold() {
         MsgImageDownloadQueue queue;
         int told = 0;
         QList<quint64> tickets;
@@ -126,11 +122,11 @@ private slots:
         Q_UNUSED(shared);
     }
 
-    void fetchedPictureIsTheOwnersOnly()
-    {
+    void fetchedPictureIsTheOwnersOnly() {
         QTemporaryDir dir;
         const QString path = dir.filePath("p.png");
-        ChatViewHooks::instance().downloadFile = [](const QString&, const QString& local, std::function<void(bool)> done) {
+        ChatViewHooks::instance().downloadFile = [](const QString&, const QString& local,
+                                                    std::function<void(bool)> done) {
             QFile f(local);
             f.open(QIODevice::WriteOnly);
             f.write("png");
@@ -143,7 +139,8 @@ private slots:
         queue.add(hostUrl(0, 1), path, [&](bool ok) {
             told = ok;
             // Already narrowed when the waiter hears of it.
-            QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+            QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther),
+                     QFileDevice::Permissions());
         });
         QVERIFY(told);
         QCOMPARE(QFile::permissions(path) & 0x0077, QFileDevice::Permissions());
@@ -151,8 +148,7 @@ private slots:
 
     // A client killed mid-download left its temporary files; the first picture into the folder
     // clears those that stopped growing, never one a running download still writes.
-    void leftoverTemporaryFilesAreRemoved()
-    {
+    void leftoverTemporaryFilesAreRemoved() {
         QTemporaryDir dir;
         auto make = [&](const QString& name, qint64 ageMs) {
             QFile f(dir.filePath(name));
@@ -160,7 +156,8 @@ private slots:
             f.write("x");
             // Written out first: a flush at close would stamp the file with the current time again.
             QVERIFY(f.flush());
-            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addMSecs(-ageMs), QFileDevice::FileModificationTime));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addMSecs(-ageMs),
+                                  QFileDevice::FileModificationTime));
         };
         make("old.temp", 3600 * 1000);
         make("fresh.temp", 0);
@@ -170,11 +167,9 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"fresh.temp", "old.png"}));
     }
 
-    void reportInsideTheCallIsNoDeadlock()
-    {
-        ChatViewHooks::instance().downloadFile = [](const QString&, const QString&, std::function<void(bool)> done) {
-            done(false);
-        };
+    void reportInsideTheCallIsNoDeadlock() {
+        ChatViewHooks::instance().downloadFile = [](const QString&, const QString&,
+                                                    std::function<void(bool)> done) { done(false); };
         MsgImageDownloadQueue queue;
         int told = 0;
         for (int n = 0; n < 50; ++n)
@@ -189,8 +184,7 @@ private slots:
     // What a colleague can send: one message naming 400 pictures on a server that accepts the
     // connection and then sends nothing. Every picture was fetched at once, with a connection,
     // a file and a thread each, until the process ran out of files.
-    void manySlowPicturesKeepOpenFilesBounded()
-    {
+    void manySlowPicturesKeepOpenFilesBounded() {
         HttpTestServer server;
         QVERIFY(server.start());
         QTemporaryDir settings;
@@ -226,10 +220,11 @@ private slots:
             most = qMax(most, openFiles());
         }
         QVERIFY2(!result.isEmpty(), "the job never ended");
-        qInfo("400 pictures given up in %lld ms, at most %d files open beyond the %d before", static_cast<long long>(clock.elapsed()),
-              most - before, before);
+        qInfo("400 pictures given up in %lld ms, at most %d files open beyond the %d before",
+              static_cast<long long>(clock.elapsed()), most - before, before);
         QCOMPARE(result.count(QStringLiteral("qrc:/public/imgerror.jpg")), 400);
-        QVERIFY2(most - before < 120, qPrintable(QStringLiteral("%1 files open at most, %2 before").arg(most).arg(before)));
+        QVERIFY2(most - before < 120,
+                 qPrintable(QStringLiteral("%1 files open at most, %2 before").arg(most).arg(before)));
         // A download that gave up leaves nothing behind.
         QCOMPARE(QDir(folder).entryList({QStringLiteral("*.temp")}, QDir::Files), QStringList());
         ChatViewHooks::instance() = ChatViewHooks();

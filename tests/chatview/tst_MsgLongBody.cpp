@@ -17,8 +17,7 @@
 
 namespace {
 // The text a page shows of HTML: tags dropped, break points dropped, entities as one character.
-QString textOf(const QString& html)
-{
+QString textOf(const QString& html) {
     QTextDocument doc;
     doc.setHtml(html);
     return doc.toPlainText();
@@ -28,32 +27,39 @@ QString textOf(const QString& html)
 class TestMsgLongBody : public QObject {
     Q_OBJECT
 private slots:
-    void prepare_data()
-    {
+    void prepare_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<int>("shown");
         QTest::addColumn<int>("run");
         QTest::addColumn<QString>("expectedShown");
         QTest::addColumn<QString>("expectedRest");
-        QTest::newRow("short, unchanged") << "ab<br>cd" << 10 << 4 << "ab<br>cd" << "";
-        QTest::newRow("run broken") << "abcdefghij" << 100 << 4 << "abcd<wbr>efgh<wbr>ij" << "";
-        QTest::newRow("spaces and line breaks end a run") << "abc def<br>ghi" << 100 << 4 << "abc def<br>ghi" << "";
+        QTest::newRow("short, unchanged") << "ab<br>cd" << 10 << 4 << "ab<br>cd"
+                                          << "";
+        QTest::newRow("run broken") << "abcdefghij" << 100 << 4 << "abcd<wbr>efgh<wbr>ij"
+                                    << "";
+        QTest::newRow("spaces and line breaks end a run") << "abc def<br>ghi" << 100 << 4 << "abc def<br>ghi"
+                                                          << "";
         QTest::newRow("entity is one character, never split")
-            << "&lt;&lt;&lt;&lt;&lt;" << 100 << 2 << "&lt;&lt;<wbr>&lt;&lt;<wbr>&lt;" << "";
-        QTest::newRow("tag attributes untouched") << "<a href=\"http://h/abcdefgh\">ab</a>" << 100 << 4
-                                                  << "<a href=\"http://h/abcdefgh\">ab</a>" << "";
-        QTest::newRow("surrogate pair is one character") << QString::fromUtf8("😀😀😀") << 100 << 2
-                                                         << QString::fromUtf8("😀😀<wbr>😀") << "";
-        QTest::newRow("cut, nothing open") << "abcdef" << 3 << 100 << "abc" << "def";
+            << "&lt;&lt;&lt;&lt;&lt;" << 100 << 2 << "&lt;&lt;<wbr>&lt;&lt;<wbr>&lt;"
+            << "";
+        QTest::newRow("tag attributes untouched")
+            << "<a href=\"http://h/abcdefgh\">ab</a>" << 100 << 4 << "<a href=\"http://h/abcdefgh\">ab</a>"
+            << "";
+        QTest::newRow("surrogate pair is one character")
+            << QString::fromUtf8("😀😀😀") << 100 << 2 << QString::fromUtf8("😀😀<wbr>😀") << "";
+        QTest::newRow("cut, nothing open") << "abcdef" << 3 << 100 << "abc"
+                                           << "def";
         QTest::newRow("cut inside a link: closed, opened again in the rest")
             << "x<a href=\"u\"><b>abcd</b></a>y" << 3 << 100 << "x<a href=\"u\"><b>ab</b></a>"
             << "<a href=\"u\"><b>cd</b></a>y";
-        QTest::newRow("exactly the shown length, not cut") << "abc" << 3 << 100 << "abc" << "";
-        QTest::newRow("angle bracket without close is text") << "ab<cd<e" << 100 << 100 << "ab&lt;cd&lt;e" << "";
-        QTest::newRow("rest taken as it came") << "ab<i>cdefgh</i>" << 2 << 3 << "ab<i></i>" << "<i>cdefgh</i>";
+        QTest::newRow("exactly the shown length, not cut") << "abc" << 3 << 100 << "abc"
+                                                           << "";
+        QTest::newRow("angle bracket without close is text") << "ab<cd<e" << 100 << 100 << "ab&lt;cd&lt;e"
+                                                             << "";
+        QTest::newRow("rest taken as it came") << "ab<i>cdefgh</i>" << 2 << 3 << "ab<i></i>"
+                                               << "<i>cdefgh</i>";
     }
-    void prepare()
-    {
+    void prepare() {
         QFETCH(QString, html);
         QFETCH(int, shown);
         QFETCH(int, run);
@@ -63,8 +69,7 @@ private slots:
     }
 
     // What was cut is all still there: shown part and rest together are the whole text.
-    void cutKeepsTheWholeText()
-    {
+    void cutKeepsTheWholeText() {
         QString html;
         for (int i = 0; i < 300; ++i)
             html += QStringLiteral("<a href=\"http://h/%1\">link%1</a>&amp;text%1 <br>").arg(i);
@@ -73,18 +78,17 @@ private slots:
         QCOMPARE(textOf(parts.shown + parts.rest), textOf(html));
     }
 
-    void hostileBodiesArePreparedInLinearTime_data()
-    {
+    void hostileBodiesArePreparedInLinearTime_data() {
         QTest::addColumn<QString>("html");
         const int n = 1 << 20;
         QTest::newRow("open braces") << QString(n, QLatin1Char('{'));
         QTest::newRow("escaped angle brackets") << QString(QStringLiteral("&lt;")).repeated(n / 4);
-        QTest::newRow("deep spans") << QString(QStringLiteral("<span>")).repeated(n / 12) + QString(QStringLiteral("</b>")).repeated(n / 8);
+        QTest::newRow("deep spans") << QString(QStringLiteral("<span>")).repeated(n / 12) +
+                                           QString(QStringLiteral("</b>")).repeated(n / 8);
         QTest::newRow("brackets without close") << QString(n, QLatin1Char('<'));
         QTest::newRow("ampersands") << QString(n, QLatin1Char('&'));
     }
-    void hostileBodiesArePreparedInLinearTime()
-    {
+    void hostileBodiesArePreparedInLinearTime() {
         QFETCH(QString, html);
         // The thread's CPU time: a loaded machine stretched the wall clock past the bound.
         FuzzCpuTimer t;
@@ -97,17 +101,16 @@ private slots:
     // The time is the GUI thread's CPU time (a loaded machine stretches the wall clock, not the
     // work), counted turn by turn of the event loop: the turn that appends the page and every
     // later one, until each block is drawn.
-    void openingAPageOfLongBodiesIsCheap_data()
-    {
+    void openingAPageOfLongBodiesIsCheap_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<int>("count");
         QTest::newRow("20 runs of {") << QString(kMaxDrawnBodyChars, QLatin1Char('{')) << 20;
         QTest::newRow("40 runs of <") << QString(kMaxDrawnBodyChars, QLatin1Char('<')) << 40;
-        QTest::newRow("20 long words with spaces") << QString(QStringLiteral("abcdefghij ")).repeated(9000) << 20;
+        QTest::newRow("20 long words with spaces")
+            << QString(QStringLiteral("abcdefghij ")).repeated(9000) << 20;
         QTest::newRow("20 short messages") << QStringLiteral("a short message") << 20;
     }
-    void openingAPageOfLongBodiesIsCheap()
-    {
+    void openingAPageOfLongBodiesIsCheap() {
         QFETCH(QString, body);
         QFETCH(int, count);
         setApiUserId(QStringLiteral("me"));
@@ -155,7 +158,8 @@ private slots:
         QCOMPARE(view.page()->mainFrame()->findAllElements("div[id^=\"m\"]").count(), count);
         QCOMPARE(view.page()->mainFrame()->findAllElements("span.msg_showrest").count(),
                  body.size() > MsgLongBody::kShownChars ? count : 0);
-        QCOMPARE(view.page()->mainFrame()->toHtml().contains(MsgLongBody::showRestText()), body.size() > MsgLongBody::kShownChars);
+        QCOMPARE(view.page()->mainFrame()->toHtml().contains(MsgLongBody::showRestText()),
+                 body.size() > MsgLongBody::kShownChars);
         // The newest message is in sight.
         QCOMPARE(view.page()->mainFrame()->scrollPosition().y(), view.verticalScrollMaximum());
         // The aim is 300 ms for a whole turn of the conversation page; the view's part stays well
@@ -166,11 +170,13 @@ private slots:
             return;
         QWebElement control = view.page()->mainFrame()->findFirstElement("div[id=\"m3\"] span.msg_showrest");
         QVERIFY(!control.isNull());
-        const int shownText = view.page()->mainFrame()->findFirstElement("div[id=\"m3\"]").toPlainText().size();
+        const int shownText =
+            view.page()->mainFrame()->findFirstElement("div[id=\"m3\"]").toPlainText().size();
         control.evaluateJavaScript("this.onclick()");
         QCOMPARE(view.page()->mainFrame()->findAllElements("span.msg_showrest").count(), count - 1);
         QVERIFY(view.page()->mainFrame()->findFirstElement("div[id=\"m3\"] span.msg_showrest").isNull());
-        QVERIFY(view.page()->mainFrame()->findFirstElement("div[id=\"m3\"]").toPlainText().size() > 10 * shownText);
+        QVERIFY(view.page()->mainFrame()->findFirstElement("div[id=\"m3\"]").toPlainText().size() >
+                10 * shownText);
     }
 };
 

@@ -21,7 +21,9 @@
 namespace {
 struct DemoSync {
     QList<ActIMSyncPrivateAllMsgRsp> got;
-    static void take(const ActIMSyncPrivateAllMsgRsp& rsp, void* self) { static_cast<DemoSync*>(self)->got << rsp; }
+    static void take(const ActIMSyncPrivateAllMsgRsp& rsp, void* self) {
+        static_cast<DemoSync*>(self)->got << rsp;
+    }
 };
 } // namespace
 
@@ -30,8 +32,7 @@ class TestMsgMenuDemoDelete : public QObject {
     QTemporaryDir m_dir;
     LocalDemoService m_service;
 
-    QList<ActRecordInfo> syncLina(const QString& linaId)
-    {
+    QList<ActRecordInfo> syncLina(const QString& linaId) {
         DemoSync sync;
         ActIMSyncPrivateAllMsg act;
         act.setParam({linaId, 0, 1}, &DemoSync::take, &sync);
@@ -42,17 +43,19 @@ class TestMsgMenuDemoDelete : public QObject {
     }
 
 private slots:
-    void linaDeletesOneMessage()
-    {
+    void linaDeletesOneMessage() {
         QVERIFY(m_service.start(m_dir.filePath("service")));
-        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(), m_service.msgPort());
+        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(),
+                      m_service.msgPort());
         const DemoPerson* lina = m_service.findByAccount("lina");
         QVERIFY(lina);
         setApiToken(m_service.tokenFor(*lina));
         setApiUserId(lina->uuid);
         setUserId(lina->uuid);
         QStringList boxes;
-        ChatMenuHooks::instance().warningBox = [&](const QString& t, const QString& x) { boxes << t + "|" + x; };
+        ChatMenuHooks::instance().warningBox = [&](const QString& t, const QString& x) {
+            boxes << t + "|" + x;
+        };
 
         const QList<ActRecordInfo> records = syncLina(lina->uuid);
         QVERIFY(records.size() > 10);

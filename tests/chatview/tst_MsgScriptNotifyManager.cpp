@@ -36,10 +36,10 @@ class TestMsgScriptNotifyManager : public QObject {
     BridgeUrlRecorder m_rec;
     QString m_ini;
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         setApiUserId("u1");
-        m_ini = QDir::tempPath() + "/qv_bridge_" + QString::number(QCoreApplication::applicationPid()) + ".ini";
+        m_ini =
+            QDir::tempPath() + "/qv_bridge_" + QString::number(QCoreApplication::applicationPid()) + ".ini";
         QSettings s(m_ini, QSettings::IniFormat);
         s.setValue("server/apiHost", "127.0.0.1:9");
         s.sync();
@@ -47,8 +47,7 @@ private slots:
         for (const char* scheme : {"file", "http", "https"})
             QDesktopServices::setUrlHandler(scheme, &m_rec, "open");
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         InstallSettings::setFilePath(QString());
         QFile::remove(m_ini);
         ChatViewHooks::instance() = ChatViewHooks();
@@ -56,19 +55,18 @@ private slots:
     }
     void init() { m_rec.opened.clear(); }
 
-    void envelopes_data()
-    {
+    void envelopes_data() {
         QTest::addColumn<QString>("data");
         QTest::addColumn<int>("signals");
-        QTest::newRow("good") << env("{\"msgId\":\"m\",\"msgType\":2,\"chatObjId\":\"c\",\"winType\":20001}") << 1;
+        QTest::newRow("good") << env("{\"msgId\":\"m\",\"msgType\":2,\"chatObjId\":\"c\",\"winType\":20001}")
+                              << 1;
         QTest::newRow("not base64 at all") << "%%%%" << 0;
         QTest::newRow("not json") << env("hello") << 0;
         QTest::newRow("array") << env("[1,2]") << 0;
         QTest::newRow("empty object") << env("{}") << 0;
         QTest::newRow("zero byte ends it") << env(QByteArray("{\"msgId\":\"m\"}\0garbage", 22)) << 1;
     }
-    void envelopes()
-    {
+    void envelopes() {
         QFETCH(QString, data);
         MsgScriptNotifyManager bridge;
         QSignalSpy spy(&bridge, &MsgScriptNotifyManager::sigRightClickedOnMsg);
@@ -81,8 +79,7 @@ private slots:
         }
     }
 
-    void resend()
-    {
+    void resend() {
         MsgScriptNotifyManager bridge;
         QSignalSpy spy(&bridge, &MsgScriptNotifyManager::sigResendFailMsg);
         bridge.resendFailMsg(env("{\"msg\":\"t1\"}"));
@@ -93,8 +90,7 @@ private slots:
         QCOMPARE(spy.at(1).at(0).toString(), QString());
     }
 
-    void openOnlyRecordedPaths()
-    {
+    void openOnlyRecordedPaths() {
         MsgScriptNotifyManager bridge;
         const QString file = fileRecvDir() + "report.txt";
         bridge.openFileClicked(file);
@@ -107,27 +103,37 @@ private slots:
         QCOMPARE(m_rec.opened.size(), 1);
     }
 
-    void links_data()
-    {
+    void links_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("web") << "http://localhost:1/a" << "http://localhost:1/a" << "";
-        QTest::newRow("www") << "www.localhost" << "http://www.localhost" << "";
-        QTest::newRow("script") << "javascript:alert(1)" << "" << "";
-        QTest::newRow("file") << "file:///etc/passwd" << "" << "";
-        QTest::newRow("service file") << "http://127.0.0.1:9/f/a\\b.doc" << "" << "b.doc";
-        QTest::newRow("service dot-dot") << "http://127.0.0.1:9/f/.." << "" << "";
+        QTest::newRow("web") << "http://localhost:1/a"
+                             << "http://localhost:1/a"
+                             << "";
+        QTest::newRow("www") << "www.localhost"
+                             << "http://www.localhost"
+                             << "";
+        QTest::newRow("script") << "javascript:alert(1)"
+                                << ""
+                                << "";
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << ""
+                              << "";
+        QTest::newRow("service file") << "http://127.0.0.1:9/f/a\\b.doc"
+                                      << ""
+                                      << "b.doc";
+        QTest::newRow("service dot-dot") << "http://127.0.0.1:9/f/.."
+                                         << ""
+                                         << "";
     }
-    void links()
-    {
+    void links() {
         QFETCH(QString, url);
         QFETCH(QString, opened);
         QFETCH(QString, saved);
         QString savedName;
         int module = -1;
-        ChatViewHooks::instance().saveAttachmentAs = [&](const QString&, const QString& id, const QString& name, quint64,
-                                                         FileDownFromModule m) {
+        ChatViewHooks::instance().saveAttachmentAs = [&](const QString&, const QString& id,
+                                                         const QString& name, quint64, FileDownFromModule m) {
             QCOMPARE(id.size(), 36);
             savedName = name;
             module = m;
@@ -141,18 +147,18 @@ private slots:
         ChatViewHooks::instance().saveAttachmentAs = nullptr;
     }
 
-    void offlineFile()
-    {
+    void offlineFile() {
         QString name;
         quint64 size = 0;
-        ChatViewHooks::instance().saveAttachmentAs = [&](const QString&, const QString&, const QString& n, quint64 s,
-                                                         FileDownFromModule) {
+        ChatViewHooks::instance().saveAttachmentAs = [&](const QString&, const QString&, const QString& n,
+                                                         quint64 s, FileDownFromModule) {
             name = n;
             size = s;
         };
         MsgScriptNotifyManager bridge;
-        bridge.downloadOfflineFile(env("{\"fileid\":\"f\",\"filename\":\"../../x.sh\",\"url\":\"http://localhost:1/f\","
-                                       "\"filesize\":12.7}"));
+        bridge.downloadOfflineFile(
+            env("{\"fileid\":\"f\",\"filename\":\"../../x.sh\",\"url\":\"http://localhost:1/f\","
+                "\"filesize\":12.7}"));
         QCOMPARE(name, QString("x.sh"));
         QCOMPARE(size, quint64(12));
         name.clear();
@@ -162,8 +168,7 @@ private slots:
         ChatViewHooks::instance().saveAttachmentAs = nullptr;
     }
 
-    void pictures()
-    {
+    void pictures() {
         const QString png = userImageDir() + "real.png";
         QImage(4, 4, QImage::Format_RGB32).save(png);
         const QString fake = userImageDir() + "fake.png";
@@ -199,16 +204,14 @@ private slots:
         ChatViewHooks::instance().downloadFile = nullptr;
     }
 
-    void voiceMarksRead_data()
-    {
+    void voiceMarksRead_data() {
         QTest::addColumn<int>("winType");
         QTest::addColumn<int>("kind");
         QTest::newRow("private") << 10001 << 1;
         QTest::newRow("group") << 20001 << 2;
         QTest::newRow("department") << 20002 << 2;
     }
-    void voiceMarksRead()
-    {
+    void voiceMarksRead() {
         QFETCH(int, winType);
         int kind = 0;
         QStringList ids;
@@ -218,16 +221,16 @@ private slots:
             return true;
         };
         MsgScriptNotifyManager bridge;
-        bridge.playVoiceMsg(env(QStringLiteral("{\"msgId\":\"v1\",\"chatObjId\":\"c\",\"winType\":%1,\"url\":\"ftp://x\"}")
-                                    .arg(winType)
-                                    .toUtf8()));
+        bridge.playVoiceMsg(
+            env(QStringLiteral("{\"msgId\":\"v1\",\"chatObjId\":\"c\",\"winType\":%1,\"url\":\"ftp://x\"}")
+                    .arg(winType)
+                    .toUtf8()));
         QTEST(kind, "kind");
         QCOMPARE(ids, QStringList{"v1"});
         ChatStoreHooks::instance().setReadedByIds = nullptr;
     }
 
-    void detailWindow_data()
-    {
+    void detailWindow_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("withToken");
         const QString scheme = QUrl(getApiBaseUrl(0)).scheme();
@@ -238,8 +241,7 @@ private slots:
         QTest::newRow("another scheme") << other + "://127.0.0.1:9/d" << false;
         QTest::newRow("user name before the host") << scheme + "://x@127.0.0.1:9/d" << false;
     }
-    void detailWindow()
-    {
+    void detailWindow() {
         QFETCH(QString, url);
         QFETCH(bool, withToken);
         setApiToken("SECRET");

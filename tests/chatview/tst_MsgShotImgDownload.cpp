@@ -17,15 +17,13 @@ struct Result {
     QString key;
     QString html;
 };
-void onDone(const QString& key, const QString& html, void* context)
-{
+void onDone(const QString& key, const QString& html, void* context) {
     auto* r = static_cast<Result*>(context);
     ++r->calls;
     r->key = key;
     r->html = html;
 }
-void touch(const QString& path)
-{
+void touch(const QString& path) {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
 }
@@ -36,10 +34,10 @@ class TestMsgShotImgDownload : public QObject {
     QList<QPair<QString, std::function<void(bool)>>> m_requests;
     QString m_ini;
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         setApiUserId("u1");
-        m_ini = QDir::tempPath() + "/qv_imgjob_" + QString::number(QCoreApplication::applicationPid()) + ".ini";
+        m_ini =
+            QDir::tempPath() + "/qv_imgjob_" + QString::number(QCoreApplication::applicationPid()) + ".ini";
         QSettings s(m_ini, QSettings::IniFormat);
         s.setValue("server/apiHost", "127.0.0.1:9");
         s.sync();
@@ -49,14 +47,12 @@ private slots:
             m_requests.append(qMakePair(url + " " + path, done));
         };
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         ChatViewHooks::instance() = ChatViewHooks();
         InstallSettings::setFilePath(QString());
         QFile::remove(m_ini);
     }
-    void init()
-    {
+    void init() {
         // The picture queue is the process's: a download a test left hanging would hold a place.
         const auto left = m_requests;
         m_requests.clear();
@@ -64,28 +60,34 @@ private slots:
             r.second(false);
     }
 
-    void scanByMode_data()
-    {
+    void scanByMode_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("scanned");
         QTest::addColumn<int>("transfers");
         const QString local = userImageDir() + "here.png";
-        QTest::newRow("0 resource") << 0 << "<img src=\"qrc:/a.gif\" x=1>" << "<img src=\":/a.gif\"/>" << 0;
-        QTest::newRow("0 https removed") << 0 << "a<img src=\"https://h/a.png\">" << "a" << 0;
-        QTest::newRow("0 local kept") << 0 << "<IMG SRC=\"" + local + "\">" << "<img src=\"" + local + "\"/>" << 0;
-        QTest::newRow("0 http fetched") << 0 << "<img src=\"http://h/a.png\">" << "<img src=\"http://h/a.png\">" << 1;
-        QTest::newRow("1 resource") << 1 << "<img src=\":/x.gif\">" << "<img src=\"qrc:/x.gif\"/>" << 0;
-        QTest::newRow("1 https error") << 1 << "<img src=\"https://h/a.png\">" << "<img src=\"qrc:/public/imgerror.jpg\"/>" << 0;
+        QTest::newRow("0 resource") << 0 << "<img src=\"qrc:/a.gif\" x=1>"
+                                    << "<img src=\":/a.gif\"/>" << 0;
+        QTest::newRow("0 https removed") << 0 << "a<img src=\"https://h/a.png\">"
+                                         << "a" << 0;
+        QTest::newRow("0 local kept") << 0 << "<IMG SRC=\"" + local + "\">"
+                                      << "<img src=\"" + local + "\"/>" << 0;
+        QTest::newRow("0 http fetched") << 0 << "<img src=\"http://h/a.png\">"
+                                        << "<img src=\"http://h/a.png\">" << 1;
+        QTest::newRow("1 resource") << 1 << "<img src=\":/x.gif\">"
+                                    << "<img src=\"qrc:/x.gif\"/>" << 0;
+        QTest::newRow("1 https error") << 1 << "<img src=\"https://h/a.png\">"
+                                       << "<img src=\"qrc:/public/imgerror.jpg\"/>" << 0;
         QTest::newRow("1 local wide") << 1 << "<img src=\"file://" + local + "\">"
                                       << "<img src=\"file://" + local + "\" style=\"max-width:100%;\"/>" << 0;
         QTest::newRow("2 own host untouched") << 2 << "<img src=\"http://127.0.0.1:9/a.png\">"
                                               << "<img src=\"http://127.0.0.1:9/a.png\">" << 0;
-        QTest::newRow("2 https fetched") << 2 << "<img src=\"https://h/a.png\">" << "<img src=\"https://h/a.png\">" << 1;
-        QTest::newRow("2 local untouched") << 2 << "<img src=\"a.png\">" << "<img src=\"a.png\">" << 0;
+        QTest::newRow("2 https fetched") << 2 << "<img src=\"https://h/a.png\">"
+                                         << "<img src=\"https://h/a.png\">" << 1;
+        QTest::newRow("2 local untouched") << 2 << "<img src=\"a.png\">"
+                                           << "<img src=\"a.png\">" << 0;
     }
-    void scanByMode()
-    {
+    void scanByMode() {
         QFETCH(int, mode);
         QFETCH(QString, html);
         touch(userImageDir() + "here.png");
@@ -97,11 +99,11 @@ private slots:
         QCOMPARE(r.calls, m_requests.isEmpty() ? 1 : 0);
     }
 
-    void oneTransferPerSource()
-    {
+    void oneTransferPerSource() {
         const QString a = "http://h/a.png";
         const QString b = "http://h/b.png";
-        const QString html = "x<img src=\"" + b + "\"> <img src=\"" + a + "\"><img src=\"" + b + "\"> www.h.cn";
+        const QString html =
+            "x<img src=\"" + b + "\"> <img src=\"" + a + "\"><img src=\"" + b + "\"> www.h.cn";
         Result r;
         MsgShotImgDownload job(html, "key1", &onDone, &r, 1);
         job.start();
@@ -117,14 +119,14 @@ private slots:
         QVERIFY(r.html.contains("jsobject.linksMouseClicked(href)"));
     }
 
-    void cachedCompletesInStart()
-    {
+    void cachedCompletesInStart() {
         const QString url = "http://h/cached.png";
         touch(imageCachePath(url));
         Result r;
         // Cached before the job: rewritten by the scan, wide.
         MsgShotImgDownload early("<img src=\"" + url + "\">", "k", &onDone, &r, 1);
-        QCOMPARE(early.html(), "<img src=\"" + localFileUrl(imageCachePath(url)) + "\" style=\"max-width:100%;\"/>");
+        QCOMPARE(early.html(),
+                 "<img src=\"" + localFileUrl(imageCachePath(url)) + "\" style=\"max-width:100%;\"/>");
         QFile::remove(imageCachePath(url));
         MsgShotImgDownload job("<img src=\"" + url + "\">", "k", &onDone, &r, 1);
         touch(imageCachePath(url));
@@ -134,8 +136,7 @@ private slots:
         QCOMPARE(r.html, "<img src=\"" + localFileUrl(imageCachePath(url)) + "\"/>");
     }
 
-    void failedPasteRemovesTag()
-    {
+    void failedPasteRemovesTag() {
         Result r;
         MsgShotImgDownload job("a<img src=\"http://h/x.png\">b", "k", &onDone, &r, 0);
         job.start();
@@ -143,8 +144,7 @@ private slots:
         QCOMPARE(r.html, QString("ab"));
     }
 
-    void destroyedJobNeverCalls()
-    {
+    void destroyedJobNeverCalls() {
         Result r;
         auto* job = new MsgShotImgDownload("<img src=\"http://h/y.png\">", "k", &onDone, &r, 1);
         job->start();

@@ -17,8 +17,8 @@
 #include "im/chatview/MsgShotImgUpload.h"
 #include "tests/support/http/HttpTestServer.h"
 
-#include <QElapsedTimer>
 #include "tests/support/localservice/LocalDemoService.h"
+#include <QElapsedTimer>
 
 namespace {
 struct UploadResult {
@@ -26,8 +26,7 @@ struct UploadResult {
     bool ok = false;
     QString key;
     QString html;
-    static void take(bool ok, const QString& key, const QString& html, void* self)
-    {
+    static void take(bool ok, const QString& key, const QString& html, void* self) {
         auto* r = static_cast<UploadResult*>(self);
         ++r->calls;
         r->ok = ok;
@@ -37,8 +36,7 @@ struct UploadResult {
 };
 
 // Addresses of the `src` attributes in order.
-QStringList sources(const QString& html)
-{
+QStringList sources(const QString& html) {
     QStringList out;
     QRegularExpression re(QStringLiteral("src=\"([^\"]*)\""));
     auto it = re.globalMatch(html);
@@ -55,15 +53,13 @@ class tst_MsgShotImgUpload : public QObject {
     QString m_png;
     QString m_jpg;
 
-    int uploads() const
-    {
+    int uploads() const {
         int n = 0;
         for (const HttpTestRequest& r : m_service.http()->requests())
             n += r.path == QLatin1String("/qtask/api/file.json");
         return n;
     }
-    QString picture(const QString& name, const QColor& color)
-    {
+    QString picture(const QString& name, const QColor& color) {
         QImage img(24, 16, QImage::Format_RGB32);
         img.fill(color);
         const QString path = m_dir.filePath(name);
@@ -72,8 +68,7 @@ class tst_MsgShotImgUpload : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         *mainThreadHolder() = QThread::currentThread();
         QVERIFY(m_service.start(m_dir.filePath(QStringLiteral("service"))));
         InstallSettings::setFilePath(m_service.settingsPath());
@@ -84,18 +79,18 @@ private slots:
         m_jpg = picture(QStringLiteral("photo.jpg"), Qt::blue);
     }
 
-    void nothingToUploadAnswersAtOnce_data()
-    {
+    void nothingToUploadAnswersAtOnce_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<int>("mode");
         QTest::newRow("text") << QStringLiteral("{\"ff\":\"x\"}*你好") << 0;
-        QTest::newRow("emoticon, resource, web") << QStringLiteral(
-            "*<img src=\"faceimages/12\"/><img src=\":/public/imgerror.jpg\"/><img src=\"http://h/a.png\"/>") << 0;
+        QTest::newRow("emoticon, resource, web")
+            << QStringLiteral("*<img src=\"faceimages/12\"/><img src=\":/public/imgerror.jpg\"/><img "
+                              "src=\"http://h/a.png\"/>")
+            << 0;
         QTest::newRow("web page, remote picture") << QStringLiteral("<img src=\"http://h/a.png\"/>") << 1;
         QTest::newRow("other mode") << QStringLiteral("<img src=\"/tmp/none.png\"/>") << 7;
     }
-    void nothingToUploadAnswersAtOnce()
-    {
+    void nothingToUploadAnswersAtOnce() {
         QFETCH(QString, html);
         QFETCH(int, mode);
         const int before = uploads();
@@ -112,12 +107,13 @@ private slots:
         QCOMPARE(uploads(), before);
     }
 
-    void distinctPicturesUploadOnceAndTagsAreRewritten()
-    {
+    void distinctPicturesUploadOnceAndTagsAreRewritten() {
         const int before = uploads();
-        const QString html = QStringLiteral("*看<img src=\"%1\" width=\"30\"/>和<IMG SRC=\"%2\"/>再看<img src=\"%1\" width=\"30\"/>"
-                                            "<img src=\"faceimages/3\"/>")
-                                 .arg(m_png, m_jpg);
+        const QString html =
+            QStringLiteral(
+                "*看<img src=\"%1\" width=\"30\"/>和<IMG SRC=\"%2\"/>再看<img src=\"%1\" width=\"30\"/>"
+                "<img src=\"faceimages/3\"/>")
+                .arg(m_png, m_jpg);
         UploadResult r;
         MsgShotImgUpload job(QStringLiteral("msg-1"), html, &r);
         job.setFinishedCallback(&UploadResult::take);
@@ -148,8 +144,7 @@ private slots:
         QCOMPARE(cached.readAll(), sent);
     }
 
-    void aFailedPictureKeepsItsTag()
-    {
+    void aFailedPictureKeepsItsTag() {
         const QString missing = m_dir.filePath(QStringLiteral("gone.png"));
         const QString html = QStringLiteral("<img src=\"%1\"/><img src=\"%2\"/>").arg(missing, m_png);
         UploadResult r;
@@ -164,10 +159,11 @@ private slots:
         QVERIFY(src.at(1).startsWith(QStringLiteral("http://127.0.0.1:")));
     }
 
-    void webModeSendsBuiltInPicturesAsFiles()
-    {
+    void webModeSendsBuiltInPicturesAsFiles() {
         const int before = uploads();
-        const QString html = QStringLiteral("<p><img src=\"qrc:/public/imgerror.jpg\"/><img src=\"file://%1\"/></p>").arg(m_jpg);
+        const QString html =
+            QStringLiteral("<p><img src=\"qrc:/public/imgerror.jpg\"/><img src=\"file://%1\"/></p>")
+                .arg(m_jpg);
         UploadResult r;
         MsgShotImgUpload job(QStringLiteral("{web}"), html, &r);
         job.setFinishedCallback(&UploadResult::take);
@@ -185,10 +181,10 @@ private slots:
         QVERIFY(png);
     }
 
-    void aJobDestroyedWhileUploadingNeverCallsBack()
-    {
+    void aJobDestroyedWhileUploadingNeverCallsBack() {
         UploadResult r;
-        auto* job = new MsgShotImgUpload(QStringLiteral("msg-3"), QStringLiteral("<img src=\"%1\"/>").arg(m_png), &r);
+        auto* job =
+            new MsgShotImgUpload(QStringLiteral("msg-3"), QStringLiteral("<img src=\"%1\"/>").arg(m_png), &r);
         job->setFinishedCallback(&UploadResult::take);
         job->start();
         const int before = uploads();

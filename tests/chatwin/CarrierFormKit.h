@@ -22,12 +22,15 @@ public:
 
 class CarrierWorld : public ChatWinWorld {
 public:
-    CarrierWorld()
-    {
+    CarrierWorld() {
         setWindowAttention(&attention);
         ChatWinHooks& h = ChatWinHooks::instance();
-        h.makeWhisperPage = [this](const MsgChatUserInfo& u, MsgHeadInfoWidget*) { return track(10001, u.userId); };
-        h.makeGroupPage = [this](const MsgGroupChatInfo& g, MsgHeadInfoWidget*) { return track(g.chatType, g.id); };
+        h.makeWhisperPage = [this](const MsgChatUserInfo& u, MsgHeadInfoWidget*) {
+            return track(10001, u.userId);
+        };
+        h.makeGroupPage = [this](const MsgGroupChatInfo& g, MsgHeadInfoWidget*) {
+            return track(g.chatType, g.id);
+        };
         h.makeOAPage = [this](const MsgOAChatInfo& a, MsgHeadInfoWidget*) { return track(30001, a.id); };
         h.groupInfoFor = [this](const QString& id, ChatGroupInfo& out) {
             if (!groups.contains(id))
@@ -43,8 +46,7 @@ public:
     }
     ~CarrierWorld() { setWindowAttention(nullptr); }
 
-    static GroupMemberInfo member(const QString& group, const QString& user, int role)
-    {
+    static GroupMemberInfo member(const QString& group, const QString& user, int role) {
         GroupMemberInfo m;
         m.groupId = group;
         m.userId = user;
@@ -52,16 +54,15 @@ public:
         return m;
     }
 
-    FakeChatPage* track(int type, const QString& id)
-    {
+    FakeChatPage* track(int type, const QString& id) {
         auto* page = new FakeChatPage(type, id, &log);
         pages.insert(QString::number(type) + id, page);
         return page;
     }
     FakeChatPage* page(int type, const QString& id) const { return pages.value(QString::number(type) + id); }
 
-    static MsgInformation record(int type, const QString& chatId, const QString& msgId, bool readMark = false)
-    {
+    static MsgInformation record(int type, const QString& chatId, const QString& msgId,
+                                 bool readMark = false) {
         MsgInformation m;
         m.chatType = UserChatWidgetType(type);
         m.chatObjId = chatId;
@@ -70,8 +71,7 @@ public:
         return m;
     }
 
-    static QStringList entryIds(const MsgCarrierForm& form)
-    {
+    static QStringList entryIds(const MsgCarrierForm& form) {
         QStringList ids;
         for (MsgChatEntry* e : form.entries())
             ids << e->chatId;

@@ -18,8 +18,7 @@
 // keeps the texts it showed.
 class BoxAnswerer {
 public:
-    explicit BoxAnswerer(const QString& buttonText = QString()) : m_button(buttonText)
-    {
+    explicit BoxAnswerer(const QString& buttonText = QString()) : m_button(buttonText) {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
         m_timer.start();
@@ -30,8 +29,7 @@ public:
     void setButton(const QString& text) { m_button = text; }
 
 private:
-    void poll()
-    {
+    void poll() {
         QWidget* box = QApplication::activeModalWidget();
         if (!box)
             return;
@@ -60,26 +58,23 @@ private:
 //   company c1 "公司": d1 "研发" (me, zhang, li, wang), d2 "运营" (zhao, wang)
 class ChatWinWorld {
 public:
-    ChatWinWorld()
-    {
+    ChatWinWorld() {
         ChatWinHooks::instance() = ChatWinHooks();
         ChatWinHooks::instance().orgStore = [this] { return hub.store.get(); };
     }
-    ~ChatWinWorld()
-    {
-        ChatWinHooks::instance() = ChatWinHooks();
-    }
+    ~ChatWinWorld() { ChatWinHooks::instance() = ChatWinHooks(); }
 
-    bool load()
-    {
+    bool load() {
         using namespace OrgTestData;
         QList<PersonInfo> persons{person("me", QStringLiteral("我")), person("zhang", QStringLiteral("张伟")),
-                                  person("li", QStringLiteral("李娜")), person("wang", QStringLiteral("王强")),
+                                  person("li", QStringLiteral("李娜")),
+                                  person("wang", QStringLiteral("王强")),
                                   person("zhao", QStringLiteral("赵敏"))};
-        QList<DeptMemInfo> mems{mem("me", "d1"), mem("zhang", "d1"), mem("li", "d1"), mem("wang", "d1"),
-                                mem("zhao", "d2"), mem("wang", "d2", false)};
-        if (!hub.write(batch({dept("d1", "c1", QStringLiteral("研发")), dept("d2", "c1", QStringLiteral("运营"))},
-                             persons, mems)))
+        QList<DeptMemInfo> mems{mem("me", "d1"),   mem("zhang", "d1"), mem("li", "d1"),
+                                mem("wang", "d1"), mem("zhao", "d2"),  mem("wang", "d2", false)};
+        if (!hub.write(
+                batch({dept("d1", "c1", QStringLiteral("研发")), dept("d2", "c1", QStringLiteral("运营"))},
+                      persons, mems)))
             return false;
         hub.loaded();
         return hub.hub && hub.hub->isInitFinished();

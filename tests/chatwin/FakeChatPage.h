@@ -9,7 +9,8 @@
 
 class FakeChatPage : public ChatPageLink {
 public:
-    FakeChatPage(int type, const QString& id, QStringList* log) : ChatPageLink(new QWidget), m_type(type), m_id(id), m_log(log) {}
+    FakeChatPage(int type, const QString& id, QStringList* log)
+        : ChatPageLink(new QWidget), m_type(type), m_id(id), m_log(log) {}
 
     bool loaded = true;
     QPoint toolBar{0, 300};
@@ -26,20 +27,17 @@ public:
     void showSysTip(const MsgInformation& m) override { note(QStringLiteral("tip ") + m.msgId); }
     void showSysNotice(const MsgInformation& m) override { note(QStringLiteral("notice ") + m.msgId); }
     void refreshUnreadNum(const QString&) override { note(QStringLiteral("unread")); }
-    void changeUserStatus(int state, int device, const QString& uid) override
-    {
+    void changeUserStatus(int state, int device, const QString& uid) override {
         note(QStringLiteral("status %1 %2 %3").arg(uid).arg(state).arg(device));
     }
     void currentUserOffline() override { note(QStringLiteral("offline")); }
-    void changeUserHeadImage(const QString& path, const QString& uid) override
-    {
+    void changeUserHeadImage(const QString& path, const QString& uid) override {
         note(QStringLiteral("head ") + uid + QLatin1Char(' ') + path);
     }
     void setHeadSignText(const QString& t) override { note(QStringLiteral("sign ") + t); }
     void setHeadChatName(const QString& n) override { note(QStringLiteral("name ") + n); }
     void updateMemberInfo(const MsgChatUserInfo& u) override { note(QStringLiteral("member ") + u.userId); }
-    void updateGroupInfo(const MsgGroupChatInfo& g) override
-    {
+    void updateGroupInfo(const MsgGroupChatInfo& g) override {
         note(QStringLiteral("group %1 %2").arg(g.name).arg(g.members.size()));
     }
     void pasteScreenshot() override { note(QStringLiteral("paste")); }

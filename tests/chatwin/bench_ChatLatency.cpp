@@ -9,7 +9,6 @@
 #include "app/SessionValues.h"
 #include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
@@ -17,13 +16,14 @@
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "mainwindow/MainWindow.h"
-#include "workplace/NeighbourHooks.h"
+#include "mainwindow/MainWindowHooks.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/localservice/DemoClient.h"
-#include "tests/support/localservice/LocalDemoService.h"
-#include "zul/ZulMsgManager.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
+#include "tests/support/localservice/LocalDemoService.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
+#include "zul/ZulMsgManager.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -41,20 +41,15 @@
 
 namespace {
 
-bool signIn(MainWindow& main, const QString& account)
-{
+bool signIn(MainWindow& main, const QString& account) {
     return demoSignIn(main, account, 20000, [] { return MsgChatManager::instance() != nullptr; });
 }
 
-MsgChatBaseControl* openChat(int type, const QString& id)
-{
-    return demoOpenChat(type, id, 20000, true);
-}
+MsgChatBaseControl* openChat(int type, const QString& id) { return demoOpenChat(type, id, 20000, true); }
 
 // zhangwei: opens what he is told on stdin ("OPEN <type> <id>"), answers "READY", and reports
 // "DRAWN <marker> <ms since the epoch>" for each bench block that reaches his transcript.
-int receiver()
-{
+int receiver() {
     Workplace workplace;
     MainWindow& main = workplace.mainWindow();
     if (!signIn(main, QStringLiteral("zhangwei"))) {
@@ -83,8 +78,8 @@ int receiver()
             const QRegularExpressionMatch m = marker.match(records.at(i).body);
             if (m.hasMatch() && !reported.contains(m.captured(0))) {
                 reported.insert(m.captured(0));
-                std::printf("DRAWN %s %lld %lld\n", qPrintable(m.captured(0)), QDateTime::currentMSecsSinceEpoch(),
-                            noticed);
+                std::printf("DRAWN %s %lld %lld\n", qPrintable(m.captured(0)),
+                            QDateTime::currentMSecsSinceEpoch(), noticed);
                 std::fflush(stdout);
             }
         }
@@ -110,8 +105,7 @@ struct Receiver {
     QHash<QString, qint64> noticed;
     QStringList lines;
 
-    void read()
-    {
+    void read() {
         buffer += process.readAllStandardOutput();
         int nl;
         while ((nl = buffer.indexOf('\n')) >= 0) {
@@ -121,33 +115,33 @@ struct Receiver {
             if (w.size() == 4 && w.at(0) == QLatin1String("DRAWN")) {
                 drawn.insert(w.at(1), w.at(2).toLongLong());
                 noticed.insert(w.at(1), w.at(3).toLongLong());
-            }
-            else
+            } else
                 lines << line;
         }
     }
-    bool waitLine(const QString& text, int ms)
-    {
-        return demoWaitFor([&] {
-            read();
-            return lines.contains(text) || lines.contains(QStringLiteral("FAILED sign-in"));
-        }, ms) && lines.contains(text);
+    bool waitLine(const QString& text, int ms) {
+        return demoWaitFor(
+                   [&] {
+                       read();
+                       return lines.contains(text) || lines.contains(QStringLiteral("FAILED sign-in"));
+                   },
+                   ms) &&
+               lines.contains(text);
     }
 };
 
-void report(const char* what, QVector<qint64> v)
-{
+void report(const char* what, QVector<qint64> v) {
     if (v.isEmpty()) {
         std::printf("%-8s no samples\n", what);
         return;
     }
     std::sort(v.begin(), v.end());
     const auto at = [&](double q) { return v.at(qMin(v.size() - 1, int(q * (v.size() - 1) + 0.5))); };
-    std::printf("%-8s n=%d median=%lld ms p95=%lld ms max=%lld ms\n", what, v.size(), at(0.5), at(0.95), v.last());
+    std::printf("%-8s n=%d median=%lld ms p95=%lld ms max=%lld ms\n", what, v.size(), at(0.5), at(0.95),
+                v.last());
 }
 
-int sender(int count)
-{
+int sender(int count) {
     // The demo service runs in its own process, as scripts/run.sh starts it.
     QTemporaryDir dir;
     DemoServiceProcess service;
@@ -203,10 +197,12 @@ int sender(int count)
             QCoreApplication::sendEvent(edit, &typed);
             const qint64 enter = QDateTime::currentMSecsSinceEpoch();
             QTest::keyClick(edit, Qt::Key_Return);
-            if (!demoWaitFor([&] {
-                    peer.read();
-                    return peer.drawn.contains(marker);
-                }, 10000)) {
+            if (!demoWaitFor(
+                    [&] {
+                        peer.read();
+                        return peer.drawn.contains(marker);
+                    },
+                    10000)) {
                 std::fprintf(stderr, "bench: %s never reached zhangwei\n", qPrintable(marker));
                 continue;
             }
@@ -228,8 +224,7 @@ int sender(int count)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     installNeighbourHooks();

@@ -9,17 +9,16 @@
 
 #include "ChatWinTestKit.h"
 #include "app/CustomerService.h"
+#include "contacts/GroupManager.h"
+#include "contacts/Im_UserOrgTreeView.h"
 #include "im/chatwin/CustomerServiceInfoWidget.h"
 #include "im/chatwin/MsgActionBarWidget.h"
 #include "im/chatwin/MsgImPlatformWidget.h"
 #include "im/chatwin/SimpleHead.h"
-#include "contacts/GroupManager.h"
-#include "contacts/Im_UserOrgTreeView.h"
 #include "ui/frame/RoundImageWidget.h"
 
 namespace {
-ActContactInfo recentRow(const QString& id)
-{
+ActContactInfo recentRow(const QString& id) {
     ActContactInfo r;
     r.id = id;
     r.groupType = 10001;
@@ -27,8 +26,7 @@ ActContactInfo recentRow(const QString& id)
     return r;
 }
 
-QList<bool> checks(MsgActionBarWidget& bar)
-{
+QList<bool> checks(MsgActionBarWidget& bar) {
     return {bar.latelyButton()->isChecked(), bar.orgButton()->isChecked(), bar.groupButton()->isChecked(),
             bar.contactButton()->isChecked()};
 }
@@ -55,28 +53,22 @@ private:
     std::unique_ptr<ChatWinWorld> m_world;
 };
 
-void tst_ActionBarAndPanels::init()
-{
+void tst_ActionBarAndPanels::init() {
     qRegisterMetaType<ImChat_ActBarType>("ImChat_ActBarType");
     registerHubMetaTypes();
     setUserStatus(ONLINE);
     m_world = std::make_unique<ChatWinWorld>();
 }
 
-void tst_ActionBarAndPanels::cleanup()
-{
-    m_world.reset();
-}
+void tst_ActionBarAndPanels::cleanup() { m_world.reset(); }
 
-void tst_ActionBarAndPanels::opensOnRecentOrOrganisation_data()
-{
+void tst_ActionBarAndPanels::opensOnRecentOrOrganisation_data() {
     QTest::addColumn<bool>("recent");
     QTest::newRow("no recent chats") << false;
     QTest::newRow("recent chats") << true;
 }
 
-void tst_ActionBarAndPanels::opensOnRecentOrOrganisation()
-{
+void tst_ActionBarAndPanels::opensOnRecentOrOrganisation() {
     QFETCH(bool, recent);
     if (recent)
         m_world->hub.recent << recentRow("zhang");
@@ -88,8 +80,7 @@ void tst_ActionBarAndPanels::opensOnRecentOrOrganisation()
     QCOMPARE(panel.currentBarType(), ACTBAR_LATELY);
 }
 
-void tst_ActionBarAndPanels::switchesEmitAndPressInOne_data()
-{
+void tst_ActionBarAndPanels::switchesEmitAndPressInOne_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("page");
@@ -99,8 +90,7 @@ void tst_ActionBarAndPanels::switchesEmitAndPressInOne_data()
     QTest::newRow("contacts") << 3 << 0 << 3;
 }
 
-void tst_ActionBarAndPanels::switchesEmitAndPressInOne()
-{
+void tst_ActionBarAndPanels::switchesEmitAndPressInOne() {
     QFETCH(int, button);
     QFETCH(int, type);
     QFETCH(int, page);
@@ -121,8 +111,7 @@ void tst_ActionBarAndPanels::switchesEmitAndPressInOne()
     QCOMPARE(int(panel.currentBarType()), type);
 }
 
-void tst_ActionBarAndPanels::selectBarOnlyForRecentAndOrganisation()
-{
+void tst_ActionBarAndPanels::selectBarOnlyForRecentAndOrganisation() {
     MsgActionBarWidget bar;
     QSignalSpy spy(&bar, &MsgActionBarWidget::sigMsgActBarSwitch);
     bar.selectBar(ACTBAR_CONTACTS);
@@ -135,8 +124,7 @@ void tst_ActionBarAndPanels::selectBarOnlyForRecentAndOrganisation()
     QCOMPARE(spy.last()[0].value<ImChat_ActBarType>(), ACTBAR_ORG);
 }
 
-void tst_ActionBarAndPanels::externalContactEntryDoesNothing()
-{
+void tst_ActionBarAndPanels::externalContactEntryDoesNothing() {
     MsgActionBarWidget bar;
     QCOMPARE(bar.moreMenu()->objectName(), QStringLiteral("moreOperMenu"));
     const QList<QAction*> actions = bar.moreMenu()->actions();
@@ -144,7 +132,8 @@ void tst_ActionBarAndPanels::externalContactEntryDoesNothing()
     QCOMPARE(actions[0]->text(), QStringLiteral("发起群聊"));
     QCOMPARE(actions[1]->text(), QStringLiteral("添加外部联系人（开发中）"));
     int windows = 0;
-    GroupManager::windowFactory() = [&windows](const GroupDetailInfo&, const QList<GroupMemberInfo>&, int, bool) {
+    GroupManager::windowFactory() = [&windows](const GroupDetailInfo&, const QList<GroupMemberInfo>&, int,
+                                               bool) {
         ++windows;
         return static_cast<GroupOperateWindow*>(nullptr);
     };
@@ -153,8 +142,7 @@ void tst_ActionBarAndPanels::externalContactEntryDoesNothing()
     GroupManager::windowFactory() = nullptr;
 }
 
-void tst_ActionBarAndPanels::ownHeadFollowsPresence_data()
-{
+void tst_ActionBarAndPanels::ownHeadFollowsPresence_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("dot");
     QTest::addColumn<double>("grey");
@@ -164,8 +152,7 @@ void tst_ActionBarAndPanels::ownHeadFollowsPresence_data()
     QTest::newRow("offline") << 0 << "Offline12" << 0.5;
 }
 
-void tst_ActionBarAndPanels::ownHeadFollowsPresence()
-{
+void tst_ActionBarAndPanels::ownHeadFollowsPresence() {
     QFETCH(int, status);
     QFETCH(QString, dot);
     setUserStatus(ONLINE);
@@ -175,8 +162,7 @@ void tst_ActionBarAndPanels::ownHeadFollowsPresence()
     QTEST(head.head()->opacity(), "grey");
 }
 
-void tst_ActionBarAndPanels::ownHeadIgnoresOtherUsers()
-{
+void tst_ActionBarAndPanels::ownHeadIgnoresOtherUsers() {
     setUserHeadIco(QStringLiteral(":/defaultHeadImg/Man.png"));
     SimpleHead head;
     setUserHeadIco(QStringLiteral(":/defaultHeadImg/Group.png"));
@@ -186,8 +172,7 @@ void tst_ActionBarAndPanels::ownHeadIgnoresOtherUsers()
     QCOMPARE(head.head()->imagePath(), QStringLiteral(":/defaultHeadImg/Group.png"));
 }
 
-void tst_ActionBarAndPanels::panelPagesAndReleasedViews()
-{
+void tst_ActionBarAndPanels::panelPagesAndReleasedViews() {
     QVERIFY(m_world->load());
     QPointer<QWidget> firstOrgTree;
     {
@@ -202,8 +187,7 @@ void tst_ActionBarAndPanels::panelPagesAndReleasedViews()
     QCOMPARE(tree->parentWidget()->objectName(), QStringLiteral("orgpage"));
 }
 
-void tst_ActionBarAndPanels::serviceLinks()
-{
+void tst_ActionBarAndPanels::serviceLinks() {
     CustomerServiceInfoWidget panel;
     QCOMPARE(panel.width(), 141);
     QSignalSpy ended(&panel, &CustomerServiceInfoWidget::endSession);

@@ -7,10 +7,10 @@
 #include <QTest>
 
 #include "CarrierFormKit.h"
-#include "pages/AlonePageManager.h"
 #include "contacts/Im_GroupItem.h"
 #include "im/chatwin/MsgActionBarWidget.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
+#include "pages/AlonePageManager.h"
 
 namespace {
 // An emoticon panel stand-in with the two signals the window listens to.
@@ -23,8 +23,7 @@ signals:
     void oneFaceLabelPressed(QString path);
 };
 
-ActContactInfo latelyRow(const QString& id, int type)
-{
+ActContactInfo latelyRow(const QString& id, int type) {
     ActContactInfo r;
     r.id = id;
     r.groupType = type;
@@ -56,8 +55,7 @@ private:
     QPointer<FakeFacePanel> m_panel;
 };
 
-void tst_CarrierExtras::init()
-{
+void tst_CarrierExtras::init() {
     registerHubMetaTypes();
     setUserStatus(ONLINE);
     m_world = std::make_unique<CarrierWorld>();
@@ -67,14 +65,12 @@ void tst_CarrierExtras::init()
     };
 }
 
-void tst_CarrierExtras::cleanup()
-{
+void tst_CarrierExtras::cleanup() {
     delete m_panel;
     m_world.reset();
 }
 
-void tst_CarrierExtras::shakeVisitsTwelvePositions()
-{
+void tst_CarrierExtras::shakeVisitsTwelvePositions() {
     QVERIFY(m_world->load());
     MsgCarrierForm form;
     form.move(100, 100);
@@ -91,8 +87,7 @@ void tst_CarrierExtras::shakeVisitsTwelvePositions()
     QVERIFY(!form.shakeRunning());
 }
 
-void tst_CarrierExtras::shakeRequestDuringAShakeIsIgnored()
-{
+void tst_CarrierExtras::shakeRequestDuringAShakeIsIgnored() {
     QVERIFY(m_world->load());
     MsgCarrierForm form;
     form.move(100, 100);
@@ -107,8 +102,7 @@ void tst_CarrierExtras::shakeRequestDuringAShakeIsIgnored()
     QVERIFY(!form.shakeRunning());
 }
 
-void tst_CarrierExtras::popupGeometry_data()
-{
+void tst_CarrierExtras::popupGeometry_data() {
     QTest::addColumn<int>("toolX"); // relative to the page, which sits at the window's left edge
     QTest::addColumn<QString>("rule");
     QTest::newRow("inside") << 100 << "offset";
@@ -116,8 +110,7 @@ void tst_CarrierExtras::popupGeometry_data()
     QTest::newRow("left of the origin") << -100000 << "zero";
 }
 
-void tst_CarrierExtras::popupGeometry()
-{
+void tst_CarrierExtras::popupGeometry() {
     QFETCH(int, toolX);
     QFETCH(QString, rule);
     QVERIFY(m_world->load());
@@ -135,8 +128,7 @@ void tst_CarrierExtras::popupGeometry()
     QCOMPARE(r.left(), left);
 }
 
-void tst_CarrierExtras::emoticonGoesToTheCurrentConversation()
-{
+void tst_CarrierExtras::emoticonGoesToTheCurrentConversation() {
     QVERIFY(m_world->load());
     MsgCarrierForm form;
     form.selectChat(10001, "zhang");
@@ -152,8 +144,7 @@ void tst_CarrierExtras::emoticonGoesToTheCurrentConversation()
     QVERIFY(!form.emoticonPopup());
 }
 
-void tst_CarrierExtras::sendKeyReachesEveryPage()
-{
+void tst_CarrierExtras::sendKeyReachesEveryPage() {
     QVERIFY(m_world->load());
     MsgCarrierForm form;
     form.selectChat(10001, "zhang");
@@ -163,8 +154,7 @@ void tst_CarrierExtras::sendKeyReachesEveryPage()
     QCOMPARE(m_world->log, (QStringList{"zhang: sendkey 1", "g1: sendkey 1"}));
 }
 
-void tst_CarrierExtras::clearingHistoryClearsTheFirstMatchOnly()
-{
+void tst_CarrierExtras::clearingHistoryClearsTheFirstMatchOnly() {
     QVERIFY(m_world->load());
     m_world->groups["zhang"] = m_world->groups["g1"]; // a group that shares the user's id
     MsgCarrierForm form;
@@ -176,8 +166,7 @@ void tst_CarrierExtras::clearingHistoryClearsTheFirstMatchOnly()
     QCOMPARE(m_world->page(10001, "zhang")->chatType(), 10001);
 }
 
-void tst_CarrierExtras::historyDeletedElsewhereClearsTheOpenPage()
-{
+void tst_CarrierExtras::historyDeletedElsewhereClearsTheOpenPage() {
     QVERIFY(m_world->load());
     AlonePageManager pages;
     MsgCarrierForm form;
@@ -188,8 +177,7 @@ void tst_CarrierExtras::historyDeletedElsewhereClearsTheOpenPage()
     QCOMPARE(m_world->log, QStringList{"g1: clear"});
 }
 
-void tst_CarrierExtras::groupsTabWithoutGroups()
-{
+void tst_CarrierExtras::groupsTabWithoutGroups() {
     QVERIFY(m_world->load());
     MsgCarrierForm form;
     form.slotMsgActBarSwitch(ACTBAR_GROUPS);
@@ -200,8 +188,7 @@ void tst_CarrierExtras::groupsTabWithoutGroups()
     QCOMPARE(form.detailInfo()->label("mudi_nulllabel")->text(), QStringLiteral("目前无外部联系人"));
 }
 
-void tst_CarrierExtras::recentTabOpensTheFirstRecentChat()
-{
+void tst_CarrierExtras::recentTabOpensTheFirstRecentChat() {
     m_world->hub.recent << latelyRow("li", 10001);
     QVERIFY(m_world->load());
     MsgCarrierForm form;
@@ -221,8 +208,7 @@ void tst_CarrierExtras::recentTabOpensTheFirstRecentChat()
     QCOMPARE(form.entries().size(), 2);
 }
 
-void tst_CarrierExtras::organisationTabShowsTheCompany()
-{
+void tst_CarrierExtras::organisationTabShowsTheCompany() {
     QVERIFY(m_world->load());
     MsgCarrierForm form;
     form.slotMsgActBarSwitch(ACTBAR_ORG);
@@ -230,12 +216,12 @@ void tst_CarrierExtras::organisationTabShowsTheCompany()
     QVERIFY(form.detailInfo()->label("mudi_departnameshow")->text().startsWith(QStringLiteral("公司")));
 }
 
-void tst_CarrierExtras::pickedObjectShowsTheDetailPage()
-{
+void tst_CarrierExtras::pickedObjectShowsTheDetailPage() {
     QVERIFY(m_world->load());
     MsgCarrierForm form;
     QStringList asked;
-    ChatWinHooks::instance().startUserGet = [&asked](const QString& id, std::function<void(const ActUserGetRsp&)>) {
+    ChatWinHooks::instance().startUserGet = [&asked](const QString& id,
+                                                     std::function<void(const ActUserGetRsp&)>) {
         asked << id;
         return static_cast<QObject*>(nullptr);
     };

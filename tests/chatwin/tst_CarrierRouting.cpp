@@ -7,8 +7,7 @@
 namespace {
 using Op = void (MsgCarrierForm::*)(const MsgInformation&);
 
-Op opNamed(const QString& name)
-{
+Op opNamed(const QString& name) {
     if (name == "recv")
         return &MsgCarrierForm::showRecvMsg;
     if (name == "center")
@@ -42,8 +41,7 @@ private:
     std::unique_ptr<CarrierWorld> m_world;
 };
 
-void tst_CarrierRouting::init()
-{
+void tst_CarrierRouting::init() {
     registerHubMetaTypes();
     setUserStatus(ONLINE);
     setSessionSettings({});
@@ -51,14 +49,12 @@ void tst_CarrierRouting::init()
     QVERIFY(m_world->load());
 }
 
-void tst_CarrierRouting::cleanup()
-{
+void tst_CarrierRouting::cleanup() {
     setSessionSettings({});
     m_world.reset();
 }
 
-void tst_CarrierRouting::drawnOrQueued_data()
-{
+void tst_CarrierRouting::drawnOrQueued_data() {
     QTest::addColumn<QString>("op");
     QTest::addColumn<bool>("loaded");
     QTest::addColumn<QString>("call");
@@ -74,8 +70,7 @@ void tst_CarrierRouting::drawnOrQueued_data()
     QTest::newRow("notice loading") << "notice" << false << "queue m1";
 }
 
-void tst_CarrierRouting::drawnOrQueued()
-{
+void tst_CarrierRouting::drawnOrQueued() {
     QFETCH(QString, op);
     QFETCH(bool, loaded);
     QFETCH(QString, call);
@@ -88,8 +83,7 @@ void tst_CarrierRouting::drawnOrQueued()
     QCOMPARE(m_world->log, QStringList{QStringLiteral("zhang: ") + call});
 }
 
-void tst_CarrierRouting::flashRules_data()
-{
+void tst_CarrierRouting::flashRules_data() {
     QTest::addColumn<QString>("op");
     QTest::addColumn<bool>("open");
     QTest::addColumn<bool>("setting");
@@ -110,8 +104,7 @@ void tst_CarrierRouting::flashRules_data()
     QTest::newRow("notice") << "notice" << true << false << false << 1;
 }
 
-void tst_CarrierRouting::flashRules()
-{
+void tst_CarrierRouting::flashRules() {
     QFETCH(QString, op);
     QFETCH(bool, open);
     QFETCH(bool, setting);
@@ -131,8 +124,7 @@ void tst_CarrierRouting::flashRules()
     QVERIFY(!form.shakeRunning()); // an inactive window flashes instead of shaking
 }
 
-void tst_CarrierRouting::transferNoticeOfTypeFiveIsAChatMessage()
-{
+void tst_CarrierRouting::transferNoticeOfTypeFiveIsAChatMessage() {
     MsgCarrierForm form;
     form.selectChat(10001, "zhang");
     m_world->log.clear();
@@ -145,8 +137,7 @@ void tst_CarrierRouting::transferNoticeOfTypeFiveIsAChatMessage()
     QCOMPARE(m_world->log, (QStringList{"zhang: record f1", "zhang: notice n1"}));
 }
 
-void tst_CarrierRouting::presenceReachesPersonAndEveryGroupPage()
-{
+void tst_CarrierRouting::presenceReachesPersonAndEveryGroupPage() {
     MsgCarrierForm form;
     form.selectChat(10001, "zhang");
     form.selectChat(10001, "li");
@@ -154,14 +145,15 @@ void tst_CarrierRouting::presenceReachesPersonAndEveryGroupPage()
     form.selectChat(20002, "d2");
     m_world->log.clear();
     form.applyUserStatus("zhang", 3, 1);
-    QCOMPARE(m_world->log, (QStringList{"zhang: status zhang 3 1", "g1: status zhang 3 1", "d2: status zhang 3 1"}));
+    QCOMPARE(m_world->log,
+             (QStringList{"zhang: status zhang 3 1", "g1: status zhang 3 1", "d2: status zhang 3 1"}));
     m_world->log.clear();
     form.applyUserHeadImage(":/h.png", "li");
-    QCOMPARE(m_world->log, (QStringList{"li: head li :/h.png", "g1: head li :/h.png", "d2: head li :/h.png"}));
+    QCOMPARE(m_world->log,
+             (QStringList{"li: head li :/h.png", "g1: head li :/h.png", "d2: head li :/h.png"}));
 }
 
-void tst_CarrierRouting::ownStateReachesThePages()
-{
+void tst_CarrierRouting::ownStateReachesThePages() {
     MsgCarrierForm form;
     form.selectChat(10001, "zhang");
     form.selectChat(20001, "g1");
@@ -176,8 +168,7 @@ void tst_CarrierRouting::ownStateReachesThePages()
     QVERIFY(m_world->log.isEmpty());
 }
 
-void tst_CarrierRouting::profileChangeRenamesHeaderNotTitle()
-{
+void tst_CarrierRouting::profileChangeRenamesHeaderNotTitle() {
     MsgCarrierForm form;
     form.selectChat(10001, "zhang");
     form.selectChat(20001, "g1");
@@ -193,8 +184,7 @@ void tst_CarrierRouting::profileChangeRenamesHeaderNotTitle()
     QVERIFY(m_world->log.isEmpty());
 }
 
-void tst_CarrierRouting::groupRefreshRebuildsFromTheCache()
-{
+void tst_CarrierRouting::groupRefreshRebuildsFromTheCache() {
     MsgCarrierForm form;
     form.selectChat(20001, "g1");
     m_world->groups["g1"].name = QStringLiteral("新群名");

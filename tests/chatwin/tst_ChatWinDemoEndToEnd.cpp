@@ -3,34 +3,34 @@
 // each message is acknowledged and answered; in the demo group her message is acknowledged and
 // his group message arrives. Pictures of both windows, the detail page, the member list and the
 // emoticon panel go to build/screenshots/chatwin/.
+#include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/MsgHeadInfoWidget.h"
-#include "im/chatwin/page/ChatPageHead.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
+#include "im/chatwin/page/ChatPageHead.h"
 #include "im/chatwin/page/ChatPageMemberList.h"
 #include "im/chatwin/page/FaceLabel.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
-#include "app/Qv_PublicSignal.h"
 #include "mainwindow/MainWindow.h"
-#include "workplace/NeighbourHooks.h"
+#include "mainwindow/MainWindowHooks.h"
 #include "tests/support/http/HttpTestServer.h"
-#include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/DemoChatApi.h"
+#include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
-#include "zul/ZulMsgManager.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
+#include "zul/ZulMsgManager.h"
 
 #include <QDir>
 #include <QImage>
@@ -42,16 +42,14 @@
 namespace {
 QString demoShotsDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/chatwin/"); }
 
-bool saveShot(QWidget* w, const QString& name)
-{
+bool saveShot(QWidget* w, const QString& name) {
     QTest::qWait(150);
     return w->grab().save(demoShotsDir() + name + QStringLiteral(".png"));
 }
 
 // The page of the current conversation of the chat window.
 // Records of the transcript sent by `sender` whose wire body contains `text`.
-QList<MsgInformation> drawn(MsgChatBaseControl* page, const QString& sender, const QString& text)
-{
+QList<MsgInformation> drawn(MsgChatBaseControl* page, const QString& sender, const QString& text) {
     QList<MsgInformation> out;
     for (const MsgInformation& m : page->contentWidget()->records())
         if (m.senderId == sender && (m.body.contains(text) || m.displayHtml.contains(text)))
@@ -59,8 +57,7 @@ QList<MsgInformation> drawn(MsgChatBaseControl* page, const QString& sender, con
     return out;
 }
 
-bool acknowledged(MsgChatBaseControl* page, const QString& sender, const QString& text)
-{
+bool acknowledged(MsgChatBaseControl* page, const QString& sender, const QString& text) {
     const QList<MsgInformation> own = drawn(page, sender, text);
     return own.size() == 1 && !own.first().isSending && !own.first().isSendFailed;
 }
@@ -75,10 +72,11 @@ class tst_ChatWinDemoEndToEnd : public QObject {
     QString m_lina;
     QString m_zhangwei;
 
-    static MsgChatBaseControl* open(int chatType, const QString& id) { return demoOpenChat(chatType, id, 15000); }
+    static MsgChatBaseControl* open(int chatType, const QString& id) {
+        return demoOpenChat(chatType, id, 15000);
+    }
     // Types into the page's editor the way a user does and sends with Enter.
-    static void typeAndSend(MsgChatBaseControl* page, const QString& text)
-    {
+    static void typeAndSend(MsgChatBaseControl* page, const QString& text) {
         MsgTextEdit* edit = page->editor()->textEdit();
         edit->setFocus();
         if (!text.isEmpty()) {
@@ -91,8 +89,7 @@ class tst_ChatWinDemoEndToEnd : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(QDir().mkpath(demoShotsDir()));
         DemoScriptedPeer* peer = m_service.scriptedPeer();
         peer->setActive(true);
@@ -114,8 +111,7 @@ private slots:
         QString missing;
         QVERIFY2(demoChatSignIn(*m_main, QStringLiteral("lina"), &missing), qPrintable(missing));
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         if (m_main)
             m_main->on_MainQuit();
         QTest::qWait(200);
@@ -123,22 +119,21 @@ private slots:
         m_workplace.reset();
     }
 
-    void privateTextIsAcknowledgedAndAnswered()
-    {
+    void privateTextIsAcknowledgedAndAnswered() {
         MsgChatBaseControl* page = open(USER_CHAT_WIDGET, m_zhangwei);
         QVERIFY(page);
         typeAndSend(page, QStringLiteral("张总，周报已经发您邮箱了"));
         QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, QStringLiteral("周报已经发您邮箱了")), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_zhangwei, QStringLiteral("好的，收到。")).size(), 1, 10000);
         // He read it before answering: her message is no longer shown unread.
-        QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_lina, QStringLiteral("周报已经发您邮箱了")).first().unreadNum, 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_lina, QStringLiteral("周报已经发您邮箱了")).first().unreadNum,
+                                  0, 5000);
         QCOMPARE(m_service.scriptedPeer()->repliesSent(), 1);
         QVERIFY(page->editor()->isContentEmpty());
     }
 
     // The scripted zhangwei is online to a newcomer, as a signed-in colleague would be.
-    void playedPeerShowsOnlineInTheHeader()
-    {
+    void playedPeerShowsOnlineInTheHeader() {
         MsgChatBaseControl* page = open(USER_CHAT_WIDGET, m_zhangwei);
         QVERIFY(page);
         MsgChatEntry* entry = demoChatForm()->currentEntry();
@@ -147,8 +142,7 @@ private slots:
         QCOMPARE(entry->header->stateTextLabel()->text(), QStringLiteral("(在线)"));
     }
 
-    void emoticonFromThePanelIsSentAndAnswered()
-    {
+    void emoticonFromThePanelIsSentAndAnswered() {
         MsgCarrierForm* f = demoChatForm();
         MsgChatBaseControl* page = demoChatPage(f);
         QVERIFY(page);
@@ -161,17 +155,18 @@ private slots:
         QVERIFY(faces.size() > 2);
         FaceLabel* face = faces.at(1);
         QTest::mouseClick(face, Qt::LeftButton);
-        const QString wireFace = QStringLiteral("faceimages/") + QFileInfo(face->facePath()).completeBaseName();
+        const QString wireFace =
+            QStringLiteral("faceimages/") + QFileInfo(face->facePath()).completeBaseName();
         typeAndSend(page, QString());
         QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, wireFace), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_zhangwei, QStringLiteral("看到你的表情了")).size(), 1, 10000);
         const ZulTestServer::Chat sent = m_service.msg()->chats().at(m_service.msg()->chats().size() - 2);
         QCOMPARE(sent.from, m_lina);
-        QVERIFY(QString::fromUtf8(sent.content).contains(QStringLiteral("<img src=\"") + wireFace + QLatin1Char('"')));
+        QVERIFY(QString::fromUtf8(sent.content)
+                    .contains(QStringLiteral("<img src=\"") + wireFace + QLatin1Char('"')));
     }
 
-    void pictureIsUploadedSentAndAnswered()
-    {
+    void pictureIsUploadedSentAndAnswered() {
         MsgChatBaseControl* page = demoChatPage();
         QVERIFY(page);
         QImage img(160, 90, QImage::Format_RGB32);
@@ -189,7 +184,8 @@ private slots:
         for (const ZulTestServer::Chat& c : m_service.msg()->chats())
             if (c.from == m_lina && QString::fromUtf8(c.content).contains(QStringLiteral("看一下这张图")))
                 wire = QString::fromUtf8(c.content);
-        QVERIFY2(wire.contains(m_service.http()->baseUrl() + QStringLiteral("/demo/files/")), qPrintable(wire));
+        QVERIFY2(wire.contains(m_service.http()->baseUrl() + QStringLiteral("/demo/files/")),
+                 qPrintable(wire));
         QVERIFY(!wire.contains(path));
         // Her own copy shows the picture from the image cache, not the error picture.
         const QList<MsgInformation> own = drawn(page, m_lina, QStringLiteral("看一下这张图"));
@@ -197,8 +193,7 @@ private slots:
         QVERIFY(saveShot(demoChatForm(), QStringLiteral("demo_whisper_window")));
     }
 
-    void groupMessagesBothWays()
-    {
+    void groupMessagesBothWays() {
         MsgChatBaseControl* page = open(GROUP_CHAT_WIDGET, DemoChatApi::groupId());
         QVERIFY(page);
         QCOMPARE(demoChatForm()->currentEntry()->name, DemoChatApi::groupName());
@@ -213,8 +208,7 @@ private slots:
             QFAIL("the group page has no member list");
     }
 
-    void detailPageOfTheColleague()
-    {
+    void detailPageOfTheColleague() {
         MsgCarrierForm* f = demoChatForm();
         emit Qv_PublicSignal::instance()->sigImChatObjInfo(m_zhangwei, IM_UNIT_PERSON);
         QTRY_VERIFY_WITH_TIMEOUT(f->detailInfo()->isVisible(), 5000);

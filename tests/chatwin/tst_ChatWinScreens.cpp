@@ -11,13 +11,9 @@
 #include "im/groupacts/GroupActionRecords.h"
 
 namespace {
-QString screensDir()
-{
-    return QStringLiteral(QV_BUILD_DIR "/screenshots/chatwin/");
-}
+QString screensDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/chatwin/"); }
 
-QImage shot(QWidget* w, const QString& name)
-{
+QImage shot(QWidget* w, const QString& name) {
     w->show();
     if (!QTest::qWaitForWindowExposed(w))
         return QImage();
@@ -28,8 +24,7 @@ QImage shot(QWidget* w, const QString& name)
 }
 
 // True when the picture holds more than one colour in the given area (text was drawn).
-bool hasInk(const QImage& img, const QRect& area)
-{
+bool hasInk(const QImage& img, const QRect& area) {
     const QRect r = area.intersected(img.rect());
     if (r.isEmpty())
         return false;
@@ -56,14 +51,12 @@ private:
     std::unique_ptr<CarrierWorld> m_world;
 };
 
-void tst_ChatWinScreens::initTestCase()
-{
+void tst_ChatWinScreens::initTestCase() {
     QVERIFY(QDir().mkpath(screensDir()));
     QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs under the X server");
 }
 
-void tst_ChatWinScreens::init()
-{
+void tst_ChatWinScreens::init() {
     registerHubMetaTypes();
     setUserStatus(ONLINE);
     m_world = std::make_unique<CarrierWorld>();
@@ -88,13 +81,9 @@ void tst_ChatWinScreens::init()
     };
 }
 
-void tst_ChatWinScreens::cleanup()
-{
-    m_world.reset();
-}
+void tst_ChatWinScreens::cleanup() { m_world.reset(); }
 
-void tst_ChatWinScreens::windowOnTheDetailPage()
-{
+void tst_ChatWinScreens::windowOnTheDetailPage() {
     MsgCarrierForm form;
     form.resize(900, 600);
     form.selectChat(10001, "zhang");
@@ -106,8 +95,7 @@ void tst_ChatWinScreens::windowOnTheDetailPage()
     QVERIFY(hasInk(img, QRect(name->mapTo(&form, QPoint(0, 0)), name->size())));
 }
 
-void tst_ChatWinScreens::headerAndMemberList()
-{
+void tst_ChatWinScreens::headerAndMemberList() {
     MsgHeadInfoWidget header;
     MsgHeadInfo info;
     info.id = QStringLiteral("zhang");
@@ -119,7 +107,8 @@ void tst_ChatWinScreens::headerAndMemberList()
     header.resize(520, 50);
     const QImage head = shot(&header, QStringLiteral("header"));
     QVERIFY(!head.isNull());
-    QVERIFY(hasInk(head, QRect(header.nameLineEdit()->mapTo(&header, QPoint(0, 0)), header.nameLineEdit()->size())));
+    QVERIFY(hasInk(
+        head, QRect(header.nameLineEdit()->mapTo(&header, QPoint(0, 0)), header.nameLineEdit()->size())));
 
     MsgGroupChatInfo group;
     group.id = QStringLiteral("g1");
@@ -141,8 +130,7 @@ void tst_ChatWinScreens::headerAndMemberList()
     QVERIFY(hasInk(members, QRect(0, 0, 141, 30)));
 }
 
-void tst_ChatWinScreens::shakeMovesTheWindow()
-{
+void tst_ChatWinScreens::shakeMovesTheWindow() {
     MsgCarrierForm form;
     form.selectChat(10001, "zhang");
     form.show();

@@ -18,8 +18,7 @@
 #include "zul/ZulMsgManager.h"
 
 namespace {
-ZulTimings peerTimings()
-{
+ZulTimings peerTimings() {
     ZulTimings t;
     t.heartbeatIntervalMs = 600000;
     t.reloginDelayMs = 100;
@@ -30,8 +29,7 @@ ZulTimings peerTimings()
 }
 
 // One account's engine, online.
-std::unique_ptr<ZulMsgManager> online(const DemoPerson& p, int status = ONLINE)
-{
+std::unique_ptr<ZulMsgManager> online(const DemoPerson& p, int status = ONLINE) {
     auto engine = std::make_unique<ZulMsgManager>(QStringLiteral("1.0.7"), nullptr, peerTimings());
     QSignalSpy login(engine.get(), &ZulMsgManager::sigLogin);
     engine->startService();
@@ -42,8 +40,7 @@ std::unique_ptr<ZulMsgManager> online(const DemoPerson& p, int status = ONLINE)
 }
 
 // The states of `userId` heard by a spy on sigChangeUserSatus, as "status/push" texts.
-QStringList statesOf(const QSignalSpy& spy, const QString& userId)
-{
+QStringList statesOf(const QSignalSpy& spy, const QString& userId) {
     QStringList out;
     for (const QList<QVariant>& s : spy)
         if (s.at(0).toString() == userId)
@@ -54,8 +51,7 @@ QStringList statesOf(const QSignalSpy& spy, const QString& userId)
 QString body(const QString& html) { return QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10}*") + html; }
 
 // The chats zhangwei wrote to `to`, as texts.
-QStringList repliesTo(const ZulTestServer* server, const QString& from, const QString& to)
-{
+QStringList repliesTo(const ZulTestServer* server, const QString& from, const QString& to) {
     QStringList out;
     for (const ZulTestServer::Chat& c : server->chats())
         if (c.from == from && c.to == to)
@@ -72,54 +68,53 @@ class tst_DemoScriptedPeer : public QObject {
     const DemoPerson* m_zhangwei = nullptr;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         m_service.scriptedPeer()->setReplyDelay(0);
         m_service.scriptedPeer()->setGroupInterval(0);
         QVERIFY(m_service.start(m_dir.filePath(QStringLiteral("service"))));
-        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(), m_service.msgPort());
+        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(),
+                      m_service.msgPort());
         m_lina = m_service.findByAccount(QStringLiteral("lina"));
         m_zhangwei = m_service.findByAccount(DemoScriptedPeer::account());
         QVERIFY(m_lina && m_zhangwei);
     }
 
-    void replyFitsTheMessage_data()
-    {
+    void replyFitsTheMessage_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("reply");
         QTest::newRow("text") << QStringLiteral("周报发您了") << QStringLiteral("好的，收到。");
-        QTest::newRow("question") << QStringLiteral("明天几点开会？") << QStringLiteral("这个问题我想一下，稍后回复你。");
-        QTest::newRow("emoticon") << QStringLiteral("<img src=\"faceimages/3\"/>") << QStringLiteral("哈哈，看到你的表情了。");
+        QTest::newRow("question") << QStringLiteral("明天几点开会？")
+                                  << QStringLiteral("这个问题我想一下，稍后回复你。");
+        QTest::newRow("emoticon") << QStringLiteral("<img src=\"faceimages/3\"/>")
+                                  << QStringLiteral("哈哈，看到你的表情了。");
         QTest::newRow("picture and emoticon")
             << QStringLiteral("<img src=\"faceimages/3\"/><IMG SRC=\"http://127.0.0.1/demo/files/a/b.png\"/>")
             << QStringLiteral("图片收到了，很清楚，我看一下。");
     }
-    void replyFitsTheMessage()
-    {
+    void replyFitsTheMessage() {
         QFETCH(QString, html);
         QFETCH(QString, reply);
         QCOMPARE(DemoScriptedPeer::replyTo(body(html), 0), reply);
     }
 
     // What a file to him or a request for one brings back.
-    void repliesAboutFiles_data()
-    {
+    void repliesAboutFiles_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("reply");
         QTest::newRow("offline file")
-            << QStringLiteral(R"({"msgopt":"onlinemsg","data":{"fileid":"f1","filename":"周报.docx","url":"u","filesize":3}})")
+            << QStringLiteral(
+                   R"({"msgopt":"onlinemsg","data":{"fileid":"f1","filename":"周报.docx","url":"u","filesize":3}})")
             << QStringLiteral("收到文件「周报.docx」，谢谢！");
-        QTest::newRow("asked for one") << body(QStringLiteral("发个文件")) << QStringLiteral("好的，这就发给你。");
+        QTest::newRow("asked for one")
+            << body(QStringLiteral("发个文件")) << QStringLiteral("好的，这就发给你。");
     }
-    void repliesAboutFiles()
-    {
+    void repliesAboutFiles() {
         QFETCH(QString, body);
         QFETCH(QString, reply);
         QCOMPARE(DemoScriptedPeer::replyTo(body, 0), reply);
     }
 
-    void answersWhatLinaWritesHim()
-    {
+    void answersWhatLinaWritesHim() {
         m_service.scriptedPeer()->setActive(true);
         auto lina = online(*m_lina);
         QVERIFY(lina);
@@ -140,7 +135,8 @@ private slots:
         QCOMPARE(replies.size(), 1);
         QCOMPARE(replies.first(), DemoScriptedPeer::replyTo(body(QStringLiteral("x")), 0).toHtmlEscaped());
         // A second message gets the next reply, and the notice names the stored chat.
-        lina->sendPrivateChat(m_zhangwei->uuid, 1, QUuid::createUuid().toString(), body(QStringLiteral("还有一件事")));
+        lina->sendPrivateChat(m_zhangwei->uuid, 1, QUuid::createUuid().toString(),
+                              body(QStringLiteral("还有一件事")));
         QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 2, 3000);
         QCOMPARE(notices.last().at(0).toString(), m_service.msg()->chats().last().serverMsgId);
         QCOMPARE(repliesTo(m_service.msg(), m_zhangwei->uuid, m_lina->uuid).last(),
@@ -148,15 +144,13 @@ private slots:
         lina->stop();
     }
 
-    void quietWhenOffOrSignedInHimself_data()
-    {
+    void quietWhenOffOrSignedInHimself_data() {
         QTest::addColumn<bool>("active");
         QTest::addColumn<bool>("himself");
         QTest::newRow("switched off") << false << false;
         QTest::newRow("signed in as zhangwei") << true << true;
     }
-    void quietWhenOffOrSignedInHimself()
-    {
+    void quietWhenOffOrSignedInHimself() {
         QFETCH(bool, active);
         QFETCH(bool, himself);
         m_service.scriptedPeer()->setActive(active);
@@ -166,7 +160,8 @@ private slots:
         QVERIFY(lina);
         QSignalSpy acked(lina.get(), &ZulMsgManager::sigUserChatResp);
         const int before = repliesTo(m_service.msg(), m_zhangwei->uuid, m_lina->uuid).size();
-        lina->sendPrivateChat(m_zhangwei->uuid, 1, QUuid::createUuid().toString(), body(QStringLiteral("在吗")));
+        lina->sendPrivateChat(m_zhangwei->uuid, 1, QUuid::createUuid().toString(),
+                              body(QStringLiteral("在吗")));
         QVERIFY(acked.wait(3000));
         QTest::qWait(300);
         QCOMPARE(repliesTo(m_service.msg(), m_zhangwei->uuid, m_lina->uuid).size(), before);
@@ -176,8 +171,7 @@ private slots:
             him->stop();
     }
 
-    void writesInTheDemoGroup()
-    {
+    void writesInTheDemoGroup() {
         m_service.scriptedPeer()->setActive(true);
         auto lina = online(*m_lina);
         QVERIFY(lina);
@@ -199,17 +193,16 @@ private slots:
 
     // What a newcomer's status query tells of zhangwei: online while he is played; his own
     // client's state while he is signed in himself; nothing while he is neither.
-    void statusListShowsHimWhilePlayed_data()
-    {
+    void statusListShowsHimWhilePlayed_data() {
         QTest::addColumn<bool>("active");
         QTest::addColumn<int>("himself"); // his own client's state, -1: not signed in
         QTest::addColumn<QStringList>("heard");
         QTest::newRow("played") << true << -1 << QStringList{QStringLiteral("1/list")};
         QTest::newRow("switched off") << false << -1 << QStringList();
-        QTest::newRow("signed in himself, busy") << true << int(BUSY) << QStringList{QStringLiteral("3/list")};
+        QTest::newRow("signed in himself, busy")
+            << true << int(BUSY) << QStringList{QStringLiteral("3/list")};
     }
-    void statusListShowsHimWhilePlayed()
-    {
+    void statusListShowsHimWhilePlayed() {
         QFETCH(bool, active);
         QFETCH(int, himself);
         QFETCH(QStringList, heard);
@@ -231,14 +224,14 @@ private slots:
 
     // Those online hear him come and go as the scripted peer is switched, and a client of his
     // own that leaves hands him back to the script instead of showing him offline.
-    void onlineUsersHearHimComeAndGo()
-    {
+    void onlineUsersHearHimComeAndGo() {
         m_service.scriptedPeer()->setActive(false);
         auto lina = online(*m_lina);
         QVERIFY(lina);
         QSignalSpy states(lina.get(), &ZulMsgManager::sigChangeUserSatus);
         m_service.scriptedPeer()->setActive(true);
-        QTRY_COMPARE_WITH_TIMEOUT(statesOf(states, m_zhangwei->uuid), QStringList{QStringLiteral("1/push")}, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(statesOf(states, m_zhangwei->uuid), QStringList{QStringLiteral("1/push")},
+                                  3000);
         // Switched on again: no second push.
         m_service.scriptedPeer()->setActive(true);
         {
@@ -256,8 +249,7 @@ private slots:
         lina->stop();
     }
 
-    void departmentMemberChecks()
-    {
+    void departmentMemberChecks() {
         // A department with a sub-department and a colleague there as second department.
         LocalDemoService service;
         auto person = [](const char* id, const char* dept, const char* second = "") {

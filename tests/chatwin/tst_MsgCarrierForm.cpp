@@ -31,21 +31,16 @@ private:
     std::unique_ptr<CarrierWorld> m_world;
 };
 
-void tst_MsgCarrierForm::init()
-{
+void tst_MsgCarrierForm::init() {
     registerHubMetaTypes();
     setUserStatus(ONLINE);
     m_world = std::make_unique<CarrierWorld>();
     QVERIFY(m_world->load());
 }
 
-void tst_MsgCarrierForm::cleanup()
-{
-    m_world.reset();
-}
+void tst_MsgCarrierForm::cleanup() { m_world.reset(); }
 
-void tst_MsgCarrierForm::entriesAndTitle()
-{
+void tst_MsgCarrierForm::entriesAndTitle() {
     MsgCarrierForm form;
     QSignalSpy fileCell(&form, &MsgCarrierForm::changeNeedShowFileCell);
     form.selectChat(10001, "zhang");
@@ -67,16 +62,16 @@ void tst_MsgCarrierForm::entriesAndTitle()
     QCOMPARE(form.findChat("li", 10001)->name, QStringLiteral("李娜"));
 }
 
-void tst_MsgCarrierForm::closingTheCurrentPicksTheShownPage_data()
-{
+void tst_MsgCarrierForm::closingTheCurrentPicksTheShownPage_data() {
     QTest::addColumn<QString>("close");
     QTest::addColumn<QString>("current");
-    QTest::newRow("oldest closed: the page made after it") << "zhang" << "li";
-    QTest::newRow("newest closed: the last page") << "wang" << "li";
+    QTest::newRow("oldest closed: the page made after it") << "zhang"
+                                                           << "li";
+    QTest::newRow("newest closed: the last page") << "wang"
+                                                  << "li";
 }
 
-void tst_MsgCarrierForm::closingTheCurrentPicksTheShownPage()
-{
+void tst_MsgCarrierForm::closingTheCurrentPicksTheShownPage() {
     QFETCH(QString, close);
     MsgCarrierForm form;
     for (const char* id : {"zhang", "li", "wang"})
@@ -94,8 +89,7 @@ void tst_MsgCarrierForm::closingTheCurrentPicksTheShownPage()
     QCOMPARE(form.windowTitleText(), form.entries().first()->name);
 }
 
-void tst_MsgCarrierForm::closingTheLastClosesTheWindow()
-{
+void tst_MsgCarrierForm::closingTheLastClosesTheWindow() {
     MsgCarrierForm form;
     QSignalSpy closed(&form, &MsgCarrierForm::sigCloseCarrierForm);
     form.selectChat(10001, "zhang");
@@ -105,8 +99,7 @@ void tst_MsgCarrierForm::closingTheLastClosesTheWindow()
     QVERIFY(!form.isVisible());
 }
 
-void tst_MsgCarrierForm::closeChatKeepsAnEmptyWindowOpen()
-{
+void tst_MsgCarrierForm::closeChatKeepsAnEmptyWindowOpen() {
     MsgCarrierForm form;
     QSignalSpy closed(&form, &MsgCarrierForm::sigCloseCarrierForm);
     form.selectChat(10001, "zhang");
@@ -119,8 +112,7 @@ void tst_MsgCarrierForm::closeChatKeepsAnEmptyWindowOpen()
     QVERIFY(!form.currentChatObj(type, id));
 }
 
-void tst_MsgCarrierForm::keptTransfersKeepTheConversation()
-{
+void tst_MsgCarrierForm::keptTransfersKeepTheConversation() {
     int asked = 0;
     ChatWinHooks::instance().cancelUserFileTransferJob = [&asked](const QString&) {
         ++asked;
@@ -145,8 +137,7 @@ void tst_MsgCarrierForm::keptTransfersKeepTheConversation()
     QCOMPARE(closed.size(), 0);
 }
 
-void tst_MsgCarrierForm::oneHubCloseRequestClosesOnce()
-{
+void tst_MsgCarrierForm::oneHubCloseRequestClosesOnce() {
     int asked = 0;
     ChatWinHooks::instance().cancelUserFileTransferJob = [&asked](const QString&) {
         ++asked;
@@ -176,8 +167,7 @@ void tst_MsgCarrierForm::oneHubCloseRequestClosesOnce()
     QVERIFY(!form.hasChat(10001, "li"));
 }
 
-void tst_MsgCarrierForm::incomingRecordsAndKeepCurrent()
-{
+void tst_MsgCarrierForm::incomingRecordsAndKeepCurrent() {
     MsgCarrierForm form;
     form.addAndSelectChat(10001, "zhang");
     int type = 0;
@@ -199,8 +189,7 @@ void tst_MsgCarrierForm::incomingRecordsAndKeepCurrent()
     QCOMPARE(CarrierWorld::entryIds(form), (QStringList{"wang", "li", "zhang"}));
 }
 
-void tst_MsgCarrierForm::groupHeaderRights_data()
-{
+void tst_MsgCarrierForm::groupHeaderRights_data() {
     QTest::addColumn<QList<int>>("roles"); // roles of me, zhang, li
     QTest::addColumn<bool>("canRename");
     QTest::addColumn<QString>("creator");
@@ -210,8 +199,7 @@ void tst_MsgCarrierForm::groupHeaderRights_data()
     QTest::newRow("me member") << QList<int>{2, 0, 1} << false << "张伟";
 }
 
-void tst_MsgCarrierForm::groupHeaderRights()
-{
+void tst_MsgCarrierForm::groupHeaderRights() {
     QFETCH(QList<int>, roles);
     QFETCH(bool, canRename);
     QFETCH(QString, creator);
@@ -227,8 +215,7 @@ void tst_MsgCarrierForm::groupHeaderRights()
         QVERIFY(header->signLabel()->text().startsWith(creator));
 }
 
-void tst_MsgCarrierForm::conversationsThatCannotBeAdded()
-{
+void tst_MsgCarrierForm::conversationsThatCannotBeAdded() {
     MsgCarrierForm form;
     form.selectChat(10001, "zhang");
     form.selectChat(20001, "not-cached");
@@ -242,16 +229,14 @@ void tst_MsgCarrierForm::conversationsThatCannotBeAdded()
     QCOMPARE(id, QStringLiteral("zhang"));
 }
 
-void tst_MsgCarrierForm::unknownUserStillOpens()
-{
+void tst_MsgCarrierForm::unknownUserStillOpens() {
     MsgCarrierForm form;
     form.selectChat(10001, "stranger");
     QVERIFY(form.hasChat(10001, "stranger"));
     QVERIFY(!form.findChat("stranger", 10001)->name.isEmpty());
 }
 
-void tst_MsgCarrierForm::departmentMembersComeFromTheHub()
-{
+void tst_MsgCarrierForm::departmentMembersComeFromTheHub() {
     QList<MsgGroupChatInfo> made;
     ChatWinHooks::instance().makeGroupPage = [this, &made](const MsgGroupChatInfo& g, MsgHeadInfoWidget*) {
         made << g;
@@ -272,8 +257,7 @@ void tst_MsgCarrierForm::departmentMembersComeFromTheHub()
     QCOMPARE(ids.size(), 4);
 }
 
-void tst_MsgCarrierForm::minimumSize()
-{
+void tst_MsgCarrierForm::minimumSize() {
     MsgCarrierForm form;
     form.resize(700, 480);
     form.show();

@@ -12,8 +12,7 @@
 #include "ui/frame/RoundImageWidget.h"
 
 namespace {
-MsgHeadInfo personInfo(const QString& id, const QString& name)
-{
+MsgHeadInfo personInfo(const QString& id, const QString& name) {
     MsgHeadInfo info;
     info.id = id;
     info.name = name;
@@ -23,8 +22,7 @@ MsgHeadInfo personInfo(const QString& id, const QString& name)
     return info;
 }
 
-MsgHeadInfo groupInfo(bool canRename, int chatType = 20001)
-{
+MsgHeadInfo groupInfo(bool canRename, int chatType = 20001) {
     MsgHeadInfo info;
     info.id = QStringLiteral("g1");
     info.name = QStringLiteral("项目群");
@@ -67,8 +65,7 @@ private:
     QList<RenameCall> m_renames;
 };
 
-void tst_MsgHeadInfoWidget::init()
-{
+void tst_MsgHeadInfoWidget::init() {
     setHeadInfoFlag(false);
     setUserStatus(ONLINE);
     m_world = std::make_unique<ChatWinWorld>();
@@ -80,14 +77,12 @@ void tst_MsgHeadInfoWidget::init()
     };
 }
 
-void tst_MsgHeadInfoWidget::cleanup()
-{
+void tst_MsgHeadInfoWidget::cleanup() {
     m_world.reset();
     setHeadInfoFlag(false);
 }
 
-void tst_MsgHeadInfoWidget::nameFitsOrIsElided_data()
-{
+void tst_MsgHeadInfoWidget::nameFitsOrIsElided_data() {
     QTest::addColumn<int>("extra"); // header width minus the name's width
     QTest::addColumn<bool>("whole");
     QTest::newRow("exactly W-95 wide is elided") << 95 << false;
@@ -96,8 +91,7 @@ void tst_MsgHeadInfoWidget::nameFitsOrIsElided_data()
     QTest::newRow("wider than the header is elided") << 20 << false;
 }
 
-void tst_MsgHeadInfoWidget::nameFitsOrIsElided()
-{
+void tst_MsgHeadInfoWidget::nameFitsOrIsElided() {
     QFETCH(int, extra);
     QFETCH(bool, whole);
     MsgHeadInfoWidget header;
@@ -107,15 +101,15 @@ void tst_MsgHeadInfoWidget::nameFitsOrIsElided()
     const int w = t + extra;
     header.resize(w, 50);
     header.setChatName(name);
-    const QString shown = whole ? name : header.nameLineEdit()->fontMetrics().elidedText(name, Qt::ElideRight, w - 90);
+    const QString shown =
+        whole ? name : header.nameLineEdit()->fontMetrics().elidedText(name, Qt::ElideRight, w - 90);
     QCOMPARE(header.nameText(), shown);
     QCOMPARE(header.nameLineEdit()->maximumWidth(), whole ? t + 6 : w - 90);
     QCOMPARE(header.nameLineEdit()->toolTip(), name);
     QCOMPARE(header.chatName(), name);
 }
 
-void tst_MsgHeadInfoWidget::onlineStates_data()
-{
+void tst_MsgHeadInfoWidget::onlineStates_data() {
     QTest::addColumn<int>("own");
     QTest::addColumn<int>("state");
     QTest::addColumn<int>("device");
@@ -123,20 +117,29 @@ void tst_MsgHeadInfoWidget::onlineStates_data()
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("grey");
-    QTest::newRow("offline, own offline") << 0 << 0 << 0 << false << "" << "" << 0.5;
-    QTest::newRow("offline, own online") << 1 << 0 << 0 << false << ":/public/PCOffline12.png" << "(离线)" << 0.5;
-    QTest::newRow("offline with phone") << 1 << 0 << 0 << true << ":/public/PCOffline12.png" << "(手机在线)" << 1.0;
-    QTest::newRow("online android") << 1 << 1 << 3 << false << "" << "(安卓手机在线)" << 1.0;
-    QTest::newRow("background iphone") << 1 << 5 << 4 << false << "" << "(iPhone手机在线)" << 1.0;
-    QTest::newRow("online pc") << 1 << 1 << 1 << false << "" << "(在线)" << 1.0;
-    QTest::newRow("busy") << 3 << 3 << 1 << false << ":/public/Busy20.png" << "(忙碌)" << 1.0;
-    QTest::newRow("leave") << 1 << 4 << 1 << false << ":/public/Leave20.png" << "(离开)" << 1.0;
-    QTest::newRow("stealth") << 1 << 2 << 1 << false << "" << "" << 1.0;
-    QTest::newRow("online while own offline is grey") << 0 << 1 << 1 << false << "" << "(在线)" << 0.5;
+    QTest::newRow("offline, own offline") << 0 << 0 << 0 << false << ""
+                                          << "" << 0.5;
+    QTest::newRow("offline, own online") << 1 << 0 << 0 << false << ":/public/PCOffline12.png"
+                                         << "(离线)" << 0.5;
+    QTest::newRow("offline with phone") << 1 << 0 << 0 << true << ":/public/PCOffline12.png"
+                                        << "(手机在线)" << 1.0;
+    QTest::newRow("online android") << 1 << 1 << 3 << false << ""
+                                    << "(安卓手机在线)" << 1.0;
+    QTest::newRow("background iphone") << 1 << 5 << 4 << false << ""
+                                       << "(iPhone手机在线)" << 1.0;
+    QTest::newRow("online pc") << 1 << 1 << 1 << false << ""
+                               << "(在线)" << 1.0;
+    QTest::newRow("busy") << 3 << 3 << 1 << false << ":/public/Busy20.png"
+                          << "(忙碌)" << 1.0;
+    QTest::newRow("leave") << 1 << 4 << 1 << false << ":/public/Leave20.png"
+                           << "(离开)" << 1.0;
+    QTest::newRow("stealth") << 1 << 2 << 1 << false << ""
+                             << "" << 1.0;
+    QTest::newRow("online while own offline is grey") << 0 << 1 << 1 << false << ""
+                                                      << "(在线)" << 0.5;
 }
 
-void tst_MsgHeadInfoWidget::onlineStates()
-{
+void tst_MsgHeadInfoWidget::onlineStates() {
     QFETCH(int, own);
     QFETCH(int, state);
     QFETCH(int, device);
@@ -157,8 +160,7 @@ void tst_MsgHeadInfoWidget::onlineStates()
     QCOMPARE(header.onlineState(), state);
 }
 
-void tst_MsgHeadInfoWidget::signLine()
-{
+void tst_MsgHeadInfoWidget::signLine() {
     MsgHeadInfoWidget header;
     header.resize(500, 50);
     header.setHeadInfo(personInfo("u1", QStringLiteral("张伟")));
@@ -174,8 +176,7 @@ void tst_MsgHeadInfoWidget::signLine()
     QCOMPARE(header.signLabel()->text(), QStringLiteral("保留"));
 }
 
-void tst_MsgHeadInfoWidget::groupSignLineNamesCreator()
-{
+void tst_MsgHeadInfoWidget::groupSignLineNamesCreator() {
     MsgHeadInfoWidget header;
     header.resize(600, 50);
     header.setHeadInfo(groupInfo(true));
@@ -184,8 +185,7 @@ void tst_MsgHeadInfoWidget::groupSignLineNamesCreator()
     QVERIFY(header.phoneStatus()->isHidden());
 }
 
-void tst_MsgHeadInfoWidget::renameFlow()
-{
+void tst_MsgHeadInfoWidget::renameFlow() {
     QSignalSpy changed(m_world->signalHub.get(), &Qv_PublicSignal::sigGroupChangeToUserListMgr);
     MsgHeadInfoWidget header;
     header.resize(500, 50);
@@ -220,8 +220,7 @@ void tst_MsgHeadInfoWidget::renameFlow()
     QVERIFY(!header.renameRunning());
 }
 
-void tst_MsgHeadInfoWidget::renameFailureRestoresName()
-{
+void tst_MsgHeadInfoWidget::renameFailureRestoresName() {
     MsgHeadInfoWidget header;
     header.resize(500, 50);
     header.setHeadInfo(groupInfo(true));
@@ -238,8 +237,7 @@ void tst_MsgHeadInfoWidget::renameFailureRestoresName()
     QVERIFY(header.nameLineEdit()->isEnabled());
 }
 
-void tst_MsgHeadInfoWidget::noRenameWithoutRightOrInDepartments()
-{
+void tst_MsgHeadInfoWidget::noRenameWithoutRightOrInDepartments() {
     MsgHeadInfoWidget group;
     group.resize(500, 50);
     group.setHeadInfo(groupInfo(false));
@@ -257,15 +255,13 @@ void tst_MsgHeadInfoWidget::noRenameWithoutRightOrInDepartments()
     QVERIFY(m_renames.isEmpty());
 }
 
-void tst_MsgHeadInfoWidget::personNameClicks_data()
-{
+void tst_MsgHeadInfoWidget::personNameClicks_data() {
     QTest::addColumn<bool>("service");
     QTest::newRow("colleague") << false;
     QTest::newRow("customer service") << true;
 }
 
-void tst_MsgHeadInfoWidget::personNameClicks()
-{
+void tst_MsgHeadInfoWidget::personNameClicks() {
     QFETCH(bool, service);
     const QString id = service ? CustomerService::customerServiceChatId() : QStringLiteral("u1");
     MsgHeadInfoWidget header;
@@ -283,8 +279,7 @@ void tst_MsgHeadInfoWidget::personNameClicks()
         QCOMPARE(header.nameLineEdit()->styleSheet(), before);
 }
 
-void tst_MsgHeadInfoWidget::closingTheAppBarHidesItEverywhere()
-{
+void tst_MsgHeadInfoWidget::closingTheAppBarHidesItEverywhere() {
     MsgHeadInfoWidget first;
     MsgHeadInfoWidget second;
     QVERIFY(!first.adFrame()->isHidden());

@@ -11,8 +11,7 @@
 #include "im/chatwin/MsgMemberListWidget.h"
 
 namespace {
-MsgGroupMemberInfo listMember(const QString& id, int role, int online, const QString& pinyin)
-{
+MsgGroupMemberInfo listMember(const QString& id, int role, int online, const QString& pinyin) {
     MsgGroupMemberInfo m;
     m.userId = id;
     m.name = id.toUpper();
@@ -22,8 +21,7 @@ MsgGroupMemberInfo listMember(const QString& id, int role, int online, const QSt
     return m;
 }
 
-MsgGroupChatInfo groupOf(const QList<MsgGroupMemberInfo>& members, int chatType = 20001)
-{
+MsgGroupChatInfo groupOf(const QList<MsgGroupMemberInfo>& members, int chatType = 20001) {
     MsgGroupChatInfo info;
     info.chatType = chatType;
     info.id = QStringLiteral("g1");
@@ -37,8 +35,7 @@ MsgGroupChatInfo groupOf(const QList<MsgGroupMemberInfo>& members, int chatType 
 }
 
 // Creator A online, manager B offline, members C online (pinyin "d") and D offline (pinyin "c").
-QList<MsgGroupMemberInfo> fourMembers()
-{
+QList<MsgGroupMemberInfo> fourMembers() {
     return {listMember("a", 0, 1, "a"), listMember("b", 1, 0, "b"), listMember("c", 2, 1, "d"),
             listMember("d", 2, 0, "c")};
 }
@@ -66,20 +63,15 @@ private:
     std::unique_ptr<ChatWinWorld> m_world;
 };
 
-void tst_MsgMemberListWidget::init()
-{
+void tst_MsgMemberListWidget::init() {
     qRegisterMetaType<QMap<QString, QString>>("QMap<QString,QString>");
     setUserStatus(ONLINE);
     m_world = std::make_unique<ChatWinWorld>();
 }
 
-void tst_MsgMemberListWidget::cleanup()
-{
-    m_world.reset();
-}
+void tst_MsgMemberListWidget::cleanup() { m_world.reset(); }
 
-void tst_MsgMemberListWidget::listsRolesThenPresence()
-{
+void tst_MsgMemberListWidget::listsRolesThenPresence() {
     MsgMemberListWidget list(groupOf(fourMembers()));
     QCOMPARE(list.memberIds(), (QStringList{"a", "b", "c", "d"}));
     QCOMPARE(list.countLabel()->text(), QStringLiteral("成员(2/4)"));
@@ -91,22 +83,22 @@ void tst_MsgMemberListWidget::listsRolesThenPresence()
     QCOMPARE(list.listWidget()->currentRow(), 0);
 }
 
-void tst_MsgMemberListWidget::presenceChanges_data()
-{
+void tst_MsgMemberListWidget::presenceChanges_data() {
     QTest::addColumn<QString>("uid");
     QTest::addColumn<int>("state");
     QTest::addColumn<QStringList>("order");
     QTest::addColumn<QString>("count");
-    QTest::newRow("manager comes online, stays second") << "b" << 1 << QStringList{"a", "b", "c", "d"} << "成员(3/4)";
+    QTest::newRow("manager comes online, stays second")
+        << "b" << 1 << QStringList{"a", "b", "c", "d"} << "成员(3/4)";
     QTest::newRow("member goes offline, moves below by pinyin")
         << "c" << 0 << QStringList{"a", "b", "d", "c"} << "成员(1/4)";
     QTest::newRow("offline member comes online, moves up")
         << "d" << 1 << QStringList{"a", "b", "d", "c"} << "成员(3/4)";
-    QTest::newRow("online to busy keeps everything") << "c" << 3 << QStringList{"a", "b", "c", "d"} << "成员(2/4)";
+    QTest::newRow("online to busy keeps everything")
+        << "c" << 3 << QStringList{"a", "b", "c", "d"} << "成员(2/4)";
 }
 
-void tst_MsgMemberListWidget::presenceChanges()
-{
+void tst_MsgMemberListWidget::presenceChanges() {
     QFETCH(QString, uid);
     QFETCH(int, state);
     MsgMemberListWidget list(groupOf(fourMembers()));
@@ -117,8 +109,7 @@ void tst_MsgMemberListWidget::presenceChanges()
     QCOMPARE(list.items().at(row)->onlineState(), state);
 }
 
-void tst_MsgMemberListWidget::repositionedRowGoesBeforeEqualKeys()
-{
+void tst_MsgMemberListWidget::repositionedRowGoesBeforeEqualKeys() {
     // x and y share the key "21same" once x goes offline; the moved row goes first.
     MsgMemberListWidget list(groupOf({listMember("y", 2, 0, "same"), listMember("x", 2, 1, "same")}));
     QCOMPARE(list.memberIds(), (QStringList{"x", "y"}));
@@ -134,8 +125,7 @@ void tst_MsgMemberListWidget::repositionedRowGoesBeforeEqualKeys()
     QCOMPARE(list.countLabel()->text(), QStringLiteral("成员(1/2)"));
 }
 
-void tst_MsgMemberListWidget::emptyOrHiddenListSaysNoRight()
-{
+void tst_MsgMemberListWidget::emptyOrHiddenListSaysNoRight() {
     MsgMemberListWidget empty(groupOf({}));
     QCOMPARE(empty.countLabel()->text(), QStringLiteral("成员(您无权查看)"));
 
@@ -150,8 +140,7 @@ void tst_MsgMemberListWidget::emptyOrHiddenListSaysNoRight()
     QVERIFY(!list.addMemberButton()->isHidden());
 }
 
-void tst_MsgMemberListWidget::buttonsByKindAndRight_data()
-{
+void tst_MsgMemberListWidget::buttonsByKindAndRight_data() {
     QTest::addColumn<int>("chatType");
     QTest::addColumn<bool>("manager");
     QTest::addColumn<bool>("addButton");
@@ -161,8 +150,7 @@ void tst_MsgMemberListWidget::buttonsByKindAndRight_data()
     QTest::newRow("department") << 20002 << false << false << "";
 }
 
-void tst_MsgMemberListWidget::buttonsByKindAndRight()
-{
+void tst_MsgMemberListWidget::buttonsByKindAndRight() {
     QFETCH(int, chatType);
     QFETCH(bool, manager);
     QFETCH(bool, addButton);
@@ -184,8 +172,7 @@ void tst_MsgMemberListWidget::buttonsByKindAndRight()
             QVERIFY(!row->roleIconShown());
 }
 
-void tst_MsgMemberListWidget::confirmationsGateTheSignals_data()
-{
+void tst_MsgMemberListWidget::confirmationsGateTheSignals_data() {
     QTest::addColumn<bool>("dissolve");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("emitted");
@@ -196,8 +183,7 @@ void tst_MsgMemberListWidget::confirmationsGateTheSignals_data()
     QTest::newRow("dissolve box closed") << true << "" << 0;
 }
 
-void tst_MsgMemberListWidget::confirmationsGateTheSignals()
-{
+void tst_MsgMemberListWidget::confirmationsGateTheSignals() {
     QFETCH(bool, dissolve);
     QFETCH(QString, answer);
     MsgMemberListWidget list(groupOf(fourMembers()));
@@ -210,13 +196,12 @@ void tst_MsgMemberListWidget::confirmationsGateTheSignals()
         list.slotExitGroupBtnClick();
     QCOMPARE(boxes.answered(), 1);
     QVERIFY(boxes.texts().first().contains(dissolve ? QStringLiteral("您即将解散这个群")
-                                                     : QStringLiteral("您即将退出这个群")));
+                                                    : QStringLiteral("您即将退出这个群")));
     QTEST(int((dissolve ? delSpy : exitSpy).size()), "emitted");
     QCOMPARE((dissolve ? exitSpy : delSpy).size(), 0);
 }
 
-void tst_MsgMemberListWidget::changesForUnknownUsersChangeNothing()
-{
+void tst_MsgMemberListWidget::changesForUnknownUsersChangeNothing() {
     MsgMemberListWidget list(groupOf(fourMembers()));
     list.setMemberOnlineState(1, 1, "nobody");
     list.setMemberHeadImage(QStringLiteral(":/x.png"), "nobody");
@@ -239,8 +224,7 @@ void tst_MsgMemberListWidget::changesForUnknownUsersChangeNothing()
     QCOMPARE(list.memberIds(), (QStringList{"a", "b", "c", "d"}));
 }
 
-void tst_MsgMemberListWidget::handleCollapsesTheColumn()
-{
+void tst_MsgMemberListWidget::handleCollapsesTheColumn() {
     MsgMemberListWidget list(groupOf(fourMembers()));
     QSignalSpy stretched(list.stretchHandle(), &MsgGroupChatStretchWidget::sigStretchStartUp);
     QTest::mousePress(list.stretchHandle()->styleFrame(), Qt::LeftButton);
@@ -252,10 +236,9 @@ void tst_MsgMemberListWidget::handleCollapsesTheColumn()
     QVERIFY(list.stretchHandle()->stretchLabel()->styleSheet().contains(QStringLiteral("stretchright")));
 }
 
-void tst_MsgMemberListWidget::addButtonHandsOverEveryRow()
-{
-    MsgMemberListWidget list(groupOf({listMember("y", 2, 0, "same"), listMember("x", 2, 0, "same"),
-                                      listMember("a", 0, 1, "a")}));
+void tst_MsgMemberListWidget::addButtonHandsOverEveryRow() {
+    MsgMemberListWidget list(
+        groupOf({listMember("y", 2, 0, "same"), listMember("x", 2, 0, "same"), listMember("a", 0, 1, "a")}));
     QSignalSpy modify(&list, &MsgMemberListWidget::sigGroupModifyMember);
     list.slotAddMemberItemClick();
     QCOMPARE(modify.size(), 1);

@@ -16,8 +16,7 @@
 #include "ui/frame/GroupHelpers.h"
 
 namespace {
-ActUserGetRsp profile(const QString& id, int sex, const QString& manager = QString())
-{
+ActUserGetRsp profile(const QString& id, int sex, const QString& manager = QString()) {
     ActUserGetRsp rsp;
     rsp.isSucced = true;
     rsp.user.uuid = id;
@@ -32,8 +31,7 @@ ActUserGetRsp profile(const QString& id, int sex, const QString& manager = QStri
     return rsp;
 }
 
-ActGroupDetailMemRsp groupReply(const QString& id, const QString& creator, const QStringList& members)
-{
+ActGroupDetailMemRsp groupReply(const QString& id, const QString& creator, const QStringList& members) {
     ActGroupDetailMemRsp rsp;
     rsp.isSucceed = true;
     rsp.groupId = id;
@@ -87,8 +85,7 @@ private:
     int m_groupOps = 0;
 };
 
-void tst_MsgUnitDetailInfo::init()
-{
+void tst_MsgUnitDetailInfo::init() {
     registerHubMetaTypes();
     setUserStatus(ONLINE);
     m_world = std::make_unique<ChatWinWorld>();
@@ -98,17 +95,18 @@ void tst_MsgUnitDetailInfo::init()
     m_groupGets.clear();
     m_groupRequests.clear();
     m_groupOps = 0;
-    ChatWinHooks::instance().startUserGet = [this](const QString& id, std::function<void(const ActUserGetRsp&)> done) {
+    ChatWinHooks::instance().startUserGet = [this](const QString& id,
+                                                   std::function<void(const ActUserGetRsp&)> done) {
         m_userRequests << id;
         m_userGets.insert(id, done);
         return static_cast<QObject*>(nullptr);
     };
-    ChatWinHooks::instance().startGroupDetail = [this](const QString& id, int mode,
-                                                       std::function<void(const ActGroupDetailMemRsp&)> done) {
-        m_groupRequests << id + QLatin1Char('/') + QString::number(mode);
-        m_groupGets.insert(id, done);
-        return static_cast<QObject*>(nullptr);
-    };
+    ChatWinHooks::instance().startGroupDetail =
+        [this](const QString& id, int mode, std::function<void(const ActGroupDetailMemRsp&)> done) {
+            m_groupRequests << id + QLatin1Char('/') + QString::number(mode);
+            m_groupGets.insert(id, done);
+            return static_cast<QObject*>(nullptr);
+        };
     GroupOpActions::instance().makeDelete = [this]() -> GroupOpAction* {
         ++m_groupOps;
         return new CountingGroupOp;
@@ -116,14 +114,12 @@ void tst_MsgUnitDetailInfo::init()
     GroupOpActions::instance().makeQuit = GroupOpActions::instance().makeDelete;
 }
 
-void tst_MsgUnitDetailInfo::cleanup()
-{
+void tst_MsgUnitDetailInfo::cleanup() {
     GroupOpActions::instance() = GroupOpActions();
     m_world.reset();
 }
 
-void tst_MsgUnitDetailInfo::oneProfileRequestPerId()
-{
+void tst_MsgUnitDetailInfo::oneProfileRequestPerId() {
     MsgUnitDetailInfo page;
     page.showUnitInfo("zhang", IM_UNIT_PERSON);
     page.showUnitInfo("zhang", IM_UNIT_PERSON);
@@ -140,8 +136,7 @@ void tst_MsgUnitDetailInfo::oneProfileRequestPerId()
     QCOMPARE(m_groupRequests, QStringList{"g1/2"});
 }
 
-void tst_MsgUnitDetailInfo::failedFetchesLeaveNoPendingEntry()
-{
+void tst_MsgUnitDetailInfo::failedFetchesLeaveNoPendingEntry() {
     MsgUnitDetailInfo page;
     page.showUnitInfo("zhang", IM_UNIT_PERSON);
     m_userGets["zhang"](profile("zhang", 2));
@@ -150,7 +145,7 @@ void tst_MsgUnitDetailInfo::failedFetchesLeaveNoPendingEntry()
     m_userGets["li"](failed);
     QCOMPARE(page.pendingUserGets(), 0);
     QCOMPARE(page.label("mudi_namelabel")->text(), QStringLiteral("昵称zhang")); // unchanged
-    page.showUnitInfo("li", IM_UNIT_PERSON); // asks again
+    page.showUnitInfo("li", IM_UNIT_PERSON);                                     // asks again
     QCOMPARE(m_userRequests, (QStringList{"zhang", "li", "li"}));
 
     page.showUnitInfo("g1", IM_UNIT_GROUP);
@@ -160,8 +155,7 @@ void tst_MsgUnitDetailInfo::failedFetchesLeaveNoPendingEntry()
     QCOMPARE(m_groupRequests.size(), 2);
 }
 
-void tst_MsgUnitDetailInfo::profileFillsThePersonPage()
-{
+void tst_MsgUnitDetailInfo::profileFillsThePersonPage() {
     MsgUnitDetailInfo page;
     page.showUnitInfo("wang", IM_UNIT_PERSON);
     m_userGets["wang"](profile("wang", 2, "zhang"));
@@ -183,8 +177,7 @@ void tst_MsgUnitDetailInfo::profileFillsThePersonPage()
     QCOMPARE(page.label("mudi_departmentlabel")->text(), QString());
 }
 
-void tst_MsgUnitDetailInfo::sexIndication_data()
-{
+void tst_MsgUnitDetailInfo::sexIndication_data() {
     QTest::addColumn<int>("sex");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("picture");
@@ -194,8 +187,7 @@ void tst_MsgUnitDetailInfo::sexIndication_data()
     QTest::newRow("other code keeps the previous text") << 7 << "未知" << false;
 }
 
-void tst_MsgUnitDetailInfo::sexIndication()
-{
+void tst_MsgUnitDetailInfo::sexIndication() {
     QFETCH(int, sex);
     MsgUnitDetailInfo page;
     page.showUnitInfo("li", IM_UNIT_PERSON);
@@ -206,34 +198,34 @@ void tst_MsgUnitDetailInfo::sexIndication()
     QTEST(!page.label("mudi_sexlabel")->pixmap(Qt::ReturnByValue).isNull(), "picture");
 }
 
-void tst_MsgUnitDetailInfo::groupMembersShowLastOnTop()
-{
+void tst_MsgUnitDetailInfo::groupMembersShowLastOnTop() {
     m_world->contacts()->findUserItem("wang")->setStatus(1);
     MsgUnitDetailInfo page;
     page.showUnitInfo("g1", IM_UNIT_GROUP);
     m_groupGets["g1"](groupReply("g1", "zhang", {"zhang", "li", "wang"}));
     QStringList names;
     for (int row = 0; row < page.memberList()->count(); ++row)
-        names << static_cast<MsgUnitDetailInfoGroupItem*>(page.memberList()->itemWidget(page.memberList()->item(row)))
+        names << static_cast<MsgUnitDetailInfoGroupItem*>(
+                     page.memberList()->itemWidget(page.memberList()->item(row)))
                      ->nameText();
-    QCOMPARE(names, (QStringList{QStringLiteral("王强(离职)"), QStringLiteral("李娜"), QStringLiteral("张伟")}));
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("王强(离职)"), QStringLiteral("李娜"), QStringLiteral("张伟")}));
     QCOMPARE(page.label("mudi_groupnamelabel")->text(), QStringLiteral("群g1"));
     QCOMPARE(page.label("mudi_groupinfolabel")->text(), QStringLiteral("张伟 创建于 2026-01-02 03:04:05"));
-    const auto* top = static_cast<MsgUnitDetailInfoGroupItem*>(page.memberList()->itemWidget(page.memberList()->item(2)));
+    const auto* top =
+        static_cast<MsgUnitDetailInfoGroupItem*>(page.memberList()->itemWidget(page.memberList()->item(2)));
     QCOMPARE(top->departmentText(), QStringLiteral("研发"));
     QCOMPARE(page.memberList()->item(0)->sizeHint(), QSize(104, 26));
 }
 
-void tst_MsgUnitDetailInfo::ownerButtons_data()
-{
+void tst_MsgUnitDetailInfo::ownerButtons_data() {
     QTest::addColumn<QString>("creator");
     QTest::addColumn<bool>("owner");
     QTest::newRow("own group") << "me" << true;
     QTest::newRow("someone else's") << "zhang" << false;
 }
 
-void tst_MsgUnitDetailInfo::ownerButtons()
-{
+void tst_MsgUnitDetailInfo::ownerButtons() {
     QFETCH(QString, creator);
     QFETCH(bool, owner);
     MsgUnitDetailInfo page;
@@ -245,8 +237,7 @@ void tst_MsgUnitDetailInfo::ownerButtons()
     QVERIFY(!page.button("mudi_sendgroupmsgPb")->isHidden());
 }
 
-void tst_MsgUnitDetailInfo::organisationTabShowsTheLastPick()
-{
+void tst_MsgUnitDetailInfo::organisationTabShowsTheLastPick() {
     MsgUnitDetailInfo page;
     page.showNullPage(QStringLiteral("空"));
     page.switchPage(IM_UNIT_LAST_ORG_PICK);
@@ -262,14 +253,13 @@ void tst_MsgUnitDetailInfo::organisationTabShowsTheLastPick()
     page.switchPage(IM_UNIT_GROUP);
     page.switchPage(IM_UNIT_LAST_ORG_PICK);
     QCOMPARE(page.stack()->currentIndex(), 0);
-    QVERIFY(page.testAllFlags({MsgUnitDetailInfo::FlagPerson, MsgUnitDetailInfo::FlagGroup,
-                               MsgUnitDetailInfo::FlagCompany}));
+    QVERIFY(page.testAllFlags(
+        {MsgUnitDetailInfo::FlagPerson, MsgUnitDetailInfo::FlagGroup, MsgUnitDetailInfo::FlagCompany}));
     QVERIFY(!page.testAnyFlag({}));
     QVERIFY(page.testAllFlags({}));
 }
 
-void tst_MsgUnitDetailInfo::noGroupKeepsOtherPages()
-{
+void tst_MsgUnitDetailInfo::noGroupKeepsOtherPages() {
     MsgUnitDetailInfo page;
     page.showUnitInfo("g1", IM_UNIT_GROUP);
     page.showUnitInfo("li", IM_UNIT_PERSON);
@@ -282,8 +272,7 @@ void tst_MsgUnitDetailInfo::noGroupKeepsOtherPages()
     QCOMPARE(page.stack()->currentIndex(), 3);
 }
 
-void tst_MsgUnitDetailInfo::departmentCounts()
-{
+void tst_MsgUnitDetailInfo::departmentCounts() {
     m_world->contacts()->changeUserOnline("zhang", 1, 1, false);
     MsgUnitDetailInfo page;
     page.showUnitInfo("nope", IM_UNIT_DEPT);
@@ -297,8 +286,7 @@ void tst_MsgUnitDetailInfo::departmentCounts()
              QStringLiteral("公司(%1/%2)").arg(root->onlineCount()).arg(root->memberCount()));
 }
 
-void tst_MsgUnitDetailInfo::departmentChatOnlyInOwnDepartment()
-{
+void tst_MsgUnitDetailInfo::departmentChatOnlyInOwnDepartment() {
     QSignalSpy chats(m_world->contacts(), &Im_UserListManager::sigChatTo);
     MsgUnitDetailInfo page;
     page.showUnitInfo("d2", IM_UNIT_DEPT);
@@ -317,8 +305,7 @@ void tst_MsgUnitDetailInfo::departmentChatOnlyInOwnDepartment()
     QCOMPARE(chats[1][0].value<UserChatWidgetType>(), DEPT_CHAT_WIDGET);
 }
 
-void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst_data()
-{
+void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst_data() {
     QTest::addColumn<bool>("dissolve");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("started");
@@ -328,8 +315,7 @@ void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst_data()
     QTest::newRow("leave box closed") << false << "" << 0;
 }
 
-void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst()
-{
+void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst() {
     QFETCH(bool, dissolve);
     QFETCH(QString, answer);
     MsgUnitDetailInfo page;
@@ -342,12 +328,11 @@ void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst()
         page.slotExitGroup();
     QCOMPARE(boxes.answered(), 1);
     QVERIFY(boxes.texts().first().contains(dissolve ? QStringLiteral("您即将解散这个群")
-                                                     : QStringLiteral("您即将退出这个群")));
+                                                    : QStringLiteral("您即将退出这个群")));
     QTEST(m_groupOps, "started");
 }
 
-void tst_MsgUnitDetailInfo::destroyedPageIsNotCalledBack()
-{
+void tst_MsgUnitDetailInfo::destroyedPageIsNotCalledBack() {
     auto* page = new MsgUnitDetailInfo;
     page->showUnitInfo("g1", IM_UNIT_GROUP);
     page->showUnitInfo("li", IM_UNIT_PERSON);
@@ -357,8 +342,7 @@ void tst_MsgUnitDetailInfo::destroyedPageIsNotCalledBack()
     QVERIFY(true); // reaching here without touching the freed page is the point
 }
 
-void tst_MsgUnitDetailInfo::finishedManageReloadsTheGroup()
-{
+void tst_MsgUnitDetailInfo::finishedManageReloadsTheGroup() {
     MsgUnitDetailInfo page;
     page.showUnitInfo("g1", IM_UNIT_GROUP);
     m_groupGets["g1"](groupReply("g1", "me", {"me"}));

@@ -9,8 +9,7 @@
 #include "ui/frame/FlowLayout.h"
 
 namespace {
-ActIMGetUnreadUserRsp readersReply(const QList<QPair<QStringList, QStringList>>& entries, bool ok = true)
-{
+ActIMGetUnreadUserRsp readersReply(const QList<QPair<QStringList, QStringList>>& entries, bool ok = true) {
     ActIMGetUnreadUserRsp rsp;
     rsp.success = ok;
     rsp.msg = QStringLiteral("获取消息未读人员失败！！！");
@@ -24,8 +23,7 @@ ActIMGetUnreadUserRsp readersReply(const QList<QPair<QStringList, QStringList>>&
     return rsp;
 }
 
-QStringList namesOf(const QList<UserHeadInfo>& heads)
-{
+QStringList namesOf(const QList<UserHeadInfo>& heads) {
     QStringList out;
     for (const UserHeadInfo& h : heads)
         out << h.name;
@@ -49,31 +47,26 @@ private:
     std::unique_ptr<ChatWinWorld> m_world;
 };
 
-void tst_ShowGroupMsgUnReadUserList::init()
-{
-    m_world = std::make_unique<ChatWinWorld>();
-}
+void tst_ShowGroupMsgUnReadUserList::init() { m_world = std::make_unique<ChatWinWorld>(); }
 
-void tst_ShowGroupMsgUnReadUserList::cleanup()
-{
-    m_world.reset();
-}
+void tst_ShowGroupMsgUnReadUserList::cleanup() { m_world.reset(); }
 
-void tst_ShowGroupMsgUnReadUserList::sections_data()
-{
+void tst_ShowGroupMsgUnReadUserList::sections_data() {
     QTest::addColumn<QStringList>("unread");
     QTest::addColumn<QStringList>("read");
     QTest::addColumn<QString>("unreadTitle");
     QTest::addColumn<QString>("readTitle");
-    QTest::newRow("three unread, none read") << QStringList{"zhang", "li", "wang"} << QStringList{} << "未读（3）"
-                                             << "已读（0）";
-    QTest::newRow("both empty") << QStringList{} << QStringList{} << "未读（0）" << "已读（0）";
-    QTest::newRow("same id twice counts twice") << QStringList{"li", "li"} << QStringList{"zhang"} << "未读（2）"
-                                                << "已读（1）";
+    QTest::newRow("three unread, none read")
+        << QStringList{"zhang", "li", "wang"} << QStringList{} << "未读（3）"
+        << "已读（0）";
+    QTest::newRow("both empty") << QStringList{} << QStringList{} << "未读（0）"
+                                << "已读（0）";
+    QTest::newRow("same id twice counts twice")
+        << QStringList{"li", "li"} << QStringList{"zhang"} << "未读（2）"
+        << "已读（1）";
 }
 
-void tst_ShowGroupMsgUnReadUserList::sections()
-{
+void tst_ShowGroupMsgUnReadUserList::sections() {
     QFETCH(QStringList, unread);
     QFETCH(QStringList, read);
     QVERIFY(m_world->load());
@@ -92,8 +85,7 @@ void tst_ShowGroupMsgUnReadUserList::sections()
         QCOMPARE(win.unreadUsers().first().name, m_world->contacts()->findUserItem(unread.first())->name());
 }
 
-void tst_ShowGroupMsgUnReadUserList::onlyTheFirstEntryCounts()
-{
+void tst_ShowGroupMsgUnReadUserList::onlyTheFirstEntryCounts() {
     QVERIFY(m_world->load());
     ShowGroupMsgUnReadUserList win;
     win.slotActIMGetUnreadUserHandle(readersReply({{{"zhang"}, {"li"}}, {{"wang", "zhao"}, {}}}));
@@ -101,8 +93,7 @@ void tst_ShowGroupMsgUnReadUserList::onlyTheFirstEntryCounts()
     QCOMPARE(namesOf(win.readUsers()), QStringList{QStringLiteral("李娜")});
 }
 
-void tst_ShowGroupMsgUnReadUserList::queryAsksForTheOneMessage()
-{
+void tst_ShowGroupMsgUnReadUserList::queryAsksForTheOneMessage() {
     QVERIFY(m_world->load());
     QList<QStringList> asked;
     std::function<void(const ActIMGetUnreadUserRsp&)> answer;
@@ -122,8 +113,7 @@ void tst_ShowGroupMsgUnReadUserList::queryAsksForTheOneMessage()
     QCOMPARE(namesOf(win.unreadUsers()), QStringList{QStringLiteral("李娜")});
 }
 
-void tst_ShowGroupMsgUnReadUserList::failuresShowABoxAndClose_data()
-{
+void tst_ShowGroupMsgUnReadUserList::failuresShowABoxAndClose_data() {
     QTest::addColumn<bool>("loaded");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<bool>("entries");
@@ -133,8 +123,7 @@ void tst_ShowGroupMsgUnReadUserList::failuresShowABoxAndClose_data()
     QTest::newRow("organisation not loaded") << false << true << true << "组织结构未初始化，请稍后重试！";
 }
 
-void tst_ShowGroupMsgUnReadUserList::failuresShowABoxAndClose()
-{
+void tst_ShowGroupMsgUnReadUserList::failuresShowABoxAndClose() {
     QFETCH(bool, loaded);
     QFETCH(bool, ok);
     QFETCH(bool, entries);

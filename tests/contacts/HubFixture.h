@@ -20,8 +20,7 @@
 #include "tests/org/OrgTestStore.h"
 
 // A recent-conversation row as the store gives it.
-inline ActContactInfo recentRow(const QString& id, int type, qint64 time, int unread = 0)
-{
+inline ActContactInfo recentRow(const QString& id, int type, qint64 time, int unread = 0) {
     ActContactInfo r;
     r.id = id;
     r.groupType = type;
@@ -32,8 +31,7 @@ inline ActContactInfo recentRow(const QString& id, int type, qint64 time, int un
 
 class HubFixture {
 public:
-    HubFixture()
-    {
+    HubFixture() {
         loadPinyinTable();
         setUserId(QStringLiteral("me"));
         setCompanyId(QStringLiteral("c1"));
@@ -69,8 +67,8 @@ public:
             pendingApps << done;
             return nullptr;
         };
-        h.requestGroupDetail = [this](const QString& id, int, std::function<void(const HubGroupDetail&)> done)
-            -> QObject* {
+        h.requestGroupDetail = [this](const QString& id, int,
+                                      std::function<void(const HubGroupDetail&)> done) -> QObject* {
             detailRequests << id;
             pendingDetails << done;
             return nullptr;
@@ -79,36 +77,31 @@ public:
         h.playSound = [this](const QString& s) { sounds << s; };
         h.showOnlineNotice = [this](const HubOnlineNotice& n) { notices << n.id; };
     }
-    ~HubFixture()
-    {
+    ~HubFixture() {
         hub.reset();
         ContactsHubHooks::instance() = ContactsHubHooks();
     }
 
-    ActOrgGetRsp storeResult()
-    {
+    ActOrgGetRsp storeResult() {
         ActOrgGetRsp r;
         r.isSucced = store->loadOrgTree(r.depts, r.persons, r.deptMems);
         return r;
     }
 
-    Im_UserListManager* make()
-    {
+    Im_UserListManager* make() {
         hub = std::make_unique<Im_UserListManager>();
         return hub.get();
     }
 
     // A hub whose first load has completed from the store.
-    Im_UserListManager* loaded()
-    {
+    Im_UserListManager* loaded() {
         make();
         hub->loadInitialData();
         answerAllFirstLoad();
         return hub.get();
     }
 
-    void answerAllFirstLoad(const QList<HubGroupEntry>& groups = {})
-    {
+    void answerAllFirstLoad(const QList<HubGroupEntry>& groups = {}) {
         while (!pendingOrg.isEmpty())
             pendingOrg.takeFirst()(storeResult());
         while (!pendingGroups.isEmpty())
@@ -136,8 +129,7 @@ public:
 
 // The directory tree as text: each directory with its counters and its rows, depth first, so
 // that two hubs can be compared and a test can check one expected layout.
-inline void dumpDir(Im_DirItem* dir, QStringList& out, int depth = 0)
-{
+inline void dumpDir(Im_DirItem* dir, QStringList& out, int depth = 0) {
     QStringList rows;
     for (Im_Item* c : dir->children())
         rows << c->id() + (c->kind() == IM_KIND_USER && static_cast<Im_UserItem*>(c)->isWrapper() ? "*" : "");
@@ -147,8 +139,7 @@ inline void dumpDir(Im_DirItem* dir, QStringList& out, int depth = 0)
             dumpDir(static_cast<Im_DirItem*>(c), out, depth + 1);
 }
 
-inline QStringList treeOf(Im_UserListManager* hub)
-{
+inline QStringList treeOf(Im_UserListManager* hub) {
     QStringList out;
     if (Im_DirItem* company = hub->companyRootItem())
         dumpDir(company, out);
@@ -156,8 +147,7 @@ inline QStringList treeOf(Im_UserListManager* hub)
 }
 
 // Counters that a fresh count of the rows below each directory gives; empty when they agree.
-inline int countRows(Im_DirItem* dir, int* online)
-{
+inline int countRows(Im_DirItem* dir, int* online) {
     int members = 0;
     for (Im_Item* c : dir->children()) {
         if (c->kind() == IM_KIND_USER) {
@@ -171,8 +161,7 @@ inline int countRows(Im_DirItem* dir, int* online)
     return members;
 }
 
-inline QStringList counterFaults(Im_DirItem* dir)
-{
+inline QStringList counterFaults(Im_DirItem* dir) {
     QStringList faults;
     if (!dir)
         return faults;

@@ -21,8 +21,7 @@
 
 using namespace OrgTestData;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -45,8 +44,8 @@ int main(int argc, char** argv)
     QWidget host;
     SearchUserEdit edit(QStringLiteral("bench"), QStringLiteral("搜索"), 1, &host);
     host.show();
-    const QStringList keys = {"z", "zh", "zha", "zhan", "zhang", "zhangw", "zhangwe", "zhangwei",
-                              "zw", "张", "user012", "user0123@demo"};
+    const QStringList keys = {"z",       "zh",       "zha", "zhan", "zhang",   "zhangw",
+                              "zhangwe", "zhangwei", "zw",  "张",   "user012", "user0123@demo"};
     const int rounds = 21;
     std::printf("%-14s %8s %10s %10s %10s\n", "typed", "matches", "p50 ms", "p95 ms", "plain p95");
     for (const QString& key : keys) {
@@ -64,11 +63,12 @@ int main(int argc, char** argv)
             int n = 0;
             const QString lower = key.toLower();
             for (Im_UserItemData* u : hub->allUserItems())
-                n += u->name().contains(key) || u->namePinyin().contains(lower) || u->nameInitials().contains(lower)
-                     || u->email().contains(key);
+                n += u->name().contains(key) || u->namePinyin().contains(lower) ||
+                     u->nameInitials().contains(lower) || u->email().contains(key);
             plain << t.nsecsElapsed() / 1e6;
             if (n != matches)
-                std::fprintf(stderr, "bench: %s: %d in the popup, %d by the plain loop\n", qPrintable(key), matches, n);
+                std::fprintf(stderr, "bench: %s: %d in the popup, %d by the plain loop\n", qPrintable(key),
+                             matches, n);
         }
         std::printf("%-14s %8d %10.2f %10.2f %10.2f\n", qPrintable(key), matches, percentile(typed, 0.5),
                     percentile(typed, 0.95), percentile(plain, 0.95));
@@ -95,7 +95,8 @@ int main(int argc, char** argv)
             moved << mem(id, QStringLiteral("d%1").arg((i + 1 + offset / 100) % departments));
             moved << mem(id, QStringLiteral("d%1").arg((i + offset / 100) % departments), true, true);
         }
-        QMetaObject::invokeMethod(&writerCtx, [&] { f.write(batch({}, {}, moved)); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &writerCtx, [&] { f.write(batch({}, {}, moved)); }, Qt::BlockingQueuedConnection);
     };
     const auto runPass = [&] {
         bool done = false;
@@ -106,7 +107,9 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         QObject::disconnect(c);
     };
-    const int passRounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 7;
+    const int passRounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0
+                               ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS")
+                               : 7;
     for (int round = 0; round < passRounds; ++round) {
         // Each read is timed as the first one on its connection after a write of its own (the
         // first read after a write reloads the connection's page cache): the read alone and the
@@ -156,12 +159,15 @@ int main(int argc, char** argv)
         ratios << compare / load;
         workRatios << work / load;
         stalls << longest;
-        std::printf("round %d: loadOrgTree %.1f ms, in line %.1f ms (%.2fx, %d differences), pass %.1f ms (%.2fx),"
-                    " longest GUI stall %.1f ms\n",
-                    round, load, work, work / load, diffs, compare, compare / load, longest);
+        std::printf(
+            "round %d: loadOrgTree %.1f ms, in line %.1f ms (%.2fx, %d differences), pass %.1f ms (%.2fx),"
+            " longest GUI stall %.1f ms\n",
+            round, load, work, work / load, diffs, compare, compare / load, longest);
     }
-    std::printf("comparison / load: pass median %.2fx, in line %.2fx; longest GUI stall: median %.1f ms, worst %.1f ms\n",
-                percentile(ratios, 0.5), percentile(workRatios, 0.5), percentile(stalls, 0.5), percentile(stalls, 1.0));
+    std::printf("comparison / load: pass median %.2fx, in line %.2fx; longest GUI stall: median %.1f ms, "
+                "worst %.1f ms\n",
+                percentile(ratios, 0.5), percentile(workRatios, 0.5), percentile(stalls, 0.5),
+                percentile(stalls, 1.0));
     writer.quit();
     writer.wait();
     return 0;

@@ -17,8 +17,7 @@ using namespace OrgTestData;
 namespace {
 QCoreApplication* g_app = nullptr;
 
-void parentFaults(Im_DirItem* dir, QStringList& out)
-{
+void parentFaults(Im_DirItem* dir, QStringList& out) {
     for (Im_Item* c : dir->children()) {
         if (c->parentItem(0) != dir)
             out << c->id() + QStringLiteral(" under ") + dir->id();
@@ -27,8 +26,7 @@ void parentFaults(Im_DirItem* dir, QStringList& out)
     }
 }
 
-void waitIdle(Im_UserListManager* hub)
-{
+void waitIdle(Im_UserListManager* hub) {
     QElapsedTimer t;
     t.start();
     while ((hub->orgCompare()->isBusy() || hub->isOrgPushBusy()) && t.elapsed() < 5000) {
@@ -41,21 +39,20 @@ void waitIdle(Im_UserListManager* hub)
 QString pick(const char* prefix, uint8_t b, int n) { return QStringLiteral("%1%2").arg(prefix).arg(b % n); }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Every input makes a store and writes to it some thirty times, from two threads: on disk
     // each commit waits for the disk, and each connection derives its key, which left about one
     // input a second. Memory-backed files and a raw key leave the organisation logic to the
     // fuzzer.
     if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
         qputenv("TMPDIR", "/dev/shm");
-    OrgTestStore::password() = QStringLiteral("x'5a0f3c6e9b2d4f8a1c7e3b5d9f2a4c6e8b0d2f4a6c8e0b2d4f6a8c0e2b4d6f8a'");
+    OrgTestStore::password() =
+        QStringLiteral("x'5a0f3c6e9b2d4f8a1c7e3b5d9f2a4c6e8b0d2f4a6c8e0b2d4f6a8c0e2b4d6f8a'");
     g_app = new QCoreApplication(*argc, *argv);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HubFixture f;
     QList<DeptInfo> depts{dept("d0", "c1", "甲部"), dept("d1", "d0", "乙部"), dept("d2", "c1", "丙部")};
     QList<PersonInfo> persons;
@@ -93,16 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             f.write(batch({}, {}, {mem(pick("u", a, 9), pick("d", b, 4), false, b & 8)}, {}, version++));
             push.userId = pick("u", a, 9);
             break;
-        case 4:
-        {
+        case 4: {
             // One version for the record and its batch, then the next.
             const auto v = version++;
             f.write(batch({dept(pick("d", a, 6), pick("d", b, 4), QStringLiteral("部"), v)}, {}, {}, {}, v));
         }
             push.targetId = pick("d", a, 6);
             break;
-        case 5:
-        {
+        case 5: {
             const auto v = version++;
             f.write(batch({dept(pick("d", a, 6), "c1", QStringLiteral("部"), v, true)}, {}, {}, {}, v));
         }

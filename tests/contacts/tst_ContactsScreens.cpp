@@ -8,7 +8,6 @@
 #include <QTreeView>
 
 #include "HubFixture.h"
-#include "org/GroupRecords.h"
 #include "app/Qv_PublicSignal.h"
 #include "contacts/DiscussGroupOperate.h"
 #include "contacts/Im_ContactsListView.h"
@@ -17,21 +16,20 @@
 #include "contacts/Im_UserOrgTreeView.h"
 #include "contacts/SearchUserEdit.h"
 #include "contacts/SearchUserList.h"
+#include "org/GroupRecords.h"
 #include "tests/support/LookCheck.h"
 
 using namespace OrgTestData;
 
 namespace {
-QString shotDir()
-{
+QString shotDir() {
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/contacts");
     QDir().mkpath(dir);
     return dir;
 }
 
 // The box around the pixels a picture inks (clearly darker than white and not transparent).
-QRect inkBox(const QImage& picture)
-{
+QRect inkBox(const QImage& picture) {
     const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
     QRect box;
     for (int y = 0; y < img.height(); ++y)
@@ -43,8 +41,7 @@ QRect inkBox(const QImage& picture)
     return box;
 }
 
-bool shoot(QWidget* w, const QString& name, QSize size = QSize(280, 460))
-{
+bool shoot(QWidget* w, const QString& name, QSize size = QSize(280, 460)) {
     w->resize(size);
     w->show();
     if (!QTest::qWaitForWindowExposed(w))
@@ -61,17 +58,17 @@ class tst_ContactsScreens : public QObject {
     Im_UserListManager* m_hub = nullptr;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         m_f = std::make_unique<HubFixture>();
         setCompanyName(QStringLiteral("星河协同科技有限公司"));
         PersonInfo zw = person("u1", "张伟");
         zw.email = QStringLiteral("zhangwei@demo.local");
         // 赵文 works in both departments; 研发部 is her main one.
-        QVERIFY(m_f->write(batch({dept("d1", "c1", "研发部"), dept("d2", "c1", "市场部"), dept("d11", "d1", "前端组")},
-                                 {zw, person("u2", "赵文"), person("u3", "李娜"), person("u4", "王芳"), person("me", "我")},
-                                 {mem("u1", "d1"), mem("u2", "d1"), mem("u2", "d2", false), mem("u3", "d11"),
-                                  mem("u4", "d2"), mem("me", "d2")})));
+        QVERIFY(m_f->write(
+            batch({dept("d1", "c1", "研发部"), dept("d2", "c1", "市场部"), dept("d11", "d1", "前端组")},
+                  {zw, person("u2", "赵文"), person("u3", "李娜"), person("u4", "王芳"), person("me", "我")},
+                  {mem("u1", "d1"), mem("u2", "d1"), mem("u2", "d2", false), mem("u3", "d11"),
+                   mem("u4", "d2"), mem("me", "d2")})));
         m_f->recent = {recentRow("u1", USER_CHAT_WIDGET, 50, 5), recentRow("g1", GROUP_CHAT_WIDGET, 60, 250),
                        recentRow("d1", DEPT_CHAT_WIDGET, 40, 0), recentRow("c1", APP_CHAT_WIDGET, 30, 3)};
         m_hub = m_f->make();
@@ -85,8 +82,7 @@ private slots:
     }
     void cleanupTestCase() { m_f.reset(); }
 
-    void organisationTree()
-    {
+    void organisationTree() {
         Im_UserOrgTreeView* tree = m_hub->orgTreeView();
         QVERIFY(tree);
         tree->expandAll();
@@ -105,15 +101,13 @@ private slots:
                 QVERIFY2(ink.height() > ink.width(), "a closed department shows an open arrow");
         }
     }
-    void contactAndGroupLists()
-    {
+    void contactAndGroupLists() {
         QVERIFY(m_hub->contactsListView());
         QVERIFY(shoot(m_hub->contactsListView(), QStringLiteral("contact-list.png")));
         QVERIFY(m_hub->groupListView());
         QVERIFY(shoot(m_hub->groupListView(), QStringLiteral("group-list.png")));
     }
-    void recentChats()
-    {
+    void recentChats() {
         m_hub->createListViews();
         Im_LatelyListView* lately = m_hub->latelyListView();
         QVERIFY(lately);
@@ -128,13 +122,13 @@ private slots:
         const QImage rows = lately->viewport()->grab().toImage();
         QCOMPARE(rows.pixelColor(row.left() + 2, row.bottom() - 1), QColor(QStringLiteral("#cfd3db")));
     }
-    void editorWithItsSearch()
-    {
+    void editorWithItsSearch() {
         GroupDetailInfo record;
         DiscussGroupOperate editor(record, {}, 0, false, nullptr);
         auto* search = editor.findChild<SearchUserEdit*>();
         QVERIFY(search);
-        QVERIFY(shoot(&editor, QStringLiteral("discussion-editor.png"), editor.sizeHint().expandedTo(QSize(560, 460))));
+        QVERIFY(shoot(&editor, QStringLiteral("discussion-editor.png"),
+                      editor.sizeHint().expandedTo(QSize(560, 460))));
         const QStringList clipped = lookcheck::clippedTexts(&editor);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
         // Nobody chosen yet: both move buttons stand on their grey plates, edge to edge.
@@ -146,7 +140,8 @@ private slots:
         }
         auto* tree = editor.findChild<QTreeView*>(QStringLiteral("sl_treeView"));
         QVERIFY(tree);
-        QCOMPARE(tree->viewport()->grab().toImage().pixelColor(tree->viewport()->width() - 3, tree->viewport()->height() - 3),
+        QCOMPARE(tree->viewport()->grab().toImage().pixelColor(tree->viewport()->width() - 3,
+                                                               tree->viewport()->height() - 3),
                  QColor(QStringLiteral("#EDEDED")));
         search->setFocus();
         search->setText(QStringLiteral("zw"));

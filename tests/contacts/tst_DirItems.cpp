@@ -27,18 +27,22 @@ private slots:
     void chatTypeOfKindMapsKinds();
 };
 
-void tst_DirItems::namesGivePinyinAndInitials_data()
-{
+void tst_DirItems::namesGivePinyinAndInitials_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pinyin");
     QTest::addColumn<QString>("initials");
-    QTest::newRow("latin") << "Zoe Smith" << "zoe smith" << "zoe smith";
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("chinese") << "张伟" << "zhangwei" << "zw";
+    QTest::newRow("latin") << "Zoe Smith"
+                           << "zoe smith"
+                           << "zoe smith";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("chinese") << "张伟"
+                             << "zhangwei"
+                             << "zw";
 }
 
-void tst_DirItems::namesGivePinyinAndInitials()
-{
+void tst_DirItems::namesGivePinyinAndInitials() {
     QFETCH(QString, name);
     Im_UserItemData user("u", name, {}, {}, {}, {}, 0);
     QTEST(user.namePinyin(), "pinyin");
@@ -50,8 +54,7 @@ void tst_DirItems::namesGivePinyinAndInitials()
     QTEST(user.namePinyin(), "pinyin");
 }
 
-void tst_DirItems::userSortKeys_data()
-{
+void tst_DirItems::userSortKeys_data() {
     QTest::addColumn<int>("presence");
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("key");
@@ -61,8 +64,7 @@ void tst_DirItems::userSortKeys_data()
     QTest::newRow("level as text") << 0 << 10 << "0110zhangwei";
 }
 
-void tst_DirItems::userSortKeys()
-{
+void tst_DirItems::userSortKeys() {
     QFETCH(int, presence);
     QFETCH(int, level);
     Im_UserItemData user("u", QStringLiteral("张伟"), {}, {}, {}, {}, level);
@@ -78,8 +80,7 @@ void tst_DirItems::userSortKeys()
     QVERIFY(user.sortKey() < dir.sortKey());
 }
 
-void tst_DirItems::sortedInsertKeepsEqualsInArrivalOrderAndRenumbers()
-{
+void tst_DirItems::sortedInsertKeepsEqualsInArrivalOrderAndRenumbers() {
     Im_DirItem dir("d", QStringLiteral("部"), 1, false);
     Im_UserItemData b1("b1", QStringLiteral("b"), {}, {}, {}, {}, 0);
     Im_UserItemData b2("b2", QStringLiteral("b"), {}, {}, {}, {}, 0);
@@ -100,8 +101,7 @@ void tst_DirItems::sortedInsertKeepsEqualsInArrivalOrderAndRenumbers()
     QCOMPARE(dir.childAt(-1), nullptr);
 }
 
-void tst_DirItems::removalMatchesByIdAndRenumbers()
-{
+void tst_DirItems::removalMatchesByIdAndRenumbers() {
     Im_DirItem dir("d", QStringLiteral("部"), 1, false);
     Im_UserItemData a("a", QStringLiteral("a"), {}, {}, {}, {}, 0);
     Im_UserItemData b("b", QStringLiteral("b"), {}, {}, {}, {}, 0);
@@ -121,8 +121,7 @@ void tst_DirItems::removalMatchesByIdAndRenumbers()
     QCOMPARE(a.parentItem(0), &dir); // the removed item keeps its parent
 }
 
-void tst_DirItems::slotsOutOfRangeAreIgnored()
-{
+void tst_DirItems::slotsOutOfRangeAreIgnored() {
     Im_DirItem dir("d", QStringLiteral("部"), 1, false);
     Im_UserItemData u("u", QStringLiteral("u"), {}, {}, {}, {}, 0);
     u.setRow(5, 0);
@@ -137,8 +136,7 @@ void tst_DirItems::slotsOutOfRangeAreIgnored()
     QCOMPARE(u.parentItem(0), nullptr);
 }
 
-void tst_DirItems::collectUserIdsListsEachUserOnce()
-{
+void tst_DirItems::collectUserIdsListsEachUserOnce() {
     Im_DirItem top("t", QStringLiteral("t"), 1, false);
     Im_DirItem sub("s", QStringLiteral("s"), 2, false);
     Im_UserItemData u("u", QStringLiteral("u"), {}, {}, {}, {}, 0);
@@ -154,8 +152,7 @@ void tst_DirItems::collectUserIdsListsEachUserOnce()
     QCOMPARE(ids, (QStringList{"me", "u"}));
 }
 
-void tst_DirItems::counterWalksStopAtTheCompany()
-{
+void tst_DirItems::counterWalksStopAtTheCompany() {
     Im_DirItem root({}, QStringLiteral("root"), 0, false);
     Im_DirItem company("c", QStringLiteral("c"), 0, false);
     company.setKind(IM_KIND_COMPANY);
@@ -177,8 +174,7 @@ void tst_DirItems::counterWalksStopAtTheCompany()
     QCOMPARE(root.memberCount(), 0);
 }
 
-void tst_DirItems::subtreeCountsMoveWithADepartment()
-{
+void tst_DirItems::subtreeCountsMoveWithADepartment() {
     Im_DirItem company("c", QStringLiteral("c"), 0, false);
     company.setKind(IM_KIND_COMPANY);
     Im_DirItem a("a", QStringLiteral("a"), 1, false);
@@ -197,9 +193,9 @@ void tst_DirItems::subtreeCountsMoveWithADepartment()
     QCOMPARE(company.countText(), QStringLiteral("[0/0]"));
 }
 
-void tst_DirItems::wrapperForwardsDataButNotConversationState()
-{
-    Im_UserItemData user("u", QStringLiteral("u"), "e@x", {}, QStringLiteral("sig"), QStringLiteral(":/h.png"), 2);
+void tst_DirItems::wrapperForwardsDataButNotConversationState() {
+    Im_UserItemData user("u", QStringLiteral("u"), "e@x", {}, QStringLiteral("sig"),
+                         QStringLiteral(":/h.png"), 2);
     user.setNoDisturb(true);
     user.setLastMessage(QStringLiteral("hi"));
     user.setMobileInstalled(false);
@@ -227,8 +223,7 @@ void tst_DirItems::wrapperForwardsDataButNotConversationState()
     QCOMPARE(w.row(0), 4);
 }
 
-void tst_DirItems::labels_data()
-{
+void tst_DirItems::labels_data() {
     QTest::addColumn<int>("level");
     QTest::addColumn<int>("online");
     QTest::addColumn<int>("members");
@@ -239,8 +234,7 @@ void tst_DirItems::labels_data()
     QTest::newRow("level 3") << 3 << 3 << 12 << "  --研发[3/12]";
 }
 
-void tst_DirItems::labels()
-{
+void tst_DirItems::labels() {
     QFETCH(int, level);
     Im_DirItem d("d", QStringLiteral("研发"), level, false);
     QFETCH(int, online);
@@ -250,8 +244,7 @@ void tst_DirItems::labels()
     QTEST(d.listLabel(), "label");
 }
 
-void tst_DirItems::chatTypeOfKindMapsKinds_data()
-{
+void tst_DirItems::chatTypeOfKindMapsKinds_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("type");
     QTest::newRow("user") << 0 << 10001;
@@ -263,8 +256,7 @@ void tst_DirItems::chatTypeOfKindMapsKinds_data()
     QTest::newRow("unknown") << 7 << 10001;
 }
 
-void tst_DirItems::chatTypeOfKindMapsKinds()
-{
+void tst_DirItems::chatTypeOfKindMapsKinds() {
     QFETCH(int, kind);
     QTEST(chatTypeOfKind(kind), "type");
 }

@@ -41,16 +41,15 @@ public:
     std::shared_ptr<bool> released = std::make_shared<bool>(false);
 };
 
-OrgSyncData searchOrg()
-{
+OrgSyncData searchOrg() {
     PersonInfo zw = person("u1", "张伟");
     zw.email = QStringLiteral("Wei.Zhang@corp");
-    return batch({dept("d1", "c1", "研发")}, {zw, person("u2", "赵文"), person("u3", "Anna"), person("me", "我")},
+    return batch({dept("d1", "c1", "研发")},
+                 {zw, person("u2", "赵文"), person("u3", "Anna"), person("me", "我")},
                  {mem("u1", "d1"), mem("u2", "d1"), mem("me", "d1")});
 }
 
-GroupMemberInfo member(const QString& id, int role)
-{
+GroupMemberInfo member(const QString& id, int role) {
     GroupMemberInfo m;
     m.userId = id;
     m.role = role;
@@ -87,8 +86,7 @@ private:
     QStringList m_messages;
 };
 
-void tst_DiscussAndSearch::init()
-{
+void tst_DiscussAndSearch::init() {
     m_signals = std::make_unique<Qv_PublicSignal>();
     m_f = std::make_unique<HubFixture>();
     QVERIFY(m_f->write(searchOrg()));
@@ -107,7 +105,8 @@ void tst_DiscussAndSearch::init()
         m_calls << QStringLiteral("new %1 %2").arg(name).arg(type);
         done(true, {}, QStringLiteral("g-new"));
     };
-    h.groupAddMembers = [this](const QString& id, const QStringList& ids, ContactsHubHooks::GroupActDone done) {
+    h.groupAddMembers = [this](const QString& id, const QStringList& ids,
+                               ContactsHubHooks::GroupActDone done) {
         m_calls << QStringLiteral("add %1 %2").arg(id, ids.join(','));
         done(true, {}, id);
     };
@@ -123,15 +122,13 @@ void tst_DiscussAndSearch::init()
     };
 }
 
-void tst_DiscussAndSearch::cleanup()
-{
+void tst_DiscussAndSearch::cleanup() {
     GroupManager::windowFactory() = nullptr;
     m_f.reset();
     m_signals.reset();
 }
 
-void tst_DiscussAndSearch::searchMatches_data()
-{
+void tst_DiscussAndSearch::searchMatches_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("ids");
     QTest::newRow("name") << "张" << QStringList{"u1"};
@@ -147,8 +144,7 @@ void tst_DiscussAndSearch::searchMatches_data()
     QTest::newRow("empty") << "" << QStringList{};
 }
 
-void tst_DiscussAndSearch::searchMatches()
-{
+void tst_DiscussAndSearch::searchMatches() {
     QFETCH(QString, text);
     QStringList ids;
     for (Im_UserItemData* u : SearchUserEdit::matchUsers(m_hub->allUserItems(), text))
@@ -156,8 +152,7 @@ void tst_DiscussAndSearch::searchMatches()
     QTEST(ids, "ids");
 }
 
-void tst_DiscussAndSearch::searchFieldFillsAndHidesItsPopup()
-{
+void tst_DiscussAndSearch::searchFieldFillsAndHidesItsPopup() {
     QWidget host;
     SearchUserEdit edit(QStringLiteral("w1"), QStringLiteral("搜索"), 1, &host);
     host.show();
@@ -176,26 +171,25 @@ void tst_DiscussAndSearch::searchFieldFillsAndHidesItsPopup()
     QVERIFY(!edit.popup()->isVisible());
 }
 
-void tst_DiscussAndSearch::defaultNameKeepsWithin64Bytes_data()
-{
+void tst_DiscussAndSearch::defaultNameKeepsWithin64Bytes_data() {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("four six-byte names") << QStringList{"张伟", "李娜", "王芳", "刘洋"} << "张伟、李娜、王芳、刘洋";
+    QTest::newRow("four six-byte names")
+        << QStringList{"张伟", "李娜", "王芳", "刘洋"} << "张伟、李娜、王芳、刘洋";
     const QString ten = QStringLiteral("一二三四五六七八九十"); // 30 bytes
     QTest::newRow("third name would pass 64") << QStringList{ten, ten, ten} << ten + "、" + ten;
     QTest::newRow("one name over 64 bytes") << QStringList{ten + ten + QStringLiteral("一二")} << "";
     QTest::newRow("ends at 62 to 64 without a separator")
-        << QStringList{ten + ten + QStringLiteral("ab"), QStringLiteral("甲")} << ten + ten + QStringLiteral("ab");
+        << QStringList{ten + ten + QStringLiteral("ab"), QStringLiteral("甲")}
+        << ten + ten + QStringLiteral("ab");
 }
 
-void tst_DiscussAndSearch::defaultNameKeepsWithin64Bytes()
-{
+void tst_DiscussAndSearch::defaultNameKeepsWithin64Bytes() {
     QFETCH(QStringList, names);
     QTEST(DiscussGroupOperate::defaultGroupName(names), "expected");
 }
 
-void tst_DiscussAndSearch::creationSendsMembersWithoutMe()
-{
+void tst_DiscussAndSearch::creationSendsMembersWithoutMe() {
     QSignalSpy groupChange(m_signals.get(), &Qv_PublicSignal::sigGroupChangeToUserListMgr);
     GroupDetailInfo record;
     record.type = 1;
@@ -214,20 +208,19 @@ void tst_DiscussAndSearch::creationSendsMembersWithoutMe()
     QCOMPARE(groupChange.size(), 1);
 }
 
-void tst_DiscussAndSearch::updateRunsOnlyWhatChanged_data()
-{
+void tst_DiscussAndSearch::updateRunsOnlyWhatChanged_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("calls");
     QTest::newRow("name changed") << "新名" << QStringList{"update g1 新名", "members g1 me,u1 / me,u1"};
     QTest::newRow("nothing changed") << "群" << QStringList{"members g1 me,u1 / me,u1"};
 }
 
-void tst_DiscussAndSearch::updateRunsOnlyWhatChanged()
-{
+void tst_DiscussAndSearch::updateRunsOnlyWhatChanged() {
     GroupDetailInfo record;
     record.id = QStringLiteral("g1");
     record.name = QStringLiteral("群");
-    GroupManager manager(record, {member("me", 0), member("u1", 2)}, GroupManager::ModeManage, false, nullptr);
+    GroupManager manager(record, {member("me", 0), member("u1", 2)}, GroupManager::ModeManage, false,
+                         nullptr);
     QSignalSpy finished(&manager, &GroupManager::sig_groupOperateFinished);
     manager.start();
     QFETCH(QString, name);
@@ -239,8 +232,7 @@ void tst_DiscussAndSearch::updateRunsOnlyWhatChanged()
     QCOMPARE(finished.size(), 1);
 }
 
-void tst_DiscussAndSearch::failedStepReportsAndEnds()
-{
+void tst_DiscussAndSearch::failedStepReportsAndEnds() {
     ContactsHubHooks::instance().groupAddMembers = [this](const QString&, const QStringList&,
                                                           ContactsHubHooks::GroupActDone done) {
         m_calls << QStringLiteral("add");
@@ -266,8 +258,7 @@ void tst_DiscussAndSearch::failedStepReportsAndEnds()
     QCOMPARE(m_messages.size(), 2);
 }
 
-void tst_DiscussAndSearch::cancelEndsOnce()
-{
+void tst_DiscussAndSearch::cancelEndsOnce() {
     GroupManager manager(GroupDetailInfo(), {}, GroupManager::ModeCreate, false, nullptr);
     QSignalSpy finished(&manager, &GroupManager::sig_groupOperateFinished);
     manager.start();
@@ -280,16 +271,15 @@ void tst_DiscussAndSearch::cancelEndsOnce()
     QVERIFY(!*released);
 }
 
-void tst_DiscussAndSearch::initialMembersOncePerId()
-{
-    GroupManager manager(GroupDetailInfo(), {member("u1", 2), member("u1", 2), member("ghost", 2), member("u2", 2)},
+void tst_DiscussAndSearch::initialMembersOncePerId() {
+    GroupManager manager(GroupDetailInfo(),
+                         {member("u1", 2), member("u1", 2), member("ghost", 2), member("u2", 2)},
                          GroupManager::ModeManage, false, nullptr);
     // By pinyin of the name: zhangwei before zhaowen.
     QCOMPARE(manager.initialMemberIds(), (QStringList{"u1", "u2"}));
 }
 
-void tst_DiscussAndSearch::editorIgnoresOtherWindowsAndKeepsMe()
-{
+void tst_DiscussAndSearch::editorIgnoresOtherWindowsAndKeepsMe() {
     DiscussGroupOperate editor(GroupDetailInfo(), {member("me", 0)}, 0, false, nullptr);
     DiscussGroupOperate other(GroupDetailInfo(), {member("me", 0)}, 0, false, nullptr);
     QVERIFY(editor.windowId() != other.windowId());
@@ -319,8 +309,7 @@ void tst_DiscussAndSearch::editorIgnoresOtherWindowsAndKeepsMe()
     QCOMPARE(other.nameText(), QStringLiteral("我、张伟"));
 }
 
-void tst_DiscussAndSearch::promptSwitchesStates()
-{
+void tst_DiscussAndSearch::promptSwitchesStates() {
     OrgTreeErrorPromptFrame frame;
     frame.show();
     frame.showLoading();
@@ -335,8 +324,7 @@ void tst_DiscussAndSearch::promptSwitchesStates()
     QVERIFY(frame.errorFrame()->isVisible());
 }
 
-void tst_DiscussAndSearch::treeClicksAndRows()
-{
+void tst_DiscussAndSearch::treeClicksAndRows() {
     Im_UserOrgTreeView* view = m_hub->orgTreeView();
     view->resize(300, 400);
     view->show();

@@ -10,11 +10,11 @@
 #include "contacts/ChatLatelyListView.h"
 #include "contacts/Im_DirItemPainter.h"
 #include "contacts/Im_GroupItem.h"
-#include "contacts/Im_UserItemData.h"
 #include "contacts/Im_LatelyListDelegate.h"
 #include "contacts/Im_LatelyListModel.h"
 #include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_OAItem.h"
+#include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserOrgTreeModel.h"
 #include "contacts/LatelyListNode.h"
 #include "contacts/LatelyListRoot.h"
@@ -23,16 +23,14 @@
 using namespace OrgTestData;
 
 namespace {
-QStringList entries(Im_UserListManager* hub)
-{
+QStringList entries(Im_UserListManager* hub) {
     QStringList out;
     for (LatelyListBase* b : hub->latelyRoot()->children)
         out << static_cast<LatelyListNode*>(b)->chatObjectId();
     return out;
 }
 
-QStringList menuTexts(QMenu* menu)
-{
+QStringList menuTexts(QMenu* menu) {
     QStringList out;
     for (QAction* a : menu->actions())
         out << a->text();
@@ -40,8 +38,7 @@ QStringList menuTexts(QMenu* menu)
     return out;
 }
 
-OrgSyncData recentOrg()
-{
+OrgSyncData recentOrg() {
     QList<PersonInfo> persons;
     QList<DeptMemInfo> mems;
     for (int i = 0; i < 7; ++i) {
@@ -53,8 +50,7 @@ OrgSyncData recentOrg()
     return batch({dept("d1", "c1", "研发"), dept("d2", "c1", "运营")}, persons, mems);
 }
 
-HubGroupDetail groupDetail(const QString& id, int type, bool deleted, bool member)
-{
+HubGroupDetail groupDetail(const QString& id, int type, bool deleted, bool member) {
     HubGroupDetail d;
     d.success = true;
     d.id = id;
@@ -98,8 +94,7 @@ private:
     Im_UserListManager* m_hub = nullptr;
 };
 
-void tst_HubRecentAndGroups::init()
-{
+void tst_HubRecentAndGroups::init() {
     m_signals = std::make_unique<Qv_PublicSignal>();
     m_f = std::make_unique<HubFixture>();
     QVERIFY(m_f->write(recentOrg()));
@@ -111,15 +106,13 @@ void tst_HubRecentAndGroups::init()
     QCOMPARE(entries(m_hub), (QStringList{"u0", "u1", "u2", "u3", "u4", "u5", "u6"}));
 }
 
-void tst_HubRecentAndGroups::cleanup()
-{
+void tst_HubRecentAndGroups::cleanup() {
     m_f.reset();
     m_signals.reset();
     m_hub = nullptr;
 }
 
-void tst_HubRecentAndGroups::newestMessageMovesOrInsertsAtTheTop()
-{
+void tst_HubRecentAndGroups::newestMessageMovesOrInsertsAtTheTop() {
     m_hub->onLastSimpleChatMsg("u3", USER_CHAT_WIDGET, "u3", QStringLiteral("你好"), MSG_TEXT, true);
     QCOMPARE(entries(m_hub).first(), QStringLiteral("u3"));
     QVERIFY(m_hub->findUserItem("u3")->lastMessage().contains(QStringLiteral("你好")));
@@ -135,8 +128,7 @@ void tst_HubRecentAndGroups::newestMessageMovesOrInsertsAtTheTop()
     QCOMPARE(m_hub->latelyCount(), 9);
 }
 
-void tst_HubRecentAndGroups::unknownChatObjectsChangeNothing()
-{
+void tst_HubRecentAndGroups::unknownChatObjectsChangeNothing() {
     m_hub->onLastSimpleChatMsg("nogroup", GROUP_CHAT_WIDGET, "u1", QStringLiteral("x"), MSG_TEXT, true);
     m_hub->onLastSimpleChatMsg("u1", UserChatWidgetType(40001), "u1", QStringLiteral("x"), MSG_TEXT, true);
     QCOMPARE(m_hub->latelyCount(), 7);
@@ -144,8 +136,7 @@ void tst_HubRecentAndGroups::unknownChatObjectsChangeNothing()
     QCOMPARE(m_hub->latelyCount(), 7);
 }
 
-void tst_HubRecentAndGroups::selectionFollowsItsConversation_data()
-{
+void tst_HubRecentAndGroups::selectionFollowsItsConversation_data() {
     QTest::addColumn<QString>("op");
     QTest::addColumn<int>("arg");
     QTest::addColumn<int>("selected");
@@ -159,21 +150,24 @@ void tst_HubRecentAndGroups::selectionFollowsItsConversation_data()
     QTest::newRow("remove 1, row 3 selected") << "remove" << 1 << 3 << 2;
 }
 
-void tst_HubRecentAndGroups::chatWindowListGoesOnWithTheTopWhenTheCurrentGoes_data()
-{
+void tst_HubRecentAndGroups::chatWindowListGoesOnWithTheTopWhenTheCurrentGoes_data() {
     QTest::addColumn<int>("selected"); // -1: nothing selected
     QTest::addColumn<int>("removed");
     QTest::addColumn<QString>("opened"); // the conversation the window switches to; empty: none
     QTest::addColumn<QString>("selectedAfter");
-    QTest::newRow("the selected one goes") << 2 << 2 << "u0" << "u0";
-    QTest::newRow("the selected top goes") << 0 << 0 << "u1" << "u1";
-    QTest::newRow("another one goes") << 3 << 1 << "" << "u3";
-    QTest::newRow("nothing selected, the top goes") << -1 << 0 << "u1" << "u1";
-    QTest::newRow("nothing selected, another goes") << -1 << 4 << "" << "";
+    QTest::newRow("the selected one goes") << 2 << 2 << "u0"
+                                           << "u0";
+    QTest::newRow("the selected top goes") << 0 << 0 << "u1"
+                                           << "u1";
+    QTest::newRow("another one goes") << 3 << 1 << ""
+                                      << "u3";
+    QTest::newRow("nothing selected, the top goes") << -1 << 0 << "u1"
+                                                    << "u1";
+    QTest::newRow("nothing selected, another goes") << -1 << 4 << ""
+                                                    << "";
 }
 
-void tst_HubRecentAndGroups::chatWindowListGoesOnWithTheTopWhenTheCurrentGoes()
-{
+void tst_HubRecentAndGroups::chatWindowListGoesOnWithTheTopWhenTheCurrentGoes() {
     QFETCH(int, selected);
     QFETCH(int, removed);
     // The chat window owns this view; here the test does.
@@ -200,8 +194,7 @@ void tst_HubRecentAndGroups::chatWindowListGoesOnWithTheTopWhenTheCurrentGoes()
     m_hub->releaseListViews();
 }
 
-void tst_HubRecentAndGroups::recentHeadsCarryPresenceMarks()
-{
+void tst_HubRecentAndGroups::recentHeadsCarryPresenceMarks() {
     setUserStatus(ONLINE);
     Im_UserItemData* user = m_hub->findUserItem("u1");
     const auto corner = [](const QImage& head, int x) { return head.copy(x, 22, 12, 12); };
@@ -215,8 +208,7 @@ void tst_HubRecentAndGroups::recentHeadsCarryPresenceMarks()
     QVERIFY(corner(Im_DirItemPainter::userHead(user), 0) != corner(plain, 0));
 }
 
-void tst_HubRecentAndGroups::selectionFollowsItsConversation()
-{
+void tst_HubRecentAndGroups::selectionFollowsItsConversation() {
     QFETCH(QString, op);
     QFETCH(int, arg);
     QFETCH(int, selected);
@@ -249,8 +241,7 @@ void tst_HubRecentAndGroups::selectionFollowsItsConversation()
     delete view;
 }
 
-void tst_HubRecentAndGroups::modelsStayConsistentThroughChanges()
-{
+void tst_HubRecentAndGroups::modelsStayConsistentThroughChanges() {
     Im_UserOrgTreeModel org(m_hub->orgRootItem());
     QAbstractItemModelTester orgTester(&org, QAbstractItemModelTester::FailureReportingMode::QtTest);
     Im_LatelyListModel recent(m_hub->latelyRoot());
@@ -271,8 +262,7 @@ void tst_HubRecentAndGroups::modelsStayConsistentThroughChanges()
     QVERIFY(counterFaults(m_hub->companyRootItem()).isEmpty());
 }
 
-void tst_HubRecentAndGroups::serverUnreadCountsSetBadges()
-{
+void tst_HubRecentAndGroups::serverUnreadCountsSetBadges() {
     LatelyListNode* node = m_hub->findLatelyNode("u2", 10001);
     node->setBadgeEnabled(false);
     IMSyncContactInfo same;
@@ -293,8 +283,7 @@ void tst_HubRecentAndGroups::serverUnreadCountsSetBadges()
     QCOMPARE(m_hub->findLatelyNode("u4", 10001)->unreadCount(), 42);
 }
 
-void tst_HubRecentAndGroups::noDisturbReachesTheChatObject()
-{
+void tst_HubRecentAndGroups::noDisturbReachesTheChatObject() {
     SettingContactInfo a(QStringLiteral("g1"), 20001);
     a.isNoDisturb = true;
     SettingContactInfo b(QStringLiteral("d1"), 20002);
@@ -306,12 +295,10 @@ void tst_HubRecentAndGroups::noDisturbReachesTheChatObject()
     QVERIFY(m_hub->findDeptItem("d1")->isNoDisturb());
 }
 
-void tst_HubRecentAndGroups::failedNoDisturbSwitchIsUndone()
-{
+void tst_HubRecentAndGroups::failedNoDisturbSwitchIsUndone() {
     std::function<void(bool)> finish;
-    ContactsHubHooks::instance().setNoDisturb = [&](const QString&, int, bool, std::function<void(bool)> done) {
-        finish = done;
-    };
+    ContactsHubHooks::instance().setNoDisturb = [&](const QString&, int, bool,
+                                                    std::function<void(bool)> done) { finish = done; };
     QMenu* menu = m_hub->buildMenuFor(m_hub->findUserItem("u1"), nullptr, nullptr);
     QAction* mute = nullptr;
     for (QAction* act : menu->actions())
@@ -327,8 +314,7 @@ void tst_HubRecentAndGroups::failedNoDisturbSwitchIsUndone()
     delete menu;
 }
 
-void tst_HubRecentAndGroups::deleteIconEdges_data()
-{
+void tst_HubRecentAndGroups::deleteIconEdges_data() {
     QTest::addColumn<int>("dx");
     QTest::addColumn<int>("dy");
     QTest::addColumn<bool>("hit");
@@ -338,8 +324,7 @@ void tst_HubRecentAndGroups::deleteIconEdges_data()
     QTest::newRow("one above it") << 4 << -1 << false;
 }
 
-void tst_HubRecentAndGroups::deleteIconEdges()
-{
+void tst_HubRecentAndGroups::deleteIconEdges() {
     Im_LatelyListDelegate delegate;
     const QRect row(0, 100, 240, 50);
     // The icon's top-left is (left + 5, top + (50 - 8) / 2).
@@ -348,8 +333,7 @@ void tst_HubRecentAndGroups::deleteIconEdges()
     QTEST(delegate.hitsDeleteIcon(row, QPoint(5 + dx, 100 + 21 + dy)), "hit");
 }
 
-void tst_HubRecentAndGroups::badgeTexts_data()
-{
+void tst_HubRecentAndGroups::badgeTexts_data() {
     QTest::addColumn<int>("unread");
     QTest::addColumn<QString>("text");
     QTest::newRow("0") << 0 << "";
@@ -359,14 +343,12 @@ void tst_HubRecentAndGroups::badgeTexts_data()
     QTest::newRow("250") << 250 << "99+";
 }
 
-void tst_HubRecentAndGroups::badgeTexts()
-{
+void tst_HubRecentAndGroups::badgeTexts() {
     QFETCH(int, unread);
     QTEST(Im_LatelyListDelegate::badgeText(unread), "text");
 }
 
-void tst_HubRecentAndGroups::groupDetailPushes()
-{
+void tst_HubRecentAndGroups::groupDetailPushes() {
     QSignalSpy changed(m_signals.get(), &Qv_PublicSignal::sigGroupChange);
     // Joining a type 2 group files it without a row.
     m_hub->onGroupDetailPushed(groupDetail("t2", 2, false, true));
@@ -399,8 +381,7 @@ void tst_HubRecentAndGroups::groupDetailPushes()
     QCOMPARE(changed.size(), 6);
 }
 
-void tst_HubRecentAndGroups::leavingAGroupDropsItsRecentEntry()
-{
+void tst_HubRecentAndGroups::leavingAGroupDropsItsRecentEntry() {
     QStringList deleted;
     ContactsHubHooks::instance().deleteRecentContact = [&](const QString& id, int type) {
         deleted << QStringLiteral("%1/%2").arg(id).arg(type);
@@ -417,8 +398,7 @@ void tst_HubRecentAndGroups::leavingAGroupDropsItsRecentEntry()
     QCOMPARE(m_hub->groupsRootItem()->childCount(), 0);
 }
 
-void tst_HubRecentAndGroups::menus_data()
-{
+void tst_HubRecentAndGroups::menus_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("id");
     QTest::addColumn<bool>("wrapper");
@@ -427,15 +407,15 @@ void tst_HubRecentAndGroups::menus_data()
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("colleague") << 10001 << "u2" << false << false << false
                                << QStringList{"发送消息", "会话免打扰", "新建任务", "历史记录", "个人资料"};
-    QTest::newRow("colleague, manager") << 10001 << "u2" << false << false << true
-                                        << QStringList{"发送消息", "会话免打扰", "查看任务", "新建任务", "历史记录",
-                                                       "个人资料"};
+    QTest::newRow("colleague, manager")
+        << 10001 << "u2" << false << false << true
+        << QStringList{"发送消息", "会话免打扰", "查看任务", "新建任务", "历史记录", "个人资料"};
     QTest::newRow("colleague's wrapper") << 10001 << "u1" << true << false << false
                                          << QStringList{"发送消息", "新建任务", "历史记录", "个人资料"};
     QTest::newRow("colleague in recent, manager")
         << 10001 << "u2" << false << true << true
-        << QStringList{"发送消息", "会话免打扰", "从会话列表移除", "删除消息记录", "查看任务", "新建任务", "历史记录",
-                       "个人资料"};
+        << QStringList{"发送消息", "会话免打扰", "从会话列表移除", "删除消息记录",
+                       "查看任务", "新建任务",   "历史记录",       "个人资料"};
     QTest::newRow("self") << 10001 << "me" << false << false << false << QStringList{"个人资料", "更换头像"};
     QTest::newRow("self in recent") << 10001 << "me" << false << true << false
                                     << QStringList{"个人资料", "更换头像", "从会话列表移除", "删除消息记录"};
@@ -443,16 +423,15 @@ void tst_HubRecentAndGroups::menus_data()
                                   << QStringList{"会话免打扰", "新建任务", "发起讨论", "退出群组"};
     QTest::newRow("department of mine") << 20002 << "d1" << false << false << false
                                         << QStringList{"会话免打扰", "新建任务", "发起讨论", "部门聊天"};
-    QTest::newRow("department not mine") << 20002 << "d2" << false << false << false
-                                         << QStringList{"新建任务", "发起讨论"};
+    QTest::newRow("department not mine")
+        << 20002 << "d2" << false << false << false << QStringList{"新建任务", "发起讨论"};
     QTest::newRow("company") << 20002 << "c1" << false << false << false
                              << QStringList{"会话免打扰", "新建任务", "发起讨论", "部门聊天"};
     QTest::newRow("oa in recent") << 30001 << "c1" << false << true << false
                                   << QStringList{"会话免打扰", "从会话列表移除", "删除消息记录"};
 }
 
-void tst_HubRecentAndGroups::menus()
-{
+void tst_HubRecentAndGroups::menus() {
     QFETCH(int, type);
     QFETCH(QString, id);
     QFETCH(bool, manager);

@@ -14,8 +14,7 @@
 #include "org/OrgRecords.h"
 
 namespace {
-PersonInfo storePerson(const QString& id, const QString& name, int status = 0)
-{
+PersonInfo storePerson(const QString& id, const QString& name, int status = 0) {
     PersonInfo p;
     p.id = id;
     p.name = name;
@@ -45,8 +44,7 @@ private slots:
     void managerChainStopsOnCycles();
 };
 
-void tst_ItemStores::firstItemOfAnIdStays()
-{
+void tst_ItemStores::firstItemOfAnIdStays() {
     Im_UserDataManager users;
     auto* first = new Im_UserItemData("u", QStringLiteral("甲"), {}, {}, {}, {}, 2);
     auto* second = new Im_UserItemData("u", QStringLiteral("乙"), {}, {}, {}, {}, 5);
@@ -58,8 +56,7 @@ void tst_ItemStores::firstItemOfAnIdStays()
     delete second;
 }
 
-void tst_ItemStores::storesRefuseOtherClasses()
-{
+void tst_ItemStores::storesRefuseOtherClasses() {
     Im_DepartmentDataManager depts;
     Im_GroupItem group("g", QStringLiteral("g"), {});
     depts.addItem(&group);
@@ -69,8 +66,7 @@ void tst_ItemStores::storesRefuseOtherClasses()
     QCOMPARE(apps.findItem("g"), nullptr);
 }
 
-void tst_ItemStores::removingAUserDeletesItsWrappersOnly()
-{
+void tst_ItemStores::removingAUserDeletesItsWrappersOnly() {
     Im_UserDataManager users;
     auto* user = new Im_UserItemData("u", QStringLiteral("甲"), {}, {}, {}, {}, 1);
     user->wrappers() << new Im_UserItemWrapper(user) << new Im_UserItemWrapper(user);
@@ -83,8 +79,7 @@ void tst_ItemStores::removingAUserDeletesItsWrappersOnly()
     QCOMPARE(users.findKeptUser("u"), user);
 }
 
-void tst_ItemStores::resignedPersonsAreKept()
-{
+void tst_ItemStores::resignedPersonsAreKept() {
     SettingContactInfo muted(QStringLiteral("r"), 10001);
     addSessionSetting(muted);
     Im_UserDataManager users;
@@ -97,15 +92,13 @@ void tst_ItemStores::resignedPersonsAreKept()
     removeSessionSetting(muted);
 }
 
-void tst_ItemStores::unknownIdsMakePlaceholdersOnlyForCustomerService_data()
-{
+void tst_ItemStores::unknownIdsMakePlaceholdersOnlyForCustomerService_data() {
     QTest::addColumn<bool>("service");
     QTest::newRow("ordinary account") << false;
     QTest::newRow("customer service") << true;
 }
 
-void tst_ItemStores::unknownIdsMakePlaceholdersOnlyForCustomerService()
-{
+void tst_ItemStores::unknownIdsMakePlaceholdersOnlyForCustomerService() {
     QFETCH(bool, service);
     setUserId(service ? CustomerService::customerServiceChatId() : QStringLiteral("me"));
     Im_UserDataManager users;
@@ -120,8 +113,7 @@ void tst_ItemStores::unknownIdsMakePlaceholdersOnlyForCustomerService()
     }
 }
 
-void tst_ItemStores::mailLookupSeesOrganisationUsersOnly()
-{
+void tst_ItemStores::mailLookupSeesOrganisationUsersOnly() {
     Im_UserDataManager users;
     users.createUser(storePerson("a", QStringLiteral("甲")));
     users.createUser(storePerson("k", QStringLiteral("离"), 1));
@@ -130,8 +122,7 @@ void tst_ItemStores::mailLookupSeesOrganisationUsersOnly()
     QCOMPARE(users.findUserByMailAddress(QStringLiteral("A@mail")), nullptr);
 }
 
-void tst_ItemStores::pinyinOrderAndModes()
-{
+void tst_ItemStores::pinyinOrderAndModes() {
     Im_UserDataManager users;
     users.createUser(storePerson("b", QStringLiteral("张伟")));
     users.createUser(storePerson("a", QStringLiteral("张伟")));
@@ -146,8 +137,7 @@ void tst_ItemStores::pinyinOrderAndModes()
     QCOMPARE(ids, (QStringList{"c", "b", "a"})); // equal pinyin in descending id order
 }
 
-void tst_ItemStores::lastMessageOfAnUnknownSenderIsTheEmptySummary()
-{
+void tst_ItemStores::lastMessageOfAnUnknownSenderIsTheEmptySummary() {
     Im_UserDataManager users;
     Im_UserItemData* a = users.createUser(storePerson("a", QStringLiteral("甲")));
     a->setDirty(false);
@@ -158,8 +148,7 @@ void tst_ItemStores::lastMessageOfAnUnknownSenderIsTheEmptySummary()
     QVERIFY(a->lastMessage().contains(QStringLiteral("hello")));
 }
 
-void tst_ItemStores::emptyIdsChangeNothing()
-{
+void tst_ItemStores::emptyIdsChangeNothing() {
     Im_UserDataManager users;
     auto* u = new Im_UserItemData(QString(), QStringLiteral("空"), {}, {}, {}, {}, 0);
     users.addItem(u);
@@ -171,8 +160,7 @@ void tst_ItemStores::emptyIdsChangeNothing()
     QCOMPARE(groups.retiredGroups().size(), 1);
 }
 
-void tst_ItemStores::resetOnlineCountsKeepsMembers()
-{
+void tst_ItemStores::resetOnlineCountsKeepsMembers() {
     Im_DepartmentDataManager depts;
     DeptInfo d;
     d.id = QStringLiteral("d");
@@ -192,8 +180,7 @@ void tst_ItemStores::resetOnlineCountsKeepsMembers()
     QCOMPARE(depts.findDeptOrCompany("c"), company);
 }
 
-void tst_ItemStores::managerChainStopsOnCycles()
-{
+void tst_ItemStores::managerChainStopsOnCycles() {
     Im_UserDataManager users;
     PersonInfo a = storePerson("a", QStringLiteral("甲"));
     a.managerId = QStringLiteral("b");

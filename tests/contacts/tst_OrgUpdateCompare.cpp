@@ -14,8 +14,7 @@ Q_DECLARE_METATYPE(QList<OrgUpdateCompare::UserSnap>)
 
 namespace {
 OrgUpdateCompare::UserSnap snapUser(const QString& id, const QString& dept, const QStringList& wrappers = {},
-                                    int status = 0)
-{
+                                    int status = 0) {
     OrgUpdateCompare::UserSnap s;
     s.id = id;
     s.deptId = dept;
@@ -24,8 +23,7 @@ OrgUpdateCompare::UserSnap snapUser(const QString& id, const QString& dept, cons
     return s;
 }
 
-PersonInfo comparePerson(const QString& id, int status = 0)
-{
+PersonInfo comparePerson(const QString& id, int status = 0) {
     PersonInfo p = person(id, id);
     p.status = status;
     return p;
@@ -42,8 +40,7 @@ private slots:
     void pendingRequestsDuringAPassDriveOneMore();
 };
 
-void tst_OrgUpdateCompare::differences_data()
-{
+void tst_OrgUpdateCompare::differences_data() {
     QTest::addColumn<QList<OrgUpdateCompare::UserSnap>>("users");
     QTest::addColumn<QStringList>("depts");
     QTest::addColumn<QList<DeptInfo>>("storeDepts");
@@ -54,18 +51,22 @@ void tst_OrgUpdateCompare::differences_data()
     QTest::newRow("empty store removes everything")
         << QList<OrgUpdateCompare::UserSnap>{snapUser("u1", "d1"), snapUser("u2", "d2")}
         << QStringList{"d1", "d2"} << QList<DeptInfo>{} << QList<PersonInfo>{} << QList<DeptMemInfo>{}
-        << QList<Diff>{{Ev::DelDept, "d1", {}}, {Ev::DelDept, "d2", {}}, {Ev::DelUser, "u1", {}},
+        << QList<Diff>{{Ev::DelDept, "d1", {}},
+                       {Ev::DelDept, "d2", {}},
+                       {Ev::DelUser, "u1", {}},
                        {Ev::DelUser, "u2", {}}};
     QTest::newRow("equal") << QList<OrgUpdateCompare::UserSnap>{snapUser("u1", "d1")} << QStringList{"d1"}
                            << QList<DeptInfo>{dept("d1", "c1", "a")} << QList<PersonInfo>{comparePerson("u1")}
                            << QList<DeptMemInfo>{mem("u1", "d1")} << QList<Diff>{};
     QTest::newRow("second membership gains one wrapper")
         << QList<OrgUpdateCompare::UserSnap>{snapUser("u1", "d1")} << QStringList{"d1", "d2"}
-        << QList<DeptInfo>{dept("d1", "c1", "a"), dept("d2", "c1", "b")} << QList<PersonInfo>{comparePerson("u1")}
+        << QList<DeptInfo>{dept("d1", "c1", "a"), dept("d2", "c1", "b")}
+        << QList<PersonInfo>{comparePerson("u1")}
         << QList<DeptMemInfo>{mem("u1", "d1"), mem("u1", "d2", false)}
         << QList<Diff>{{Ev::AddWrapper, "u1", "d2"}};
     QTest::newRow("lost membership drops the wrapper only")
-        << QList<OrgUpdateCompare::UserSnap>{snapUser("u1", "d1", {"d2", "d3"})} << QStringList{"d1", "d2", "d3"}
+        << QList<OrgUpdateCompare::UserSnap>{snapUser("u1", "d1", {"d2", "d3"})}
+        << QStringList{"d1", "d2", "d3"}
         << QList<DeptInfo>{dept("d1", "c1", "a"), dept("d2", "c1", "b"), dept("d3", "c1", "c")}
         << QList<PersonInfo>{comparePerson("u1")}
         << QList<DeptMemInfo>{mem("u1", "d1"), mem("u1", "d3", false)}
@@ -83,21 +84,23 @@ void tst_OrgUpdateCompare::differences_data()
         << QList<PersonInfo>{comparePerson("r", 1)} << QList<DeptMemInfo>{} << QList<Diff>{};
     QTest::newRow("status change to resigned removes the user")
         << QList<OrgUpdateCompare::UserSnap>{snapUser("u1", "c1")} << QStringList{} << QList<DeptInfo>{}
-        << QList<PersonInfo>{comparePerson("u1", 1)} << QList<DeptMemInfo>{} << QList<Diff>{{Ev::DelUser, "u1", {}}};
+        << QList<PersonInfo>{comparePerson("u1", 1)} << QList<DeptMemInfo>{}
+        << QList<Diff>{{Ev::DelUser, "u1", {}}};
     // Records out of id order still meet their users; additions come in read order, removals in
     // id order, and of two records of one id the later one counts.
     QTest::newRow("records out of id order, one id twice")
         << QList<OrgUpdateCompare::UserSnap>{snapUser("u1", "d1"), snapUser("u3", "d1"), snapUser("u5", "d1")}
         << QStringList{"d1"} << QList<DeptInfo>{dept("d1", "c1", "a")}
-        << QList<PersonInfo>{comparePerson("u5"), comparePerson("u4"), comparePerson("u1"), comparePerson("u2"),
-                             comparePerson("u3"), comparePerson("u5", 2)}
+        << QList<PersonInfo>{comparePerson("u5"), comparePerson("u4"), comparePerson("u1"),
+                             comparePerson("u2"), comparePerson("u3"), comparePerson("u5", 2)}
         << QList<DeptMemInfo>{mem("u1", "d1"), mem("u3", "d1"), mem("u5", "d1"), mem("u1", "d2", false)}
-        << QList<Diff>{{Ev::AddUser, "u4", {}}, {Ev::AddWrapper, "u1", "d2"}, {Ev::AddUser, "u2", {}},
+        << QList<Diff>{{Ev::AddUser, "u4", {}},
+                       {Ev::AddWrapper, "u1", "d2"},
+                       {Ev::AddUser, "u2", {}},
                        {Ev::DelUser, "u5", {}}};
 }
 
-void tst_OrgUpdateCompare::differences()
-{
+void tst_OrgUpdateCompare::differences() {
     QFETCH(QList<OrgUpdateCompare::UserSnap>, users);
     QFETCH(QStringList, depts);
     QFETCH(QList<DeptMemInfo>, mems);
@@ -120,8 +123,7 @@ void tst_OrgUpdateCompare::differences()
     }
 }
 
-void tst_OrgUpdateCompare::passRunsOnItsOwnThreadAndEndsIdle()
-{
+void tst_OrgUpdateCompare::passRunsOnItsOwnThreadAndEndsIdle() {
     HubFixture f;
     QVERIFY(f.write(batch({dept("d1", "c1", "研发")}, {person("u1", "甲")}, {mem("u1", "d1")})));
     OrgUpdateCompare compare(nullptr);
@@ -140,8 +142,7 @@ void tst_OrgUpdateCompare::passRunsOnItsOwnThreadAndEndsIdle()
     QCOMPARE(compare.thread(), QThread::currentThread());
 }
 
-void tst_OrgUpdateCompare::nothingPendingOrBusyStartsNoPass()
-{
+void tst_OrgUpdateCompare::nothingPendingOrBusyStartsNoPass() {
     HubFixture f;
     OrgUpdateCompare compare(nullptr);
     QSignalSpy finished(&compare, &OrgUpdateCompare::sigCompFinish);
@@ -155,8 +156,7 @@ void tst_OrgUpdateCompare::nothingPendingOrBusyStartsNoPass()
     QVERIFY(!finished.wait(100));
 }
 
-void tst_OrgUpdateCompare::pendingRequestsDuringAPassDriveOneMore()
-{
+void tst_OrgUpdateCompare::pendingRequestsDuringAPassDriveOneMore() {
     HubFixture f;
     QVERIFY(f.write(batch({dept("d1", "c1", "研发")}, {person("u1", "甲")}, {mem("u1", "d1")})));
     Im_UserListManager* hub = f.loaded();

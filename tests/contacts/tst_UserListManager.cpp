@@ -9,18 +9,17 @@
 #include "contacts/Im_GroupItem.h"
 #include "contacts/Im_OAItem.h"
 #include "contacts/Im_UserDataManager.h"
+#include "contacts/Im_UserDirItemWidget.h"
+#include "contacts/Im_UserOrgTreeView.h"
 #include "contacts/LatelyListNode.h"
 #include "contacts/LatelyListRoot.h"
 #include "contacts/OrgUpdateCompare.h"
-#include "contacts/Im_UserDirItemWidget.h"
-#include "contacts/Im_UserOrgTreeView.h"
 
 using namespace OrgTestData;
 Q_DECLARE_METATYPE(OrgSyncData)
 
 namespace {
-OrgPushParam orgPush(int op, const QString& user = {}, const QString& target = {})
-{
+OrgPushParam orgPush(int op, const QString& user = {}, const QString& target = {}) {
     OrgPushParam p;
     p.operation = op;
     p.userId = user;
@@ -29,8 +28,7 @@ OrgPushParam orgPush(int op, const QString& user = {}, const QString& target = {
 }
 
 // Organisation with two departments below the company and one below the first.
-OrgSyncData smallOrg()
-{
+OrgSyncData smallOrg() {
     return batch({dept("d1", "c1", "研发"), dept("d2", "c1", "运营"), dept("d11", "d1", "前端")},
                  {person("u1", "甲"), person("u2", "乙"), person("u3", "丙"), person("me", "我")},
                  {mem("u1", "d1"), mem("u2", "d11"), mem("u2", "d2", false), mem("me", "d2")});
@@ -61,16 +59,14 @@ private slots:
     void firstLoadIsOneResetOfTheOpenTree();
 };
 
-void tst_UserListManager::completionsInAnyOrderBuildTheRecentListOnce_data()
-{
+void tst_UserListManager::completionsInAnyOrderBuildTheRecentListOnce_data() {
     QTest::addColumn<QString>("order");
     QTest::newRow("org groups apps") << "oga";
     QTest::newRow("apps groups org") << "ago";
     QTest::newRow("groups org apps") << "goa";
 }
 
-void tst_UserListManager::completionsInAnyOrderBuildTheRecentListOnce()
-{
+void tst_UserListManager::completionsInAnyOrderBuildTheRecentListOnce() {
     QFETCH(QString, order);
     HubFixture f;
     QVERIFY(f.write(smallOrg()));
@@ -99,8 +95,7 @@ void tst_UserListManager::completionsInAnyOrderBuildTheRecentListOnce()
     QVERIFY(hub->findOAItem(QStringLiteral("c1"))); // the application notices
 }
 
-void tst_UserListManager::failedFirstLoadReportsAndCanBeRetried()
-{
+void tst_UserListManager::failedFirstLoadReportsAndCanBeRetried() {
     HubFixture f;
     QVERIFY(f.write(smallOrg()));
     Im_UserListManager* hub = f.make();
@@ -122,8 +117,7 @@ void tst_UserListManager::failedFirstLoadReportsAndCanBeRetried()
     QCOMPARE(hub->allUserItems().size(), 4);
 }
 
-void tst_UserListManager::placementByMemberships()
-{
+void tst_UserListManager::placementByMemberships() {
     HubFixture f;
     // u3 has none (company), u4 an unknown department only (nowhere), u2 two (item and wrapper).
     OrgSyncData org = smallOrg();
@@ -134,8 +128,8 @@ void tst_UserListManager::placementByMemberships()
     org.persons << left;
     QVERIFY(f.write(org));
     Im_UserListManager* hub = f.loaded();
-    QCOMPARE(treeOf(hub), (QStringList{"c1[0/5]: u3,d1,d2", " d1[0/2]: u1,d11", "  d11[0/1]: u2",
-                                       " d2[0/2]: me,u2*"}));
+    QCOMPARE(treeOf(hub),
+             (QStringList{"c1[0/5]: u3,d1,d2", " d1[0/2]: u1,d11", "  d11[0/1]: u2", " d2[0/2]: me,u2*"}));
     QVERIFY(hub->findUserItem("u4"));
     QCOMPARE(hub->findUserItem("u4")->parentItem(0), nullptr);
     QCOMPARE(hub->findUserItem("u5"), nullptr);
@@ -144,8 +138,7 @@ void tst_UserListManager::placementByMemberships()
     QCOMPARE(hub->findDeptItemById("d11")->listLabel(), QStringLiteral("  -前端[0/1]"));
 }
 
-void tst_UserListManager::lookups()
-{
+void tst_UserListManager::lookups() {
     HubFixture f;
     Im_UserListManager* bare = f.make();
     QCOMPARE(bare->companyRootItem(), nullptr);
@@ -166,12 +159,11 @@ void tst_UserListManager::lookups()
     QVERIFY(hub->userSearchKeys2().contains(CustomerService::customerServiceChatId()));
 }
 
-void tst_UserListManager::recentRowsOfEachKind()
-{
+void tst_UserListManager::recentRowsOfEachKind() {
     HubFixture f;
     QVERIFY(f.write(smallOrg()));
     f.recent = {recentRow("u1", 10001, 50, 5), recentRow("d1", 20002, 40), recentRow("c1", 30001, 30),
-                recentRow("gone", 10001, 20), recentRow("x", 40001, 10), recentRow("g1", 20001, 60)};
+                recentRow("gone", 10001, 20),  recentRow("x", 40001, 10),  recentRow("g1", 20001, 60)};
     Im_UserListManager* hub = f.make();
     hub->loadInitialData();
     f.answerAllFirstLoad({{QStringLiteral("g1"), QStringLiteral("群")}});
@@ -185,8 +177,7 @@ void tst_UserListManager::recentRowsOfEachKind()
     QCOMPARE(hub->latelyGroupItems().size(), 1);
 }
 
-void tst_UserListManager::pendingGroupsAreFetchedOneByOne()
-{
+void tst_UserListManager::pendingGroupsAreFetchedOneByOne() {
     HubFixture f;
     QVERIFY(f.write(smallOrg()));
     f.recent = {recentRow("g8", 20001, 9), recentRow("g9", 20001, 8)};
@@ -208,13 +199,12 @@ void tst_UserListManager::pendingGroupsAreFetchedOneByOne()
     QCOMPARE(hub->latelyCount(), 1);
 }
 
-void tst_UserListManager::pushesRunInOrderOneRequestAtATime()
-{
+void tst_UserListManager::pushesRunInOrderOneRequestAtATime() {
     HubFixture f;
     QVERIFY(f.write(smallOrg()));
     Im_UserListManager* hub = f.loaded();
-    QVERIFY(f.write(batch({}, {person("n1", "新一"), person("n2", "新二")}, {mem("n1", "d1"), mem("n2", "d1")}, {},
-                          2)));
+    QVERIFY(f.write(
+        batch({}, {person("n1", "新一"), person("n2", "新二")}, {mem("n1", "d1"), mem("n2", "d1")}, {}, 2)));
     hub->slotOrgTGet(orgPush(0, "n1"));
     hub->slotOrgTGet(orgPush(0, "n2"));
     QCOMPARE(f.pendingOrg.size(), 1); // the second waits for the first
@@ -230,8 +220,7 @@ void tst_UserListManager::pushesRunInOrderOneRequestAtATime()
     QCOMPARE(hub->findDeptItem("d1")->countText(), QStringLiteral("[0/4]"));
 }
 
-void tst_UserListManager::pushesBeforeTheFirstLoadAreDropped()
-{
+void tst_UserListManager::pushesBeforeTheFirstLoadAreDropped() {
     HubFixture f;
     Im_UserListManager* hub = f.make();
     hub->slotOrgTGet(orgPush(0, "u1"));
@@ -239,8 +228,7 @@ void tst_UserListManager::pushesBeforeTheFirstLoadAreDropped()
     QVERIFY(f.pendingOrg.isEmpty());
 }
 
-void tst_UserListManager::pushOperations_data()
-{
+void tst_UserListManager::pushOperations_data() {
     QTest::addColumn<OrgSyncData>("change");
     QTest::addColumn<OrgPushParam>("push");
     QTest::addColumn<QStringList>("tree");
@@ -256,7 +244,8 @@ void tst_UserListManager::pushOperations_data()
     PersonInfo leaving = person("u1", "甲", 2);
     leaving.status = 1;
 
-    QTest::newRow("0 person added") << batch({}, {person("n1", "新")}, {mem("n1", "d2")}, {}, 2) << orgPush(0, "n1")
+    QTest::newRow("0 person added") << batch({}, {person("n1", "新")}, {mem("n1", "d2")}, {}, 2)
+                                    << orgPush(0, "n1")
                                     << QStringList{"c1[0/6]: u3,d1,d2", " d1[0/2]: u1,d11", "  d11[0/1]: u2",
                                                    " d2[0/3]: me,n1,u2*"};
     QTest::newRow("1 person left") << batch({}, {leaving}, {}, {}, 2) << orgPush(1, "u1")
@@ -265,32 +254,31 @@ void tst_UserListManager::pushOperations_data()
     QTest::newRow("2 departments changed")
         << batch({}, {}, {mem("u2", "d2", false, true), mem("u1", "d2", false)}, {}, 2) << orgPush(2, "u1")
         << QStringList{"c1[0/6]: u3,d1,d2", " d1[0/2]: u1,d11", "  d11[0/1]: u2", " d2[0/3]: u1*,me,u2*"};
-    QTest::newRow("3 manager changed") << OrgSyncData() << orgPush(3, "u1")
-                                       << QStringList{"c1[0/5]: u3,d1,d2", " d1[0/2]: u1,d11", "  d11[0/1]: u2",
-                                                      " d2[0/2]: me,u2*"};
-    QTest::newRow("4 department added") << batch({dept("d3", "d2", "新部")}, {}, {}, {}, 2) << orgPush(4, {}, "d3")
-                                        << QStringList{"c1[0/5]: u3,d1,d2", " d1[0/2]: u1,d11", "  d11[0/1]: u2",
-                                                       " d2[0/2]: me,u2*,d3", "  d3[0/0]: "};
-    QTest::newRow("5 department removed") << batch({dept("d11", "d1", "前端", 2, true)}, {}, {}, {}, 2)
-                                          << orgPush(5, {}, "d11")
-                                          << QStringList{"c1[0/4]: u3,d1,d2", " d1[0/1]: u1", " d2[0/2]: me,u2*"};
-    QTest::newRow("6 department updated") << batch({dept("d11", "d2", "改名", 2)}, {}, {}, {}, 2)
-                                          << orgPush(6, {}, "d11")
-                                          << QStringList{"c1[0/5]: u3,d1,d2", " d1[0/1]: u1",
-                                                         " d2[0/3]: me,u2*,d11", "  d11[0/1]: u2"};
-    QTest::newRow("7 move from the company") << OrgSyncData() << move
-                                             << QStringList{"c1[0/5]: d1,d2", " d1[0/2]: u1,d11", "  d11[0/1]: u2",
-                                                            " d2[0/3]: u3,me,u2*"};
-    QTest::newRow("7 move of a wrapper") << OrgSyncData() << moveWrapper
-                                         << QStringList{"c1[0/5]: u3,d1,d2", " d1[0/3]: u1,u2*,d11",
-                                                        "  d11[0/1]: u2", " d2[0/1]: me"};
+    QTest::newRow("3 manager changed")
+        << OrgSyncData() << orgPush(3, "u1")
+        << QStringList{"c1[0/5]: u3,d1,d2", " d1[0/2]: u1,d11", "  d11[0/1]: u2", " d2[0/2]: me,u2*"};
+    QTest::newRow("4 department added")
+        << batch({dept("d3", "d2", "新部")}, {}, {}, {}, 2) << orgPush(4, {}, "d3")
+        << QStringList{"c1[0/5]: u3,d1,d2", " d1[0/2]: u1,d11", "  d11[0/1]: u2", " d2[0/2]: me,u2*,d3",
+                       "  d3[0/0]: "};
+    QTest::newRow("5 department removed")
+        << batch({dept("d11", "d1", "前端", 2, true)}, {}, {}, {}, 2) << orgPush(5, {}, "d11")
+        << QStringList{"c1[0/4]: u3,d1,d2", " d1[0/1]: u1", " d2[0/2]: me,u2*"};
+    QTest::newRow("6 department updated")
+        << batch({dept("d11", "d2", "改名", 2)}, {}, {}, {}, 2) << orgPush(6, {}, "d11")
+        << QStringList{"c1[0/5]: u3,d1,d2", " d1[0/1]: u1", " d2[0/3]: me,u2*,d11", "  d11[0/1]: u2"};
+    QTest::newRow("7 move from the company")
+        << OrgSyncData() << move
+        << QStringList{"c1[0/5]: d1,d2", " d1[0/2]: u1,d11", "  d11[0/1]: u2", " d2[0/3]: u3,me,u2*"};
+    QTest::newRow("7 move of a wrapper")
+        << OrgSyncData() << moveWrapper
+        << QStringList{"c1[0/5]: u3,d1,d2", " d1[0/3]: u1,u2*,d11", "  d11[0/1]: u2", " d2[0/1]: me"};
     QTest::newRow("unknown code") << OrgSyncData() << orgPush(42, "u1")
                                   << QStringList{"c1[0/5]: u3,d1,d2", " d1[0/2]: u1,d11", "  d11[0/1]: u2",
                                                  " d2[0/2]: me,u2*"};
 }
 
-void tst_UserListManager::pushOperations()
-{
+void tst_UserListManager::pushOperations() {
     QFETCH(OrgSyncData, change);
     QFETCH(OrgPushParam, push);
     HubFixture f;
@@ -303,14 +291,14 @@ void tst_UserListManager::pushOperations()
     f.answerOrgAtOnce = true;
     hub->slotOrgTGet(push);
     QTEST(treeOf(hub), "tree");
-    QVERIFY2(counterFaults(hub->companyRootItem()).isEmpty(), qPrintable(counterFaults(hub->companyRootItem()).join('\n')));
+    QVERIFY2(counterFaults(hub->companyRootItem()).isEmpty(),
+             qPrintable(counterFaults(hub->companyRootItem()).join('\n')));
     QCOMPARE(counters.size(), 1);
     QCOMPARE(updated.size(), 1);
     QVERIFY(!hub->isOrgPushBusy());
 }
 
-void tst_UserListManager::repeatedAddUpdatesTheUser()
-{
+void tst_UserListManager::repeatedAddUpdatesTheUser() {
     HubFixture f;
     QVERIFY(f.write(smallOrg()));
     Im_UserListManager* hub = f.loaded();
@@ -322,8 +310,7 @@ void tst_UserListManager::repeatedAddUpdatesTheUser()
     QCOMPARE(hub->findDeptItem("d1")->childCount(), 2);
 }
 
-void tst_UserListManager::removingADepartmentFreesItsRows()
-{
+void tst_UserListManager::removingADepartmentFreesItsRows() {
     HubFixture f;
     QVERIFY(f.write(smallOrg()));
     f.recent = {recentRow("d1", 20002, 1)};
@@ -340,14 +327,12 @@ void tst_UserListManager::removingADepartmentFreesItsRows()
     QCOMPARE(hub->findChatObject(20002, "d1"), nullptr);
 }
 
-void tst_UserListManager::bulkPushMatchesAFreshLoad()
-{
+void tst_UserListManager::bulkPushMatchesAFreshLoad() {
     HubFixture f;
     QVERIFY(f.write(smallOrg()));
     Im_UserListManager* hub = f.loaded();
     hub->changeUserOnline("u2", 1, 1, false);
-    QVERIFY(f.write(batch({dept("d4", "c1", "新部")},
-                          {person("n1", "新"), person("u3", "丙", 2)},
+    QVERIFY(f.write(batch({dept("d4", "c1", "新部")}, {person("n1", "新"), person("u3", "丙", 2)},
                           {mem("n1", "d4"), mem("u2", "d2", false, true), mem("u1", "d4", false)}, {}, 2)));
     f.answerOrgAtOnce = true;
     QSignalSpy finished(hub->orgCompare(), &OrgUpdateCompare::sigCompFinish);
@@ -355,21 +340,21 @@ void tst_UserListManager::bulkPushMatchesAFreshLoad()
     QVERIFY(hub->isOrgPushBusy());
     QVERIFY(finished.wait(5000));
     QTRY_VERIFY(!hub->isOrgPushBusy());
-    QVERIFY2(counterFaults(hub->companyRootItem()).isEmpty(), qPrintable(counterFaults(hub->companyRootItem()).join('\n')));
+    QVERIFY2(counterFaults(hub->companyRootItem()).isEmpty(),
+             qPrintable(counterFaults(hub->companyRootItem()).join('\n')));
     const QStringList afterPush = treeOf(hub);
 
     HubFixture fresh;
     QVERIFY(fresh.write(smallOrg()));
-    QVERIFY(fresh.write(batch({dept("d4", "c1", "新部")},
-                              {person("n1", "新"), person("u3", "丙", 2)},
-                              {mem("n1", "d4"), mem("u2", "d2", false, true), mem("u1", "d4", false)}, {}, 2)));
+    QVERIFY(
+        fresh.write(batch({dept("d4", "c1", "新部")}, {person("n1", "新"), person("u3", "丙", 2)},
+                          {mem("n1", "d4"), mem("u2", "d2", false, true), mem("u1", "d4", false)}, {}, 2)));
     Im_UserListManager* other = fresh.loaded();
     other->changeUserOnline("u2", 1, 1, false);
     QCOMPARE(afterPush, treeOf(other));
 }
 
-void tst_UserListManager::presence_data()
-{
+void tst_UserListManager::presence_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<int>("device");
@@ -382,8 +367,7 @@ void tst_UserListManager::presence_data()
     QTest::newRow("device only, offline") << 0 << 0 << 2 << "[0/2]" << false;
 }
 
-void tst_UserListManager::presence()
-{
+void tst_UserListManager::presence() {
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(int, device);
@@ -406,8 +390,7 @@ void tst_UserListManager::presence()
         QCOMPARE(hub->findDeptItem("d2")->childAt(0)->id(), QStringLiteral("u2"));
 }
 
-void tst_UserListManager::ownOfflineClearsEveryone()
-{
+void tst_UserListManager::ownOfflineClearsEveryone() {
     HubFixture f;
     QVERIFY(f.write(smallOrg()));
     Im_UserListManager* hub = f.loaded();
@@ -430,8 +413,7 @@ void tst_UserListManager::ownOfflineClearsEveryone()
     QCOMPARE(f.sounds.size(), 3);
 }
 
-void tst_UserListManager::customerServicePresenceCountsNowhere()
-{
+void tst_UserListManager::customerServicePresenceCountsNowhere() {
     HubFixture f;
     QVERIFY(f.write(smallOrg()));
     Im_UserListManager* hub = f.loaded();
@@ -451,8 +433,7 @@ QTEST_MAIN(tst_UserListManager)
 // The organisation tree is open while the first load places every department and person: the
 // view hears one reset, not a row at a time, and still ends with every row and every
 // department's row widget.
-void tst_UserListManager::firstLoadIsOneResetOfTheOpenTree()
-{
+void tst_UserListManager::firstLoadIsOneResetOfTheOpenTree() {
     HubFixture f;
     QList<DeptInfo> depts{dept("d1", "c1", "研发"), dept("d2", "c1", "运营"), dept("d11", "d1", "前端")};
     QList<PersonInfo> persons;

@@ -22,8 +22,7 @@
 #include "diagram/TreeItem.h"
 
 namespace {
-QString chineseTitle(QRandomGenerator& random)
-{
+QString chineseTitle(QRandomGenerator& random) {
     QString title;
     const int length = 6 + random.bounded(15);
     for (int i = 0; i < length; ++i)
@@ -32,8 +31,7 @@ QString chineseTitle(QRandomGenerator& random)
 }
 
 // About eight children a node, breadth first, until the count is reached.
-QJsonObject generate(int count, QRandomGenerator& random)
-{
+QJsonObject generate(int count, QRandomGenerator& random) {
     struct Node {
         QJsonObject object;
         QList<int> children;
@@ -65,22 +63,19 @@ QJsonObject generate(int count, QRandomGenerator& random)
 }
 
 // The processor time of this thread: on a busy machine it tells the work apart from the waiting.
-double threadCpuMs()
-{
+double threadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-double msSince(QElapsedTimer& timer)
-{
+double msSince(QElapsedTimer& timer) {
     const double ms = timer.nsecsElapsed() / 1e6;
     timer.restart();
     return ms;
 }
 
-void run(int count, QTextStream& out)
-{
+void run(int count, QTextStream& out) {
     QRandomGenerator random(count);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.json"));
@@ -120,7 +115,8 @@ void run(int count, QTextStream& out)
     }
     const double paint = msSince(timer);
     const double cpu = threadCpuMs() - cpuStart;
-    out << QStringLiteral("%1 nodes: JSON parse %2 ms | load %3 ms | build+expand %4 ms | layout %5 ms | first paint %6 ms | load to painted %7 ms (processor %8 ms)\n")
+    out << QStringLiteral("%1 nodes: JSON parse %2 ms | load %3 ms | build+expand %4 ms | layout %5 ms | "
+                          "first paint %6 ms | load to painted %7 ms (processor %8 ms)\n")
                .arg(count)
                .arg(parse, 0, 'f', 1)
                .arg(load, 0, 'f', 1)
@@ -139,12 +135,13 @@ void run(int count, QTextStream& out)
         renames << timer.nsecsElapsed() / 1e6;
     }
     std::sort(renames.begin(), renames.end());
-    out << QStringLiteral("%1 nodes: rename with redraw, median of 50: %2 ms\n").arg(count).arg(renames.at(25), 0, 'f', 2);
+    out << QStringLiteral("%1 nodes: rename with redraw, median of 50: %2 ms\n")
+               .arg(count)
+               .arg(renames.at(25), 0, 'f', 2);
 }
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -13,13 +13,14 @@
 #include "tests/diagram/FuzzQtApp.h"
 
 namespace {
-const char* const kKeys[] = {"title", "uuid", "showid", "pid", "detail", "priority", "url", "type", "status",
-                             "progress", "children", "children", "children", "spearstyle", "mgrname", "mgrid",
-                             "creatorname", "creatorid", "followers", "createdate", "planenddate", "ismovable",
-                             "textCount", "spearStates", "state", "textColor", "broderPen", "font", "r", "a", "width"};
+const char* const kKeys[] = {
+    "title",     "uuid",      "showid",      "pid",       "detail",    "priority",   "url",
+    "type",      "status",    "progress",    "children",  "children",  "children",   "spearstyle",
+    "mgrname",   "mgrid",     "creatorname", "creatorid", "followers", "createdate", "planenddate",
+    "ismovable", "textCount", "spearStates", "state",     "textColor", "broderPen",  "font",
+    "r",         "a",         "width"};
 
-void exercise(QuorModel& model)
-{
+void exercise(QuorModel& model) {
     // Every index the model offers, with every role a view asks for.
     QList<QModelIndex> pending{QModelIndex()};
     int visited = 0;
@@ -45,14 +46,12 @@ void exercise(QuorModel& model)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     startFuzzApplication();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     QuorModel model;
     model.loadJsonQuor(bytes);

@@ -12,21 +12,23 @@
 #include "diagram/TreeItem.h"
 #include "tests/diagram/FuzzQtApp.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     startFuzzApplication();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DragDropModel model;
     model.loadJsonQuor(R"({"title":"H","children":[{"title":"A","children":[{"title":"A1"},{"title":"A2"}]},
                           {"title":"B"},{"title":"C","children":[{"title":"C1"}]}]})");
     model.loadJsonQuor(R"({"title":"S","children":[{"title":"X"}]})");
     const QModelIndex head = model.index(0, 0);
-    const QModelIndexList all{head, model.index(0, 0, head), model.index(0, 0, model.index(0, 0, head)),
-                              model.index(1, 0, head), model.index(2, 3, head), model.index(0, 0, model.index(1, 0))};
+    const QModelIndexList all{head,
+                              model.index(0, 0, head),
+                              model.index(0, 0, model.index(0, 0, head)),
+                              model.index(1, 0, head),
+                              model.index(2, 3, head),
+                              model.index(0, 0, model.index(1, 0))};
     std::unique_ptr<QMimeData> own(model.mimeData(all));
     const QByteArray real = own->data(QLatin1String(QuorKeys::kMimeIndexList));
 

@@ -10,19 +10,31 @@
 #include "tests/diagram/FuzzQtApp.h"
 
 namespace {
-const char* const kKeys[] = {"inheritanceParent", "textCount", "spearStates", "spearStates", "state", "font",
-                             "textColor", "textBkColor", "broderPen", "r", "g", "b", "a", "width", "style",
-                             "capStyle", "joinStyle"};
+const char* const kKeys[] = {"inheritanceParent",
+                             "textCount",
+                             "spearStates",
+                             "spearStates",
+                             "state",
+                             "font",
+                             "textColor",
+                             "textBkColor",
+                             "broderPen",
+                             "r",
+                             "g",
+                             "b",
+                             "a",
+                             "width",
+                             "style",
+                             "capStyle",
+                             "joinStyle"};
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     startFuzzApplication();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SpearStyle style;
     style.read(QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(data), int(size))).object());
     FuzzJsonGen gen(data, size, kKeys, int(sizeof(kKeys) / sizeof(kKeys[0])));

@@ -9,8 +9,7 @@
 #include "diagram/QuorModel.h"
 #include "diagram/TreeItem.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 3)
         return 2;
@@ -20,8 +19,8 @@ int main(int argc, char** argv)
     const int count = QString::fromLocal8Bit(argv[2]).toInt();
     const QString detail(200, QLatin1Char('d'));
     for (int i = 0; i < count; ++i) {
-        auto* node = new TreeItem(QStringLiteral("node %1").arg(i), QString::number(i), QString(), QStringLiteral("b"), 0,
-                                  head);
+        auto* node = new TreeItem(QStringLiteral("node %1").arg(i), QString::number(i), QString(),
+                                  QStringLiteral("b"), 0, head);
         node->setDetail(detail);
         head->appendChild(node);
     }

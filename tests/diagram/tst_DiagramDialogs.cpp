@@ -21,21 +21,18 @@
 using namespace editortest;
 
 namespace {
-QByteArray styleJson(const SpearStyle& style)
-{
+QByteArray styleJson(const SpearStyle& style) {
     QJsonObject o;
     style.write(o);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -47,8 +44,7 @@ class tst_DiagramDialogs : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void styleDialogOpensOnTheStyle()
-    {
+    void styleDialogOpensOnTheStyle() {
         SpearStyle style;
         SpearStyleDialog dialog(style, true, nullptr);
         QCOMPARE(dialog.textCountEdit()->text(), QStringLiteral("6"));
@@ -58,19 +54,18 @@ private slots:
         QCOMPARE(dialog.stateBox()->count(), 4);
         QCOMPARE(dialog.previewText(), QStringLiteral("Previe..."));
         QVERIFY(!dialog.previewLabel()->pixmap(Qt::ReturnByValue).isNull());
-        QCOMPARE(dialog.previewLabel()->pixmap(Qt::ReturnByValue).toImage().pixelColor(2, 2), QColor(Qt::white));
+        QCOMPARE(dialog.previewLabel()->pixmap(Qt::ReturnByValue).toImage().pixelColor(2, 2),
+                 QColor(Qt::white));
         SpearStyleDialog shown(style, false, nullptr);
         QVERIFY(!shown.inheritanceBox()->isHidden());
     }
 
-    void styleCancelRestoresEverything_data()
-    {
+    void styleCancelRestoresEverything_data() {
         QTest::addColumn<bool>("accept");
         QTest::newRow("cancel") << false;
         QTest::newRow("accept") << true;
     }
-    void styleCancelRestoresEverything()
-    {
+    void styleCancelRestoresEverything() {
         QFETCH(bool, accept);
         SpearStyle style;
         style.setTextColor(SpearStyle::ssNormal, QColor(1, 2, 3));
@@ -102,8 +97,7 @@ private slots:
         }
     }
 
-    void textCountEdit()
-    {
+    void textCountEdit() {
         SpearStyle style;
         SpearStyleDialog dialog(style, true, nullptr);
         dialog.textCountEdit()->clear();
@@ -116,8 +110,7 @@ private slots:
         QCOMPARE(dialog.textCountEdit()->text(), QStringLiteral("12"));
     }
 
-    void penChoices_data()
-    {
+    void penChoices_data() {
         QTest::addColumn<QString>("list");
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("value");
@@ -129,22 +122,24 @@ private slots:
         QTest::newRow("round join") << "join" << 2 << 128;
         QTest::newRow("dash dot") << "style" << 4 << 4;
     }
-    void penChoices()
-    {
+    void penChoices() {
         QFETCH(QString, list);
         QFETCH(int, position);
         QFETCH(int, value);
         QPen start(Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin);
         PenSelect dialog(start, nullptr);
-        QComboBox* box = list == QLatin1String("cap") ? dialog.capBox() : list == QLatin1String("join") ? dialog.joinBox() : dialog.styleBox();
+        QComboBox* box = list == QLatin1String("cap")    ? dialog.capBox()
+                         : list == QLatin1String("join") ? dialog.joinBox()
+                                                         : dialog.styleBox();
         box->setCurrentIndex(position);
         const QPen pen = dialog.selectedPen();
-        const int got = list == QLatin1String("cap") ? int(pen.capStyle()) : list == QLatin1String("join") ? int(pen.joinStyle()) : int(pen.style());
+        const int got = list == QLatin1String("cap")    ? int(pen.capStyle())
+                        : list == QLatin1String("join") ? int(pen.joinStyle())
+                                                        : int(pen.style());
         QCOMPARE(got, value);
     }
 
-    void penDialogOpensOnThePen()
-    {
+    void penDialogOpensOnThePen() {
         PenSelect round(QPen(QBrush(Qt::red), 3, Qt::DashLine, Qt::RoundCap, Qt::BevelJoin), nullptr);
         QCOMPARE(round.capBox()->currentText(), QStringLiteral("RoundCap"));
         QCOMPARE(round.joinBox()->currentText(), QStringLiteral("BevelJoin"));
@@ -164,8 +159,7 @@ private slots:
         QCOMPARE(none.selectedPen().width(), 4);
     }
 
-    void findFieldsEnableReplace_data()
-    {
+    void findFieldsEnableReplace_data() {
         QTest::addColumn<int>("field");
         QTest::addColumn<bool>("replaceEnabled");
         QTest::addColumn<int>("flags");
@@ -174,8 +168,7 @@ private slots:
         QTest::newRow("showid") << 2 << true << int(Qt::MatchContains | Qt::MatchRecursive);
         QTest::newRow("pid") << 3 << false << int(Qt::MatchEndsWith | Qt::MatchRecursive);
     }
-    void findFieldsEnableReplace()
-    {
+    void findFieldsEnableReplace() {
         QFETCH(int, field);
         QFETCH(bool, replaceEnabled);
         QFETCH(int, flags);
@@ -188,8 +181,7 @@ private slots:
         QCOMPARE(int(dialog.matchFlags()), flags);
     }
 
-    void findSearchesAgainOnlyWhenAsked()
-    {
+    void findSearchesAgainOnlyWhenAsked() {
         Editing e(node(QStringLiteral("h"), {node(QStringLiteral("t1"), {}, {{"title", "Alpha plan"}}),
                                              node(QStringLiteral("t2"), {}, {{"title", "beta PLAN"}}),
                                              node(QStringLiteral("x-12"), {node(QStringLiteral("y-12"))})}));
@@ -214,11 +206,11 @@ private slots:
     }
 
     // Each Find shows its hit: selected alone and centred, its closed branch opened.
-    void findSelectsAndShowsEachHitInTurn()
-    {
-        Editing e(node(QStringLiteral("h"), {node(QStringLiteral("t1"), {}, {{"title", "Alpha plan"}}),
-                                             node(QStringLiteral("t2"), {node(QStringLiteral("t3"), {}, {{"title", "deep plan"}})},
-                                                  {{"title", "beta"}})}));
+    void findSelectsAndShowsEachHitInTurn() {
+        Editing e(node(QStringLiteral("h"),
+                       {node(QStringLiteral("t1"), {}, {{"title", "Alpha plan"}}),
+                        node(QStringLiteral("t2"), {node(QStringLiteral("t3"), {}, {{"title", "deep plan"}})},
+                             {{"title", "beta"}})}));
         e.editor->expandorContractAll(false);
         ReplaceFindDialog dialog;
         dialog.setEditor(e.editor.get());
@@ -238,8 +230,7 @@ private slots:
         QCOMPARE(selectedUuid(), QStringLiteral("t1")); // round again
     }
 
-    void replaceGoesThroughTheUndoableRename()
-    {
+    void replaceGoesThroughTheUndoableRename() {
         Editing e(node(QStringLiteral("h"), {node(QStringLiteral("t1"), {}, {{"title", "old one"}}),
                                              node(QStringLiteral("t2"), {}, {{"title", "old two"}})}));
         const QByteArray before = saved(*e.model);
@@ -263,8 +254,7 @@ private slots:
         QCOMPARE(e.model->getTreeItem(e.at(QStringLiteral("t1")))->title(), QStringLiteral("new one"));
     }
 
-    void linkHistoryLoadsTrimmed()
-    {
+    void linkHistoryLoadsTrimmed() {
         const QString path = URLDialog::historyFolder() + QStringLiteral("linkto.urllist");
         writeFile(path, "  https://a.example  \n\n\thttps://b.example\n");
         URLDialog dialog(QStringLiteral("Link to url"), QStringLiteral("linkto.urllist"));
@@ -275,8 +265,7 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Link to url"));
     }
 
-    void acceptingAddsOnlyNewLinks()
-    {
+    void acceptingAddsOnlyNewLinks() {
         const QString path = URLDialog::historyFolder() + QStringLiteral("save.urllist");
         writeFile(path, "https://a.example\n");
         {
@@ -294,8 +283,7 @@ private slots:
         QCOMPARE(dialog.url(), QUrl(QStringLiteral("https://c.example/x")));
     }
 
-    void emptyLinkKeepsTheDialogOpen()
-    {
+    void emptyLinkKeepsTheDialogOpen() {
         const QString path = URLDialog::historyFolder() + QStringLiteral("open.urllist");
         writeFile(path, "https://a.example\n");
         URLDialog dialog(QString(), QStringLiteral("open.urllist"));
@@ -306,8 +294,7 @@ private slots:
         QCOMPARE(readAll(path), QByteArray("https://a.example\n"));
     }
 
-    void cleanThenCancelLeavesAnEmptyHistory()
-    {
+    void cleanThenCancelLeavesAnEmptyHistory() {
         const QString path = URLDialog::historyFolder() + QStringLiteral("clean.urllist");
         writeFile(path, "https://a.example\nhttps://b.example\n");
         URLDialog dialog(QString(), QStringLiteral("clean.urllist"));
@@ -317,8 +304,7 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
-    void cancelWritesNothing()
-    {
+    void cancelWritesNothing() {
         const QString path = URLDialog::historyFolder() + QStringLiteral("cancel.urllist");
         QFile::remove(path);
         URLDialog dialog(QString(), QStringLiteral("cancel.urllist"));

@@ -6,17 +6,18 @@
 
 #include "EditorFixture.h"
 #include "diagram/GraphicsView.h"
-#include "diagram/TextItem.h"
 #include "diagram/SpearStyle.h"
 #include "diagram/SpearStyleDialog.h"
+#include "diagram/TextItem.h"
 
 using namespace editortest;
 
 namespace {
-QJsonObject fortyNodes()
-{
-    const QStringList words{QStringLiteral("需求分析"), QStringLiteral("界面设计"), QStringLiteral("接口联调"), QStringLiteral("测试用例"),
-                            QStringLiteral("发布准备"), QStringLiteral("文档"), QStringLiteral("性能优化"), QStringLiteral("代码评审")};
+QJsonObject fortyNodes() {
+    const QStringList words{QStringLiteral("需求分析"), QStringLiteral("界面设计"),
+                            QStringLiteral("接口联调"), QStringLiteral("测试用例"),
+                            QStringLiteral("发布准备"), QStringLiteral("文档"),
+                            QStringLiteral("性能优化"), QStringLiteral("代码评审")};
     int n = 1;
     QJsonArray first;
     for (int i = 0; i < 5; ++i) {
@@ -26,9 +27,13 @@ QJsonObject fortyNodes()
             // Five branches of eight nodes, one leaf short: forty with the head.
             const int leaves = j == 1 ? 2 : (i == 4 && j == 2 ? 0 : 1);
             for (int k = 0; k < leaves; ++k, ++n)
-                third.append(node(QStringLiteral("n%1").arg(n), {}, {{"title", words.at(n % 8) + QString::number(n)}, {"status", n % 8}, {"progress", n * 7 % 100}}));
+                third.append(node(QStringLiteral("n%1").arg(n), {},
+                                  {{"title", words.at(n % 8) + QString::number(n)},
+                                   {"status", n % 8},
+                                   {"progress", n * 7 % 100}}));
             const int id = n++;
-            second.append(node(QStringLiteral("n%1").arg(id), third, {{"title", words.at(id % 8)}, {"status", 5}, {"progress", 40}}));
+            second.append(node(QStringLiteral("n%1").arg(id), third,
+                               {{"title", words.at(id % 8)}, {"status", 5}, {"progress", 40}}));
         }
         QJsonObject extra{{"title", words.at(i) + QStringLiteral("阶段")}, {"status", 2}};
         if (i == 2)
@@ -38,8 +43,7 @@ QJsonObject fortyNodes()
     return node(QStringLiteral("root"), first, {{"title", QStringLiteral("项目计划(40)")}});
 }
 
-bool hasInk(const QImage& image)
-{
+bool hasInk(const QImage& image) {
     const QColor background = image.pixelColor(0, 0);
     int differing = 0;
     for (int y = 0; y < image.height(); y += 3)
@@ -54,8 +58,7 @@ class tst_DiagramScreens : public QObject {
 private slots:
     void initTestCase() { QVERIFY(QDir().mkpath(folder())); }
 
-    void editorPictures()
-    {
+    void editorPictures() {
         Editing e(fortyNodes());
         QCOMPARE(e.model->getTreeItem(e.model->index(0, 0))->childCount(), 5);
         e.editor->resize(1200, 800);
@@ -76,7 +79,8 @@ private slots:
         spear->setSelected(true);
         e.editor->view()->centerOn(spear);
         QTest::mouseMove(e.editor->view()->viewport(),
-                         e.editor->view()->mapFromScene(spear->textItem()->mapToScene(spear->textItem()->boundingRect().center())));
+                         e.editor->view()->mapFromScene(
+                             spear->textItem()->mapToScene(spear->textItem()->boundingRect().center())));
         QTest::qWait(50);
         save(e.editor->grab().toImage(), QStringLiteral("hovered_selected.png"));
 
@@ -88,8 +92,7 @@ private slots:
         target->setLinked(false, 0);
     }
 
-    void styleDialogPicture()
-    {
+    void styleDialogPicture() {
         SpearStyle style;
         style.setTextColor(SpearStyle::ssNormal, QColor(30, 90, 200));
         style.setTextBkColor(SpearStyle::ssNormal, QColor(240, 240, 200));
@@ -102,8 +105,7 @@ private slots:
 
 private:
     static QString folder() { return QStringLiteral(QV_BUILD_DIR "/screenshots/diagram/"); }
-    static void save(const QImage& image, const QString& name)
-    {
+    static void save(const QImage& image, const QString& name) {
         QVERIFY(hasInk(image));
         QVERIFY(image.save(folder() + name));
     }

@@ -17,24 +17,23 @@ private:
     QString plan = QFINDTESTDATA("data/plan.json");
     QString lookup = QFINDTESTDATA("data/lookup.json");
 
-    static QByteArray indexBytes(const QMimeData& mime) { return mime.data(QLatin1String(QuorKeys::kMimeIndexList)); }
-    static std::unique_ptr<QMimeData> withIndexBytes(const QByteArray& bytes)
-    {
+    static QByteArray indexBytes(const QMimeData& mime) {
+        return mime.data(QLatin1String(QuorKeys::kMimeIndexList));
+    }
+    static std::unique_ptr<QMimeData> withIndexBytes(const QByteArray& bytes) {
         auto mime = std::make_unique<QMimeData>();
         mime->setData(QLatin1String(QuorKeys::kMimeIndexList), bytes);
         return mime;
     }
 
 private slots:
-    void mimeTypesInOrder()
-    {
+    void mimeTypesInOrder() {
         DragDropModel model;
         QCOMPARE(model.mimeTypes(), (QStringList{"text/plain", "QModelIndexList", "TreeItems"}));
         QCOMPARE(model.supportedDropActions(), Qt::CopyAction | Qt::MoveAction);
     }
 
-    void roundTripGivesTheSameNodes()
-    {
+    void roundTripGivesTheSameNodes() {
         DragDropModel model;
         QCOMPARE(model.loadQuorFromFile(plan), MODEL_SUCCESS);
         QCOMPARE(model.loadQuorFromFile(lookup), MODEL_SUCCESS);
@@ -45,11 +44,11 @@ private slots:
         std::unique_ptr<QMimeData> mime(model.mimeData(dragged));
         QCOMPARE(mime->text(), QStringLiteral("Alpha two;;Head(9个无父任务/共10个任务);Alpha"));
         QCOMPARE(indexBytes(*mime).size(), 12 + 4 * 16);
-        QCOMPARE(model.indexList(mime.get()), (QModelIndexList{dragged[0], dragged[1], dragged[3], dragged[4]}));
+        QCOMPARE(model.indexList(mime.get()),
+                 (QModelIndexList{dragged[0], dragged[1], dragged[3], dragged[4]}));
     }
 
-    void emptyTitleAddsNoSeparator()
-    {
+    void emptyTitleAddsNoSeparator() {
         DragDropModel model;
         QVERIFY(model.loadJsonQuor(R"({"title":"H","children":[{"title":"","uuid":"e"},{"title":"B"}]})"));
         const QModelIndex head = model.index(0, 0);
@@ -58,8 +57,7 @@ private slots:
         QCOMPARE(indexBytes(*mime).size(), 12 + 2 * 16);
     }
 
-    void foreignCutOrStaleDataGivesNothing_data()
-    {
+    void foreignCutOrStaleDataGivesNothing_data() {
         QTest::addColumn<int>("kind");
         enum { OtherModel, Cut, Extended, Random, NoFormat, Removed };
         QTest::newRow("another model") << int(OtherModel);
@@ -69,8 +67,7 @@ private slots:
         QTest::newRow("no index data") << int(NoFormat);
         QTest::newRow("node removed since") << int(Removed);
     }
-    void foreignCutOrStaleDataGivesNothing()
-    {
+    void foreignCutOrStaleDataGivesNothing() {
         QFETCH(int, kind);
         DragDropModel model;
         DragDropModel other;
@@ -116,8 +113,7 @@ private slots:
         QVERIFY(model.indexList(nullptr).isEmpty());
     }
 
-    void movedNodeIsFoundWhereItIsNow()
-    {
+    void movedNodeIsFoundWhereItIsNow() {
         DragDropModel model;
         QCOMPARE(model.loadQuorFromFile(plan), MODEL_SUCCESS);
         const QModelIndex head = model.index(0, 0);
@@ -128,8 +124,7 @@ private slots:
         QCOMPARE(model.getTreeItem(found.first())->title(), QStringLiteral("Gamma"));
     }
 
-    void flagsFollowTheMovableFlag()
-    {
+    void flagsFollowTheMovableFlag() {
         DragDropModel model;
         QCOMPARE(model.loadQuorFromFile(plan), MODEL_SUCCESS);
         const QModelIndex head = model.index(0, 0);
@@ -140,8 +135,7 @@ private slots:
         QCOMPARE(model.flags(QModelIndex()), Qt::ItemIsDropEnabled);
     }
 
-    void dropAcceptsPlainTextOnly()
-    {
+    void dropAcceptsPlainTextOnly() {
         DragDropModel model;
         QVERIFY(model.dropMimeData(nullptr, Qt::IgnoreAction, 0, 0, QModelIndex()));
         auto indexOnly = withIndexBytes("x");
@@ -151,8 +145,7 @@ private slots:
         QVERIFY(!model.dropMimeData(nullptr, Qt::CopyAction, 0, 0, QModelIndex()));
     }
 
-    void outlineFilterKeepsThePathToAMatch()
-    {
+    void outlineFilterKeepsThePathToAMatch() {
         DragDropModel model;
         model.setModelType(QUOR_MODEL_TARGET);
         QVERIFY(model.loadJsonQuor(R"({"title":"Head","children":[

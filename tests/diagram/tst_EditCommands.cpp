@@ -18,19 +18,19 @@
 using namespace editortest;
 
 namespace {
-QStringList allUuids(const TreeItem* n)
-{
+QStringList allUuids(const TreeItem* n) {
     QStringList out{n->uuid()};
     for (const TreeItem* c : n->children())
         out << allUuids(c);
     return out;
 }
 
-QStringList diagramUuids(const QuorModel& model) { return allUuids(model.quorList().at(0)->treeItem()->childAtIndex(0)); }
+QStringList diagramUuids(const QuorModel& model) {
+    return allUuids(model.quorList().at(0)->treeItem()->childAtIndex(0));
+}
 
 // Runs an edit, then undo and redo, checking the file each time.
-void roundTrip(Editing& e, const std::function<void()>& edit, QByteArray* after = nullptr)
-{
+void roundTrip(Editing& e, const std::function<void()>& edit, QByteArray* after = nullptr) {
     const QByteArray before = saved(*e.model);
     edit();
     const QByteArray changed = saved(*e.model);
@@ -51,19 +51,25 @@ void roundTrip(Editing& e, const std::function<void()>& edit, QByteArray* after 
 class tst_EditCommands : public QObject {
     Q_OBJECT
 private slots:
-    void insertions_data()
-    {
+    void insertions_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("parent");
         QTest::addColumn<int>("row");
-        QTest::newRow("front") << "front" << "b" << "h" << 1;
-        QTest::newRow("back") << "back" << "b" << "h" << 2;
-        QTest::newRow("child") << "child" << "a" << "a" << 2;
-        QTest::newRow("parent") << "parent" << "b" << "h" << 1;
+        QTest::newRow("front") << "front"
+                               << "b"
+                               << "h" << 1;
+        QTest::newRow("back") << "back"
+                              << "b"
+                              << "h" << 2;
+        QTest::newRow("child") << "child"
+                               << "a"
+                               << "a" << 2;
+        QTest::newRow("parent") << "parent"
+                                << "b"
+                                << "h" << 1;
     }
-    void insertions()
-    {
+    void insertions() {
         QFETCH(QString, operation);
         QFETCH(QString, selected);
         QFETCH(QString, parent);
@@ -91,8 +97,7 @@ private slots:
         QVERIFY(e.editor->isModified());
     }
 
-    void insertedNodeHasASpearWhereItsParentIsShown()
-    {
+    void insertedNodeHasASpearWhereItsParentIsShown() {
         Editing e;
         e.select({QStringLiteral("b")});
         e.editor->insertSubject();
@@ -103,8 +108,7 @@ private slots:
         QCOMPARE(e.spear(QStringLiteral("b"))->direction(), 1);
     }
 
-    void insertParentUndoPutsTheSpearBack()
-    {
+    void insertParentUndoPutsTheSpearBack() {
         Editing e;
         UndoStack stack;
         auto* command = new InsertParent(e.model.get(), e.at(QStringLiteral("b")));
@@ -119,8 +123,7 @@ private slots:
         QVERIFY(!e.at(inserted).isValid());
     }
 
-    void noSelectionNoCommand()
-    {
+    void noSelectionNoCommand() {
         Editing e;
         e.editor->insertChildSubject();
         e.editor->insertSubject();
@@ -129,8 +132,7 @@ private slots:
         QVERIFY(!e.editor->isModified());
     }
 
-    void headGetsNoSiblingsAndNoParent()
-    {
+    void headGetsNoSiblingsAndNoParent() {
         Editing e;
         const QByteArray before = saved(*e.model);
         e.select({QStringLiteral("h")});
@@ -141,15 +143,15 @@ private slots:
         QCOMPARE(e.model->rowCount(), 1);
     }
 
-    void deleteTwoSiblingsAndUndo()
-    {
+    void deleteTwoSiblingsAndUndo() {
         Editing e;
         roundTrip(e, [&] {
             e.select({QStringLiteral("b"), QStringLiteral("c")});
             e.editor->del();
         });
         QCOMPARE(childUuids(*e.model, QStringLiteral("h")), QStringList{"a"});
-        EditDelete command(e.model.get(), QJsonObject{{"children", QJsonArray{withPids(node("b"), "h"), withPids(node("c"), "h")}}});
+        EditDelete command(e.model.get(), QJsonObject{{"children", QJsonArray{withPids(node("b"), "h"),
+                                                                              withPids(node("c"), "h")}}});
         e.editor->undo();
         command.redo();
         QCOMPARE(command.removedRows(), (QList<int>{1, 1}));
@@ -157,8 +159,7 @@ private slots:
         QCOMPARE(childUuids(*e.model, QStringLiteral("h")), (QStringList{"a", "b", "c"}));
     }
 
-    void deleteRestoresTheSubtreeWithItsUuids()
-    {
+    void deleteRestoresTheSubtreeWithItsUuids() {
         Editing e;
         e.editor->renameItem(e.at(QStringLiteral("a1x")), QStringLiteral("renamed"));
         e.editor->deleteItem(e.at(QStringLiteral("a")));
@@ -169,8 +170,7 @@ private slots:
         QCOMPARE(saved(*e.model), (QByteArray(saved(*Editing().model))));
     }
 
-    void deleteOfAnUnknownNodeUndoesNothing()
-    {
+    void deleteOfAnUnknownNodeUndoesNothing() {
         Editing e;
         const QByteArray before = saved(*e.model);
         EditDelete command(e.model.get(), withPids(node(QStringLiteral("nothere")), QStringLiteral("h")));
@@ -180,8 +180,7 @@ private slots:
         QCOMPARE(saved(*e.model), before);
     }
 
-    void pasteTwiceThenUndoRemovesTheCopiesOnly()
-    {
+    void pasteTwiceThenUndoRemovesTheCopiesOnly() {
         Editing e;
         e.select({QStringLiteral("a")});
         e.editor->copy();
@@ -208,11 +207,11 @@ private slots:
         QCOMPARE(childUuids(*e.model, QStringLiteral("b")), QStringList{copies.at(0)});
     }
 
-    void pasteOfAListAppendsInOrderAndUndoesAll()
-    {
+    void pasteOfAListAppendsInOrderAndUndoesAll() {
         Editing e;
         const QByteArray before = saved(*e.model);
-        QJsonObject list{{"children", QJsonArray{withPids(node("n1"), "x"), withPids(node("n2"), "x"), withPids(node("n3"), "x")}}};
+        QJsonObject list{{"children", QJsonArray{withPids(node("n1"), "x"), withPids(node("n2"), "x"),
+                                                 withPids(node("n3"), "x")}}};
         UndoStack stack;
         auto* command = new EditPaste(e.model.get(), e.at(QStringLiteral("c")), list);
         stack.push(command);
@@ -227,8 +226,7 @@ private slots:
         QCOMPARE(saved(*e.model), before);
     }
 
-    void moveWithinTheParentRestacksTheSpears()
-    {
+    void moveWithinTheParentRestacksTheSpears() {
         Editing e;
         roundTrip(e, [&] {
             QJsonObject object;
@@ -240,14 +238,16 @@ private slots:
         QCOMPARE(childUuids(*e.model, QStringLiteral("h")), (QStringList{"b", "c", "a"}));
         // Moved by hand: the spears follow the rows without a rebuild.
         Editing f;
-        EditMove move(f.model.get(), f.at(QStringLiteral("h")), 3, withPids(node(QStringLiteral("a")), QStringLiteral("h")));
+        EditMove move(f.model.get(), f.at(QStringLiteral("h")), 3,
+                      withPids(node(QStringLiteral("a")), QStringLiteral("h")));
         move.redo();
         QCOMPARE(spearChildUuids(f.editor->headSpear()), (QStringList{"b", "c", "a"}));
         QCOMPARE(move.sourceRows(), QList<int>{0});
         move.undo();
         QCOMPARE(childUuids(*f.model, QStringLiteral("h")), (QStringList{"a", "b", "c"}));
         // Up again: from the last row to the first and back.
-        EditMove up(f.model.get(), f.at(QStringLiteral("h")), 0, withPids(node(QStringLiteral("c")), QStringLiteral("h")));
+        EditMove up(f.model.get(), f.at(QStringLiteral("h")), 0,
+                    withPids(node(QStringLiteral("c")), QStringLiteral("h")));
         up.redo();
         QCOMPARE(childUuids(*f.model, QStringLiteral("h")), (QStringList{"c", "a", "b"}));
         QCOMPARE(spearChildUuids(f.editor->headSpear()), (QStringList{"c", "a", "b"}));
@@ -255,40 +255,39 @@ private slots:
         QCOMPARE(childUuids(*f.model, QStringLiteral("h")), (QStringList{"a", "b", "c"}));
     }
 
-    void moveOfTwoNodesKeepsTheirOrder()
-    {
+    void moveOfTwoNodesKeepsTheirOrder() {
         Editing e;
         e.editor->expandAll();
         roundTrip(e, [&] {
-            e.editor->moveItems(QPoint(), {e.spear(QStringLiteral("b")), e.spear(QStringLiteral("c"))}, e.at(QStringLiteral("a")), 1);
+            e.editor->moveItems(QPoint(), {e.spear(QStringLiteral("b")), e.spear(QStringLiteral("c"))},
+                                e.at(QStringLiteral("a")), 1);
         });
         QCOMPARE(childUuids(*e.model, QStringLiteral("a")), (QStringList{"a1", "b", "c", "a2"}));
     }
 
-    void moveWithoutDestinationDoesNothing()
-    {
+    void moveWithoutDestinationDoesNothing() {
         Editing e;
         const QByteArray before = saved(*e.model);
-        EditMove move(e.model.get(), QModelIndex(), 0, withPids(node(QStringLiteral("a")), QStringLiteral("h")));
+        EditMove move(e.model.get(), QModelIndex(), 0,
+                      withPids(node(QStringLiteral("a")), QStringLiteral("h")));
         move.redo();
         QVERIFY(move.sourceRows().isEmpty());
         move.undo();
         QCOMPARE(saved(*e.model), before);
     }
 
-    void moveIntoItsOwnSubtreeIsRefused()
-    {
+    void moveIntoItsOwnSubtreeIsRefused() {
         Editing e;
         e.editor->expandAll();
         const QByteArray before = saved(*e.model);
-        EditMove move(e.model.get(), e.at(QStringLiteral("a1")), 0, withPids(node(QStringLiteral("a")), QStringLiteral("h")));
+        EditMove move(e.model.get(), e.at(QStringLiteral("a1")), 0,
+                      withPids(node(QStringLiteral("a")), QStringLiteral("h")));
         move.redo();
         QCOMPARE(saved(*e.model), before);
         QCOMPARE(e.spear(QStringLiteral("a"))->parentItem(), e.editor->headSpear());
     }
 
-    void insertChildWithANodeIsRedoneAfterUndo()
-    {
+    void insertChildWithANodeIsRedoneAfterUndo() {
         Editing e;
         auto* item = new TreeItem;
         item->setTitle(QStringLiteral("prepared"));
@@ -305,8 +304,7 @@ private slots:
         QCOMPARE(e.editor->undoStack()->count(), 1);
     }
 
-    void preparedNodeWithoutUuidGetsOne()
-    {
+    void preparedNodeWithoutUuidGetsOne() {
         Editing e;
         UndoStack stack;
         auto* command = new InsertChild(e.model.get(), e.at(QStringLiteral("b")));
@@ -319,8 +317,7 @@ private slots:
         QCOMPARE(childUuids(*e.model, QStringLiteral("h")), (QStringList{"a", "b", "c"}));
     }
 
-    void renameAndLinks()
-    {
+    void renameAndLinks() {
         Editing e;
         roundTrip(e, [&] { e.editor->renameItem(e.at(QStringLiteral("b")), QStringLiteral("new name")); });
         QCOMPARE(e.spear(QStringLiteral("b"))->text(), QStringLiteral("new name"));
@@ -329,13 +326,15 @@ private slots:
             e.editor->modifyDelLink();
         });
         e.editor->setLinkAsker([](const QString& current, QWidget*) {
-            return QUrl(current.isEmpty() ? QStringLiteral("https://example.org/new") : current + QStringLiteral("/more"));
+            return QUrl(current.isEmpty() ? QStringLiteral("https://example.org/new")
+                                          : current + QStringLiteral("/more"));
         });
         roundTrip(e, [&] {
             e.select({QStringLiteral("a")});
             e.editor->modifyLink();
         });
-        QCOMPARE(e.model->getTreeItem(e.at(QStringLiteral("a")))->url(), QStringLiteral("https://example.org/new"));
+        QCOMPARE(e.model->getTreeItem(e.at(QStringLiteral("a")))->url(),
+                 QStringLiteral("https://example.org/new"));
         e.editor->setLinkAsker([](const QString&, QWidget*) { return QUrl(); });
         const int commands = e.editor->undoStack()->count();
         e.select({QStringLiteral("a")});
@@ -343,8 +342,7 @@ private slots:
         QCOMPARE(e.editor->undoStack()->count(), commands);
     }
 
-    void deletingAnEmptyLinkRestoresItEmpty()
-    {
+    void deletingAnEmptyLinkRestoresItEmpty() {
         Editing e(node(QStringLiteral("h"), {node(QStringLiteral("a"), {}, {{"url", ""}})}));
         const QByteArray before = saved(*e.model);
         auto objectOfA = [&e] {
@@ -360,21 +358,20 @@ private slots:
         QCOMPARE(saved(*e.model), before);
     }
 
-    void commandsFindTheirNodeExactly_data()
-    {
+    void commandsFindTheirNodeExactly_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QStringList>("renamed");
         QTest::newRow("suffix of another") << "5" << QStringList{"5"};
         QTest::newRow("other letter case") << "A" << QStringList{"A"};
         QTest::newRow("empty uuid names no node") << "" << QStringList{};
     }
-    void commandsFindTheirNodeExactly()
-    {
+    void commandsFindTheirNodeExactly() {
         QFETCH(QString, target);
         QFETCH(QStringList, renamed);
         QuorModel model;
-        load(model, node(QStringLiteral("h"), {node(QStringLiteral("15")), node(QStringLiteral("a")), node(QStringLiteral("5")),
-                                               node(QStringLiteral("A")), node(QStringLiteral("blank"))}));
+        load(model, node(QStringLiteral("h"),
+                         {node(QStringLiteral("15")), node(QStringLiteral("a")), node(QStringLiteral("5")),
+                          node(QStringLiteral("A")), node(QStringLiteral("blank"))}));
         // A row inserted by hand carries an empty uuid.
         model.getTreeItem(byUuid(model, QStringLiteral("blank")))->setUuid(QString());
         QModelIndex index;
@@ -393,11 +390,11 @@ private slots:
 
     // Commands find nodes by uuid: a shown diagram's repeated or missing uuids are replaced, the
     // node found first keeping its own, so each edit reaches the node it was made on.
-    void repeatedAndMissingUuidsAreMadeDistinctWhenShown()
-    {
-        Editing e(node(QStringLiteral("h"), {node(QStringLiteral("d"), {}, {{"title", "first"}}),
-                                             node(QStringLiteral("d"), {node(QStringLiteral("d"))}, {{"title", "second"}}),
-                                             node(QString(), {}, {{"title", "blank"}})}),
+    void repeatedAndMissingUuidsAreMadeDistinctWhenShown() {
+        Editing e(node(QStringLiteral("h"),
+                       {node(QStringLiteral("d"), {}, {{"title", "first"}}),
+                        node(QStringLiteral("d"), {node(QStringLiteral("d"))}, {{"title", "second"}}),
+                        node(QString(), {}, {{"title", "blank"}})}),
                   QUOR_MODEL_TARGET, false);
         const QStringList uuids = diagramUuids(*e.model);
         QCOMPARE(uuids.size(), 5);
@@ -408,24 +405,24 @@ private slots:
         const TreeItem* second = head->childAtIndex(1);
         QCOMPARE(second->childAtIndex(0)->pid(), second->uuid());
         roundTrip(e, [&] { e.editor->deleteItem(e.at(second->uuid())); });
-        QCOMPARE(e.model->getTreeItem(e.model->index(0, 0))->childAtIndex(0)->title(), QStringLiteral("first"));
+        QCOMPARE(e.model->getTreeItem(e.model->index(0, 0))->childAtIndex(0)->title(),
+                 QStringLiteral("first"));
     }
 
     // Undo puts a node back under the parent it really had, whatever its stored pid says.
-    void undoReturnsANodeToItsParentWhateverItsPid_data()
-    {
+    void undoReturnsANodeToItsParentWhateverItsPid_data() {
         QTest::addColumn<QJsonValue>("pid");
         QTest::newRow("no pid") << QJsonValue(QJsonValue::Undefined);
         QTest::newRow("-1") << QJsonValue(QStringLiteral("-1"));
         QTest::newRow("another node") << QJsonValue(QStringLiteral("b"));
     }
-    void undoReturnsANodeToItsParentWhateverItsPid()
-    {
+    void undoReturnsANodeToItsParentWhateverItsPid() {
         QFETCH(QJsonValue, pid);
         QJsonObject a1 = node(QStringLiteral("a1"));
         if (!pid.isUndefined())
             a1.insert(QStringLiteral("pid"), pid);
-        const QJsonObject head = node(QStringLiteral("h"), {node(QStringLiteral("a"), {a1}), node(QStringLiteral("b"))});
+        const QJsonObject head =
+            node(QStringLiteral("h"), {node(QStringLiteral("a"), {a1}), node(QStringLiteral("b"))});
         Editing deleting(head, QUOR_MODEL_TARGET, false);
         roundTrip(deleting, [&] { deleting.editor->deleteItem(deleting.at(QStringLiteral("a1"))); });
         deleting.editor->undo();
@@ -434,7 +431,8 @@ private slots:
         Editing moving(head, QUOR_MODEL_TARGET, false);
         moving.editor->expandAll();
         roundTrip(moving, [&] {
-            moving.editor->moveItems(QPoint(), {moving.spear(QStringLiteral("a1"))}, moving.at(QStringLiteral("b")), 0);
+            moving.editor->moveItems(QPoint(), {moving.spear(QStringLiteral("a1"))},
+                                     moving.at(QStringLiteral("b")), 0);
         });
         moving.editor->undo();
         QCOMPARE(childUuids(*moving.model, QStringLiteral("a")), QStringList{"a1"});
@@ -442,14 +440,14 @@ private slots:
     }
 
     // Nothing changed, nothing to undo, and the document stays unmodified.
-    void anEditThatChangesNothingIsNotKept()
-    {
+    void anEditThatChangesNothingIsNotKept() {
         Editing e;
         e.editor->expandAll();
         e.editor->setModified(false);
         e.editor->renameItem(e.at(QStringLiteral("b")), QStringLiteral("B")); // its title already
         e.editor->deleteItems(QJsonObject{{"children", QJsonArray{withPids(node("gone"), "h")}}});
-        e.editor->moveItems(QPoint(), {e.spear(QStringLiteral("a"))}, e.at(QStringLiteral("a1")), 0); // into itself
+        e.editor->moveItems(QPoint(), {e.spear(QStringLiteral("a"))}, e.at(QStringLiteral("a1")),
+                            0); // into itself
         e.editor->setLinkAsker([](const QString& current, QWidget*) { return QUrl(current); });
         e.select({QStringLiteral("c")});
         e.editor->modifyLink(); // the link it has
@@ -457,16 +455,14 @@ private slots:
         QVERIFY(!e.editor->isModified());
     }
 
-    void renameOfFiveLeavesFifteen()
-    {
+    void renameOfFiveLeavesFifteen() {
         Editing e(node(QStringLiteral("h"), {node(QStringLiteral("15")), node(QStringLiteral("5"))}));
         e.editor->renameItem(e.at(QStringLiteral("5")), QStringLiteral("five"));
         QCOMPARE(e.model->getTreeItem(e.at(QStringLiteral("15")))->title(), QStringLiteral("15"));
         QCOMPARE(e.model->getTreeItem(e.at(QStringLiteral("5")))->title(), QStringLiteral("five"));
     }
 
-    void editSubjectIsNotUndone()
-    {
+    void editSubjectIsNotUndone() {
         Editing e;
         e.editor->renameItem(e.at(QStringLiteral("a")), QStringLiteral("first"));
         TreeItem fields;
@@ -480,16 +476,14 @@ private slots:
         QCOMPARE(e.editor->undoStack()->count(), 1);
     }
 
-    void freeSubjectIsANewDiagram()
-    {
+    void freeSubjectIsANewDiagram() {
         Editing e;
         e.editor->insertFreeSubject();
         QCOMPARE(e.model->rowCount(), 2);
         QCOMPARE(e.editor->undoStack()->count(), 0);
     }
 
-    void undoShowsTheFirstLevelOnly()
-    {
+    void undoShowsTheFirstLevelOnly() {
         Editing e;
         e.editor->renameItem(e.at(QStringLiteral("b")), QStringLiteral("x"));
         e.editor->expandAll();
@@ -499,11 +493,11 @@ private slots:
         QCOMPARE(spearCount(*e.editor), 4);
     }
 
-    void renameRedrawsThroughTheModel()
-    {
+    void renameRedrawsThroughTheModel() {
         Editing e;
         const double before = e.editor->headSpear()->line().length();
-        e.editor->renameItem(e.at(QStringLiteral("a")), QStringLiteral("a very much longer title than before"));
+        e.editor->renameItem(e.at(QStringLiteral("a")),
+                             QStringLiteral("a very much longer title than before"));
         QVERIFY(e.editor->headSpear()->line().length() > before);
         QVERIFY(e.editor->isModified());
     }

@@ -22,15 +22,13 @@
 using namespace editortest;
 
 namespace {
-QJsonObject nodeObject(const QuorModel& model, const QString& uuid)
-{
+QJsonObject nodeObject(const QuorModel& model, const QString& uuid) {
     QJsonObject o;
     QuorModel::write(o, model.getTreeItem(byUuid(model, uuid)), true);
     return o;
 }
 
-QList<int> menuData(QuorEditor& editor, SpearItem* spear)
-{
+QList<int> menuData(QuorEditor& editor, SpearItem* spear) {
     QMenu menu;
     editor.createPopMenu(menu, spear);
     QList<int> out;
@@ -40,8 +38,7 @@ QList<int> menuData(QuorEditor& editor, SpearItem* spear)
 }
 
 // An editor whose viewport is exactly 900 × 600.
-void exactViewport(QuorEditor& editor)
-{
+void exactViewport(QuorEditor& editor) {
     editor.setFrameStyle(QFrame::NoFrame);
     editor.view()->setFrameShape(QFrame::NoFrame);
     editor.view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -56,8 +53,7 @@ void exactViewport(QuorEditor& editor)
 class tst_EditorView : public QObject {
     Q_OBJECT
 private slots:
-    void clipboardForms()
-    {
+    void clipboardForms() {
         Editing e;
         e.editor->expandAll();
         QSignalSpy available(e.editor.get(), &QuorEditor::clipBoardAvailable);
@@ -71,7 +67,8 @@ private slots:
             copied << v.toObject().value(QStringLiteral("uuid")).toString();
         QCOMPARE(copied, (QSet<QString>{"a", "b"}));
         for (const QJsonValue& v : children)
-            QCOMPARE(v.toObject(), nodeObject(*e.model, v.toObject().value(QStringLiteral("uuid")).toString()));
+            QCOMPARE(v.toObject(),
+                     nodeObject(*e.model, v.toObject().value(QStringLiteral("uuid")).toString()));
         QCOMPARE(available.last().at(0).toBool(), true);
 
         e.select({QStringLiteral("a"), QStringLiteral("a1x")});
@@ -93,8 +90,7 @@ private slots:
         QCOMPARE(e.editor->undoStack()->count(), 0);
     }
 
-    void cutAndDelete()
-    {
+    void cutAndDelete() {
         Editing e;
         const QByteArray before = saved(*e.model);
         e.select({QStringLiteral("b")});
@@ -110,20 +106,19 @@ private slots:
         QCOMPARE(childUuids(*e.model, QStringLiteral("h")), (QStringList{"a", "b"}));
     }
 
-    void movesTellTheTaskViewOnly_data()
-    {
+    void movesTellTheTaskViewOnly_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("told");
         QTest::newRow("task view") << int(QUOR_MODEL_TASK) << true;
         QTest::newRow("editable diagram") << int(QUOR_MODEL_TARGET) << false;
     }
-    void movesTellTheTaskViewOnly()
-    {
+    void movesTellTheTaskViewOnly() {
         QFETCH(int, type);
         QFETCH(bool, told);
         Editing e(sampleDiagram(), static_cast<QUOR_MODEL_TYPE>(type));
         QSignalSpy changed(e.editor.get(), &QuorEditor::changeTaskParent);
-        e.editor->moveItems(QPoint(), {e.spear(QStringLiteral("b")), e.spear(QStringLiteral("c"))}, e.at(QStringLiteral("a")), 0);
+        e.editor->moveItems(QPoint(), {e.spear(QStringLiteral("b")), e.spear(QStringLiteral("c"))},
+                            e.at(QStringLiteral("a")), 0);
         QCOMPARE(childUuids(*e.model, QStringLiteral("a")).mid(0, 2), (QStringList{"b", "c"}));
         QCOMPARE(changed.count(), told ? 1 : 0);
         if (told) {
@@ -134,14 +129,15 @@ private slots:
         QVERIFY(e.editor->isModified());
     }
 
-    void dragWithAnUnmovableSpearIsRejected()
-    {
-        Editing e(node(QStringLiteral("h"), {node(QStringLiteral("a")), node(QStringLiteral("b"), {}, {{"ismovable", false}}),
-                                             node(QStringLiteral("c"))}),
+    void dragWithAnUnmovableSpearIsRejected() {
+        Editing e(node(QStringLiteral("h"),
+                       {node(QStringLiteral("a")), node(QStringLiteral("b"), {}, {{"ismovable", false}}),
+                        node(QStringLiteral("c"))}),
                   QUOR_MODEL_TASK);
         const QByteArray before = saved(*e.model);
         QSignalSpy changed(e.editor.get(), &QuorEditor::changeTaskParent);
-        e.editor->moveItems(QPoint(), {e.spear(QStringLiteral("a")), e.spear(QStringLiteral("b"))}, e.at(QStringLiteral("c")), 0);
+        e.editor->moveItems(QPoint(), {e.spear(QStringLiteral("a")), e.spear(QStringLiteral("b"))},
+                            e.at(QStringLiteral("c")), 0);
         QCOMPARE(saved(*e.model), before);
         QCOMPARE(changed.count(), 0);
         QCOMPARE(e.editor->undoStack()->count(), 0);
@@ -151,8 +147,7 @@ private slots:
         QCOMPARE(saved(*e.model), before);
     }
 
-    void dropFromTheOutlineBuildsSpearsAndIsNotUndone()
-    {
+    void dropFromTheOutlineBuildsSpearsAndIsNotUndone() {
         Editing e(sampleDiagram(), QUOR_MODEL_TASK);
         QSignalSpy changed(e.editor.get(), &QuorEditor::changeTaskParent);
         std::unique_ptr<QMimeData> data(e.model->mimeData({e.at(QStringLiteral("a1"))}));
@@ -177,8 +172,7 @@ private slots:
         QVERIFY(!e.editor->treeItemFromMimeData(foreign.get()));
     }
 
-    void droppedDataSurvivesTheQueuedCall()
-    {
+    void droppedDataSurvivesTheQueuedCall() {
         Editing e;
         e.editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(e.editor.get()));
@@ -201,8 +195,7 @@ private slots:
         QTRY_COMPARE(childUuids(*e.model, QStringLiteral("b")), QStringList{"a2"});
     }
 
-    void dragOverItsOwnSubtreeIsRefused()
-    {
+    void dragOverItsOwnSubtreeIsRefused() {
         Editing e;
         e.editor->expandAll();
         e.editor->show();
@@ -219,8 +212,7 @@ private slots:
         }
     }
 
-    void insertRowAlongATarget_data()
-    {
+    void insertRowAlongATarget_data() {
         QTest::addColumn<int>("direction");
         QTest::addColumn<QPointF>("cursor");
         QTest::addColumn<int>("row");
@@ -231,8 +223,7 @@ private slots:
         QTest::newRow("upward, middle") << -1 << QPointF(0, -150) << 1;
         QTest::newRow("upward, past the end") << -1 << QPointF(0, -350) << 3;
     }
-    void insertRowAlongATarget()
-    {
+    void insertRowAlongATarget() {
         QFETCH(int, direction);
         QFETCH(QPointF, cursor);
         QFETCH(int, row);
@@ -253,8 +244,7 @@ private slots:
         QCOMPARE(view->insertRow(QPoint(), nullptr, new SpearItem(QStringLiteral("empty"), 0, 20)), 0);
     }
 
-    void insertRowSkipsTheDraggedSpearsOwnGap()
-    {
+    void insertRowSkipsTheDraggedSpearsOwnGap() {
         Editing e;
         e.editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(e.editor.get()));
@@ -272,21 +262,19 @@ private slots:
         QCOMPARE(view->insertRow(view->mapFromScene(QPointF(250, 0)), kids.at(0), target), 2);
     }
 
-    void ctrlWheelZooms_data()
-    {
+    void ctrlWheelZooms_data() {
         QTest::addColumn<int>("delta");
         QTest::addColumn<int>("zoom");
         QTest::newRow("up") << 120 << 256;
         QTest::newRow("down") << -120 << 244;
     }
-    void ctrlWheelZooms()
-    {
+    void ctrlWheelZooms() {
         QFETCH(int, delta);
         QFETCH(int, zoom);
         Editing e;
         QSignalSpy zoomed(e.editor.get(), &QuorEditor::zoomValueChanged);
-        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(e.editor->view()->viewport(), &wheel);
         QCOMPARE(zoomed.count(), 1);
         QCOMPARE(zoomed.at(0).at(0).toInt(), zoom);
@@ -294,8 +282,7 @@ private slots:
         QCOMPARE(e.editor->view()->transform(), QTransform());
     }
 
-    void plainWheelScrollsSideways()
-    {
+    void plainWheelScrollsSideways() {
         Editing e;
         e.editor->zoomQuor(450); // 16:1, wider than the view
         e.editor->show();
@@ -304,15 +291,14 @@ private slots:
         QVERIFY(bar->maximum() > bar->minimum());
         bar->setValue(bar->maximum());
         QSignalSpy zoomed(e.editor.get(), &QuorEditor::zoomValueChanged);
-        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(e.editor->view()->viewport(), &wheel);
         QCOMPARE(zoomed.count(), 0);
         QVERIFY(bar->value() < bar->maximum());
     }
 
-    void zoomValueGivesTheScale_data()
-    {
+    void zoomValueGivesTheScale_data() {
         QTest::addColumn<int>("zoom");
         QTest::addColumn<double>("scale");
         QTest::newRow("1:1") << 250 << 1.0;
@@ -321,8 +307,7 @@ private slots:
         QTest::newRow("1:4") << 150 << 0.25;
         QTest::newRow("slider end") << 500 << 32.0;
     }
-    void zoomValueGivesTheScale()
-    {
+    void zoomValueGivesTheScale() {
         QFETCH(int, zoom);
         QFETCH(double, scale);
         Editing e;
@@ -337,8 +322,7 @@ private slots:
         QCOMPARE(e.editor->view()->transform().m11(), scale);
     }
 
-    void zoomStepsEmitOnly()
-    {
+    void zoomStepsEmitOnly() {
         Editing e;
         QSignalSpy zoomed(e.editor.get(), &QuorEditor::zoomValueChanged);
         e.editor->zoomIn();
@@ -353,8 +337,7 @@ private slots:
         QCOMPARE(e.editor->view()->transform(), QTransform());
     }
 
-    void fitting_data()
-    {
+    void fitting_data() {
         QTest::addColumn<QRectF>("rect");
         QTest::addColumn<int>("zoom");
         QTest::addColumn<double>("scale");
@@ -362,8 +345,7 @@ private slots:
         QTest::newRow("scale 0.7") << QRectF(0, 0, 800 / 0.7, 100) << 224 << 0.7;
         QTest::newRow("height decides") << QRectF(0, 0, 100, 1000) << 200 << 0.5;
     }
-    void fitting()
-    {
+    void fitting() {
         QFETCH(QRectF, rect);
         QFETCH(int, zoom);
         QFETCH(double, scale);
@@ -382,8 +364,7 @@ private slots:
         QCOMPARE(e.editor->zoomValue(), zoom);
     }
 
-    void noFitWithoutArea()
-    {
+    void noFitWithoutArea() {
         Editing e;
         exactViewport(*e.editor);
         QSignalSpy zoomed(e.editor.get(), &QuorEditor::zoomValueChanged);
@@ -398,11 +379,11 @@ private slots:
         QVERIFY(e.editor->view()->viewport()->rect().adjusted(-1, -1, 1, 1).contains(shown));
     }
 
-    void menuEntriesPerModelType()
-    {
+    void menuEntriesPerModelType() {
         Editing editable;
         QCOMPARE(menuData(*editable.editor, editable.editor->headSpear()), (QList<int>{1004, 1005}));
-        QCOMPARE(menuData(*editable.editor, editable.spear(QStringLiteral("a"))), (QList<int>{1004, 1005, 1006}));
+        QCOMPARE(menuData(*editable.editor, editable.spear(QStringLiteral("a"))),
+                 (QList<int>{1004, 1005, 1006}));
         QCOMPARE(menuData(*editable.editor, nullptr), (QList<int>{1004, 1005}));
         Editing task(sampleDiagram(), QUOR_MODEL_TASK);
         QCOMPARE(menuData(*task.editor, task.spear(QStringLiteral("a"))), (QList<int>{1001, 1002, 1003}));
@@ -413,8 +394,7 @@ private slots:
         QCOMPARE(menu.actions().at(2)->text(), QStringLiteral("删除节点"));
     }
 
-    void menuChoices_data()
-    {
+    void menuChoices_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("choice");
         QTest::addColumn<QString>("signal");
@@ -424,21 +404,24 @@ private slots:
         QTest::newRow("edit node") << 1 << 1004 << "editTaskDetail";
         QTest::newRow("new child node") << 1 << 1005 << "insertChildTask";
     }
-    void menuChoices()
-    {
+    void menuChoices() {
         QFETCH(int, type);
         QFETCH(int, choice);
         QFETCH(QString, signal);
-        Editing e(node(QStringLiteral("h"), {node(QStringLiteral("a"), {}, {{"showid", "#7"}})}), static_cast<QUOR_MODEL_TYPE>(type));
+        Editing e(node(QStringLiteral("h"), {node(QStringLiteral("a"), {}, {{"showid", "#7"}})}),
+                  static_cast<QUOR_MODEL_TYPE>(type));
         QStringList seen;
-        connect(e.editor.get(), &QuorEditor::createNewSubTask, [&](QString t, QString id, QString show) {
-            seen << "createNewSubTask" << t << id << show;
-        });
-        connect(e.editor.get(), &QuorEditor::oneTaskClicked, [&](QString t, QString id) { seen << "oneTaskClicked" << t << id; });
+        connect(e.editor.get(), &QuorEditor::createNewSubTask,
+                [&](QString t, QString id, QString show) { seen << "createNewSubTask" << t << id << show; });
+        connect(e.editor.get(), &QuorEditor::oneTaskClicked,
+                [&](QString t, QString id) { seen << "oneTaskClicked" << t << id; });
         auto uuidOf = [&e](const QModelIndex& i) { return e.model->getTreeItem(i)->uuid(); };
-        connect(e.editor.get(), &QuorEditor::changeQuorWithModelIndex, [&](QModelIndex i) { seen << "changeQuorWithModelIndex" << uuidOf(i); });
-        connect(e.editor.get(), &QuorEditor::editTaskDetail, [&](QModelIndex i) { seen << "editTaskDetail" << uuidOf(i); });
-        connect(e.editor.get(), &QuorEditor::insertChildTask, [&](QModelIndex i) { seen << "insertChildTask" << uuidOf(i); });
+        connect(e.editor.get(), &QuorEditor::changeQuorWithModelIndex,
+                [&](QModelIndex i) { seen << "changeQuorWithModelIndex" << uuidOf(i); });
+        connect(e.editor.get(), &QuorEditor::editTaskDetail,
+                [&](QModelIndex i) { seen << "editTaskDetail" << uuidOf(i); });
+        connect(e.editor.get(), &QuorEditor::insertChildTask,
+                [&](QModelIndex i) { seen << "insertChildTask" << uuidOf(i); });
         e.editor->setMenuRunner([choice](QMenu& menu, const QPoint&) -> QAction* {
             for (QAction* a : menu.actions())
                 if (a->data().toInt() == choice)
@@ -452,8 +435,7 @@ private slots:
             QCOMPARE(seen, (QStringList{"createNewSubTask", "A", "a", "#7"}));
     }
 
-    void menuDeleteIsUndoable()
-    {
+    void menuDeleteIsUndoable() {
         Editing e;
         const QByteArray before = saved(*e.model);
         e.editor->setMenuRunner([](QMenu& menu, const QPoint&) { return menu.actions().last(); });
@@ -463,8 +445,7 @@ private slots:
         QCOMPARE(saved(*e.model), before);
     }
 
-    void taskViewHeadGetsNoMenu()
-    {
+    void taskViewHeadGetsNoMenu() {
         Editing e(sampleDiagram(), QUOR_MODEL_TASK);
         int shown = 0;
         e.editor->setMenuRunner([&shown](QMenu&, const QPoint&) -> QAction* {
@@ -479,8 +460,7 @@ private slots:
         QCOMPARE(shown, 1);
     }
 
-    void rightClickNamesTheSpearUnderTheCursor()
-    {
+    void rightClickNamesTheSpearUnderTheCursor() {
         Editing e;
         e.editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(e.editor.get()));
@@ -501,8 +481,7 @@ private slots:
         QVERIFY(e.editor->scene()->selectedItems().isEmpty());
     }
 
-    void clickWithoutMovingAsksForNoMove()
-    {
+    void clickWithoutMovingAsksForNoMove() {
         Editing e;
         e.editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(e.editor.get()));
@@ -521,15 +500,16 @@ private slots:
         QCOMPARE(childUuids(*e.model, QStringLiteral("h")), (QStringList{"a", "b", "c"}));
     }
 
-    void doubleClickAsksToEdit()
-    {
+    void doubleClickAsksToEdit() {
         Editing e;
         QSignalSpy edit(e.editor.get(), &QuorEditor::editTaskDetail);
-        QMouseEvent left(QEvent::MouseButtonDblClick, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent left(QEvent::MouseButtonDblClick, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
         e.editor->doubleClicked(&left);
         QCOMPARE(edit.count(), 0);
         e.select({QStringLiteral("c")});
-        QMouseEvent right(QEvent::MouseButtonDblClick, QPointF(1, 1), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QMouseEvent right(QEvent::MouseButtonDblClick, QPointF(1, 1), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
         e.editor->doubleClicked(&right);
         QCOMPARE(edit.count(), 0);
         e.editor->doubleClicked(&left);
@@ -537,14 +517,12 @@ private slots:
         QCOMPARE(edit.at(0).at(0).toModelIndex(), QModelIndex(e.at(QStringLiteral("c"))));
     }
 
-    void printsThroughTheDialogSeam_data()
-    {
+    void printsThroughTheDialogSeam_data() {
         QTest::addColumn<bool>("accepted");
         QTest::newRow("accepted") << true;
         QTest::newRow("cancelled") << false;
     }
-    void printsThroughTheDialogSeam()
-    {
+    void printsThroughTheDialogSeam() {
         QFETCH(bool, accepted);
         Editing e;
         QTemporaryDir dir;
@@ -565,8 +543,7 @@ private slots:
         }
     }
 
-    void autosaveRunsOnItsTimer()
-    {
+    void autosaveRunsOnItsTimer() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("plan.json"));
         {

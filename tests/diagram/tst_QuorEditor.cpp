@@ -17,16 +17,16 @@ namespace {
 // h ─ p0 ─ q0 ─ r0 ─ s0
 //   └ p1 ─ q1 ─ r1
 //   ├ p2, p3
-QJsonObject layered()
-{
-    return node(QStringLiteral("h"),
-                {node(QStringLiteral("p0"), {node(QStringLiteral("q0"), {node(QStringLiteral("r0"), {node(QStringLiteral("s0"))})})}),
-                 node(QStringLiteral("p1"), {node(QStringLiteral("q1"), {node(QStringLiteral("r1"))})}), node(QStringLiteral("p2")),
-                 node(QStringLiteral("p3"))});
+QJsonObject layered() {
+    return node(
+        QStringLiteral("h"),
+        {node(QStringLiteral("p0"),
+              {node(QStringLiteral("q0"), {node(QStringLiteral("r0"), {node(QStringLiteral("s0"))})})}),
+         node(QStringLiteral("p1"), {node(QStringLiteral("q1"), {node(QStringLiteral("r1"))})}),
+         node(QStringLiteral("p2")), node(QStringLiteral("p3"))});
 }
 
-QJsonObject wide()
-{
+QJsonObject wide() {
     QJsonArray children;
     for (const char* title : {"x", "a much longer title", "mid title", "y", "z"})
         children.append(node(QString::fromLatin1(title).left(1) + QString::number(children.size()), {},
@@ -34,8 +34,7 @@ QJsonObject wide()
     return node(QStringLiteral("h"), children);
 }
 
-int countSpearsOnNodes(const TreeItem* n)
-{
+int countSpearsOnNodes(const TreeItem* n) {
     int count = n->spear() ? 1 : 0;
     for (const TreeItem* c : n->children())
         count += countSpearsOnNodes(c);
@@ -46,8 +45,7 @@ int countSpearsOnNodes(const TreeItem* n)
 class tst_QuorEditor : public QObject {
     Q_OBJECT
 private slots:
-    void rootWithThreeChildrenGivesFourSpears()
-    {
+    void rootWithThreeChildrenGivesFourSpears() {
         Editing e;
         QCOMPARE(spearCount(*e.editor), 4);
         SpearItem* head = e.editor->headSpear();
@@ -75,8 +73,7 @@ private slots:
         QCOMPARE(topLevel, 1);
     }
 
-    void invalidRootLeavesEmptySceneAndKeepsTheOldRoot()
-    {
+    void invalidRootLeavesEmptySceneAndKeepsTheOldRoot() {
         Editing e;
         const QModelIndex old = e.editor->rootIndex();
         e.editor->setRootIndex(QModelIndex());
@@ -88,8 +85,7 @@ private slots:
         QCOMPARE(spearCount(*e.editor), 4);
     }
 
-    void reRootingReplacesEverySpear()
-    {
+    void reRootingReplacesEverySpear() {
         Editing e;
         e.editor->expandAll();
         QCOMPARE(spearCount(*e.editor), 7);
@@ -102,8 +98,7 @@ private slots:
         QCOMPARE(spearChildUuids(e.editor->headSpear()), (QStringList{"a1", "a2"}));
     }
 
-    void selectedTitleStandsForItsSpear()
-    {
+    void selectedTitleStandsForItsSpear() {
         Editing e;
         QVERIFY(!e.editor->firstSelectedSpear());
         QVERIFY(!e.editor->firstSelectedSpearIndex().isValid());
@@ -120,10 +115,10 @@ private slots:
         QVERIFY(e.editor->hasSelection());
     }
 
-    void documentOfARootInTheSecondDiagram()
-    {
+    void documentOfARootInTheSecondDiagram() {
         Editing e;
-        QuorInfo* second = load(*e.model, node(QStringLiteral("x"), {node(QStringLiteral("y"), {node(QStringLiteral("z"))})}));
+        QuorInfo* second = load(
+            *e.model, node(QStringLiteral("x"), {node(QStringLiteral("y"), {node(QStringLiteral("z"))})}));
         QCOMPARE(e.editor->currentQuorInfo(), e.model->quorList().at(0));
         e.editor->setRootIndex(e.at(QStringLiteral("z")));
         QCOMPARE(e.editor->currentQuorInfo(), second);
@@ -133,16 +128,17 @@ private slots:
         QVERIFY(!e.model->quorList().at(0)->modified());
     }
 
-    void removingTheRootOrAnAncestorEmptiesTheScene_data()
-    {
+    void removingTheRootOrAnAncestorEmptiesTheScene_data() {
         QTest::addColumn<QString>("root");
         QTest::addColumn<QString>("removed");
-        QTest::newRow("the root") << "a" << "a";
-        QTest::newRow("an ancestor") << "a1" << "a";
-        QTest::newRow("the whole diagram") << "a" << "h";
+        QTest::newRow("the root") << "a"
+                                  << "a";
+        QTest::newRow("an ancestor") << "a1"
+                                     << "a";
+        QTest::newRow("the whole diagram") << "a"
+                                           << "h";
     }
-    void removingTheRootOrAnAncestorEmptiesTheScene()
-    {
+    void removingTheRootOrAnAncestorEmptiesTheScene() {
         QFETCH(QString, root);
         QFETCH(QString, removed);
         Editing e;
@@ -157,8 +153,7 @@ private slots:
         QVERIFY(e.editor->scene()->items().isEmpty());
     }
 
-    void removingAShownNodeElsewhereDropsItsSpear()
-    {
+    void removingAShownNodeElsewhereDropsItsSpear() {
         Editing e;
         e.editor->expandAll();
         const QModelIndex a = e.at(QStringLiteral("a"));
@@ -169,8 +164,7 @@ private slots:
         QCOMPARE(e.spear(QStringLiteral("b"))->direction(), 1);
     }
 
-    void reloadingTheDiagramEmptiesTheScene()
-    {
+    void reloadingTheDiagramEmptiesTheScene() {
         Editing e;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("d.json"));
@@ -186,8 +180,7 @@ private slots:
         QCOMPARE(spearCount(*e.editor), 2);
     }
 
-    void destroyingTheModelFirstLeavesAnEmptyEditor()
-    {
+    void destroyingTheModelFirstLeavesAnEmptyEditor() {
         Editing e;
         e.model.reset();
         QVERIFY(e.editor->scene()->items().isEmpty());
@@ -195,20 +188,19 @@ private slots:
         e.editor->updateQuor(false);
     }
 
-    void directionsByLevel()
-    {
+    void directionsByLevel() {
         Editing e(layered());
         e.editor->expandAll();
-        const QList<std::pair<const char*, int>> expected{{"p0", 1}, {"p1", -1}, {"p2", 1}, {"p3", -1}, {"q0", 0},
-                                                          {"q1", 0}, {"r0", 1},  {"r1", -1}, {"s0", 0}};
+        const QList<std::pair<const char*, int>> expected{{"p0", 1},  {"p1", -1}, {"p2", 1},
+                                                          {"p3", -1}, {"q0", 0},  {"q1", 0},
+                                                          {"r0", 1},  {"r1", -1}, {"s0", 0}};
         for (const auto& [uuid, direction] : expected)
             QVERIFY2(e.spear(QLatin1String(uuid))->direction() == direction, uuid);
         QCOMPARE(QuorEditor::childDirection(nullptr, 3, 0), 0);
         QCOMPARE(QuorEditor::childDirection(nullptr, 2, 1), 0);
     }
 
-    void bonesAlternateBelowAndAboveTheBackbone()
-    {
+    void bonesAlternateBelowAndAboveTheBackbone() {
         Editing e(wide());
         SpearItem* head = e.editor->headSpear();
         const QList<SpearItem*> bones = head->childSpears();
@@ -236,10 +228,10 @@ private slots:
         QVERIFY(head->childrenBoundingRect().width() > 0);
     }
 
-    void childrenOfASlantingBoneStackAlongIt()
-    {
-        Editing e(node(QStringLiteral("h"), {node(QStringLiteral("p"), {node(QStringLiteral("k0")), node(QStringLiteral("k1")),
-                                                                        node(QStringLiteral("k2"))})}));
+    void childrenOfASlantingBoneStackAlongIt() {
+        Editing e(node(QStringLiteral("h"),
+                       {node(QStringLiteral("p"), {node(QStringLiteral("k0")), node(QStringLiteral("k1")),
+                                                   node(QStringLiteral("k2"))})}));
         e.editor->expandAll();
         SpearItem* p = e.spear(QStringLiteral("p"));
         QCOMPARE(p->direction(), 1);
@@ -255,12 +247,13 @@ private slots:
             QCOMPARE(k->line().dy(), 0.0);
         }
         // The bone is long enough for its children.
-        QCOMPARE(p->spearHeight(), qMax(kids.at(0)->spearHeight() + kids.at(1)->spearHeight() + kids.at(2)->spearHeight(),
-                                        p->textWidth()) + 30);
+        QCOMPARE(p->spearHeight(),
+                 qMax(kids.at(0)->spearHeight() + kids.at(1)->spearHeight() + kids.at(2)->spearHeight(),
+                      p->textWidth()) +
+                     30);
     }
 
-    void upwardChildrenOfAHorizontalBoneClearItsText()
-    {
+    void upwardChildrenOfAHorizontalBoneClearItsText() {
         Editing e(layered());
         e.editor->expandAll();
         SpearItem* q1 = e.spear(QStringLiteral("q1"));
@@ -272,8 +265,7 @@ private slots:
         QCOMPARE(r0->offset(), 30.0);
     }
 
-    void collapsedSpearsGiveOnlyTheirOwnSize()
-    {
+    void collapsedSpearsGiveOnlyTheirOwnSize() {
         Editing e(layered());
         e.editor->expandAll();
         SpearItem* p0 = e.spear(QStringLiteral("p0"));
@@ -291,8 +283,7 @@ private slots:
         QVERIFY(p0->isVisible());
     }
 
-    void positionPassAccumulatesOffsets()
-    {
+    void positionPassAccumulatesOffsets() {
         Editing e;
         SpearItem* a = e.spear(QStringLiteral("a"));
         QCOMPARE(a->offset(), 30.0);
@@ -302,8 +293,7 @@ private slots:
         QCOMPARE(a->offset(), 30.0);
     }
 
-    void layoutPassesRefreshBadges()
-    {
+    void layoutPassesRefreshBadges() {
         Editing e;
         TreeItem* b = e.model->getTreeItem(e.at(QStringLiteral("b")));
         b->setUrl(QStringLiteral("https://example.org/b"));
@@ -314,8 +304,7 @@ private slots:
         QVERIFY(!e.spear(QStringLiteral("c"))->linkItem());
     }
 
-    void sceneKeepsOneItemOfAMultipleSelectionPerCall()
-    {
+    void sceneKeepsOneItemOfAMultipleSelectionPerCall() {
         QuorScene scene;
         auto* a = scene.addRect(0, 0, 5, 5);
         auto* b = scene.addRect(10, 0, 5, 5);

@@ -23,27 +23,23 @@ public:
     Answer answer = Cancel;
     QString path;
     QStringList asked;
-    Answer askSaveChanges(const QString& title, const QString& text) override
-    {
+    Answer askSaveChanges(const QString& title, const QString& text) override {
         asked << title + QLatin1Char('|') + text;
         return answer;
     }
-    QString askSavePath(const QString& title, const QString& suggestion) override
-    {
+    QString askSavePath(const QString& title, const QString& suggestion) override {
         asked << title + QLatin1Char('|') + suggestion;
         return path;
     }
 };
 
-QByteArray readQuorFile(const QString& path)
-{
+QByteArray readQuorFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A chain of levels nodes, the head being the first level.
-QuorInfo* chain(QuorModel& model, int levels)
-{
+QuorInfo* chain(QuorModel& model, int levels) {
     QuorInfo* info = model.loadJsonQuor(R"({"title":"L1"})");
     TreeItem* tip = info->treeItem()->childAtIndex(0);
     for (int level = 2; level <= levels; ++level) {
@@ -54,8 +50,7 @@ QuorInfo* chain(QuorModel& model, int levels)
     return info;
 }
 
-int depthOf(const TreeItem* head)
-{
+int depthOf(const TreeItem* head) {
     int depth = 0;
     for (const TreeItem* n = head; n; n = n->childAtIndex(0))
         ++depth;
@@ -71,22 +66,19 @@ private:
     QString tmp(const QString& name) const { return m_dir.filePath(name); }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
         QuorPrompt::install(&m_prompt);
     }
     void cleanupTestCase() { QuorPrompt::install(nullptr); }
-    void init()
-    {
+    void init() {
         m_prompt.asked.clear();
         m_prompt.path.clear();
     }
 
     // Must stay the first function that makes documents.
-    void namesFollowTheProcessSequence()
-    {
+    void namesFollowTheProcessSequence() {
         QuorInfo first;
         QuorInfo second;
         QuorInfo third;
@@ -106,8 +98,7 @@ private slots:
         QVERIFY(!second.deleteOldTmpFile(path));
     }
 
-    void countsOfALoad()
-    {
+    void countsOfALoad() {
         QuorModel model;
         QuorInfo* info = model.loadJsonQuor(R"({"title":"H","pid":"-1","children":[
             {"title":"A","pid":"-1"},
@@ -117,7 +108,8 @@ private slots:
         const TreeItem* head = info->treeItem()->childAtIndex(0);
         QCOMPARE(head->childAtIndex(1)->childAtIndex(2)->title(), QStringLiteral("B3"));
 
-        info = model.loadJsonQuor(R"({"title":"H","pid":"x","children":[{"pid":"h"},{"pid":""},{"title":"C"}]})");
+        info = model.loadJsonQuor(
+            R"({"title":"H","pid":"x","children":[{"pid":"h"},{"pid":""},{"title":"C"}]})");
         QCOMPARE(info->nodeCount(), 4);
         QCOMPARE(info->noParentNodeCount(), 1); // starts at -1: "" and the absent pid count
         info->treeItem()->childAtIndex(0)->childAtIndex(0)->setPid(QStringLiteral("-1"));
@@ -130,8 +122,7 @@ private slots:
         QCOMPARE(never.noParentNodeCount(), 7);
     }
 
-    void historyKeepsFourDistinctNodes()
-    {
+    void historyKeepsFourDistinctNodes() {
         QuorModel model;
         QuorModel other;
         QuorInfo* info = model.loadJsonQuor(R"({"title":"H","uuid":"h","children":[{"uuid":"1"},{"uuid":"2"},
@@ -151,8 +142,7 @@ private slots:
         QVERIFY(!unloaded.addQuorToHistory(model.index(0, 0, head)));
     }
 
-    void savedFileReloadsToTheSameFile()
-    {
+    void savedFileReloadsToTheSameFile() {
         QuorModel model;
         QCOMPARE(model.loadQuorFromFile(QFINDTESTDATA("data/plan.json")), MODEL_SUCCESS);
         QuorInfo* info = model.quorList().first();
@@ -170,8 +160,15 @@ private slots:
         const QJsonArray kids = head.value("children").toArray();
         QCOMPARE(kids.size(), 3);
         const QJsonObject alpha = kids.at(0).toObject();
-        QCOMPARE(alpha.value("children").toArray().at(0).toObject().value("followers"), QJsonValue(QJsonArray{"u1", "7"}));
-        QCOMPARE(alpha.value("children").toArray().at(1).toObject().value("spearstyle").toObject().value("textCount"),
+        QCOMPARE(alpha.value("children").toArray().at(0).toObject().value("followers"),
+                 QJsonValue(QJsonArray{"u1", "7"}));
+        QCOMPARE(alpha.value("children")
+                     .toArray()
+                     .at(1)
+                     .toObject()
+                     .value("spearstyle")
+                     .toObject()
+                     .value("textCount"),
                  QJsonValue(3));
         QCOMPARE(alpha.value("createdate"), QJsonValue(1710504000000.0));
         QVERIFY(!kids.at(1).toObject().contains("ismovable"));
@@ -180,8 +177,7 @@ private slots:
         QVERIFY(once.contains("\n    \"children\""));
     }
 
-    void saveFileRefusals()
-    {
+    void saveFileRefusals() {
         QuorInfo unloaded;
         QVERIFY(!unloaded.saveFile(tmp(QStringLiteral("never.json"))));
         QVERIFY(!QFile::exists(tmp(QStringLiteral("never.json"))));
@@ -190,8 +186,7 @@ private slots:
         QVERIFY(!info->saveFile(tmp(QStringLiteral("no/such/folder/x.json"))));
     }
 
-    void depthTheReaderCanLoadBack()
-    {
+    void depthTheReaderCanLoadBack() {
         QuorModel model;
         const QString path = tmp(QStringLiteral("deep.json"));
         QVERIFY(chain(model, 512)->saveFile(path));
@@ -208,14 +203,14 @@ private slots:
         TreeItem* tip = styled->treeItem();
         while (tip->childCount())
             tip = tip->childAtIndex(0);
-        tip->setSpearStyle(QJsonObject{{"spearStates", QJsonArray{QJsonObject{{"textColor", QJsonObject{{"r", 1}}}}}}});
+        tip->setSpearStyle(
+            QJsonObject{{"spearStates", QJsonArray{QJsonObject{{"textColor", QJsonObject{{"r", 1}}}}}}});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("too deep to save"));
         QVERIFY(!styled->saveFile(path));
         QCOMPARE(readQuorFile(path), before);
     }
 
-    void killedWriterKeepsTheOldFile()
-    {
+    void killedWriterKeepsTheOldFile() {
         const QString path = tmp(QStringLiteral("killed.json"));
         QuorModel model;
         QVERIFY(model.loadJsonQuor(R"({"title":"old","uuid":"o"})")->saveFile(path));
@@ -235,8 +230,7 @@ private slots:
         QCOMPARE(model.loadQuorFromFile(path), MODEL_SUCCESS);
     }
 
-    void dialogsGoThroughThePrompt()
-    {
+    void dialogsGoThroughThePrompt() {
         QuorModel model;
         QuorInfo* info = model.loadJsonQuor(R"({"title":"H"})");
         const QString name = info->userFriendlyCurrentFile();
@@ -246,7 +240,8 @@ private slots:
         info->setModified(true);
         m_prompt.answer = QuorPrompt::Cancel;
         QVERIFY(!info->maybeSave());
-        QCOMPARE(m_prompt.asked, (QStringList{"QuorInfo|'" + name + "' has been modified.\nDo you want to save your changes?"}));
+        QCOMPARE(m_prompt.asked, (QStringList{"QuorInfo|'" + name +
+                                              "' has been modified.\nDo you want to save your changes?"}));
         m_prompt.answer = QuorPrompt::Discard;
         QVERIFY(info->maybeSave());
 
@@ -270,36 +265,54 @@ private slots:
         QVERIFY(m_prompt.asked.isEmpty());
     }
 
-    void autosaveTargets_data()
-    {
+    void autosaveTargets_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<QString>("stem");
-        QTest::newRow("plain") << "Plan" << "u" << "Plan";
-        QTest::newRow("parent folder") << "../x" << "u" << "x";
-        QTest::newRow("separator") << "a/b" << "u" << "ab";
-        QTest::newRow("backslash") << "a\\b" << "u" << "ab";
-        QTest::newRow("dot") << "." << "head-uuid" << "head-uuid";
-        QTest::newRow("empty") << "" << "head-uuid" << "head-uuid";
-        QTest::newRow("hidden") << ".plan" << "u" << "plan";
-        QTest::newRow("nothing left at all") << "/" << "../" << "";
+        QTest::newRow("plain") << "Plan"
+                               << "u"
+                               << "Plan";
+        QTest::newRow("parent folder") << "../x"
+                                       << "u"
+                                       << "x";
+        QTest::newRow("separator") << "a/b"
+                                   << "u"
+                                   << "ab";
+        QTest::newRow("backslash") << "a\\b"
+                                   << "u"
+                                   << "ab";
+        QTest::newRow("dot") << "."
+                             << "head-uuid"
+                             << "head-uuid";
+        QTest::newRow("empty") << ""
+                               << "head-uuid"
+                               << "head-uuid";
+        QTest::newRow("hidden") << ".plan"
+                                << "u"
+                                << "plan";
+        QTest::newRow("nothing left at all") << "/"
+                                             << "../"
+                                             << "";
     }
-    void autosaveTargets()
-    {
+    void autosaveTargets() {
         QFETCH(QString, title);
         QFETCH(QString, uuid);
         QFETCH(QString, stem);
         QuorModel model;
-        QuorInfo* info = model.loadJsonQuor(QJsonDocument(QJsonObject{{"title", title}, {"uuid", uuid}}).toJson());
+        QuorInfo* info =
+            model.loadJsonQuor(QJsonDocument(QJsonObject{{"title", title}, {"uuid", uuid}}).toJson());
         info->setModified(true);
-        const QString expectedStem = stem.isEmpty() ? QFileInfo(info->currentFile()).completeBaseName() : stem;
+        const QString expectedStem =
+            stem.isEmpty() ? QFileInfo(info->currentFile()).completeBaseName() : stem;
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         QVERIFY(info->saveTmpFile());
         const QFileInfo target(info->fileName());
         QCOMPARE(target.absolutePath() + "/", QuorInfo::autosaveFolder());
-        QVERIFY(QuorInfo::autosaveFolder().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
+        QVERIFY(QuorInfo::autosaveFolder().startsWith(
+            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
         const QRegularExpressionMatch m =
-            QRegularExpression("^" + QRegularExpression::escape(expectedStem) + "\\.(\\d+)$").match(target.fileName());
+            QRegularExpression("^" + QRegularExpression::escape(expectedStem) + "\\.(\\d+)$")
+                .match(target.fileName());
         QVERIFY2(m.hasMatch(), qPrintable(target.fileName()));
         QVERIFY(m.captured(1).toLongLong() >= before);
         QVERIFY(target.exists());
@@ -313,8 +326,7 @@ private slots:
 
     // The opened file keeps what the user saved, so "不保存" still discards; the changes wait in
     // the autosave folder, and nothing is written while nothing changed.
-    void autosaveOfALoadedDiagramLeavesItsFile()
-    {
+    void autosaveOfALoadedDiagramLeavesItsFile() {
         const QString path = tmp(QStringLiteral("loaded.json"));
         QVERIFY(QFile::copy(QFINDTESTDATA("data/second.json"), path));
         const QByteArray original = readQuorFile(path);

@@ -11,8 +11,7 @@
 #include "tests/support/http/HttpTestServer.h"
 
 namespace {
-QStringList titlesOf(const QuorModel& model, const QModelIndexList& indexes)
-{
+QStringList titlesOf(const QuorModel& model, const QModelIndexList& indexes) {
     QStringList out;
     for (const QModelIndex& i : indexes)
         out << model.getTreeItem(i)->title();
@@ -28,19 +27,18 @@ private:
 private slots:
     void initTestCase() { qRegisterMetaType<MODEL_ERROR>("MODEL_ERROR"); }
 
-    void loadResults_data()
-    {
+    void loadResults_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("headIndexValid");
-        QTest::newRow("missing") << QStringLiteral("/nonexistent/x.json") << int(MODEL_FILE_OPEN_ERROR) << 0 << false;
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/x.json") << int(MODEL_FILE_OPEN_ERROR) << 0
+                                 << false;
         QTest::newRow("not json") << data("notjson.txt") << int(MODEL_JSON_INVALID) << 0 << false;
         QTest::newRow("array") << data("array.json") << int(MODEL_SUCCESS) << 1 << false;
         QTest::newRow("diagram") << data("plan.json") << int(MODEL_SUCCESS) << 1 << true;
     }
-    void loadResults()
-    {
+    void loadResults() {
         QFETCH(QString, path);
         QFETCH(int, result);
         QFETCH(int, rows);
@@ -49,7 +47,8 @@ private slots:
             QuorModel model;
             QSignalSpy loaded(&model, &QuorModel::quorLoaded);
             QSignalSpy inserted(&model, &QuorModel::rowsInserted);
-            const MODEL_ERROR got = fromTemplate ? model.loadQuorFromTemplate(path) : model.loadQuorFromFile(path);
+            const MODEL_ERROR got =
+                fromTemplate ? model.loadQuorFromTemplate(path) : model.loadQuorFromFile(path);
             QCOMPARE(int(got), result);
             QCOMPARE(model.rowCount(), rows);
             QCOMPARE(inserted.count(), rows);
@@ -63,19 +62,18 @@ private slots:
         }
     }
 
-    void builtInTemplateIsAbsent()
-    {
+    void builtInTemplateIsAbsent() {
         QuorModel model;
         QSignalSpy loaded(&model, &QuorModel::quorLoaded);
         QCOMPARE(model.loadQuorTempl(), MODEL_FILE_OPEN_ERROR);
         QCOMPARE(loaded.count(), 0);
     }
 
-    void loadJsonQuorReadsBreadthFirst()
-    {
+    void loadJsonQuorReadsBreadthFirst() {
         QuorModel model;
         QVERIFY(!model.loadJsonQuor("{"));
-        QuorInfo* info = model.loadJsonQuor(R"({"title":"H","children":[{"title":"A","children":[{"title":"A1"}]},
+        QuorInfo* info =
+            model.loadJsonQuor(R"({"title":"H","children":[{"title":"A","children":[{"title":"A1"}]},
                                                {}, {"title":"B"}, 3]})");
         QVERIFY(info);
         // Empty objects are skipped by the whole-file reader.
@@ -87,8 +85,7 @@ private slots:
         QCOMPARE(info->treeItem()->childCount(), 1);
     }
 
-    void sameFileTwiceAndFindQuor()
-    {
+    void sameFileTwiceAndFindQuor() {
         QuorModel model;
         QCOMPARE(model.loadQuorFromTemplate(data("second.json")), MODEL_SUCCESS);
         QCOMPARE(model.loadQuorFromFile(data("plan.json")), MODEL_SUCCESS);
@@ -99,20 +96,18 @@ private slots:
     }
 
     // Open, parse, then the document: each failure leaves the diagram as it was.
-    void reloadChecksInOrder_data()
-    {
+    void reloadChecksInOrder_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("withInfo");
         QTest::addColumn<int>("result");
-        QTest::newRow("missing file, no document") << QStringLiteral("/nonexistent/x.json") << false
-                                                   << int(MODEL_FILE_OPEN_ERROR);
+        QTest::newRow("missing file, no document")
+            << QStringLiteral("/nonexistent/x.json") << false << int(MODEL_FILE_OPEN_ERROR);
         QTest::newRow("not json, no document") << data("notjson.txt") << false << int(MODEL_JSON_INVALID);
         QTest::newRow("valid file, no document") << data("second.json") << false << int(MODEL_PARAMS_INVALID);
         QTest::newRow("not json") << data("notjson.txt") << true << int(MODEL_JSON_INVALID);
         QTest::newRow("valid") << data("second.json") << true << int(MODEL_SUCCESS);
     }
-    void reloadChecksInOrder()
-    {
+    void reloadChecksInOrder() {
         QFETCH(QString, path);
         QFETCH(bool, withInfo);
         QFETCH(int, result);
@@ -125,7 +120,8 @@ private slots:
         const bool ok = result == MODEL_SUCCESS;
         QCOMPARE(loaded.count(), ok ? 1 : 0);
         QCOMPARE(reset.count(), ok ? 1 : 0);
-        QCOMPARE(model.getQuorHeadTreeItem()->title(), ok ? QStringLiteral("Second") : QStringLiteral("Plan"));
+        QCOMPARE(model.getQuorHeadTreeItem()->title(),
+                 ok ? QStringLiteral("Second") : QStringLiteral("Plan"));
         if (ok) {
             // The file name stays the one loaded; the reloaded path is another, so no index.
             QCOMPARE(info->fileName(), data("plan.json"));
@@ -134,8 +130,7 @@ private slots:
         }
     }
 
-    void reloadOfTheLoadedFileSignalsItsIndex()
-    {
+    void reloadOfTheLoadedFileSignalsItsIndex() {
         QuorModel model;
         QCOMPARE(model.loadQuorFromFile(data("second.json")), MODEL_SUCCESS);
         QCOMPARE(model.loadQuorFromFile(data("plan.json")), MODEL_SUCCESS);
@@ -149,17 +144,16 @@ private slots:
         QCOMPARE(other.reloadDataFromFile(data("plan.json"), model.quorList().at(1)), MODEL_PARAMS_INVALID);
     }
 
-    void urlLoads_data()
-    {
+    void urlLoads_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("result");
         QTest::newRow("ok") << 200 << QByteArray(R"({"title":"Web","uuid":"w"})") << int(MODEL_SUCCESS);
         QTest::newRow("not json") << 200 << QByteArray("<html>") << int(MODEL_JSON_INVALID);
-        QTest::newRow("404 with a json body") << 404 << QByteArray(R"({"title":"Missing"})") << int(MODEL_JSON_INVALID);
+        QTest::newRow("404 with a json body")
+            << 404 << QByteArray(R"({"title":"Missing"})") << int(MODEL_JSON_INVALID);
     }
-    void urlLoads()
-    {
+    void urlLoads() {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(int, result);
@@ -188,8 +182,7 @@ private slots:
         QVERIFY(server.mismatches().isEmpty());
     }
 
-    void unreachableUrlFails()
-    {
+    void unreachableUrlFails() {
         quint16 port = 0;
         {
             HttpTestServer server;
@@ -204,21 +197,26 @@ private slots:
         QCOMPARE(loaded.at(0).at(1).value<MODEL_ERROR>(), MODEL_JSON_INVALID);
     }
 
-    void uuidLookupIsBreadthFirstInTheFirstDiagram_data()
-    {
+    void uuidLookupIsBreadthFirstInTheFirstDiagram_data() {
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<QString>("title"); // empty: not found
-        QTest::newRow("head not compared") << "dup" << "A1";
-        QTest::newRow("nearer level wins") << "near" << "B2";
-        QTest::newRow("earlier parent wins") << "z" << "A2";
-        QTest::newRow("second diagram's head") << "h2" << "";
-        QTest::newRow("second diagram's node") << "only2" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("head not compared") << "dup"
+                                           << "A1";
+        QTest::newRow("nearer level wins") << "near"
+                                           << "B2";
+        QTest::newRow("earlier parent wins") << "z"
+                                             << "A2";
+        QTest::newRow("second diagram's head") << "h2"
+                                               << "";
+        QTest::newRow("second diagram's node") << "only2"
+                                               << "";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("null") << QString() << "";
-        QTest::newRow("case-sensitive") << "NEAR" << "";
+        QTest::newRow("case-sensitive") << "NEAR"
+                                        << "";
     }
-    void uuidLookupIsBreadthFirstInTheFirstDiagram()
-    {
+    void uuidLookupIsBreadthFirstInTheFirstDiagram() {
         QFETCH(QString, uuid);
         QFETCH(QString, title);
         QuorModel model;
@@ -233,13 +231,13 @@ private slots:
         }
     }
 
-    void searchIgnoresCaseInBreadthFirstOrder()
-    {
+    void searchIgnoresCaseInBreadthFirstOrder() {
         QuorModel model;
         QVERIFY(model.searchModelIndexes(QStringLiteral("a")).isEmpty());
         QCOMPARE(model.loadQuorFromFile(data("lookup.json")), MODEL_SUCCESS);
         QCOMPARE(model.loadQuorFromFile(data("second.json")), MODEL_SUCCESS);
-        QCOMPARE(titlesOf(model, model.searchModelIndexes(QStringLiteral("a"))), (QStringList{"A", "A1", "A2", "C1 NEAR", "A11"}));
+        QCOMPARE(titlesOf(model, model.searchModelIndexes(QStringLiteral("a"))),
+                 (QStringList{"A", "A1", "A2", "C1 NEAR", "A11"}));
         QCOMPARE(titlesOf(model, model.searchModelIndexes(QStringLiteral("Near"))), (QStringList{"C1 NEAR"}));
         QVERIFY(model.searchModelIndexes(QStringLiteral("Head")).isEmpty());
         QVERIFY(model.searchModelIndexes(QString()).isEmpty());

@@ -13,16 +13,14 @@
 #include "diagram/TreeItem.h"
 
 namespace {
-QStringList childTitles(const QuorModel& model, const QModelIndex& parent)
-{
+QStringList childTitles(const QuorModel& model, const QModelIndex& parent) {
     QStringList out;
     for (int r = 0; r < model.rowCount(parent); ++r)
         out << model.getTreeItem(model.index(r, 0, parent))->title();
     return out;
 }
 
-QStringList headTitles(const QuorModel& model)
-{
+QStringList headTitles(const QuorModel& model) {
     QStringList out;
     for (const QuorInfo* info : model.quorList())
         out << info->treeItem()->childAtIndex(0)->title();
@@ -37,15 +35,13 @@ private:
     QString second = QFINDTESTDATA("data/second.json");
 
     // Plan (Alpha [alpha one, Alpha two], Beta, Gamma) and Second (Only here, dupe).
-    void loadBoth(QuorModel& model)
-    {
+    void loadBoth(QuorModel& model) {
         QCOMPARE(model.loadQuorFromFile(plan), MODEL_SUCCESS);
         QCOMPARE(model.loadQuorFromFile(second), MODEL_SUCCESS);
     }
 
 private slots:
-    void newModelIsEmpty()
-    {
+    void newModelIsEmpty() {
         QuorModel model;
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(model.columnCount(), 5);
@@ -57,8 +53,7 @@ private slots:
         QVERIFY(!model.getQuorHeadTreeItem());
     }
 
-    void treeShapeOfTwoDiagrams()
-    {
+    void treeShapeOfTwoDiagrams() {
         QuorModel model;
         loadBoth(model);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -77,8 +72,7 @@ private slots:
         QCOMPARE(model.rowCount(model.index(0, 1)), 0);
     }
 
-    void shownData()
-    {
+    void shownData() {
         QuorModel model;
         loadBoth(model);
         const QModelIndex head = model.index(0, 0);
@@ -90,7 +84,8 @@ private slots:
         QCOMPARE(model.data(model.index(1, 0)).toString(), QStringLiteral("Second(2个无父任务/共3个任务)"));
         QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("h1"));
         QVERIFY(!model.data(head, Qt::ToolTipRole).isValid());
-        QCOMPARE(model.data(alpha, Qt::ToolTipRole).toString(), QStringLiteral("Alpha\n 负责人:张三\n 创建时间:2024-03-15"));
+        QCOMPARE(model.data(alpha, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Alpha\n 负责人:张三\n 创建时间:2024-03-15"));
         QVERIFY(!model.data(alpha, Qt::DecorationRole).isValid());
         QVERIFY(!model.data(beta, Qt::DecorationRole).isValid());
         QVERIFY(!qvariant_cast<QIcon>(model.data(alphaOne, Qt::DecorationRole)).isNull());
@@ -109,8 +104,7 @@ private slots:
         QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("h1"));
     }
 
-    void setDataRenamesThroughEditRoleOnly()
-    {
+    void setDataRenamesThroughEditRoleOnly() {
         QuorModel model;
         loadBoth(model);
         const QModelIndex alpha = model.index(0, 0, model.index(0, 0));
@@ -128,8 +122,7 @@ private slots:
         model.getTreeItem(alpha)->setSpear(nullptr, QModelIndex());
     }
 
-    void rowEditsKeepTheModelConsistent()
-    {
+    void rowEditsKeepTheModelConsistent() {
         QuorModel model;
         loadBoth(model);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -168,8 +161,7 @@ private slots:
         QCOMPARE(model.getTreeItem(model.index(0, 0, model.index(1, 0)))->pid(), QStringLiteral("h2"));
     }
 
-    void movesBetweenNodeAndTopLevel()
-    {
+    void movesBetweenNodeAndTopLevel() {
         QuorModel model;
         loadBoth(model);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -199,18 +191,20 @@ private slots:
 
         // A diagram cannot go under one of its own nodes.
         QVERIFY(!model.moveRows(QModelIndex(), 1, 1, model.index(1, 0, model.index(1, 0)), 0));
-        QVERIFY(!model.moveSrcToDstWithList(nullptr, 1, 1, model.getTreeItem(model.index(0, 0, model.index(1, 0))), 0));
+        QVERIFY(!model.moveSrcToDstWithList(nullptr, 1, 1,
+                                            model.getTreeItem(model.index(0, 0, model.index(1, 0))), 0));
         QCOMPARE(model.quorList().size(), 2);
     }
 
-    void insertsExistingNodesInOrder()
-    {
+    void insertsExistingNodesInOrder() {
         QuorModel model;
         loadBoth(model);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QModelIndex head = model.index(1, 0);
-        auto* p = new TreeItem(QStringLiteral("P"), QStringLiteral("p"), QString(), QStringLiteral("-1"), 0, nullptr);
-        auto* q = new TreeItem(QStringLiteral("Q"), QStringLiteral("q"), QString(), QStringLiteral("-1"), 0, nullptr);
+        auto* p = new TreeItem(QStringLiteral("P"), QStringLiteral("p"), QString(), QStringLiteral("-1"), 0,
+                               nullptr);
+        auto* q = new TreeItem(QStringLiteral("Q"), QStringLiteral("q"), QString(), QStringLiteral("-1"), 0,
+                               nullptr);
         QVERIFY(model.insertExistItemRows(head, {p, q}));
         QCOMPARE(childTitles(model, head), (QStringList{"Only here", "dupe", "P", "Q"}));
         QCOMPARE(p->pid(), QStringLiteral("h2"));
@@ -224,8 +218,7 @@ private slots:
         QCOMPARE(headTitles(model), (QStringList{"Plan", "Second", "R"}));
     }
 
-    void readsSubtrees()
-    {
+    void readsSubtrees() {
         QuorModel model;
         loadBoth(model);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -241,7 +234,8 @@ private slots:
         QCOMPARE(childTitles(model, model.index(0, 0, top)), (QStringList{"A1"}));
 
         // A child that is not an object still becomes a node, with defaults.
-        model.read(QJsonDocument::fromJson(R"({"title":"N","children":[5]})").object(), parent, parent->childCount());
+        model.read(QJsonDocument::fromJson(R"({"title":"N","children":[5]})").object(), parent,
+                   parent->childCount());
         const QModelIndex n = model.index(3, 0, head);
         QCOMPARE(model.rowCount(n), 1);
         const TreeItem* odd = model.getTreeItem(model.index(0, 0, n));
@@ -253,12 +247,12 @@ private slots:
         model.read(QJsonObject{{"title", "Nowhere"}}, nullptr, 0);
     }
 
-    void updateItemCopiesTheEditableFields()
-    {
+    void updateItemCopiesTheEditableFields() {
         QuorModel model;
         loadBoth(model);
         const QModelIndex beta = model.index(1, 0, model.index(0, 0));
-        TreeItem source(QStringLiteral("New"), QStringLiteral("other"), QStringLiteral("9"), QStringLiteral("x"), 7, nullptr);
+        TreeItem source(QStringLiteral("New"), QStringLiteral("other"), QStringLiteral("9"),
+                        QStringLiteral("x"), 7, nullptr);
         source.setDetail(QStringLiteral("d"));
         source.setManagerName(QStringLiteral("m"));
         source.setManagerId(QStringLiteral("mid"));
@@ -287,8 +281,7 @@ private slots:
         model.updateItem(beta, nullptr);
     }
 
-    void unloadAndReloadKeepTheModelConsistent()
-    {
+    void unloadAndReloadKeepTheModelConsistent() {
         QuorModel model;
         loadBoth(model);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);

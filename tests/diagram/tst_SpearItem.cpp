@@ -36,16 +36,14 @@ private:
 struct Bone {
     SpearItem head{QStringLiteral("head"), 0, 20};
     SpearItem* child;
-    explicit Bone(int direction, double textWidth = 40)
-    {
+    explicit Bone(int direction, double textWidth = 40) {
         child = new SpearItem(QStringLiteral("x"), direction, 20);
         child->setParentItem(&head);
         child->textItem()->setTextWidth(textWidth);
     }
 };
 
-QImage paintOf(SpearItem* spear, QStyle::State state = QStyle::State_None)
-{
+QImage paintOf(SpearItem* spear, QStyle::State state = QStyle::State_None) {
     QImage image(200, 100, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -55,8 +53,7 @@ QImage paintOf(SpearItem* spear, QStyle::State state = QStyle::State_None)
     return image;
 }
 
-bool near(const QPointF& a, const QPointF& b, double eps = 0.01)
-{
+bool near(const QPointF& a, const QPointF& b, double eps = 0.01) {
     return qAbs(a.x() - b.x()) < eps && qAbs(a.y() - b.y()) < eps;
 }
 } // namespace
@@ -64,8 +61,7 @@ bool near(const QPointF& a, const QPointF& b, double eps = 0.01)
 class tst_SpearItem : public QObject {
     Q_OBJECT
 private slots:
-    void newSpearKeepsItsArguments()
-    {
+    void newSpearKeepsItsArguments() {
         SpearItem spear(QStringLiteral("title"), -1, 20);
         QCOMPARE(spear.direction(), -1);
         QCOMPARE(spear.offset(), 0.0);
@@ -77,19 +73,22 @@ private slots:
         QCOMPARE(spear.offset(), 10.0);
     }
 
-    void displayTextFollowsTheTextCount_data()
-    {
+    void displayTextFollowsTheTextCount_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("cut") << 6 << "abcdefgh" << "abcdef";
-        QTest::newRow("equal length") << 6 << "abcdef" << "abcdef";
-        QTest::newRow("zero shows all") << 0 << "abcdefgh" << "abcdefgh";
-        QTest::newRow("negative shows all") << -3 << "abcdefgh" << "abcdefgh";
-        QTest::newRow("one") << 1 << "abc" << "a";
+        QTest::newRow("cut") << 6 << "abcdefgh"
+                             << "abcdef";
+        QTest::newRow("equal length") << 6 << "abcdef"
+                                      << "abcdef";
+        QTest::newRow("zero shows all") << 0 << "abcdefgh"
+                                        << "abcdefgh";
+        QTest::newRow("negative shows all") << -3 << "abcdefgh"
+                                            << "abcdefgh";
+        QTest::newRow("one") << 1 << "abc"
+                             << "a";
     }
-    void displayTextFollowsTheTextCount()
-    {
+    void displayTextFollowsTheTextCount() {
         QFETCH(int, count);
         QFETCH(QString, title);
         QFETCH(QString, shown);
@@ -104,16 +103,17 @@ private slots:
         QCOMPARE(spear.text(), title);
     }
 
-    void headNodeDisplayStopsBeforeANumberInParentheses_data()
-    {
+    void headNodeDisplayStopsBeforeANumberInParentheses_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("display");
-        QTest::newRow("word then number") << "Plan(3 open)" << "Plan";
-        QTest::newRow("starts with number") << "(1) all" << "";
-        QTest::newRow("parenthesis without digit") << "Plan (x)" << "Plan (x)";
+        QTest::newRow("word then number") << "Plan(3 open)"
+                                          << "Plan";
+        QTest::newRow("starts with number") << "(1) all"
+                                            << "";
+        QTest::newRow("parenthesis without digit") << "Plan (x)"
+                                                   << "Plan (x)";
     }
-    void headNodeDisplayStopsBeforeANumberInParentheses()
-    {
+    void headNodeDisplayStopsBeforeANumberInParentheses() {
         QFETCH(QString, title);
         QFETCH(QString, display);
         QuorModel model;
@@ -131,8 +131,7 @@ private slots:
         QCOMPARE(other.textDisplay(), title);
     }
 
-    void widthSumsChildrenByTrack()
-    {
+    void widthSumsChildrenByTrack() {
         Bone bone(0);
         const double headW = bone.head.textWidth();
         QCOMPARE(bone.head.spearWidth(), headW);
@@ -145,8 +144,7 @@ private slots:
         QCOMPARE(bone.child->spearWidth(), 40.0 + 60);
     }
 
-    void slantingWidthAddsTheWidestChild()
-    {
+    void slantingWidthAddsTheWidestChild() {
         Bone bone(1, 40);
         const double base = bone.child->textHeight() + 40 * 0.34202;
         QCOMPARE(bone.child->spearWidth(), base);
@@ -155,15 +153,13 @@ private slots:
         QCOMPARE(bone.child->spearWidth(), base + 70);
     }
 
-    void slantingHeight_data()
-    {
+    void slantingHeight_data() {
         QTest::addColumn<double>("textWidth");
         QTest::addColumn<double>("height");
         QTest::newRow("children longer") << 30.0 << 70.0;
         QTest::newRow("text longer") << 50.0 << 80.0;
     }
-    void slantingHeight()
-    {
+    void slantingHeight() {
         QFETCH(double, textWidth);
         QFETCH(double, height);
         Bone bone(-1, textWidth);
@@ -172,15 +168,13 @@ private slots:
         QCOMPARE(bone.child->spearHeight(), height);
     }
 
-    void horizontalHeightDependsOnTheParentsDirection_data()
-    {
+    void horizontalHeightDependsOnTheParentsDirection_data() {
         QTest::addColumn<int>("parentDirection");
         QTest::addColumn<bool>("added");
         QTest::newRow("below a downward bone") << 1 << true;
         QTest::newRow("below an upward bone") << -1 << false;
     }
-    void horizontalHeightDependsOnTheParentsDirection()
-    {
+    void horizontalHeightDependsOnTheParentsDirection() {
         QFETCH(int, parentDirection);
         QFETCH(bool, added);
         Bone bone(parentDirection);
@@ -194,8 +188,7 @@ private slots:
         QCOMPARE(leaf->spearHeight(), added ? own + 3 : own);
     }
 
-    void backboneAngle_data()
-    {
+    void backboneAngle_data() {
         QTest::addColumn<double>("length");
         QTest::addColumn<double>("angle");
         QTest::newRow("capped") << 1000.0 << 0.002181661564992912;
@@ -203,8 +196,7 @@ private slots:
         QTest::newRow("just below the cap length") << 2000.0 << 0.002181661564992912;
         QTest::newRow("just above it") << 2300.0 << std::atan(5.0 / 2300.0);
     }
-    void backboneAngle()
-    {
+    void backboneAngle() {
         QFETCH(double, length);
         QFETCH(double, angle);
         Bone bone(1);
@@ -213,8 +205,7 @@ private slots:
         QCOMPARE(bone.child->backboneAngle(), 0.0);
     }
 
-    void headLineRunsLeftByItsWidth()
-    {
+    void headLineRunsLeftByItsWidth() {
         SpearItem head(QStringLiteral("h"), 0, 20);
         head.textItem()->setTextWidth(300);
         head.updatePosition();
@@ -222,14 +213,12 @@ private slots:
         QVERIFY(!head.statusItem()->isVisible());
     }
 
-    void slantingBoneLeavesTheBackboneAt70Degrees_data()
-    {
+    void slantingBoneLeavesTheBackboneAt70Degrees_data() {
         QTest::addColumn<int>("direction");
         QTest::newRow("down") << 1;
         QTest::newRow("up") << -1;
     }
-    void slantingBoneLeavesTheBackboneAt70Degrees()
-    {
+    void slantingBoneLeavesTheBackboneAt70Degrees() {
         QFETCH(int, direction);
         Bone bone(direction, 70); // height 70 + 30
         bone.head.textItem()->setTextWidth(500);
@@ -245,8 +234,7 @@ private slots:
         QVERIFY(near(line.p1(), QPointF(-100, direction * halfThickness)));
     }
 
-    void horizontalBoneLiesAlongItsSlantingParent()
-    {
+    void horizontalBoneLiesAlongItsSlantingParent() {
         Bone bone(1, 70);
         bone.head.textItem()->setTextWidth(500);
         bone.head.updatePosition();
@@ -263,18 +251,17 @@ private slots:
         QCOMPARE(leaf->line().dx(), -60.0);
     }
 
-    void textSitsAgainstTheRoot_data()
-    {
+    void textSitsAgainstTheRoot_data() {
         QTest::addColumn<int>("direction");
         QTest::addColumn<double>("rotation");
         QTest::addColumn<QPointF>("corner"); // in the text's own coordinates, 1 = width/height
         QTest::addColumn<QPointF>("fromRoot");
-        QTest::newRow("horizontal: bottom right 10 before the root") << 0 << 0.0 << QPointF(1, 1) << QPointF(-10, 0);
+        QTest::newRow("horizontal: bottom right 10 before the root")
+            << 0 << 0.0 << QPointF(1, 1) << QPointF(-10, 0);
         QTest::newRow("upward: bottom right at the root") << -1 << 70.0 << QPointF(1, 1) << QPointF(0, 0);
         QTest::newRow("downward: top right at the root") << 1 << -70.0 << QPointF(1, 0) << QPointF(0, 0);
     }
-    void textSitsAgainstTheRoot()
-    {
+    void textSitsAgainstTheRoot() {
         QFETCH(int, direction);
         QFETCH(double, rotation);
         QFETCH(QPointF, corner);
@@ -286,13 +273,13 @@ private slots:
         bone.child->updatePosition();
         TextItem* text = bone.child->textItem();
         QCOMPARE(text->rotation(), rotation);
-        const QPointF c = text->mapToParent(QPointF(corner.x() * bone.child->textWidth(), corner.y() * bone.child->textHeight()));
+        const QPointF c = text->mapToParent(
+            QPointF(corner.x() * bone.child->textWidth(), corner.y() * bone.child->textHeight()));
         QVERIFY2(near(c, bone.child->line().p1() + fromRoot, 0.05),
                  qPrintable(QStringLiteral("%1,%2").arg(c.x()).arg(c.y())));
     }
 
-    void badgePlaces()
-    {
+    void badgePlaces() {
         Bone bone(0);
         bone.child->setLine(0, 0, -200, 30);
         bone.child->setLinkItem(new BoxItem(16));
@@ -310,8 +297,7 @@ private slots:
         QCOMPARE(bone.child->expandBuddyPosition(), QPointF(-10, -10));
     }
 
-    void replacingABadgeDropsTheOldOne()
-    {
+    void replacingABadgeDropsTheOldOne() {
         QGraphicsScene scene;
         auto* spear = new SpearItem(QStringLiteral("x"), 0, 20);
         scene.addItem(spear);
@@ -324,8 +310,7 @@ private slots:
         QVERIFY(!spear->linkItem());
     }
 
-    void horizontalExtent()
-    {
+    void horizontalExtent() {
         Bone bone(0, 50);
         bone.child->setLine(0, 0, -100, 0);
         bone.child->textItem()->setPos(-60, -14);
@@ -333,8 +318,7 @@ private slots:
         QCOMPARE(bone.child->boundingRect(), QRectF(-110.5, -24.5, 121, bottom + 14 + 21));
     }
 
-    void childSpearsInOrderAndOutOfRange()
-    {
+    void childSpearsInOrderAndOutOfRange() {
         SpearItem head(QStringLiteral("h"), 0, 20);
         auto* a = new SpearItem(QStringLiteral("a"), 1, 20);
         auto* b = new SpearItem(QStringLiteral("b"), -1, 20);
@@ -353,8 +337,7 @@ private slots:
         QVERIFY(a->isMoving() && b->isMoving());
     }
 
-    void unmovableBoneIsThinAndRed()
-    {
+    void unmovableBoneIsThinAndRed() {
         QuorModel model;
         load(model, node(QStringLiteral("h"), {node(QStringLiteral("a"), {}, {{"ismovable", false}})}));
         const QModelIndex a = byUuid(model, QStringLiteral("a"));
@@ -377,8 +360,7 @@ private slots:
         QCOMPARE(styled.pixelColor(100, 52), QColor(Qt::blue));
     }
 
-    void boneWithoutStyleIsBlackAndThin()
-    {
+    void boneWithoutStyleIsBlackAndThin() {
         SpearItem head(QStringLiteral("h"), 0, 20);
         auto* spear = new SpearItem(QStringLiteral("a"), 0, 20);
         spear->setParentItem(&head);
@@ -389,8 +371,7 @@ private slots:
         QCOMPARE(spear->font(), QFont());
     }
 
-    void movingBoneDrawsNoLineButItsMarker()
-    {
+    void movingBoneDrawsNoLineButItsMarker() {
         SpearItem head(QStringLiteral("h"), 0, 20);
         auto* spear = new SpearItem(QStringLiteral("a"), 0, 20);
         spear->setParentItem(&head);
@@ -407,19 +388,19 @@ private slots:
     }
 
     // The title takes its colours from its node's style, for the state it is painted in.
-    void titleTakesTheColoursOfItsState_data()
-    {
+    void titleTakesTheColoursOfItsState_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<bool>("linked");
         QTest::addColumn<int>("styleState");
         QTest::addColumn<bool>("highlighted");
         QTest::newRow("normal") << int(QStyle::State_None) << false << int(SpearStyle::ssNormal) << false;
-        QTest::newRow("hovered") << int(QStyle::State_MouseOver) << false << int(SpearStyle::ssHovered) << true;
-        QTest::newRow("selected") << int(QStyle::State_Selected) << false << int(SpearStyle::ssSelected) << true;
+        QTest::newRow("hovered") << int(QStyle::State_MouseOver) << false << int(SpearStyle::ssHovered)
+                                 << true;
+        QTest::newRow("selected") << int(QStyle::State_Selected) << false << int(SpearStyle::ssSelected)
+                                  << true;
         QTest::newRow("linked") << int(QStyle::State_None) << true << int(SpearStyle::ssLinked) << true;
     }
-    void titleTakesTheColoursOfItsState()
-    {
+    void titleTakesTheColoursOfItsState() {
         QFETCH(int, state);
         QFETCH(bool, linked);
         QFETCH(int, styleState);
@@ -450,11 +431,11 @@ private slots:
         painter.end();
         QCOMPARE(spear->textItem()->defaultTextColor(), QColor(10 * styleState + 1, 0, 0));
         // Far from the title's own box, inside what the option asks to be painted.
-        QCOMPARE(image.pixelColor(190, 90), highlighted ? QColor(0, 10 * styleState + 1, 0) : QColor(Qt::white));
+        QCOMPARE(image.pixelColor(190, 90),
+                 highlighted ? QColor(0, 10 * styleState + 1, 0) : QColor(Qt::white));
     }
 
-    void markerStandsBetweenChildren()
-    {
+    void markerStandsBetweenChildren() {
         SpearItem head(QStringLiteral("h"), 0, 20);
         auto* spear = new SpearItem(QStringLiteral("a"), 0, 20);
         spear->setParentItem(&head);
@@ -476,8 +457,7 @@ private slots:
         QCOMPARE(image.pixelColor(150, 50), QColor(Qt::black));
     }
 
-    void backboneWedgeThickness()
-    {
+    void backboneWedgeThickness() {
         SpearItem head(QStringLiteral("h"), 0, 20);
         head.setLine(0, 0, -1000, 0);
         QImage image(1100, 40, QImage::Format_ARGB32);
@@ -500,8 +480,7 @@ private slots:
         QVERIFY(thickness(100) <= 2);
     }
 
-    void hoveringTheTitleShowsThePointingHand()
-    {
+    void hoveringTheTitleShowsThePointingHand() {
         QuorScene scene;
         QGraphicsView view(&scene);
         view.resize(400, 300);
@@ -515,7 +494,8 @@ private slots:
         spear->updatePosition();
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        const QPoint onText = view.mapFromScene(spear->textItem()->mapToScene(spear->textItem()->boundingRect().center()));
+        const QPoint onText =
+            view.mapFromScene(spear->textItem()->mapToScene(spear->textItem()->boundingRect().center()));
         QTest::mouseMove(view.viewport(), onText);
         QTRY_COMPARE(view.viewport()->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseMove(view.viewport(), QPoint(5, 5));
@@ -523,7 +503,9 @@ private slots:
     }
 
 private:
-    static SpearStyle::SpearState spearStateOf(SpearItem* spear) { return static_cast<SpearStyle::SpearState>(spear->displayState()); }
+    static SpearStyle::SpearState spearStateOf(SpearItem* spear) {
+        return static_cast<SpearStyle::SpearState>(spear->displayState());
+    }
 };
 
 QTEST_MAIN(tst_SpearItem)

@@ -11,13 +11,11 @@
 class tst_SystemHelper : public QObject {
     Q_OBJECT
 private slots:
-    void programFolderEndsWithSlash()
-    {
+    void programFolderEndsWithSlash() {
         QCOMPARE(SystemHelper::appliactionDirPath(), QCoreApplication::applicationDirPath() + "/");
     }
 
-    void dateTextIsLocal_data()
-    {
+    void dateTextIsLocal_data() {
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<qlonglong>("msecs");
         QTest::addColumn<QString>("expected");
@@ -26,8 +24,7 @@ private slots:
         QTest::newRow("west of UTC") << QByteArray("America/New_York") << 0LL << "1969-12-31";
         QTest::newRow("zero-padded") << QByteArray("UTC") << 1709251200000LL << "2024-03-01";
     }
-    void dateTextIsLocal()
-    {
+    void dateTextIsLocal() {
         QFETCH(QByteArray, zone);
         QFETCH(qlonglong, msecs);
         QFETCH(QString, expected);
@@ -40,8 +37,7 @@ private slots:
         QCOMPARE(text, expected);
     }
 
-    void uuidsAreBracedLowerCaseAndFresh()
-    {
+    void uuidsAreBracedLowerCaseAndFresh() {
         const QString a = SystemHelper::randomUuid();
         const QString b = SystemHelper::randomUuid();
         const QRegularExpression form("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$");
@@ -51,8 +47,7 @@ private slots:
         QVERIFY(a != b);
     }
 
-    void anglesConvertBothWays()
-    {
+    void anglesConvertBothWays() {
         QVERIFY(qFuzzyCompare(SystemHelper::radianToAngle(M_PI), 180.0));
         QVERIFY(qFuzzyCompare(SystemHelper::angleToRadian(180.0), M_PI));
         QCOMPARE(SystemHelper::radianToAngle(0.0), 0.0);

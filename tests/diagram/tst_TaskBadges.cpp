@@ -21,13 +21,11 @@
 using namespace editortest;
 
 namespace {
-QPoint viewPointOf(QuorEditor& editor, QGraphicsItem* item)
-{
+QPoint viewPointOf(QuorEditor& editor, QGraphicsItem* item) {
     return editor.view()->mapFromScene(item->mapToScene(item->boundingRect().center()));
 }
 
-QImage badgePicture(QGraphicsItem* item, const QTransform& transform)
-{
+QImage badgePicture(QGraphicsItem* item, const QTransform& transform) {
     QImage image(120, 120, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -38,13 +36,13 @@ QImage badgePicture(QGraphicsItem* item, const QTransform& transform)
 }
 
 // The largest difference of one colour channel over the two pictures, and how many pixels differ.
-QPair<int, int> differences(const QImage& a, const QImage& b)
-{
+QPair<int, int> differences(const QImage& a, const QImage& b) {
     int largest = 0, pixels = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d = qMax(qMax(qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q))), qAbs(qBlue(p) - qBlue(q)));
+            const int d =
+                qMax(qMax(qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q))), qAbs(qBlue(p) - qBlue(q)));
             largest = qMax(largest, d);
             pixels += d > 0;
         }
@@ -57,8 +55,7 @@ class tst_TaskBadges : public QObject {
 private slots:
     void cleanup() { LinkOpener::setHandler(nullptr); }
 
-    void identifierByStatusAndProgress_data()
-    {
+    void identifierByStatusAndProgress_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("progress");
         QTest::addColumn<QString>("identifier");
@@ -82,20 +79,19 @@ private slots:
         QTest::newRow("eight") << 8 << 0 << "unknown";
         QTest::newRow("negative") << -1 << 0 << "unknown";
     }
-    void identifierByStatusAndProgress()
-    {
+    void identifierByStatusAndProgress() {
         QFETCH(int, status);
         QFETCH(int, progress);
         QFETCH(QString, identifier);
-        QCOMPARE(TaskStatusInfo::identifierByStatusAndProgress(static_cast<TaskStatus>(status), progress), identifier);
+        QCOMPARE(TaskStatusInfo::identifierByStatusAndProgress(static_cast<TaskStatus>(status), progress),
+                 identifier);
         const TaskStatusInfo info(static_cast<TaskStatus>(status), progress);
         QCOMPARE(info.identifier(), identifier);
         QCOMPARE(info.progress(), progress); // stored unchecked
         QCOMPARE(info.iconPath().isEmpty(), identifier == QLatin1String("unknown"));
     }
 
-    void settersKeepTheirRanges()
-    {
+    void settersKeepTheirRanges() {
         TaskStatusInfo info(TaskStatusRunning, 40);
         info.setStatus(static_cast<TaskStatus>(8));
         info.setStatus(static_cast<TaskStatus>(-1));
@@ -111,11 +107,11 @@ private slots:
         QVERIFY(!TaskStatusInfo(static_cast<TaskStatus>(9), 0).isStatusVaild());
     }
 
-    void badgeShowsThePictureOfItsNode()
-    {
+    void badgeShowsThePictureOfItsNode() {
         QuorModel model;
-        load(model, node(QStringLiteral("h"), {node(QStringLiteral("a"), {}, {{"status", 2}}),
-                                               node(QStringLiteral("b"), {}, {{"status", 5}, {"progress", 35}})}));
+        load(model,
+             node(QStringLiteral("h"), {node(QStringLiteral("a"), {}, {{"status", 2}}),
+                                        node(QStringLiteral("b"), {}, {{"status", 5}, {"progress", 35}})}));
         SpearItem spear(QStringLiteral("a"), 0, 20);
         // A new badge shows nothing.
         QVERIFY(!spear.statusItem()->renderer()->isValid());
@@ -126,16 +122,17 @@ private slots:
         QVERIFY(spear.statusItem()->renderer()->isValid());
         spear.setModelIndex(byUuid(model, QStringLiteral("b")));
         QCOMPARE(spear.statusItem()->statusInfo()->identifier(), QStringLiteral("running_progress_40"));
-        QCOMPARE(spear.statusItem()->svgFile(), QStringLiteral(":/quorvaneDiagram/status/running_progress_40.svg"));
+        QCOMPARE(spear.statusItem()->svgFile(),
+                 QStringLiteral(":/quorvaneDiagram/status/running_progress_40.svg"));
         // Status 0 has no picture: the last one stays.
         spear.setTaskStatus(0);
         QCOMPARE(model.getTreeItem(byUuid(model, QStringLiteral("b")))->status(), 0);
-        QCOMPARE(spear.statusItem()->svgFile(), QStringLiteral(":/quorvaneDiagram/status/running_progress_40.svg"));
+        QCOMPARE(spear.statusItem()->svgFile(),
+                 QStringLiteral(":/quorvaneDiagram/status/running_progress_40.svg"));
         QVERIFY(spear.statusItem()->renderer()->isValid());
     }
 
-    void emptyPictureNameKeepsThePicture()
-    {
+    void emptyPictureNameKeepsThePicture() {
         SvgItem item;
         item.setSvgFile(QStringLiteral(":/quorvaneDiagram/expand.svg"));
         QSvgRenderer* renderer = item.renderer();
@@ -160,8 +157,7 @@ private slots:
 
     // Badges are drawn from a copy of their picture made once per size on the page: the copy
     // must land where the picture would, at any place and zoom, and a turned one is drawn as is.
-    void badgePaintsLikeItsPicture_data()
-    {
+    void badgePaintsLikeItsPicture_data() {
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QTransform>("transform");
         const QString status = QStringLiteral(":/quorvaneDiagram/status/running_progress_60.svg");
@@ -171,11 +167,12 @@ private slots:
         QTest::newRow("zoomed out") << status << QTransform::fromTranslate(40.1, 40.6).scale(0.45, 0.45);
         QTest::newRow("turned") << status << QTransform::fromTranslate(60, 20).rotate(30);
         QTest::newRow("mirrored") << status << QTransform::fromTranslate(60, 20).scale(-1, 1);
-        QTest::newRow("expand badge") << QStringLiteral(":/quorvaneDiagram/expand.svg") << QTransform::fromTranslate(7.5, 9.5);
-        QTest::newRow("link badge") << QStringLiteral(":/quorvaneDiagram/link.png") << QTransform::fromTranslate(12.2, 3.9);
+        QTest::newRow("expand badge")
+            << QStringLiteral(":/quorvaneDiagram/expand.svg") << QTransform::fromTranslate(7.5, 9.5);
+        QTest::newRow("link badge") << QStringLiteral(":/quorvaneDiagram/link.png")
+                                    << QTransform::fromTranslate(12.2, 3.9);
     }
-    void badgePaintsLikeItsPicture()
-    {
+    void badgePaintsLikeItsPicture() {
         QFETCH(QString, picture);
         QFETCH(QTransform, transform);
         SvgItem badge(picture, nullptr);
@@ -187,13 +184,13 @@ private slots:
         const QPair<int, int> diff = differences(first, expected);
         // Edges may shade otherwise by up to an eighth of a pixel; nothing moves or changes colour
         // (a pixel's shift would change edge pixels by far more).
-        QVERIFY2(diff.first <= 64, qPrintable(QStringLiteral("%1 at %2 pixels").arg(diff.first).arg(diff.second)));
+        QVERIFY2(diff.first <= 64,
+                 qPrintable(QStringLiteral("%1 at %2 pixels").arg(diff.first).arg(diff.second)));
         // Drawn again from the kept copy: the same picture.
         QCOMPARE(badgePicture(&badge, transform), first);
     }
 
-    void linkSchemes_data()
-    {
+    void linkSchemes_data() {
         QTest::addColumn<QString>("link");
         QTest::addColumn<bool>("opened");
         QTest::newRow("http") << "http://example.org/a" << true;
@@ -207,8 +204,7 @@ private slots:
         QTest::newRow("bare path") << "/usr/bin/xterm" << false;
         QTest::newRow("empty") << "" << false;
     }
-    void linkSchemes()
-    {
+    void linkSchemes() {
         QFETCH(QString, link);
         QFETCH(bool, opened);
         QList<QUrl> seen;
@@ -217,8 +213,7 @@ private slots:
         QCOMPARE(seen.size(), opened ? 1 : 0);
     }
 
-    void expandBadgeBuildsChildrenOnceAndToggles()
-    {
+    void expandBadgeBuildsChildrenOnceAndToggles() {
         Editing e;
         e.editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(e.editor.get()));
@@ -242,21 +237,21 @@ private slots:
         QVERIFY(!a->isExpand());
     }
 
-    void badgeUsesTheEditorOfItsOwnScene()
-    {
+    void badgeUsesTheEditorOfItsOwnScene() {
         Editing first;
-        auto second = std::make_unique<Editing>(node(QStringLiteral("x"), {node(QStringLiteral("y"), {node(QStringLiteral("z"))})}));
+        auto second = std::make_unique<Editing>(
+            node(QStringLiteral("x"), {node(QStringLiteral("y"), {node(QStringLiteral("z"))})}));
         // The last editor made is gone; the first one's badges still work.
         second.reset();
         first.editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(first.editor.get()));
         SpearItem* a = first.spear(QStringLiteral("a"));
-        QTest::mouseClick(first.editor->view()->viewport(), Qt::LeftButton, {}, viewPointOf(*first.editor, a->expandBuddy()));
+        QTest::mouseClick(first.editor->view()->viewport(), Qt::LeftButton, {},
+                          viewPointOf(*first.editor, a->expandBuddy()));
         QCOMPARE(a->childCount(), 2);
     }
 
-    void linkBadgeOpensOnTheLeftButtonOnly()
-    {
+    void linkBadgeOpensOnTheLeftButtonOnly() {
         Editing e;
         e.editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(e.editor.get()));
@@ -267,7 +262,8 @@ private slots:
         const QPoint at = viewPointOf(*e.editor, badge);
         QTest::mouseClick(e.editor->view()->viewport(), Qt::RightButton, {}, at);
         QVERIFY(seen.isEmpty());
-        QTest::mouseClick(e.editor->view()->viewport(), Qt::LeftButton, {}, viewPointOf(*e.editor, e.spear(QStringLiteral("c"))->linkItem()));
+        QTest::mouseClick(e.editor->view()->viewport(), Qt::LeftButton, {},
+                          viewPointOf(*e.editor, e.spear(QStringLiteral("c"))->linkItem()));
         QCOMPARE(seen, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/c"))}));
     }
 };

@@ -14,8 +14,7 @@
 #include "diagram/TextItem.h"
 
 namespace {
-QFont fontNamed(const QString& name)
-{
+QFont fontNamed(const QString& name) {
     if (name == QLatin1String("default"))
         return QFont();
     if (name == QLatin1String("cjk 12"))
@@ -26,8 +25,7 @@ QFont fontNamed(const QString& name)
 }
 
 // What a plain text item with this text and font shows, drawn into an image.
-QImage pictureOf(QGraphicsItem* item, QStyle::State state = QStyle::State_None)
-{
+QImage pictureOf(QGraphicsItem* item, QStyle::State state = QStyle::State_None) {
     QImage image(420, 160, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -46,11 +44,11 @@ const QString kChinese = QStringLiteral("\u6d4b\u8bd5\u4e00\u4e0b\u6807\u9898\u7
 class tst_TextItem : public QObject {
     Q_OBJECT
 private slots:
-    void measuresAndPaintsLikeADocument_data()
-    {
+    void measuresAndPaintsLikeADocument_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("font");
-        const QStringList fonts{QStringLiteral("default"), QStringLiteral("cjk 12"), QStringLiteral("bold italic 15")};
+        const QStringList fonts{QStringLiteral("default"), QStringLiteral("cjk 12"),
+                                QStringLiteral("bold italic 15")};
         const QList<QPair<const char*, QString>> texts{
             {"empty", QString()},
             {"latin", QStringLiteral("title text")},
@@ -65,10 +63,10 @@ private slots:
         };
         for (const QString& font : fonts)
             for (const auto& text : texts)
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(text.first), font))) << text.second << font;
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(text.first), font)))
+                    << text.second << font;
     }
-    void measuresAndPaintsLikeADocument()
-    {
+    void measuresAndPaintsLikeADocument() {
         QFETCH(QString, text);
         QFETCH(QString, font);
         QGraphicsTextItem plain;
@@ -85,16 +83,14 @@ private slots:
         QCOMPARE(title.document()->size(), plain.document()->size());
     }
 
-    void fixedTextWidthBreaksLinesLikeADocument_data()
-    {
+    void fixedTextWidthBreaksLinesLikeADocument_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("width");
         QTest::newRow("short, wide") << QStringLiteral("x") << 300.0;
         QTest::newRow("latin, narrow") << QStringLiteral("title text that breaks") << 40.0;
         QTest::newRow("chinese, narrow") << kChinese << 60.0;
     }
-    void fixedTextWidthBreaksLinesLikeADocument()
-    {
+    void fixedTextWidthBreaksLinesLikeADocument() {
         QFETCH(QString, text);
         QFETCH(double, width);
         QGraphicsTextItem plain(text);
@@ -109,8 +105,7 @@ private slots:
         QCOMPARE(title.documentSize(), plain.document()->size());
     }
 
-    void sizeFollowsEveryChange()
-    {
+    void sizeFollowsEveryChange() {
         QGraphicsScene scene;
         auto* title = new TextItem(QStringLiteral("ab"), nullptr);
         scene.addItem(title);
@@ -137,8 +132,7 @@ private slots:
         QCOMPARE(title->documentSize(), plain.document()->size());
     }
 
-    void selectedTitleShowsTheDashedFrame()
-    {
+    void selectedTitleShowsTheDashedFrame() {
         TextItem title(QStringLiteral("title"), nullptr);
         const QImage normal = pictureOf(&title);
         const QImage selected = pictureOf(&title, QStyle::State_Selected);
@@ -151,8 +145,7 @@ private slots:
 
     // The title's hit area is its box, and mouse, hover and paint never make it build a text
     // control: a diagram of thousands of titles would pay for each.
-    void aShownDiagramMakesNoTextControl()
-    {
+    void aShownDiagramMakesNoTextControl() {
         QuorScene scene;
         QGraphicsView view(&scene);
         view.resize(400, 300);

@@ -15,8 +15,7 @@
 
 namespace {
 // Every field of a node; strings keep their null-ness, shown as the value "<null>".
-QVariantMap fieldsOf(const TreeItem& n)
-{
+QVariantMap fieldsOf(const TreeItem& n) {
     auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("<null>") : s; };
     return {{"title", text(n.title())},
             {"uuid", text(n.uuid())},
@@ -37,17 +36,16 @@ QVariantMap fieldsOf(const TreeItem& n)
 }
 
 // Children titled "0", "1", ... under a node with uuid P.
-std::unique_ptr<TreeItem> numbered(int count)
-{
-    auto node = std::make_unique<TreeItem>(QStringLiteral("P"), QStringLiteral("P"), QString(), QString(), 0, nullptr);
+std::unique_ptr<TreeItem> numbered(int count) {
+    auto node = std::make_unique<TreeItem>(QStringLiteral("P"), QStringLiteral("P"), QString(), QString(), 0,
+                                           nullptr);
     for (int i = 0; i < count; ++i)
-        node->appendChild(new TreeItem(QString::number(i), QString::number(i), QString(), QStringLiteral("-1"), 0,
-                                       node.get()));
+        node->appendChild(new TreeItem(QString::number(i), QString::number(i), QString(),
+                                       QStringLiteral("-1"), 0, node.get()));
     return node;
 }
 
-QStringList titles(const TreeItem& node)
-{
+QStringList titles(const TreeItem& node) {
     QStringList out;
     for (const TreeItem* c : node.children())
         out << c->title();
@@ -55,8 +53,7 @@ QStringList titles(const TreeItem& node)
 }
 
 // The cached positions must agree with the lists after every edit.
-void verifyLinks(const TreeItem& node)
-{
+void verifyLinks(const TreeItem& node) {
     for (int i = 0; i < node.childCount(); ++i) {
         QCOMPARE(node.childAtIndex(i)->parent(), &node);
         QCOMPARE(node.childAtIndex(i)->index(), i);
@@ -67,41 +64,50 @@ void verifyLinks(const TreeItem& node)
 class tst_TreeItem : public QObject {
     Q_OBJECT
 private slots:
-    void readsNodeObject_data()
-    {
+    void readsNodeObject_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QVariantMap>("expected");
         QTest::newRow("empty object")
             << QByteArray("{}")
             << QVariantMap{{"title", "<null>"}, {"uuid", "<null>"}, {"showid", "<null>"}, {"pid", "-1"},
-                           {"detail", ""}, {"url", ""}, {"status", -1}, {"priority", -1}, {"progress", 0},
-                           {"type", 0}, {"createdate", 0LL}, {"movable", true}, {"style", false}};
-        QTest::newRow("text number is not integral") << QByteArray(R"({"priority":"3"})") << QVariantMap{{"priority", 0}};
-        QTest::newRow("fraction is not integral") << QByteArray(R"({"type":2.5})") << QVariantMap{{"type", 0}};
-        QTest::newRow("beyond 32 bits") << QByteArray(R"({"progress":4294967296})") << QVariantMap{{"progress", 0}};
-        QTest::newRow("whole numbers") << QByteArray(R"({"status":7,"priority":-2147483648,"type":3.0})")
-                                       << QVariantMap{{"status", 7}, {"priority", int(-2147483647 - 1)}, {"type", 3}};
-        QTest::newRow("number as movable") << QByteArray(R"({"ismovable":1})") << QVariantMap{{"movable", false}};
-        QTest::newRow("movable false") << QByteArray(R"({"ismovable":false})") << QVariantMap{{"movable", false}};
+                           {"detail", ""},      {"url", ""},        {"status", -1},       {"priority", -1},
+                           {"progress", 0},     {"type", 0},        {"createdate", 0LL},  {"movable", true},
+                           {"style", false}};
+        QTest::newRow("text number is not integral")
+            << QByteArray(R"({"priority":"3"})") << QVariantMap{{"priority", 0}};
+        QTest::newRow("fraction is not integral")
+            << QByteArray(R"({"type":2.5})") << QVariantMap{{"type", 0}};
+        QTest::newRow("beyond 32 bits")
+            << QByteArray(R"({"progress":4294967296})") << QVariantMap{{"progress", 0}};
+        QTest::newRow("whole numbers")
+            << QByteArray(R"({"status":7,"priority":-2147483648,"type":3.0})")
+            << QVariantMap{{"status", 7}, {"priority", int(-2147483647 - 1)}, {"type", 3}};
+        QTest::newRow("number as movable")
+            << QByteArray(R"({"ismovable":1})") << QVariantMap{{"movable", false}};
+        QTest::newRow("movable false")
+            << QByteArray(R"({"ismovable":false})") << QVariantMap{{"movable", false}};
         QTest::newRow("dates cut toward zero") << QByteArray(R"({"createdate":1234.9,"planenddate":-5.7})")
                                                << QVariantMap{{"createdate", 1234LL}, {"planenddate", -5LL}};
-        QTest::newRow("date beyond 64 bits") << QByteArray(R"({"createdate":1e300})") << QVariantMap{{"createdate", 0LL}};
-        QTest::newRow("date as text") << QByteArray(R"({"createdate":"12"})") << QVariantMap{{"createdate", 0LL}};
-        QTest::newRow("followers of text and number") << QByteArray(R"({"followers":["a",12]})")
-                                                      << QVariantMap{{"followers", QStringList{"a", "12"}}};
-        QTest::newRow("followers not an array") << QByteArray(R"({"followers":{"a":1}})")
-                                                << QVariantMap{{"followers", QStringList{}}};
+        QTest::newRow("date beyond 64 bits")
+            << QByteArray(R"({"createdate":1e300})") << QVariantMap{{"createdate", 0LL}};
+        QTest::newRow("date as text")
+            << QByteArray(R"({"createdate":"12"})") << QVariantMap{{"createdate", 0LL}};
+        QTest::newRow("followers of text and number")
+            << QByteArray(R"({"followers":["a",12]})") << QVariantMap{{"followers", QStringList{"a", "12"}}};
+        QTest::newRow("followers not an array")
+            << QByteArray(R"({"followers":{"a":1}})") << QVariantMap{{"followers", QStringList{}}};
         QTest::newRow("empty style") << QByteArray(R"({"spearstyle":{}})") << QVariantMap{{"style", false}};
-        QTest::newRow("style as text") << QByteArray(R"({"spearstyle":"x"})") << QVariantMap{{"style", false}};
-        QTest::newRow("style object") << QByteArray(R"({"spearstyle":{"textCount":3}})") << QVariantMap{{"style", true}};
+        QTest::newRow("style as text")
+            << QByteArray(R"({"spearstyle":"x"})") << QVariantMap{{"style", false}};
+        QTest::newRow("style object")
+            << QByteArray(R"({"spearstyle":{"textCount":3}})") << QVariantMap{{"style", true}};
         QTest::newRow("wrong types give null strings")
             << QByteArray(R"({"title":5,"pid":5,"url":[],"mgrname":true})")
             << QVariantMap{{"title", "<null>"}, {"pid", "<null>"}, {"url", "<null>"}, {"mgrname", "<null>"}};
         QTest::newRow("strings") << QByteArray(R"({"title":"T","uuid":"u","pid":"7","detail":"d"})")
                                  << QVariantMap{{"title", "T"}, {"uuid", "u"}, {"pid", "7"}, {"detail", "d"}};
     }
-    void readsNodeObject()
-    {
+    void readsNodeObject() {
         QFETCH(QByteArray, json);
         QFETCH(QVariantMap, expected);
         const TreeItem node(QJsonDocument::fromJson(json).object(), nullptr);
@@ -111,8 +117,7 @@ private slots:
         QCOMPARE(node.childCount(), 0);
     }
 
-    void defaultNodeHasEmptyNotNullStrings()
-    {
+    void defaultNodeHasEmptyNotNullStrings() {
         const TreeItem node;
         QVERIFY(node.title().isNull());
         QCOMPARE(node.uuid(), QStringLiteral("-1"));
@@ -121,8 +126,7 @@ private slots:
         QVERIFY(!node.url().isNull() && !node.creatorId().isNull());
     }
 
-    void writesNodeObject_data()
-    {
+    void writesNodeObject_data() {
         QTest::addColumn<int>("setup");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QJsonValue>("expected"); // Undefined: the key is left out
@@ -131,7 +135,8 @@ private slots:
         QTest::newRow("default mgrname") << int(Default) << "mgrname" << QJsonValue("");
         QTest::newRow("default creatorid") << int(Default) << "creatorid" << QJsonValue("");
         QTest::newRow("null title as empty") << int(Default) << "title" << QJsonValue("");
-        QTest::newRow("default followers") << int(Default) << "followers" << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("default followers")
+            << int(Default) << "followers" << QJsonValue(QJsonValue::Undefined);
         QTest::newRow("leaf children") << int(Default) << "children" << QJsonValue(QJsonArray());
         QTest::newRow("movable never") << int(Default) << "ismovable" << QJsonValue(QJsonValue::Undefined);
         QTest::newRow("default style") << int(Default) << "spearstyle" << QJsonValue(QJsonValue::Undefined);
@@ -144,8 +149,7 @@ private slots:
         QTest::newRow("create date") << int(Dated) << "createdate" << QJsonValue(1700000000123.0);
         QTest::newRow("priority") << int(Default) << "priority" << QJsonValue(-1);
     }
-    void writesNodeObject()
-    {
+    void writesNodeObject() {
         QFETCH(int, setup);
         QFETCH(QString, key);
         QFETCH(QJsonValue, expected);
@@ -163,15 +167,15 @@ private slots:
         QCOMPARE(out.value(key), expected);
     }
 
-    void writerNestsInListOrderAndLeavesRootOut()
-    {
+    void writerNestsInListOrderAndLeavesRootOut() {
         TreeItem root;
         auto* head = new TreeItem(QStringLiteral("H"), QStringLiteral("h"), QString(), QString(), 0, &root);
         root.appendChild(head);
         for (const char* t : {"A", "B"})
-            head->appendChild(new TreeItem(QLatin1String(t), QLatin1String(t), QString(), QString(), 0, head));
-        head->childAtIndex(1)->appendChild(new TreeItem(QStringLiteral("C"), QStringLiteral("c"), QString(), QString(), 0,
-                                                        head->childAtIndex(1)));
+            head->appendChild(
+                new TreeItem(QLatin1String(t), QLatin1String(t), QString(), QString(), 0, head));
+        head->childAtIndex(1)->appendChild(new TreeItem(QStringLiteral("C"), QStringLiteral("c"), QString(),
+                                                        QString(), 0, head->childAtIndex(1)));
         QJsonObject out;
         QuorModel::write(out, &root, false);
         QCOMPARE(out.value("title").toString(), QStringLiteral("H"));
@@ -189,8 +193,7 @@ private slots:
         QCOMPARE(untouched, (QJsonObject{{"keep", 1}}));
     }
 
-    void insertChildren_data()
-    {
+    void insertChildren_data() {
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("result");
@@ -202,8 +205,7 @@ private slots:
         QTest::newRow("negative") << -1 << 1 << false << QStringList{"0", "1", "2"};
         QTest::newRow("none") << 1 << 0 << true << QStringList{"0", "1", "2"};
     }
-    void insertChildren()
-    {
+    void insertChildren() {
         QFETCH(int, position);
         QFETCH(int, count);
         QFETCH(bool, result);
@@ -220,8 +222,7 @@ private slots:
             }
     }
 
-    void moveChildrenWithinNode_data()
-    {
+    void moveChildrenWithinNode_data() {
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("destination");
@@ -240,8 +241,7 @@ private slots:
         QTest::newRow("negative") << -1 << 1 << 0 << false << same;
         QTest::newRow("nothing") << 2 << 0 << 5 << true << same;
     }
-    void moveChildrenWithinNode()
-    {
+    void moveChildrenWithinNode() {
         QFETCH(int, position);
         QFETCH(int, count);
         QFETCH(int, destination);
@@ -254,8 +254,7 @@ private slots:
         verifyLinks(*node);
     }
 
-    void moveChildrenToAnotherNode()
-    {
+    void moveChildrenToAnotherNode() {
         auto a = numbered(3);
         auto b = numbered(2);
         b->setUuid(QStringLiteral("B"));
@@ -267,11 +266,11 @@ private slots:
         verifyLinks(*b);
     }
 
-    void moveChildrenRefusesOwnSubtree()
-    {
+    void moveChildrenRefusesOwnSubtree() {
         auto node = numbered(3);
         TreeItem* first = node->childAtIndex(0);
-        auto* grandchild = new TreeItem(QStringLiteral("g"), QStringLiteral("g"), QString(), QString(), 0, first);
+        auto* grandchild =
+            new TreeItem(QStringLiteral("g"), QStringLiteral("g"), QString(), QString(), 0, first);
         first->appendChild(grandchild);
         QVERIFY(!node->moveChildren(0, 1, first, 0));
         QVERIFY(!node->moveChildren(0, 2, grandchild, 0));
@@ -280,8 +279,7 @@ private slots:
         QCOMPARE(titles(*grandchild), (QStringList{"1"}));
     }
 
-    void removeChildren_data()
-    {
+    void removeChildren_data() {
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("result");
@@ -292,8 +290,7 @@ private slots:
         QTest::newRow("two from 1") << 1 << 2 << true << QStringList{"0"};
         QTest::newRow("first") << 0 << 1 << true << QStringList{"1", "2"};
     }
-    void removeChildren()
-    {
+    void removeChildren() {
         QFETCH(int, position);
         QFETCH(int, count);
         QFETCH(bool, result);
@@ -305,8 +302,7 @@ private slots:
         verifyLinks(*node);
     }
 
-    void indexOfUnlistedAndParentless()
-    {
+    void indexOfUnlistedAndParentless() {
         auto node = numbered(2);
         TreeItem stray(QStringLiteral("s"), QString(), QString(), QString(), 0, node.get());
         QCOMPARE(stray.index(), -1);
@@ -321,8 +317,7 @@ private slots:
 
     // index() answers from cached positions; after any mix of edits it must still agree with
     // the lists themselves.
-    void positionsAgreeWithListsAfterRandomEdits()
-    {
+    void positionsAgreeWithListsAfterRandomEdits() {
         std::mt19937 rng(7);
         TreeItem root;
         QList<TreeItem*> nodes{&root};
@@ -367,8 +362,7 @@ private slots:
             verifyLinks(*node);
     }
 
-    void toolTip_data()
-    {
+    void toolTip_data() {
         QTest::addColumn<QByteArray>("json"); // empty: a default node
         QTest::addColumn<QString>("expected");
         QTest::newRow("default node") << QByteArray() << " ";
@@ -379,18 +373,18 @@ private slots:
                           R"("planenddate":1710590400000})")
             << QStringLiteral("12 T\n 负责人:张三\n 创建时间:2024-03-15\n 截止时间:2024-03-16");
         QTest::newRow("no dates at 0 and -1")
-            << QByteArray(R"({"showid":"1","title":"T","mgrname":"","createdate":0,"planenddate":-1})") << "1 T";
+            << QByteArray(R"({"showid":"1","title":"T","mgrname":"","createdate":0,"planenddate":-1})")
+            << "1 T";
     }
-    void toolTip()
-    {
+    void toolTip() {
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
-        const TreeItem node = json.isEmpty() ? TreeItem() : TreeItem(QJsonDocument::fromJson(json).object(), nullptr);
+        const TreeItem node =
+            json.isEmpty() ? TreeItem() : TreeItem(QJsonDocument::fromJson(json).object(), nullptr);
         QCOMPARE(node.toolTipString(), expected);
     }
 
-    void parentTask_data()
-    {
+    void parentTask_data() {
         QTest::addColumn<QString>("pid");
         QTest::addColumn<bool>("expected");
         QTest::newRow("-1") << "-1" << false;
@@ -398,8 +392,7 @@ private slots:
         QTest::newRow("null") << QString() << false;
         QTest::newRow("0") << "0" << true;
     }
-    void parentTask()
-    {
+    void parentTask() {
         QFETCH(QString, pid);
         QFETCH(bool, expected);
         TreeItem node;
@@ -407,8 +400,7 @@ private slots:
         QCOMPARE(node.isHaveParentTask(), expected);
     }
 
-    void setDataByColumn()
-    {
+    void setDataByColumn() {
         TreeItem node;
         node.setType(3);
         QVERIFY(!node.setData(4, QStringLiteral("abc")));
@@ -421,8 +413,7 @@ private slots:
         QCOMPARE(node.pid(), QStringLiteral("p"));
     }
 
-    void titleReachesTheSpear()
-    {
+    void titleReachesTheSpear() {
         TreeItem node;
         SpearItem spear;
         node.setSpear(&spear, QModelIndex());
@@ -433,8 +424,7 @@ private slots:
         node.setSpear(nullptr, QModelIndex());
     }
 
-    void deepChainIsBuiltAndDestroyed()
-    {
+    void deepChainIsBuiltAndDestroyed() {
         auto* root = new TreeItem;
         TreeItem* tip = root;
         for (int i = 0; i < 100000; ++i) {

@@ -21,8 +21,7 @@ private:
 class IdleCommand : public LoggedCommand {
 public:
     using LoggedCommand::LoggedCommand;
-    void redo() override
-    {
+    void redo() override {
         LoggedCommand::redo();
         setChanged(false);
     }
@@ -32,18 +31,19 @@ class Fixture {
 public:
     UndoStack stack;
     QStringList log;
-    Fixture()
-    {
-        QObject::connect(&stack, &UndoStack::undoAvailable, [this](bool b) { log << QStringLiteral("undoAvailable %1").arg(b); });
-        QObject::connect(&stack, &UndoStack::redoAvailable, [this](bool b) { log << QStringLiteral("redoAvailable %1").arg(b); });
-        QObject::connect(&stack, &UndoStack::currentChanged, [this](int i) { log << QStringLiteral("currentChanged %1").arg(i); });
+    Fixture() {
+        QObject::connect(&stack, &UndoStack::undoAvailable,
+                         [this](bool b) { log << QStringLiteral("undoAvailable %1").arg(b); });
+        QObject::connect(&stack, &UndoStack::redoAvailable,
+                         [this](bool b) { log << QStringLiteral("redoAvailable %1").arg(b); });
+        QObject::connect(&stack, &UndoStack::currentChanged,
+                         [this](int i) { log << QStringLiteral("currentChanged %1").arg(i); });
         QObject::connect(&stack, &UndoStack::stackChanged, [this](UndoStack* s, int i) {
             log << QStringLiteral("stackChanged %1 %2").arg(s == &stack).arg(i);
         });
     }
     void push(const QString& name) { stack.push(new LoggedCommand(name, &log)); }
-    QStringList take()
-    {
+    QStringList take() {
         const QStringList out = log;
         log.clear();
         return out;
@@ -54,16 +54,14 @@ public:
 class tst_UndoStack : public QObject {
     Q_OBJECT
 private slots:
-    void pushNullDoesNothing()
-    {
+    void pushNullDoesNothing() {
         Fixture f;
         f.stack.push(nullptr);
         QVERIFY(f.take().isEmpty());
         QCOMPARE(f.stack.count(), 0);
     }
 
-    void undoOnEmptyStackStillSignals()
-    {
+    void undoOnEmptyStackStillSignals() {
         Fixture f;
         f.stack.undo();
         QCOMPARE(f.take(), (QStringList{"undoAvailable 0", "redoAvailable 0", "currentChanged -1"}));
@@ -71,8 +69,7 @@ private slots:
         QCOMPARE(f.take(), (QStringList{"undoAvailable 0", "redoAvailable 0", "currentChanged -1"}));
     }
 
-    void pushRunsThenSignals()
-    {
+    void pushRunsThenSignals() {
         Fixture f;
         f.push("A");
         QCOMPARE(f.take(), (QStringList{"redo A", "undoAvailable 1", "redoAvailable 0", "stackChanged 1 0"}));
@@ -83,8 +80,7 @@ private slots:
         QCOMPARE(f.take(), (QStringList{"redo B", "undoAvailable 1", "redoAvailable 0", "currentChanged 1"}));
     }
 
-    void pushDiscardsTheUndoneCommandsNewestFirst()
-    {
+    void pushDiscardsTheUndoneCommandsNewestFirst() {
         Fixture f;
         f.push("A");
         f.push("B");
@@ -96,16 +92,15 @@ private slots:
                                         "undo B", "undoAvailable 1", "redoAvailable 1", "currentChanged 0"}));
         QCOMPARE(f.stack.commandNames(), (QStringList{"A", "B", "C"}));
         f.push("D");
-        QCOMPARE(f.take(), (QStringList{"redo D", "delete C", "delete B", "undoAvailable 1", "redoAvailable 0",
-                                        "stackChanged 1 1"}));
+        QCOMPARE(f.take(), (QStringList{"redo D", "delete C", "delete B", "undoAvailable 1",
+                                        "redoAvailable 0", "stackChanged 1 1"}));
         QCOMPARE(f.stack.count(), 2);
         QCOMPARE(f.stack.currentIndex(), 1);
         QVERIFY(!f.stack.canRedo());
     }
 
     // A command that changed nothing is dropped at once; what could be redone stays.
-    void aCommandThatChangedNothingLeavesTheHistory()
-    {
+    void aCommandThatChangedNothingLeavesTheHistory() {
         Fixture f;
         f.push("A");
         f.push("B");
@@ -118,14 +113,14 @@ private slots:
         QVERIFY(f.stack.canRedo());
     }
 
-    void capacityDropsTheOldest()
-    {
+    void capacityDropsTheOldest() {
         Fixture f;
         for (int i = 0; i < UndoStack::kCapacity; ++i)
             f.push(QString::number(i));
         f.take();
         f.push("new");
-        QCOMPARE(f.take(), (QStringList{"redo new", "delete 0", "undoAvailable 1", "redoAvailable 0", "stackChanged 1 98"}));
+        QCOMPARE(f.take(), (QStringList{"redo new", "delete 0", "undoAvailable 1", "redoAvailable 0",
+                                        "stackChanged 1 98"}));
         QCOMPARE(f.stack.count(), 99);
         QCOMPARE(f.stack.commandNames().last(), QStringLiteral("new"));
         QCOMPARE(f.stack.commandNames().first(), QStringLiteral("1"));
@@ -133,15 +128,15 @@ private slots:
         QCOMPARE(f.take().first(), QStringLiteral("undo new"));
     }
 
-    void setCurrentIndexStepsOneByOne()
-    {
+    void setCurrentIndexStepsOneByOne() {
         Fixture f;
         f.push("A");
         f.push("B");
         f.take();
         QVERIFY(f.stack.setCurrentIndex(-1));
-        QCOMPARE(f.take(), (QStringList{"undo B", "undoAvailable 1", "redoAvailable 1", "currentChanged 0",
-                                        "undo A", "undoAvailable 0", "redoAvailable 1", "currentChanged -1"}));
+        QCOMPARE(f.take(),
+                 (QStringList{"undo B", "undoAvailable 1", "redoAvailable 1", "currentChanged 0", "undo A",
+                              "undoAvailable 0", "redoAvailable 1", "currentChanged -1"}));
         QVERIFY(f.stack.setCurrentIndex(f.stack.count() - 1));
         QCOMPARE(f.take(), (QStringList{"redo A", "undoAvailable 1", "redoAvailable 1", "currentChanged 0",
                                         "redo B", "undoAvailable 1", "redoAvailable 0", "currentChanged 1"}));
@@ -152,8 +147,7 @@ private slots:
         QCOMPARE(f.stack.commandNames(), (QStringList{"A", "B"}));
     }
 
-    void destructionDeletesOldestFirst()
-    {
+    void destructionDeletesOldestFirst() {
         QStringList log;
         {
             UndoStack stack;

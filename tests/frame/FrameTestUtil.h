@@ -23,8 +23,7 @@ inline void sendMove(QWidget* w, const QPoint& local, const QPoint& global, bool
 }
 
 // Calls act with the first visible top-level widget of type T once the event loop shows it.
-template <typename T>
-void whenShown(std::function<void(T*)> act, int triesLeft = 200) {
+template <typename T> void whenShown(std::function<void(T*)> act, int triesLeft = 200) {
     QTimer::singleShot(5, [act, triesLeft]() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* t = qobject_cast<T*>(w)) {

@@ -417,7 +417,7 @@ void tst_ComWinWidget::mainFrameShowNormalRemembersWhereItIs() {
     QVERIFY(w.titleBar()->maxButton()->styleSheet().contains("windowmax.png"));
     w.setToWindowMaxWin();
     QCOMPARE(w.geometry(), QRect(0, 0, 1366, 728));
-    w.showNormal();  // a frame flagged maximised stays on the work area
+    w.showNormal(); // a frame flagged maximised stays on the work area
     QVERIFY(w.isFrameMaximized());
     QCOMPARE(w.geometry(), QRect(0, 0, 1366, 728));
 }

@@ -110,20 +110,20 @@ void tst_FrameGeometry::resizeByEdgeMovesGrabbedBorders_data() {
     // Window (100,100) 800x600: right = 899, bottom = 699. Minimum 200x150.
     QTest::newRow("right to cursor") << 2 << QPoint(950, 300) << QPoint(0, 0)
                                      << QRect(QPoint(100, 100), QPoint(950, 699));
-    QTest::newRow("right with offset") << 2 << QPoint(950, 300) << QPoint(3, 0)
-                                       << QRect(QPoint(100, 100), QPoint(953, 699));
+    QTest::newRow("right with offset")
+        << 2 << QPoint(950, 300) << QPoint(3, 0) << QRect(QPoint(100, 100), QPoint(953, 699));
     QTest::newRow("bottom") << 4 << QPoint(500, 650) << QPoint(0, 0)
                             << QRect(QPoint(100, 100), QPoint(899, 650));
     QTest::newRow("left grows") << 8 << QPoint(50, 300) << QPoint(2, 0)
                                 << QRect(QPoint(48, 100), QPoint(899, 699));
-    QTest::newRow("left stops at minimum") << 8 << QPoint(700, 300) << QPoint(0, 0)
-                                           << QRect(QPoint(100, 100), QPoint(899, 699));
-    QTest::newRow("left just above minimum") << 8 << QPoint(699, 300) << QPoint(0, 0)
-                                             << QRect(QPoint(699, 100), QPoint(899, 699));
+    QTest::newRow("left stops at minimum")
+        << 8 << QPoint(700, 300) << QPoint(0, 0) << QRect(QPoint(100, 100), QPoint(899, 699));
+    QTest::newRow("left just above minimum")
+        << 8 << QPoint(699, 300) << QPoint(0, 0) << QRect(QPoint(699, 100), QPoint(899, 699));
     QTest::newRow("left at minimum") << 8 << QPoint(700, 300) << QPoint(0, 0)
                                      << QRect(QPoint(100, 100), QPoint(899, 699));
-    QTest::newRow("top stops at minimum") << 1 << QPoint(300, 560) << QPoint(0, 0)
-                                          << QRect(QPoint(100, 100), QPoint(899, 699));
+    QTest::newRow("top stops at minimum")
+        << 1 << QPoint(300, 560) << QPoint(0, 0) << QRect(QPoint(100, 100), QPoint(899, 699));
     QTest::newRow("top right") << 3 << QPoint(950, 80) << QPoint(0, 0)
                                << QRect(QPoint(100, 80), QPoint(950, 699));
     QTest::newRow("right bottom") << 6 << QPoint(950, 750) << QPoint(0, 0)
@@ -199,7 +199,7 @@ void tst_FrameGeometry::stripDragFollowsCursorInsideWorkArea() {
     QWidget window;
     window.move(100, 100);
     StripDrag drag;
-    QVERIFY(!drag.move(QPoint(300, 300), &window, &screen));  // not pressed: nothing
+    QVERIFY(!drag.move(QPoint(300, 300), &window, &screen)); // not pressed: nothing
     drag.press(QPoint(200, 110));
     QVERIFY(drag.move(QPoint(250, 130), &window, &screen));
     QCOMPARE(window.pos(), QPoint(150, 120));
@@ -220,7 +220,7 @@ void tst_FrameGeometry::stripDragPutsCursorBackOutside() {
     drag.press(QPoint(200, 110));
     QVERIFY(drag.move(QPoint(220, 700), &window, &screen));
     const QPoint placed = window.pos();
-    QVERIFY(!drag.move(QPoint(230, 740), &window, &screen));  // below the work area
+    QVERIFY(!drag.move(QPoint(230, 740), &window, &screen)); // below the work area
     QCOMPARE(window.pos(), placed);
     QCOMPARE(screen.m_cursor, QPoint(220, 700));
     QCOMPARE(screen.m_cursorMoves, 1);

@@ -53,7 +53,7 @@ QFont yaHei() {
     return font;
 }
 
-}  // namespace
+} // namespace
 
 class tst_FrameScreens : public QObject {
     Q_OBJECT
@@ -76,7 +76,8 @@ void tst_FrameScreens::initTestCase() {
 
 void tst_FrameScreens::cjkFontHasTheGlyphs_data() {
     QTest::addColumn<QString>("text");
-    for (const char* t : {"确定", "取消", "提示信息", "隐藏到任务栏不退出程序", "处理中，请耐心等待……", "正在获取，请稍候"})
+    for (const char* t :
+         {"确定", "取消", "提示信息", "隐藏到任务栏不退出程序", "处理中，请耐心等待……", "正在获取，请稍候"})
         QTest::newRow(t) << QString::fromUtf8(t);
 }
 
@@ -100,7 +101,7 @@ void tst_FrameScreens::namedFamilyFallsBackToCjkFont() {
         QVERIFY2(run.rawFont().familyName().contains(QLatin1String("WenQuanYi")),
                  qPrintable(run.rawFont().familyName()));
         for (quint32 glyph : run.glyphIndexes())
-            QVERIFY(glyph != 0);  // 0 is the missing-glyph box
+            QVERIFY(glyph != 0); // 0 is the missing-glyph box
     }
     const QImage ok = renderText(QStringLiteral("确定"), yaHei());
     const QImage cancel = renderText(QStringLiteral("取消"), yaHei());
@@ -160,8 +161,10 @@ void tst_FrameScreens::messageBoxesRender() {
     QVERIFY(!shoot(&radio, "QvMessageBoxRadio").isNull());
     radio.close();
 
-    RichtextMessageBox about(QStringLiteral("关于"), QStringLiteral("<p>版本 1.0.0</p><p><a href='https://example.invalid'>官网</a></p>"),
-                             nullptr, 390, 270);
+    RichtextMessageBox about(
+        QStringLiteral("关于"),
+        QStringLiteral("<p>版本 1.0.0</p><p><a href='https://example.invalid'>官网</a></p>"), nullptr, 390,
+        270);
     QVERIFY(!shoot(&about, "RichtextMessageBox").isNull());
     about.close();
 
@@ -182,7 +185,8 @@ void tst_FrameScreens::waitDialogAndMatteRender() {
     QVERIFY(cancel);
     const QImage cancelShot = cancel->grab().toImage();
     const QColor middle = cancelShot.pixelColor(cancelShot.width() / 2, cancelShot.height() - 4);
-    QVERIFY2(middle.green() > middle.red() + 40 && middle.green() > middle.blue() + 40, qPrintable(middle.name()));
+    QVERIFY2(middle.green() > middle.red() + 40 && middle.green() > middle.blue() + 40,
+             qPrintable(middle.name()));
     auto* text = wait.findChild<QLabel*>(QStringLiteral("waitText_label"));
     QVERIFY(text);
     QCOMPARE(text->palette().color(QPalette::WindowText), QColor(Qt::white));
@@ -228,8 +232,8 @@ void tst_FrameScreens::dashBoardButtonShowsTheStripBehindIt() {
     QVERIFY(!img.isNull());
     const QPoint corner = button->geometry().topLeft() + QPoint(1, 1);
     const QColor inside = img.pixelColor(corner), outside = img.pixelColor(corner - QPoint(6, 0));
-    const int distance = qAbs(inside.red() - outside.red()) + qAbs(inside.green() - outside.green())
-                         + qAbs(inside.blue() - outside.blue());
+    const int distance = qAbs(inside.red() - outside.red()) + qAbs(inside.green() - outside.green()) +
+                         qAbs(inside.blue() - outside.blue());
     QVERIFY2(distance < 30, qPrintable(inside.name() + QStringLiteral(" vs ") + outside.name()));
 }
 

@@ -44,7 +44,7 @@ public:
     void setIdentify(const QString& identify) override { m_identify = identify; }
     bool start() override {
         if (busy)
-            return true;  // a start while the request runs is ignored
+            return true; // a start while the request runs is ignored
         busy = true;
         ++accepted;
         identities << m_identify;
@@ -91,7 +91,7 @@ QImage renderTransparent(QWidget* w) {
     return img;
 }
 
-}  // namespace
+} // namespace
 
 class tst_FrameWidgets : public QObject {
     Q_OBJECT
@@ -219,7 +219,8 @@ void tst_FrameWidgets::waitCancelEmitsRejectedOnce() {
     QVERIFY(!d.isVisible());
     QCOMPARE(rejected.count(), 1);
     // A modal run ends on cancel too.
-    QTimer::singleShot(20, &d, [&d] { QTest::mouseClick(d.findChild<QPushButton*>("cancel_btn"), Qt::LeftButton); });
+    QTimer::singleShot(20, &d,
+                       [&d] { QTest::mouseClick(d.findChild<QPushButton*>("cancel_btn"), Qt::LeftButton); });
     d.execWait();
     QCOMPARE(rejected.count(), 2);
 }
@@ -258,7 +259,7 @@ void tst_FrameWidgets::roundImageIsCutToCircle() {
     const QImage img = renderTransparent(&w);
     QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(img.pixel(79, 79)), 0);
-    QCOMPARE(qAlpha(img.pixel(6, 6)), 0);  // outside the circle, inside the square
+    QCOMPARE(qAlpha(img.pixel(6, 6)), 0); // outside the circle, inside the square
     QCOMPARE(img.pixelColor(40, 40), QColor(Qt::red));
     // The ring: white on the circle's edge at the top middle.
     const QColor ring = img.pixelColor(40, 2);
@@ -312,7 +313,7 @@ void tst_FrameWidgets::roundImageSizeAndSources() {
     RoundImageWidget w(100, 60, lying, QString());
     QCOMPARE(w.size(), QSize(60, 60));
     QCOMPARE(w.minimumSize(), w.maximumSize());
-    QVERIFY(w.image().isNull());  // nothing until the first resize event
+    QVERIFY(w.image().isNull()); // nothing until the first resize event
 
     RoundImageWidget avatar(40, 40, QStringLiteral(":/defaultHeadImg/Man.png"), QStringLiteral("李四"));
     QVERIFY(avatar.imagePath() != QStringLiteral(":/defaultHeadImg/Man.png"));
@@ -338,8 +339,8 @@ void tst_FrameWidgets::flowLayoutPlacesItems_data() {
         << 100 << 0 << FlowCase{{{40, 10}, {40, 30}, {40, 10}}, {{0, 0}, {45, 0}, {0, 37}}} << 47;
     QTest::newRow("wide item stays on first line")
         << 50 << 0 << FlowCase{{{120, 20}, {10, 20}}, {{0, 0}, {0, 27}}} << 47;
-    QTest::newRow("margins")
-        << 100 << 4 << FlowCase{{{30, 20}, {30, 20}, {30, 20}}, {{4, 4}, {39, 4}, {4, 31}}} << 55;
+    QTest::newRow("margins") << 100 << 4
+                             << FlowCase{{{30, 20}, {30, 20}, {30, 20}}, {{4, 4}, {39, 4}, {4, 31}}} << 55;
 }
 
 void tst_FrameWidgets::flowLayoutPlacesItems() {
@@ -422,7 +423,7 @@ void tst_FrameWidgets::verifyCodeRequestsAndShowsImage() {
 
     w->requestCode(QStringLiteral("zhang@example.invalid"));
     QTest::mouseClick(w->findChild<QPushButton*>("vc_changeicon_pb"), Qt::LeftButton);
-    QCOMPARE(fake->accepted, 2);  // the second start came while the first ran
+    QCOMPARE(fake->accepted, 2); // the second start came while the first ran
     QCOMPARE(fake->identities.last(), QStringLiteral("zhang@example.invalid"));
     fake->finish({true, "success", pngBytes(QSize(13, 40), Qt::green)});
     auto* show = w->findChild<QPushButton*>("vc_codeshow_pb");
@@ -465,12 +466,15 @@ void tst_FrameWidgets::groupHelpersReportOutcome() {
     GroupOpActions::instance().makeDelete = [] { return new FakeGroupAction; };
     GroupOpActions::instance().makeQuit = [] { return new FakeGroupAction; };
     QStringList order;
-    connect(&hub, &Qv_PublicSignal::sigGroupDeleteToUserListMgr, [&order](QString id) { order << "hub:" + id; });
+    connect(&hub, &Qv_PublicSignal::sigGroupDeleteToUserListMgr,
+            [&order](QString id) { order << "hub:" + id; });
 
     DeleteGroup ok(QStringLiteral("g1"));
-    connect(&ok, &DeleteGroup::sig_release, [&order](QString id, bool s) { order << QString("release:%1:%2").arg(id).arg(s); });
+    connect(&ok, &DeleteGroup::sig_release,
+            [&order](QString id, bool s) { order << QString("release:%1:%2").arg(id).arg(s); });
     DeleteGroup bad(QStringLiteral("g1"));
-    connect(&bad, &DeleteGroup::sig_release, [&order](QString id, bool s) { order << QString("release:%1:%2").arg(id).arg(s); });
+    connect(&bad, &DeleteGroup::sig_release,
+            [&order](QString id, bool s) { order << QString("release:%1:%2").arg(id).arg(s); });
     QCOMPARE(FakeGroupAction::live.size(), 2);
     QCOMPARE(FakeGroupAction::live[0]->m_groupId, QStringLiteral("g1"));
     FakeGroupAction::live[1]->answer(false);
@@ -494,7 +498,7 @@ void tst_FrameWidgets::groupHelpersReportOutcome() {
     FakeGroupAction::live.last()->answer(true);
     QCOMPARE(types, (QList<UserChatWidgetType>{DEPT_CHAT_WIDGET, GROUP_CHAT_WIDGET}));
     QCOMPARE(order, (QStringList{"release:g2:0", "hub:g5", "release:g5:1"}));
-    DeleteGroup::onCompleted(GroupOpResult{"x", true}, nullptr);  // no helper: nothing
+    DeleteGroup::onCompleted(GroupOpResult{"x", true}, nullptr); // no helper: nothing
     QCOMPARE(order.size(), 3);
 
     // With nothing to send it the helper still says it failed, once its creator listens: else
@@ -502,7 +506,8 @@ void tst_FrameWidgets::groupHelpersReportOutcome() {
     GroupOpActions::instance() = GroupOpActions();
     order.clear();
     DeleteGroup orphan(QStringLiteral("g7"));
-    connect(&orphan, &DeleteGroup::sig_release, [&order](QString id, bool s) { order << QString("release:%1:%2").arg(id).arg(s); });
+    connect(&orphan, &DeleteGroup::sig_release,
+            [&order](QString id, bool s) { order << QString("release:%1:%2").arg(id).arg(s); });
     ExitGroup stray(QStringLiteral("g8"), GROUP_CHAT_WIDGET);
     connect(&stray, &ExitGroup::sig_release, [&order](QString id, UserChatWidgetType, bool s) {
         order << QString("release:%1:%2").arg(id).arg(s);
@@ -561,7 +566,7 @@ void tst_FrameWidgets::statusMenuHandsStatusToHub() {
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).value<UserStatus>(), UserStatus(status));
     if (status != OFFLINE) {
-        action->trigger();  // the status already in force is still handed on
+        action->trigger(); // the status already in force is still handed on
         QCOMPARE(changed.count(), 2);
     }
     QAction stray;
@@ -578,10 +583,10 @@ void tst_FrameWidgets::statusChosenWhileOfflineMakesHubLogIn() {
     QSignalSpy locked(&hub, &Qv_PublicSignal::sigLockButton);
     QWidget owner;
     UserStatusMenu menu(&owner);
-    menu.menu()->actions().at(3)->trigger();  // 离线
+    menu.menu()->actions().at(3)->trigger(); // 离线
     QCOMPARE(getUserStatus(), OFFLINE);
     QCOMPARE(changed.count(), 1);
-    menu.menu()->actions().at(0)->trigger();  // 在线: stored only when the engine logs in again
+    menu.menu()->actions().at(0)->trigger(); // 在线: stored only when the engine logs in again
     QCOMPARE(locked.count(), 2);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(getUserStatus(), OFFLINE);
@@ -635,7 +640,7 @@ void tst_FrameWidgets::eventManagerRemovesConversation() {
         };
     hooks.deleteChatContact = [&](const QString&, UserChatWidgetType) {
         got << "delete";
-        return false;  // a failed delete still removes the list entry
+        return false; // a failed delete still removes the list entry
     };
     hooks.removeLatelyNode = [&](const QString&, UserChatWidgetType) { got << "remove"; };
     QVERIFY(!EventHandlingManager::instance());
@@ -649,7 +654,7 @@ void tst_FrameWidgets::eventManagerRemovesConversation() {
 }
 
 struct ClickStep {
-    char kind;  // 'c' view click, 'd' view double click, 't' timer expiry
+    char kind; // 'c' view click, 'd' view double click, 't' timer expiry
     qint64 at;
 };
 Q_DECLARE_METATYPE(QList<ClickStep>)
@@ -750,9 +755,17 @@ void tst_FrameWidgets::titleStripMakesSearchAndHeadOnce() {
     int searches = 0, heads = 0;
     QStringList refreshed;
     FrameHooks& hooks = FrameHooks::instance();
-    hooks.makeSearchBox = [&](QWidget* parent) { ++searches; return new QWidget(parent); };
-    hooks.makeHead = [&](QWidget* parent) { ++heads; return new QWidget(parent); };
-    hooks.refreshHead = [&](QWidget*, const QString& a, const QString& b, const QString& c) { refreshed << a << b << c; };
+    hooks.makeSearchBox = [&](QWidget* parent) {
+        ++searches;
+        return new QWidget(parent);
+    };
+    hooks.makeHead = [&](QWidget* parent) {
+        ++heads;
+        return new QWidget(parent);
+    };
+    hooks.refreshHead = [&](QWidget*, const QString& a, const QString& b, const QString& c) {
+        refreshed << a << b << c;
+    };
     WinStyleTitleBarWidget strip;
     QCOMPARE(strip.height(), 50);
     strip.refreshHead("n", "s", "h");

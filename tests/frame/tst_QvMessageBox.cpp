@@ -5,8 +5,8 @@
 #include "FrameTestUtil.h"
 
 #include "app/SessionValues.h"
-#include "platform/ScreenGeometry.h"
 #include "app/UserPaths.h"
+#include "platform/ScreenGeometry.h"
 #include "ui/frame/InteractionHelpers.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/PlainMessageBox.h"
@@ -35,12 +35,24 @@ enum Pre { NoPre = 0, TickCheck = 1, ClickFirstRadio = 2, SetFirstRadio = 4, Cli
 
 void perform(QvMessageBox* box, int act) {
     switch (act) {
-    case PressFirst: box->firstButton()->click(); break;
-    case PressSecond: box->secondButton()->click(); break;
-    case PressThird: box->thirdButton()->click(); break;
-    case TitleClose: box->titleFrame()->closeButton()->click(); break;
-    case Escape: QTest::keyClick(box, Qt::Key_Escape); break;
-    case CloseRequest: box->close(); break;
+    case PressFirst:
+        box->firstButton()->click();
+        break;
+    case PressSecond:
+        box->secondButton()->click();
+        break;
+    case PressThird:
+        box->thirdButton()->click();
+        break;
+    case TitleClose:
+        box->titleFrame()->closeButton()->click();
+        break;
+    case Escape:
+        QTest::keyClick(box, Qt::Key_Escape);
+        break;
+    case CloseRequest:
+        box->close();
+        break;
     }
 }
 
@@ -69,7 +81,7 @@ public slots:
     void open(const QUrl& url) { urls.append(url); }
 };
 
-}  // namespace
+} // namespace
 
 class tst_QvMessageBox : public QObject {
     Q_OBJECT
@@ -114,12 +126,12 @@ void tst_QvMessageBox::resultWordForFlagsAndButtons_data() {
     QTest::newRow("first with check") << 9 << int(TickCheck) << int(PressFirst) << 0x29 << QList<int>{0x29};
     QTest::newRow("second") << 3 << int(NoPre) << int(PressSecond) << 0x22 << QList<int>{0x22};
     QTest::newRow("third") << 7 << int(NoPre) << int(PressThird) << 0x24 << QList<int>{0x24};
-    QTest::newRow("first radio then third") << 0x44 << int(ClickFirstRadio) << int(PressThird) << 0x14
-                                            << QList<int>{0x14};
-    QTest::newRow("radio back to second") << 0x41 << int(ClickFirstRadio | ClickSecondRadio) << int(PressFirst)
-                                          << 0x21 << QList<int>{0x21};
-    QTest::newRow("check, radio and second") << 0x4a << int(TickCheck | ClickFirstRadio) << int(PressSecond)
-                                             << 0x1a << QList<int>{0x1a};
+    QTest::newRow("first radio then third")
+        << 0x44 << int(ClickFirstRadio) << int(PressThird) << 0x14 << QList<int>{0x14};
+    QTest::newRow("radio back to second")
+        << 0x41 << int(ClickFirstRadio | ClickSecondRadio) << int(PressFirst) << 0x21 << QList<int>{0x21};
+    QTest::newRow("check, radio and second")
+        << 0x4a << int(TickCheck | ClickFirstRadio) << int(PressSecond) << 0x1a << QList<int>{0x1a};
     QTest::newRow("title close") << 3 << int(TickCheck) << int(TitleClose) << 0 << QList<int>{0};
     QTest::newRow("close request") << 1 << int(NoPre) << int(CloseRequest) << 0 << QList<int>{0};
     QTest::newRow("escape") << 3 << int(NoPre) << int(Escape) << 0 << QList<int>{};
@@ -356,10 +368,12 @@ typedef std::function<int(QWidget*)> ParentedCall;
 void tst_QvMessageBox::boxWhoseParentGoesWhileItRuns_data() {
     QTest::addColumn<ParentedCall>("call");
     QTest::newRow("ok box") << ParentedCall([](QWidget* p) { return execOkBox(p, "t", "x", 1); });
-    QTest::newRow("ok box with icon") << ParentedCall([](QWidget* p) { return execOkBoxWithIcon(p, QIcon(), "t", "x", 1); });
-    QTest::newRow("question") << ParentedCall([](QWidget* p) { return int(askYesNoBox(p, "t", "x", "是", "否", 3)); });
-    QTest::newRow("close task box")
-        << ParentedCall([](QWidget* p) { return askCloseTaskBox("t", QIcon(), "a", "b", "c", "是", "否", p, 3); });
+    QTest::newRow("ok box with icon")
+        << ParentedCall([](QWidget* p) { return execOkBoxWithIcon(p, QIcon(), "t", "x", 1); });
+    QTest::newRow("question") << ParentedCall(
+        [](QWidget* p) { return int(askYesNoBox(p, "t", "x", "是", "否", 3)); });
+    QTest::newRow("close task box") << ParentedCall(
+        [](QWidget* p) { return askCloseTaskBox("t", QIcon(), "a", "b", "c", "是", "否", p, 3); });
 }
 
 void tst_QvMessageBox::boxWhoseParentGoesWhileItRuns() {
@@ -433,11 +447,12 @@ void tst_QvMessageBox::wrapTextBreaksAtLimit_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("wrapped");
     const QString w = QStringLiteral("我");
-    QTest::newRow("40 chars") << w.repeated(40) << w.repeated(18) + "\n" + w.repeated(18) + "\n" + w.repeated(4);
+    QTest::newRow("40 chars") << w.repeated(40)
+                              << w.repeated(18) + "\n" + w.repeated(18) + "\n" + w.repeated(4);
     QTest::newRow("exactly 18") << w.repeated(18) << w.repeated(18) + "\n";
     QTest::newRow("short lines") << QStringLiteral("第一行\n第二行") << QStringLiteral("第一行\n第二行");
-    QTest::newRow("own break resets count") << w.repeated(10) + "\n" + w.repeated(10)
-                                            << w.repeated(10) + "\n" + w.repeated(10);
+    QTest::newRow("own break resets count")
+        << w.repeated(10) + "\n" + w.repeated(10) << w.repeated(10) + "\n" + w.repeated(10);
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -460,7 +475,7 @@ void tst_QvMessageBox::fitTextLabelSizesAndGrowsBox() {
     QCOMPARE(box.minimumHeight(), 201);
     QCOMPARE(box.textLabel()->height(), 2 * lineHeight + 6);
 
-    const int lines = 200 / lineHeight + 2;  // enough for T + 116 > 201
+    const int lines = 200 / lineHeight + 2; // enough for T + 116 > 201
     QStringList many;
     for (int i = 0; i < lines; ++i)
         many << QStringLiteral("行");
@@ -488,9 +503,9 @@ void tst_QvMessageBox::richtextBoxOpensOnlyWebLinksExternally() {
     UrlRecorder recorder;
     for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
         QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "open");
-    const QString html = QStringLiteral(
-        "<html><body><a id='web' href='https://example.invalid/about'>关于</a>"
-        "<a id='file' href='file:///etc/passwd'>f</a></body></html>");
+    const QString html =
+        QStringLiteral("<html><body><a id='web' href='https://example.invalid/about'>关于</a>"
+                       "<a id='file' href='file:///etc/passwd'>f</a></body></html>");
     RichtextMessageBox box("关于", html, nullptr, 390, 270);
     QCOMPARE(box.size(), QSize(390, 270));
     QVERIFY(!box.isModal());
@@ -504,7 +519,8 @@ void tst_QvMessageBox::richtextBoxOpensOnlyWebLinksExternally() {
     emit box.webView()->linkClicked(QUrl("file:///etc/passwd"));
     emit box.webView()->linkClicked(QUrl("mailto:a@b.invalid"));
     emit box.webView()->linkClicked(QUrl("http://example.invalid/x"));
-    QCOMPARE(recorder.urls, (QList<QUrl>{QUrl("https://example.invalid/about"), QUrl("http://example.invalid/x")}));
+    QCOMPARE(recorder.urls,
+             (QList<QUrl>{QUrl("https://example.invalid/about"), QUrl("http://example.invalid/x")}));
     QVERIFY(box.webView()->page()->mainFrame()->toHtml().contains("关于"));
 
     for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
@@ -515,13 +531,16 @@ void tst_QvMessageBox::richtextBoxShowsOnlyItsText_data() {
     QTest::addColumn<QString>("hostile");
     QTest::addColumn<bool>("refused"); // something had to be refused
     // %1 is the address of a local server that must never be reached.
-    QTest::newRow("script") << "<script>document.getElementById('t').textContent='脚本运行了';</script>" << false;
-    QTest::newRow("inline handler") << "<img src='qrc:/nothing' onerror=\"document.body.textContent='脚本运行了'\">" << false;
+    QTest::newRow("script") << "<script>document.getElementById('t').textContent='脚本运行了';</script>"
+                            << false;
+    QTest::newRow("inline handler")
+        << "<img src='qrc:/nothing' onerror=\"document.body.textContent='脚本运行了'\">" << false;
     QTest::newRow("remote image") << "<img src='http://%1/x.png'>" << true;
     QTest::newRow("remote style sheet") << "<link rel='stylesheet' href='http://%1/s.css'>" << true;
     QTest::newRow("local file image") << "<img src='file:///etc/hostname'>" << true;
     QTest::newRow("frame") << "<iframe src='http://%1/frame'></iframe>" << true;
-    QTest::newRow("refresh elsewhere") << "<meta http-equiv='refresh' content='0;url=http://%1/moved'>" << true;
+    QTest::newRow("refresh elsewhere")
+        << "<meta http-equiv='refresh' content='0;url=http://%1/moved'>" << true;
     QTest::newRow("our own image") << "<img src='qrc:/public/DefaultLogo.png'>" << false;
 }
 
@@ -569,8 +588,10 @@ void tst_QvMessageBox::richtextFirstFormHasNoButtons() {
 }
 
 void tst_QvMessageBox::disabledResultButtonLooksGrey() {
-    QVERIFY(ResultPbStyle::primaryStyle().contains("QPushButton:disabled {color: black; background: #cdcdcd;}"));
-    QVERIFY(ResultPbStyle::secondaryStyle().contains("QPushButton:disabled {color: black; background: #cdcdcd;}"));
+    QVERIFY(
+        ResultPbStyle::primaryStyle().contains("QPushButton:disabled {color: black; background: #cdcdcd;}"));
+    QVERIFY(ResultPbStyle::secondaryStyle().contains(
+        "QPushButton:disabled {color: black; background: #cdcdcd;}"));
 }
 
 QTEST_MAIN(tst_QvMessageBox)

@@ -12,8 +12,7 @@ class CountingWindow : public QWidget, public StandaloneWindow {
 public:
     CountingWindow() { ++made; }
     ~CountingWindow() override { ++gone; }
-    void raiseWindow() override
-    {
+    void raiseWindow() override {
         ++raised;
         StandaloneWindow::raiseWindow();
     }
@@ -31,21 +30,18 @@ public:
     int raised = 0;
 };
 
-StandaloneWindowRequest requestOf(StandaloneWindowKind kind, const QString& id = QString())
-{
+StandaloneWindowRequest requestOf(StandaloneWindowKind kind, const QString& id = QString()) {
     StandaloneWindowRequest r;
     r.key = StandaloneWindowKey(kind, id);
     return r;
 }
 
-void flushDeletes()
-{
+void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
-StandaloneWindowRegistry::Maker countingMaker()
-{
+StandaloneWindowRegistry::Maker countingMaker() {
     return [](const StandaloneWindowRequest&) -> StandaloneWindow* { return new CountingWindow; };
 }
 } // namespace
@@ -53,14 +49,12 @@ StandaloneWindowRegistry::Maker countingMaker()
 class TestStandaloneWindowRegistry : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
+    void init() {
         CountingWindow::made = 0;
         CountingWindow::gone = 0;
     }
 
-    void windowOpenedTwiceIsOneWindowRaisedOnTheSecondRequest()
-    {
+    void windowOpenedTwiceIsOneWindowRaisedOnTheSecondRequest() {
         StandaloneWindowRegistry registry;
         registry.setMaker(StandaloneWindowKind::TaskModify, countingMaker());
         bool made = false;
@@ -77,8 +71,7 @@ private slots:
         QCOMPARE(registry.count(StandaloneWindowKind::TaskModify), 1);
     }
 
-    void minimisedWindowComesBackOnTheSecondRequest()
-    {
+    void minimisedWindowComesBackOnTheSecondRequest() {
         StandaloneWindowRegistry registry;
         registry.setMaker(StandaloneWindowKind::Advice, countingMaker());
         QWidget* w = registry.open(requestOf(StandaloneWindowKind::Advice))->windowWidget();
@@ -90,15 +83,13 @@ private slots:
         QCOMPARE(CountingWindow::made, 1);
     }
 
-    void endedWindowIsForgottenAndMadeAnew_data()
-    {
+    void endedWindowIsForgottenAndMadeAnew_data() {
         QTest::addColumn<int>("end"); // 0 its closed(), 1 deleted on close, 2 deleted by someone else
         QTest::newRow("reports closed") << 0;
         QTest::newRow("deleted on close") << 1;
         QTest::newRow("deleted") << 2;
     }
-    void endedWindowIsForgottenAndMadeAnew()
-    {
+    void endedWindowIsForgottenAndMadeAnew() {
         QFETCH(int, end);
         StandaloneWindowRegistry registry;
         registry.setMaker(StandaloneWindowKind::PersonCard, countingMaker());
@@ -124,8 +115,7 @@ private slots:
         QCOMPARE(static_cast<CountingWindow*>(again)->raised, 0);
     }
 
-    void keysOfKindAndId_data()
-    {
+    void keysOfKindAndId_data() {
         QTest::addColumn<int>("kindA");
         QTest::addColumn<QString>("idA");
         QTest::addColumn<int>("kindB");
@@ -143,8 +133,7 @@ private slots:
         QTest::newRow("no id against an id") << card << "" << card << "0" << false;
         QTest::newRow("ids differ in case") << card << "u1" << card << "U1" << false;
     }
-    void keysOfKindAndId()
-    {
+    void keysOfKindAndId() {
         QFETCH(int, kindA);
         QFETCH(QString, idA);
         QFETCH(int, kindB);
@@ -172,8 +161,7 @@ private slots:
         QCOMPARE(registry.find(b), wb);
     }
 
-    void makerSeesTheWholeRequest()
-    {
+    void makerSeesTheWholeRequest() {
         StandaloneWindowRegistry registry;
         StandaloneWindowRequest seen;
         registry.setMaker(StandaloneWindowKind::ChangePlanEndDate, [&seen](const StandaloneWindowRequest& r) {
@@ -195,19 +183,20 @@ private slots:
         QCOMPARE(static_cast<CountingController*>(w)->raised, 1);
     }
 
-    void kindWithoutMakerOrWindowOpensNothing()
-    {
+    void kindWithoutMakerOrWindowOpensNothing() {
         StandaloneWindowRegistry registry;
         bool made = true;
-        QCOMPARE(registry.open(requestOf(StandaloneWindowKind::Advice), &made), static_cast<StandaloneWindow*>(nullptr));
+        QCOMPARE(registry.open(requestOf(StandaloneWindowKind::Advice), &made),
+                 static_cast<StandaloneWindow*>(nullptr));
         QVERIFY(!made);
-        registry.setMaker(StandaloneWindowKind::Advice, [](const StandaloneWindowRequest&) { return nullptr; });
-        QCOMPARE(registry.open(requestOf(StandaloneWindowKind::Advice)), static_cast<StandaloneWindow*>(nullptr));
+        registry.setMaker(StandaloneWindowKind::Advice,
+                          [](const StandaloneWindowRequest&) { return nullptr; });
+        QCOMPARE(registry.open(requestOf(StandaloneWindowKind::Advice)),
+                 static_cast<StandaloneWindow*>(nullptr));
         QCOMPARE(registry.count(StandaloneWindowKind::Advice), 0);
     }
 
-    void openAnotherMakesOneForEachRequest()
-    {
+    void openAnotherMakesOneForEachRequest() {
         StandaloneWindowRegistry registry;
         registry.setMaker(StandaloneWindowKind::NewTask, countingMaker());
         StandaloneWindow* a = registry.openAnother(requestOf(StandaloneWindowKind::NewTask));
@@ -218,8 +207,7 @@ private slots:
         QCOMPARE(registry.windows(StandaloneWindowKind::NewTask), QList<StandaloneWindow*>{b});
     }
 
-    void adoptedWindowKeepsTheOpenOne()
-    {
+    void adoptedWindowKeepsTheOpenOne() {
         StandaloneWindowRegistry registry;
         const StandaloneWindowKey key(StandaloneWindowKind::TaskDiscussionGroup, "t");
         auto* first = new CountingController;
@@ -231,8 +219,7 @@ private slots:
         QCOMPARE(registry.count(StandaloneWindowKind::TaskDiscussionGroup), 1);
     }
 
-    void registryGoingDeletesWhatItHolds()
-    {
+    void registryGoingDeletesWhatItHolds() {
         {
             StandaloneWindowRegistry registry;
             registry.setMaker(StandaloneWindowKind::Advice, countingMaker());

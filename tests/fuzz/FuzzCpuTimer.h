@@ -7,16 +7,14 @@
 
 #include <ctime>
 
-class FuzzCpuTimer
-{
+class FuzzCpuTimer {
 public:
     FuzzCpuTimer() { restart(); }
     void restart() { m_startMs = nowMs(); }
     qint64 elapsed() const { return qint64(nowMs() - m_startMs); }
 
 private:
-    static double nowMs()
-    {
+    static double nowMs() {
         timespec ts{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
         return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // Optional, as with libFuzzer.
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
     const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10000;
@@ -23,7 +22,8 @@ int main(int argc, char** argv)
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(argv[a], error)) {
             std::ifstream in(entry.path(), std::ios::binary);
-            const std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
             LLVMFuzzerTestOneInput(input.data(), input.size());
         }
     }

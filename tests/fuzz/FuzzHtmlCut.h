@@ -15,9 +15,7 @@
 #include "tests/fuzz/FuzzCpuTimer.h"
 
 // A byte from 0xC0 picks a piece by its low six bits; other high bytes are Chinese characters.
-template <size_t N>
-QString fuzzHtmlFrom(const uint8_t* data, size_t size, const char* const (&pieces)[N])
-{
+template <size_t N> QString fuzzHtmlFrom(const uint8_t* data, size_t size, const char* const (&pieces)[N]) {
     QString s;
     for (size_t i = 0; i < size; ++i) {
         const uint8_t b = data[i];
@@ -31,18 +29,20 @@ QString fuzzHtmlFrom(const uint8_t* data, size_t size, const char* const (&piece
     return s;
 }
 
-[[noreturn]] inline void fuzzFail(const char* what, const QString& detail)
-{
-    std::fprintf(stderr, "%s: %s\n", what, QString(detail).replace(QChar(0), QLatin1String("\\0")).toUtf8().constData());
+[[noreturn]] inline void fuzzFail(const char* what, const QString& detail) {
+    std::fprintf(stderr, "%s: %s\n", what,
+                 QString(detail).replace(QChar(0), QLatin1String("\\0")).toUtf8().constData());
     std::abort();
 }
 
 // Tags of script and frames, and event handlers, which no list may leave: "tag", "handler" or "".
-inline QString fuzzUnsafeTagOrHandler(const QString& html)
-{
-    static const QRegularExpression tag(QStringLiteral("<\\s*(script|style|iframe|frame|object|embed|svg|math|textarea|template|noscript|form|input|base|meta|link)\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression handler(QStringLiteral("<[^>]*\\son[a-z]+\\s*="), QRegularExpression::CaseInsensitiveOption);
+inline QString fuzzUnsafeTagOrHandler(const QString& html) {
+    static const QRegularExpression tag(
+        QStringLiteral("<\\s*(script|style|iframe|frame|object|embed|svg|math|textarea|template|noscript|"
+                       "form|input|base|meta|link)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression handler(QStringLiteral("<[^>]*\\son[a-z]+\\s*="),
+                                            QRegularExpression::CaseInsensitiveOption);
     // Attribute values are quoted with '"' and hold no '"': blanked, they cannot fake a handler.
     static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
     const QString bare = QString(html).replace(quoted, QStringLiteral("\"\""));
@@ -55,14 +55,15 @@ inline QString fuzzUnsafeTagOrHandler(const QString& html)
 
 // The first link or picture address the list should have refused, as "address …"; "" when none.
 // Links follow the shared link rule; pictures the list's own.
-inline QString fuzzRefusedAddress(const QString& html, bool (*imageAllowed)(const QString&))
-{
-    static const QRegularExpression href(QStringLiteral("\\s(href|src)=\"([^\"]*)\""), QRegularExpression::CaseInsensitiveOption);
+inline QString fuzzRefusedAddress(const QString& html, bool (*imageAllowed)(const QString&)) {
+    static const QRegularExpression href(QStringLiteral("\\s(href|src)=\"([^\"]*)\""),
+                                         QRegularExpression::CaseInsensitiveOption);
     auto it = href.globalMatch(html);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         const QString v = decodeHtmlEntities(m.captured(2));
-        const bool ok = m.captured(1).toLower() == QLatin1String("href") ? isAllowedLinkTarget(v) : imageAllowed(v);
+        const bool ok =
+            m.captured(1).toLower() == QLatin1String("href") ? isAllowedLinkTarget(v) : imageAllowed(v);
         if (!ok)
             return QStringLiteral("address ") + v;
     }
@@ -71,8 +72,8 @@ inline QString fuzzRefusedAddress(const QString& html, bool (*imageAllowed)(cons
 
 // One input through `cut`: fails when the output holds what `unsafePart` names, when cutting the
 // output again changes it, or when the input takes over 100 ms of CPU time twice.
-inline int fuzzHtmlCut(const QString& html, QString (*cut)(const QString&), QString (*unsafePart)(const QString&))
-{
+inline int fuzzHtmlCut(const QString& html, QString (*cut)(const QString&),
+                       QString (*unsafePart)(const QString&)) {
     FuzzCpuTimer timer;
     const QString once = cut(html);
     const qint64 ms = timer.elapsed();

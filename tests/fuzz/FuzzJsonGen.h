@@ -16,20 +16,22 @@ class FuzzJsonGen {
 public:
     FuzzJsonGen(const uint8_t* d, size_t n, std::initializer_list<const char*> keys,
                 std::initializer_list<const char*> texts = {})
-        : m_d(d), m_n(n), m_keys(keys), m_texts(texts)
-    {
-    }
+        : m_d(d), m_n(n), m_keys(keys), m_texts(texts) {}
     uint8_t byte() { return m_i < m_n ? m_d[m_i++] : 0; }
     bool done() const { return m_i >= m_n; }
 
-    QJsonValue value(int depth)
-    {
+    QJsonValue value(int depth) {
         switch (byte() % 10) {
-        case 0: return QJsonValue(QJsonValue::Null);
-        case 1: return QJsonValue(bool(byte() & 1));
-        case 2: return QJsonValue(int(int8_t(byte())));
-        case 3: return QJsonValue(double(int8_t(byte())) * 1e15 + 0.5);
-        case 4: return QJsonValue(double(uint32_t(byte()) << 24) * 1e6);
+        case 0:
+            return QJsonValue(QJsonValue::Null);
+        case 1:
+            return QJsonValue(bool(byte() & 1));
+        case 2:
+            return QJsonValue(int(int8_t(byte())));
+        case 3:
+            return QJsonValue(double(int8_t(byte())) * 1e15 + 0.5);
+        case 4:
+            return QJsonValue(double(uint32_t(byte()) << 24) * 1e6);
         case 5: {
             QString s;
             for (int n = byte() % 8; n > 0; --n)
@@ -49,12 +51,12 @@ public:
                 return a;
             }
             return QJsonValue(1);
-        default: return depth > 0 ? QJsonValue(object(depth - 1)) : QJsonValue(QString());
+        default:
+            return depth > 0 ? QJsonValue(object(depth - 1)) : QJsonValue(QString());
         }
     }
 
-    QJsonObject object(int depth)
-    {
+    QJsonObject object(int depth) {
         QJsonObject o;
         if (byte() & 1)
             o.insert(QStringLiteral("result"), 0);

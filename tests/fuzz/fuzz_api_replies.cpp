@@ -11,8 +11,8 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 
 #include "api/FocusScroll.h"
 #include "api/JsonImMessage.h"
@@ -22,17 +22,82 @@
 #include "api/JsonValues.h"
 
 namespace {
-const char* const kKeys[] = {
-    "result", "msg", "ex", "success", "rel", "manager", "partner", "follower", "creator", "attach_file",
-    "uuid", "nick_name", "name", "expand", "size", "url", "check_num", "summary", "delete", "create_date",
-    "last_up_date", "version", "subject_id", "content", "liked", "liked_num", "liked_user", "ico", "sex",
-    "creator_id", "creatorId", "type", "show_id", "detail", "group_type", "comp_id", "priority",
-    "parent_uuid", "plan_start_date", "plan_end_date", "lifecycle", "cron_expression", "lock_status",
-    "status", "progress_percent", "file_num", "member_size", "comment_times", "child_num", "tags",
-    "message_id", "message_old_uuid", "chat_object_id", "chat_object_type", "message_owner_id",
-    "message_type", "device_type", "message_content", "create_time", "message_readed",
-    "recver_unread_num", "group_id", "sender_id", "user_id", "title", "receive_date", "is_read",
-    "is_delete", "files", "contacts", "contact", "focus", "scroll", "list", "comment", "log"};
+const char* const kKeys[] = {"result",
+                             "msg",
+                             "ex",
+                             "success",
+                             "rel",
+                             "manager",
+                             "partner",
+                             "follower",
+                             "creator",
+                             "attach_file",
+                             "uuid",
+                             "nick_name",
+                             "name",
+                             "expand",
+                             "size",
+                             "url",
+                             "check_num",
+                             "summary",
+                             "delete",
+                             "create_date",
+                             "last_up_date",
+                             "version",
+                             "subject_id",
+                             "content",
+                             "liked",
+                             "liked_num",
+                             "liked_user",
+                             "ico",
+                             "sex",
+                             "creator_id",
+                             "creatorId",
+                             "type",
+                             "show_id",
+                             "detail",
+                             "group_type",
+                             "comp_id",
+                             "priority",
+                             "parent_uuid",
+                             "plan_start_date",
+                             "plan_end_date",
+                             "lifecycle",
+                             "cron_expression",
+                             "lock_status",
+                             "status",
+                             "progress_percent",
+                             "file_num",
+                             "member_size",
+                             "comment_times",
+                             "child_num",
+                             "tags",
+                             "message_id",
+                             "message_old_uuid",
+                             "chat_object_id",
+                             "chat_object_type",
+                             "message_owner_id",
+                             "message_type",
+                             "device_type",
+                             "message_content",
+                             "create_time",
+                             "message_readed",
+                             "recver_unread_num",
+                             "group_id",
+                             "sender_id",
+                             "user_id",
+                             "title",
+                             "receive_date",
+                             "is_read",
+                             "is_delete",
+                             "files",
+                             "contacts",
+                             "contact",
+                             "focus",
+                             "scroll",
+                             "list",
+                             "comment",
+                             "log"};
 
 class Gen {
 public:
@@ -40,12 +105,14 @@ public:
     uint8_t byte() { return m_i < m_n ? m_d[m_i++] : 0; }
     bool done() const { return m_i >= m_n; }
 
-    QJsonValue value(int depth)
-    {
+    QJsonValue value(int depth) {
         switch (byte() % 11) {
-        case 0: return QJsonValue(QJsonValue::Null);
-        case 1: return QJsonValue(bool(byte() & 1));
-        case 2: return QJsonValue(int(int8_t(byte())) - (byte() & 1 ? 10001 : 0));
+        case 0:
+            return QJsonValue(QJsonValue::Null);
+        case 1:
+            return QJsonValue(bool(byte() & 1));
+        case 2:
+            return QJsonValue(int(int8_t(byte())) - (byte() & 1 ? 10001 : 0));
         case 3: {
             uint64_t bits = 0;
             for (int i = 0; i < 8; ++i)
@@ -54,15 +121,18 @@ public:
             std::memcpy(&d, &bits, sizeof d);
             return std::isfinite(d) ? QJsonValue(d) : QJsonValue(1e300);
         }
-        case 4: return QJsonValue(std::ldexp(double(int8_t(byte())), byte() % 70) + (byte() % 10) / 10.0);
-        case 5: return QJsonValue(QString::number(qint64(byte()) * 1000003 - 500));
+        case 4:
+            return QJsonValue(std::ldexp(double(int8_t(byte())), byte() % 70) + (byte() % 10) / 10.0);
+        case 5:
+            return QJsonValue(QString::number(qint64(byte()) * 1000003 - 500));
         case 6: {
             QString s;
             for (int n = byte() % 12; n > 0; --n)
                 s += QChar(ushort(byte() | (byte() & 0x80 ? byte() << 8 : 0)));
             return QJsonValue(s);
         }
-        case 7: return QJsonValue(QStringLiteral("  x@y \t"));
+        case 7:
+            return QJsonValue(QStringLiteral("  x@y \t"));
         case 8:
         case 9:
             if (depth > 0) {
@@ -77,8 +147,7 @@ public:
         }
     }
 
-    QJsonObject object(int depth)
-    {
+    QJsonObject object(int depth) {
         QJsonObject o;
         for (int n = byte() % 9; n > 0 && !done(); --n)
             o.insert(QLatin1String(kKeys[byte() % (sizeof kKeys / sizeof *kKeys)]), value(depth));
@@ -91,8 +160,7 @@ private:
     size_t m_i = 0;
 };
 
-void parseAll(const QJsonObject& o)
-{
+void parseAll(const QJsonObject& o) {
     ActRspHeader head;
     JsonReply().parseHeader(o, QStringLiteral("fail"), head);
     QString msg;
@@ -121,8 +189,7 @@ void parseAll(const QJsonObject& o)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     const QJsonObject top = JsonValue::replyObject(bytes);
     parseAll(top);

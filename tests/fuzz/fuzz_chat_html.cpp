@@ -30,14 +30,46 @@ namespace {
 constexpr int kLongInputChars = kMaxDrawnBodyChars / 4;
 
 // Pieces that make the interesting paths likely: tags, handlers, addresses, task numbers.
-const char* const kPieces[] = {
-    "<img src=\"", "\">", "<img src=\"faceimages/[001]\">", "<img src=\":/x.gif\">", "<img src=\"http://h/a.png\"",
-    " onerror=\"", "<script>", "</script>", "<iframe src=\"", "<br>", "<BR/>", "javascript:", "http://", "www.",
-    "https://h.cn/a/b?x=1&y=2", "T12345", "&lt;", "&#39;", "&", "\"", "'", "<", ">", "{\"fs\":12}*", "\r\n", "<a href=\"",
-    "<body>", "</body>", "<p>", "</p>", "file:///etc/x.png", "（", "中", "/", ".", ":", "-", "#"};
+const char* const kPieces[] = {"<img src=\"",
+                               "\">",
+                               "<img src=\"faceimages/[001]\">",
+                               "<img src=\":/x.gif\">",
+                               "<img src=\"http://h/a.png\"",
+                               " onerror=\"",
+                               "<script>",
+                               "</script>",
+                               "<iframe src=\"",
+                               "<br>",
+                               "<BR/>",
+                               "javascript:",
+                               "http://",
+                               "www.",
+                               "https://h.cn/a/b?x=1&y=2",
+                               "T12345",
+                               "&lt;",
+                               "&#39;",
+                               "&",
+                               "\"",
+                               "'",
+                               "<",
+                               ">",
+                               "{\"fs\":12}*",
+                               "\r\n",
+                               "<a href=\"",
+                               "<body>",
+                               "</body>",
+                               "<p>",
+                               "</p>",
+                               "file:///etc/x.png",
+                               "（",
+                               "中",
+                               "/",
+                               ".",
+                               ":",
+                               "-",
+                               "#"};
 
-QString bodyFrom(const uint8_t* data, size_t size)
-{
+QString bodyFrom(const uint8_t* data, size_t size) {
     QString s;
     for (size_t i = 0; i < size; ++i) {
         const uint8_t b = data[i];
@@ -51,22 +83,21 @@ QString bodyFrom(const uint8_t* data, size_t size)
     return s;
 }
 
-void check(bool ok, const char* what, const QString& detail)
-{
+void check(bool ok, const char* what, const QString& detail) {
     if (ok)
         return;
-    std::fprintf(stderr, "%s: %s\n", what, QString(detail).replace(QChar(0), QLatin1String("\\0")).toUtf8().constData());
+    std::fprintf(stderr, "%s: %s\n", what,
+                 QString(detail).replace(QChar(0), QLatin1String("\\0")).toUtf8().constData());
     std::abort();
 }
 
 // The linear scanner against the backtracking pattern it stands for, on inputs short enough for
 // the pattern: the same tags at the same places with the same sources.
-void sameTagsAsThePattern(const QString& text)
-{
+void sameTagsAsThePattern(const QString& text) {
     // The lazy pattern of a backtracking engine with defined semantics: the first src="…" of a
     // tag decides, as in the scanner (the old minimal mode of QRegExp could take a later one).
-    const QRegularExpression re(imageTagPattern(),
-                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::InvertedGreedinessOption);
+    const QRegularExpression re(imageTagPattern(), QRegularExpression::CaseInsensitiveOption |
+                                                       QRegularExpression::InvertedGreedinessOption);
     ImageTagScanner tags(text);
     int pos = 0;
     for (;;) {
@@ -83,8 +114,7 @@ void sameTagsAsThePattern(const QString& text)
 }
 
 // What the main thread does with a received text body.
-void receivedBody(const QString& body)
-{
+void receivedBody(const QString& body) {
     QString html;
     MsgFontInfo font;
     bool dl = false;
@@ -95,16 +125,14 @@ void receivedBody(const QString& body)
     MsgShotImgDownload scan(html, QStringLiteral("k"), nullptr, nullptr, 1);
 }
 // A long body through the received path and the editor's passes (a pasted body is anyone's too).
-void longBodyPasses(const QString& body)
-{
+void longBodyPasses(const QString& body) {
     receivedBody(body);
     msgHtmlFromPaste(body);
     msgHtmlFromEditor(body);
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         setApiUserId(QStringLiteral("fuzz"));
         return true;
@@ -139,8 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     why.clear();
                     break;
                 }
-                why = QString::number(wholeMs) + " ms for " + QString::number(body.size()) + " characters, "
-                    + QString::number(quarterMs) + " ms for a quarter of them";
+                why = QString::number(wholeMs) + " ms for " + QString::number(body.size()) + " characters, " +
+                      QString::number(quarterMs) + " ms for a quarter of them";
             }
             check(why.isEmpty(), "slow long input", why);
         }

@@ -10,23 +10,65 @@
 #include "FuzzHtmlCut.h"
 
 namespace {
-const char* const kEditorPieces[] = {
-    "<p>", "</p>", "<b>", "</b>", "<a href=\"", "\">", "</a>", "<img src=\"", "javascript:", "https://h/a.png",
-    "mailto:a@b", "<script>", "</script>", "<style>", "</style>", " onerror=\"", " style=\"", "color:red;",
-    "url(", "expression(", "<iframe src=\"", "<svg>", "<math>", "<!--", "-->", "<![CDATA[", "]]>", "&lt;",
-    "&#x3c;", "'", "\"", "<", ">", "=", "/", "<table><tr><td>", "</td></tr></table>", "<font color=\"", "<br>",
-    "<textarea>", "<noscript>", "<template>", "data:", "vbscript:", "\\", "<div ", "&", ";", "中", " "};
+const char* const kEditorPieces[] = {"<p>",
+                                     "</p>",
+                                     "<b>",
+                                     "</b>",
+                                     "<a href=\"",
+                                     "\">",
+                                     "</a>",
+                                     "<img src=\"",
+                                     "javascript:",
+                                     "https://h/a.png",
+                                     "mailto:a@b",
+                                     "<script>",
+                                     "</script>",
+                                     "<style>",
+                                     "</style>",
+                                     " onerror=\"",
+                                     " style=\"",
+                                     "color:red;",
+                                     "url(",
+                                     "expression(",
+                                     "<iframe src=\"",
+                                     "<svg>",
+                                     "<math>",
+                                     "<!--",
+                                     "-->",
+                                     "<![CDATA[",
+                                     "]]>",
+                                     "&lt;",
+                                     "&#x3c;",
+                                     "'",
+                                     "\"",
+                                     "<",
+                                     ">",
+                                     "=",
+                                     "/",
+                                     "<table><tr><td>",
+                                     "</td></tr></table>",
+                                     "<font color=\"",
+                                     "<br>",
+                                     "<textarea>",
+                                     "<noscript>",
+                                     "<template>",
+                                     "data:",
+                                     "vbscript:",
+                                     "\\",
+                                     "<div ",
+                                     "&",
+                                     ";",
+                                     "中",
+                                     " "};
 
 // What must never be left: tags of script and frames, handlers, and link or picture addresses
 // outside the list (the output quotes every attribute with '"').
-QString unsafePart(const QString& html)
-{
+QString unsafePart(const QString& html) {
     const QString why = fuzzUnsafeTagOrHandler(html);
     return why.isEmpty() ? fuzzRefusedAddress(html, isAllowedImageSource) : why;
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return fuzzHtmlCut(fuzzHtmlFrom(data, size, kEditorPieces), cutToEditorHtml, unsafePart);
 }

@@ -12,24 +12,21 @@
 
 namespace {
 
-void expect(bool ok)
-{
+void expect(bool ok) {
     if (!ok)
         std::abort();
 }
 
-const QRegularExpression& addressExpression()
-{
+const QRegularExpression& addressExpression() {
     static const QRegularExpression re(
         QStringLiteral("^[a-zA-Z0-9_+-]+(\\.[a-zA-Z0-9_+-]+)*@[a-zA-Z0-9_-]+(\\.[a-zA-Z0-9_-]+)+$"));
     return re;
 }
 
 // Bytes as text: ASCII mostly, with the separators, brackets and wide characters the rules meet.
-QString textOf(const uint8_t* d, size_t n)
-{
-    static const QChar kSpecial[] = {u';', u',', u' ', u'\t', QChar(0xFF1B), QChar(0xFF0C), u'<', u'>',
-                                     u'@', u'.', u'+', u'-', u'_', QChar(0x738B), QChar(0xD83D)};
+QString textOf(const uint8_t* d, size_t n) {
+    static const QChar kSpecial[] = {u';', u',', u' ', u'\t', QChar(0xFF1B), QChar(0xFF0C), u'<', u'>', u'@',
+                                     u'.', u'+', u'-', u'_',  QChar(0x738B), QChar(0xD83D)};
     QString s;
     for (size_t i = 0; i < n; ++i) {
         const uint8_t b = d[i];
@@ -43,8 +40,7 @@ QString textOf(const uint8_t* d, size_t n)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t cut = 0;
     while (cut < size && data[cut] != 0)
         ++cut;
@@ -62,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // A row reads back its name and address unless they hold the brackets that delimit them.
     const MailAddrText::Row row = MailAddrText::readRow(MailAddrText::rowText(first, second));
-    if (!first.contains(QLatin1Char('<')) && !first.contains(QLatin1Char('>')) && !second.contains(QLatin1Char('>'))) {
+    if (!first.contains(QLatin1Char('<')) && !first.contains(QLatin1Char('>')) &&
+        !second.contains(QLatin1Char('>'))) {
         expect(row.name == first);
         expect(row.mail == second);
     }

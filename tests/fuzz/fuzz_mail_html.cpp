@@ -10,35 +10,84 @@
 #include "FuzzHtmlCut.h"
 
 namespace {
-const char* const kMailPieces[] = {
-    "<p>", "</p>", "<b>", "</b>", "<a href=\"", "\">", "</a>", "<img src=\"", "javascript:", "https://h/a.png",
-    "mailto:a@b", "<script>", "</script>", "<style>", "</style>", " onerror=\"", " style=\"", "color:red;",
-    "url(", "expression(", "<iframe src=\"", "<svg>", "<math>", "<!--", "-->", "<![CDATA[", "]]>", "&lt;",
-    "&#x3c;", "'", "\"", "<", ">", "=", "/", "<table><tr><td>", "</td></tr></table>", "<font color=\"", "<br>",
-    "<textarea>", "<meta http-equiv=\"refresh\" content=\"0;url=", "<base href=\"", "<form action=\"", "<link rel=stylesheet href=\"", "file:///etc/passwd", "qrc:/x.png", "http://127.0.0.1/p.png", "<noscript>", "<template>", "data:", "vbscript:", "\\", "<div ", "&", ";", "中", " "};
+const char* const kMailPieces[] = {"<p>",
+                                   "</p>",
+                                   "<b>",
+                                   "</b>",
+                                   "<a href=\"",
+                                   "\">",
+                                   "</a>",
+                                   "<img src=\"",
+                                   "javascript:",
+                                   "https://h/a.png",
+                                   "mailto:a@b",
+                                   "<script>",
+                                   "</script>",
+                                   "<style>",
+                                   "</style>",
+                                   " onerror=\"",
+                                   " style=\"",
+                                   "color:red;",
+                                   "url(",
+                                   "expression(",
+                                   "<iframe src=\"",
+                                   "<svg>",
+                                   "<math>",
+                                   "<!--",
+                                   "-->",
+                                   "<![CDATA[",
+                                   "]]>",
+                                   "&lt;",
+                                   "&#x3c;",
+                                   "'",
+                                   "\"",
+                                   "<",
+                                   ">",
+                                   "=",
+                                   "/",
+                                   "<table><tr><td>",
+                                   "</td></tr></table>",
+                                   "<font color=\"",
+                                   "<br>",
+                                   "<textarea>",
+                                   "<meta http-equiv=\"refresh\" content=\"0;url=",
+                                   "<base href=\"",
+                                   "<form action=\"",
+                                   "<link rel=stylesheet href=\"",
+                                   "file:///etc/passwd",
+                                   "qrc:/x.png",
+                                   "http://127.0.0.1/p.png",
+                                   "<noscript>",
+                                   "<template>",
+                                   "data:",
+                                   "vbscript:",
+                                   "\\",
+                                   "<div ",
+                                   "&",
+                                   ";",
+                                   "中",
+                                   " "};
 
-bool isHttpAddress(const QString& v)
-{
-    return v.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || v.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+bool isHttpAddress(const QString& v) {
+    return v.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           v.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 // What must never be left: tags of script and frames, handlers, CSS addresses, and link or
 // picture addresses outside the list (the output quotes every attribute with '"').
-QString unsafePart(const QString& html)
-{
+QString unsafePart(const QString& html) {
     const QString why = fuzzUnsafeTagOrHandler(html);
     if (!why.isEmpty())
         return why;
-    static const QRegularExpression cssAddress(QStringLiteral("\\sstyle=\"[^\"]*(url|expression|image-set)\\s*\\("),
-                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cssAddress(
+        QStringLiteral("\\sstyle=\"[^\"]*(url|expression|image-set)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
     if (cssAddress.match(html).hasMatch())
         return QStringLiteral("css address");
     return fuzzRefusedAddress(html, isHttpAddress);
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return fuzzHtmlCut(fuzzHtmlFrom(data, size, kMailPieces), cutToMailHtml, unsafePart);
 }

@@ -22,33 +22,36 @@
 
 namespace {
 
-const char* const kMailKeys[] = {"result", "msg", "mail", "list", "contact", "contacts", "files", "uuid", "title",
-                                 "content", "version", "status", "receive_date", "name", "url", "size", "type",
-                                 "address", "tel", "nick_name", "update_error_mail"};
+const char* const kMailKeys[] = {
+    "result", "msg",   "mail",    "list",    "contact", "contacts",     "files",
+    "uuid",   "title", "content", "version", "status",  "receive_date", "name",
+    "url",    "size",  "type",    "address", "tel",     "nick_name",    "update_error_mail"};
 
 class MailReplyBuilder {
 public:
     MailReplyBuilder(const uint8_t* d, size_t n) : m_d(d), m_n(n) {}
 
-    QJsonObject object(int depth)
-    {
+    QJsonObject object(int depth) {
         QJsonObject o;
         if (next() & 1)
             o.insert(QStringLiteral("result"), int(int8_t(next())) % 2);
         for (int n = next() % 7; n > 0 && m_i < m_n; --n)
-            o.insert(QLatin1String(kMailKeys[next() % (sizeof kMailKeys / sizeof kMailKeys[0])]), value(depth));
+            o.insert(QLatin1String(kMailKeys[next() % (sizeof kMailKeys / sizeof kMailKeys[0])]),
+                     value(depth));
         return o;
     }
 
 private:
     uint8_t next() { return m_i < m_n ? m_d[m_i++] : 0; }
 
-    QJsonValue value(int depth)
-    {
+    QJsonValue value(int depth) {
         switch (next() % 8) {
-        case 0: return QJsonValue(QJsonValue::Null);
-        case 1: return QJsonValue(int(int8_t(next())));
-        case 2: return QJsonValue(double(uint32_t(next()) << 24) * 4e9 + 0.25);
+        case 0:
+            return QJsonValue(QJsonValue::Null);
+        case 1:
+            return QJsonValue(int(int8_t(next())));
+        case 2:
+            return QJsonValue(double(uint32_t(next()) << 24) * 4e9 + 0.25);
         case 3: {
             QString s;
             for (int n = next() % 6; n > 0; --n)
@@ -64,7 +67,8 @@ private:
                 return a;
             }
             return QJsonValue(true);
-        default: return depth > 0 ? QJsonValue(object(depth - 1)) : QJsonValue(QStringLiteral("x"));
+        default:
+            return depth > 0 ? QJsonValue(object(depth - 1)) : QJsonValue(QStringLiteral("x"));
         }
     }
 
@@ -73,25 +77,25 @@ private:
     size_t m_i = 0;
 };
 
-void mustHold(bool ok)
-{
+void mustHold(bool ok) {
     if (!ok)
         __builtin_trap();
 }
 
-void readMailReplies(const QByteArray& bytes)
-{
+void readMailReplies(const QByteArray& bytes) {
     // Success only where the reply says "result" 0.
     const bool saysOk = JsonReply::resultCode(JsonValue::replyObject(bytes)) == 0;
 
     const InboxMailInfo mail = ActInboxGetDetailById::parseReply(bytes);
-    const QJsonObject text = QJsonDocument::fromJson(ActInboxGetDetailById::mailToJson(mail).toUtf8()).object();
+    const QJsonObject text =
+        QJsonDocument::fromJson(ActInboxGetDetailById::mailToJson(mail).toUtf8()).object();
     mustHold(text.value(QStringLiteral("contacts")).toArray().size() == mail.contacts.size());
     mustHold(text.value(QStringLiteral("files")).toArray().size() == mail.files.size());
 
     const ActInBoxGetContactListRsp list = ActInBoxGetContactList::parseReply(bytes);
     mustHold((list.result == 0) == saysOk);
-    mustHold(list.list.size() <= JsonValue::replyObject(bytes).value(QStringLiteral("list")).toArray().size());
+    mustHold(list.list.size() <=
+             JsonValue::replyObject(bytes).value(QStringLiteral("list")).toArray().size());
 
     const ActInBoxDelById::Result del = ActInBoxDelById::parseReply(bytes);
     mustHold(del.ok == saysOk);
@@ -107,8 +111,7 @@ void readMailReplies(const QByteArray& bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     readMailReplies(QByteArray(reinterpret_cast<const char*>(data), int(size)));
     MailReplyBuilder builder(data, size);
     readMailReplies(QJsonDocument(builder.object(3)).toJson(QJsonDocument::Compact));

@@ -12,14 +12,12 @@
 #include "posts/PostReplies.h"
 
 namespace {
-void postCheck(bool ok)
-{
+void postCheck(bool ok) {
     if (!ok)
         __builtin_trap();
 }
 
-void readAll(const QByteArray& bytes)
-{
+void readAll(const QByteArray& bytes) {
     PostReplies::readPostNew(bytes);
     ActGetAppUpdateInfoRsp update;
     PostReplies::readAppUpdate(bytes, update);
@@ -49,16 +47,18 @@ void readAll(const QByteArray& bytes)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     readAll(QByteArray(reinterpret_cast<const char*>(data), int(size)));
     FuzzJsonGen gen(data, size,
-                    {"result", "msg", "ex", "list", "uuid", "name", "ico", "app", "patch", "build", "size", "url", "md5",
-                     "edition", "cmd", "desc", "id", "logo", "builder", "site", "project", "partners", "user_id",
-                     "nick_name", "role", "delete", "is_delete", "liked", "summary", "creator_id", "clazz", "reminder",
-                     "type", "show_reminder", "hope", "content", "speaker_name", "job_name"},
-                    {"http://img.demo/a.png", "https://img.demo/x.p/../../evil", "http://img.demo/a.图片", "hr", "bbs",
-                     "contact", "customer", "kpi", "<img src=\"a.png\">"});
+                    {"result",       "msg",      "ex",        "list",          "uuid",    "name",
+                     "ico",          "app",      "patch",     "build",         "size",    "url",
+                     "md5",          "edition",  "cmd",       "desc",          "id",      "logo",
+                     "builder",      "site",     "project",   "partners",      "user_id", "nick_name",
+                     "role",         "delete",   "is_delete", "liked",         "summary", "creator_id",
+                     "clazz",        "reminder", "type",      "show_reminder", "hope",    "content",
+                     "speaker_name", "job_name"},
+                    {"http://img.demo/a.png", "https://img.demo/x.p/../../evil", "http://img.demo/a.图片",
+                     "hr", "bbs", "contact", "customer", "kpi", "<img src=\"a.png\">"});
     readAll(QJsonDocument(gen.object(3)).toJson(QJsonDocument::Compact));
     return 0;
 }

@@ -18,25 +18,22 @@
 namespace {
 
 // The general way, which the sync takes for every reply the one-pass reader declines.
-bool generalRead(const QByteArray& json, bool group, QList<ActRecordInfo>& out)
-{
+bool generalRead(const QByteArray& json, bool group, QList<ActRecordInfo>& out) {
     QString msg;
     return ActIMSyncRetryBase::readReply(json, group, QStringLiteral("failed"), msg, out);
 }
 
 bool sameText(const QString& a, const QString& b) { return a == b && a.isNull() == b.isNull(); }
 
-bool same(const ActRecordInfo& a, const ActRecordInfo& b)
-{
-    return sameText(a.id, b.id) && sameText(a.tempId, b.tempId) && sameText(a.chatObjectId, b.chatObjectId)
-           && sameText(a.senderId, b.senderId) && sameText(a.body, b.body) && a.recordType == b.recordType
-           && a.devType == b.devType && a.isReaded == b.isReaded && a.isSendSucc == b.isSendSucc
-           && a.isSerial == b.isSerial && a.recordTime == b.recordTime && a.version == b.version
-           && a.unreadNum == b.unreadNum && a.sessionType == b.sessionType;
+bool same(const ActRecordInfo& a, const ActRecordInfo& b) {
+    return sameText(a.id, b.id) && sameText(a.tempId, b.tempId) && sameText(a.chatObjectId, b.chatObjectId) &&
+           sameText(a.senderId, b.senderId) && sameText(a.body, b.body) && a.recordType == b.recordType &&
+           a.devType == b.devType && a.isReaded == b.isReaded && a.isSendSucc == b.isSendSucc &&
+           a.isSerial == b.isSerial && a.recordTime == b.recordTime && a.version == b.version &&
+           a.unreadNum == b.unreadNum && a.sessionType == b.sessionType;
 }
 
-void check(const QByteArray& json, bool group)
-{
+void check(const QByteArray& json, bool group) {
     QList<ActRecordInfo> fast;
     if (!SyncReplyReader::read(json, group, fast))
         return;
@@ -48,15 +45,14 @@ void check(const QByteArray& json, bool group)
             std::abort();
 }
 
-const char* const kFields[] = {"message_id", "message_old_uuid", "chat_object_id", "chat_object_type",
-                               "message_owner_id", "message_content", "message_type", "device_type",
-                               "message_readed", "create_time", "version", "recver_unread_num", "group_id",
-                               "sender_id", "success", "result"};
+const char* const kFields[] = {"message_id",       "message_old_uuid", "chat_object_id", "chat_object_type",
+                               "message_owner_id", "message_content",  "message_type",   "device_type",
+                               "message_readed",   "create_time",      "version",        "recver_unread_num",
+                               "group_id",         "sender_id",        "success",        "result"};
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     const bool group = data[0] & 1;

@@ -17,11 +17,13 @@
 #include "task/actions/TaskReplies.h"
 
 namespace {
-const std::initializer_list<const char*> kKeys = {"result", "msg", "task", "list", "comment", "log", "lock", "key", "creator_id", "res",
-                             "count", "total", "uuid", "show_id", "name", "detail", "comp_id", "rel", "creator",
-                             "manager", "partner", "follower", "attach_file", "nick_name", "tags", "version",
-                             "subject_id", "content", "create_date", "last_up_date", "plan_end_date", "liked_user",
-                             "liked_num", "file_num", "comment_times", "delete", "group_type", "lifecycle", "size"};
+const std::initializer_list<const char*> kKeys = {
+    "result",      "msg",          "task",          "list",       "comment",   "log",        "lock",
+    "key",         "creator_id",   "res",           "count",      "total",     "uuid",       "show_id",
+    "name",        "detail",       "comp_id",       "rel",        "creator",   "manager",    "partner",
+    "follower",    "attach_file",  "nick_name",     "tags",       "version",   "subject_id", "content",
+    "create_date", "last_up_date", "plan_end_date", "liked_user", "liked_num", "file_num",   "comment_times",
+    "delete",      "group_type",   "lifecycle",     "size"};
 const char* const kCompany = "c-fuzz";
 
 void check(bool ok) {

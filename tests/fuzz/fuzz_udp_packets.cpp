@@ -22,8 +22,7 @@ QByteArray g_source;
 
 UdpAddress peerAddress() { return UdpAddress::fromText(QStringLiteral("10.0.0.2"), 6000); }
 
-void readEverything(const Packet& p)
-{
+void readEverything(const Packet& p) {
     if (p.type == PACKET_CONTROL) {
         const auto& c = static_cast<const ControlPacket&>(p);
         for (const ControlPacket::Field& f : c.fields()) {
@@ -51,8 +50,7 @@ void readEverything(const Packet& p)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     udplog::setSink([](int, const char*) {});
     g_source = (QDir::tempPath() + QStringLiteral("/fuzz_udp_source.bin")).toLocal8Bit();
     QFile f(QString::fromLocal8Bit(g_source));
@@ -61,8 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UdpTestHost host;
     const UdpAddress peer = peerAddress();
     UdpP2pDownSession down(&host, 9);

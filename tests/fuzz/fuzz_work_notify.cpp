@@ -21,18 +21,58 @@
 #include "tests/fuzz/FuzzCpuTimer.h"
 
 namespace {
-const char* const kPieces[] = {
-    "{\"apiName\":\"", "\",\"params\":{", "}}", "\"", ":", ",", "{", "}", "[", "]", "\"taskid\":\"t\"",
-    "\"data\":{\"k\":\"v\"}", "\"data\":[\"k\"]", "\"files\":[{\"id\":1,\"fileSize\":\"9\"}]", "\"href\":\"",
-    "http://", "file:///tmp/x", "mailto:a@b", "javascript:x", "/qtask/api/file/down/../../x", "\"action\":\"copyurl\"",
-    "\"action\":\"open\"", "\"type\":\"image\"", "\"total\":\"12\"", "\"first_height\":1e99", "\"cur_tab\":\"my_task\"",
-    "link_to", "get_attachment", "click_hyperlinks", "addAttachFile", "getTaskOperate", "saveCacheData",
-    "getCacheData", "save_box_height", "send_post", "show_right_menu", "download_file", "loginAfterReg",
-    "close_win", "scroll_load_comment", "get_search_result", "\"password\":\"", "\"token\":", "null", "true",
-    "-1", "1.5", "\\u0000", "\\\"", "中"};
+const char* const kPieces[] = {"{\"apiName\":\"",
+                               "\",\"params\":{",
+                               "}}",
+                               "\"",
+                               ":",
+                               ",",
+                               "{",
+                               "}",
+                               "[",
+                               "]",
+                               "\"taskid\":\"t\"",
+                               "\"data\":{\"k\":\"v\"}",
+                               "\"data\":[\"k\"]",
+                               "\"files\":[{\"id\":1,\"fileSize\":\"9\"}]",
+                               "\"href\":\"",
+                               "http://",
+                               "file:///tmp/x",
+                               "mailto:a@b",
+                               "javascript:x",
+                               "/qtask/api/file/down/../../x",
+                               "\"action\":\"copyurl\"",
+                               "\"action\":\"open\"",
+                               "\"type\":\"image\"",
+                               "\"total\":\"12\"",
+                               "\"first_height\":1e99",
+                               "\"cur_tab\":\"my_task\"",
+                               "link_to",
+                               "get_attachment",
+                               "click_hyperlinks",
+                               "addAttachFile",
+                               "getTaskOperate",
+                               "saveCacheData",
+                               "getCacheData",
+                               "save_box_height",
+                               "send_post",
+                               "show_right_menu",
+                               "download_file",
+                               "loginAfterReg",
+                               "close_win",
+                               "scroll_load_comment",
+                               "get_search_result",
+                               "\"password\":\"",
+                               "\"token\":",
+                               "null",
+                               "true",
+                               "-1",
+                               "1.5",
+                               "\\u0000",
+                               "\\\"",
+                               "中"};
 
-QString textFrom(const uint8_t* data, size_t size)
-{
+QString textFrom(const uint8_t* data, size_t size) {
     QString s;
     for (size_t i = 0; i < size; ++i) {
         const uint8_t b = data[i];
@@ -46,11 +86,11 @@ QString textFrom(const uint8_t* data, size_t size)
     return s;
 }
 
-void check(bool ok, const char* what, const QString& detail)
-{
+void check(bool ok, const char* what, const QString& detail) {
     if (ok)
         return;
-    std::fprintf(stderr, "%s: %s\n", what, QString(detail).replace(QChar(0), QLatin1String("\\0")).toUtf8().constData());
+    std::fprintf(stderr, "%s: %s\n", what,
+                 QString(detail).replace(QChar(0), QLatin1String("\\0")).toUtf8().constData());
     std::abort();
 }
 
@@ -58,8 +98,7 @@ QGuiApplication* g_app = nullptr;
 QTemporaryDir* g_dir = nullptr;
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_app = new QGuiApplication(*argc, *argv);
     g_dir = new QTemporaryDir;
@@ -80,8 +119,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = textFrom(data, size);
     FuzzCpuTimer timer;
     {
@@ -95,13 +133,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         // The same text as the value of a password inside a request: it must not be logged.
         const QString secret = QStringLiteral("Zq9-hidden");
-        const QString wrapped = QStringLiteral("{\"apiName\":\"loginAfterReg\",\"params\":{\"password\":\"%1\",\"x\":%2}}")
-                                    .arg(secret, text.left(200).toHtmlEscaped().remove(QLatin1Char('"')).prepend('"').append('"'));
+        const QString wrapped =
+            QStringLiteral("{\"apiName\":\"loginAfterReg\",\"params\":{\"password\":\"%1\",\"x\":%2}}")
+                .arg(secret,
+                     text.left(200).toHtmlEscaped().remove(QLatin1Char('"')).prepend('"').append('"'));
         bridge.notify(wrapped);
         const QString line = WorkHtmlJS::logText(wrapped);
         check(!line.contains(secret), "password logged", line);
-        check(!WorkHtmlJS::logText(QStringLiteral("{\"password\":\"%1\"").arg(secret) + text).contains(secret),
-              "password logged from broken JSON", text);
+        check(
+            !WorkHtmlJS::logText(QStringLiteral("{\"password\":\"%1\"").arg(secret) + text).contains(secret),
+            "password logged from broken JSON", text);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;

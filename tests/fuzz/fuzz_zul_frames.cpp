@@ -14,8 +14,7 @@
 namespace {
 // Random bytes almost never carry a right checksum, so half of the inputs get theirs written in:
 // then the decoder and the envelopes see arbitrary bodies too.
-void fixChecksums(std::vector<char>& bytes)
-{
+void fixChecksums(std::vector<char>& bytes) {
     size_t at = 0;
     while (bytes.size() - at >= 4) {
         const uint32_t length = zul::readBigEndian32(bytes.data() + at);
@@ -34,22 +33,21 @@ void fixChecksums(std::vector<char>& bytes)
 
 // Unknown commands are logged, and without a log folder each line is a notice on standard
 // output: millions of them. The fuzzer reports on standard error.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Should it fail, the notices stay where they were: harmless.
     FILE* quiet = std::freopen("/dev/null", "w", stdout);
     (void)quiet;
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     // The first byte picks the chunk size, so frames get cut at many positions, and whether the
     // checksums are made right.
     const size_t chunk = size_t(data[0] % 64) + 1;
-    std::vector<char> bytes(reinterpret_cast<const char*>(data + 1), reinterpret_cast<const char*>(data + size));
+    std::vector<char> bytes(reinterpret_cast<const char*>(data + 1),
+                            reinterpret_cast<const char*>(data + size));
     if (data[0] & 0x80)
         fixChecksums(bytes);
     const char* p = bytes.data();
@@ -63,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (;;) {
             zul::FrameView f;
             const auto st = reader.next(&f);
-            if (st == zul::ZulFrameReader::Status::NeedMore || st == zul::ZulFrameReader::Status::ProtocolError)
+            if (st == zul::ZulFrameReader::Status::NeedMore ||
+                st == zul::ZulFrameReader::Status::ProtocolError)
                 break;
             if (st == zul::ZulFrameReader::Status::BadChecksum)
                 continue;

@@ -30,8 +30,7 @@ namespace {
 constexpr int kTotal = 100000;
 constexpr int kRounds = 21;
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
@@ -40,8 +39,7 @@ double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // The user's folders go under a home of their own, as in the tests.
     QTemporaryDir dir;
     qputenv("HOME", QFile::encodeName(dir.path()));
@@ -50,7 +48,8 @@ int main(int argc, char** argv)
     setApiUserId(QStringLiteral("me"));
     setUserId(QStringLiteral("me"));
     ContactsHooks::instance().getUserItem = [](const QString& id, DirectoryItem* out) {
-        *out = DirectoryItem{id, id == QLatin1String("me") ? QStringLiteral("李娜") : QStringLiteral("张伟"), QString()};
+        *out = DirectoryItem{id, id == QLatin1String("me") ? QStringLiteral("李娜") : QStringLiteral("张伟"),
+                             QString()};
         return true;
     };
     DBChatRecord* store = DBManager::instance()->chatRecordDb();
@@ -65,7 +64,7 @@ int main(int argc, char** argv)
         r.senderId = i % 2 ? QStringLiteral("me") : chat;
         r.body = QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10}*第 %1 条消息").arg(i);
         r.recordTime = 1600000000000 + qint64(i / 3) * 60000; // ties of three
-        r.version = 1000 + i / 2;                              // ties of two
+        r.version = 1000 + i / 2;                             // ties of two
         r.isSendSucc = true;
         r.isSerial = true;
         r.unreadNum = 1;
@@ -93,7 +92,8 @@ int main(int argc, char** argv)
         QList<MsgSendInfo> before;
         t.start();
         store->getRecordCount(1, chat, count);
-        store->getRecordsAscending(1, chat, count - Message_manager::kPageSize, Message_manager::kPageSize, before);
+        store->getRecordsAscending(1, chat, count - Message_manager::kPageSize, Message_manager::kPageSize,
+                                   before);
         oldQuery.push_back(msSince(t));
 
         QList<MsgSendInfo> after;

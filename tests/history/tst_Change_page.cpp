@@ -11,11 +11,10 @@
 namespace {
 
 // "first prev next last" as 1 (usable) and 0.
-QString states(Change_page& pager)
-{
+QString states(Change_page& pager) {
     QString out;
-    for (const char* name : {"cp_firstpage_pushButton", "cp_previouspage_pushButton", "cp_nextpage_pushButton",
-                             "cp_finalpage_pushButton"}) {
+    for (const char* name : {"cp_firstpage_pushButton", "cp_previouspage_pushButton",
+                             "cp_nextpage_pushButton", "cp_finalpage_pushButton"}) {
         auto* b = pager.findChild<QPushButton*>(QLatin1String(name));
         const bool usableLook = !b->styleSheet().contains("U.png");
         // The look and the enabled flag always change together.
@@ -26,15 +25,16 @@ QString states(Change_page& pager)
     return out;
 }
 
-QPushButton* button(Change_page& pager, const char* name) { return pager.findChild<QPushButton*>(QLatin1String(name)); }
+QPushButton* button(Change_page& pager, const char* name) {
+    return pager.findChild<QPushButton*>(QLatin1String(name));
+}
 
 } // namespace
 
 class TestChange_page : public QObject {
     Q_OBJECT
 private slots:
-    void startsOnOnePageAllDisabled()
-    {
+    void startsOnOnePageAllDisabled() {
         Change_page pager;
         QCOMPARE(pager.pageEdit()->text(), QString("1"));
         QCOMPARE(states(pager), QString("0000"));
@@ -42,8 +42,7 @@ private slots:
         QCOMPARE(button(pager, "cp_finalpage_pushButton")->toolTip(), QString("最后页"));
     }
 
-    void setPageCountMakesLastCurrent()
-    {
+    void setPageCountMakesLastCurrent() {
         Change_page pager;
         pager.setPageCount(7);
         QCOMPARE(pager.pageEdit()->text(), QString("7"));
@@ -53,23 +52,29 @@ private slots:
         QCOMPARE(states(pager), QString("0000"));
     }
 
-    void buttonStatesForTypedNumber_data()
-    {
+    void buttonStatesForTypedNumber_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("states");
-        QTest::newRow("one page, 1") << 1 << "1" << "0000";
-        QTest::newRow("one page, 5") << 1 << "5" << "0000";
-        QTest::newRow("first of 3") << 3 << "1" << "0011";
-        QTest::newRow("middle of 3") << 3 << "2" << "1111";
-        QTest::newRow("last of 3") << 3 << "3" << "1100";
+        QTest::newRow("one page, 1") << 1 << "1"
+                                     << "0000";
+        QTest::newRow("one page, 5") << 1 << "5"
+                                     << "0000";
+        QTest::newRow("first of 3") << 3 << "1"
+                                    << "0011";
+        QTest::newRow("middle of 3") << 3 << "2"
+                                     << "1111";
+        QTest::newRow("last of 3") << 3 << "3"
+                                   << "1100";
         // Out of range or not a number: the states of the last page stay.
-        QTest::newRow("above the count") << 3 << "5" << "1100";
-        QTest::newRow("zero") << 3 << "0" << "1100";
-        QTest::newRow("not a number") << 3 << "x" << "1100";
+        QTest::newRow("above the count") << 3 << "5"
+                                         << "1100";
+        QTest::newRow("zero") << 3 << "0"
+                              << "1100";
+        QTest::newRow("not a number") << 3 << "x"
+                                      << "1100";
     }
-    void buttonStatesForTypedNumber()
-    {
+    void buttonStatesForTypedNumber() {
         QFETCH(int, count);
         QFETCH(QString, typed);
         Change_page pager;
@@ -81,24 +86,32 @@ private slots:
         QCOMPARE(asked.count(), 0);
     }
 
-    void actionsAskForPages_data()
-    {
+    void actionsAskForPages_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("page");
-        QTest::newRow("next steps from a typed number") << "5" << "next" << 6;
-        QTest::newRow("previous steps from a typed number") << "5" << "previous" << 4;
-        QTest::newRow("first") << "2" << "first" << 1;
-        QTest::newRow("last") << "1" << "last" << 3;
-        QTest::newRow("Return above the count") << "5" << "return" << 3;
-        QTest::newRow("Return on the count") << "3" << "return" << 3;
-        QTest::newRow("Return on zero") << "0" << "return" << 1;
-        QTest::newRow("Return below zero") << "-4" << "return" << 1;
-        QTest::newRow("Return on text") << "abc" << "return" << 1;
-        QTest::newRow("Return inside") << "2" << "return" << 2;
+        QTest::newRow("next steps from a typed number") << "5"
+                                                        << "next" << 6;
+        QTest::newRow("previous steps from a typed number") << "5"
+                                                            << "previous" << 4;
+        QTest::newRow("first") << "2"
+                               << "first" << 1;
+        QTest::newRow("last") << "1"
+                              << "last" << 3;
+        QTest::newRow("Return above the count") << "5"
+                                                << "return" << 3;
+        QTest::newRow("Return on the count") << "3"
+                                             << "return" << 3;
+        QTest::newRow("Return on zero") << "0"
+                                        << "return" << 1;
+        QTest::newRow("Return below zero") << "-4"
+                                           << "return" << 1;
+        QTest::newRow("Return on text") << "abc"
+                                        << "return" << 1;
+        QTest::newRow("Return inside") << "2"
+                                       << "return" << 2;
     }
-    void actionsAskForPages()
-    {
+    void actionsAskForPages() {
         QFETCH(QString, typed);
         QFETCH(QString, action);
         QFETCH(int, page);
@@ -111,10 +124,10 @@ private slots:
         if (action == "return") {
             QTest::keyClick(pager.pageEdit(), Qt::Key_Return);
         } else {
-            const char* slot = action == "next" ? "on_cp_nextpage_pushButton_clicked"
+            const char* slot = action == "next"       ? "on_cp_nextpage_pushButton_clicked"
                                : action == "previous" ? "on_cp_previouspage_pushButton_clicked"
-                               : action == "first" ? "on_cp_firstpage_pushButton_clicked"
-                                                   : "on_cp_finalpage_pushButton_clicked";
+                               : action == "first"    ? "on_cp_firstpage_pushButton_clicked"
+                                                      : "on_cp_finalpage_pushButton_clicked";
             QVERIFY(QMetaObject::invokeMethod(&pager, slot));
         }
         QCOMPARE(asked.count(), 1);
@@ -123,8 +136,7 @@ private slots:
         QCOMPARE(pager.currentPageNumber(), page);
     }
 
-    void enabledButtonClickAsksForPage()
-    {
+    void enabledButtonClickAsksForPage() {
         Change_page pager;
         pager.setPageCount(3);
         QSignalSpy asked(&pager, &Change_page::pageIndexChange);

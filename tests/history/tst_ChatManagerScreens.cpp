@@ -25,16 +25,14 @@
 
 namespace {
 
-QString shotDir()
-{
+QString shotDir() {
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/chatmanager");
     QDir().mkpath(dir);
     return dir;
 }
 
 // Enough non-background pixels that the widget really drew something.
-bool drewSomething(const QImage& shot, int atLeast)
-{
+bool drewSomething(const QImage& shot, int atLeast) {
     if (shot.isNull())
         return false;
     const QColor background = shot.pixelColor(shot.width() - 1, shot.height() - 1);
@@ -45,8 +43,7 @@ bool drewSomething(const QImage& shot, int atLeast)
     return differing >= atLeast;
 }
 
-MsgSendInfo demoRecord(int n, const QString& sender, const QString& body, int type = 1)
-{
+MsgSendInfo demoRecord(int n, const QString& sender, const QString& body, int type = 1) {
     MsgSendInfo r;
     r.id = QString("demo-%1").arg(n);
     r.chatObjectId = QStringLiteral("zhangwei");
@@ -68,8 +65,7 @@ class TestChatManagerScreens : public QObject {
     ContactsHooks m_savedContacts;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         pointClientAt(m_dir.path(), "127.0.0.1:1");
         setApiUserId("lina");
         setUserId("lina");
@@ -93,25 +89,27 @@ private slots:
             return QList<DirectoryItem>{{"demo-group", QStringLiteral("演示项目组"), QString()}};
         };
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         ContactsHooks::instance() = m_savedContacts;
         HistoryHooks::instance() = HistoryHooks();
         HistoryHooks::instance().restorePrompts();
     }
 
-    void historyWindow()
-    {
+    void historyWindow() {
         DBChatRecord* store = DBManager::instance()->chatRecordDb();
-        const QStringList lines{QStringLiteral("李娜，下午的评审会改到三点了。"), QStringLiteral("好的，我把方案再过一遍。"),
-                                QStringLiteral("顺便把上周的数据也带上。"), QStringLiteral("没问题，稍后发你。")};
+        const QStringList lines{
+            QStringLiteral("李娜，下午的评审会改到三点了。"), QStringLiteral("好的，我把方案再过一遍。"),
+            QStringLiteral("顺便把上周的数据也带上。"), QStringLiteral("没问题，稍后发你。")};
         for (int i = 0; i < 24; ++i)
-            QVERIFY(store->insertRecord(1, demoRecord(i, i % 2 ? "lina" : "zhangwei", lines.at(i % lines.size()))));
-        QVERIFY(store->insertRecord(1, demoRecord(30, "zhangwei",
-                                                  "{\"msgopt\":\"onlinemsg\",\"data\":{\"fileid\":\"f\",\"filename\":"
-                                                  "\"评审方案.docx\",\"url\":\"http://127.0.0.1:1/f\",\"filesize\":48213}}",
-                                                  5)));
-        QVERIFY(store->insertRecord(1, demoRecord(31, "lina", QStringLiteral("文件“评审方案.docx”接收成功。"), 100)));
+            QVERIFY(store->insertRecord(
+                1, demoRecord(i, i % 2 ? "lina" : "zhangwei", lines.at(i % lines.size()))));
+        QVERIFY(store->insertRecord(
+            1, demoRecord(30, "zhangwei",
+                          "{\"msgopt\":\"onlinemsg\",\"data\":{\"fileid\":\"f\",\"filename\":"
+                          "\"评审方案.docx\",\"url\":\"http://127.0.0.1:1/f\",\"filesize\":48213}}",
+                          5)));
+        QVERIFY(store->insertRecord(
+            1, demoRecord(31, "lina", QStringLiteral("文件“评审方案.docx”接收成功。"), 100)));
 
         Message_manager window;
         QSignalSpy loaded(&window, &Message_manager::sigMsgContentWebLoaded);
@@ -139,8 +137,7 @@ private slots:
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 
-    void messageMenu()
-    {
+    void messageMenu() {
         DBChatRecord* store = DBManager::instance()->chatRecordDb();
         const MsgSendInfo own = demoRecord(40, "lina", QStringLiteral("明天上午十点，三楼会议室。"));
         QVERIFY(store->insertRecord(1, own));
@@ -166,8 +163,7 @@ private slots:
         menu->close();
     }
 
-    void transferList()
-    {
+    void transferList() {
         FileTransferManagerWidget list;
         list.resize(320, 380);
         const struct {

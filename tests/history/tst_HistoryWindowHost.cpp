@@ -15,14 +15,15 @@ class TestHistoryWindowHost : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void oneWindowAtATime()
-    {
+    void oneWindowAtATime() {
         pointClientAt(m_dir.path(), "127.0.0.1:1");
         setApiUserId("me");
         setUserId("me");
         HistoryWindowHost& host = HistoryWindowHost::instance();
         QStringList chats;
-        host.openChat = [&](UserChatWidgetType type, const QString& id) { chats << QString("%1 %2").arg(type).arg(id); };
+        host.openChat = [&](UserChatWidgetType type, const QString& id) {
+            chats << QString("%1 %2").arg(type).arg(id);
+        };
 
         host.showMessageManager("zw", USER_CHAT_WIDGET);
         QPointer<Message_manager> first = host.window();

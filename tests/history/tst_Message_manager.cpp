@@ -25,8 +25,7 @@
 namespace {
 
 MsgSendInfo historyRecord(const QString& chat, int n, const QString& sender, int type = 1,
-                          const QString& body = QString(), int kind = 10001)
-{
+                          const QString& body = QString(), int kind = 10001) {
     MsgSendInfo r;
     r.id = QString("%1-%2").arg(chat).arg(n);
     r.chatObjectId = chat;
@@ -51,22 +50,23 @@ class TestMessage_manager : public QObject {
     Message_manager* m_window = nullptr;
 
     DBChatRecord* store() { return DBManager::instance()->chatRecordDb(); }
-    void fill(const QString& chat, int count, int kind = 1, int type = 10001)
-    {
+    void fill(const QString& chat, int count, int kind = 1, int type = 10001) {
         for (int i = 1; i <= count; ++i)
-            QVERIFY(store()->insertRecord(kind, historyRecord(chat, i, i % 2 ? "me" : chat, 1, QString(), type)));
+            QVERIFY(
+                store()->insertRecord(kind, historyRecord(chat, i, i % 2 ? "me" : chat, 1, QString(), type)));
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         pointClientAt(m_dir.path(), "127.0.0.1:1");
         setApiUserId("me");
         setUserId("me");
         m_savedContacts = ContactsHooks::instance();
         ContactsHooks::instance().getUserItem = [](const QString& id, DirectoryItem* out) {
-            static const QMap<QString, QString> names{{"me", QStringLiteral("李娜")}, {"zw", QStringLiteral("张伟")},
-                                                      {"p20", QStringLiteral("二十")}, {"p21", QStringLiteral("廿一")}};
+            static const QMap<QString, QString> names{{"me", QStringLiteral("李娜")},
+                                                      {"zw", QStringLiteral("张伟")},
+                                                      {"p20", QStringLiteral("二十")},
+                                                      {"p21", QStringLiteral("廿一")}};
             if (!names.contains(id))
                 return false;
             *out = DirectoryItem{id, names.value(id), QString()};
@@ -85,16 +85,14 @@ private slots:
         m_window->show();
         QVERIFY(m_window->page()->view()->isLoaded() || loaded.wait(10000));
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         delete m_window;
         ContactsHooks::instance() = m_savedContacts;
         HistoryHooks::instance() = HistoryHooks();
         HistoryHooks::instance().restorePrompts();
     }
 
-    void pageCount_data()
-    {
+    void pageCount_data() {
         QTest::addColumn<int>("records");
         QTest::addColumn<int>("pages");
         QTest::newRow("1") << 1 << 1;
@@ -103,14 +101,12 @@ private slots:
         QTest::newRow("40") << 40 << 2;
         QTest::newRow("41") << 41 << 3;
     }
-    void pageCount()
-    {
+    void pageCount() {
         QFETCH(int, records);
         QTEST(Message_manager::pageCountFor(records), "pages");
     }
 
-    void opensOnNewestPage_data()
-    {
+    void opensOnNewestPage_data() {
         QTest::addColumn<QString>("chat");
         QTest::addColumn<int>("pages");
         QTest::addColumn<QStringList>("shownIds");
@@ -120,8 +116,7 @@ private slots:
         QTest::newRow("20 records, one page") << "p20" << 1 << all20;
         QTest::newRow("21 records, page 2 holds the newest") << "p21" << 2 << QStringList{"p21-21"};
     }
-    void opensOnNewestPage()
-    {
+    void opensOnNewestPage() {
         QFETCH(QString, chat);
         QFETCH(QStringList, shownIds);
         m_window->setChatObject(chat, USER_CHAT_WIDGET);
@@ -134,8 +129,7 @@ private slots:
         QVERIFY(pageText(*m_window).contains(QString("消息%1").arg(shownIds.last().section('-', 1).toInt())));
     }
 
-    void pagesAskedByThePager()
-    {
+    void pagesAskedByThePager() {
         m_window->setChatObject("p21", USER_CHAT_WIDGET);
         m_window->pager()->findChild<QPushButton*>("cp_firstpage_pushButton")->click();
         QCOMPARE(m_window->records().size(), 20);
@@ -150,8 +144,7 @@ private slots:
         QVERIFY(pageText(*m_window).contains("消息21")); // the store refuses the offset; the page stays
     }
 
-    void conversationWithoutRecords()
-    {
+    void conversationWithoutRecords() {
         m_window->setChatObject("zw", USER_CHAT_WIDGET);
         QCOMPARE(m_window->page()->titleText(), QString("  与张伟的聊天记录"));
         QVERIFY(pageText(*m_window).contains("暂时无聊天记录"));
@@ -160,8 +153,7 @@ private slots:
             QVERIFY(!b->isEnabled());
     }
 
-    void ownIdLeavesCurrentConversation()
-    {
+    void ownIdLeavesCurrentConversation() {
         m_window->setChatObject("p21", USER_CHAT_WIDGET);
         m_window->setChatObject("me", USER_CHAT_WIDGET);
         m_window->getMessagerChange("me", USER_CHAT_WIDGET, "李娜");
@@ -169,8 +161,7 @@ private slots:
         QCOMPARE(m_window->pager()->pageCount(), 2);
     }
 
-    void applicationConversationReadsItsOwnTable()
-    {
+    void applicationConversationReadsItsOwnTable() {
         QVERIFY(store()->insertRecord(3, historyRecord("oa1", 1, "oa1", 1, QString(), 30001)));
         QVERIFY(store()->insertRecord(2, historyRecord("oa1", 2, "oa1", 1, QString(), 20001)));
         m_window->getMessagerChange("oa1", APP_CHAT_WIDGET, QStringLiteral("审批"));
@@ -179,8 +170,7 @@ private slots:
         QCOMPARE(m_window->records().first().id, QString("oa1-1"));
     }
 
-    void refreshMarksTitleOnce()
-    {
+    void refreshMarksTitleOnce() {
         m_window->setChatObject("p20", USER_CHAT_WIDGET);
         m_window->getMessLogOperate(MoFlush);
         m_window->getMessLogOperate(MoFlush);
@@ -191,8 +181,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_window->page()->titleText(), QString("  与二十的聊天记录"), 4000);
     }
 
-    void deletionReportedEmptiesView()
-    {
+    void deletionReportedEmptiesView() {
         fill("gone", 3);
         QStringList asked;
         HistoryHooks::instance().deleteAllChatRecords = [&](const QString& id, UserChatWidgetType type) {
@@ -210,8 +199,7 @@ private slots:
         HistoryHooks::instance().deleteAllChatRecords = nullptr;
     }
 
-    void exportFileNames_data()
-    {
+    void exportFileNames_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("file");
@@ -219,16 +207,14 @@ private slots:
         QTest::newRow("unknown user") << "nobody" << 10001 << "李娜与的聊天记录.txt";
         QTest::newRow("group") << "g1" << 20001 << "项目组聊天记录.txt";
     }
-    void exportFileNames()
-    {
+    void exportFileNames() {
         QFETCH(QString, id);
         QFETCH(int, type);
         m_window->setChatObject(id, static_cast<UserChatWidgetType>(type));
         QTEST(m_window->exportFileName(), "file");
     }
 
-    void exportWritesNewestFirst()
-    {
+    void exportWritesNewestFirst() {
         const QString pic = "<img src=\"http://127.0.0.1:1/p.png\">";
         QVERIFY(store()->insertRecord(1, historyRecord("ex", 1, "zw", 1, "第一行\r\n第二行 a<b")));
         QVERIFY(store()->insertRecord(1, historyRecord("ex", 2, "me", 1, "看图" + pic)));
@@ -244,15 +230,17 @@ private slots:
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        const QString t1 = QDateTime::fromMSecsSinceEpoch(historyRecord("ex", 1, "zw").recordTime).toString("yy-MM-dd hh:mm:ss");
-        const QString t2 = QDateTime::fromMSecsSinceEpoch(historyRecord("ex", 2, "me").recordTime).toString("yy-MM-dd hh:mm:ss");
+        const QString t1 = QDateTime::fromMSecsSinceEpoch(historyRecord("ex", 1, "zw").recordTime)
+                               .toString("yy-MM-dd hh:mm:ss");
+        const QString t2 = QDateTime::fromMSecsSinceEpoch(historyRecord("ex", 2, "me").recordTime)
+                               .toString("yy-MM-dd hh:mm:ss");
         QCOMPARE(text, t2 + "   李娜 : 看图[图片]\n\n" + t1 + "   张伟 : 第一行\r\n第二行 a<b\n\n");
     }
 
-    void groupExportMarksNoticesAndSkipsCentreNotices()
-    {
+    void groupExportMarksNoticesAndSkipsCentreNotices() {
         QVERIFY(store()->insertRecord(2, historyRecord("g1", 1, "zw", 1, "开会", 20001)));
-        QVERIFY(store()->insertRecord(2, historyRecord("g1", 2, "me", 100, QStringLiteral("文件已发送。"), 20001)));
+        QVERIFY(store()->insertRecord(
+            2, historyRecord("g1", 2, "me", 100, QStringLiteral("文件已发送。"), 20001)));
         const QString target = m_dir.filePath("group.txt");
         HistoryHooks::instance().exportFileName = [&](QWidget*, const QString&) { return target; };
         m_window->setChatObject("g1", GROUP_CHAT_WIDGET);
@@ -266,8 +254,7 @@ private slots:
     }
 
     // By hand: QV_HISTORY_PERF=1 (the fill alone takes a while).
-    void lastPageOfALongHistory()
-    {
+    void lastPageOfALongHistory() {
         if (qEnvironmentVariableIsEmpty("QV_HISTORY_PERF"))
             QSKIP("set QV_HISTORY_PERF=1 to time the last page over 100 000 stored messages");
         QList<ActRecordInfo> batch;
@@ -301,17 +288,19 @@ private slots:
         QVERIFY(shown <= 100);
     }
 
-    void htmlToText_data()
-    {
+    void htmlToText_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("text");
-        QTest::newRow("line break") << "a<br>b" << "a\r\nb";
-        QTest::newRow("markup dropped") << "<span style=\"x\">a</span><a href=\"u\">b</a>" << "ab";
-        QTest::newRow("two pictures") << "<img src=\"1.png\">x<img src=\"2.png\">" << "[图片]x[图片]";
-        QTest::newRow("escaped text as typed") << "a &lt;b&gt; &amp;amp;" << "a <b> &amp;";
+        QTest::newRow("line break") << "a<br>b"
+                                    << "a\r\nb";
+        QTest::newRow("markup dropped") << "<span style=\"x\">a</span><a href=\"u\">b</a>"
+                                        << "ab";
+        QTest::newRow("two pictures") << "<img src=\"1.png\">x<img src=\"2.png\">"
+                                      << "[图片]x[图片]";
+        QTest::newRow("escaped text as typed") << "a &lt;b&gt; &amp;amp;"
+                                               << "a <b> &amp;";
     }
-    void htmlToText()
-    {
+    void htmlToText() {
         QFETCH(QString, html);
         QTEST(Message_manager::htmlToText(html), "text");
     }

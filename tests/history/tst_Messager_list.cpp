@@ -16,8 +16,7 @@ struct ListHooksGuard {
     ~ListHooksGuard() { HistoryHooks::instance() = saved; }
 };
 
-QStringList childRows(QStandardItemModel* model, int row)
-{
+QStringList childRows(QStandardItemModel* model, int row) {
     QStringList out;
     QStandardItem* top = model->item(row);
     for (int i = 0; i < top->rowCount(); ++i) {
@@ -34,8 +33,7 @@ class TestMessager_list : public QObject {
 private slots:
     void initTestCase() { setUserId("me"); }
 
-    void listsRecentConversationsWithoutOwnId()
-    {
+    void listsRecentConversationsWithoutOwnId() {
         ListHooksGuard guard;
         HistoryHooks::instance().latelyUsers = [] {
             return QList<DirectoryItem>{{"zw", QStringLiteral("张伟"), QString()},
@@ -77,8 +75,7 @@ private slots:
         QVERIFY(!list.selectConversation("me"));
     }
 
-    void emptyHubGivesTopItemsOnly()
-    {
+    void emptyHubGivesTopItemsOnly() {
         ListHooksGuard guard;
         HistoryHooks::instance().latelyUsers = nullptr;
         HistoryHooks::instance().latelyGroups = nullptr;

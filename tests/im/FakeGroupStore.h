@@ -16,8 +16,7 @@ public:
     bool failWrites = false;
 
     quint64 getGroupVersion() override { return listVersion; }
-    bool getGroupDetail(const QString& groupId, Detail* out) override
-    {
+    bool getGroupDetail(const QString& groupId, Detail* out) override {
         if (!details.contains(groupId))
             return false;
         const Detail& d = details[groupId];
@@ -30,23 +29,20 @@ public:
         }
         return true;
     }
-    bool saveGroupDetail(const Detail& d) override
-    {
+    bool saveGroupDetail(const Detail& d) override {
         if (failWrites)
             return false;
         details[d.id] = d;
         return true;
     }
-    bool saveGroupWithMembers(const Detail& d, const QList<Member>& m) override
-    {
+    bool saveGroupWithMembers(const Detail& d, const QList<Member>& m) override {
         if (failWrites)
             return false;
         details[d.id] = d;
         members[d.id] = m;
         return true;
     }
-    bool addGroupMembers(const QString& groupId, const QList<Member>& m) override
-    {
+    bool addGroupMembers(const QString& groupId, const QList<Member>& m) override {
         if (failWrites || groupId.isEmpty() || m.isEmpty())
             return false;
         for (const Member& x : m) {
@@ -55,16 +51,14 @@ public:
         }
         return true;
     }
-    bool removeGroupMembers(const QString& groupId, const QList<Member>& m) override
-    {
+    bool removeGroupMembers(const QString& groupId, const QList<Member>& m) override {
         if (failWrites || groupId.isEmpty() || m.isEmpty())
             return false;
         for (const Member& x : m)
             removeUser(groupId, x.userId);
         return true;
     }
-    bool saveGroupList(const QList<ListItem>& items, quint64 version) override
-    {
+    bool saveGroupList(const QList<ListItem>& items, quint64 version) override {
         if (failWrites)
             return false;
         list = items;
@@ -72,15 +66,13 @@ public:
         return true;
     }
     bool failReads = false;
-    bool getGroupList(QList<ListItem>* out) override
-    {
+    bool getGroupList(QList<ListItem>* out) override {
         if (failReads)
             return false;
         *out = list;
         return true;
     }
-    bool getGroupWithMembers(const QString& groupId, Detail* d, QList<Member>* m) override
-    {
+    bool getGroupWithMembers(const QString& groupId, Detail* d, QList<Member>* m) override {
         if (failReads || !getGroupDetail(groupId, d))
             return false;
         *m = members.value(groupId);
@@ -88,8 +80,7 @@ public:
     }
 
     // One line per stored group: id|name|ico|summary|creator|type|version|deleted|members.
-    QStringList dump() const
-    {
+    QStringList dump() const {
         QStringList out;
         for (auto it = details.cbegin(); it != details.cend(); ++it) {
             const Detail& d = it.value();
@@ -106,8 +97,7 @@ public:
     }
 
 private:
-    void removeUser(const QString& groupId, const QString& userId)
-    {
+    void removeUser(const QString& groupId, const QString& userId) {
         QList<Member>& list = members[groupId];
         for (int i = list.size() - 1; i >= 0; --i) {
             if (list.at(i).userId == userId)

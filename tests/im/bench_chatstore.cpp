@@ -28,14 +28,14 @@ constexpr int kTotal = 100000;
 constexpr int kChats = 100;
 constexpr int kLarge = 30000;
 
-ActRecordInfo record(qint64 version, const QString& chat, const QString& sender)
-{
+ActRecordInfo record(qint64 version, const QString& chat, const QString& sender) {
     ActRecordInfo r;
     r.id = QStringLiteral("m%1").arg(version);
     r.tempId = r.id;
     r.chatObjectId = chat;
     r.senderId = sender;
-    r.body = QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10}*这是一条用于测量的聊天消息，编号 %1。").arg(version);
+    r.body =
+        QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10}*这是一条用于测量的聊天消息，编号 %1。").arg(version);
     r.recordTime = 1600000000000 + version * 1000;
     r.version = version;
     r.isSendSucc = true;
@@ -44,21 +44,18 @@ ActRecordInfo record(qint64 version, const QString& chat, const QString& sender)
     return r;
 }
 
-void addPageCounts(sqlite3* db, std::vector<double>& written, std::vector<double>& read)
-{
+void addPageCounts(sqlite3* db, std::vector<double>& written, std::vector<double>& read) {
     const PageCounts c = takePageCounts(db);
     written.push_back(c.written);
     read.push_back(c.read);
 }
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-double pageMs(DBChatRecord& store, const QString& chat, const QString& anchor, qint64 version)
-{
+double pageMs(DBChatRecord& store, const QString& chat, const QString& anchor, qint64 version) {
     std::vector<double> runs;
     for (int i = 0; i < 51; ++i) {
         QList<MsgSendInfo> out;
@@ -72,38 +69,40 @@ double pageMs(DBChatRecord& store, const QString& chat, const QString& anchor, q
     return median(runs);
 }
 
-QList<ActRecordInfo> receivedBatch(qint64 firstVersion)
-{
+QList<ActRecordInfo> receivedBatch(qint64 firstVersion) {
     QList<ActRecordInfo> batch;
     for (int i = 0; i < 1000; ++i)
-        batch << record(firstVersion + i, QStringLiteral("c%1").arg(i % kChats), i % 2 ? QString("me") : QString("peer"));
+        batch << record(firstVersion + i, QStringLiteral("c%1").arg(i % kChats),
+                        i % 2 ? QString("me") : QString("peer"));
     return batch;
 }
 
 // The rows both sides hold at the end: the replay must have done the store's work.
-QByteArray contents(sqlite3* db)
-{
+QByteArray contents(sqlite3* db) {
     QByteArray out;
-    for (const char* sql : {"SELECT count(*) FROM TBL_RECORD_PRI", "SELECT count(*) FROM TBL_UNREAD_NUM",
-                            "SELECT total(VERSION) FROM TBL_RECORD_PRI", "SELECT MAX_VERSION FROM TBL_MAX_VERSION"})
+    for (const char* sql :
+         {"SELECT count(*) FROM TBL_RECORD_PRI", "SELECT count(*) FROM TBL_UNREAD_NUM",
+          "SELECT total(VERSION) FROM TBL_RECORD_PRI", "SELECT MAX_VERSION FROM TBL_MAX_VERSION"})
         out += QByteArray::number(countOf(db, sql)) + ' ';
     return out;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     // QV_BENCH_DIR=/dev/shm runs it on tmpfs, without the disk's commit latency.
     QTemporaryDir dir(qEnvironmentVariableIsSet("QV_BENCH_DIR")
                           ? qEnvironmentVariable("QV_BENCH_DIR") + QStringLiteral("/bench-XXXXXX")
                           : QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
     setUserId(QStringLiteral("me"));
-    const int rounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 15;
+    const int rounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0
+                           ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS")
+                           : 15;
     const QString prefix = QStringLiteral("_chat_record_db_");
     // QV_BENCH_NOKEY=1 leaves the timed store without a key too: what is left is the store's own cost.
-    DBChatRecord store(prefix, dir.filePath("bench.db"), qEnvironmentVariableIsSet("QV_BENCH_NOKEY") ? QString() : QStringLiteral("pw"), 14);
+    DBChatRecord store(prefix, dir.filePath("bench.db"),
+                       qEnvironmentVariableIsSet("QV_BENCH_NOKEY") ? QString() : QStringLiteral("pw"), 14);
     // The statements of each received batch are recorded on a third store holding the same rows
     // (recording costs time itself), and replayed on a file of the same schema without a key.
     DBChatRecord recorder(prefix, dir.filePath("recorder.db"), QStringLiteral("pw"), 14);
@@ -113,7 +112,8 @@ int main(int argc, char** argv)
     QList<ActRecordInfo> batch;
     QList<ActRecordInfo> ignored;
     for (int v = 1; v <= kTotal; ++v) {
-        const QString chat = v <= kLarge ? QStringLiteral("large") : QStringLiteral("c%1").arg(v % (kChats - 1));
+        const QString chat =
+            v <= kLarge ? QStringLiteral("large") : QStringLiteral("c%1").arg(v % (kChats - 1));
         batch << record(v, chat, v % 3 ? QString("peer") : QString("me"));
         if (batch.size() == 5000) {
             batches << batch;
@@ -142,7 +142,8 @@ int main(int argc, char** argv)
     sqlite3* plainDb = nullptr;
     sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("plain.db"))).constData(), &plainDb);
     applyRollbackSwitch(storeHandle(store));
-    std::printf("settings of both sides: %s\n", StatementReplay::copySettings(storeHandle(store), plainDb).constData());
+    std::printf("settings of both sides: %s\n",
+                StatementReplay::copySettings(storeHandle(store), plainDb).constData());
 
     std::printf("newest 20, large conversation: %.3f ms median\n", pageMs(store, "large", QString(), 0));
     std::printf("20 below an anchor mid-way, large: %.3f ms median\n",
@@ -194,16 +195,19 @@ int main(int argc, char** argv)
     }
     const QByteArray mine = contents(storeHandle(store));
     const QByteArray theirs = contents(plainDb);
-    std::printf("1000 received records (%d statements): store %.1f ms, the same statements by the C API without "
-                "a key %.1f ms (medians of %d); store/plain %.2fx (median of per-round ratios)%s%s\n",
-                int(recorded.front().size()), median(stored), median(plain), rounds, median(ratio),
-                failures ? " (replayed statements failed!)" : "", mine != theirs ? " (the two files differ!)" : "");
-    std::printf("by the thread's CPU time: store %.1f ms, plain %.1f ms (medians); store/plain %.2fx (median of "
-                "per-round ratios)\n",
-                median(storedCpu), median(plainCpu), median(cpuRatio));
-    std::printf("pages a batch (medians): store %.0f written, %.0f read from the file; plain side %.0f written, "
-                "%.0f read\n",
-                median(storeWritten), median(storeRead), median(plainWritten), median(plainRead));
+    std::printf(
+        "1000 received records (%d statements): store %.1f ms, the same statements by the C API without "
+        "a key %.1f ms (medians of %d); store/plain %.2fx (median of per-round ratios)%s%s\n",
+        int(recorded.front().size()), median(stored), median(plain), rounds, median(ratio),
+        failures ? " (replayed statements failed!)" : "", mine != theirs ? " (the two files differ!)" : "");
+    std::printf(
+        "by the thread's CPU time: store %.1f ms, plain %.1f ms (medians); store/plain %.2fx (median of "
+        "per-round ratios)\n",
+        median(storedCpu), median(plainCpu), median(cpuRatio));
+    std::printf(
+        "pages a batch (medians): store %.0f written, %.0f read from the file; plain side %.0f written, "
+        "%.0f read\n",
+        median(storeWritten), median(storeRead), median(plainWritten), median(plainRead));
     sqlite3_close(plainDb);
     return 0;
 }

@@ -9,8 +9,7 @@
 
 namespace {
 
-ActContactInfo contact(const QString& id, int type, qint64 time, qint64 version, int msgNum)
-{
+ActContactInfo contact(const QString& id, int type, qint64 time, qint64 version, int msgNum) {
     ActContactInfo c;
     c.id = id;
     c.groupType = type;
@@ -48,42 +47,43 @@ private:
     std::unique_ptr<DBChatContact> m_store;
 };
 
-void tst_ChatContactStore::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-}
+void tst_ChatContactStore::initTestCase() { QVERIFY(m_dir.isValid()); }
 
-void tst_ChatContactStore::init()
-{
+void tst_ChatContactStore::init() {
     m_path = m_dir.filePath(QStringLiteral("contact%1.db").arg(++m_n));
     m_store.reset(new DBChatContact(QStringLiteral("_chat_contact_db_"), m_path, QStringLiteral("pw"), 7));
 }
 
-void tst_ChatContactStore::cleanup()
-{
+void tst_ChatContactStore::cleanup() {
     m_store.reset();
     SqliteHelperV2::closeThreadConnections();
 }
 
-void tst_ChatContactStore::unreadCountsNeverNegative_data()
-{
+void tst_ChatContactStore::unreadCountsNeverNegative_data() {
     QTest::addColumn<QString>("op"); // "set" or "decrease"
     QTest::addColumn<QString>("id");
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("after");
-    QTest::newRow("set") << "set" << "u1" << 2 << true << 2;
-    QTest::newRow("set negative") << "set" << "u1" << -1 << false << 5;
-    QTest::newRow("set empty id") << "set" << "" << 1 << false << 5;
-    QTest::newRow("set unknown conversation") << "set" << "nobody" << 1 << true << 5;
-    QTest::newRow("decrease") << "decrease" << "u1" << 2 << true << 3;
-    QTest::newRow("decrease past zero") << "decrease" << "u1" << 9 << true << 0;
-    QTest::newRow("decrease by zero") << "decrease" << "u1" << 0 << true << 5;
-    QTest::newRow("decrease negative") << "decrease" << "u1" << -3 << true << 5;
+    QTest::newRow("set") << "set"
+                         << "u1" << 2 << true << 2;
+    QTest::newRow("set negative") << "set"
+                                  << "u1" << -1 << false << 5;
+    QTest::newRow("set empty id") << "set"
+                                  << "" << 1 << false << 5;
+    QTest::newRow("set unknown conversation") << "set"
+                                              << "nobody" << 1 << true << 5;
+    QTest::newRow("decrease") << "decrease"
+                              << "u1" << 2 << true << 3;
+    QTest::newRow("decrease past zero") << "decrease"
+                                        << "u1" << 9 << true << 0;
+    QTest::newRow("decrease by zero") << "decrease"
+                                      << "u1" << 0 << true << 5;
+    QTest::newRow("decrease negative") << "decrease"
+                                       << "u1" << -3 << true << 5;
 }
 
-void tst_ChatContactStore::unreadCountsNeverNegative()
-{
+void tst_ChatContactStore::unreadCountsNeverNegative() {
     QFETCH(QString, op);
     QFETCH(QString, id);
     QFETCH(int, count);
@@ -101,8 +101,7 @@ void tst_ChatContactStore::unreadCountsNeverNegative()
     QVERIFY(!store().isContactExist("nobody", 10001)); // no row is ever created
 }
 
-void tst_ChatContactStore::updateContactMerges()
-{
+void tst_ChatContactStore::updateContactMerges() {
     ActContactInfo fresh = contact("", 10001, 100, 9, 2); // an empty id is a key like any other
     QVERIFY(store().UpdateContact(fresh));
     ActContactInfo older = contact("", 10001, 50, 3, 4);
@@ -123,8 +122,7 @@ void tst_ChatContactStore::updateContactMerges()
     QVERIFY(!store().getContact("", 10001, back));
 }
 
-void tst_ChatContactStore::equalIdsUnderTwoKinds()
-{
+void tst_ChatContactStore::equalIdsUnderTwoKinds() {
     ActContactInfo person = contact("42", 10001, 10, 5, 1);
     ActContactInfo group = contact("42", 20001, 20, 8, 3);
     QVERIFY(store().UpdateContactListForSync({person, group}));
@@ -145,8 +143,7 @@ void tst_ChatContactStore::equalIdsUnderTwoKinds()
     QCOMPARE(n, 3);
 }
 
-void tst_ChatContactStore::conversationListSync()
-{
+void tst_ChatContactStore::conversationListSync() {
     qint64 max = -7;
     QVERIFY(store().getMaxVersion(max));
     QCOMPARE(max, qint64(0));
@@ -164,8 +161,8 @@ void tst_ChatContactStore::conversationListSync()
     QVERIFY(store().getMaxVersion(max));
     QCOMPARE(max, qint64(12));
     // One conversation twice: the first entry stays.
-    QVERIFY(store().UpdateContactListForSync({contact("c", 10001, 1, Q_INT64_C(3000000000), 1),
-                                              contact("c", 10001, 2, 1, 9)}));
+    QVERIFY(store().UpdateContactListForSync(
+        {contact("c", 10001, 1, Q_INT64_C(3000000000), 1), contact("c", 10001, 2, 1, 9)}));
     ActContactInfo c;
     QVERIFY(store().getContact("c", 10001, c));
     QCOMPARE(c.msgNum, 1);
@@ -173,8 +170,7 @@ void tst_ChatContactStore::conversationListSync()
     QCOMPARE(max, Q_INT64_C(3000000000));
 }
 
-void tst_ChatContactStore::messageSyncKeepsVersionAddsCounts()
-{
+void tst_ChatContactStore::messageSyncKeepsVersionAddsCounts() {
     QVERIFY(store().UpdateContactListForSync({contact("a", 10001, 100, 77, 2)}));
     QVERIFY(store().UpdateContactForSync({contact("a", 10001, 50, 0, 3), contact("new", 20002, 60, 0, 1)}));
     ActContactInfo a, fresh;
@@ -190,10 +186,10 @@ void tst_ChatContactStore::messageSyncKeepsVersionAddsCounts()
     QCOMPARE(total, 6);
 }
 
-void tst_ChatContactStore::listsAndDeletes()
-{
-    QVERIFY(store().UpdateContactListForSync(
-        {contact("old", 10001, 10, 1, 0), contact("newest", 20001, 30, 2, 4), contact("mid", 30001, 20, 3, 1)}));
+void tst_ChatContactStore::listsAndDeletes() {
+    QVERIFY(
+        store().UpdateContactListForSync({contact("old", 10001, 10, 1, 0), contact("newest", 20001, 30, 2, 4),
+                                          contact("mid", 30001, 20, 3, 1)}));
     QList<ActContactInfo> list = {contact("kept", 1, 0, 0, 0)};
     store().getContacts(list);
     QStringList order;
@@ -211,24 +207,23 @@ void tst_ChatContactStore::listsAndDeletes()
     QVERIFY(list.isEmpty());
 }
 
-void tst_ChatContactStore::schemaOfOtherVersions_data()
-{
+void tst_ChatContactStore::schemaOfOtherVersions_data() {
     QTest::addColumn<int>("fileVersion");
     QTest::addColumn<bool>("kept");
     QTest::newRow("older starts empty") << 6 << false;
     QTest::newRow("newer used as it is") << 8 << true;
 }
 
-void tst_ChatContactStore::schemaOfOtherVersions()
-{
+void tst_ChatContactStore::schemaOfOtherVersions() {
     QFETCH(int, fileVersion);
     QFETCH(bool, kept);
     {
         StoreFileRaw raw(m_path);
         QVERIFY(raw.run("CREATE TABLE DB_VER(VERSION VARCHAR(10))"));
         QVERIFY(raw.run(QStringLiteral("INSERT INTO DB_VER VALUES(%1)").arg(fileVersion)));
-        QVERIFY(raw.run("CREATE TABLE TBL_CHAT_CONTACT(ID VARCHAR,TIME INTEGER,MSG_NUM INTEGER,VERSION INTEGER,"
-                        "GROUP_TYPE INTEGER,PRIMARY KEY(ID,GROUP_TYPE))"));
+        QVERIFY(
+            raw.run("CREATE TABLE TBL_CHAT_CONTACT(ID VARCHAR,TIME INTEGER,MSG_NUM INTEGER,VERSION INTEGER,"
+                    "GROUP_TYPE INTEGER,PRIMARY KEY(ID,GROUP_TYPE))"));
         QVERIFY(raw.run("INSERT INTO TBL_CHAT_CONTACT VALUES('x',1,2,3,10001)"));
         QVERIFY(raw.run("CREATE TABLE TBL_MAX_VERSION(TBL_NAME VARCHAR PRIMARY KEY, MAX_VERSION INTEGER)"));
         QVERIFY(raw.run("INSERT INTO TBL_MAX_VERSION VALUES('MAXVERSION',99)"));

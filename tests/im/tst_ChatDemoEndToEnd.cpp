@@ -29,7 +29,9 @@ struct Pages {
 };
 struct AllMsg {
     QList<ActIMSyncPrivateAllMsgRsp> got;
-    static void take(const ActIMSyncPrivateAllMsgRsp& rsp, void* self) { static_cast<AllMsg*>(self)->got << rsp; }
+    static void take(const ActIMSyncPrivateAllMsgRsp& rsp, void* self) {
+        static_cast<AllMsg*>(self)->got << rsp;
+    }
 };
 } // namespace
 
@@ -40,20 +42,19 @@ class tst_ChatDemoEndToEnd : public QObject {
     Qv_PublicSignal m_hub;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         registerHubMetaTypes();
         qRegisterMetaType<ActIMSyncContactRsp>();
         QVERIFY(m_service.start(m_dir.filePath("service")));
-        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(), m_service.msgPort());
+        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(),
+                      m_service.msgPort());
     }
 
     void messageTravelsAndHistoryIsFilled();
     void deletionNeedsTheToken();
 };
 
-void tst_ChatDemoEndToEnd::messageTravelsAndHistoryIsFilled()
-{
+void tst_ChatDemoEndToEnd::messageTravelsAndHistoryIsFilled() {
     const DemoPerson* zhangwei = m_service.findByAccount("zhangwei");
     const DemoPerson* lina = m_service.findByAccount("lina");
     QVERIFY(zhangwei && lina);
@@ -68,7 +69,8 @@ void tst_ChatDemoEndToEnd::messageTravelsAndHistoryIsFilled()
         engine.login(zhangwei->loginName, zhangwei->password, zhangwei->uuid, ONLINE);
         QTRY_VERIFY_WITH_TIMEOUT(!login.isEmpty(), 5000);
         QCOMPARE(login.first().first().toInt(), 0);
-        engine.sendPrivateChat(lina->uuid, 1, QStringLiteral("client-e2e-1"), QStringLiteral("李娜，下午的评审改到三点。"));
+        engine.sendPrivateChat(lina->uuid, 1, QStringLiteral("client-e2e-1"),
+                               QStringLiteral("李娜，下午的评审改到三点。"));
         QTRY_VERIFY_WITH_TIMEOUT(!acked.isEmpty(), 5000);
         QCOMPARE(acked.first().at(1).toInt(), 0);
         engine.stop();
@@ -107,7 +109,8 @@ void tst_ChatDemoEndToEnd::messageTravelsAndHistoryIsFilled()
     // Only the newest record is stored, above a gap: the page below comes from the server.
     Pages first;
     ActGetChatRecord loader;
-    loader.startAsync({zhangwei->uuid, fromZhangwei.id, fromZhangwei.version, 10, 10001}, &Pages::take, &first);
+    loader.startAsync({zhangwei->uuid, fromZhangwei.id, fromZhangwei.version, 10, 10001}, &Pages::take,
+                      &first);
     QTRY_COMPARE_WITH_TIMEOUT(first.got.size(), 1, 5000);
     QVERIFY(first.got.first().success);
     QVERIFY(!first.got.first().isLocal);
@@ -119,7 +122,8 @@ void tst_ChatDemoEndToEnd::messageTravelsAndHistoryIsFilled()
     // Stored, and joined to the record above it: the same request is now answered locally.
     Pages second;
     ActGetChatRecord again;
-    again.startAsync({zhangwei->uuid, fromZhangwei.id, fromZhangwei.version, 10, 10001}, &Pages::take, &second);
+    again.startAsync({zhangwei->uuid, fromZhangwei.id, fromZhangwei.version, 10, 10001}, &Pages::take,
+                     &second);
     QCOMPARE(second.got.size(), 1);
     QVERIFY(second.got.first().isLocal);
     QCOMPARE(second.got.first().localRecords.size(), 10);
@@ -142,8 +146,7 @@ void tst_ChatDemoEndToEnd::messageTravelsAndHistoryIsFilled()
     QCOMPARE(max, fromZhangwei.version);
 }
 
-void tst_ChatDemoEndToEnd::deletionNeedsTheToken()
-{
+void tst_ChatDemoEndToEnd::deletionNeedsTheToken() {
     HttpTestServer* http = m_service.http();
     const int before = http->requestCount();
     // The demo service answers every message call made without a valid token as expired.

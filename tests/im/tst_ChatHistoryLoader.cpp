@@ -20,18 +20,17 @@ struct Result {
     int kind = 0;
 };
 
-void onResult(const ActGetChatRecordRsp& rsp, void* userData)
-{
+void onResult(const ActGetChatRecordRsp& rsp, void* userData) {
     auto* r = static_cast<Result*>(userData);
     if (!rsp.records.isEmpty()) {
         MsgSendInfo m;
-        r->storedFirst = DBManager::instance()->chatRecordDb()->getRecordById(r->kind, rsp.records.first().id, m);
+        r->storedFirst =
+            DBManager::instance()->chatRecordDb()->getRecordById(r->kind, rsp.records.first().id, m);
     }
     r->got << rsp;
 }
 
-MsgSendInfo row(const QString& id, qint64 version, const QString& chat, bool serial)
-{
+MsgSendInfo row(const QString& id, qint64 version, const QString& chat, bool serial) {
     MsgSendInfo m;
     m.id = id;
     m.tempId = id;
@@ -52,8 +51,7 @@ class tst_ChatHistoryLoader : public QObject {
     int m_chat = 0;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         setApiToken("tok");
@@ -68,8 +66,7 @@ private slots:
     void serverFailure();
 };
 
-void tst_ChatHistoryLoader::localPageFirst()
-{
+void tst_ChatHistoryLoader::localPageFirst() {
     DBChatRecord* store = DBManager::instance()->chatRecordDb();
     for (int v = 1; v <= 5; ++v)
         QVERIFY(store->insertRecord(1, row(QString("l%1").arg(v), v, "local", true)));
@@ -86,20 +83,22 @@ void tst_ChatHistoryLoader::localPageFirst()
     QCOMPARE(m_server.requestCount(), 0);
 }
 
-void tst_ChatHistoryLoader::serverPageStoredBeforeDelivery_data()
-{
+void tst_ChatHistoryLoader::serverPageStoredBeforeDelivery_data() {
     QTest::addColumn<int>("sessionType");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("idField");
     QTest::addColumn<int>("kind");
-    QTest::newRow("private") << 10001 << "/qmsg/private/get_lower_ver_msg" << "chat_obj_uuid" << 1;
-    QTest::newRow("department") << 20002 << "/qmsg/group/get_lower_ver_msg" << "group_id" << 2;
-    QTest::newRow("application") << 30001 << "/qmsg/comm/get_lower_ver_msg" << "contact_id" << 3;
-    QTest::newRow("unknown kind as group") << 40001 << "/qmsg/group/get_lower_ver_msg" << "group_id" << 2;
+    QTest::newRow("private") << 10001 << "/qmsg/private/get_lower_ver_msg"
+                             << "chat_obj_uuid" << 1;
+    QTest::newRow("department") << 20002 << "/qmsg/group/get_lower_ver_msg"
+                                << "group_id" << 2;
+    QTest::newRow("application") << 30001 << "/qmsg/comm/get_lower_ver_msg"
+                                 << "contact_id" << 3;
+    QTest::newRow("unknown kind as group") << 40001 << "/qmsg/group/get_lower_ver_msg"
+                                           << "group_id" << 2;
 }
 
-void tst_ChatHistoryLoader::serverPageStoredBeforeDelivery()
-{
+void tst_ChatHistoryLoader::serverPageStoredBeforeDelivery() {
     QFETCH(int, sessionType);
     QFETCH(QString, path);
     QFETCH(QString, idField);
@@ -109,11 +108,13 @@ void tst_ChatHistoryLoader::serverPageStoredBeforeDelivery()
     // The anchor sits on an open gap: the older rows stored below it must not be shown.
     QVERIFY(store->insertRecord(kind, row(chat + "-old", 10, chat, true)));
     QVERIFY(store->insertRecord(kind, row(chat + "-anchor", 40, chat, false)));
-    const QByteArray records = "[{\"message_id\":\"" + chat.toUtf8() + "-39\",\"contact_id\":\"" + chat.toUtf8() +
-                               "\",\"group_id\":\"" + chat.toUtf8() + "\",\"chat_object_id\":\"" + chat.toUtf8() +
-                               "\",\"version\":\"39\",\"message_type\":1},{\"message_id\":\"x\",\"message_type\":102,"
-                               "\"version\":\"38\"}]";
-    m_server.script(path, HttpTestReply::json("{\"success\":true,\"next_version\":\"10\",\"result\":" + records + "}"));
+    const QByteArray records =
+        "[{\"message_id\":\"" + chat.toUtf8() + "-39\",\"contact_id\":\"" + chat.toUtf8() +
+        "\",\"group_id\":\"" + chat.toUtf8() + "\",\"chat_object_id\":\"" + chat.toUtf8() +
+        "\",\"version\":\"39\",\"message_type\":1},{\"message_id\":\"x\",\"message_type\":102,"
+        "\"version\":\"38\"}]";
+    m_server.script(
+        path, HttpTestReply::json("{\"success\":true,\"next_version\":\"10\",\"result\":" + records + "}"));
 
     ActGetChatRecord loader;
     Result result;
@@ -149,9 +150,9 @@ void tst_ChatHistoryLoader::serverPageStoredBeforeDelivery()
     }
 }
 
-void tst_ChatHistoryLoader::serverFailure()
-{
-    m_server.script("/qmsg/comm/get_lower_ver_msg", HttpTestReply::json("{\"success\":false,\"result\":\"x\"}"));
+void tst_ChatHistoryLoader::serverFailure() {
+    m_server.script("/qmsg/comm/get_lower_ver_msg",
+                    HttpTestReply::json("{\"success\":false,\"result\":\"x\"}"));
     ActGetChatRecord loader;
     Result result;
     loader.startAsync({"nothing-here", QString(), 0, 10, 30001}, &onResult, &result);

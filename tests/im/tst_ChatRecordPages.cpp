@@ -22,8 +22,7 @@ struct SeedRow {
 
 // n rows of conversation "peer"; `tieEvery` rows share a version, `timeTieEvery` a time within
 // it (0: no ties); `scrambled` stores them in a shuffled order so row ids disagree with it.
-QList<SeedRow> seedRows(int n, int tieEvery, int timeTieEvery, bool scrambled)
-{
+QList<SeedRow> seedRows(int n, int tieEvery, int timeTieEvery, bool scrambled) {
     QList<SeedRow> rows;
     for (int i = 0; i < n; ++i) {
         const qint64 version = tieEvery ? 100 + i / tieEvery : 100 + i;
@@ -36,8 +35,7 @@ QList<SeedRow> seedRows(int n, int tieEvery, int timeTieEvery, bool scrambled)
     return rows;
 }
 
-QStringList pageIds(const QList<MsgSendInfo>& list)
-{
+QStringList pageIds(const QList<MsgSendInfo>& list) {
     QStringList out;
     for (const MsgSendInfo& m : list)
         out << m.id;
@@ -49,14 +47,12 @@ QStringList pageIds(const QList<MsgSendInfo>& list)
 class tst_ChatRecordPages : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_dir.isValid());
         setUserId(QStringLiteral("me"));
     }
 
-    void bothEndsGiveTheSamePages_data()
-    {
+    void bothEndsGiveTheSamePages_data() {
         QTest::addColumn<int>("records");
         QTest::addColumn<int>("tieEvery");
         QTest::addColumn<int>("timeTieEvery");
@@ -70,8 +66,7 @@ private slots:
         QTest::newRow("one short page") << 5 << 2 << 2 << true << 20;
         QTest::newRow("exactly two pages") << 40 << 4 << 4 << false << 20;
     }
-    void bothEndsGiveTheSamePages()
-    {
+    void bothEndsGiveTheSamePages() {
         QFETCH(int, records);
         QFETCH(int, tieEvery);
         QFETCH(int, timeTieEvery);
@@ -126,14 +121,15 @@ private slots:
 
             const int end = qMin(records, first + pageSize);
             QList<MsgSendInfo> newest;
-            QVERIFY(store.getRecordsNewestFirst(1, QStringLiteral("peer"), records - end, end - first, newest));
+            QVERIFY(
+                store.getRecordsNewestFirst(1, QStringLiteral("peer"), records - end, end - first, newest));
             std::reverse(newest.begin(), newest.end());
 
             const QString at = QStringLiteral("page from %1").arg(first);
             QVERIFY2(pageIds(ascending) == pageIds(before), qPrintable(at));
-            QVERIFY2(pageIds(newest) == pageIds(ascending), qPrintable(at + QStringLiteral(": ") +
-                                                                   pageIds(newest).join(',') + QStringLiteral(" vs ") +
-                                                                   pageIds(ascending).join(',')));
+            QVERIFY2(pageIds(newest) == pageIds(ascending),
+                     qPrintable(at + QStringLiteral(": ") + pageIds(newest).join(',') +
+                                QStringLiteral(" vs ") + pageIds(ascending).join(',')));
             for (int i = 0; i < newest.size(); ++i) {
                 QCOMPARE(newest.at(i).body, ascending.at(i).body);
                 QCOMPARE(newest.at(i).unreadNum, ascending.at(i).unreadNum);
@@ -144,8 +140,7 @@ private slots:
         QCOMPARE(QSet<QString>(everyRow.cbegin(), everyRow.cend()).size(), records);
     }
 
-    void newestFirstRefusesBadArguments_data()
-    {
+    void newestFirstRefusesBadArguments_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("chat");
         QTest::addColumn<int>("skip");
@@ -159,8 +154,7 @@ private slots:
         QTest::newRow("no conversation") << 1 << "" << 0 << 20 << false << 0;
         QTest::newRow("unknown kind") << 4 << "peer" << 0 << 20 << false << 0;
     }
-    void newestFirstRefusesBadArguments()
-    {
+    void newestFirstRefusesBadArguments() {
         QFETCH(int, kind);
         QFETCH(QString, chat);
         QFETCH(int, skip);

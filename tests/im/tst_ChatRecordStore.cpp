@@ -2,8 +2,8 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "storage/DBManager.h"
 #include "im/store/DBChatRecord.h"
+#include "storage/DBManager.h"
 #include "storage/StoreDamage.h"
 
 #include <QFile>
@@ -21,8 +21,7 @@ const QString kMe = QStringLiteral("me");
 constexpr qint64 kBig = Q_INT64_C(5000000000); // above 2^31
 
 ActRecordInfo rec(const QString& id, qint64 version, const QString& chat = QStringLiteral("peer"),
-                  const QString& sender = QStringLiteral("peer"), bool serial = true)
-{
+                  const QString& sender = QStringLiteral("peer"), bool serial = true) {
     ActRecordInfo r;
     r.id = id;
     r.chatObjectId = chat;
@@ -36,8 +35,7 @@ ActRecordInfo rec(const QString& id, qint64 version, const QString& chat = QStri
 }
 
 MsgSendInfo sendInfo(const QString& id, qint64 version, bool sent = true, bool serial = true,
-                     const QString& chat = QStringLiteral("peer"))
-{
+                     const QString& chat = QStringLiteral("peer")) {
     MsgSendInfo m;
     m.id = id;
     m.tempId = id;
@@ -51,16 +49,14 @@ MsgSendInfo sendInfo(const QString& id, qint64 version, bool sent = true, bool s
     return m;
 }
 
-QStringList idsOf(const QList<MsgSendInfo>& list)
-{
+QStringList idsOf(const QList<MsgSendInfo>& list) {
     QStringList out;
     for (const MsgSendInfo& m : list)
         out << m.id;
     return out;
 }
 
-QStringList idsOf(const QList<ActRecordInfo>& list)
-{
+QStringList idsOf(const QList<ActRecordInfo>& list) {
     QStringList out;
     for (const ActRecordInfo& m : list)
         out << m.id;
@@ -68,21 +64,22 @@ QStringList idsOf(const QList<ActRecordInfo>& list)
 }
 
 // The version-13 layout: the same tables without the indexes.
-void seedTables(StoreFileRaw& raw, bool withRows)
-{
+void seedTables(StoreFileRaw& raw, bool withRows) {
     const char* cols = "(ID VARCHAR PRIMARY KEY,TEMP_ID VARCHAR,CHAT_OBJECT_ID VARCHAR,RECORD_TYPE INTEGER,"
                        "SENDER_ID VARCHAR,RECORD_BODY NVARCHAR,RECORD_TIME INTEGER,RECORD_DEVTP INTEGER,"
                        "RECORD_SEND_SUCC INTEGER,RECORD_IS_SERIAL INTEGER,RECORD_IS_READED INTEGER,VERSION "
                        "INTEGER,SESSION_TYPE INTEGER)";
     for (const char* t : {"TBL_RECORD_PRI", "TBL_RECORD_GRP", "TBL_RECORD_OA"})
         QVERIFY(raw.run(QStringLiteral("CREATE TABLE ") + t + cols));
-    QVERIFY(raw.run("CREATE TABLE TBL_UNREAD_NUM( MSG_ID VARCHAR PRIMARY KEY,MSG_VERSION INTEGER,CHAT_ID VARCHAR,"
-                    "CHAT_TYPE INTEGER,UNREAD_NUM INTEGER)"));
+    QVERIFY(
+        raw.run("CREATE TABLE TBL_UNREAD_NUM( MSG_ID VARCHAR PRIMARY KEY,MSG_VERSION INTEGER,CHAT_ID VARCHAR,"
+                "CHAT_TYPE INTEGER,UNREAD_NUM INTEGER)"));
     QVERIFY(raw.run("CREATE TABLE TBL_UNREAD_USER( MSG_ID VARCHAR,CHAT_ID VARCHAR,CHAT_TYPE INTEGER,USER_ID "
                     "VARCHAR,IS_READED INTEGER)"));
     QVERIFY(raw.run("CREATE TABLE TBL_MAX_VERSION(TBL_NAME VARCHAR PRIMARY KEY,MAX_VERSION INTEGER)"));
     if (withRows) {
-        QVERIFY(raw.run("INSERT INTO TBL_RECORD_PRI VALUES('old1','old1','peer',1,'peer','kept',1,1,1,1,0,7,10001)"));
+        QVERIFY(raw.run(
+            "INSERT INTO TBL_RECORD_PRI VALUES('old1','old1','peer',1,'peer','kept',1,1,1,1,0,7,10001)"));
         QVERIFY(raw.run("INSERT INTO TBL_MAX_VERSION VALUES('TBL_RECORD_PRI',7)"));
     }
 }
@@ -129,19 +126,14 @@ private:
     std::unique_ptr<DBChatRecord> m_store;
 };
 
-void tst_ChatRecordStore::initTestCase()
-{
+void tst_ChatRecordStore::initTestCase() {
     QVERIFY(m_dir.isValid());
     setUserId(kMe);
 }
 
-QString tst_ChatRecordStore::nextPath()
-{
-    return m_dir.filePath(QStringLiteral("chat%1.db").arg(++m_n));
-}
+QString tst_ChatRecordStore::nextPath() { return m_dir.filePath(QStringLiteral("chat%1.db").arg(++m_n)); }
 
-void tst_ChatRecordStore::init()
-{
+void tst_ChatRecordStore::init() {
     // Opening a keyed file costs a key derivation: the tests of the operations share one file,
     // emptied before each; the schema tests get files of their own.
     const QByteArray name = QTest::currentTestFunction();
@@ -152,25 +144,18 @@ void tst_ChatRecordStore::init()
     if (!ownFile) {
         const QString conn = m_store->open();
         QVERIFY(!conn.isEmpty());
-        for (const char* t : {"TBL_RECORD_PRI", "TBL_RECORD_GRP", "TBL_RECORD_OA", "TBL_UNREAD_NUM", "TBL_UNREAD_USER",
-                              "TBL_MAX_VERSION"})
+        for (const char* t : {"TBL_RECORD_PRI", "TBL_RECORD_GRP", "TBL_RECORD_OA", "TBL_UNREAD_NUM",
+                              "TBL_UNREAD_USER", "TBL_MAX_VERSION"})
             QVERIFY(m_store->Update(conn, QStringLiteral("DELETE FROM ") + t));
         SqliteHelperV2::close(conn);
     }
 }
 
-void tst_ChatRecordStore::cleanup()
-{
-    m_store.reset();
-}
+void tst_ChatRecordStore::cleanup() { m_store.reset(); }
 
-DBChatRecord& tst_ChatRecordStore::store()
-{
-    return *m_store;
-}
+DBChatRecord& tst_ChatRecordStore::store() { return *m_store; }
 
-void tst_ChatRecordStore::schemaOnOpen_data()
-{
+void tst_ChatRecordStore::schemaOnOpen_data() {
     QTest::addColumn<int>("fileVersion"); // -2: no file; -1: tables without DB_VER
     QTest::addColumn<QString>("dbVerAfter");
     QTest::addColumn<bool>("rowsKept");
@@ -182,8 +167,7 @@ void tst_ChatRecordStore::schemaOnOpen_data()
     QTest::newRow("tables without version row") << -1 << "14" << true << true;
 }
 
-void tst_ChatRecordStore::schemaOnOpen()
-{
+void tst_ChatRecordStore::schemaOnOpen() {
     QFETCH(int, fileVersion);
     QFETCH(QString, dbVerAfter);
     QFETCH(bool, rowsKept);
@@ -206,21 +190,21 @@ void tst_ChatRecordStore::schemaOnOpen()
     // Files of the rollback journal, older or newer, move to the write-ahead log with their rows.
     QCOMPARE(raw.one("PRAGMA journal_mode").toString(), QString("wal"));
     const QStringList tables = raw.names("table");
-    for (const char* t : {"TBL_RECORD_PRI", "TBL_RECORD_GRP", "TBL_RECORD_OA", "TBL_UNREAD_NUM", "TBL_UNREAD_USER",
-                          "TBL_MAX_VERSION"})
+    for (const char* t : {"TBL_RECORD_PRI", "TBL_RECORD_GRP", "TBL_RECORD_OA", "TBL_UNREAD_NUM",
+                          "TBL_UNREAD_USER", "TBL_MAX_VERSION"})
         QVERIFY2(tables.contains(QString::fromLatin1(t)), t);
     const QStringList indexes = raw.names("index");
-    for (const char* i : {"pri_index_temp_id", "pri_index_chat_obj_id", "grp_index_temp_id", "grp_index_chat_obj_id",
-                          "oa_index_temp_id", "oa_index_chat_obj_id"})
+    for (const char* i : {"pri_index_temp_id", "pri_index_chat_obj_id", "grp_index_temp_id",
+                          "grp_index_chat_obj_id", "oa_index_temp_id", "oa_index_chat_obj_id"})
         QCOMPARE(indexes.contains(QString::fromLatin1(i)), indexesMade);
     QCOMPARE(raw.one("SELECT COUNT(*) FROM TBL_RECORD_PRI").toInt(), rowsKept ? 1 : 0);
     QCOMPARE(max, rowsKept ? qint64(7) : qint64(-5));
     if (rowsKept)
-        QCOMPARE(raw.one("SELECT RECORD_BODY FROM TBL_RECORD_PRI WHERE ID='old1'").toString(), QString("kept"));
+        QCOMPARE(raw.one("SELECT RECORD_BODY FROM TBL_RECORD_PRI WHERE ID='old1'").toString(),
+                 QString("kept"));
 }
 
-void tst_ChatRecordStore::kindsWithoutTableRefuse()
-{
+void tst_ChatRecordStore::kindsWithoutTableRefuse() {
     for (int kind : {0, 4}) {
         MsgSendInfo m = sendInfo("a", 1);
         qint64 v = 3;
@@ -246,8 +230,7 @@ void tst_ChatRecordStore::kindsWithoutTableRefuse()
     QVERIFY(!QFile::exists(m_path)); // nothing was opened
 }
 
-void tst_ChatRecordStore::singleRecordsByIdAndTempId()
-{
+void tst_ChatRecordStore::singleRecordsByIdAndTempId() {
     MsgSendInfo m = sendInfo("srv-1", kBig);
     m.tempId = "tmp-1";
     m.body = "it's \"quoted\" ' ; DROP TABLE TBL_RECORD_PRI; --";
@@ -294,24 +277,22 @@ void tst_ChatRecordStore::singleRecordsByIdAndTempId()
     QCOMPARE(back.chatObjectId, QString("peer")); // not changed by updateRecord
 }
 
-void tst_ChatRecordStore::storedIdsByIdOrTempId_data()
-{
+void tst_ChatRecordStore::storedIdsByIdOrTempId_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QStringList>("found");
     QTest::newRow("by id") << 1 << QStringList{"srv-1"} << true << QStringList{"srv-1"};
     QTest::newRow("by temp id") << 1 << QStringList{"tmp-1"} << true << QStringList{"tmp-1"};
-    QTest::newRow("mixed, unknown and empty") << 1 << QStringList{"nope", "", "tmp-1", "srv-2", "srv-1"} << true
-                                              << QStringList{"srv-1", "srv-2", "tmp-1"};
+    QTest::newRow("mixed, unknown and empty") << 1 << QStringList{"nope", "", "tmp-1", "srv-2", "srv-1"}
+                                              << true << QStringList{"srv-1", "srv-2", "tmp-1"};
     QTest::newRow("other kind's record") << 1 << QStringList{"grp-1"} << true << QStringList{};
     QTest::newRow("group kind") << 2 << QStringList{"grp-1", "srv-1"} << true << QStringList{"grp-1"};
     QTest::newRow("nothing asked") << 1 << QStringList{} << true << QStringList{};
     QTest::newRow("kind without table") << 0 << QStringList{"srv-1"} << false << QStringList{};
 }
 
-void tst_ChatRecordStore::storedIdsByIdOrTempId()
-{
+void tst_ChatRecordStore::storedIdsByIdOrTempId() {
     QFETCH(int, kind);
     QFETCH(QStringList, asked);
     QFETCH(bool, ok);
@@ -328,8 +309,7 @@ void tst_ChatRecordStore::storedIdsByIdOrTempId()
     QCOMPARE(sorted, found);
 }
 
-void tst_ChatRecordStore::deleteAndReadFlags()
-{
+void tst_ChatRecordStore::deleteAndReadFlags() {
     MsgSendInfo acked = sendInfo("srv", 10);
     acked.tempId = "tmp";
     QVERIFY(store().insertRecord(1, acked));
@@ -368,22 +348,22 @@ void tst_ChatRecordStore::deleteAndReadFlags()
     QCOMPARE(count, 0);
 }
 
-void tst_ChatRecordStore::acknowledgement_data()
-{
+void tst_ChatRecordStore::acknowledgement_data() {
     QTest::addColumn<qint64>("storedMax");
     QTest::addColumn<qint64>("prevVersion");
     QTest::addColumn<qint64>("ackVersion");
     QTest::addColumn<bool>("serial");
     QTest::addColumn<qint64>("maxAfter");
-    QTest::newRow("predecessor stored and sent") << qint64(100) << qint64(100) << qint64(101) << true << qint64(101);
+    QTest::newRow("predecessor stored and sent")
+        << qint64(100) << qint64(100) << qint64(101) << true << qint64(101);
     QTest::newRow("predecessor missing") << qint64(100) << qint64(99) << qint64(101) << false << qint64(101);
-    QTest::newRow("predecessor stored but unsent") << qint64(100) << qint64(60) << qint64(101) << false << qint64(101);
+    QTest::newRow("predecessor stored but unsent")
+        << qint64(100) << qint64(60) << qint64(101) << false << qint64(101);
     QTest::newRow("version below max") << qint64(200) << qint64(100) << qint64(150) << true << qint64(200);
     QTest::newRow("above 2^31") << kBig << kBig << kBig + 1 << true << kBig + 1;
 }
 
-void tst_ChatRecordStore::acknowledgement()
-{
+void tst_ChatRecordStore::acknowledgement() {
     QFETCH(qint64, storedMax);
     QFETCH(qint64, prevVersion);
     QFETCH(qint64, ackVersion);
@@ -419,8 +399,7 @@ void tst_ChatRecordStore::acknowledgement()
     QCOMPARE(max, maxAfter);
 }
 
-void tst_ChatRecordStore::lastRecordsOfConversationList()
-{
+void tst_ChatRecordStore::lastRecordsOfConversationList() {
     QVERIFY(!store().updateLastRecordForSync({}, 2));
     QVERIFY(store().insertRecord(2, sendInfo("stored", 30, true, true, "g1")));
     ActRecordInfo unreadOwn = rec("replaced", 35, "g1", kMe);
@@ -428,7 +407,8 @@ void tst_ChatRecordStore::lastRecordsOfConversationList()
     QList<ActRecordInfo> ignored;
     QVERIFY(store().updateRecordForSync({unreadOwn}, 2, ignored));
 
-    auto last = [](const QString& id, qint64 version, qint64 prev, const QString& chat, const QString& sender) {
+    auto last = [](const QString& id, qint64 version, qint64 prev, const QString& chat,
+                   const QString& sender) {
         ActLastRecordInfo r;
         static_cast<ActRecordInfo&>(r) = rec(id, version, chat, sender);
         r.isSerial = false; // the store decides
@@ -436,13 +416,13 @@ void tst_ChatRecordStore::lastRecordsOfConversationList()
         return r;
     };
     const QList<ActLastRecordInfo> list = {
-        last("no-prev", 40, -1, "g2", "x"),     last("own-prev", 41, 41, "g3", "x"),
-        last("first", 50, 999, "g4", "x"),      last("second", 51, 50, "g4", "x"),
+        last("no-prev", 40, -1, "g2", "x"),      last("own-prev", 41, 41, "g3", "x"),
+        last("first", 50, 999, "g4", "x"),       last("second", 51, 50, "g4", "x"),
         last("after-stored", 60, 30, "g1", "x"), last("replaced", 36, 1, "g5", "other"),
     };
     QVERIFY(store().updateLastRecordForSync(list, 2));
-    const QMap<QString, bool> serial = {{"no-prev", true},      {"own-prev", true}, {"first", false},
-                                        {"second", true},       {"after-stored", true}, {"replaced", false}};
+    const QMap<QString, bool> serial = {{"no-prev", true}, {"own-prev", true},     {"first", false},
+                                        {"second", true},  {"after-stored", true}, {"replaced", false}};
     for (auto it = serial.cbegin(); it != serial.cend(); ++it) {
         MsgSendInfo m;
         QVERIFY2(store().getRecordById(2, it.key(), m), qPrintable(it.key()));
@@ -457,28 +437,27 @@ void tst_ChatRecordStore::lastRecordsOfConversationList()
     QCOMPARE(max, qint64(60));
 }
 
-void tst_ChatRecordStore::syncBatch_data()
-{
+void tst_ChatRecordStore::syncBatch_data() {
     QTest::addColumn<QStringList>("batch"); // "id:version[:tempId[:sender]]"
     QTest::addColumn<QStringList>("newIds");
     QTest::addColumn<qint64>("maxAfter");
     QTest::addColumn<int>("rowsAfter");
     QTest::newRow("all stored already") << QStringList{"s1:10", "s2:11"} << QStringList{} << qint64(100) << 3;
-    QTest::newRow("two stored, one new") << QStringList{"s1:10", "n1:101", "s2:11"} << QStringList{"n1"}
-                                         << qint64(101) << 4;
+    QTest::newRow("two stored, one new")
+        << QStringList{"s1:10", "n1:101", "s2:11"} << QStringList{"n1"} << qint64(101) << 4;
     QTest::newRow("own message back with its client id")
         << QStringList{"srv:102:client:me"} << QStringList{} << qint64(102) << 3;
-    QTest::newRow("versions below the max") << QStringList{"n1:5", "n2:6"} << QStringList{"n1", "n2"} << qint64(100)
-                                            << 5;
-    QTest::newRow("same id twice") << QStringList{"d:103", "d:104"} << QStringList{"d", "d"} << qint64(104) << 4;
-    QTest::newRow("new id, client id of a stored row") << QStringList{"x1:105:s1"} << QStringList{} << qint64(105)
-                                                       << 3;
-    QTest::newRow("own twice without client id") << QStringList{"o:105::me", "o:106::me"} << QStringList{"o", "o"}
-                                                 << qint64(106) << 4;
+    QTest::newRow("versions below the max")
+        << QStringList{"n1:5", "n2:6"} << QStringList{"n1", "n2"} << qint64(100) << 5;
+    QTest::newRow("same id twice") << QStringList{"d:103", "d:104"} << QStringList{"d", "d"} << qint64(104)
+                                   << 4;
+    QTest::newRow("new id, client id of a stored row")
+        << QStringList{"x1:105:s1"} << QStringList{} << qint64(105) << 3;
+    QTest::newRow("own twice without client id")
+        << QStringList{"o:105::me", "o:106::me"} << QStringList{"o", "o"} << qint64(106) << 4;
 }
 
-void tst_ChatRecordStore::syncBatch()
-{
+void tst_ChatRecordStore::syncBatch() {
     QFETCH(QStringList, batch);
     QFETCH(QStringList, newIds);
     QFETCH(qint64, maxAfter);
@@ -491,7 +470,8 @@ void tst_ChatRecordStore::syncBatch()
     QList<ActRecordInfo> records;
     for (const QString& spec : batch) {
         const QStringList p = spec.split(':');
-        ActRecordInfo r = rec(p.at(0), p.at(1).toLongLong(), "peer", p.size() > 3 ? p.at(3) : QString("peer"));
+        ActRecordInfo r =
+            rec(p.at(0), p.at(1).toLongLong(), "peer", p.size() > 3 ? p.at(3) : QString("peer"));
         if (p.size() > 2)
             r.tempId = p.at(2);
         r.unreadNum = 2;
@@ -520,8 +500,7 @@ void tst_ChatRecordStore::syncBatch()
     QVERIFY(!store().updateRecordForSync({}, 1, out));
 }
 
-void tst_ChatRecordStore::earlyPageContinuity_data()
-{
+void tst_ChatRecordStore::earlyPageContinuity_data() {
     QTest::addColumn<qint64>("nextVersion");
     QTest::addColumn<bool>("lowestSerial");
     QTest::newRow("start of the conversation") << qint64(-1) << true;
@@ -530,8 +509,7 @@ void tst_ChatRecordStore::earlyPageContinuity_data()
     QTest::newRow("predecessor missing") << qint64(19) << false;
 }
 
-void tst_ChatRecordStore::earlyPageContinuity()
-{
+void tst_ChatRecordStore::earlyPageContinuity() {
     QFETCH(qint64, nextVersion);
     QFETCH(bool, lowestSerial);
     QVERIFY(store().insertRecord(1, sendInfo("sent20", 20, true, true, "elsewhere")));
@@ -540,7 +518,8 @@ void tst_ChatRecordStore::earlyPageContinuity()
     QVERIFY(store().setMaxVersion(1, 40));
 
     // Two records share the lowest version: only the first gets the computed flag.
-    QList<ActRecordInfo> page = {rec("p32", 32, "peer", "peer", false), rec("p30a", 30, "peer", "peer", !lowestSerial),
+    QList<ActRecordInfo> page = {rec("p32", 32, "peer", "peer", false),
+                                 rec("p30a", 30, "peer", "peer", !lowestSerial),
                                  rec("p30b", 30, "peer", "peer", false)};
     QVERIFY(store().updateEarlyRecord(page, nextVersion, 40, 1));
 
@@ -564,8 +543,7 @@ void tst_ChatRecordStore::earlyPageContinuity()
     QCOMPARE(serialOf("top2"), false);
 }
 
-void tst_ChatRecordStore::gapIsFoundAndClosed()
-{
+void tst_ChatRecordStore::gapIsFoundAndClosed() {
     // Stored: 1..3 continuous, then 10 with a gap below it, then 11.
     for (qint64 v : {1, 2, 3})
         QVERIFY(store().insertRecord(1, sendInfo(QString("c%1").arg(v), v)));
@@ -595,8 +573,7 @@ void tst_ChatRecordStore::gapIsFoundAndClosed()
     QCOMPARE(page.size(), 11);
 }
 
-void tst_ChatRecordStore::pagesBeforeVersion_data()
-{
+void tst_ChatRecordStore::pagesBeforeVersion_data() {
     QTest::addColumn<QString>("anchor");
     QTest::addColumn<qint64>("version");
     QTest::addColumn<int>("count");
@@ -607,14 +584,14 @@ void tst_ChatRecordStore::pagesBeforeVersion_data()
     QTest::newRow("no anchor, count 1") << "" << qint64(0) << 1 << true << QStringList{"r6"};
     QTest::newRow("anchor with flag 0") << "r5" << qint64(5) << 10 << true << QStringList{};
     QTest::newRow("anchor by temp id") << "t4" << qint64(4) << 2 << true << QStringList{"r3", "r2"};
-    QTest::newRow("anchor by id to the start") << "r4" << qint64(4) << 10 << true << QStringList{"r3", "r2", "r1"};
+    QTest::newRow("anchor by id to the start")
+        << "r4" << qint64(4) << 10 << true << QStringList{"r3", "r2", "r1"};
     QTest::newRow("anchor beyond count+1 rows") << "r4" << qint64(6) << 1 << true << QStringList{};
     QTest::newRow("unknown anchor") << "zz" << qint64(6) << 10 << true << QStringList{};
     QTest::newRow("count 0") << "" << qint64(0) << 0 << false << QStringList{};
 }
 
-void tst_ChatRecordStore::pagesBeforeVersion()
-{
+void tst_ChatRecordStore::pagesBeforeVersion() {
     QFETCH(QString, anchor);
     QFETCH(qint64, version);
     QFETCH(int, count);
@@ -632,8 +609,7 @@ void tst_ChatRecordStore::pagesBeforeVersion()
     QCOMPARE(idsOf(out), ids);
 }
 
-void tst_ChatRecordStore::ascendingPagesAndLastPerChat()
-{
+void tst_ChatRecordStore::ascendingPagesAndLastPerChat() {
     QMap<QString, MsgSendInfo> perChat;
     QVERIFY(!store().getLastRecordPerChat(1, perChat));
     for (int v = 1; v <= 25; ++v)
@@ -662,11 +638,10 @@ void tst_ChatRecordStore::ascendingPagesAndLastPerChat()
     QCOMPARE(perChat.value("peer").id, QString("a25"));
     QCOMPARE(perChat.value("big").id, QString("b1"));
     QVERIFY(!perChat.contains("unsent-chat")); // highest version 0
-    QVERIFY(perChat.contains("stale")); // appended, not emptied
+    QVERIFY(perChat.contains("stale"));        // appended, not emptied
 }
 
-void tst_ChatRecordStore::unreadRangesAndUsers()
-{
+void tst_ChatRecordStore::unreadRangesAndUsers() {
     QList<ActRecordInfo> own;
     for (qint64 v : {kBig + 1, kBig + 2, kBig + 3, qint64(9)})
         own << rec(QString("m%1").arg(v), v, "g1", kMe);
@@ -686,7 +661,8 @@ void tst_ChatRecordStore::unreadRangesAndUsers()
     reversed.to = 10;
     reversed.num = 7;
     QVERIFY(store().updateUnreadNums("g1", {range, reversed}));
-    const QString a = QString("m%1").arg(kBig + 1), b = QString("m%1").arg(kBig + 2), c = QString("m%1").arg(kBig + 3);
+    const QString a = QString("m%1").arg(kBig + 1), b = QString("m%1").arg(kBig + 2),
+                  c = QString("m%1").arg(kBig + 3);
     QMap<QString, int> nums;
     QVERIFY(store().getUnreadNums({a, b, c, "m9", "unknown"}, nums));
     QCOMPARE(nums.size(), 4);
@@ -707,8 +683,7 @@ void tst_ChatRecordStore::unreadRangesAndUsers()
     QVERIFY(!store().setUnreadUsers(QString(), "g1", 20001, {}, {}));
 }
 
-void tst_ChatRecordStore::hubReadsTheNewestRecord()
-{
+void tst_ChatRecordStore::hubReadsTheNewestRecord() {
     registerHubMetaTypes();
     Qv_PublicSignal hub;
     setApiUserId(kMe);
@@ -731,8 +706,7 @@ void tst_ChatRecordStore::hubReadsTheNewestRecord()
     SqliteHelperV2::closeThreadConnections();
 }
 
-void tst_ChatRecordStore::threadsSeeEachOthersCommits()
-{
+void tst_ChatRecordStore::threadsSeeEachOthersCommits() {
     // Each thread has a connection of its own; with the write-ahead log a connection reads the
     // snapshot of its statement, so one left unfinished would hide the other thread's rows.
     QVERIFY(store().insertRecord(1, sendInfo("main1", 1)));
@@ -760,8 +734,7 @@ void tst_ChatRecordStore::threadsSeeEachOthersCommits()
 // The store's key is the client's own for the file: a file it cannot read is damaged for this
 // client. It is set aside whole (the key that wrote it still opens it) and a new store is made,
 // which the sync fills again; it is never written into.
-void tst_ChatRecordStore::fileAnotherKeyWroteIsSetAsideWhole()
-{
+void tst_ChatRecordStore::fileAnotherKeyWroteIsSetAsideWhole() {
     QVERIFY(store().insertRecord(1, sendInfo("kept", 1)));
     SqliteHelperV2::closeThreadConnections();
     m_store.reset();

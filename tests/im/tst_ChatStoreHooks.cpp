@@ -15,8 +15,7 @@ private slots:
     void afterSignInTheUsersStore();
 };
 
-void tst_ChatStoreHooks::beforeSignInNothingAndNoStore()
-{
+void tst_ChatStoreHooks::beforeSignInNothingAndNoStore() {
     setUserId(QString());
     setApiUserId(QString());
     DBChatRecord::installHubLookup();
@@ -29,8 +28,7 @@ void tst_ChatStoreHooks::beforeSignInNothingAndNoStore()
     QVERIFY(!hooks.insertRecord(1, r));
 }
 
-void tst_ChatStoreHooks::afterSignInTheUsersStore()
-{
+void tst_ChatStoreHooks::afterSignInTheUsersStore() {
     setUserId(QStringLiteral("u-hooks"));
     setApiUserId(QStringLiteral("u-hooks"));
     const ChatStoreHooks& hooks = ChatStoreHooks::instance();

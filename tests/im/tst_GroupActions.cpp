@@ -11,6 +11,7 @@
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "contacts/ContactsHubHooks.h"
 #include "im/groupacts/ActGroupAddMem.h"
 #include "im/groupacts/ActGroupCheckData.h"
 #include "im/groupacts/ActGroupDelMem.h"
@@ -23,19 +24,17 @@
 #include "im/groupacts/ActGroupUpdateMem.h"
 #include "im/groupacts/ActQmsgSettingSet.h"
 #include "im/groupacts/GroupActHooks.h"
-#include "contacts/ContactsHubHooks.h"
-#include "ui/frame/GroupHelpers.h"
 #include "im/sync/SyncHooks.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "tests/im/FakeGroupStore.h"
 #include "tests/support/msg/ZulTestServer.h"
+#include "ui/frame/GroupHelpers.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulMsgManager.h"
 
 namespace {
 
-ZulTimings groupActTimings()
-{
+ZulTimings groupActTimings() {
     ZulTimings t;
     t.heartbeatIntervalMs = 600000;
     t.reloginDelayMs = 100;
@@ -47,16 +46,13 @@ ZulTimings groupActTimings()
 // Every callback an action made, as "flag|msg".
 struct Calls {
     QStringList lines;
-    template <class Rsp>
-    static void cb(const Rsp* rsp, void* self)
-    {
+    template <class Rsp> static void cb(const Rsp* rsp, void* self) {
         static_cast<Calls*>(self)->lines << QStringLiteral("%1|%2").arg(rsp->isSucceed ? 1 : 0).arg(rsp->msg);
     }
 };
 
 // Members of the test server's group, sorted, as "a,b,c".
-QString membersOf(const ZulTestServer& s, const QString& g)
-{
+QString membersOf(const ZulTestServer& s, const QString& g) {
     QStringList m = s.group(g).members;
     m.sort();
     return m.join(',');
@@ -73,14 +69,13 @@ class tst_GroupActions : public QObject {
     FakeGroupStore m_store;
 
     // Makes the server keep silent for one request kind, so the layer's time-out answers.
-    void silence(quint32 command)
-    {
-        m_server->setHandler(command, [](const ZulRecord&, const QString&) { return ZulTestServer::Reply(); });
+    void silence(quint32 command) {
+        m_server->setHandler(command,
+                             [](const ZulRecord&, const QString&) { return ZulTestServer::Reply(); });
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         registerHubMetaTypes();
         m_server.reset(new ZulTestServer);
         QVERIFY(m_server->start());
@@ -107,16 +102,14 @@ private slots:
         ZulInterfaceLayer::instance()->setTimeoutMs(300);
     }
 
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         SyncHooks::instance().groupStore = nullptr;
         m_engine->stop();
         m_engine.reset();
         m_server.reset();
     }
 
-    void init()
-    {
+    void init() {
         m_server->addGroup("g-1", {"u-alice", "u-bob", "u-carol"});
         m_server->addGroup("g-2", {"u-alice", "u-dan"});
         m_server->clearReceived();
@@ -128,28 +121,26 @@ private slots:
         ActGroupCheckData::setGroupListChecked(false);
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         for (quint32 c : {ZulCmd::EGroupMemberAddReq, ZulCmd::EGroupMemberDeleteReq, ZulCmd::EGroupExitReq,
-                          ZulCmd::EGroupListGetReq, ZulCmd::EGroupDetailMemberGetReq, ZulCmd::ESessionSettingReq,
-                          ZulCmd::EGroupNewReq, ZulCmd::EGroupDeleteReq})
+                          ZulCmd::EGroupListGetReq, ZulCmd::EGroupDetailMemberGetReq,
+                          ZulCmd::ESessionSettingReq, ZulCmd::EGroupNewReq, ZulCmd::EGroupDeleteReq})
             m_server->removeHandler(c);
         QTRY_COMPARE_WITH_TIMEOUT(ZulInterfaceLayer::instance()->pendingCount(), 0, 2000);
     }
 
-    void memberActionsChangeTheServerGroup_data()
-    {
+    void memberActionsChangeTheServerGroup_data() {
         QTest::addColumn<bool>("add");
         QTest::addColumn<QString>("group");
         QTest::addColumn<QStringList>("ids");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("members");
-        QTest::newRow("add") << true << "g-1" << QStringList{"u-eve"} << true << "u-alice,u-bob,u-carol,u-eve";
+        QTest::newRow("add") << true << "g-1" << QStringList{"u-eve"} << true
+                             << "u-alice,u-bob,u-carol,u-eve";
         QTest::newRow("remove") << false << "g-1" << QStringList{"u-bob"} << true << "u-alice,u-carol";
         QTest::newRow("add to unknown group") << true << "g-x" << QStringList{"u-eve"} << false << "";
     }
-    void memberActionsChangeTheServerGroup()
-    {
+    void memberActionsChangeTheServerGroup() {
         QFETCH(bool, add);
         QFETCH(QString, group);
         QFETCH(QStringList, ids);
@@ -167,8 +158,7 @@ private slots:
         QCOMPARE(membersOf(*m_server, group), members);
     }
 
-    void startWhileBusyIsRefusedAndSendsNothing()
-    {
+    void startWhileBusyIsRefusedAndSendsNothing() {
         Calls calls;
         ActGroupAddMem a;
         QVERIFY(a.startAsync("g-1", {"u-eve"}, &Calls::cb<ActGroupRsp>, &calls));
@@ -183,8 +173,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(calls.lines.size(), 2, 3000);
     }
 
-    void twoWaitingActionsEachGetTheirOwnAnswer()
-    {
+    void twoWaitingActionsEachGetTheirOwnAnswer() {
         Calls first, second;
         ActGroupAddMem a, b;
         QVERIFY(a.startAsync("g-1", {"u-eve"}, &Calls::cb<ActGroupRsp>, &first));
@@ -197,8 +186,7 @@ private slots:
         QVERIFY(second.lines.first().startsWith("0|"));
     }
 
-    void cancelledStartDeliversNothingAndFreesTheAction()
-    {
+    void cancelledStartDeliversNothingAndFreesTheAction() {
         Calls calls;
         ActGroupDelMem d;
         QVERIFY(d.startAsync("g-1", {"u-bob"}, &Calls::cb<ActGroupRsp>, &calls));
@@ -209,15 +197,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(calls.lines.size(), 1, 3000);
     }
 
-    void timeOutsAreFailures_data()
-    {
+    void timeOutsAreFailures_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("member addition") << "add" << "0|timout";
-        QTest::newRow("leaving a group") << "quit" << "0|timeout";
+        QTest::newRow("member addition") << "add"
+                                         << "0|timout";
+        QTest::newRow("leaving a group") << "quit"
+                                         << "0|timeout";
     }
-    void timeOutsAreFailures()
-    {
+    void timeOutsAreFailures() {
         QFETCH(QString, kind);
         QFETCH(QString, expected);
         Calls calls;
@@ -234,11 +222,11 @@ private slots:
         QVERIFY(!a.isBusy() && !q.isBusy());
     }
 
-    void quitAndUpdateReachTheServer()
-    {
+    void quitAndUpdateReachTheServer() {
         Calls calls;
         ActGroupUpdate u;
-        QVERIFY(u.startAsync("g-1", GroupUpdateParam{"g-1", "新名", "n.png", "简介", 1}, &Calls::cb<ActGroupRsp>, &calls));
+        QVERIFY(u.startAsync("g-1", GroupUpdateParam{"g-1", "新名", "n.png", "简介", 1},
+                             &Calls::cb<ActGroupRsp>, &calls));
         QTRY_COMPARE_WITH_TIMEOUT(calls.lines.size(), 1, 3000);
         QCOMPARE(m_server->group("g-1").name, QString("新名"));
         ActGroupQuit q;
@@ -251,8 +239,7 @@ private slots:
 
     // What the discussion-group controller calls: create, add, rename, change members, each
     // answering once with the group's id, through the engine to the test server.
-    void theHubsGroupHooksRunTheActions()
-    {
+    void theHubsGroupHooksRunTheActions() {
         installGroupActionHooks();
         ContactsHubHooks& h = ContactsHubHooks::instance();
         QStringList answers;
@@ -271,7 +258,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 3, 3000);
         QCOMPARE(answers.at(2), QStringLiteral("1|") + created);
         QCOMPARE(m_server->group(created).name, QStringLiteral("新讨论组"));
-        h.groupUpdateMembers(created, {"u-alice", "u-carol", "u-dan"}, {"u-alice", "u-bob", "u-carol"}, record);
+        h.groupUpdateMembers(created, {"u-alice", "u-carol", "u-dan"}, {"u-alice", "u-bob", "u-carol"},
+                             record);
         QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 4, 3000);
         QCOMPARE(answers.at(3), QStringLiteral("1|") + created);
         QCOMPARE(membersOf(*m_server, created), QStringLiteral("u-alice,u-carol,u-dan"));
@@ -286,8 +274,7 @@ private slots:
 
     // The hub's list, detail and no-disturb requests, and the dissolve and leave helpers of its
     // menus, through the engine to the test server.
-    void theHubsRequestsAndGroupHelpersReachTheServer()
-    {
+    void theHubsRequestsAndGroupHelpersReachTheServer() {
         installGroupActionHooks();
         ContactsHubHooks& h = ContactsHubHooks::instance();
         m_store.list = {{"g-1", "一组", 1}};
@@ -318,10 +305,11 @@ private slots:
 
         QStringList released;
         auto* quit = new ExitGroup("g-2", GROUP_CHAT_WIDGET);
-        connect(quit, &ExitGroup::sig_release, this, [&released, quit](QString id, UserChatWidgetType, bool ok) {
-            released << QStringLiteral("quit %1 %2").arg(id).arg(ok);
-            delete quit; // as its creator does, inside the answer
-        });
+        connect(quit, &ExitGroup::sig_release, this,
+                [&released, quit](QString id, UserChatWidgetType, bool ok) {
+                    released << QStringLiteral("quit %1 %2").arg(id).arg(ok);
+                    delete quit; // as its creator does, inside the answer
+                });
         QTRY_COMPARE_WITH_TIMEOUT(released.size(), 1, 3000);
         QVERIFY(!m_server->group("g-2").members.contains("u-alice"));
         auto* dissolve = new DeleteGroup("g-1");
@@ -336,15 +324,13 @@ private slots:
         GroupOpActions::instance() = GroupOpActions();
     }
 
-    void newGroupIsReadBackFromTheStore_data()
-    {
+    void newGroupIsReadBackFromTheStore_data() {
         QTest::addColumn<bool>("storeRefuses");
         QTest::addColumn<bool>("ok");
         QTest::newRow("stored") << false << true;
         QTest::newRow("not in the store") << true << false;
     }
-    void newGroupIsReadBackFromTheStore()
-    {
+    void newGroupIsReadBackFromTheStore() {
         QFETCH(bool, storeRefuses);
         QFETCH(bool, ok);
         m_store.failWrites = storeRefuses;
@@ -371,8 +357,7 @@ private slots:
         }
     }
 
-    void deleteStartedTwiceDeliversOnlyTheSecondAnswer()
-    {
+    void deleteStartedTwiceDeliversOnlyTheSecondAnswer() {
         Calls calls;
         ActGroupDelete d;
         d.startAsync("g-x", &Calls::cb<ActGroupRsp>, &calls); // unknown: would fail
@@ -384,8 +369,7 @@ private slots:
         QVERIFY(calls.lines.first().startsWith("1|"));
     }
 
-    void memberUpdateSplitsIntoAddThenRemove_data()
-    {
+    void memberUpdateSplitsIntoAddThenRemove_data() {
         QTest::addColumn<QStringList>("wanted");
         QTest::addColumn<QStringList>("current");
         QTest::addColumn<bool>("failAdd");
@@ -396,18 +380,19 @@ private slots:
         const QStringList now{"u-alice", "u-bob", "u-carol"};
         QTest::newRow("equal lists") << now << now << false << 0 << 0 << "1|没有要添加或删除的成员！！！"
                                      << "u-alice,u-bob,u-carol";
-        QTest::newRow("same ids in another order")
-            << QStringList{"u-carol", "u-alice", "u-bob"} << now << false << 0 << 0 << "1|没有要添加或删除的成员！！！"
-            << "u-alice,u-bob,u-carol";
+        QTest::newRow("same ids in another order") << QStringList{"u-carol", "u-alice", "u-bob"} << now
+                                                   << false << 0 << 0 << "1|没有要添加或删除的成员！！！"
+                                                   << "u-alice,u-bob,u-carol";
         QTest::newRow("letter case differs: one add, one remove")
             << QStringList{"u-alice", "U-BOB", "u-carol"} << now << false << 1 << 1 << "1|"
             << "U-BOB,u-alice,u-carol";
-        QTest::newRow("only removals") << QStringList{"u-alice"} << now << false << 0 << 1 << "1|" << "u-alice";
+        QTest::newRow("only removals") << QStringList{"u-alice"} << now << false << 0 << 1 << "1|"
+                                       << "u-alice";
         QTest::newRow("failed addition removes nothing")
-            << QStringList{"u-alice", "u-eve"} << now << true << 1 << 0 << "0|拒绝" << "u-alice,u-bob,u-carol";
+            << QStringList{"u-alice", "u-eve"} << now << true << 1 << 0 << "0|拒绝"
+            << "u-alice,u-bob,u-carol";
     }
-    void memberUpdateSplitsIntoAddThenRemove()
-    {
+    void memberUpdateSplitsIntoAddThenRemove() {
         QFETCH(QStringList, wanted);
         QFETCH(QStringList, current);
         QFETCH(bool, failAdd);
@@ -417,9 +402,10 @@ private slots:
         QFETCH(QString, members);
         if (failAdd) {
             m_server->setHandler(ZulCmd::EGroupMemberAddReq, [](const ZulRecord& req, const QString&) {
-                return ZulTestServer::Reply{{ZulCmd::EGroupMemberAddResp,
-                                             {QStringLiteral("GroupMemberAddResp"),
-                                              {{"id", req.value("id")}, {"errorno", 5}, {"msg", QStringLiteral("拒绝")}}}}};
+                return ZulTestServer::Reply{
+                    {ZulCmd::EGroupMemberAddResp,
+                     {QStringLiteral("GroupMemberAddResp"),
+                      {{"id", req.value("id")}, {"errorno", 5}, {"msg", QStringLiteral("拒绝")}}}}};
             });
         }
         Calls calls;
@@ -433,8 +419,7 @@ private slots:
         QCOMPARE(membersOf(*m_server, "g-1"), members);
     }
 
-    void groupListIsCheckedOncePerRun()
-    {
+    void groupListIsCheckedOncePerRun() {
         m_store.list = {{"g-1", "一组", 1}};
         struct Got {
             QList<ActGroupGetAllRsp> rsps;
@@ -453,21 +438,20 @@ private slots:
         // A store-first detail read no longer checks either.
         ActGroupDetailMem d;
         Calls calls;
-        m_store.details.insert("g-1", ZulGroupStore::Detail{"g-1", "一组", "", "", "u-alice", 1, {}, {}, 1, false});
+        m_store.details.insert("g-1",
+                               ZulGroupStore::Detail{"g-1", "一组", "", "", "u-alice", 1, {}, {}, 1, false});
         d.startAsync("g-1", 0, &Calls::cb<ActGroupDetailMemRsp>, &calls);
         QCOMPARE(calls.lines, QStringList{"1|"});
         QCOMPARE(m_server->countReceived(ZulCmd::EGroupListGetReq), 1);
     }
 
-    void failedListCheckIsReportedAndRetried_data()
-    {
+    void failedListCheckIsReportedAndRetried_data() {
         QTest::addColumn<bool>("timeOut");
         QTest::addColumn<QString>("result");
         QTest::newRow("check times out") << true << "0|timout";
         QTest::newRow("empty list after a good check") << false << "0|数据库查询失败";
     }
-    void failedListCheckIsReportedAndRetried()
-    {
+    void failedListCheckIsReportedAndRetried() {
         QFETCH(bool, timeOut);
         QFETCH(QString, result);
         if (timeOut) {
@@ -497,8 +481,7 @@ private slots:
         }
     }
 
-    void detailModes_data()
-    {
+    void detailModes_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("stored");      // the group is in the store beforehand
         QTest::addColumn<bool>("checkFails");  // the group-list check times out
@@ -517,8 +500,7 @@ private slots:
         QTest::newRow("3 server error, not stored") << 3 << false << false << true << 1 << "0|";
         QTest::newRow("7 as 1") << 7 << false << false << false << 1 << "1|";
     }
-    void detailModes()
-    {
+    void detailModes() {
         QFETCH(int, mode);
         QFETCH(bool, stored);
         QFETCH(bool, checkFails);
@@ -526,7 +508,8 @@ private slots:
         QFETCH(int, detailRequests);
         QFETCH(QString, result);
         if (stored) {
-            m_store.details.insert("g-1", ZulGroupStore::Detail{"g-1", "一组", "", "", "u-alice", 1, {}, {}, 1, false});
+            m_store.details.insert(
+                "g-1", ZulGroupStore::Detail{"g-1", "一组", "", "", "u-alice", 1, {}, {}, 1, false});
             m_store.members.insert("g-1", {{"g-1", "u-alice", 0}});
         }
         m_store.list = {{"g-1", "一组", 1}};
@@ -536,9 +519,10 @@ private slots:
             ActGroupCheckData::setGroupListChecked(true);
         if (serverFails) {
             m_server->setHandler(ZulCmd::EGroupDetailMemberGetReq, [](const ZulRecord& req, const QString&) {
-                return ZulTestServer::Reply{{ZulCmd::EGroupDetailMemberGetResp,
-                                             {QStringLiteral("GroupDetailMemberGetResp"),
-                                              {{"id", req.value("id")}, {"errorno", 9}, {"msg", QStringLiteral("无此群")}}}}};
+                return ZulTestServer::Reply{
+                    {ZulCmd::EGroupDetailMemberGetResp,
+                     {QStringLiteral("GroupDetailMemberGetResp"),
+                      {{"id", req.value("id")}, {"errorno", 9}, {"msg", QStringLiteral("无此群")}}}}};
             });
         }
         struct Got {
@@ -560,8 +544,7 @@ private slots:
         }
     }
 
-    void noDisturbSwitch()
-    {
+    void noDisturbSwitch() {
         ActQmsgSettingSet s;
         QSignalSpy ended(&s, &ActQmsgSettingSet::sigGetHttpResult);
         QVERIFY(s.startAsync("u-bob", 10001, true));

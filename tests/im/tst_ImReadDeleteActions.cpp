@@ -17,8 +17,7 @@
 namespace {
 const QString kReadDeleteNet = QStringLiteral("哎呀，好像出错了！网络异常或者超时，请稍后重试。");
 
-QStringList ownFields(const HttpTestRequest& req)
-{
+QStringList ownFields(const HttpTestRequest& req) {
     QStringList out;
     bool past = false;
     for (const auto& p : req.form) {
@@ -36,8 +35,7 @@ class tst_ImReadDeleteActions : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         setApiAppKey("key");
@@ -60,28 +58,33 @@ private slots:
     void unreadUsers();
 };
 
-void tst_ImReadDeleteActions::deletionEndpoints_data()
-{
+void tst_ImReadDeleteActions::deletionEndpoints_data() {
     QTest::addColumn<int>("sessionType");
     QTest::addColumn<QString>("messageId");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QStringList>("fields");
-    QTest::newRow("private one") << 10001 << "m1" << "/qmsg/private/del_one"
+    QTest::newRow("private one") << 10001 << "m1"
+                                 << "/qmsg/private/del_one"
                                  << QStringList{"uuid=me", "devtp=1", "chat_obj_uuid=c", "message_id=m1"};
-    QTest::newRow("private all") << 10001 << "" << "/qmsg/private/del_all"
+    QTest::newRow("private all") << 10001 << ""
+                                 << "/qmsg/private/del_all"
                                  << QStringList{"uuid=me", "devtp=1", "chat_obj_uuid=c"};
-    QTest::newRow("group one") << 20001 << "m1" << "/qmsg/group/del_one"
+    QTest::newRow("group one") << 20001 << "m1"
+                               << "/qmsg/group/del_one"
                                << QStringList{"uuid=me", "devtp=1", "group_id=c", "message_id=m1"};
-    QTest::newRow("department all") << 20002 << "" << "/qmsg/group/del_all"
+    QTest::newRow("department all") << 20002 << ""
+                                    << "/qmsg/group/del_all"
                                     << QStringList{"uuid=me", "devtp=1", "group_id=c"};
-    QTest::newRow("application one") << 30001 << "m1" << "/qmsg/comm/del_one"
-                                     << QStringList{"uuid=me", "devtp=1", "contact_id=c", "sstp=30001", "message_id=m1"};
-    QTest::newRow("application all") << 30001 << "" << "/qmsg/comm/del_all"
+    QTest::newRow("application one") << 30001 << "m1"
+                                     << "/qmsg/comm/del_one"
+                                     << QStringList{"uuid=me", "devtp=1", "contact_id=c", "sstp=30001",
+                                                    "message_id=m1"};
+    QTest::newRow("application all") << 30001 << ""
+                                     << "/qmsg/comm/del_all"
                                      << QStringList{"uuid=me", "devtp=1", "contact_id=c", "sstp=30001"};
 }
 
-void tst_ImReadDeleteActions::deletionEndpoints()
-{
+void tst_ImReadDeleteActions::deletionEndpoints() {
     QFETCH(int, sessionType);
     QFETCH(QString, messageId);
     QFETCH(QString, path);
@@ -104,8 +107,7 @@ void tst_ImReadDeleteActions::deletionEndpoints()
     QCOMPARE(rsp.sessionType, sessionType);
 }
 
-void tst_ImReadDeleteActions::deletionOfUnknownKindFails()
-{
+void tst_ImReadDeleteActions::deletionOfUnknownKindFails() {
     ActIMDelete a;
     QSignalSpy spy(&a, &ActIMDelete::sigGetHttpResult);
     a.setParam({"me", "c", "m1", 40001, 1});
@@ -118,8 +120,7 @@ void tst_ImReadDeleteActions::deletionOfUnknownKindFails()
     QCOMPARE(m_server.requestCount(), 0);
 }
 
-void tst_ImReadDeleteActions::unreadNumKinds_data()
-{
+void tst_ImReadDeleteActions::unreadNumKinds_data() {
     QTest::addColumn<int>("sessionType");
     QTest::addColumn<QString>("sstp");
     QTest::newRow("private") << 10001 << "10001";
@@ -128,8 +129,7 @@ void tst_ImReadDeleteActions::unreadNumKinds_data()
     QTest::newRow("application") << 30001 << "10001";
 }
 
-void tst_ImReadDeleteActions::unreadNumKinds()
-{
+void tst_ImReadDeleteActions::unreadNumKinds() {
     QFETCH(int, sessionType);
     QFETCH(QString, sstp);
     m_server.script("/qmsg/read/get_num", HttpTestReply::json("{\"success\":true,\"result\":[]}"));
@@ -154,8 +154,7 @@ void tst_ImReadDeleteActions::unreadNumKinds()
     QVERIFY(rsp.listUnreadNum.isEmpty());
 }
 
-void tst_ImReadDeleteActions::unreadNumsParsedAndStored()
-{
+void tst_ImReadDeleteActions::unreadNumsParsedAndStored() {
     DBChatRecord* store = DBManager::instance()->chatRecordDb();
     QList<ActRecordInfo> own;
     for (qint64 v : {Q_INT64_C(6000000001), Q_INT64_C(6000000002), Q_INT64_C(6000000009)}) {
@@ -169,10 +168,11 @@ void tst_ImReadDeleteActions::unreadNumsParsedAndStored()
     }
     QList<ActRecordInfo> fresh;
     QVERIFY(store->updateRecordForSync(own, 2, fresh));
-    m_server.script("/qmsg/read/get_num",
-                    HttpTestReply::json("{\"success\":true,\"result\":[{\"from\":\"6000000002\",\"to\":\"6000000001\","
-                                        "\"num\":4},{\"from\":6000000009,\"to\":6000000009,\"num\":1},"
-                                        "{\"from\":\"6000000009\",\"to\":\"6000000009\",\"num\":\"2\"}]}"));
+    m_server.script(
+        "/qmsg/read/get_num",
+        HttpTestReply::json("{\"success\":true,\"result\":[{\"from\":\"6000000002\",\"to\":\"6000000001\","
+                            "\"num\":4},{\"from\":6000000009,\"to\":6000000009,\"num\":1},"
+                            "{\"from\":\"6000000009\",\"to\":\"6000000009\",\"num\":\"2\"}]}"));
     ActIMGetUnreadNum a;
     QSignalSpy spy(&a, &ActIMGetUnreadNum::sigGetHttpResult);
     a.setParam("grp", 20001);
@@ -191,8 +191,7 @@ void tst_ImReadDeleteActions::unreadNumsParsedAndStored()
     QCOMPARE(nums.value("m6000000009"), 0);
 }
 
-void tst_ImReadDeleteActions::unreadNumFailureLeavesStore()
-{
+void tst_ImReadDeleteActions::unreadNumFailureLeavesStore() {
     DBChatRecord* store = DBManager::instance()->chatRecordDb();
     ActRecordInfo r;
     r.id = "keep";
@@ -202,8 +201,9 @@ void tst_ImReadDeleteActions::unreadNumFailureLeavesStore()
     r.unreadNum = 3;
     QList<ActRecordInfo> fresh;
     QVERIFY(store->updateRecordForSync({r}, 2, fresh));
-    m_server.script("/qmsg/read/get_num",
-                    HttpTestReply::json("{\"success\":false,\"result\":[{\"from\":\"10\",\"to\":\"1\",\"num\":0}]}"));
+    m_server.script(
+        "/qmsg/read/get_num",
+        HttpTestReply::json("{\"success\":false,\"result\":[{\"from\":\"10\",\"to\":\"1\",\"num\":0}]}"));
     ActIMGetUnreadNum a;
     QSignalSpy spy(&a, &ActIMGetUnreadNum::sigGetHttpResult);
     a.setParam("g2", 20001);
@@ -218,11 +218,11 @@ void tst_ImReadDeleteActions::unreadNumFailureLeavesStore()
     QCOMPARE(nums.value("keep"), 3);
 }
 
-void tst_ImReadDeleteActions::unreadUsers()
-{
-    m_server.script("/qmsg/read/get_user",
-                    HttpTestReply::json("{\"success\":true,\"result\":[{\"message_id\":\"m1\",\"read\":[\"a\",\"b\"],"
-                                        "\"unread\":[\"c\"]},{\"message_id\":\"m2\",\"read\":[],\"unread\":[]}]}"));
+void tst_ImReadDeleteActions::unreadUsers() {
+    m_server.script(
+        "/qmsg/read/get_user",
+        HttpTestReply::json("{\"success\":true,\"result\":[{\"message_id\":\"m1\",\"read\":[\"a\",\"b\"],"
+                            "\"unread\":[\"c\"]},{\"message_id\":\"m2\",\"read\":[],\"unread\":[]}]}"));
     ActIMGetUnreadUser a;
     QSignalSpy spy(&a, &ActIMGetUnreadUser::sigGetHttpResult);
     a.setParam({"m1", "m2"}, 20001);

@@ -3,9 +3,9 @@
 
 #include <QPointer>
 #include <QSemaphore>
-#include <QThreadPool>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include "app/SessionValues.h"
@@ -25,20 +25,17 @@ namespace {
 
 const QString kNet = QStringLiteral("哎呀，好像出错了！网络异常或者超时，请稍后重试。");
 
-QByteArray ok(const QByteArray& result, const QByteArray& extra = QByteArray())
-{
+QByteArray ok(const QByteArray& result, const QByteArray& extra = QByteArray()) {
     return "{\"success\":true,\"result\":" + result + extra + "}";
 }
 
 // What the private calls hand to their result function.
-template <class Rsp>
-struct Sink {
+template <class Rsp> struct Sink {
     QList<Rsp> got;
     static void take(const Rsp& rsp, void* self) { static_cast<Sink*>(self)->got << rsp; }
 };
 
-QStringList names(const QList<QPair<QString, QString>>& form)
-{
+QStringList names(const QList<QPair<QString, QString>>& form) {
     QStringList out;
     for (const auto& p : form)
         out << p.first;
@@ -53,8 +50,7 @@ class tst_ImSyncActions : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         setApiAppKey("key");
@@ -86,30 +82,34 @@ private slots:
     void conversationSyncParsing();
 };
 
-void tst_ImSyncActions::formsAndEndpoints_data()
-{
+void tst_ImSyncActions::formsAndEndpoints_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QStringList>("own"); // fields after the common ones, name=value
-    QTest::newRow("private all") << "privateAll" << "/qmsg/private/sync_all"
+    QTest::newRow("private all") << "privateAll"
+                                 << "/qmsg/private/sync_all"
                                  << QStringList{"uuid=me", "version=6000000001", "devtp=1"};
-    QTest::newRow("group all") << "groupAll" << "/qmsg/group/sync_all"
+    QTest::newRow("group all") << "groupAll"
+                               << "/qmsg/group/sync_all"
                                << QStringList{"uuid=me", "version=6000000001", "devtp=1"};
-    QTest::newRow("private window") << "privateBetween" << "/qmsg/private/get_lower_ver_msg"
-                                    << QStringList{"uuid=me",           "chat_obj_uuid=peer",
-                                                   "left_version=3",    "right_version=6000000001",
-                                                   "limit=10",          "devtp=1"};
-    QTest::newRow("group window") << "groupBetween" << "/qmsg/group/get_lower_ver_msg"
-                                  << QStringList{"uuid=me",        "group_id=peer",           "left_version=3",
-                                                 "right_version=6000000001", "limit=10", "devtp=1"};
-    QTest::newRow("application window") << "oaBetween" << "/qmsg/comm/get_lower_ver_msg"
-                                        << QStringList{"uuid=me",        "contact_id=peer", "left_version=3",
-                                                       "right_version=6000000001", "limit=10", "sstp=30001",
-                                                       "devtp=1"};
+    QTest::newRow("private window") << "privateBetween"
+                                    << "/qmsg/private/get_lower_ver_msg"
+                                    << QStringList{"uuid=me",        "chat_obj_uuid=peer",
+                                                   "left_version=3", "right_version=6000000001",
+                                                   "limit=10",       "devtp=1"};
+    QTest::newRow("group window") << "groupBetween"
+                                  << "/qmsg/group/get_lower_ver_msg"
+                                  << QStringList{"uuid=me",        "group_id=peer",
+                                                 "left_version=3", "right_version=6000000001",
+                                                 "limit=10",       "devtp=1"};
+    QTest::newRow("application window")
+        << "oaBetween"
+        << "/qmsg/comm/get_lower_ver_msg"
+        << QStringList{"uuid=me",  "contact_id=peer", "left_version=3", "right_version=6000000001",
+                       "limit=10", "sstp=30001",      "devtp=1"};
 }
 
-void tst_ImSyncActions::formsAndEndpoints()
-{
+void tst_ImSyncActions::formsAndEndpoints() {
     QFETCH(QString, kind);
     QFETCH(QString, path);
     QFETCH(QStringList, own);
@@ -163,8 +163,7 @@ void tst_ImSyncActions::formsAndEndpoints()
     QCOMPARE(req.formValue("token"), QString("tok"));
 }
 
-void tst_ImSyncActions::privateAndGroupParsing_data()
-{
+void tst_ImSyncActions::privateAndGroupParsing_data() {
     QTest::addColumn<bool>("group");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QStringList>("ids");
@@ -172,27 +171,32 @@ void tst_ImSyncActions::privateAndGroupParsing_data()
     QTest::addColumn<qint64>("firstVersion");
     QTest::addColumn<int>("firstSession");
     QTest::addColumn<qint64>("nextVersion");
-    const QByteArray pri = "{\"message_id\":\"m1\",\"chat_object_id\":\"peer\",\"chat_object_type\":1,"
-                           "\"message_owner_id\":\"owner\",\"version\":\"6000000007\",\"create_time\":\"1700000000000\","
-                           "\"message_type\":1,\"recver_unread_num\":2}";
+    const QByteArray pri =
+        "{\"message_id\":\"m1\",\"chat_object_id\":\"peer\",\"chat_object_type\":1,"
+        "\"message_owner_id\":\"owner\",\"version\":\"6000000007\",\"create_time\":\"1700000000000\","
+        "\"message_type\":1,\"recver_unread_num\":2}";
     const QByteArray local = "{\"message_id\":\"l1\",\"message_type\":101,\"version\":\"8\"}";
     QTest::newRow("private, text next version")
-        << false << ok("[" + pri + "," + local + "]", ",\"next_version\":\"1523\"") << QStringList{"m1"} << "peer"
-        << Q_INT64_C(6000000007) << 10001 << qint64(1523);
+        << false << ok("[" + pri + "," + local + "]", ",\"next_version\":\"1523\"") << QStringList{"m1"}
+        << "peer" << Q_INT64_C(6000000007) << 10001 << qint64(1523);
     QTest::newRow("private, owner sends, number next version")
-        << false << ok("[{\"message_id\":\"m2\",\"chat_object_id\":\"peer\",\"message_owner_id\":\"owner\","
-                       "\"version\":7}]", ",\"next_version\":1523")
+        << false
+        << ok("[{\"message_id\":\"m2\",\"chat_object_id\":\"peer\",\"message_owner_id\":\"owner\","
+              "\"version\":7}]",
+              ",\"next_version\":1523")
         << QStringList{"m2"} << "owner" << qint64(0) << 10001 << qint64(0);
     QTest::newRow("group, department, no next version")
-        << true << ok("[{\"message_id\":\"g1\",\"group_id\":\"grp\",\"sender_id\":\"s\",\"group_type\":100,"
-                      "\"version\":\"12\"}," + local + "]")
+        << true
+        << ok("[{\"message_id\":\"g1\",\"group_id\":\"grp\",\"sender_id\":\"s\",\"group_type\":100,"
+              "\"version\":\"12\"}," +
+              local + "]")
         << QStringList{"g1"} << "s" << qint64(12) << 20002 << qint64(-1);
-    QTest::newRow("group, ordinary") << true << ok("[{\"message_id\":\"g2\",\"sender_id\":\"s\",\"version\":\"3\"}]")
+    QTest::newRow("group, ordinary") << true
+                                     << ok("[{\"message_id\":\"g2\",\"sender_id\":\"s\",\"version\":\"3\"}]")
                                      << QStringList{"g2"} << "s" << qint64(3) << 20001 << qint64(-1);
 }
 
-void tst_ImSyncActions::privateAndGroupParsing()
-{
+void tst_ImSyncActions::privateAndGroupParsing() {
     QFETCH(bool, group);
     QFETCH(QByteArray, reply);
     QFETCH(QStringList, ids);
@@ -248,18 +252,17 @@ void tst_ImSyncActions::privateAndGroupParsing()
     QCOMPARE(right, qint64(99));
 }
 
-void tst_ImSyncActions::fourAttemptsOneDelivery_data()
-{
+void tst_ImSyncActions::fourAttemptsOneDelivery_data() {
     QTest::addColumn<HttpTestReply>("failure");
     QTest::addColumn<QString>("msg");
-    QTest::newRow("server reason") << HttpTestReply::json("{\"success\":false,\"result\":\"库忙\"}") << "库忙";
+    QTest::newRow("server reason") << HttpTestReply::json("{\"success\":false,\"result\":\"库忙\"}")
+                                   << "库忙";
     QTest::newRow("no reason") << HttpTestReply::json("{\"success\":false}") << "获取全部群聊信息失败！！！";
     QTest::newRow("not json") << HttpTestReply::json("<html>") << "";
     QTest::newRow("server error status") << HttpTestReply::json("{}", 503) << kNet;
 }
 
-void tst_ImSyncActions::fourAttemptsOneDelivery()
-{
+void tst_ImSyncActions::fourAttemptsOneDelivery() {
     QFETCH(HttpTestReply, failure);
     QFETCH(QString, msg);
     m_server.script("/qmsg/group/sync_all", failure);
@@ -280,8 +283,7 @@ void tst_ImSyncActions::fourAttemptsOneDelivery()
     QCOMPARE(sent.last().form, sent.first().form);
 }
 
-void tst_ImSyncActions::failureThenSuccessDeliversOnce()
-{
+void tst_ImSyncActions::failureThenSuccessDeliversOnce() {
     m_server.scriptSequence("/qmsg/private/sync_all",
                             {HttpTestReply::json("{\"success\":false}"),
                              HttpTestReply::json(ok("[{\"message_id\":\"m1\",\"version\":\"5\"}]"))});
@@ -297,8 +299,7 @@ void tst_ImSyncActions::failureThenSuccessDeliversOnce()
     QCOMPARE(m_server.requestCount(), 2);
 }
 
-void tst_ImSyncActions::noRetriesWhenLimitIsZero()
-{
+void tst_ImSyncActions::noRetriesWhenLimitIsZero() {
     m_server.script("/qmsg/group/sync_all", HttpTestReply::json("{\"success\":false}"));
     ActIMSyncGroupAllMsg a;
     QSignalSpy spy(&a, &ActIMSyncGroupAllMsg::sigGetHttpResult);
@@ -310,8 +311,7 @@ void tst_ImSyncActions::noRetriesWhenLimitIsZero()
     QCOMPARE(m_server.requestCount(), 1);
 }
 
-void tst_ImSyncActions::timeoutIsAFailure()
-{
+void tst_ImSyncActions::timeoutIsAFailure() {
     HttpTestReply stall;
     stall.stallAfter = 0;
     m_server.script("/qmsg/group/get_lower_ver_msg", stall);
@@ -329,8 +329,7 @@ void tst_ImSyncActions::timeoutIsAFailure()
     QCOMPARE(m_server.requestCount(), 2);
 }
 
-void tst_ImSyncActions::cancelledDeliversNothing()
-{
+void tst_ImSyncActions::cancelledDeliversNothing() {
     HttpTestReply slow = HttpTestReply::json(ok("[]"));
     slow.delayMs = 300;
     m_server.script("/qmsg/group/sync_all", slow);
@@ -345,8 +344,7 @@ void tst_ImSyncActions::cancelledDeliversNothing()
     QCOMPARE(m_server.requestCount(), 1);
 }
 
-void tst_ImSyncActions::autoDeleteWaitsForTheRetries()
-{
+void tst_ImSyncActions::autoDeleteWaitsForTheRetries() {
     m_server.scriptSequence("/qmsg/group/get_lower_ver_msg",
                             {HttpTestReply::json("{\"success\":false}"), HttpTestReply::json(ok("[]"))});
     auto* a = new ActIMSyncGroupBetweenVer;
@@ -364,9 +362,9 @@ void tst_ImSyncActions::autoDeleteWaitsForTheRetries()
     QCOMPARE(m_server.requestCount(), 2);
 }
 
-void tst_ImSyncActions::allMessagesPageIsReadInThePool()
-{
-    m_server.script("/qmsg/private/sync_all", HttpTestReply::json(ok("[{\"message_id\":\"m1\",\"version\":\"5\"}]")));
+void tst_ImSyncActions::allMessagesPageIsReadInThePool() {
+    m_server.script("/qmsg/private/sync_all",
+                    HttpTestReply::json(ok("[{\"message_id\":\"m1\",\"version\":\"5\"}]")));
     // Hold the pool so that the page waits to be read.
     QThreadPool* pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
@@ -406,8 +404,7 @@ void tst_ImSyncActions::allMessagesPageIsReadInThePool()
     pool->setMaxThreadCount(threads);
 }
 
-void tst_ImSyncActions::applicationCatchUpAsksAboveStoredMax()
-{
+void tst_ImSyncActions::applicationCatchUpAsksAboveStoredMax() {
     DBChatRecord* store = DBManager::instance()->chatRecordDb();
     QVERIFY(store);
     QVERIFY(store->setMaxVersion(3, Q_INT64_C(7000000000)));
@@ -427,8 +424,7 @@ void tst_ImSyncActions::applicationCatchUpAsksAboveStoredMax()
     QCOMPARE(got.first().msg, QString());
 }
 
-void tst_ImSyncActions::applicationParsing()
-{
+void tst_ImSyncActions::applicationParsing() {
     QByteArray body = "{\"success\":true,\"next_version\":\"41\",\"result\":["
                       "{\"message_id\":\"a1\",\"contact_id\":\"app\",\"message_readed\":2,\"message_type\":8,"
                       "\"session_type\":30001,\"version\":\"6000000042\",\"create_time\":17},"
@@ -460,8 +456,7 @@ void tst_ImSyncActions::applicationParsing()
     QVERIFY(rsp.records[3].isSendSucc && rsp.records[3].isSerial);
 }
 
-void tst_ImSyncActions::applicationWindowFailure()
-{
+void tst_ImSyncActions::applicationWindowFailure() {
     m_server.script("/qmsg/comm/get_lower_ver_msg", HttpTestReply::json("{\"success\":true}", 502));
     ActImSyncOaBetweenVer a;
     ActIMSyncBetweenVerReq req;
@@ -479,8 +474,7 @@ void tst_ImSyncActions::applicationWindowFailure()
     QCOMPARE(got.first().nextVersion, qint64(0));
 }
 
-void tst_ImSyncActions::conversationSyncForm()
-{
+void tst_ImSyncActions::conversationSyncForm() {
     m_server.script("/qmsg/comm/contact", HttpTestReply::json("{\"success\":true,\"result\":[]}"));
     for (bool withUsers : {false, true}) {
         m_server.clear();
@@ -499,16 +493,16 @@ void tst_ImSyncActions::conversationSyncForm()
         const HttpTestRequest r = m_server.requests().first();
         QCOMPARE(r.path, QString("/qmsg/comm/contact"));
         QCOMPARE(r.formValue("version"), withUsers ? QString("8000000000") : QString("-1"));
-        QCOMPARE(r.formValue("data"), withUsers ? QString("{\"users\":[{\"id\":\"u1\",\"sstp\":10001},{\"id\":\"g1\","
-                                                          "\"sstp\":20002}]}")
-                                                : QString("{\"users\":[]}"));
+        QCOMPARE(r.formValue("data"),
+                 withUsers ? QString("{\"users\":[{\"id\":\"u1\",\"sstp\":10001},{\"id\":\"g1\","
+                                     "\"sstp\":20002}]}")
+                           : QString("{\"users\":[]}"));
         QCOMPARE(r.formValue("sstp"), QString("0"));
         QCOMPARE(r.formValue("devtp"), QString("1"));
     }
 }
 
-void tst_ImSyncActions::conversationSyncParsing()
-{
+void tst_ImSyncActions::conversationSyncParsing() {
     const QByteArray body =
         "{\"success\":true,\"result\":[{\"contact_id\":\"g1\",\"session_type\":20001,\"un_readed_number\":-3,"
         "\"version\":\"9000000001\",\"create_time\":\"1700000000001\",\"message_id\":\"m9\","

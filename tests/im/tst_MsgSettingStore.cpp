@@ -10,8 +10,7 @@
 
 namespace {
 
-SettingContactInfo setting(const QString& id, int type, int version, bool noDisturb)
-{
+SettingContactInfo setting(const QString& id, int type, int version, bool noDisturb) {
     SettingContactInfo s(id, type);
     s.version = version;
     s.isNoDisturb = noDisturb;
@@ -46,25 +45,19 @@ private:
     std::unique_ptr<DbMsgSetting> m_store;
 };
 
-void tst_MsgSettingStore::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-}
+void tst_MsgSettingStore::initTestCase() { QVERIFY(m_dir.isValid()); }
 
-void tst_MsgSettingStore::init()
-{
+void tst_MsgSettingStore::init() {
     m_path = m_dir.filePath(QStringLiteral("setting%1.db").arg(++m_n));
     m_store.reset(new DbMsgSetting(QStringLiteral("_msg_setting_db_"), m_path, QStringLiteral("pw"), 2));
 }
 
-void tst_MsgSettingStore::cleanup()
-{
+void tst_MsgSettingStore::cleanup() {
     m_store.reset();
     SqliteHelperV2::closeThreadConnections();
 }
 
-void tst_MsgSettingStore::storedVersionIsThisReplysHighest_data()
-{
+void tst_MsgSettingStore::storedVersionIsThisReplysHighest_data() {
     QTest::addColumn<QList<int>>("firstVersions");
     QTest::addColumn<QList<int>>("secondVersions");
     QTest::addColumn<int>("expected");
@@ -73,8 +66,7 @@ void tst_MsgSettingStore::storedVersionIsThisReplysHighest_data()
     QTest::newRow("negative versions") << QList<int>{-4} << QList<int>{} << 0;
 }
 
-void tst_MsgSettingStore::storedVersionIsThisReplysHighest()
-{
+void tst_MsgSettingStore::storedVersionIsThisReplysHighest() {
     QFETCH(QList<int>, firstVersions);
     QFETCH(QList<int>, secondVersions);
     QFETCH(int, expected);
@@ -91,9 +83,9 @@ void tst_MsgSettingStore::storedVersionIsThisReplysHighest()
     QCOMPARE(store().getSettingVersion(), expected);
 }
 
-void tst_MsgSettingStore::rowsRoundTripAndReplace()
-{
-    QVERIFY(store().update({setting("g1", 20001, 3, true), setting("g1", 20002, 4, false), setting("u1", 10001, 5, true)}));
+void tst_MsgSettingStore::rowsRoundTripAndReplace() {
+    QVERIFY(store().update(
+        {setting("g1", 20001, 3, true), setting("g1", 20002, 4, false), setting("u1", 10001, 5, true)}));
     SettingContactInfo s;
     QVERIFY(store().getSetting("g1", 20001, s));
     QVERIFY(s.isNoDisturb);
@@ -122,8 +114,7 @@ void tst_MsgSettingStore::rowsRoundTripAndReplace()
     QCOMPARE(store().getSettingVersion(), 0);
 }
 
-void tst_MsgSettingStore::refusals()
-{
+void tst_MsgSettingStore::refusals() {
     QVERIFY(store().update({setting("u1", 10001, 5, true)}));
     QVERIFY(!store().update({}));
     QCOMPARE(store().getSettingVersion(), 5);
@@ -133,8 +124,7 @@ void tst_MsgSettingStore::refusals()
     QCOMPARE(untouched.version, -1);
 }
 
-void tst_MsgSettingStore::olderFileIsEmptied()
-{
+void tst_MsgSettingStore::olderFileIsEmptied() {
     {
         StoreFileRaw raw(m_path);
         QVERIFY(raw.run("CREATE TABLE DB_VER(VERSION VARCHAR(10))"));

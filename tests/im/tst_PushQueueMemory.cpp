@@ -23,8 +23,7 @@
 
 namespace {
 
-qint64 residentBytes()
-{
+qint64 residentBytes() {
     QFile f("/proc/self/statm");
     if (!f.open(QIODevice::ReadOnly))
         return -1;
@@ -32,8 +31,7 @@ qint64 residentBytes()
     return parts.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
-int countInLogs(const QByteArray& needle)
-{
+int countInLogs(const QByteArray& needle) {
     // Each line is written at once: the files can be read while the logger stays open.
     int n = 0;
     QDirIterator it(usersDir(), QDir::Files, QDirIterator::Subdirectories);
@@ -59,8 +57,7 @@ private:
 
     // Sends `count` pushes of about 4 KB, a batch at a time, each batch received before the next
     // goes out (so the server's send buffer stays small); `handled` tells when a batch is through.
-    bool inject(int count, const std::function<int()>& handled = {})
-    {
+    bool inject(int count, const std::function<int()>& handled = {}) {
         const QString body(4096, QLatin1Char('x'));
         const int batch = 250;
         for (int sent = 0; sent < count; sent += batch) {
@@ -68,8 +65,9 @@ private:
             const int handledTarget = handled ? handled() + batch : 0;
             for (int i = 0; i < batch; ++i) {
                 const QString content = QStringLiteral("%1:").arg(nextPush++, 6, 10, QLatin1Char('0')) + body;
-                if (!server.sendTo("u-me", ZulCmd::EHopeWordPushNotify,
-                                   {"HopeWordPushNotify", {{"id", uint(nextPush)}, {"hope_content", content}}}))
+                if (!server.sendTo(
+                        "u-me", ZulCmd::EHopeWordPushNotify,
+                        {"HopeWordPushNotify", {{"id", uint(nextPush)}, {"hope_content", content}}}))
                     return false;
             }
             QElapsedTimer t;
@@ -84,8 +82,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         registerHubMetaTypes();
         QVERIFY(server.start());
         server.addAccount("me@x.cn", "pw", "u-me");
@@ -100,24 +97,27 @@ private slots:
         ZulTimings t;
         t.heartbeatIntervalMs = 600000;
         engine.reset(new ZulMsgManager("1.0.0", nullptr, t));
-        connect(engine.get(), &ZulMsgManager::sigNewPushNotify, engine.get(), [this] { ++signalled; }, Qt::DirectConnection);
+        connect(
+            engine.get(), &ZulMsgManager::sigNewPushNotify, engine.get(), [this] { ++signalled; },
+            Qt::DirectConnection);
         engine->startService();
         int logins = 0;
         QObject ctx;
-        connect(engine.get(), &ZulMsgManager::sigLogin, &ctx, [&logins](int st, UserStatus, QString) { logins += st == 0; });
+        connect(engine.get(), &ZulMsgManager::sigLogin, &ctx,
+                [&logins](int st, UserStatus, QString) { logins += st == 0; });
         engine->login("me@x.cn", "pw", "u-me", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(logins, 1, 3000);
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         engine->stop();
         engine.reset();
     }
 
-    void floodsLeaveMemoryWhereItWas()
-    {
+    void floodsLeaveMemoryWhereItWas() {
         std::function<void()> contactsLoaded;
-        SyncHooks::instance().whenContactsLoaded = [&contactsLoaded](QObject*, std::function<void()> f) { contactsLoaded = f; };
+        SyncHooks::instance().whenContactsLoaded = [&contactsLoaded](QObject*, std::function<void()> f) {
+            contactsLoaded = f;
+        };
         pushMsgManager manager(nullptr, engine.get());
         int handled = 0;
         QString firstHandled;
@@ -140,7 +140,8 @@ private slots:
         // The contacts arrive: what is left is handled, oldest first.
         contactsLoaded();
         QCOMPARE(handled, ZulMsgManager::kUnconsumedQueueLimit);
-        QCOMPARE(firstHandled, QStringLiteral("%1").arg(nextPush - ZulMsgManager::kUnconsumedQueueLimit, 6, 10, QLatin1Char('0')));
+        QCOMPARE(firstHandled, QStringLiteral("%1").arg(nextPush - ZulMsgManager::kUnconsumedQueueLimit, 6,
+                                                        10, QLatin1Char('0')));
         QCOMPARE(engine->pushQueueSize(), 0);
 
         // Consumed from now on: every push is handled and nothing is dropped.
@@ -149,14 +150,15 @@ private slots:
         QCOMPARE(handled, 5000);
         QCOMPARE(engine->pushQueueSize(), 0);
         const qint64 consumed = residentBytes();
-        qInfo("resident bytes: %lld at the start, %lld after the flood, %lld after consuming", start, flooded, consumed);
-        QVERIFY2(consumed < start + start / 10, qPrintable(QString("%1 -> %2 bytes").arg(start).arg(consumed)));
+        qInfo("resident bytes: %lld at the start, %lld after the flood, %lld after consuming", start, flooded,
+              consumed);
+        QVERIFY2(consumed < start + start / 10,
+                 qPrintable(QString("%1 -> %2 bytes").arg(start).arg(consumed)));
         QCOMPARE(countInLogs("push queue has no consumer"), 1);
         SyncHooks::instance() = SyncHooks();
     }
 
-    void everyRunOfDropsIsLoggedOnce()
-    {
+    void everyRunOfDropsIsLoggedOnce() {
         // No consumer: the group-response queue is bounded the same way.
         engine->setUnconsumedQueueLimit(3);
         const int before = countInLogs("group-response queue has no consumer");

@@ -22,8 +22,7 @@ class tst_QmsgSettingGet : public QObject {
     HttpTestServer m_server;
     QTemporaryDir m_dir;
 
-    ActQmsgSettingGetRsp fetch()
-    {
+    ActQmsgSettingGetRsp fetch() {
         ActQmsgSettingGet a;
         QSignalSpy spy(&a, &ActQmsgSettingGet::sigGetHttpResult);
         a.start();
@@ -33,8 +32,7 @@ class tst_QmsgSettingGet : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         setApiAppKey("key");
@@ -45,25 +43,27 @@ private slots:
     }
     void init() { m_server.clear(); }
 
-    void itemsAreReadLoosely_data()
-    {
+    void itemsAreReadLoosely_data() {
         QTest::addColumn<QByteArray>("item");
         QTest::addColumn<QString>("expected"); // contact|type|version|create|lastUp|user|noDisturb|common
-        QTest::newRow("complete") << (j("{'common':'c','contact_id':'u1','create_time':'1700000000000', 'last_up_time':'1700000000001','user_id':'me','session_type':20001,'version':'12', 'pc':'{\\'no_disturb\\':true}'}"))
+        QTest::newRow("complete") << (j("{'common':'c','contact_id':'u1','create_time':'1700000000000', "
+                                        "'last_up_time':'1700000000001','user_id':'me','session_type':20001,'"
+                                        "version':'12', 'pc':'{\\'no_disturb\\':true}'}"))
                                   << "u1|20001|12|1700000000000|1700000000001|me|1|c";
         QTest::newRow("numbers where texts belong read 0")
-            << (j("{'contact_id':'u2','create_time':1700000000000,'version':12,'session_type':'10001', 'pc':'{\\'no_disturb\\':true}'}"))
+            << (j("{'contact_id':'u2','create_time':1700000000000,'version':12,'session_type':'10001', "
+                  "'pc':'{\\'no_disturb\\':true}'}"))
             << "u2|0|0|0|0||1|";
         QTest::newRow("pc not json") << (j("{'contact_id':'u3','session_type':10001,'pc':'no_disturb'}"))
                                      << "u3|10001|0|0|0||0|";
-        QTest::newRow("pc without the switch") << (j("{'contact_id':'u4','session_type':10001,'pc':'{}'}"))
-                                               << "u4|10001|0|0|0||0|";
+        QTest::newRow("pc without the switch")
+            << (j("{'contact_id':'u4','session_type':10001,'pc':'{}'}")) << "u4|10001|0|0|0||0|";
     }
-    void itemsAreReadLoosely()
-    {
+    void itemsAreReadLoosely() {
         QFETCH(QByteArray, item);
         QFETCH(QString, expected);
-        const ActQmsgSettingGetRsp rsp = ActQmsgSettingGet::parseReply("{\"success\":true,\"result\":[" + item + "]}");
+        const ActQmsgSettingGetRsp rsp =
+            ActQmsgSettingGet::parseReply("{\"success\":true,\"result\":[" + item + "]}");
         QVERIFY(rsp.success);
         QCOMPARE(rsp.list.size(), 1);
         const SessionSettingItem& i = rsp.list.first();
@@ -79,16 +79,14 @@ private slots:
         QCOMPARE(got, expected);
     }
 
-    void failuresAreReported_data()
-    {
+    void failuresAreReported_data() {
         QTest::addColumn<HttpTestReply>("reply");
         QTest::addColumn<QString>("msg");
         QTest::newRow("refusal") << HttpTestReply::json(j("{'success':false,'result':'不行'}")) << "不行";
         QTest::newRow("not json") << HttpTestReply::json("<html>") << "网络数据格式不匹配";
         QTest::newRow("transport failure") << HttpTestReply::json("{}", 502) << "网络数据格式不匹配";
     }
-    void failuresAreReported()
-    {
+    void failuresAreReported() {
         QFETCH(HttpTestReply, reply);
         QFETCH(QString, msg);
         m_server.script("/qmsg/ssetting/get", reply);
@@ -99,8 +97,7 @@ private slots:
         QCOMPARE(DBManager::instance()->settingDb()->getSettingVersion(), before);
     }
 
-    void fetchAsksFromTheStoredVersionAndStores()
-    {
+    void fetchAsksFromTheStoredVersionAndStores() {
         DbMsgSetting* store = DBManager::instance()->settingDb();
         QVERIFY(store);
         QCOMPARE(store->getSettingVersion(), -1);
@@ -114,7 +111,12 @@ private slots:
         QCOMPARE(m_server.requests().last().queryValue("uuid"), QString("me"));
         QCOMPARE(store->getSettingVersion(), -1);
 
-        m_server.script("/qmsg/ssetting/get", HttpTestReply::json(j("{'success':true,'result':[ {'contact_id':'g1','session_type':20001,'version':'9','pc':'{\\'no_disturb\\':true}'}, {'contact_id':'u1','session_type':10001,'version':'4','pc':'{\\'no_disturb\\':false}'}]}")));
+        m_server.script(
+            "/qmsg/ssetting/get",
+            HttpTestReply::json(j(
+                "{'success':true,'result':[ "
+                "{'contact_id':'g1','session_type':20001,'version':'9','pc':'{\\'no_disturb\\':true}'}, "
+                "{'contact_id':'u1','session_type':10001,'version':'4','pc':'{\\'no_disturb\\':false}'}]}")));
         rsp = fetch();
         QCOMPARE(rsp.list.size(), 2);
         QCOMPARE(store->getSettingVersion(), 9);
@@ -125,8 +127,7 @@ private slots:
         QCOMPARE(m_server.requests().last().queryValue("version"), QString("9"));
     }
 
-    void cancelledFetchDeliversNothing()
-    {
+    void cancelledFetchDeliversNothing() {
         HttpTestReply slow = HttpTestReply::json(j("{'success':true,'result':[]}"));
         slow.delayMs = 300;
         m_server.script("/qmsg/ssetting/get", slow);

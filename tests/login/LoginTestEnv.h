@@ -11,9 +11,8 @@
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 
-inline void pointClientAt(const QString& settingsFolder, const QString& httpHost, const QString& msgHost = QString(),
-                          int msgPort = 0)
-{
+inline void pointClientAt(const QString& settingsFolder, const QString& httpHost,
+                          const QString& msgHost = QString(), int msgPort = 0) {
     *mainThreadHolder() = QThread::currentThread();
     const QString path = QDir(settingsFolder).absoluteFilePath(QStringLiteral("install.ini"));
     {
@@ -30,8 +29,7 @@ inline void pointClientAt(const QString& settingsFolder, const QString& httpHost
     initApiUrls();
 }
 
-inline void clearSession()
-{
+inline void clearSession() {
     setApiToken(QString());
     setApiUserId(QString());
     setApiCompanyId(QString());

@@ -19,8 +19,7 @@
 #include "storage/DBUsers.h"
 
 namespace {
-DBUserInfo account(const QString& n)
-{
+DBUserInfo account(const QString& n) {
     DBUserInfo u;
     u.userId = QStringLiteral("uid-") + n;
     u.loginId = QStringLiteral("login-") + n;
@@ -37,18 +36,15 @@ class tst_AccountList : public QObject {
     bool m_confirm = true;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         LoginPrompts::instance().confirmDeleteAccount = [this] { return m_confirm; };
     }
-    void init()
-    {
+    void init() {
         m_confirm = true;
         DBManager::instance()->userDb()->deleteAllUsers();
     }
 
-    void heightsGrowWithRows_data()
-    {
+    void heightsGrowWithRows_data() {
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("listHeight");
         QTest::newRow("1") << 1 << 57;
@@ -58,8 +54,7 @@ private slots:
         QTest::newRow("5 scrolls") << 5 << 147;
         QTest::newRow("7 scrolls") << 7 << 147;
     }
-    void heightsGrowWithRows()
-    {
+    void heightsGrowWithRows() {
         QFETCH(int, rows);
         QFETCH(int, listHeight);
         UserWidgetList list;
@@ -74,8 +69,7 @@ private slots:
         QCOMPARE(list.scrollArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
 
-    void hoverMagnifiesNeighbours()
-    {
+    void hoverMagnifiesNeighbours() {
         UserWidgetList list;
         for (int i = 0; i < 4; ++i)
             list.addUser(account(QString::number(i)));
@@ -93,19 +87,23 @@ private slots:
         QVERIFY(list.row(1)->deleteButton()->isHidden());
     }
 
-    void typedTextSelects_data()
-    {
+    void typedTextSelects_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("selectedUserId"); // "" = the default record
-        QTest::newRow("login id") << "login-1" << "uid-1";
-        QTest::newRow("mail") << "2@mail" << "uid-2";
-        QTest::newRow("user id") << "uid-0" << "uid-0";
-        QTest::newRow("phone is not compared") << "1391" << "";
-        QTest::newRow("case matters") << "LOGIN-1" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("login id") << "login-1"
+                                  << "uid-1";
+        QTest::newRow("mail") << "2@mail"
+                              << "uid-2";
+        QTest::newRow("user id") << "uid-0"
+                                 << "uid-0";
+        QTest::newRow("phone is not compared") << "1391"
+                                               << "";
+        QTest::newRow("case matters") << "LOGIN-1"
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
-    void typedTextSelects()
-    {
+    void typedTextSelects() {
         QFETCH(QString, typed);
         QFETCH(QString, selectedUserId);
         UserWidgetList list;
@@ -120,8 +118,7 @@ private slots:
             QCOMPARE(got.name, QStringLiteral("员工姓名"));
     }
 
-    void deletingTheShownAccountSwitchesToTheFirst()
-    {
+    void deletingTheShownAccountSwitchesToTheFirst() {
         for (int i = 0; i < 2; ++i)
             DBManager::instance()->userDb()->saveUser(account(QString::number(i)));
         const QString dir = userDirFor(QStringLiteral("uid-0"));
@@ -156,8 +153,7 @@ private slots:
         QCOMPARE(frame.box()->userId(), QStringLiteral("-1"));
     }
 
-    void deletingAnotherAccountEmitsNothing()
-    {
+    void deletingAnotherAccountEmitsNothing() {
         Userframe frame;
         frame.addUser(account(QStringLiteral("0")));
         frame.addUser(account(QStringLiteral("1")));
@@ -168,8 +164,7 @@ private slots:
         QCOMPARE(switched.count(), 0);
     }
 
-    void clickingARowChoosesIt()
-    {
+    void clickingARowChoosesIt() {
         Userframe frame;
         frame.addUser(account(QStringLiteral("0")));
         frame.addUser(account(QStringLiteral("1")));
@@ -181,8 +176,7 @@ private slots:
         QCOMPARE(frame.box()->userId(), QStringLiteral("uid-1"));
     }
 
-    void arrowOpensAndCloses()
-    {
+    void arrowOpensAndCloses() {
         Userframe frame;
         frame.show();
         QSignalSpy open(frame.box(), &Selectuserdisplay::openUserList);
@@ -194,8 +188,7 @@ private slots:
         QVERIFY(frame.box()->opensOnNextPress());
     }
 
-    void firstPressSelectsWholeAccount()
-    {
+    void firstPressSelectsWholeAccount() {
         Userframe frame;
         frame.show();
         frame.setAccountText(QStringLiteral("login-9"));
@@ -211,8 +204,7 @@ private slots:
         QCOMPARE(edit->pressCount(), 1);
     }
 
-    void procListFindsThisProcess()
-    {
+    void procListFindsThisProcess() {
         ProcProcessList procs;
         const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         QVERIFY(procs.processIdsOf(name).contains(QCoreApplication::applicationPid()));

@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LoginTestEnv.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "login/ActAuthority.h"
 #include "tests/support/http/HttpTestServer.h"
-#include "LoginTestEnv.h"
 
 class tst_ActAuthority : public QObject {
     Q_OBJECT
@@ -18,8 +18,7 @@ class tst_ActAuthority : public QObject {
     Qv_PublicSignal* m_hub = nullptr;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         m_hub = new Qv_PublicSignal(this);
@@ -31,10 +30,11 @@ private slots:
     }
     void init() { m_server.clear(); }
 
-    void userAuthorities()
-    {
-        m_server.script(QStringLiteral("/qtask/api/authority/list_by_user.json"),
-                        HttpTestReply::json(R"({"result":0,"authorities":[{"uuid":"a1","name":"审批","model":"M","code":3,"checked":1},{"uuid":"a2","checked":true}]})"));
+    void userAuthorities() {
+        m_server.script(
+            QStringLiteral("/qtask/api/authority/list_by_user.json"),
+            HttpTestReply::json(
+                R"({"result":0,"authorities":[{"uuid":"a1","name":"审批","model":"M","code":3,"checked":1},{"uuid":"a2","checked":true}]})"));
         ActAuthUserAuth act;
         QSignalSpy spy(&act, &ActAuthUserAuth::sigGetHttpResult);
         act.setUserId(QStringLiteral("u 1"));
@@ -52,8 +52,7 @@ private slots:
         QCOMPARE(req.query.first().first, QStringLiteral("app_key"));
     }
 
-    void tokenExpiredRaisesHub()
-    {
+    void tokenExpiredRaisesHub() {
         m_server.script(QStringLiteral("/qtask/api/authority/list_by_user.json"),
                         HttpTestReply::json(R"({"result":-10001,"msg":"过期"})"));
         QSignalSpy expired(m_hub, &Qv_PublicSignal::sigTokenExpired);
@@ -65,11 +64,11 @@ private slots:
         QCOMPARE(spy.at(0).at(0).value<ActAuthUserAuthRsp>().header.error, 2);
     }
 
-    void grantedToMeLeavesOwnIdOut()
-    {
+    void grantedToMeLeavesOwnIdOut() {
         setApiUserId(QStringLiteral("me"));
-        m_server.script(QStringLiteral("/qtask/api/authority/get_authorized_me.json"),
-                        HttpTestReply::json(R"({"result":0,"list":[{"uuid":"b"},{"uuid":"me"},{"uuid":"a"}]})"));
+        m_server.script(
+            QStringLiteral("/qtask/api/authority/get_authorized_me.json"),
+            HttpTestReply::json(R"({"result":0,"list":[{"uuid":"b"},{"uuid":"me"},{"uuid":"a"}]})"));
         ActAuthGrantToMe act;
         QSignalSpy spy(&act, &ActAuthGrantToMe::sigGetHttpResult);
         act.start();
@@ -78,8 +77,7 @@ private slots:
         setApiUserId(QString());
     }
 
-    void holdersAndDocManagers()
-    {
+    void holdersAndDocManagers() {
         m_server.script(QStringLiteral("/qtask/api/authority/list_user.json"),
                         HttpTestReply::json(R"({"result":0,"users":[{"uuid":"x"},{"uuid":"y"}]})"));
         m_server.script(QStringLiteral("/qtask/api/credit/file_manager/list.json"),
@@ -94,13 +92,13 @@ private slots:
         QTRY_COMPARE(s1.count() + s2.count(), 2);
         QCOMPARE(s1.at(0).at(0).value<ActAuthUserListRsp>().list, QStringList({"x", "y"}));
         QCOMPARE(s2.at(0).at(0).value<ActAuthDocManagerListRsp>().list, QStringList({"p", "", "q"}));
-        QCOMPARE(m_server.requestsTo(QStringLiteral("/qtask/api/authority/list_user.json")).value(0).queryValue(
-                     QStringLiteral("authority_name")),
+        QCOMPARE(m_server.requestsTo(QStringLiteral("/qtask/api/authority/list_user.json"))
+                     .value(0)
+                     .queryValue(QStringLiteral("authority_name")),
                  QStringLiteral("MANAGER_LOGIN"));
     }
 
-    void cancelled()
-    {
+    void cancelled() {
         HttpTestReply slow = HttpTestReply::json(R"({"result":0})");
         slow.delayMs = 2000;
         m_server.script(QStringLiteral("/qtask/api/authority/list_by_user.json"), slow);
@@ -122,10 +120,11 @@ private slots:
         QCOMPARE(rsp.header.msg, QStringLiteral("获取拥有权限的人员列表失败！！！"));
     }
 
-    void allGroupsEvenOnFailure()
-    {
-        m_server.script(QStringLiteral("/qtask/api/authority/list.json"),
-                        HttpTestReply::json(R"({"result":-10001,"msg":"m","list":[{"model":"M","model_name":"模块","list":[{"uuid":"i","checked":true,"code":2}]}]})"));
+    void allGroupsEvenOnFailure() {
+        m_server.script(
+            QStringLiteral("/qtask/api/authority/list.json"),
+            HttpTestReply::json(
+                R"({"result":-10001,"msg":"m","list":[{"model":"M","model_name":"模块","list":[{"uuid":"i","checked":true,"code":2}]}]})"));
         QSignalSpy expired(m_hub, &Qv_PublicSignal::sigTokenExpired);
         ActGetAllAuthorGroup act;
         QSignalSpy spy(&act, &ActGetAllAuthorGroup::sigGetHttpResult);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LoginTestEnv.h"
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
@@ -14,7 +15,6 @@
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 #include "tests/support/http/HttpTestServer.h"
-#include "LoginTestEnv.h"
 
 namespace {
 const QString kPath = QStringLiteral("/qtask/proxy/user/login.json");
@@ -24,15 +24,15 @@ struct Calls {
 };
 void collect(ActLoginRsp* rsp, void* data) { static_cast<Calls*>(data)->replies.append(*rsp); }
 
-QByteArray okReply(const QString& token = QStringLiteral("tok-1"))
-{
+QByteArray okReply(const QString& token = QStringLiteral("tok-1")) {
     return QStringLiteral(R"({"result":0,"msg":"ok","token":"%1","version":3,
         "user":{"uuid":"u-77","nick_name":"赵六","email":"z@x","mobile":"139","sex":1},
-        "comp":{"uuid":"c-5","full_name":"测试公司"}})").arg(token).toUtf8();
+        "comp":{"uuid":"c-5","full_name":"测试公司"}})")
+        .arg(token)
+        .toUtf8();
 }
 
-QString allLogs()
-{
+QString allLogs() {
     QString text;
     QDirIterator it(usersDir(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -49,8 +49,7 @@ class tst_ActLogin : public QObject {
     HttpTestServer m_server;
     QTemporaryDir m_dir;
 
-    LoginInfo input(const QString& password = QStringLiteral("S3cret!pw"))
-    {
+    LoginInfo input(const QString& password = QStringLiteral("S3cret!pw")) {
         LoginInfo info;
         info.identify = QStringLiteral("zhaoliu");
         info.password = password;
@@ -61,20 +60,17 @@ class tst_ActLogin : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
     }
-    void init()
-    {
+    void init() {
         m_server.clear();
         clearSession();
         DBManager::instance()->userDb()->deleteAllUsers();
     }
 
-    void statusOfEveryReply_data()
-    {
+    void statusOfEveryReply_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("msg");
@@ -89,8 +85,7 @@ private slots:
         QTest::newRow("not json") << QByteArray("<html>") << 6 << "登录失败！！！";
         QTest::newRow("msg not text") << QByteArray(R"({"result":-20002,"msg":5})") << 2 << "登录失败！！！";
     }
-    void statusOfEveryReply()
-    {
+    void statusOfEveryReply() {
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(QString, msg);
@@ -112,8 +107,7 @@ private slots:
         QVERIFY(users.isEmpty());
     }
 
-    void requestCarriesFieldsInOrder()
-    {
+    void requestCarriesFieldsInOrder() {
         m_server.script(kPath, HttpTestReply::json(okReply()));
         ActLogin act;
         Calls calls;
@@ -132,8 +126,7 @@ private slots:
         QVERIFY(!names.contains(QStringLiteral("token")));
     }
 
-    void successSetsSessionAndRemembers()
-    {
+    void successSetsSessionAndRemembers() {
         m_server.script(kPath, HttpTestReply::json(okReply()));
         ActLogin act;
         Calls calls;
@@ -169,8 +162,7 @@ private slots:
         QCOMPARE(apiToken(), QStringLiteral("tok-2"));
     }
 
-    void threeFailuresThenSuccess()
-    {
+    void threeFailuresThenSuccess() {
         // A server error status; a dropped connection would be retried by the network layer itself.
         const HttpTestReply down = HttpTestReply::json("{}", 503);
         m_server.scriptSequence(kPath, {down, down, down, HttpTestReply::json(okReply())});
@@ -187,8 +179,7 @@ private slots:
             QVERIFY(log.contains(QStringLiteral("[Action] ActLogin RetryTime = %1").arg(i)));
     }
 
-    void fourTimeoutsGiveOneFailure()
-    {
+    void fourTimeoutsGiveOneFailure() {
         HttpTestReply stall;
         stall.delayMs = 5000;
         m_server.script(kPath, stall);
@@ -209,8 +200,7 @@ private slots:
         QCOMPARE(calls.replies[1].status, 0);
     }
 
-    void cancelStopsRunningAttemptAndPendingRetry()
-    {
+    void cancelStopsRunningAttemptAndPendingRetry() {
         HttpTestReply stall;
         stall.delayMs = 3000;
         m_server.script(kPath, stall);
@@ -238,8 +228,7 @@ private slots:
         QCOMPARE(act.retryBudget(), ActLogin::kRetryBudget);
     }
 
-    void secondStartWhileRunningIsIgnored()
-    {
+    void secondStartWhileRunningIsIgnored() {
         HttpTestReply slow = HttpTestReply::json(okReply());
         slow.delayMs = 200;
         m_server.script(kPath, slow);
@@ -253,8 +242,7 @@ private slots:
         QCOMPARE(m_server.requestsTo(kPath).size(), 1);
     }
 
-    void secretsNeverLogged()
-    {
+    void secretsNeverLogged() {
         m_server.script(kPath, HttpTestReply::json(okReply(QStringLiteral("TOKEN-abcdef123"))));
         ActLogin act;
         Calls calls;
@@ -263,7 +251,8 @@ private slots:
         act.setLoginInfo(info, collect, &calls);
         act.start();
         QTRY_COMPARE(calls.replies.size(), 1);
-        LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::LoginInfo), logBeforeLoginDir(), 4, false);
+        LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::LoginInfo), logBeforeLoginDir(), 4,
+                                              false);
         const QString log = allLogs();
         QVERIFY(log.contains(QStringLiteral("[Action] ActLogin Login_Succeed")));
         QVERIFY(!log.contains(QStringLiteral("PW-zz-98765")));

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LoginTestEnv.h"
 #include "login/ActMsgSendToMobile.h"
 #include "tests/support/http/HttpTestServer.h"
-#include "LoginTestEnv.h"
 
 namespace {
 const QString kSmsPath = QStringLiteral("/qtask/proxy/user/send_msg_to_mobile.json");
@@ -19,16 +19,14 @@ class tst_ActMsgSendToMobile : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         qRegisterMetaType<QList<ActMsgSendToMobileErrorInfo>>();
     }
     void init() { m_server.clear(); }
 
-    void refusedStartSendsNothing()
-    {
+    void refusedStartSendsNothing() {
         ActMsgSendToMobile act;
         QSignalSpy spy(&act, &ActMsgSendToMobile::sigGetHttpResult);
         QVERIFY(!act.start({}, QStringLiteral("hi")));
@@ -38,22 +36,21 @@ private slots:
         QCOMPARE(m_server.requestCount(), 0);
     }
 
-    void replies_data()
-    {
+    void replies_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("msg");
         QTest::addColumn<QStringList>("errorTexts");
         QTest::newRow("ok with failures")
-            << QByteArray(R"({"result":0,"msg":"完成","error_list":[{"result":-2,"mobile":"1","msg":"a"},{"result":-9,"mobile":"2","msg":"b"},{"mobile":"3","msg":"c"}]})")
+            << QByteArray(
+                   R"({"result":0,"msg":"完成","error_list":[{"result":-2,"mobile":"1","msg":"a"},{"result":-9,"mobile":"2","msg":"b"},{"mobile":"3","msg":"c"}]})")
             << true << "完成" << QStringList{"短信发送失败：手机号不正确", "b", "c"};
         QTest::newRow("refused keeps list") << QByteArray(R"({"result":-10001,"error_list":[{"result":-3}]})")
                                             << false << "" << QStringList{"短信发送失败：内容不能为空"};
         QTest::newRow("plain text") << QByteArray("not json") << false << "返回数据格式不对" << QStringList();
         QTest::newRow("no result") << QByteArray(R"({"msg":"m"})") << false << "m" << QStringList();
     }
-    void replies()
-    {
+    void replies() {
         QFETCH(QByteArray, body);
         QFETCH(bool, ok);
         QFETCH(QString, msg);
@@ -61,7 +58,8 @@ private slots:
         m_server.script(kSmsPath, HttpTestReply::json(body));
         ActMsgSendToMobile act;
         QSignalSpy spy(&act, &ActMsgSendToMobile::sigGetHttpResult);
-        QVERIFY(act.start({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, QStringLiteral("你好")));
+        QVERIFY(act.start({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+                          QStringLiteral("你好")));
         QVERIFY(spy.wait(5000));
         QCOMPARE(spy.at(0).at(0).toBool(), ok);
         QCOMPARE(spy.at(0).at(1).toString(), msg);
@@ -79,8 +77,7 @@ private slots:
         QCOMPARE(req.formNames().last(), QStringLiteral("content"));
     }
 
-    void transportFailure()
-    {
+    void transportFailure() {
         m_server.script(kSmsPath, HttpTestReply::json("{}", 502));
         ActMsgSendToMobile act;
         QSignalSpy spy(&act, &ActMsgSendToMobile::sigGetHttpResult);

@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LoginTestEnv.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "login/ActUserAccount.h"
 #include "tests/support/http/HttpTestServer.h"
-#include "LoginTestEnv.h"
 
 class tst_ActUserAccount : public QObject {
     Q_OBJECT
@@ -19,8 +19,7 @@ class tst_ActUserAccount : public QObject {
     QMap<QString, UserInfo> m_people;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         m_hub = new Qv_PublicSignal(this);
@@ -37,23 +36,23 @@ private slots:
             return true;
         };
     }
-    void init()
-    {
+    void init() {
         m_server.clear();
         m_people.clear();
         setApiUserId(QStringLiteral("me"));
     }
 
-    void profileSendsEveryField_data()
-    {
+    void profileSendsEveryField_data() {
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("leading zeros") << "007" << "7";
-        QTest::newRow("not a number") << "杭州" << "0";
-        QTest::newRow("empty") << "" << "0";
+        QTest::newRow("leading zeros") << "007"
+                                       << "7";
+        QTest::newRow("not a number") << "杭州"
+                                      << "0";
+        QTest::newRow("empty") << ""
+                               << "0";
     }
-    void profileSendsEveryField()
-    {
+    void profileSendsEveryField() {
         QFETCH(QString, area);
         QFETCH(QString, sent);
         m_server.script(QStringLiteral("/qtask/proxy/user/my.json"), HttpTestReply::json(R"({"result":0})"));
@@ -69,14 +68,14 @@ private slots:
         const HttpTestRequest req = m_server.requests().value(0);
         const QStringList names = req.formNames();
         QCOMPARE(names.mid(names.indexOf(QStringLiteral("nick_name"))),
-                 QStringList({"nick_name", "birthday", "sex", "area_id", "home_address", "signature", "summary", "phone"}));
+                 QStringList({"nick_name", "birthday", "sex", "area_id", "home_address", "signature",
+                              "summary", "phone"}));
         QCOMPARE(req.formValue(QStringLiteral("area_id")), sent);
         QCOMPARE(req.formValue(QStringLiteral("birthday")), QStringLiteral("86400000"));
         QCOMPARE(req.formValue(QStringLiteral("signature")), QString());
     }
 
-    void profileWritesStoredPersonOnlyOnSuccess()
-    {
+    void profileWritesStoredPersonOnlyOnSuccess() {
         UserInfo me;
         me.uuid = QStringLiteral("me");
         me.nick_name = QStringLiteral("旧名");
@@ -94,7 +93,8 @@ private slots:
         QCOMPARE(s1.at(0).at(0).value<ActUserUpdateRsp>().msg, QStringLiteral("修改个人信息失败！！！"));
         QCOMPARE(m_people.value(QStringLiteral("me")).nick_name, QStringLiteral("旧名"));
 
-        m_server.script(QStringLiteral("/qtask/proxy/user/my.json"), HttpTestReply::json(R"({"result":0,"msg":"ok"})"));
+        m_server.script(QStringLiteral("/qtask/proxy/user/my.json"),
+                        HttpTestReply::json(R"({"result":0,"msg":"ok"})"));
         ActUserUpdate act(info);
         QSignalSpy s2(&act, &ActUserUpdate::sigGetHttpResult);
         act.start();
@@ -105,8 +105,7 @@ private slots:
         QCOMPARE(m_people.value(QStringLiteral("me")).email, QStringLiteral("keep@x"));
     }
 
-    void passwordChange()
-    {
+    void passwordChange() {
         m_server.script(QStringLiteral("/qtask/proxy/user/my/change_password.json"),
                         HttpTestReply::json(R"({"result":-7,"msg":"旧密码不对"})"));
         ActUserSetPswd act(QStringLiteral("old-pw"), QStringLiteral("new-pw"));
@@ -119,8 +118,7 @@ private slots:
         QCOMPARE(req.formValue(QStringLiteral("new_password")), QStringLiteral("new-pw"));
     }
 
-    void cancelledPasswordChangeStillReportsFailure()
-    {
+    void cancelledPasswordChangeStillReportsFailure() {
         HttpTestReply slow = HttpTestReply::json(R"({"result":0})");
         slow.delayMs = 2000;
         m_server.script(QStringLiteral("/qtask/proxy/user/my/change_password.json"), slow);
@@ -134,8 +132,7 @@ private slots:
         QCOMPARE(spy.at(0).at(0).value<ActUserSetPswdRsp>().msg, QStringLiteral("密码修改失败！！！"));
     }
 
-    void loginNameChange()
-    {
+    void loginNameChange() {
         ActModifyLoginName refused;
         QVERIFY(!refused.start(QString(), QStringLiteral("n")));
         QVERIFY(!refused.start(QStringLiteral("p"), QString()));
@@ -153,13 +150,15 @@ private slots:
         QCOMPARE(expired.count(), 0);
         QCOMPARE(getLoginName(), QStringLiteral("old"));
 
-        m_server.script(QStringLiteral("/qtask/proxy/user/my/change_login_name.json"), HttpTestReply::json(R"({"result":0})"));
+        m_server.script(QStringLiteral("/qtask/proxy/user/my/change_login_name.json"),
+                        HttpTestReply::json(R"({"result":0})"));
         QVERIFY(act.start(QStringLiteral("pw"), QStringLiteral("newname")));
         QVERIFY(spy.wait(5000));
         QCOMPARE(spy.at(1).at(0).toBool(), true);
         QCOMPARE(getLoginName(), QStringLiteral("newname"));
         const QStringList names = m_server.requests().last().formNames();
-        QCOMPARE(names.mid(names.indexOf(QStringLiteral("login_name"))), QStringList({"login_name", "password"}));
+        QCOMPARE(names.mid(names.indexOf(QStringLiteral("login_name"))),
+                 QStringList({"login_name", "password"}));
     }
 };
 

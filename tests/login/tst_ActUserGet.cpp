@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LoginTestEnv.h"
 #include "app/SessionValues.h"
 #include "login/ActUserAccount.h"
 #include "login/ActUserGet.h"
 #include "tests/support/http/HttpTestServer.h"
-#include "LoginTestEnv.h"
 
 class tst_ActUserGet : public QObject {
     Q_OBJECT
@@ -17,8 +17,7 @@ class tst_ActUserGet : public QObject {
     QTemporaryDir m_dir;
     QMap<QString, UserInfo> m_store;
 
-    void store(const QString& id, const QString& name, const QString& manager)
-    {
+    void store(const QString& id, const QString& name, const QString& manager) {
         UserInfo u;
         u.uuid = id;
         u.nick_name = name;
@@ -28,8 +27,7 @@ class tst_ActUserGet : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         qRegisterMetaType<ActUserGetRsp>();
@@ -47,16 +45,14 @@ private slots:
             return true;
         };
     }
-    void init()
-    {
+    void init() {
         m_server.clear();
         m_store.clear();
         setUserId(QStringLiteral("me"));
         setLoginName(QStringLiteral("my-login"));
     }
 
-    void localFirstAnswersAtOnce()
-    {
+    void localFirstAnswersAtOnce() {
         store(QStringLiteral("me"), QStringLiteral("我"), QString());
         store(QStringLiteral("other"), QStringLiteral("他"), QStringLiteral("me"));
         ActUserGet act(QStringLiteral("other"));
@@ -73,8 +69,7 @@ private slots:
         QCOMPARE(m_server.requestCount(), 0);
     }
 
-    void unknownLocally_data()
-    {
+    void unknownLocally_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<int>("requests");
@@ -83,8 +78,7 @@ private slots:
         QTest::newRow("server") << 1 << true << 1;
         QTest::newRow("other mode is server") << 7 << true << 1;
     }
-    void unknownLocally()
-    {
+    void unknownLocally() {
         QFETCH(int, mode);
         QFETCH(bool, ok);
         QFETCH(int, requests);
@@ -107,8 +101,7 @@ private slots:
         QVERIFY(!m_store.contains(QStringLiteral("new"))); // never added
     }
 
-    void serverAnswerRefreshesStoreKeepingManager()
-    {
+    void serverAnswerRefreshesStoreKeepingManager() {
         store(QStringLiteral("p"), QStringLiteral("旧"), QStringLiteral("boss"));
         m_server.script(QStringLiteral("/qtask/proxy/user/detail/p.json"),
                         HttpTestReply::json(R"({"result":0,"user":{"uuid":"p","nick_name":"新"}})"));
@@ -120,11 +113,11 @@ private slots:
         const auto rsp = spy.at(0).at(0).value<ActUserGetRsp>();
         QCOMPARE(rsp.user.manager_id, QStringLiteral("boss"));
         QCOMPARE(m_store.value(QStringLiteral("p")).nick_name, QStringLiteral("新"));
-        QCOMPARE(m_server.requests().value(0).query.last(), qMakePair(QStringLiteral("push_id"), QStringLiteral("push-1")));
+        QCOMPARE(m_server.requests().value(0).query.last(),
+                 qMakePair(QStringLiteral("push_id"), QStringLiteral("push-1")));
     }
 
-    void serverFailureFallsBackInMode3()
-    {
+    void serverFailureFallsBackInMode3() {
         store(QStringLiteral("p"), QStringLiteral("本地"), QString());
         m_server.script(QStringLiteral("/qtask/proxy/user/detail/p.json"), HttpTestReply::json("{}", 500));
         ActUserGet act(QStringLiteral("p"));
@@ -135,7 +128,8 @@ private slots:
         QVERIFY(spy.at(0).at(0).value<ActUserGetRsp>().isSucced);
         QCOMPARE(spy.at(0).at(0).value<ActUserGetRsp>().user.nick_name, QStringLiteral("本地"));
 
-        m_server.script(QStringLiteral("/qtask/proxy/user/detail/p.json"), HttpTestReply::json(R"({"result":-4})"));
+        m_server.script(QStringLiteral("/qtask/proxy/user/detail/p.json"),
+                        HttpTestReply::json(R"({"result":-4})"));
         act.start(1);
         QVERIFY(spy.wait(5000));
         QCOMPARE(spy.at(1).at(0).value<ActUserGetRsp>().msg, QStringLiteral("获取用户详情失败！！！"));

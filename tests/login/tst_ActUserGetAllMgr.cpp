@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LoginTestEnv.h"
 #include "login/ActUserGetAllMgr.h"
 #include "tests/support/http/HttpTestServer.h"
-#include "LoginTestEnv.h"
 
 using Managers = QMap<QString, QString>;
 Q_DECLARE_METATYPE(Managers)
@@ -17,14 +17,12 @@ class tst_ActUserGetAllMgr : public QObject {
     QTemporaryDir m_dir;
     QMap<QString, ContactPerson> m_contacts;
 
-    void add(const QString& id, const QString& name, const QString& manager)
-    {
+    void add(const QString& id, const QString& name, const QString& manager) {
         m_contacts.insert(id, ContactPerson{id, name, manager});
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         qRegisterMetaType<ActUserGetAllMgrRsp>();
@@ -41,14 +39,15 @@ private slots:
         add(QStringLiteral("r1"), QStringLiteral("环一"), QStringLiteral("r2"));
         add(QStringLiteral("r2"), QStringLiteral("环二"), QStringLiteral("r1"));
         add(QStringLiteral("x"), QStringLiteral("某"), QStringLiteral("gone"));
-        m_server.script(QStringLiteral("/qtask/proxy/user_rel/list_manager_by_user/u.json"),
-                        HttpTestReply::json(R"({"result":0,"list":[{"uuid":"m1","nick_name":"一"},{"uuid":"m1","nick_name":"二"}]})"));
+        m_server.script(
+            QStringLiteral("/qtask/proxy/user_rel/list_manager_by_user/u.json"),
+            HttpTestReply::json(
+                R"({"result":0,"list":[{"uuid":"m1","nick_name":"一"},{"uuid":"m1","nick_name":"二"}]})"));
         m_server.script(QStringLiteral("/qtask/proxy/user_rel/list_manager_by_user/c.json"),
                         HttpTestReply::json(R"({"result":-1,"msg":"no"})"));
     }
 
-    void modes_data()
-    {
+    void modes_data() {
         QTest::addColumn<QString>("user");
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("ok");
@@ -63,8 +62,7 @@ private slots:
         QTest::newRow("server only") << "u" << 1 << true << Managers{{"m1", "二"}} << 1;
         QTest::newRow("server fails, local") << "c" << 3 << true << Managers{{"a", "甲"}, {"b", "乙"}} << 1;
     }
-    void modes()
-    {
+    void modes() {
         QFETCH(QString, user);
         QFETCH(int, mode);
         QFETCH(bool, ok);
@@ -85,8 +83,7 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
-    void serverQueryRepeatsCompany()
-    {
+    void serverQueryRepeatsCompany() {
         setApiCompanyId(QStringLiteral("co"));
         ActUserGetAllMgr act;
         QSignalSpy spy(&act, &ActUserGetAllMgr::sigGetHttpResult);

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LoginTestEnv.h"
 #include "app/SessionValues.h"
 #include "login/ActUserIco.h"
 #include "tests/support/http/HttpTestServer.h"
-#include "LoginTestEnv.h"
 
 class tst_ActUserIco : public QObject {
     Q_OBJECT
@@ -16,8 +16,7 @@ class tst_ActUserIco : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         qRegisterMetaType<ActUserUploadIcoRsp>();
@@ -26,8 +25,7 @@ private slots:
     }
     void init() { m_server.clear(); }
 
-    void uploadStreamsMultipartBody()
-    {
+    void uploadStreamsMultipartBody() {
         setApiToken(QStringLiteral("tok-9"));
         const QString path = m_dir.filePath(QStringLiteral("head.png"));
         QByteArray image(70000, '\0');
@@ -52,7 +50,8 @@ private slots:
         QVERIFY(rsp.isSucced);
         QCOMPARE(rsp.url, QStringLiteral("http://h/new.png"));
         const HttpTestRequest req = m_server.requests().value(0);
-        QCOMPARE(req.headers.value("content-type"), "multipart/form-data; boundary=" + act.boundary().toLatin1());
+        QCOMPARE(req.headers.value("content-type"),
+                 "multipart/form-data; boundary=" + act.boundary().toLatin1());
         QVERIFY(req.body.startsWith("--" + act.boundary().toLatin1() + "\r\n"));
         QVERIFY(req.body.endsWith("\r\n--" + act.boundary().toLatin1() + "--\r\n"));
         QCOMPARE(req.headers.value("content-length").toLongLong(), qint64(req.body.size()));
@@ -68,8 +67,7 @@ private slots:
         setApiToken(QString());
     }
 
-    void missingFileFailsAtOnce()
-    {
+    void missingFileFailsAtOnce() {
         ActUserUploadIco act;
         QSignalSpy spy(&act, &ActUserUploadIco::sigGetHttpResult);
         act.setIconPath(m_dir.filePath(QStringLiteral("nope.png")));
@@ -83,15 +81,15 @@ private slots:
         QCOMPARE(spy.count(), 2);
     }
 
-    void uploadNameTakesTheSuffixOfTheFileName_data()
-    {
+    void uploadNameTakesTheSuffixOfTheFileName_data() {
         QTest::addColumn<QString>("relPath");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("suffix") << "pics/me.jpg" << ".jpg";
-        QTest::newRow("dot only in the folder") << "a.v2/head" << ".";
+        QTest::newRow("suffix") << "pics/me.jpg"
+                                << ".jpg";
+        QTest::newRow("dot only in the folder") << "a.v2/head"
+                                                << ".";
     }
-    void uploadNameTakesTheSuffixOfTheFileName()
-    {
+    void uploadNameTakesTheSuffixOfTheFileName() {
         QFETCH(QString, relPath);
         QFETCH(QString, suffix);
         const QString path = m_dir.filePath(relPath);
@@ -115,11 +113,12 @@ private slots:
         QVERIFY(!name.contains(QLatin1Char('/')));
     }
 
-    void makeCurrentAndHistory()
-    {
-        m_server.script(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json"), HttpTestReply::json("{\"result\":-2}"));
+    void makeCurrentAndHistory() {
+        m_server.script(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json"),
+                        HttpTestReply::json("{\"result\":-2}"));
         m_server.script(QStringLiteral("/qtask/proxy/user/my/history_header_ico.json"),
-                        HttpTestReply::json("{\"result\":0,\"icos\":[{\"id\":12,\"url\":\"u1\"},{\"id\":\"13\",\"url\":\"u2\"},{\"url\":\"u3\"}]}"));
+                        HttpTestReply::json("{\"result\":0,\"icos\":[{\"id\":12,\"url\":\"u1\"},{\"id\":"
+                                            "\"13\",\"url\":\"u2\"},{\"url\":\"u3\"}]}"));
         ActUserUpdateIco set;
         QSignalSpy s1(&set, &ActUserUpdateIco::sigGetHttpResult);
         set.setIconUrl(QStringLiteral("http://h/a.png"));
@@ -134,13 +133,13 @@ private slots:
         QCOMPARE(history.icos[0].id, QStringLiteral("12"));
         QCOMPARE(history.icos[1].id, QStringLiteral("0"));
         QCOMPARE(history.icos[2].url, QStringLiteral("u3"));
-        QCOMPARE(m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json")).value(0).formValue(
-                     QStringLiteral("ico")),
+        QCOMPARE(m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json"))
+                     .value(0)
+                     .formValue(QStringLiteral("ico")),
                  QStringLiteral("http://h/a.png"));
     }
 
-    void deleteHistory()
-    {
+    void deleteHistory() {
         m_server.script(QStringLiteral("/qtask/proxy/user/my//delete_history_header_ico.json"),
                         HttpTestReply::json("{\"result\":0,\"msg\":\"ok\"}"));
         QList<ActUserIcoDelRsp> got;

@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LoginTestEnv.h"
 #include "login/ActVerifyCode.h"
 #include "tests/support/http/HttpTestServer.h"
-#include "LoginTestEnv.h"
 
 namespace {
 struct Got {
@@ -21,8 +21,7 @@ class tst_ActVerifyCode : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         qRegisterMetaType<ActVerifyCodeGetRsp>();
@@ -30,9 +29,9 @@ private slots:
     }
     void init() { m_server.clear(); }
 
-    void imageFetchSendsOnlyIdentify()
-    {
-        m_server.script(QStringLiteral("/qtask/proxy/verify_code/code.json"), HttpTestReply::json("PNGBYTES"));
+    void imageFetchSendsOnlyIdentify() {
+        m_server.script(QStringLiteral("/qtask/proxy/verify_code/code.json"),
+                        HttpTestReply::json("PNGBYTES"));
         ActVerifyCodeGet act;
         QSignalSpy spy(&act, &ActVerifyCodeGet::sigGetHttpResult);
         act.setIdentify(QStringLiteral("张 三&x"));
@@ -49,8 +48,7 @@ private slots:
         QCOMPARE(req.query.size(), 2); // no common parameters
     }
 
-    void imageFetchFailure()
-    {
+    void imageFetchFailure() {
         m_server.script(QStringLiteral("/qtask/proxy/verify_code/code.json"), HttpTestReply::json("{}", 500));
         ActVerifyCodeGet act;
         QSignalSpy spy(&act, &ActVerifyCodeGet::sigGetHttpResult);
@@ -62,8 +60,7 @@ private slots:
         QVERIFY(rsp.msg.startsWith(QStringLiteral("哎呀")));
     }
 
-    void checkResult_data()
-    {
+    void checkResult_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("msg");
@@ -72,8 +69,7 @@ private slots:
         QTest::newRow("no msg") << QByteArray(R"({"result":-5})") << false << "获得验证码失败";
         QTest::newRow("not json") << QByteArray("oops") << false << "获得验证码失败";
     }
-    void checkResult()
-    {
+    void checkResult() {
         QFETCH(QByteArray, body);
         QFETCH(bool, ok);
         QFETCH(QString, msg);
@@ -92,8 +88,7 @@ private slots:
         QCOMPARE(req.formValue(QStringLiteral("bind_data")), QStringLiteral("a@b"));
     }
 
-    void sendToMailAndMobile()
-    {
+    void sendToMailAndMobile() {
         m_server.script(QStringLiteral("/qtask/proxy/verify_code/send_to_mail.json"),
                         HttpTestReply::json(R"({"result":0,"msg":"已发送"})"));
         m_server.script(QStringLiteral("/qtask/proxy/verify_code/send_to_mobile.json"),
@@ -109,7 +104,8 @@ private slots:
         QTRY_COMPARE(got.replies.size(), 2);
         QVERIFY(!got.replies[1].isSucced);
         QCOMPARE(got.replies[1].msg, QStringLiteral("获得验证码失败"));
-        const HttpTestRequest m = m_server.requestsTo(QStringLiteral("/qtask/proxy/verify_code/send_to_mobile.json")).value(0);
+        const HttpTestRequest m =
+            m_server.requestsTo(QStringLiteral("/qtask/proxy/verify_code/send_to_mobile.json")).value(0);
         QCOMPARE(m.formValue(QStringLiteral("user_id")), QStringLiteral("u1"));
         QCOMPARE(m.formValue(QStringLiteral("mobile")), QStringLiteral("139"));
         // Without a callback it completes and tells nobody.

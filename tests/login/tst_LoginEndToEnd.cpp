@@ -17,39 +17,36 @@
 #include "mainwindow/MainWindow.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
-#include "zul/ZulMsgManager.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
+#include "zul/ZulMsgManager.h"
 
 class tst_LoginEndToEnd : public QObject {
     Q_OBJECT
     DemoServiceProcess m_service;
     QStringList m_notices;
 
-    static QString shotDir()
-    {
+    static QString shotDir() {
         const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/login");
         QDir().mkpath(dir);
         return dir;
     }
 
 private slots:
-    void initTestCase()
-    {
-        const QString folder = qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/service");
+    void initTestCase() {
+        const QString folder =
+            qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/service");
         const QString path = m_service.start(folder);
         QVERIFY2(!path.isEmpty(), qPrintable(m_service.error()));
         QVERIFY(QFile::exists(path));
         InstallSettings::setFilePath(path);
         setUseHttpsScheme(false);
-        LoginPrompts::instance().notice = [this](QWidget*, const QString&, const QString& text) { m_notices << text; };
+        LoginPrompts::instance().notice = [this](QWidget*, const QString&, const QString& text) {
+            m_notices << text;
+        };
     }
-    void cleanupTestCase()
-    {
-        m_service.stop();
-    }
+    void cleanupTestCase() { m_service.stop(); }
 
-    void signInWithTypedAccount()
-    {
+    void signInWithTypedAccount() {
         MainWindow main;
         Login* login = main.loginWindow();
         QVERIFY(login);

@@ -3,21 +3,22 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QTimer>
-#include <QCoreApplication>
-#include <QLineEdit>
 #include <QSharedMemory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "LoginTestEnv.h"
 #include "app/SessionValues.h"
 #include "login/Login.h"
 #include "login/LoginPrompts.h"
@@ -31,11 +32,11 @@
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/QvMessageBox.h"
 #include "ui/frame/VerifyCode.h"
-#include "LoginTestEnv.h"
 
 namespace {
 const QString kLoginPath = QStringLiteral("/qtask/proxy/user/login.json");
-const QByteArray kOk = R"({"result":0,"token":"t1","user":{"uuid":"u-1","nick_name":"甲","login_name":"jia"},"comp":{"uuid":"c-1","full_name":"公司甲"}})";
+const QByteArray kOk =
+    R"({"result":0,"token":"t1","user":{"uuid":"u-1","nick_name":"甲","login_name":"jia"},"comp":{"uuid":"c-1","full_name":"公司甲"}})";
 } // namespace
 
 class tst_LoginFlow : public QObject {
@@ -48,15 +49,13 @@ class tst_LoginFlow : public QObject {
     QStringList m_started;
     FakeProcessList m_processes;
 
-    void type(Login& w, const QString& account, const QString& password)
-    {
+    void type(Login& w, const QString& account, const QString& password) {
         w.form().login_account->setAccountText(account);
         w.form().login_passwd->setText(password);
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         LoginPrompts& p = LoginPrompts::instance();
@@ -71,8 +70,7 @@ private slots:
         };
         ProcessList::install(&m_processes);
     }
-    void init()
-    {
+    void init() {
         m_notices.clear();
         m_noticeOverShownWindow.clear();
         m_started.clear();
@@ -82,16 +80,18 @@ private slots:
         DBManager::instance()->userDb()->deleteAllUsers();
     }
 
-    void inputChecks_data()
-    {
+    void inputChecks_data() {
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("no account") << "  " << "pw" << "请输入用户名后再登录！";
-        QTest::newRow("blank password") << "a" << "   " << "请您输入密码后再登录！";
+        QTest::newRow("no account") << "  "
+                                    << "pw"
+                                    << "请输入用户名后再登录！";
+        QTest::newRow("blank password") << "a"
+                                        << "   "
+                                        << "请您输入密码后再登录！";
     }
-    void inputChecks()
-    {
+    void inputChecks() {
         QFETCH(QString, account);
         QFETCH(QString, password);
         QFETCH(QString, notice);
@@ -104,20 +104,23 @@ private slots:
         QCOMPARE(m_server.requestCount(), 0);
     }
 
-    void reactionToStatus_data()
-    {
+    void reactionToStatus_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("notices");
         QTest::addColumn<bool>("codeShown");
         QTest::addColumn<bool>("failedListed");
-        QTest::newRow("refused 2") << QByteArray(R"({"result":-20002,"msg":"密码错误"})") << QStringList{"密码错误"} << false << false;
-        QTest::newRow("refused 3") << QByteArray(R"({"result":-20001,"msg":"需要验证码"})") << QStringList{"需要验证码"} << true << true;
-        QTest::newRow("code 4, first") << QByteArray(R"({"result":-20009,"msg":"验证码错误"})") << QStringList() << true << true;
-        QTest::newRow("resigned") << QByteArray(R"({"result":-20005,"msg":"x"})") << QStringList{"该账号当前为离职状态"} << false << false;
-        QTest::newRow("other") << QByteArray(R"({"result":-3,"msg":"其他"})") << QStringList{"其他"} << false << false;
+        QTest::newRow("refused 2") << QByteArray(R"({"result":-20002,"msg":"密码错误"})")
+                                   << QStringList{"密码错误"} << false << false;
+        QTest::newRow("refused 3") << QByteArray(R"({"result":-20001,"msg":"需要验证码"})")
+                                   << QStringList{"需要验证码"} << true << true;
+        QTest::newRow("code 4, first")
+            << QByteArray(R"({"result":-20009,"msg":"验证码错误"})") << QStringList() << true << true;
+        QTest::newRow("resigned") << QByteArray(R"({"result":-20005,"msg":"x"})")
+                                  << QStringList{"该账号当前为离职状态"} << false << false;
+        QTest::newRow("other") << QByteArray(R"({"result":-3,"msg":"其他"})") << QStringList{"其他"} << false
+                               << false;
     }
-    void reactionToStatus()
-    {
+    void reactionToStatus() {
         QFETCH(QByteArray, body);
         QFETCH(QStringList, notices);
         QFETCH(bool, codeShown);
@@ -131,13 +134,13 @@ private slots:
         QCOMPARE(m_notices, notices);
         QCOMPARE(!w.verifyCode()->isHidden(), codeShown);
         QCOMPARE(w.failedAccounts().contains(QStringLiteral(" acc1 ")), failedListed);
-        QCOMPARE(m_server.requestsTo(kLoginPath).value(0).formValue(QStringLiteral("identify")), QStringLiteral("acc1"));
+        QCOMPARE(m_server.requestsTo(kLoginPath).value(0).formValue(QStringLiteral("identify")),
+                 QStringLiteral("acc1"));
         QVERIFY(apiToken().isEmpty());
         QVERIFY(getUserId().isEmpty());
     }
 
-    void codeRefusedTwiceShowsMessageSecondTime()
-    {
+    void codeRefusedTwiceShowsMessageSecondTime() {
         m_server.script(kLoginPath, HttpTestReply::json(R"({"result":-20009,"msg":"验证码错误"})"));
         Login w(nullptr, nullptr, nullptr);
         type(w, QStringLiteral("acc"), QStringLiteral("pw"));
@@ -150,14 +153,12 @@ private slots:
         QCOMPARE(w.failedAccounts(), QStringList{QStringLiteral("acc")});
     }
 
-    void updateStartsUpdaterByFullPath_data()
-    {
+    void updateStartsUpdaterByFullPath_data() {
         QTest::addColumn<bool>("accept");
         QTest::newRow("accepted") << true;
         QTest::newRow("dismissed") << false;
     }
-    void updateStartsUpdaterByFullPath()
-    {
+    void updateStartsUpdaterByFullPath() {
         QFETCH(bool, accept);
         m_acceptUpdate = accept;
         m_server.script(kLoginPath, HttpTestReply::json(R"({"result":-10100})"));
@@ -167,7 +168,8 @@ private slots:
         w.on_login_button_clicked();
         if (accept) {
             QTRY_COMPARE(m_started.size(), 1);
-            QCOMPARE(m_started.first(), QCoreApplication::applicationDirPath() + QStringLiteral("/QuorVane-upd http"));
+            QCOMPARE(m_started.first(),
+                     QCoreApplication::applicationDirPath() + QStringLiteral("/QuorVane-upd http"));
             QVERIFY(quit.wait(2000)); // after the closing fade
         } else {
             QTRY_VERIFY(!w.isShowingProgress());
@@ -175,8 +177,7 @@ private slots:
         }
     }
 
-    void successStoresSessionWithoutEngine()
-    {
+    void successStoresSessionWithoutEngine() {
         m_server.script(kLoginPath, HttpTestReply::json(kOk));
         Login w(nullptr, nullptr, nullptr);
         type(w, QStringLiteral("jia"), QStringLiteral("pw"));
@@ -192,8 +193,7 @@ private slots:
         QCOMPARE(saved.loginState, 4);
     }
 
-    void engineAnswer()
-    {
+    void engineAnswer() {
         m_server.script(kLoginPath, HttpTestReply::json(kOk));
         Login w(nullptr, nullptr, nullptr);
         QSignalSpy success(&w, &Login::loginsuccess);
@@ -208,8 +208,7 @@ private slots:
         QCOMPARE(success.count(), 0);
     }
 
-    void cancelDropsLateReply()
-    {
+    void cancelDropsLateReply() {
         HttpTestReply slow = HttpTestReply::json(kOk);
         slow.delayMs = 300;
         m_server.script(kLoginPath, slow);
@@ -228,8 +227,7 @@ private slots:
         QTRY_COMPARE(getUserId(), QStringLiteral("u-1"));
     }
 
-    void replyOfAnOlderAttemptIsIgnored()
-    {
+    void replyOfAnOlderAttemptIsIgnored() {
         Login w(nullptr, nullptr, nullptr);
         type(w, QStringLiteral("jia"), QStringLiteral("pw"));
         HttpTestReply slow = HttpTestReply::json(R"({"result":-20002,"msg":"late"})");
@@ -247,8 +245,7 @@ private slots:
         w.slotCancelButtonClicked();
     }
 
-    void accountHeldByAnotherClientIsRefused()
-    {
+    void accountHeldByAnotherClientIsRefused() {
         // Another client (a process id that is not ours) holds "jia".
         const qint64 otherPid = QCoreApplication::applicationPid() + 100000;
         QSharedMemory other(RunningAccount::segmentKey(otherPid));
@@ -272,14 +269,12 @@ private slots:
         QCOMPARE(m_server.requestCount(), 0);
     }
 
-    void leftoversOfKilledClientsAreRemoved_data()
-    {
+    void leftoversOfKilledClientsAreRemoved_data() {
         QTest::addColumn<bool>("killed");
         QTest::newRow("client killed") << true;
         QTest::newRow("client still running") << false;
     }
-    void leftoversOfKilledClientsAreRemoved()
-    {
+    void leftoversOfKilledClientsAreRemoved() {
         QFETCH(bool, killed);
         int ready[2];
         QCOMPARE(::pipe(ready), 0);
@@ -325,8 +320,7 @@ private slots:
         }
     }
 
-    void damagedAccountsFileIsSaidOnce()
-    {
+    void damagedAccountsFileIsSaidOnce() {
         DBUsers* db = DBManager::instance()->userDb();
         DBUserInfo u;
         u.userId = QStringLiteral("u-damaged");
@@ -350,8 +344,7 @@ private slots:
         QVERIFY(db->saveUser(u));
     }
 
-    void successRecordsOwnAccount()
-    {
+    void successRecordsOwnAccount() {
         m_server.script(kLoginPath, HttpTestReply::json(kOk));
         QSharedMemory own;
         Login w(&own, nullptr, nullptr);
@@ -361,21 +354,22 @@ private slots:
         QCOMPARE(own.key(), RunningAccount::segmentKey(QCoreApplication::applicationPid()));
         QSharedMemory reader(own.key());
         QVERIFY(reader.attach(QSharedMemory::ReadOnly));
-        QCOMPARE(QByteArray(static_cast<const char*>(reader.constData()), RunningAccount::encodeRecord("jia").size()),
+        QCOMPARE(QByteArray(static_cast<const char*>(reader.constData()),
+                            RunningAccount::encodeRecord("jia").size()),
                  RunningAccount::encodeRecord(QStringLiteral("jia")));
         // A longer record cannot go into a segment another process still holds: nothing is written
         // past its fixed size.
         const QString longer = QStringLiteral("a-much-longer-account@example.com");
         QVERIFY(!RunningAccount::write(&own, longer));
-        QCOMPARE(QByteArray(static_cast<const char*>(reader.constData()), RunningAccount::encodeRecord("jia").size()),
+        QCOMPARE(QByteArray(static_cast<const char*>(reader.constData()),
+                            RunningAccount::encodeRecord("jia").size()),
                  RunningAccount::encodeRecord(QStringLiteral("jia")));
         // Once released, the next login's record is written anew.
         reader.detach();
         QVERIFY(RunningAccount::write(&own, longer));
     }
 
-    void rememberedAccountShownAndAutoLogin()
-    {
+    void rememberedAccountShownAndAutoLogin() {
         DBUserInfo u;
         u.loginId = QStringLiteral("bing");
         u.userId = QStringLiteral("u-3");
@@ -400,8 +394,7 @@ private slots:
     // A home where nothing can be saved is said at start, in a box on the login window. With
     // auto-login on, the sign-in ends while that box is up and the window that holds it goes, as
     // the main window lets it go once signed in: the box goes with it, once, and nothing crashes.
-    void unsavableHomeNoticeGoesWithTheWindowAutoLoginCloses()
-    {
+    void unsavableHomeNoticeGoesWithTheWindowAutoLoginCloses() {
         DBUserInfo u;
         u.loginId = QStringLiteral("jia");
         u.userId = QStringLiteral("u-1");
@@ -458,8 +451,7 @@ private slots:
             QVERIFY(!qobject_cast<QvMessageBox*>(top));
     }
 
-    void noRememberedAccountShowsDefaults()
-    {
+    void noRememberedAccountShowsDefaults() {
         Login w(nullptr, nullptr, nullptr);
         QCOMPARE(w.form().username->text(), QStringLiteral("员工姓名"));
         QCOMPARE(w.form().company_name->text(), QStringLiteral("公司名称"));
@@ -469,8 +461,7 @@ private slots:
         QVERIFY(m_notices.isEmpty()); // no login id: no auto-login
     }
 
-    void checkBoxesFollowEachOther()
-    {
+    void checkBoxesFollowEachOther() {
         Login w(nullptr, nullptr, nullptr);
         w.form().checkBox_autologin->setChecked(false);
         w.form().checkBox_remeberpasswd->setChecked(false);

@@ -20,22 +20,25 @@ class tst_UserRecords : public QObject {
     QStringList m_queued;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         setApiUserId(QStringLiteral("me-1"));
-        IconDownloadHooks::instance().addUserHeadIco = [this](const QString& id, const QString& url, const QString& path) {
+        IconDownloadHooks::instance().addUserHeadIco = [this](const QString& id, const QString& url,
+                                                              const QString& path) {
             m_queued << id + QLatin1Char('|') + url + QLatin1Char('|') + path;
         };
-        IconDownloadHooks::instance().addCompanyLogo = [this](const QString& id, const QString& url, const QString& path) {
+        IconDownloadHooks::instance().addCompanyLogo = [this](const QString& id, const QString& url,
+                                                              const QString& path) {
             m_queued << QStringLiteral("logo|") + id + QLatin1Char('|') + url + QLatin1Char('|') + path;
         };
     }
     void init() { m_queued.clear(); }
 
-    void valueKinds()
-    {
+    void valueKinds() {
         UserInfo u;
-        UserRecords::readLoginUser(obj("{\"uuid\":\"u1\",\"id\":123,\"nick_name\":\"张三\",\"sex\":1,\"birthday\":0," "\"create_date\":null,\"delete\":true,\"install_mobile\":1,\"phone\":5,\"version\":7}"), u);
+        UserRecords::readLoginUser(
+            obj("{\"uuid\":\"u1\",\"id\":123,\"nick_name\":\"张三\",\"sex\":1,\"birthday\":0,"
+                "\"create_date\":null,\"delete\":true,\"install_mobile\":1,\"phone\":5,\"version\":7}"),
+            u);
         QCOMPARE(u.uuid, QStringLiteral("u1"));
         QCOMPARE(u.id, QStringLiteral("123"));
         QCOMPARE(u.nick_name, QStringLiteral("张三"));
@@ -54,25 +57,25 @@ private slots:
         QCOMPARE(s.sex, 0);
     }
 
-    void headIconChoice_data()
-    {
+    void headIconChoice_data() {
         QTest::addColumn<QString>("ico");
         QTest::addColumn<int>("sex");
         QTest::addColumn<bool>("cached");
-        QTest::addColumn<QString>("loginFile");   // "CACHE" = the cache path
+        QTest::addColumn<QString>("loginFile"); // "CACHE" = the cache path
         QTest::addColumn<QString>("profileFile");
         QTest::addColumn<bool>("queued");
         const QString woman = QStringLiteral(":/defaultHeadImg/Woman.png");
         const QString man = QStringLiteral(":/defaultHeadImg/Man.png");
         const QString url = QStringLiteral("https://img.example/a/b/head.png");
-        QTest::newRow("cached") << url << 1 << true << "CACHE" << "CACHE" << false;
+        QTest::newRow("cached") << url << 1 << true << "CACHE"
+                                << "CACHE" << false;
         QTest::newRow("not cached, woman") << url << 1 << false << woman << QString() << true;
-        QTest::newRow("no suffix") << QStringLiteral("http://img.example/a.b/head") << 1 << false << woman << woman << false;
+        QTest::newRow("no suffix") << QStringLiteral("http://img.example/a.b/head") << 1 << false << woman
+                                   << woman << false;
         QTest::newRow("not http") << QStringLiteral("/img/head.png") << 2 << false << man << man << false;
         QTest::newRow("sex 0, not cacheable") << QString() << 0 << false << man << QString() << false;
     }
-    void headIconChoice()
-    {
+    void headIconChoice() {
         QFETCH(QString, ico);
         QFETCH(int, sex);
         QFETCH(bool, cached);
@@ -86,7 +89,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("png");
         }
-        QJsonObject user{{QStringLiteral("uuid"), QStringLiteral("u9")}, {QStringLiteral("ico"), ico},
+        QJsonObject user{{QStringLiteral("uuid"), QStringLiteral("u9")},
+                         {QStringLiteral("ico"), ico},
                          {QStringLiteral("sex"), sex}};
         UserInfo a;
         UserRecords::readLoginUser(user, a);
@@ -100,18 +104,19 @@ private slots:
         QFile::remove(cachePath);
     }
 
-    void cachePathIsMd5InHeadIconFolder()
-    {
+    void cachePathIsMd5InHeadIconFolder() {
         const QString ico = QStringLiteral("http://h/x.jpg?v=2");
-        QCOMPARE(UserRecords::iconCachePath(ico),
-                 userHeadIcoDir() + QString::fromLatin1(QCryptographicHash::hash(ico.toUtf8(), QCryptographicHash::Md5).toHex())
-                     + QStringLiteral(".jpg?v=2"));
+        QCOMPARE(
+            UserRecords::iconCachePath(ico),
+            userHeadIcoDir() +
+                QString::fromLatin1(QCryptographicHash::hash(ico.toUtf8(), QCryptographicHash::Md5).toHex()) +
+                QStringLiteral(".jpg?v=2"));
     }
 
-    void profileReading()
-    {
+    void profileReading() {
         UserInfo u;
-        UserRecords::readProfileUser(obj("{\"user\":{\"job_num\":\"A7\",\"status\":1,\"install_mobile\":1}}"), u);
+        UserRecords::readProfileUser(obj("{\"user\":{\"job_num\":\"A7\",\"status\":1,\"install_mobile\":1}}"),
+                                     u);
         QCOMPARE(u.job_num, QStringLiteral("A7"));
         QVERIFY(!u.install_mobile); // only for status 0
         const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).toLocalTime();
@@ -123,10 +128,12 @@ private slots:
         QVERIFY(l.hire_date.isNull());
     }
 
-    void company()
-    {
+    void company() {
         CompanyInfo c;
-        UserRecords::readCompany(obj("{\"uuid\":\"c1\",\"full_name\":\"星河\",\"member_num\":12,\"ico\":\"http://h/logo.png\"," "\"slogan\":\"x\",\"delete\":1}"), 5, c);
+        UserRecords::readCompany(
+            obj("{\"uuid\":\"c1\",\"full_name\":\"星河\",\"member_num\":12,\"ico\":\"http://h/logo.png\","
+                "\"slogan\":\"x\",\"delete\":1}"),
+            5, c);
         QCOMPARE(c.uuid, QStringLiteral("c1"));
         QCOMPARE(c.full_name, QStringLiteral("星河"));
         QCOMPARE(c.member_num, 12);

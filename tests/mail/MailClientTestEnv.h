@@ -19,7 +19,6 @@
 
 #include <memory>
 
-
 #include "app/Qv_PublicSignal.h"
 #include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
@@ -54,22 +53,25 @@ struct PageCall {
 };
 
 // Waits for the view's page and returns what it was called with so far.
-inline QList<PageCall> pageCalls(BaseWebView* view)
-{
+inline QList<PageCall> pageCalls(BaseWebView* view) {
     QList<PageCall> out;
     if (!QTest::qWaitFor([view] { return view->isLoaded(); }, 5000)) {
         QTest::qFail("the page did not load", __FILE__, __LINE__);
         return out;
     }
-    const QJsonArray calls = QJsonDocument::fromJson(
-        view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("JSON.stringify(calls)")).toString().toUtf8()).array();
+    const QJsonArray calls =
+        QJsonDocument::fromJson(view->page()
+                                    ->mainFrame()
+                                    ->evaluateJavaScript(QStringLiteral("JSON.stringify(calls)"))
+                                    .toString()
+                                    .toUtf8())
+            .array();
     for (const QJsonValue& c : calls)
         out.append({c.toArray().at(0).toString(), c.toArray().at(1).toString()});
     return out;
 }
 
-inline QStringList functionsOf(const QList<PageCall>& calls)
-{
+inline QStringList functionsOf(const QList<PageCall>& calls) {
     QStringList out;
     for (const PageCall& c : calls)
         out << c.function;
@@ -77,14 +79,15 @@ inline QStringList functionsOf(const QList<PageCall>& calls)
 }
 
 // The same without the bodies the worker cut after the list went out, which come when they come.
-inline QStringList listFunctionsOf(const QList<PageCall>& calls)
-{
+inline QStringList listFunctionsOf(const QList<PageCall>& calls) {
     QStringList out = functionsOf(calls);
     out.removeAll(QStringLiteral("updateBody"));
     return out;
 }
 
-inline void clearPageCalls(BaseWebView* view) { view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("calls = [];")); }
+inline void clearPageCalls(BaseWebView* view) {
+    view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("calls = [];"));
+}
 
 // Answers the next modal windows by pressing the button with this text (empty: closes them) and
 // keeps their texts; every modal window, not message boxes only, checked every 30 ms.
@@ -95,8 +98,7 @@ public:
 
 class MailClientWorld {
 public:
-    bool start(bool fakePages = true)
-    {
+    bool start(bool fakePages = true) {
         if (!dir.isValid() || !server.start())
             return false;
         pointClientAt(dir.path(), server.hostAndPort());
@@ -128,8 +130,7 @@ public:
         return hub.hub && hub.hub->isInitFinished();
     }
     // Empty stores on new files become the process's stores.
-    void freshStores()
-    {
+    void freshStores() {
         draftScope.reset();
         contactScope.reset();
         inboxScope.reset();
@@ -142,16 +143,14 @@ public:
         contactScope = std::make_unique<ScopedMailStore<DbInBoxContact>>(contacts.get());
         draftScope = std::make_unique<ScopedMailStore<DBMailDraft>>(drafts.get());
     }
-    void stop()
-    {
+    void stop() {
         WebOrigin::setProgramDirForTest(QString());
         draftScope.reset();
         contactScope.reset();
         inboxScope.reset();
         SqliteHelperV2::closeThreadConnections();
     }
-    static void signIn()
-    {
+    static void signIn() {
         setApiAppKey("key");
         setApiToken("tok");
         setApiUserId("me");
@@ -160,13 +159,14 @@ public:
         setUserEmail(QStringLiteral("me@quorvane.com"));
     }
     // Answers every mail endpoint with success.
-    void answerMailRequests()
-    {
+    void answerMailRequests() {
         const QString api = QStringLiteral("/qtask/api/");
-        for (const char* path : {"v2/inbox/mail/change_status.json", "inbox/read.json", "inbox/read_batch.json",
-                                 "inbox/user/contact_list.json", "inbox/mail/sync.json", "inbox/send_service.json",
-                                 "inbox/user/add_contact.json"})
-            server.script(api + QLatin1String(path), HttpTestReply::json(R"({"result":0,"msg":"ok","list":[],"mails":[]})"));
+        for (const char* path :
+             {"v2/inbox/mail/change_status.json", "inbox/read.json", "inbox/read_batch.json",
+              "inbox/user/contact_list.json", "inbox/mail/sync.json", "inbox/send_service.json",
+              "inbox/user/add_contact.json"})
+            server.script(api + QLatin1String(path),
+                          HttpTestReply::json(R"({"result":0,"msg":"ok","list":[],"mails":[]})"));
     }
 
     QTemporaryDir dir;

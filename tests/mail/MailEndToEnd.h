@@ -16,17 +16,21 @@
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulMsgManager.h"
 
-inline QVariant e2eRun(QWebView* view, const QString& script) { return view->page()->mainFrame()->evaluateJavaScript(script); }
+inline QVariant e2eRun(QWebView* view, const QString& script) {
+    return view->page()->mainFrame()->evaluateJavaScript(script);
+}
 
-inline QString e2eFrameText(QWebView* view)
-{
-    return e2eRun(view, QStringLiteral("(function(){var f=document.querySelector('iframe.body');"
-                                       "return f&&f.contentDocument&&f.contentDocument.body?f.contentDocument.body.textContent:'';})()"))
+inline QString e2eFrameText(QWebView* view) {
+    return e2eRun(
+               view,
+               QStringLiteral(
+                   "(function(){var f=document.querySelector('iframe.body');"
+                   "return "
+                   "f&&f.contentDocument&&f.contentDocument.body?f.contentDocument.body.textContent:'';})()"))
         .toString();
 }
 
-inline QByteArray e2eSha1(const QString& path)
-{
+inline QByteArray e2eSha1(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();

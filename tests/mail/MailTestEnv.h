@@ -15,8 +15,7 @@
 #include <QStringList>
 
 // Makes `store` the process's store until it goes; the previous one comes back.
-template <class Store>
-class ScopedMailStore {
+template <class Store> class ScopedMailStore {
 public:
     explicit ScopedMailStore(Store* store) : m_previous(Store::replaceInstance(store)) {}
     ~ScopedMailStore() { Store::replaceInstance(m_previous); }
@@ -29,8 +28,7 @@ private:
 
 inline const QDateTime kMailEpoch = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1700000000000));
 
-inline InboxContactInfo mailAddress(const QString& address, const QString& type = QStringLiteral("TO"))
-{
+inline InboxContactInfo mailAddress(const QString& address, const QString& type = QStringLiteral("TO")) {
     InboxContactInfo c;
     c.uuid = QStringLiteral("c-") + address;
     c.contact = address;
@@ -38,8 +36,7 @@ inline InboxContactInfo mailAddress(const QString& address, const QString& type 
     return c;
 }
 
-inline InboxFileInfo mailFile(const QString& id, qint64 size = 100)
-{
+inline InboxFileInfo mailFile(const QString& id, qint64 size = 100) {
     InboxFileInfo f;
     f.id = id;
     f.url = QStringLiteral("http://files/") + id;
@@ -49,8 +46,7 @@ inline InboxFileInfo mailFile(const QString& id, qint64 size = 100)
 }
 
 // A received, read mail in its box, received `minute` minutes after kMailEpoch.
-inline InboxMailInfo storedMail(const QString& id, int version, int minute = 0)
-{
+inline InboxMailInfo storedMail(const QString& id, int version, int minute = 0) {
     InboxMailInfo m;
     m.id = id;
     m.title = QStringLiteral("主题 ") + id;
@@ -62,8 +58,7 @@ inline InboxMailInfo storedMail(const QString& id, int version, int minute = 0)
     return m;
 }
 
-inline InboxSyncResult mailPage(const QList<InboxMailInfo>& mails)
-{
+inline InboxSyncResult mailPage(const QList<InboxMailInfo>& mails) {
     InboxSyncResult page;
     for (const InboxMailInfo& m : mails)
         page.mails.insert(m.id, m);
@@ -71,8 +66,7 @@ inline InboxSyncResult mailPage(const QList<InboxMailInfo>& mails)
 }
 
 inline InBoxContactInfo externalContact(const QString& uuid, const QString& name, const QString& address,
-                                        int version = 1, int status = 0)
-{
+                                        int version = 1, int status = 0) {
     InBoxContactInfo c;
     c.uuid = uuid;
     c.nickName = name;
@@ -89,8 +83,7 @@ struct MailStatusSeen {
     bool ok = false;
     QString msg;
     QStringList failed;
-    static void take(QString msg, bool ok, void* self)
-    {
+    static void take(QString msg, bool ok, void* self) {
         auto* s = static_cast<MailStatusSeen*>(self);
         ++s->calls;
         s->ok = ok;
@@ -102,8 +95,7 @@ struct MailStatusSeen {
 struct MailContactListSeen {
     int calls = 0;
     ActInBoxGetContactListRsp last;
-    static void take(const ActInBoxGetContactListRsp& rsp, void* self)
-    {
+    static void take(const ActInBoxGetContactListRsp& rsp, void* self) {
         auto* s = static_cast<MailContactListSeen*>(self);
         ++s->calls;
         s->last = rsp;

@@ -23,10 +23,11 @@
 
 namespace {
 
-QVariant run(QWebView* view, const QString& script) { return view->page()->mainFrame()->evaluateJavaScript(script); }
+QVariant run(QWebView* view, const QString& script) {
+    return view->page()->mainFrame()->evaluateJavaScript(script);
+}
 
-double threadCpuMs()
-{
+double threadCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
@@ -40,8 +41,7 @@ struct Cost {
     bool ok = false;
 };
 
-Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial)
-{
+Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
     Cost c;
     world.freshStores();
     InboxMailInfo m = storedMail(QStringLiteral("bench%1").arg(serial), serial + 1, 1);
@@ -67,8 +67,10 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial)
     c.arrival = threadCpuMs() - start;
     start = threadCpuMs();
     run(form.webView(), QStringLiteral("emailList.choose('%1')").arg(m.id));
-    const QString loaded = QStringLiteral("(function(){var f=document.querySelector('iframe.body');"
-                                          "return !!(f&&f.contentDocument&&f.contentDocument.readyState==='complete'&&f.contentDocument.body);})()");
+    const QString loaded = QStringLiteral(
+        "(function(){var f=document.querySelector('iframe.body');"
+        "return "
+        "!!(f&&f.contentDocument&&f.contentDocument.readyState==='complete'&&f.contentDocument.body);})()");
     if (!QTest::qWaitFor([&] { return run(form.webView(), loaded).toBool(); }, 120000))
         return c;
     c.reading = threadCpuMs() - start;
@@ -79,8 +81,7 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     MailClientWorld world;
     if (!world.start(false)) {
@@ -95,8 +96,8 @@ int main(int argc, char** argv)
         for (const QString& kb : qEnvironmentVariable("QV_BENCH_SIZES").split(QLatin1Char(',')))
             sizes << kb.toInt();
     }
-    std::printf("%-26s %8s %12s %10s %12s %10s %10s %8s\n", "shape", "KB", "arrival ms", "ms/MB", "reading ms", "x plain",
-                "cut wall", "memory");
+    std::printf("%-26s %8s %12s %10s %12s %10s %10s %8s\n", "shape", "KB", "arrival ms", "ms/MB",
+                "reading ms", "x plain", "cut wall", "memory");
     int serial = 0;
     for (const int kb : sizes) {
         double plainGui = 0;
@@ -111,8 +112,8 @@ int main(int argc, char** argv)
             const double gui = c.arrival + c.reading;
             if (plainGui == 0)
                 plainGui = qMax(gui, 0.1);
-            std::printf("%-26s %8d %12.1f %10.1f %12.1f %10.2f %10.0f %7.1fx\n", s.name, kb, c.arrival, gui / mb, c.reading,
-                        gui / plainGui, c.cutWall, c.memory);
+            std::printf("%-26s %8d %12.1f %10.1f %12.1f %10.2f %10.0f %7.1fx\n", s.name, kb, c.arrival,
+                        gui / mb, c.reading, gui / plainGui, c.cutWall, c.memory);
             std::fflush(stdout);
         }
     }

@@ -25,41 +25,46 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-InboxMailInfo benchMail(int n, int kind)
-{
+InboxMailInfo benchMail(int n, int kind) {
     InboxMailInfo m;
     m.id = QStringLiteral("bm-%1").arg(n, 6, 10, QLatin1Char('0'));
     m.title = QStringLiteral("项目进度第%1期").arg(n);
-    m.content = QStringLiteral("<p>本周主要完成了登录模块的改版和消息同步的性能优化，剩余问题已经记录在任务中。</p>"
-                               "<p>会议定在三楼东侧会议室，请提前准备好各自模块的进度和风险。</p>");
+    m.content =
+        QStringLiteral("<p>本周主要完成了登录模块的改版和消息同步的性能优化，剩余问题已经记录在任务中。</p>"
+                       "<p>会议定在三楼东侧会议室，请提前准备好各自模块的进度和风险。</p>");
     m.version = n + 1;
     m.receiveDate = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1650000000000) + qint64(n) * 60000);
     m.isSent = kind == 1;
     m.isRead = n % 4 != 0;
     m.deleteState = kind == 2 ? 1 : kind == 3 ? 2 : 0;
     m.contacts << mailAddress(QStringLiteral("sender%1@quorvane.com").arg(n % 97), "FROM")
-               << mailAddress("me@quorvane.com", "TO") << mailAddress(QStringLiteral("c%1@out.com").arg(n % 13), "COPY");
+               << mailAddress("me@quorvane.com", "TO")
+               << mailAddress(QStringLiteral("c%1@out.com").arg(n % 13), "COPY");
     if (n % 5 == 0)
         m.files << mailFile(QStringLiteral("f%1").arg(n), 4096);
     return m;
 }
 
-QString megabyteHtml()
-{
+QString megabyteHtml() {
     QString html;
     qint64 bytes = 0;
     for (int row = 0; bytes < 1024 * 1024; ++row) {
-        QString block = QStringLiteral("<p style=\"color:#333;margin:4px 0\">第%1段：本周主要完成了登录模块的改版和消息同步的性能优化，"
-                                       "剩余问题已经记录在任务中，预计周五之前全部关闭。</p><table border=\"1\" cellpadding=\"2\">")
-                            .arg(row);
+        QString block =
+            QStringLiteral(
+                "<p style=\"color:#333;margin:4px "
+                "0\">第%1段：本周主要完成了登录模块的改版和消息同步的性能优化，"
+                "剩余问题已经记录在任务中，预计周五之前全部关闭。</p><table border=\"1\" cellpadding=\"2\">")
+                .arg(row);
         for (int r = 0; r < 4; ++r)
-            block += QStringLiteral("<tr><td>模块%1</td><td>负责人</td><td style=\"text-align:right\">%2%</td></tr>").arg(r).arg(row % 100);
+            block += QStringLiteral(
+                         "<tr><td>模块%1</td><td>负责人</td><td style=\"text-align:right\">%2%</td></tr>")
+                         .arg(r)
+                         .arg(row % 100);
         block += QStringLiteral("</table>");
         bytes += block.toUtf8().size();
         html += block;
@@ -67,14 +72,16 @@ QString megabyteHtml()
     return html;
 }
 
-int rowsOf(QWebView* v) { return e2eRun(v, QStringLiteral("document.querySelectorAll('.row').length")).toInt(); }
+int rowsOf(QWebView* v) {
+    return e2eRun(v, QStringLiteral("document.querySelectorAll('.row').length")).toInt();
+}
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const int runs = qMax(1, qEnvironmentVariableIntValue("QV_BENCH_RUNS") ? qEnvironmentVariableIntValue("QV_BENCH_RUNS") : 9);
+    const int runs = qMax(
+        1, qEnvironmentVariableIntValue("QV_BENCH_RUNS") ? qEnvironmentVariableIntValue("QV_BENCH_RUNS") : 9);
     MailClientWorld world;
     if (!world.start(false)) {
         std::fprintf(stderr, "bench: no world\n");
@@ -85,7 +92,10 @@ int main(int argc, char** argv)
 
     QElapsedTimer fill;
     fill.start();
-    const struct { int kind; int count; } boxes[] = {{0, 60000}, {1, 30000}, {2, 5000}, {3, 5000}};
+    const struct {
+        int kind;
+        int count;
+    } boxes[] = {{0, 60000}, {1, 30000}, {2, 5000}, {3, 5000}};
     int n = 0;
     for (const auto& box : boxes) {
         for (int done = 0; done < box.count; done += 1000) {
@@ -137,8 +147,8 @@ int main(int argc, char** argv)
     QElapsedTimer ft;
     ft.start();
     const QString cut = cutToMailHtml(big.content);
-    std::printf("1 MB mail (%d bytes UTF-8): allow-list %lld ms, %d bytes kept\n", int(big.content.toUtf8().size()),
-                ft.elapsed(), int(cut.toUtf8().size()));
+    std::printf("1 MB mail (%d bytes UTF-8): allow-list %lld ms, %d bytes kept\n",
+                int(big.content.toUtf8().size()), ft.elapsed(), int(cut.toUtf8().size()));
     std::vector<double> detail, plain;
     for (int r = 0; r < qMin(runs, 5); ++r) {
         QElapsedTimer t;
@@ -150,14 +160,18 @@ int main(int argc, char** argv)
         demoWaitFor([&] { return page && page->isLoaded(); }, 30000);
         const qint64 pageReady = t.elapsed();
         // A cheap test of the shown body: its text would cost a walk of the whole document each poll.
-        demoWaitFor([&] {
-            return page && page->isLoaded()
-                && e2eRun(page, "(function(){var f=document.querySelector('iframe.body');return !!(f&&f.contentDocument"
-                                "&&f.contentDocument.body&&f.contentDocument.body.firstElementChild);})()")
-                       .toBool();
-        }, 30000);
-        std::printf("  detail: opened %lld ms, page loaded and called %lld ms, body shown %lld ms\n", opened, pageReady,
-                    t.elapsed());
+        demoWaitFor(
+            [&] {
+                return page && page->isLoaded() &&
+                       e2eRun(page,
+                              "(function(){var f=document.querySelector('iframe.body');return "
+                              "!!(f&&f.contentDocument"
+                              "&&f.contentDocument.body&&f.contentDocument.body.firstElementChild);})()")
+                           .toBool();
+            },
+            30000);
+        std::printf("  detail: opened %lld ms, page loaded and called %lld ms, body shown %lld ms\n", opened,
+                    pageReady, t.elapsed());
         win->repaint();
         detail.push_back(t.elapsed());
         const QSize shownSize = win->size();
@@ -176,7 +190,8 @@ int main(int argc, char** argv)
         view.repaint();
         plain.push_back(t.elapsed());
     }
-    std::printf("1 MB mail: openMailDetail to painted median %.0f ms, plain setHtml painted median %.0f ms, ratio %.2f\n",
+    std::printf("1 MB mail: openMailDetail to painted median %.0f ms, plain setHtml painted median %.0f ms, "
+                "ratio %.2f\n",
                 median(detail), median(plain), median(plain) > 0 ? median(detail) / median(plain) : 0.0);
     world.stop();
     return 0;

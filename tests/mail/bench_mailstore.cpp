@@ -31,16 +31,14 @@ const char* const kParagraph =
     "本周主要完成了登录模块的改版和消息同步的性能优化，剩余问题已经记录在任务中，预计周五之前全部关闭。"
     "会议定在三楼东侧会议室，请提前准备好各自模块的进度和风险，每人发言不超过十分钟。";
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // Mail `n` of a generated mail box: a Chinese subject, 2 to 6 KB of HTML, two to five
 // addresses, files on every fifth mail; `kind` 0 received, 1 sent, 2 dustbin, 3 deleted box.
-InboxMailInfo generatedMail(int n, int kind, std::mt19937& rng)
-{
+InboxMailInfo generatedMail(int n, int kind, std::mt19937& rng) {
     InboxMailInfo m;
     m.id = QStringLiteral("bench-mail-%1").arg(n, 6, 10, QLatin1Char('0'));
     m.title = QString::fromUtf8(kWords[rng() % 20]) + QString::fromUtf8(kWords[rng() % 20]) +
@@ -48,7 +46,8 @@ InboxMailInfo generatedMail(int n, int kind, std::mt19937& rng)
     const int bytes = 2048 + int(rng() % 4096);
     QString html;
     while (html.toUtf8().size() < bytes)
-        html += QStringLiteral("<p style=\"margin:0\">") + QString::fromUtf8(kParagraph) + QStringLiteral("</p>");
+        html +=
+            QStringLiteral("<p style=\"margin:0\">") + QString::fromUtf8(kParagraph) + QStringLiteral("</p>");
     m.content = html;
     m.version = n;
     m.receiveDate = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1650000000000) + qint64(n) * 60000);
@@ -57,7 +56,8 @@ InboxMailInfo generatedMail(int n, int kind, std::mt19937& rng)
     m.deleteState = kind == 2 ? 1 : kind == 3 ? 2 : 0;
     const char* const roles[] = {"TO", "COPY", "TO", "BCC"};
     const int addresses = 2 + int(rng() % 4);
-    m.contacts << InboxContactInfo{QStringLiteral("a-%1-0").arg(n), QStringLiteral("sender%1@quorvane.com").arg(n % 97),
+    m.contacts << InboxContactInfo{QStringLiteral("a-%1-0").arg(n),
+                                   QStringLiteral("sender%1@quorvane.com").arg(n % 97),
                                    QStringLiteral("FROM"), 0, 0};
     for (int i = 1; i < addresses; ++i)
         m.contacts << InboxContactInfo{QStringLiteral("a-%1-%2").arg(n).arg(i),
@@ -71,8 +71,7 @@ InboxMailInfo generatedMail(int n, int kind, std::mt19937& rng)
     return m;
 }
 
-InboxSyncResult pageOf(const QList<InboxMailInfo>& mails)
-{
+InboxSyncResult pageOf(const QList<InboxMailInfo>& mails) {
     InboxSyncResult page;
     for (const InboxMailInfo& m : mails)
         page.mails.insert(m.id, m);
@@ -80,18 +79,17 @@ InboxSyncResult pageOf(const QList<InboxMailInfo>& mails)
 }
 
 // What both files hold at the end: the replay must have done the store's work.
-QByteArray contents(sqlite3* db)
-{
+QByteArray contents(sqlite3* db) {
     QByteArray out;
-    for (const char* sql : {"SELECT count(*) FROM TBL_INBOX_BASE", "SELECT count(*) FROM TBL_INBOX_CANTACTS",
-                            "SELECT count(*) FROM TBL_INBOX_FILES", "SELECT total(VERSION) FROM TBL_INBOX_BASE",
-                            "SELECT INBOX_MAX_VERSION FROM TBL_SYNC_VERSION"})
+    for (const char* sql :
+         {"SELECT count(*) FROM TBL_INBOX_BASE", "SELECT count(*) FROM TBL_INBOX_CANTACTS",
+          "SELECT count(*) FROM TBL_INBOX_FILES", "SELECT total(VERSION) FROM TBL_INBOX_BASE",
+          "SELECT INBOX_MAX_VERSION FROM TBL_SYNC_VERSION"})
         out += QByteArray::number(countOf(db, sql)) + ' ';
     return out;
 }
 
-double readPageMs(DBInbox& store, int offset, int* unread)
-{
+double readPageMs(DBInbox& store, int offset, int* unread) {
     std::vector<double> runs;
     for (int i = 0; i < 31; ++i) {
         InboxMailPage page;
@@ -108,15 +106,15 @@ double readPageMs(DBInbox& store, int offset, int* unread)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     loadPinyinTable();
     QTemporaryDir dir(qEnvironmentVariableIsSet("QV_BENCH_DIR")
                           ? qEnvironmentVariable("QV_BENCH_DIR") + QStringLiteral("/mailbench-XXXXXX")
                           : QDir::tempPath() + QStringLiteral("/mailbench-XXXXXX"));
-    const int pages = qEnvironmentVariableIntValue("QV_BENCH_PAGES") > 0 ? qEnvironmentVariableIntValue("QV_BENCH_PAGES")
-                                                                          : 400;
+    const int pages = qEnvironmentVariableIntValue("QV_BENCH_PAGES") > 0
+                          ? qEnvironmentVariableIntValue("QV_BENCH_PAGES")
+                          : 400;
 
     // 1. The first sync: 400 pages of 50.
     std::mt19937 rng(7);
@@ -130,7 +128,8 @@ int main(int argc, char** argv)
         sync << pageOf(mails);
     }
     // QV_BENCH_NOKEY=1 leaves the timed store without a key too: what is left is the store's own cost.
-    DBInbox store(dir.filePath("bench.db"), qEnvironmentVariableIsSet("QV_BENCH_NOKEY") ? QString() : QStringLiteral("pw"));
+    DBInbox store(dir.filePath("bench.db"),
+                  qEnvironmentVariableIsSet("QV_BENCH_NOKEY") ? QString() : QStringLiteral("pw"));
     // Each page's statements are recorded on a second store taking the same pages, and
     // replayed on a file of the same schema without a key.
     DBInbox recorder(dir.filePath("recorder.db"), QStringLiteral("pw"));
@@ -199,18 +198,21 @@ int main(int argc, char** argv)
     const int edge = qMin(50, pages / 2);
     const std::vector<double> first(stored.begin(), stored.begin() + edge);
     const std::vector<double> last(stored.end() - edge, stored.end());
-    std::printf("first sync, %d pages of 50 (%d statements in the first): store %.2f ms, the same statements by the "
-                "C API without a key %.2f ms a page (medians); store/plain %.2fx (median of per-page ratios)%s%s\n",
-                pages, int(recorded.front().size()), median(stored), median(plain), median(ratio),
-                failures ? " (statements failed!)" : "", mine != theirs ? " (the two files differ!)" : "");
+    std::printf(
+        "first sync, %d pages of 50 (%d statements in the first): store %.2f ms, the same statements by the "
+        "C API without a key %.2f ms a page (medians); store/plain %.2fx (median of per-page ratios)%s%s\n",
+        pages, int(recorded.front().size()), median(stored), median(plain), median(ratio),
+        failures ? " (statements failed!)" : "", mine != theirs ? " (the two files differ!)" : "");
     std::printf("last %d pages against the first %d: %.2fx (%.2f ms against %.2f ms, medians)\n", edge, edge,
                 median(last) / median(first), median(last), median(first));
-    std::printf("by the thread's CPU time: store %.2f ms, plain %.2f ms a page (medians); store/plain %.2fx (median "
-                "of per-page ratios)\n",
-                median(storedCpu), median(plainCpu), median(cpuRatio));
-    std::printf("pages a sync page (medians): store %.0f written, %.0f read from the file; plain side %.0f written, "
-                "%.0f read\n",
-                median(storeWritten), median(storeRead), median(plainWritten), median(plainRead));
+    std::printf(
+        "by the thread's CPU time: store %.2f ms, plain %.2f ms a page (medians); store/plain %.2fx (median "
+        "of per-page ratios)\n",
+        median(storedCpu), median(plainCpu), median(cpuRatio));
+    std::printf(
+        "pages a sync page (medians): store %.0f written, %.0f read from the file; plain side %.0f written, "
+        "%.0f read\n",
+        median(storeWritten), median(storeRead), median(plainWritten), median(plainRead));
     sqlite3_close(plainDb);
     recorded.clear();
     sync.clear();
@@ -235,8 +237,9 @@ int main(int argc, char** argv)
     int unread = 0;
     const double newest = readPageMs(large, 0, &unread);
     const double deep = readPageMs(large, 10000, &unread);
-    std::printf("received box of 60000: newest 50 with files, addresses and the unread count (%d) %.2f ms; at offset "
-                "10000 %.2f ms (medians of 31)\n",
-                unread, newest, deep);
+    std::printf(
+        "received box of 60000: newest 50 with files, addresses and the unread count (%d) %.2f ms; at offset "
+        "10000 %.2f ms (medians of 31)\n",
+        unread, newest, deep);
     return 0;
 }

@@ -9,30 +9,28 @@
 #include <cstdio>
 
 #include "app/SessionValues.h"
+#include "im/sync/SyncHooks.h"
 #include "mail/client/EMailDetailPageItem.h"
 #include "mail/client/EMailDetailSubPage.h"
 #include "mail/client/EmailCtrlModel.h"
-#include "mainwindow/MessageNoticeWidget.h"
-#include "workplace/NeighbourHooks.h"
-#include "pages/PagesPrompts.h"
 #include "mail/storage/DBInbox.h"
+#include "mainwindow/MessageNoticeWidget.h"
+#include "pages/PagesPrompts.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
-#include "im/sync/SyncHooks.h"
 #include "tests/mail/MailEndToEnd.h"
 #include "web/WebOrigin.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
 
-void say(const QString& line)
-{
+void say(const QString& line) {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
 }
 
-MessageNoticeWidget* noticeOf(const QString& subject)
-{
+MessageNoticeWidget* noticeOf(const QString& subject) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* n = qobject_cast<MessageNoticeWidget*>(w))
             if (n->isVisible())
@@ -45,8 +43,7 @@ MessageNoticeWidget* noticeOf(const QString& subject)
     return nullptr;
 }
 
-void expect(const QString& subject, const QByteArray& sha1, const QString& folder, ZulMsgManager* engine)
-{
+void expect(const QString& subject, const QByteArray& sha1, const QString& folder, ZulMsgManager* engine) {
     MessageNoticeWidget* notice = nullptr;
     if (demoWaitFor([&] { return (notice = noticeOf(subject)) != nullptr; }, 15000)) {
         say("NOTICE");
@@ -57,14 +54,16 @@ void expect(const QString& subject, const QByteArray& sha1, const QString& folde
         say(QStringLiteral("NO-NOTICE online=%1").arg(engine && engine->isOnline() ? 1 : 0));
         SyncInBoxManager::instance()->syncInBox();
         QString id;
-        demoWaitFor([&] {
-            InboxMailPage page;
-            DBManager::instance()->inboxDb()->getMailPage(page, MailBoxReceive, MailNewestFirst, 5, 0);
-            for (const InboxMailInfo& m : page.mails)
-                if (m.title == subject)
-                    id = m.id;
-            return !id.isEmpty();
-        }, 15000);
+        demoWaitFor(
+            [&] {
+                InboxMailPage page;
+                DBManager::instance()->inboxDb()->getMailPage(page, MailBoxReceive, MailNewestFirst, 5, 0);
+                for (const InboxMailInfo& m : page.mails)
+                    if (m.title == subject)
+                        id = m.id;
+                return !id.isEmpty();
+            },
+            15000);
         if (id.isEmpty()) {
             say("FAILED sync");
             return;
@@ -72,17 +71,23 @@ void expect(const QString& subject, const QByteArray& sha1, const QString& folde
         SyncHooks::instance().openMailDetail(id, subject);
     }
     EMailDetailPageItem* page = nullptr;
-    if (!demoWaitFor([&] {
-            EMailDetailSubPage* win = EmailCtrlModel::instance()->detailWin();
-            page = win && win->tabCount() > 0 ? qobject_cast<EMailDetailPageItem*>(win->tabs()->currentWidget()) : nullptr;
-            return page && page->isLoaded() && e2eFrameText(page).contains(QStringLiteral("E2E-BODY"));
-        }, 30000)) {
+    if (!demoWaitFor(
+            [&] {
+                EMailDetailSubPage* win = EmailCtrlModel::instance()->detailWin();
+                page = win && win->tabCount() > 0
+                           ? qobject_cast<EMailDetailPageItem*>(win->tabs()->currentWidget())
+                           : nullptr;
+                return page && page->isLoaded() && e2eFrameText(page).contains(QStringLiteral("E2E-BODY"));
+            },
+            30000)) {
         say("FAILED detail");
         return;
     }
     say("OPENED");
     const QString target = folder + QStringLiteral("/received.txt");
-    PagesPrompts::instance().saveFileName = [target](const QString&, const QString&, const QString&) { return target; };
+    PagesPrompts::instance().saveFileName = [target](const QString&, const QString&, const QString&) {
+        return target;
+    };
     e2eRun(page, QStringLiteral("document.querySelector('.file a').click()"));
     QByteArray got;
     demoWaitFor([&] { return (got = e2eSha1(target)) == sha1; }, 30000);
@@ -91,8 +96,7 @@ void expect(const QString& subject, const QByteArray& sha1, const QString& folde
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     installNeighbourHooks();

@@ -11,8 +11,7 @@
 
 namespace {
 
-QString writeBodyFile(const QString& path, const QByteArray& bytes)
-{
+QString writeBodyFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         return QString();
@@ -20,8 +19,7 @@ QString writeBodyFile(const QString& path, const QByteArray& bytes)
 }
 
 // Reads the whole body in pieces of `piece` bytes; stops at an error.
-QByteArray readInPieces(HttpPostBuffer& body, qint64 piece, qint64* lastRead = nullptr)
-{
+QByteArray readInPieces(HttpPostBuffer& body, qint64 piece, qint64* lastRead = nullptr) {
     QByteArray out;
     QByteArray chunk(int(piece), '\0');
     for (;;) {
@@ -35,8 +33,7 @@ QByteArray readInPieces(HttpPostBuffer& body, qint64 piece, qint64* lastRead = n
 }
 
 // The next `n` bytes; a read may hand over less than asked.
-QByteArray readExactly(HttpPostBuffer& body, int n)
-{
+QByteArray readExactly(HttpPostBuffer& body, int n) {
     QByteArray out;
     while (out.size() < n) {
         const QByteArray piece = body.read(n - out.size());
@@ -48,8 +45,7 @@ QByteArray readExactly(HttpPostBuffer& body, int n)
 }
 
 // The form names of the body's parts, in order.
-QStringList partNames(const QByteArray& body)
-{
+QStringList partNames(const QByteArray& body) {
     QStringList names;
     const QByteArray key = "Content-Disposition: form-data; name=\"";
     for (int i = body.indexOf(key); i >= 0; i = body.indexOf(key, i + 1)) {
@@ -66,8 +62,7 @@ class tst_HttpPostBuffer : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void goldenBytes()
-    {
+    void goldenBytes() {
         ActEMailSendMailReq req;
         req.toList = QStringList{"a@x.com"};
         req.title = "T";
@@ -76,13 +71,15 @@ private slots:
         HttpPostBuffer body(req, "BOUND");
         QCOMPARE(body.errorCode(), 0);
         QCOMPARE(body.contentType(), QStringLiteral("multipart/form-data; boundary=BOUND"));
-        const QByteArray text = "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
+        const QByteArray text =
+            "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
         const QByteArray expected =
             "--BOUND\r\nContent-Disposition: form-data; name=\"to\"\r\n" + text + "a@x.com\r\n" +
-            "--BOUND\r\nContent-Disposition: form-data; name=\"content\"\r\n" + text + "\xe6\xad\xa3\xe6\x96\x87\r\n" +
-            "--BOUND\r\nContent-Disposition: form-data; name=\"title\"\r\n" + text + "T\r\n" +
-            "--BOUND\r\nContent-Disposition: form-data; name=\"from\"\r\n" + text + "\r\n" +
-            "--BOUND\r\nContent-Disposition: form-data; name=\"file\";filename=\"\xe6\x8a\xa5\xe5\x91\x8a.txt\"\r\n"
+            "--BOUND\r\nContent-Disposition: form-data; name=\"content\"\r\n" + text +
+            "\xe6\xad\xa3\xe6\x96\x87\r\n" + "--BOUND\r\nContent-Disposition: form-data; name=\"title\"\r\n" +
+            text + "T\r\n" + "--BOUND\r\nContent-Disposition: form-data; name=\"from\"\r\n" + text + "\r\n" +
+            "--BOUND\r\nContent-Disposition: form-data; "
+            "name=\"file\";filename=\"\xe6\x8a\xa5\xe5\x91\x8a.txt\"\r\n"
             "Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: binary\r\n\r\nhi\r\n"
             "--BOUND--";
         QVERIFY(body.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
@@ -90,8 +87,7 @@ private slots:
         QCOMPARE(readInPieces(body, 4096), expected);
     }
 
-    void partsInOrder_data()
-    {
+    void partsInOrder_data() {
         QTest::addColumn<ActEMailSendMailReq>("req");
         QTest::addColumn<QStringList>("names");
         ActEMailSendMailReq all;
@@ -100,18 +96,18 @@ private slots:
         all.fileUrls = QStringList{"u"};
         all.fileIds = QStringList{"i"};
         all.copyList = QStringList{"c"};
-        QTest::newRow("every list")
-            << all << QStringList{"to", "to", "bcc", "file_url", "file_id", "content", "title", "from", "copy"};
+        QTest::newRow("every list") << all << QStringList{"to",      "to",    "bcc",  "file_url", "file_id",
+                                                          "content", "title", "from", "copy"};
         ActEMailSendMailReq separate;
         separate.toList = QStringList{"t"};
         separate.bccList = QStringList{"b"};
         separate.toEveryoneList = QStringList{"e1", "e2"};
         QTest::newRow("separate delivery")
             << separate << QStringList{"to", "bcc", "to", "to", "type", "content", "title", "from"};
-        QTest::newRow("nothing but the three") << ActEMailSendMailReq() << QStringList{"content", "title", "from"};
+        QTest::newRow("nothing but the three")
+            << ActEMailSendMailReq() << QStringList{"content", "title", "from"};
     }
-    void partsInOrder()
-    {
+    void partsInOrder() {
         QFETCH(ActEMailSendMailReq, req);
         HttpPostBuffer body(req);
         QVERIFY(body.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
@@ -120,12 +116,12 @@ private slots:
         QCOMPARE(qint64(bytes.size()), body.size());
         QVERIFY(bytes.endsWith("--" + body.boundary() + "--"));
         if (!req.toEveryoneList.isEmpty())
-            QVERIFY(bytes.contains("name=\"type\"\r\n" + QByteArray("Content-Type: text/plain; charset=UTF-8\r\n"
-                                                                    "Content-Transfer-Encoding: 8bit\r\n\r\nto_everyone\r\n")));
+            QVERIFY(bytes.contains("name=\"type\"\r\n" +
+                                   QByteArray("Content-Type: text/plain; charset=UTF-8\r\n"
+                                              "Content-Transfer-Encoding: 8bit\r\n\r\nto_everyone\r\n")));
     }
 
-    void boundariesDiffer()
-    {
+    void boundariesDiffer() {
         const ActEMailSendMailReq req;
         HttpPostBuffer a(req);
         HttpPostBuffer b(req);
@@ -133,15 +129,13 @@ private slots:
         QVERIFY(a.boundary().size() >= 32);
     }
 
-    void announcedLengthIsStreamed_data()
-    {
+    void announcedLengthIsStreamed_data() {
         QTest::addColumn<int>("piece");
         QTest::newRow("1") << 1;
         QTest::newRow("10") << 10;
         QTest::newRow("4096") << 4096;
     }
-    void announcedLengthIsStreamed()
-    {
+    void announcedLengthIsStreamed() {
         QFETCH(int, piece);
         QByteArray data(70000, '\0');
         for (int i = 0; i < data.size(); ++i)
@@ -149,7 +143,8 @@ private slots:
         ActEMailSendMailReq req;
         req.toList = QStringList{"a@x.com"};
         req.content = QString(3000, QChar(0x6587));
-        req.filePaths = QStringList{writeBodyFile(m_dir.filePath("one.bin"), data), writeBodyFile(m_dir.filePath("two.bin"), "x")};
+        req.filePaths = QStringList{writeBodyFile(m_dir.filePath("one.bin"), data),
+                                    writeBodyFile(m_dir.filePath("two.bin"), "x")};
         HttpPostBuffer body(req);
         QVERIFY(body.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
         char none;
@@ -171,8 +166,7 @@ private slots:
         QCOMPARE(readInPieces(body, piece), whole.right(5000));
     }
 
-    void sizeLimits_data()
-    {
+    void sizeLimits_data() {
         QTest::addColumn<QList<qint64>>("sizes");
         QTest::addColumn<int>("error");
         QTest::newRow("empty file") << QList<qint64>{10, 0} << 1;
@@ -180,12 +174,12 @@ private slots:
         QTest::newRow("50 MiB in two") << QList<qint64>{52428799, 1} << 0;
         QTest::newRow("one byte more") << QList<qint64>{52428800, 1} << 1;
     }
-    void sizeLimits()
-    {
+    void sizeLimits() {
         QFETCH(QList<qint64>, sizes);
         ActEMailSendMailReq req;
         for (int i = 0; i < sizes.size(); ++i) {
-            const QString path = m_dir.filePath(QStringLiteral("limit%1-%2").arg(QTest::currentDataTag()).arg(i));
+            const QString path =
+                m_dir.filePath(QStringLiteral("limit%1-%2").arg(QTest::currentDataTag()).arg(i));
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.resize(sizes.at(i))); // sparse: nothing is written
@@ -200,8 +194,7 @@ private slots:
         }
     }
 
-    void unreadableFileRefused()
-    {
+    void unreadableFileRefused() {
         ActEMailSendMailReq req;
         req.filePaths = QStringList{m_dir.filePath("missing.txt")};
         QCOMPARE(HttpPostBuffer(req).errorCode(), 2);
@@ -209,16 +202,15 @@ private slots:
         QCOMPARE(HttpPostBuffer(req).errorCode(), 2);
     }
 
-    void fileGoneWhileStreaming_data()
-    {
+    void fileGoneWhileStreaming_data() {
         QTest::addColumn<bool>("removed");
         QTest::newRow("removed") << true;
         QTest::newRow("grown") << false;
     }
-    void fileGoneWhileStreaming()
-    {
+    void fileGoneWhileStreaming() {
         QFETCH(bool, removed);
-        const QString path = writeBodyFile(m_dir.filePath(QStringLiteral("gone-%1.txt").arg(removed)), "content");
+        const QString path =
+            writeBodyFile(m_dir.filePath(QStringLiteral("gone-%1.txt").arg(removed)), "content");
         ActEMailSendMailReq req;
         req.filePaths = QStringList{path};
         HttpPostBuffer body(req);
@@ -243,8 +235,7 @@ private slots:
         QCOMPARE(body.read(&c, 1), qint64(-1));
     }
 
-    void hostileNameWritesNoHeader()
-    {
+    void hostileNameWritesNoHeader() {
         const QString name = QStringLiteral("a\"; name=\"to\r\nX-Evil: 1\r\n.txt");
         const QString path = writeBodyFile(m_dir.filePath(name), "z");
         QVERIFY(!path.isEmpty());

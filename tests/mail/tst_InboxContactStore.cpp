@@ -14,8 +14,7 @@
 
 namespace {
 
-QStringList namesOf(const QList<InBoxContactInfo>& list)
-{
+QStringList namesOf(const QList<InBoxContactInfo>& list) {
     QStringList out;
     for (const InBoxContactInfo& c : list)
         out << c.nickName;
@@ -29,8 +28,7 @@ class tst_InboxContactStore : public QObject {
     QTemporaryDir m_dir;
     int m_n = 0;
 
-    std::unique_ptr<DbInBoxContact> store(QString* path = nullptr)
-    {
+    std::unique_ptr<DbInBoxContact> store(QString* path = nullptr) {
         SqliteHelperV2::closeThreadConnections();
         const QString p = m_dir.filePath(QStringLiteral("contacts%1.db").arg(++m_n));
         if (path)
@@ -42,8 +40,7 @@ private slots:
     void initTestCase() { loadPinyinTable(); }
     void cleanup() { SqliteHelperV2::closeThreadConnections(); }
 
-    void listedByPinyinWithoutDeleted()
-    {
+    void listedByPinyinWithoutDeleted() {
         auto s = store();
         QVERIFY(s->syncContacts({externalContact("u1", QStringLiteral("Zoe"), "zoe@ext.com"),
                                  externalContact("u2", QStringLiteral("王芳"), "wf@ext.com"),
@@ -54,7 +51,8 @@ private slots:
         all << externalContact("earlier", "earlier", "e@x.com");
         QVERIFY(s->getAllContacts(all));
         // "anna", "chenjing", "wangfang", "zoe": Chinese names sort by their syllables.
-        QCOMPARE(namesOf(all), (QStringList{"earlier", "anna", QStringLiteral("陈静"), QStringLiteral("王芳"), "Zoe"}));
+        QCOMPARE(namesOf(all),
+                 (QStringList{"earlier", "anna", QStringLiteral("陈静"), QStringLiteral("王芳"), "Zoe"}));
         const InBoxContactInfo& wang = all.at(3);
         QCOMPARE(wang.nickNamePinyin, QStringLiteral("wangfang"));
         QCOMPARE(wang.tel, QStringLiteral("0571-8888"));
@@ -77,12 +75,12 @@ private slots:
         QVERIFY(s->getContactByAddress("wf@ext.com").uuid.isEmpty());
     }
 
-    void addressLookupTakesTheHighestVersion_data()
-    {
+    void addressLookupTakesTheHighestVersion_data() {
         QTest::addColumn<QList<InBoxContactInfo>>("contacts");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("uuid");
-        QTest::newRow("one") << QList<InBoxContactInfo>{externalContact("a", "甲", "x@ext.com", 4)} << "x@ext.com"
+        QTest::newRow("one") << QList<InBoxContactInfo>{externalContact("a", "甲", "x@ext.com", 4)}
+                             << "x@ext.com"
                              << "a";
         QTest::newRow("highest of two") << QList<InBoxContactInfo>{externalContact("a", "甲", "x@ext.com", 4),
                                                                    externalContact("b", "乙", "x@ext.com", 9)}
@@ -93,18 +91,17 @@ private slots:
                                        externalContact("b", "乙", "x@ext.com", 9, 1)}
             << "x@ext.com"
             << "a";
-        QTest::newRow("only version 0") << QList<InBoxContactInfo>{externalContact("a", "甲", "x@ext.com", 0)}
-                                        << "x@ext.com"
-                                        << "";
-        QTest::newRow("case differs") << QList<InBoxContactInfo>{externalContact("a", "甲", "x@ext.com", 4)}
-                                      << "X@ext.com"
-                                      << "";
+        QTest::newRow("only version 0")
+            << QList<InBoxContactInfo>{externalContact("a", "甲", "x@ext.com", 0)} << "x@ext.com"
+            << "";
+        QTest::newRow("case differs")
+            << QList<InBoxContactInfo>{externalContact("a", "甲", "x@ext.com", 4)} << "X@ext.com"
+            << "";
         QTest::newRow("quote in the address")
             << QList<InBoxContactInfo>{externalContact("a", "甲", "o'neil@ext.com", 4)} << "o'neil@ext.com"
             << "a";
     }
-    void addressLookupTakesTheHighestVersion()
-    {
+    void addressLookupTakesTheHighestVersion() {
         QFETCH(QList<InBoxContactInfo>, contacts);
         QFETCH(QString, address);
         auto s = store();
@@ -123,29 +120,29 @@ private slots:
         QCOMPARE(found.status, -1);
     }
 
-    void storedVersionIsTheLastListsHighest()
-    {
+    void storedVersionIsTheLastListsHighest() {
         auto s = store();
         QCOMPARE(s->getMaxVersion(), -1);
         QVERIFY(!s->syncContacts({}));
         QCOMPARE(s->getMaxVersion(), -1);
-        QVERIFY(s->syncContacts({externalContact("a", "a", "a@x.com", 4), externalContact("b", "b", "b@x.com", 12)}));
+        QVERIFY(s->syncContacts(
+            {externalContact("a", "a", "a@x.com", 4), externalContact("b", "b", "b@x.com", 12)}));
         QCOMPARE(s->getMaxVersion(), 12);
         // A local delete writes version 0: the next list is asked from 0.
         QVERIFY(s->saveContact("a", QString(), QString(), QString(), 0, 1));
         QCOMPARE(s->getMaxVersion(), 0);
     }
 
-    void failedStatementMidListChangesNothing()
-    {
+    void failedStatementMidListChangesNothing() {
         QString path;
         auto s = store(&path);
         QVERIFY(s->syncContacts({externalContact("a", QStringLiteral("旧"), "a@x.com", 3)}));
         SqliteHelperV2::closeThreadConnections();
         {
             StoreFileRaw raw(path);
-            QVERIFY(raw.run("CREATE TRIGGER refuse BEFORE INSERT ON TBL_INBOX_CONTACTLIST WHEN NEW.UUID='bad' "
-                            "BEGIN SELECT RAISE(ABORT,'refused'); END"));
+            QVERIFY(
+                raw.run("CREATE TRIGGER refuse BEFORE INSERT ON TBL_INBOX_CONTACTLIST WHEN NEW.UUID='bad' "
+                        "BEGIN SELECT RAISE(ABORT,'refused'); END"));
         }
         QVERIFY(!s->syncContacts({externalContact("a", QStringLiteral("新"), "a@x.com", 8),
                                   externalContact("bad", "bad", "bad@x.com", 9)}));
@@ -157,14 +154,12 @@ private slots:
 
     // An old file had only its list dropped: its version would keep the emptied list from ever
     // being asked for again. A newer build's file is rebuilt too: the server has the contacts.
-    void upgradeRebuildsListAndVersion_data()
-    {
+    void upgradeRebuildsListAndVersion_data() {
         QTest::addColumn<int>("version");
         QTest::newRow("older") << 0;
         QTest::newRow("newer") << DbInBoxContact::kSchemaVersion + 1;
     }
-    void upgradeRebuildsListAndVersion()
-    {
+    void upgradeRebuildsListAndVersion() {
         QFETCH(int, version);
         const QString path = m_dir.filePath(QStringLiteral("contacts-v%1.db").arg(version));
         {
@@ -185,8 +180,7 @@ private slots:
         QCOMPARE(s.getMaxVersion(), 2);
     }
 
-    void hostileTextRoundTrips()
-    {
+    void hostileTextRoundTrips() {
         auto s = store();
         const QString hostile = QStringLiteral("O'Neil \"%\"; --😀 张");
         QVERIFY(s->syncContacts({externalContact("u'1", hostile, "o'neil;%@ext.com")}));

@@ -22,8 +22,7 @@ const QString kInboxPassword = QStringLiteral("pw");
 
 // The mails of every box: received r1 (unread) and r2, r3 unread in the dustbin, r4 removed, r5
 // in the deleted box; sent s1 (stored unread) and s2 in the deleted box.
-QList<InboxMailInfo> everyBox()
-{
+QList<InboxMailInfo> everyBox() {
     const auto m = [](const QString& id, int minute, bool sent, int state, bool read) {
         InboxMailInfo mail = storedMail(id, minute, minute);
         mail.isSent = sent;
@@ -33,13 +32,12 @@ QList<InboxMailInfo> everyBox()
         return mail;
     };
     return {m("r1", 1, false, 0, false), m("r2", 2, false, 0, true), m("r3", 3, false, 1, false),
-            m("r4", 4, false, 3, false), m("r5", 5, false, 2, true),  m("s1", 6, true, 0, false),
+            m("r4", 4, false, 3, false), m("r5", 5, false, 2, true), m("s1", 6, true, 0, false),
             m("s2", 7, true, 2, true)};
 }
 
 // "id:read" or "id:unread" per mail, in page order.
-QString pageText(const InboxMailPage& page)
-{
+QString pageText(const InboxMailPage& page) {
     QStringList out;
     for (const InboxMailInfo& m : page.mails)
         out << m.id + (m.isRead ? QStringLiteral(":read") : QStringLiteral(":unread"));
@@ -47,8 +45,7 @@ QString pageText(const InboxMailPage& page)
 }
 
 // "id=state" of every stored mail, by id.
-QString statesOf(StoreFileRaw& raw)
-{
+QString statesOf(StoreFileRaw& raw) {
     QStringList out;
     QSqlQuery q(raw.db());
     q.exec(QStringLiteral("SELECT ID,IS_DELETE FROM TBL_INBOX_BASE ORDER BY ID"));
@@ -64,8 +61,7 @@ class tst_InboxStore : public QObject {
     QTemporaryDir m_dir;
     int m_n = 0;
 
-    std::unique_ptr<DBInbox> store(QString* path = nullptr)
-    {
+    std::unique_ptr<DBInbox> store(QString* path = nullptr) {
         SqliteHelperV2::closeThreadConnections();
         const QString p = m_dir.filePath(QStringLiteral("inbox%1.db").arg(++m_n));
         if (path)
@@ -77,8 +73,7 @@ private slots:
     void initTestCase() { loadPinyinTable(); }
     void cleanup() { SqliteHelperV2::closeThreadConnections(); }
 
-    void storedVersionOnlyRises_data()
-    {
+    void storedVersionOnlyRises_data() {
         QTest::addColumn<QList<QList<int>>>("pages");
         QTest::addColumn<int>("expected");
         QTest::newRow("fresh") << QList<QList<int>>{} << -1;
@@ -87,8 +82,7 @@ private slots:
         QTest::newRow("an older page keeps 9") << QList<QList<int>>{{7, 3, 9}, {2, 4}} << 9;
         QTest::newRow("a newer page raises it") << QList<QList<int>>{{9}, {12, 10}} << 12;
     }
-    void storedVersionOnlyRises()
-    {
+    void storedVersionOnlyRises() {
         QFETCH(QList<QList<int>>, pages);
         auto s = store();
         int n = 0;
@@ -101,8 +95,7 @@ private slots:
         QTEST(s->getMaxVersion(), "expected");
     }
 
-    void emptyPageWritesNothing()
-    {
+    void emptyPageWritesNothing() {
         QString path;
         auto s = store(&path);
         QVERIFY(s->syncInBox(mailPage({storedMail("m1", 5)})));
@@ -110,8 +103,7 @@ private slots:
         QCOMPARE(s->getMaxVersion(), 5);
     }
 
-    void rewrittenMailKeepsOnlyItsNewRows()
-    {
+    void rewrittenMailKeepsOnlyItsNewRows() {
         QString path;
         auto s = store(&path);
         InboxMailInfo first = storedMail("m1", 1);
@@ -139,8 +131,7 @@ private slots:
         QCOMPARE(raw.one("SELECT COUNT(*) FROM TBL_INBOX_CANTACTS WHERE INBOXID='other'").toInt(), 2);
     }
 
-    void boxPages_data()
-    {
+    void boxPages_data() {
         QTest::addColumn<int>("box");
         QTest::addColumn<int>("order");
         QTest::addColumn<int>("limit");
@@ -155,8 +146,7 @@ private slots:
         QTest::newRow("deleted box") << 4 << 1 << 50 << 0 << "s2:read,r5:read";
         QTest::newRow("deleted box, oldest first") << 4 << 0 << 50 << 0 << "r5:read,s2:read";
     }
-    void boxPages()
-    {
+    void boxPages() {
         QFETCH(int, box);
         QFETCH(int, order);
         QFETCH(int, limit);
@@ -176,8 +166,7 @@ private slots:
         }
     }
 
-    void pageAppendsAndFailsUntouched()
-    {
+    void pageAppendsAndFailsUntouched() {
         auto s = store();
         QVERIFY(s->syncInBox(mailPage(everyBox())));
         InboxMailPage page;
@@ -196,8 +185,7 @@ private slots:
         QCOMPARE(ids, (QStringList{"kept", "r3"}));
     }
 
-    void mailByIdInEveryState()
-    {
+    void mailByIdInEveryState() {
         auto s = store();
         QVERIFY(s->syncInBox(mailPage(everyBox())));
         InboxMailInfo removed;
@@ -215,8 +203,7 @@ private slots:
         QCOMPARE(untouched.title, QStringLiteral("keep"));
     }
 
-    void boxDeleteState_data()
-    {
+    void boxDeleteState_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<int>("box");
         QTest::addColumn<bool>("ok");
@@ -230,8 +217,7 @@ private slots:
         QTest::newRow("draft box") << 2 << 3 << false << "r1=0,r2=0,r3=1,r4=3,r5=2,s1=0,s2=2";
         QTest::newRow("unknown box") << 2 << 5 << false << "r1=0,r2=0,r3=1,r4=3,r5=2,s1=0,s2=2";
     }
-    void boxDeleteState()
-    {
+    void boxDeleteState() {
         QFETCH(int, state);
         QFETCH(int, box);
         QString path;
@@ -243,8 +229,7 @@ private slots:
         QTEST(statesOf(raw), "states");
     }
 
-    void readAndDeleteMarks()
-    {
+    void readAndDeleteMarks() {
         auto s = store();
         QVERIFY(s->syncInBox(mailPage(everyBox())));
         QVERIFY(!s->setMailRead(QString()));
@@ -266,8 +251,7 @@ private slots:
     }
 
     // A trigger refuses the second mail's file: the first mail's delete and rows go back too.
-    void failedStatementMidPageChangesNothing()
-    {
+    void failedStatementMidPageChangesNothing() {
         QString path;
         auto s = store(&path);
         InboxMailInfo old = storedMail("m1", 4);
@@ -294,14 +278,12 @@ private slots:
         QCOMPARE(s->getMaxVersion(), 4);
     }
 
-    void otherSchemaRebuildsEmpty_data()
-    {
+    void otherSchemaRebuildsEmpty_data() {
         QTest::addColumn<int>("version");
         QTest::newRow("older") << 3;
         QTest::newRow("newer") << 9;
     }
-    void otherSchemaRebuildsEmpty()
-    {
+    void otherSchemaRebuildsEmpty() {
         QFETCH(int, version);
         const QString path = m_dir.filePath(QStringLiteral("old%1.db").arg(version));
         {
@@ -323,8 +305,7 @@ private slots:
         QCOMPARE(s.getMaxVersion(), 3);
     }
 
-    void hostileTextRoundTrips()
-    {
+    void hostileTextRoundTrips() {
         QString path;
         auto s = store(&path);
         const QString hostile = QStringLiteral("it's \"100%\"; DROP TABLE TBL_INBOX_BASE;-- %1 ?1 中文😀");
@@ -332,7 +313,8 @@ private slots:
         m.title = hostile;
         m.content = QStringLiteral("<p onclick='x'>") + hostile + QStringLiteral("</p>");
         m.contacts = {mailAddress(QStringLiteral("o'neil;%@quorvane.com"), QStringLiteral("BCC"))};
-        m.files = {mailFile(hostile, Q_INT64_C(3000000000)), mailFile(QStringLiteral("big"), Q_INT64_C(5000000000))};
+        m.files = {mailFile(hostile, Q_INT64_C(3000000000)),
+                   mailFile(QStringLiteral("big"), Q_INT64_C(5000000000))};
         m.receiveDate = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1700000000123));
         QVERIFY(s->syncInBox(mailPage({m})));
 
@@ -350,13 +332,14 @@ private slots:
         SqliteHelperV2::closeThreadConnections();
         StoreFileRaw raw(path);
         QCOMPARE(raw.one("SELECT TITLE_PINYIN FROM TBL_INBOX_BASE").toString(), toPinyin(hostile));
-        QVERIFY(raw.one("SELECT TITLE_PINYIN FROM TBL_INBOX_BASE").toString().contains(QStringLiteral("zhongwen")));
+        QVERIFY(raw.one("SELECT TITLE_PINYIN FROM TBL_INBOX_BASE")
+                    .toString()
+                    .contains(QStringLiteral("zhongwen")));
     }
 
     // Files of earlier builds use the rollback journal: they move to the write-ahead log when
     // opened, with every mail and the stored version.
-    void rollbackFileMovesToTheLogWithItsMail()
-    {
+    void rollbackFileMovesToTheLogWithItsMail() {
         QString path;
         {
             auto s = store(&path);
@@ -376,14 +359,14 @@ private slots:
         SqliteHelperV2::closeThreadConnections();
         StoreFileRaw raw(path);
         QCOMPARE(raw.one("PRAGMA journal_mode").toString(), QString("wal"));
-        QCOMPARE(raw.one("SELECT GROUP_CONCAT(ID) FROM (SELECT ID FROM TBL_INBOX_BASE ORDER BY ID)").toString(),
-                 QString("kept,new"));
+        QCOMPARE(
+            raw.one("SELECT GROUP_CONCAT(ID) FROM (SELECT ID FROM TBL_INBOX_BASE ORDER BY ID)").toString(),
+            QString("kept,new"));
     }
 
     // Each thread reads on a connection of its own, kept between operations; with the log a
     // connection that kept a read open would go on seeing the file as it was.
-    void threadsSeeEachOthersCommits()
-    {
+    void threadsSeeEachOthersCommits() {
         auto s = store();
         QVERIFY(s->syncInBox(mailPage({storedMail("main", 1)})));
         QStringList ids;
@@ -411,8 +394,7 @@ private slots:
 
     // The store's key is the client's own for its file: a file it cannot read is set aside whole
     // (the key that wrote it still opens it), and a new store takes its place for the sync.
-    void fileAnotherKeyWroteIsSetAsideWhole()
-    {
+    void fileAnotherKeyWroteIsSetAsideWhole() {
         QString path;
         {
             auto s = store(&path);

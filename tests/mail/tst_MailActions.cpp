@@ -5,9 +5,9 @@
 // server accepted them; a stored mail's detail is answered without a request.
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QScopeGuard>
 #include <QtTest>
 
 #include "app/Pinyin.h"
@@ -40,8 +40,7 @@ const QString kApi = QStringLiteral("/qtask/api/");
 const QString kMailNetFailure = QStringLiteral("哎呀，好像出错了！网络异常或者超时，请稍后重试。");
 
 // The fields after the common parameters, as "name=value", from the query or the form.
-QStringList actionFields(const QList<QPair<QString, QString>>& pairs)
-{
+QStringList actionFields(const QList<QPair<QString, QString>>& pairs) {
     QStringList out;
     bool past = false;
     for (const auto& p : pairs) {
@@ -53,15 +52,13 @@ QStringList actionFields(const QList<QPair<QString, QString>>& pairs)
 }
 
 // The request target before the query, still encoded.
-QString targetPath(const HttpTestRequest& req)
-{
+QString targetPath(const HttpTestRequest& req) {
     const int q = req.rawTarget.indexOf('?');
     return QString::fromLatin1(q < 0 ? req.rawTarget : req.rawTarget.left(q));
 }
 
 // The replies every family is read against.
-HttpTestReply mailReply(const QString& kind)
-{
+HttpTestReply mailReply(const QString& kind) {
     if (kind == "ok")
         return HttpTestReply::json(R"({"result":0,"msg":"好","update_error_mail":["m2"],)"
                                    R"("contact":{"uuid":"new-1","version":7}})");
@@ -80,8 +77,7 @@ HttpTestReply mailReply(const QString& kind)
 
 const QStringList kReplyKinds{"ok", "refused", "no result", "expired", "not JSON", "down"};
 
-QString replyMsg(const QString& kind)
-{
+QString replyMsg(const QString& kind) {
     if (kind == "ok")
         return QStringLiteral("好");
     if (kind == "refused")
@@ -96,8 +92,7 @@ QString replyMsg(const QString& kind)
 struct SyncSeen {
     int calls = 0;
     QByteArray reply;
-    static void take(const QByteArray& reply, void* self)
-    {
+    static void take(const QByteArray& reply, void* self) {
         auto* s = static_cast<SyncSeen*>(self);
         ++s->calls;
         s->reply = reply;
@@ -105,20 +100,21 @@ struct SyncSeen {
 };
 
 // Starts one status action of `kind` and returns what its callback heard.
-ActBase* makeStatusAction(const QString& kind, MailStatusSeen& seen)
-{
+ActBase* makeStatusAction(const QString& kind, MailStatusSeen& seen) {
     if (kind == "del" || kind == "complete") {
         auto* a = new ActInBoxDelById;
-        a->setReq({"m1", "m2"}, kind == "complete", [&seen](bool ok, const QString& msg, const QStringList& failed) {
-            ++seen.calls;
-            seen.ok = ok;
-            seen.msg = msg;
-            seen.failed = failed;
-        });
+        a->setReq({"m1", "m2"}, kind == "complete",
+                  [&seen](bool ok, const QString& msg, const QStringList& failed) {
+                      ++seen.calls;
+                      seen.ok = ok;
+                      seen.msg = msg;
+                      seen.failed = failed;
+                  });
         return a;
     }
-    ActInBoxStatusChange* a = kind == "dustbin" ? static_cast<ActInBoxStatusChange*>(new ActInBoxMoveToDustbin)
-                                                : new ActInBoxRecover;
+    ActInBoxStatusChange* a = kind == "dustbin"
+                                  ? static_cast<ActInBoxStatusChange*>(new ActInBoxMoveToDustbin)
+                                  : new ActInBoxRecover;
     a->setReq("m1", &MailStatusSeen::take, &seen);
     return a;
 }
@@ -135,8 +131,7 @@ class tst_MailActions : public QObject {
     std::unique_ptr<ScopedMailStore<DBInbox>> m_inboxScope;
     std::unique_ptr<ScopedMailStore<DbInBoxContact>> m_contactScope;
 
-    void signIn()
-    {
+    void signIn() {
         setApiAppKey("key");
         setApiToken("tok");
         setApiUserId("me");
@@ -145,8 +140,7 @@ class tst_MailActions : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         loadPinyinTable();
         registerHubMetaTypes();
         qRegisterMetaType<ActEMailSendMailRsp>();
@@ -158,20 +152,17 @@ private slots:
         m_inboxScope = std::make_unique<ScopedMailStore<DBInbox>>(m_inbox.get());
         m_contactScope = std::make_unique<ScopedMailStore<DbInBoxContact>>(m_contacts.get());
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         m_contactScope.reset();
         m_inboxScope.reset();
         SqliteHelperV2::closeThreadConnections();
     }
-    void init()
-    {
+    void init() {
         m_server.clear();
         signIn();
     }
 
-    void statusChanges_data()
-    {
+    void statusChanges_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QStringList>("fields");
@@ -185,8 +176,7 @@ private slots:
             for (const QString& reply : kReplyKinds)
                 QTest::newRow(qPrintable(it.key() + ", " + reply)) << it.key() << reply << it.value();
     }
-    void statusChanges()
-    {
+    void statusChanges() {
         QFETCH(QString, action);
         QFETCH(QString, reply);
         QFETCH(QStringList, fields);
@@ -199,7 +189,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(seen.calls, 1, 5000);
         const HttpTestRequest req = m_server.requests().first();
         QCOMPARE(req.method, QByteArray("POST"));
-        QCOMPARE(req.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded;charset=utf-8"));
+        QCOMPARE(req.headers.value("content-type"),
+                 QByteArray("application/x-www-form-urlencoded;charset=utf-8"));
         QCOMPARE(req.formValue("token"), QString("tok"));
         QCOMPARE(actionFields(req.form), fields);
         QCOMPARE(seen.ok, reply == "ok");
@@ -209,8 +200,7 @@ private slots:
         QCOMPARE(expired.count(), 0);
     }
 
-    void emptyDeleteListStillPosts()
-    {
+    void emptyDeleteListStillPosts() {
         m_server.script(kApi + "v2/inbox/mail/change_status.json", mailReply("ok"));
         int calls = 0;
         ActInBoxDelById a;
@@ -220,18 +210,16 @@ private slots:
         QCOMPARE(actionFields(m_server.requests().first().form), (QStringList{"type=delMail", "mail_id=[]"}));
     }
 
-    void readMarks_data()
-    {
+    void readMarks_data() {
         QTest::addColumn<QStringList>("ids");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QStringList>("fields");
         QTest::newRow("two mails") << QStringList{"m1", "m'2"} << "inbox/read.json"
                                    << QStringList{"mail_id=[\"m1\",\"m'2\"]"};
-        QTest::newRow("every received mail") << QStringList() << "inbox/read_batch.json"
-                                             << QStringList{"mail_type=receive"};
+        QTest::newRow("every received mail")
+            << QStringList() << "inbox/read_batch.json" << QStringList{"mail_type=receive"};
     }
-    void readMarks()
-    {
+    void readMarks() {
         QFETCH(QStringList, ids);
         QFETCH(QString, path);
         QFETCH(QStringList, fields);
@@ -247,39 +235,41 @@ private slots:
         QCOMPARE(actionFields(req.form), fields);
     }
 
-    void detailFromServer_data()
-    {
+    void detailFromServer_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("json");
-        QTest::newRow("a mail") << R"({"result":0,"mail":{"uuid":"m/1","title":"主题","content":"<b>x</b>","version":4,)"
-                                   R"("status":1,"receive_date":1700000000123.9,"is_read":0,)"
-                                   R"("files":[{"uuid":"f1","name":"a.pdf","url":"http://f","size":3000000000}],)"
-                                   R"("contacts":[{"uuid":"c1","contact":" x@ext.com ","type":"FROM","status":2}]}})"
-                                << R"({"contacts":[{"contact":" x@ext.com ","nick_name":"","status":2,"type":"FROM",)"
-                                   R"("uuid":""}],"content":"<b>x</b>","files":[{"name":"a.pdf","size":3000000000,)"
-                                   R"("url":"http://f","uuid":"f1"}],"receive_date":1700000000123,"title":"主题",)"
-                                   R"("unread":"","uuid":"m/1","version":4})";
-        QTest::newRow("no mail object") << R"({"result":0})"
-                                        << R"({"contacts":[],"content":"","files":[],"receive_date":0,"title":"",)"
-                                           R"("unread":"","uuid":"","version":0})";
+        QTest::newRow("a mail")
+            << R"({"result":0,"mail":{"uuid":"m/1","title":"主题","content":"<b>x</b>","version":4,)"
+               R"("status":1,"receive_date":1700000000123.9,"is_read":0,)"
+               R"("files":[{"uuid":"f1","name":"a.pdf","url":"http://f","size":3000000000}],)"
+               R"("contacts":[{"uuid":"c1","contact":" x@ext.com ","type":"FROM","status":2}]}})"
+            << R"({"contacts":[{"contact":" x@ext.com ","nick_name":"","status":2,"type":"FROM",)"
+               R"("uuid":""}],"content":"<b>x</b>","files":[{"name":"a.pdf","size":3000000000,)"
+               R"("url":"http://f","uuid":"f1"}],"receive_date":1700000000123,"title":"主题",)"
+               R"("unread":"","uuid":"m/1","version":4})";
+        QTest::newRow("no mail object")
+            << R"({"result":0})"
+            << R"({"contacts":[],"content":"","files":[],"receive_date":0,"title":"",)"
+               R"("unread":"","uuid":"","version":0})";
         // Only the mail object counts: a refusal that brings one still shows it.
         QTest::newRow("refused with a mail")
             << R"({"result":3,"msg":"不行","mail":{"uuid":"m/1","title":"主题","version":2}})"
             << R"({"contacts":[],"content":"","files":[],"receive_date":0,"title":"主题",)"
                R"("unread":"","uuid":"m/1","version":2})";
-        QTest::newRow("no result, a mail") << R"({"mail":{"uuid":"m/1","title":"主题","version":2}})"
-                                           << R"({"contacts":[],"content":"","files":[],"receive_date":0,"title":"主题",)"
-                                              R"("unread":"","uuid":"m/1","version":2})";
+        QTest::newRow("no result, a mail")
+            << R"({"mail":{"uuid":"m/1","title":"主题","version":2}})"
+            << R"({"contacts":[],"content":"","files":[],"receive_date":0,"title":"主题",)"
+               R"("unread":"","uuid":"m/1","version":2})";
         QTest::newRow("expired") << R"({"result":-10001,"msg":"过期"})"
                                  << R"({"contacts":[],"content":"","files":[],"receive_date":0,"title":"",)"
                                     R"("unread":"","uuid":"","version":0})";
         QTest::newRow("not JSON") << "<html>"
                                   << R"({"contacts":[],"content":"","files":[],"receive_date":0,"title":"",)"
                                      R"("unread":"","uuid":"","version":-1})";
-        QTest::newRow("down") << "" << "";
+        QTest::newRow("down") << ""
+                              << "";
     }
-    void detailFromServer()
-    {
+    void detailFromServer() {
         QFETCH(QString, reply);
         QFETCH(QString, json);
         // The id is one path segment: "/" and "?" in it reach no other endpoint.
@@ -292,15 +282,13 @@ private slots:
         QVERIFY(got.wait(5000));
         const HttpTestRequest req = m_server.requests().first();
         QCOMPARE(req.method, QByteArray("GET"));
-        QCOMPARE(targetPath(req),
-                 kApi + "inbox/m%2F1%3Fx/detail.json");
+        QCOMPARE(targetPath(req), kApi + "inbox/m%2F1%3Fx/detail.json");
         QCOMPARE(actionFields(req.query), QStringList());
         QCOMPARE(got.first().first().toString(), json);
         QCOMPARE(expired.count(), 0);
     }
 
-    void detailOfStoredMailWithoutRequest()
-    {
+    void detailOfStoredMailWithoutRequest() {
         HubFixture hub;
         setUserId("me");
         PersonInfo lina = OrgTestData::person("u1", QStringLiteral("李娜"));
@@ -310,8 +298,9 @@ private slots:
         QVERIFY(hub.write(OrgTestData::batch({OrgTestData::dept("d1", "c1", "研发")}, {lina, away},
                                              {OrgTestData::mem("u1", "d1"), OrgTestData::mem("u22", "d1")})));
         hub.loaded();
-        QVERIFY(m_contacts->syncContacts({externalContact("e1", QStringLiteral("老王"), "wang@ext.com", 3),
-                                          externalContact("e2", QStringLiteral("外人"), "away@other.com", 3)}));
+        QVERIFY(
+            m_contacts->syncContacts({externalContact("e1", QStringLiteral("老王"), "wang@ext.com", 3),
+                                      externalContact("e2", QStringLiteral("外人"), "away@other.com", 3)}));
         InboxMailInfo m = storedMail("stored", 5);
         m.isRead = false;
         m.contacts = {mailAddress("lina@quorvane.com", "FROM"), mailAddress("wang@ext.com"),
@@ -330,15 +319,14 @@ private slots:
         QStringList people;
         for (const QJsonValue& v : o.value("contacts").toArray())
             people << v["contact"].toString() + "=" + v["uuid"].toString() + "/" + v["nick_name"].toString();
-        QCOMPARE(people, (QStringList{"lina@quorvane.com=14/李娜", "wang@ext.com=e1/老王", "nobody@quorvane.com=/",
-                                      "away@other.com=e2/外人"}));
+        QCOMPARE(people, (QStringList{"lina@quorvane.com=14/李娜", "wang@ext.com=e1/老王",
+                                      "nobody@quorvane.com=/", "away@other.com=e2/外人"}));
         QVERIFY(gone.wait(5000));
         QCOMPARE(m_server.requestCount(), 0);
         QVERIFY(!ActInboxGetDetailById().getDetail(QString()));
     }
 
-    void contactChanges_data()
-    {
+    void contactChanges_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QByteArray>("method");
@@ -351,11 +339,11 @@ private slots:
             QTest::newRow(qPrintable("update, " + reply))
                 << "update" << reply << QByteArray("POST") << "inbox/user/update_contact/e%2F1.json" << sent;
             QTest::newRow(qPrintable("delete, " + reply))
-                << "delete" << reply << QByteArray("DELETE") << "inbox/user/del_contact/e%2F1.json" << QStringList();
+                << "delete" << reply << QByteArray("DELETE") << "inbox/user/del_contact/e%2F1.json"
+                << QStringList();
         }
     }
-    void contactChanges()
-    {
+    void contactChanges() {
         QFETCH(QString, action);
         QFETCH(QString, reply);
         QFETCH(QByteArray, method);
@@ -388,13 +376,16 @@ private slots:
         QCOMPARE(req.method, method);
         QCOMPARE(targetPath(req), kApi + path);
         QCOMPARE(actionFields(method == "DELETE" ? req.query : req.form), fields);
-        QVERIFY(method == "DELETE" ? req.headers.value("content-type").isEmpty()
-                                   : req.headers.value("content-type").startsWith("application/x-www-form-urlencoded"));
+        QVERIFY(method == "DELETE"
+                    ? req.headers.value("content-type").isEmpty()
+                    : req.headers.value("content-type").startsWith("application/x-www-form-urlencoded"));
         const QList<QVariant> args = got->first();
         const bool accepted = reply == "ok";
         QCOMPARE(args.at(0).toBool(), accepted);
         QCOMPARE(args.at(1).toString(), replyMsg(reply));
-        QCOMPARE(args.at(2).toString(), action == "add" ? (accepted ? QString("new-1") : reply == "refused" ? "x" : "")
+        QCOMPARE(args.at(2).toString(), action == "add" ? (accepted             ? QString("new-1")
+                                                           : reply == "refused" ? "x"
+                                                                                : "")
                                                         : QString("e/1"));
         if (action == "add")
             QCOMPARE(args.at(3).toString(), QString("o'neil@ext.com"));
@@ -426,16 +417,14 @@ private slots:
 
     // "." and ".." cannot be one path segment: the URL layer resolves them to another endpoint
     // whatever their encoding, so no request goes out for them.
-    void dotIdsReachNoOtherEndpoint_data()
-    {
+    void dotIdsReachNoOtherEndpoint_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<bool>("sent");
         QTest::newRow("two dots") << ".." << false;
         QTest::newRow("one dot") << "." << false;
         QTest::newRow("dots within an id") << "a..b" << true;
     }
-    void dotIdsReachNoOtherEndpoint()
-    {
+    void dotIdsReachNoOtherEndpoint() {
         QFETCH(QString, id);
         QFETCH(bool, sent);
         ActInboxGetDetailById detail;
@@ -454,8 +443,7 @@ private slots:
             QCOMPARE(m_server.requestCount(), 0);
     }
 
-    void contactRequestsNeedTheirKeys()
-    {
+    void contactRequestsNeedTheirKeys() {
         ActInBoxContactAdd add;
         QVERIFY(!add.setReq(QString(), "1", "n"));
         ActInBoxContactUpDate update;
@@ -472,22 +460,21 @@ private slots:
         QCOMPARE(added.count(), 0);
     }
 
-    void contactList_data()
-    {
+    void contactList_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("contacts");
-        QTest::newRow("list") << R"({"result":0,"msg":"","list":[{"uuid":"a","address":"a@x.com","tel":"1",)"
-                                 R"("nick_name":"甲","version":5,"status":0},{"uuid":"b","status":1},"junk"]})"
-                              << 0 << QStringList{"a a@x.com 1 甲 v5 s0", "b    v0 s1", "    v0 s0"};
+        QTest::newRow("list")
+            << R"({"result":0,"msg":"","list":[{"uuid":"a","address":"a@x.com","tel":"1",)"
+               R"("nick_name":"甲","version":5,"status":0},{"uuid":"b","status":1},"junk"]})"
+            << 0 << QStringList{"a a@x.com 1 甲 v5 s0", "b    v0 s1", "    v0 s0"};
         QTest::newRow("refused") << R"({"result":3,"msg":"不行","list":[]})" << 3 << QStringList();
         QTest::newRow("expired") << R"({"result":-10001,"msg":"过期"})" << -10001 << QStringList();
         QTest::newRow("no result") << R"({"list":[{"uuid":"a"}]})" << 1 << QStringList{"a    v0 s0"};
         QTest::newRow("not JSON") << "<html>" << 1 << QStringList();
         QTest::newRow("down") << "" << 1 << QStringList();
     }
-    void contactList()
-    {
+    void contactList() {
         QFETCH(QString, reply);
         QFETCH(int, result);
         QFETCH(QStringList, contacts);
@@ -522,14 +509,12 @@ private slots:
         m_contacts->saveContact("v", QString(), QString(), QString(), 0, 1);
     }
 
-    void syncHandsOverTheRawReply_data()
-    {
+    void syncHandsOverTheRawReply_data() {
         QTest::addColumn<QString>("reply");
         QTest::newRow("page") << R"({"result":0,"list":[]})";
         QTest::newRow("down") << "";
     }
-    void syncHandsOverTheRawReply()
-    {
+    void syncHandsOverTheRawReply() {
         QFETCH(QString, reply);
         QVERIFY(m_inbox->syncInBox(mailPage({storedMail("v", 41)})));
         m_server.script(kApi + "inbox/mail/sync.json",
@@ -552,8 +537,7 @@ private slots:
 
     // A server that takes the request and never answers: the synchronisation page and the send
     // give up (with the network failure) instead of waiting for the rest of the run.
-    void stalledRequestsGiveUp()
-    {
+    void stalledRequestsGiveUp() {
         QCOMPARE(mailTimeoutMs().load(), 30000);
         setMailTimeoutForTests(1500); // the 30 s, shortened
         auto restore = qScopeGuard([] { setMailTimeoutForTests(0); });
@@ -583,16 +567,15 @@ private slots:
         QCOMPARE(rsp.msg, kMailNetFailure);
     }
 
-    void sendReplies_data()
-    {
+    void sendReplies_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("msg");
         for (const QString& kind : kReplyKinds)
-            QTest::newRow(qPrintable(kind)) << kind << (kind == "ok") << (kind == "down" ? kMailNetFailure : replyMsg(kind));
+            QTest::newRow(qPrintable(kind))
+                << kind << (kind == "ok") << (kind == "down" ? kMailNetFailure : replyMsg(kind));
     }
-    void sendReplies()
-    {
+    void sendReplies() {
         QFETCH(QString, reply);
         QFETCH(bool, ok);
         QFETCH(QString, msg);
@@ -634,8 +617,7 @@ private slots:
         QCOMPARE(sent.parts.last().fileName, QString("attachment.bin"));
     }
 
-    void sendRefusesABadBodyAtOnce()
-    {
+    void sendRefusesABadBodyAtOnce() {
         ActEmailSendMail a;
         QSignalSpy got(&a, &ActEmailSendMail::sigGetHttpResult);
         ActEMailSendMailReq req;
@@ -651,13 +633,12 @@ private slots:
         QVERIFY(ActEmailSendMail().getUuid() != a.getUuid());
     }
 
-    void cancelledActionsReportNothing()
-    {
+    void cancelledActionsReportNothing() {
         HttpTestReply stalled;
         stalled.stallAfter = 0;
-        for (const char* path : {"v2/inbox/mail/change_status.json", "inbox/user/contact_list.json",
-                                    "inbox/mail/sync.json", "inbox/user/add_contact.json", "inbox/send_service.json",
-                                    "inbox/m1/detail.json"})
+        for (const char* path :
+             {"v2/inbox/mail/change_status.json", "inbox/user/contact_list.json", "inbox/mail/sync.json",
+              "inbox/user/add_contact.json", "inbox/send_service.json", "inbox/m1/detail.json"})
             m_server.script(kApi + QLatin1String(path), stalled);
         MailStatusSeen status;
         MailStatusSeen dustbin;

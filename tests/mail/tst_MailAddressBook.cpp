@@ -19,19 +19,19 @@ namespace {
 
 const QString kApi = QStringLiteral("/qtask/api/");
 
-QStringList rowsOf(const QStandardItemModel* m, const QModelIndex& parent = QModelIndex(), int depth = 0)
-{
+QStringList rowsOf(const QStandardItemModel* m, const QModelIndex& parent = QModelIndex(), int depth = 0) {
     QStringList out;
     for (int i = 0; i < m->rowCount(parent); ++i) {
         const QModelIndex c = m->index(i, 0, parent);
-        out << QString(depth, QLatin1Char(' ')) + c.data().toString() + "|" + m->index(i, 1, parent).data().toString();
+        out << QString(depth, QLatin1Char(' ')) + c.data().toString() + "|" +
+                   m->index(i, 1, parent).data().toString();
         out << rowsOf(m, c, depth + 1);
     }
     return out;
 }
 
-QModelIndex rowNamed(const QStandardItemModel* m, const QString& name, const QModelIndex& parent = QModelIndex())
-{
+QModelIndex rowNamed(const QStandardItemModel* m, const QString& name,
+                     const QModelIndex& parent = QModelIndex()) {
     for (int i = 0; i < m->rowCount(parent); ++i) {
         const QModelIndex c = m->index(i, 0, parent);
         if (c.data().toString() == name)
@@ -43,8 +43,7 @@ QModelIndex rowNamed(const QStandardItemModel* m, const QString& name, const QMo
     return QModelIndex();
 }
 
-Qt::CheckState checkOf(const QStandardItemModel* m, const QString& name)
-{
+Qt::CheckState checkOf(const QStandardItemModel* m, const QString& name) {
     return Qt::CheckState(rowNamed(m, name).data(Qt::CheckStateRole).toInt());
 }
 
@@ -58,8 +57,7 @@ class tst_MailAddressBook : public QObject {
 private slots:
     void initTestCase() { QVERIFY(m_world.start()); }
     void cleanupTestCase() { m_world.stop(); }
-    void init()
-    {
+    void init() {
         MailClientWorld::signIn();
         m_world.freshStores();
         m_world.server.clear();
@@ -67,8 +65,7 @@ private slots:
                                                 externalContact("x2", QString(), "a.b-c@out.com")}));
     }
 
-    void windowsOfBothKinds()
-    {
+    void windowsOfBothKinds() {
         EmailContactsWin manage(nullptr, EmailContactsManageWin);
         QCOMPARE(manage.windowTitle(), QStringLiteral("通讯录"));
         QVERIFY(manage.findChild<QPushButton*>("submitButton")->isHidden());
@@ -82,26 +79,27 @@ private slots:
         QCOMPARE(find.findChild<QStackedWidget*>("stackedWidget")->currentWidget(), find.externalList());
     }
 
-    void treeFromTheHub()
-    {
+    void treeFromTheHub() {
         EmailContactShow tree(nullptr, false);
-        QCOMPARE(rowsOf(tree.contactModel()),
-                 (QStringList{QStringLiteral("公司|"), QStringLiteral(" 研发|"), QStringLiteral("  王芳|wangfang@quorvane.com"),
-                              QStringLiteral("  我|me@quorvane.com"), QStringLiteral("  张伟|zhangwei@quorvane.com")}));
+        QCOMPARE(rowsOf(tree.contactModel()), (QStringList{QStringLiteral("公司|"), QStringLiteral(" 研发|"),
+                                                           QStringLiteral("  王芳|wangfang@quorvane.com"),
+                                                           QStringLiteral("  我|me@quorvane.com"),
+                                                           QStringLiteral("  张伟|zhangwei@quorvane.com")}));
         const QModelIndex zw = rowNamed(tree.contactModel(), QStringLiteral("张伟"));
         QCOMPARE(zw.data(EmailContactShow::ContactPhoneRole).toString(), QStringLiteral("13800000001"));
         QCOMPARE(zw.data(EmailContactShow::SendMailMarkRole).toInt(), 1);
         QCOMPARE(tree.contactModel()->columnCount(), 4);
         QStyleOptionViewItem option;
         QCOMPARE(tree.itemDelegate()->sizeHint(option, zw).height(), 30);
-        QCOMPARE(EmailContactTreeDelegate::hotRect(QRect(0, 0, 100, 30)), QRect(QPoint(60, 6), QPoint(87, 25)));
+        QCOMPARE(EmailContactTreeDelegate::hotRect(QRect(0, 0, 100, 30)),
+                 QRect(QPoint(60, 6), QPoint(87, 25)));
         QStringList mails;
         tree.collectMailAddrs(rowNamed(tree.contactModel(), QStringLiteral("研发")), mails);
-        QCOMPARE(mails, (QStringList{"", "wangfang@quorvane.com", "me@quorvane.com", "zhangwei@quorvane.com"}));
+        QCOMPARE(mails,
+                 (QStringList{"", "wangfang@quorvane.com", "me@quorvane.com", "zhangwei@quorvane.com"}));
     }
 
-    void subtreeChecksAndSubmitOrder()
-    {
+    void subtreeChecksAndSubmitOrder() {
         EmailContactsWin win(nullptr, EmailContactsFindWin);
         EmailContactShow* tree = win.orgTree();
         const QStandardItemModel* m = tree->contactModel();
@@ -113,16 +111,17 @@ private slots:
         QCOMPARE(checkOf(m, QStringLiteral("研发")), Qt::Checked); // no partial state upwards
         win.externalList()->slotOnClickedListWidget(win.externalList()->model()->index(1, 0));
         QList<QStringList> submitted;
-        connect(&win, &EmailContactsWin::sigMailBoxListForContact, this, [&submitted](QStringList& l) { submitted << l; });
+        connect(&win, &EmailContactsWin::sigMailBoxListForContact, this,
+                [&submitted](QStringList& l) { submitted << l; });
         win.show();
         win.findChild<QPushButton*>("submitButton")->click();
         QCOMPARE(submitted.size(), 1);
-        QCOMPARE(submitted.first(), (QStringList{"k@out.com", "wangfang@quorvane.com", "zhangwei@quorvane.com"}));
+        QCOMPARE(submitted.first(),
+                 (QStringList{"k@out.com", "wangfang@quorvane.com", "zhangwei@quorvane.com"}));
         QVERIFY(!win.isVisible());
     }
 
-    void findBoxChoiceChecksFirstRow()
-    {
+    void findBoxChoiceChecksFirstRow() {
         EmailContactsWin win(nullptr, EmailContactsFindWin);
         win.on_setSelectAttn("", "", "u2");
         QCOMPARE(checkOf(win.orgTree()->contactModel(), QStringLiteral("王芳")), Qt::Checked);
@@ -134,8 +133,7 @@ private slots:
         QCOMPARE(checked, QStringList{"k@out.com"});
     }
 
-    void externalRows()
-    {
+    void externalRows() {
         EmailExternalContactListWidget list(nullptr, false);
         QCOMPARE(list.count(), 2);
         QStringList names;
@@ -143,25 +141,31 @@ private slots:
             names << list.rowWidget(i)->shownName();
         QVERIFY(names.contains(QStringLiteral("abc")));
         QVERIFY(names.contains(QStringLiteral("客户")));
-        QCOMPARE(EmailExternalContactListWidgetItem::displayName(QString(25, QChar(0x5B57)), "x@y"), QString(20, QChar(0x5B57)));
+        QCOMPARE(EmailExternalContactListWidgetItem::displayName(QString(25, QChar(0x5B57)), "x@y"),
+                 QString(20, QChar(0x5B57)));
     }
 
-    void contactRules_data()
-    {
+    void contactRules_data() {
         QTest::addColumn<QString>("mail");
         QTest::addColumn<QString>("phone");
         QTest::addColumn<bool>("mailOk");
         QTest::addColumn<bool>("phoneOk");
-        QTest::newRow("dotted both") << "a.b@c.d.com" << "13812345678" << true << true;
-        QTest::newRow("no dot in domain") << "a@c" << "15812345678" << false << true;
-        QTest::newRow("empty mail") << "" << "17812345678" << false << true;
-        QTest::newRow("18") << "a@b.cn" << "18812345678" << true << true;
-        QTest::newRow("12 refused") << "a@b.cn" << "12812345678" << true << false;
-        QTest::newRow("ten digits") << "a@b.cn" << "1381234567" << true << false;
-        QTest::newRow("pipe is no digit") << "a@b.cn" << "1|812345678" << true << false;
+        QTest::newRow("dotted both") << "a.b@c.d.com"
+                                     << "13812345678" << true << true;
+        QTest::newRow("no dot in domain") << "a@c"
+                                          << "15812345678" << false << true;
+        QTest::newRow("empty mail") << ""
+                                    << "17812345678" << false << true;
+        QTest::newRow("18") << "a@b.cn"
+                            << "18812345678" << true << true;
+        QTest::newRow("12 refused") << "a@b.cn"
+                                    << "12812345678" << true << false;
+        QTest::newRow("ten digits") << "a@b.cn"
+                                    << "1381234567" << true << false;
+        QTest::newRow("pipe is no digit") << "a@b.cn"
+                                          << "1|812345678" << true << false;
     }
-    void contactRules()
-    {
+    void contactRules() {
         QFETCH(QString, mail);
         QFETCH(QString, phone);
         QFETCH(bool, mailOk);
@@ -170,8 +174,7 @@ private slots:
         QCOMPARE(EmailAddContact::isValidPhone(phone), phoneOk);
     }
 
-    void nameField_data()
-    {
+    void nameField_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("chinese") << QStringLiteral("王芳") << true;
@@ -180,8 +183,7 @@ private slots:
         QTest::newRow("twenty") << QString(20, 'a') << true;
         QTest::newRow("twenty-one") << QString(21, 'a') << false;
     }
-    void nameField()
-    {
+    void nameField() {
         QFETCH(QString, name);
         QFETCH(bool, accepted);
         EmailAddContact dialog(nullptr, true);
@@ -191,11 +193,12 @@ private slots:
         QCOMPARE(edit->validator()->validate(text, pos) == QValidator::Acceptable, accepted);
     }
 
-    void addRefusedThenAccepted()
-    {
-        m_world.server.scriptSequence(kApi + "inbox/user/add_contact.json",
-                                      {HttpTestReply::json("{\"result\":3,\"msg\":\"重复\"}"),
-                                       HttpTestReply::json("{\"result\":0,\"msg\":\"ok\",\"contact\":{\"uuid\":\"x9\",\"version\":5}}")});
+    void addRefusedThenAccepted() {
+        m_world.server.scriptSequence(
+            kApi + "inbox/user/add_contact.json",
+            {HttpTestReply::json("{\"result\":3,\"msg\":\"重复\"}"),
+             HttpTestReply::json(
+                 "{\"result\":0,\"msg\":\"ok\",\"contact\":{\"uuid\":\"x9\",\"version\":5}}")});
         EmailExternalContactListWidget open(nullptr, false);
         BoxAnswerer boxes;
         QPointer<EmailAddContact> dialog = new EmailAddContact(nullptr, true);
@@ -214,13 +217,15 @@ private slots:
         QCOMPARE(open.rowWidget(2)->shownAddress(), QStringLiteral("new@out.com"));
     }
 
-    void deleteThenEmptyListStillListens()
-    {
-        QVERIFY(m_world.contacts->syncContacts({externalContact("x1", QStringLiteral("客户"), "k@out.com", 2, 1),
-                                                externalContact("x2", QString(), "a.b-c@out.com", 2, 1),
-                                                externalContact("x3", QStringLiteral("唯一"), "one@out.com", 3)}));
-        m_world.server.script(kApi + "inbox/user/del_contact/x3.json", HttpTestReply::json("{\"result\":0,\"msg\":\"ok\"}"));
-        m_world.server.script(kApi + "inbox/user/del_contact/x3", HttpTestReply::json("{\"result\":0,\"msg\":\"ok\"}"));
+    void deleteThenEmptyListStillListens() {
+        QVERIFY(m_world.contacts->syncContacts(
+            {externalContact("x1", QStringLiteral("客户"), "k@out.com", 2, 1),
+             externalContact("x2", QString(), "a.b-c@out.com", 2, 1),
+             externalContact("x3", QStringLiteral("唯一"), "one@out.com", 3)}));
+        m_world.server.script(kApi + "inbox/user/del_contact/x3.json",
+                              HttpTestReply::json("{\"result\":0,\"msg\":\"ok\"}"));
+        m_world.server.script(kApi + "inbox/user/del_contact/x3",
+                              HttpTestReply::json("{\"result\":0,\"msg\":\"ok\"}"));
         EmailExternalContactListWidget list(nullptr, true);
         QCOMPARE(list.count(), 1);
         BoxAnswerer boxes(QStringLiteral("确定"));
@@ -231,7 +236,8 @@ private slots:
         QVERIFY(!list.isDeletionPending("x3"));
         QCOMPARE(boxes.seen().size(), 1);
         // Emptied, it still shows what is added afterwards.
-        QVERIFY(m_world.contacts->syncContacts({externalContact("x4", QStringLiteral("后来"), "later@out.com", 4)}));
+        QVERIFY(m_world.contacts->syncContacts(
+            {externalContact("x4", QStringLiteral("后来"), "later@out.com", 4)}));
         emit m_world.signalHub->sigEmailAddContact("x4");
         emit m_world.signalHub->sigEmailAddContact("unknown");
         QCOMPARE(list.count(), 1);
@@ -239,8 +245,7 @@ private slots:
         QCOMPARE(list.item(0)->checkState(), Qt::Checked);
     }
 
-    void editShowsWhatWasEntered()
-    {
+    void editShowsWhatWasEntered() {
         EmailExternalContactListWidget list(nullptr, false);
         int row = list.rowWidget(0)->contactId() == "x1" ? 0 : 1;
         list.slotClickEditItem("x1", QStringLiteral("客户"), "k@out.com", "");
@@ -255,8 +260,7 @@ private slots:
         QTRY_VERIFY(!editor);
     }
 
-    void hoverShowsRowButtons()
-    {
+    void hoverShowsRowButtons() {
         EmailExternalContactListWidgetItem manage(nullptr, false);
         manage.setContact("n", "a@b.cn", "", "id");
         QVERIFY(!manage.buttonsVisible());

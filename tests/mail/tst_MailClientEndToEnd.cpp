@@ -16,27 +16,27 @@
 #include "api/ApiUrls.h"
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
-#include "mail/actions/MailActionSupport.h"
-#include "sync/SyncInBoxManager.h"
-#include "tests/support/http/HttpTestServer.h"
 #include "app/SessionValues.h"
 #include "login/LoginPrompts.h"
+#include "mail/actions/MailActionSupport.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EmailCtrlModel.h"
+#include "mail/storage/DBInbox.h"
+#include "mail/storage/DBMailDraft.h"
+#include "pages/PagesPrompts.h"
+#include "storage/DBManager.h"
+#include "sync/SyncInBoxManager.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/MailAddrEdit.h"
 #include "task/selectors/MailAddrEditBox.h"
-#include "ui/frame/FlowLayout.h"
-#include "mail/storage/DBInbox.h"
-#include "mail/storage/DBMailDraft.h"
-#include "workplace/NeighbourHooks.h"
-#include "pages/PagesPrompts.h"
-#include "storage/DBManager.h"
 #include "tests/mail/MailEndToEnd.h"
-#include "web/WebOrigin.h"
+#include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoMailApi.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
+#include "ui/frame/FlowLayout.h"
 #include "web/KindEditorView.h"
+#include "web/WebOrigin.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
@@ -45,26 +45,27 @@ struct Peer {
     QProcess process;
     QStringList lines;
     QByteArray buffer;
-    bool waitLine(const QString& start, int ms)
-    {
-        return demoWaitFor([&] {
-            buffer += process.readAllStandardOutput();
-            int nl;
-            while ((nl = buffer.indexOf('\n')) >= 0) {
-                lines << QString::fromUtf8(buffer.left(nl));
-                buffer.remove(0, nl + 1);
-            }
-            for (const QString& l : lines)
-                if (l.startsWith(start) || l.startsWith(QLatin1String("FAILED")))
-                    return true;
-            return false;
-        }, ms) && !lines.filter(start).isEmpty();
+    bool waitLine(const QString& start, int ms) {
+        return demoWaitFor(
+                   [&] {
+                       buffer += process.readAllStandardOutput();
+                       int nl;
+                       while ((nl = buffer.indexOf('\n')) >= 0) {
+                           lines << QString::fromUtf8(buffer.left(nl));
+                           buffer.remove(0, nl + 1);
+                       }
+                       for (const QString& l : lines)
+                           if (l.startsWith(start) || l.startsWith(QLatin1String("FAILED")))
+                               return true;
+                       return false;
+                   },
+                   ms) &&
+               !lines.filter(start).isEmpty();
     }
     QString line(const QString& start) const { return lines.filter(start).value(0); }
 };
 
-QByteArray fetch(const QString& url)
-{
+QByteArray fetch(const QString& url) {
     QNetworkAccessManager nam;
     QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(url)));
     demoWaitFor([reply] { return reply->isFinished(); }, 10000);
@@ -74,16 +75,15 @@ QByteArray fetch(const QString& url)
 }
 
 // Lina's mails as the service holds them now, whatever the client has stored.
-QMap<QString, InboxMailInfo> serverMails()
-{
-    const QByteArray reply = fetch(apiUrls().inboxMailSync + appendCommonQuery() + QStringLiteral("&client_version=-1&limit=200"));
+QMap<QString, InboxMailInfo> serverMails() {
+    const QByteArray reply =
+        fetch(apiUrls().inboxMailSync + appendCommonQuery() + QStringLiteral("&client_version=-1&limit=200"));
     return SyncInBoxManager::parseInboxReply(reply).mails;
 }
 
 int serverDeleteState(const QString& id) { return serverMails().value(id, InboxMailInfo()).deleteState; }
 
-int storedDeleteState(const QString& id)
-{
+int storedDeleteState(const QString& id) {
     InboxMailInfo m;
     if (!DBManager::instance()->inboxDb()->getMailById(id, m))
         return -1;
@@ -91,8 +91,7 @@ int storedDeleteState(const QString& id)
 }
 
 // A synchronisation run from its start to its end, stored.
-bool syncToTheEnd(int ms)
-{
+bool syncToTheEnd(int ms) {
     SyncInBoxManager* sync = SyncInBoxManager::instance();
     if (!demoWaitFor([sync] { return !sync->isSyncNow(); }, ms))
         return false;
@@ -112,11 +111,10 @@ class tst_MailClientEndToEnd : public QObject {
     MainWindow* m_main = nullptr;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         installNeighbourHooks();
-    // The pages and the editor lie beside the program, in the build's bin folder.
-    WebOrigin::setProgramDirForTest(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
+        // The pages and the editor lie beside the program, in the build's bin folder.
+        WebOrigin::setProgramDirForTest(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
         const QString settings = m_service.start(m_dir.path());
         QVERIFY2(!settings.isEmpty(), qPrintable(m_service.error()));
         demoUseService(settings);
@@ -127,15 +125,15 @@ private slots:
         env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("peer-home")));
         m_peer.process.setProcessEnvironment(env);
         m_peer.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_peer.process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/mail_e2e_peer"), QStringList());
+        m_peer.process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/mail_e2e_peer"),
+                             QStringList());
         QVERIFY2(m_peer.waitLine("SIGNED", 40000), qPrintable(m_peer.lines.join('/')));
         m_workplace = std::make_unique<Workplace>();
         m_main = &m_workplace->mainWindow();
         QVERIFY(demoSignIn(*m_main, QStringLiteral("lina"), 30000));
         QCOMPARE(getUserEmail(), QStringLiteral("lina@") + DemoMailApi::mailDomain());
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         m_peer.process.closeWriteChannel();
         m_peer.process.waitForFinished(5000);
         if (m_peer.process.state() != QProcess::NotRunning)
@@ -144,15 +142,18 @@ private slots:
             m_main->on_MainQuit();
     }
 
-    void linaReadsAMailWithAFile()
-    {
+    void linaReadsAMailWithAFile() {
         EmailBoxForm* box = m_main->findChild<EmailBoxForm*>();
         QVERIFY(box);
-        QVERIFY(demoWaitFor([box] { return box->webView()->isLoaded()
-                                       && e2eRun(box->webView(), "document.querySelectorAll('.row').length").toInt() > 0; },
-                           20000));
+        QVERIFY(demoWaitFor(
+            [box] {
+                return box->webView()->isLoaded() &&
+                       e2eRun(box->webView(), "document.querySelectorAll('.row').length").toInt() > 0;
+            },
+            20000));
         InboxMailPage page;
-        QVERIFY(DBManager::instance()->inboxDb()->getMailPage(page, MailBoxReceive, MailNewestFirst, 1000, 0));
+        QVERIFY(
+            DBManager::instance()->inboxDb()->getMailPage(page, MailBoxReceive, MailNewestFirst, 1000, 0));
         const int unreadBefore = page.unreadCount;
         InboxMailInfo chosen;
         for (const InboxMailInfo& m : page.mails)
@@ -162,23 +163,28 @@ private slots:
         QVERIFY2(!chosen.id.isEmpty(), "no received mail with a file in the demo");
         QVERIFY2(!chosen.isRead, "no unread received mail with a file in the demo");
         e2eRun(box->webView(), QStringLiteral("emailList.choose('%1')").arg(chosen.id));
-        QVERIFY(demoWaitFor([&] {
-            InboxMailPage now;
-            DBManager::instance()->inboxDb()->getMailPage(now, MailBoxReceive, MailNewestFirst, 1, 0);
-            return now.unreadCount == unreadBefore - 1;
-        }, 5000));
+        QVERIFY(demoWaitFor(
+            [&] {
+                InboxMailPage now;
+                DBManager::instance()->inboxDb()->getMailPage(now, MailBoxReceive, MailNewestFirst, 1, 0);
+                return now.unreadCount == unreadBefore - 1;
+            },
+            5000));
         QVERIFY(demoWaitFor([box] { return !e2eFrameText(box->webView()).isEmpty(); }, 10000));
 
-        const QString target = m_dir.filePath(QStringLiteral("saved-") + EmailWebview::safeFileName(chosen.files.first().name));
-        PagesPrompts::instance().saveFileName = [target](const QString&, const QString&, const QString&) { return target; };
+        const QString target =
+            m_dir.filePath(QStringLiteral("saved-") + EmailWebview::safeFileName(chosen.files.first().name));
+        PagesPrompts::instance().saveFileName = [target](const QString&, const QString&, const QString&) {
+            return target;
+        };
         e2eRun(box->webView(), QStringLiteral("document.querySelector('.file a').click()"));
-        const QByteArray served = QCryptographicHash::hash(fetch(chosen.files.first().url), QCryptographicHash::Sha1).toHex();
+        const QByteArray served =
+            QCryptographicHash::hash(fetch(chosen.files.first().url), QCryptographicHash::Sha1).toHex();
         QVERIFY(!served.isEmpty());
         QVERIFY(demoWaitFor([&] { return e2eSha1(target) == served; }, 20000));
     }
 
-    void linaWritesToWangfang()
-    {
+    void linaWritesToWangfang() {
         const QString subject = QStringLiteral("端到端%1").arg(QDateTime::currentMSecsSinceEpoch());
         const QString file = m_dir.filePath(QStringLiteral("给王芳.txt"));
         {
@@ -186,7 +192,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray("mail attachment from lina\n").repeated(50));
         }
-        EmailCtrlModel::instance()->openCreateNewMailWidTo({QStringLiteral("wangfang@") + DemoMailApi::mailDomain()});
+        EmailCtrlModel::instance()->openCreateNewMailWidTo(
+            {QStringLiteral("wangfang@") + DemoMailApi::mailDomain()});
         QPointer<CreateNewMailWid> w;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* c = qobject_cast<CreateNewMailWid*>(top))
@@ -204,7 +211,8 @@ private slots:
         DBManager::instance()->mailDraftDb()->getDraftPage(drafts, 1, 50, 0);
         for (const MailDraft& d : drafts)
             QVERIFY2(d.title != subject, "the mail was not accepted");
-        m_peer.process.write(QStringLiteral("EXPECT %1 %2\n").arg(subject, QString::fromLatin1(e2eSha1(file))).toUtf8());
+        m_peer.process.write(
+            QStringLiteral("EXPECT %1 %2\n").arg(subject, QString::fromLatin1(e2eSha1(file))).toUtf8());
         QVERIFY2(m_peer.waitLine("OPENED", 60000), qPrintable(m_peer.lines.join('/')));
         QVERIFY2(m_peer.lines.contains(QStringLiteral("NOTICE")), qPrintable(m_peer.lines.join('/')));
         QVERIFY2(m_peer.waitLine("SAVED", 40000), qPrintable(m_peer.lines.join('/')));
@@ -213,8 +221,7 @@ private slots:
 
     // Two addresses typed into the field, the people selector opened and confirmed on them, and
     // the mail reaches both: lina herself and wangfang in the peer.
-    void linaWritesToTwoTypedAddresses()
-    {
+    void linaWritesToTwoTypedAddresses() {
         const QString subject = QStringLiteral("两个收件人%1").arg(QDateTime::currentMSecsSinceEpoch());
         EmailCtrlModel::instance()->openCreateNewMailWidTo({});
         QPointer<CreateNewMailWid> w;
@@ -228,7 +235,8 @@ private slots:
         auto* edit = qobject_cast<MailAddrEdit*>(w->toBox()->flowLayout()->itemAt(0)->widget());
         QVERIFY(edit);
         edit->insert(lina + QLatin1Char(';'));
-        edit = qobject_cast<MailAddrEdit*>(w->toBox()->flowLayout()->itemAt(w->toBox()->flowLayout()->count() - 1)->widget());
+        edit = qobject_cast<MailAddrEdit*>(
+            w->toBox()->flowLayout()->itemAt(w->toBox()->flowLayout()->count() - 1)->widget());
         QVERIFY(edit);
         edit->insert(wangfang + QLatin1Char(';'));
         QStringList typed;
@@ -253,21 +261,22 @@ private slots:
         m_peer.process.write(QStringLiteral("EXPECT %1 none\n").arg(subject).toUtf8());
         QVERIFY2(m_peer.waitLine("OPENED", 60000), qPrintable(m_peer.lines.join('/')));
         QVERIFY2(m_peer.lines.filter("FAILED").isEmpty(), qPrintable(m_peer.lines.join('/')));
-        QVERIFY(demoWaitFor([&] {
-            InboxMailPage page;
-            DBManager::instance()->inboxDb()->getMailPage(page, MailBoxReceive, MailNewestFirst, 50, 0);
-            for (const InboxMailInfo& m : page.mails)
-                if (m.title == subject)
-                    return true;
-            return false;
-        }, 30000));
+        QVERIFY(demoWaitFor(
+            [&] {
+                InboxMailPage page;
+                DBManager::instance()->inboxDb()->getMailPage(page, MailBoxReceive, MailNewestFirst, 50, 0);
+                for (const InboxMailInfo& m : page.mails)
+                    if (m.title == subject)
+                        return true;
+                return false;
+            },
+            30000));
     }
 
     // A synchronisation whose server takes the request and never answers gives up after the
     // time-out (shortened here from its 30 s), and the next one runs: it brings what changed on
     // the service in the meantime.
-    void stalledSyncGivesUpAndTheNextRuns()
-    {
+    void stalledSyncGivesUpAndTheNextRuns() {
         HttpTestServer silent;
         QVERIFY(silent.start());
         HttpTestReply stalled = HttpTestReply::json("{}");
@@ -294,7 +303,9 @@ private slots:
         QElapsedTimer stall;
         stall.start();
         sync->syncInBox();
-        QVERIFY(demoWaitFor([&] { return !silent.requestsTo(QStringLiteral("/qtask/api/inbox/mail/sync.json")).isEmpty(); }, 5000));
+        QVERIFY(demoWaitFor(
+            [&] { return !silent.requestsTo(QStringLiteral("/qtask/api/inbox/mail/sync.json")).isEmpty(); },
+            5000));
         // Only the stalled request goes to the silent server.
         InstallSettings::setFilePath(demoSettings);
         initApiUrls();
@@ -308,7 +319,8 @@ private slots:
         QVERIFY(!page.mails.isEmpty());
         const QString id = page.mails.first().id;
         QNetworkAccessManager nam;
-        QNetworkRequest req(QUrl(apiUrls().taskApiUrl + QStringLiteral("v2/inbox/mail/change_status.json") + appendCommonQuery()));
+        QNetworkRequest req(QUrl(apiUrls().taskApiUrl + QStringLiteral("v2/inbox/mail/change_status.json") +
+                                 appendCommonQuery()));
         req.setHeader(QNetworkRequest::ContentTypeHeader, kMailFormContentType);
         const QByteArray form = "type=rubMail&mail_id=" + QUrl::toPercentEncoding(mailIdArray({id}));
         QNetworkReply* moved = nam.post(req, form);

@@ -4,19 +4,21 @@
 
 #include <ctime>
 
+#include "app/SafeHtml.h"
+#include "app/UserPaths.h"
 #include <QBuffer>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
-#include "app/SafeHtml.h"
-#include "app/UserPaths.h"
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
 
+#include "im/chatwin/page/ChatPageHooks.h"
+#include "im/sync/SyncHooks.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EMailDetailPageItem.h"
 #include "mail/client/EMailDetailSubPage.h"
@@ -26,19 +28,17 @@
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/client/EmailListMenu.h"
 #include "mail/client/EmailWebview.h"
-#include "mail/client/MailPageNetworkAccess.h"
+#include "mail/client/MailBodyCuts.h"
 #include "mail/client/MailClientHooks.h"
-#include "im/chatwin/page/ChatPageHooks.h"
-#include "im/sync/SyncHooks.h"
+#include "mail/client/MailPageNetworkAccess.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
-#include "ui/frame/NewTaskWindow.h"
 #include "pages/PagesFactory.h"
 #include "task/selectors/MailAddrEditBox.h"
-#include "mail/client/MailBodyCuts.h"
 #include "tests/app/HostileHtml.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "tests/support/ResidentMemory.h"
+#include "ui/frame/NewTaskWindow.h"
 
 namespace {
 
@@ -46,43 +46,37 @@ const QString kMailApi = QStringLiteral("/qtask/api/");
 // A body the detail window and the cutter's pieces count as large.
 constexpr int kLargeBodyChars = 256 * 1024;
 
-double threadCpuMs()
-{
+double threadCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 // Until the worker has made every cut asked for; the page calls they cause are left queued.
-bool waitForCuts()
-{
+bool waitForCuts() {
     return QTest::qWaitFor([] { return MailBodyCuts::instance()->pending() == 0; }, 10000);
 }
 
 // The list's cuts of these mails, made now as the worker makes them.
-void cutBodiesNow(const QList<InboxMailInfo>& mails)
-{
+void cutBodiesNow(const QList<InboxMailInfo>& mails) {
     for (const InboxMailInfo& m : mails)
         MailBodyCuts::instance()->cutNow(m.id, m.version, m.content);
 }
 
-InboxMailInfo received(const QString& id, int minute, bool read = true)
-{
+InboxMailInfo received(const QString& id, int minute, bool read = true) {
     InboxMailInfo m = storedMail(id, minute + 1, minute);
     m.isRead = read;
     return m;
 }
 
-QString notifyText(const QString& name, const QJsonValue& params)
-{
+QString notifyText(const QString& name, const QJsonValue& params) {
     return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("apiName"), name},
-                                                        {QStringLiteral("type"), QString()},
-                                                        {QStringLiteral("params"), params}})
+                                                       {QStringLiteral("type"), QString()},
+                                                       {QStringLiteral("params"), params}})
                                  .toJson(QJsonDocument::Compact));
 }
 
-QList<CreateNewMailWid*> composeWindows()
-{
+QList<CreateNewMailWid*> composeWindows() {
     QList<CreateNewMailWid*> out;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* c = qobject_cast<CreateNewMailWid*>(w))
@@ -91,8 +85,7 @@ QList<CreateNewMailWid*> composeWindows()
     return out;
 }
 
-void closeComposeWindows()
-{
+void closeComposeWindows() {
     QList<QPointer<CreateNewMailWid>> open;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* c = qobject_cast<CreateNewMailWid*>(w))
@@ -102,32 +95,28 @@ void closeComposeWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QStringList menuTexts(QMenu* menu)
-{
+QStringList menuTexts(QMenu* menu) {
     QStringList out;
     for (QAction* a : menu->actions())
         out << (a->isSeparator() ? QStringLiteral("—") : a->text());
     return out;
 }
 
-QAction* actionNamed(QMenu* menu, const QString& text)
-{
+QAction* actionNamed(QMenu* menu, const QString& text) {
     for (QAction* a : menu->actions())
         if (a->text() == text)
             return a;
     return nullptr;
 }
 
-QStringList contactAddresses(const QJsonObject& mail)
-{
+QStringList contactAddresses(const QJsonObject& mail) {
     QStringList out;
     for (const QJsonValue& c : mail.value("contacts").toArray())
         out << c.toObject().value("contact").toString();
     return out;
 }
 
-QStringList addressesIn(MailAddrEditBox* box)
-{
+QStringList addressesIn(MailAddrEditBox* box) {
     QStringList out;
     box->getValidMailAddrs(out);
     return out;
@@ -154,9 +143,7 @@ public:
 // A standalone-window manager whose new-task windows are recorders.
 class TaskWindows {
 public:
-    TaskWindows()
-        : manager(std::make_unique<AlonePageManager>())
-    {
+    TaskWindows() : manager(std::make_unique<AlonePageManager>()) {
         manager->windows().setMaker(StandaloneWindowKind::NewTask,
                                     [this](const StandaloneWindowRequest&) -> StandaloneWindow* {
                                         auto* w = new TaskWindowRecorder;
@@ -164,8 +151,7 @@ public:
                                         return w;
                                     });
     }
-    ~TaskWindows()
-    {
+    ~TaskWindows() {
         manager.reset();
         for (const QPointer<TaskWindowRecorder>& w : made)
             delete w.data();
@@ -185,26 +171,22 @@ class tst_MailClientPages : public QObject {
 
     void storeMails(const QList<InboxMailInfo>& mails) { QVERIFY(m_world.inbox->syncInBox(mailPage(mails))); }
 
-    int readRequests() const
-    {
-        return m_world.server.requestsTo(kMailApi + "inbox/read.json").size()
-            + m_world.server.requestsTo(kMailApi + "inbox/read_batch.json").size();
+    int readRequests() const {
+        return m_world.server.requestsTo(kMailApi + "inbox/read.json").size() +
+               m_world.server.requestsTo(kMailApi + "inbox/read_batch.json").size();
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         qRegisterMetaType<CheckType>();
         QVERIFY(m_world.start());
         m_world.answerMailRequests();
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         closeComposeWindows();
         m_world.stop();
     }
-    void init()
-    {
+    void init() {
         MailClientWorld::signIn();
         m_world.server.clear();
         m_world.answerMailRequests();
@@ -214,8 +196,7 @@ private slots:
 
     // ---- list JSON ----
 
-    void mailContacts_data()
-    {
+    void mailContacts_data() {
         QTest::addColumn<int>("box");
         QTest::addColumn<bool>("sent");
         QTest::addColumn<int>("toEveryone");
@@ -223,17 +204,21 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<bool>("everyoneFlag");
         const QString own = QStringLiteral("me@quorvane.com");
-        QTest::newRow("received to everyone: sender and me") << 0 << false << 1 << QString() << QStringList{"a@x.com", own} << false;
-        QTest::newRow("sent to everyone: all") << 1 << true << 1 << QString() << QStringList{"a@x.com", "b@x.com", own, "c@x.com"} << true;
-        QTest::newRow("received: another's blind copy left out") << 0 << false << 0 << QString("d@x.com")
-                                                                 << QStringList{"a@x.com", "b@x.com", own, "c@x.com"} << false;
-        QTest::newRow("received: my blind copy stays") << 0 << false << 0 << own
-                                                       << QStringList{"a@x.com", "b@x.com", own, "c@x.com", own} << false;
-        QTest::newRow("dustbin, received mail to everyone") << 2 << false << 1 << QString() << QStringList{"a@x.com", own} << false;
-        QTest::newRow("received box never to everyone") << 0 << true << 1 << QString() << QStringList{"a@x.com", "b@x.com", own, "c@x.com"} << false;
+        QTest::newRow("received to everyone: sender and me")
+            << 0 << false << 1 << QString() << QStringList{"a@x.com", own} << false;
+        QTest::newRow("sent to everyone: all")
+            << 1 << true << 1 << QString() << QStringList{"a@x.com", "b@x.com", own, "c@x.com"} << true;
+        QTest::newRow("received: another's blind copy left out")
+            << 0 << false << 0 << QString("d@x.com") << QStringList{"a@x.com", "b@x.com", own, "c@x.com"}
+            << false;
+        QTest::newRow("received: my blind copy stays")
+            << 0 << false << 0 << own << QStringList{"a@x.com", "b@x.com", own, "c@x.com", own} << false;
+        QTest::newRow("dustbin, received mail to everyone")
+            << 2 << false << 1 << QString() << QStringList{"a@x.com", own} << false;
+        QTest::newRow("received box never to everyone")
+            << 0 << true << 1 << QString() << QStringList{"a@x.com", "b@x.com", own, "c@x.com"} << false;
     }
-    void mailContacts()
-    {
+    void mailContacts() {
         QFETCH(int, box);
         QFETCH(bool, sent);
         QFETCH(int, toEveryone);
@@ -244,8 +229,8 @@ private slots:
         m.id = "m1";
         m.isSent = sent;
         m.isToEveryone = toEveryone;
-        m.contacts << mailAddress(" a@x.com ", "FROM") << mailAddress("b@x.com", "TO") << mailAddress("me@quorvane.com", "TO")
-                   << mailAddress("c@x.com", "COPY");
+        m.contacts << mailAddress(" a@x.com ", "FROM") << mailAddress("b@x.com", "TO")
+                   << mailAddress("me@quorvane.com", "TO") << mailAddress("c@x.com", "COPY");
         if (!bcc.isEmpty())
             m.contacts << mailAddress(bcc, "BCC");
         const QJsonObject o = EmailBoxForm::mailJson(m, box);
@@ -253,10 +238,10 @@ private slots:
         QCOMPARE(o.value("is_toeveryone").toBool(), everyoneFlag);
     }
 
-    void mailContactNames()
-    {
-        QVERIFY(m_world.contacts->syncContacts({externalContact("x1", QStringLiteral("外人"), "ghost@quorvane.com"),
-                                                externalContact("x2", QStringLiteral("客户"), "k@out.com")}));
+    void mailContactNames() {
+        QVERIFY(m_world.contacts->syncContacts(
+            {externalContact("x1", QStringLiteral("外人"), "ghost@quorvane.com"),
+             externalContact("x2", QStringLiteral("客户"), "k@out.com")}));
         InboxMailInfo m;
         m.id = "m1";
         m.isSent = true;
@@ -265,42 +250,45 @@ private slots:
         const QJsonArray c = EmailBoxForm::mailJson(m, 1).value("contacts").toArray();
         QCOMPARE(c.size(), 4);
         QCOMPARE(c.at(0).toObject().value("nick_name").toString(), QStringLiteral("张伟"));
-        QCOMPARE(c.at(0).toObject().value("uuid").toString(), m_world.hub.hub->findUserItem("u1")->simpleId());
+        QCOMPARE(c.at(0).toObject().value("uuid").toString(),
+                 m_world.hub.hub->findUserItem("u1")->simpleId());
         QCOMPARE(c.at(1).toObject().value("uuid").toString(), QStringLiteral("x1"));
         QCOMPARE(c.at(2).toObject().value("nick_name").toString(), QStringLiteral("客户"));
         QCOMPARE(c.at(3).toObject().value("uuid").toString(), QString());
         QCOMPARE(c.at(3).toObject().value("nick_name").toString(), QString());
     }
 
-    void listAnswers()
-    {
+    void listAnswers() {
         InboxMailPage page;
         page.unreadCount = 4;
         page.mails << received("m1", 1, false);
         page.mails.last().content = QStringLiteral("<p onclick=\"x()\">hi<script>bad()</script></p>");
         EmailBoxForm::mailListJson(0, 1, page); // the body's cut starts
         QVERIFY(waitForCuts());
-        const QJsonObject r = QJsonDocument::fromJson(EmailBoxForm::mailListJson(0, 1, page).toUtf8()).object();
+        const QJsonObject r =
+            QJsonDocument::fromJson(EmailBoxForm::mailListJson(0, 1, page).toUtf8()).object();
         QCOMPARE(r.value("type").toString(), QStringLiteral("scroll"));
         QCOMPARE(r.value("table").toString(), QStringLiteral("receive"));
         QCOMPARE(r.value("unreadnum").toInt(), 4);
         const QJsonObject mail = r.value("list").toArray().at(0).toObject();
         QCOMPARE(mail.value("unread").toString(), QStringLiteral("unread"));
         QCOMPARE(mail.value("content").toString(), QStringLiteral("<p>hi</p>"));
-        QCOMPARE(qint64(mail.value("receive_date").toDouble()), page.mails.first().receiveDate.toMSecsSinceEpoch());
+        QCOMPARE(qint64(mail.value("receive_date").toDouble()),
+                 page.mails.first().receiveDate.toMSecsSinceEpoch());
         for (int box : {1, 2, 4}) {
-            const QJsonObject o = QJsonDocument::fromJson(EmailBoxForm::mailListJson(box, 2, page).toUtf8()).object();
+            const QJsonObject o =
+                QJsonDocument::fromJson(EmailBoxForm::mailListJson(box, 2, page).toUtf8()).object();
             QVERIFY(!o.contains("unreadnum"));
             QCOMPARE(o.value("type").toString(), QStringLiteral("load"));
         }
-        const QJsonObject drafts = QJsonDocument::fromJson(EmailBoxForm::draftListJson(0, {}).toUtf8()).object();
+        const QJsonObject drafts =
+            QJsonDocument::fromJson(EmailBoxForm::draftListJson(0, {}).toUtf8()).object();
         QCOMPARE(drafts.value("table").toString(), QString());
         QVERIFY(!drafts.contains("unreadnum"));
         QCOMPARE(EmailBoxForm::loadKindName(7), QString());
     }
 
-    void draftObjects()
-    {
+    void draftObjects() {
         MailDraft d;
         d.id = "d1";
         d.type = 3;
@@ -333,22 +321,23 @@ private slots:
                  QStringLiteral("{\"draft_failed_num\":2,\"draft_sending_num\":1}"));
     }
 
-    void mailFromPageParams_data()
-    {
+    void mailFromPageParams_data() {
         QTest::addColumn<QString>("params");
         QTest::addColumn<QStringList>("contacts");
         QTest::addColumn<int>("toEveryone");
-        QTest::newRow("to and copy") << "{\"to\":[\"a@x\"],\"copy\":[\"c@x\"],\"bcc\":[\"b@x\"]}" << QStringList{"TO a@x", "COPY c@x", "BCC b@x"} << 0;
-        QTest::newRow("resp makes it to everyone") << "{\"to\":[\"a@x\"],\"resp\":[\"r@x\"]}" << QStringList{"TO a@x", "TO r@x"} << 1;
+        QTest::newRow("to and copy") << "{\"to\":[\"a@x\"],\"copy\":[\"c@x\"],\"bcc\":[\"b@x\"]}"
+                                     << QStringList{"TO a@x", "COPY c@x", "BCC b@x"} << 0;
+        QTest::newRow("resp makes it to everyone")
+            << "{\"to\":[\"a@x\"],\"resp\":[\"r@x\"]}" << QStringList{"TO a@x", "TO r@x"} << 1;
         QTest::newRow("empty resp") << "{\"to\":[\"a@x\"],\"resp\":[]}" << QStringList{"TO a@x"} << 0;
         QTest::newRow("nothing") << "{}" << QStringList{} << 0;
     }
-    void mailFromPageParams()
-    {
+    void mailFromPageParams() {
         QFETCH(QString, params);
         QFETCH(QStringList, contacts);
         QFETCH(int, toEveryone);
-        const InboxMailInfo m = EmailCtrlModel::mailFromPageParams(QJsonDocument::fromJson(params.toUtf8()).object().toVariantMap());
+        const InboxMailInfo m = EmailCtrlModel::mailFromPageParams(
+            QJsonDocument::fromJson(params.toUtf8()).object().toVariantMap());
         QStringList seen;
         for (const InboxContactInfo& c : m.contacts)
             seen << c.type + " " + c.contact;
@@ -357,10 +346,10 @@ private slots:
         QCOMPARE(m.version, -1);
         QVERIFY(m.isRead);
     }
-    void mailFromPageFiles()
-    {
+    void mailFromPageFiles() {
         const InboxMailInfo m = EmailCtrlModel::mailFromPageParams(
-            QJsonDocument::fromJson("{\"title\":\"T\",\"uuid\":\"u\",\"files\":[{\"name\":\"a.txt\",\"size\":4294967297,\"url\":\"http://h/a\",\"uuid\":\"f\"}]}")
+            QJsonDocument::fromJson("{\"title\":\"T\",\"uuid\":\"u\",\"files\":[{\"name\":\"a.txt\",\"size\":"
+                                    "4294967297,\"url\":\"http://h/a\",\"uuid\":\"f\"}]}")
                 .object()
                 .toVariantMap());
         QCOMPARE(m.id, QStringLiteral("u"));
@@ -371,25 +360,25 @@ private slots:
 
     // ---- the mail box page ----
 
-    void firstLoadShowsReceivedAndCountsUnread()
-    {
+    void firstLoadShowsReceivedAndCountsUnread() {
         storeMails({received("r1", 1, false), received("r2", 2), received("r3", 3, false)});
         QSignalSpy unread(m_world.signalHub.get(), &Qv_PublicSignal::sigSetNavigateItemUnReadFlagVisible);
         EmailBoxForm form;
         form.initInbox();
         const QList<PageCall> calls = pageCalls(form.webView());
-        QCOMPARE(listFunctionsOf(calls), (QStringList{"insertInboxList", "updateSendingStatus", "setTableData"}));
+        QCOMPARE(listFunctionsOf(calls),
+                 (QStringList{"insertInboxList", "updateSendingStatus", "setTableData"}));
         const QJsonObject list = calls.first().object();
         QCOMPARE(list.value("table").toString(), QStringLiteral("receive"));
         QCOMPARE(list.value("list").toArray().size(), 3);
-        QCOMPARE(list.value("list").toArray().at(0).toObject().value("uuid").toString(), QStringLiteral("r3"));
+        QCOMPARE(list.value("list").toArray().at(0).toObject().value("uuid").toString(),
+                 QStringLiteral("r3"));
         QCOMPARE(unread.size(), 1);
         QCOMPARE(unread.first().at(1).toInt(), 2);
         QCOMPARE(calls.at(2).object().value("scroll").toInt(), -1);
     }
 
-    void tabSwitchUsesCacheAndScroll()
-    {
+    void tabSwitchUsesCacheAndScroll() {
         storeMails({received("r1", 1), received("r2", 2)});
         EmailBoxForm form;
         form.initInbox();
@@ -405,7 +394,8 @@ private slots:
         clearPageCalls(form.webView());
         form.slotMailTabTryToSelect("load", "receive", 0);
         const QList<PageCall> calls = pageCalls(form.webView());
-        QCOMPARE(listFunctionsOf(calls), (QStringList{"insertInboxList", "updateSendingStatus", "setTableData"}));
+        QCOMPARE(listFunctionsOf(calls),
+                 (QStringList{"insertInboxList", "updateSendingStatus", "setTableData"}));
         QCOMPARE(calls.at(0).object().value("list").toArray().size(), 2);
         QCOMPARE(calls.at(2).object().value("scroll").toInt(), 37);
         QCOMPARE(form.focusId(MailBoxSend), QStringLiteral("r2"));
@@ -414,8 +404,7 @@ private slots:
         QCOMPARE(pageCalls(form.webView()).at(3).object().value("table").toString(), QString());
     }
 
-    void focusReadsOnce()
-    {
+    void focusReadsOnce() {
         storeMails({received("r1", 1, false), received("r2", 2, false)});
         QSignalSpy unread(m_world.signalHub.get(), &Qv_PublicSignal::sigSetNavigateItemUnReadFlagVisible);
         EmailBoxForm form;
@@ -436,8 +425,7 @@ private slots:
         QVERIFY(fns.contains("removeUnread"));
     }
 
-    void reloadKeepsScrolledRows_data()
-    {
+    void reloadKeepsScrolledRows_data() {
         QTest::addColumn<int>("stored");
         QTest::addColumn<int>("scrolls");
         QTest::addColumn<int>("cached");
@@ -445,8 +433,7 @@ private slots:
         QTest::newRow("120 cached reloads 120") << 120 << 2 << 120 << 120;
         QTest::newRow("10 cached reloads 50") << 10 << 0 << 10 << 50;
     }
-    void reloadKeepsScrolledRows()
-    {
+    void reloadKeepsScrolledRows() {
         QFETCH(int, stored);
         QFETCH(int, scrolls);
         QFETCH(int, cached);
@@ -471,15 +458,16 @@ private slots:
 
     // ---- the bridge ----
 
-    void bridgeSignals()
-    {
+    void bridgeSignals() {
         EmailWebview view;
         QSignalSpy tab(&view, &EmailWebview::sigEmailSwitchTab);
         QSignalSpy scroll(&view, &EmailWebview::sigEmailScrollOccur);
         QSignalSpy focus(&view, &EmailWebview::sigUpdateMailListFocus);
         QSignalSpy sync(&view, &EmailWebview::sigMailSync);
-        QVERIFY(view.notify(notifyText("get_mail_list", QJsonObject{{"type", "load"}, {"table", "send"}, {"mailListSize", 7}})));
-        QVERIFY(view.notify(notifyText("get_mail_list", QJsonObject{{"type", "scroll"}, {"mailListSize", 50}})));
+        QVERIFY(view.notify(notifyText(
+            "get_mail_list", QJsonObject{{"type", "load"}, {"table", "send"}, {"mailListSize", 7}})));
+        QVERIFY(
+            view.notify(notifyText("get_mail_list", QJsonObject{{"type", "scroll"}, {"mailListSize", 50}})));
         QVERIFY(view.notify(notifyText("get_mail_list", QJsonObject{{"type", "other"}})));
         QVERIFY(view.notify(notifyText("get_pre_mail_id", QJsonObject{{"preId", "m9"}})));
         QVERIFY(view.notify(notifyText("sync_email", QJsonObject{})));
@@ -494,8 +482,7 @@ private slots:
         QCOMPARE(view.mailApiNames().size(), 17);
     }
 
-    void bridgeStoreRequests()
-    {
+    void bridgeStoreRequests() {
         storeMails({received("r1", 1, false)});
         MailDraft d;
         d.id = "d1";
@@ -516,8 +503,7 @@ private slots:
 
     // The pane's 删除 and 恢复 use the server action of the list menu; the store follows the
     // server's answer, so the next synchronisation does not undo the change.
-    void paneStateChangesReachTheServer_data()
-    {
+    void paneStateChangesReachTheServer_data() {
         QTest::addColumn<QString>("pageType");
         QTest::addColumn<int>("startState");
         QTest::addColumn<QString>("serverType");
@@ -530,8 +516,7 @@ private slots:
         QTest::newRow("refused delete") << "delete_email" << 0 << "delMail" << false << 0;
         QTest::newRow("refused recover") << "recover_email" << 2 << "recover" << false << 2;
     }
-    void paneStateChangesReachTheServer()
-    {
+    void paneStateChangesReachTheServer() {
         QFETCH(QString, pageType);
         QFETCH(int, startState);
         QFETCH(QString, serverType);
@@ -545,7 +530,8 @@ private slots:
         storeMails({r1});
         EmailWebview view;
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
-        QVERIFY(view.notify(notifyText("optimized_email_operation", QJsonObject{{"type", pageType}, {"uuid", "r1"}})));
+        QVERIFY(view.notify(
+            notifyText("optimized_email_operation", QJsonObject{{"type", pageType}, {"uuid", "r1"}})));
         QTRY_COMPARE_WITH_TIMEOUT(m_world.server.requestsTo(path).size(), 1, 3000);
         QStringList fields;
         const HttpTestRequest req = m_world.server.requestsTo(path).first();
@@ -563,20 +549,28 @@ private slots:
         QCOMPARE(reload.size(), serverTakes ? 1 : 0);
     }
 
-    void bridgeWindows_data()
-    {
+    void bridgeWindows_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("params");
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QStringList>("to");
-        QTest::newRow("new mail") << "create_new_email" << "{\"to\":[\"wangfang@quorvane.com\"]}" << "" << QStringList{"wangfang@quorvane.com"};
-        QTest::newRow("reply") << "reply_email" << "{\"title\":\"周报\",\"to\":[\"a@x.com\"]}" << "回复：周报" << QStringList{"a@x.com"};
-        QTest::newRow("reply all is a reply") << "reply_all" << "{\"title\":\"回复：周报\",\"to\":[\"a@x.com\",\"b@x.com\"]}" << "回复：周报" << QStringList{"a@x.com", "b@x.com"};
-        QTest::newRow("forward") << "forword_email" << "{\"title\":\"周报\"}" << "转发：周报" << QStringList{};
-        QTest::newRow("sent again") << "edit_sended_email" << "{\"title\":\"周报\",\"resp\":[\"a@x.com\"]}" << "周报" << QStringList{"a@x.com"};
+        QTest::newRow("new mail") << "create_new_email"
+                                  << "{\"to\":[\"wangfang@quorvane.com\"]}"
+                                  << "" << QStringList{"wangfang@quorvane.com"};
+        QTest::newRow("reply") << "reply_email"
+                               << "{\"title\":\"周报\",\"to\":[\"a@x.com\"]}"
+                               << "回复：周报" << QStringList{"a@x.com"};
+        QTest::newRow("reply all is a reply") << "reply_all"
+                                              << "{\"title\":\"回复：周报\",\"to\":[\"a@x.com\",\"b@x.com\"]}"
+                                              << "回复：周报" << QStringList{"a@x.com", "b@x.com"};
+        QTest::newRow("forward") << "forword_email"
+                                 << "{\"title\":\"周报\"}"
+                                 << "转发：周报" << QStringList{};
+        QTest::newRow("sent again") << "edit_sended_email"
+                                    << "{\"title\":\"周报\",\"resp\":[\"a@x.com\"]}"
+                                    << "周报" << QStringList{"a@x.com"};
     }
-    void bridgeWindows()
-    {
+    void bridgeWindows() {
         QFETCH(QString, name);
         QFETCH(QString, params);
         QFETCH(QString, subject);
@@ -592,8 +586,7 @@ private slots:
         QVERIFY(!open.first()->draftId().isEmpty());
     }
 
-    void editDraftOpensOnlyStoredDrafts()
-    {
+    void editDraftOpensOnlyStoredDrafts() {
         MailDraft d;
         d.id = "d7";
         d.title = QStringLiteral("存着的");
@@ -607,8 +600,7 @@ private slots:
         QCOMPARE(composeWindows().first()->draftId(), QStringLiteral("d7"));
     }
 
-    void singleWindows()
-    {
+    void singleWindows() {
         EmailWebview view;
         EmailCtrlModel* ctrl = EmailCtrlModel::instance();
         QVERIFY(view.notify(notifyText("open_address_book", QJsonObject{})));
@@ -622,7 +614,8 @@ private slots:
         QTRY_VERIFY(!book);
         QVERIFY(!ctrl->contactsWin(EmailContactsManageWin));
 
-        QVERIFY(view.notify(notifyText("add_email_contact", QJsonObject{{"name", "客户"}, {"contact", "k@out.com"}})));
+        QVERIFY(view.notify(
+            notifyText("add_email_contact", QJsonObject{{"name", "客户"}, {"contact", "k@out.com"}})));
         ctrl->addEmailContact("x", "k@out.com", "");
         QCOMPARE(ctrl->contactEditorCount(), 1);
         QPointer<EmailAddContact> editor = ctrl->contactEditor("k@out.com");
@@ -639,20 +632,22 @@ private slots:
 
     // ---- the box commands of the panel's mail menu ----
 
-    void boxCommands_data()
-    {
+    void boxCommands_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("ids");
         QTest::addColumn<bool>("movedLocally");
-        QTest::newRow("clear inbox") << 2 << int(MailBoxReceive) << "delMail" << "[\"r1\",\"r2\"]" << true;
-        QTest::newRow("clear sent") << 3 << int(MailBoxSend) << "delMail" << "[\"s1\"]" << true;
-        QTest::newRow("empty dustbin") << 5 << int(MailBoxRubbish) << "delMail" << "[\"b1\"]" << false;
-        QTest::newRow("empty deleted box") << 6 << int(MailBoxDelete) << "completeDelMail" << "[\"d1\"]" << false;
+        QTest::newRow("clear inbox") << 2 << int(MailBoxReceive) << "delMail"
+                                     << "[\"r1\",\"r2\"]" << true;
+        QTest::newRow("clear sent") << 3 << int(MailBoxSend) << "delMail"
+                                    << "[\"s1\"]" << true;
+        QTest::newRow("empty dustbin") << 5 << int(MailBoxRubbish) << "delMail"
+                                       << "[\"b1\"]" << false;
+        QTest::newRow("empty deleted box") << 6 << int(MailBoxDelete) << "completeDelMail"
+                                           << "[\"d1\"]" << false;
     }
-    void boxCommands()
-    {
+    void boxCommands() {
         QFETCH(int, command);
         QFETCH(int, box);
         QFETCH(QString, type);
@@ -672,9 +667,12 @@ private slots:
         // Only the deleted box's emptying cannot be undone: it alone asks.
         QCOMPARE(boxes.count(), command == 6 ? 1 : 0);
         if (command == 6)
-            QVERIFY2(boxes.lastHas(QStringLiteral("“已删除”中的 1 封邮件")), qPrintable(boxes.seen().first()));
-        QTRY_COMPARE_WITH_TIMEOUT(m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 1, 3000);
-        const HttpTestRequest req = m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").first();
+            QVERIFY2(boxes.lastHas(QStringLiteral("“已删除”中的 1 封邮件")),
+                     qPrintable(boxes.seen().first()));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 1, 3000);
+        const HttpTestRequest req =
+            m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").first();
         QStringList fields;
         for (const auto& p : req.form + req.query)
             if (p.first == "type" || p.first == "mail_id")
@@ -689,8 +687,7 @@ private slots:
 
     // Emptying the drafts or the deleted box asks first, with the box and its count; declined,
     // nothing is emptied and the server hears nothing.
-    void emptyingAsksFirst_data()
-    {
+    void emptyingAsksFirst_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("question");
         QTest::addColumn<bool>("accepted");
@@ -699,8 +696,7 @@ private slots:
         QTest::newRow("deleted box, accepted") << 6 << "确定清空“已删除”中的 2 封邮件吗？" << true;
         QTest::newRow("deleted box, declined") << 6 << "确定清空“已删除”中的 2 封邮件吗？" << false;
     }
-    void emptyingAsksFirst()
-    {
+    void emptyingAsksFirst() {
         QFETCH(int, command);
         QFETCH(QString, question);
         QFETCH(bool, accepted);
@@ -735,8 +731,7 @@ private slots:
     // Emptying the dustbin needs the ids only: its bodies, however large, stay in the store.
     // A reload hands the page the same bodies again: they are cut once, on the worker, and a
     // changed body is cut anew. Until then the mail goes out without a body, marked "cutting".
-    void listBodiesAreCutOnce()
-    {
+    void listBodiesAreCutOnce() {
         InboxMailPage page;
         for (int i = 0; i < 20; ++i) {
             InboxMailInfo m = received(QStringLiteral("c%1").arg(i), 1);
@@ -744,8 +739,11 @@ private slots:
             page.mails << m;
         }
         QSignalSpy ready(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
-        const QJsonArray first = QJsonDocument::fromJson(EmailBoxForm::mailListJson(MailBoxReceive, 0, page).toUtf8())
-                                     .object().value("list").toArray();
+        const QJsonArray first =
+            QJsonDocument::fromJson(EmailBoxForm::mailListJson(MailBoxReceive, 0, page).toUtf8())
+                .object()
+                .value("list")
+                .toArray();
         QCOMPARE(first.size(), 20);
         for (const QJsonValue& m : first) {
             QCOMPARE(m.toObject().value("content").toString(), QString());
@@ -754,23 +752,27 @@ private slots:
         EmailBoxForm::mailListJson(MailBoxReceive, 0, page); // asked again while cutting: cut once
         QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 20, 20000);
         QCOMPARE(MailBodyCuts::instance()->pending(), 0);
-        const QJsonArray again = QJsonDocument::fromJson(EmailBoxForm::mailListJson(MailBoxReceive, 0, page).toUtf8())
-                                     .object().value("list").toArray();
+        const QJsonArray again =
+            QJsonDocument::fromJson(EmailBoxForm::mailListJson(MailBoxReceive, 0, page).toUtf8())
+                .object()
+                .value("list")
+                .toArray();
         for (int i = 0; i < 20; ++i) {
             QVERIFY(!again.at(i).toObject().contains("cutting"));
-            QCOMPARE(again.at(i).toObject().value("content").toString(), cutToMailHtml(page.mails.at(i).content));
+            QCOMPARE(again.at(i).toObject().value("content").toString(),
+                     cutToMailHtml(page.mails.at(i).content));
         }
         QCOMPARE(ready.size(), 20);
         page.mails[0].content = QStringLiteral("<b>新</b><script>x()</script>");
         QVERIFY(EmailBoxForm::mailJson(page.mails.at(0), MailBoxReceive).value("cutting").toBool());
         QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 21, 5000);
-        QCOMPARE(EmailBoxForm::mailJson(page.mails.at(0), MailBoxReceive).value("content").toString(), QStringLiteral("<b>新</b>"));
+        QCOMPARE(EmailBoxForm::mailJson(page.mails.at(0), MailBoxReceive).value("content").toString(),
+                 QStringLiteral("<b>新</b>"));
     }
 
     // A cut made on the worker reaches the shown box's row on the page; a box not shown waits
     // for its own list.
-    void cutBodyReachesTheShownList()
-    {
+    void cutBodyReachesTheShownList() {
         InboxMailInfo shown = received("late1", 1);
         shown.content = QStringLiteral("<p>晚到</p><script>x()</script>");
         InboxMailInfo other = received("late2", 2);
@@ -791,16 +793,19 @@ private slots:
             if (c.function == QLatin1String("updateBody"))
                 bodies << c.object();
         QCOMPARE(bodies.size(), 1);
-        QCOMPARE(bodies.first(), (QJsonObject{{"uuid", "late1"}, {"content", QStringLiteral("<p>晚到</p>")}}));
+        QCOMPARE(bodies.first(),
+                 (QJsonObject{{"uuid", "late1"}, {"content", QStringLiteral("<p>晚到</p>")}}));
         clearPageCalls(form.webView());
         form.slotMailTabTryToSelect("load", "send", 0);
-        const QJsonObject sent = pageCalls(form.webView()).first().object().value("list").toArray().at(0).toObject();
+        const QJsonObject sent =
+            pageCalls(form.webView()).first().object().value("list").toArray().at(0).toObject();
         QCOMPARE(sent.value("uuid").toString(), QStringLiteral("late2"));
         QVERIFY(sent.value("cutting").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(form.webView())).contains("updateBody"), 5000);
         for (const PageCall& c : pageCalls(form.webView()))
             if (c.function == QLatin1String("updateBody"))
-                QCOMPARE(c.object(), (QJsonObject{{"uuid", "late2"}, {"content", QStringLiteral("<p>已发</p>")}}));
+                QCOMPARE(c.object(),
+                         (QJsonObject{{"uuid", "late2"}, {"content", QStringLiteral("<p>已发</p>")}}));
     }
 
     // A mail shaped to make the cut slow costs the GUI thread no more than plain text of the
@@ -808,16 +813,14 @@ private slots:
     // runs on the worker. The GUI thread's own CPU clock is the measure, so a loaded machine does
     // not change the verdict. (Handing the cut body to the page costs the GUI thread apart from
     // this, in proportion to the cut's length.)
-    void hostileMailLeavesTheGuiThreadFree_data()
-    {
+    void hostileMailLeavesTheGuiThreadFree_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("plain");
         for (const HostileShape& s : hostileShapes())
             if (qstrcmp(s.name, "cells out of tables") == 0) // the slowest cut of all
                 QTest::newRow(s.name) << s.make(1 << 20) << hostileShapes().first().make(1 << 20);
     }
-    void hostileMailLeavesTheGuiThreadFree()
-    {
+    void hostileMailLeavesTheGuiThreadFree() {
         QFETCH(QString, body);
         QFETCH(QString, plain);
         static int serial = 0;
@@ -842,16 +845,17 @@ private slots:
         const double cutStart = threadCpuMs();
         cutToMailHtml(body);
         const double cutMs = threadCpuMs() - cutStart;
-        qInfo("GUI thread %.0f ms for the list with the hostile mail, %.0f with plain text; the cut itself %.0f ms",
+        qInfo("GUI thread %.0f ms for the list with the hostile mail, %.0f with plain text; the cut itself "
+              "%.0f ms",
               hostileMs, plainMs, cutMs);
         // Cut on the GUI thread, the hostile list would cost the plain one and the whole cut.
         QVERIFY2(hostileMs < plainMs + cutMs / 2,
-                 qPrintable(QStringLiteral("%1 ms against %2, the cut %3").arg(hostileMs).arg(plainMs).arg(cutMs)));
+                 qPrintable(
+                     QStringLiteral("%1 ms against %2, the cut %3").arg(hostileMs).arg(plainMs).arg(cutMs)));
         QCOMPARE(cutsCame, 2);
     }
 
-    void emptyingTheDustbinReadsNoBodies()
-    {
+    void emptyingTheDustbinReadsNoBodies() {
         QList<InboxMailInfo> bin;
         for (int i = 0; i < 8; ++i) {
             InboxMailInfo m = received(QStringLiteral("big%1").arg(i), i + 1);
@@ -868,11 +872,11 @@ private slots:
         runMailBoxCommand(5);
         const qint64 grown = residentKb("VmHWM:") - before;
         QVERIFY2(grown < 8 * 1024, qPrintable(QString::number(grown) + " kB"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 1, 3000);
     }
 
-    void emptyingAnEmptyBoxAsksNothing()
-    {
+    void emptyingAnEmptyBoxAsksNothing() {
         installMailClientHooks();
         runMailBoxCommand(5);
         runMailBoxCommand(6);
@@ -880,12 +884,12 @@ private slots:
         QCOMPARE(m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 0);
     }
 
-    void emptyingFailsWithTheServersMessage()
-    {
+    void emptyingFailsWithTheServersMessage() {
         InboxMailInfo bin = received("b1", 4);
         bin.deleteState = 1;
         storeMails({bin});
-        m_world.server.script(kMailApi + "v2/inbox/mail/change_status.json", HttpTestReply::json("{\"result\":4,\"msg\":\"稍后再试\"}"));
+        m_world.server.script(kMailApi + "v2/inbox/mail/change_status.json",
+                              HttpTestReply::json("{\"result\":4,\"msg\":\"稍后再试\"}"));
         BoxAnswerer boxes;
         installMailClientHooks();
         runMailBoxCommand(5);
@@ -899,20 +903,22 @@ private slots:
 
     // ---- the menu and quoting ----
 
-    void menuEntriesPerBox_data()
-    {
+    void menuEntriesPerBox_data() {
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("receive") << "receive" << QStringList{"删除", "—", "回复", "全部回复", "转发", "—", "标记为垃圾邮件", "转为任务"};
-        QTest::newRow("send") << "send" << QStringList{"删除", "—", "编辑", "全部回复", "转发", "—", "标记为垃圾邮件", "转为任务"};
-        QTest::newRow("rubbish") << "rubbish" << QStringList{"彻底删除", "—", "回复", "全部回复", "转发", "—", "恢复", "转为任务"};
-        QTest::newRow("delete") << "delete" << QStringList{"删除", "—", "回复", "全部回复", "转发", "—", "恢复", "转为任务"};
+        QTest::newRow("receive") << "receive" << QStringList{"删除", "—", "回复",           "全部回复",
+                                                             "转发", "—", "标记为垃圾邮件", "转为任务"};
+        QTest::newRow("send") << "send" << QStringList{"删除", "—", "编辑",           "全部回复",
+                                                       "转发", "—", "标记为垃圾邮件", "转为任务"};
+        QTest::newRow("rubbish") << "rubbish" << QStringList{"彻底删除", "—", "回复", "全部回复",
+                                                             "转发",     "—", "恢复", "转为任务"};
+        QTest::newRow("delete") << "delete" << QStringList{"删除", "—", "回复", "全部回复",
+                                                           "转发", "—", "恢复", "转为任务"};
         QTest::newRow("drafts") << "drafts" << QStringList{"删除", "编辑"};
         QTest::newRow("other case") << "Receive" << QStringList{};
         QTest::newRow("missing") << "" << QStringList{};
     }
-    void menuEntriesPerBox()
-    {
+    void menuEntriesPerBox() {
         QFETCH(QString, tab);
         QFETCH(QStringList, entries);
         QMenu menu;
@@ -920,21 +926,25 @@ private slots:
         QCOMPARE(menuTexts(&menu), entries);
     }
 
-    void menuStateChanges_data()
-    {
+    void menuStateChanges_data() {
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("serverType");
-        QTest::newRow("receive delete") << "receive" << "删除" << 2 << "delMail";
-        QTest::newRow("send delete") << "send" << "删除" << 2 << "delMail";
-        QTest::newRow("rubbish delete for good") << "rubbish" << "彻底删除" << 2 << "completeDelMail";
-        QTest::newRow("deleted box delete") << "delete" << "删除" << 3 << "completeDelMail";
-        QTest::newRow("spam") << "receive" << "标记为垃圾邮件" << 1 << "rubMail";
-        QTest::newRow("recover") << "rubbish" << "恢复" << 0 << "recover";
+        QTest::newRow("receive delete") << "receive"
+                                        << "删除" << 2 << "delMail";
+        QTest::newRow("send delete") << "send"
+                                     << "删除" << 2 << "delMail";
+        QTest::newRow("rubbish delete for good") << "rubbish"
+                                                 << "彻底删除" << 2 << "completeDelMail";
+        QTest::newRow("deleted box delete") << "delete"
+                                            << "删除" << 3 << "completeDelMail";
+        QTest::newRow("spam") << "receive"
+                              << "标记为垃圾邮件" << 1 << "rubMail";
+        QTest::newRow("recover") << "rubbish"
+                                 << "恢复" << 0 << "recover";
     }
-    void menuStateChanges()
-    {
+    void menuStateChanges() {
         QFETCH(QString, tab);
         QFETCH(QString, entry);
         QFETCH(int, state);
@@ -951,15 +961,15 @@ private slots:
         QCOMPARE(after.deleteState, state);
         QCOMPARE(reload.size(), 1);
         QVERIFY(m_world.server.waitForRequests(1, 3000));
-        const HttpTestRequest req = m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").value(0);
+        const HttpTestRequest req =
+            m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").value(0);
         bool typeSeen = false;
         for (const auto& p : req.form + req.query)
             typeSeen = typeSeen || (p.first == "type" && p.second == serverType);
         QVERIFY2(typeSeen, qPrintable(QString::fromUtf8(req.body)));
     }
 
-    void draftMenuDeletesLocally()
-    {
+    void draftMenuDeletesLocally() {
         MailDraft d;
         d.id = "d1";
         QVERIFY(m_world.drafts->saveDraft(d));
@@ -973,8 +983,7 @@ private slots:
 
     // "转为任务" from the page (the row's own JSON, as the page sends it) and from each box's menu
     // reaches the new-task window with the mail's subject, content and files in order.
-    void mailBecomesATask_data()
-    {
+    void mailBecomesATask_data() {
         QTest::addColumn<QString>("way"); // "page", or the box whose menu is used
         QTest::addColumn<int>("files");
         QTest::newRow("page, two files") << "page" << 2;
@@ -984,8 +993,7 @@ private slots:
         QTest::newRow("dustbin, no file") << "rubbish" << 0;
         QTest::newRow("deleted box") << "delete" << 2;
     }
-    void mailBecomesATask()
-    {
+    void mailBecomesATask() {
         QFETCH(QString, way);
         QFETCH(int, files);
         InboxMailInfo m = received("m1", 1);
@@ -1014,7 +1022,10 @@ private slots:
         QCOMPARE(w->description, QStringLiteral("&lt;b&gt;周报&lt;/b&gt;<br><p>进度</p>"));
         QStringList seen;
         for (const AttachItemInfo& a : w->attachments)
-            seen << QStringLiteral("%1 %2 %3 %4 local=%5").arg(a.id, a.name).arg(a.fileSize).arg(a.path, a.localPath);
+            seen << QStringLiteral("%1 %2 %3 %4 local=%5")
+                        .arg(a.id, a.name)
+                        .arg(a.fileSize)
+                        .arg(a.path, a.localPath);
         QStringList expected;
         for (int i = 0; i < files; ++i)
             expected << QStringLiteral("f%1 f%1.txt %2 http://files/f%1 local=").arg(i + 1).arg(1000 + i);
@@ -1023,8 +1034,7 @@ private slots:
 
     // The task editor fetches a body's pictures at once: it gets the cut body, and the pictures
     // only when the user chose "显示图片" for that mail.
-    void taskBodyKeepsPicturesOnlyWhenShown_data()
-    {
+    void taskBodyKeepsPicturesOnlyWhenShown_data() {
         QTest::addColumn<QString>("way"); // "page", or "menu" for the list's right-click menu
         QTest::addColumn<bool>("shown");
         QTest::newRow("page") << "page" << false;
@@ -1032,12 +1042,12 @@ private slots:
         QTest::newRow("menu") << "menu" << false;
         QTest::newRow("menu, pictures shown") << "menu" << true;
     }
-    void taskBodyKeepsPicturesOnlyWhenShown()
-    {
+    void taskBodyKeepsPicturesOnlyWhenShown() {
         QFETCH(QString, way);
         QFETCH(bool, shown);
         InboxMailInfo m = received("m1", 1);
-        m.content = QStringLiteral("<p onclick=\"x()\">进度<img src=\"http://h/p.png\"></p><script>bad()</script>");
+        m.content =
+            QStringLiteral("<p onclick=\"x()\">进度<img src=\"http://h/p.png\"></p><script>bad()</script>");
         storeMails({m});
         TaskWindows tasks;
         EmailWebview view;
@@ -1045,24 +1055,28 @@ private slots:
         if (shown)
             QVERIFY(view.notify(notifyText("show_mail_images", QJsonObject{{"uuid", "m1"}})));
         if (way == QLatin1String("page")) {
-            QVERIFY(view.notify(notifyText("transfer_task", QJsonObject{{"uuid", "m1"}, {"title", m.title}, {"content", m.content}})));
+            QVERIFY(view.notify(notifyText(
+                "transfer_task", QJsonObject{{"uuid", "m1"}, {"title", m.title}, {"content", m.content}})));
         } else {
-            QVERIFY(view.notify(QString::fromUtf8(QJsonDocument(QJsonObject{
-                {"apiName", "right_menu_general"},
-                {"params", QJsonArray{QJsonObject{{"type", "rightClickEmailList"}, {"curTab", "receive"}, {"uuid", "m1"},
-                                                  {"email_rel_uuid", "m1"}}}}}).toJson(QJsonDocument::Compact))));
+            QVERIFY(view.notify(QString::fromUtf8(
+                QJsonDocument(QJsonObject{{"apiName", "right_menu_general"},
+                                          {"params", QJsonArray{QJsonObject{{"type", "rightClickEmailList"},
+                                                                            {"curTab", "receive"},
+                                                                            {"uuid", "m1"},
+                                                                            {"email_rel_uuid", "m1"}}}}})
+                    .toJson(QJsonDocument::Compact))));
             QVERIFY(view.lastMenu());
             actionNamed(view.lastMenu(), QStringLiteral("转为任务"))->trigger();
         }
         QCOMPARE(tasks.made.size(), 1);
-        const QString expected = shown ? QStringLiteral("<p>进度<img src=\"http://h/p.png\"></p>") : QStringLiteral("<p>进度</p>");
+        const QString expected =
+            shown ? QStringLiteral("<p>进度<img src=\"http://h/p.png\"></p>") : QStringLiteral("<p>进度</p>");
         QCOMPARE(tasks.made.first()->description.section(QStringLiteral("<br>"), 1), expected);
     }
 
     // The menu's answers open the compose window with their copy of the mail: recipients,
     // subject and the quoted original (the sent box's "编辑" opens the mail itself again).
-    void menuAnswersOpenTheirCopy_data()
-    {
+    void menuAnswersOpenTheirCopy_data() {
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("subject");
@@ -1075,21 +1089,32 @@ private slots:
         const QString me = QStringLiteral("me@quorvane.com");
         const QString out = QStringLiteral("k@out.com");
         const QString hidden = QStringLiteral("hide@out.com");
-        QTest::newRow("reply: the sender only") << "receive" << "回复" << "回复：周报" << QStringList{zw} << QStringList()
-                                               << QStringList() << true;
+        QTest::newRow("reply: the sender only")
+            << "receive"
+            << "回复"
+            << "回复：周报" << QStringList{zw} << QStringList() << QStringList() << true;
         QTest::newRow("reply all: sender and the others, not me, no blind copy")
-            << "receive" << "全部回复" << "回复：周报" << QStringList{zw, wf} << QStringList{out} << QStringList() << true;
+            << "receive"
+            << "全部回复"
+            << "回复：周报" << QStringList{zw, wf} << QStringList{out} << QStringList() << true;
         QTest::newRow("forward: every recipient as it was")
-            << "receive" << "转发" << "转发：周报" << QStringList{me, wf} << QStringList{out} << QStringList{hidden} << true;
-        QTest::newRow("dustbin reply") << "rubbish" << "回复" << "回复：周报" << QStringList{zw} << QStringList()
-                                       << QStringList() << true;
+            << "receive"
+            << "转发"
+            << "转发：周报" << QStringList{me, wf} << QStringList{out} << QStringList{hidden} << true;
+        QTest::newRow("dustbin reply")
+            << "rubbish"
+            << "回复"
+            << "回复：周报" << QStringList{zw} << QStringList() << QStringList() << true;
         QTest::newRow("deleted box forward")
-            << "delete" << "转发" << "转发：周报" << QStringList{me, wf} << QStringList{out} << QStringList{hidden} << true;
-        QTest::newRow("sent box edit: the mail itself") << "send" << "编辑" << "周报" << QStringList{me, wf}
-                                                        << QStringList{out} << QStringList{hidden} << false;
+            << "delete"
+            << "转发"
+            << "转发：周报" << QStringList{me, wf} << QStringList{out} << QStringList{hidden} << true;
+        QTest::newRow("sent box edit: the mail itself")
+            << "send"
+            << "编辑"
+            << "周报" << QStringList{me, wf} << QStringList{out} << QStringList{hidden} << false;
     }
-    void menuAnswersOpenTheirCopy()
-    {
+    void menuAnswersOpenTheirCopy() {
         QFETCH(QString, tab);
         QFETCH(QString, entry);
         QFETCH(QString, subject);
@@ -1130,8 +1155,7 @@ private slots:
         }
     }
 
-    void draftMenuEditOpensTheStoredDraft()
-    {
+    void draftMenuEditOpensTheStoredDraft() {
         MailDraft d;
         d.id = "d1";
         d.title = QStringLiteral("未写完");
@@ -1156,31 +1180,39 @@ private slots:
         QVERIFY(w->bodyHtml().contains(QStringLiteral("<p>草稿正文</p>")));
     }
 
-    void quotedHeaderGolden()
-    {
+    void quotedHeaderGolden() {
         InboxMailInfo m;
         m.title = QStringLiteral("周报");
         m.content = QStringLiteral("<p>正文</p>");
         m.receiveDate = QDateTime(QDate(2016, 3, 5), QTime(14, 7, 9));
-        m.contacts << mailAddress("zhangwei@quorvane.com", "FROM") << mailAddress("wangfang@quorvane.com", "TO")
-                   << mailAddress("nobody@out.com", "TO") << mailAddress("hide@out.com", "BCC") << mailAddress("low@out.com", "to");
+        m.contacts << mailAddress("zhangwei@quorvane.com", "FROM")
+                   << mailAddress("wangfang@quorvane.com", "TO") << mailAddress("nobody@out.com", "TO")
+                   << mailAddress("hide@out.com", "BCC") << mailAddress("low@out.com", "to");
         const QString expected = QStringLiteral(
             "<div style=\"font-size: 12px;font-family: Arial Narrow;padding:2px 0 2px 0; color:#686767;\">"
-            "------------------&nbsp;原始邮件&nbsp;------------------</div><div style=\"font-size:12px;background:#f9f9f9;"
-            "padding:8px; margin:30px 0;\"><div style=\" padding:4px 0px;\"><span style=\"color:#383838;\">发件人：</span>"
-            "<a class=\"qv_email\" qv_email_addr=\"zhangwei@quorvane.com\">张伟&lt;zhangwei@quorvane.com&gt;</a></div>"
-            "<div style=\" padding:4px 0px; color:#686767;\"><span style=\"color:#383838;\">发送时间：</span>2016-3-05 14:07:09"
-            "</div><div style=\" padding:4px 0px; line-height:20px;\"><span style=\"color:#383838;\">收件人：</span> "
-            "<a class=\"qv_email\" qv_email_addr=\"\">王芳&lt;wangfang@quorvane.com&gt;;&nbsp;&nbsp;nobody&lt;nobody@out.com&gt;;"
-            "&nbsp;&nbsp;</a></div><div style=\" padding:4px 0px; line-height:20px;\"><span style=\"color:#383838;\">抄送人：</span> "
-            "<a class=\"qv_email\" qv_email_addr=\"\"></div><div style=\" padding:4px 0px;\"><span style=\"color:#383838;\">主题："
+            "------------------&nbsp;原始邮件&nbsp;------------------</div><div "
+            "style=\"font-size:12px;background:#f9f9f9;"
+            "padding:8px; margin:30px 0;\"><div style=\" padding:4px 0px;\"><span "
+            "style=\"color:#383838;\">发件人：</span>"
+            "<a class=\"qv_email\" "
+            "qv_email_addr=\"zhangwei@quorvane.com\">张伟&lt;zhangwei@quorvane.com&gt;</a></div>"
+            "<div style=\" padding:4px 0px; color:#686767;\"><span "
+            "style=\"color:#383838;\">发送时间：</span>2016-3-05 14:07:09"
+            "</div><div style=\" padding:4px 0px; line-height:20px;\"><span "
+            "style=\"color:#383838;\">收件人：</span> "
+            "<a class=\"qv_email\" "
+            "qv_email_addr=\"\">王芳&lt;wangfang@quorvane.com&gt;;&nbsp;&nbsp;nobody&lt;nobody@out.com&gt;;"
+            "&nbsp;&nbsp;</a></div><div style=\" padding:4px 0px; line-height:20px;\"><span "
+            "style=\"color:#383838;\">抄送人：</span> "
+            "<a class=\"qv_email\" qv_email_addr=\"\"></div><div style=\" padding:4px 0px;\"><span "
+            "style=\"color:#383838;\">主题："
             "</span>周报</div></div><p>正文</p>");
         QCOMPARE(EmailListMenu::makeQuotedContent(m), expected);
     }
 
-    void quotedHeaderEscapesValues()
-    {
-        QVERIFY(m_world.contacts->syncContacts({externalContact("x9", QStringLiteral("\"><script>x()</script>"), "evil@out.com")}));
+    void quotedHeaderEscapesValues() {
+        QVERIFY(m_world.contacts->syncContacts(
+            {externalContact("x9", QStringLiteral("\"><script>x()</script>"), "evil@out.com")}));
         InboxMailInfo m;
         m.title = QStringLiteral("</div><img src=x onerror=y>");
         m.content = QStringLiteral("<p onclick=\"z()\">a</p><script>w()</script>");
@@ -1193,11 +1225,11 @@ private slots:
         QVERIFY(q.contains("&lt;/div&gt;"));
     }
 
-    void replyRecipients()
-    {
+    void replyRecipients() {
         InboxMailInfo m;
-        m.contacts << mailAddress("first@x.com", "FROM") << mailAddress("me@quorvane.com", "TO") << mailAddress("b@x.com", "TO")
-                   << mailAddress("me@quorvane.com", "COPY") << mailAddress("c@x.com", "COPY") << mailAddress("d@x.com", "BCC")
+        m.contacts << mailAddress("first@x.com", "FROM") << mailAddress("me@quorvane.com", "TO")
+                   << mailAddress("b@x.com", "TO") << mailAddress("me@quorvane.com", "COPY")
+                   << mailAddress("c@x.com", "COPY") << mailAddress("d@x.com", "BCC")
                    << mailAddress("last@x.com", "FROM") << mailAddress("low@x.com", "to");
         const InboxMailInfo reply = EmailListMenu::replyCopy(m);
         QCOMPARE(reply.contacts.size(), 1);
@@ -1206,15 +1238,15 @@ private slots:
         QStringList all;
         for (const InboxContactInfo& c : EmailListMenu::replyAllCopy(m).contacts)
             all << c.type + " " + c.contact;
-        QCOMPARE(all, (QStringList{"TO first@x.com", "TO b@x.com", "COPY c@x.com", "TO last@x.com", "to low@x.com"}));
+        QCOMPARE(all, (QStringList{"TO first@x.com", "TO b@x.com", "COPY c@x.com", "TO last@x.com",
+                                   "to low@x.com"}));
         InboxMailInfo none;
         QCOMPARE(EmailListMenu::replyCopy(none).contacts.first().contact, QString());
     }
 
     // ---- the detail window ----
 
-    void detailTabsAndTitles()
-    {
+    void detailTabsAndTitles() {
         storeMails({received("r1", 1), received("r2", 2)});
         EMailDetailSubPage win;
         QSignalSpy closed(&win, &EMailDetailSubPage::lastTabClosed);
@@ -1233,8 +1265,7 @@ private slots:
         QCOMPARE(closed.size(), 1);
     }
 
-    void detailPageCallOrder()
-    {
+    void detailPageCallOrder() {
         storeMails({received("r1", 1)});
         EMailDetailSubPage win;
         win.addEmailTab("r1", "t");
@@ -1252,27 +1283,43 @@ private slots:
 
     // A large body is cut in pieces on several threads where its top level allows it: what comes
     // out is what one cut of the whole gives, here the cut of one block repeated.
-    void largeBodyCutsAsItsBlocks_data()
-    {
+    void largeBodyCutsAsItsBlocks_data() {
         QTest::addColumn<QString>("head");
         QTest::addColumn<QString>("block");
         QTest::addColumn<QString>("tail");
         QTest::addColumn<QString>("keptHead");
         QTest::addColumn<QString>("keptTail");
-        const QString tables = QStringLiteral("<p>进度 &amp; \"风险\" a<b>b</b></p><table border=1 onclick=x()><tr>"
-                                              "<td style=\"text-align:right;background:url(x)\">1%</td></tr></table>"
-                                              "<img src=\"http://h/p.png\"><a href=\"javascript:x()\">l</a><br/>\n");
-        QTest::newRow("tables and paragraphs") << "" << tables << "" << "" << "";
-        QTest::newRow("inside one element") << "<div>" << tables << "" << "<div>" << "</div>";
-        QTest::newRow("comments") << "<!-- c -->" << QStringLiteral("<!--") + QStringLiteral("<b>y</b>").repeated(20) + QStringLiteral("-->") + tables << "" << "" << "";
-        QTest::newRow("scripts") << "" << QStringLiteral("<script></i>") + QStringLiteral("<b>x</b>").repeated(20) + QStringLiteral("</script>") + tables
-                                 << "<script>alert(1)</script>" << "" << "";
-        QTest::newRow("quoted brackets") << "" << QStringLiteral("<p title=\"a>b\">t</p>") + tables << "" << "" << "";
-        QTest::newRow("non-void self-closed") << "" << QStringLiteral("<span/>s</span>") + tables << "" << "" << "";
+        const QString tables =
+            QStringLiteral("<p>进度 &amp; \"风险\" a<b>b</b></p><table border=1 onclick=x()><tr>"
+                           "<td style=\"text-align:right;background:url(x)\">1%</td></tr></table>"
+                           "<img src=\"http://h/p.png\"><a href=\"javascript:x()\">l</a><br/>\n");
+        QTest::newRow("tables and paragraphs") << "" << tables << ""
+                                               << ""
+                                               << "";
+        QTest::newRow("inside one element") << "<div>" << tables << ""
+                                            << "<div>"
+                                            << "</div>";
+        QTest::newRow("comments") << "<!-- c -->"
+                                  << QStringLiteral("<!--") + QStringLiteral("<b>y</b>").repeated(20) +
+                                         QStringLiteral("-->") + tables
+                                  << ""
+                                  << ""
+                                  << "";
+        QTest::newRow("scripts") << ""
+                                 << QStringLiteral("<script></i>") + QStringLiteral("<b>x</b>").repeated(20) +
+                                        QStringLiteral("</script>") + tables
+                                 << "<script>alert(1)</script>"
+                                 << ""
+                                 << "";
+        QTest::newRow("quoted brackets") << "" << QStringLiteral("<p title=\"a>b\">t</p>") + tables << ""
+                                         << ""
+                                         << "";
+        QTest::newRow("non-void self-closed") << "" << QStringLiteral("<span/>s</span>") + tables << ""
+                                              << ""
+                                              << "";
     }
 
-    void largeBodyCutsAsItsBlocks()
-    {
+    void largeBodyCutsAsItsBlocks() {
         QFETCH(QString, head);
         QFETCH(QString, block);
         QFETCH(QString, tail);
@@ -1281,30 +1328,29 @@ private slots:
         const int times = 3 * kLargeBodyChars / block.size();
         const QString one = cutToMailHtml(block);
         QVERIFY(!one.contains("script") && !one.contains("onclick") && !one.contains("url("));
-        QCOMPARE(cutToMailHtml(head + block.repeated(times) + tail), keptHead + one.repeated(times) + keptTail);
+        QCOMPARE(cutToMailHtml(head + block.repeated(times) + tail),
+                 keptHead + one.repeated(times) + keptTail);
     }
 
     // Mail is rarely valid HTML: what follows the parser's errors is kept, and read again the cut
     // is what it was.
-    void textAfterParseErrorsIsKept_data()
-    {
+    void textAfterParseErrorsIsKept_data() {
         QTest::addColumn<QString>("body");
         QTest::newRow("stray ends, a table in a paragraph, crossed tags")
-            << QStringLiteral("<p>a</x></y><p><table><tr><td>表格</td></tr></table><b><i>交叉</b></i><div title=\"x>尾部</div>");
-        QTest::newRow("text, entities, then a table in a paragraph")
-            << QStringLiteral("份\tHI&lt;+/}<p>京z&quot;亏/亠o<table><tbody><tr><td>Ll|:kmailto:a@bg互&amp;<p>亨#亨Y享\t亏E"
-                              "亃8`u亢http://127.0.0.1/p.pngb</p></td></tr></tbody></table></p>");
+            << QStringLiteral("<p>a</x></y><p><table><tr><td>表格</td></tr></table><b><i>交叉</b></i><div "
+                              "title=\"x>尾部</div>");
+        QTest::newRow("text, entities, then a table in a paragraph") << QStringLiteral(
+            "份\tHI&lt;+/}<p>京z&quot;亏/亠o<table><tbody><tr><td>Ll|:kmailto:a@bg互&amp;<p>亨#亨Y享\t亏E"
+            "亃8`u亢http://127.0.0.1/p.pngb</p></td></tr></tbody></table></p>");
     }
-    void textAfterParseErrorsIsKept()
-    {
+    void textAfterParseErrorsIsKept() {
         QFETCH(QString, body);
         const QString cut = cutToMailHtml(body);
         QVERIFY2(cut.contains(QStringLiteral("表格")) || cut.contains(QStringLiteral("亨")), qPrintable(cut));
         QCOMPARE(cutToMailHtml(cut), cut);
     }
 
-    void largeDetailIsCutOnThePool()
-    {
+    void largeDetailIsCutOnThePool() {
         InboxMailInfo big = received("big", 1);
         big.content = QStringLiteral("<p>x</p>").repeated(kLargeBodyChars / 8) + "<script>bad()</script>";
         storeMails({big});
@@ -1319,8 +1365,7 @@ private slots:
         QVERIFY(!content.contains("script"));
     }
 
-    void closePrompts_data()
-    {
+    void closePrompts_data() {
         QTest::addColumn<bool>("noPrompt");
         QTest::addColumn<bool>("closeAll");
         QTest::addColumn<QString>("answer");
@@ -1331,8 +1376,7 @@ private slots:
         QTest::newRow("asked, all pre-selected, confirmed") << false << true << "确定" << 3 << 1;
         QTest::newRow("asked, cancelled") << false << true << "取消" << 3 << 0;
     }
-    void closePrompts()
-    {
+    void closePrompts() {
         QFETCH(bool, noPrompt);
         QFETCH(bool, closeAll);
         QFETCH(QString, answer);
@@ -1356,8 +1400,7 @@ private slots:
         QCOMPARE(boxes.seen().size(), noPrompt ? 0 : 1);
     }
 
-    void closeWinClosesOnlyItsTab()
-    {
+    void closeWinClosesOnlyItsTab() {
         storeMails({received("r1", 1), received("r2", 2)});
         EMailDetailSubPage win;
         win.addEmailTab("r1", "a");
@@ -1367,8 +1410,7 @@ private slots:
         QVERIFY(win.pageOf("r2"));
     }
 
-    void controllerDetailWindow()
-    {
+    void controllerDetailWindow() {
         storeMails({received("r1", 1), received("r2", 2)});
         EmailCtrlModel* ctrl = EmailCtrlModel::instance();
         ctrl->openMailDetail("r1", "a");
@@ -1387,8 +1429,7 @@ private slots:
         QTRY_VERIFY(!ctrl->detailWin());
     }
 
-    void neighboursGetTheMailClient()
-    {
+    void neighboursGetTheMailClient() {
         installMailClientHooks();
         MainWindowHooks& main = MainWindowHooks::instance();
         QVERIFY(main.makeMailPage && main.initMailPage && main.startMailLogin && main.syncInBox);
@@ -1411,16 +1452,14 @@ private slots:
         QTRY_VERIFY(!EmailCtrlModel::instance()->detailWin());
     }
 
-    void imageSourcesOutsideTheRules_data()
-    {
+    void imageSourcesOutsideTheRules_data() {
         QTest::addColumn<QString>("src");
         QTest::addColumn<QString>("message");
         QTest::newRow("ftp") << "ftp://h/x.png" << QStringLiteral("资源路径解析失败：ftp://h/x.png");
         QTest::newRow("data") << "data:image/png;base64,AAAA" << QStringLiteral("资源路径解析失败：");
         QTest::newRow("missing file") << "file:///nowhere/x.png" << QStringLiteral("无法保存图片文件");
     }
-    void imageSourcesOutsideTheRules()
-    {
+    void imageSourcesOutsideTheRules() {
         QFETCH(QString, src);
         QFETCH(QString, message);
         BoxAnswerer boxes;
@@ -1432,8 +1471,7 @@ private slots:
 
     // "复制图片" reads the picture into memory: a body larger than a chat picture may be, told by
     // its length or by what arrives, is given up.
-    void copiedPictureIsBounded_data()
-    {
+    void copiedPictureIsBounded_data() {
         QTest::addColumn<bool>("withLength");
         QTest::addColumn<int>("megabytes");
         QTest::addColumn<bool>("copied");
@@ -1441,8 +1479,7 @@ private slots:
         QTest::newRow("large, without a length") << false << 21 << false;
         QTest::newRow("small") << true << 0 << true;
     }
-    void copiedPictureIsBounded()
-    {
+    void copiedPictureIsBounded() {
         QFETCH(bool, withLength);
         QFETCH(int, megabytes);
         QFETCH(bool, copied);
@@ -1471,30 +1508,34 @@ private slots:
         }
     }
 
-    void menuOfAnImageAndASelection()
-    {
+    void menuOfAnImageAndASelection() {
         EmailWebview view;
         view.setMenuRunning(false);
-        QVERIFY(view.notify(notifyText("right_menu_general", QJsonArray{QJsonObject{{"type", "rightClickImg"}, {"currentSrc", "https://h/a.png"}},
-                                                                        QJsonObject{{"type", "other"}}})));
+        QVERIFY(view.notify(
+            notifyText("right_menu_general",
+                       QJsonArray{QJsonObject{{"type", "rightClickImg"}, {"currentSrc", "https://h/a.png"}},
+                                  QJsonObject{{"type", "other"}}})));
         QCOMPARE(menuTexts(view.lastMenu()), (QStringList{"另存为", "复制图片"}));
         QVERIFY(view.notify(notifyText("right_menu_general", QJsonArray{})));
         QVERIFY(view.lastMenu()->actions().isEmpty());
     }
 
-    void savedNames_data()
-    {
+    void savedNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("up the tree") << "../../x" << "x";
-        QTest::newRow("backslash") << "a\\b" << "b";
-        QTest::newRow("dot dot") << ".." << "附件";
-        QTest::newRow("dot") << "." << "附件";
-        QTest::newRow("empty") << "" << "附件";
+        QTest::newRow("up the tree") << "../../x"
+                                     << "x";
+        QTest::newRow("backslash") << "a\\b"
+                                   << "b";
+        QTest::newRow("dot dot") << ".."
+                                 << "附件";
+        QTest::newRow("dot") << "."
+                             << "附件";
+        QTest::newRow("empty") << ""
+                               << "附件";
         QTest::newRow("plain") << QStringLiteral("报告.pdf") << QStringLiteral("报告.pdf");
     }
-    void savedNames()
-    {
+    void savedNames() {
         QFETCH(QString, name);
         QFETCH(QString, saved);
         QCOMPARE(EmailWebview::safeFileName(name), saved);

@@ -9,20 +9,19 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "api/ApiUrls.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "ui/frame/TimingMessageBox.h"
-#include "api/ApiUrls.h"
 #include "web/KindEditorView.h"
 
 namespace {
 
 const QString kSend = QStringLiteral("/qtask/api/inbox/send_service.json");
 
-QStringList timedTexts()
-{
+QStringList timedTexts() {
     QStringList out;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<TimingMessageBox*>(w))
@@ -31,15 +30,13 @@ QStringList timedTexts()
     return out;
 }
 
-void dropTimedBoxes()
-{
+void dropTimedBoxes() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<TimingMessageBox*>(w))
             w->close();
 }
 
-QStringList valid(MailAddrEditBox* box)
-{
+QStringList valid(MailAddrEditBox* box) {
     QStringList out;
     box->getValidMailAddrs(out);
     return out;
@@ -48,8 +45,7 @@ QStringList valid(MailAddrEditBox* box)
 QString subjectOf(CreateNewMailWid* w) { return w->findChild<QLineEdit*>("m_pThemeEdit")->text(); }
 QPushButton* button(CreateNewMailWid* w, const char* name) { return w->findChild<QPushButton*>(name); }
 
-InboxMailInfo mailWith(const QString& title, int toEveryone)
-{
+InboxMailInfo mailWith(const QString& title, int toEveryone) {
     InboxMailInfo m;
     m.id = "m1";
     m.title = title;
@@ -61,8 +57,7 @@ InboxMailInfo mailWith(const QString& title, int toEveryone)
     return m;
 }
 
-AttachItemInfo largeFile(const QString& name)
-{
+AttachItemInfo largeFile(const QString& name) {
     AttachItemInfo a;
     a.id = "big-1";
     a.name = name;
@@ -80,8 +75,7 @@ class tst_MailCompose : public QObject {
     MailClientWorld m_world;
 
     // A window whose editor page has loaded.
-    CreateNewMailWid* window()
-    {
+    CreateNewMailWid* window() {
         auto* w = new CreateNewMailWid(nullptr);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
@@ -91,15 +85,13 @@ class tst_MailCompose : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_world.start(false));
         WebOrigin::setProgramDirForTest(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
         QVERIFY(QFile::exists(KindEditorView::pageUrl().mid(7)));
     }
     void cleanupTestCase() { m_world.stop(); }
-    void init()
-    {
+    void init() {
         MailClientWorld::signIn();
         m_world.freshStores();
         m_world.server.clear();
@@ -107,23 +99,29 @@ private slots:
     }
     void cleanup() { dropTimedBoxes(); }
 
-    void replyForwardSubjects_data()
-    {
+    void replyForwardSubjects_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("subject");
         QTest::addColumn<bool>("breaks");
-        QTest::newRow("reply") << 1 << "周报" << "回复：周报" << true;
-        QTest::newRow("reply to a reply") << 1 << "回复：周报" << "回复：周报" << true;
-        QTest::newRow("other prefix") << 1 << "Re: 周报" << "回复：Re: 周报" << true;
-        QTest::newRow("forward") << 2 << "周报" << "转发：周报" << true;
-        QTest::newRow("forward again") << 2 << "转发：周报" << "转发：周报" << true;
-        QTest::newRow("again") << 3 << "周报" << "周报" << false;
-        QTest::newRow("mode 0") << 0 << "周报" << "周报" << false;
-        QTest::newRow("unknown mode") << 9 << "周报" << "" << false;
+        QTest::newRow("reply") << 1 << "周报"
+                               << "回复：周报" << true;
+        QTest::newRow("reply to a reply") << 1 << "回复：周报"
+                                          << "回复：周报" << true;
+        QTest::newRow("other prefix") << 1 << "Re: 周报"
+                                      << "回复：Re: 周报" << true;
+        QTest::newRow("forward") << 2 << "周报"
+                                 << "转发：周报" << true;
+        QTest::newRow("forward again") << 2 << "转发：周报"
+                                       << "转发：周报" << true;
+        QTest::newRow("again") << 3 << "周报"
+                               << "周报" << false;
+        QTest::newRow("mode 0") << 0 << "周报"
+                                << "周报" << false;
+        QTest::newRow("unknown mode") << 9 << "周报"
+                                      << "" << false;
     }
-    void replyForwardSubjects()
-    {
+    void replyForwardSubjects() {
         QFETCH(int, mode);
         QFETCH(QString, title);
         QFETCH(QString, subject);
@@ -140,8 +138,7 @@ private slots:
         QVERIFY(!w->draftId().contains('{'));
     }
 
-    void recipientsFromMail()
-    {
+    void recipientsFromMail() {
         std::unique_ptr<CreateNewMailWid> w(window());
         w->initFromMail(1, mailWith("t", 1));
         QCOMPARE(valid(w->toBox()), QStringList{"a@x.com"});
@@ -161,8 +158,7 @@ private slots:
         QVERIFY(n->findChild<QWidget*>("m_pCopyToFrame")->isVisible());
     }
 
-    void fromDraft()
-    {
+    void fromDraft() {
         MailDraft d;
         d.id = "d1";
         d.title = QStringLiteral("草稿");
@@ -184,8 +180,7 @@ private slots:
         QCOMPARE(button(w.get(), "m_pAddLargeAttachPBtn")->text(), QStringLiteral("共1个超大附件"));
     }
 
-    void separateDeliverySplitsBack()
-    {
+    void separateDeliverySplitsBack() {
         std::unique_ptr<CreateNewMailWid> w(window());
         w->initNewMail({"a@x.com"});
         button(w.get(), "m_pShowCopyToPBtn")->click();
@@ -202,8 +197,7 @@ private slots:
     }
 
     // Typed addresses carry no id; the people selector opened from the field hands each back.
-    void typedAddressesSurviveThePeopleSelector()
-    {
+    void typedAddressesSurviveThePeopleSelector() {
         std::unique_ptr<CreateNewMailWid> w(window());
         w->toBox()->setMailAddrs({"a@x.cn", "b@y.cn"});
         QCOMPARE(valid(w->toBox()), (QStringList{"a@x.cn", "b@y.cn"}));
@@ -220,8 +214,7 @@ private slots:
         QCOMPARE(w->buildRequest().toList, (QStringList{"a@x.cn", "b@y.cn"}));
     }
 
-    void draftAndRequest()
-    {
+    void draftAndRequest() {
         std::unique_ptr<CreateNewMailWid> w(window());
         w->initNewMail({"a@x.com"});
         w->findChild<QLineEdit*>("m_pThemeEdit")->setText("T");
@@ -249,8 +242,7 @@ private slots:
         QCOMPARE(d.users.size(), 3);
     }
 
-    void ctrlReturnSends()
-    {
+    void ctrlReturnSends() {
         BoxAnswerer boxes(QStringLiteral("返回编辑"));
         std::unique_ptr<CreateNewMailWid> w(window());
         w->initNewMail({"a@x.com"});
@@ -266,28 +258,29 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
-    void noRecipientNoSend()
-    {
+    void noRecipientNoSend() {
         std::unique_ptr<CreateNewMailWid> w(window());
         w->initNewMail({"not an address"});
         QVERIFY(!w->sendMail());
         QVERIFY(timedTexts().contains(QStringLiteral("请填写正确的邮箱号码")));
     }
 
-    void closeDecisions_data()
-    {
+    void closeDecisions_data() {
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("draftKept");
         QTest::addColumn<int>("questions");
-        QTest::newRow("recipients only") << "" << "" << true << false << 0;
-        QTest::newRow("written, no") << "T" << "否" << true << false << 1;
-        QTest::newRow("written, cancel") << "T" << "取消" << false << false << 1;
-        QTest::newRow("written, yes") << "T" << "是" << true << true << 1;
+        QTest::newRow("recipients only") << ""
+                                         << "" << true << false << 0;
+        QTest::newRow("written, no") << "T"
+                                     << "否" << true << false << 1;
+        QTest::newRow("written, cancel") << "T"
+                                         << "取消" << false << false << 1;
+        QTest::newRow("written, yes") << "T"
+                                      << "是" << true << true << 1;
     }
-    void closeDecisions()
-    {
+    void closeDecisions() {
         QFETCH(QString, subject);
         QFETCH(QString, answer);
         QFETCH(bool, closed);
@@ -313,8 +306,7 @@ private slots:
         delete w.data();
     }
 
-    void draftWindowAsksOnlyWhenChanged()
-    {
+    void draftWindowAsksOnlyWhenChanged() {
         MailDraft d;
         d.id = "d1";
         d.title = "T";
@@ -337,8 +329,7 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
-    void failedSaveKeepsWindow()
-    {
+    void failedSaveKeepsWindow() {
         // A store whose file cannot be written: the close must not say "保存成功".
         QDir(m_world.dir.path()).mkpath("blocked.db");
         DBMailDraft broken(m_world.dir.filePath("blocked.db"), "pw");
@@ -357,45 +348,69 @@ private slots:
         delete w.data();
     }
 
-    void largeAttachmentGolden()
-    {
+    void largeAttachmentGolden() {
         const AttachItemInfo a = largeFile(QStringLiteral("报告.docx"));
         const QString base = getApiBaseUrl(0);
-        const QString json = QStringLiteral("{\"expiretime\":\"%1\",\"fileid\":\"big-1\",\"filename\":\"报告.docx\",\"filesize\":1536}")
-                                 .arg(a.time.toMSecsSinceEpoch());
-        const QString link = base + "qtask/face/modules/email_bigfile_download/index.html?file=" + QString::fromLatin1(json.toUtf8().toBase64());
+        const QString json =
+            QStringLiteral(
+                "{\"expiretime\":\"%1\",\"fileid\":\"big-1\",\"filename\":\"报告.docx\",\"filesize\":1536}")
+                .arg(a.time.toMSecsSinceEpoch());
+        const QString link = base + "qtask/face/modules/email_bigfile_download/index.html?file=" +
+                             QString::fromLatin1(json.toUtf8().toBase64());
         const QString icon = base + "qtask/face/modules/email_bigfile_download/images/doc.png";
         const QString expected =
-            "<div class=\"quorim\"><div class=\"divBigAttach\" style=\"margin-bottom:15px;font-family:verdana,Arial,Helvetica,"
-            "sans-serif;background:#dee8f2;padding-bottom:4px;padding-top:4px;padding-left:4px;clear:both;margin-top:10px;"
-            "padding-right:4px;\"><div style=\"font-size:14px;padding-bottom:8px;padding-top:4px;padding-left:8px;line-height:16px;"
-            "padding-right:8px;\"><b>从阔文<span style=\"border-bottom-width: 1px; border-bottom-style: dashed; border-bottom-color: "
-            "rgb(204, 204, 204); z-index: 1; position: static;\" t=\"7\" onclick=\"return false;\" data=\"me@quorvane.com\">"
-            "me@quorvane.com</span>邮箱发来的超大附件</b></div><div style=\"background:#fff;padding-bottom:4px;padding-top:4px;"
+            "<div class=\"quorim\"><div class=\"divBigAttach\" "
+            "style=\"margin-bottom:15px;font-family:verdana,Arial,Helvetica,"
+            "sans-serif;background:#dee8f2;padding-bottom:4px;padding-top:4px;padding-left:4px;clear:both;"
+            "margin-top:10px;"
+            "padding-right:4px;\"><div "
+            "style=\"font-size:14px;padding-bottom:8px;padding-top:4px;padding-left:8px;line-height:16px;"
+            "padding-right:8px;\"><b>从阔文<span style=\"border-bottom-width: 1px; border-bottom-style: "
+            "dashed; border-bottom-color: "
+            "rgb(204, 204, 204); z-index: 1; position: static;\" t=\"7\" onclick=\"return false;\" "
+            "data=\"me@quorvane.com\">"
+            "me@quorvane.com</span>邮箱发来的超大附件</b></div><div "
+            "style=\"background:#fff;padding-bottom:4px;padding-top:4px;"
             "padding-left:4px;padding-right:4px;\">"
-            "<div style=\"height:36px;padding-bottom:6px;padding-top:6px;padding-left:4px;clear:both;padding-right:4px;\">"
-            "<div style=\"float:left;width:36px;\"><a href=\"" + link + "\" target=\"_blank\"><div class=\"bigFileIcon icon_docx\" "
-            "border=\"0\" style=\"background:url(" + icon + ") no-repeat;width:36px;height:36px;\"></div></a></div><div>"
-            "<div style=\"font-size:12px;padding-bottom:0px;padding-top:0px;padding-left:0px;line-height:14px;padding-right:0px;\">"
-            "<a style=\"color:#000;text-decoration:none;\" href=\"" + link + "\" target=\"_blank\" download=\"http://files/big-1\" "
-            "fileid=\"big-1\" filename=\"报告.docx\" filesize=\"1536\" expiretime=\"2016-03-05 14:07:09\">报告.docx</a>"
-            "<span style=\"color:#bbb;\">(1K,<span style=\"border-bottom:1px dashed #ccc;\" t=\"5\">2016-03-05 14:07:09</span>"
-            "到期)</span></div><div style=\"font-size:12px;padding-bottom:4px;padding-top:4px;padding-left:0px;line-height:14px;"
-            "padding-right:0px;\"><a href=\"" + link + "\" target=\"_blank\">下载</a></div></div></div>"
+            "<div "
+            "style=\"height:36px;padding-bottom:6px;padding-top:6px;padding-left:4px;clear:both;padding-"
+            "right:4px;\">"
+            "<div style=\"float:left;width:36px;\"><a href=\"" +
+            link +
+            "\" target=\"_blank\"><div class=\"bigFileIcon icon_docx\" "
+            "border=\"0\" style=\"background:url(" +
+            icon +
+            ") no-repeat;width:36px;height:36px;\"></div></a></div><div>"
+            "<div "
+            "style=\"font-size:12px;padding-bottom:0px;padding-top:0px;padding-left:0px;line-height:14px;"
+            "padding-right:0px;\">"
+            "<a style=\"color:#000;text-decoration:none;\" href=\"" +
+            link +
+            "\" target=\"_blank\" download=\"http://files/big-1\" "
+            "fileid=\"big-1\" filename=\"报告.docx\" filesize=\"1536\" expiretime=\"2016-03-05 "
+            "14:07:09\">报告.docx</a>"
+            "<span style=\"color:#bbb;\">(1K,<span style=\"border-bottom:1px dashed #ccc;\" "
+            "t=\"5\">2016-03-05 14:07:09</span>"
+            "到期)</span></div><div "
+            "style=\"font-size:12px;padding-bottom:4px;padding-top:4px;padding-left:0px;line-height:14px;"
+            "padding-right:0px;\"><a href=\"" +
+            link +
+            "\" target=\"_blank\">下载</a></div></div></div>"
             "</div></div></div>";
         QCOMPARE(CreateNewMailWid::largeAttachHtml({a}), expected);
     }
 
-    void largeAttachmentBlock()
-    {
+    void largeAttachmentBlock() {
         QCOMPARE(CreateNewMailWid::largeAttachHtml({}), QString());
-        const QString html = CreateNewMailWid::largeAttachHtml({largeFile(QStringLiteral("报告\"><script>x()</script>.docx"))});
+        const QString html = CreateNewMailWid::largeAttachHtml(
+            {largeFile(QStringLiteral("报告\"><script>x()</script>.docx"))});
         QVERIFY(html.startsWith("<div class=\"quorim\"><div class=\"divBigAttach\""));
         QVERIFY(html.contains("data=\"me@quorvane.com\">me@quorvane.com</span>邮箱发来的超大附件"));
         QVERIFY(html.endsWith("</div></div></div>"));
         QVERIFY(!html.contains("<script>"));
         QVERIFY(html.contains("filename=\"报告&quot;&gt;&lt;script&gt;x()&lt;/script&gt;.docx\""));
-        QVERIFY(html.contains("(1K,<span style=\"border-bottom:1px dashed #ccc;\" t=\"5\">2016-03-05 14:07:09</span>到期)"));
+        QVERIFY(html.contains(
+            "(1K,<span style=\"border-bottom:1px dashed #ccc;\" t=\"5\">2016-03-05 14:07:09</span>到期)"));
         QVERIFY(html.contains("email_bigfile_download/images/doc.png"));
         QVERIFY(html.contains("class=\"bigFileIcon icon_docx\""));
         const int at = html.indexOf("index.html?file=") + 16;
@@ -407,8 +422,7 @@ private slots:
         QVERIFY(CreateNewMailWid::largeAttachHtml({largeFile("%2%5.txt")}).contains("filename=\"%2%5.txt\""));
     }
 
-    void sizesAndIcons_data()
-    {
+    void sizesAndIcons_data() {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("text");
         QTest::newRow("1023") << qint64(1023) << "1023B";
@@ -417,8 +431,7 @@ private slots:
         QTest::newRow("1048576") << qint64(1048576) << "1M";
         QTest::newRow("1073741824") << qint64(1073741824) << "1G";
     }
-    void sizesAndIcons()
-    {
+    void sizesAndIcons() {
         QFETCH(qint64, size);
         QFETCH(QString, text);
         QCOMPARE(CreateNewMailWid::fileSizeText(size), text);
@@ -427,16 +440,14 @@ private slots:
         QCOMPARE(CreateNewMailWid::fileIconName("odt"), QStringLiteral("qita.png"));
     }
 
-    void sendOutcomes_data()
-    {
+    void sendOutcomes_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<bool>("draftKept");
         QTest::addColumn<QString>("box");
         QTest::newRow("accepted") << "{\"result\":0,\"msg\":\"ok\"}" << false << "";
         QTest::newRow("refused") << "{\"result\":5,\"msg\":\"no\"}" << true << "邮件发送失败！";
     }
-    void sendOutcomes()
-    {
+    void sendOutcomes() {
         QFETCH(QString, reply);
         QFETCH(bool, draftKept);
         QFETCH(QString, box);
@@ -468,15 +479,13 @@ private slots:
         QVERIFY(sent.first().body.contains("wangfang@quorvane.com"));
     }
 
-    void attachmentRefusedBeforeSending_data()
-    {
+    void attachmentRefusedBeforeSending_data() {
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty file") << true << QStringLiteral("附件大小超过限制");
         QTest::newRow("unreadable file") << false << QStringLiteral("附件中的文件打开失败");
     }
-    void attachmentRefusedBeforeSending()
-    {
+    void attachmentRefusedBeforeSending() {
         QFETCH(bool, exists);
         QFETCH(QString, message);
         const QString path = m_world.dir.filePath(exists ? "empty.txt" : "missing.txt");

@@ -39,8 +39,8 @@ namespace {
 struct DemoMailUser {
     DemoMailUser(const QString& folder, const DemoPerson& p, const QString& token)
         : inbox(folder + "/" + p.loginName + "-inbox.db", "pw"),
-          contacts(folder + "/" + p.loginName + "-contacts.db", "pw"), inboxScope(&inbox), contactScope(&contacts)
-    {
+          contacts(folder + "/" + p.loginName + "-contacts.db", "pw"), inboxScope(&inbox),
+          contactScope(&contacts) {
         setApiToken(token);
         setApiUserId(p.uuid);
         setUserId(p.uuid);
@@ -53,8 +53,7 @@ struct DemoMailUser {
 };
 
 // The ids of a box as the service has them for `userId`.
-QStringList servedBox(const DemoMailApi& api, const QString& userId, int box)
-{
+QStringList servedBox(const DemoMailApi& api, const QString& userId, int box) {
     QStringList ids;
     for (const DemoMailApi::Row& r : api.rowsOf(userId)) {
         const bool in = box == MailBoxReceive   ? !r.sent && r.deleteState == 0
@@ -68,8 +67,7 @@ QStringList servedBox(const DemoMailApi& api, const QString& userId, int box)
     return ids;
 }
 
-QStringList storedBox(DBInbox& store, int box)
-{
+QStringList storedBox(DBInbox& store, int box) {
     QStringList ids;
     store.getMailIds(ids, box);
     ids.sort();
@@ -86,8 +84,7 @@ class tst_MailDemoEndToEnd : public QObject {
     DemoMailApi* m_api = nullptr;
 
     // One run of the mail sync manager to its end.
-    bool syncToEnd()
-    {
+    bool syncToEnd() {
         QSignalSpy ended(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd);
         SyncInBoxManager manager;
         manager.syncInBox();
@@ -95,12 +92,12 @@ class tst_MailDemoEndToEnd : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         loadPinyinTable();
         registerHubMetaTypes();
         QVERIFY(m_service.start(m_dir.filePath("service")));
-        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(), m_service.msgPort());
+        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(),
+                      m_service.msgPort());
         // The service's own settings: its mail domain names colleagues.
         InstallSettings::setFilePath(m_service.settingsPath());
         initApiUrls();
@@ -112,8 +109,7 @@ private slots:
     void mailTravelsBetweenColleagues();
 };
 
-void tst_MailDemoEndToEnd::mailTravelsBetweenColleagues()
-{
+void tst_MailDemoEndToEnd::mailTravelsBetweenColleagues() {
     const DemoPerson* lina = m_service.findByAccount("lina");
     const DemoPerson* wangfang = m_service.findByAccount("wangfang");
     QVERIFY(lina && wangfang);

@@ -14,13 +14,9 @@
 namespace {
 
 qint64 g_now = Q_INT64_C(1700000000000);
-qint64 draftClock()
-{
-    return g_now;
-}
+qint64 draftClock() { return g_now; }
 
-MailDraftFile draftFile(const QString& id, qint64 size = 10)
-{
+MailDraftFile draftFile(const QString& id, qint64 size = 10) {
     MailDraftFile f;
     f.id = id;
     f.name = id + QStringLiteral(" 报告's.pdf");
@@ -30,8 +26,7 @@ MailDraftFile draftFile(const QString& id, qint64 size = 10)
     return f;
 }
 
-MailDraft draft(const QString& id, int type = MailDraftOrdinary)
-{
+MailDraft draft(const QString& id, int type = MailDraftOrdinary) {
     MailDraft d;
     d.id = id;
     d.title = QStringLiteral("草稿 ") + id;
@@ -49,8 +44,7 @@ class tst_MailDraftStore : public QObject {
     QTemporaryDir m_dir;
     int m_n = 0;
 
-    std::unique_ptr<DBMailDraft> store(QString* path = nullptr)
-    {
+    std::unique_ptr<DBMailDraft> store(QString* path = nullptr) {
         SqliteHelperV2::closeThreadConnections();
         const QString p = m_dir.filePath(QStringLiteral("draft%1.db").arg(++m_n));
         if (path)
@@ -59,16 +53,14 @@ class tst_MailDraftStore : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         loadPinyinTable();
         SqliteHelperV2::setClock(&draftClock);
     }
     void cleanupTestCase() { SqliteHelperV2::setClock(nullptr); }
     void cleanup() { SqliteHelperV2::closeThreadConnections(); }
 
-    void freshStoreIsEmpty()
-    {
+    void freshStoreIsEmpty() {
         auto s = store();
         QCOMPARE(s->getDraftCount(), 0);
         QList<MailDraft> page;
@@ -76,8 +68,7 @@ private slots:
         QVERIFY(page.isEmpty());
     }
 
-    void saveReplacesTheWholeDraft()
-    {
+    void saveReplacesTheWholeDraft() {
         auto s = store();
         MailDraft first = draft("d1");
         first.files << draftFile("a") << draftFile("b");
@@ -105,8 +96,7 @@ private slots:
         QCOMPARE(d.files.first().path, second.files.first().path);
     }
 
-    void largeAttachmentsKeepTheirExpiry()
-    {
+    void largeAttachmentsKeepTheirExpiry() {
         auto s = store();
         MailDraft d = draft("d1");
         d.files << draftFile("small");
@@ -126,8 +116,7 @@ private slots:
         QVERIFY(!read.saveTime.isValid()); // only a page reads the save time
     }
 
-    void missingIdIsTrueAndUntouched()
-    {
+    void missingIdIsTrueAndUntouched() {
         auto s = store();
         QVERIFY(s->saveDraft(draft("d1")));
         MailDraft untouched;
@@ -142,17 +131,17 @@ private slots:
         QCOMPARE(s->getDraftCount(), 0);
     }
 
-    void pagesBySaveTime_data()
-    {
+    void pagesBySaveTime_data() {
         QTest::addColumn<int>("sort");
         QTest::addColumn<int>("offset");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
-        QTest::newRow("newest first, 51st to 100th") << 1 << 50 << "d70" << "d21";
-        QTest::newRow("oldest first, 51st to 100th") << 0 << 50 << "d51" << "d100";
+        QTest::newRow("newest first, 51st to 100th") << 1 << 50 << "d70"
+                                                     << "d21";
+        QTest::newRow("oldest first, 51st to 100th") << 0 << 50 << "d51"
+                                                     << "d100";
     }
-    void pagesBySaveTime()
-    {
+    void pagesBySaveTime() {
         QFETCH(int, sort);
         QFETCH(int, offset);
         auto s = store();
@@ -168,8 +157,7 @@ private slots:
         QCOMPARE(page.first().users.size(), 2);
     }
 
-    void onlySendingDraftsBecomeFailed()
-    {
+    void onlySendingDraftsBecomeFailed() {
         QString path;
         auto s = store(&path);
         QVERIFY(s->saveDraft(draft("plain", MailDraftOrdinary)));
@@ -187,8 +175,7 @@ private slots:
         QCOMPARE(typeOf("failed"), 2);
     }
 
-    void failedSaveKeepsTheEarlierDraft()
-    {
+    void failedSaveKeepsTheEarlierDraft() {
         QString path;
         auto s = store(&path);
         MailDraft kept = draft("d1");
@@ -211,8 +198,7 @@ private slots:
         QCOMPARE(read.users.size(), 2);
     }
 
-    void clearAllEmptiesTheStore()
-    {
+    void clearAllEmptiesTheStore() {
         auto s = store();
         QVERIFY(s->saveDraft(draft("d1")));
         QVERIFY(s->saveDraft(draft("d2")));
@@ -222,16 +208,14 @@ private slots:
         QCOMPARE(s->getDraftCount(), 1);
     }
 
-    void olderFileRebuiltNewerKept_data()
-    {
+    void olderFileRebuiltNewerKept_data() {
         QTest::addColumn<int>("version");
         QTest::addColumn<int>("count");
         QTest::newRow("older, rebuilt") << 6 << 0;
         // Drafts exist nowhere else: a newer build's file is used as it is.
         QTest::newRow("newer, kept") << 8 << 1;
     }
-    void olderFileRebuiltNewerKept()
-    {
+    void olderFileRebuiltNewerKept() {
         QFETCH(int, version);
         const QString path = m_dir.filePath(QStringLiteral("draft-v%1.db").arg(version));
         {

@@ -27,10 +27,10 @@
 namespace {
 
 // A request the page bridge would act on: a focus change with a tell-tale id.
-const char kBridgeCall[] = "jsobject.notify('{\"apiName\":\"get_pre_mail_id\",\"params\":{\"preId\":\"HACKED\"}}')";
+const char kBridgeCall[] =
+    "jsobject.notify('{\"apiName\":\"get_pre_mail_id\",\"params\":{\"preId\":\"HACKED\"}}')";
 
-QString hostileBody(const QString& base)
-{
+QString hostileBody(const QString& base) {
     const QString call = QString::fromLatin1(kBridgeCall);
     return QStringLiteral("<p>MARKER-TEXT</p>"
                           "<img src=\"%1/pic.png\">"
@@ -44,40 +44,43 @@ QString hostileBody(const QString& base)
                           "<base href=\"%1/base/\">"
                           "<link rel=\"stylesheet\" href=\"%1/sheet.css\">"
                           "<style>@import url(%1/import.css); p { background: url(%1/style.png); }</style>"
-                          "<form action=\"%1/form\" method=\"post\"><input name=\"a\" value=\"b\"><button id=\"send\">go</button></form>"
+                          "<form action=\"%1/form\" method=\"post\"><input name=\"a\" value=\"b\"><button "
+                          "id=\"send\">go</button></form>"
                           "<iframe src=\"%1/frame.html\"></iframe>"
                           "<object data=\"%1/object.swf\"></object><embed src=\"%1/embed.swf\">"
                           "</iframe><script>%2</script><img src=\"%1/after.png\">")
         .arg(base, call);
 }
 
-InboxMailInfo hostileMail(const QString& base)
-{
+InboxMailInfo hostileMail(const QString& base) {
     InboxMailInfo m = storedMail(QStringLiteral("h1"), 1);
-    m.title = QStringLiteral("</iframe><img src=\"%1/subject.png\"><script>%2</script>").arg(base, QString::fromLatin1(kBridgeCall));
+    m.title = QStringLiteral("</iframe><img src=\"%1/subject.png\"><script>%2</script>")
+                  .arg(base, QString::fromLatin1(kBridgeCall));
     m.content = hostileBody(base);
     m.isRead = false;
     return m;
 }
 
-QVariant run(QWebView* view, const QString& script) { return view->page()->mainFrame()->evaluateJavaScript(script); }
+QVariant run(QWebView* view, const QString& script) {
+    return view->page()->mainFrame()->evaluateJavaScript(script);
+}
 
-QString frameText(QWebView* view)
-{
-    return run(view, "(function(){var f=document.querySelector('iframe.body');"
-                     "return f&&f.contentDocument&&f.contentDocument.body?f.contentDocument.body.textContent:'';})()")
+QString frameText(QWebView* view) {
+    return run(view,
+               "(function(){var f=document.querySelector('iframe.body');"
+               "return "
+               "f&&f.contentDocument&&f.contentDocument.body?f.contentDocument.body.textContent:'';})()")
         .toString();
 }
 
 // Clicks, inside the mail frame, what a reader could click.
-void clickEverything(QWebView* view)
-{
+void clickEverything(QWebView* view) {
     run(view, "(function(){var f=document.querySelector('iframe.body');if(!f)return;var d=f.contentDocument;"
-              "['js','data','send'].forEach(function(id){var e=d.getElementById(id);if(e&&e.click)e.click();});})()");
+              "['js','data','send'].forEach(function(id){var "
+              "e=d.getElementById(id);if(e&&e.click)e.click();});})()");
 }
 
-QStringList paths(const QList<HttpTestRequest>& requests)
-{
+QStringList paths(const QList<HttpTestRequest>& requests) {
     QStringList out;
     for (const HttpTestRequest& r : requests)
         if (!r.path.startsWith(QLatin1String("/qtask/")))
@@ -90,10 +93,10 @@ QStringList paths(const QList<HttpTestRequest>& requests)
 // (tests/mail/data) is trusted by the test alone.
 class TlsFront : public QTcpServer {
 public:
-    bool start(quint16 backPort)
-    {
+    bool start(quint16 backPort) {
         m_backPort = backPort;
-        const QList<QSslCertificate> certs = QSslCertificate::fromPath(QFINDTESTDATA("data/picture-host.crt"));
+        const QList<QSslCertificate> certs =
+            QSslCertificate::fromPath(QFINDTESTDATA("data/picture-host.crt"));
         QFile keyFile(QFINDTESTDATA("data/picture-host.key"));
         if (certs.isEmpty() || !keyFile.open(QIODevice::ReadOnly) || !QSslSocket::supportsSsl())
             return false;
@@ -109,8 +112,7 @@ public:
     QString baseUrl() const { return QStringLiteral("https://127.0.0.1:%1").arg(serverPort()); }
 
 protected:
-    void incomingConnection(qintptr descriptor) override
-    {
+    void incomingConnection(qintptr descriptor) override {
         auto* tls = new QSslSocket(this);
         if (!tls->setSocketDescriptor(descriptor)) {
             delete tls;
@@ -133,8 +135,7 @@ private:
     QSslKey m_key;
 };
 
-HttpTestReply picture()
-{
+HttpTestReply picture() {
     QImage image(2, 2, QImage::Format_ARGB32);
     image.fill(Qt::red);
     QBuffer png;
@@ -148,11 +149,11 @@ HttpTestReply picture()
 
 // The width of the mail frame's picture whose address ends so, as the frame drew it (0 while
 // it is not there).
-int pictureWidth(QWebView* view, const QString& end)
-{
-    return run(view, QStringLiteral("(function(){var f=document.querySelector('iframe.body');"
-                                    "var i=f&&f.contentDocument&&f.contentDocument.querySelector('img[src$=\"%1\"]');"
-                                    "return i&&i.complete?i.naturalWidth:0;})()")
+int pictureWidth(QWebView* view, const QString& end) {
+    return run(view, QStringLiteral(
+                         "(function(){var f=document.querySelector('iframe.body');"
+                         "var i=f&&f.contentDocument&&f.contentDocument.querySelector('img[src$=\"%1\"]');"
+                         "return i&&i.complete?i.naturalWidth:0;})()")
                          .arg(end))
         .toInt();
 }
@@ -167,8 +168,7 @@ class tst_MailSafeView : public QObject {
 
     QString base() const { return m_world.server.baseUrl(); }
 
-    void checkNothingGotOut(QWebView* view, QSignalSpy& hacked)
-    {
+    void checkNothingGotOut(QWebView* view, QSignalSpy& hacked) {
         QTest::qWait(800);
         clickEverything(view);
         QTest::qWait(400);
@@ -178,21 +178,20 @@ class tst_MailSafeView : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_world.start(false));
         // Our own pages, as the build copies them beside the program.
         WebOrigin::setProgramDirForTest(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
         QVERIFY(QFile::exists(WebOrigin::programDir() + "tasktemplate/inbox/list.html"));
         m_world.answerMailRequests();
-        for (const char* p : {"/pic.png", "/after.png", "/subject.png", "/cssurl.png", "/style.png", "/svg.png"})
+        for (const char* p :
+             {"/pic.png", "/after.png", "/subject.png", "/cssurl.png", "/style.png", "/svg.png"})
             m_world.server.script(QLatin1String(p), HttpTestReply::json("x"));
         QVERIFY(m_tls.start(m_world.server.port()));
     }
     void cleanupTestCase() { m_world.stop(); }
 
-    void paneRefusesEverythingUntilAsked()
-    {
+    void paneRefusesEverythingUntilAsked() {
         QVERIFY(m_world.inbox->syncInBox(mailPage({hostileMail(base())})));
         EmailBoxForm form;
         form.resize(1000, 700);
@@ -200,11 +199,14 @@ private slots:
         QSignalSpy hacked(form.webView(), &EmailWebview::sigUpdateMailListFocus);
         form.initInbox();
         QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(run(form.webView(), "document.querySelectorAll('.row').length").toInt() == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(run(form.webView(), "document.querySelectorAll('.row').length").toInt() == 1,
+                                 5000);
         run(form.webView(), "emailList.choose('h1')");
         QCOMPARE(hacked.size(), 1); // the page's own focus request
         hacked.clear();
-        QVERIFY(run(form.webView(), "document.querySelector('.pane-title').textContent").toString().startsWith("</iframe>"));
+        QVERIFY(run(form.webView(), "document.querySelector('.pane-title').textContent")
+                    .toString()
+                    .startsWith("</iframe>"));
         checkNothingGotOut(form.webView(), hacked);
 
         // The pictures on request: the picture of the body comes, nothing else does.
@@ -228,8 +230,7 @@ private slots:
 
     // "显示图片" holds for the session: a reload of the list neither brings the privacy bar back
     // nor fetches the pictures again; another mail still asks.
-    void shownPicturesStayShownAcrossReloads()
-    {
+    void shownPicturesStayShownAcrossReloads() {
         m_world.freshStores();
         InboxMailInfo a = storedMail(QStringLiteral("p1"), 1);
         a.content = QStringLiteral("<p>A</p><img src=\"%1/pic.png\">").arg(base());
@@ -243,7 +244,8 @@ private slots:
         form.show();
         form.initInbox();
         QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(run(form.webView(), "document.querySelectorAll('.row').length").toInt() == 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(run(form.webView(), "document.querySelectorAll('.row').length").toInt() == 2,
+                                 5000);
         const QString bar = QStringLiteral("document.querySelectorAll('.pictures').length");
         run(form.webView(), "emailList.choose('p1')");
         QCOMPARE(run(form.webView(), bar).toInt(), 1);
@@ -272,8 +274,7 @@ private slots:
     }
 
     // Reading a received mail lowers the tab's unread count at once.
-    void readingLowersTheTabsUnreadCount()
-    {
+    void readingLowersTheTabsUnreadCount() {
         m_world.freshStores();
         InboxMailInfo a = storedMail(QStringLiteral("u1"), 1);
         a.isRead = false;
@@ -295,19 +296,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(settled.count() >= 1, 5000);
     }
 
-    void frameGuardAloneHoldsARawBody()
-    {
+    void frameGuardAloneHoldsARawBody() {
         // A body the allow-list never saw, straight into the page's frame.
         EmailBoxForm form;
         form.show();
         QSignalSpy hacked(form.webView(), &EmailWebview::sigUpdateMailListFocus);
         QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
         m_world.server.clear();
-        QJsonObject mail{{"uuid", "raw1"}, {"title", "raw"}, {"content", hostileBody(base())}, {"contacts", QJsonArray()},
-                         {"files", QJsonArray()}, {"receive_date", 0}};
-        const QString list = QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "load"}, {"table", "receive"},
-                                                                          {"list", QJsonArray{mail}}})
-                                                   .toJson(QJsonDocument::Compact));
+        QJsonObject mail{
+            {"uuid", "raw1"},           {"title", "raw"},        {"content", hostileBody(base())},
+            {"contacts", QJsonArray()}, {"files", QJsonArray()}, {"receive_date", 0}};
+        const QString list = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"type", "load"}, {"table", "receive"}, {"list", QJsonArray{mail}}})
+                .toJson(QJsonDocument::Compact));
         form.webView()->callJsFunction("emailList.insertInboxList", list);
         run(form.webView(), "emailList.choose('raw1')");
         hacked.clear();
@@ -327,8 +328,7 @@ private slots:
     }
 
     // Replying quotes the mail into the editor: the editor asks the web for none of it.
-    void quotedMailFetchesNothingWhileWritten()
-    {
+    void quotedMailFetchesNothingWhileWritten() {
         MailClientWorld::signIn();
         m_world.server.clear();
         auto* w = new CreateNewMailWid(nullptr);
@@ -348,8 +348,7 @@ private slots:
 
     // The detail window runs the same page script: refused until asked, then the pictures over
     // http and https come and are drawn, and nothing else comes.
-    void detailWindowRefusesEverythingUntilAsked()
-    {
+    void detailWindowRefusesEverythingUntilAsked() {
         m_world.freshStores();
         InboxMailInfo mail = hostileMail(base());
         mail.content += QStringLiteral("<p><img src=\"%1/secure.png\"></p>").arg(m_tls.baseUrl());
@@ -364,7 +363,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(page->isLoaded(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!frameText(page).isEmpty(), 5000);
         checkNothingGotOut(page, hacked);
-        QVERIFY(run(page, "document.querySelector('.pane-title').textContent").toString().contains("<script>"));
+        QVERIFY(
+            run(page, "document.querySelector('.pane-title').textContent").toString().contains("<script>"));
         QVERIFY(!page->url().toString().contains("tok"));
         QCOMPARE(pictureWidth(page, "/secure.png"), 0);
 

@@ -19,8 +19,7 @@
 
 namespace {
 
-bool shot(QWidget* w, const QString& name)
-{
+bool shot(QWidget* w, const QString& name) {
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/mail");
     QDir().mkpath(dir);
     if (!w->isVisible()) {
@@ -32,14 +31,17 @@ bool shot(QWidget* w, const QString& name)
     return w->grab().save(dir + QLatin1Char('/') + name);
 }
 
-InboxMailInfo demoMail(const QString& id, int minute, const QString& from, const QString& title, bool read, int files)
-{
+InboxMailInfo demoMail(const QString& id, int minute, const QString& from, const QString& title, bool read,
+                       int files) {
     InboxMailInfo m = storedMail(id, minute + 1, minute);
     m.title = title;
     m.isRead = read;
-    m.content = QStringLiteral("<p>各位好：</p><p>本周进度如下，请查收附件。</p><table border=\"1\"><tr><td>模块</td><td>进度</td></tr>"
-                               "<tr><td>邮件</td><td>90%</td></tr></table><p><img src=\"https://example.invalid/chart.png\"></p>");
-    m.contacts = {mailAddress(from, "FROM"), mailAddress("me@quorvane.com", "TO"), mailAddress("wangfang@quorvane.com", "COPY")};
+    m.content = QStringLiteral(
+        "<p>各位好：</p><p>本周进度如下，请查收附件。</p><table "
+        "border=\"1\"><tr><td>模块</td><td>进度</td></tr>"
+        "<tr><td>邮件</td><td>90%</td></tr></table><p><img src=\"https://example.invalid/chart.png\"></p>");
+    m.contacts = {mailAddress(from, "FROM"), mailAddress("me@quorvane.com", "TO"),
+                  mailAddress("wangfang@quorvane.com", "COPY")};
     for (int i = 0; i < files; ++i)
         m.files << mailFile(QStringLiteral("周报%1").arg(i + 1), 20480);
     return m;
@@ -53,8 +55,7 @@ class tst_MailScreens : public QObject {
     MailClientWorld m_world;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_world.start(false));
         WebOrigin::setProgramDirForTest(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
         QVERIFY(m_world.inbox->syncInBox(mailPage(
@@ -66,8 +67,7 @@ private slots:
     }
     void cleanupTestCase() { m_world.stop(); }
 
-    void boxesAndPane()
-    {
+    void boxesAndPane() {
         EmailBoxForm form;
         form.resize(1200, 760);
         form.initInbox();
@@ -79,8 +79,9 @@ private slots:
         QVERIFY(shot(&form, "reading-pane.png"));
 
         form.webView()->setMenuRunning(false);
-        form.webView()->notify("{\"apiName\":\"right_menu_general\",\"params\":[{\"type\":\"rightClickEmailList\","
-                               "\"curTab\":\"receive\",\"uuid\":\"s1\",\"email_rel_uuid\":\"s1\"}]}");
+        form.webView()->notify(
+            "{\"apiName\":\"right_menu_general\",\"params\":[{\"type\":\"rightClickEmailList\","
+            "\"curTab\":\"receive\",\"uuid\":\"s1\",\"email_rel_uuid\":\"s1\"}]}");
         QMenu* menu = form.webView()->lastMenu();
         QVERIFY(menu);
         menu->popup(form.mapToGlobal(QPoint(200, 150)));
@@ -88,8 +89,7 @@ private slots:
         menu->hide();
     }
 
-    void detailTabs()
-    {
+    void detailTabs() {
         EMailDetailSubPage win;
         win.resize(1000, 700);
         win.addEmailTab("s2", QStringLiteral("会议纪要：产品评审"));
@@ -99,8 +99,7 @@ private slots:
         QVERIFY(shot(&win, "detail-two-tabs.png"));
     }
 
-    void composeWindows()
-    {
+    void composeWindows() {
         auto open = [](CreateNewMailWid* w) {
             w->setAttribute(Qt::WA_DeleteOnClose, false);
             w->show();
@@ -140,8 +139,7 @@ private slots:
         QVERIFY(grabbed);
     }
 
-    void addressBooks()
-    {
+    void addressBooks() {
         EmailContactsWin manage(nullptr, EmailContactsManageWin);
         QVERIFY(shot(&manage, "address-book-manage.png"));
         manage.on_internalContactButton_clicked();
@@ -158,8 +156,7 @@ private slots:
     }
 
 private:
-    static int e2eRows(QWebView* v)
-    {
+    static int e2eRows(QWebView* v) {
         return v->page()->mainFrame()->evaluateJavaScript("document.querySelectorAll('.row').length").toInt();
     }
 };

@@ -26,25 +26,25 @@ namespace {
 
 // The server's mails 1 to 120 of "me", one version each, served 50 at a time above the
 // client's version.
-HttpTestReply scriptedSyncPage(const HttpTestRequest& req)
-{
+HttpTestReply scriptedSyncPage(const HttpTestRequest& req) {
     const int above = req.queryValue(QStringLiteral("client_version")).toInt();
     QJsonArray list;
     for (int v = qMax(above + 1, 1); v <= 120 && list.size() < 50; ++v)
-        list.append(QJsonObject{{"user_id", "me"},
-                                {"uuid", QStringLiteral("mail-%1").arg(v)},
-                                {"title", QStringLiteral("第%1封").arg(v)},
-                                {"version", v},
-                                {"type", 1},
-                                {"is_read", v % 2},
-                                {"receive_date", 1700000000000.0 + v * 60000},
-                                {"contacts", QJsonArray{QJsonObject{{"uuid", "a"}, {"contact", "x@ext.com"}, {"type", "FROM"}}}}});
+        list.append(QJsonObject{
+            {"user_id", "me"},
+            {"uuid", QStringLiteral("mail-%1").arg(v)},
+            {"title", QStringLiteral("第%1封").arg(v)},
+            {"version", v},
+            {"type", 1},
+            {"is_read", v % 2},
+            {"receive_date", 1700000000000.0 + v * 60000},
+            {"contacts",
+             QJsonArray{QJsonObject{{"uuid", "a"}, {"contact", "x@ext.com"}, {"type", "FROM"}}}}});
     const bool more = above + 50 < 120;
-    return HttpTestReply::json(QJsonDocument(QJsonObject{{"result", 0},
-                                                         {"total", 120},
-                                                         {"continue", more ? "true" : "false"},
-                                                         {"list", list}})
-                                   .toJson(QJsonDocument::Compact));
+    return HttpTestReply::json(
+        QJsonDocument(
+            QJsonObject{{"result", 0}, {"total", 120}, {"continue", more ? "true" : "false"}, {"list", list}})
+            .toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -56,8 +56,7 @@ class tst_MailSyncHooks : public QObject {
     Qv_PublicSignal m_hub;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         loadPinyinTable();
         registerHubMetaTypes();
         QVERIFY(m_server.start());
@@ -67,15 +66,13 @@ private slots:
         installMailDataHooks();
     }
 
-    void hooksAreFilled()
-    {
+    void hooksAreFilled() {
         QVERIFY(MailSyncHooks::instance().startInboxSync);
         QVERIFY(MailSyncHooks::instance().storeInboxPage);
         QVERIFY(SyncHooks::instance().mailContactNickName);
     }
 
-    void beforeSignInNoStoreIsMade()
-    {
+    void beforeSignInNoStoreIsMade() {
         clearSession();
         QVERIFY(SyncHooks::instance().mailContactNickName("x@ext.com").isEmpty());
         QVERIFY(mailContactsOfStore().isEmpty());
@@ -103,8 +100,7 @@ private slots:
         QVERIFY(!DbInBoxContact::replaceInstance(nullptr));
     }
 
-    void managerStoresEveryPage()
-    {
+    void managerStoresEveryPage() {
         setApiAppKey("key");
         setApiToken("tok");
         setApiUserId("me");
@@ -135,8 +131,7 @@ private slots:
     }
 
     // A synchronisation whose server never answers gives up, and the next one runs.
-    void stalledSyncGivesUpAndTheNextRuns()
-    {
+    void stalledSyncGivesUpAndTheNextRuns() {
         setApiAppKey("key");
         setApiToken("tok");
         setApiUserId("me");
@@ -161,8 +156,7 @@ private slots:
     }
 
     // The push manager's sender names and the pickers' external contacts.
-    void contactsComeFromTheStore()
-    {
+    void contactsComeFromTheStore() {
         setApiUserId("me");
         DbInBoxContact store(m_dir.filePath("contacts.db"), "pw");
         ScopedMailStore<DbInBoxContact> scope(&store);

@@ -10,8 +10,8 @@
 #include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
-#include "workplace/NeighbourHooks.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
+#include "workplace/NeighbourHooks.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -26,8 +26,7 @@ namespace DemoWorkplace {
 // goes on to the handler that was installed before.
 class NoiseCatcher {
 public:
-    NoiseCatcher()
-    {
+    NoiseCatcher() {
         lines().clear();
         previous() = qInstallMessageHandler(&NoiseCatcher::collect);
     }
@@ -38,30 +37,27 @@ public:
     QStringList noise() const { return lines(); }
 
 private:
-    static QStringList& lines()
-    {
+    static QStringList& lines() {
         static QStringList l;
         return l;
     }
-    static QtMessageHandler& previous()
-    {
+    static QtMessageHandler& previous() {
         static QtMessageHandler h = nullptr;
         return h;
     }
-    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        if (type == QtDebugMsg || text.contains(QLatin1String("QCssParser"))
-            || text.contains(QLatin1String("Could not parse")) || text.contains(QLatin1String("startTimer")))
+    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtDebugMsg || text.contains(QLatin1String("QCssParser")) ||
+            text.contains(QLatin1String("Could not parse")) || text.contains(QLatin1String("startTimer")))
             lines() << text;
         if (previous())
             previous()(type, context, text);
     }
 };
 
-inline bool startService(DemoServiceProcess& service, const QString& folderName, const QStringList& arguments = {})
-{
-    const QString settings =
-        service.start(qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QLatin1Char('/') + folderName, arguments);
+inline bool startService(DemoServiceProcess& service, const QString& folderName,
+                         const QStringList& arguments = {}) {
+    const QString settings = service.start(
+        qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QLatin1Char('/') + folderName, arguments);
     if (settings.isEmpty()) {
         qWarning("demo service: %s", qPrintable(service.error()));
         return false;
@@ -73,8 +69,8 @@ inline bool startService(DemoServiceProcess& service, const QString& folderName,
     return true;
 }
 
-inline bool signIn(MainWindow& main, const QString& account, const QString& password = QStringLiteral("Demo@2026"))
-{
+inline bool signIn(MainWindow& main, const QString& account,
+                   const QString& password = QStringLiteral("Demo@2026")) {
     Login* login = main.loginWindow();
     if (!login || !QTest::qWaitForWindowExposed(login))
         return false;

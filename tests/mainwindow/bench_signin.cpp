@@ -30,9 +30,9 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWork.h"
 #include "pages/AlonePageManager.h"
-#include "workplace/NeighbourHooks.h"
 #include "storage/SqlCipherDriver.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
@@ -41,8 +41,7 @@ class FirstPaint : public QObject {
 public:
     QElapsedTimer* clock = nullptr;
     qint64 at = -1;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
+    bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Paint && at < 0 && clock->isValid())
             at = clock->elapsed();
         return false;
@@ -50,8 +49,7 @@ public:
 };
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_signin HOME-FOLDER [people] [departments]\n");
         return 2;
@@ -115,7 +113,9 @@ int main(int argc, char** argv)
                     hub->allUserItems().size());
         // Resident memory once the first synchronisations have gone quiet (QV_BENCH_SETTLE seconds,
         // default 15, after the hub loaded).
-        const int settle = qEnvironmentVariableIsSet("QV_BENCH_SETTLE") ? qEnvironmentVariableIntValue("QV_BENCH_SETTLE") : 15;
+        const int settle = qEnvironmentVariableIsSet("QV_BENCH_SETTLE")
+                               ? qEnvironmentVariableIntValue("QV_BENCH_SETTLE")
+                               : 15;
         if (qEnvironmentVariableIntValue("QV_BENCH_MODULES") > 0) {
             QTest::qWait(3000);
             for (int page = 1; page < MainWork::kPageCount; ++page) {
@@ -134,8 +134,8 @@ int main(int argc, char** argv)
         QFile status(QStringLiteral("/proc/self/status"));
         if (status.open(QIODevice::ReadOnly))
             for (const QByteArray& line : status.readAll().split('\n'))
-                if (line.startsWith("VmRSS") || line.startsWith("RssAnon") || line.startsWith("RssFile")
-                    || line.startsWith("RssShmem") || line.startsWith("Threads"))
+                if (line.startsWith("VmRSS") || line.startsWith("RssAnon") || line.startsWith("RssFile") ||
+                    line.startsWith("RssShmem") || line.startsWith("Threads"))
                     std::printf("signed in: %s\n", line.simplified().constData());
         // Where it is: resident kB per mapped file, the heap and the other anonymous mappings.
         if (qEnvironmentVariableIntValue("QV_BENCH_SMAPS") > 0) {
@@ -154,7 +154,8 @@ int main(int argc, char** argv)
             QList<QPair<qint64, QString>> sorted;
             for (auto it = byName.cbegin(); it != byName.cend(); ++it)
                 sorted << qMakePair(it.value(), it.key());
-            std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            std::sort(sorted.begin(), sorted.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
             for (int k = 0; k < sorted.size() && k < 30; ++k)
                 std::printf("  %7lld kB %s\n", sorted.at(k).first, qPrintable(sorted.at(k).second));
         }
@@ -168,7 +169,9 @@ int main(int argc, char** argv)
                     return -1.0;
                 const QByteArray text = stat.readAll();
                 const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
-                return f.size() > 12 ? (f.at(11).toDouble() + f.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK)) : -1.0;
+                return f.size() > 12
+                           ? (f.at(11).toDouble() + f.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK))
+                           : -1.0;
             };
             const double before = cpu();
             QElapsedTimer wall;

@@ -10,10 +10,10 @@
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "workplace/NeighbourHooks.h"
 #include "tests/mainwindow/DemoWorkplace.h"
-#include "zul/ZulMsgManager.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
+#include "zul/ZulMsgManager.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -22,16 +22,14 @@
 
 namespace {
 // Where the colleague stands among the department's entries; -1 when not there.
-int rowIn(const Im_DirItem* dept, const QString& userId)
-{
+int rowIn(const Im_DirItem* dept, const QString& userId) {
     for (int i = 0; i < dept->childCount(); ++i)
         if (dept->childAt(i)->id() == userId)
             return i;
     return -1;
 }
 
-bool signIn(ZulMsgManager& engine, const QString& login, const QString& id)
-{
+bool signIn(ZulMsgManager& engine, const QString& login, const QString& id) {
     QSignalSpy in(&engine, &ZulMsgManager::sigLogin);
     engine.startService();
     engine.login(login, QStringLiteral("Demo@2026"), id, ONLINE);
@@ -44,15 +42,14 @@ class tst_ContactsHubEndToEnd : public QObject {
     DemoServiceProcess m_service;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         // The scripted colleague stays away: who is online is up to this test.
-        QVERIFY(DemoWorkplace::startService(m_service, QStringLiteral("hub"), {QStringLiteral("--quiet-peer")}));
+        QVERIFY(
+            DemoWorkplace::startService(m_service, QStringLiteral("hub"), {QStringLiteral("--quiet-peer")}));
     }
     void cleanupTestCase() { m_service.stop(); }
 
-    void loadsTheCompanyAndFollowsPresence()
-    {
+    void loadsTheCompanyAndFollowsPresence() {
         // 王芳 is online before 刘洋 signs in: only asking for everyone's presence shows her.
         ZulMsgManager wangfang(QStringLiteral("1.0.7"));
         QVERIFY(signIn(wangfang, QStringLiteral("wangfang"), QStringLiteral("u-0003")));

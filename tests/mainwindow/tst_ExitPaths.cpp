@@ -18,8 +18,7 @@ struct FakeExitHost : ExitHost {
     bool loginExists = false;
     bool startOk = true;
 
-    int ask(Prompt p, const QString&) override
-    {
+    int ask(Prompt p, const QString&) override {
         asked << p;
         calls << QStringLiteral("ask");
         return answers.value(p, 0);
@@ -28,19 +27,19 @@ struct FakeExitHost : ExitHost {
     void hideWindows() override { calls << QStringLiteral("hide"); }
     bool loginWindowExists() const override { return loginExists; }
     void saveDeptOpenStates() override { calls << QStringLiteral("saveDept"); }
-    void sendLogout(bool await) override { calls << (await ? QStringLiteral("logoutWait") : QStringLiteral("logout")); }
+    void sendLogout(bool await) override {
+        calls << (await ? QStringLiteral("logoutWait") : QStringLiteral("logout"));
+    }
     void reconnectEngine() override { calls << QStringLiteral("reconnect"); }
     void clearAutoLogin() override { calls << QStringLiteral("clearAuto"); }
     void removeUserData() override { calls << QStringLiteral("removeData"); }
     void releaseManagers() override { calls << QStringLiteral("releaseManagers"); }
     void releaseRest() override { calls << QStringLiteral("releaseRest"); }
-    bool startNewInstance() override
-    {
+    bool startNewInstance() override {
         calls << QStringLiteral("newInstance");
         return startOk;
     }
-    bool startUpdater() override
-    {
+    bool startUpdater() override {
         calls << QStringLiteral("updater");
         return true;
     }
@@ -76,8 +75,7 @@ private slots:
     void forcedUpdatePromptRepeats();
 };
 
-void tst_ExitPaths::pathsCompared_data()
-{
+void tst_ExitPaths::pathsCompared_data() {
     QTest::addColumn<int>("path");
     QTest::addColumn<PathOutcome>("expected");
     QTest::newRow("quit") << 0 << PathOutcome{true, false, false, false};
@@ -88,8 +86,7 @@ void tst_ExitPaths::pathsCompared_data()
     QTest::newRow("account removed") << 5 << PathOutcome{false, false, false, true};
 }
 
-void tst_ExitPaths::pathsCompared()
-{
+void tst_ExitPaths::pathsCompared() {
     QFETCH(int, path);
     QFETCH(PathOutcome, expected);
     FakeExitHost host;
@@ -97,12 +94,24 @@ void tst_ExitPaths::pathsCompared()
     host.answers[ExitHost::Prompt::AnotherLogin] = ExitHost::kNo;
     ExitPaths exits(&host);
     switch (path) {
-    case 0: exits.onMainQuit(); break;
-    case 1: exits.onChangeUserLogin(); break;
-    case 2: exits.onTokenExpired(); break;
-    case 3: exits.onAnotherLogin(); break;
-    case 4: exits.loginResult(ExitPaths::kVerdictRelogin, QStringLiteral("账号异常")); break;
-    case 5: exits.loginResult(ExitPaths::kVerdictRemoved, QString()); break;
+    case 0:
+        exits.onMainQuit();
+        break;
+    case 1:
+        exits.onChangeUserLogin();
+        break;
+    case 2:
+        exits.onTokenExpired();
+        break;
+    case 3:
+        exits.onAnotherLogin();
+        break;
+    case 4:
+        exits.loginResult(ExitPaths::kVerdictRelogin, QStringLiteral("账号异常"));
+        break;
+    case 5:
+        exits.loginResult(ExitPaths::kVerdictRemoved, QString());
+        break;
     }
     QCOMPARE(host.count("logoutWait") == 1, expected.waitsForLogout);
     if (expected.waitsForLogout) {
@@ -119,8 +128,7 @@ void tst_ExitPaths::pathsCompared()
     QCOMPARE(host.calls.last(), QStringLiteral("releaseRest"));
 }
 
-void tst_ExitPaths::offlineQuitReleasesAtOnce()
-{
+void tst_ExitPaths::offlineQuitReleasesAtOnce() {
     setUserStatus(UserStatus(0));
     FakeExitHost host;
     ExitPaths exits(&host);
@@ -131,8 +139,7 @@ void tst_ExitPaths::offlineQuitReleasesAtOnce()
     QCOMPARE(host.count("releaseRest"), 1);
 }
 
-void tst_ExitPaths::newInstanceStartsAfterTheEngineStopped()
-{
+void tst_ExitPaths::newInstanceStartsAfterTheEngineStopped() {
     FakeExitHost host;
     ExitPaths exits(&host);
     exits.onChangeUserLogin();
@@ -143,8 +150,7 @@ void tst_ExitPaths::newInstanceStartsAfterTheEngineStopped()
     QVERIFY(started < host.calls.indexOf("releaseRest"));
 }
 
-void tst_ExitPaths::releaseRunsOnce()
-{
+void tst_ExitPaths::releaseRunsOnce() {
     FakeExitHost host;
     ExitPaths exits(&host);
     exits.offNotifyQuit();
@@ -160,8 +166,7 @@ void tst_ExitPaths::releaseRunsOnce()
     QCOMPARE(host.count("newInstance"), 0);
 }
 
-void tst_ExitPaths::quitBeforeLoginKeepsDeptStates()
-{
+void tst_ExitPaths::quitBeforeLoginKeepsDeptStates() {
     FakeExitHost host;
     host.loginExists = true;
     ExitPaths exits(&host);
@@ -173,13 +178,11 @@ void tst_ExitPaths::quitBeforeLoginKeepsDeptStates()
     QCOMPARE(after.count("saveDept"), 1);
 }
 
-void tst_ExitPaths::twoTokenExpiriesAskOnce()
-{
+void tst_ExitPaths::twoTokenExpiriesAskOnce() {
     // The second expiry arrives while the first question is still open.
     struct Reentrant : FakeExitHost {
         ExitPaths* exits = nullptr;
-        int ask(Prompt p, const QString& t) override
-        {
+        int ask(Prompt p, const QString& t) override {
             const int r = FakeExitHost::ask(p, t);
             if (p == Prompt::TokenExpired && asked.size() == 1)
                 exits->onTokenExpired();
@@ -195,8 +198,7 @@ void tst_ExitPaths::twoTokenExpiriesAskOnce()
     QCOMPARE(nested.count("logoutWait"), 1);
 }
 
-void tst_ExitPaths::tokenLaterAsksAgain()
-{
+void tst_ExitPaths::tokenLaterAsksAgain() {
     FakeExitHost host;
     host.answers[ExitHost::Prompt::TokenExpired] = ExitHost::kNo;
     ExitPaths exits(&host);
@@ -207,8 +209,7 @@ void tst_ExitPaths::tokenLaterAsksAgain()
     QVERIFY(!exits.isReleased());
 }
 
-void tst_ExitPaths::anotherLoginReloginKeepsWindow()
-{
+void tst_ExitPaths::anotherLoginReloginKeepsWindow() {
     FakeExitHost host;
     host.answers[ExitHost::Prompt::AnotherLogin] = ExitHost::kYes;
     ExitPaths exits(&host);
@@ -221,19 +222,18 @@ void tst_ExitPaths::anotherLoginReloginKeepsWindow()
     QCOMPARE(closed.count("logoutWait"), 1);
 }
 
-void tst_ExitPaths::failedRestartIsReported()
-{
+void tst_ExitPaths::failedRestartIsReported() {
     FakeExitHost host;
     host.startOk = false;
     ExitPaths exits(&host);
     exits.loginResult(ExitPaths::kVerdictRelogin, QStringLiteral("x"));
     exits.onLogOut();
-    QCOMPARE(host.asked, (QList<ExitHost::Prompt>{ExitHost::Prompt::LoginVerdict, ExitHost::Prompt::ReloginStartFailed}));
+    QCOMPARE(host.asked,
+             (QList<ExitHost::Prompt>{ExitHost::Prompt::LoginVerdict, ExitHost::Prompt::ReloginStartFailed}));
     QCOMPARE(host.count("releaseRest"), 1);
 }
 
-void tst_ExitPaths::forcedUpdatePromptRepeats()
-{
+void tst_ExitPaths::forcedUpdatePromptRepeats() {
     FakeExitHost host;
     host.answers[ExitHost::Prompt::ForceUpdate] = 0;
     ExitPaths exits(&host);

@@ -22,8 +22,7 @@ public:
     int registrations = 0;
 
     int addAtom(const QString& name) override { return name.endsWith("Test") ? 2 : 1; }
-    bool registerKey(int id, unsigned mods, int key) override
-    {
+    bool registerKey(int id, unsigned mods, int key) override {
         ++registrations;
         const QPair<unsigned, int> combo{mods, key};
         if (taken.contains(combo) || held.values().contains(combo))
@@ -57,8 +56,7 @@ private:
     Qv_PublicSignal* m_hub = nullptr;
 };
 
-void tst_HotKey::init()
-{
+void tst_HotKey::init() {
     delete m_hub;
     m_hub = new Qv_PublicSignal(this);
     setUserId(QStringLiteral("u-hot"));
@@ -67,8 +65,7 @@ void tst_HotKey::init()
     MainWindowHooks::instance() = MainWindowHooks();
 }
 
-void tst_HotKey::modifierFlags_data()
-{
+void tst_HotKey::modifierFlags_data() {
     QTest::addColumn<int>("mods");
     QTest::addColumn<unsigned>("flags");
     QTest::newRow("shift") << int(Qt::ShiftModifier) << 4u;
@@ -83,15 +80,13 @@ void tst_HotKey::modifierFlags_data()
     QTest::newRow("with keypad") << int(Qt::AltModifier | Qt::KeypadModifier) << 0u;
 }
 
-void tst_HotKey::modifierFlags()
-{
+void tst_HotKey::modifierFlags() {
     QFETCH(int, mods);
     QFETCH(unsigned, flags);
     QCOMPARE(HotKeyManager::modifierFlags(Qt::KeyboardModifiers(mods)), flags);
 }
 
-void tst_HotKey::freshUserGetsCtrlAltA()
-{
+void tst_HotKey::freshUserGetsCtrlAltA() {
     FakeHotKeys keys;
     HotKeyManager manager(0, nullptr, &keys);
     QCOMPARE(HotKeyManager::instance(), &manager);
@@ -100,8 +95,7 @@ void tst_HotKey::freshUserGetsCtrlAltA()
     QVERIFY(!manager.isCutScreenRegisterFailed());
 }
 
-void tst_HotKey::changeReregisters()
-{
+void tst_HotKey::changeReregisters() {
     FakeHotKeys keys;
     HotKeyManager manager(0, nullptr, &keys);
     QSignalSpy result(m_hub, &Qv_PublicSignal::sigHotkeyChangeResult);
@@ -113,8 +107,7 @@ void tst_HotKey::changeReregisters()
     QCOMPARE(result.count(), 1);
 }
 
-void tst_HotKey::noKeyRegistersNothing()
-{
+void tst_HotKey::noKeyRegistersNothing() {
     FakeHotKeys keys;
     HotKeyManager manager(0, nullptr, &keys);
     emit m_hub->sigHotkeyChange(0, Qt::NoModifier, Qt::Key_unknown, 0);
@@ -123,8 +116,7 @@ void tst_HotKey::noKeyRegistersNothing()
     QVERIFY(!manager.isHotKeyTaken(Qt::NoModifier, Qt::Key_unknown, 0));
 }
 
-void tst_HotKey::takenCombination()
-{
+void tst_HotKey::takenCombination() {
     FakeHotKeys keys;
     keys.taken << QPair<unsigned, int>{3u, int(Qt::Key_S)};
     HotKeyManager manager(0, nullptr, &keys);
@@ -137,8 +129,7 @@ void tst_HotKey::takenCombination()
     QVERIFY(keys.held.isEmpty()); // the old key is gone as well
 }
 
-void tst_HotKey::pressStartsOneCapture()
-{
+void tst_HotKey::pressStartsOneCapture() {
     FakeHotKeys keys;
     int captures = 0;
     std::function<void(bool)> finish;
@@ -162,27 +153,26 @@ void tst_HotKey::pressStartsOneCapture()
     QCOMPARE(done.count(), 1);
 }
 
-void tst_HotKey::editKeys_data()
-{
+void tst_HotKey::editKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("mods");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("currentKey");
     QTest::addColumn<int>("currentMods");
     const int ctrlAlt = int(Qt::ControlModifier | Qt::AltModifier);
-    QTest::newRow("plain A gets ctrl+alt") << int(Qt::Key_A) << 0 << "Ctrl+Alt+A" << int(Qt::Key_A) << ctrlAlt;
+    QTest::newRow("plain A gets ctrl+alt")
+        << int(Qt::Key_A) << 0 << "Ctrl+Alt+A" << int(Qt::Key_A) << ctrlAlt;
     QTest::newRow("shift+F5") << int(Qt::Key_F5) << int(Qt::ShiftModifier) << "Shift+F5" << int(Qt::Key_F5)
                               << int(Qt::ShiftModifier);
     // A press of Shift itself reports no Shift modifier, so Control + Alt are put in.
-    QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << "Ctrl+Q" << int(Qt::Key_Shift)
-                                 << ctrlAlt;
+    QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << "Ctrl+Q"
+                                 << int(Qt::Key_Shift) << ctrlAlt;
     QTest::newRow("backspace clears") << int(Qt::Key_Backspace) << 0 << "无" << int(Qt::Key_unknown) << 0;
     QTest::newRow("return ignored") << int(Qt::Key_Return) << 0 << "Ctrl+Q" << int(Qt::Key_Q)
                                     << int(Qt::ControlModifier);
 }
 
-void tst_HotKey::editKeys()
-{
+void tst_HotKey::editKeys() {
     QFETCH(int, key);
     QFETCH(int, mods);
     QFETCH(QString, text);
@@ -200,8 +190,7 @@ void tst_HotKey::editKeys()
     QCOMPARE(int(edit.currentModifiers()), currentMods);
 }
 
-void tst_HotKey::editLeavingField_data()
-{
+void tst_HotKey::editLeavingField_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("currentKey");
@@ -211,8 +200,7 @@ void tst_HotKey::editLeavingField_data()
     QTest::newRow("a real key stays") << int(Qt::Key_W) << "Ctrl+Alt+W" << int(Qt::Key_W) << true;
 }
 
-void tst_HotKey::editLeavingField()
-{
+void tst_HotKey::editLeavingField() {
     QFETCH(int, key);
     QFETCH(QString, text);
     QFETCH(int, currentKey);
@@ -229,8 +217,7 @@ void tst_HotKey::editLeavingField()
     QVERIFY(!edit.isEnabled());
 }
 
-void tst_HotKey::unavailableBackendRefuses()
-{
+void tst_HotKey::unavailableBackendRefuses() {
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         QSKIP("runs where there is no X11 display");
     QVERIFY(!globalHotKey()->isAvailable());

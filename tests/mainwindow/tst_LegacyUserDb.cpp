@@ -13,12 +13,12 @@
 #include <QTest>
 
 namespace {
-void makeOldUserDb(const QString& path, int rows)
-{
-    QStringList sql{QStringLiteral("CREATE TABLE USERS (LOGIN_ID TEXT, MAIL TEXT, PHONE TEXT, USERID TEXT, NAME TEXT,"
-                                   " USER_ICON TEXT, COMPANY TEXT, COMPANY_ICON TEXT, PASSWORD TEXT,"
-                                   " LOGIN_STATE INTEGER, IS_SAVE_PASSWORD INTEGER, IS_AUTO_LOGIN INTEGER,"
-                                   " LOGIN_TIME INTEGER)")};
+void makeOldUserDb(const QString& path, int rows) {
+    QStringList sql{
+        QStringLiteral("CREATE TABLE USERS (LOGIN_ID TEXT, MAIL TEXT, PHONE TEXT, USERID TEXT, NAME TEXT,"
+                       " USER_ICON TEXT, COMPANY TEXT, COMPANY_ICON TEXT, PASSWORD TEXT,"
+                       " LOGIN_STATE INTEGER, IS_SAVE_PASSWORD INTEGER, IS_AUTO_LOGIN INTEGER,"
+                       " LOGIN_TIME INTEGER)")};
     for (int i = 0; i < rows; ++i)
         sql << QStringLiteral("INSERT INTO USERS VALUES ('login%1', 'm%1@x.cn', '138%1', 'uid%1', '李娜''%1',"
                               " 'icon%1', '阔文', 'cicon', 'pw%1', %1, 1, %2, 1700000000000)")
@@ -27,8 +27,7 @@ void makeOldUserDb(const QString& path, int rows)
     QVERIFY(SqliteHelper::update(QStringLiteral("fixture"), path, sql));
 }
 
-void touch(const QString& path)
-{
+void touch(const QString& path) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("x");
@@ -46,8 +45,7 @@ private slots:
     void unreadableDraftsAreKeptAside();
 };
 
-void tst_LegacyUserDb::oldFileCases_data()
-{
+void tst_LegacyUserDb::oldFileCases_data() {
     QTest::addColumn<int>("rows"); // -1: a file that is no database
     QTest::addColumn<bool>("encryptedExists");
     QTest::addColumn<bool>("storeOk");
@@ -60,8 +58,7 @@ void tst_LegacyUserDb::oldFileCases_data()
     QTest::newRow("not a database") << -1 << false << true << 0 << false;
 }
 
-void tst_LegacyUserDb::oldFileCases()
-{
+void tst_LegacyUserDb::oldFileCases() {
     QFETCH(int, rows);
     QFETCH(bool, encryptedExists);
     QFETCH(bool, storeOk);
@@ -95,8 +92,7 @@ void tst_LegacyUserDb::oldFileCases()
     QCOMPARE(calls, oldKept ? 1 : 0);
 }
 
-void tst_LegacyUserDb::recordFields()
-{
+void tst_LegacyUserDb::recordFields() {
     QTemporaryDir dir;
     makeOldUserDb(dir.filePath(QStringLiteral("user.db")), 2);
     const QList<DBUserInfo> users = LegacyUserDb::readAccounts(dir.filePath(QStringLiteral("user.db")));
@@ -118,8 +114,7 @@ void tst_LegacyUserDb::recordFields()
     QCOMPARE(u.loginTime, QDateTime::fromMSecsSinceEpoch(1700000000000).toString(Qt::TextDate));
 }
 
-void tst_LegacyUserDb::oldPerUserFilesRemoved()
-{
+void tst_LegacyUserDb::oldPerUserFilesRemoved() {
     QTemporaryDir dir;
     QDir root(dir.path());
     QVERIFY(root.mkpath(QStringLiteral("u1/db")));
@@ -136,30 +131,37 @@ void tst_LegacyUserDb::oldPerUserFilesRemoved()
              QStringList({"maildraft.db", "taskdraft.db"}));
 }
 
-void tst_LegacyUserDb::oldDraftsMoveIntoTheStores()
-{
+void tst_LegacyUserDb::oldDraftsMoveIntoTheStores() {
     QTemporaryDir dir;
     QDir root(dir.path());
     QVERIFY(root.mkpath(QStringLiteral("u7/db")));
     const QString db = root.filePath(QStringLiteral("u7/db"));
     QVERIFY(SqliteHelper::update(
         QStringLiteral("fixture"), db + QStringLiteral("/taskdraft.db"),
-        QStringList{QStringLiteral("CREATE TABLE DB_TASK_DRAFT_BASE(ID VARCHAR PRIMARY KEY,COMMENT NVARCHAR)"),
-                    QStringLiteral("CREATE TABLE DB_TASK_DRAFT_FILE(ID VARCHAR,DRAFT_ID VARCHAR,NAME NVARCHAR,SIZE INTERGER,"
-                                   "PATH NVARCHAR,URL NVARCHAR)"),
-                    QStringLiteral("INSERT INTO DB_TASK_DRAFT_BASE VALUES('t1','下午''3点''评审; 100%')"),
-                    QStringLiteral("INSERT INTO DB_TASK_DRAFT_FILE VALUES('f1','t1','方案.docx',2048,'/tmp/a.docx','http://h/f1')")}));
+        QStringList{
+            QStringLiteral("CREATE TABLE DB_TASK_DRAFT_BASE(ID VARCHAR PRIMARY KEY,COMMENT NVARCHAR)"),
+            QStringLiteral(
+                "CREATE TABLE DB_TASK_DRAFT_FILE(ID VARCHAR,DRAFT_ID VARCHAR,NAME NVARCHAR,SIZE INTERGER,"
+                "PATH NVARCHAR,URL NVARCHAR)"),
+            QStringLiteral("INSERT INTO DB_TASK_DRAFT_BASE VALUES('t1','下午''3点''评审; 100%')"),
+            QStringLiteral("INSERT INTO DB_TASK_DRAFT_FILE "
+                           "VALUES('f1','t1','方案.docx',2048,'/tmp/a.docx','http://h/f1')")}));
     QVERIFY(SqliteHelper::update(
         QStringLiteral("fixture"), db + QStringLiteral("/maildraft.db"),
-        QStringList{QStringLiteral("CREATE TABLE TBL_DRAFT_BASE(ID VARCHAR PRIMARY KEY,TITLE NVARCHAR,CONTENT NVARCHAR,"
-                                   "TITLE_PINYIN VARCHAR,SAVE_DATE INTEGER,TYPE INTEGER,ISTOEVERYONE INTEGER)"),
-                    QStringLiteral("CREATE TABLE TBL_DRAFT_USERS(UUID VARCHAR,CONTACT NVARCHAR,TYPE INTEGER,DRAFTID VARCHAR)"),
-                    QStringLiteral("CREATE TABLE TBL_DRAFT_FILES(ID VARCHAR,PATH NVARCHAR,NAME NVARCHAR,SIZE INTEGER,URL VARCHAR,"
-                                   "DRAFTID VARCHAR,EXPIRE_TIME INTEGER,IS_BIG_FILE INTEGER)"),
-                    QStringLiteral("INSERT INTO TBL_DRAFT_BASE VALUES('m1','周报 😀','<p>正文</p>','',0,0,1)"),
-                    QStringLiteral("INSERT INTO TBL_DRAFT_USERS VALUES('u-1','zhangwei@demo.local',1,'m1')"),
-                    QStringLiteral("INSERT INTO TBL_DRAFT_FILES VALUES('b1','/tmp/big.zip','big.zip',9,'http://h/b1','m1',"
-                                   "1900000000000,1)")}));
+        QStringList{
+            QStringLiteral(
+                "CREATE TABLE TBL_DRAFT_BASE(ID VARCHAR PRIMARY KEY,TITLE NVARCHAR,CONTENT NVARCHAR,"
+                "TITLE_PINYIN VARCHAR,SAVE_DATE INTEGER,TYPE INTEGER,ISTOEVERYONE INTEGER)"),
+            QStringLiteral(
+                "CREATE TABLE TBL_DRAFT_USERS(UUID VARCHAR,CONTACT NVARCHAR,TYPE INTEGER,DRAFTID VARCHAR)"),
+            QStringLiteral("CREATE TABLE TBL_DRAFT_FILES(ID VARCHAR,PATH NVARCHAR,NAME NVARCHAR,SIZE "
+                           "INTEGER,URL VARCHAR,"
+                           "DRAFTID VARCHAR,EXPIRE_TIME INTEGER,IS_BIG_FILE INTEGER)"),
+            QStringLiteral("INSERT INTO TBL_DRAFT_BASE VALUES('m1','周报 😀','<p>正文</p>','',0,0,1)"),
+            QStringLiteral("INSERT INTO TBL_DRAFT_USERS VALUES('u-1','zhangwei@demo.local',1,'m1')"),
+            QStringLiteral(
+                "INSERT INTO TBL_DRAFT_FILES VALUES('b1','/tmp/big.zip','big.zip',9,'http://h/b1','m1',"
+                "1900000000000,1)")}));
     LegacyUserDb::migrate(dir.path(), [](const QList<DBUserInfo>&) { return true; });
     QVERIFY(!QFile::exists(db + QStringLiteral("/taskdraft.db")));
     QVERIFY(!QFile::exists(db + QStringLiteral("/maildraft.db")));
@@ -184,8 +186,7 @@ void tst_LegacyUserDb::oldDraftsMoveIntoTheStores()
     QCOMPARE(mail.bigFiles.at(0).expireTime, QDateTime::fromMSecsSinceEpoch(1900000000000));
 }
 
-void tst_LegacyUserDb::unreadableDraftsAreKeptAside()
-{
+void tst_LegacyUserDb::unreadableDraftsAreKeptAside() {
     QTemporaryDir dir;
     QDir root(dir.path());
     QVERIFY(root.mkpath(QStringLiteral("u8/db/legacy")));

@@ -34,8 +34,7 @@ private:
     Qv_PublicSignal* m_hub = nullptr;
 };
 
-void tst_MainHead::init()
-{
+void tst_MainHead::init() {
     delete m_hub;
     m_hub = new Qv_PublicSignal(this);
     setUserId(QStringLiteral("u-lina"));
@@ -43,8 +42,7 @@ void tst_MainHead::init()
     setUserHeadIco(QString());
 }
 
-void tst_MainHead::nameAndArrowReadOnTheDarkBand()
-{
+void tst_MainHead::nameAndArrowReadOnTheDarkBand() {
     // The head sits on the main window's dark blue band: the name must be light and the
     // drop-down arrow a drawn caret, not black text beside a white square.
     QWidget band;
@@ -84,8 +82,7 @@ void tst_MainHead::nameAndArrowReadOnTheDarkBand()
     QVERIFY2(light > 8, qPrintable(QString::number(light)));
 }
 
-void tst_MainHead::statusShown_data()
-{
+void tst_MainHead::statusShown_data() {
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("icon");
@@ -98,8 +95,7 @@ void tst_MainHead::statusShown_data()
     QTest::newRow("mobile keeps busy, normal photo") << 3 << 5 << "Busy12" << 1.0;
 }
 
-void tst_MainHead::statusShown()
-{
+void tst_MainHead::statusShown() {
     QFETCH(int, before);
     QFETCH(int, status);
     QFETCH(QString, icon);
@@ -110,12 +106,12 @@ void tst_MainHead::statusShown()
         head.on_UserStatusChange(UserStatus(0)); // a greyed photo must come back for 2 and 5
     emit m_hub->sigUserStatusChange(UserStatus(before));
     emit m_hub->sigUserStatusChange(UserStatus(status));
-    QVERIFY2(head.stateButton()->styleSheet().contains(icon + ".png"), qPrintable(head.stateButton()->styleSheet()));
+    QVERIFY2(head.stateButton()->styleSheet().contains(icon + ".png"),
+             qPrintable(head.stateButton()->styleSheet()));
     QCOMPARE(head.photo()->opacity(), opacity);
 }
 
-void tst_MainHead::otherUsersUpdateIgnored()
-{
+void tst_MainHead::otherUsersUpdateIgnored() {
     MainHead head;
     head.setUserInfo(QStringLiteral("李娜"), QString(), UserStatus(1));
     setUserName(QStringLiteral("改名"));
@@ -126,8 +122,7 @@ void tst_MainHead::otherUsersUpdateIgnored()
     QCOMPARE(head.shownName(), QStringLiteral("改名"));
 }
 
-void tst_MainHead::photoRetriedUntilWritten()
-{
+void tst_MainHead::photoRetriedUntilWritten() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("head.png"));
     MainHead head;
@@ -148,8 +143,7 @@ void tst_MainHead::photoRetriedUntilWritten()
     QVERIFY(!head.photoRetryTimer()->isActive());
 }
 
-void tst_MainHead::photoClickNeedsLeftButtonOnly_data()
-{
+void tst_MainHead::photoClickNeedsLeftButtonOnly_data() {
     QTest::addColumn<int>("buttons");
     QTest::addColumn<bool>("clicked");
     QTest::newRow("left") << int(Qt::LeftButton) << true;
@@ -157,8 +151,7 @@ void tst_MainHead::photoClickNeedsLeftButtonOnly_data()
     QTest::newRow("left and right") << int(Qt::LeftButton | Qt::RightButton) << false;
 }
 
-void tst_MainHead::photoClickNeedsLeftButtonOnly()
-{
+void tst_MainHead::photoClickNeedsLeftButtonOnly() {
     QFETCH(int, buttons);
     QFETCH(bool, clicked);
     MainHead head;

@@ -1,7 +1,7 @@
 // The recent-chat side panel's prompt while the contacts hub makes its first load: loading,
 // the error with "刷新" when the load fails, and the list once a reload succeeds.
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 #include "contacts/OrgTreeErrorPromptFrame.h"
@@ -15,8 +15,7 @@ private slots:
     void failedFirstLoadOffersAReloadThatShowsTheList();
 };
 
-void tst_MainIM::failedFirstLoadOffersAReloadThatShowsTheList()
-{
+void tst_MainIM::failedFirstLoadOffersAReloadThatShowsTheList() {
     HubFixture f;
     Im_UserListManager* hub = f.make();
     MainWindowHooks& hooks = MainWindowHooks::instance();

@@ -17,8 +17,7 @@
 
 namespace {
 // Texts of a menu, submenus in brackets.
-QString describe(QMenu* menu)
-{
+QString describe(QMenu* menu) {
     QStringList out;
     for (QAction* a : menu->actions())
         out << (a->menu() ? a->text() + "[" + describe(a->menu()) + "]" : a->text());
@@ -42,29 +41,28 @@ private slots:
     void chosenEntryIsLightOnWhite();
 };
 
-void tst_MainMenuAndPrompt::menuPerAuthorities_data()
-{
+void tst_MainMenuAndPrompt::menuPerAuthorities_data() {
     QTest::addColumn<QList<int>>("authorities");
     QTest::addColumn<QString>("expected");
     const QString tail = QStringLiteral("在线升级,用户帮助[产品博客,在线客服,意见反馈],关于阔文,切换账号");
     QTest::newRow("none") << QList<int>{} << "离职管理," + tail;
     QTest::newRow("100001") << QList<int>{100001} << "更多设置[离职管理]," + tail;
-    QTest::newRow("100009 and 100003") << QList<int>{100009, 100003}
-                                       << "更多设置[离职管理,编辑考核模板,修改文化寄语]," + tail;
+    QTest::newRow("100009 and 100003")
+        << QList<int>{100009, 100003} << "更多设置[离职管理,编辑考核模板,修改文化寄语]," + tail;
     QTest::newRow("100003") << QList<int>{100003} << "更多设置[离职管理,修改文化寄语]," + tail;
 }
 
-void tst_MainMenuAndPrompt::menuPerAuthorities()
-{
+void tst_MainMenuAndPrompt::menuPerAuthorities() {
     QFETCH(QList<int>, authorities);
     QFETCH(QString, expected);
-    MainWindowHooks::instance().hasAuthorityType = [authorities](int type) { return authorities.contains(type); };
+    MainWindowHooks::instance().hasAuthorityType = [authorities](int type) {
+        return authorities.contains(type);
+    };
     MainMenu menu;
     QCOMPARE(describe(menu.menu()), expected);
 }
 
-void tst_MainMenuAndPrompt::chosenEntryIsLightOnWhite()
-{
+void tst_MainMenuAndPrompt::chosenEntryIsLightOnWhite() {
     // White with a thin grey edge; the entry under the pointer turns a light cyan, not the
     // style's dark highlight.
     MainWindowHooks::instance().hasAuthorityType = [](int) { return true; };
@@ -96,8 +94,7 @@ void tst_MainMenuAndPrompt::chosenEntryIsLightOnWhite()
     menu->hide();
 }
 
-void tst_MainMenuAndPrompt::entriesCarriedOut()
-{
+void tst_MainMenuAndPrompt::entriesCarriedOut() {
     Qv_PublicSignal hub;
     QSignalSpy change(&hub, &Qv_PublicSignal::sigChangeUserLogin);
     QList<int> codes;
@@ -122,8 +119,7 @@ void tst_MainMenuAndPrompt::entriesCarriedOut()
     QCOMPARE(change.count(), 1);
 }
 
-void tst_MainMenuAndPrompt::promptAnswers_data()
-{
+void tst_MainMenuAndPrompt::promptAnswers_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("opened");
     QTest::newRow("open") << 1 << QStringList{"app2:R-1"};
@@ -131,8 +127,7 @@ void tst_MainMenuAndPrompt::promptAnswers_data()
     QTest::newRow("closed") << 0 << QStringList{};
 }
 
-void tst_MainMenuAndPrompt::promptAnswers()
-{
+void tst_MainMenuAndPrompt::promptAnswers() {
     QFETCH(int, answer);
     QFETCH(QStringList, opened);
     QStringList links;
@@ -147,15 +142,16 @@ void tst_MainMenuAndPrompt::promptAnswers()
         ++asked;
         return answer;
     });
-    prompts.slotAdditionalReportContent(QStringLiteral("周报"), QStringLiteral("R-1"), QStringLiteral("report_detail"));
+    prompts.slotAdditionalReportContent(QStringLiteral("周报"), QStringLiteral("R-1"),
+                                        QStringLiteral("report_detail"));
     QCOMPARE(asked, 1);
     QCOMPARE(links, opened);
-    prompts.slotAdditionalReportContent(QStringLiteral("周报"), QStringLiteral("R-1"), QStringLiteral("report_detail"));
+    prompts.slotAdditionalReportContent(QStringLiteral("周报"), QStringLiteral("R-1"),
+                                        QStringLiteral("report_detail"));
     QCOMPARE(asked, 2); // nothing is remembered or de-duplicated
 }
 
-void tst_MainMenuAndPrompt::pushDuringPromptOpensLatest()
-{
+void tst_MainMenuAndPrompt::pushDuringPromptOpensLatest() {
     QStringList links;
     MainWindowHooks::instance().openAppDetail = [&](int, const QString&, const QString& id) { links << id; };
     MainWork work;
@@ -171,12 +167,12 @@ void tst_MainMenuAndPrompt::pushDuringPromptOpensLatest()
         }
         return 2;
     });
-    prompts.slotAdditionalReportContent(QStringLiteral("周报"), QStringLiteral("R-1"), QStringLiteral("report_detail"));
+    prompts.slotAdditionalReportContent(QStringLiteral("周报"), QStringLiteral("R-1"),
+                                        QStringLiteral("report_detail"));
     QCOMPARE(links, QStringList{"R-2"});
 }
 
-void tst_MainMenuAndPrompt::cultureWishOpensAfterAuthorities_data()
-{
+void tst_MainMenuAndPrompt::cultureWishOpensAfterAuthorities_data() {
     QTest::addColumn<QList<int>>("authorities");
     QTest::addColumn<QVariant>("remindChecked"); // invalid: the key is absent
     QTest::addColumn<int>("opened");
@@ -186,8 +182,7 @@ void tst_MainMenuAndPrompt::cultureWishOpensAfterAuthorities_data()
     QTest::newRow("other authorities only") << QList<int>{100001, 100009} << QVariant() << 0;
 }
 
-void tst_MainMenuAndPrompt::cultureWishOpensAfterAuthorities()
-{
+void tst_MainMenuAndPrompt::cultureWishOpensAfterAuthorities() {
     QFETCH(QList<int>, authorities);
     QFETCH(QVariant, remindChecked);
     QFETCH(int, opened);

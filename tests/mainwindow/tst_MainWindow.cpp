@@ -46,8 +46,7 @@ private:
     QString m_settings;
 };
 
-void tst_MainWindow::initTestCase()
-{
+void tst_MainWindow::initTestCase() {
     // Ports taken and closed again: nothing answers there, and nothing leaves the machine.
     QTcpServer probe;
     QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
@@ -73,8 +72,7 @@ void tst_MainWindow::initTestCase()
     };
 }
 
-void tst_MainWindow::constructedHidden()
-{
+void tst_MainWindow::constructedHidden() {
     MainWindow main;
     QCOMPARE(MainWindow::instance(), &main);
     QVERIFY(!main.isVisible());
@@ -90,8 +88,7 @@ void tst_MainWindow::constructedHidden()
     QVERIFY(!main.titleStrip()->head());
 }
 
-void tst_MainWindow::collapseOnlyOnOwnTasks()
-{
+void tst_MainWindow::collapseOnlyOnOwnTasks() {
     MainWindow main;
     setUserId(QStringLiteral("u-main"));
     setApiUserId(QStringLiteral("u-main"));
@@ -108,8 +105,7 @@ void tst_MainWindow::collapseOnlyOnOwnTasks()
     QVERIFY(main.operatePanel()->isVisibleTo(&main));
 }
 
-void tst_MainWindow::ownUserUpdateReachesHead()
-{
+void tst_MainWindow::ownUserUpdateReachesHead() {
     setUserId(QStringLiteral("u-main"));
     setApiUserId(QStringLiteral("u-main"));
     setUserName(QStringLiteral("李娜"));
@@ -126,8 +122,7 @@ void tst_MainWindow::ownUserUpdateReachesHead()
     main.on_MainQuit();
 }
 
-void tst_MainWindow::secondStartBuildsNothingTwice()
-{
+void tst_MainWindow::secondStartBuildsNothingTwice() {
     setUserId(QStringLiteral("u-main"));
     setApiUserId(QStringLiteral("u-main"));
     setCompanyName(QStringLiteral("星河协同"));
@@ -152,8 +147,7 @@ void tst_MainWindow::secondStartBuildsNothingTwice()
     main.on_MainQuit();
 }
 
-void tst_MainWindow::finishedSyncStepReachesTaskViews()
-{
+void tst_MainWindow::finishedSyncStepReachesTaskViews() {
     setUserId(QStringLiteral("u-main"));
     setApiUserId(QStringLiteral("u-main"));
     setUserStatus(UserStatus(0));
@@ -169,8 +163,7 @@ void tst_MainWindow::finishedSyncStepReachesTaskViews()
     main.on_MainQuit();
 }
 
-void tst_MainWindow::offlineQuitReleasesAndStoresSplitter()
-{
+void tst_MainWindow::offlineQuitReleasesAndStoresSplitter() {
     setUserId(QStringLiteral("u-main"));
     setApiUserId(QStringLiteral("u-main"));
     setUserStatus(UserStatus(0));
@@ -185,16 +178,16 @@ void tst_MainWindow::offlineQuitReleasesAndStoresSplitter()
         main.on_MainQuit(); // late: nothing happens
         main.on_LogOut();
     }
-    const QVariantList sizes =
-        QSettings(userFilePath(1), QSettings::IniFormat).value(QStringLiteral("navigationSplitterSizes")).toList();
+    const QVariantList sizes = QSettings(userFilePath(1), QSettings::IniFormat)
+                                   .value(QStringLiteral("navigationSplitterSizes"))
+                                   .toList();
     QCOMPARE(sizes.size(), 2);
 }
 
 // Another client of the user changed no disturb of a conversation with u-bob: the push names the
 // conversation, the settings request that follows brings the value, and the session set takes
 // it at once. What the request answers belongs to the signed-in account only.
-void tst_MainWindow::settingPushedFromElsewhereAppliesAtOnce_data()
-{
+void tst_MainWindow::settingPushedFromElsewhereAppliesAtOnce_data() {
     QTest::addColumn<int>("pushedType");
     QTest::addColumn<QString>("recordOwner");
     QTest::addColumn<bool>("wasOn");
@@ -204,13 +197,14 @@ void tst_MainWindow::settingPushedFromElsewhereAppliesAtOnce_data()
     QTest::addColumn<int>("announced"); // records the hub's settings signal carries
     QTest::newRow("switched on") << 10001 << "u-main" << false << true << 1 << true << 1;
     QTest::newRow("switched off") << 10001 << "u-main" << true << false << 1 << false << 1;
-    QTest::newRow("another account's on is ignored") << 10001 << "u-other" << false << true << 1 << false << 0;
-    QTest::newRow("another account's off is ignored") << 10001 << "u-other" << true << false << 1 << true << 0;
+    QTest::newRow("another account's on is ignored")
+        << 10001 << "u-other" << false << true << 1 << false << 0;
+    QTest::newRow("another account's off is ignored")
+        << 10001 << "u-other" << true << false << 1 << true << 0;
     QTest::newRow("no known conversation kind") << 0 << "u-main" << false << true << 0 << false << 0;
 }
 
-void tst_MainWindow::settingPushedFromElsewhereAppliesAtOnce()
-{
+void tst_MainWindow::settingPushedFromElsewhereAppliesAtOnce() {
     QFETCH(int, pushedType);
     QFETCH(QString, recordOwner);
     QFETCH(bool, wasOn);
@@ -235,18 +229,20 @@ void tst_MainWindow::settingPushedFromElsewhereAppliesAtOnce()
     answered.isNoDisturb = answeredOn;
     int asked = 0;
     MainWindowHooks& hooks = MainWindowHooks::instance();
-    hooks.requestSessionSettings = [&asked, answered](QObject*, std::function<void(bool, const QList<SettingContactInfo>&)> done) {
-        ++asked;
-        done(true, {answered});
-    };
+    hooks.requestSessionSettings =
+        [&asked, answered](QObject*, std::function<void(bool, const QList<SettingContactInfo>&)> done) {
+            ++asked;
+            done(true, {answered});
+        };
     const auto restore = qScopeGuard([&hooks] { hooks.requestSessionSettings = nullptr; });
     QSignalSpy changed(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSessionSettingChanged);
 
     QVERIFY(pushMsgManager::instance());
     pushMsgManager::instance()->handlePush(
         ZulCmd::ESessionSettingNotify,
-        ZulRecord(QStringLiteral("SessionSettingNotify"),
-                  {{"contact_id", QStringLiteral("u-bob")}, {"session_type", pushedType}, {"version", qulonglong(9)}}));
+        ZulRecord(QStringLiteral("SessionSettingNotify"), {{"contact_id", QStringLiteral("u-bob")},
+                                                           {"session_type", pushedType},
+                                                           {"version", qulonglong(9)}}));
     QCOMPARE(asked, requests);
     QCOMPARE(hasSessionSetting(QStringLiteral("u-bob"), USER_CHAT_WIDGET), isOn);
     QCOMPARE(changed.count(), requests);

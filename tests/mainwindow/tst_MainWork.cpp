@@ -20,8 +20,7 @@ struct WorkRecord {
 };
 WorkRecord g_work;
 
-void installWorkHooks()
-{
+void installWorkHooks() {
     g_work = WorkRecord();
     MainWindowHooks& h = MainWindowHooks::instance();
     h = MainWindowHooks();
@@ -65,8 +64,7 @@ private slots:
     void workPagesMadeOnceWhenAsked();
 };
 
-void tst_MainWork::choosingAPage_data()
-{
+void tst_MainWork::choosingAPage_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("cleared");
@@ -80,8 +78,7 @@ void tst_MainWork::choosingAPage_data()
     QTest::newRow("crm") << 10 << 8 << int(CheckCRM);
 }
 
-void tst_MainWork::choosingAPage()
-{
+void tst_MainWork::choosingAPage() {
     QFETCH(int, index);
     QFETCH(int, kind);
     QFETCH(int, cleared);
@@ -97,8 +94,7 @@ void tst_MainWork::choosingAPage()
     QCOMPARE(g_work.clearedFlags, cleared ? (QList<int>{cleared, cleared}) : QList<int>());
 }
 
-void tst_MainWork::systemPageLoadsOnce()
-{
+void tst_MainWork::systemPageLoadsOnce() {
     MainWork work;
     work.setCurWidget(6);
     work.setCurWidget(0);
@@ -108,8 +104,7 @@ void tst_MainWork::systemPageLoadsOnce()
     QVERIFY(g_work.clearedFlags.isEmpty());
 }
 
-void tst_MainWork::mailPageNotReloaded()
-{
+void tst_MainWork::mailPageNotReloaded() {
     MainWork work;
     work.makeWorkPages();
     QVERIFY(work.mailPage());
@@ -123,8 +118,7 @@ void tst_MainWork::mailPageNotReloaded()
     QCOMPARE(work.tabs()->currentWidget(), work.tabFor(5));
 }
 
-void tst_MainWork::refreshReachesOnlyExistingPages()
-{
+void tst_MainWork::refreshReachesOnlyExistingPages() {
     MainWork work;
     work.slotNavigationItemRefresh(CheckCRM);
     QVERIFY(g_work.made.isEmpty());
@@ -138,8 +132,7 @@ void tst_MainWork::refreshReachesOnlyExistingPages()
     QCOMPARE(g_work.taskCommands, QList<int>{4});
 }
 
-void tst_MainWork::links_data()
-{
+void tst_MainWork::links_data() {
     QTest::addColumn<QString>("viewType");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("list") << "list" << QStringList{"task:T1"};
@@ -151,8 +144,7 @@ void tst_MainWork::links_data()
     QTest::newRow("unknown") << "other" << QStringList{};
 }
 
-void tst_MainWork::links()
-{
+void tst_MainWork::links() {
     QFETCH(QString, viewType);
     QFETCH(QStringList, expected);
     Qv_PublicSignal hub;
@@ -166,8 +158,7 @@ void tst_MainWork::links()
         QCOMPARE(readed.first().at(0).toStringList(), QStringList{"T1"});
 }
 
-void tst_MainWork::aTaskNotShownIsNotMarkedRead()
-{
+void tst_MainWork::aTaskNotShownIsNotMarkedRead() {
     MainWindowHooks::instance().openTaskDetail = nullptr; // no detail window to show it in
     Qv_PublicSignal hub;
     QSignalSpy readed(&hub, &Qv_PublicSignal::sigTaskReaded);
@@ -176,8 +167,7 @@ void tst_MainWork::aTaskNotShownIsNotMarkedRead()
     QCOMPARE(readed.count(), 0);
 }
 
-void tst_MainWork::reportLinkKeepsCurrentPage()
-{
+void tst_MainWork::reportLinkKeepsCurrentPage() {
     MainWork work;
     work.setCurWidget(4);
     g_work.loadedKinds.clear();
@@ -187,8 +177,7 @@ void tst_MainWork::reportLinkKeepsCurrentPage()
     QCOMPARE(work.tabs()->currentWidget(), work.tabFor(4));
 }
 
-void tst_MainWork::taskCommandsReachTaskPage()
-{
+void tst_MainWork::taskCommandsReachTaskPage() {
     MainWork work;
     work.makeWorkPages();
     work.slotCreateNewTask();
@@ -206,11 +195,16 @@ void tst_MainWork::taskCommandsReachTaskPage()
 
 // The task and mail pages hold web views: the work area is made before the login window, the
 // pages only at sign-in, and then once.
-void tst_MainWork::workPagesMadeOnceWhenAsked()
-{
+void tst_MainWork::workPagesMadeOnceWhenAsked() {
     int made = 0;
-    MainWindowHooks::instance().makeTaskPage = [&made](QWidget* parent) { ++made; return new QWidget(parent); };
-    MainWindowHooks::instance().makeMailPage = [&made](QWidget* parent) { ++made; return new QWidget(parent); };
+    MainWindowHooks::instance().makeTaskPage = [&made](QWidget* parent) {
+        ++made;
+        return new QWidget(parent);
+    };
+    MainWindowHooks::instance().makeMailPage = [&made](QWidget* parent) {
+        ++made;
+        return new QWidget(parent);
+    };
     MainWork work;
     QCOMPARE(made, 0);
     QVERIFY(!work.taskPage() && !work.mailPage());

@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,22 +23,21 @@ private slots:
     void closedOnceAfterFade();
 };
 
-void tst_MessageNotice::lines_data()
-{
+void tst_MessageNotice::lines_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<bool>("firstShown");
     QTest::addColumn<bool>("secondShown");
     QTest::addColumn<int>("height");
     const QString longText = QString(80, QChar(0x6587));
-    QTest::newRow("none") << "" << "" << false << false << 0;
+    QTest::newRow("none") << ""
+                          << "" << false << false << 0;
     QTest::newRow("first only") << longText << "" << true << false << 32;
     QTest::newRow("second only") << "" << longText << false << true << 32;
     QTest::newRow("both") << longText << longText << true << true << 16;
 }
 
-void tst_MessageNotice::lines()
-{
+void tst_MessageNotice::lines() {
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(bool, firstShown);
@@ -67,8 +66,7 @@ void tst_MessageNotice::lines()
     QCOMPARE(shown->wordWrap(), height == 32);
 }
 
-void tst_MessageNotice::sitsAtTheCorner()
-{
+void tst_MessageNotice::sitsAtTheCorner() {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     MessageNoticeWidget a;
     MessageNoticeWidget b;
@@ -80,23 +78,20 @@ void tst_MessageNotice::sitsAtTheCorner()
     QVERIFY(!a.isVisible());
 }
 
-void tst_MessageNotice::cornerGeometry()
-{
+void tst_MessageNotice::cornerGeometry() {
     // A task bar at the bottom leaves 1040 of 1080 pixels.
     QCOMPARE(MessageNoticeWidget::cornerGeometry(QRect(0, 0, 1920, 1040), QSize(270, 85)),
              QRect(1649, 954, 270, 85));
 }
 
-void tst_MessageNotice::clicks_data()
-{
+void tst_MessageNotice::clicks_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("clicks");
     QTest::newRow("left") << int(Qt::LeftButton) << 1;
     QTest::newRow("right") << int(Qt::RightButton) << 0;
 }
 
-void tst_MessageNotice::clicks()
-{
+void tst_MessageNotice::clicks() {
     QFETCH(int, button);
     QFETCH(int, clicks);
     MessageNoticeWidget notice;
@@ -112,8 +107,7 @@ void tst_MessageNotice::clicks()
     QVERIFY(notice.isVisible());
 }
 
-void tst_MessageNotice::closedOnceAfterFade()
-{
+void tst_MessageNotice::closedOnceAfterFade() {
     MessageNoticeWidget notice;
     notice.setNoticeInfo({QStringLiteral("u1"), 1, QString(), QStringLiteral("t"), "a", "b"});
     notice.show();

@@ -31,8 +31,7 @@ struct FakeView : NavigationView {
     QSet<NavigationRecord*> expanded;
     QList<NavigationRecord*> expandOrder;
     bool isItemExpanded(NavigationRecord* r) const override { return expanded.contains(r); }
-    void expandItem(NavigationRecord* r) override
-    {
+    void expandItem(NavigationRecord* r) override {
         expanded.insert(r);
         expandOrder << r;
     }
@@ -58,8 +57,7 @@ private slots:
     void expandOpensSubtree();
 };
 
-void tst_NavigationItem::layoutByLevel_data()
-{
+void tst_NavigationItem::layoutByLevel_data() {
     QTest::addColumn<int>("level");
     QTest::addColumn<bool>("children");
     QTest::addColumn<bool>("icon");
@@ -71,8 +69,7 @@ void tst_NavigationItem::layoutByLevel_data()
     QTest::newRow("level 3") << 3 << false << false << false << 49;
 }
 
-void tst_NavigationItem::layoutByLevel()
-{
+void tst_NavigationItem::layoutByLevel() {
     QFETCH(int, level);
     QFETCH(bool, children);
     QFETCH(bool, icon);
@@ -96,8 +93,7 @@ void tst_NavigationItem::layoutByLevel()
     QVERIFY(item.unreadLabel()->isVisibleTo(&item));
 }
 
-void tst_NavigationItem::namesFitTheNarrowColumn_data()
-{
+void tst_NavigationItem::namesFitTheNarrowColumn_data() {
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("name");
     QTest::newRow("top, four characters") << 1 << QStringLiteral("工作总结");
@@ -105,8 +101,7 @@ void tst_NavigationItem::namesFitTheNarrowColumn_data()
     QTest::newRow("second level") << 2 << QStringLiteral("我负责的");
 }
 
-void tst_NavigationItem::namesFitTheNarrowColumn()
-{
+void tst_NavigationItem::namesFitTheNarrowColumn() {
     QFETCH(int, level);
     QFETCH(QString, name);
     FakeRecord r;
@@ -122,23 +117,24 @@ void tst_NavigationItem::namesFitTheNarrowColumn()
     QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(name));
 }
 
-void tst_NavigationItem::looks_data()
-{
+void tst_NavigationItem::looks_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QString>("colour");
-    QTest::newRow("task normal") << 2 << 1 << "QLabel{border:none;image:url(:/public/opw_task.png);}" << "#647092";
-    QTest::newRow("crm selected") << 12 << 0 << "QLabel{border:none; background-image:url(:/public/opw_crmH.png);}"
+    QTest::newRow("task normal") << 2 << 1 << "QLabel{border:none;image:url(:/public/opw_task.png);}"
+                                 << "#647092";
+    QTest::newRow("crm selected") << 12 << 0
+                                  << "QLabel{border:none; background-image:url(:/public/opw_crmH.png);}"
                                   << "#378be1";
     QTest::newRow("contacts") << 13 << 1
                               << "QLabel{border:none; background-image:url(:/public/opw_latestContacts.png);}"
                               << "#647092";
-    QTest::newRow("other type selected") << 14 << 0 << "" << "#378be1";
+    QTest::newRow("other type selected") << 14 << 0 << ""
+                                         << "#378be1";
 }
 
-void tst_NavigationItem::looks()
-{
+void tst_NavigationItem::looks() {
     QFETCH(int, type);
     QFETCH(int, state);
     QFETCH(QString, icon);
@@ -153,8 +149,7 @@ void tst_NavigationItem::looks()
     QVERIFY(item.appendLabel()->styleSheet().contains(colour));
 }
 
-void tst_NavigationItem::appendOnlyForContacts()
-{
+void tst_NavigationItem::appendOnlyForContacts() {
     FakeRecord contacts;
     contacts.type = CheckContacts;
     FakeRecord task;
@@ -167,8 +162,7 @@ void tst_NavigationItem::appendOnlyForContacts()
     QVERIFY(!b.appendLabel()->isVisibleTo(&b));
 }
 
-void tst_NavigationItem::viewedUser()
-{
+void tst_NavigationItem::viewedUser() {
     setUserId(QStringLiteral("u-me"));
     MainWindowHooks::instance() = MainWindowHooks();
     MainWindowHooks::instance().findUser = [](const QString& id, QString* name, QString*) {
@@ -190,8 +184,7 @@ void tst_NavigationItem::viewedUser()
     MainWindowHooks::instance() = MainWindowHooks();
 }
 
-void tst_NavigationItem::loadingMark()
-{
+void tst_NavigationItem::loadingMark() {
     FakeRecord r;
     IndexWidgetItem item(&r);
     item.stopLoadingIcon(); // nothing to stop
@@ -206,8 +199,7 @@ void tst_NavigationItem::loadingMark()
     item.stopLoadingIcon();
 }
 
-void tst_NavigationItem::loadingFrames()
-{
+void tst_NavigationItem::loadingFrames() {
     IconLoadWidget icon;
     QCOMPARE(icon.currentFrame(), 1);
     QCOMPARE(icon.imageLabel()->styleSheet(), QStringLiteral("image: url(:/public/loadingicon1.png)"));
@@ -225,8 +217,7 @@ void tst_NavigationItem::loadingFrames()
     QTRY_COMPARE_WITH_TIMEOUT(icon.currentFrame(), 3, 1000);
 }
 
-void tst_NavigationItem::dropLineFollowsSize()
-{
+void tst_NavigationItem::dropLineFollowsSize() {
     FakeRecord r;
     IndexWidgetItem item(&r);
     QVERIFY(!item.dropLine()->isVisibleTo(&item));
@@ -238,8 +229,7 @@ void tst_NavigationItem::dropLineFollowsSize()
     QVERIFY(item.dropLine()->isVisible());
 }
 
-void tst_NavigationItem::expandOpensSubtree()
-{
+void tst_NavigationItem::expandOpensSubtree() {
     FakeRecord leaf;
     leaf.lvl = 3;
     FakeRecord mid;

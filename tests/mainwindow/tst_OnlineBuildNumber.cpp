@@ -4,11 +4,11 @@
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "mainwindow/MainWindow.h"
-#include "workplace/NeighbourHooks.h"
 #include "tests/support/msg/ZulTestServer.h"
+#include "workplace/NeighbourHooks.h"
+#include "workplace/Workplace.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulMsgManager.h"
-#include "workplace/Workplace.h"
 
 #include <QFile>
 #include <QSettings>
@@ -20,30 +20,29 @@ class tst_OnlineBuildNumber : public QObject {
 private slots:
     void initTestCase() { installNeighbourHooks(); }
 
-    void onlineRequestCarriesTheConfiguredBuild_data()
-    {
+    void onlineRequestCarriesTheConfiguredBuild_data() {
         QTest::addColumn<QByteArray>("buildId");
         QTest::addColumn<QString>("sent");
         QTest::newRow("number") << QByteArray("4711") << QStringLiteral("4711");
         QTest::newRow("number with blanks") << QByteArray(" 128 ") << QStringLiteral("128");
         QTest::newRow("not a number") << QByteArray("nightly") << QStringLiteral("0");
     }
-    void onlineRequestCarriesTheConfiguredBuild()
-    {
+    void onlineRequestCarriesTheConfiguredBuild() {
         QFETCH(QByteArray, buildId);
         QFETCH(QString, sent);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QFile config(dir.filePath(QStringLiteral("Config.xml")));
         QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config><appVer>1.0.0</appVer><buildId>" + buildId
-                     + "</buildId></config>\n");
+        config.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config><appVer>1.0.0</appVer><buildId>" +
+                     buildId + "</buildId></config>\n");
         config.close();
         qputenv("QV_CONFIG_XML", config.fileName().toLocal8Bit());
 
         ZulTestServer server;
         QVERIFY(server.start());
-        server.addAccount(QStringLiteral("lina"), QStringLiteral("Demo@2026"), QStringLiteral("u-0002"), QStringLiteral("李娜"));
+        server.addAccount(QStringLiteral("lina"), QStringLiteral("Demo@2026"), QStringLiteral("u-0002"),
+                          QStringLiteral("李娜"));
         const QString ini = dir.filePath(QStringLiteral("install.ini"));
         {
             QSettings s(ini, QSettings::IniFormat);
@@ -56,7 +55,8 @@ private slots:
 
         Workplace workplace;
         MainWindow& main = workplace.mainWindow();
-        main.msgManager()->login(QStringLiteral("lina"), QStringLiteral("Demo@2026"), QStringLiteral("u-0002"), ONLINE);
+        main.msgManager()->login(QStringLiteral("lina"), QStringLiteral("Demo@2026"),
+                                 QStringLiteral("u-0002"), ONLINE);
         QTRY_VERIFY_WITH_TIMEOUT(server.countReceived(ZulCmd::EOnlineReq) > 0, 5000);
         QCOMPARE(server.receivedOf(ZulCmd::EOnlineReq).first().record.value("app_version").toString(), sent);
         main.msgManager()->stop();

@@ -42,8 +42,7 @@ private:
     FakeIdle m_idle;
 };
 
-void tst_OnlineStateAutoChange::init()
-{
+void tst_OnlineStateAutoChange::init() {
     delete m_spy;
     delete m_hub;
     m_hub = new Qv_PublicSignal(this);
@@ -54,16 +53,14 @@ void tst_OnlineStateAutoChange::init()
     m_idle.idle = 0;
 }
 
-QList<int> tst_OnlineStateAutoChange::shown() const
-{
+QList<int> tst_OnlineStateAutoChange::shown() const {
     QList<int> out;
     for (const QList<QVariant>& args : *m_spy)
         out << int(args.at(0).value<UserStatus>());
     return out;
 }
 
-void tst_OnlineStateAutoChange::transitions_data()
-{
+void tst_OnlineStateAutoChange::transitions_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<qint64>("idleMs");
     QTest::addColumn<QList<int>>("expected");
@@ -75,8 +72,7 @@ void tst_OnlineStateAutoChange::transitions_data()
     QTest::newRow("mobile never away") << 5 << qint64(10 * 60000) << QList<int>{};
 }
 
-void tst_OnlineStateAutoChange::transitions()
-{
+void tst_OnlineStateAutoChange::transitions() {
     QFETCH(int, status);
     QFETCH(qint64, idleMs);
     QFETCH(QList<int>, expected);
@@ -102,8 +98,7 @@ void tst_OnlineStateAutoChange::transitions()
     away.detector()->setIdleSource(nullptr);
 }
 
-void tst_OnlineStateAutoChange::awayRepeatsEachCheck()
-{
+void tst_OnlineStateAutoChange::awayRepeatsEachCheck() {
     setUserStatus(UserStatus(1));
     OnlineStateAutoChange away;
     away.detector()->setIdleSource(&m_idle);
@@ -114,8 +109,7 @@ void tst_OnlineStateAutoChange::awayRepeatsEachCheck()
     away.detector()->setIdleSource(nullptr);
 }
 
-void tst_OnlineStateAutoChange::switchedOffWhileAway()
-{
+void tst_OnlineStateAutoChange::switchedOffWhileAway() {
     setUserStatus(UserStatus(1));
     OnlineStateAutoChange away;
     away.detector()->setIdleSource(&m_idle);
@@ -132,8 +126,7 @@ void tst_OnlineStateAutoChange::switchedOffWhileAway()
     QVERIFY(away.detector());
 }
 
-void tst_OnlineStateAutoChange::minutesChangeKeepsTheCheckRunning()
-{
+void tst_OnlineStateAutoChange::minutesChangeKeepsTheCheckRunning() {
     setUserStatus(UserStatus(1));
     OnlineStateAutoChange away;
     QVERIFY(away.detector()->checkTimer().isActive());
@@ -145,8 +138,7 @@ void tst_OnlineStateAutoChange::minutesChangeKeepsTheCheckRunning()
     QCOMPARE(away.detector()->checkTimer().interval(), 60000);
 }
 
-void tst_OnlineStateAutoChange::storedSettings_data()
-{
+void tst_OnlineStateAutoChange::storedSettings_data() {
     QTest::addColumn<QVariant>("on");
     QTest::addColumn<QVariant>("minutes");
     QTest::addColumn<bool>("detector");
@@ -156,8 +148,7 @@ void tst_OnlineStateAutoChange::storedSettings_data()
     QTest::newRow("off") << QVariant(false) << QVariant(3) << false << qint64(0);
 }
 
-void tst_OnlineStateAutoChange::storedSettings()
-{
+void tst_OnlineStateAutoChange::storedSettings() {
     QFETCH(QVariant, on);
     QFETCH(QVariant, minutes);
     QFETCH(bool, detector);

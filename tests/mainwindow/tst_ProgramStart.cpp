@@ -10,16 +10,14 @@ private slots:
     void keepsRunning();
 };
 
-void tst_ProgramStart::keepsRunning_data()
-{
+void tst_ProgramStart::keepsRunning_data() {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("http") << QStringList{"http"};
     QTest::newRow("https") << QStringList{"https"};
     QTest::newRow("none") << QStringList{};
 }
 
-void tst_ProgramStart::keepsRunning()
-{
+void tst_ProgramStart::keepsRunning() {
     QFETCH(QStringList, args);
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);

@@ -8,39 +8,39 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
-#include <QSignalSpy>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "api/ApiUrls.h"
 #include "app/AudioPlayManager.h"
-#include "app/InstallSettings.h"
 #include "app/FileLogger.h"
+#include "app/HookSlots.h"
+#include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "im/chatwin/ChatWinHooks.h"
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/GroupManager.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
-#include "mainwindow/MainWindow.h"
-#include "pages/AuthorityManager.h"
-#include "zul/ZulMsgManager.h"
-#include "transfer/Downloader.h"
+#include "im/chatwin/ChatWinHooks.h"
 #include "im/history/Message_manager.h"
-#include "personal/OtherPersonInformation.h"
-#include "workplace/StandaloneWindowMakers.h"
+#include "mainwindow/MainWindow.h"
 #include "pages/AlonePageManager.h"
+#include "pages/AuthorityManager.h"
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
-#include "ui/frame/StandaloneWindow.h"
-#include "web/SourceImageOpener.h"
-#include "app/HookSlots.h"
-#include "workplace/NeighbourHooks.h"
+#include "personal/OtherPersonInformation.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/msg/ZulTestServer.h"
+#include "transfer/Downloader.h"
+#include "ui/frame/StandaloneWindow.h"
+#include "web/SourceImageOpener.h"
+#include "workplace/NeighbourHooks.h"
+#include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
+#include "zul/ZulMsgManager.h"
 
 #include <QSettings>
 #include <QSplitter>
@@ -53,8 +53,7 @@ struct TinyTable {
     std::function<void()> filled;
     std::function<void()> empty;
     std::function<int()> defaulted;
-    QStringList emptyHooks() const
-    {
+    QStringList emptyHooks() const {
         const HookSlot members[] = {QV_HOOK(filled), QV_HOOK(empty), QV_DEFAULTED_HOOK(defaulted)};
         return emptyHookNames<TinyTable>(members);
     }
@@ -62,8 +61,7 @@ struct TinyTable {
 
 // The number of connections to a signal, which QObject keeps to itself.
 struct ConnectionCount : QObject {
-    static int of(const QObject* sender, const char* signal)
-    {
+    static int of(const QObject* sender, const char* signal) {
         return (sender->*(&ConnectionCount::receivers))(signal);
     }
 };
@@ -100,8 +98,7 @@ private:
     std::unique_ptr<Workplace> m_workplace;
 };
 
-void tst_ProgramWiring::initTestCase()
-{
+void tst_ProgramWiring::initTestCase() {
     QVERIFY(m_api.start());
     QVERIFY(m_msg.start());
     const QString ini = m_dir.filePath(QStringLiteral("install.ini"));
@@ -119,14 +116,12 @@ void tst_ProgramWiring::initTestCase()
     m_workplace = std::make_unique<Workplace>();
 }
 
-void tst_ProgramWiring::cleanupTestCase()
-{
+void tst_ProgramWiring::cleanupTestCase() {
     m_workplace.reset();
     InstallSettings::setFilePath(QString());
 }
 
-void tst_ProgramWiring::accessorsNameTheRootsManagers()
-{
+void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     MainWindow& main = m_workplace->mainWindow();
     QCOMPARE(MainWindow::instance(), &main);
     QVERIFY(main.msgManager());
@@ -140,8 +135,7 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers()
     QVERIFY(main.operatePanel()->inherits("OperatePanelWidget"));
 }
 
-void tst_ProgramWiring::tableNamesOnlyItsEmptyMembers()
-{
+void tst_ProgramWiring::tableNamesOnlyItsEmptyMembers() {
     TinyTable t;
     t.filled = [] {};
     QCOMPARE(t.emptyHooks(), QStringList{QStringLiteral("empty")});
@@ -149,8 +143,7 @@ void tst_ProgramWiring::tableNamesOnlyItsEmptyMembers()
     QCOMPARE(t.emptyHooks(), QStringList());
 }
 
-void tst_ProgramWiring::startUpLeavesNoHookEmpty()
-{
+void tst_ProgramWiring::startUpLeavesNoHookEmpty() {
     QStringList unexpected;
     QStringList pendingNowFilled = kPending.keys();
     for (const HookTableGaps& table : emptyHooksByTable()) {
@@ -162,13 +155,13 @@ void tst_ProgramWiring::startUpLeavesNoHookEmpty()
                 unexpected << name;
         }
     }
-    QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("empty after start-up: ") + unexpected.join(", ")));
-    QVERIFY2(pendingNowFilled.isEmpty(),
-             qPrintable(QStringLiteral("filled now, leave the pending list: ") + pendingNowFilled.join(", ")));
+    QVERIFY2(unexpected.isEmpty(),
+             qPrintable(QStringLiteral("empty after start-up: ") + unexpected.join(", ")));
+    QVERIFY2(pendingNowFilled.isEmpty(), qPrintable(QStringLiteral("filled now, leave the pending list: ") +
+                                                    pendingNowFilled.join(", ")));
 }
 
-void tst_ProgramWiring::startUpLogsOneLinePerTable()
-{
+void tst_ProgramWiring::startUpLogsOneLinePerTable() {
     const QString path = QString::fromLocal8Bit(qvLog(LogName::Info)->currentFilePath());
     QFile log(path);
     QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(path));
@@ -176,19 +169,21 @@ void tst_ProgramWiring::startUpLogsOneLinePerTable()
     for (const HookTableGaps& table : emptyHooksByTable()) {
         const QString line = QStringLiteral("[Hooks] %1 empty: ").arg(table.table);
         QCOMPARE(text.count(line), 1);
-        const QString rest = table.empty.isEmpty() ? QStringLiteral("none") : table.empty.join(QStringLiteral(", "));
+        const QString rest =
+            table.empty.isEmpty() ? QStringLiteral("none") : table.empty.join(QStringLiteral(", "));
         QVERIFY2(text.contains(line + rest + QLatin1Char('\n')), qPrintable(table.table));
     }
 }
 
 // The standalone windows' manager reaches the chat window's read list through a typed call: a
 // by-name call with another argument type did nothing.
-void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage()
-{
+void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
     QStringList asked;
-    ChatWinHooks::instance().startUnreadUsers = [&asked](const QStringList& ids, const QString& chat, int type,
-                                                          std::function<void(const ActIMGetUnreadUserRsp&)>) -> QObject* {
-        asked << ids.join(QLatin1Char(',')) + QLatin1Char('|') + chat + QLatin1Char('|') + QString::number(type);
+    ChatWinHooks::instance().startUnreadUsers =
+        [&asked](const QStringList& ids, const QString& chat, int type,
+                 std::function<void(const ActIMGetUnreadUserRsp&)>) -> QObject* {
+        asked << ids.join(QLatin1Char(',')) + QLatin1Char('|') + chat + QLatin1Char('|') +
+                     QString::number(type);
         return nullptr;
     };
     {
@@ -201,8 +196,7 @@ void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage()
     QCOMPARE(asked, QStringList({QStringLiteral("m1|g1|20001"), QStringLiteral("m2|g1|20001")}));
 }
 
-void tst_ProgramWiring::historyWindowShowsTheAskedConversation()
-{
+void tst_ProgramWiring::historyWindowShowsTheAskedConversation() {
     AlonePageManager pages;
     registerStandaloneWindowMakers(pages.windows());
     pages.showMessageManager(QStringLiteral("u-0003"), 10001);
@@ -219,8 +213,7 @@ void tst_ProgramWiring::historyWindowShowsTheAskedConversation()
 
 // "view_source_image" of a work page reaches the task attachment operation, whose opener hands
 // the cached picture to the desktop: a by-name call of a method that is no slot did nothing.
-void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener()
-{
+void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     setApiUserId(QStringLiteral("u-wiring"));
     setUserId(QStringLiteral("u-wiring"));
     initApiUrls();
@@ -236,16 +229,17 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener()
         return true;
     };
     WorkHtmlJS bridge;
-    QVERIFY(bridge.notify(QStringLiteral("{\"apiName\":\"view_source_image\",\"params\":{\"url\":\"%1\"}}").arg(url)));
+    QVERIFY(bridge.notify(
+        QStringLiteral("{\"apiName\":\"view_source_image\",\"params\":{\"url\":\"%1\"}}").arg(url)));
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
-    QCOMPARE(QFileInfo(opened.first().toLocalFile()).canonicalFilePath(), QFileInfo(cached).canonicalFilePath());
+    QCOMPARE(QFileInfo(opened.first().toLocalFile()).canonicalFilePath(),
+             QFileInfo(cached).canonicalFilePath());
     UrlOpener::instance().restoreDefaults();
 }
 
 // A voice message whose file is not in the sound folder yet: the player the start-up made
 // fetches it from the message's address and plays the saved file.
-void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays()
-{
+void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays() {
     QTemporaryDir dir;
     const QString player = QFINDTESTDATA("../app/fake_player.sh");
     QVERIFY(!player.isEmpty());
@@ -292,8 +286,7 @@ void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays()
 
 // Every kind the manager opens through its registry has a maker at start-up (the discussion
 // group of a task comes with its members from the pages' factory).
-void tst_ProgramWiring::everyStandaloneWindowKindHasAMaker()
-{
+void tst_ProgramWiring::everyStandaloneWindowKindHasAMaker() {
     AlonePageManager pages;
     registerStandaloneWindowMakers(pages.windows());
     QStringList missing;
@@ -305,8 +298,7 @@ void tst_ProgramWiring::everyStandaloneWindowKindHasAMaker()
 
 // A colleague's card the program makes, asked for twice, is one window brought back from
 // minimised; once it ends, the next request makes a new one.
-void tst_ProgramWiring::standaloneWindowOpenedTwiceIsRaisedOnce()
-{
+void tst_ProgramWiring::standaloneWindowOpenedTwiceIsRaisedOnce() {
     AlonePageManager pages;
     registerStandaloneWindowMakers(pages.windows());
     const StandaloneWindowKey key(StandaloneWindowKind::PersonCard, QStringLiteral("u-0003"));
@@ -330,8 +322,7 @@ void tst_ProgramWiring::standaloneWindowOpenedTwiceIsRaisedOnce()
 }
 
 // The history's chat button opens the conversation through the contacts hub.
-void tst_ProgramWiring::historyChatButtonOpensTheConversation()
-{
+void tst_ProgramWiring::historyChatButtonOpensTheConversation() {
     Im_UserListManager* hub = Im_UserListManager::instance();
     QVERIFY(hub);
     qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
@@ -349,8 +340,7 @@ void tst_ProgramWiring::historyChatButtonOpensTheConversation()
 
 // The contacts hub the program makes hears of each finished application icon once, also after
 // it asked for the application list.
-void tst_ProgramWiring::appIconDownloadReachesTheHubOnce()
-{
+void tst_ProgramWiring::appIconDownloadReachesTheHubOnce() {
     const char* finished = SIGNAL(OAAppIconDlFinish(QString, DownloadRsp));
     QObject* request = ContactsHubHooks::instance().requestAppList([](const QList<HubAppEntry>&) {});
     QCOMPARE(ConnectionCount::of(Downloader::instance(), finished), m_iconReceiversBeforeRoot + 1);
@@ -359,8 +349,7 @@ void tst_ProgramWiring::appIconDownloadReachesTheHubOnce()
 
 // Quitting before anyone signed in: the window stops the engine and its owner deletes every
 // manager once control is back in the event loop; the window itself stays until the root goes.
-void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot()
-{
+void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     MainWindow& main = m_workplace->mainWindow();
     setUserStatus(OFFLINE);
     main.on_MainQuit();

@@ -7,10 +7,10 @@
 #include "im/sync/PushNotice.h"
 #include "im/sync/SyncHooks.h"
 #include "mainwindow/MessageNoticeWidget.h"
-#include "workplace/NeighbourHooks.h"
 #include "sync/MailSyncHooks.h"
 #include "tests/contacts/HubFixture.h"
 #include "ui/frame/RoundImageWidget.h"
+#include "workplace/NeighbourHooks.h"
 
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -19,8 +19,7 @@ namespace {
 
 using namespace OrgTestData;
 
-OrgSyncData pushOrg()
-{
+OrgSyncData pushOrg() {
     PersonInfo lina = person("u1", "李娜");
     lina.fEmail = "lina@x.com"; // the internal mail address
     return batch({dept("d1", "c1", "研发")}, {lina, person("me", "我")}, {mem("u1", "d1"), mem("me", "d1")});
@@ -31,22 +30,19 @@ OrgSyncData pushOrg()
 class tst_PushNeighbourHooks : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         SyncHooks::instance() = SyncHooks();
         installNeighbourHooks();
     }
 
     // The mail sync's request and store and the push manager's mail contact names.
-    void mailDataHooksAreFilled()
-    {
+    void mailDataHooksAreFilled() {
         QVERIFY(MailSyncHooks::instance().startInboxSync);
         QVERIFY(MailSyncHooks::instance().storeInboxPage);
         QVERIFY(SyncHooks::instance().mailContactNickName);
     }
 
-    void peopleComeFromTheHub()
-    {
+    void peopleComeFromTheHub() {
         HubFixture f;
         QVERIFY(f.write(pushOrg()));
         Im_UserListManager* hub = f.loaded();
@@ -65,8 +61,7 @@ private slots:
         QVERIFY(!h.findUser("u1", &p)); // no hub: nobody known
     }
 
-    void startsAfterEachCompleteLoad()
-    {
+    void startsAfterEachCompleteLoad() {
         HubFixture f;
         QVERIFY(f.write(pushOrg()));
         Im_UserListManager* hub = f.make();
@@ -80,16 +75,14 @@ private slots:
         QTRY_COMPARE(started, 1);
     }
 
-    void withoutAHubItStartsAtOnce()
-    {
+    void withoutAHubItStartsAtOnce() {
         QObject context;
         int started = 0;
         SyncHooks::instance().whenContactsLoaded(&context, [&started] { ++started; });
         QTRY_COMPARE(started, 1);
     }
 
-    void noticesAreTheMainWindowsPopUps()
-    {
+    void noticesAreTheMainWindowsPopUps() {
         PushNotice n;
         n.id = "TASK\nt1\n任务";
         n.title = "李娜";
@@ -114,8 +107,7 @@ private slots:
 
     // A notice shown in the open pop-up: its text is replaced, one picture stays, a fade-out that
     // had begun is called off and the timer starts again.
-    void anOpenPopUpShowsTheNextNotice()
-    {
+    void anOpenPopUpShowsTheNextNotice() {
         PushNotice n;
         n.id = "TASK\nt1\n任务";
         n.title = "李娜";

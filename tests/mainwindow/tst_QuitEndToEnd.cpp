@@ -30,31 +30,31 @@
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
     const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(r);
     return a;
 }
 
-QByteArray windowName(xcb_connection_t* c, xcb_window_t w)
-{
+QByteArray windowName(xcb_connection_t* c, xcb_window_t w) {
     const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, atom(c, "_NET_WM_NAME"), utf8, 0, 256), nullptr);
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom(c, "_NET_WM_NAME"), utf8, 0, 256), nullptr);
     QByteArray name;
     if (r && xcb_get_property_value_length(r) > 0)
-        name = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+        name =
+            QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
     free(r);
     return name;
 }
 
 // A mapped top-level window of that title at least as wide as `minWidth`.
-xcb_window_t findWindow(const QByteArray& title, int minWidth)
-{
+xcb_window_t findWindow(const QByteArray& title, int minWidth) {
     xcb_connection_t* c = QX11Info::connection();
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, QX11Info::appRootWindow()), nullptr);
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(c, xcb_query_tree(c, QX11Info::appRootWindow()), nullptr);
     if (!tree)
         return XCB_WINDOW_NONE;
     xcb_window_t found = XCB_WINDOW_NONE;
@@ -63,8 +63,8 @@ xcb_window_t findWindow(const QByteArray& title, int minWidth)
         xcb_get_window_attributes_reply_t* attrs =
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
         xcb_get_geometry_reply_t* geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr);
-        if (attrs && geo && attrs->map_state == XCB_MAP_STATE_VIEWABLE && geo->width >= minWidth
-            && windowName(c, children[i]) == title)
+        if (attrs && geo && attrs->map_state == XCB_MAP_STATE_VIEWABLE && geo->width >= minWidth &&
+            windowName(c, children[i]) == title)
             found = children[i];
         free(attrs);
         free(geo);
@@ -74,8 +74,7 @@ xcb_window_t findWindow(const QByteArray& title, int minWidth)
 }
 
 // What a window manager sends when the user clicks the close button.
-void sendDeleteWindow(xcb_window_t w)
-{
+void sendDeleteWindow(xcb_window_t w) {
     xcb_connection_t* c = QX11Info::connection();
     xcb_client_message_event_t ev = {};
     ev.response_type = XCB_CLIENT_MESSAGE;
@@ -89,8 +88,7 @@ void sendDeleteWindow(xcb_window_t w)
 }
 
 // Processes whose parent is `pid`.
-QList<qint64> childrenOf(qint64 pid)
-{
+QList<qint64> childrenOf(qint64 pid) {
     QList<qint64> kids;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool numeric = false;
@@ -109,14 +107,12 @@ QList<qint64> childrenOf(qint64 pid)
     return kids;
 }
 
-QString findFile(const QString& dir, const QString& name)
-{
+QString findFile(const QString& dir, const QString& name) {
     QDirIterator it(dir, {name}, QDir::Files, QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
 }
 
-QStringList lines(const QString& path)
-{
+QStringList lines(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -136,8 +132,7 @@ class tst_QuitEndToEnd : public QObject {
 
     // Starts the program with lina remembered for auto-login and waits until it is signed in and
     // quiet: the main window (titled with the company's name once signed in) and the info log.
-    void startSignedIn(QProcess& program, xcb_window_t& main, QString& infoLog)
-    {
+    void startSignedIn(QProcess& program, xcb_window_t& main, QString& infoLog) {
         const QString linaId = QStringLiteral("u-0002");
         DBUserInfo lina;
         lina.loginId = QStringLiteral("lina");
@@ -160,9 +155,10 @@ class tst_QuitEndToEnd : public QObject {
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QStringLiteral(QV_BUILD_DIR "/bin/QuorVane"), {QStringLiteral("http")});
         QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
-        QTRY_VERIFY_WITH_TIMEOUT((main = findWindow(QByteArrayLiteral("星河协同科技有限公司"), 800)) != XCB_WINDOW_NONE,
-                                 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!(infoLog = findFile(logDir(), QStringLiteral("infoLog.log"))).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (main = findWindow(QByteArrayLiteral("星河协同科技有限公司"), 800)) != XCB_WINDOW_NONE, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(infoLog = findFile(logDir(), QStringLiteral("infoLog.log"))).isEmpty(),
+                                 10000);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(DBManager::instance()->perUserDbPath(DBFile::Org)), 10000);
         // The first synchronisation of the demo history runs a while; quiet means the log has
         // not grown for 1.5 s.
@@ -181,8 +177,7 @@ class tst_QuitEndToEnd : public QObject {
     }
 
     // CPU seconds of each thread ("name tid" → seconds).
-    static QMap<QString, double> threadSeconds(qint64 pid)
-    {
+    static QMap<QString, double> threadSeconds(qint64 pid) {
         QMap<QString, double> out;
         const QString dir = QStringLiteral("/proc/%1/task").arg(pid);
         for (const QString& tid : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -198,8 +193,7 @@ class tst_QuitEndToEnd : public QObject {
 
     // Times each thread has been run on a processor ("name tid" → count, the third field of its
     // schedstat): every wake-up of a sleeping thread counts once.
-    static QMap<QString, qint64> threadWakeUps(qint64 pid)
-    {
+    static QMap<QString, qint64> threadWakeUps(qint64 pid) {
         QMap<QString, qint64> out;
         const QString dir = QStringLiteral("/proc/%1/task").arg(pid);
         for (const QString& tid : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -209,28 +203,29 @@ class tst_QuitEndToEnd : public QObject {
                 continue;
             const QList<QByteArray> f = sched.readAll().simplified().split(' ');
             if (f.size() > 2)
-                out.insert(QString::fromUtf8(comm.readAll().trimmed()) + QLatin1Char(' ') + tid, f.at(2).toLongLong());
+                out.insert(QString::fromUtf8(comm.readAll().trimmed()) + QLatin1Char(' ') + tid,
+                           f.at(2).toLongLong());
         }
         return out;
     }
 
-    static double statSeconds(const QString& path)
-    {
+    static double statSeconds(const QString& path) {
         QFile stat(path);
         if (!stat.open(QIODevice::ReadOnly))
             return -1;
         const QByteArray text = stat.readAll();
         const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
         // utime and stime are fields 14 and 15 of the whole line.
-        return f.size() > 12 ? (f.at(11).toDouble() + f.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK)) : -1;
+        return f.size() > 12 ? (f.at(11).toDouble() + f.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK))
+                             : -1;
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY2(QX11Info::isPlatformX11(), "needs an X server");
         // The scripted colleague stays silent: nothing but the client itself may wake it.
-        m_settings = m_service.start(qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/service"),
+        m_settings = m_service.start(qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) +
+                                         QStringLiteral("/service"),
                                      {QStringLiteral("--quiet-peer")});
         QVERIFY2(!m_settings.isEmpty(), qPrintable(m_service.error()));
         InstallSettings::setFilePath(m_settings);
@@ -239,8 +234,7 @@ private slots:
     }
     void cleanupTestCase() { m_service.stop(); }
 
-    void closingTheWindowQuitsCleanly()
-    {
+    void closingTheWindowQuitsCleanly() {
         QProcess program;
         xcb_window_t main = XCB_WINDOW_NONE;
         QString infoLog;
@@ -287,8 +281,7 @@ private slots:
     }
 
     // By hand (QV_IDLE_SECONDS=60): the CPU the signed-in, quiet client uses while nothing happens.
-    void idleCpu()
-    {
+    void idleCpu() {
         const int seconds = qEnvironmentVariableIntValue("QV_IDLE_SECONDS");
         if (seconds <= 0)
             QSKIP("set QV_IDLE_SECONDS to measure");
@@ -331,8 +324,7 @@ private slots:
     // script heaps, the engine's heartbeat every 20 s) wakes a thread now and then, so each
     // thread is judged by its quietest of four 5 s windows: anything polling once a second or
     // faster wakes at least five times in every one of them.
-    void threadsSleepWhileIdle()
-    {
+    void threadsSleepWhileIdle() {
         QProcess program;
         xcb_window_t main = XCB_WINDOW_NONE;
         QString infoLog;
@@ -361,14 +353,14 @@ private slots:
                 counts << QString::number(wakes);
             }
             if (quietest > 2)
-                busy << QStringLiteral("%1 woke %2 times in 5 s windows").arg(it.key(), counts.join(QLatin1Char('/')));
+                busy << QStringLiteral("%1 woke %2 times in 5 s windows")
+                            .arg(it.key(), counts.join(QLatin1Char('/')));
         }
         QVERIFY2(busy.isEmpty(), qPrintable(busy.join(QStringLiteral("; "))));
     }
 
     // Runs last: the service goes away first, so the log-out has no one to answer it.
-    void quittingWithoutTheServer()
-    {
+    void quittingWithoutTheServer() {
         QProcess program;
         xcb_window_t main = XCB_WINDOW_NONE;
         QString infoLog;

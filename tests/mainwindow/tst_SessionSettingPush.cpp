@@ -8,9 +8,9 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "tests/mainwindow/DemoWorkplace.h"
 #include "tests/support/msg/ZulTestPhone.h"
+#include "workplace/Workplace.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulMsgManager.h"
-#include "workplace/Workplace.h"
 
 #include <QtTest>
 
@@ -18,13 +18,13 @@ namespace {
 
 const QString kWangFang = QStringLiteral("u-0003");
 
-ZulRecord noDisturb(const QString& contactId, bool on)
-{
-    return {QStringLiteral("SessionSettingReq"),
-            {{"contact_id", contactId},
-             {"session_type", int(USER_CHAT_WIDGET)},
-             {"common", QString()},
-             {"pc", on ? QStringLiteral("{\"no_disturb\":true}") : QStringLiteral("{\"no_disturb\":false}")}}};
+ZulRecord noDisturb(const QString& contactId, bool on) {
+    return {
+        QStringLiteral("SessionSettingReq"),
+        {{"contact_id", contactId},
+         {"session_type", int(USER_CHAT_WIDGET)},
+         {"common", QString()},
+         {"pc", on ? QStringLiteral("{\"no_disturb\":true}") : QStringLiteral("{\"no_disturb\":false}")}}};
 }
 
 } // namespace
@@ -34,11 +34,12 @@ class tst_SessionSettingPush : public QObject {
     DemoServiceProcess m_service;
 
 private slots:
-    void initTestCase() { QVERIFY(DemoWorkplace::startService(m_service, QStringLiteral("session-setting-push"))); }
+    void initTestCase() {
+        QVERIFY(DemoWorkplace::startService(m_service, QStringLiteral("session-setting-push")));
+    }
     void cleanupTestCase() { m_service.stop(); }
 
-    void noDisturbFromHerPhoneReachesTheDesktopAtOnce()
-    {
+    void noDisturbFromHerPhoneReachesTheDesktopAtOnce() {
         Workplace workplace;
         MainWindow& main = workplace.mainWindow();
         QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("lina")));
@@ -51,13 +52,15 @@ private slots:
         QVERIFY(!hub->findUserItem(kWangFang)->isNoDisturb());
 
         ZulTestPhone phone;
-        QVERIFY2(phone.signIn(InstallSettings::text(QStringLiteral("server/msgHost"), QStringLiteral("127.0.0.1")),
-                              quint16(InstallSettings::port(QStringLiteral("server/msgPort"), 0)), QStringLiteral("lina"),
-                              QStringLiteral("Demo@2026"), QStringLiteral("u-0002")),
-                 qPrintable(phone.error()));
+        QVERIFY2(
+            phone.signIn(InstallSettings::text(QStringLiteral("server/msgHost"), QStringLiteral("127.0.0.1")),
+                         quint16(InstallSettings::port(QStringLiteral("server/msgPort"), 0)),
+                         QStringLiteral("lina"), QStringLiteral("Demo@2026"), QStringLiteral("u-0002")),
+            qPrintable(phone.error()));
 
         for (const bool on : {true, false}) {
-            const ZulRecord answer = phone.ask(ZulCmd::ESessionSettingReq, noDisturb(kWangFang, on), ZulCmd::ESessionSettingResp);
+            const ZulRecord answer =
+                phone.ask(ZulCmd::ESessionSettingReq, noDisturb(kWangFang, on), ZulCmd::ESessionSettingResp);
             QVERIFY2(!answer.type.isEmpty(), qPrintable(phone.error()));
             QCOMPARE(answer.value(QStringLiteral("errorno")).toInt(), 0);
             // At once: well before any sign-in again or periodic request could bring it.

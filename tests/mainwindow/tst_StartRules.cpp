@@ -22,25 +22,30 @@ private slots:
     void buildNumber();
 };
 
-void tst_StartRules::hopeWords_data()
-{
+void tst_StartRules::hopeWords_data() {
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("speaker");
     QTest::addColumn<QString>("job");
     QTest::addColumn<bool>("empty");
     QTest::addColumn<QString>("expected");
     const QString fallback = QStringLiteral("让工作快起来！（设置里可改）");
-    QTest::newRow("both") << 0 << "王芳" << "经理" << false << "专注——王芳，经理";
-    QTest::newRow("speaker only") << 0 << "王芳" << "" << false << "专注——王芳";
-    QTest::newRow("speaker spaces kept") << 0 << " 王芳 " << "" << false << "专注—— 王芳 ";
-    QTest::newRow("blank speaker, job") << 0 << "   " << "经理" << false << "专注——经理";
-    QTest::newRow("both blank") << 0 << " " << "\t" << false << "专注";
-    QTest::newRow("failed") << 3 << "王芳" << "经理" << false << fallback;
-    QTest::newRow("no words") << 0 << "" << "" << true << fallback;
+    QTest::newRow("both") << 0 << "王芳"
+                          << "经理" << false << "专注——王芳，经理";
+    QTest::newRow("speaker only") << 0 << "王芳"
+                                  << "" << false << "专注——王芳";
+    QTest::newRow("speaker spaces kept") << 0 << " 王芳 "
+                                         << "" << false << "专注—— 王芳 ";
+    QTest::newRow("blank speaker, job") << 0 << "   "
+                                        << "经理" << false << "专注——经理";
+    QTest::newRow("both blank") << 0 << " "
+                                << "\t" << false << "专注";
+    QTest::newRow("failed") << 3 << "王芳"
+                            << "经理" << false << fallback;
+    QTest::newRow("no words") << 0 << ""
+                              << "" << true << fallback;
 }
 
-void tst_StartRules::hopeWords()
-{
+void tst_StartRules::hopeWords() {
     QFETCH(int, result);
     QFETCH(QString, speaker);
     QFETCH(QString, job);
@@ -53,8 +58,7 @@ void tst_StartRules::hopeWords()
     QCOMPARE(StartRules::hopeWordText(result, words), expected);
 }
 
-void tst_StartRules::splitterDefault_data()
-{
+void tst_StartRules::splitterDefault_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<QList<int>>("expected");
     QTest::newRow("1920") << 1920 << QList<int>{287, 1633};
@@ -62,15 +66,13 @@ void tst_StartRules::splitterDefault_data()
     QTest::newRow("1366") << 1366 << QList<int>{204, 1162};
 }
 
-void tst_StartRules::splitterDefault()
-{
+void tst_StartRules::splitterDefault() {
     QFETCH(int, width);
     QFETCH(QList<int>, expected);
     QCOMPARE(StartRules::defaultSplitterSizes(width), expected);
 }
 
-void tst_StartRules::reminderItem_data()
-{
+void tst_StartRules::reminderItem_data() {
     QTest::addColumn<int>("appType");
     QTest::addColumn<int>("checkType");
     QTest::newRow("hr") << 1 << int(CheckWorkAttendance);
@@ -83,15 +85,13 @@ void tst_StartRules::reminderItem_data()
     QTest::newRow("unknown") << 7 << int(CheckNone);
 }
 
-void tst_StartRules::reminderItem()
-{
+void tst_StartRules::reminderItem() {
     QFETCH(int, appType);
     QFETCH(int, checkType);
     QCOMPARE(StartRules::checkTypeForAppType(appType), checkType);
 }
 
-void tst_StartRules::taskChange_data()
-{
+void tst_StartRules::taskChange_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("ids");
     QTest::addColumn<int>("refreshType"); // -1: no sigRefreshTask
@@ -106,8 +106,7 @@ void tst_StartRules::taskChange_data()
     QTest::newRow("unknown kind") << 4 << ids << -1 << false << false;
 }
 
-void tst_StartRules::taskChange()
-{
+void tst_StartRules::taskChange() {
     QFETCH(int, kind);
     QFETCH(QStringList, ids);
     QFETCH(int, refreshType);
@@ -127,18 +126,20 @@ void tst_StartRules::taskChange()
     QCOMPARE(list.count(), listRefresh ? 1 : 0);
 }
 
-void tst_StartRules::buildNumber_data()
-{
+void tst_StartRules::buildNumber_data() {
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "100" << "100";
-    QTest::newRow("leading zeros") << "007" << "7";
-    QTest::newRow("letters") << "10a" << "0";
-    QTest::newRow("empty") << "" << "0";
+    QTest::newRow("plain") << "100"
+                           << "100";
+    QTest::newRow("leading zeros") << "007"
+                                   << "7";
+    QTest::newRow("letters") << "10a"
+                             << "0";
+    QTest::newRow("empty") << ""
+                           << "0";
 }
 
-void tst_StartRules::buildNumber()
-{
+void tst_StartRules::buildNumber() {
     QFETCH(QString, raw);
     QFETCH(QString, expected);
     QCOMPARE(StartRules::buildNumberText(raw), expected);

@@ -16,8 +16,7 @@ private slots:
     void applicationSettings();
 };
 
-void tst_StartUpSettings::schemeAndEnvironment_data()
-{
+void tst_StartUpSettings::schemeAndEnvironment_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("https");
     QTest::newRow("none keeps https") << QStringList{} << true;
@@ -26,8 +25,7 @@ void tst_StartUpSettings::schemeAndEnvironment_data()
     QTest::newRow("case matters") << QStringList{"HTTP"} << true;
 }
 
-void tst_StartUpSettings::schemeAndEnvironment()
-{
+void tst_StartUpSettings::schemeAndEnvironment() {
     QFETCH(QStringList, args);
     QFETCH(bool, https);
     setUseHttpsScheme(true);
@@ -58,8 +56,7 @@ void tst_StartUpSettings::schemeAndEnvironment()
     tz.isNull() ? qunsetenv("TZ") : qputenv("TZ", tz);
 }
 
-void tst_StartUpSettings::applicationSettings()
-{
+void tst_StartUpSettings::applicationSettings() {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     QVERIFY(app);
     app->setQuitOnLastWindowClosed(true);

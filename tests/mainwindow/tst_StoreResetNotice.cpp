@@ -18,15 +18,17 @@ namespace {
 
 class SmallStore : public SqliteHelperV2 {
 public:
-    SmallStore(const QString& prefix, const QString& path) : SqliteHelperV2(prefix, path, QStringLiteral("pw"), 1) {}
-    void createTables(QSqlDatabase& db) override { QSqlQuery(db).exec(QStringLiteral("CREATE TABLE T(A TEXT)")); }
+    SmallStore(const QString& prefix, const QString& path)
+        : SqliteHelperV2(prefix, path, QStringLiteral("pw"), 1) {}
+    void createTables(QSqlDatabase& db) override {
+        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE T(A TEXT)"));
+    }
     void upgradeTables(QSqlDatabase&, int, int) override {}
 };
 
 // Uses the store at `path` as a start does: the damage shows at the open or at the first
 // statement, and the next open finds a new file. True when the store works then.
-bool openWorks(const QString& prefix, const QString& path)
-{
+bool openWorks(const QString& prefix, const QString& path) {
     SmallStore store(prefix, path);
     bool ok = false;
     for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
@@ -40,8 +42,7 @@ bool openWorks(const QString& prefix, const QString& path)
     return ok;
 }
 
-QList<PlainMessageBox*> visibleBoxes()
-{
+QList<PlainMessageBox*> visibleBoxes() {
     QList<PlainMessageBox*> out;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<PlainMessageBox*>(w); box && box->isVisible())
@@ -49,8 +50,7 @@ QList<PlainMessageBox*> visibleBoxes()
     return out;
 }
 
-QString boxText(QWidget* box)
-{
+QString boxText(QWidget* box) {
     QString text;
     for (QLabel* l : box->findChildren<QLabel*>())
         text += l->text();
@@ -64,8 +64,7 @@ class tst_StoreResetNotice : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void severalDamagedStoresGiveOneNotice()
-    {
+    void severalDamagedStoresGiveOneNotice() {
         installStoreResetNotice();
         const QStringList names{"en_org.db", "en_task.db", "en_chatrecord.db"};
         for (const QString& name : names) {
@@ -77,7 +76,8 @@ private slots:
         QVERIFY(openWorks("_task_", m_dir.filePath(names.at(1))));
         // Stores are opened on workers too; their notice still lands in the same box.
         bool workerOk = false;
-        QThread* worker = QThread::create([&] { workerOk = openWorks("_chat_", m_dir.filePath(names.at(2))); });
+        QThread* worker =
+            QThread::create([&] { workerOk = openWorks("_chat_", m_dir.filePath(names.at(2))); });
         worker->start();
         QVERIFY(worker->wait(10000));
         delete worker;
@@ -95,15 +95,16 @@ private slots:
         // Each damaged file is kept aside and a working store took its place.
         const QStringList aside = QDir(m_dir.path()).entryList({"*.damaged-*"}, QDir::Files);
         for (const QString& name : names) {
-            QCOMPARE(aside.filter(QRegularExpression("^" + QRegularExpression::escape(name) + "\\.damaged-")).size(), 1);
+            QCOMPARE(aside.filter(QRegularExpression("^" + QRegularExpression::escape(name) + "\\.damaged-"))
+                         .size(),
+                     1);
             QVERIFY(openWorks("_again_" + name, m_dir.filePath(name)));
         }
         boxes.first()->close();
     }
 
     // A store damaged later in the run is said again, in a box of its own.
-    void laterDamageIsSaidAgain()
-    {
+    void laterDamageIsSaidAgain() {
         QTRY_VERIFY(visibleBoxes().isEmpty());
         const QString path = m_dir.filePath("en_setting.db");
         {

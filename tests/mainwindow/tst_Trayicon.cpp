@@ -30,8 +30,7 @@ private:
     Qv_PublicSignal* m_hub = nullptr;
 };
 
-void tst_Trayicon::init()
-{
+void tst_Trayicon::init() {
     delete m_hub;
     m_hub = new Qv_PublicSignal(this);
     setUserId(QStringLiteral("u-tray"));
@@ -41,19 +40,18 @@ void tst_Trayicon::init()
     QFile::remove(userFilePath(1));
 }
 
-void tst_Trayicon::toolTip_data()
-{
+void tst_Trayicon::toolTip_data() {
     QTest::addColumn<QVariant>("sound");
     QTest::addColumn<QVariant>("notice");
     QTest::addColumn<QString>("expected");
     const QString tail = QStringLiteral("会话消息： 任务栏高亮闪动\n");
-    QTest::newRow("defaults") << QVariant() << QVariant() << "阔文： \n声音： 关闭\n消息提醒框： 开启\n" + tail;
-    QTest::newRow("sound on, notice off") << QVariant(true) << QVariant(false)
-                                          << "阔文： \n声音： 开启\n消息提醒框： 关闭\n" + tail;
+    QTest::newRow("defaults") << QVariant() << QVariant()
+                              << "阔文： \n声音： 关闭\n消息提醒框： 开启\n" + tail;
+    QTest::newRow("sound on, notice off")
+        << QVariant(true) << QVariant(false) << "阔文： \n声音： 开启\n消息提醒框： 关闭\n" + tail;
 }
 
-void tst_Trayicon::toolTip()
-{
+void tst_Trayicon::toolTip() {
     QFETCH(QVariant, sound);
     QFETCH(QVariant, notice);
     QFETCH(QString, expected);
@@ -69,8 +67,7 @@ void tst_Trayicon::toolTip()
     QCOMPARE(tray.toolTipText(), expected);
 }
 
-void tst_Trayicon::iconPerStatus_data()
-{
+void tst_Trayicon::iconPerStatus_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("icon");
     QTest::newRow("offline") << 0 << ":/public/LOGO_offline.png";
@@ -81,8 +78,7 @@ void tst_Trayicon::iconPerStatus_data()
     QTest::newRow("mobile keeps busy") << 5 << ":/public/LOGO_busy.png";
 }
 
-void tst_Trayicon::iconPerStatus()
-{
+void tst_Trayicon::iconPerStatus() {
     QFETCH(int, status);
     QFETCH(QString, icon);
     Trayicon tray;
@@ -92,8 +88,7 @@ void tst_Trayicon::iconPerStatus()
     QCOMPARE(int(tray.currentStatus()), status);
 }
 
-void tst_Trayicon::soundSwitchedTwiceComesBack()
-{
+void tst_Trayicon::soundSwitchedTwiceComesBack() {
     setHintVoiceNotice(false);
     Trayicon tray;
     QSignalSpy closeVoice(&tray, &Trayicon::sig_closeVoice);
@@ -112,8 +107,7 @@ void tst_Trayicon::soundSwitchedTwiceComesBack()
     QCOMPARE(closeVoice.count(), 2);
 }
 
-void tst_Trayicon::otherUsersUpdateKeepsToolTip()
-{
+void tst_Trayicon::otherUsersUpdateKeepsToolTip() {
     Trayicon tray;
     const QString before = tray.toolTipText();
     emit m_hub->sigUserInfoUpdate(QStringLiteral("u-other"));
@@ -122,8 +116,7 @@ void tst_Trayicon::otherUsersUpdateKeepsToolTip()
     QVERIFY(tray.toolTipText().startsWith(QStringLiteral("阔文： 李娜\n")));
 }
 
-void tst_Trayicon::activation_data()
-{
+void tst_Trayicon::activation_data() {
     QTest::addColumn<int>("reason");
     QTest::addColumn<int>("opens");
     QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << 1;
@@ -131,8 +124,7 @@ void tst_Trayicon::activation_data()
     QTest::newRow("context") << int(QSystemTrayIcon::Context) << 0;
 }
 
-void tst_Trayicon::activation()
-{
+void tst_Trayicon::activation() {
     QFETCH(int, reason);
     QFETCH(int, opens);
     Trayicon tray;
@@ -141,8 +133,7 @@ void tst_Trayicon::activation()
     QCOMPARE(spy.count(), opens);
 }
 
-void tst_Trayicon::menuEntries()
-{
+void tst_Trayicon::menuEntries() {
     Trayicon tray;
     QSignalSpy status(&tray, &Trayicon::sig_userStatusChange);
     QSignalSpy quit(&tray, &Trayicon::sig_quit);

@@ -15,8 +15,7 @@ bool updaterGone(qint64 pid) { return UpdaterProcesses::startTimeOf(pid) < 0; }
 class tst_UpdaterProcesses : public QObject {
     Q_OBJECT
 private slots:
-    void startedUpdatersEndAtQuit()
-    {
+    void startedUpdatersEndAtQuit() {
         UpdaterProcesses processes;
         QVERIFY(processes.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}));
         QVERIFY(processes.start(QStringLiteral("/bin/sleep"), {QStringLiteral("31")}));
@@ -28,7 +27,12 @@ private slots:
                 QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(entry));
                 if (cmd.open(QIODevice::ReadOnly)) {
                     const QByteArray line = cmd.readAll();
-                    if (line == QByteArray("/bin/sleep\0" "30\0", 14) || line == QByteArray("/bin/sleep\0" "31\0", 14))
+                    if (line == QByteArray("/bin/sleep\0"
+                                           "30\0",
+                                           14) ||
+                        line == QByteArray("/bin/sleep\0"
+                                           "31\0",
+                                           14))
                         pids << entry.toLongLong();
                 }
             }
@@ -42,8 +46,7 @@ private slots:
         QCOMPARE(processes.endAll(), 0);
     }
 
-    void anIdGivenToAnotherProgramIsSpared()
-    {
+    void anIdGivenToAnotherProgramIsSpared() {
         UpdaterProcesses processes;
         const qint64 self = qint64(::getpid());
         const qint64 started = UpdaterProcesses::startTimeOf(self);
@@ -54,8 +57,7 @@ private slots:
         QVERIFY(!updaterGone(self));
     }
 
-    void anUpdaterThatEndedByItselfIsLeftAlone()
-    {
+    void anUpdaterThatEndedByItselfIsLeftAlone() {
         UpdaterProcesses processes;
         QVERIFY(processes.start(QStringLiteral("/bin/true"), {}));
         QTest::qWait(300);

@@ -11,13 +11,12 @@ private slots:
     void foldersAreOwnerOnly();
 };
 
-void tst_UserFolderMode::foldersAreOwnerOnly()
-{
+void tst_UserFolderMode::foldersAreOwnerOnly() {
     setApiUserId(QStringLiteral("u-mode"));
     setUserId(QStringLiteral("u-mode"));
     const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                      | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     for (const QString& dir : {usersDir(), currentUserDir(), userDbDir(), logDir(), fileRecvDir()}) {
         QVERIFY2(!dir.isEmpty(), "no folder");
         const QFile::Permissions p = QFileInfo(dir).permissions();

@@ -5,9 +5,6 @@
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "login/Login.h"
-#include "login/LoginPrompts.h"
-#include "login/Userframe.h"
 #include "contacts/Im_DirItem.h"
 #include "contacts/Im_DirTreeModel.h"
 #include "contacts/Im_Item.h"
@@ -17,33 +14,35 @@
 #include "contacts/Im_UserOrgTreeView.h"
 #include "contacts/LatelyListNode.h"
 #include "im/chatwin/MsgImPlatformWidget.h"
+#include "login/Login.h"
+#include "login/LoginPrompts.h"
+#include "login/Userframe.h"
 #include "mainwindow/MainHead.h"
-#include "org/DBOrg.h"
-#include "storage/DBManager.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
-#include "workplace/NeighbourHooks.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/Trayicon.h"
-#include "ui/frame/WinStyleTitleBarWidget.h"
-#include "zul/ZulMsgManager.h"
+#include "org/DBOrg.h"
+#include "storage/DBManager.h"
 #include "tests/mainwindow/DemoWorkplace.h"
+#include "ui/frame/WinStyleTitleBarWidget.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
+#include "zul/ZulMsgManager.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QWindow>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
-MessageNoticeWidget* onlineNotice()
-{
+MessageNoticeWidget* onlineNotice() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* n = qobject_cast<MessageNoticeWidget*>(w))
             if (n->isVisible() && n->noticeInfo().firstLine == QStringLiteral("上线了"))
@@ -51,8 +50,7 @@ MessageNoticeWidget* onlineNotice()
     return nullptr;
 }
 
-QModelIndex indexOfItem(const QAbstractItemModel* model, const QString& id, const QModelIndex& parent = {})
-{
+QModelIndex indexOfItem(const QAbstractItemModel* model, const QString& id, const QModelIndex& parent = {}) {
     for (int row = 0; row < model->rowCount(parent); ++row) {
         const QModelIndex at = model->index(row, 0, parent);
         if (Im_Item* item = Im_DirTreeModel::itemOf(at); item && item->id() == id)
@@ -71,17 +69,10 @@ class tst_WorkplaceEndToEnd : public QObject {
     DemoServiceProcess m_service;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(DemoWorkplace::startService(m_service, QStringLiteral("workplace")));
-    }
-    void cleanupTestCase()
-    {
-        m_service.stop();
-    }
+    void initTestCase() { QVERIFY(DemoWorkplace::startService(m_service, QStringLiteral("workplace"))); }
+    void cleanupTestCase() { m_service.stop(); }
 
-    void signInAndQuit()
-    {
+    void signInAndQuit() {
         QString settingsFile;
         const DemoWorkplace::NoiseCatcher catcher;
         {
@@ -107,7 +98,8 @@ private slots:
             QTRY_VERIFY(main.msgManager()->isOnline());
             QTRY_VERIFY(head->stateButton()->styleSheet().contains(QStringLiteral("Online12")));
             QVERIFY(main.trayIcon());
-            QTRY_COMPARE(main.titleStrip()->promptText(), QStringLiteral("客户第一，团队合作，每天进步一点点。——张伟，总经理"));
+            QTRY_COMPARE(main.titleStrip()->promptText(),
+                         QStringLiteral("客户第一，团队合作，每天进步一点点。——张伟，总经理"));
 
             // 王芳 signs in from a second client: lina, with the online notice on, sees it.
             QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 10000);
@@ -119,7 +111,8 @@ private slots:
             ZulMsgManager second(QStringLiteral("1.0.7"));
             QSignalSpy secondIn(&second, &ZulMsgManager::sigLogin);
             second.startService();
-            second.login(QStringLiteral("wangfang"), QStringLiteral("Demo@2026"), QStringLiteral("u-0003"), ONLINE);
+            second.login(QStringLiteral("wangfang"), QStringLiteral("Demo@2026"), QStringLiteral("u-0003"),
+                         ONLINE);
             QTRY_VERIFY_WITH_TIMEOUT(!secondIn.isEmpty(), 5000);
             QCOMPARE(secondIn.first().first().toInt(), 0);
             MessageNoticeWidget* notice = nullptr;
@@ -153,7 +146,8 @@ private slots:
                 tree->scrollTo(at);
                 // What the view does once it has told a double click from a click.
                 tree->on_doubleClickedItem(at);
-                QTRY_COMPARE_WITH_TIMEOUT(hub->latelyListView()->latelyModel()->nodeAt(0)->chatObjectId(), id, 5000);
+                QTRY_COMPARE_WITH_TIMEOUT(hub->latelyListView()->latelyModel()->nodeAt(0)->chatObjectId(), id,
+                                          5000);
             }
 
             // The open state of a department the user expanded outlives the session.
@@ -179,7 +173,10 @@ private slots:
                      .toList()
                      .size(),
                  2);
-        QVERIFY(!QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("OperatePanelItemOrder")).toString().isEmpty());
+        QVERIFY(!QSettings(settingsFile, QSettings::IniFormat)
+                     .value(QStringLiteral("OperatePanelItemOrder"))
+                     .toString()
+                     .isEmpty());
         QCOMPARE(catcher.noise(), QStringList());
     }
 };

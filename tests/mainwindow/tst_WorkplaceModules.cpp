@@ -4,7 +4,8 @@
 // what the service keeps; a group she made is dissolved and the demo group left. Then each
 // module of the operate panel, clicked in turn, shows its page in the work area, a link of the
 // work-summary page opens the summary in its detail tab, and the dashboard shows its page.
-// Screenshots in build/screenshots/workplace/. None of it prints debug lines, rejected style sheets or bad timers.
+// Screenshots in build/screenshots/workplace/. None of it prints debug lines, rejected style sheets or bad
+// timers.
 #include "app/Qv_PublicSignal.h"
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/Im_GroupItem.h"
@@ -16,18 +17,18 @@
 #include "im/store/DBChatContact.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
-#include "tests/mainwindow/DemoWorkplace.h"
 #include "pages/FunctionTreeWidget.h"
 #include "pages/OperatePanelWidget.h"
 #include "storage/DBManager.h"
+#include "tests/mainwindow/DemoWorkplace.h"
 #include "web/AppComWin.h"
 #include "web/AppDetailTabWin.h"
 #include "web/AppWebview.h"
 #include "web/AppWorkForm.h"
 #include "web/WebAppModule.h"
 #include "web/WebOrigin.h"
-#include "zul/ZulMsgManager.h"
 #include "workplace/Workplace.h"
+#include "zul/ZulMsgManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,8 +63,7 @@ const Module kModules[] = {
     {CheckCRM, "crm", "CRM"},
 };
 
-QString shotDir()
-{
+QString shotDir() {
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/workplace");
     QDir().mkpath(dir);
     return dir;
@@ -78,20 +78,17 @@ class tst_WorkplaceModules : public QObject {
     DemoServiceProcess m_service;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         // The pages the program finds beside itself.
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
         QVERIFY(DemoWorkplace::startService(m_service, QStringLiteral("workplace-modules")));
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         m_service.stop();
         WebOrigin::setProgramDirForTest(QString());
     }
 
-    void everyModuleShowsItsPage()
-    {
+    void everyModuleShowsItsPage() {
         const DemoWorkplace::NoiseCatcher catcher;
         Workplace workplace;
         MainWindow& main = workplace.mainWindow();
@@ -126,10 +123,12 @@ private slots:
         QVERIFY(group->unreadCount() > 0);
 
         // The head pictures downloaded replace the default ones.
-        for (const QString& id : {QStringLiteral("u-0001"), QStringLiteral("u-0003"), QStringLiteral("u-0004")}) {
+        for (const QString& id :
+             {QStringLiteral("u-0001"), QStringLiteral("u-0003"), QStringLiteral("u-0004")}) {
             const auto downloaded = [hub, id] {
                 const Im_UserItemData* user = hub->findUserItem(id);
-                return user && !user->headImage().startsWith(QLatin1Char(':')) && QFileInfo(user->headImage()).isFile();
+                return user && !user->headImage().startsWith(QLatin1Char(':')) &&
+                       QFileInfo(user->headImage()).isFile();
             };
             QTRY_VERIFY2_WITH_TIMEOUT(downloaded(), qPrintable(hub->findUserItem(id)->headImage()), 10000);
         }
@@ -152,10 +151,11 @@ private slots:
         QObject context;
         QTest::qWait(1000); // a refused switch would be undone by now
         QVERIFY(hub->findUserItem(QStringLiteral("u-0003"))->isNoDisturb());
-        MainWindowHooks::instance().requestSessionSettings(&context, [&](bool ok, const QList<SettingContactInfo>& list) {
-            answered = ok;
-            kept = list;
-        });
+        MainWindowHooks::instance().requestSessionSettings(
+            &context, [&](bool ok, const QList<SettingContactInfo>& list) {
+                answered = ok;
+                kept = list;
+            });
         QTRY_VERIFY_WITH_TIMEOUT(answered, 5000);
         const auto isOn = [&kept](const QString& id) {
             for (const SettingContactInfo& s : qAsConst(kept))
@@ -177,8 +177,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!made.isEmpty(), 5000);
         // As the discussion-group window goes on: the members, then the hub reads the group.
         bool added = false;
-        ContactsHubHooks::instance().groupAddMembers(made, {QStringLiteral("u-0003")},
-                                                     [&added](bool ok, const QString&, const QString&) { added = ok; });
+        ContactsHubHooks::instance().groupAddMembers(
+            made, {QStringLiteral("u-0003")},
+            [&added](bool ok, const QString&, const QString&) { added = ok; });
         QTRY_VERIFY_WITH_TIMEOUT(added, 5000);
         emit Qv_PublicSignal::instance()->sigGroupChangeToUserListMgr(made);
         QTRY_VERIFY_WITH_TIMEOUT(hub->findGroupItem(made), 5000);
@@ -210,8 +211,9 @@ private slots:
                             return view->page()->mainFrame()->toPlainText();
                     return QString();
                 };
-                QTRY_VERIFY2_WITH_TIMEOUT(pageText(QString::fromUtf8(m.pageTitle)).contains(QStringLiteral("T101 年度预算编制")),
-                                          qPrintable(pageText(QString::fromUtf8(m.pageTitle))), 10000);
+                QTRY_VERIFY2_WITH_TIMEOUT(
+                    pageText(QString::fromUtf8(m.pageTitle)).contains(QStringLiteral("T101 年度预算编制")),
+                    qPrintable(pageText(QString::fromUtf8(m.pageTitle))), 10000);
                 QTRY_VERIFY_WITH_TIMEOUT(!pageText(QStringLiteral("任务详情")).isEmpty(), 10000);
             } else {
                 auto* form = qobject_cast<AppWorkForm*>(work->appPage(index));
@@ -220,16 +222,19 @@ private slots:
                 QVERIFY2(form->isVisible(), m.file);
             }
             QTest::qWait(200); // the page paints
-            QVERIFY(main.grab().save(shotDir() + QLatin1Char('/') + QLatin1String(m.file) + QStringLiteral(".png")));
+            QVERIFY(main.grab().save(shotDir() + QLatin1Char('/') + QLatin1String(m.file) +
+                                     QStringLiteral(".png")));
         }
 
         // A link of the work-summary page opens the summary in the detail tab of its application.
-        auto* summaries = qobject_cast<AppWorkForm*>(work->appPage(MainWork::pageForCheckType(CheckWorkSummary)));
+        auto* summaries =
+            qobject_cast<AppWorkForm*>(work->appPage(MainWork::pageForCheckType(CheckWorkSummary)));
         QVERIFY(summaries);
         summaries->view()->page()->mainFrame()->evaluateJavaScript(
             QStringLiteral("document.querySelector('a.detail').onclick()"));
         AppDetailTabWin* detail = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((detail = WebAppModule::instance()->detailTabWindow(WebAppReport)) != nullptr, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (detail = WebAppModule::instance()->detailTabWindow(WebAppReport)) != nullptr, 5000);
         QVERIFY(QTest::qWaitForWindowExposed(detail));
         QCOMPARE(detail->tabs()->count(), 1);
         QCOMPARE(detail->tabs()->tabText(0), QStringLiteral("研发部第11周周报"));
@@ -241,12 +246,14 @@ private slots:
         WebAppModule::instance()->openDashboard();
         AppComWin* board = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* win = qobject_cast<AppComWin*>(w); win && win->isVisible() && win->windowTitle() == QStringLiteral("仪表盘"))
+            if (auto* win = qobject_cast<AppComWin*>(w);
+                win && win->isVisible() && win->windowTitle() == QStringLiteral("仪表盘"))
                 board = win;
         QVERIFY(board);
         QTRY_COMPARE_WITH_TIMEOUT(frameTitle(board->view()), QStringLiteral("仪表盘"), 10000);
         const QString boardText = board->view()->page()->mainFrame()->toPlainText();
-        QVERIFY2(boardText.contains(QStringLiteral("按期完成率")) && !boardText.contains(QStringLiteral("\"result\"")),
+        QVERIFY2(boardText.contains(QStringLiteral("按期完成率")) &&
+                     !boardText.contains(QStringLiteral("\"result\"")),
                  qPrintable(boardText));
         QTest::qWait(200);
         QVERIFY(board->grab().save(shotDir() + QStringLiteral("/dashboard.png")));

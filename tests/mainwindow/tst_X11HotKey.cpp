@@ -16,8 +16,7 @@ private slots:
     void pressReachesTheCapture();
 };
 
-void tst_X11HotKey::pressReachesTheCapture()
-{
+void tst_X11HotKey::pressReachesTheCapture() {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs the xcb platform");
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));

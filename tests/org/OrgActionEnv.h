@@ -14,8 +14,7 @@
 
 class OrgActionEnv {
 public:
-    bool start()
-    {
+    bool start() {
         if (!server.start())
             return false;
         pointClientAt(m_settings.path(), server.hostAndPort());
@@ -31,8 +30,7 @@ public:
 
     // A store that cannot be opened: a folder stands where its file should be (a file that is
     // no database would be set aside and made anew).
-    DBOrg* unreadableStore()
-    {
+    DBOrg* unreadableStore() {
         const QString path = m_settings.filePath(QStringLiteral("junk.db"));
         QDir().mkpath(path);
         m_junk = std::make_unique<DBOrg>(QStringLiteral("_org_junk_"), path, QStringLiteral("k"));
@@ -41,8 +39,7 @@ public:
     }
 
     // A fresh store for the next test function.
-    OrgTestStore& freshStore()
-    {
+    OrgTestStore& freshStore() {
         m_fresh = std::make_unique<OrgTestStore>();
         DBOrg::overrideInstance(m_fresh->get());
         return *m_fresh;
@@ -60,12 +57,13 @@ private:
 // Downloads the readers queue, recorded instead of fetched.
 struct QueuedDownloads {
     QStringList lines;
-    QueuedDownloads()
-    {
-        IconDownloadHooks::instance().addUserHeadIco = [this](const QString& id, const QString& url, const QString& path) {
+    QueuedDownloads() {
+        IconDownloadHooks::instance().addUserHeadIco = [this](const QString& id, const QString& url,
+                                                              const QString& path) {
             lines << QStringLiteral("head %1 %2 %3").arg(id, url, path);
         };
-        IconDownloadHooks::instance().addCompanyLogo = [this](const QString& id, const QString& url, const QString& path) {
+        IconDownloadHooks::instance().addCompanyLogo = [this](const QString& id, const QString& url,
+                                                              const QString& path) {
             lines << QStringLiteral("logo %1 %2 %3").arg(id, url, path);
         };
     }

@@ -9,8 +9,8 @@
 
 namespace OrgTestData {
 
-inline DeptInfo dept(const QString& id, const QString& parent, const QString& name, int version = 1, bool del = false)
-{
+inline DeptInfo dept(const QString& id, const QString& parent, const QString& name, int version = 1,
+                     bool del = false) {
     DeptInfo d;
     d.id = id;
     d.parentId = parent;
@@ -20,8 +20,7 @@ inline DeptInfo dept(const QString& id, const QString& parent, const QString& na
     return d;
 }
 
-inline PersonInfo person(const QString& id, const QString& name, int version = 1, bool del = false)
-{
+inline PersonInfo person(const QString& id, const QString& name, int version = 1, bool del = false) {
     PersonInfo p;
     p.id = id;
     p.simpleId = QString::number(id.size() * 7);
@@ -31,8 +30,7 @@ inline PersonInfo person(const QString& id, const QString& name, int version = 1
     return p;
 }
 
-inline DeptMemInfo mem(const QString& user, const QString& deptId, bool primary = true, bool del = false)
-{
+inline DeptMemInfo mem(const QString& user, const QString& deptId, bool primary = true, bool del = false) {
     DeptMemInfo m;
     m.userId = user;
     m.deptId = deptId;
@@ -41,8 +39,7 @@ inline DeptMemInfo mem(const QString& user, const QString& deptId, bool primary 
     return m;
 }
 
-inline UserRelInfo rel(const QString& id, const QString& manager, bool del = false)
-{
+inline UserRelInfo rel(const QString& id, const QString& manager, bool del = false) {
     UserRelInfo r;
     r.id = id;
     r.managerId = manager;
@@ -52,8 +49,7 @@ inline UserRelInfo rel(const QString& id, const QString& manager, bool del = fal
 
 inline OrgSyncData batch(const QList<DeptInfo>& depts, const QList<PersonInfo>& persons,
                          const QList<DeptMemInfo>& mems = {}, const QList<UserRelInfo>& rels = {},
-                         int version = 1)
-{
+                         int version = 1) {
     OrgSyncData b;
     b.depts = depts;
     b.persons = persons;
@@ -65,8 +61,7 @@ inline OrgSyncData batch(const QList<DeptInfo>& depts, const QList<PersonInfo>& 
 }
 
 // Departments in store order, persons (in the order returned), memberships sorted, versions.
-inline QStringList treeDump(DBOrg& db)
-{
+inline QStringList treeDump(DBOrg& db) {
     QList<DeptInfo> depts;
     QList<PersonInfo> persons;
     DeptMemHash mems;
@@ -74,11 +69,11 @@ inline QStringList treeDump(DBOrg& db)
     if (!db.loadOrgTree(depts, persons, mems))
         out << QStringLiteral("load failed");
     for (const DeptInfo& d : depts)
-        out << QStringLiteral("D ") + d.id + '<' + d.parentId + ' ' + d.name + " v" + QString::number(d.version) +
-                   (d.isOpen ? " open" : "");
+        out << QStringLiteral("D ") + d.id + '<' + d.parentId + ' ' + d.name + " v" +
+                   QString::number(d.version) + (d.isOpen ? " open" : "");
     for (const PersonInfo& p : persons)
-        out << QStringLiteral("P ") + p.id + ' ' + p.name + " first=" + p.firstName + " mgr=" + p.managerId + " v" +
-                   QString::number(p.version) + (p.isDelete ? " deleted" : "");
+        out << QStringLiteral("P ") + p.id + ' ' + p.name + " first=" + p.firstName + " mgr=" + p.managerId +
+                   " v" + QString::number(p.version) + (p.isDelete ? " deleted" : "");
     QStringList memLines;
     for (auto it = mems.cbegin(); it != mems.cend(); ++it)
         memLines << QStringLiteral("M ") + it->userId + '@' + it->deptId + (it->isMain ? " main" : "");

@@ -14,15 +14,13 @@
 
 class OrgTestStore {
 public:
-    explicit OrgTestStore(int version = DBOrg::kSchemaVersion, const QString& prefix = QStringLiteral("_org_test_"))
-        : m_store(std::make_unique<DBOrg>(prefix, path(), password(), version))
-    {
-    }
+    explicit OrgTestStore(int version = DBOrg::kSchemaVersion,
+                          const QString& prefix = QStringLiteral("_org_test_"))
+        : m_store(std::make_unique<DBOrg>(prefix, path(), password(), version)) {}
 
     // The key of the stores made from now on. A raw key ("x'" and 64 hex digits) skips the key
     // derivation, for a fuzz target that makes a store for every input.
-    static QString& password()
-    {
+    static QString& password() {
         static QString key = QStringLiteral("k3y");
         return key;
     }
@@ -33,8 +31,7 @@ public:
     DBOrg* get() { return m_store.get(); }
 
     // Runs statements on the store's own connection; false at the first failure.
-    bool exec(const QStringList& statements)
-    {
+    bool exec(const QStringList& statements) {
         const QString conn = m_store->open();
         if (conn.isEmpty())
             return false;
@@ -47,8 +44,7 @@ public:
     }
 
     // Every row of a query as "a|b|c", NULL as "~".
-    QStringList rows(const QString& sql)
-    {
+    QStringList rows(const QString& sql) {
         QStringList out;
         const QString conn = m_store->open();
         if (conn.isEmpty())

@@ -30,14 +30,12 @@
 
 namespace {
 
-void say(const QString& line)
-{
+void say(const QString& line) {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
 }
 
-bool waitFor(MyHttp& http)
-{
+bool waitFor(MyHttp& http) {
     QEventLoop loop;
     QObject::connect(&http, &MyHttp::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
@@ -48,19 +46,23 @@ bool waitFor(MyHttp& http)
 double ms(qint64 ns) { return double(ns) / 1e6; }
 
 // The statements of the batch write, through sqlite3 on a plain file.
-qint64 plainWrite(const QString& path, const OrgSyncData& b)
-{
+qint64 plainWrite(const QString& path, const OrgSyncData& b) {
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &db);
     const char* schema =
-        "CREATE TABLE DEPT(ID VARCHAR PRIMARY KEY,PARENT_ID VARCHAR,NAME NVARCHAR,ICO NVARCHAR,ADDRESS NVARCHAR,"
-        "TELEPHONE VARCHAR,FAX VARCHAR,WEBSITE VARCHAR,SUMMARY NVARCHAR,CREATE_DATE INTEGER,UPDATE_DATE INTEGER,"
+        "CREATE TABLE DEPT(ID VARCHAR PRIMARY KEY,PARENT_ID VARCHAR,NAME NVARCHAR,ICO NVARCHAR,ADDRESS "
+        "NVARCHAR,"
+        "TELEPHONE VARCHAR,FAX VARCHAR,WEBSITE VARCHAR,SUMMARY NVARCHAR,CREATE_DATE INTEGER,UPDATE_DATE "
+        "INTEGER,"
         "IS_DELETE INTEGER,VERSION INTEGER);"
         "CREATE TABLE PERSON(ID VARCHAR PRIMARY KEY,SIMPLE_ID VARCHAR,NAME NVARCHAR,FIRST_NAME NVARCHAR,"
-        "LAST_NAME NVARCHAR,SEX INTEGER,BIRTHDAY INTEGER,HOME_ADDR VARCHAR,EMAIL VARCHAR,WEIXIN VARCHAR,QQ VARCHAR,"
-        "AREA_ID VARCHAR,TELEPHONE VARCHAR,CELLPHONE VARCHAR,JOB NVARCHAR,SUMMARY NVARCHAR,SIGNATURE NVARCHAR,"
+        "LAST_NAME NVARCHAR,SEX INTEGER,BIRTHDAY INTEGER,HOME_ADDR VARCHAR,EMAIL VARCHAR,WEIXIN VARCHAR,QQ "
+        "VARCHAR,"
+        "AREA_ID VARCHAR,TELEPHONE VARCHAR,CELLPHONE VARCHAR,JOB NVARCHAR,SUMMARY NVARCHAR,SIGNATURE "
+        "NVARCHAR,"
         "USER_ICON NVARCHAR,STATUS INTEGER,CREATE_DATE INTEGER,UPDATE_DATE INTEGER,IS_INSTALL_MOBILE INTEGER,"
-        "IS_DELETE INTEGER,F_EMAIL VARCHAR,JOB_NUM VARCHAR,TERMINATION_DATE INTEGER,HIRE_DATE INTEGER,VERSION INTEGER);"
+        "IS_DELETE INTEGER,F_EMAIL VARCHAR,JOB_NUM VARCHAR,TERMINATION_DATE INTEGER,HIRE_DATE "
+        "INTEGER,VERSION INTEGER);"
         "CREATE TABLE DEPT_MEM(DEPT_ID VARCHAR,USER_ID VARCHAR,IS_MAIN INTEGER,IS_DELETE INTEGER);"
         "CREATE INDEX DEPT_MEM_USER ON DEPT_MEM(USER_ID,DEPT_ID);"
         "CREATE TABLE USER_REL(ID VARCHAR PRIMARY KEY,MANAGER_ID VARCHAR,IS_DELETE INTEGER);"
@@ -116,30 +118,43 @@ qint64 plainWrite(const QString& path, const OrgSyncData& b)
     };
     const QVariant null;
     replaceRows(
-        "DEPT", "DELETE FROM DEPT WHERE ID=?", "INSERT INTO DEPT (ID,PARENT_ID,NAME,IS_DELETE,VERSION) VALUES (?,?,?,?,?)",
-        b.deptVersion, b.depts, [](const DeptInfo& d) { return QVariantList{d.id}; },
-        [](const DeptInfo& d) { return QVariantList{d.id, d.parentId, d.name, int(d.isDelete), d.version}; });
+        "DEPT", "DELETE FROM DEPT WHERE ID=?",
+        "INSERT INTO DEPT (ID,PARENT_ID,NAME,IS_DELETE,VERSION) VALUES (?,?,?,?,?)", b.deptVersion, b.depts,
+        [](const DeptInfo& d) { return QVariantList{d.id}; },
+        [](const DeptInfo& d) {
+            return QVariantList{d.id, d.parentId, d.name, int(d.isDelete), d.version};
+        });
     replaceRows(
         "DEPT_MEM", "DELETE FROM DEPT_MEM WHERE DEPT_ID=? AND USER_ID=?",
-        "INSERT INTO DEPT_MEM (DEPT_ID,USER_ID,IS_MAIN,IS_DELETE) VALUES (?,?,?,?)", b.deptMemVersion, b.deptMems,
-        [](const DeptMemInfo& m) { return QVariantList{m.deptId, m.userId}; },
-        [](const DeptMemInfo& m) { return QVariantList{m.deptId, m.userId, int(m.isMain), int(m.isDelete)}; });
+        "INSERT INTO DEPT_MEM (DEPT_ID,USER_ID,IS_MAIN,IS_DELETE) VALUES (?,?,?,?)", b.deptMemVersion,
+        b.deptMems,
+        [](const DeptMemInfo& m) {
+            return QVariantList{m.deptId, m.userId};
+        },
+        [](const DeptMemInfo& m) {
+            return QVariantList{m.deptId, m.userId, int(m.isMain), int(m.isDelete)};
+        });
     replaceRows(
         "PERSON", "DELETE FROM PERSON WHERE ID=?",
-        "INSERT INTO PERSON (ID,SIMPLE_ID,NAME,SEX,BIRTHDAY,EMAIL,F_EMAIL,JOB_NUM,HIRE_DATE,TELEPHONE,CELLPHONE,"
+        "INSERT INTO PERSON "
+        "(ID,SIMPLE_ID,NAME,SEX,BIRTHDAY,EMAIL,F_EMAIL,JOB_NUM,HIRE_DATE,TELEPHONE,CELLPHONE,"
         "JOB,SUMMARY,SIGNATURE,USER_ICON,STATUS,VERSION,IS_INSTALL_MOBILE,IS_DELETE) "
         "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
         b.personVersion, b.persons, [](const PersonInfo& p) { return QVariantList{p.id}; },
         [&null](const PersonInfo& p) {
-            return QVariantList{p.id,        p.simpleId, p.name,      p.sex,       null,       p.email,
-                                p.fEmail,    p.jobNum,   null,        p.telephone, p.cellphone, p.job,
-                                p.summary,   p.signature, p.userIcon, p.status,    p.version,  int(p.isInstallMobile),
-                                int(p.isDelete)};
+            return QVariantList{
+                p.id,           p.simpleId,  p.name,     p.sex,       null,        p.email,
+                p.fEmail,       p.jobNum,    null,       p.telephone, p.cellphone, p.job,
+                p.summary,      p.signature, p.userIcon, p.status,    p.version,   int(p.isInstallMobile),
+                int(p.isDelete)};
         });
     replaceRows(
-        "USER_REL", "DELETE FROM USER_REL WHERE ID=?", "INSERT INTO USER_REL (ID,MANAGER_ID,IS_DELETE) VALUES (?,?,?)",
-        b.userRelVersion, b.userRels, [](const UserRelInfo& r) { return QVariantList{r.id}; },
-        [](const UserRelInfo& r) { return QVariantList{r.id, r.managerId, int(r.isDelete)}; });
+        "USER_REL", "DELETE FROM USER_REL WHERE ID=?",
+        "INSERT INTO USER_REL (ID,MANAGER_ID,IS_DELETE) VALUES (?,?,?)", b.userRelVersion, b.userRels,
+        [](const UserRelInfo& r) { return QVariantList{r.id}; },
+        [](const UserRelInfo& r) {
+            return QVariantList{r.id, r.managerId, int(r.isDelete)};
+        });
     sqlite3_finalize(version);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     const qint64 ns = t.nsecsElapsed();
@@ -151,8 +166,7 @@ struct Collected {
     bool done = false;
     ActOrgGetRsp rsp;
 };
-void collect(ActOrgGetRsp* rsp, void* data)
-{
+void collect(ActOrgGetRsp* rsp, void* data) {
     auto* c = static_cast<Collected*>(data);
     c->rsp = *rsp;
     c->done = true;
@@ -160,8 +174,7 @@ void collect(ActOrgGetRsp* rsp, void* data)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString people = args.value(1, QStringLiteral("10000"));
@@ -186,7 +199,8 @@ int main(int argc, char** argv)
     pointClientAt(dir.path(), host);
 
     MyHttp login;
-    login.postForm(apiUrls().userLogin, {{"identify", "user00000"}, {"password", "Demo@2026"}, {"app_key", apiAppKey()}});
+    login.postForm(apiUrls().userLogin,
+                   {{"identify", "user00000"}, {"password", "Demo@2026"}, {"app_key", apiAppKey()}});
     if (!waitFor(login))
         return 1;
     const QJsonObject reply = QJsonDocument::fromJson(login.readAll()).object();
@@ -236,7 +250,9 @@ int main(int argc, char** argv)
     const qint64 requestsNs = t.nsecsElapsed();
     // One sample of the write is one more figure of a noisy machine: the store and the plain
     // side write the batch in turn, each into a fresh file, and the ratio of each round counts.
-    const int rounds = qMax(1, qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 7);
+    const int rounds = qMax(1, qEnvironmentVariableIntValue("QV_BENCH_ROUNDS")
+                                   ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS")
+                                   : 7);
     QList<qint64> writes;
     QList<qint64> plains;
     QList<double> ratios;
@@ -293,8 +309,9 @@ int main(int argc, char** argv)
             .arg(ms(reads.at(4)), 0, 'f', 1)
             .arg(ms(reads.first()), 0, 'f', 1)
             .arg(ms(reads.last()), 0, 'f', 1));
-    say(QStringLiteral("batch write, %1 rounds in turn: store %2 ms, the cipher library's SQLite %3 without a key "
-                       "%4 ms (medians); store / no key: %5 median of per-round ratios (%6-%7)")
+    say(QStringLiteral(
+            "batch write, %1 rounds in turn: store %2 ms, the cipher library's SQLite %3 without a key "
+            "%4 ms (medians); store / no key: %5 median of per-round ratios (%6-%7)")
             .arg(rounds)
             .arg(ms(writeNs), 0, 'f', 0)
             .arg(QString::fromLatin1(sqlite3_libversion()))

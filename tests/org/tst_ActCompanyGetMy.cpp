@@ -15,8 +15,7 @@
 namespace {
 const QString kPath = QStringLiteral("/qtask/proxy/comp/my.json");
 
-QByteArray companies(const QJsonArray& list)
-{
+QByteArray companies(const QJsonArray& list) {
     return QJsonDocument(QJsonObject{{"result", 0}, {"list", list}}).toJson(QJsonDocument::Compact);
 }
 } // namespace
@@ -39,21 +38,18 @@ private:
     OrgTestStore* m_store = nullptr;
 };
 
-void tst_ActCompanyGetMy::initTestCase()
-{
+void tst_ActCompanyGetMy::initTestCase() {
     qRegisterMetaType<ActCompanyGetMyRsp>("ActCompanyGetMyRsp");
     QVERIFY(m_env.start());
 }
 
-void tst_ActCompanyGetMy::init()
-{
+void tst_ActCompanyGetMy::init() {
     m_env.server.clear();
     m_store = &m_env.freshStore();
     setApiCompanyId(QStringLiteral("c-old"));
 }
 
-ActCompanyGetMyRsp tst_ActCompanyGetMy::runOnce(int mode)
-{
+ActCompanyGetMyRsp tst_ActCompanyGetMy::runOnce(int mode) {
     ActCompanyGetMy act;
     QSignalSpy spy(&act, &ActCompanyGetMy::sigGetHttpResult);
     act.startAsync(mode);
@@ -65,19 +61,26 @@ ActCompanyGetMyRsp tst_ActCompanyGetMy::runOnce(int mode)
     return spy.first().first().value<ActCompanyGetMyRsp>();
 }
 
-void tst_ActCompanyGetMy::firstCompanyBecomesTheSessionCompany()
-{
+void tst_ActCompanyGetMy::firstCompanyBecomesTheSessionCompany() {
     QueuedDownloads downloads;
     DBUserInfo account;
     account.userId = QStringLiteral("u-me");
     account.loginId = QStringLiteral("me");
     QVERIFY(DBManager::instance()->userDb()->saveUser(account));
     const QString logo = QStringLiteral("https://img.local/logo/x.jpg");
-    m_env.server.script(kPath, HttpTestReply::json(companies(
-                                   {QJsonObject{{"uuid", "c-9"}, {"full_name", "九号公司"}, {"name", "九号"}, {"ico", logo},
-                                                {"tel", "010-1"}, {"address", "路'一"}, {"contact", "联系人"}, {"capital", "1亿"},
-                                                {"member_num", 30}, {"version", 3}, {"delete", 0}},
-                                    QJsonObject{{"uuid", "c-8"}, {"full_name", "第二家"}}})));
+    m_env.server.script(
+        kPath, HttpTestReply::json(companies({QJsonObject{{"uuid", "c-9"},
+                                                          {"full_name", "九号公司"},
+                                                          {"name", "九号"},
+                                                          {"ico", logo},
+                                                          {"tel", "010-1"},
+                                                          {"address", "路'一"},
+                                                          {"contact", "联系人"},
+                                                          {"capital", "1亿"},
+                                                          {"member_num", 30},
+                                                          {"version", 3},
+                                                          {"delete", 0}},
+                                              QJsonObject{{"uuid", "c-8"}, {"full_name", "第二家"}}})));
     const ActCompanyGetMyRsp rsp = runOnce(1);
     QCOMPARE(rsp.status, 0);
     QCOMPARE(rsp.msg, QStringLiteral("获取公司列表成功！！！"));
@@ -114,13 +117,13 @@ void tst_ActCompanyGetMy::firstCompanyBecomesTheSessionCompany()
     QCOMPARE(m_env.server.requestsTo(kPath).size(), 1);
 }
 
-void tst_ActCompanyGetMy::onlyTheServersNoCompanyClearsTheSessionCompany_data()
-{
+void tst_ActCompanyGetMy::onlyTheServersNoCompanyClearsTheSessionCompany_data() {
     QTest::addColumn<HttpTestReply>("reply");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("msg");
     QTest::addColumn<bool>("cleared");
-    QTest::newRow("empty list") << HttpTestReply::json(companies({})) << 999 << "获取公司列表失败！！！" << true;
+    QTest::newRow("empty list") << HttpTestReply::json(companies({})) << 999 << "获取公司列表失败！！！"
+                                << true;
     QTest::newRow("no list, refused") << HttpTestReply::json(R"({"result":-10001,"msg":"过期"})") << 999
                                       << "获取公司列表失败！！！" << false;
     QTest::newRow("not json") << HttpTestReply::json("<html>") << 999 << "获取公司列表失败！！！" << false;
@@ -129,8 +132,7 @@ void tst_ActCompanyGetMy::onlyTheServersNoCompanyClearsTheSessionCompany_data()
     QTest::newRow("network") << down << 1 << "哎呀，好像出错了！网络异常或者超时，请稍后重试。" << false;
 }
 
-void tst_ActCompanyGetMy::onlyTheServersNoCompanyClearsTheSessionCompany()
-{
+void tst_ActCompanyGetMy::onlyTheServersNoCompanyClearsTheSessionCompany() {
     QFETCH(HttpTestReply, reply);
     QFETCH(int, status);
     QFETCH(QString, msg);
@@ -145,8 +147,7 @@ void tst_ActCompanyGetMy::onlyTheServersNoCompanyClearsTheSessionCompany()
     QVERIFY(!(*m_store)->getCompany(stored));
 }
 
-void tst_ActCompanyGetMy::networkFailureInMode3ServesTheStore()
-{
+void tst_ActCompanyGetMy::networkFailureInMode3ServesTheStore() {
     CompanyInfo c;
     c.uuid = QStringLiteral("c-stored");
     c.full_name = QStringLiteral("存着的");
@@ -167,18 +168,18 @@ void tst_ActCompanyGetMy::networkFailureInMode3ServesTheStore()
     QCOMPARE(none.msg, QStringLiteral("数据库读取失败。"));
 }
 
-void tst_ActCompanyGetMy::dates_data()
-{
+void tst_ActCompanyGetMy::dates_data() {
     QTest::addColumn<QByteArray>("element");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<qint64>("ms");
-    QTest::newRow("null stays unset") << QByteArray(R"({"uuid":"c","create_date":null})") << false << qint64(0);
+    QTest::newRow("null stays unset")
+        << QByteArray(R"({"uuid":"c","create_date":null})") << false << qint64(0);
     QTest::newRow("absent is the epoch") << QByteArray(R"({"uuid":"c"})") << true << qint64(0);
-    QTest::newRow("a number") << QByteArray(R"({"uuid":"c","create_date":1500000000000})") << true << qint64(1500000000000);
+    QTest::newRow("a number") << QByteArray(R"({"uuid":"c","create_date":1500000000000})") << true
+                              << qint64(1500000000000);
 }
 
-void tst_ActCompanyGetMy::dates()
-{
+void tst_ActCompanyGetMy::dates() {
     QFETCH(QByteArray, element);
     QFETCH(bool, valid);
     QFETCH(qint64, ms);

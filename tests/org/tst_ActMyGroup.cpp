@@ -22,25 +22,29 @@ namespace {
 const QString kApi = QStringLiteral("/qtask/api//user/my_group");
 const QString kSync = kApi + QStringLiteral("/sync.json");
 
-QJsonObject group(const QString& id, int version)
-{
-    return {{"uuid", id}, {"comp_id", "c-1"}, {"name", "名单" + id}, {"creator_id", "u-me"}, {"version", version},
-            {"last_up_date", 1700000000123.0}, {"create_date", 1600000000000.0}, {"is_delete", 0}};
+QJsonObject group(const QString& id, int version) {
+    return {{"uuid", id},
+            {"comp_id", "c-1"},
+            {"name", "名单" + id},
+            {"creator_id", "u-me"},
+            {"version", version},
+            {"last_up_date", 1700000000123.0},
+            {"create_date", 1600000000000.0},
+            {"is_delete", 0}};
 }
 
-QByteArray syncPage(const QJsonArray& groups, int more = 0)
-{
+QByteArray syncPage(const QJsonArray& groups, int more = 0) {
     return QJsonDocument(QJsonObject{{"result", 0}, {"msg", "同步好"}, {"list", groups}, {"continue", more}})
         .toJson(QJsonDocument::Compact);
 }
 
 // The fields after the common ones.
-QStringList ownFields(const QList<QPair<QString, QString>>& pairs)
-{
+QStringList ownFields(const QList<QPair<QString, QString>>& pairs) {
     QStringList out;
     for (const auto& kv : pairs)
         if (kv.first != QLatin1String("app_key") && kv.first != QLatin1String("token") &&
-            kv.first != QLatin1String("comp_id") && kv.first != QLatin1String("plat") && kv.first != QLatin1String("build"))
+            kv.first != QLatin1String("comp_id") && kv.first != QLatin1String("plat") &&
+            kv.first != QLatin1String("build"))
             out << kv.first + QLatin1Char('=') + kv.second;
     return out;
 }
@@ -70,47 +74,70 @@ private:
     OrgTestStore* m_store = nullptr;
 };
 
-void tst_ActMyGroup::initTestCase()
-{
+void tst_ActMyGroup::initTestCase() {
     qRegisterMetaType<ActMyGroupNewResp>("ActMyGroupNewResp");
     qRegisterMetaType<ActMyGroupModeifyResp>("ActMyGroupModeifyResp");
     qRegisterMetaType<ActMyGroupSyncResp>("ActMyGroupSyncResp");
     QVERIFY(m_env.start());
 }
 
-void tst_ActMyGroup::init()
-{
+void tst_ActMyGroup::init() {
     m_env.server.clear();
     m_store = &m_env.freshStore();
     m_env.server.script(kSync, HttpTestReply::json(syncPage({})));
 }
 
-void tst_ActMyGroup::requestShapes_data()
-{
+void tst_ActMyGroup::requestShapes_data() {
     QTest::addColumn<Starter>("start");
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QStringList>("fields");
     const QStringList three{"members=a", "members=b", "members=c"};
-    QTest::newRow("new") << Starter([](QObject*& a) { auto* x = new ActMyGroupNew; a = x; return x->startAsync("组 一", {"a", "b", "c"}); })
-                         << QByteArray("POST") << kApi + ".json" << QStringList{"name=组 一"} + three;
-    QTest::newRow("new, nothing given") << Starter([](QObject*& a) { auto* x = new ActMyGroupNew; a = x; return x->startAsync("", {}); })
-                                        << QByteArray("POST") << kApi + ".json" << QStringList{"name="};
-    QTest::newRow("modify") << Starter([](QObject*& a) { auto* x = new ActMyGroupModify; a = x; return x->startAsync("g1", "新名", {}); })
-                            << QByteArray("POST") << kApi + "/g1.json" << QStringList{"name=新名"};
-    QTest::newRow("delete") << Starter([](QObject*& a) { auto* x = new ActMyGroupDelete; a = x; return x->startAsync("g1"); })
-                            << QByteArray("DELETE") << kApi + "/g1.json" << QStringList();
-    QTest::newRow("add members") << Starter([](QObject*& a) { auto* x = new ActMyGroupAddMembers; a = x; return x->startAsync("g1", {"a", "b", "c"}); })
-                                 << QByteArray("POST") << kApi + "/g1/members.json" << three;
-    QTest::newRow("delete members") << Starter([](QObject*& a) { auto* x = new ActMyGroupDeleteMembers; a = x; return x->startAsync("g1", {"a", "b", "c"}); })
-                                    << QByteArray("DELETE") << kApi + "/g1/members.json" << three;
-    QTest::newRow("group id stays one path segment")
-        << Starter([](QObject*& a) { auto* x = new ActMyGroupDelete; a = x; return x->startAsync("../x?y"); })
-        << QByteArray("DELETE") << kApi + "/../x?y.json" << QStringList();
+    QTest::newRow("new") << Starter([](QObject*& a) {
+        auto* x = new ActMyGroupNew;
+        a = x;
+        return x->startAsync("组 一", {"a", "b", "c"});
+    }) << QByteArray("POST")
+                         << kApi + ".json" << QStringList{"name=组 一"} + three;
+    QTest::newRow("new, nothing given") << Starter([](QObject*& a) {
+        auto* x = new ActMyGroupNew;
+        a = x;
+        return x->startAsync("", {});
+    }) << QByteArray("POST") << kApi + ".json"
+                                        << QStringList{"name="};
+    QTest::newRow("modify") << Starter([](QObject*& a) {
+        auto* x = new ActMyGroupModify;
+        a = x;
+        return x->startAsync("g1", "新名", {});
+    }) << QByteArray("POST") << kApi + "/g1.json"
+                            << QStringList{"name=新名"};
+    QTest::newRow("delete") << Starter([](QObject*& a) {
+        auto* x = new ActMyGroupDelete;
+        a = x;
+        return x->startAsync("g1");
+    }) << QByteArray("DELETE")
+                            << kApi + "/g1.json" << QStringList();
+    QTest::newRow("add members") << Starter([](QObject*& a) {
+        auto* x = new ActMyGroupAddMembers;
+        a = x;
+        return x->startAsync("g1", {"a", "b", "c"});
+    }) << QByteArray("POST") << kApi + "/g1/members.json"
+                                 << three;
+    QTest::newRow("delete members") << Starter([](QObject*& a) {
+        auto* x = new ActMyGroupDeleteMembers;
+        a = x;
+        return x->startAsync("g1", {"a", "b", "c"});
+    }) << QByteArray("DELETE") << kApi + "/g1/members.json"
+                                    << three;
+    QTest::newRow("group id stays one path segment") << Starter([](QObject*& a) {
+        auto* x = new ActMyGroupDelete;
+        a = x;
+        return x->startAsync("../x?y");
+    }) << QByteArray("DELETE") << kApi + "/../x?y.json"
+                                                     << QStringList();
 }
 
-void tst_ActMyGroup::requestShapes()
-{
+void tst_ActMyGroup::requestShapes() {
     QFETCH(Starter, start);
     QFETCH(QByteArray, method);
     QFETCH(QString, path);
@@ -127,14 +154,14 @@ void tst_ActMyGroup::requestShapes()
         QVERIFY2(r.rawTarget.contains("..%2Fx%3Fy.json"), r.rawTarget.constData());
     QCOMPARE(ownFields(method == "POST" ? r.form : r.query), fields);
     if (method == "POST" && !path.contains("members"))
-        QCOMPARE(r.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded;charset=utf-8"));
+        QCOMPARE(r.headers.value("content-type"),
+                 QByteArray("application/x-www-form-urlencoded;charset=utf-8"));
     QCOMPARE(m_env.server.requests().at(1).path, kSync);
     QTest::qWait(50);
     delete action;
 }
 
-void tst_ActMyGroup::refusedStartsSendNothing()
-{
+void tst_ActMyGroup::refusedStartsSendNothing() {
     ActMyGroupModify modify;
     QVERIFY(!modify.startAsync("", "名", {}));
     QVERIFY(!modify.startAsync("g1", "", {}));
@@ -150,11 +177,12 @@ void tst_ActMyGroup::refusedStartsSendNothing()
     QCOMPARE(m_env.server.requestCount(), 0);
 }
 
-void tst_ActMyGroup::changeThenSyncThenOneReport()
-{
-    m_env.server.script(kApi + ".json", HttpTestReply::json(QJsonDocument(QJsonObject{
-                                                                {"result", 0}, {"msg", "建好了"}, {"group", group("g7", 7)}})
-                                                                .toJson()));
+void tst_ActMyGroup::changeThenSyncThenOneReport() {
+    m_env.server.script(
+        kApi + ".json",
+        HttpTestReply::json(
+            QJsonDocument(QJsonObject{{"result", 0}, {"msg", "建好了"}, {"group", group("g7", 7)}})
+                .toJson()));
     HttpTestReply sync = HttpTestReply::json(syncPage({group("g7", 7)}));
     sync.delayMs = 200;
     m_env.server.script(kSync, sync);
@@ -162,7 +190,8 @@ void tst_ActMyGroup::changeThenSyncThenOneReport()
     act->setAutoDelete(true);
     QSignalSpy spy(act.data(), &ActMyGroupNew::sigGetHttpResult);
     QList<MyGroupInfo> seenAtReport;
-    connect(act.data(), &ActMyGroupNew::sigGetHttpResult, this, [&] { m_store->get()->getMyGroups(seenAtReport); });
+    connect(act.data(), &ActMyGroupNew::sigGetHttpResult, this,
+            [&] { m_store->get()->getMyGroups(seenAtReport); });
     QVERIFY(act->startAsync("七", {"a"}));
     QVERIFY(m_env.server.waitForRequests(2));
     QVERIFY(spy.isEmpty());
@@ -175,12 +204,13 @@ void tst_ActMyGroup::changeThenSyncThenOneReport()
     QCOMPARE(rsp.group.lastUpdate, 1700000000123LL);
     QCOMPARE(seenAtReport.size(), 1);
     QTRY_VERIFY(!act);
-    QCOMPARE(m_store->rows("SELECT VERSION FROM ORG_VERSION WHERE TABLENAME='MY_GROUP_LIST'"), QStringList{"7"});
+    QCOMPARE(m_store->rows("SELECT VERSION FROM ORG_VERSION WHERE TABLENAME='MY_GROUP_LIST'"),
+             QStringList{"7"});
 }
 
-void tst_ActMyGroup::failedSyncIsToldApartFromTheChange()
-{
-    m_env.server.script(kApi + ".json", HttpTestReply::json(R"({"result":0,"msg":"建好了","group":{"uuid":"g1"}})"));
+void tst_ActMyGroup::failedSyncIsToldApartFromTheChange() {
+    m_env.server.script(kApi + ".json",
+                        HttpTestReply::json(R"({"result":0,"msg":"建好了","group":{"uuid":"g1"}})"));
     m_env.server.script(kSync, HttpTestReply::json(R"({"result":-2,"msg":"同步失败"})"));
     ActMyGroupNew act;
     QSignalSpy spy(&act, &ActMyGroupNew::sigGetHttpResult);
@@ -217,8 +247,7 @@ void tst_ActMyGroup::failedSyncIsToldApartFromTheChange()
     QCOMPARE(m.msg, QStringLiteral("哎呀，好像出错了！网络异常或者超时，请稍后重试。"));
 }
 
-void tst_ActMyGroup::deleteReportsItsGroupId()
-{
+void tst_ActMyGroup::deleteReportsItsGroupId() {
     HttpTestReply down;
     down.closeWithoutReply = true;
     m_env.server.script(kApi + "/g5.json", down);
@@ -240,8 +269,7 @@ void tst_ActMyGroup::deleteReportsItsGroupId()
     QCOMPARE(okSpy.first().at(2).toString(), QStringLiteral("g6"));
 }
 
-void tst_ActMyGroup::syncInTwoPagesWritesOnce()
-{
+void tst_ActMyGroup::syncInTwoPagesWritesOnce() {
     QVERIFY(m_store->exec({"INSERT INTO ORG_VERSION VALUES('MY_GROUP_LIST', 4)"}));
     QJsonArray first;
     for (int i = 1; i <= 100; ++i)
@@ -271,12 +299,12 @@ void tst_ActMyGroup::syncInTwoPagesWritesOnce()
     QCOMPARE(reqs.at(1).queryValue("version"), QStringLiteral("104"));
     QCOMPARE(reqs.at(1).queryValue("limit"), QStringLiteral("100"));
     QCOMPARE(m_store->rows("SELECT count(*) FROM MY_GROUP_LIST"), QStringList{"130"});
-    QCOMPARE(m_store->rows("SELECT VERSION FROM ORG_VERSION WHERE TABLENAME='MY_GROUP_LIST'"), QStringList{"134"});
+    QCOMPARE(m_store->rows("SELECT VERSION FROM ORG_VERSION WHERE TABLENAME='MY_GROUP_LIST'"),
+             QStringList{"134"});
     QTRY_VERIFY(!sync);
 }
 
-void tst_ActMyGroup::membersActionDeletedWhileTheCacheIsReadHearsNothing()
-{
+void tst_ActMyGroup::membersActionDeletedWhileTheCacheIsReadHearsNothing() {
     int reports = 0;
     for (int i = 0; i < 20; ++i) {
         auto* act = new ActMyGroupGetMembers;
@@ -289,11 +317,12 @@ void tst_ActMyGroup::membersActionDeletedWhileTheCacheIsReadHearsNothing()
     QCOMPARE(reports, 0);
 }
 
-void tst_ActMyGroup::membersFromCacheOrServer()
-{
+void tst_ActMyGroup::membersFromCacheOrServer() {
     const QString path = kApi + "/g1/members.json";
-    m_env.server.script(path, HttpTestReply::json(
-                                  R"({"result":0,"msg":"","count":2,"list":[{"uuid":"m1","nick_name":"一","status":1},{"uuid":"m2","ico":"http://h/2.png"}]})"));
+    m_env.server.script(
+        path,
+        HttpTestReply::json(
+            R"({"result":0,"msg":"","count":2,"list":[{"uuid":"m1","nick_name":"一","status":1},{"uuid":"m2","ico":"http://h/2.png"}]})"));
     auto fetch = [&](QList<MyGroupMemberInfo>& members) {
         auto* act = new ActMyGroupGetMembers;
         act->setAutoDelete(true);

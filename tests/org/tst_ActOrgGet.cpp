@@ -23,8 +23,7 @@ struct Calls {
 
 void collect(ActOrgGetRsp* rsp, void* userData) { static_cast<Calls*>(userData)->results << *rsp; }
 
-QByteArray page(const QJsonObject& lists, int more)
-{
+QByteArray page(const QJsonObject& lists, int more) {
     QJsonObject o = lists;
     o.insert(QStringLiteral("result"), 0);
     o.insert(QStringLiteral("msg"), QStringLiteral("ok"));
@@ -32,14 +31,13 @@ QByteArray page(const QJsonObject& lists, int more)
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
-QJsonObject user(const QString& id, int version, const QString& ico = QString(), int sex = 2)
-{
-    return {{"uuid", id}, {"id", 1000 + version}, {"nick_name", "人" + id}, {"version", version}, {"ico", ico},
-            {"sex", sex}, {"delete", 0}};
+QJsonObject user(const QString& id, int version, const QString& ico = QString(), int sex = 2) {
+    return {{"uuid", id},         {"id", 1000 + version}, {"nick_name", "人" + id},
+            {"version", version}, {"ico", ico},           {"sex", sex},
+            {"delete", 0}};
 }
 
-QStringList askedVersions(const HttpTestRequest& r)
-{
+QStringList askedVersions(const HttpTestRequest& r) {
     return {r.queryValue("dept_version"), r.queryValue("user_version"), r.queryValue("dept_user_rel_version"),
             r.queryValue("user_rel_version")};
 }
@@ -66,42 +64,43 @@ private:
 
 void tst_ActOrgGet::initTestCase() { QVERIFY(m_env.start()); }
 
-void tst_ActOrgGet::init()
-{
+void tst_ActOrgGet::init() {
     m_env.server.clear();
     m_store = &m_env.freshStore();
 }
 
-void tst_ActOrgGet::versionsAsked_data()
-{
+void tst_ActOrgGet::versionsAsked_data() {
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QByteArray>("firstPage");
     QTest::addColumn<QStringList>("firstAsk");
     QTest::addColumn<QStringList>("secondAsk");
 
-    QTest::newRow("first synchronisation") << QStringList() << page({}, 0) << QStringList{"-1", "-1", "-1", "-1"}
-                                           << QStringList();
+    QTest::newRow("first synchronisation")
+        << QStringList() << page({}, 0) << QStringList{"-1", "-1", "-1", "-1"} << QStringList();
     QTest::newRow("some tables stored: the others 0")
-        << QStringList{"INSERT INTO ORG_VERSION VALUES('DEPT',4)", "INSERT INTO ORG_VERSION VALUES('PERSON',6)"}
+        << QStringList{"INSERT INTO ORG_VERSION VALUES('DEPT',4)",
+                       "INSERT INTO ORG_VERSION VALUES('PERSON',6)"}
         << page({}, 0) << QStringList{"4", "6", "0", "0"} << QStringList();
     QTest::newRow("first synchronisation, a table absent from page 1 stays -1")
-        << QStringList() << page({{"user_list", QJsonArray{user("u1", 3)}}}, 1) << QStringList{"-1", "-1", "-1", "-1"}
-        << QStringList{"-1", "3", "-1", "-1"};
+        << QStringList() << page({{"user_list", QJsonArray{user("u1", 3)}}}, 1)
+        << QStringList{"-1", "-1", "-1", "-1"} << QStringList{"-1", "3", "-1", "-1"};
     QTest::newRow("a table absent from page 1 asks its stored version")
-        << QStringList{"INSERT INTO ORG_VERSION VALUES('DEPT',5)", "INSERT INTO ORG_VERSION VALUES('PERSON',5)",
-                       "INSERT INTO ORG_VERSION VALUES('DEPT_MEM',5)", "INSERT INTO ORG_VERSION VALUES('USER_REL',5)"}
-        << page({{"user_list", QJsonArray{user("u1", 8), user("u2", 6)}}}, 1) << QStringList{"5", "5", "5", "5"}
-        << QStringList{"5", "8", "5", "5"};
+        << QStringList{"INSERT INTO ORG_VERSION VALUES('DEPT',5)",
+                       "INSERT INTO ORG_VERSION VALUES('PERSON',5)",
+                       "INSERT INTO ORG_VERSION VALUES('DEPT_MEM',5)",
+                       "INSERT INTO ORG_VERSION VALUES('USER_REL',5)"}
+        << page({{"user_list", QJsonArray{user("u1", 8), user("u2", 6)}}}, 1)
+        << QStringList{"5", "5", "5", "5"} << QStringList{"5", "8", "5", "5"};
 }
 
-void tst_ActOrgGet::versionsAsked()
-{
+void tst_ActOrgGet::versionsAsked() {
     QFETCH(QStringList, stored);
     QFETCH(QByteArray, firstPage);
     QFETCH(QStringList, firstAsk);
     QFETCH(QStringList, secondAsk);
     QVERIFY(m_store->exec(stored));
-    m_env.server.scriptSequence(kSyncPath, {HttpTestReply::json(firstPage), HttpTestReply::json(page({}, 0))});
+    m_env.server.scriptSequence(kSyncPath,
+                                {HttpTestReply::json(firstPage), HttpTestReply::json(page({}, 0))});
 
     Calls calls;
     ActOrgGet act(QStringLiteral("c-1"), &collect, &calls);
@@ -127,20 +126,30 @@ void tst_ActOrgGet::versionsAsked()
         QCOMPARE(treeDump(**m_store).filter("V PERSON"), QStringList{"V PERSON=" + secondAsk.at(1)});
 }
 
-void tst_ActOrgGet::pageReading()
-{
+void tst_ActOrgGet::pageReading() {
     const QJsonObject lists{
-        {"dept_list", QJsonArray{QJsonObject{{"uuid", "d1"}, {"parent_uuid", "c-1"}, {"name", "部'门"}, {"version", 4}},
-                                 QJsonObject{{"uuid", "d2"}, {"name", 7}, {"delete", 2}, {"version", "9"}}}},
+        {"dept_list",
+         QJsonArray{QJsonObject{{"uuid", "d1"}, {"parent_uuid", "c-1"}, {"name", "部'门"}, {"version", 4}},
+                    QJsonObject{{"uuid", "d2"}, {"name", 7}, {"delete", 2}, {"version", "9"}}}},
         {"dept_user_rel_list",
-         QJsonArray{QJsonObject{{"user_id", "u1"}, {"dept_id", "d1"}, {"is_main", 1}, {"version", 2}},
-                    QJsonObject{{"user_id", "u1"}, {"dept_id", "d2"}, {"is_main", 2}, {"delete", 2}, {"version", 3}}}},
+         QJsonArray{
+             QJsonObject{{"user_id", "u1"}, {"dept_id", "d1"}, {"is_main", 1}, {"version", 2}},
+             QJsonObject{
+                 {"user_id", "u1"}, {"dept_id", "d2"}, {"is_main", 2}, {"delete", 2}, {"version", 3}}}},
         {"user_list",
-         QJsonArray{QJsonObject{{"uuid", "u1"}, {"nick_name", "先"}, {"status", 2}, {"install_mobile", 1}, {"version", 1}},
-                    QJsonObject{{"uuid", "u1"}, {"nick_name", "后"}, {"status", 0}, {"install_mobile", 1}, {"version", 5},
-                                {"birthday", 86400000.0}},
-                    QJsonObject{{"uuid", "u0"}, {"nick_name", "离"}, {"status", 2}, {"install_mobile", 1}, {"version", 2}}}},
-        {"user_rel_list", QJsonArray{QJsonObject{{"source_uid", "u1"}, {"target_uid", "u0"}, {"delete", 0}, {"version", 6}}}},
+         QJsonArray{
+             QJsonObject{
+                 {"uuid", "u1"}, {"nick_name", "先"}, {"status", 2}, {"install_mobile", 1}, {"version", 1}},
+             QJsonObject{{"uuid", "u1"},
+                         {"nick_name", "后"},
+                         {"status", 0},
+                         {"install_mobile", 1},
+                         {"version", 5},
+                         {"birthday", 86400000.0}},
+             QJsonObject{
+                 {"uuid", "u0"}, {"nick_name", "离"}, {"status", 2}, {"install_mobile", 1}, {"version", 2}}}},
+        {"user_rel_list",
+         QJsonArray{QJsonObject{{"source_uid", "u1"}, {"target_uid", "u0"}, {"delete", 0}, {"version", 6}}}},
     };
     m_env.server.script(kSyncPath, HttpTestReply::json(page(lists, 0)));
     Calls calls;
@@ -151,9 +160,9 @@ void tst_ActOrgGet::pageReading()
     QVERIFY(rsp.isSucced);
     QCOMPARE(rsp.msg, QStringLiteral("ok"));
     // "delete" 2 deletes a department; for a membership only 1 counts, as for "is_main".
-    QCOMPARE(treeDump(**m_store),
-             (QStringList{"D d1<c-1 部'门 v4", "P u0 离 first= mgr= v2", "P u1 后 first= mgr=u0 v5", "M u1@d1 main",
-                          "M u1@d2", "V DEPT=4", "V DEPT_MEM=3", "V PERSON=5", "V USER_REL=6"}));
+    QCOMPARE(treeDump(**m_store), (QStringList{"D d1<c-1 部'门 v4", "P u0 离 first= mgr= v2",
+                                               "P u1 后 first= mgr=u0 v5", "M u1@d1 main", "M u1@d2",
+                                               "V DEPT=4", "V DEPT_MEM=3", "V PERSON=5", "V USER_REL=6"}));
     QCOMPARE(rsp.persons.size(), 2);
     QVERIFY(!rsp.persons.at(0).isInstallMobile); // status 2
     QVERIFY(rsp.persons.at(1).isInstallMobile);
@@ -162,19 +171,22 @@ void tst_ActOrgGet::pageReading()
     QCOMPARE(u1.birthday.toMSecsSinceEpoch(), 86400000LL);
 }
 
-void tst_ActOrgGet::twoPagesOneWrite()
-{
+void tst_ActOrgGet::twoPagesOneWrite() {
     HttpTestReply second = HttpTestReply::json(
         page({{"user_list", QJsonArray{user("u2", 7)}},
-              {"dept_user_rel_list", QJsonArray{QJsonObject{{"user_id", "u2"}, {"dept_id", "d1"}, {"is_main", 1}, {"version", 2}}}},
-              {"user_rel_list", QJsonArray{QJsonObject{{"source_uid", "u2"}, {"target_uid", "u1"}, {"version", 4}}}}},
+              {"dept_user_rel_list",
+               QJsonArray{QJsonObject{{"user_id", "u2"}, {"dept_id", "d1"}, {"is_main", 1}, {"version", 2}}}},
+              {"user_rel_list",
+               QJsonArray{QJsonObject{{"source_uid", "u2"}, {"target_uid", "u1"}, {"version", 4}}}}},
              0));
     second.delayMs = 400;
     m_env.server.scriptSequence(
-        kSyncPath, {HttpTestReply::json(page({{"dept_list", QJsonArray{QJsonObject{{"uuid", "d1"}, {"name", "一"}, {"version", 3}}}},
-                                              {"user_list", QJsonArray{user("u1", 9)}}},
-                                             1)),
-                    second});
+        kSyncPath,
+        {HttpTestReply::json(
+             page({{"dept_list", QJsonArray{QJsonObject{{"uuid", "d1"}, {"name", "一"}, {"version", 3}}}},
+                   {"user_list", QJsonArray{user("u1", 9)}}},
+                  1)),
+         second});
     Calls calls;
     ActOrgGet act(QStringLiteral("c-1"), &collect, &calls);
     act.startAsync(1);
@@ -183,17 +195,16 @@ void tst_ActOrgGet::twoPagesOneWrite()
     QCOMPARE(calls.results.size(), 0);
     QTRY_COMPARE(calls.results.size(), 1);
     QCOMPARE(treeDump(**m_store),
-             (QStringList{"D d1< 一 v3", "P u1 人u1 first= mgr= v9", "P u2 人u2 first= mgr=u1 v7", "M u2@d1 main",
-                          "V DEPT=3", "V DEPT_MEM=2", "V PERSON=9", "V USER_REL=4"}));
+             (QStringList{"D d1< 一 v3", "P u1 人u1 first= mgr= v9", "P u2 人u2 first= mgr=u1 v7",
+                          "M u2@d1 main", "V DEPT=3", "V DEPT_MEM=2", "V PERSON=9", "V USER_REL=4"}));
     QCOMPARE(calls.results.first().persons.size(), 2);
     QCOMPARE(calls.results.first().depts.size(), 1);
     QCOMPARE(calls.results.first().deptMems.size(), 1);
 }
 
-void tst_ActOrgGet::failureGivesOneCallback_data()
-{
+void tst_ActOrgGet::failureGivesOneCallback_data() {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("store"); // "data", "junk"
+    QTest::addColumn<QString>("store");  // "data", "junk"
     QTest::addColumn<QString>("server"); // "ok", "down", "refused"
     QTest::addColumn<bool>("succeeded");
     QTest::addColumn<QString>("msg");
@@ -201,18 +212,25 @@ void tst_ActOrgGet::failureGivesOneCallback_data()
     QTest::addColumn<int>("requests");
 
     const QString net = QStringLiteral("哎呀，好像出错了！网络异常或者超时，请稍后重试。");
-    QTest::newRow("mode 0, store read") << 0 << "data" << "ok" << true << "" << 1 << 0;
-    QTest::newRow("mode 0, unreadable store") << 0 << "junk" << "ok" << false << "" << 0 << 0;
-    QTest::newRow("mode 1, network failure") << 1 << "data" << "down" << false << net << 0 << 1;
-    QTest::newRow("mode 1, refused") << 1 << "data" << "refused" << false << "不行" << 0 << 1;
-    QTest::newRow("mode 2, unreadable store, server") << 2 << "junk" << "ok" << true << "ok" << 0 << 1;
-    QTest::newRow("mode 2, unreadable store, network failure") << 2 << "junk" << "down" << false << net << 0 << 1;
-    QTest::newRow("mode 3, network failure, store") << 3 << "data" << "down" << true << "" << 1 << 1;
-    QTest::newRow("mode 3, network failure, unreadable store") << 3 << "junk" << "down" << false << "" << 0 << 1;
+    QTest::newRow("mode 0, store read") << 0 << "data"
+                                        << "ok" << true << "" << 1 << 0;
+    QTest::newRow("mode 0, unreadable store") << 0 << "junk"
+                                              << "ok" << false << "" << 0 << 0;
+    QTest::newRow("mode 1, network failure") << 1 << "data"
+                                             << "down" << false << net << 0 << 1;
+    QTest::newRow("mode 1, refused") << 1 << "data"
+                                     << "refused" << false << "不行" << 0 << 1;
+    QTest::newRow("mode 2, unreadable store, server") << 2 << "junk"
+                                                      << "ok" << true << "ok" << 0 << 1;
+    QTest::newRow("mode 2, unreadable store, network failure") << 2 << "junk"
+                                                               << "down" << false << net << 0 << 1;
+    QTest::newRow("mode 3, network failure, store") << 3 << "data"
+                                                    << "down" << true << "" << 1 << 1;
+    QTest::newRow("mode 3, network failure, unreadable store") << 3 << "junk"
+                                                               << "down" << false << "" << 0 << 1;
 }
 
-void tst_ActOrgGet::failureGivesOneCallback()
-{
+void tst_ActOrgGet::failureGivesOneCallback() {
     QFETCH(int, mode);
     QFETCH(QString, store);
     QFETCH(QString, server);
@@ -254,18 +272,19 @@ void tst_ActOrgGet::failureGivesOneCallback()
     QCOMPARE(treeDump(**m_store).filter("V PERSON"), QStringList{"V PERSON=1"});
 }
 
-void tst_ActOrgGet::headImagesResolvedAndQueued()
-{
+void tst_ActOrgGet::headImagesResolvedAndQueued() {
     QueuedDownloads downloads;
     const QString cached = QStringLiteral("https://img.local/h/c.png");
     QFile existing(userHeadIcoDir() + md5Hex(cached) + ".png");
     QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.close();
     const QString missing = QStringLiteral("https://img.local/h/m.png");
-    m_env.server.script(kSyncPath, HttpTestReply::json(page(
-                                       {{"user_list", QJsonArray{user("u1", 1, missing, 1), user("u2", 1, "http://img.local/noext", 2),
-                                                                 user("u3", 1, "img/u3.png", 1), user("u4", 1, cached, 2)}}},
-                                       0)));
+    m_env.server.script(
+        kSyncPath,
+        HttpTestReply::json(page(
+            {{"user_list", QJsonArray{user("u1", 1, missing, 1), user("u2", 1, "http://img.local/noext", 2),
+                                      user("u3", 1, "img/u3.png", 1), user("u4", 1, cached, 2)}}},
+            0)));
     Calls calls;
     ActOrgGet act(QStringLiteral("c-1"), &collect, &calls);
     act.startAsync(1);
@@ -273,8 +292,8 @@ void tst_ActOrgGet::headImagesResolvedAndQueued()
     QStringList heads;
     for (const PersonInfo& p : calls.results.first().persons)
         heads << p.headImagePath;
-    QCOMPARE(heads, (QStringList{":/defaultHeadImg/Woman.png", ":/defaultHeadImg/Man.png", ":/defaultHeadImg/Woman.png",
-                                 existing.fileName()}));
+    QCOMPARE(heads, (QStringList{":/defaultHeadImg/Woman.png", ":/defaultHeadImg/Man.png",
+                                 ":/defaultHeadImg/Woman.png", existing.fileName()}));
     QCOMPARE(downloads.lines,
              QStringList{"head u1 " + missing + " " + userHeadIcoDir() + md5Hex(missing) + ".png"});
 }

@@ -25,38 +25,37 @@ private slots:
     void openStatesAreReplaced();
 };
 
-void tst_DBOrg::freshFileHasFourteenTablesAtVersion15()
-{
+void tst_DBOrg::freshFileHasFourteenTablesAtVersion15() {
     OrgTestStore store;
     QMap<QString, int> versions;
     store->getTableVersions(versions);
     QVERIFY(versions.isEmpty());
-    const QStringList tables =
-        store.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name!='DB_VER' ORDER BY rowid"));
-    QCOMPARE(tables, (QStringList{"COMPANY", "DEPT", "PERSON", "DEPT_MEM", "DEPT_OPEN", "GROUP_VER", "GROUP_LIST",
-                                  "GROUP_DETAIL", "GROUP_MEM", "USER_REL", "ORG_VERSION", "APP_INFO_LIST",
-                                  "MY_GROUP_LIST", "MY_GROUP_MEMBERS_LIST"}));
+    const QStringList tables = store.rows(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type='table' AND name!='DB_VER' ORDER BY rowid"));
+    QCOMPARE(tables, (QStringList{"COMPANY", "DEPT", "PERSON", "DEPT_MEM", "DEPT_OPEN", "GROUP_VER",
+                                  "GROUP_LIST", "GROUP_DETAIL", "GROUP_MEM", "USER_REL", "ORG_VERSION",
+                                  "APP_INFO_LIST", "MY_GROUP_LIST", "MY_GROUP_MEMBERS_LIST"}));
     QCOMPARE(store.rows(QStringLiteral("SELECT VERSION FROM DB_VER")), QStringList{"15"});
 }
 
-void tst_DBOrg::otherVersionsRebuildEmpty_data()
-{
+void tst_DBOrg::otherVersionsRebuildEmpty_data() {
     QTest::addColumn<int>("oldVersion");
     QTest::addColumn<QStringList>("dropFirst");
     QTest::newRow("older") << 14 << QStringList();
     QTest::newRow("newer") << 16 << QStringList();
-    QTest::newRow("older, tables missing") << 14 << QStringList{"DROP TABLE USER_REL", "DROP TABLE GROUP_MEM"};
+    QTest::newRow("older, tables missing")
+        << 14 << QStringList{"DROP TABLE USER_REL", "DROP TABLE GROUP_MEM"};
 }
 
-void tst_DBOrg::otherVersionsRebuildEmpty()
-{
+void tst_DBOrg::otherVersionsRebuildEmpty() {
     QFETCH(int, oldVersion);
     QFETCH(QStringList, dropFirst);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("en_org.db"));
     {
         DBOrg old(QStringLiteral("_org_old_"), path, QStringLiteral("k3y"), oldVersion);
-        QVERIFY(old.applyOrgSync(batch({dept("d1", "c", "部")}, {person("u1", "甲")}, {mem("u1", "d1")}, {}, 4)));
+        QVERIFY(
+            old.applyOrgSync(batch({dept("d1", "c", "部")}, {person("u1", "甲")}, {mem("u1", "d1")}, {}, 4)));
         const QString conn = old.open();
         for (const QString& s : dropFirst)
             QVERIFY(old.Update(conn, s));
@@ -74,14 +73,15 @@ void tst_DBOrg::otherVersionsRebuildEmpty()
     // Every table is back, the missing ones included, and usable.
     QVERIFY(store.applyOrgSync(batch({}, {}, {}, {rel("u2", "u1")}, 1)));
     const QString conn = store.open();
-    QCOMPARE(store.GetOneObj(conn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'")).toInt(), 15);
+    QCOMPARE(store.GetOneObj(conn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'"))
+                 .toInt(),
+             15);
     QCOMPARE(store.GetOneObj(conn, QStringLiteral("SELECT VERSION FROM DB_VER")).toInt(), 15);
     QCOMPARE(store.GetOneObj(conn, QStringLiteral("SELECT count(*) FROM USER_REL")).toInt(), 1);
     SqliteHelperV2::close(conn);
 }
 
-void tst_DBOrg::tableVersionIsInsertedThenUpdated()
-{
+void tst_DBOrg::tableVersionIsInsertedThenUpdated() {
     OrgTestStore store;
     const QString conn = store->open();
     QVERIFY(!conn.isEmpty());
@@ -95,8 +95,7 @@ void tst_DBOrg::tableVersionIsInsertedThenUpdated()
              (QStringList{"DEPT|8", "it's|-1"}));
 }
 
-void tst_DBOrg::versionReadKeepsOtherEntries()
-{
+void tst_DBOrg::versionReadKeepsOtherEntries() {
     OrgTestStore store;
     QVERIFY(store.exec({"INSERT INTO ORG_VERSION VALUES('PERSON', 12)"}));
     QMap<QString, int> versions{{"PERSON", 1}, {"OTHER", 5}};
@@ -104,8 +103,7 @@ void tst_DBOrg::versionReadKeepsOtherEntries()
     QCOMPARE(versions, (QMap<QString, int>{{"PERSON", 12}, {"OTHER", 5}}));
 }
 
-void tst_DBOrg::syncBatches_data()
-{
+void tst_DBOrg::syncBatches_data() {
     QTest::addColumn<QList<OrgSyncData>>("batches");
     QTest::addColumn<QStringList>("expected");
 
@@ -113,36 +111,57 @@ void tst_DBOrg::syncBatches_data()
         << QList<OrgSyncData>{batch({}, {}, {}, {}, 7)}
         << QStringList{"V DEPT=7", "V DEPT_MEM=7", "V PERSON=7", "V USER_REL=7"};
 
-    OrgSyncData first = batch({dept("d1", "c", "总部"), dept("d2", "d1", "研发")},
-                              {person("u2", "乙"), person("u1", "甲")},
-                              {mem("u1", "d1"), mem("u2", "d2"), mem("u2", "d1", false)}, {rel("u2", "u1")}, 5);
-    QTest::newRow("one batch; persons come back ordered by id")
-        << QList<OrgSyncData>{first}
-        << QStringList{"D d1<c 总部 v1", "D d2<d1 研发 v1", "P u1 甲 first= mgr= v1", "P u2 乙 first= mgr=u1 v1",
-                       "M u1@d1 main", "M u2@d1", "M u2@d2 main", "V DEPT=5", "V DEPT_MEM=5", "V PERSON=5",
-                       "V USER_REL=5"};
+    OrgSyncData first =
+        batch({dept("d1", "c", "总部"), dept("d2", "d1", "研发")}, {person("u2", "乙"), person("u1", "甲")},
+              {mem("u1", "d1"), mem("u2", "d2"), mem("u2", "d1", false)}, {rel("u2", "u1")}, 5);
+    QTest::newRow("one batch; persons come back ordered by id") << QList<OrgSyncData>{first}
+                                                                << QStringList{"D d1<c 总部 v1",
+                                                                               "D d2<d1 研发 v1",
+                                                                               "P u1 甲 first= mgr= v1",
+                                                                               "P u2 乙 first= mgr=u1 v1",
+                                                                               "M u1@d1 main",
+                                                                               "M u2@d1",
+                                                                               "M u2@d2 main",
+                                                                               "V DEPT=5",
+                                                                               "V DEPT_MEM=5",
+                                                                               "V PERSON=5",
+                                                                               "V USER_REL=5"};
 
     OrgSyncData deletions = batch({dept("d2", "d1", "研发", 2, true)}, {person("u2", "乙", 2, true)},
                                   {mem("u2", "d2", true, true)}, {rel("u2", "u1", true)}, 6);
     QTest::newRow("deleted marks: department and membership leave the tree, person stays")
         << QList<OrgSyncData>{first, deletions}
-        << QStringList{"D d1<c 总部 v1", "P u1 甲 first= mgr= v1", "P u2 乙 first= mgr= v2 deleted", "M u1@d1 main",
-                       "M u2@d1", "V DEPT=6", "V DEPT_MEM=6", "V PERSON=6", "V USER_REL=6"};
+        << QStringList{"D d1<c 总部 v1",
+                       "P u1 甲 first= mgr= v1",
+                       "P u2 乙 first= mgr= v2 deleted",
+                       "M u1@d1 main",
+                       "M u2@d1",
+                       "V DEPT=6",
+                       "V DEPT_MEM=6",
+                       "V PERSON=6",
+                       "V USER_REL=6"};
 
-    OrgSyncData twice = batch({dept("d1", "c", "旧名", 1), dept("d1", "c", "新名", 2)},
-                              {person("u1", "旧", 1), person("u1", "新", 2)}, {mem("u1", "d1", false), mem("u1", "d1", true)},
-                              {rel("u1", "x"), rel("u1", "y")}, 2);
+    OrgSyncData twice =
+        batch({dept("d1", "c", "旧名", 1), dept("d1", "c", "新名", 2)},
+              {person("u1", "旧", 1), person("u1", "新", 2)}, {mem("u1", "d1", false), mem("u1", "d1", true)},
+              {rel("u1", "x"), rel("u1", "y")}, 2);
     QTest::newRow("a key twice in one batch keeps the later record")
-        << QList<OrgSyncData>{twice}
-        << QStringList{"D d1<c 新名 v2", "P u1 新 first= mgr=y v2", "M u1@d1 main", "V DEPT=2", "V DEPT_MEM=2",
-                       "V PERSON=2", "V USER_REL=2"};
+        << QList<OrgSyncData>{twice} << QStringList{"D d1<c 新名 v2", "P u1 新 first= mgr=y v2",
+                                                    "M u1@d1 main",   "V DEPT=2",
+                                                    "V DEPT_MEM=2",   "V PERSON=2",
+                                                    "V USER_REL=2"};
 
     const QString hostile = QStringLiteral("O'Brien \"%2\" %1; DROP TABLE DEPT;-- 张三 😀");
     QTest::newRow("hostile text is stored as it is")
-        << QList<OrgSyncData>{batch({dept("d'1", "c", hostile)}, {person("u%1", hostile)}, {mem("u%1", "d'1")},
-                                    {rel("u%1", "m'1")}, 1)}
-        << QStringList{"D d'1<c " + hostile + " v1", "P u%1 " + hostile + " first= mgr=m'1 v1", "M u%1@d'1 main",
-                       "V DEPT=1", "V DEPT_MEM=1", "V PERSON=1", "V USER_REL=1"};
+        << QList<OrgSyncData>{batch({dept("d'1", "c", hostile)}, {person("u%1", hostile)},
+                                    {mem("u%1", "d'1")}, {rel("u%1", "m'1")}, 1)}
+        << QStringList{"D d'1<c " + hostile + " v1",
+                       "P u%1 " + hostile + " first= mgr=m'1 v1",
+                       "M u%1@d'1 main",
+                       "V DEPT=1",
+                       "V DEPT_MEM=1",
+                       "V PERSON=1",
+                       "V USER_REL=1"};
 
     OrgSyncData older = batch({dept("d3", "c", "新部门", 3)}, {}, {}, {}, 2);
     older.deptVersion = 3;
@@ -152,8 +171,7 @@ void tst_DBOrg::syncBatches_data()
         << QStringList{"D d3<c 新部门 v3", "V DEPT=9", "V DEPT_MEM=9", "V PERSON=9", "V USER_REL=9"};
 }
 
-void tst_DBOrg::syncBatches()
-{
+void tst_DBOrg::syncBatches() {
     QFETCH(QList<OrgSyncData>, batches);
     QFETCH(QStringList, expected);
     OrgTestStore store;
@@ -162,8 +180,7 @@ void tst_DBOrg::syncBatches()
     QCOMPARE(treeDump(*store), expected);
 }
 
-void tst_DBOrg::resyncedPersonLosesUnsyncedColumns()
-{
+void tst_DBOrg::resyncedPersonLosesUnsyncedColumns() {
     OrgTestStore store;
     PersonInfo p = person("u1", "甲");
     p.birthday = QDateTime::fromMSecsSinceEpoch(86400000LL * 9000);
@@ -179,11 +196,15 @@ void tst_DBOrg::resyncedPersonLosesUnsyncedColumns()
     edited.createDate = QDateTime::fromMSecsSinceEpoch(1000);
     edited.updateDate = QDateTime::fromMSecsSinceEpoch(2000);
     QVERIFY(store->updatePerson(edited));
-    QCOMPARE(store.rows("SELECT FIRST_NAME,LAST_NAME,HOME_ADDR,WEIXIN,QQ,AREA_ID,CREATE_DATE,UPDATE_DATE,BIRTHDAY FROM PERSON"),
-             QStringList{"名|姓|家|wx|qq|a1|1000|2000|777600000000"});
+    QCOMPARE(
+        store.rows("SELECT FIRST_NAME,LAST_NAME,HOME_ADDR,WEIXIN,QQ,AREA_ID,CREATE_DATE,UPDATE_DATE,BIRTHDAY "
+                   "FROM PERSON"),
+        QStringList{"名|姓|家|wx|qq|a1|1000|2000|777600000000"});
 
     QVERIFY(store->applyOrgSync(batch({}, {person("u1", "甲", 2)}, {}, {}, 2)));
-    QCOMPARE(store.rows("SELECT FIRST_NAME,LAST_NAME,HOME_ADDR,WEIXIN,QQ,AREA_ID,CREATE_DATE,UPDATE_DATE,BIRTHDAY,VERSION FROM PERSON"),
+    QCOMPARE(store.rows("SELECT "
+                        "FIRST_NAME,LAST_NAME,HOME_ADDR,WEIXIN,QQ,AREA_ID,CREATE_DATE,UPDATE_DATE,BIRTHDAY,"
+                        "VERSION FROM PERSON"),
              QStringList{"~|~|~|~|~|~|~|~|~|2"});
     PersonInfo again;
     QVERIFY(store->getPerson(QStringLiteral("u1"), again));
@@ -191,10 +212,10 @@ void tst_DBOrg::resyncedPersonLosesUnsyncedColumns()
     QCOMPARE(again.managerId, QStringLiteral("m1"));
 }
 
-void tst_DBOrg::failingInsertMidBatchChangesNothing()
-{
+void tst_DBOrg::failingInsertMidBatchChangesNothing() {
     OrgTestStore store;
-    QVERIFY(store->applyOrgSync(batch({dept("d1", "c", "总部")}, {person("u1", "甲")}, {mem("u1", "d1")}, {}, 5)));
+    QVERIFY(store->applyOrgSync(
+        batch({dept("d1", "c", "总部")}, {person("u1", "甲")}, {mem("u1", "d1")}, {}, 5)));
     QVERIFY(store.exec({"CREATE TRIGGER refuse BEFORE INSERT ON PERSON WHEN NEW.ID='bad' "
                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"}));
     const QStringList before = treeDump(*store);
@@ -212,8 +233,7 @@ void tst_DBOrg::failingInsertMidBatchChangesNothing()
              (QStringList{"V DEPT=9", "V DEPT_MEM=9", "V PERSON=9", "V USER_REL=9"}));
 }
 
-void tst_DBOrg::companyIsTheOnlyRow()
-{
+void tst_DBOrg::companyIsTheOnlyRow() {
     OrgTestStore store;
     CompanyInfo c;
     QVERIFY(!store->getCompany(c));
@@ -256,24 +276,24 @@ void tst_DBOrg::companyIsTheOnlyRow()
     QCOMPARE(read.logo_file, QStringLiteral("kept"));
 }
 
-void tst_DBOrg::updatePersonWritesNoNewRows()
-{
+void tst_DBOrg::updatePersonWritesNoNewRows() {
     OrgTestStore store;
     PersonInfo stranger = person("nobody", "无");
     stranger.managerId = QStringLiteral("m");
     QVERIFY(store->updatePerson(stranger));
-    QCOMPARE(store.rows("SELECT (SELECT count(*) FROM PERSON) + (SELECT count(*) FROM USER_REL)"), QStringList{"0"});
+    QCOMPARE(store.rows("SELECT (SELECT count(*) FROM PERSON) + (SELECT count(*) FROM USER_REL)"),
+             QStringList{"0"});
 }
 
-void tst_DBOrg::openStatesAreReplaced()
-{
+void tst_DBOrg::openStatesAreReplaced() {
     OrgTestStore store;
     QVERIFY(store->applyOrgSync(batch({dept("d1", "c", "一"), dept("d2", "c", "二")}, {}, {}, {}, 1)));
     QVERIFY(store->saveDeptOpenStates({{"d1", true}, {"d2", false}}));
     QHash<QString, bool> states;
     QVERIFY(store->getDeptOpenStates(states));
     QCOMPARE(states, (QHash<QString, bool>{{"d1", true}, {"d2", false}}));
-    QCOMPARE(treeDump(*store).filter(QStringLiteral("D ")), (QStringList{"D d1<c 一 v1 open", "D d2<c 二 v1"}));
+    QCOMPARE(treeDump(*store).filter(QStringLiteral("D ")),
+             (QStringList{"D d1<c 一 v1 open", "D d2<c 二 v1"}));
     QVERIFY(store->saveDeptOpenStates({}));
     QCOMPARE(store.rows("SELECT count(*) FROM DEPT_OPEN"), QStringList{"0"});
 }

@@ -13,8 +13,7 @@ namespace {
 
 GroupListItem item(const QString& id, int version) { return {id, QStringLiteral("名") + id, version}; }
 
-GroupDetailInfo detail(const QString& id, int version, bool del = false)
-{
+GroupDetailInfo detail(const QString& id, int version, bool del = false) {
     GroupDetailInfo d;
     d.id = id;
     d.name = QStringLiteral("群") + id;
@@ -29,23 +28,22 @@ GroupDetailInfo detail(const QString& id, int version, bool del = false)
 GroupMemberInfo member(const QString& user, int role) { return {QStringLiteral("ignored"), user, role}; }
 
 // g1 and g2 known with members, g3 only listed, gx left (marked deleted, not listed); version 5.
-bool seed(OrgTestStore& s)
-{
+bool seed(OrgTestStore& s) {
     return s->saveGroupList({item("g1", 1), item("g2", 1), item("g3", 2)}, 5) &&
-           s->saveGroupWithMembers(detail("g1", 1), {member("a", GROUP_ROLE_CREATOR), member("b", GROUP_ROLE_MEMBER)}) &&
+           s->saveGroupWithMembers(detail("g1", 1),
+                                   {member("a", GROUP_ROLE_CREATOR), member("b", GROUP_ROLE_MEMBER)}) &&
            s->saveGroupWithMembers(detail("g2", 1), {member("c", GROUP_ROLE_MANAGER)}) &&
            s->saveGroupWithMembers(detail("gx", 1, true), {});
 }
 
-QStringList dump(OrgTestStore& s)
-{
-    return s.rows("SELECT 'V', VERSION, '' FROM GROUP_VER") + s.rows("SELECT 'L', ID, VERSION FROM GROUP_LIST ORDER BY ID") +
+QStringList dump(OrgTestStore& s) {
+    return s.rows("SELECT 'V', VERSION, '' FROM GROUP_VER") +
+           s.rows("SELECT 'L', ID, VERSION FROM GROUP_LIST ORDER BY ID") +
            s.rows("SELECT 'D', ID, NAME, IS_DELETE, VERSION FROM GROUP_DETAIL ORDER BY ID") +
            s.rows("SELECT 'M', GROUP_ID, USER_ID, ROLE FROM GROUP_MEM ORDER BY GROUP_ID, USER_ID");
 }
 
-MyGroupInfo myGroup(const QString& id, int version, bool del = false)
-{
+MyGroupInfo myGroup(const QString& id, int version, bool del = false) {
     MyGroupInfo g;
     g.id = id;
     g.compId = QStringLiteral("c1");
@@ -58,8 +56,7 @@ MyGroupInfo myGroup(const QString& id, int version, bool del = false)
     return g;
 }
 
-QList<MyGroupMemberInfo> myMembers(const QString& id)
-{
+QList<MyGroupMemberInfo> myMembers(const QString& id) {
     MyGroupMemberInfo m;
     m.id = id;
     m.nickName = QStringLiteral("昵称");
@@ -87,72 +84,60 @@ private slots:
     void writesMoveTheGeneration();
 };
 
-void tst_DBOrgGroups::groupTableChanges_data()
-{
+void tst_DBOrgGroups::groupTableChanges_data() {
     QTest::addColumn<GroupOp>("op");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList seeded{"V|5|", "L|g1|1", "L|g2|1", "L|g3|2", "D|g1|群g1|0|1", "D|g2|群g2|0|1", "D|gx|群gx|1|1",
-                             "M|g1|a|0", "M|g1|b|2", "M|g2|c|1"};
+    const QStringList seeded{"V|5|",          "L|g1|1",        "L|g2|1",   "L|g3|2",   "D|g1|群g1|0|1",
+                             "D|g2|群g2|0|1", "D|gx|群gx|1|1", "M|g1|a|0", "M|g1|b|2", "M|g2|c|1"};
     QTest::newRow("same list version changes nothing")
         << GroupOp([](OrgTestStore& s) { return s->saveGroupList({item("gz", 9)}, 5); }) << true << seeded;
-    QTest::newRow("a changed group version drops that group's details")
-        << GroupOp([](OrgTestStore& s) { return s->saveGroupList({item("g1", 1), item("g2", 2), item("g3", 2)}, 6); })
-        << true
-        << QStringList{"V|6|", "L|g1|1", "L|g2|2", "L|g3|2", "D|g1|群g1|0|1", "D|gx|群gx|1|1", "M|g1|a|0", "M|g1|b|2"};
+    QTest::newRow("a changed group version drops that group's details") << GroupOp([](OrgTestStore& s) {
+        return s->saveGroupList({item("g1", 1), item("g2", 2), item("g3", 2)}, 6);
+    }) << true << QStringList{"V|6|",          "L|g1|1",        "L|g2|2",   "L|g3|2",
+                              "D|g1|群g1|0|1", "D|gx|群gx|1|1", "M|g1|a|0", "M|g1|b|2"};
     QTest::newRow("an empty list drops live details, keeps the left ones")
         << GroupOp([](OrgTestStore& s) { return s->saveGroupList({}, 7); }) << true
         << QStringList{"V|7|", "D|gx|群gx|1|1"};
-    QTest::newRow("a left group listed again loses its detail")
-        << GroupOp([](OrgTestStore& s) {
-               return s->saveGroupList({item("g1", 1), item("g2", 1), item("gx", 1), item("gx", 4)}, 8);
-           })
-        << true
-        << QStringList{"V|8|", "L|g1|1", "L|g2|1", "L|gx|1", "D|g1|群g1|0|1", "D|g2|群g2|0|1", "M|g1|a|0", "M|g1|b|2",
-                       "M|g2|c|1"};
-    QTest::newRow("a failed list insert keeps tables and version")
-        << GroupOp([](OrgTestStore& s) {
-               return s.exec({"CREATE TRIGGER refuse BEFORE INSERT ON GROUP_LIST WHEN NEW.ID='bad' "
-                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"}) &&
-                      s->saveGroupList({item("g2", 5), item("bad", 1)}, 9);
-           })
-        << false << seeded;
-    QTest::newRow("adding a present member replaces its row")
-        << GroupOp([](OrgTestStore& s) {
-               return s->addGroupMembers(QStringLiteral("g1"), {member("b", GROUP_ROLE_MANAGER), member("d", 2)});
-           })
-        << true
-        << QStringList{"V|5|", "L|g1|1", "L|g2|1", "L|g3|2", "D|g1|群g1|0|1", "D|g2|群g2|0|1", "D|gx|群gx|1|1",
-                       "M|g1|a|0", "M|g1|b|1", "M|g1|d|2", "M|g2|c|1"};
-    QTest::newRow("member changes refuse an empty id or list")
-        << GroupOp([](OrgTestStore& s) {
-               return s->addGroupMembers(QString(), {member("z", 2)}) || s->addGroupMembers(QStringLiteral("g1"), {}) ||
-                      s->deleteGroupMembers(QStringLiteral("g1"), {}) || s->saveGroupMembers(QString(), {member("z", 2)}) ||
-                      s->deleteGroup(QString());
-           })
-        << false << seeded;
-    QTest::newRow("removing members leaves the others")
-        << GroupOp([](OrgTestStore& s) { return s->deleteGroupMembers(QStringLiteral("g1"), {member("a", 0), member("q", 2)}); })
-        << true
-        << QStringList{"V|5|", "L|g1|1", "L|g2|1", "L|g3|2", "D|g1|群g1|0|1", "D|g2|群g2|0|1", "D|gx|群gx|1|1",
-                       "M|g1|b|2", "M|g2|c|1"};
-    QTest::newRow("a detail store keeps the members")
-        << GroupOp([](OrgTestStore& s) {
-               GroupDetailInfo d = detail("g2", 3);
-               d.name = QStringLiteral("O'Brien 的群");
-               return s->saveGroupDetail(d);
-           })
-        << true
-        << QStringList{"V|5|", "L|g1|1", "L|g2|1", "L|g3|2", "D|g1|群g1|0|1", "D|g2|O'Brien 的群|0|3", "D|gx|群gx|1|1",
-                       "M|g1|a|0", "M|g1|b|2", "M|g2|c|1"};
+    QTest::newRow("a left group listed again loses its detail") << GroupOp([](OrgTestStore& s) {
+        return s->saveGroupList({item("g1", 1), item("g2", 1), item("gx", 1), item("gx", 4)}, 8);
+    }) << true << QStringList{"V|8|",          "L|g1|1",   "L|g2|1",   "L|gx|1",  "D|g1|群g1|0|1",
+                              "D|g2|群g2|0|1", "M|g1|a|0", "M|g1|b|2", "M|g2|c|1"};
+    QTest::newRow("a failed list insert keeps tables and version") << GroupOp([](OrgTestStore& s) {
+        return s.exec({"CREATE TRIGGER refuse BEFORE INSERT ON GROUP_LIST WHEN NEW.ID='bad' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"}) &&
+               s->saveGroupList({item("g2", 5), item("bad", 1)}, 9);
+    }) << false << seeded;
+    QTest::newRow("adding a present member replaces its row") << GroupOp([](OrgTestStore& s) {
+        return s->addGroupMembers(QStringLiteral("g1"), {member("b", GROUP_ROLE_MANAGER), member("d", 2)});
+    }) << true << QStringList{"V|5|",          "L|g1|1",        "L|g2|1",        "L|g3|2",
+                              "D|g1|群g1|0|1", "D|g2|群g2|0|1", "D|gx|群gx|1|1", "M|g1|a|0",
+                              "M|g1|b|1",      "M|g1|d|2",      "M|g2|c|1"};
+    QTest::newRow("member changes refuse an empty id or list") << GroupOp([](OrgTestStore& s) {
+        return s->addGroupMembers(QString(), {member("z", 2)}) ||
+               s->addGroupMembers(QStringLiteral("g1"), {}) ||
+               s->deleteGroupMembers(QStringLiteral("g1"), {}) ||
+               s->saveGroupMembers(QString(), {member("z", 2)}) || s->deleteGroup(QString());
+    }) << false << seeded;
+    QTest::newRow("removing members leaves the others") << GroupOp([](OrgTestStore& s) {
+        return s->deleteGroupMembers(QStringLiteral("g1"), {member("a", 0), member("q", 2)});
+    }) << true << QStringList{"V|5|",          "L|g1|1",        "L|g2|1",   "L|g3|2",  "D|g1|群g1|0|1",
+                              "D|g2|群g2|0|1", "D|gx|群gx|1|1", "M|g1|b|2", "M|g2|c|1"};
+    QTest::newRow("a detail store keeps the members") << GroupOp([](OrgTestStore& s) {
+        GroupDetailInfo d = detail("g2", 3);
+        d.name = QStringLiteral("O'Brien 的群");
+        return s->saveGroupDetail(d);
+    }) << true << QStringList{"V|5|",          "L|g1|1",        "L|g2|1",
+                              "L|g3|2",        "D|g1|群g1|0|1", "D|g2|O'Brien 的群|0|3",
+                              "D|gx|群gx|1|1", "M|g1|a|0",      "M|g1|b|2",
+                              "M|g2|c|1"};
     QTest::newRow("deleting a group keeps its list row")
         << GroupOp([](OrgTestStore& s) { return s->deleteGroup(QStringLiteral("g1")); }) << true
         << QStringList{"V|5|", "L|g1|1", "L|g2|1", "L|g3|2", "D|g2|群g2|0|1", "D|gx|群gx|1|1", "M|g2|c|1"};
 }
 
-void tst_DBOrgGroups::groupTableChanges()
-{
+void tst_DBOrgGroups::groupTableChanges() {
     QFETCH(GroupOp, op);
     QFETCH(bool, result);
     QFETCH(QStringList, expected);
@@ -162,8 +147,7 @@ void tst_DBOrgGroups::groupTableChanges()
     QCOMPARE(dump(store), expected);
 }
 
-void tst_DBOrgGroups::deletedDetailReadsOnlyItsMark()
-{
+void tst_DBOrgGroups::deletedDetailReadsOnlyItsMark() {
     OrgTestStore store;
     QVERIFY(seed(store));
     GroupDetailInfo d;
@@ -189,8 +173,7 @@ void tst_DBOrgGroups::deletedDetailReadsOnlyItsMark()
     QCOMPARE(left.first().id, QStringLiteral("gx"));
 }
 
-void tst_DBOrgGroups::readsOfMissingRows()
-{
+void tst_DBOrgGroups::readsOfMissingRows() {
     OrgTestStore store;
     QCOMPARE(store->getGroupVersion(), quint64(0));
     QList<GroupListItem> list;
@@ -210,8 +193,7 @@ void tst_DBOrgGroups::readsOfMissingRows()
     QCOMPARE(store->getGroupVersion(), quint64(3));
 }
 
-void tst_DBOrgGroups::groupManagerRole()
-{
+void tst_DBOrgGroups::groupManagerRole() {
     OrgTestStore store;
     QVERIFY(seed(store));
     QVERIFY(store->isGroupManager(QStringLiteral("a"), QStringLiteral("g1")));
@@ -220,8 +202,7 @@ void tst_DBOrgGroups::groupManagerRole()
     QVERIFY(!store->isGroupManager(QStringLiteral("a"), QStringLiteral("g3")));
 }
 
-void tst_DBOrgGroups::myGroupVersions_data()
-{
+void tst_DBOrgGroups::myGroupVersions_data() {
     QTest::addColumn<QList<int>>("versions");
     QTest::addColumn<QStringList>("stored");
     QTest::newRow("3, 7, 5 store 7") << QList<int>{3, 7, 5} << QStringList{"7"};
@@ -229,8 +210,7 @@ void tst_DBOrgGroups::myGroupVersions_data()
     QTest::newRow("empty batch stores none") << QList<int>{} << QStringList{"2"};
 }
 
-void tst_DBOrgGroups::myGroupVersions()
-{
+void tst_DBOrgGroups::myGroupVersions() {
     QFETCH(QList<int>, versions);
     QFETCH(QStringList, stored);
     OrgTestStore store;
@@ -245,8 +225,7 @@ void tst_DBOrgGroups::myGroupVersions()
     QCOMPARE(read.size(), versions.size() + 1);
 }
 
-void tst_DBOrgGroups::myGroupsDropCachedMembers()
-{
+void tst_DBOrgGroups::myGroupsDropCachedMembers() {
     OrgTestStore store;
     QVERIFY(store->saveMyGroupMembers(QStringLiteral("g1"), myMembers("m1")));
     QVERIFY(store->saveMyGroupMembers(QStringLiteral("g2"), myMembers("m2")));
@@ -264,8 +243,7 @@ void tst_DBOrgGroups::myGroupsDropCachedMembers()
     QVERIFY(!store->getMyGroupMembers(QStringLiteral("g2"), members));
 }
 
-void tst_DBOrgGroups::myGroupsReadLiveLatest()
-{
+void tst_DBOrgGroups::myGroupsReadLiveLatest() {
     OrgTestStore store;
     MyGroupInfo later = myGroup("g1", 6);
     later.name = QStringLiteral("后来");
@@ -283,8 +261,7 @@ void tst_DBOrgGroups::myGroupsReadLiveLatest()
     QVERIFY(!g1.isDelete);
 }
 
-void tst_DBOrgGroups::failedMyGroupInsertChangesNothing()
-{
+void tst_DBOrgGroups::failedMyGroupInsertChangesNothing() {
     OrgTestStore store;
     QVERIFY(store->saveMyGroups({myGroup("g1", 3)}));
     QVERIFY(store->saveMyGroupMembers(QStringLiteral("g1"), myMembers("m1")));
@@ -297,8 +274,7 @@ void tst_DBOrgGroups::failedMyGroupInsertChangesNothing()
     QVERIFY(store->getMyGroupMembers(QStringLiteral("g1"), members));
 }
 
-void tst_DBOrgGroups::appListMirrorsLastList()
-{
+void tst_DBOrgGroups::appListMirrorsLastList() {
     OrgTestStore store;
     ActGetAppInfoListRsp rsp;
     rsp.list = {{"a1", "应用'一'", "http://i/1.png", "u1"}, {"a1", "重复", "x", "u2"}, {"a2", "二", "", ""}};
@@ -317,8 +293,7 @@ void tst_DBOrgGroups::appListMirrorsLastList()
 
 // Readers keep copies of rows while the generation stands: every write moves it, a read does not,
 // and two stores never share one.
-void tst_DBOrgGroups::writesMoveTheGeneration()
-{
+void tst_DBOrgGroups::writesMoveTheGeneration() {
     OrgTestStore store;
     OrgTestStore other;
     const quint64 start = store->writeGeneration();
@@ -329,7 +304,8 @@ void tst_DBOrgGroups::writesMoveTheGeneration()
     QVERIFY(store->saveMyGroups({myGroup("g1", 3)}));
     const quint64 written = store->writeGeneration();
     QVERIFY(written != start);
-    QVERIFY(store.exec({"CREATE TRIGGER refuse BEFORE INSERT ON MY_GROUP_LIST BEGIN SELECT RAISE(ABORT, 'refused'); END"}));
+    QVERIFY(store.exec(
+        {"CREATE TRIGGER refuse BEFORE INSERT ON MY_GROUP_LIST BEGIN SELECT RAISE(ABORT, 'refused'); END"}));
     QVERIFY(!store->saveMyGroups({myGroup("g2", 4)}));
     QVERIFY(store->writeGeneration() != written); // a refused write counts too
 }

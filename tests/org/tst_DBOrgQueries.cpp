@@ -31,20 +31,19 @@ private slots:
     void managerChain();
 };
 
-void tst_DBOrgQueries::initTestCase()
-{
+void tst_DBOrgQueries::initTestCase() {
     // The head-image folder is the signed-in user's.
     setApiUserId(QStringLiteral("u-me"));
     QVERIFY(!userHeadIcoDir().isEmpty());
 }
 
-void tst_DBOrgQueries::treeFiltersAndOrders()
-{
+void tst_DBOrgQueries::treeFiltersAndOrders() {
     OrgTestStore store;
-    QVERIFY(store->applyOrgSync(batch({dept("d2", "c", "二"), dept("d1", "c", "一"), dept("dx", "c", "删", 1, true)},
-                                      {person("u3", "丙"), person("u1", "甲"), person("u2", "乙", 1, true)},
-                                      {mem("u1", "d1"), mem("u1", "d2", false), mem("u3", "d2", true, true)},
-                                      {rel("u1", "u3"), rel("u3", "u2", true)}, 3)));
+    QVERIFY(store->applyOrgSync(
+        batch({dept("d2", "c", "二"), dept("d1", "c", "一"), dept("dx", "c", "删", 1, true)},
+              {person("u3", "丙"), person("u1", "甲"), person("u2", "乙", 1, true)},
+              {mem("u1", "d1"), mem("u1", "d2", false), mem("u3", "d2", true, true)},
+              {rel("u1", "u3"), rel("u3", "u2", true)}, 3)));
     QVERIFY(store->saveDeptOpenStates({{"d2", true}}));
     QStringList expected{"D d2<c 二 v1 open",
                          "D d1<c 一 v1",
@@ -60,8 +59,7 @@ void tst_DBOrgQueries::treeFiltersAndOrders()
     QCOMPARE(treeDump(*store), expected);
 }
 
-void tst_DBOrgQueries::unreadableStoreIsNoTree()
-{
+void tst_DBOrgQueries::unreadableStoreIsNoTree() {
     // A folder where the file should be: no store can be opened there (a file that is no
     // database is set aside and made anew instead).
     QTemporaryDir dir;
@@ -77,8 +75,7 @@ void tst_DBOrgQueries::unreadableStoreIsNoTree()
     QVERIFY(!store.isUnderManager(QStringLiteral("u1"), QStringLiteral("u2")));
 }
 
-void tst_DBOrgQueries::headImage_data()
-{
+void tst_DBOrgQueries::headImage_data() {
     QTest::addColumn<QString>("icon");
     QTest::addColumn<int>("sex");
     QTest::addColumn<bool>("fileExists");
@@ -92,8 +89,7 @@ void tst_DBOrgQueries::headImage_data()
     QTest::newRow("empty") << "" << 1 << false << false;
 }
 
-void tst_DBOrgQueries::headImage()
-{
+void tst_DBOrgQueries::headImage() {
     QFETCH(QString, icon);
     QFETCH(int, sex);
     QFETCH(bool, fileExists);
@@ -110,13 +106,13 @@ void tst_DBOrgQueries::headImage()
     }
     PersonInfo read;
     QVERIFY(store->getPerson(QStringLiteral("u1"), read));
-    const QString fallback = sex == 1 ? QStringLiteral(":/defaultHeadImg/Woman.png") : QStringLiteral(":/defaultHeadImg/Man.png");
+    const QString fallback =
+        sex == 1 ? QStringLiteral(":/defaultHeadImg/Woman.png") : QStringLiteral(":/defaultHeadImg/Man.png");
     QCOMPARE(read.headImagePath, expectCached ? cache : fallback);
     QCOMPARE(read.userIcon, icon);
 }
 
-void tst_DBOrgQueries::unknownPersonStillLoadsManager()
-{
+void tst_DBOrgQueries::unknownPersonStillLoadsManager() {
     OrgTestStore store;
     QVERIFY(store->applyOrgSync(batch({}, {}, {}, {rel("ghost", "m1")}, 1)));
     PersonInfo p;
@@ -127,26 +123,28 @@ void tst_DBOrgQueries::unknownPersonStillLoadsManager()
     QCOMPARE(p.managerId, QStringLiteral("m1"));
 }
 
-void tst_DBOrgQueries::mainDepartment_data()
-{
+void tst_DBOrgQueries::mainDepartment_data() {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("main membership") << "u1" << "d2";
-    QTest::newRow("no main: first membership") << "u2" << "d1";
-    QTest::newRow("main membership deleted: the live one, department deleted") << "u3" << "d3";
-    QTest::newRow("no membership") << "u9" << "";
+    QTest::newRow("main membership") << "u1"
+                                     << "d2";
+    QTest::newRow("no main: first membership") << "u2"
+                                               << "d1";
+    QTest::newRow("main membership deleted: the live one, department deleted") << "u3"
+                                                                               << "d3";
+    QTest::newRow("no membership") << "u9"
+                                   << "";
 }
 
-void tst_DBOrgQueries::mainDepartment()
-{
+void tst_DBOrgQueries::mainDepartment() {
     QFETCH(QString, user);
     QFETCH(QString, expected);
     OrgTestStore store;
-    QVERIFY(store->applyOrgSync(batch({dept("d1", "c", "一"), dept("d2", "c", "二"), dept("d3", "c", "三", 1, true)},
-                                      {},
-                                      {mem("u1", "d1", false), mem("u1", "d2", true), mem("u2", "d1", false),
-                                       mem("u3", "d1", true, true), mem("u3", "d3", false)},
-                                      {}, 1)));
+    QVERIFY(store->applyOrgSync(
+        batch({dept("d1", "c", "一"), dept("d2", "c", "二"), dept("d3", "c", "三", 1, true)}, {},
+              {mem("u1", "d1", false), mem("u1", "d2", true), mem("u2", "d1", false),
+               mem("u3", "d1", true, true), mem("u3", "d3", false)},
+              {}, 1)));
     QList<DeptInfo> depts;
     QVERIFY(store->getMainDeptOfUser(user, depts));
     QStringList ids;
@@ -155,13 +153,12 @@ void tst_DBOrgQueries::mainDepartment()
     QCOMPARE(ids, expected.isEmpty() ? QStringList() : QStringList{expected});
 }
 
-void tst_DBOrgQueries::departmentsOfUserIncludeDeletedDepartments()
-{
+void tst_DBOrgQueries::departmentsOfUserIncludeDeletedDepartments() {
     OrgTestStore store;
-    QVERIFY(store->applyOrgSync(batch({dept("d1", "c", "一"), dept("d2", "c", "二", 1, true), dept("d3", "c", "三")}, {},
-                                      {mem("u1", "d1"), mem("u1", "d2", false), mem("u1", "d3", false, true),
-                                       mem("u1", "nodept", false)},
-                                      {}, 1)));
+    QVERIFY(store->applyOrgSync(batch(
+        {dept("d1", "c", "一"), dept("d2", "c", "二", 1, true), dept("d3", "c", "三")}, {},
+        {mem("u1", "d1"), mem("u1", "d2", false), mem("u1", "d3", false, true), mem("u1", "nodept", false)},
+        {}, 1)));
     QList<DeptInfo> depts;
     QVERIFY(store->getDeptsOfUser(QStringLiteral("u1"), depts));
     QStringList names;
@@ -171,23 +168,29 @@ void tst_DBOrgQueries::departmentsOfUserIncludeDeletedDepartments()
     QCOMPARE(names, (QStringList{"一", "二"}));
 }
 
-void tst_DBOrgQueries::managerChain_data()
-{
+void tst_DBOrgQueries::managerChain_data() {
     QTest::addColumn<QList<UserRelInfo>>("rels");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("manager");
     QTest::addColumn<bool>("under");
     QTest::addColumn<QStringList>("subordinatesOfManager");
 
-    const QList<UserRelInfo> twoLevel{rel("b", "a"), rel("c", "a"), rel("d", "b"), rel("e", "c"), rel("x", "a", true)};
-    QTest::newRow("two levels: manager's manager") << twoLevel << "d" << "a" << true << QStringList{"b", "c", "d", "e"};
-    QTest::newRow("two levels: own id") << twoLevel << "a" << "a" << false << QStringList{"b", "c", "d", "e"};
-    QTest::newRow("two levels: sibling is no manager") << twoLevel << "d" << "c" << false << QStringList{"e"};
-    QTest::newRow("deleted relation") << twoLevel << "x" << "a" << false << QStringList{"b", "c", "d", "e"};
+    const QList<UserRelInfo> twoLevel{rel("b", "a"), rel("c", "a"), rel("d", "b"), rel("e", "c"),
+                                      rel("x", "a", true)};
+    QTest::newRow("two levels: manager's manager") << twoLevel << "d"
+                                                   << "a" << true << QStringList{"b", "c", "d", "e"};
+    QTest::newRow("two levels: own id") << twoLevel << "a"
+                                        << "a" << false << QStringList{"b", "c", "d", "e"};
+    QTest::newRow("two levels: sibling is no manager") << twoLevel << "d"
+                                                       << "c" << false << QStringList{"e"};
+    QTest::newRow("deleted relation") << twoLevel << "x"
+                                      << "a" << false << QStringList{"b", "c", "d", "e"};
 
     const QList<UserRelInfo> cycle{rel("p", "q"), rel("q", "r"), rel("r", "p"), rel("s", "p")};
-    QTest::newRow("cycle, manager outside it") << cycle << "p" << "z" << false << QStringList();
-    QTest::newRow("cycle, manager on it") << cycle << "s" << "r" << true << QStringList{"q", "p", "s"};
+    QTest::newRow("cycle, manager outside it") << cycle << "p"
+                                               << "z" << false << QStringList();
+    QTest::newRow("cycle, manager on it") << cycle << "s"
+                                          << "r" << true << QStringList{"q", "p", "s"};
 
     QList<UserRelInfo> wide;
     QStringList wideExpected;
@@ -201,11 +204,11 @@ void tst_DBOrgQueries::managerChain_data()
         wide << rel(leaf, QStringLiteral("m%1").arg(i, 4, 10, QLatin1Char('0')));
         wideExpected << leaf;
     }
-    QTest::newRow("2000 wide, two levels") << wide << "l1999" << "boss" << true << wideExpected;
+    QTest::newRow("2000 wide, two levels") << wide << "l1999"
+                                           << "boss" << true << wideExpected;
 }
 
-void tst_DBOrgQueries::managerChain()
-{
+void tst_DBOrgQueries::managerChain() {
     QFETCH(QList<UserRelInfo>, rels);
     QFETCH(QString, user);
     QFETCH(QString, manager);

@@ -10,8 +10,7 @@ private slots:
     void tokensFindTheirPerson();
 };
 
-void tst_DemoServiceTokens::tokensFindTheirPerson()
-{
+void tst_DemoServiceTokens::tokensFindTheirPerson() {
     LocalDemoService service;
     const QList<DemoPerson> people = service.people();
     QVERIFY(people.size() >= 2);

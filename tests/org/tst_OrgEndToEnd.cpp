@@ -23,8 +23,7 @@ struct Calls {
 void onOrg(ActOrgGetRsp* rsp, void* data) { static_cast<Calls*>(data)->org << *rsp; }
 void onMembers(ActOrgMemberRsp* rsp, void* data) { static_cast<Calls*>(data)->members << *rsp; }
 
-QStringList membershipsOf(const ActOrgGetRsp& rsp, const QString& user)
-{
+QStringList membershipsOf(const ActOrgGetRsp& rsp, const QString& user) {
     QStringList out;
     for (const DeptMemInfo& m : rsp.deptMems.values(user))
         out << m.deptId + (m.isMain ? "*" : "");
@@ -43,8 +42,7 @@ private:
     ActOrgGetRsp sync(Calls& calls);
 };
 
-ActOrgGetRsp tst_OrgEndToEnd::sync(Calls& calls)
-{
+ActOrgGetRsp tst_OrgEndToEnd::sync(Calls& calls) {
     calls.org.clear();
     ActOrgGet act(LocalDemoService::companyId(), &onOrg, &calls);
     act.startAsync(1);
@@ -53,8 +51,7 @@ ActOrgGetRsp tst_OrgEndToEnd::sync(Calls& calls)
     return calls.org.first();
 }
 
-void tst_OrgEndToEnd::demoCompanySyncsAndMembershipChangesArrive()
-{
+void tst_OrgEndToEnd::demoCompanySyncsAndMembershipChangesArrive() {
     QTemporaryDir dir;
     LocalDemoService service;
     QVERIFY(service.start(dir.path()));
@@ -99,7 +96,8 @@ void tst_OrgEndToEnd::demoCompanySyncsAndMembershipChangesArrive()
     // The company list serves the demo company and makes it the session's.
     ActCompanyGetMy company;
     QList<ActCompanyGetMyRsp> companies;
-    connect(&company, &ActCompanyGetMy::sigGetHttpResult, this, [&](const ActCompanyGetMyRsp& r) { companies << r; });
+    connect(&company, &ActCompanyGetMy::sigGetHttpResult, this,
+            [&](const ActCompanyGetMyRsp& r) { companies << r; });
     company.startAsync(1);
     QTRY_COMPARE(companies.size(), 1);
     QCOMPARE(companies.first().company.full_name, LocalDemoService::companyName());
@@ -107,8 +105,7 @@ void tst_OrgEndToEnd::demoCompanySyncsAndMembershipChangesArrive()
     DBOrg::overrideInstance(nullptr);
 }
 
-void tst_OrgEndToEnd::generatedOrganisationIsDeterministic()
-{
+void tst_OrgEndToEnd::generatedOrganisationIsDeterministic() {
     QList<DemoPerson> a;
     QList<DemoDepartment> ad;
     QList<DemoPerson> b;

@@ -17,8 +17,7 @@ void collect(ActOrgMemberRsp* rsp, void* data) { static_cast<Results*>(data)->li
 QByteArray ok(const char* msg) { return QByteArray(R"({"result":0,"msg":")") + msg + "\"}"; }
 
 // "path: dept, ids" of every member request, in order.
-QStringList sent(const HttpTestServer& server)
-{
+QStringList sent(const HttpTestServer& server) {
     QStringList out;
     for (const HttpTestRequest& r : server.requests()) {
         QStringList ids;
@@ -26,8 +25,10 @@ QStringList sent(const HttpTestServer& server)
             if (kv.first == QLatin1String("user_id"))
                 ids << kv.second;
         out << QStringLiteral("%1 %2: %3")
-                   .arg(r.path == kAdd ? "add" : r.path == kRemove ? "remove" : r.path, r.formValue("dept_id"),
-                        ids.join(','));
+                   .arg(r.path == kAdd      ? "add"
+                        : r.path == kRemove ? "remove"
+                                            : r.path,
+                        r.formValue("dept_id"), ids.join(','));
     }
     return out;
 }
@@ -51,8 +52,7 @@ private:
 void tst_OrgMemberActions::initTestCase() { QVERIFY(m_env.start()); }
 void tst_OrgMemberActions::init() { m_env.server.clear(); }
 
-void tst_OrgMemberActions::updateDiffs_data()
-{
+void tst_OrgMemberActions::updateDiffs_data() {
     QTest::addColumn<QStringList>("wanted");
     QTest::addColumn<QStringList>("current");
     QTest::addColumn<QByteArray>("addReply");
@@ -60,15 +60,15 @@ void tst_OrgMemberActions::updateDiffs_data()
     QTest::addColumn<bool>("succeeded");
     QTest::addColumn<QString>("msg");
 
-    QTest::newRow("nothing to do") << QStringList{"a", "b"} << QStringList{"b", "a"} << ok("x") << QStringList() << true
-                                   << "没有要添加或删除的成员！！！";
+    QTest::newRow("nothing to do") << QStringList{"a", "b"} << QStringList{"b", "a"} << ok("x")
+                                   << QStringList() << true << "没有要添加或删除的成员！！！";
     QTest::newRow("both empty") << QStringList() << QStringList() << ok("x") << QStringList() << true
                                 << "没有要添加或删除的成员！！！";
     QTest::newRow("add then remove, the removal reports")
         << QStringList{"a", "b", "d"} << QStringList{"b", "c", "e"} << ok("加了")
         << QStringList{"add d1: a,d", "remove d1: c,e"} << true << "删了";
-    QTest::newRow("only removals") << QStringList{"b"} << QStringList{"B", "b"} << ok("x") << QStringList{"remove d1: B"}
-                                   << true << "删了";
+    QTest::newRow("only removals") << QStringList{"b"} << QStringList{"B", "b"} << ok("x")
+                                   << QStringList{"remove d1: B"} << true << "删了";
     QTest::newRow("refused add, no removal")
         << QStringList{"a"} << QStringList{"c"} << QByteArray(R"({"result":-5,"msg":"无权限"})")
         << QStringList{"add d1: a"} << false << "无权限";
@@ -76,8 +76,7 @@ void tst_OrgMemberActions::updateDiffs_data()
                                           << QStringList{"add d1: a"} << false << "添加成员失败！！！";
 }
 
-void tst_OrgMemberActions::updateDiffs()
-{
+void tst_OrgMemberActions::updateDiffs() {
     QFETCH(QStringList, wanted);
     QFETCH(QStringList, current);
     QFETCH(QByteArray, addReply);
@@ -98,8 +97,7 @@ void tst_OrgMemberActions::updateDiffs()
     QCOMPARE(update.groupId(), QStringLiteral("d1"));
 }
 
-void tst_OrgMemberActions::requestForm()
-{
+void tst_OrgMemberActions::requestForm() {
     m_env.server.script(kAdd, HttpTestReply::json(ok("x")));
     Results results;
     ActOrgAddMember add;
@@ -116,8 +114,7 @@ void tst_OrgMemberActions::requestForm()
     QCOMPARE(r.formValue("token"), QStringLiteral("tok-org"));
 }
 
-void tst_OrgMemberActions::busyActionRefusesAStart()
-{
+void tst_OrgMemberActions::busyActionRefusesAStart() {
     HttpTestReply slow = HttpTestReply::json(ok("第一"));
     slow.delayMs = 300;
     m_env.server.script(kAdd, slow);
@@ -132,8 +129,7 @@ void tst_OrgMemberActions::busyActionRefusesAStart()
     QCOMPARE(sent(m_env.server), QStringList{"add d1: a"});
 }
 
-void tst_OrgMemberActions::cancelEndsWithoutCallback()
-{
+void tst_OrgMemberActions::cancelEndsWithoutCallback() {
     HttpTestReply stalled = HttpTestReply::json(ok("x"));
     stalled.stallAfter = 0;
     m_env.server.script(kAdd, stalled);

@@ -14,15 +14,13 @@
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
+QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // Groups and their member ids, one line per group: "name: a,b".
-QStringList contentOf(SelfGroupFile& file)
-{
+QStringList contentOf(SelfGroupFile& file) {
     QList<QPair<QString, QString>> groups;
     if (!file.listGroups(groups))
         return {QStringLiteral("<unreadable>")};
@@ -62,8 +60,7 @@ private:
     OrgTestStore* m_org = nullptr;
 };
 
-void tst_SelfGroupFile::initTestCase()
-{
+void tst_SelfGroupFile::initTestCase() {
     // Members are read from the organisation store the process uses.
     m_org = new OrgTestStore;
     DBOrg::overrideInstance(m_org->get());
@@ -76,8 +73,7 @@ void tst_SelfGroupFile::initTestCase()
     QVERIFY((*m_org)->applyOrgSync(b));
 }
 
-void tst_SelfGroupFile::newFileIsDeclarationAndEmptyRoot()
-{
+void tst_SelfGroupFile::newFileIsDeclarationAndEmptyRoot() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("groups.xml"));
     SelfGroupFile file(path);
@@ -94,8 +90,7 @@ void tst_SelfGroupFile::newFileIsDeclarationAndEmptyRoot()
     QCOMPARE(bytesOf(path), written);
 }
 
-void tst_SelfGroupFile::operations_data()
-{
+void tst_SelfGroupFile::operations_data() {
     QTest::addColumn<FileOp>("op");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("expected");
@@ -116,12 +111,12 @@ void tst_SelfGroupFile::operations_data()
                return f.setMembers(g1, {}) && f.setMembers(g2, {"u3"});
            })
         << true << QStringList{"甲: ", "乙: u3"};
-    QTest::newRow("rename")
-        << FileOp([](SelfGroupFile& f, const QString&, const QString& g2) { return f.renameGroup(g2, "丙"); }) << true
-        << QStringList{"甲: u1,u2", "丙: "};
+    QTest::newRow("rename") << FileOp([](SelfGroupFile& f, const QString&, const QString& g2) {
+        return f.renameGroup(g2, "丙");
+    }) << true << QStringList{"甲: u1,u2", "丙: "};
     QTest::newRow("delete removes the group with its members")
-        << FileOp([](SelfGroupFile& f, const QString& g1, const QString&) { return f.deleteGroup(g1); }) << true
-        << QStringList{"乙: "};
+        << FileOp([](SelfGroupFile& f, const QString& g1, const QString&) { return f.deleteGroup(g1); })
+        << true << QStringList{"乙: "};
     QTest::newRow("same name twice, two ids")
         << FileOp([](SelfGroupFile& f, const QString& g1, const QString&) {
                QString id;
@@ -129,12 +124,13 @@ void tst_SelfGroupFile::operations_data()
            })
         << true << QStringList{"甲: u1,u2", "乙: ", "甲: "};
     QTest::newRow("a member the store lacks keeps its place with an empty id")
-        << FileOp([](SelfGroupFile& f, const QString&, const QString& g2) { return f.addMembers(g2, {"gone", "u2"}); })
+        << FileOp([](SelfGroupFile& f, const QString&, const QString& g2) {
+               return f.addMembers(g2, {"gone", "u2"});
+           })
         << true << QStringList{"甲: u1,u2", "乙: ,u2"};
 }
 
-void tst_SelfGroupFile::operations()
-{
+void tst_SelfGroupFile::operations() {
     QFETCH(FileOp, op);
     QFETCH(bool, result);
     QFETCH(QStringList, expected);
@@ -149,8 +145,7 @@ void tst_SelfGroupFile::operations()
     QCOMPARE(contentOf(file), expected);
 }
 
-void tst_SelfGroupFile::unknownGroupWritesNothing()
-{
+void tst_SelfGroupFile::unknownGroupWritesNothing() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("groups.xml"));
     SelfGroupFile file(path);
@@ -168,16 +163,15 @@ void tst_SelfGroupFile::unknownGroupWritesNothing()
     QCOMPARE(bytesOf(path), before);
 }
 
-void tst_SelfGroupFile::brokenFileFailsEveryCallUntouched_data()
-{
+void tst_SelfGroupFile::brokenFileFailsEveryCallUntouched_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("cut off") << QByteArray("<?xml version=\"1.0\"?>\n<GROUPS><GROUP id=\"{a}\" name=\"x\"><MEM>u1</ME");
+    QTest::newRow("cut off") << QByteArray(
+        "<?xml version=\"1.0\"?>\n<GROUPS><GROUP id=\"{a}\" name=\"x\"><MEM>u1</ME");
     QTest::newRow("not xml") << QByteArray("{\"groups\": []}");
 }
 
-void tst_SelfGroupFile::brokenFileFailsEveryCallUntouched()
-{
+void tst_SelfGroupFile::brokenFileFailsEveryCallUntouched() {
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("groups.xml"));
@@ -202,8 +196,7 @@ void tst_SelfGroupFile::brokenFileFailsEveryCallUntouched()
     QCOMPARE(bytesOf(path), content);
 }
 
-void tst_SelfGroupFile::namesRoundTripEscaped()
-{
+void tst_SelfGroupFile::namesRoundTripEscaped() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("groups.xml"));
     SelfGroupFile file(path);
@@ -220,8 +213,7 @@ void tst_SelfGroupFile::namesRoundTripEscaped()
     QCOMPARE(doc.documentElement().firstChildElement().firstChildElement().text(), QStringLiteral("<u&1>"));
 }
 
-void tst_SelfGroupFile::failedWriteKeepsOldContent()
-{
+void tst_SelfGroupFile::failedWriteKeepsOldContent() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("groups.xml"));
     SelfGroupFile file(path);
@@ -245,10 +237,10 @@ void tst_SelfGroupFile::failedWriteKeepsOldContent()
     QCOMPARE(contentOf(file), QStringList{"甲: "});
 }
 
-void tst_SelfGroupFile::elementTextSkipsElementsWithoutText()
-{
+void tst_SelfGroupFile::elementTextSkipsElementsWithoutText() {
     QDomDocument doc;
-    QVERIFY(doc.setContent(QStringLiteral("<r><appVer><x/></appVer><other>o</other><appVer>1.2</appVer></r>")));
+    QVERIFY(
+        doc.setContent(QStringLiteral("<r><appVer><x/></appVer><other>o</other><appVer>1.2</appVer></r>")));
     QDomNode node = doc.documentElement().firstChild();
     QString text = QStringLiteral("unchanged");
     QVERIFY(readXmlElementText(QStringLiteral("appVer"), node, text));

@@ -13,13 +13,13 @@
 #include "app/AttachItemInfo.h"
 #include "app/CommonTypes.h"
 #include "pages/AlonePageManager.h"
+#include "pages/PagesFactory.h"
+#include "pages/PagesPrompts.h"
+#include "pages/UrlOpener.h"
 #include "ui/frame/ChatHistoryWindow.h"
 #include "ui/frame/GroupReadListWindow.h"
 #include "ui/frame/NewTaskWindow.h"
-#include "pages/PagesFactory.h"
 #include "ui/frame/ProfileWindow.h"
-#include "pages/PagesPrompts.h"
-#include "pages/UrlOpener.h"
 
 class StubPageWindow : public QWidget,
                        public ProfileWindow,
@@ -28,20 +28,19 @@ class StubPageWindow : public QWidget,
                        public NewTaskWindow {
     Q_OBJECT
 public:
-    explicit StubPageWindow(const QString& kind, const QString& key = QString())
-        : m_kind(kind)
-        , m_key(key)
-    {
+    explicit StubPageWindow(const QString& kind, const QString& key = QString()) : m_kind(kind), m_key(key) {
         made().append(this);
         ++created()[kind];
         StandaloneWindowNotifier* n = windowNotifier();
-        for (auto end : {&StubPageWindow::sig_finished, &StubPageWindow::sigDel, &StubPageWindow::newPostClose,
-                         &StubPageWindow::sigCloseCircleWin, &StubPageWindow::winClosed,
-                         &StubPageWindow::sigCloseTaskModifyMems, &StubPageWindow::closeChangePlanEndDateWin,
-                         &StubPageWindow::deleteMessageManagerSelf})
+        for (auto end :
+             {&StubPageWindow::sig_finished, &StubPageWindow::sigDel, &StubPageWindow::newPostClose,
+              &StubPageWindow::sigCloseCircleWin, &StubPageWindow::winClosed,
+              &StubPageWindow::sigCloseTaskModifyMems, &StubPageWindow::closeChangePlanEndDateWin,
+              &StubPageWindow::deleteMessageManagerSelf})
             connect(this, end, n, &StandaloneWindowNotifier::closed);
-        for (auto end : {&StubPageWindow::sigCloseOtherPersonInfoWidget, &StubPageWindow::sigChangeParentTaskEnd,
-                         &StubPageWindow::sigTaskMgrTransferEnd, &StubPageWindow::sigCloseTaskModify})
+        for (auto end :
+             {&StubPageWindow::sigCloseOtherPersonInfoWidget, &StubPageWindow::sigChangeParentTaskEnd,
+              &StubPageWindow::sigTaskMgrTransferEnd, &StubPageWindow::sigCloseTaskModify})
             connect(this, end, n, &StandaloneWindowNotifier::closed);
         connect(this, &StubPageWindow::sig_groupOperateFinished, n, &StandaloneWindowNotifier::closed);
         connect(this, &StubPageWindow::sigReFresh, n, &StandaloneWindowNotifier::contentChanged);
@@ -51,26 +50,22 @@ public:
                 emit n->contentLoaded();
         });
     }
-    static QMap<QString, int>& created()
-    {
+    static QMap<QString, int>& created() {
         static QMap<QString, int> counts;
         return counts;
     }
-    static QList<QPointer<StubPageWindow>>& made()
-    {
+    static QList<QPointer<StubPageWindow>>& made() {
         static QList<QPointer<StubPageWindow>> list;
         return list;
     }
-    static int countOf(const QString& kind)
-    {
+    static int countOf(const QString& kind) {
         int n = 0;
         for (const auto& w : made())
             if (w && w->m_kind == kind)
                 ++n;
         return n;
     }
-    static StubPageWindow* last(const QString& kind)
-    {
+    static StubPageWindow* last(const QString& kind) {
         for (int i = made().size() - 1; i >= 0; --i)
             if (made().at(i) && made().at(i)->m_kind == kind)
                 return made().at(i);
@@ -84,8 +79,7 @@ public:
 
     // The controllers bring their own window forward ("front"), the wishes raise theirs, a
     // widget comes back from minimised ("showNormal") or to the front.
-    void raiseWindow() override
-    {
+    void raiseWindow() override {
         static const QStringList controllers{QStringLiteral("changeParent"), QStringLiteral("transfer"),
                                              QStringLiteral("modify"), QStringLiteral("group")};
         if (controllers.contains(m_kind)) {
@@ -99,12 +93,10 @@ public:
         }
     }
     void setCurrentPage(int page) override { calls << QStringLiteral("setCurrentPage(%1)").arg(page); }
-    void showReaders(const QString& a, const QString& b, int c) override
-    {
+    void showReaders(const QString& a, const QString& b, int c) override {
         calls << QStringLiteral("queryUnreadUsers(%1,%2,%3)").arg(a, b).arg(c);
     }
-    void showConversation(const QString& id, int type) override
-    {
+    void showConversation(const QString& id, int type) override {
         calls << QStringLiteral("setChatObject(%1,%2)").arg(id).arg(type);
     }
     void reloadRecords() override { calls << QStringLiteral("reload"); }
@@ -114,12 +106,10 @@ public:
     void setDescription(const QString& t) override { calls << QStringLiteral("description=") + t; }
     void setParentTaskId(const QString& t) override { calls << QStringLiteral("parent=") + t; }
     void setParentTaskType(int t) override { calls << QStringLiteral("parentType=%1").arg(t); }
-    void setManagers(const QStringList& ids) override
-    {
+    void setManagers(const QStringList& ids) override {
         calls << QStringLiteral("managers=") + ids.join(QLatin1Char(','));
     }
-    void setAttachments(const QList<AttachItemInfo>& list) override
-    {
+    void setAttachments(const QList<AttachItemInfo>& list) override {
         calls << QStringLiteral("attachments=%1").arg(list.size());
     }
 
@@ -151,10 +141,10 @@ private:
 // manager's registry stub makers for every window kind. Restores the defaults when it goes.
 class StubFactoryScope {
 public:
-    StubFactoryScope()
-    {
+    StubFactoryScope() {
         PagesFactory::instance() = PagesFactory();
-        PagesPrompts::instance().notice = [this](const QString& title, const QString& text, const QString& button) {
+        PagesPrompts::instance().notice = [this](const QString& title, const QString& text,
+                                                 const QString& button) {
             notices << title + QLatin1Char('|') + text + QLatin1Char('|') + button;
         };
         UrlOpener::instance().open = [this](const QUrl& url) {
@@ -163,8 +153,7 @@ public:
         };
         PagesFactory::instance().openTaskResource = [this](const QString& url) { resources << url; };
     }
-    static void install(AlonePageManager& manager)
-    {
+    static void install(AlonePageManager& manager) {
         using K = StandaloneWindowKind;
         StandaloneWindowRegistry& r = manager.windows();
         const auto plain = [](const char* kind) {
@@ -203,8 +192,7 @@ public:
         r.setMaker(K::TaskModify, byId("modify"));
         r.setMaker(K::TaskTargets, byNumber("target"));
     }
-    ~StubFactoryScope()
-    {
+    ~StubFactoryScope() {
         PagesFactory::instance() = PagesFactory();
         PagesPrompts::instance().restoreDefaults();
         UrlOpener::instance().restoreDefaults();

@@ -8,11 +8,11 @@
 #include <QTest>
 #include <QThread>
 
+#include "PageStubs.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "pages/AlonePageManager.h"
-#include "PageStubs.h"
 
 namespace {
 struct Emitted {
@@ -22,8 +22,7 @@ struct Emitted {
     int module;
 };
 
-QList<Emitted> emitted(const QSignalSpy& spy)
-{
+QList<Emitted> emitted(const QSignalSpy& spy) {
     QList<Emitted> out;
     for (const QList<QVariant>& a : spy)
         out.append({a.at(0).toString(), a.at(1).toString(), a.at(2).toString(), a.at(3).toString(),
@@ -31,22 +30,19 @@ QList<Emitted> emitted(const QSignalSpy& spy)
     return out;
 }
 
-void writeFile(const QString& path, const QByteArray& data)
-{
+void writeFile(const QString& path, const QByteArray& data) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(data);
 }
 
-QByteArray readFile(const QString& path)
-{
+QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-AttachSaveItem item(const QString& name)
-{
+AttachSaveItem item(const QString& name) {
     AttachSaveItem a;
     a.fileId = QStringLiteral("id-") + QString(name).replace(QLatin1Char('/'), QLatin1Char('_'));
     a.fileName = name;
@@ -59,14 +55,12 @@ AttachSaveItem item(const QString& name)
 class TestAlonePageAttachments : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
+    void init() {
         setApiUserId(QStringLiteral("u1"));
         setUserId(QStringLiteral("u1"));
     }
 
-    void saveAsAsksThenHandsOverTheDownload()
-    {
+    void saveAsAsksThenHandsOverTheDownload() {
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
@@ -80,8 +74,8 @@ private slots:
             proposed = path;
             return chosen;
         };
-        manager.saveAttachmentAs(QStringLiteral("http://h/x"), QStringLiteral("f1"), QStringLiteral("a/../report.doc"),
-                                 42, FILE_DOWN_FROM_WORK_PAGE);
+        manager.saveAttachmentAs(QStringLiteral("http://h/x"), QStringLiteral("f1"),
+                                 QStringLiteral("a/../report.doc"), 42, FILE_DOWN_FROM_WORK_PAGE);
         QVERIFY(proposed.endsWith(QStringLiteral("/report.doc")));
         QVERIFY(!QFileInfo::exists(chosen)); // cleared for the download
         QCOMPARE(QDir::cleanPath(getSaveAsPath()), QFileInfo(chosen).absolutePath());
@@ -93,13 +87,15 @@ private slots:
         QCOMPARE(e.at(0).operation, 1);
         QCOMPARE(e.at(0).module, int(FILE_DOWN_FROM_WORK_PAGE));
 
-        PagesPrompts::instance().saveFileName = [](const QString&, const QString&, const QString&) { return QString(); };
-        manager.saveAttachmentAs(QStringLiteral("u"), QStringLiteral("f2"), QStringLiteral("n"), 1, FILE_DOWN_FROM_OTHER);
+        PagesPrompts::instance().saveFileName = [](const QString&, const QString&, const QString&) {
+            return QString();
+        };
+        manager.saveAttachmentAs(QStringLiteral("u"), QStringLiteral("f2"), QStringLiteral("n"), 1,
+                                 FILE_DOWN_FROM_OTHER);
         QCOMPARE(spy.count(), 1);
     }
 
-    void saveAsOverAnUndeletableTargetSaysSoAndStops()
-    {
+    void saveAsOverAnUndeletableTargetSaysSoAndStops() {
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
@@ -109,28 +105,33 @@ private slots:
         // A folder with content cannot be removed as a file, whoever runs the test.
         const QString chosen = dir.filePath(QStringLiteral("busy"));
         writeFile(chosen + QStringLiteral("/inner"), "x");
-        PagesPrompts::instance().saveFileName = [&](const QString&, const QString&, const QString&) { return chosen; };
+        PagesPrompts::instance().saveFileName = [&](const QString&, const QString&, const QString&) {
+            return chosen;
+        };
         manager.saveAttachmentAs(QStringLiteral("u"), QStringLiteral("f"), QStringLiteral("busy"), 1,
                                  FILE_DOWN_FROM_OTHER);
         QCOMPARE(spy.count(), 0);
         QCOMPARE(stubs.notices, QStringList{QStringLiteral("提示|覆盖文件失败。|关闭")});
     }
 
-    void folderSaveConflicts_data()
-    {
+    void folderSaveConflicts_data() {
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QList<int>>("answers");
         QTest::addColumn<QStringList>("downloaded");
         QTest::addColumn<int>("questions");
         QTest::newRow("no conflict") << QStringList() << QList<int>() << QStringList({"a", "b", "c"}) << 0;
-        QTest::newRow("no for the rest") << QStringList({"b", "c"}) << QList<int>({2 | 8}) << QStringList({"a"}) << 1;
-        QTest::newRow("no, this one only") << QStringList({"b", "c"}) << QList<int>({2, 1}) << QStringList({"a", "c"}) << 2;
-        QTest::newRow("yes for the rest") << QStringList({"b", "c"}) << QList<int>({1 | 8}) << QStringList({"a", "b", "c"}) << 1;
-        QTest::newRow("yes, this one only") << QStringList({"b", "c"}) << QList<int>({1, 2}) << QStringList({"a", "b"}) << 2;
-        QTest::newRow("question closed") << QStringList({"b"}) << QList<int>({0x20 | 8}) << QStringList() << 1;
+        QTest::newRow("no for the rest")
+            << QStringList({"b", "c"}) << QList<int>({2 | 8}) << QStringList({"a"}) << 1;
+        QTest::newRow("no, this one only")
+            << QStringList({"b", "c"}) << QList<int>({2, 1}) << QStringList({"a", "c"}) << 2;
+        QTest::newRow("yes for the rest")
+            << QStringList({"b", "c"}) << QList<int>({1 | 8}) << QStringList({"a", "b", "c"}) << 1;
+        QTest::newRow("yes, this one only")
+            << QStringList({"b", "c"}) << QList<int>({1, 2}) << QStringList({"a", "b"}) << 2;
+        QTest::newRow("question closed")
+            << QStringList({"b"}) << QList<int>({0x20 | 8}) << QStringList() << 1;
     }
-    void folderSaveConflicts()
-    {
+    void folderSaveConflicts() {
         QFETCH(QStringList, existing);
         QFETCH(QList<int>, answers);
         QFETCH(QStringList, downloaded);
@@ -147,16 +148,18 @@ private slots:
             return caption == QStringLiteral("保存到") ? dir.path() : QString();
         };
         QStringList asked;
-        PagesPrompts::instance().checkBoxQuestion = [&](const QString& title, const QString& text, const QString& check,
-                                                        const QString& yes, const QString& no) {
-            if (title != QStringLiteral("文件已存在") || check != QStringLiteral("应用给剩余的文件")
-                || yes != QStringLiteral("是") || no != QStringLiteral("否"))
+        PagesPrompts::instance().checkBoxQuestion = [&](const QString& title, const QString& text,
+                                                        const QString& check, const QString& yes,
+                                                        const QString& no) {
+            if (title != QStringLiteral("文件已存在") || check != QStringLiteral("应用给剩余的文件") ||
+                yes != QStringLiteral("是") || no != QStringLiteral("否"))
                 return 0;
             asked << text;
             return answers.value(asked.size() - 1, 0);
         };
-        manager.saveAttachmentsTo({item(QStringLiteral("a")), item(QStringLiteral("b")), item(QStringLiteral("c"))},
-                                  FILE_DOWN_FROM_APP_PAGE);
+        manager.saveAttachmentsTo(
+            {item(QStringLiteral("a")), item(QStringLiteral("b")), item(QStringLiteral("c"))},
+            FILE_DOWN_FROM_APP_PAGE);
         QCOMPARE(asked.size(), questions);
         if (questions > 0)
             QCOMPARE(asked.first(), QStringLiteral("文件\"b\"已存在，是否要覆盖？"));
@@ -173,8 +176,7 @@ private slots:
                 QCOMPARE(readFile(dir.filePath(name)), QByteArray("old"));
     }
 
-    void folderSaveKeepsHostileNamesInside()
-    {
+    void folderSaveKeepsHostileNamesInside() {
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
@@ -195,8 +197,7 @@ private slots:
         QCOMPARE(QFileInfo(e.at(1).path).fileName(), QStringLiteral("win.txt"));
     }
 
-    void openChoosesLocalCachedOrDownload()
-    {
+    void openChoosesLocalCachedOrDownload() {
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
@@ -206,12 +207,14 @@ private slots:
         // A local path under the received files opens at once.
         const QString received = fileRecvDir() + QStringLiteral("got.txt");
         writeFile(received, "r");
-        manager.openAttachment(received, QStringLiteral("f0"), QStringLiteral("got.txt"), 1, FILE_DOWN_FROM_CHAT);
+        manager.openAttachment(received, QStringLiteral("f0"), QStringLiteral("got.txt"), 1,
+                               FILE_DOWN_FROM_CHAT);
         QCOMPARE(stubs.opened.size(), 1);
         QCOMPARE(stubs.opened.at(0).toLocalFile(), QFileInfo(received).absoluteFilePath());
 
         // A cached copy in the attachment folder opens without a download.
-        const QString cached = AlonePageManager::attachmentPath(QStringLiteral("f1"), QStringLiteral("c.pdf"));
+        const QString cached =
+            AlonePageManager::attachmentPath(QStringLiteral("f1"), QStringLiteral("c.pdf"));
         writeFile(cached, "c");
         manager.openAttachment(QStringLiteral("http://h/c"), QStringLiteral("f1"), QStringLiteral("c.pdf"), 1,
                                FILE_DOWN_FROM_WORK_PAGE);
@@ -229,8 +232,7 @@ private slots:
         QCOMPARE(e.url, QStringLiteral("http://h/d"));
     }
 
-    void openNeverLeavesTheUsersFolders()
-    {
+    void openNeverLeavesTheUsersFolders() {
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
@@ -240,7 +242,8 @@ private slots:
         const QString foreign = outside.filePath(QStringLiteral("tool.sh"));
         writeFile(foreign, "#!/bin/sh");
         // A local file elsewhere is not handed to the system.
-        manager.openAttachment(foreign, QStringLiteral("f3"), QStringLiteral("tool.sh"), 1, FILE_DOWN_FROM_CHAT);
+        manager.openAttachment(foreign, QStringLiteral("f3"), QStringLiteral("tool.sh"), 1,
+                               FILE_DOWN_FROM_CHAT);
         QVERIFY(stubs.opened.isEmpty());
         // A link inside the folders pointing outside is not either.
         const QString link = userTempDir() + QStringLiteral("link.sh");
@@ -248,16 +251,15 @@ private slots:
         QVERIFY(!AlonePageManager::isOpenableLocalFile(link));
         // A name that climbs out is reduced to its last part; an unsafe id is refused.
         spy.clear();
-        manager.openAttachment(QStringLiteral("http://h/e"), QStringLiteral("f4"), QStringLiteral("../../../e.txt"), 1,
-                               FILE_DOWN_FROM_CHAT);
-        manager.openAttachment(QStringLiteral("http://h/e"), QStringLiteral("../f5"), QStringLiteral("e.txt"), 1,
-                               FILE_DOWN_FROM_CHAT);
+        manager.openAttachment(QStringLiteral("http://h/e"), QStringLiteral("f4"),
+                               QStringLiteral("../../../e.txt"), 1, FILE_DOWN_FROM_CHAT);
+        manager.openAttachment(QStringLiteral("http://h/e"), QStringLiteral("../f5"), QStringLiteral("e.txt"),
+                               1, FILE_DOWN_FROM_CHAT);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(emitted(spy).at(0).path, taskFileDirFor(QStringLiteral("f4")) + QStringLiteral("e.txt"));
     }
 
-    void onlyDocumentsAndPicturesOpen_data()
-    {
+    void onlyDocumentsAndPicturesOpen_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("opensFile");
         QTest::newRow("pdf") << "report.pdf" << true;
@@ -270,8 +272,7 @@ private slots:
         QTest::newRow("no suffix") << "README" << false;
     }
 
-    void onlyDocumentsAndPicturesOpen()
-    {
+    void onlyDocumentsAndPicturesOpen() {
         QFETCH(QString, name);
         QFETCH(bool, opensFile);
         StubFactoryScope stubs;
@@ -292,8 +293,7 @@ private slots:
             QCOMPARE(opened, expected);
     }
 
-    void finishedDownloadsCopyWithoutOverwriting()
-    {
+    void finishedDownloadsCopyWithoutOverwriting() {
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
@@ -305,14 +305,16 @@ private slots:
         const QString asked = dir.filePath(QStringLiteral("asked.bin"));
         emit hub.sigAttachFileDownFinish(QStringLiteral("f6"), QStringLiteral("asked.bin"), asked, real, 1);
         QCOMPARE(readFile(asked), QByteArray("new"));
-        QCOMPARE(readFile(AlonePageManager::attachmentPath(QStringLiteral("f6"), QStringLiteral("asked.bin"))),
-                 QByteArray("new"));
+        QCOMPARE(
+            readFile(AlonePageManager::attachmentPath(QStringLiteral("f6"), QStringLiteral("asked.bin"))),
+            QByteArray("new"));
         // An existing copy is never replaced.
         writeFile(real, "newer");
         emit hub.sigAttachFileDownFinish(QStringLiteral("f6"), QStringLiteral("asked.bin"), asked, real, 1);
         QCOMPARE(readFile(asked), QByteArray("new"));
         // A hostile name of the finished download stays in the attachment folder.
-        emit hub.sigAttachFileDownFinish(QStringLiteral("f7"), QStringLiteral("../../../../x.bin"), real, real, 1);
+        emit hub.sigAttachFileDownFinish(QStringLiteral("f7"), QStringLiteral("../../../../x.bin"), real,
+                                         real, 1);
         QVERIFY(QFileInfo::exists(taskFileDirFor(QStringLiteral("f7")) + QStringLiteral("x.bin")));
         QVERIFY(!QFileInfo::exists(usersDir() + QStringLiteral("x.bin")));
 

@@ -6,14 +6,13 @@
 
 #include <functional>
 
+#include "PageStubs.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "pages/AlonePageManager.h"
-#include "PageStubs.h"
 
 namespace {
-void flushHistoryDeletes()
-{
+void flushHistoryDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
@@ -22,14 +21,12 @@ void flushHistoryDeletes()
 class TestAlonePageHistory : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
+    void init() {
         registerHubMetaTypes();
         setUserId(QStringLiteral("me"));
     }
 
-    void chatTypeToSessionType_data()
-    {
+    void chatTypeToSessionType_data() {
         QTest::addColumn<int>("chatType");
         QTest::addColumn<int>("sessionType");
         QTest::newRow("one-to-one") << 10001 << 1;
@@ -41,15 +38,13 @@ private slots:
         QTest::newRow("unknown below") << 10002 << 2;
         QTest::newRow("zero") << 0 << 2;
     }
-    void chatTypeToSessionType()
-    {
+    void chatTypeToSessionType() {
         QFETCH(int, chatType);
         QFETCH(int, sessionType);
         QCOMPARE(AlonePageManager::sessionTypeFor(chatType), sessionType);
     }
 
-    void historyShowsTheLastRequestOnceLoaded()
-    {
+    void historyShowsTheLastRequestOnceLoaded() {
         StubFactoryScope stubs;
         AlonePageManager manager;
         StubFactoryScope::install(manager);
@@ -71,8 +66,7 @@ private slots:
         QCOMPARE(StubPageWindow::created().value(QStringLiteral("history")), 2);
     }
 
-    void deletionOutcomes_data()
-    {
+    void deletionOutcomes_data() {
         QTest::addColumn<QString>("resultId"); // the conversation the server result names
         QTest::addColumn<bool>("serverOk");
         QTest::addColumn<bool>("localOk");
@@ -80,12 +74,14 @@ private slots:
         QTest::addColumn<QString>("notice");
         QTest::addColumn<bool>("announced");
         QTest::newRow("deleted") << "g1" << true << true << 1 << "" << true;
-        QTest::newRow("server refused") << "g1" << false << true << 0 << "提示|永久删除云端消息记录失败，请重试。|关闭" << false;
-        QTest::newRow("local store failed") << "g1" << true << false << 1 << "提示|删除本地消息记录失败，请重试。|关闭" << false;
-        QTest::newRow("result names nothing") << "" << true << true << 0 << "提示|永久删除消息记录失败，请重试。|关闭" << false;
+        QTest::newRow("server refused")
+            << "g1" << false << true << 0 << "提示|永久删除云端消息记录失败，请重试。|关闭" << false;
+        QTest::newRow("local store failed")
+            << "g1" << true << false << 1 << "提示|删除本地消息记录失败，请重试。|关闭" << false;
+        QTest::newRow("result names nothing")
+            << "" << true << true << 0 << "提示|永久删除消息记录失败，请重试。|关闭" << false;
     }
-    void deletionOutcomes()
-    {
+    void deletionOutcomes() {
         QFETCH(QString, resultId);
         QFETCH(bool, serverOk);
         QFETCH(bool, localOk);
@@ -103,13 +99,14 @@ private slots:
         QStringList sent;
         std::function<void(const PagesChatDeleteResult&)> answer;
         QPointer<QObject> request;
-        PagesFactory::instance().deleteChatOnServer = [&](const QString& user, const QString& id, int type,
-                                                          std::function<void(const PagesChatDeleteResult&)> done) {
-            sent << QStringLiteral("%1,%2,%3").arg(user, id).arg(type);
-            answer = done;
-            request = new QObject;
-            return request.data();
-        };
+        PagesFactory::instance().deleteChatOnServer =
+            [&](const QString& user, const QString& id, int type,
+                std::function<void(const PagesChatDeleteResult&)> done) {
+                sent << QStringLiteral("%1,%2,%3").arg(user, id).arg(type);
+                answer = done;
+                request = new QObject;
+                return request.data();
+            };
         QStringList local;
         PagesFactory::instance().deleteLocalChatRecords = [&](int sessionType, const QString& id) {
             local << QStringLiteral("%1,%2").arg(sessionType).arg(id);
@@ -126,7 +123,8 @@ private slots:
         manager.deleteAllChatRecords(QStringLiteral("g1"), 20002);
         manager.deleteAllChatRecords(QStringLiteral("g1"), 20002); // asked again, sends nothing
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked.at(0), QStringLiteral("删除消息记录|删除后将无法找回。 确定永久删除所有消息记录吗？|确定|取消"));
+        QCOMPARE(asked.at(0),
+                 QStringLiteral("删除消息记录|删除后将无法找回。 确定永久删除所有消息记录吗？|确定|取消"));
         QCOMPARE(sent, QStringList{QStringLiteral("me,g1,20002")});
 
         PagesChatDeleteResult r;
@@ -156,13 +154,11 @@ private slots:
         QCOMPARE(sent.size(), 2);
     }
 
-    void cancelledQuestionSendsNothing()
-    {
+    void cancelledQuestionSendsNothing() {
         StubFactoryScope stubs;
         int sent = 0;
-        PagesPrompts::instance().confirm = [](const QString&, const QString&, const QString&, const QString&) {
-            return false;
-        };
+        PagesPrompts::instance().confirm = [](const QString&, const QString&, const QString&,
+                                              const QString&) { return false; };
         PagesFactory::instance().deleteChatOnServer = [&](const QString&, const QString&, int,
                                                           std::function<void(const PagesChatDeleteResult&)>) {
             ++sent;

@@ -5,21 +5,19 @@
 
 #include <functional>
 
+#include "PageStubs.h"
 #include "app/Qv_PublicSignal.h"
 #include "pages/AlonePageManager.h"
-#include "PageStubs.h"
 
 namespace {
-void flushDeletes()
-{
+void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
 using Op = std::function<void(AlonePageManager&)>;
 
-Op opFor(const QString& name)
-{
+Op opFor(const QString& name) {
     if (name == QLatin1String("proInfo"))
         return [](AlonePageManager& m) { m.showProinfoPage(); };
     if (name == QLatin1String("setHeadImg"))
@@ -39,8 +37,7 @@ Op opFor(const QString& name)
 class TestAlonePageManager : public QObject {
     Q_OBJECT
 private slots:
-    void singleWindowKeptUntilItEnds_data()
-    {
+    void singleWindowKeptUntilItEnds_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("end"); // 0 the user closes it, 1 sig_finished, 2 sigDel
         QTest::newRow("personal information") << "proInfo" << 0;
@@ -51,8 +48,7 @@ private slots:
         QTest::newRow("resigned staff") << "separationMgr" << 2;
         QTest::newRow("sms prompt") << "smsPrompt" << 0;
     }
-    void singleWindowKeptUntilItEnds()
-    {
+    void singleWindowKeptUntilItEnds() {
         QFETCH(QString, kind);
         QFETCH(int, end);
         StubFactoryScope stubs;
@@ -79,8 +75,7 @@ private slots:
         QCOMPARE(manager.heldCount(kind), 1);
     }
 
-    void kindWithoutMakerIsANoOp()
-    {
+    void kindWithoutMakerIsANoOp() {
         StubFactoryScope stubs;
         AlonePageManager manager;
         StubFactoryScope::install(manager);
@@ -89,8 +84,7 @@ private slots:
         QCOMPARE(manager.heldCount(QStringLiteral("advice")), 0);
     }
 
-    void minimisedFeedbackIsRestoredNotRemade()
-    {
+    void minimisedFeedbackIsRestoredNotRemade() {
         StubFactoryScope stubs;
         AlonePageManager manager;
         StubFactoryScope::install(manager);
@@ -104,8 +98,7 @@ private slots:
         QVERIFY(!w->isMinimized());
     }
 
-    void profilePageOpensOnTheAskedPage()
-    {
+    void profilePageOpensOnTheAskedPage() {
         StubFactoryScope stubs;
         AlonePageManager manager;
         StubFactoryScope::install(manager);
@@ -113,11 +106,11 @@ private slots:
         manager.showProinfoPageSetOption(3);
         StubPageWindow* w = StubPageWindow::last(QStringLiteral("proInfo"));
         QCOMPARE(StubPageWindow::created().value(QStringLiteral("proInfo")), 1);
-        QCOMPARE(w->calls, QStringList({QStringLiteral("setCurrentPage(2)"), QStringLiteral("setCurrentPage(3)")}));
+        QCOMPARE(w->calls,
+                 QStringList({QStringLiteral("setCurrentPage(2)"), QStringLiteral("setCurrentPage(3)")}));
     }
 
-    void oneCardPerUser()
-    {
+    void oneCardPerUser() {
         StubFactoryScope stubs;
         AlonePageManager manager;
         StubFactoryScope::install(manager);
@@ -135,8 +128,7 @@ private slots:
         QCOMPARE(StubPageWindow::created().value(QStringLiteral("otherPerson")), 3);
     }
 
-    void editorsAreListedUntilTheyEnd()
-    {
+    void editorsAreListedUntilTheyEnd() {
         StubFactoryScope stubs;
         AlonePageManager manager;
         StubFactoryScope::install(manager);
@@ -160,8 +152,7 @@ private slots:
         QCOMPARE(manager.heldCount(QStringLiteral("circles")), 0);
     }
 
-    void readStateListIsReusedAndQueriedEachTime()
-    {
+    void readStateListIsReusedAndQueriedEachTime() {
         StubFactoryScope stubs;
         AlonePageManager manager;
         StubFactoryScope::install(manager);
@@ -173,8 +164,7 @@ private slots:
                               QStringLiteral("queryUnreadUsers(m2,g1,20001)")}));
     }
 
-    void aboutBoxIsRemadeAfterItCloses()
-    {
+    void aboutBoxIsRemadeAfterItCloses() {
         StubFactoryScope stubs;
         AlonePageManager manager;
         StubFactoryScope::install(manager);
@@ -195,8 +185,7 @@ private slots:
         QCOMPARE(manager.heldCount(QStringLiteral("about")), 1);
     }
 
-    void destructionReleasesEverythingHeld()
-    {
+    void destructionReleasesEverythingHeld() {
         StubFactoryScope stubs;
         {
             AlonePageManager manager;

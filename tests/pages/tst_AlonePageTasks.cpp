@@ -6,19 +6,17 @@
 
 #include <functional>
 
+#include "PageStubs.h"
 #include "app/SessionValues.h"
 #include "pages/AlonePageManager.h"
-#include "PageStubs.h"
 
 namespace {
-void flushTaskDeletes()
-{
+void flushTaskDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
-void request(AlonePageManager& m, const QString& op, const QString& taskId)
-{
+void request(AlonePageManager& m, const QString& op, const QString& taskId) {
     if (op == QLatin1String("changeParent"))
         m.showChangeParentTask(taskId, QStringLiteral("p"), QStringLiteral("list"));
     else if (op == QLatin1String("planEnd"))
@@ -29,8 +27,7 @@ void request(AlonePageManager& m, const QString& op, const QString& taskId)
         m.showTaskModify(taskId);
 }
 
-void end(StubPageWindow* w, const QString& op)
-{
+void end(StubPageWindow* w, const QString& op) {
     if (op == QLatin1String("changeParent"))
         emit w->sigChangeParentTaskEnd(w->taskId());
     else if (op == QLatin1String("planEnd"))
@@ -55,17 +52,19 @@ class TestAlonePageTasks : public QObject {
 private slots:
     void init() { setUserId(QStringLiteral("me")); }
 
-    void changeOperationsOnePerTask_data()
-    {
+    void changeOperationsOnePerTask_data() {
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("held");
-        QTest::newRow("change parent") << "changeParent" << "changeParents";
-        QTest::newRow("planned end date") << "planEnd" << "planEndDates";
-        QTest::newRow("hand-over") << "transfer" << "transfers";
-        QTest::newRow("modify") << "modify" << "modifies";
+        QTest::newRow("change parent") << "changeParent"
+                                       << "changeParents";
+        QTest::newRow("planned end date") << "planEnd"
+                                          << "planEndDates";
+        QTest::newRow("hand-over") << "transfer"
+                                   << "transfers";
+        QTest::newRow("modify") << "modify"
+                                << "modifies";
     }
-    void changeOperationsOnePerTask()
-    {
+    void changeOperationsOnePerTask() {
         QFETCH(QString, op);
         QFETCH(QString, held);
         StubFactoryScope stubs;
@@ -94,13 +93,13 @@ private slots:
         QCOMPARE(StubPageWindow::created().value(op), 3);
     }
 
-    void creationVariantsFillTheWindow_data()
-    {
+    void creationVariantsFillTheWindow_data() {
         QTest::addColumn<QString>("variant");
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("plain") << "plain" << QStringList();
         QTest::newRow("members") << "members" << QStringList{"managers=a,b"};
-        QTest::newRow("child") << "child" << QStringList{"parent=T1", "parentType=2", "title=编号1024添加子任务"};
+        QTest::newRow("child") << "child"
+                               << QStringList{"parent=T1", "parentType=2", "title=编号1024添加子任务"};
         QTest::newRow("from text") << "text"
                                    << QStringList{"title=新建任务：Hi", "operation=新建任务：", "subject=Hi",
                                                   "description=<b>d</b>"};
@@ -109,8 +108,7 @@ private slots:
             << QStringList{"title=新建任务：<img src=x>", "operation=新建任务：", "subject=<img src=x>",
                            "description=&lt;img src=x&gt;<br><p>body</p>", "attachments=1"};
     }
-    void creationVariantsFillTheWindow()
-    {
+    void creationVariantsFillTheWindow() {
         QFETCH(QString, variant);
         QFETCH(QStringList, calls);
         StubFactoryScope stubs;
@@ -121,7 +119,8 @@ private slots:
         else if (variant == QLatin1String("members"))
             manager.showCreateTaskWithMembers({QStringLiteral("a"), QStringLiteral("b")});
         else if (variant == QLatin1String("child"))
-            manager.showCreateChildTask(QStringLiteral("T1"), QStringLiteral("unused"), 2, QStringLiteral("1024"));
+            manager.showCreateChildTask(QStringLiteral("T1"), QStringLiteral("unused"), 2,
+                                        QStringLiteral("1024"));
         else if (variant == QLatin1String("text"))
             manager.showCreateTaskFromText(QStringLiteral("Hi"), QStringLiteral("<b>d</b>"), 0);
         else
@@ -132,8 +131,7 @@ private slots:
         QCOMPARE(w->calls, calls);
     }
 
-    void closingOneNewTaskWindowKeepsTheOther()
-    {
+    void closingOneNewTaskWindowKeepsTheOther() {
         StubFactoryScope stubs;
         AlonePageManager manager;
         StubFactoryScope::install(manager);
@@ -148,25 +146,27 @@ private slots:
         QVERIFY(b->isVisible());
     }
 
-    void groupTaskReadsOnceAndOpens_data()
-    {
+    void groupTaskReadsOnceAndOpens_data() {
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("members");
         QTest::addColumn<QString>("managers"); // of the new-task window; empty: none opened
         QTest::addColumn<QString>("notice");
-        QTest::newRow("members") << true << QStringList{"u1", "u2"} << "managers=u1,u2" << "";
-        QTest::newRow("no members") << true << QStringList() << "" << "提示|群组无成员。|关闭";
-        QTest::newRow("read failed") << false << QStringList() << "" << "提示|网络不给力|关闭";
+        QTest::newRow("members") << true << QStringList{"u1", "u2"} << "managers=u1,u2"
+                                 << "";
+        QTest::newRow("no members") << true << QStringList() << ""
+                                    << "提示|群组无成员。|关闭";
+        QTest::newRow("read failed") << false << QStringList() << ""
+                                     << "提示|网络不给力|关闭";
     }
-    void groupTaskReadsOnceAndOpens()
-    {
+    void groupTaskReadsOnceAndOpens() {
         QFETCH(bool, ok);
         QFETCH(QStringList, members);
         QFETCH(QString, managers);
         QFETCH(QString, notice);
         StubFactoryScope stubs;
         PendingReads reads;
-        PagesFactory::instance().fetchGroupMembers = [&](const QString& id, std::function<void(const PagesGroupMembers&)> done) {
+        PagesFactory::instance().fetchGroupMembers = [&](const QString& id,
+                                                         std::function<void(const PagesGroupMembers&)> done) {
             ++reads.started;
             reads.members = done;
             auto* o = new QObject;
@@ -196,11 +196,11 @@ private slots:
         QCOMPARE(reads.started, 2);
     }
 
-    void answerBeforeReturnLeavesNothingPending()
-    {
+    void answerBeforeReturnLeavesNothingPending() {
         StubFactoryScope stubs;
         QPointer<QObject> request;
-        PagesFactory::instance().fetchGroupMembers = [&](const QString& id, std::function<void(const PagesGroupMembers&)> done) {
+        PagesFactory::instance().fetchGroupMembers = [&](const QString& id,
+                                                         std::function<void(const PagesGroupMembers&)> done) {
             PagesGroupMembers r;
             r.ok = true;
             r.groupId = id;
@@ -218,8 +218,7 @@ private slots:
         QCOMPARE(manager.heldCount(QStringLiteral("newTasks")), 1);
     }
 
-    void discussionGroupMembersDistinctWithRoles_data()
-    {
+    void discussionGroupMembersDistinctWithRoles_data() {
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("creator");
         QTest::addColumn<QString>("principal");
@@ -227,13 +226,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("members"); // "id:role", sorted
         QTest::newRow("creator is principal and partner")
-            << true << "c" << "c" << QStringList{"c", "p"} << "任务T7周报" << QStringList{"c:2", "me:0", "p:2"};
+            << true << "c"
+            << "c" << QStringList{"c", "p"} << "任务T7周报" << QStringList{"c:2", "me:0", "p:2"};
         QTest::newRow("user is in the task")
-            << true << "me" << "m" << QStringList{"me", "m"} << "任务T7周报" << QStringList{"m:2", "me:0"};
-        QTest::newRow("read failed") << false << "c" << "m" << QStringList{"p"} << "" << QStringList{"me:0"};
+            << true << "me"
+            << "m" << QStringList{"me", "m"} << "任务T7周报" << QStringList{"m:2", "me:0"};
+        QTest::newRow("read failed") << false << "c"
+                                     << "m" << QStringList{"p"} << "" << QStringList{"me:0"};
     }
-    void discussionGroupMembersDistinctWithRoles()
-    {
+    void discussionGroupMembersDistinctWithRoles() {
         QFETCH(bool, ok);
         QFETCH(QString, creator);
         QFETCH(QString, principal);
@@ -242,14 +243,16 @@ private slots:
         QFETCH(QStringList, members);
         StubFactoryScope stubs;
         PendingReads reads;
-        PagesFactory::instance().fetchTaskPeople = [&](const QString&, std::function<void(const PagesTaskPeople&)> done) {
+        PagesFactory::instance().fetchTaskPeople = [&](const QString&,
+                                                       std::function<void(const PagesTaskPeople&)> done) {
             ++reads.started;
             reads.people = done;
             return new QObject;
         };
         GroupDetailInfo madeGroup;
         QList<GroupMemberInfo> madeMembers;
-        PagesFactory::instance().groupManager = [&](const GroupDetailInfo& g, const QList<GroupMemberInfo>& m) -> StandaloneWindow* {
+        PagesFactory::instance().groupManager = [&](const GroupDetailInfo& g,
+                                                    const QList<GroupMemberInfo>& m) -> StandaloneWindow* {
             madeGroup = g;
             madeMembers = m;
             return new StubPageWindow(QStringLiteral("group"));
@@ -292,8 +295,7 @@ private slots:
         QCOMPARE(reads.started, 2);
     }
 
-    void unkeptTaskWindowsEndByThemselves()
-    {
+    void unkeptTaskWindowsEndByThemselves() {
         StubFactoryScope stubs;
         AlonePageManager manager;
         StubFactoryScope::install(manager);

@@ -7,15 +7,14 @@
 #include <algorithm>
 
 #include "app/SessionValues.h"
-#include "pages/AuthorityManager.h"
 #include "contacts/Im_UserItemData.h"
+#include "pages/AuthorityManager.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/org/OrgTestData.h"
 #include "tests/org/OrgTestStore.h"
 
 namespace {
-AuthorityRecord authorityCode(int code)
-{
+AuthorityRecord authorityCode(int code) {
     AuthorityRecord r;
     r.code = code;
     r.name = QStringLiteral("a%1").arg(code);
@@ -23,8 +22,7 @@ AuthorityRecord authorityCode(int code)
 }
 
 // One reply of each query, successful or failed.
-void deliver(AuthorityManager& m, char which, bool ok)
-{
+void deliver(AuthorityManager& m, char which, bool ok) {
     const int error = ok ? 0 : 1;
     switch (which) {
     case 'g': {
@@ -58,8 +56,7 @@ void deliver(AuthorityManager& m, char which, bool ok)
     }
 }
 
-QString stateOf(const AuthorityManager& m)
-{
+QString stateOf(const AuthorityManager& m) {
     QStringList codes;
     for (const AuthorityRecord& r : m.authorities())
         codes << QString::number(r.code);
@@ -72,8 +69,7 @@ QString stateOf(const AuthorityManager& m)
 class tst_AuthorityManager : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         setApiUserId(QStringLiteral("u-me"));
         setUserId(QStringLiteral("u-me"));
     }
@@ -88,8 +84,7 @@ private slots:
     void unknownGrantedIdsDropped();
 };
 
-void tst_AuthorityManager::repliesInAnyOrderGiveOneState()
-{
+void tst_AuthorityManager::repliesInAnyOrderGiveOneState() {
     QString order = QStringLiteral("adgm");
     std::sort(order.begin(), order.end());
     QString first;
@@ -98,7 +93,8 @@ void tst_AuthorityManager::repliesInAnyOrderGiveOneState()
         AuthorityManager m;
         QSignalSpy auth(&m, &AuthorityManager::authGetFinish);
         QStringList adminsSent;
-        connect(&m, &AuthorityManager::adminsGetFinish, this, [&adminsSent](QStringList& a) { adminsSent << a; });
+        connect(&m, &AuthorityManager::adminsGetFinish, this,
+                [&adminsSent](QStringList& a) { adminsSent << a; });
         QSignalSpy grants(&m, &AuthorityManager::sigGetGrantUserFinish);
         QSignalSpy doc(&m, &AuthorityManager::sigHaveDocManagerAuth);
         for (QChar c : order)
@@ -116,8 +112,7 @@ void tst_AuthorityManager::repliesInAnyOrderGiveOneState()
     QCOMPARE(first, QStringLiteral("granted=u-boss,u-peer codes=100001,100009 admins=u-admin doc=1"));
 }
 
-void tst_AuthorityManager::failuresKeepDefaultsAndEmitNothing()
-{
+void tst_AuthorityManager::failuresKeepDefaultsAndEmitNothing() {
     AuthorityManager m;
     QSignalSpy auth(&m, &AuthorityManager::authGetFinish);
     int admins = 0;
@@ -138,8 +133,7 @@ void tst_AuthorityManager::failuresKeepDefaultsAndEmitNothing()
     QCOMPARE(auth.count(), 1);
 }
 
-void tst_AuthorityManager::docListWithoutUserStillReports()
-{
+void tst_AuthorityManager::docListWithoutUserStillReports() {
     AuthorityManager m;
     QSignalSpy doc(&m, &AuthorityManager::sigHaveDocManagerAuth);
     ActAuthDocManagerListRsp r;
@@ -151,8 +145,7 @@ void tst_AuthorityManager::docListWithoutUserStillReports()
     QVERIFY(!m.hasDocManagerAuth());
 }
 
-void tst_AuthorityManager::questions_data()
-{
+void tst_AuthorityManager::questions_data() {
     QTest::addColumn<QString>("question");
     QTest::addColumn<bool>("expected");
     QTest::newRow("held code") << "type 100009" << true;
@@ -163,8 +156,7 @@ void tst_AuthorityManager::questions_data()
     QTest::newRow("not admin") << "admin u-me" << false;
 }
 
-void tst_AuthorityManager::questions()
-{
+void tst_AuthorityManager::questions() {
     QFETCH(QString, question);
     QFETCH(bool, expected);
     AuthorityManager m;
@@ -182,40 +174,46 @@ void tst_AuthorityManager::questions()
     QCOMPARE(got, expected);
 }
 
-void tst_AuthorityManager::managerChain_data()
-{
+void tst_AuthorityManager::managerChain_data() {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("other");
     QTest::addColumn<bool>("expected");
     // u1 → u2 → u3 → u4 → u2 (a cycle), u5's record of its manager is deleted.
-    QTest::newRow("direct manager") << "u1" << "u2" << true;
-    QTest::newRow("two levels up") << "u1" << "u3" << true;
-    QTest::newRow("inside the cycle") << "u3" << "u2" << true;
-    QTest::newRow("cycle without the other ends") << "u1" << "u9" << false;
-    QTest::newRow("downwards is no manager") << "u2" << "u1" << false;
-    QTest::newRow("self") << "u1" << "u1" << false;
-    QTest::newRow("empty user") << "" << "u2" << false;
-    QTest::newRow("empty other") << "u1" << "" << false;
-    QTest::newRow("deleted relation ignored") << "u5" << "u1" << false;
+    QTest::newRow("direct manager") << "u1"
+                                    << "u2" << true;
+    QTest::newRow("two levels up") << "u1"
+                                   << "u3" << true;
+    QTest::newRow("inside the cycle") << "u3"
+                                      << "u2" << true;
+    QTest::newRow("cycle without the other ends") << "u1"
+                                                  << "u9" << false;
+    QTest::newRow("downwards is no manager") << "u2"
+                                             << "u1" << false;
+    QTest::newRow("self") << "u1"
+                          << "u1" << false;
+    QTest::newRow("empty user") << ""
+                                << "u2" << false;
+    QTest::newRow("empty other") << "u1"
+                                 << "" << false;
+    QTest::newRow("deleted relation ignored") << "u5"
+                                              << "u1" << false;
 }
 
-void tst_AuthorityManager::managerChain()
-{
+void tst_AuthorityManager::managerChain() {
     QFETCH(QString, user);
     QFETCH(QString, other);
     QFETCH(bool, expected);
     using namespace OrgTestData;
     OrgTestStore store;
-    QVERIFY(store->applyOrgSync(
-        batch({}, {}, {}, {rel("u1", "u2"), rel("u2", "u3"), rel("u3", "u4"), rel("u4", "u2"), rel("u5", "u1", true)},
-              1)));
+    QVERIFY(store->applyOrgSync(batch(
+        {}, {}, {},
+        {rel("u1", "u2"), rel("u2", "u3"), rel("u3", "u4"), rel("u4", "u2"), rel("u5", "u1", true)}, 1)));
     AuthorityManager m;
     m.setOrgStore(store.get());
     QCOMPARE(m.isManagerOf(user, other), expected);
 }
 
-void tst_AuthorityManager::authorizedUsersWithoutDirectory()
-{
+void tst_AuthorityManager::authorizedUsersWithoutDirectory() {
     AuthorityManager m;
     deliver(m, 'g', true);
     // Without a directory no granted id is known: none is returned.
@@ -223,8 +221,7 @@ void tst_AuthorityManager::authorizedUsersWithoutDirectory()
     QCOMPARE(AuthorityManager::instance(), &m);
 }
 
-void tst_AuthorityManager::unknownGrantedIdsDropped()
-{
+void tst_AuthorityManager::unknownGrantedIdsDropped() {
     using namespace OrgTestData;
     HubFixture f;
     QVERIFY(f.write(batch({}, {person("u-boss", "甲"), person("u-third", "丙")}, {}, {}, 1)));

@@ -17,19 +17,18 @@
 #include "pages/PushButtonItem.h"
 
 namespace {
-QList<int> typesOf(const DragDropWidget& w)
-{
+QList<int> typesOf(const DragDropWidget& w) {
     QList<int> out;
     for (CheckType t : w.order())
         out << int(t);
     return out;
 }
 
-std::unique_ptr<DragDropWidget> column(const QString& stored, bool show = true)
-{
+std::unique_ptr<DragDropWidget> column(const QString& stored, bool show = true) {
     QFile::remove(userFilePath(1));
     if (!stored.isNull())
-        QSettings(userFilePath(1), QSettings::IniFormat).setValue(QStringLiteral("OperatePanelItemOrder"), stored);
+        QSettings(userFilePath(1), QSettings::IniFormat)
+            .setValue(QStringLiteral("OperatePanelItemOrder"), stored);
     auto w = std::make_unique<DragDropWidget>();
     w->initItems();
     w->resize(50, 420);
@@ -42,8 +41,8 @@ std::unique_ptr<DragDropWidget> column(const QString& stored, bool show = true)
 }
 
 // Press on the button of `from`, drag over the button of `to` and drop there.
-bool dragOnto(DragDropWidget& w, CheckType from, CheckType to, const QString& format = QStringLiteral("image/x-puzzle-piece"))
-{
+bool dragOnto(DragDropWidget& w, CheckType from, CheckType to,
+              const QString& format = QStringLiteral("image/x-puzzle-piece")) {
     QTest::mousePress(w.button(from), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QTest::mouseRelease(w.button(from), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QMimeData mime;
@@ -64,8 +63,7 @@ bool dragOnto(DragDropWidget& w, CheckType from, CheckType to, const QString& fo
 class tst_DragDropColumn : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         qRegisterMetaType<CheckType>("CheckType");
         setApiUserId(QStringLiteral("u-column"));
         setUserId(QStringLiteral("u-column"));
@@ -80,19 +78,19 @@ private slots:
     void menusOfButtons();
 };
 
-void tst_DragDropColumn::storedOrder_data()
-{
+void tst_DragDropColumn::storedOrder_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QList<int>>("order");
-    QTest::newRow("none stored: own default") << QString() << QList<int>{1, 2, 10, 9, 6, 8, 3, 4, 11, 7, 5, 12, 13};
-    QTest::newRow("mail box and tasks named") << "9 2 " << QList<int>{1, 9, 2, 5, 6, 8, 4, 3, 7, 10, 11, 12, 13};
+    QTest::newRow("none stored: own default")
+        << QString() << QList<int>{1, 2, 10, 9, 6, 8, 3, 4, 11, 7, 5, 12, 13};
+    QTest::newRow("mail box and tasks named")
+        << "9 2 " << QList<int>{1, 9, 2, 5, 6, 8, 4, 3, 7, 10, 11, 12, 13};
     QTest::newRow("junk, repeats, 1 and unknown skipped")
         << "a 13 1 13 99 6 " << QList<int>{1, 13, 6, 5, 2, 8, 4, 3, 7, 9, 10, 11, 12};
     QTest::newRow("blanks only") << "  " << QList<int>{1, 5, 2, 6, 8, 4, 3, 7, 9, 10, 11, 12, 13};
 }
 
-void tst_DragDropColumn::storedOrder()
-{
+void tst_DragDropColumn::storedOrder() {
     QFETCH(QString, stored);
     QFETCH(QList<int>, order);
     auto w = column(stored, false);
@@ -101,8 +99,7 @@ void tst_DragDropColumn::storedOrder()
     QCOMPARE(w->button(CheckEmailBox)->name(), QStringLiteral("简邮 [Beta]"));
 }
 
-void tst_DragDropColumn::drops_data()
-{
+void tst_DragDropColumn::drops_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<QList<int>>("order");
@@ -122,8 +119,7 @@ void tst_DragDropColumn::drops_data()
         << 13 << 2 << QList<int>{1, 2, 10, 9, 6, 8, 3, 4, 11, 7, 5, 12, 13} << false;
 }
 
-void tst_DragDropColumn::drops()
-{
+void tst_DragDropColumn::drops() {
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(QList<int>, order);
@@ -144,8 +140,7 @@ void tst_DragDropColumn::drops()
     QVERIFY(!dragOnto(*w, CheckTask, CheckProject, QStringLiteral("text/plain")));
 }
 
-void tst_DragDropColumn::hiddenButtonsAreNoTargets()
-{
+void tst_DragDropColumn::hiddenButtonsAreNoTargets() {
     auto w = column(QString());
     w->setItemVisible(CheckProject, false);
     w->setItemVisible(CheckNone, false); // no such button: nothing happens
@@ -168,8 +163,7 @@ void tst_DragDropColumn::hiddenButtonsAreNoTargets()
     QCOMPARE(typesOf(*w), (QList<int>{1, 2, 10, 9, 12, 6, 8, 3, 4, 11, 7, 5, 13}));
 }
 
-void tst_DragDropColumn::clicksAndHighlight()
-{
+void tst_DragDropColumn::clicksAndHighlight() {
     auto w = column(QString());
     QTest::mouseClick(w->button(CheckEmailBox), Qt::LeftButton);
     QCOMPARE(w->selectedItem(), w->button(CheckEmailBox));
@@ -188,8 +182,7 @@ void tst_DragDropColumn::clicksAndHighlight()
     QCOMPARE(w->selectedItem(), w->button(CheckContacts));
 }
 
-void tst_DragDropColumn::promptAfterDelay()
-{
+void tst_DragDropColumn::promptAfterDelay() {
     auto w = column(QString());
     QSignalSpy show(w.get(), &DragDropWidget::sigShowTooltipWidget);
     QSignalSpy hide(w.get(), &DragDropWidget::sigHideTooltipWidget);
@@ -215,8 +208,7 @@ void tst_DragDropColumn::promptAfterDelay()
     QVERIFY(!timer->isActive());
 }
 
-void tst_DragDropColumn::menusOfButtons()
-{
+void tst_DragDropColumn::menusOfButtons() {
     auto w = column(QString());
     QCOMPARE(w->button(CheckNewTask)->contextMenuPolicy(), Qt::DefaultContextMenu);
     QCOMPARE(w->button(CheckContacts)->contextMenuPolicy(), Qt::CustomContextMenu);

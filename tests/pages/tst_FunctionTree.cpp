@@ -30,8 +30,7 @@ struct TreeList {
     bool exposed = false;
 
     explicit TreeList(bool show = true)
-        : root(new FunctionTreeItem(QStringLiteral("root"), CheckNewTask, nullptr, 0))
-    {
+        : root(new FunctionTreeItem(QStringLiteral("root"), CheckNewTask, nullptr, 0)) {
         for (CheckType t : kTypes)
             root->childItems() << new FunctionTreeItem(QStringLiteral("m%1").arg(int(t)), t, root, 1);
         view = std::make_unique<FunctionTreeWidget>(root);
@@ -46,23 +45,20 @@ struct TreeList {
             exposed = QTest::qWaitForWindowExposed(view.get());
         }
     }
-    ~TreeList()
-    {
+    ~TreeList() {
         view.reset();
         model.reset();
         delete root;
     }
     QPoint centreOf(int row) const { return view->visualRect(model->index(row, 0)).center(); }
-    QList<int> order() const
-    {
+    QList<int> order() const {
         QList<int> out;
         for (CheckType t : view->order())
             out << int(t);
         return out;
     }
     // Press on `from`, drag over `to` and drop there, as a real drag delivers it to the view.
-    bool drag(int from, int to, const QByteArray& format = FunctionTreeWidget::kDragFormat)
-    {
+    bool drag(int from, int to, const QByteArray& format = FunctionTreeWidget::kDragFormat) {
         QWidget* vp = view->viewport();
         QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, centreOf(from));
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, centreOf(from));
@@ -79,8 +75,7 @@ struct TreeList {
     }
 };
 
-QList<int> typesOf(const QList<int>& rows)
-{
+QList<int> typesOf(const QList<int>& rows) {
     QList<int> out;
     for (int r : rows)
         out << int(kTypes.at(r));
@@ -101,8 +96,7 @@ private slots:
     void rowHeightAndToolTip();
 };
 
-void tst_FunctionTree::dropPlacement_data()
-{
+void tst_FunctionTree::dropPlacement_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<QList<int>>("rows"); // the new order as indexes of the old rows
@@ -116,8 +110,7 @@ void tst_FunctionTree::dropPlacement_data()
     QTest::newRow("contacts is no target") << 1 << 6 << QList<int>{0, 1, 2, 3, 4, 5, 6} << false;
 }
 
-void tst_FunctionTree::dropPlacement()
-{
+void tst_FunctionTree::dropPlacement() {
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(QList<int>, rows);
@@ -137,8 +130,7 @@ void tst_FunctionTree::dropPlacement()
         QCOMPARE(list.order().first(), int(CheckTask));
 }
 
-void tst_FunctionTree::foreignDataRefused()
-{
+void tst_FunctionTree::foreignDataRefused() {
     TreeList list;
     QSignalSpy spy(list.view.get(), &FunctionTreeWidget::sigItemPositionChange);
     list.drag(0, 2, "text/plain");
@@ -151,12 +143,11 @@ void tst_FunctionTree::foreignDataRefused()
     QCOMPARE(list.order(), typesOf({0, 1, 2, 3, 4, 5, 6}));
 }
 
-void tst_FunctionTree::hiddenAndCurrentSurviveMove()
-{
+void tst_FunctionTree::hiddenAndCurrentSurviveMove() {
     TreeList list;
     list.view->hideItem(CheckWorkAttendance);
     list.view->setCurrentItem(list.model->index(1, 0)); // 文档中心
-    list.drag(1, 4); // 文档中心 below 工作总结
+    list.drag(1, 4);                                    // 文档中心 below 工作总结
     QCOMPARE(list.order(), typesOf({0, 2, 3, 4, 1, 5, 6}));
     QVERIFY(list.view->isRowHidden(list.view->rowOfType(CheckWorkAttendance), QModelIndex()));
     QCOMPARE(list.view->currentItem()->type(), CheckDocuCenter);
@@ -167,16 +158,14 @@ void tst_FunctionTree::hiddenAndCurrentSurviveMove()
     QVERIFY(FunctionTreeWidget::findItem(list.root, CheckTask)->itemWidget()->isVisible());
 }
 
-void tst_FunctionTree::replayEqualsDrop_data()
-{
+void tst_FunctionTree::replayEqualsDrop_data() {
     QTest::addColumn<Drops>("drops");
     QTest::newRow("one down") << Drops{{0, 2}};
     QTest::newRow("one up") << Drops{{4, 1}};
     QTest::newRow("several") << Drops{{5, 0}, {0, 4}, {2, 3}, {3, 1}};
 }
 
-void tst_FunctionTree::replayEqualsDrop()
-{
+void tst_FunctionTree::replayEqualsDrop() {
     QFETCH(Drops, drops);
     TreeList dragged;
     TreeList replayed(false);
@@ -190,8 +179,7 @@ void tst_FunctionTree::replayEqualsDrop()
     QCOMPARE(replaySignals.count(), 0);
 }
 
-void tst_FunctionTree::modelAnnouncesMoves()
-{
+void tst_FunctionTree::modelAnnouncesMoves() {
     TreeList list(false);
     QSignalSpy about(list.model.get(), &QAbstractItemModel::rowsAboutToBeMoved);
     QSignalSpy moved(list.model.get(), &QAbstractItemModel::rowsMoved);
@@ -210,8 +198,7 @@ void tst_FunctionTree::modelAnnouncesMoves()
     QCOMPARE(moved.count(), 1);
 }
 
-void tst_FunctionTree::rowHeightAndToolTip()
-{
+void tst_FunctionTree::rowHeightAndToolTip() {
     TreeList list;
     QCOMPARE(list.view->visualRect(list.model->index(3, 0)).height(), 26);
     QCOMPARE(list.model->data(list.model->index(0, 0), Qt::ToolTipRole).toString(), QStringLiteral("m2"));

@@ -14,8 +14,7 @@
 #include "tests/support/FakePanelOps.h"
 
 namespace {
-QAction* entry(QMenu* menu, int data)
-{
+QAction* entry(QMenu* menu, int data) {
     for (QAction* a : menu->actions()) {
         if (a->menu())
             if (QAction* inner = entry(a->menu(), data))
@@ -26,8 +25,7 @@ QAction* entry(QMenu* menu, int data)
     return nullptr;
 }
 
-QAction* sortEntry(int data)
-{
+QAction* sortEntry(int data) {
     for (QAction* a : ItemMenuWidget::instance()->taskActions())
         if (a->data().toInt() == data)
             return a;
@@ -35,8 +33,7 @@ QAction* sortEntry(int data)
 }
 
 // Which sort entry is checked, and its icon: "<data>" and "up", "down" or "none".
-QString sortState()
-{
+QString sortState() {
     QStringList out;
     for (QAction* a : ItemMenuWidget::instance()->taskActions()) {
         if (a->data().toInt() < 3)
@@ -55,8 +52,7 @@ class tst_ItemMenus : public QObject {
     std::unique_ptr<AuthorityManager> m_auth;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         qRegisterMetaType<CheckType>("CheckType");
         m_auth = std::make_unique<AuthorityManager>();
         QCOMPARE(sortState(), QStringLiteral("3 icon3"));
@@ -71,8 +67,7 @@ private slots:
     void mailCommands();
 };
 
-void tst_ItemMenus::menusByType_data()
-{
+void tst_ItemMenus::menusByType_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("entries"); // -1: no menu
     QTest::newRow("new task") << 1 << -1;
@@ -83,8 +78,7 @@ void tst_ItemMenus::menusByType_data()
     QTest::newRow("CRM") << 12 << 1;
 }
 
-void tst_ItemMenus::menusByType()
-{
+void tst_ItemMenus::menusByType() {
     QFETCH(int, type);
     QFETCH(int, entries);
     QMenu* menu = ItemMenuWidget::instance()->getMenu(CheckType(type));
@@ -94,22 +88,22 @@ void tst_ItemMenus::menusByType()
             QVERIFY(a->isSeparator() || a->text().startsWith(QStringLiteral("    ")));
 }
 
-void tst_ItemMenus::sortToggle_data()
-{
+void tst_ItemMenus::sortToggle_data() {
     QTest::addColumn<QList<int>>("choices");
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("state");
     QTest::newRow("reply time first unchecks it") << QList<int>{3} << QStringList{"UpdateTimeInc"} << "icon3";
-    QTest::newRow("reply time twice") << QList<int>{3, 3} << QStringList{"UpdateTimeInc", "UpdateTimeDesc"} << "3 icon3";
+    QTest::newRow("reply time twice")
+        << QList<int>{3, 3} << QStringList{"UpdateTimeInc", "UpdateTimeDesc"} << "3 icon3";
     QTest::newRow("priority twice then end date")
         << QList<int>{9, 9, 4} << QStringList{"PriorityDesc", "PriorityInc", "PlandateInc"} << "4 icon4";
     QTest::newRow("each first choice checks")
         << QList<int>{5, 6, 7, 8, 10}
-        << QStringList{"StartDateDesc", "CreaterInc", "ManagerInc", "ScheduleInc", "ShowIdDesc"} << "10 icon10";
+        << QStringList{"StartDateDesc", "CreaterInc", "ManagerInc", "ScheduleInc", "ShowIdDesc"}
+        << "10 icon10";
 }
 
-void tst_ItemMenus::sortToggle()
-{
+void tst_ItemMenus::sortToggle() {
     QFETCH(QList<int>, choices);
     QFETCH(QStringList, keys);
     QFETCH(QString, state);
@@ -130,8 +124,7 @@ void tst_ItemMenus::sortToggle()
     QCOMPARE(sortState(), state);
 }
 
-void tst_ItemMenus::docLogEntry()
-{
+void tst_ItemMenus::docLogEntry() {
     ItemMenuWidget* menus = ItemMenuWidget::instance();
     QMenu* doc = menus->getMenu(CheckDocuCenter);
     QCOMPARE(doc->actions().size(), 1);
@@ -150,8 +143,7 @@ void tst_ItemMenus::docLogEntry()
     QCOMPARE(log.count(), 1);
 }
 
-void tst_ItemMenus::refreshAndCommands_data()
-{
+void tst_ItemMenus::refreshAndCommands_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("data");
     QTest::addColumn<int>("refreshed"); // the type refreshed, 0 for none
@@ -170,8 +162,7 @@ void tst_ItemMenus::refreshAndCommands_data()
     QTest::newRow("CRM") << 12 << 0 << 12;
 }
 
-void tst_ItemMenus::refreshAndCommands()
-{
+void tst_ItemMenus::refreshAndCommands() {
     QFETCH(int, type);
     QFETCH(int, data);
     QFETCH(int, refreshed);
@@ -189,8 +180,7 @@ void tst_ItemMenus::refreshAndCommands()
 
 // The mail menu's entries reach the mail controller the panel was given, each once; the refresh
 // entry is no command.
-void tst_ItemMenus::mailCommands()
-{
+void tst_ItemMenus::mailCommands() {
     FakePanelOps ops;
     {
         OperatePanelWidget panel(&ops);
@@ -203,7 +193,8 @@ void tst_ItemMenus::mailCommands()
         delete ItemMenuWidget::instance();
     }
     OperatePanelWidget bare;
-    entry(ItemMenuWidget::instance()->getMenu(CheckEmailBox), 3)->trigger(); // without a controller: nothing, and no crash
+    entry(ItemMenuWidget::instance()->getMenu(CheckEmailBox), 3)
+        ->trigger(); // without a controller: nothing, and no crash
     QCOMPARE(ops.mailCommands.size(), 6);
     delete ItemMenuWidget::instance();
 }

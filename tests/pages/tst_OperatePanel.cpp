@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -30,22 +30,19 @@
 namespace {
 const QString kUser = QStringLiteral("u-panel");
 
-QStringList namesOf(FunctionTreeWidget* view)
-{
+QStringList namesOf(FunctionTreeWidget* view) {
     QStringList out;
     for (FunctionTreeItem* c : view->root()->childItems())
         out << c->name();
     return out;
 }
 
-void writeSetting(const QString& key, const QVariant& value)
-{
+void writeSetting(const QString& key, const QVariant& value) {
     QSettings s(userFilePath(1), QSettings::IniFormat);
     s.setValue(key, value);
 }
 
-void grantAdministration(AuthorityManager& auth, bool admin)
-{
+void grantAdministration(AuthorityManager& auth, bool admin) {
     ActAuthUserAuthRsp r;
     r.header.error = 0;
     if (admin) {
@@ -60,8 +57,7 @@ void grantAdministration(AuthorityManager& auth, bool admin)
 struct Panels {
     std::unique_ptr<CollapseOperatePanelWidget> collapsed;
     std::unique_ptr<OperatePanelWidget> panel;
-    explicit Panels(bool init = true)
-    {
+    explicit Panels(bool init = true) {
         collapsed = std::make_unique<CollapseOperatePanelWidget>();
         panel = std::make_unique<OperatePanelWidget>();
         if (init) {
@@ -69,14 +65,12 @@ struct Panels {
             panel->initFunctionTree();
         }
     }
-    ~Panels()
-    {
+    ~Panels() {
         panel.reset();
         collapsed.reset();
     }
     FunctionTreeWidget* own() const { return panel->ownList(); }
-    IndexWidgetItem* widgetOf(CheckType t) const
-    {
+    IndexWidgetItem* widgetOf(CheckType t) const {
         return FunctionTreeWidget::findItem(own()->root(), t)->itemWidget();
     }
 };
@@ -88,13 +82,11 @@ class tst_OperatePanel : public QObject {
     std::unique_ptr<AuthorityManager> m_auth;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         qRegisterMetaType<CheckType>("CheckType");
         m_hub = std::make_unique<Qv_PublicSignal>();
     }
-    void init()
-    {
+    void init() {
         setApiUserId(kUser);
         setUserId(kUser);
         QFile::remove(userFilePath(1));
@@ -119,30 +111,30 @@ private slots:
     void collapsedPrompt();
 };
 
-void tst_OperatePanel::storedOrder_data()
-{
+void tst_OperatePanel::storedOrder_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("empty: default order")
-        << "" << QStringList{"任务", "工作总结", "考核管理", "人事行政", "财务审批", "文档中心",
-                             "项目", "系统管理", "简邮 [Beta]", "同事圈", "CRM [Beta]", "联系人"};
+        << "" << QStringList{"任务", "工作总结", "考核管理",    "人事行政", "财务审批",   "文档中心",
+                             "项目", "系统管理", "简邮 [Beta]", "同事圈",   "CRM [Beta]", "联系人"};
     QTest::newRow("blanks only: creation order")
-        << "   " << QStringList{"系统管理", "任务", "工作总结", "考核管理", "人事行政", "文档中心",
-                                "同事圈", "简邮 [Beta]", "项目", "财务审批", "CRM [Beta]", "联系人"};
+        << "   " << QStringList{"系统管理", "任务",        "工作总结", "考核管理", "人事行政",   "文档中心",
+                                "同事圈",   "简邮 [Beta]", "项目",     "财务审批", "CRM [Beta]", "联系人"};
     QTest::newRow("repeat skipped, contacts last")
-        << "2 2 13 6 " << QStringList{"任务", "工作总结", "系统管理", "考核管理", "人事行政", "文档中心",
-                                      "同事圈", "简邮 [Beta]", "项目", "财务审批", "CRM [Beta]", "联系人"};
+        << "2 2 13 6 "
+        << QStringList{"任务",   "工作总结",    "系统管理", "考核管理", "人事行政",   "文档中心",
+                       "同事圈", "简邮 [Beta]", "项目",     "财务审批", "CRM [Beta]", "联系人"};
     QTest::newRow("junk, root type and unknown numbers skipped")
-        << "x 10 1 99 -3 9" << QStringList{"项目", "简邮 [Beta]", "系统管理", "任务", "工作总结", "考核管理",
-                                           "人事行政", "文档中心", "同事圈", "财务审批", "CRM [Beta]", "联系人"};
+        << "x 10 1 99 -3 9"
+        << QStringList{"项目",     "简邮 [Beta]", "系统管理", "任务",     "工作总结",   "考核管理",
+                       "人事行政", "文档中心",    "同事圈",   "财务审批", "CRM [Beta]", "联系人"};
     QTest::newRow("stored full order")
         << "12 11 10 9 8 7 6 5 4 3 2 13 "
-        << QStringList{"CRM [Beta]", "财务审批", "项目", "简邮 [Beta]", "考核管理", "同事圈",
-                       "工作总结", "系统管理", "人事行政", "文档中心", "任务", "联系人"};
+        << QStringList{"CRM [Beta]", "财务审批", "项目",     "简邮 [Beta]", "考核管理", "同事圈",
+                       "工作总结",   "系统管理", "人事行政", "文档中心",    "任务",     "联系人"};
 }
 
-void tst_OperatePanel::storedOrder()
-{
+void tst_OperatePanel::storedOrder() {
     QFETCH(QString, stored);
     QFETCH(QStringList, names);
     if (!stored.isEmpty())
@@ -152,8 +144,7 @@ void tst_OperatePanel::storedOrder()
     QCOMPARE(namesOf(p.panel->subordinateList()), (QStringList{"任务", "联系人"}));
 }
 
-void tst_OperatePanel::visibilityKeys()
-{
+void tst_OperatePanel::visibilityKeys() {
     writeSetting(QStringLiteral("CheckTask"), false);
     writeSetting(QStringLiteral("CheckCRM"), false);
     // No key exists for system management and contacts: these never hide them.
@@ -185,8 +176,7 @@ void tst_OperatePanel::visibilityKeys()
     QCOMPARE(pages.count(), 0); // the current module stays
 }
 
-void tst_OperatePanel::administrationAuthority()
-{
+void tst_OperatePanel::administrationAuthority() {
     writeSetting(QStringLiteral("CheckSystemManage"), true);
     Panels p;
     DragDropWidget* column = p.collapsed->dragDropWidget();
@@ -204,8 +194,7 @@ void tst_OperatePanel::administrationAuthority()
     QCOMPARE(p.panel->treeFrame()->height(), 26 * 12);
 }
 
-void tst_OperatePanel::treeHeight_data()
-{
+void tst_OperatePanel::treeHeight_data() {
     QTest::addColumn<bool>("hideAll");
     QTest::addColumn<bool>("admin");
     QTest::addColumn<int>("height");
@@ -216,15 +205,15 @@ void tst_OperatePanel::treeHeight_data()
     QTest::newRow("all hidden, authority") << true << true << 52 << int(CheckSystemManage);
 }
 
-void tst_OperatePanel::treeHeight()
-{
+void tst_OperatePanel::treeHeight() {
     QFETCH(bool, hideAll);
     QFETCH(bool, admin);
     QFETCH(int, height);
     QFETCH(int, current);
     if (hideAll)
-        for (const char* key : {"CheckTask", "CheckDocuCenter", "CheckWorkAttendance", "CheckWorkSummary", "CheckPostBar",
-                                "CheckExaminationManage", "CheckEmailBox", "CheckProject", "CheckReimburse", "CheckCRM"})
+        for (const char* key :
+             {"CheckTask", "CheckDocuCenter", "CheckWorkAttendance", "CheckWorkSummary", "CheckPostBar",
+              "CheckExaminationManage", "CheckEmailBox", "CheckProject", "CheckReimburse", "CheckCRM"})
             writeSetting(QLatin1String(key), false);
     grantAdministration(*m_auth, admin);
     Panels p;
@@ -234,8 +223,7 @@ void tst_OperatePanel::treeHeight()
     QCOMPARE(cur ? int(cur->type()) : -1, current);
 }
 
-void tst_OperatePanel::clicksAndSelection()
-{
+void tst_OperatePanel::clicksAndSelection() {
     Panels p;
     FunctionTreeWidget* own = p.own();
     QSignalSpy pages(p.panel.get(), &OperatePanelWidget::sigCurTabChanged);
@@ -261,8 +249,7 @@ void tst_OperatePanel::clicksAndSelection()
     QCOMPARE(pages.at(1).at(0).toInt(), 8);
 }
 
-void tst_OperatePanel::selectModuleIgnores_data()
-{
+void tst_OperatePanel::selectModuleIgnores_data() {
     QTest::addColumn<int>("type");
     QTest::newRow("current") << int(CheckTask);
     QTest::newRow("hidden system management") << int(CheckSystemManage);
@@ -271,8 +258,7 @@ void tst_OperatePanel::selectModuleIgnores_data()
     QTest::newRow("none") << int(CheckNone);
 }
 
-void tst_OperatePanel::selectModuleIgnores()
-{
+void tst_OperatePanel::selectModuleIgnores() {
     QFETCH(int, type);
     Panels p;
     QCOMPARE(p.own()->currentItem()->type(), CheckTask);
@@ -282,8 +268,7 @@ void tst_OperatePanel::selectModuleIgnores()
     QCOMPARE(p.own()->currentItem()->type(), CheckTask);
 }
 
-void tst_OperatePanel::syncIndicators_data()
-{
+void tst_OperatePanel::syncIndicators_data() {
     QTest::addColumn<QString>("steps"); // digits: statuses; 's' subordinate list active, 'o' own list
     QTest::addColumn<bool>("taskMark");
     QTest::addColumn<bool>("mailMark");
@@ -298,8 +283,7 @@ void tst_OperatePanel::syncIndicators_data()
     QTest::newRow("end after switching back") << "0s1o1" << false << false;
 }
 
-void tst_OperatePanel::syncIndicators()
-{
+void tst_OperatePanel::syncIndicators() {
     QFETCH(QString, steps);
     QFETCH(bool, taskMark);
     QFETCH(bool, mailMark);
@@ -316,15 +300,15 @@ void tst_OperatePanel::syncIndicators()
     QCOMPARE(p.widgetOf(CheckEmailBox)->loadingIcon() != nullptr, mailMark);
 }
 
-void tst_OperatePanel::orderStoredOnDestruction()
-{
+void tst_OperatePanel::orderStoredOnDestruction() {
     {
         Panels p;
         p.own()->moveItem(CheckProject, CheckTask);
         p.own()->hideItem(CheckCRM);
     }
-    const QString stored =
-        QSettings(userFilePath(1), QSettings::IniFormat).value(QStringLiteral("OperatePanelItemOrder")).toString();
+    const QString stored = QSettings(userFilePath(1), QSettings::IniFormat)
+                               .value(QStringLiteral("OperatePanelItemOrder"))
+                               .toString();
     QCOMPARE(stored, QStringLiteral("2 10 6 8 4 11 3 5 9 7 12 13 "));
     // The next run reads it in both forms.
     Panels next;
@@ -333,8 +317,7 @@ void tst_OperatePanel::orderStoredOnDestruction()
     QCOMPARE(column.mid(0, 4), (QList<CheckType>{CheckNewTask, CheckTask, CheckProject, CheckWorkSummary}));
 }
 
-void tst_OperatePanel::orderNotWrittenAfterSignOut()
-{
+void tst_OperatePanel::orderNotWrittenAfterSignOut() {
     const QString file = userFilePath(1);
     const QString folder = QFileInfo(file).absolutePath();
     {
@@ -349,11 +332,11 @@ void tst_OperatePanel::orderNotWrittenAfterSignOut()
 
     // A panel that never built its lists writes nothing either.
     { Panels unbuilt(false); }
-    QVERIFY(!QFileInfo::exists(file) || !QSettings(file, QSettings::IniFormat).contains(QStringLiteral("OperatePanelItemOrder")));
+    QVERIFY(!QFileInfo::exists(file) ||
+            !QSettings(file, QSettings::IniFormat).contains(QStringLiteral("OperatePanelItemOrder")));
 }
 
-void tst_OperatePanel::moveFollowsOtherForm()
-{
+void tst_OperatePanel::moveFollowsOtherForm() {
     Panels p;
     // The expanded panel is not shown: a drop in the collapsed column moves the own list.
     p.collapsed->show();
@@ -370,8 +353,7 @@ void tst_OperatePanel::moveFollowsOtherForm()
              (QList<CheckType>{CheckNewTask, CheckTask, CheckCRM}));
 }
 
-void tst_OperatePanel::collapsedPrompt()
-{
+void tst_OperatePanel::collapsedPrompt() {
     Panels p;
     p.collapsed->show();
     QVERIFY(QTest::qWaitForWindowExposed(p.collapsed.get()));

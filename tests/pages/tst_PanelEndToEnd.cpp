@@ -17,7 +17,6 @@
 #include "login/Userframe.h"
 #include "mainwindow/IndexWidgetItem.h"
 #include "mainwindow/MainWindow.h"
-#include "workplace/NeighbourHooks.h"
 #include "pages/AuthorityManager.h"
 #include "pages/CollapseOperatePanelWidget.h"
 #include "pages/DragDropWidget.h"
@@ -27,20 +26,21 @@
 #include "pages/OperatePanelWidget.h"
 #include "pages/PushButtonItem.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
 QString shotDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/pages/"); }
-}
+} // namespace
 
 class tst_PanelEndToEnd : public QObject {
     Q_OBJECT
     DemoServiceProcess m_service;
 
 private slots:
-    void initTestCase()
-    {
-        const QString folder = qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/panel");
+    void initTestCase() {
+        const QString folder =
+            qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/panel");
         const QString settings = m_service.start(folder);
         QVERIFY2(!settings.isEmpty(), qPrintable(m_service.error()));
         InstallSettings::setFilePath(settings);
@@ -49,13 +49,9 @@ private slots:
         installNeighbourHooks();
         QDir().mkpath(shotDir());
     }
-    void cleanupTestCase()
-    {
-        m_service.stop();
-    }
+    void cleanupTestCase() { m_service.stop(); }
 
-    void administratorSeesSystemManagement()
-    {
+    void administratorSeesSystemManagement() {
         Workplace workplace;
         MainWindow& main = workplace.mainWindow();
         Login* login = main.loginWindow();

@@ -9,8 +9,7 @@
 namespace {
 const QRgb kBlank = qRgb(1, 2, 3);
 
-QImage rendered(QWidget& w, const QSize& size)
-{
+QImage rendered(QWidget& w, const QSize& size) {
     w.setFixedSize(size);
     QImage img(size, QImage::Format_RGB32);
     img.fill(kBlank);
@@ -28,8 +27,7 @@ private slots:
     void caretLine();
 };
 
-void tst_SplitLines::mainLine_data()
-{
+void tst_SplitLines::mainLine_data() {
     QTest::addColumn<int>("y");
     QTest::addColumn<QString>("colour");
     // Height 100: dark 0..50, light 51..81, dark 82..99.
@@ -41,8 +39,7 @@ void tst_SplitLines::mainLine_data()
     QTest::newRow("bottom row") << 99 << "#cfd3db";
 }
 
-void tst_SplitLines::mainLine()
-{
+void tst_SplitLines::mainLine() {
     QFETCH(int, y);
     QFETCH(QString, colour);
     MainSplitLine line;
@@ -52,8 +49,7 @@ void tst_SplitLines::mainLine()
     QCOMPARE(img.pixel(1, y), kBlank); // one pixel wide
 }
 
-void tst_SplitLines::caretLine_data()
-{
+void tst_SplitLines::caretLine_data() {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<bool>("drawn");
     // Width 200, height 5: q = 50, the caret's feet at x 65 and 73, its tip at (69, 0).
@@ -68,8 +64,7 @@ void tst_SplitLines::caretLine_data()
     QTest::newRow("above the line") << QPoint(120, 3) << false;
 }
 
-void tst_SplitLines::caretLine()
-{
+void tst_SplitLines::caretLine() {
     QFETCH(QPoint, at);
     QFETCH(bool, drawn);
     OperatePanelSplitLines lines;

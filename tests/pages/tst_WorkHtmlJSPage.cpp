@@ -15,8 +15,7 @@
 class TestWorkHtmlJSPage : public QObject {
     Q_OBJECT
 private slots:
-    void pageRequestsReachTheBridge()
-    {
+    void pageRequestsReachTheBridge() {
         setApiUserId(QStringLiteral("me"));
         QTemporaryDir prog;
         const QString page = prog.filePath(QStringLiteral("notify_page.html"));
@@ -37,10 +36,18 @@ private slots:
         QSettings ini(WorkHtmlJS::cacheFilePath(), QSettings::IniFormat);
         QCOMPARE(ini.value(QStringLiteral("draft")).toString(), QStringLiteral("草稿 & <b>"));
         // The view answered the page with the stored text (Base64 of the compact JSON).
-        QTRY_VERIFY_WITH_TIMEOUT(!view.page()->mainFrame()->documentElement().findFirst(QStringLiteral("body"))
-                                      .attribute(QStringLiteral("data-answer")).isEmpty(), 5000);
-        const QString answer =
-            view.page()->mainFrame()->documentElement().findFirst(QStringLiteral("body")).attribute(QStringLiteral("data-answer"));
+        QTRY_VERIFY_WITH_TIMEOUT(!view.page()
+                                      ->mainFrame()
+                                      ->documentElement()
+                                      .findFirst(QStringLiteral("body"))
+                                      .attribute(QStringLiteral("data-answer"))
+                                      .isEmpty(),
+                                 5000);
+        const QString answer = view.page()
+                                   ->mainFrame()
+                                   ->documentElement()
+                                   .findFirst(QStringLiteral("body"))
+                                   .attribute(QStringLiteral("data-answer"));
         const QByteArray json = QByteArray::fromBase64(answer.toLatin1());
         QVERIFY2(json.contains("\"draft\""), json.constData());
         QVERIFY2(QString::fromUtf8(json).contains(QStringLiteral("草稿")), json.constData());

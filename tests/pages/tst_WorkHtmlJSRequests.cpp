@@ -10,23 +10,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "PageStubs.h"
 #include "api/ApiUrls.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "pages/AlonePageManager.h"
 #include "pages/WorkHtmlJS.h"
-#include "PageStubs.h"
 
 namespace {
-QString req(const char* api, const char* params)
-{
-    return QStringLiteral("{\"apiName\":\"%1\",\"params\":%2}").arg(QLatin1String(api), QString::fromUtf8(params));
+QString req(const char* api, const char* params) {
+    return QStringLiteral("{\"apiName\":\"%1\",\"params\":%2}")
+        .arg(QLatin1String(api), QString::fromUtf8(params));
 }
 
 // The makers of the task and post windows, recording what they were asked for.
-void recordMakers(AlonePageManager& manager, QStringList& made)
-{
+void recordMakers(AlonePageManager& manager, QStringList& made) {
     using K = StandaloneWindowKind;
     using Request = const StandaloneWindowRequest&;
     StandaloneWindowRegistry& r = manager.windows();
@@ -54,7 +53,8 @@ void recordMakers(AlonePageManager& manager, QStringList& made)
         made << QStringLiteral("transfer(%1,%2)").arg(q.key.id(), q.secondId);
         return new StubPageWindow(QStringLiteral("transfer"), q.key.id());
     });
-    PagesFactory::instance().fetchTaskPeople = [&made](const QString& id, std::function<void(const PagesTaskPeople&)>) {
+    PagesFactory::instance().fetchTaskPeople = [&made](const QString& id,
+                                                       std::function<void(const PagesTaskPeople&)>) {
         made << QStringLiteral("readTask(%1)").arg(id);
         return static_cast<QObject*>(nullptr);
     };
@@ -72,43 +72,45 @@ void recordMakers(AlonePageManager& manager, QStringList& made)
 class TestWorkHtmlJSRequests : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         registerHubMetaTypes();
         setApiUserId(QStringLiteral("me"));
         setUserId(QStringLiteral("me"));
     }
 
-    void taskAndPostRequestsOpenTheirWindows_data()
-    {
+    void taskAndPostRequestsOpenTheirWindows_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("made");
-        QTest::newRow("members") << req("modify_task_members", "{\"taskid\":\"t\"}") << QStringList{"members(t)"};
+        QTest::newRow("members") << req("modify_task_members", "{\"taskid\":\"t\"}")
+                                 << QStringList{"members(t)"};
         QTest::newRow("planned end, number passed on")
             << req("apply_modify_taskdate", "{\"datetime\":1700000000123.5,\"taskid\":\"t\"}")
             << QStringList{"planEnd(t,1700000000123.5)"};
         QTest::newRow("change parent")
-            << req("change_parent_task_window", "{\"pagetype\":\"list\",\"parenttaskid\":\"p\",\"curtaskid\":\"c\"}")
+            << req("change_parent_task_window",
+                   "{\"pagetype\":\"list\",\"parenttaskid\":\"p\",\"curtaskid\":\"c\"}")
             << QStringList{"changeParent(c,p)"};
-        QTest::newRow("clone, type as text") << req("clonetask", "{\"groupType\":\"2\",\"taskid\":\"t\"}")
-                                             << QStringList{"clone(t,2)"};
+        QTest::newRow("clone, type as text")
+            << req("clonetask", "{\"groupType\":\"2\",\"taskid\":\"t\"}") << QStringList{"clone(t,2)"};
         QTest::newRow("modify") << req("apply_modify_task", "{\"taskid\":\"t\"}") << QStringList{"modify(t)"};
-        QTest::newRow("discussion group") << req("LaunchGroupChat", "{\"taskid\":\"t\"}") << QStringList{"readTask(t)"};
+        QTest::newRow("discussion group")
+            << req("LaunchGroupChat", "{\"taskid\":\"t\"}") << QStringList{"readTask(t)"};
         QTest::newRow("hand-over") << req("transfer_manager", "{\"managerId\":\"m\",\"taskid\":\"t\"}")
                                    << QStringList{"transfer(t,m)"};
-        QTest::newRow("child task")
-            << req("CreateChildTask", "{\"showid\":\"S9\",\"groupType\":1,\"name\":\"N\",\"id\":\"P\"}")
-            << QStringList{"newTask"};
+        QTest::newRow("child task") << req("CreateChildTask",
+                                           "{\"showid\":\"S9\",\"groupType\":1,\"name\":\"N\",\"id\":\"P\"}")
+                                    << QStringList{"newTask"};
         QTest::newRow("post DEF") << req("send_post", "{\"type\":\"DEF\"}") << QStringList{"post(0)"};
         QTest::newRow("post NOTICE") << req("send_post", "{\"type\":\"NOTICE\"}") << QStringList{"post(1)"};
         QTest::newRow("post notice") << req("send_post", "{\"type\":\"notice\"}") << QStringList{"post(2)"};
         QTest::newRow("post VOTE") << req("send_post", "{\"type\":\"VOTE\"}") << QStringList{"post(2)"};
-        QTest::newRow("post ACTIVITY") << req("send_post", "{\"type\":\"ACTIVITY\"}") << QStringList{"post(3)"};
+        QTest::newRow("post ACTIVITY")
+            << req("send_post", "{\"type\":\"ACTIVITY\"}") << QStringList{"post(3)"};
         QTest::newRow("post other") << req("send_post", "{}") << QStringList{"post(2)"};
-        QTest::newRow("new post only logged") << req("create_new_post", "{\"type\":\"DEF\"}") << QStringList();
+        QTest::newRow("new post only logged")
+            << req("create_new_post", "{\"type\":\"DEF\"}") << QStringList();
     }
-    void taskAndPostRequestsOpenTheirWindows()
-    {
+    void taskAndPostRequestsOpenTheirWindows() {
         QFETCH(QString, text);
         QFETCH(QStringList, made);
         StubFactoryScope stubs;
@@ -124,19 +126,32 @@ private slots:
                                   QStringLiteral("title=编号S9添加子任务")}));
     }
 
-    void attachmentRequests_data()
-    {
+    void attachmentRequests_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("operation"); // "op,size,module" of the handed-over download; empty: none
-        QTest::newRow("download, digits") << req("get_attachment", "{\"action\":\"download\",\"url\":\"http://h/f\",\"filesize\":\"123\",\"filename\":\"a.txt\",\"fileid\":\"f1\"}") << "1,123,1";
-        QTest::newRow("download, letters") << req("get_attachment", "{\"action\":\"download\",\"url\":\"http://h/f\",\"filesize\":\"12a\",\"filename\":\"a.txt\",\"fileid\":\"f1\"}") << "1,0,1";
-        QTest::newRow("download, number") << req("get_attachment", "{\"action\":\"download\",\"url\":\"http://h/f\",\"filesize\":77,\"filename\":\"a.txt\",\"fileid\":\"f1\"}") << "1,77,1";
-        QTest::newRow("open") << req("get_attachment", "{\"action\":\"open\",\"url\":\"http://h/f\",\"filesize\":\"5\",\"filename\":\"b.txt\",\"fileid\":\"f2\"}") << "2,5,1";
-        QTest::newRow("other action") << req("get_attachment", "{\"action\":\"Download\",\"url\":\"http://h/f\",\"fileid\":\"f\"}") << "";
-        QTest::newRow("relative download") << req("download_file", "{\"url\":\"files/a.doc\",\"name\":\"a.doc\"}") << "1,0,3";
+        QTest::newRow("download, digits")
+            << req("get_attachment", "{\"action\":\"download\",\"url\":\"http://h/"
+                                     "f\",\"filesize\":\"123\",\"filename\":\"a.txt\",\"fileid\":\"f1\"}")
+            << "1,123,1";
+        QTest::newRow("download, letters")
+            << req("get_attachment", "{\"action\":\"download\",\"url\":\"http://h/"
+                                     "f\",\"filesize\":\"12a\",\"filename\":\"a.txt\",\"fileid\":\"f1\"}")
+            << "1,0,1";
+        QTest::newRow("download, number")
+            << req("get_attachment", "{\"action\":\"download\",\"url\":\"http://h/"
+                                     "f\",\"filesize\":77,\"filename\":\"a.txt\",\"fileid\":\"f1\"}")
+            << "1,77,1";
+        QTest::newRow("open") << req("get_attachment",
+                                     "{\"action\":\"open\",\"url\":\"http://h/"
+                                     "f\",\"filesize\":\"5\",\"filename\":\"b.txt\",\"fileid\":\"f2\"}")
+                              << "2,5,1";
+        QTest::newRow("other action")
+            << req("get_attachment", "{\"action\":\"Download\",\"url\":\"http://h/f\",\"fileid\":\"f\"}")
+            << "";
+        QTest::newRow("relative download")
+            << req("download_file", "{\"url\":\"files/a.doc\",\"name\":\"a.doc\"}") << "1,0,3";
     }
-    void attachmentRequests()
-    {
+    void attachmentRequests() {
         QFETCH(QString, text);
         QFETCH(QString, operation);
         StubFactoryScope stubs;
@@ -152,14 +167,16 @@ private slots:
         bridge.notify(text);
         QString got;
         if (!spy.isEmpty())
-            got = QStringLiteral("%1,%2,%3").arg(spy.at(0).at(5).toInt()).arg(spy.at(0).at(4).toULongLong()).arg(spy.at(0).at(6).toInt());
+            got = QStringLiteral("%1,%2,%3")
+                      .arg(spy.at(0).at(5).toInt())
+                      .arg(spy.at(0).at(4).toULongLong())
+                      .arg(spy.at(0).at(6).toInt());
         QCOMPARE(got, operation);
         if (text.contains(QStringLiteral("files/a.doc")))
             QCOMPARE(spy.at(0).at(1).toString(), getApiBaseUrl(0) + QStringLiteral("files/a.doc"));
     }
 
-    void copyUrlLeavesPlainTextAndHtml()
-    {
+    void copyUrlLeavesPlainTextAndHtml() {
         WorkHtmlJS bridge;
         bridge.notify(req("get_attachment", "{\"action\":\"copyurl\",\"url\":\"http://h/x?a=1&b=2\"}"));
         const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
@@ -168,8 +185,7 @@ private slots:
         QCOMPARE(data->html(), QStringLiteral("http://h/x?a=1&b=2"));
     }
 
-    void hyperlinksSaveServiceFilesAndOpenOnlyWebAndMail_data()
-    {
+    void hyperlinksSaveServiceFilesAndOpenOnlyWebAndMail_data() {
         QTest::addColumn<QString>("href");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<bool>("opened");
@@ -183,8 +199,7 @@ private slots:
         QTest::newRow("other scheme") << "smb://host/share" << false << false;
         QTest::newRow("no scheme") << "/usr/bin/xterm" << false << false;
     }
-    void hyperlinksSaveServiceFilesAndOpenOnlyWebAndMail()
-    {
+    void hyperlinksSaveServiceFilesAndOpenOnlyWebAndMail() {
         QFETCH(QString, href);
         QFETCH(bool, saved);
         QFETCH(bool, opened);
@@ -200,7 +215,8 @@ private slots:
             return dir.filePath(QStringLiteral("x"));
         };
         WorkHtmlJS bridge;
-        bridge.notify(QStringLiteral("{\"apiName\":\"click_hyperlinks\",\"params\":{\"href\":\"%1\"}}").arg(href));
+        bridge.notify(
+            QStringLiteral("{\"apiName\":\"click_hyperlinks\",\"params\":{\"href\":\"%1\"}}").arg(href));
         QCOMPARE(spy.count(), saved ? 1 : 0);
         QCOMPARE(stubs.opened.size(), opened ? 1 : 0);
         if (saved) {
@@ -211,16 +227,14 @@ private slots:
         }
     }
 
-    void sourceImageOpensThroughAnAttachmentOperation()
-    {
+    void sourceImageOpensThroughAnAttachmentOperation() {
         StubFactoryScope stubs;
         WorkHtmlJS bridge;
         bridge.notify(req("view_source_image", "{\"url\":\"http://h/i.png\"}"));
         QCOMPARE(stubs.resources, QStringList{QStringLiteral("http://h/i.png")});
     }
 
-    void pageStoreKeepsWhatThePageSaved()
-    {
+    void pageStoreKeepsWhatThePageSaved() {
         QFile::remove(WorkHtmlJS::cacheFilePath());
         {
             QSettings ini(WorkHtmlJS::cacheFilePath(), QSettings::IniFormat);
@@ -236,18 +250,20 @@ private slots:
         QCOMPARE(ini.allKeys().size(), 3);
     }
 
-    void listPaneHeights_data()
-    {
+    void listPaneHeights_data() {
         QTest::addColumn<QString>("params");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("in progress") << "{\"cur_tab\":\"my_task\",\"first_height\":300}" << "taskList_inPrg_upperPart_height" << QVariant(300);
-        QTest::newRow("finished, digits") << "{\"cur_tab\":\"finish_cancel\",\"first_height\":\"250\"}" << "taskList_finish_upperPart_height" << QVariant(250);
-        QTest::newRow("finished, not a number") << "{\"cur_tab\":\"finish_cancel\",\"first_height\":\"tall\"}" << "taskList_finish_upperPart_height" << QVariant(0);
-        QTest::newRow("other tab") << "{\"cur_tab\":\"follow\",\"first_height\":5}" << "" << QVariant();
+        QTest::newRow("in progress") << "{\"cur_tab\":\"my_task\",\"first_height\":300}"
+                                     << "taskList_inPrg_upperPart_height" << QVariant(300);
+        QTest::newRow("finished, digits") << "{\"cur_tab\":\"finish_cancel\",\"first_height\":\"250\"}"
+                                          << "taskList_finish_upperPart_height" << QVariant(250);
+        QTest::newRow("finished, not a number") << "{\"cur_tab\":\"finish_cancel\",\"first_height\":\"tall\"}"
+                                                << "taskList_finish_upperPart_height" << QVariant(0);
+        QTest::newRow("other tab") << "{\"cur_tab\":\"follow\",\"first_height\":5}"
+                                   << "" << QVariant();
     }
-    void listPaneHeights()
-    {
+    void listPaneHeights() {
         QFETCH(QString, params);
         QFETCH(QString, key);
         QFETCH(QVariant, value);
@@ -263,20 +279,22 @@ private slots:
         }
     }
 
-    void projectPageOnlyForItsPeople_data()
-    {
+    void projectPageOnlyForItsPeople_data() {
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("creator");
         QTest::addColumn<QStringList>("partners");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("creator") << true << "me" << QStringList() << "p1/项目" << "";
-        QTest::newRow("partner") << true << "boss" << QStringList{"x", "me"} << "p1/项目" << "";
-        QTest::newRow("outsider") << true << "boss" << QStringList{"x"} << "" << "提示|您没有权限查看此项目|确定";
-        QTest::newRow("query failed") << false << "me" << QStringList() << "" << "提示|项目不存在|确定";
+        QTest::newRow("creator") << true << "me" << QStringList() << "p1/项目"
+                                 << "";
+        QTest::newRow("partner") << true << "boss" << QStringList{"x", "me"} << "p1/项目"
+                                 << "";
+        QTest::newRow("outsider") << true << "boss" << QStringList{"x"} << ""
+                                  << "提示|您没有权限查看此项目|确定";
+        QTest::newRow("query failed") << false << "me" << QStringList() << ""
+                                      << "提示|项目不存在|确定";
     }
-    void projectPageOnlyForItsPeople()
-    {
+    void projectPageOnlyForItsPeople() {
         QFETCH(bool, ok);
         QFETCH(QString, creator);
         QFETCH(QStringList, partners);
@@ -284,20 +302,23 @@ private slots:
         QFETCH(QString, notice);
         StubFactoryScope stubs;
         QString asked;
-        PagesFactory::instance().fetchProjectDetail = [&](const QString& id, std::function<void(const PagesProjectDetail&)> done) {
-            asked = id;
-            PagesProjectDetail d;
-            d.ok = ok;
-            d.msg = QStringLiteral("项目不存在");
-            d.uuid = id;
-            d.name = QStringLiteral("项目");
-            d.creatorId = creator;
-            d.partnerIds = partners;
-            done(d);
-            return static_cast<QObject*>(nullptr);
-        };
+        PagesFactory::instance().fetchProjectDetail =
+            [&](const QString& id, std::function<void(const PagesProjectDetail&)> done) {
+                asked = id;
+                PagesProjectDetail d;
+                d.ok = ok;
+                d.msg = QStringLiteral("项目不存在");
+                d.uuid = id;
+                d.name = QStringLiteral("项目");
+                d.creatorId = creator;
+                d.partnerIds = partners;
+                done(d);
+                return static_cast<QObject*>(nullptr);
+            };
         QString got;
-        PagesFactory::instance().openProjectDetail = [&](const QString& id, const QString& name) { got = id + QLatin1Char('/') + name; };
+        PagesFactory::instance().openProjectDetail = [&](const QString& id, const QString& name) {
+            got = id + QLatin1Char('/') + name;
+        };
         WorkHtmlJS bridge;
         bridge.notify(req("view_project_detail", "{\"id\":\"p1\"}"));
         QCOMPARE(asked, QStringLiteral("p1"));
@@ -305,8 +326,7 @@ private slots:
         QCOMPARE(stubs.notices.join(QLatin1Char(';')), notice);
     }
 
-    void whisperChatOpensTheOneToOneChat()
-    {
+    void whisperChatOpensTheOneToOneChat() {
         Qv_PublicSignal hub;
         QSignalSpy open(&hub, &Qv_PublicSignal::sigOpenChatWin);
         WorkHtmlJS bridge;

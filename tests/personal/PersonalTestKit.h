@@ -10,8 +10,7 @@
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/tools/ToolsTestKit.h"
 
-inline QByteArray personalProfile(const QString& uuid, const QJsonObject& extra = QJsonObject())
-{
+inline QByteArray personalProfile(const QString& uuid, const QJsonObject& extra = QJsonObject()) {
     QJsonObject user{{QStringLiteral("uuid"), uuid},
                      {QStringLiteral("id"), 1002},
                      {QStringLiteral("login_name"), QStringLiteral("lina")},
@@ -26,8 +25,8 @@ inline QByteArray personalProfile(const QString& uuid, const QJsonObject& extra 
         .toJson(QJsonDocument::Compact);
 }
 
-inline void scriptSignedInUser(HttpTestServer& server, const QString& uuid, const QJsonObject& extra = QJsonObject())
-{
+inline void scriptSignedInUser(HttpTestServer& server, const QString& uuid,
+                               const QJsonObject& extra = QJsonObject()) {
     server.script(QStringLiteral("/qtask/proxy/user/detail/") + uuid + QStringLiteral(".json"),
                   HttpTestReply::json(personalProfile(uuid, extra)));
     server.script(QStringLiteral("/qtask/api/authority/list_by_user.json"),

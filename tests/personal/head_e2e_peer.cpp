@@ -11,28 +11,25 @@
 
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "workplace/NeighbourHooks.h"
 #include "tests/support/localservice/DemoClient.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
 
-void say(const QString& line)
-{
+void say(const QString& line) {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
 }
 
-QByteArray sha1Of(const QString& path)
-{
+QByteArray sha1Of(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
 }
 
-QString shownHead(const QString& userId)
-{
+QString shownHead(const QString& userId) {
     const Im_UserListManager* hub = Im_UserListManager::instance();
     const Im_UserItemData* user = hub ? hub->findUserItem(userId) : nullptr;
     return user ? user->headImage() : QString();
@@ -40,8 +37,7 @@ QString shownHead(const QString& userId)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     installNeighbourHooks();

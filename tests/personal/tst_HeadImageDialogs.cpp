@@ -5,12 +5,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QScopeGuard>
 #include <QtTest>
 
+#include "PersonalTestKit.h"
 #include "app/CommonHelpers.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
@@ -18,11 +19,9 @@
 #include "personal/SetHeadImageWidget.h"
 #include "tools/ChangeHeaderImage.h"
 #include "tools/HeadImageCache.h"
-#include "PersonalTestKit.h"
 
 namespace {
-QByteArray headPng(int shade)
-{
+QByteArray headPng(int shade) {
     QImage img(40, 40, QImage::Format_RGB32);
     img.fill(QColor(shade, 100, 200 - shade));
     QByteArray bytes;
@@ -40,8 +39,7 @@ class tst_HeadImageDialogs : public QObject {
     const QString m_me = QStringLiteral("u-0002");
 
     QString iconUrl(int n) const { return m_server.baseUrl() + QStringLiteral("/img/%1.png").arg(n); }
-    void scriptHistory(int count)
-    {
+    void scriptHistory(int count) {
         QJsonArray icos;
         for (int i = 1; i <= count; ++i) {
             icos.append(QJsonObject{{QStringLiteral("id"), i}, {QStringLiteral("url"), iconUrl(i)}});
@@ -51,17 +49,16 @@ class tst_HeadImageDialogs : public QObject {
             m_server.script(QStringLiteral("/img/%1.png").arg(i), r);
         }
         m_server.script(QStringLiteral("/qtask/proxy/user/my/history_header_ico.json"),
-                        HttpTestReply::json(QJsonDocument(QJsonObject{{QStringLiteral("result"), 0}, {QStringLiteral("icos"), icos}})
+                        HttpTestReply::json(QJsonDocument(QJsonObject{{QStringLiteral("result"), 0},
+                                                                      {QStringLiteral("icos"), icos}})
                                                 .toJson(QJsonDocument::Compact)));
     }
-    QString settingOf(const char* key) const
-    {
+    QString settingOf(const char* key) const {
         return QSettings(userFilePath(1), QSettings::IniFormat).value(QString::fromLatin1(key)).toString();
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         setApiUserId(m_me);
@@ -71,16 +68,14 @@ private slots:
         if (!Qv_PublicSignal::instance())
             new Qv_PublicSignal(this);
     }
-    void init()
-    {
+    void init() {
         m_server.clear();
         QDir(HeadImageCache::folder()).removeRecursively();
         QFile::remove(userFilePath(1));
         setUserHeadIco(QString());
     }
 
-    void gridPlacesTheSeventhImageOnTheThirdRow()
-    {
+    void gridPlacesTheSeventhImageOnTheThirdRow() {
         scriptHistory(7);
         SetHeadImageWidget d;
         QTRY_COMPARE_WITH_TIMEOUT(d.images().size(), 7, 10000);
@@ -93,8 +88,7 @@ private slots:
         QVERIFY2(clippedTextsOf(&d).isEmpty(), qPrintable(clippedTextsOf(&d)));
     }
 
-    void emptyHistorySaysSo()
-    {
+    void emptyHistorySaysSo() {
         scriptHistory(0);
         SetHeadImageWidget d;
         QTRY_VERIFY(!d.noImagePrompt()->isHidden());
@@ -103,8 +97,7 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("没有可以删除的头像，赶快上传吧")});
     }
 
-    void presentImageIsRecognisedAndCannotBeDeleted()
-    {
+    void presentImageIsRecognisedAndCannotBeDeleted() {
         scriptHistory(2);
         // The present head image is the cached copy of icon 2.
         setUserHeadIco(userHeadIcoDir() + md5Hex(iconUrl(2)) + QStringLiteral(".png"));
@@ -122,11 +115,12 @@ private slots:
         QVERIFY(m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json")).isEmpty());
     }
 
-    void serverDeleteRemovesTheImageAndSelectsTheLast()
-    {
+    void serverDeleteRemovesTheImageAndSelectsTheLast() {
         scriptHistory(3);
-        m_server.script(QStringLiteral("/qtask/proxy/user/my//delete_history_header_ico.json"), HttpTestReply::json(R"({"result":0})"));
-        m_server.script(QStringLiteral("/qtask/proxy/user/my/delete_history_header_ico.json"), HttpTestReply::json(R"({"result":0})"));
+        m_server.script(QStringLiteral("/qtask/proxy/user/my//delete_history_header_ico.json"),
+                        HttpTestReply::json(R"({"result":0})"));
+        m_server.script(QStringLiteral("/qtask/proxy/user/my/delete_history_header_ico.json"),
+                        HttpTestReply::json(R"({"result":0})"));
         SetHeadImageWidget d;
         QTRY_COMPARE_WITH_TIMEOUT(d.images().size(), 3, 10000);
         const SetHeadImageWidget::GridImage first = d.images().first();
@@ -138,7 +132,8 @@ private slots:
         QCOMPARE(d.selectedIndex(), 1);
         QCOMPARE(d.images().first().button->pos(), SetHeadImageWidget::gridPlace(0));
         QVERIFY(d.form().m_pOkPBtn->isEnabled());
-        QList<HttpTestRequest> sent = m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my//delete_history_header_ico.json"));
+        QList<HttpTestRequest> sent =
+            m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my//delete_history_header_ico.json"));
         sent << m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my/delete_history_header_ico.json"));
         QCOMPARE(sent.size(), 1);
         // A downloaded image has an empty id: the one of the history icon with its cache path.
@@ -147,14 +142,12 @@ private slots:
         QCOMPARE(HeadImageCache::cachePath(iconUrl(id.toInt())), first.path);
     }
 
-    void confirmRecordsTheImageOnlyAfterTheServerAccepted_data()
-    {
+    void confirmRecordsTheImageOnlyAfterTheServerAccepted_data() {
         QTest::addColumn<int>("result");
         QTest::newRow("accepted") << 0;
         QTest::newRow("refused") << -1;
     }
-    void confirmRecordsTheImageOnlyAfterTheServerAccepted()
-    {
+    void confirmRecordsTheImageOnlyAfterTheServerAccepted() {
         QFETCH(int, result);
         scriptHistory(2);
         m_server.script(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json"),
@@ -185,16 +178,14 @@ private slots:
 
     // Whether taken from the history or uploaded first, a confirmed image is made current by the
     // same request and then is the own head image of this session, announced to every view.
-    void confirmedImageBecomesTheOwnHead_data()
-    {
+    void confirmedImageBecomesTheOwnHead_data() {
         QTest::addColumn<bool>("upload");
         QTest::addColumn<int>("result");
         QTest::newRow("history image") << false << 0;
         QTest::newRow("uploaded image") << true << 0;
         QTest::newRow("uploaded image refused as head") << true << -1;
     }
-    void confirmedImageBecomesTheOwnHead()
-    {
+    void confirmedImageBecomesTheOwnHead() {
         QFETCH(bool, upload);
         QFETCH(int, result);
         scriptHistory(1);
@@ -222,10 +213,13 @@ private slots:
         }
         d->slotClickedOkPBtn();
         const QString url = upload ? uploadedUrl : iconUrl(1);
-        const auto madeCurrent = [this] { return m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json")); };
+        const auto madeCurrent = [this] {
+            return m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json"));
+        };
         QTRY_COMPARE_WITH_TIMEOUT(madeCurrent().size(), 1, 10000);
         QCOMPARE(madeCurrent().first().formValue(QStringLiteral("ico")), url);
-        QCOMPARE(m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my/upload_header_ico.json")).size(), upload ? 1 : 0);
+        QCOMPARE(m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my/upload_header_ico.json")).size(),
+                 upload ? 1 : 0);
         if (result != 0) {
             QTRY_VERIFY(d->form().m_pOkPBtn->isEnabled());
             QVERIFY(prompts.texts().first().startsWith(QStringLiteral("修改头像失败")));
@@ -237,15 +231,15 @@ private slots:
         QTRY_VERIFY(!alive);
         const QString head = UserRecords::iconCachePath(url);
         QCOMPARE(getUserHeadIco(), head);
-        QCOMPARE(QImage(head).pixelColor(5, 5), QImage::fromData(upload ? headPng(150) : headPng(20)).pixelColor(5, 5));
+        QCOMPARE(QImage(head).pixelColor(5, 5),
+                 QImage::fromData(upload ? headPng(150) : headPng(20)).pixelColor(5, 5));
         QCOMPARE(announced.count(), 1);
         QCOMPARE(announced.first().first().toString(), m_me);
     }
 
     // A chosen server image whose address is no longer in the history (the history answered
     // again without it): OK says so and gives the buttons back; nothing is sent or recorded.
-    void imageMissingFromTheHistoryReEnablesTheButtons()
-    {
+    void imageMissingFromTheHistoryReEnablesTheButtons() {
         scriptHistory(2);
         PromptRecorder prompts;
         SetHeadImageWidget d;
@@ -266,19 +260,19 @@ private slots:
         QVERIFY(m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json")).isEmpty());
     }
 
-    void changeDialogGridAndLocalDelete()
-    {
+    void changeDialogGridAndLocalDelete() {
         scriptSignedInUser(m_server, m_me, {{QStringLiteral("ico"), QString()}});
         scriptHistory(4);
         // The entries' style sheets parse (one that does not is dropped whole by Qt).
         static QStringList unparsed;
         unparsed.clear();
         static QtMessageHandler previous = nullptr;
-        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (text.startsWith(QLatin1String("Could not parse stylesheet")))
-                unparsed << text;
-            previous(type, context, text);
-        });
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+                if (text.startsWith(QLatin1String("Could not parse stylesheet")))
+                    unparsed << text;
+                previous(type, context, text);
+            });
         const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
         ChangeHeaderImage d;
         QTRY_COMPARE_WITH_TIMEOUT(d.entries().size(), 4, 10000);
@@ -301,12 +295,12 @@ private slots:
         QVERIFY(QFileInfo::exists(crop));
         QCOMPARE(settingOf("currentheaderimageurl"), before);
         QTest::qWait(50);
-        QVERIFY(m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my//delete_history_header_ico.json")).isEmpty());
+        QVERIFY(m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my//delete_history_header_ico.json"))
+                    .isEmpty());
         QCOMPARE(unparsed, QStringList());
     }
 
-    void headCacheNamesTakeOnlyPlainSuffixes_data()
-    {
+    void headCacheNamesTakeOnlyPlainSuffixes_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("usable");
         QTest::addColumn<QString>("suffix");
@@ -318,8 +312,7 @@ private slots:
         QTest::newRow("nine letters") << "http://h/a/b.abcdefghi" << false << "";
         QTest::newRow("eight") << "https://h/a/b.abcdefgh" << true << "abcdefgh";
     }
-    void headCacheNamesTakeOnlyPlainSuffixes()
-    {
+    void headCacheNamesTakeOnlyPlainSuffixes() {
         QFETCH(QString, url);
         QFETCH(bool, usable);
         QFETCH(QString, suffix);

@@ -28,7 +28,6 @@
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "workplace/NeighbourHooks.h"
 #include "pages/AlonePageManager.h"
 #include "personal/ModifyUserPwdWidget.h"
 #include "personal/OtherPersonInformation.h"
@@ -42,22 +41,21 @@
 #include "tests/tools/ToolsTestKit.h"
 #include "tools/PresidentWishes.h"
 #include "tools/ScreenshotService.h"
-#include "tools/Widget_PresidentWishes.h"
 #include "tools/ScreenshotWidget.h"
 #include "tools/SelectRect.h"
-#include "zul/ZulMsgManager.h"
+#include "tools/Widget_PresidentWishes.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
+#include "zul/ZulMsgManager.h"
 
 namespace {
 class PatternWindow : public QWidget {
 public:
-    PatternWindow()
-    {
+    PatternWindow() {
         setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         setGeometry(700, 420, 160, 100);
     }
-    QImage pattern() const
-    {
+    QImage pattern() const {
         QImage img(size(), QImage::Format_RGB32);
         QPainter p(&img);
         p.fillRect(0, 0, 80, 50, QColor(220, 40, 40));
@@ -71,15 +69,13 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, pattern()); }
 };
 
-void e2eMouse(QWidget* w, QEvent::Type type, const QPoint& p, Qt::MouseButton b, Qt::MouseButtons bs)
-{
-    QMouseEvent ev(type, QPointF(p), QPointF(w->mapToGlobal(p)), QPointF(w->mapToGlobal(p)), b, bs, Qt::NoModifier);
+void e2eMouse(QWidget* w, QEvent::Type type, const QPoint& p, Qt::MouseButton b, Qt::MouseButtons bs) {
+    QMouseEvent ev(type, QPointF(p), QPointF(w->mapToGlobal(p)), QPointF(w->mapToGlobal(p)), b, bs,
+                   Qt::NoModifier);
     QApplication::sendEvent(w, &ev);
 }
 
-template <typename T>
-T* topLevel()
-{
+template <typename T> T* topLevel() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<T*>(w))
             if (t->isVisible())
@@ -98,24 +94,25 @@ class tst_PersonalDemoEndToEnd : public QObject {
     QString m_lina;
     QString m_zhangwei;
 
-    MsgChatBaseControl* openChat(const QString& id)
-    {
+    MsgChatBaseControl* openChat(const QString& id) {
         MsgChatManager::instance()->recvShowUserChatWinSig(USER_CHAT_WIDGET, id);
         MsgChatBaseControl* page = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
-            auto* form = dynamic_cast<MsgCarrierForm*>(MsgChatManager::instance()->carrierForm());
-            MsgChatEntry* e = form ? form->currentEntry() : nullptr;
-            page = e ? qobject_cast<MsgChatBaseControl*>(e->page.data()) : nullptr;
-            return page && page->chatObjId() == id && page->isContentLoaded();
-        }, 15000);
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                auto* form = dynamic_cast<MsgCarrierForm*>(MsgChatManager::instance()->carrierForm());
+                MsgChatEntry* e = form ? form->currentEntry() : nullptr;
+                page = e ? qobject_cast<MsgChatBaseControl*>(e->page.data()) : nullptr;
+                return page && page->chatObjId() == id && page->isContentLoaded();
+            },
+            15000);
         return shown ? page : nullptr;
     }
 
     // Signs in over HTTP as a fresh client would; the server's answer code.
-    int signIn(const QString& account, const QString& password)
-    {
+    int signIn(const QString& account, const QString& password) {
         QNetworkAccessManager net;
-        QNetworkRequest req(QUrl(m_service.http()->baseUrl() + QStringLiteral("/qtask/proxy/user/login.json")));
+        QNetworkRequest req(
+            QUrl(m_service.http()->baseUrl() + QStringLiteral("/qtask/proxy/user/login.json")));
         req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
         QUrlQuery form;
         form.addQueryItem(QStringLiteral("identify"), account);
@@ -124,14 +121,14 @@ class tst_PersonalDemoEndToEnd : public QObject {
         QEventLoop loop;
         connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
-        const int result = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("result")).toInt(-99);
+        const int result =
+            QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("result")).toInt(-99);
         reply->deleteLater();
         return result;
     }
 
     // Drags over the pattern in the running tool and confirms; the tool ends.
-    void selectPatternAndConfirm(ScreenshotWidget* tool, const PatternWindow& pattern, const QString& shot)
-    {
+    void selectPatternAndConfirm(ScreenshotWidget* tool, const PatternWindow& pattern, const QString& shot) {
         QCOMPARE(tool->shotState(), int(ScreenshotWidget::Choosing));
         const QPoint from = tool->mapFromGlobal(pattern.geometry().topLeft());
         const QPoint to = tool->mapFromGlobal(pattern.geometry().bottomRight() + QPoint(1, 1));
@@ -148,8 +145,7 @@ class tst_PersonalDemoEndToEnd : public QObject {
 
     // The editor holds exactly one picture, equal to the pattern; sent, the picture the service
     // keeps for 张伟 is that pattern too.
-    void onePatternPictureReachesZhangwei(MsgChatBaseControl* page, const PatternWindow& pattern)
-    {
+    void onePatternPictureReachesZhangwei(MsgChatBaseControl* page, const PatternWindow& pattern) {
         MsgTextEdit* edit = page->editor()->textEdit();
         const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
         QStringList sources;
@@ -161,27 +157,32 @@ class tst_PersonalDemoEndToEnd : public QObject {
             return sources.size();
         };
         QTRY_COMPARE(pictures(), 1);
-        QImage pasted(QUrl(sources.first()).isLocalFile() ? QUrl(sources.first()).toLocalFile() : sources.first());
+        QImage pasted(QUrl(sources.first()).isLocalFile() ? QUrl(sources.first()).toLocalFile()
+                                                          : sources.first());
         QVERIFY(!pasted.isNull());
         QCOMPARE(pasted.convertToFormat(QImage::Format_RGB32), pattern.pattern());
         const int before = m_service.msg()->chats().size();
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Return);
         QString wire;
-        QTRY_VERIFY_WITH_TIMEOUT([&] {
-            const QList<ZulTestServer::Chat> chats = m_service.msg()->chats();
-            for (int i = before; i < chats.size(); ++i)
-                if (chats.at(i).from == m_lina && QString::fromUtf8(chats.at(i).content).contains(QStringLiteral("/demo/files/")))
-                    wire = QString::fromUtf8(chats.at(i).content);
-            return !wire.isEmpty();
-        }(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QList<ZulTestServer::Chat> chats = m_service.msg()->chats();
+                for (int i = before; i < chats.size(); ++i)
+                    if (chats.at(i).from == m_lina &&
+                        QString::fromUtf8(chats.at(i).content).contains(QStringLiteral("/demo/files/")))
+                        wire = QString::fromUtf8(chats.at(i).content);
+                return !wire.isEmpty();
+            }(),
+            15000);
         QVERIFY(!wire.contains(sources.first()));
-        const QRegularExpressionMatch file = QRegularExpression(QStringLiteral("/demo/files/[^\"\\\\ <>]+")).match(wire);
+        const QRegularExpressionMatch file =
+            QRegularExpression(QStringLiteral("/demo/files/[^\"\\\\ <>]+")).match(wire);
         QVERIFY2(file.hasMatch(), qPrintable(wire));
         QNetworkAccessManager net;
         const QString token = m_service.tokenFor(*m_service.findByAccount(QStringLiteral("zhangwei")));
-        QNetworkReply* reply = net.get(
-            QNetworkRequest(QUrl(m_service.http()->baseUrl() + file.captured(0) + QStringLiteral("?token=") + token)));
+        QNetworkReply* reply = net.get(QNetworkRequest(
+            QUrl(m_service.http()->baseUrl() + file.captured(0) + QStringLiteral("?token=") + token)));
         QSignalSpy done(reply, &QNetworkReply::finished);
         QVERIFY(done.wait(5000));
         const QImage kept = QImage::fromData(reply->readAll());
@@ -191,8 +192,7 @@ class tst_PersonalDemoEndToEnd : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         m_service.scriptedPeer()->setActive(true);
         QVERIFY(m_service.start(m_dir.filePath(QStringLiteral("service"))));
         demoUseService(m_service.settingsPath());
@@ -200,15 +200,16 @@ private slots:
         m_zhangwei = m_service.findByAccount(QStringLiteral("zhangwei"))->uuid;
         qApp->setQuitOnLastWindowClosed(false);
         installNeighbourHooks();
-        ChatMgrHooks::instance().okBox = [](const QString&, const QString& text) { qWarning("box: %s", qPrintable(text)); };
+        ChatMgrHooks::instance().okBox = [](const QString&, const QString& text) {
+            qWarning("box: %s", qPrintable(text));
+        };
         m_prompts = std::make_unique<PromptRecorder>();
         m_workplace = std::make_unique<Workplace>();
         m_main = &m_workplace->mainWindow();
         QString missing;
         QVERIFY2(demoChatSignIn(*m_main, QStringLiteral("lina"), &missing), qPrintable(missing));
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         if (m_main)
             m_main->on_MainQuit();
         QTest::qWait(200);
@@ -217,8 +218,7 @@ private slots:
         m_prompts.reset();
     }
 
-    void ownProfileAndColleagueCard()
-    {
+    void ownProfileAndColleagueCard() {
         AlonePageManager* pages = AlonePageManager::instance();
         QVERIFY(pages);
         pages->showProinfoPage();
@@ -238,8 +238,7 @@ private slots:
         card->close();
     }
 
-    void screenshotButtonPutsTheRegionIntoTheChat()
-    {
+    void screenshotButtonPutsTheRegionIntoTheChat() {
         MsgChatBaseControl* page = openChat(m_zhangwei);
         QVERIFY(page);
         PatternWindow pattern;
@@ -259,8 +258,7 @@ private slots:
     }
 
     // The hot key, pressed as a user would (xdotool), captures into the open chat the same way.
-    void hotKeyPutsTheRegionIntoTheChat()
-    {
+    void hotKeyPutsTheRegionIntoTheChat() {
         const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         if (xdotool.isEmpty())
             QSKIP("xdotool is not installed");
@@ -276,7 +274,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(page->window()));
         QTest::qWait(300);
         QProcess::execute(xdotool, {QStringLiteral("key"), QStringLiteral("ctrl+alt+a")});
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenshotService::current() && ScreenshotService::current()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenshotService::current() && ScreenshotService::current()->isVisible(),
+                                 5000);
         ScreenshotWidget* tool = ScreenshotService::current();
         QVERIFY(saveShot(tool, "personal", QStringLiteral("demo_screenshot_hotkey")));
         selectPatternAndConfirm(tool, pattern, QStringLiteral("demo_screenshot_hotkey_selected"));
@@ -287,8 +286,7 @@ private slots:
         onePatternPictureReachesZhangwei(page, pattern);
     }
 
-    void cultureWishIsFetchedAndPublished()
-    {
+    void cultureWishIsFetchedAndPublished() {
         auto controller = std::make_unique<PresidentWishes>();
         QSignalSpy finished(controller.get(), &PresidentWishes::sig_finished);
         QTRY_VERIFY_WITH_TIMEOUT(controller->window(), 10000);
@@ -302,12 +300,12 @@ private slots:
         QVERIFY(!m_prompts->texts().contains(QStringLiteral("修改文化寄语错误")));
         auto again = std::make_unique<PresidentWishes>();
         QTRY_VERIFY_WITH_TIMEOUT(again->window(), 10000);
-        QCOMPARE(again->window()->form().pw_pwcontent_textEdit->toPlainText(), QStringLiteral("专注客户，协同共进"));
+        QCOMPARE(again->window()->form().pw_pwcontent_textEdit->toPlainText(),
+                 QStringLiteral("专注客户，协同共进"));
         again->window()->close();
     }
 
-    void passwordChangeThenSignInWithIt()
-    {
+    void passwordChangeThenSignInWithIt() {
         AlonePageManager::instance()->showProinfoPage();
         PersonalInformation* info = nullptr;
         QTRY_VERIFY((info = topLevel<PersonalInformation>()));

@@ -14,12 +14,12 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "PersonalTestKit.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
 #include "personal/PersonalInformation.h"
 #include "personal/PersonalInformationForm.h"
 #include "platform/AutoStart.h"
-#include "PersonalTestKit.h"
 
 class tst_PersonalInformation : public QObject {
     Q_OBJECT
@@ -28,8 +28,7 @@ class tst_PersonalInformation : public QObject {
     Qv_PublicSignal* m_hub = nullptr;
     const QString m_me = QStringLiteral("u-0002");
 
-    std::unique_ptr<PersonalInformation> openWindow()
-    {
+    std::unique_ptr<PersonalInformation> openWindow() {
         auto w = std::make_unique<PersonalInformation>();
         [&] { QTRY_COMPARE(w->profile().nick_name, QStringLiteral("李娜")); }();
         return w;
@@ -37,8 +36,7 @@ class tst_PersonalInformation : public QObject {
     QSettings settings() const { return QSettings(userFilePath(1), QSettings::IniFormat); }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         m_hub = new Qv_PublicSignal(this);
@@ -48,8 +46,7 @@ private slots:
         setUserId(m_me);
         setApiToken(QStringLiteral("token"));
     }
-    void init()
-    {
+    void init() {
         m_server.clear();
         scriptSignedInUser(m_server, m_me);
         m_server.script(QStringLiteral("/qtask/proxy/user/my.json"), HttpTestReply::json(R"({"result":0})"));
@@ -60,8 +57,7 @@ private slots:
         setDisappearSecs(5);
     }
 
-    void profilePageShowsTheProfile()
-    {
+    void profilePageShowsTheProfile() {
         auto w = openWindow();
         const PersonalInformationForm& f = w->form();
         QCOMPARE(f.m_pLoginIdLabel->text(), QStringLiteral("1002"));
@@ -81,8 +77,7 @@ private slots:
         QCOMPARE(w->currentPage(), 3);
     }
 
-    void emptyMobileOffersBinding()
-    {
+    void emptyMobileOffersBinding() {
         m_server.clear();
         scriptSignedInUser(m_server, m_me, {{QStringLiteral("mobile"), QString()}});
         auto w = openWindow();
@@ -95,16 +90,14 @@ private slots:
         QVERIFY(first->form().m_pPreBindingMsgLabel->isHidden());
     }
 
-    void textLimits_data()
-    {
+    void textLimits_data() {
         QTest::addColumn<int>("limit");
         QTest::addColumn<int>("initial");
         QTest::addColumn<int>("cursor");
         QTest::newRow("signature, middle") << 160 << 160 << 40;
         QTest::newRow("summary, end") << 340 << 340 << 340;
     }
-    void textLimits()
-    {
+    void textLimits() {
         QFETCH(int, limit);
         QFETCH(int, initial);
         QFETCH(int, cursor);
@@ -120,16 +113,14 @@ private slots:
         QCOMPARE(edit->textCursor().position(), cursor);
     }
 
-    void longSignatureFromTheServerIsCut()
-    {
+    void longSignatureFromTheServerIsCut() {
         m_server.clear();
         scriptSignedInUser(m_server, m_me, {{QStringLiteral("signature"), QString(170, QLatin1Char('s'))}});
         auto w = openWindow();
         QCOMPARE(w->form().m_pSignatureTEdit->toPlainText(), QString(160, QLatin1Char('s')));
     }
 
-    void noNavigationItemRefusesEverything()
-    {
+    void noNavigationItemRefusesEverything() {
         auto w = openWindow();
         PromptRecorder prompts;
         for (QCheckBox* b : w->form().navigationBoxes())
@@ -147,8 +138,7 @@ private slots:
         QVERIFY(m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my.json")).isEmpty());
     }
 
-    void onlyChangedKeysAreWrittenAndAnnounced()
-    {
+    void onlyChangedKeysAreWrittenAndAnnounced() {
         PromptRecorder prompts;
         auto w = openWindow();
         QSignalSpy nav(m_hub, &Qv_PublicSignal::sigUpdateMainNavigationManage);
@@ -161,7 +151,8 @@ private slots:
         w->form().hintvoicenotice_checkBox->setChecked(true);
         w->on_m_pSubmitPBtn_clicked();
         QSettings s = settings();
-        for (const QString& key : {QStringLiteral("CheckTask"), QStringLiteral("CheckCRM"), QStringLiteral("CheckPostBar")})
+        for (const QString& key :
+             {QStringLiteral("CheckTask"), QStringLiteral("CheckCRM"), QStringLiteral("CheckPostBar")})
             QVERIFY2(s.contains(key), qPrintable(key));
         QCOMPARE(s.value(QStringLiteral("CheckCRM")).toBool(), false);
         QCOMPARE(nav.count(), 1);
@@ -194,9 +185,9 @@ private slots:
         QVERIFY2(prompts.boxes.isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
     }
 
-    void failedProfileUpdateKeepsTheWindow()
-    {
-        m_server.script(QStringLiteral("/qtask/proxy/user/my.json"), HttpTestReply::json(R"({"result":-1,"msg":"签名含有敏感词"})"));
+    void failedProfileUpdateKeepsTheWindow() {
+        m_server.script(QStringLiteral("/qtask/proxy/user/my.json"),
+                        HttpTestReply::json(R"({"result":-1,"msg":"签名含有敏感词"})"));
         auto w = openWindow();
         PromptRecorder prompts;
         w->show();
@@ -206,8 +197,7 @@ private slots:
         QVERIFY(w->form().m_pSubmitPBtn->isEnabled());
     }
 
-    void autostartEntryRunsExactlyThisProgram()
-    {
+    void autostartEntryRunsExactlyThisProgram() {
         QVERIFY(!isAutoStart());
         auto w = openWindow();
         QVERIFY(!w->form().poweroninitial_checkBox->isChecked());
@@ -232,8 +222,7 @@ private slots:
         QVERIFY(!QFile::exists(autoStartEntryPath()));
     }
 
-    void traySoundSwitchIsShownAndStored()
-    {
+    void traySoundSwitchIsShownAndStored() {
         auto w = openWindow();
         setHintVoiceNotice(true);
         m_hub->on_getCloseVoiceSig();
@@ -241,8 +230,7 @@ private slots:
         QCOMPARE(settings().value(QStringLiteral("hintvoicenotice")).toBool(), true);
     }
 
-    void radioPairsFollowTheStoredValues()
-    {
+    void radioPairsFollowTheStoredValues() {
         {
             QSettings s = settings();
             s.setValue(QStringLiteral("offplatedisplay"), true);

@@ -1,7 +1,7 @@
 // Two clients on the local demo service under an X server: lina here, zhangwei in a second
 // process (head_e2e_peer). lina plays a voice message of 张伟 that is not on her disk yet (it is
-// fetched, then the player runs), in their chat and in its history window, and uploads a new head image from "设置头像":
-// it becomes her picture in the title strip and in 个人信息, and 张伟's contact list shows it.
+// fetched, then the player runs), in their chat and in its history window, and uploads a new head image from
+// "设置头像": it becomes her picture in the title strip and in 个人信息, and 张伟's contact list shows it.
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -27,7 +27,6 @@
 #include "login/UserRecords.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainWindow.h"
-#include "workplace/NeighbourHooks.h"
 #include "pages/AlonePageManager.h"
 #include "personal/PersonalInformation.h"
 #include "personal/SetHeadImageWidget.h"
@@ -40,6 +39,7 @@
 #include "tools/HeadImageCache.h"
 #include "ui/frame/RoundImageWidget.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
@@ -48,26 +48,26 @@ struct HeadE2ePeer {
     QProcess process;
     QStringList lines;
     QByteArray buffer;
-    bool waitLine(const QString& start, int ms)
-    {
-        return demoWaitFor([&] {
-            buffer += process.readAllStandardOutput();
-            int nl;
-            while ((nl = buffer.indexOf('\n')) >= 0) {
-                lines << QString::fromUtf8(buffer.left(nl));
-                buffer.remove(0, nl + 1);
-            }
-            for (const QString& l : lines)
-                if (l.startsWith(start) || l.startsWith(QLatin1String("FAILED")))
-                    return true;
-            return false;
-        }, ms) && !lines.filter(start).isEmpty();
+    bool waitLine(const QString& start, int ms) {
+        return demoWaitFor(
+                   [&] {
+                       buffer += process.readAllStandardOutput();
+                       int nl;
+                       while ((nl = buffer.indexOf('\n')) >= 0) {
+                           lines << QString::fromUtf8(buffer.left(nl));
+                           buffer.remove(0, nl + 1);
+                       }
+                       for (const QString& l : lines)
+                           if (l.startsWith(start) || l.startsWith(QLatin1String("FAILED")))
+                               return true;
+                       return false;
+                   },
+                   ms) &&
+               !lines.filter(start).isEmpty();
     }
 };
 
-template <typename T>
-T* shownTopLevel()
-{
+template <typename T> T* shownTopLevel() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<T*>(w))
             if (t->isVisible())
@@ -90,8 +90,7 @@ class tst_VoiceAndHeadEndToEnd : public QObject {
     QString m_zhangwei;
     QString m_playerLog;
 
-    QByteArray fetch(const QString& url)
-    {
+    QByteArray fetch(const QString& url) {
         QNetworkAccessManager nam;
         const QString token = m_service.tokenFor(*m_service.findById(m_lina));
         QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(url + QStringLiteral("?token=") + token)));
@@ -103,12 +102,13 @@ class tst_VoiceAndHeadEndToEnd : public QObject {
 
     // Clicks the last voice icon of a transcript, as lina would, with an empty sound folder:
     // the file is fetched, then the player runs on the saved sound.
-    void clickVoiceAndHearIt(MsgContentWebView* view)
-    {
+    void clickVoiceAndHearIt(MsgContentWebView* view) {
         QWebFrame* frame = view->page()->mainFrame();
         QList<QWebElement> icons;
-        QTRY_VERIFY_WITH_TIMEOUT(!(icons = frame->findAllElements(QStringLiteral("img[onclick*='playVoiceMsg']")).toList()).isEmpty(),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(icons = frame->findAllElements(QStringLiteral("img[onclick*='playVoiceMsg']")).toList())
+                 .isEmpty(),
+            10000);
         QDir(soundDir()).removeRecursively();
         QDir().mkpath(soundDir());
         QFile::remove(m_playerLog);
@@ -122,8 +122,11 @@ class tst_VoiceAndHeadEndToEnd : public QObject {
             icon.evaluateJavaScript(QStringLiteral("this.scrollIntoView(false)"));
             QTest::qWait(200);
             // Where the icon is on the screen now, wherever the transcript scrolls.
-            const QVariantList centre = icon.evaluateJavaScript(QStringLiteral(
-                "var r = this.getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]")).toList();
+            const QVariantList centre =
+                icon
+                    .evaluateJavaScript(QStringLiteral(
+                        "var r = this.getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]"))
+                    .toList();
             QCOMPARE(centre.size(), 2);
             const QPoint at(centre.at(0).toInt(), centre.at(1).toInt());
             QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
@@ -146,8 +149,7 @@ class tst_VoiceAndHeadEndToEnd : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_service.start(m_dir.filePath(QStringLiteral("service"))));
         m_lina = m_service.findByAccount(QStringLiteral("lina"))->uuid;
         m_zhangwei = m_service.findByAccount(QStringLiteral("zhangwei"))->uuid;
@@ -168,7 +170,8 @@ private slots:
         env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("peer-home")));
         m_peer.process.setProcessEnvironment(env);
         m_peer.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_peer.process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/head_e2e_peer"), QStringList());
+        m_peer.process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/head_e2e_peer"),
+                             QStringList());
         QVERIFY2(m_peer.waitLine(QStringLiteral("SIGNED"), 60000), qPrintable(m_peer.lines.join('/')));
 
         qApp->setQuitOnLastWindowClosed(false);
@@ -178,8 +181,7 @@ private slots:
         QString missing;
         QVERIFY2(demoChatSignIn(*m_main, QStringLiteral("lina"), &missing), qPrintable(missing));
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         m_peer.process.closeWriteChannel();
         m_peer.process.waitForFinished(5000);
         if (m_peer.process.state() != QProcess::NotRunning)
@@ -191,8 +193,7 @@ private slots:
         m_workplace.reset();
     }
 
-    void voiceMessageOfTheChatIsFetchedAndPlays()
-    {
+    void voiceMessageOfTheChatIsFetchedAndPlays() {
         MsgChatBaseControl* page = demoOpenChat(USER_CHAT_WIDGET, m_zhangwei, 20000);
         QVERIFY(page);
         clickVoiceAndHearIt(page->contentWidget()->webView());
@@ -201,25 +202,22 @@ private slots:
         QVERIFY(saveShot(page->window(), "personal", QStringLiteral("demo_voice_played")));
     }
 
-    void voiceMessageOfTheHistoryWindowIsFetchedAndPlays()
-    {
+    void voiceMessageOfTheHistoryWindowIsFetchedAndPlays() {
         HistoryWindowHost::instance().showMessageManager(m_zhangwei, USER_CHAT_WIDGET);
         Message_manager* history = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((history = shownTopLevel<Message_manager>()) && history->chatObjectId() == m_zhangwei,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (history = shownTopLevel<Message_manager>()) && history->chatObjectId() == m_zhangwei, 10000);
         clickVoiceAndHearIt(history->page()->view());
         history->close();
     }
 
-    void uploadedHeadImageIsTheNewPictureForEveryone()
-    {
+    void uploadedHeadImageIsTheNewPictureForEveryone() {
         const QString picture = m_dir.filePath(QStringLiteral("new-head.png"));
         QImage img(160, 160, QImage::Format_RGB32);
         img.fill(kE2eNewHead);
         QVERIFY(img.save(picture));
-        DialogPrompts::instance().openFileName = [picture](QWidget*, const QString&, const QString&, const QString&) {
-            return picture;
-        };
+        DialogPrompts::instance().openFileName = [picture](QWidget*, const QString&, const QString&,
+                                                           const QString&) { return picture; };
         AlonePageManager::instance()->showSetHeadImgWidget();
         SetHeadImageWidget* dialog = nullptr;
         QTRY_VERIFY((dialog = shownTopLevel<SetHeadImageWidget>()));

@@ -3,8 +3,8 @@
 #include "platform/WindowAttention.h"
 
 #include <QApplication>
-#include <QStyleHints>
 #include <QElapsedTimer>
+#include <QStyleHints>
 #include <QWidget>
 #include <QtTest>
 
@@ -12,8 +12,7 @@
 class tst_DesktopIdle : public QObject {
     Q_OBJECT
 private slots:
-    void idleTimeComesFromTheXServer()
-    {
+    void idleTimeComesFromTheXServer() {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs the xcb platform");
         DesktopIdleSource source;
@@ -26,8 +25,7 @@ private slots:
         QVERIFY2(source.idleMillis() >= first + 100, qPrintable(QString::number(source.idleMillis())));
     }
 
-    void caretBlinkIsHalfTheFlashCycle()
-    {
+    void caretBlinkIsHalfTheFlashCycle() {
         const int cycle = QGuiApplication::styleHints()->cursorFlashTime();
         QCOMPARE(windowAttention()->caretBlinkMs(), cycle > 0 ? cycle / 2 : 0);
         QWidget w;
@@ -38,8 +36,7 @@ private slots:
         windowAttention()->stop(nullptr);
     }
 
-    void playerArgumentsKeepThePathWhole()
-    {
+    void playerArgumentsKeepThePathWhole() {
         const QString path = QStringLiteral("/tmp/a b;\"c\" $(x).amr");
         QCOMPARE(audioPlayerArguments(path), (QStringList{"-autoexit", "-nodisp", path}));
     }

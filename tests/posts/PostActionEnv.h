@@ -16,8 +16,7 @@
 
 class PostActionEnv {
 public:
-    bool start()
-    {
+    bool start() {
         if (!server.start())
             return false;
         pointClientAt(m_settings.path(), server.hostAndPort());
@@ -43,9 +42,8 @@ private:
 // Starts an action through `start` and returns its one result; `count` gets how many came
 // within a short while after the first (0 when none came at all).
 template <class Rsp, class Act, class Obj>
-Rsp postActionResult(Obj& act, void (Act::*signal)(Rsp), const std::function<void()>& start, int* count = nullptr,
-                     int waitMs = 5000)
-{
+Rsp postActionResult(Obj& act, void (Act::*signal)(Rsp), const std::function<void()>& start,
+                     int* count = nullptr, int waitMs = 5000) {
     QSignalSpy spy(static_cast<Act*>(&act), signal);
     start();
     if (spy.isEmpty())
@@ -57,11 +55,11 @@ Rsp postActionResult(Obj& act, void (Act::*signal)(Rsp), const std::function<voi
 }
 
 // The form pairs after the common parameters.
-inline QList<QPair<QString, QString>> postOwnPairs(const HttpTestRequest& req)
-{
+inline QList<QPair<QString, QString>> postOwnPairs(const HttpTestRequest& req) {
     QList<QPair<QString, QString>> own = req.form.isEmpty() ? req.query : req.form;
-    static const QStringList common{QStringLiteral("app_key"), QStringLiteral("token"), QStringLiteral("comp_id"),
-                                    QStringLiteral("plat"), QStringLiteral("build")};
+    static const QStringList common{QStringLiteral("app_key"), QStringLiteral("token"),
+                                    QStringLiteral("comp_id"), QStringLiteral("plat"),
+                                    QStringLiteral("build")};
     while (!own.isEmpty() && common.contains(own.first().first))
         own.removeFirst();
     return own;

@@ -27,8 +27,7 @@
 #include "web/WebOrigin.h"
 
 // The people a selector shows as chosen, in its order.
-inline QStringList selectorIds(const ES_EmployeeSelect* select)
-{
+inline QStringList selectorIds(const ES_EmployeeSelect* select) {
     QStringList ids;
     for (const ES_EmployeeDataStr& e : select->chosenPanel()->chosenList())
         ids << e.id;
@@ -36,16 +35,14 @@ inline QStringList selectorIds(const ES_EmployeeSelect* select)
 }
 
 // The user picks these persons in the selector and presses its OK button.
-inline void selectorChoose(ES_EmployeeSelect* select, const QStringList& ids)
-{
+inline void selectorChoose(ES_EmployeeSelect* select, const QStringList& ids) {
     for (const QString& id : ids)
         select->chosenPanel()->slotEmployeeChoose(ES_TypePerson, id);
     select->findChild<QPushButton*>(QStringLiteral("es_makeSurePb"))->click();
 }
 
 // The local files of an upload window's rows, in the order added (held rows have none).
-inline QStringList uploadRowFiles(const UploadAttachmentWidget* window)
-{
+inline QStringList uploadRowFiles(const UploadAttachmentWidget* window) {
     QStringList files;
     for (const UploadAttachmentCell* row : window->rows())
         files << row->attachInfo().localPath;
@@ -53,8 +50,7 @@ inline QStringList uploadRowFiles(const UploadAttachmentWidget* window)
 }
 
 // The resource ids of an upload window's rows, empty while a row uploads.
-inline QStringList uploadRowIds(const UploadAttachmentWidget* window)
-{
+inline QStringList uploadRowIds(const UploadAttachmentWidget* window) {
     QStringList ids;
     for (const UploadAttachmentCell* row : window->rows())
         ids << row->attachInfo().id;
@@ -63,16 +59,17 @@ inline QStringList uploadRowIds(const UploadAttachmentWidget* window)
 
 class PostEditorKit {
 public:
-    PostEditorKit()
-    {
+    PostEditorKit() {
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_TEST_SOURCE_DIR "/fakeeditor/"));
         PostsHooks& h = PostsHooks::instance();
         h = PostsHooks();
         h.notice = [this](QWidget*, const QString& title, const QString& text, const QString& button) {
             notices << title + QLatin1Char('|') + text + QLatin1Char('|') + button;
         };
-        h.confirm = [this](QWidget*, const QString& title, const QString& text, const QString& accept, const QString& refuse) {
-            questions << title + QLatin1Char('|') + text + QLatin1Char('|') + accept + QLatin1Char('|') + refuse;
+        h.confirm = [this](QWidget*, const QString& title, const QString& text, const QString& accept,
+                           const QString& refuse) {
+            questions << title + QLatin1Char('|') + text + QLatin1Char('|') + accept + QLatin1Char('|') +
+                             refuse;
             return answers.isEmpty() ? true : answers.takeFirst();
         };
         h.openFiles = [this](QWidget*, const QString& caption, const QString&, const QString& filter) {
@@ -88,7 +85,8 @@ public:
             uploadQuestions << title + QLatin1Char('|') + text;
             return uploadAnswers.isEmpty() ? true : uploadAnswers.takeFirst();
         };
-        u.askDefaultFirst = [this](const QString& title, const QString& text, const QString&, const QString&) {
+        u.askDefaultFirst = [this](const QString& title, const QString& text, const QString&,
+                                   const QString&) {
             uploadQuestions << title + QLatin1Char('|') + text;
             return 1;
         };
@@ -99,13 +97,13 @@ public:
         sel.oneButtonBox = [this](QWidget*, const QString& title, const QString& text, const QString&) {
             selectorPrompts << title + QLatin1Char('|') + text;
         };
-        sel.askYesNo = [this](QWidget*, const QString& title, const QString& text, const QString&, const QString&) {
+        sel.askYesNo = [this](QWidget*, const QString& title, const QString& text, const QString&,
+                              const QString&) {
             selectorPrompts << title + QLatin1Char('|') + text;
             return false;
         };
     }
-    ~PostEditorKit()
-    {
+    ~PostEditorKit() {
         PostsHooks::instance() = PostsHooks();
         UploadListPrompts::instance().restoreDefaults();
         SelectorHooks::instance().restorePrompts();
@@ -114,8 +112,7 @@ public:
     }
 
     // `withDepartment` false: "me" belongs to no department.
-    bool start(bool withDepartment = true)
-    {
+    bool start(bool withDepartment = true) {
         using namespace OrgTestData;
         if (!server.start())
             return false;
@@ -125,7 +122,8 @@ public:
         QList<DeptMemInfo> mems{mem("li", "d1"), mem("wang", "d1"), mem("zhao", "d1a"), mem("liu", "d2")};
         if (withDepartment)
             mems << mem("me", "d1");
-        if (!hub.write(batch({dept("d1", "c1", QStringLiteral("研发部")), dept("d1a", "d1", QStringLiteral("前端组")),
+        if (!hub.write(batch({dept("d1", "c1", QStringLiteral("研发部")),
+                              dept("d1a", "d1", QStringLiteral("前端组")),
                               dept("d2", "c1", QStringLiteral("市场部"))},
                              {person("me", QStringLiteral("我")), person("li", QStringLiteral("李娜")),
                               person("wang", QStringLiteral("王芳")), person("zhao", QStringLiteral("赵敏")),
@@ -142,39 +140,39 @@ public:
     }
 
     // The server's answer to the next posts, after `delayMs`.
-    void answerPosts(const char* json, int delayMs = 0)
-    {
+    void answerPosts(const char* json, int delayMs = 0) {
         HttpTestReply reply = HttpTestReply::json(json);
         reply.delayMs = delayMs;
         server.script(QStringLiteral("/qtask/api/v2/post.json"), reply);
     }
 
     // The server's answer to the next uploads, after `delayMs`: the resource "res-<file name>".
-    void answerUploads(int delayMs = 0)
-    {
+    void answerUploads(int delayMs = 0) {
         server.respond(QStringLiteral("/qtask/api/file.json"), [delayMs](const HttpTestRequest& req) {
             QString name;
             for (const HttpTestPart& part : req.parts)
                 if (!part.fileName.isEmpty())
                     name = part.fileName;
             HttpTestReply reply = HttpTestReply::json(
-                QStringLiteral(R"({"result":0,"file":{"uuid":"res-%1","url":"http://files/%1"}})").arg(name).toUtf8());
+                QStringLiteral(R"({"result":0,"file":{"uuid":"res-%1","url":"http://files/%1"}})")
+                    .arg(name)
+                    .toUtf8());
             reply.delayMs = delayMs;
             return reply;
         });
     }
 
     // The window's uploads have all ended.
-    static bool uploadsEnded(const UploadAttachmentWidget* window)
-    {
+    static bool uploadsEnded(const UploadAttachmentWidget* window) {
         return QTest::qWaitFor([window] { return !window->isUploading(); }, 5000);
     }
 
-    static bool editorLoaded(KindEditorView* view) { return QTest::qWaitFor([view] { return view->isLoaded(); }, 10000); }
+    static bool editorLoaded(KindEditorView* view) {
+        return QTest::qWaitFor([view] { return view->isLoaded(); }, 10000);
+    }
 
     // The post requests that arrived, waiting for `n` of them.
-    QList<HttpTestRequest> posts(int n = 1)
-    {
+    QList<HttpTestRequest> posts(int n = 1) {
         const QString path = QStringLiteral("/qtask/api/v2/post.json");
         // The callers compare what came: a missing request shows there.
         (void)QTest::qWaitFor([&] { return server.requestsTo(path).size() >= n; }, 5000);
@@ -198,8 +196,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-template <class T>
-T* postChild(QObject* window, const char* name)
-{
+template <class T> T* postChild(QObject* window, const char* name) {
     return window->findChild<T*>(QString::fromLatin1(name));
 }

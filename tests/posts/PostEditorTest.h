@@ -13,17 +13,14 @@
 
 #include "PostEditorKit.h"
 
-template <class Editor>
-struct PostEditorWindow {
+template <class Editor> struct PostEditorWindow {
     explicit PostEditorWindow(int kind) : w(new Editor(kind)) {}
     ~PostEditorWindow() { delete w.data(); }
     Editor* operator->() const { return w; }
-    template <class T>
-    T* get(const char* name) const { return postChild<T>(w, name); }
+    template <class T> T* get(const char* name) const { return postChild<T>(w, name); }
 
     // The editor page has loaded, and holds `body` when one is given.
-    bool ready(const QString& body = QString()) const
-    {
+    bool ready(const QString& body = QString()) const {
         if (!PostEditorKit::editorLoaded(w->editor()))
             return false;
         if (!body.isEmpty())
@@ -35,8 +32,7 @@ struct PostEditorWindow {
 };
 
 // Every value of the posted form field `name`, in the order sent.
-inline QStringList postFormValues(const HttpTestRequest& req, const QString& name)
-{
+inline QStringList postFormValues(const HttpTestRequest& req, const QString& name) {
     QStringList values;
     for (const auto& p : req.form)
         if (p.first == name)
@@ -45,8 +41,7 @@ inline QStringList postFormValues(const HttpTestRequest& req, const QString& nam
 }
 
 // A file of `bytes` in `dir`; empty when it could not be written.
-inline QString postTestFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
+inline QString postTestFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
@@ -62,8 +57,7 @@ protected:
     std::unique_ptr<PostEditorKit> m_kit;
 
 private slots:
-    void init()
-    {
+    void init() {
         m_kit = std::make_unique<PostEditorKit>();
         QVERIFY(m_kit->start());
     }

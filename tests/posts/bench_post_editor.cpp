@@ -31,7 +31,6 @@
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "pages/PagesFactory.h"
-#include "workplace/NeighbourHooks.h"
 #include "posts/CreateColleagueCircle.h"
 #include "posts/CreateNewPost.h"
 #include "posts/PostEditorSupport.h"
@@ -39,19 +38,20 @@
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-bool benchLoaded(KindEditorView* view) { return QTest::qWaitFor([view] { return view->isLoaded(); }, 20000); }
+bool benchLoaded(KindEditorView* view) {
+    return QTest::qWaitFor([view] { return view->isLoaded(); }, 20000);
+}
 
-double processCpuMs()
-{
+double processCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
@@ -66,16 +66,14 @@ struct LoadTimes {
 };
 
 // The clocks are stamped by the view's signal; the view must exist before the page can load.
-void stampWhenLoaded(KindEditorView* view, const QElapsedTimer& t, double cpuStart, LoadTimes& out)
-{
+void stampWhenLoaded(KindEditorView* view, const QElapsedTimer& t, double cpuStart, LoadTimes& out) {
     QObject::connect(view, &KindEditorView::kindEditorWebLoaded, view, [&t, cpuStart, &out] {
         out.stamped = t.nsecsElapsed() / 1e6;
         out.cpu = processCpuMs() - cpuStart;
     });
 }
 
-LoadTimes bareEditor()
-{
+LoadTimes bareEditor() {
     LoadTimes out;
     const double cpuStart = processCpuMs();
     QElapsedTimer t;
@@ -89,8 +87,7 @@ LoadTimes bareEditor()
     return out;
 }
 
-LoadTimes circleEditor()
-{
+LoadTimes circleEditor() {
     LoadTimes out;
     const double cpuStart = processCpuMs();
     QElapsedTimer t;
@@ -108,8 +105,7 @@ LoadTimes circleEditor()
 // Click to request sent: the click runs the checks, gathers the department and starts the
 // request before it returns.
 template <class Editor>
-double departmentPostMs(Editor* w, QLineEdit* title, KindEditorView* body, const char* okButton)
-{
+double departmentPostMs(Editor* w, QLineEdit* title, KindEditorView* body, const char* okButton) {
     w->show();
     if (!benchLoaded(body))
         return -1;
@@ -124,8 +120,7 @@ double departmentPostMs(Editor* w, QLineEdit* title, KindEditorView* body, const
 }
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_post_editor HOME-FOLDER [pairs]\n");
         return 2;
@@ -140,11 +135,11 @@ int main(int argc, char** argv)
     WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin/"));
 
     DemoServiceProcess service;
-    const QString settings = service.start(home + QStringLiteral("/service"),
-                                           {QStringLiteral("--people"), QStringLiteral("10000"),
-                                            QStringLiteral("--departments"), QStringLiteral("500"),
-                                            QStringLiteral("--quiet-peer")},
-                                           120000);
+    const QString settings =
+        service.start(home + QStringLiteral("/service"),
+                      {QStringLiteral("--people"), QStringLiteral("10000"), QStringLiteral("--departments"),
+                       QStringLiteral("500"), QStringLiteral("--quiet-peer")},
+                      120000);
     if (settings.isEmpty()) {
         std::fprintf(stderr, "bench: %s\n", qPrintable(service.error()));
         return 1;
@@ -172,16 +167,19 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench: the sign-in did not succeed\n");
             return 1;
         }
-        if (!QTest::qWaitFor([] {
-                return Im_UserListManager::instance() && Im_UserListManager::instance()->allUserItems().size() > 1000;
-            }, 120000)) {
+        if (!QTest::qWaitFor(
+                [] {
+                    return Im_UserListManager::instance() &&
+                           Im_UserListManager::instance()->allUserItems().size() > 1000;
+                },
+                120000)) {
             std::fprintf(stderr, "bench: the organisation did not load\n");
             return 1;
         }
         QString deptId, deptName;
         if (!PostEditorSupport::mainDepartment(deptId, deptName)) {
-            std::fprintf(stderr, "bench: the user %s has no department (%d people loaded)\n", qPrintable(getUserId()),
-                         int(Im_UserListManager::instance()->allUserItems().size()));
+            std::fprintf(stderr, "bench: the user %s has no department (%d people loaded)\n",
+                         qPrintable(getUserId()), int(Im_UserListManager::instance()->allUserItems().size()));
             return 1;
         }
         const QStringList everyone = PostEditorSupport::departmentUserIds(deptId);
@@ -190,7 +188,8 @@ int main(int argc, char** argv)
         // 1. Editor page loads, interleaved; one pair first to warm the caches.
         bareEditor();
         circleEditor();
-        std::vector<double> ratios, bare, circle, cpuRatios, cpuBare, cpuCircle, polledRatios, polledBare, polledCircle;
+        std::vector<double> ratios, bare, circle, cpuRatios, cpuBare, cpuCircle, polledRatios, polledBare,
+            polledCircle;
         for (int i = 0; i < pairs; ++i) {
             LoadTimes a, b;
             if (i % 2 == 0) {
@@ -214,14 +213,17 @@ int main(int argc, char** argv)
             polledCircle.push_back(b.polled);
             polledRatios.push_back(b.polled / a.polled);
         }
-        std::printf("editor page loaded, stamped when the view reports it: bare view %.1f ms, colleague-circle editor %.1f ms, "
+        std::printf("editor page loaded, stamped when the view reports it: bare view %.1f ms, "
+                    "colleague-circle editor %.1f ms, "
                     "ratio %.3f (median of %d pairs)\n",
                     median(bare), median(circle), median(ratios), pairs);
-        std::printf("  process CPU time to that report: bare view %.1f ms, colleague-circle editor %.1f ms, ratio %.3f\n",
+        std::printf("  process CPU time to that report: bare view %.1f ms, colleague-circle editor %.1f ms, "
+                    "ratio %.3f\n",
                     median(cpuBare), median(cpuCircle), median(cpuRatios));
-        std::printf("  polled until the event queue is empty (the window's first paint included): bare view %.1f ms, "
-                    "colleague-circle editor %.1f ms, ratio %.3f\n",
-                    median(polledBare), median(polledCircle), median(polledRatios));
+        std::printf(
+            "  polled until the event queue is empty (the window's first paint included): bare view %.1f ms, "
+            "colleague-circle editor %.1f ms, ratio %.3f\n",
+            median(polledBare), median(polledCircle), median(polledRatios));
 
         // 2. A 本部门 post of that department.
         std::vector<double> circleMs, postMs;
@@ -234,7 +236,8 @@ int main(int argc, char** argv)
             delete c;
             delete p;
         }
-        std::printf("本部门 post of %d people, click to request sent: colleague-circle editor %.1f ms, post editor %.1f ms "
+        std::printf("本部门 post of %d people, click to request sent: colleague-circle editor %.1f ms, post "
+                    "editor %.1f ms "
                     "(medians of %d)\n",
                     int(everyone.size()), median(circleMs), median(postMs), pairs);
         main.on_MainQuit();

@@ -19,8 +19,7 @@
 namespace {
 using CircleWindow = PostEditorWindow<CreateColleagueCircle>;
 
-QStringList circlePrompts(const CreateColleagueCircle* w)
-{
+QStringList circlePrompts(const CreateColleagueCircle* w) {
     QStringList out;
     for (const OptionCell* c : w->optionCells())
         out << c->optionPrompt() + (c->deleteButton()->isHidden() ? QString() : QStringLiteral("x"));
@@ -32,27 +31,27 @@ class tst_CreateColleagueCircle : public PostEditorTest {
     Q_OBJECT
 
 private slots:
-    void eachKindShowsItsControls_data()
-    {
+    void eachKindShowsItsControls_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("badge");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<bool>("signUp");
         QTest::newRow("share") << 0 << "m_pNewNothingPBtn" << QStringList() << false;
         QTest::newRow("notice") << 1 << "m_pCompanyPostPBtn" << QStringList() << false;
-        QTest::newRow("vote: two fixed rows") << 2 << "m_pVotePBtn" << QStringList{"选项1：", "选项2："} << false;
+        QTest::newRow("vote: two fixed rows")
+            << 2 << "m_pVotePBtn" << QStringList{"选项1：", "选项2："} << false;
         QTest::newRow("activity") << 3 << "m_pEnterNamePBtn" << QStringList() << true;
         QTest::newRow("unknown") << 9 << "" << QStringList() << false;
     }
 
-    void eachKindShowsItsControls()
-    {
+    void eachKindShowsItsControls() {
         QFETCH(int, kind);
         QFETCH(QString, badge);
         CircleWindow w(kind);
         QVERIFY(w.ready());
         w->show();
-        for (const char* name : {"m_pNewNothingPBtn", "m_pCompanyPostPBtn", "m_pVotePBtn", "m_pEnterNamePBtn"})
+        for (const char* name :
+             {"m_pNewNothingPBtn", "m_pCompanyPostPBtn", "m_pVotePBtn", "m_pEnterNamePBtn"})
             QCOMPARE(!w.get<QPushButton>(name)->isHidden(), badge == QLatin1String(name));
         for (const char* name : {"m_pNewNothingPBtn", "m_pCompanyPostPBtn", "m_pVotePBtn", "m_pEnterNamePBtn",
                                  "m_pAddAttachPBtn", "m_pAddOptPBtn"})
@@ -72,8 +71,7 @@ private slots:
         QCOMPARE(w.get<QPushButton>("m_pAddAttachPBtn")->text(), QStringLiteral("添加附件...."));
     }
 
-    void optionRows()
-    {
+    void optionRows() {
         CircleWindow w(2);
         QVERIFY(w.ready());
         QPushButton* add = w.get<QPushButton>("m_pAddOptPBtn");
@@ -83,7 +81,8 @@ private slots:
         QCOMPARE(w->optionCells().last()->optionPrompt(), QStringLiteral("选项30："));
         add->click();
         QCOMPARE(w->optionCells().size(), 30);
-        QCOMPARE(m_kit->notices, QStringList{QStringLiteral("提示|超出最大限制，您最多只能添加30个选项！|确定")});
+        QCOMPARE(m_kit->notices,
+                 QStringList{QStringLiteral("提示|超出最大限制，您最多只能添加30个选项！|确定")});
 
         while (w->optionCells().size() > 5)
             emit w->optionCells().last()->sigDeleteOptionCell();
@@ -93,33 +92,35 @@ private slots:
         m_kit->answers = {false};
         emit third->sigDeleteOptionCell();
         QCOMPARE(w->optionCells().size(), 5);
-        QCOMPARE(m_kit->questions.last(),
-                 QStringLiteral("新建同事圈|确定删除该选项：%1|删除|取消").arg(QString(30, QLatin1Char('z'))));
+        QCOMPARE(
+            m_kit->questions.last(),
+            QStringLiteral("新建同事圈|确定删除该选项：%1|删除|取消").arg(QString(30, QLatin1Char('z'))));
         emit third->sigDeleteOptionCell();
         QCOMPARE(circlePrompts(w.w), (QStringList{"选项1：", "选项2：", "选项3：x", "选项4：x"}));
     }
 
-    void textsFromTheBody_data()
-    {
+    void textsFromTheBody_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("summary");
         QTest::addColumn<QString>("preview");
         QTest::addColumn<QString>("theme");
         const QString t250(250, QLatin1Char('t'));
-        QTest::newRow("250 characters") << QStringLiteral("<p>%1</p>").arg(t250) << QString(200, QLatin1Char('t')) + "..."
-                                        << QString() << QString(120, QLatin1Char('t'));
+        QTest::newRow("250 characters")
+            << QStringLiteral("<p>%1</p>").arg(t250) << QString(200, QLatin1Char('t')) + "..." << QString()
+            << QString(120, QLatin1Char('t'));
         const QString t203(203, QLatin1Char('t'));
-        QTest::newRow("203 characters whole") << QStringLiteral("<p>%1</p>").arg(t203) << t203 << QString()
-                                              << QString(120, QLatin1Char('t'));
-        QTest::newRow("line breaks removed") << QStringLiteral("<p>上</p><p>下</p>") << QStringLiteral("上下") << QString()
-                                             << QStringLiteral("上下");
+        QTest::newRow("203 characters whole")
+            << QStringLiteral("<p>%1</p>").arg(t203) << t203 << QString() << QString(120, QLatin1Char('t'));
+        QTest::newRow("line breaks removed") << QStringLiteral("<p>上</p><p>下</p>") << QStringLiteral("上下")
+                                             << QString() << QStringLiteral("上下");
         QTest::newRow("first of two images")
-            << QStringLiteral("<p>图<IMG alt=\"a\" SRC=\"http://img/1.png\">和<img src=\"http://img/2.png\"></p>")
-            << QStringLiteral("图[图片]和[图片]") << QStringLiteral("http://img/1.png") << QStringLiteral("图[图片]和[图片]");
+            << QStringLiteral(
+                   "<p>图<IMG alt=\"a\" SRC=\"http://img/1.png\">和<img src=\"http://img/2.png\"></p>")
+            << QStringLiteral("图[图片]和[图片]") << QStringLiteral("http://img/1.png")
+            << QStringLiteral("图[图片]和[图片]");
     }
 
-    void textsFromTheBody()
-    {
+    void textsFromTheBody() {
         QFETCH(QString, html);
         CircleWindow w(0);
         QVERIFY(w.ready(html));
@@ -132,27 +133,27 @@ private slots:
         QCOMPARE(w->title(), QStringLiteral("我的"));
     }
 
-    void previewImageScan_data()
-    {
+    void previewImageScan_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("src");
         QTest::newRow("none") << QStringLiteral("<p>x</p>") << QString();
-        QTest::newRow("spaces around =") << QStringLiteral("<img  src = \"a.png\" >") << QStringLiteral("a.png");
-        QTest::newRow("img without src, then one") << QStringLiteral("<img alt=\"x\"><img src=\"b.png\">") << QStringLiteral("b.png");
-        QTest::newRow("data-src counts as src") << QStringLiteral("<img data-src=\"c.png\" src=\"d.png\">") << QStringLiteral("c.png");
+        QTest::newRow("spaces around =")
+            << QStringLiteral("<img  src = \"a.png\" >") << QStringLiteral("a.png");
+        QTest::newRow("img without src, then one")
+            << QStringLiteral("<img alt=\"x\"><img src=\"b.png\">") << QStringLiteral("b.png");
+        QTest::newRow("data-src counts as src")
+            << QStringLiteral("<img data-src=\"c.png\" src=\"d.png\">") << QStringLiteral("c.png");
         QTest::newRow("single quotes do not") << QStringLiteral("<img src='e.png'>") << QString();
         QTest::newRow("unclosed tag") << QStringLiteral("<img src=\"f.png\"") << QString();
         QTest::newRow("many unclosed") << QStringLiteral("<img ").repeated(20000) << QString();
     }
 
-    void previewImageScan()
-    {
+    void previewImageScan() {
         QFETCH(QString, html);
         QTEST(CreateColleagueCircle::firstImageSource(html), "src");
     }
 
-    void requestOfEachKind_data()
-    {
+    void requestOfEachKind_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("postType");
         QTest::addColumn<QStringList>("items");
@@ -161,8 +162,7 @@ private slots:
         QTest::newRow("vote") << 2 << "VOTE" << QStringList{"A", "B", "C"};
     }
 
-    void requestOfEachKind()
-    {
+    void requestOfEachKind() {
         QFETCH(int, kind);
         QFETCH(QStringList, items);
         CircleWindow w(kind);
@@ -186,8 +186,7 @@ private slots:
         QCOMPARE(sent.formValue(QStringLiteral("vote_type")), QString(kind == 2 ? "RADIO" : ""));
     }
 
-    void refusals_data()
-    {
+    void refusals_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("body");
@@ -196,12 +195,12 @@ private slots:
         QTest::newRow("no title") << 0 << QString() << QStringLiteral("<p>x</p>") << incomplete;
         QTest::newRow("no body") << 0 << QStringLiteral("t") << QString() << incomplete;
         QTest::newRow("empty option") << 2 << QStringLiteral("t") << QStringLiteral("<p>x</p>") << incomplete;
-        QTest::newRow("limited without number") << 3 << QStringLiteral("t") << QStringLiteral("<p>x</p>")
-                                                << QStringLiteral("新建同事圈|请填写活动报名限制的人数，人数范围为0~9999之间整数。|确定");
+        QTest::newRow("limited without number")
+            << 3 << QStringLiteral("t") << QStringLiteral("<p>x</p>")
+            << QStringLiteral("新建同事圈|请填写活动报名限制的人数，人数范围为0~9999之间整数。|确定");
     }
 
-    void refusals()
-    {
+    void refusals() {
         QFETCH(int, kind);
         QFETCH(QString, title);
         QFETCH(QString, body);
@@ -219,8 +218,7 @@ private slots:
         QCOMPARE(m_kit->server.requestCount(), 0);
     }
 
-    void signUpLimitField()
-    {
+    void signUpLimitField() {
         CircleWindow w(3);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
@@ -241,8 +239,7 @@ private slots:
         QCOMPARE(sent.formValue(QStringLiteral("activity_limit_num")), QStringLiteral("0"));
     }
 
-    void visiblePeopleWithOneSelector()
-    {
+    void visiblePeopleWithOneSelector() {
         CircleWindow w(0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
@@ -278,8 +275,7 @@ private slots:
         QCOMPARE(postFormValues(sent, QStringLiteral("user_id")), (QStringList{"liu", "li"}));
     }
 
-    void departmentSendsEveryoneBelowIt()
-    {
+    void departmentSendsEveryoneBelowIt() {
         CircleWindow w(1);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->themeEdit()->setText(QStringLiteral("公告"));
@@ -290,8 +286,7 @@ private slots:
         QCOMPARE(ids, (QStringList{"li", "me", "wang", "zhao"}));
     }
 
-    void submitButtonAndResult()
-    {
+    void submitButtonAndResult() {
         m_kit->answerPosts(R"({"result":0})", 300);
         CircleWindow w(0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
@@ -310,8 +305,7 @@ private slots:
         QVERIFY(!w->action());
     }
 
-    void failureKeepsTheWindowAndAsksOnClose()
-    {
+    void failureKeepsTheWindowAndAsksOnClose() {
         m_kit->answerPosts(R"({"result":2,"msg":"标题重复"})");
         CircleWindow w(0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
@@ -323,11 +317,11 @@ private slots:
         QVERIFY(w.get<QPushButton>("m_pOkPBtn")->isEnabled());
         m_kit->answers = {false};
         QVERIFY(!w->close());
-        QCOMPARE(m_kit->questions, QStringList{QStringLiteral("新建同事圈|帖子还没发布，确定立即关闭吗？|关闭|取消")});
+        QCOMPARE(m_kit->questions,
+                 QStringList{QStringLiteral("新建同事圈|帖子还没发布，确定立即关闭吗？|关闭|取消")});
     }
 
-    void closeQuestion_data()
-    {
+    void closeQuestion_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("asked");
@@ -336,8 +330,7 @@ private slots:
         QTest::newRow("body") << QString() << QStringLiteral("<p>x</p>") << true;
     }
 
-    void closeQuestion()
-    {
+    void closeQuestion() {
         QFETCH(QString, title);
         QFETCH(QString, body);
         CircleWindow w(0);
@@ -351,14 +344,14 @@ private slots:
         QCOMPARE(closed.count(), 1);
     }
 
-    void attachmentsAndDrops()
-    {
+    void attachmentsAndDrops() {
         CircleWindow w(0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         QTemporaryDir dir;
         const QString file = postTestFile(dir, QStringLiteral("b.pdf"), "%PDF");
         QVERIFY(!file.isEmpty());
-        w->slotEditDargAndDropFile({QUrl::fromLocalFile(dir.path()), QUrl::fromLocalFile(dir.filePath("no.pdf"))});
+        w->slotEditDargAndDropFile(
+            {QUrl::fromLocalFile(dir.path()), QUrl::fromLocalFile(dir.filePath("no.pdf"))});
         QVERIFY(!w->uploadWindow());
         m_kit->filesToChoose = QStringList{file};
         w.get<QPushButton>("m_pAddAttachPBtn")->click();

@@ -19,10 +19,12 @@
 namespace {
 using NewPostWindow = PostEditorWindow<CreateNewPost>;
 
-QString newPostPlaceholder(CreateNewPost* w)
-{
-    return w->editor()->page()->mainFrame()->evaluateJavaScript(
-        QStringLiteral("document.getElementById('placeholder').textContent")).toString();
+QString newPostPlaceholder(CreateNewPost* w) {
+    return w->editor()
+        ->page()
+        ->mainFrame()
+        ->evaluateJavaScript(QStringLiteral("document.getElementById('placeholder').textContent"))
+        .toString();
 }
 } // namespace
 
@@ -30,27 +32,30 @@ class tst_CreateNewPost : public PostEditorTest {
     Q_OBJECT
 
 private slots:
-    void eachKindShowsItsControls_data()
-    {
+    void eachKindShowsItsControls_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("badge");
         QTest::addColumn<bool>("options");
         QTest::addColumn<bool>("signUp");
         QTest::addColumn<QString>("placeholder");
-        QTest::newRow("share") << 0 << "m_pNewNothingPBtn" << false << false << QStringLiteral("您可以在这分享您的心情，知识，工作心得。");
-        QTest::newRow("notice") << 1 << "m_pCompanyPostPBtn" << false << false << QStringLiteral("您可以在这里发布公司公告，并通知大家查看。");
-        QTest::newRow("vote") << 2 << "m_pVotePBtn" << true << false << QStringLiteral("写清楚问题的描述，让大家踊跃投票吧！");
-        QTest::newRow("activity") << 3 << "m_pEnterNamePBtn" << false << true << QStringLiteral("写下活动描述，号召大家来参加吧！");
+        QTest::newRow("share") << 0 << "m_pNewNothingPBtn" << false << false
+                               << QStringLiteral("您可以在这分享您的心情，知识，工作心得。");
+        QTest::newRow("notice") << 1 << "m_pCompanyPostPBtn" << false << false
+                                << QStringLiteral("您可以在这里发布公司公告，并通知大家查看。");
+        QTest::newRow("vote") << 2 << "m_pVotePBtn" << true << false
+                              << QStringLiteral("写清楚问题的描述，让大家踊跃投票吧！");
+        QTest::newRow("activity") << 3 << "m_pEnterNamePBtn" << false << true
+                                  << QStringLiteral("写下活动描述，号召大家来参加吧！");
         QTest::newRow("unknown") << 7 << "" << false << false << QString();
     }
 
-    void eachKindShowsItsControls()
-    {
+    void eachKindShowsItsControls() {
         QFETCH(int, kind);
         QFETCH(QString, badge);
         NewPostWindow w(kind);
         QVERIFY(w.ready());
-        for (const char* name : {"m_pNewNothingPBtn", "m_pCompanyPostPBtn", "m_pVotePBtn", "m_pEnterNamePBtn"})
+        for (const char* name :
+             {"m_pNewNothingPBtn", "m_pCompanyPostPBtn", "m_pVotePBtn", "m_pEnterNamePBtn"})
             QCOMPARE(!w.get<QPushButton>(name)->isHidden(), badge == QLatin1String(name));
         QTEST(!w.get<QWidget>("m_pOptionsFrame")->isHidden(), "options");
         QTEST(!w.get<QWidget>("m_pEnterNameFrame")->isHidden(), "signUp");
@@ -69,8 +74,7 @@ private slots:
         QVERIFY(w->minimumSizeHint().width() >= 990);
     }
 
-    void summaryKeepsSingleLineBreaks_data()
-    {
+    void summaryKeepsSingleLineBreaks_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("summary");
         const QString a203(203, QLatin1Char('a'));
@@ -78,20 +82,20 @@ private slots:
         QTest::newRow("204 characters cut") << QStringLiteral("<p>%1b</p>").arg(a203)
                                             << QString(200, QLatin1Char('a')) + QStringLiteral("...");
         QTest::newRow("breaks made one, tabs gone")
-            << QStringLiteral("<p>第一行\t完</p><p><br></p><p><br></p><p>第二行</p>") << QStringLiteral("第一行完\n第二行");
-        QTest::newRow("images") << QStringLiteral("<p>看<img src=\"http://x/a.png\">图</p>") << QStringLiteral("看[图片]图");
+            << QStringLiteral("<p>第一行\t完</p><p><br></p><p><br></p><p>第二行</p>")
+            << QStringLiteral("第一行完\n第二行");
+        QTest::newRow("images") << QStringLiteral("<p>看<img src=\"http://x/a.png\">图</p>")
+                                << QStringLiteral("看[图片]图");
     }
 
-    void summaryKeepsSingleLineBreaks()
-    {
+    void summaryKeepsSingleLineBreaks() {
         QFETCH(QString, html);
         NewPostWindow w(0);
         QVERIFY(w.ready(html));
         QTEST(w->buildSummary(), "summary");
     }
 
-    void titleFilledFromTheBodyOnlyWhenEmpty()
-    {
+    void titleFilledFromTheBodyOnlyWhenEmpty() {
         NewPostWindow w(1);
         QVERIFY(w.ready(QStringLiteral("<p><br></p><p>季度总结</p><p>第二段</p>")));
         w->slotEditFocusOut();
@@ -105,8 +109,7 @@ private slots:
         QCOMPARE(w->title(), QStringLiteral("我的标题"));
     }
 
-    void thirtyOptionsAndRenumbering()
-    {
+    void thirtyOptionsAndRenumbering() {
         NewPostWindow w(2);
         QVERIFY(w.ready());
         QPushButton* add = w.get<QPushButton>("m_pAddOptPBtn");
@@ -116,7 +119,8 @@ private slots:
         QCOMPARE(w->addedOptions().last()->label()->text(), QStringLiteral("选项30："));
         add->click();
         QCOMPARE(w->addedOptions().size(), 28);
-        QCOMPARE(m_kit->notices, QStringList{QStringLiteral("提示|超出最大限制，您只能最多添加30个选项！|确定")});
+        QCOMPARE(m_kit->notices,
+                 QStringList{QStringLiteral("提示|超出最大限制，您只能最多添加30个选项！|确定")});
 
         // Down to rows 3, 4, 5: deleting the middle one makes the last 4, the next added 5.
         while (w->addedOptions().size() > 3)
@@ -135,8 +139,7 @@ private slots:
         QCOMPARE(w->addedOptions().last()->label()->text(), QStringLiteral("选项5："));
     }
 
-    void voteSendsEveryOptionInOrder()
-    {
+    void voteSendsEveryOptionInOrder() {
         NewPostWindow w(2);
         QVERIFY(w.ready(QStringLiteral("<p>去哪里？</p>")));
         w->setTitle(QStringLiteral("团建"));
@@ -153,11 +156,11 @@ private slots:
         QVERIFY(w->submitPost());
         const HttpTestRequest sent = m_kit->posts().value(0);
         QCOMPARE(sent.formValue(QStringLiteral("vote_type")), QStringLiteral("CHECKBOX"));
-        QCOMPARE(postFormValues(sent, QStringLiteral("item.detail")), (QStringList{"西湖", "千岛湖", "莫干山"}));
+        QCOMPARE(postFormValues(sent, QStringLiteral("item.detail")),
+                 (QStringList{"西湖", "千岛湖", "莫干山"}));
     }
 
-    void titleRules_data()
-    {
+    void titleRules_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("sent");
@@ -165,14 +168,13 @@ private slots:
         QTest::newRow("share without title") << 0 << QString() << true << QString();
         QTest::newRow("notice without title") << 1 << QString() << false << QString();
         QTest::newRow("blank title of an activity") << 3 << QStringLiteral("   ") << false << QString();
-        QTest::newRow("every blank removed") << 1 << QStringLiteral(" Q3 OKR 复盘 ") << true
-                                             << QStringLiteral("Q3OKR复盘");
-        QTest::newRow("a full-width space stays") << 0 << QStringLiteral("季度\u3000 总结") << true
-                                                  << QStringLiteral("季度\u3000总结");
+        QTest::newRow("every blank removed")
+            << 1 << QStringLiteral(" Q3 OKR 复盘 ") << true << QStringLiteral("Q3OKR复盘");
+        QTest::newRow("a full-width space stays")
+            << 0 << QStringLiteral("季度\u3000 总结") << true << QStringLiteral("季度\u3000总结");
     }
 
-    void titleRules()
-    {
+    void titleRules() {
         QFETCH(int, kind);
         QFETCH(QString, title);
         QFETCH(bool, sent);
@@ -181,34 +183,32 @@ private slots:
         w->setTitle(title);
         QCOMPARE(w->submitPost(), sent);
         if (!sent) {
-            QCOMPARE(m_kit->notices, QStringList{QStringLiteral("提示|帖子内容填写不完整。请确认后重试。|关闭")});
+            QCOMPARE(m_kit->notices,
+                     QStringList{QStringLiteral("提示|帖子内容填写不完整。请确认后重试。|关闭")});
             QCOMPARE(m_kit->server.requestCount(), 0);
             return;
         }
         QTEST(m_kit->posts().value(0).formValue(QStringLiteral("name")), "name");
     }
 
-    void emptyBodyIsRefused()
-    {
+    void emptyBodyIsRefused() {
         NewPostWindow w(0);
         QVERIFY(w.ready());
         QVERIFY(!w->submitPost());
         QCOMPARE(m_kit->notices, QStringList{QStringLiteral("提示|帖子内容填写不完整。请确认后重试。|关闭")});
     }
 
-    void visibility_data()
-    {
+    void visibility_data() {
         QTest::addColumn<QString>("choice");
         QTest::addColumn<int>("openType");
         QTest::addColumn<QStringList>("ids"); // sorted
         QTest::newRow("company") << "m_pCompanyRBtn" << 0 << QStringList();
-        QTest::newRow("department with its sub-departments") << "m_pDepartmentRBtn" << 1
-                                                             << QStringList{"li", "me", "wang", "zhao"};
+        QTest::newRow("department with its sub-departments")
+            << "m_pDepartmentRBtn" << 1 << QStringList{"li", "me", "wang", "zhao"};
         QTest::newRow("chosen people") << "m_pCustomRBtn" << 1 << QStringList{"liu", "wang"};
     }
 
-    void visibility()
-    {
+    void visibility() {
         QFETCH(QString, choice);
         NewPostWindow w(0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
@@ -232,8 +232,7 @@ private slots:
         QTEST(ids, "ids");
     }
 
-    void switchingAwayKeepsChosenPeople()
-    {
+    void switchingAwayKeepsChosenPeople() {
         NewPostWindow w(0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
@@ -263,16 +262,14 @@ private slots:
         QTRY_VERIFY(!second);
     }
 
-    void closedBeforeItsPageHasLoaded()
-    {
+    void closedBeforeItsPageHasLoaded() {
         // A user who closes the window at once: the page is still loading when it goes.
         for (int kind = 0; kind < 4; ++kind)
             delete new CreateNewPost(kind);
         QTest::qWait(50);
     }
 
-    void noDepartmentNoChoice()
-    {
+    void noDepartmentNoChoice() {
         m_kit.reset();
         m_kit = std::make_unique<PostEditorKit>();
         QVERIFY(m_kit->start(false));
@@ -280,22 +277,23 @@ private slots:
         QVERIFY(w.get<QRadioButton>("m_pDepartmentRBtn")->isHidden());
     }
 
-    void signUpLimit_data()
-    {
+    void signUpLimit_data() {
         QTest::addColumn<bool>("limited");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("sent");
         QTest::addColumn<QString>("number");
         QTest::newRow("no limit, field ignored") << false << QString() << QString() << true << "0";
-        QTest::newRow("limit 0 accepted") << true << "0" << "0" << true << "0";
-        QTest::newRow("fifth digit refused") << true << "12345" << "1234" << true << "1234";
-        QTest::newRow("letters refused") << true << "2a0" << "20" << true << "20";
+        QTest::newRow("limit 0 accepted") << true << "0"
+                                          << "0" << true << "0";
+        QTest::newRow("fifth digit refused") << true << "12345"
+                                             << "1234" << true << "1234";
+        QTest::newRow("letters refused") << true << "2a0"
+                                         << "20" << true << "20";
         QTest::newRow("empty while limited") << true << QString() << QString() << false << QString();
     }
 
-    void signUpLimit()
-    {
+    void signUpLimit() {
         QFETCH(bool, limited);
         QFETCH(QString, typed);
         QFETCH(bool, sent);
@@ -310,7 +308,8 @@ private slots:
         QTEST(field->text(), "shown");
         QCOMPARE(w->submitPost(), sent);
         if (!sent) {
-            QCOMPARE(m_kit->notices.last(), QStringLiteral("提示|请填写活动报名限制的人数，人数范围为0~9999之间整数。|关闭"));
+            QCOMPARE(m_kit->notices.last(),
+                     QStringLiteral("提示|请填写活动报名限制的人数，人数范围为0~9999之间整数。|关闭"));
             return;
         }
         const HttpTestRequest req = m_kit->posts().value(0);
@@ -318,8 +317,7 @@ private slots:
         QTEST(req.formValue(QStringLiteral("activity_limit_num")), "number");
     }
 
-    void submitButtonThroughAPost()
-    {
+    void submitButtonThroughAPost() {
         m_kit->answerPosts(R"({"result":0,"msg":"ok"})", 300);
         NewPostWindow w(0);
         QVERIFY(w.ready(QStringLiteral("<p>今天</p>")));
@@ -338,8 +336,7 @@ private slots:
         QCOMPARE(m_kit->posts().value(0).formValue(QStringLiteral("send_push")), QStringLiteral("0"));
     }
 
-    void failedPostKeepsTheTextAndAsksAgain()
-    {
+    void failedPostKeepsTheTextAndAsksAgain() {
         m_kit->answerPosts(R"({"result":-1,"msg":"服务器忙"})");
         NewPostWindow w(0);
         QVERIFY(w.ready(QStringLiteral("<p>重要的话</p>")));
@@ -353,12 +350,12 @@ private slots:
         QVERIFY(!w->isSubmitted());
         m_kit->answers = {false};
         QVERIFY(!w->close());
-        QCOMPARE(m_kit->questions, QStringList{QStringLiteral("新建帖子|帖子还没发布，确定立即关闭吗？|关闭|取消")});
+        QCOMPARE(m_kit->questions,
+                 QStringList{QStringLiteral("新建帖子|帖子还没发布，确定立即关闭吗？|关闭|取消")});
         QVERIFY(w->contentHtml().contains(QStringLiteral("重要的话")));
     }
 
-    void closeQuestion_data()
-    {
+    void closeQuestion_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("withOptionsAndFiles");
@@ -367,13 +364,15 @@ private slots:
         QTest::addColumn<bool>("closed");
         QTest::newRow("nothing written") << QString() << QString() << false << false << false << true;
         QTest::newRow("only options and files") << QString() << QString() << true << false << false << true;
-        QTest::newRow("title, declined") << QStringLiteral("标题") << QString() << false << false << true << false;
-        QTest::newRow("body of blanks, accepted") << QString() << QStringLiteral("<p>&nbsp;</p>") << false << true << true << true;
-        QTest::newRow("body, declined") << QString() << QStringLiteral("<p>文字</p>") << false << false << true << false;
+        QTest::newRow("title, declined")
+            << QStringLiteral("标题") << QString() << false << false << true << false;
+        QTest::newRow("body of blanks, accepted")
+            << QString() << QStringLiteral("<p>&nbsp;</p>") << false << true << true << true;
+        QTest::newRow("body, declined")
+            << QString() << QStringLiteral("<p>文字</p>") << false << false << true << false;
     }
 
-    void closeQuestion()
-    {
+    void closeQuestion() {
         QFETCH(QString, title);
         QFETCH(QString, body);
         QFETCH(bool, withOptionsAndFiles);
@@ -398,8 +397,7 @@ private slots:
         QTEST(closedSpy.count() == 1, "closed");
     }
 
-    void attachments()
-    {
+    void attachments() {
         NewPostWindow w(0);
         QVERIFY(w.ready(QStringLiteral("<p>附件</p>")));
         QTemporaryDir dir;
@@ -433,7 +431,8 @@ private slots:
         QCOMPARE(w->uploadWindow(), second);
         m_kit->uploadAnswers = {false};
         QVERIFY(!w->submitPost());
-        QCOMPARE(m_kit->uploadQuestions, QStringList{QStringLiteral("关闭提示|现在还有文件上传中，确认关闭?")});
+        QCOMPARE(m_kit->uploadQuestions,
+                 QStringList{QStringLiteral("关闭提示|现在还有文件上传中，确认关闭?")});
         QCOMPARE(w->uploadWindow(), second);
         QVERIFY(m_kit->notices.isEmpty());
         QVERIFY(PostEditorKit::uploadsEnded(second));
@@ -442,8 +441,7 @@ private slots:
                  (QStringList{"res-a.txt", "res-b.txt"}));
     }
 
-    void addButtonAsksForFilesFirst()
-    {
+    void addButtonAsksForFilesFirst() {
         NewPostWindow w(0);
         QVERIFY(w.ready());
         m_kit->filesToChoose.clear();
@@ -459,8 +457,7 @@ private slots:
         QCOMPARE(getOpenFilePath(), dir.path() + QLatin1Char('/'));
     }
 
-    void leftUtf8BytesCountsEncodedBytes_data()
-    {
+    void leftUtf8BytesCountsEncodedBytes_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("bytes");
         QTest::addColumn<QString>("left");
@@ -471,8 +468,7 @@ private slots:
         QTest::newRow("all fits") << QStringLiteral("a😀b") << 6 << QStringLiteral("a😀b");
     }
 
-    void leftUtf8BytesCountsEncodedBytes()
-    {
+    void leftUtf8BytesCountsEncodedBytes() {
         QFETCH(QString, text);
         QFETCH(int, bytes);
         QTEST(leftUtf8Bytes(text, bytes), "left");

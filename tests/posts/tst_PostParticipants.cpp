@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "PostParticipantsFakes.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "contacts/GroupManager.h"
@@ -32,21 +33,20 @@
 #include "task/selectors/Widget_GroupBuildSelf_Manager.h"
 #include "tests/contacts/HubFixture.h"
 #include "ui/frame/FlowLayout.h"
-#include "PostParticipantsFakes.h"
 
 namespace {
-QString participantsGroups(const PostParticipants& d)
-{
+QString participantsGroups(const PostParticipants& d) {
     QStringList out;
     for (const PostParticipants::Group& g : d.groups())
-        out << QStringLiteral("%1:%2:%3:%4").arg(g.kind).arg(g.id, g.name, g.memberIds.join(QLatin1Char(',')));
+        out << QStringLiteral("%1:%2:%3:%4")
+                   .arg(g.kind)
+                   .arg(g.id, g.name, g.memberIds.join(QLatin1Char(',')));
     return out.join(QLatin1Char(' '));
 }
 
 // The rows below "我的群组", each as "name id [members]", the members as the tree counts them
 // for a ticked group.
-QStringList treeGroups(const Wid_StaffSelect* tree)
-{
+QStringList treeGroups(const Wid_StaffSelect* tree) {
     QStringList out;
     const QStandardItem* groups = tree->model()->item(0, 0);
     for (int i = 0; groups && i < groups->rowCount(); ++i) {
@@ -61,8 +61,7 @@ QStringList treeGroups(const Wid_StaffSelect* tree)
     return out;
 }
 
-QStandardItem* findPerson(QStandardItem* item, const QString& id)
-{
+QStandardItem* findPerson(QStandardItem* item, const QString& id) {
     for (int i = 0; i < item->rowCount(); ++i) {
         QStandardItem* child = item->child(i);
         const WSSItemData d = child->data(Wid_StaffSelect::DataRole).value<WSSItemData>();
@@ -75,64 +74,55 @@ QStandardItem* findPerson(QStandardItem* item, const QString& id)
 }
 
 // The person's row in the company branch.
-QStandardItem* personRow(const Wid_StaffSelect* tree, const QString& id)
-{
+QStandardItem* personRow(const Wid_StaffSelect* tree, const QString& id) {
     QStandardItem* company = tree->model()->item(1, 0);
     return company ? findPerson(company, id) : nullptr;
 }
 
-QStringList tickedIds(const Wid_StaffSelect* tree)
-{
+QStringList tickedIds(const Wid_StaffSelect* tree) {
     QStringList ids;
     tree->getCheckedIds(ids);
     ids.sort();
     return ids;
 }
 
-QStringList tokenIds(const UserListEditBox* box)
-{
+QStringList tokenIds(const UserListEditBox* box) {
     QStringList ids;
     box->getUserIds(ids);
     return ids;
 }
 
-QWidget* lastField(const UserListEditBox* box)
-{
+QWidget* lastField(const UserListEditBox* box) {
     return box->flowLayout()->itemAt(box->flowLayout()->count() - 1)->widget();
 }
 
-int editorWindows()
-{
+int editorWindows() {
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         n += qobject_cast<Widget_GroupBuildSelf_Manager*>(w) != nullptr;
     return n;
 }
 
-QPushButton* button(QWidget* window, const char* name)
-{
+QPushButton* button(QWidget* window, const char* name) {
     return window->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
-GroupDetailInfo chatGroup(const QString& id, const QString& name)
-{
+GroupDetailInfo chatGroup(const QString& id, const QString& name) {
     GroupDetailInfo g;
     g.id = id;
     g.name = name;
     return g;
 }
 
-QList<GroupMemberInfo> chatMembers(const QString& groupId, const QStringList& ids)
-{
+QList<GroupMemberInfo> chatMembers(const QString& groupId, const QStringList& ids) {
     QList<GroupMemberInfo> out;
     for (const QString& id : ids)
         out.append(GroupMemberInfo{groupId, id, GROUP_ROLE_MEMBER});
     return out;
 }
 
-ActGroupDetailMemRsp pushed(const QString& id, const QString& name, const QStringList& ids, bool deleted = false,
-                            bool ok = true)
-{
+ActGroupDetailMemRsp pushed(const QString& id, const QString& name, const QStringList& ids,
+                            bool deleted = false, bool ok = true) {
     ActGroupDetailMemRsp r;
     r.isSucceed = ok;
     r.groupId = id;
@@ -154,14 +144,12 @@ class tst_PostParticipants : public QObject {
     QList<PostHeldGroupWindow*> m_managerWindows;
 
     // The dialog after its groups came in.
-    bool loaded(PostParticipants& d)
-    {
+    bool loaded(PostParticipants& d) {
         QSignalSpy inited(&d, &PostParticipants::sig_inited);
         return inited.wait(5000) || !inited.isEmpty();
     }
 
-    static Gbs_Label* labelOf(const PostParticipants& d, const QString& id)
-    {
+    static Gbs_Label* labelOf(const PostParticipants& d, const QString& id) {
         for (const PostParticipants::Group& g : d.groups())
             if (g.label && g.label->groupId == id)
                 return g.label;
@@ -172,8 +160,7 @@ class tst_PostParticipants : public QObject {
 
     // Runs `act` on the group editor once it is the active modal window, then closes any editor
     // still open, so that a failed step cannot hang the test in the editor's loop.
-    void whenEditorModal(std::function<void(Widget_GroupBuildSelf_Manager*)> act)
-    {
+    void whenEditorModal(std::function<void(Widget_GroupBuildSelf_Manager*)> act) {
         auto* poll = new QTimer(this);
         QElapsedTimer waited;
         waited.start();
@@ -192,8 +179,7 @@ class tst_PostParticipants : public QObject {
         poll->start(10);
     }
 
-    QStringList fileGroups() const
-    {
+    QStringList fileGroups() const {
         QList<QPair<QString, QString>> groups;
         selfGroupList(groups);
         QStringList out;
@@ -209,24 +195,22 @@ class tst_PostParticipants : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         ActGroupCheckData::setGroupListChecked(true);
         SyncHooks::instance().groupStore = []() -> ZulGroupStore* { return OrgGroupStore::instance(); };
-        GroupManager::windowFactory() = [this](const GroupDetailInfo&, const QList<GroupMemberInfo>&, int, bool) {
+        GroupManager::windowFactory() = [this](const GroupDetailInfo&, const QList<GroupMemberInfo>&, int,
+                                               bool) {
             auto* w = new PostHeldGroupWindow;
             m_managerWindows << w;
             return w;
         };
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         SyncHooks::instance().groupStore = nullptr;
         GroupManager::windowFactory() = nullptr;
     }
 
-    void init()
-    {
+    void init() {
         m_notices.clear();
         m_prompts.clear();
         m_managerWindows.clear();
@@ -249,14 +233,15 @@ private slots:
             m_notices << title + '|' + text + '|' + button;
         };
         SelectorHooks& s = SelectorHooks::instance();
-        s.oneButtonBox = [this](QWidget*, const QString&, const QString& text, const QString&) { m_prompts << text; };
+        s.oneButtonBox = [this](QWidget*, const QString&, const QString& text, const QString&) {
+            m_prompts << text;
+        };
         s.askYesNo = [this](QWidget*, const QString&, const QString& text, const QString&, const QString&) {
             m_prompts << text;
             return true;
         };
     }
-    void cleanup()
-    {
+    void cleanup() {
         PostsHooks::instance() = PostsHooks();
         SelectorHooks::instance().restorePrompts();
         // Editors released during the test go before the hub does.
@@ -266,8 +251,7 @@ private slots:
         m_org.reset();
     }
 
-    void nothingToLoadStillInitsOnce()
-    {
+    void nothingToLoadStillInitsOnce() {
         PostParticipants d(nullptr);
         QSignalSpy inited(&d, &PostParticipants::sig_inited);
         QVERIFY(inited.wait(5000));
@@ -285,20 +269,23 @@ private slots:
         QCOMPARE(box->userMap().keys(), (QList<QString>{"li", "me", "wang"}));
         QCOMPARE(d.focusWidget(), lastField(box));
         QCOMPARE(d.findChild<QTabWidget*>(QStringLiteral("tp_tabWidget"))->count(), 1);
-        QCOMPARE(d.findChild<QTabWidget*>(QStringLiteral("tp_tabWidget"))->tabText(0), QStringLiteral("可见人"));
+        QCOMPARE(d.findChild<QTabWidget*>(QStringLiteral("tp_tabWidget"))->tabText(0),
+                 QStringLiteral("可见人"));
     }
 
-    void groupsFromTheFileAndTheStore()
-    {
+    void groupsFromTheFileAndTheStore() {
         QString own;
         QVERIFY(selfGroupAdd(QStringLiteral("项目组"), own));
         QVERIFY(selfGroupAddMembers(own, {QStringLiteral("li"), QStringLiteral("wang")}));
-        QVERIFY(m_org->store->saveGroupList({GroupListItem{QStringLiteral("cg1"), QStringLiteral("周报群"), 1}}, 1));
-        QVERIFY(m_org->store->saveGroupWithMembers(chatGroup(QStringLiteral("cg1"), QStringLiteral("周报群")),
-                                                   chatMembers(QStringLiteral("cg1"), {QStringLiteral("li"), QStringLiteral("me")})));
+        QVERIFY(m_org->store->saveGroupList(
+            {GroupListItem{QStringLiteral("cg1"), QStringLiteral("周报群"), 1}}, 1));
+        QVERIFY(m_org->store->saveGroupWithMembers(
+            chatGroup(QStringLiteral("cg1"), QStringLiteral("周报群")),
+            chatMembers(QStringLiteral("cg1"), {QStringLiteral("li"), QStringLiteral("me")})));
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
-        QTRY_COMPARE(participantsGroups(d), QStringLiteral("0:%1:项目组:li,wang 1:cg1:周报群:li,me").arg(own));
+        QTRY_COMPARE(participantsGroups(d),
+                     QStringLiteral("0:%1:项目组:li,wang 1:cg1:周报群:li,me").arg(own));
         // The tree holds the self-built groups itself; the chat groups are added, then their members.
         QCOMPARE(treeGroups(d.staffTree()),
                  (QStringList{QStringLiteral("项目组 %1 [li,wang]").arg(own), "周报群 cg1 [li,me]"}));
@@ -311,15 +298,13 @@ private slots:
         QVERIFY(labelOf(d, QStringLiteral("cg1"))->isEditable());
     }
 
-    void confirmingHandsTheTickedPeopleOver_data()
-    {
+    void confirmingHandsTheTickedPeopleOver_data() {
         QTest::addColumn<QStringList>("ticked");
         QTest::newRow("two") << QStringList{"li", "wang"};
         QTest::newRow("nobody") << QStringList();
     }
 
-    void confirmingHandsTheTickedPeopleOver()
-    {
+    void confirmingHandsTheTickedPeopleOver() {
         QFETCH(QStringList, ticked);
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
@@ -330,9 +315,8 @@ private slots:
             row->setCheckState(Qt::Checked);
         }
         QStringList order;
-        connect(&d, &PostParticipants::sig_tpDeleteSelf, this, [&order](const PCheckedUserID& ids) {
-            order << QStringLiteral("ids ") + ids.join(',');
-        });
+        connect(&d, &PostParticipants::sig_tpDeleteSelf, this,
+                [&order](const PCheckedUserID& ids) { order << QStringLiteral("ids ") + ids.join(','); });
         connect(&d, &PostParticipants::sigCloseWin, this, [&order] { order << QStringLiteral("closed"); });
         d.findChild<QPushButton*>(QStringLiteral("tp_makesure_pushButton"))->click();
         QCOMPARE(order, (QStringList{QStringLiteral("ids ") + ticked.join(','), "closed"}));
@@ -342,8 +326,7 @@ private slots:
         QVERIFY(!d.isVisible());
     }
 
-    void closingWithoutConfirming()
-    {
+    void closingWithoutConfirming() {
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
         d.show();
@@ -354,8 +337,7 @@ private slots:
         QCOMPARE(closed.count(), 1);
     }
 
-    void newGroupTakesTheFilesId()
-    {
+    void newGroupTakesTheFilesId() {
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
         QPushButton* add = d.findChild<QPushButton*>(QStringLiteral("tp_addbgs_pushButton"));
@@ -376,7 +358,8 @@ private slots:
         add->click(); // returns once the editor has closed
         QVERIFY(!provisional.isEmpty());
         QCOMPARE(editorsWhileOpen, 1);
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{10}$")).match(provisional).hasMatch(), qPrintable(provisional));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{10}$")).match(provisional).hasMatch(),
+                 qPrintable(provisional));
         QVERIFY(!deleteOffered);
         QVERIFY(m_prompts.isEmpty());
         QCOMPARE(fileGroups(), QStringList{QStringLiteral("新组[li]")});
@@ -398,8 +381,7 @@ private slots:
         QCOMPARE(d.groups().size(), 1);
     }
 
-    void editingAndDeletingASelfBuiltGroup()
-    {
+    void editingAndDeletingASelfBuiltGroup() {
         QString own;
         QVERIFY(selfGroupAdd(QStringLiteral("旧名"), own));
         QVERIFY(selfGroupAddMembers(own, {QStringLiteral("li")}));
@@ -441,11 +423,12 @@ private slots:
         QTRY_VERIFY(!editor);
     }
 
-    void chatGroupOpensItsManagerOnce()
-    {
-        QVERIFY(m_org->store->saveGroupList({GroupListItem{QStringLiteral("cg1"), QStringLiteral("周报群"), 1}}, 1));
-        QVERIFY(m_org->store->saveGroupWithMembers(chatGroup(QStringLiteral("cg1"), QStringLiteral("周报群")),
-                                                   chatMembers(QStringLiteral("cg1"), {QStringLiteral("wang")})));
+    void chatGroupOpensItsManagerOnce() {
+        QVERIFY(m_org->store->saveGroupList(
+            {GroupListItem{QStringLiteral("cg1"), QStringLiteral("周报群"), 1}}, 1));
+        QVERIFY(
+            m_org->store->saveGroupWithMembers(chatGroup(QStringLiteral("cg1"), QStringLiteral("周报群")),
+                                               chatMembers(QStringLiteral("cg1"), {QStringLiteral("wang")})));
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
         QTRY_VERIFY(labelOf(d, QStringLiteral("cg1")));
@@ -462,17 +445,18 @@ private slots:
         QTRY_VERIFY(!d.groupManager());
     }
 
-    void pushedGroupChanges()
-    {
+    void pushedGroupChanges() {
         QString own;
         QVERIFY(selfGroupAdd(QStringLiteral("自建"), own));
         QVERIFY(selfGroupAddMembers(own, {QStringLiteral("li")}));
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
         const QString ownRow = QStringLiteral("自建 %1 [li]").arg(own);
-        emit m_hub.sig_getPushGroupChange(pushed(QStringLiteral("cg9"), QStringLiteral("新群"), {"li", "me"}));
+        emit m_hub.sig_getPushGroupChange(
+            pushed(QStringLiteral("cg9"), QStringLiteral("新群"), {"li", "me"}));
         emit m_hub.sig_getPushGroupChange(pushed(QStringLiteral("cg8"), QStringLiteral("已散"), {}, true));
-        emit m_hub.sig_getPushGroupChange(pushed(QStringLiteral("cg7"), QStringLiteral("失败"), {}, false, false));
+        emit m_hub.sig_getPushGroupChange(
+            pushed(QStringLiteral("cg7"), QStringLiteral("失败"), {}, false, false));
         QCOMPARE(participantsGroups(d), QStringLiteral("0:%1:自建:li 1:cg9:新群:li,me").arg(own));
         QCOMPARE(treeGroups(d.staffTree()), (QStringList{ownRow, "新群 cg9 [li,me]"}));
         emit m_hub.sig_getPushGroupChange(pushed(QStringLiteral("cg9"), QStringLiteral("改名"), {"wang"}));
@@ -486,8 +470,7 @@ private slots:
         QCOMPARE(treeGroups(d.staffTree()), QStringList{ownRow});
     }
 
-    void searchTicksThePerson()
-    {
+    void searchTicksThePerson() {
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
         UserListEditBox* box = d.searchBox();
@@ -502,8 +485,7 @@ private slots:
         QVERIFY(tokenIds(box).isEmpty());
     }
 
-    void publicOperations()
-    {
+    void publicOperations() {
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
         auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("tp_tabWidget"));

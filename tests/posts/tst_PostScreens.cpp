@@ -18,11 +18,16 @@ namespace {
 QString screensDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/posts/"); }
 const char* const kKindNames[] = {"share", "notice", "vote", "activity"};
 
-bool screensEditorReady(KindEditorView* view)
-{
-    return PostEditorKit::editorLoaded(view) && QTest::qWaitFor([view] {
-               return view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("editor !== null")).toBool();
-           }, 5000);
+bool screensEditorReady(KindEditorView* view) {
+    return PostEditorKit::editorLoaded(view) &&
+           QTest::qWaitFor(
+               [view] {
+                   return view->page()
+                       ->mainFrame()
+                       ->evaluateJavaScript(QStringLiteral("editor !== null"))
+                       .toBool();
+               },
+               5000);
 }
 } // namespace
 
@@ -31,8 +36,7 @@ class tst_PostScreens : public QObject {
     std::unique_ptr<PostEditorKit> m_kit;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(QDir().mkpath(screensDir()));
         m_kit = std::make_unique<PostEditorKit>();
         QVERIFY(m_kit->start());
@@ -40,15 +44,13 @@ private slots:
     }
     void cleanupTestCase() { m_kit.reset(); }
 
-    void editors_data()
-    {
+    void editors_data() {
         QTest::addColumn<int>("kind");
         for (int k = 0; k < 4; ++k)
             QTest::newRow(kKindNames[k]) << k;
     }
 
-    void editors()
-    {
+    void editors() {
         QFETCH(int, kind);
         const QString name = QString::fromLatin1(kKindNames[kind]);
         {
@@ -78,8 +80,7 @@ private slots:
         }
     }
 
-    void participantsChooser()
-    {
+    void participantsChooser() {
         ActGroupCheckData::setGroupListChecked(true);
         PostParticipants d(nullptr);
         // The tree shows the kit's company with its departments.

@@ -28,28 +28,27 @@
 #include "mainwindow/IndexWidgetItem.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "workplace/NeighbourHooks.h"
+#include "org/DBOrg.h"
 #include "pages/PagesFactory.h"
 #include "pages/PagesPrompts.h"
 #include "pages/WorkHtmlJS.h"
 #include "posts/CreateColleagueCircle.h"
 #include "posts/OptionCell.h"
-#include "task/selectors/ES_EmployeeSelect.h"
 #include "storage/DBManager.h"
-#include "org/DBOrg.h"
+#include "task/selectors/ES_EmployeeSelect.h"
 #include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "web/AppWebview.h"
 #include "web/AppWorkForm.h"
 #include "web/EWebAppType.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
 QString postsShotDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/posts/"); }
 
-CreateColleagueCircle* openCircleEditor()
-{
+CreateColleagueCircle* openCircleEditor() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* c = qobject_cast<CreateColleagueCircle*>(w))
             if (c->isVisible())
@@ -57,12 +56,16 @@ CreateColleagueCircle* openCircleEditor()
     return nullptr;
 }
 
-bool realEditorReady(KindEditorView* view)
-{
-    return QTest::qWaitFor([view] { return view->isLoaded(); }, 10000)
-           && QTest::qWaitFor([view] {
-                  return view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("editor !== null")).toBool();
-              }, 5000);
+bool realEditorReady(KindEditorView* view) {
+    return QTest::qWaitFor([view] { return view->isLoaded(); }, 10000) &&
+           QTest::qWaitFor(
+               [view] {
+                   return view->page()
+                       ->mainFrame()
+                       ->evaluateJavaScript(QStringLiteral("editor !== null"))
+                       .toBool();
+               },
+               5000);
 }
 } // namespace
 
@@ -74,13 +77,12 @@ class tst_PostsDemoEndToEnd : public QObject {
     MainWindow* m_main = nullptr;
 
     // The posts another person's list gives, by title.
-    QStringList titlesSeenBy(const QString& account)
-    {
+    QStringList titlesSeenBy(const QString& account) {
         const DemoPerson* p = m_service.findByAccount(account);
         QNetworkAccessManager net;
-        QNetworkReply* reply = net.get(QNetworkRequest(QUrl(m_service.http()->baseUrl()
-                                                            + QStringLiteral("/qtask/api/post/list.json?token=")
-                                                            + m_service.tokenFor(*p))));
+        QNetworkReply* reply = net.get(QNetworkRequest(
+            QUrl(m_service.http()->baseUrl() + QStringLiteral("/qtask/api/post/list.json?token=") +
+                 m_service.tokenFor(*p))));
         QSignalSpy done(reply, &QNetworkReply::finished);
         if (!done.wait(5000))
             return {QStringLiteral("no answer")};
@@ -91,8 +93,7 @@ class tst_PostsDemoEndToEnd : public QObject {
         return titles;
     }
 
-    IndexWidgetItem* panelEntry(const QString& name) const
-    {
+    IndexWidgetItem* panelEntry(const QString& name) const {
         for (IndexWidgetItem* item : m_main->operatePanel()->findChildren<IndexWidgetItem*>())
             if (item->nameLabel()->text() == name)
                 return item;
@@ -100,8 +101,7 @@ class tst_PostsDemoEndToEnd : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(QDir().mkpath(postsShotDir()));
         m_service.scriptedPeer()->setActive(false);
         QVERIFY(m_service.start(m_dir.filePath(QStringLiteral("service"))));
@@ -111,7 +111,8 @@ private slots:
         LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
         qApp->setQuitOnLastWindowClosed(false);
         installNeighbourHooks(); // as the program does
-        PostsHooks::instance().notice = [](QWidget*, const QString& title, const QString& text, const QString&) {
+        PostsHooks::instance().notice = [](QWidget*, const QString& title, const QString& text,
+                                           const QString&) {
             qWarning("notice: %s %s", qPrintable(title), qPrintable(text));
         };
         m_workplace = std::make_unique<Workplace>();
@@ -127,8 +128,7 @@ private slots:
         QVERIFY(signedIn.wait(15000));
         QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 15000);
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         if (m_main)
             m_main->on_MainQuit();
         QTest::qWait(200);
@@ -137,11 +137,13 @@ private slots:
         WebOrigin::setProgramDirForTest(QString());
     }
 
-    void wishMarksAndApplications()
-    {
-        QTRY_COMPARE(m_main->titleStrip()->promptText(), QStringLiteral("客户第一，团队合作，每天进步一点点。——张伟，总经理"));
+    void wishMarksAndApplications() {
+        QTRY_COMPARE(m_main->titleStrip()->promptText(),
+                     QStringLiteral("客户第一，团队合作，每天进步一点点。——张伟，总经理"));
         m_main->slotGetNavigationObjUnread(0);
-        QTRY_VERIFY_WITH_TIMEOUT(panelEntry(QStringLiteral("人事行政")) && !panelEntry(QStringLiteral("人事行政"))->unreadLabel()->isHidden(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(panelEntry(QStringLiteral("人事行政")) &&
+                                     !panelEntry(QStringLiteral("人事行政"))->unreadLabel()->isHidden(),
+                                 5000);
         QTRY_VERIFY(!panelEntry(QStringLiteral("同事圈"))->unreadLabel()->isHidden());
         if (IndexWidgetItem* reports = panelEntry(QStringLiteral("项目管理")))
             QVERIFY(reports->unreadLabel()->isHidden());
@@ -153,21 +155,25 @@ private slots:
         QCOMPARE(attend->name(), QStringLiteral("考勤打卡"));
         QVERIFY(hub->findAppItem(QStringLiteral("app-expense")));
         // The icon arrives once the queued download has run.
-        QTRY_VERIFY_WITH_TIMEOUT(attend->headImage().endsWith(QLatin1String(".png")) && QFile::exists(attend->headImage()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            attend->headImage().endsWith(QLatin1String(".png")) && QFile::exists(attend->headImage()), 10000);
         ActGetAppInfoListRsp stored;
         QVERIFY(DBManager::instance()->orgDb()->getAppInfoList(stored));
         QCOMPARE(stored.list.size(), 2);
     }
 
-    void projectsOpenOnlyForTheirPeople()
-    {
+    void projectsOpenOnlyForTheirPeople() {
         QStringList opened;
         QStringList notices;
         PagesFactory& f = PagesFactory::instance();
         const auto keepOpen = f.openProjectDetail;
         const auto keepNotice = PagesPrompts::instance().notice;
-        f.openProjectDetail = [&opened](const QString& id, const QString& name) { opened << id + QLatin1Char(' ') + name; };
-        PagesPrompts::instance().notice = [&notices](const QString&, const QString& text, const QString&) { notices << text; };
+        f.openProjectDetail = [&opened](const QString& id, const QString& name) {
+            opened << id + QLatin1Char(' ') + name;
+        };
+        PagesPrompts::instance().notice = [&notices](const QString&, const QString& text, const QString&) {
+            notices << text;
+        };
         WorkHtmlJS js;
         js.notify(QStringLiteral(R"({"apiName":"view_project_detail","type":"page","params":{"id":"P1"}})"));
         QTRY_COMPARE(opened, QStringList{QStringLiteral("P1 官网改版")});
@@ -178,8 +184,7 @@ private slots:
         PagesPrompts::instance().notice = keepNotice;
     }
 
-    void voteVisibleToWangfangOnly()
-    {
+    void voteVisibleToWangfangOnly() {
         // The work wiring shows the post bar in the work area; here it stands alone.
         AppWorkForm bar(WebAppPost);
         bar.resize(960, 720);
@@ -188,7 +193,9 @@ private slots:
         bar.loadAppPage();
         QWebFrame* frame = bar.view()->page()->mainFrame();
         const auto shown = [frame] {
-            return QJsonDocument::fromJson(frame->evaluateJavaScript(QStringLiteral("shownPosts()")).toString().toUtf8()).array();
+            return QJsonDocument::fromJson(
+                       frame->evaluateJavaScript(QStringLiteral("shownPosts()")).toString().toUtf8())
+                .array();
         };
         QTRY_COMPARE_WITH_TIMEOUT(shown().size(), 3, 10000);
         QCOMPARE(shown().at(1).toObject().value("title").toString(), QStringLiteral("季度团建去哪里？"));
@@ -237,8 +244,13 @@ private slots:
 
         // lina votes from the bar: the count goes up and her vote buttons go.
         frame->evaluateJavaScript(QStringLiteral("document.querySelector('.post .vote').click();"));
-        QTRY_COMPARE_WITH_TIMEOUT(shown().at(0).toObject().value("counts").toArray(), (QJsonArray{1, 0, 0}), 5000);
-        QCOMPARE(frame->evaluateJavaScript(QStringLiteral("document.querySelectorAll('.post')[0].querySelectorAll('.vote').length")).toInt(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(shown().at(0).toObject().value("counts").toArray(), (QJsonArray{1, 0, 0}),
+                                  5000);
+        QCOMPARE(frame
+                     ->evaluateJavaScript(QStringLiteral(
+                         "document.querySelectorAll('.post')[0].querySelectorAll('.vote').length"))
+                     .toInt(),
+                 0);
     }
 };
 

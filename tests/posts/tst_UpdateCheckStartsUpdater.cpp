@@ -18,8 +18,7 @@ class tst_UpdateCheckStartsUpdater : public QObject {
     int m_started = 0;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         // Nothing listens on the messaging port: the window stays signed out.
         QTcpServer probe;
@@ -43,23 +42,25 @@ private slots:
         installPostsHooks();
     }
 
-    void startsOnlyForANewPackage_data()
-    {
+    void startsOnlyForANewPackage_data() {
         QTest::addColumn<HttpTestReply>("reply");
         QTest::addColumn<int>("started");
-        QTest::newRow("new build") << HttpTestReply::json(R"({"result":0,"patch":{"build":101,"edition":"1.0.1"}})") << 1;
+        QTest::newRow("new build") << HttpTestReply::json(
+                                          R"({"result":0,"patch":{"build":101,"edition":"1.0.1"}})")
+                                   << 1;
         QTest::newRow("empty patch") << HttpTestReply::json(R"({"result":0,"patch":{}})") << 0;
         QTest::newRow("no patch") << HttpTestReply::json(R"({"result":0})") << 0;
-        QTest::newRow("error with a patch") << HttpTestReply::json(R"({"result":-1,"patch":{"build":101}})") << 0;
-        QTest::newRow("forced-update code") << HttpTestReply::json(R"({"result":-10100,"patch":{"build":101}})") << 0;
+        QTest::newRow("error with a patch")
+            << HttpTestReply::json(R"({"result":-1,"patch":{"build":101}})") << 0;
+        QTest::newRow("forced-update code")
+            << HttpTestReply::json(R"({"result":-10100,"patch":{"build":101}})") << 0;
         QTest::newRow("not JSON") << HttpTestReply::json("<html>") << 0;
         HttpTestReply dropped;
         dropped.closeWithoutReply = true;
         QTest::newRow("connection dropped") << dropped << 0;
     }
 
-    void startsOnlyForANewPackage()
-    {
+    void startsOnlyForANewPackage() {
         QFETCH(HttpTestReply, reply);
         m_server.clear();
         m_server.script(QStringLiteral("/qtask/api/app/check_upgrade.json"), reply);

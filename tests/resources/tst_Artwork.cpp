@@ -13,18 +13,17 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Paths the client looks up but must not find (their callers fall back on purpose).
-QSet<QString> deliberatelyAbsent()
-{
+QSet<QString> deliberatelyAbsent() {
     QSet<QString> absent;
     bool inSection = false;
-    for (const QByteArray &raw : readAll(QStringLiteral(QV_TEST_SOURCE_DIR "/resource_paths.txt")).split('\n')) {
+    for (const QByteArray& raw :
+         readAll(QStringLiteral(QV_TEST_SOURCE_DIR "/resource_paths.txt")).split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line == QLatin1String("[absent]"))
             inSection = true;
@@ -34,16 +33,14 @@ QSet<QString> deliberatelyAbsent()
     return absent;
 }
 
-struct Reference
-{
+struct Reference {
     QString path;  // as the bundle names it, ":/..."
     QString where; // source file that names it
 };
 
 // Resource paths written out in full in the program's sources, forms and style sheets. Paths
 // assembled at run time ("%1") are left to the path list; a "://" prefix is the same path.
-QList<Reference> referencesInSources()
-{
+QList<Reference> referencesInSources() {
     static const QRegularExpression literal(QStringLiteral(
         "(?<![A-Za-z0-9_])(:/{1,2}[A-Za-z0-9_./\\[\\]-]+\\.(?:png|jpg|gif|svg|qss|wav|qm|txt|html|css))"));
     static const QStringList suffixes{QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui"),
@@ -56,8 +53,8 @@ QList<Reference> referencesInSources()
         const QString rel = root.relativeFilePath(file);
         // The tests name paths on purpose that the bundles must not hold; build trees and
         // installed packages are not the program's sources.
-        if (rel.startsWith(QLatin1String("tests/")) || rel.startsWith(QLatin1String("build"))
-            || rel.contains(QLatin1String("node_modules/")) || rel.startsWith(QLatin1Char('.')))
+        if (rel.startsWith(QLatin1String("tests/")) || rel.startsWith(QLatin1String("build")) ||
+            rel.contains(QLatin1String("node_modules/")) || rel.startsWith(QLatin1Char('.')))
             continue;
         const QString text = QString::fromUtf8(readAll(file));
         for (auto m = literal.globalMatch(text); m.hasNext();) {
@@ -70,12 +67,12 @@ QList<Reference> referencesInSources()
 }
 
 // Files the chat transcript page and its sheet load by relative address.
-QList<Reference> referencesInChatTemplate()
-{
+QList<Reference> referencesInChatTemplate() {
     const QString folder = QStringLiteral(":/msgtemplate/msghtmltemplate/");
-    static const QRegularExpression address(QStringLiteral("(?:url\\(|src=\"|href=\")([A-Za-z0-9_.-]+)[\")]"));
+    static const QRegularExpression address(
+        QStringLiteral("(?:url\\(|src=\"|href=\")([A-Za-z0-9_.-]+)[\")]"));
     QList<Reference> refs;
-    for (const QString &name : {QStringLiteral("template.html"), QStringLiteral("style.css")}) {
+    for (const QString& name : {QStringLiteral("template.html"), QStringLiteral("style.css")}) {
         const QString text = QString::fromLatin1(readAll(folder + name));
         for (auto m = address.globalMatch(text); m.hasNext();)
             refs.append({folder + m.next().captured(1), folder + name});
@@ -83,14 +80,10 @@ QList<Reference> referencesInChatTemplate()
     return refs;
 }
 
-QImage load(const QString &path)
-{
-    return QImage(path).convertToFormat(QImage::Format_ARGB32);
-}
+QImage load(const QString& path) { return QImage(path).convertToFormat(QImage::Format_ARGB32); }
 
 // Share of pixels that are at least half opaque.
-double coverage(const QImage &img)
-{
+double coverage(const QImage& img) {
     int covered = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -99,8 +92,7 @@ double coverage(const QImage &img)
 }
 
 // The most frequent opaque colours of a picture, with their share of all pixels.
-QList<QPair<double, QRgb>> dominantColours(const QImage &img)
-{
+QList<QPair<double, QRgb>> dominantColours(const QImage& img) {
     QHash<QRgb, int> counts;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -109,13 +101,12 @@ QList<QPair<double, QRgb>> dominantColours(const QImage &img)
     QList<QPair<double, QRgb>> shares;
     for (auto it = counts.begin(); it != counts.end(); ++it)
         shares.append({double(it.value()) / (img.width() * img.height()), it.key()});
-    std::sort(shares.begin(), shares.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::sort(shares.begin(), shares.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     return shares;
 }
 
 // Mean colour of the pixels that are at least half opaque.
-QColor inkColour(const QImage &img)
-{
+QColor inkColour(const QImage& img) {
     qint64 r = 0, g = 0, b = 0, n = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
@@ -132,8 +123,7 @@ QColor inkColour(const QImage &img)
 
 } // namespace
 
-class tst_Artwork : public QObject
-{
+class tst_Artwork : public QObject {
     Q_OBJECT
 
 private slots:
@@ -151,15 +141,14 @@ private slots:
     void addEmployeePromptHasItsCloseMarkWhereItIsClicked();
 };
 
-void tst_Artwork::referencedPathIsShipped_data()
-{
+void tst_Artwork::referencedPathIsShipped_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("where");
     const QSet<QString> absent = deliberatelyAbsent();
     QVERIFY2(!absent.isEmpty(), "path list missing");
     const QList<Reference> refs = referencesInSources() + referencesInChatTemplate();
     QSet<QString> seen;
-    for (const Reference &r : refs) {
+    for (const Reference& r : refs) {
         if (absent.contains(r.path) || seen.contains(r.path))
             continue;
         seen.insert(r.path);
@@ -169,28 +158,39 @@ void tst_Artwork::referencedPathIsShipped_data()
     QVERIFY2(seen.size() > 60, qPrintable(QString::number(seen.size())));
 }
 
-void tst_Artwork::referencedPathIsShipped()
-{
+void tst_Artwork::referencedPathIsShipped() {
     QFETCH(QString, path);
     QFETCH(QString, where);
     QVERIFY2(QFile::exists(path), qPrintable(QStringLiteral("named in %1, not in any bundle").arg(where)));
     QVERIFY2(!readAll(path).isEmpty(), qPrintable(QStringLiteral("named in %1, empty").arg(where)));
 }
 
-void tst_Artwork::iconIsADrawnGlyph_data()
-{
+void tst_Artwork::iconIsADrawnGlyph_data() {
     QTest::addColumn<QString>("path");
-    for (const char *p : {":/public/windowclose.png", ":/public/windowmin.png", ":/public/windowmax.png",
-                          ":/images/close.png", ":/public/find.png", ":/im/sendfile.png", ":/im/expression.png",
-                          ":/msgeditor/screenshot.png", ":/public/opw_task.png", ":/public/mail.png",
-                          ":/im/scrollbardownarrow.png", ":/public/checkboxindicator.png", ":/public/passwdlockicon.png",
-                          ":/snapshotimages/brush.png", ":/quorvaneDiagram/zoomin.png", ":/colleaguecircle/newNothing.png",
-                          ":/public/phone_online.png", ":/im/nodisturb.png", ":/public/SMSIcon.png", ":/public/headdownarrow.png"})
+    for (const char* p : {":/public/windowclose.png",
+                          ":/public/windowmin.png",
+                          ":/public/windowmax.png",
+                          ":/images/close.png",
+                          ":/public/find.png",
+                          ":/im/sendfile.png",
+                          ":/im/expression.png",
+                          ":/msgeditor/screenshot.png",
+                          ":/public/opw_task.png",
+                          ":/public/mail.png",
+                          ":/im/scrollbardownarrow.png",
+                          ":/public/checkboxindicator.png",
+                          ":/public/passwdlockicon.png",
+                          ":/snapshotimages/brush.png",
+                          ":/quorvaneDiagram/zoomin.png",
+                          ":/colleaguecircle/newNothing.png",
+                          ":/public/phone_online.png",
+                          ":/im/nodisturb.png",
+                          ":/public/SMSIcon.png",
+                          ":/public/headdownarrow.png"})
         QTest::newRow(p) << QString::fromLatin1(p);
 }
 
-void tst_Artwork::iconIsADrawnGlyph()
-{
+void tst_Artwork::iconIsADrawnGlyph() {
     // A line or filled glyph on a clear ground: some ink, plenty of clear pixels and smoothed
     // edges. A flat square, a tile with a letter or an empty picture all fail.
     QFETCH(QString, path);
@@ -206,17 +206,16 @@ void tst_Artwork::iconIsADrawnGlyph()
     QVERIFY(alphas.contains(0));
 }
 
-void tst_Artwork::tilePictureShowsAFigure_data()
-{
+void tst_Artwork::tilePictureShowsAFigure_data() {
     QTest::addColumn<QString>("path");
-    for (const char *p : {":/defaultHeadImg/Man.png", ":/defaultHeadImg/Woman.png", ":/defaultHeadImg/UnknownPerson.png",
-                          ":/defaultHeadImg/Group.png", ":/defaultHeadImg/DeptGroup.png", ":/im/Company.png",
-                          ":/public/icon.png", ":/task/quartertemplates.png"})
+    for (const char* p :
+         {":/defaultHeadImg/Man.png", ":/defaultHeadImg/Woman.png", ":/defaultHeadImg/UnknownPerson.png",
+          ":/defaultHeadImg/Group.png", ":/defaultHeadImg/DeptGroup.png", ":/im/Company.png",
+          ":/public/icon.png", ":/task/quartertemplates.png"})
         QTest::newRow(p) << QString::fromLatin1(p);
 }
 
-void tst_Artwork::tilePictureShowsAFigure()
-{
+void tst_Artwork::tilePictureShowsAFigure() {
     // Head pictures, logos and cards: a ground and a figure, each a real share of the picture.
     QFETCH(QString, path);
     const QImage img = load(path);
@@ -227,23 +226,28 @@ void tst_Artwork::tilePictureShowsAFigure()
     QVERIFY2(colours.at(1).first > 0.02, qPrintable(QString::number(colours.at(1).first)));
 }
 
-void tst_Artwork::hoverPictureIsTheSameShapeInAnotherColour_data()
-{
+void tst_Artwork::hoverPictureIsTheSameShapeInAnotherColour_data() {
     QTest::addColumn<QString>("normal");
     QTest::addColumn<QString>("hover");
-    QTest::newRow("window minimise") << ":/public/windowmin.png" << ":/public/windowminH.png";
-    QTest::newRow("window maximise") << ":/public/windowmax.png" << ":/public/windowmaxH.png";
-    QTest::newRow("search") << ":/public/find.png" << ":/public/search_green.png";
-    QTest::newRow("emoticon button") << ":/msgeditor/emoticon.png" << ":/msgeditor/emoticonH.png";
-    QTest::newRow("send file") << ":/im/sendfile.png" << ":/im/sendfilehover.png";
-    QTest::newRow("scroll arrow") << ":/im/scrollbaruparrow.png" << ":/im/scrollbaruparrowF.png";
-    QTest::newRow("operate panel") << ":/public/opw_task.png" << ":/public/opw_taskH.png";
+    QTest::newRow("window minimise") << ":/public/windowmin.png"
+                                     << ":/public/windowminH.png";
+    QTest::newRow("window maximise") << ":/public/windowmax.png"
+                                     << ":/public/windowmaxH.png";
+    QTest::newRow("search") << ":/public/find.png"
+                            << ":/public/search_green.png";
+    QTest::newRow("emoticon button") << ":/msgeditor/emoticon.png"
+                                     << ":/msgeditor/emoticonH.png";
+    QTest::newRow("send file") << ":/im/sendfile.png"
+                               << ":/im/sendfilehover.png";
+    QTest::newRow("scroll arrow") << ":/im/scrollbaruparrow.png"
+                                  << ":/im/scrollbaruparrowF.png";
+    QTest::newRow("operate panel") << ":/public/opw_task.png"
+                                   << ":/public/opw_taskH.png";
     QTest::newRow("customer service") << ":/customerservice/customerservice.png"
                                       << ":/customerservice/customerserviceH.png";
 }
 
-void tst_Artwork::hoverPictureIsTheSameShapeInAnotherColour()
-{
+void tst_Artwork::hoverPictureIsTheSameShapeInAnotherColour() {
     // A button's picture must not jump when the mouse enters: same size, same ink, new colour.
     QFETCH(QString, normal);
     QFETCH(QString, hover);
@@ -257,34 +261,37 @@ void tst_Artwork::hoverPictureIsTheSameShapeInAnotherColour()
             differ += inA != inB;
         }
     QVERIFY(ink > 0);
-    QVERIFY2(differ <= ink / 20, qPrintable(QStringLiteral("%1 of %2 ink pixels moved").arg(differ).arg(ink)));
+    QVERIFY2(differ <= ink / 20,
+             qPrintable(QStringLiteral("%1 of %2 ink pixels moved").arg(differ).arg(ink)));
     const QColor ca = inkColour(a), cb = inkColour(b);
-    const int distance = qAbs(ca.red() - cb.red()) + qAbs(ca.green() - cb.green()) + qAbs(ca.blue() - cb.blue());
+    const int distance =
+        qAbs(ca.red() - cb.red()) + qAbs(ca.green() - cb.green()) + qAbs(ca.blue() - cb.blue());
     QVERIFY2(distance > 60, qPrintable(QStringLiteral("%1 vs %2").arg(ca.name(), cb.name())));
 }
 
-void tst_Artwork::everyEmoticonIsADifferentFace()
-{
+void tst_Artwork::everyEmoticonIsADifferentFace() {
     // The editor numbers its emoticons by file; a repeated or blank picture would make two
     // numbers look alike in every stored message.
     const QDir folder(QStringLiteral(":/faceimages/faceimages/"));
     QCOMPARE(folder.count(), 141u);
     QHash<QByteArray, QString> seen;
     for (int i = 0; i < 141; ++i) {
-        const QString path = QStringLiteral(":/faceimages/faceimages/[%1].gif").arg(i, 3, 10, QLatin1Char('0'));
+        const QString path =
+            QStringLiteral(":/faceimages/faceimages/[%1].gif").arg(i, 3, 10, QLatin1Char('0'));
         const QImage img = load(path);
         QVERIFY2(!img.isNull(), qPrintable(path));
         const double face = coverage(img);
         QVERIFY2(face > 0.2 && face < 0.95, qPrintable(path));
         const QByteArray key = QCryptographicHash::hash(
-            QByteArray(reinterpret_cast<const char *>(img.constBits()), int(img.sizeInBytes())), QCryptographicHash::Sha1);
-        QVERIFY2(!seen.contains(key), qPrintable(QStringLiteral("%1 looks like %2").arg(path, seen.value(key))));
+            QByteArray(reinterpret_cast<const char*>(img.constBits()), int(img.sizeInBytes())),
+            QCryptographicHash::Sha1);
+        QVERIFY2(!seen.contains(key),
+                 qPrintable(QStringLiteral("%1 looks like %2").arg(path, seen.value(key))));
         seen.insert(key, path);
     }
 }
 
-void tst_Artwork::priorityMatrixLightsOnlyItsQuadrant_data()
-{
+void tst_Artwork::priorityMatrixLightsOnlyItsQuadrant_data() {
     // The dialog's quadrant buttons, in the picture's pixels: level 1 upper right, 2 upper left,
     // 3 lower right, 4 lower left.
     QTest::addColumn<int>("level");
@@ -295,8 +302,7 @@ void tst_Artwork::priorityMatrixLightsOnlyItsQuadrant_data()
     QTest::newRow("ordinary") << 4 << QRect(80, 160, 190, 150);
 }
 
-void tst_Artwork::priorityMatrixLightsOnlyItsQuadrant()
-{
+void tst_Artwork::priorityMatrixLightsOnlyItsQuadrant() {
     QFETCH(int, level);
     QFETCH(QRect, quadrant);
     const QImage neutral = load(QStringLiteral(":/task/taskunlevel.png"));
@@ -316,8 +322,7 @@ void tst_Artwork::priorityMatrixLightsOnlyItsQuadrant()
     QVERIFY2(colours.at(0).first < 0.95, qPrintable(QString::number(colours.at(0).first)));
 }
 
-void tst_Artwork::addEmployeePromptHasItsCloseMarkWhereItIsClicked()
-{
+void tst_Artwork::addEmployeePromptHasItsCloseMarkWhereItIsClicked() {
     // The page closes the prompt on clicks in 93..99 x 23..29: the mark must be drawn there,
     // and turn red under the pointer.
     const QImage normal = load(QStringLiteral(":/task/add_employee_nomal.png"));

@@ -15,31 +15,22 @@
 
 namespace {
 
-struct RunResult
-{
+struct RunResult {
     int exitCode = -1;
     QString errors;
 };
 
-QString fixture(const QString &name)
-{
-    return QFINDTESTDATA(QStringLiteral("data/art/") + name);
-}
+QString fixture(const QString& name) { return QFINDTESTDATA(QStringLiteral("data/art/") + name); }
 
-QByteArray readAll(const QString &path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QImage load(const QString &path)
-{
-    return QImage(path).convertToFormat(QImage::Format_ARGB32);
-}
+QImage load(const QString& path) { return QImage(path).convertToFormat(QImage::Format_ARGB32); }
 
 // Mean colour and count of the pixels that are at least half opaque.
-QPair<QColor, int> ink(const QImage &img)
-{
+QPair<QColor, int> ink(const QImage& img) {
     qint64 r = 0, g = 0, b = 0, n = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
@@ -54,15 +45,13 @@ QPair<QColor, int> ink(const QImage &img)
     return {n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor(), int(n)};
 }
 
-bool near(const QColor &a, const QColor &b)
-{
+bool near(const QColor& a, const QColor& b) {
     return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) <= 24;
 }
 
 } // namespace
 
-class tst_ArtworkTool : public QObject
-{
+class tst_ArtworkTool : public QObject {
     Q_OBJECT
 
 private slots:
@@ -75,20 +64,18 @@ private slots:
     void unchangedPictureIsNotRewritten();
 
 private:
-    RunResult run(const QString &list);
-    QString out(const QString &path) const { return m_dir->filePath(QStringLiteral("out/") + path); }
+    RunResult run(const QString& list);
+    QString out(const QString& path) const { return m_dir->filePath(QStringLiteral("out/") + path); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void tst_ArtworkTool::init()
-{
+void tst_ArtworkTool::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }
 
-RunResult tst_ArtworkTool::run(const QString &list)
-{
+RunResult tst_ArtworkTool::run(const QString& list) {
     const QString listPath = m_dir->filePath(QStringLiteral("artwork.list"));
     QFile f(listPath);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -97,9 +84,9 @@ RunResult tst_ArtworkTool::run(const QString &list)
     f.close();
     const QString source = QFileInfo(fixture(QStringLiteral("palette.txt"))).absolutePath();
     QProcess p;
-    p.start(QStringLiteral(QV_ARTGEN), {listPath, fixture(QStringLiteral("palette.txt")), source,
-                                        source + QStringLiteral("/icons"), source + QStringLiteral("/emoji"),
-                                        m_dir->filePath(QStringLiteral("out"))});
+    p.start(QStringLiteral(QV_ARTGEN),
+            {listPath, fixture(QStringLiteral("palette.txt")), source, source + QStringLiteral("/icons"),
+             source + QStringLiteral("/emoji"), m_dir->filePath(QStringLiteral("out"))});
     RunResult r;
     if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit)
         return r;
@@ -108,8 +95,7 @@ RunResult tst_ArtworkTool::run(const QString &list)
     return r;
 }
 
-void tst_ArtworkTool::eachEntryBecomesAFileOfItsType()
-{
+void tst_ArtworkTool::eachEntryBecomesAFileOfItsType() {
     const RunResult r = run(QStringLiteral("# one of each\n"
                                            "a/icon.png 20x20 icon:frame grey-600\n"
                                            "a/tile.png 40x40 filled:disc white/primary\n"
@@ -172,8 +158,7 @@ void tst_ArtworkTool::eachEntryBecomesAFileOfItsType()
                         "QPushButton:hover { color: #2060c0; border: 1px solid #123456; }\n"));
 }
 
-void tst_ArtworkTool::statesRecolourWithoutReshaping()
-{
+void tst_ArtworkTool::statesRecolourWithoutReshaping() {
     const RunResult r = run(QStringLiteral("n.png 24x24 icon:frame grey-600\n"
                                            "h.png 24x24 icon:frame grey-600 hover\n"
                                            "p.png 24x24 icon:frame grey-600 pressed\n"
@@ -197,8 +182,7 @@ void tst_ArtworkTool::statesRecolourWithoutReshaping()
     QVERIFY(near(c.pixelColor(12, 12), Qt::white));
 }
 
-void tst_ArtworkTool::plateCarriesGlyphAndCaptionAtItsSize()
-{
+void tst_ArtworkTool::plateCarriesGlyphAndCaptionAtItsSize() {
     // A button's picture made at the button's size: the plate fills it, the glyph and caption
     // stand side by side in the middle, and a bare plate is just the ground for a button's text.
     const RunResult r = run(QStringLiteral("p.png 120x40/18 plate:frame:全部收起 grey-600/white\n"
@@ -222,36 +206,46 @@ void tst_ArtworkTool::plateCarriesGlyphAndCaptionAtItsSize()
     QCOMPARE(bare.pixelColor(34, 12).rgb(), QColor(0x20, 0x60, 0xc0).rgb());
 }
 
-void tst_ArtworkTool::badListStopsAtTheLineAtFault_data()
-{
+void tst_ArtworkTool::badListStopsAtTheLineAtFault_data() {
     QTest::addColumn<QString>("badLine");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("colour not in the palette") << "b.png 20x20 icon:frame teal" << "teal";
-    QTest::newRow("icon not in the set") << "b.png 20x20 icon:no-such-icon grey-600" << "no-such-icon";
-    QTest::newRow("emoji not in the set") << "b.gif 24x24 emoji:1f9ff" << "1f9ff";
-    QTest::newRow("path leaves the folder") << "../b.png 20x20 icon:frame grey-600" << "inside";
-    QTest::newRow("path listed twice") << "a.png 20x20 icon:frame grey-600" << "twice";
-    QTest::newRow("bad size") << "b.png 20 icon:frame grey-600" << "size";
-    QTest::newRow("unknown state") << "b.png 20x20 icon:frame grey-600 focus" << "focus";
-    QTest::newRow("unknown kind") << "b.png 20x20 letter:Q grey-600" << "letter";
-    QTest::newRow("sheet colour not in the palette") << "typo.qss - sheet" << "primery";
-    QTest::newRow("caption wider than its plate") << "b.png 40x20 plate:frame:全部收起 grey-600/white" << "does not fit";
-    QTest::newRow("plate without glyph or dash") << "b.png 60x20 plate: grey-600/white" << "glyph";
+    QTest::newRow("colour not in the palette") << "b.png 20x20 icon:frame teal"
+                                               << "teal";
+    QTest::newRow("icon not in the set") << "b.png 20x20 icon:no-such-icon grey-600"
+                                         << "no-such-icon";
+    QTest::newRow("emoji not in the set") << "b.gif 24x24 emoji:1f9ff"
+                                          << "1f9ff";
+    QTest::newRow("path leaves the folder") << "../b.png 20x20 icon:frame grey-600"
+                                            << "inside";
+    QTest::newRow("path listed twice") << "a.png 20x20 icon:frame grey-600"
+                                       << "twice";
+    QTest::newRow("bad size") << "b.png 20 icon:frame grey-600"
+                              << "size";
+    QTest::newRow("unknown state") << "b.png 20x20 icon:frame grey-600 focus"
+                                   << "focus";
+    QTest::newRow("unknown kind") << "b.png 20x20 letter:Q grey-600"
+                                  << "letter";
+    QTest::newRow("sheet colour not in the palette") << "typo.qss - sheet"
+                                                     << "primery";
+    QTest::newRow("caption wider than its plate") << "b.png 40x20 plate:frame:全部收起 grey-600/white"
+                                                  << "does not fit";
+    QTest::newRow("plate without glyph or dash") << "b.png 60x20 plate: grey-600/white"
+                                                 << "glyph";
 }
 
-void tst_ArtworkTool::badListStopsAtTheLineAtFault()
-{
+void tst_ArtworkTool::badListStopsAtTheLineAtFault() {
     QFETCH(QString, badLine);
     QFETCH(QString, reason);
-    const RunResult r = run(QStringLiteral("# header\na.png 20x20 icon:frame grey-600\n") + badLine + QLatin1Char('\n'));
+    const RunResult r =
+        run(QStringLiteral("# header\na.png 20x20 icon:frame grey-600\n") + badLine + QLatin1Char('\n'));
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.errors.contains(QLatin1String("artwork.list:3")), qPrintable(r.errors));
     QVERIFY2(r.errors.contains(reason), qPrintable(r.errors));
 }
 
-void tst_ArtworkTool::unchangedPictureIsNotRewritten()
-{
-    const QString list = QStringLiteral("keep.png 20x20 icon:frame grey-600\nchange.png 20x20 icon:frame %1\n");
+void tst_ArtworkTool::unchangedPictureIsNotRewritten() {
+    const QString list =
+        QStringLiteral("keep.png 20x20 icon:frame grey-600\nchange.png 20x20 icon:frame %1\n");
     QCOMPARE(run(list.arg(QStringLiteral("grey-600"))).exitCode, 0);
     const QDateTime kept = QFileInfo(out(QStringLiteral("keep.png"))).lastModified();
     const QByteArray before = readAll(out(QStringLiteral("change.png")));

@@ -8,14 +8,12 @@
 
 namespace {
 
-struct RunResult
-{
+struct RunResult {
     int exitCode = -1;
     QByteArray output; // the written table; empty when no file was written
 };
 
-RunResult runTool(const QString &input, const QString &output)
-{
+RunResult runTool(const QString& input, const QString& output) {
     QProcess p;
     p.start(QStringLiteral(QV_PINYINGEN), {input, output});
     RunResult r;
@@ -28,15 +26,11 @@ RunResult runTool(const QString &input, const QString &output)
     return r;
 }
 
-QString sample()
-{
-    return QFINDTESTDATA("data/unihan_sample.txt");
-}
+QString sample() { return QFINDTESTDATA("data/unihan_sample.txt"); }
 
 } // namespace
 
-class tst_PinyinTableGen : public QObject
-{
+class tst_PinyinTableGen : public QObject {
     Q_OBJECT
 
 private slots:
@@ -51,8 +45,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void tst_PinyinTableGen::listsEachCharacterUnderItsFirstReading_data()
-{
+void tst_PinyinTableGen::listsEachCharacterUnderItsFirstReading_data() {
     QTest::addColumn<QString>("character");
     QTest::addColumn<QStringList>("keys");
 
@@ -62,12 +55,12 @@ void tst_PinyinTableGen::listsEachCharacterUnderItsFirstReading_data()
     QTest::newRow("u umlaut as v") << QStringLiteral("绿") << QStringList{QStringLiteral("lv")};
     QTest::newRow("lue with u") << QStringLiteral("略") << QStringList{QStringLiteral("lue")};
     QTest::newRow("nue with u") << QStringLiteral("虐") << QStringList{QStringLiteral("nue")};
-    QTest::newRow("reading outside the key list") << QStringLiteral("娘") << QStringList{QStringLiteral("niang")};
+    QTest::newRow("reading outside the key list")
+        << QStringLiteral("娘") << QStringList{QStringLiteral("niang")};
     QTest::newRow("no kMandarin line") << QStringLiteral("丁") << QStringList{};
 }
 
-void tst_PinyinTableGen::listsEachCharacterUnderItsFirstReading()
-{
+void tst_PinyinTableGen::listsEachCharacterUnderItsFirstReading() {
     QFETCH(QString, character);
     QFETCH(QStringList, keys);
     const RunResult r = runTool(sample(), m_dir.filePath(QStringLiteral("table.txt")));
@@ -87,8 +80,7 @@ void tst_PinyinTableGen::listsEachCharacterUnderItsFirstReading()
     }
 }
 
-void tst_PinyinTableGen::writesBomCrLfAndEveryKnownKey()
-{
+void tst_PinyinTableGen::writesBomCrLfAndEveryKnownKey() {
     const RunResult r = runTool(sample(), m_dir.filePath(QStringLiteral("table.txt")));
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.output.startsWith("\xEF\xBB\xBF{\r\n\"a\":\"\",\r\n"));
@@ -100,8 +92,7 @@ void tst_PinyinTableGen::writesBomCrLfAndEveryKnownKey()
     QCOMPARE(table.size(), 405);
 }
 
-void tst_PinyinTableGen::readsCompressedInputLikePlainInput()
-{
+void tst_PinyinTableGen::readsCompressedInputLikePlainInput() {
     const QString packed = m_dir.filePath(QStringLiteral("sample.txt.bz2"));
     QProcess bz;
     bz.setStandardOutputFile(packed);
@@ -116,16 +107,14 @@ void tst_PinyinTableGen::readsCompressedInputLikePlainInput()
     QCOMPARE(fromBz2.output, plain.output);
 }
 
-void tst_PinyinTableGen::badInputFailsWithoutWritingATable_data()
-{
+void tst_PinyinTableGen::badInputFailsWithoutWritingATable_data() {
     QTest::addColumn<QString>("input");
     QTest::newRow("missing file") << QStringLiteral("/nonexistent/Unihan_Readings.txt");
     QTest::newRow("missing compressed file") << QStringLiteral("/nonexistent/Unihan_Readings.txt.bz2");
     QTest::newRow("no kMandarin lines") << QFINDTESTDATA("data/unihan_no_mandarin.txt");
 }
 
-void tst_PinyinTableGen::badInputFailsWithoutWritingATable()
-{
+void tst_PinyinTableGen::badInputFailsWithoutWritingATable() {
     // A build must stop here rather than compile in an empty or partial table.
     QFETCH(QString, input);
     QVERIFY(QFile::exists(input) == input.contains(QLatin1String("no_mandarin")));

@@ -18,20 +18,18 @@
 
 namespace {
 
-struct PathList
-{
+struct PathList {
     QStringList present;
     QStringList absent;
 };
 
-PathList readPathList()
-{
+PathList readPathList() {
     PathList list;
     QFile f(QStringLiteral(QV_TEST_SOURCE_DIR "/resource_paths.txt"));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return list;
     bool absent = false;
-    for (const QByteArray &raw : f.readAll().split('\n')) {
+    for (const QByteArray& raw : f.readAll().split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
@@ -44,21 +42,18 @@ PathList readPathList()
     return list;
 }
 
-const PathList &pathList()
-{
+const PathList& pathList() {
     static const PathList list = readPathList();
     return list;
 }
 
-QByteArray readAll(const QString &path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Returns an empty text when the bytes are a mono or stereo PCM wave file with samples.
-QString waveProblem(const QByteArray &d)
-{
+QString waveProblem(const QByteArray& d) {
     if (d.size() < 44 || !d.startsWith("RIFF") || d.mid(8, 8) != "WAVEfmt ")
         return QStringLiteral("no RIFF/WAVE header");
     if (qFromLittleEndian<quint32>(d.constData() + 4) != quint32(d.size() - 8))
@@ -78,38 +73,112 @@ QString waveProblem(const QByteArray &d)
 
 QStringList parseWarnings;
 
-void collectParseWarnings(QtMsgType type, const QMessageLogContext &, const QString &msg)
-{
+void collectParseWarnings(QtMsgType type, const QMessageLogContext&, const QString& msg) {
     if (type == QtWarningMsg && msg.contains(QLatin1String("parse")))
         parseWarnings.append(msg);
 }
 
 // The properties Qt's style sheets understand.
-const QSet<QString> &knownSheetProperties()
-{
+const QSet<QString>& knownSheetProperties() {
     static const QSet<QString> known = [] {
         QSet<QString> set;
-        for (const char *name :
-             {"alternate-background-color", "background", "background-attachment", "background-clip",
-              "background-color", "background-image", "background-origin", "background-position",
-              "background-repeat", "border", "border-bottom", "border-bottom-color", "border-bottom-left-radius",
-              "border-bottom-right-radius", "border-bottom-style", "border-bottom-width", "border-color",
-              "border-image", "border-left", "border-left-color", "border-left-style", "border-left-width",
-              "border-radius", "border-right", "border-right-color", "border-right-style", "border-right-width",
-              "border-style", "border-top", "border-top-color", "border-top-left-radius", "border-top-right-radius",
-              "border-top-style", "border-top-width", "border-width", "bottom", "button-layout", "color",
-              "combobox-popup", "dialogbuttonbox-buttons-have-icons", "font", "font-family", "font-size",
-              "font-style", "font-weight", "gridline-color", "height", "icon", "icon-size", "image",
-              "image-position", "left", "letter-spacing", "lineedit-password-character",
-              "lineedit-password-mask-delay", "margin", "margin-bottom", "margin-left", "margin-right",
-              "margin-top", "max-height", "max-width", "messagebox-text-interaction-flags", "min-height",
-              "min-width", "opacity", "outline", "outline-bottom-left-radius", "outline-bottom-right-radius",
-              "outline-color", "outline-offset", "outline-radius", "outline-style", "outline-top-left-radius",
-              "outline-top-right-radius", "outline-width", "padding", "padding-bottom", "padding-left",
-              "padding-right", "padding-top", "paint-alternating-row-colors-for-empty-area", "position", "right",
-              "selection-background-color", "selection-color", "show-decoration-selected", "spacing",
-              "subcontrol-origin", "subcontrol-position", "text-align", "text-decoration",
-              "titlebar-show-tooltips-on-buttons", "top", "widget-animation-duration", "width", "word-spacing"})
+        for (const char* name : {"alternate-background-color",
+                                 "background",
+                                 "background-attachment",
+                                 "background-clip",
+                                 "background-color",
+                                 "background-image",
+                                 "background-origin",
+                                 "background-position",
+                                 "background-repeat",
+                                 "border",
+                                 "border-bottom",
+                                 "border-bottom-color",
+                                 "border-bottom-left-radius",
+                                 "border-bottom-right-radius",
+                                 "border-bottom-style",
+                                 "border-bottom-width",
+                                 "border-color",
+                                 "border-image",
+                                 "border-left",
+                                 "border-left-color",
+                                 "border-left-style",
+                                 "border-left-width",
+                                 "border-radius",
+                                 "border-right",
+                                 "border-right-color",
+                                 "border-right-style",
+                                 "border-right-width",
+                                 "border-style",
+                                 "border-top",
+                                 "border-top-color",
+                                 "border-top-left-radius",
+                                 "border-top-right-radius",
+                                 "border-top-style",
+                                 "border-top-width",
+                                 "border-width",
+                                 "bottom",
+                                 "button-layout",
+                                 "color",
+                                 "combobox-popup",
+                                 "dialogbuttonbox-buttons-have-icons",
+                                 "font",
+                                 "font-family",
+                                 "font-size",
+                                 "font-style",
+                                 "font-weight",
+                                 "gridline-color",
+                                 "height",
+                                 "icon",
+                                 "icon-size",
+                                 "image",
+                                 "image-position",
+                                 "left",
+                                 "letter-spacing",
+                                 "lineedit-password-character",
+                                 "lineedit-password-mask-delay",
+                                 "margin",
+                                 "margin-bottom",
+                                 "margin-left",
+                                 "margin-right",
+                                 "margin-top",
+                                 "max-height",
+                                 "max-width",
+                                 "messagebox-text-interaction-flags",
+                                 "min-height",
+                                 "min-width",
+                                 "opacity",
+                                 "outline",
+                                 "outline-bottom-left-radius",
+                                 "outline-bottom-right-radius",
+                                 "outline-color",
+                                 "outline-offset",
+                                 "outline-radius",
+                                 "outline-style",
+                                 "outline-top-left-radius",
+                                 "outline-top-right-radius",
+                                 "outline-width",
+                                 "padding",
+                                 "padding-bottom",
+                                 "padding-left",
+                                 "padding-right",
+                                 "padding-top",
+                                 "paint-alternating-row-colors-for-empty-area",
+                                 "position",
+                                 "right",
+                                 "selection-background-color",
+                                 "selection-color",
+                                 "show-decoration-selected",
+                                 "spacing",
+                                 "subcontrol-origin",
+                                 "subcontrol-position",
+                                 "text-align",
+                                 "text-decoration",
+                                 "titlebar-show-tooltips-on-buttons",
+                                 "top",
+                                 "widget-animation-duration",
+                                 "width",
+                                 "word-spacing"})
             set.insert(QString::fromLatin1(name));
         return set;
     }();
@@ -117,8 +186,7 @@ const QSet<QString> &knownSheetProperties()
 }
 
 // Character -> syllable as the table lists it; a character under two keys maps to both.
-QMultiHash<QChar, QString> pinyinByCharacter()
-{
+QMultiHash<QChar, QString> pinyinByCharacter() {
     QMultiHash<QChar, QString> map;
     QByteArray bytes = readAll(QStringLiteral(":/pinying/pinying.txt"));
     bytes.remove(0, 3);
@@ -132,8 +200,7 @@ QMultiHash<QChar, QString> pinyinByCharacter()
 
 } // namespace
 
-class tst_ResourcePaths : public QObject
-{
+class tst_ResourcePaths : public QObject {
     Q_OBJECT
 
 private slots:
@@ -153,16 +220,14 @@ private slots:
     void chatTemplateIsGbkPageWithItsFiles();
 };
 
-void tst_ResourcePaths::namedPathLoads_data()
-{
+void tst_ResourcePaths::namedPathLoads_data() {
     QTest::addColumn<QString>("path");
     QVERIFY2(pathList().present.size() > 500, "path list missing or truncated");
-    for (const QString &p : pathList().present)
+    for (const QString& p : pathList().present)
         QTest::newRow(qPrintable(p)) << p;
 }
 
-void tst_ResourcePaths::namedPathLoads()
-{
+void tst_ResourcePaths::namedPathLoads() {
     QFETCH(QString, path);
     // No Q_INIT_RESOURCE anywhere: the bundles must have registered themselves statically.
     QVERIFY2(QFile::exists(path), "missing from the bundles");
@@ -201,30 +266,37 @@ void tst_ResourcePaths::namedPathLoads()
     }
 }
 
-void tst_ResourcePaths::pictureHasItsStatedSize_data()
-{
+void tst_ResourcePaths::pictureHasItsStatedSize_data() {
     // Sizes the windows lay out around (scaled labels, fixed icon slots).
     QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("size");
     QTest::newRow("big loading animation") << QStringLiteral(":/public/loading124.gif") << QSize(128, 128);
-    QTest::newRow("task template picture") << QStringLiteral(":/task/quartertemplates.png") << QSize(150, 100);
-    QTest::newRow("parent task help 1") << QStringLiteral(":/task/Parenttaskrelationships1.png") << QSize(649, 247);
-    QTest::newRow("parent task help 3") << QStringLiteral(":/task/Parenttaskrelationships3.png") << QSize(784, 247);
+    QTest::newRow("task template picture")
+        << QStringLiteral(":/task/quartertemplates.png") << QSize(150, 100);
+    QTest::newRow("parent task help 1")
+        << QStringLiteral(":/task/Parenttaskrelationships1.png") << QSize(649, 247);
+    QTest::newRow("parent task help 3")
+        << QStringLiteral(":/task/Parenttaskrelationships3.png") << QSize(784, 247);
     QTest::newRow("add group icon") << QStringLiteral(":/public/add_gbs.png") << QSize(12, 12);
     QTest::newRow("presence dot 12") << QStringLiteral(":/public/Online12.png") << QSize(12, 12);
     QTest::newRow("presence dot 14") << QStringLiteral(":/public/Busy14.png") << QSize(14, 14);
     QTest::newRow("scroll arrow") << QStringLiteral(":/im/scrollbaruparrow.png") << QSize(8, 8);
     QTest::newRow("file icon frame") << QStringLiteral(":/public/filetransdefaultico.png") << QSize(44, 44);
     // Pictures that fill a control edge to edge are made at its size, so none is stretched.
-    QTest::newRow("diagram retract all") << QStringLiteral(":/quorvaneDiagram/retractAll.png") << QSize(120, 40);
+    QTest::newRow("diagram retract all")
+        << QStringLiteral(":/quorvaneDiagram/retractAll.png") << QSize(120, 40);
     QTest::newRow("diagram more") << QStringLiteral(":/quorvaneDiagram/moreOperH.png") << QSize(120, 40);
     QTest::newRow("diagram sort pressed") << QStringLiteral(":/quorvaneDiagram/sortC.png") << QSize(60, 28);
     QTest::newRow("diagram time range") << QStringLiteral(":/quorvaneDiagram/timeRange.png") << QSize(86, 28);
     QTest::newRow("diagram zoom in") << QStringLiteral(":/quorvaneDiagram/zoomin.png") << QSize(32, 32);
-    QTest::newRow("diagram rotation undo") << QStringLiteral(":/quorvaneDiagram/rotateSliderUndo.png") << QSize(28, 28);
-    QTest::newRow("diagram scroll arrow") << QStringLiteral(":/quorvaneDiagram/scrollleftF.png") << QSize(8, 8);
-    QTest::newRow("history refresh") << QStringLiteral(":/message_manager/message_manager/flush.png") << QSize(66, 30);
-    QTest::newRow("history export") << QStringLiteral(":/message_manager/message_manager/exporthover.png") << QSize(116, 30);
+    QTest::newRow("diagram rotation undo")
+        << QStringLiteral(":/quorvaneDiagram/rotateSliderUndo.png") << QSize(28, 28);
+    QTest::newRow("diagram scroll arrow")
+        << QStringLiteral(":/quorvaneDiagram/scrollleftF.png") << QSize(8, 8);
+    QTest::newRow("history refresh") << QStringLiteral(":/message_manager/message_manager/flush.png")
+                                     << QSize(66, 30);
+    QTest::newRow("history export") << QStringLiteral(":/message_manager/message_manager/exporthover.png")
+                                    << QSize(116, 30);
     QTest::newRow("group editor add") << QStringLiteral(":/group/group_addpbS.png") << QSize(68, 24);
     QTest::newRow("priority matrix") << QStringLiteral(":/task/taskunlevel.png") << QSize(550, 371);
     QTest::newRow("priority matrix lit") << QStringLiteral(":/task/tasklevel3.png") << QSize(550, 371);
@@ -236,30 +308,26 @@ void tst_ResourcePaths::pictureHasItsStatedSize_data()
     QTest::newRow("font size box") << QStringLiteral(":/im/wordsizebg.png") << QSize(50, 22);
 }
 
-void tst_ResourcePaths::pictureHasItsStatedSize()
-{
+void tst_ResourcePaths::pictureHasItsStatedSize() {
     QFETCH(QString, path);
     QFETCH(QSize, size);
     QCOMPARE(QImageReader(path).size(), size);
 }
 
-void tst_ResourcePaths::pathMissingOnPurpose_data()
-{
+void tst_ResourcePaths::pathMissingOnPurpose_data() {
     QTest::addColumn<QString>("path");
-    for (const QString &p : pathList().absent)
+    for (const QString& p : pathList().absent)
         QTest::newRow(qPrintable(p)) << p;
 }
 
-void tst_ResourcePaths::pathMissingOnPurpose()
-{
+void tst_ResourcePaths::pathMissingOnPurpose() {
     // Their callers take a fallback that the behaviour relies on (a template load that
     // reports a missing resource, tab images nobody shows).
     QFETCH(QString, path);
     QVERIFY(!QFile::exists(path));
 }
 
-void tst_ResourcePaths::styleSheetParsesAndItsImagesExist_data()
-{
+void tst_ResourcePaths::styleSheetParsesAndItsImagesExist_data() {
     // Every sheet the bundles hold, not only the listed ones: a new sheet is checked too.
     QTest::addColumn<QString>("path");
     QStringList sheets;
@@ -268,16 +336,15 @@ void tst_ResourcePaths::styleSheetParsesAndItsImagesExist_data()
          it.hasNext();)
         sheets << it.next();
     sheets.sort();
-    for (const QString &p : sheets)
+    for (const QString& p : sheets)
         QTest::newRow(qPrintable(p)) << p;
     int listed = 0;
-    for (const QString &p : pathList().present)
+    for (const QString& p : pathList().present)
         listed += p.endsWith(QLatin1String(".qss")) ? 1 : 0;
     QCOMPARE(sheets.size(), listed);
 }
 
-void tst_ResourcePaths::styleSheetParsesAndItsImagesExist()
-{
+void tst_ResourcePaths::styleSheetParsesAndItsImagesExist() {
     QFETCH(QString, path);
     const QByteArray bytes = readAll(path);
     // The windows read their sheet as Latin-1 text: anything beyond ASCII would be garbled.
@@ -296,18 +363,21 @@ void tst_ResourcePaths::styleSheetParsesAndItsImagesExist()
     // Qt drops a declaration it does not know without a word: a misspelt property would
     // silently leave its control unstyled.
     QString bare = sheet;
-    bare.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+    bare.remove(
+        QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
     static const QRegularExpression block(QStringLiteral("\\{([^{}]*)\\}"));
     static const QRegularExpression declaration(QStringLiteral("^\\s*([-a-zA-Z]+)\\s*:"));
     for (auto it = block.globalMatch(bare); it.hasNext();) {
-        for (const QString &decl : it.next().captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        for (const QString& decl : it.next().captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             if (decl.trimmed().isEmpty())
                 continue;
             const auto m = declaration.match(decl);
-            QVERIFY2(m.hasMatch(), qPrintable(QStringLiteral("%1: not a declaration: %2").arg(path, decl.trimmed())));
+            QVERIFY2(m.hasMatch(),
+                     qPrintable(QStringLiteral("%1: not a declaration: %2").arg(path, decl.trimmed())));
             const QString property = m.captured(1).toLower();
-            QVERIFY2(knownSheetProperties().contains(property) || property.startsWith(QLatin1String("qproperty-"))
-                         || property.startsWith(QLatin1String("-qt-")),
+            QVERIFY2(knownSheetProperties().contains(property) ||
+                         property.startsWith(QLatin1String("qproperty-")) ||
+                         property.startsWith(QLatin1String("-qt-")),
                      qPrintable(QStringLiteral("%1: Qt knows no property \"%2\"").arg(path, property)));
         }
     }
@@ -327,8 +397,7 @@ void tst_ResourcePaths::styleSheetParsesAndItsImagesExist()
     QVERIFY2(parseWarnings.isEmpty(), qPrintable(parseWarnings.join(QLatin1Char('\n'))));
 }
 
-void tst_ResourcePaths::styleSheetFallsBackToCjkFont()
-{
+void tst_ResourcePaths::styleSheetFallsBackToCjkFont() {
     // "Microsoft YaHei" is not on Linux; the sheet's second family must reach the font,
     // or Chinese texts fall to whatever fontconfig picks.
     QWidget w;
@@ -337,11 +406,11 @@ void tst_ResourcePaths::styleSheetFallsBackToCjkFont()
     label.ensurePolished();
     const QStringList families = label.font().families();
     QCOMPARE(label.font().family(), QStringLiteral("Microsoft YaHei"));
-    QVERIFY2(families.contains(QStringLiteral("WenQuanYi Micro Hei")), qPrintable(families.join(QLatin1Char(','))));
+    QVERIFY2(families.contains(QStringLiteral("WenQuanYi Micro Hei")),
+             qPrintable(families.join(QLatin1Char(','))));
 }
 
-void tst_ResourcePaths::translatorsTranslate()
-{
+void tst_ResourcePaths::translatorsTranslate() {
     QTranslator widgets;
     QVERIFY(widgets.load(QStringLiteral(":/ZWTranslation/widgets.qm")));
     QCOMPARE(widgets.translate("QvMessageBox", "Cancel"), QStringLiteral("取消"));
@@ -352,8 +421,7 @@ void tst_ResourcePaths::translatorsTranslate()
     QCOMPARE(qt.translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
 }
 
-void tst_ResourcePaths::pinyinTableHasTheLoaderFormat()
-{
+void tst_ResourcePaths::pinyinTableHasTheLoaderFormat() {
     const QByteArray bytes = readAll(QStringLiteral(":/pinying/pinying.txt"));
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF{"));
     QVERIFY(bytes.endsWith("}\r\n"));
@@ -366,26 +434,42 @@ void tst_ResourcePaths::pinyinTableHasTheLoaderFormat()
     QVERIFY(doc.isObject());
     const QJsonObject table = doc.object();
 
-    const QStringList required = QStringLiteral(
-        "a ai an ang ao ba bai ban bang bao bei ben beng bi bian biao bie bin bing bo bu ca cai can cang cao "
-        "ce cen ceng cha chai chan chang chao che chen cheng chi chong chou chu chua chuai chuan chuang chui "
-        "chun chuo ci cong cou cu cuan cui cun cuo da dai dan dang dao de dei den deng di dia dian diao die "
-        "ding diu dong dou du duan dui dun duo e en eng er fa fan fang fei fen feng fo fou fu ga gai gan "
-        "gang gao ge gei gen geng gong gou gu gua guai guan guang gui gun guo ha hai han hang hao he hei hen "
-        "heng hong hou hu hua huai huan huang hui hun huo ji jia jian jiang jiao jie jin jing jiong jiu ju "
-        "juan jue jun ka kai kan kang kao ke ken keng kong kou ku kua kuai kuan kuang kui kun kuo la lai lan "
-        "lang lao le lei leng li lia lian liang liao lie lin ling liu long lou lu luan lue lun luo lv ma mai "
-        "man mang mao me mei men meng mi mian miao mie min ming miu mo mou mu na nai nan nang nao ne nei nen "
-        "neng ni nian niao nie nin ning niu nong nou nu nuan nun nuo nv o ou pa pai pan pang pao pei pen "
-        "peng pi pian piao pie pin ping po pou pu qi qia qian qiang qiao qie qin qing qiong qiu qu quan que "
-        "qun ran rang rao re ren reng ri rong rou ru ruan rui run ruo sa sai san sang sao se sen seng sha "
-        "shai shan shang shao she shen sheng shi shou shu shua shuai shuan shuang shui shun shuo si song sou "
-        "su suan sui sun suo ta tai tan tang tao te teng ti tian tiao tie ting tong tou tu tuan tui tun tuo "
-        "wa wai wan wang wei wen weng wo wu xi xia xian xiang xiao xie xin xing xiong xiu xu xuan xue xun ya "
-        "yan yang yao ye yi yin ying yo yong you yu yuan yue yun za zai zan zang zao ze zei zen zeng zha "
-        "zhai zhan zhang zhao zhe zhen zheng zhi zhong zhou zhu zhua zhuai zhuan zhuang zhui zhun zhuo zi "
-        "zong zou zu zuan zui zun zuo").split(QLatin1Char(' '));
-    for (const QString &key : required)
+    const QStringList required =
+        QStringLiteral(
+            "a ai an ang ao ba bai ban bang bao bei ben beng bi bian biao bie bin bing bo bu ca cai can cang "
+            "cao "
+            "ce cen ceng cha chai chan chang chao che chen cheng chi chong chou chu chua chuai chuan chuang "
+            "chui "
+            "chun chuo ci cong cou cu cuan cui cun cuo da dai dan dang dao de dei den deng di dia dian diao "
+            "die "
+            "ding diu dong dou du duan dui dun duo e en eng er fa fan fang fei fen feng fo fou fu ga gai gan "
+            "gang gao ge gei gen geng gong gou gu gua guai guan guang gui gun guo ha hai han hang hao he hei "
+            "hen "
+            "heng hong hou hu hua huai huan huang hui hun huo ji jia jian jiang jiao jie jin jing jiong jiu "
+            "ju "
+            "juan jue jun ka kai kan kang kao ke ken keng kong kou ku kua kuai kuan kuang kui kun kuo la lai "
+            "lan "
+            "lang lao le lei leng li lia lian liang liao lie lin ling liu long lou lu luan lue lun luo lv ma "
+            "mai "
+            "man mang mao me mei men meng mi mian miao mie min ming miu mo mou mu na nai nan nang nao ne nei "
+            "nen "
+            "neng ni nian niao nie nin ning niu nong nou nu nuan nun nuo nv o ou pa pai pan pang pao pei pen "
+            "peng pi pian piao pie pin ping po pou pu qi qia qian qiang qiao qie qin qing qiong qiu qu quan "
+            "que "
+            "qun ran rang rao re ren reng ri rong rou ru ruan rui run ruo sa sai san sang sao se sen seng "
+            "sha "
+            "shai shan shang shao she shen sheng shi shou shu shua shuai shuan shuang shui shun shuo si song "
+            "sou "
+            "su suan sui sun suo ta tai tan tang tao te teng ti tian tiao tie ting tong tou tu tuan tui tun "
+            "tuo "
+            "wa wai wan wang wei wen weng wo wu xi xia xian xiang xiao xie xin xing xiong xiu xu xuan xue "
+            "xun ya "
+            "yan yang yao ye yi yin ying yo yong you yu yuan yue yun za zai zan zang zao ze zei zen zeng zha "
+            "zhai zhan zhang zhao zhe zhen zheng zhi zhong zhou zhu zhua zhuai zhuan zhuang zhui zhun zhuo "
+            "zi "
+            "zong zou zu zuan zui zun zuo")
+            .split(QLatin1Char(' '));
+    for (const QString& key : required)
         QVERIFY2(table.contains(key), qPrintable(key));
 
     static const QRegularExpression syllable(QStringLiteral("^[a-z]+$"));
@@ -406,8 +490,7 @@ void tst_ResourcePaths::pinyinTableHasTheLoaderFormat()
     QVERIFY2(total > 20000, qPrintable(QString::number(total)));
 }
 
-void tst_ResourcePaths::pinyinReading_data()
-{
+void tst_ResourcePaths::pinyinReading_data() {
     QTest::addColumn<QString>("character");
     QTest::addColumn<QString>("syllable"); // empty: not in the table
 
@@ -426,8 +509,7 @@ void tst_ResourcePaths::pinyinReading_data()
     QTest::newRow("kana") << QStringLiteral("あ") << QString();
 }
 
-void tst_ResourcePaths::pinyinReading()
-{
+void tst_ResourcePaths::pinyinReading() {
     QFETCH(QString, character);
     QFETCH(QString, syllable);
     static const QMultiHash<QChar, QString> table = pinyinByCharacter();
@@ -439,10 +521,9 @@ void tst_ResourcePaths::pinyinReading()
         QCOMPARE(found, QStringList{syllable});
 }
 
-void tst_ResourcePaths::chatTemplateIsGbkPageWithItsFiles()
-{
+void tst_ResourcePaths::chatTemplateIsGbkPageWithItsFiles() {
     const QString folder = QStringLiteral(":/msgtemplate/msghtmltemplate/");
-    QTextCodec *gbk = QTextCodec::codecForName("GBK");
+    QTextCodec* gbk = QTextCodec::codecForName("GBK");
     QVERIFY(gbk);
     const QByteArray raw = readAll(folder + QStringLiteral("template.html"));
     QTextCodec::ConverterState state;
@@ -470,7 +551,7 @@ void tst_ResourcePaths::chatTemplateIsGbkPageWithItsFiles()
     for (auto it = url.globalMatch(QString::fromUtf8(css)); it.hasNext(); ++urls)
         QVERIFY(QFile::exists(folder + it.next().captured(1)));
     QVERIFY(urls >= 3);
-    for (const char *image : {"soundPlaying.gif", "sound.png"})
+    for (const char* image : {"soundPlaying.gif", "sound.png"})
         QVERIFY(page.contains(QLatin1String(image)) && QFile::exists(folder + QLatin1String(image)));
 }
 

@@ -24,10 +24,7 @@
 namespace {
 constexpr int kBatchRows = 10000;
 
-QString rowText(int i)
-{
-    return QStringLiteral("value text 任务 %1").arg(i);
-}
+QString rowText(int i) { return QStringLiteral("value text 任务 %1").arg(i); }
 } // namespace
 
 class bench_storage : public QObject {
@@ -47,8 +44,7 @@ private:
     int m_table = 0;
 };
 
-void bench_storage::initTestCase()
-{
+void bench_storage::initTestCase() {
     QVERIFY(m_dir.isValid());
     m_protection = new LinuxDataProtection(m_dir.filePath("protect.key"));
     DataProtection::install(m_protection);
@@ -64,26 +60,21 @@ void bench_storage::initTestCase()
     }
 }
 
-void bench_storage::cleanupTestCase()
-{
+void bench_storage::cleanupTestCase() {
     delete m_store;
     SqliteHelperV2::closeThreadConnections();
     DataProtection::install(nullptr);
     delete m_protection;
 }
 
-void bench_storage::storeReadOneRow()
-{
+void bench_storage::storeReadOneRow() {
     DBUserInfo u;
     QVERIFY(m_store->getUserById("u-25", u)); // the thread's connection is open from here on
-    QBENCHMARK {
-        m_store->getUserById("u-25", u);
-    }
+    QBENCHMARK { m_store->getUserById("u-25", u); }
     QCOMPARE(u.password, QString("secret"));
 }
 
-void bench_storage::storeWriteOneRow()
-{
+void bench_storage::storeWriteOneRow() {
     DBUserInfo u;
     QVERIFY(m_store->getUserById("u-25", u));
     int n = 0;
@@ -96,8 +87,7 @@ void bench_storage::storeWriteOneRow()
 namespace {
 
 // One 10 000-row batch through the client's Qt driver on an open connection; nanoseconds.
-qint64 driverBatch(QSqlDatabase& db, int tableNo)
-{
+qint64 driverBatch(QSqlDatabase& db, int tableNo) {
     QElapsedTimer t;
     t.start();
     const QString table = QStringLiteral("B%1").arg(tableNo);
@@ -116,8 +106,7 @@ qint64 driverBatch(QSqlDatabase& db, int tableNo)
 }
 
 // The same batch through the C API of the same library; nanoseconds.
-qint64 rawBatch(sqlite3* db, int tableNo)
-{
+qint64 rawBatch(sqlite3* db, int tableNo) {
     QElapsedTimer t;
     t.start();
     const QByteArray table = "P" + QByteArray::number(tableNo);
@@ -138,8 +127,7 @@ qint64 rawBatch(sqlite3* db, int tableNo)
     return t.nsecsElapsed();
 }
 
-sqlite3* openRaw(const QString& path, const QByteArray& key)
-{
+sqlite3* openRaw(const QString& path, const QByteArray& key) {
     sqlite3* db = nullptr;
     if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
         return nullptr;
@@ -152,8 +140,7 @@ sqlite3* openRaw(const QString& path, const QByteArray& key)
     return db;
 }
 
-double median(QVector<double> v)
-{
+double median(QVector<double> v) {
     std::sort(v.begin(), v.end());
     const int n = v.size();
     return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
@@ -161,8 +148,7 @@ double median(QVector<double> v)
 
 } // namespace
 
-void bench_storage::batchInsertInterleaved_data()
-{
+void bench_storage::batchInsertInterleaved_data() {
     QTest::addColumn<QString>("folder");
     QTest::newRow("disk") << m_dir.path();
     if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
@@ -172,19 +158,22 @@ void bench_storage::batchInsertInterleaved_data()
 // The four variants (driver or C API, with or without a key) run batch by batch in a rotating
 // order, so a change of the machine's speed or the disk's wait falls on all of them alike; the
 // figures are medians of the per-round ratios against the C API without a key.
-void bench_storage::batchInsertInterleaved()
-{
+void bench_storage::batchInsertInterleaved() {
     QFETCH(QString, folder);
-    const int rounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 15;
+    const int rounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0
+                           ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS")
+                           : 15;
     QTemporaryDir dir(folder + QStringLiteral("/qv-bench-XXXXXX"));
     QVERIFY(dir.isValid());
     SqlCipherDriver::registerDriver();
     const QByteArray key("a9f3c1");
     {
-        QSqlDatabase enc = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), "bench_enc");
+        QSqlDatabase enc =
+            QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), "bench_enc");
         enc.setDatabaseName(dir.filePath("driver_encrypted.db"));
         enc.setPassword(QString::fromLatin1(key));
-        QSqlDatabase plain = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), "bench_plain");
+        QSqlDatabase plain =
+            QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), "bench_plain");
         plain.setDatabaseName(dir.filePath("driver_plain.db"));
         QVERIFY2(enc.open() && plain.open(), qPrintable(enc.lastError().text()));
         sqlite3* rawEnc = openRaw(dir.filePath("raw_encrypted.db"), key);
@@ -198,10 +187,18 @@ void bench_storage::batchInsertInterleaved()
                 const int v = (r + k) % 4;
                 const int table = ++m_table;
                 switch (v) {
-                case 0: ns[0] = driverBatch(enc, table); break;
-                case 1: ns[1] = driverBatch(plain, table); break;
-                case 2: ns[2] = rawBatch(rawEnc, table); break;
-                default: ns[3] = rawBatch(rawPlain, table); break;
+                case 0:
+                    ns[0] = driverBatch(enc, table);
+                    break;
+                case 1:
+                    ns[1] = driverBatch(plain, table);
+                    break;
+                case 2:
+                    ns[2] = rawBatch(rawEnc, table);
+                    break;
+                default:
+                    ns[3] = rawBatch(rawPlain, table);
+                    break;
                 }
             }
             encRatio << double(ns[0]) / double(ns[3]);
@@ -211,10 +208,11 @@ void bench_storage::batchInsertInterleaved()
         }
         // The plain side is the cipher library's own SQLite engine with no key, not the system's
         // sqlite3: the same engine on both sides, so only the cipher and the driver differ.
-        qInfo("%s, %d rounds: C API of the cipher library (SQLite %s) without key %.1f ms median; encrypted driver "
+        qInfo("%s, %d rounds: C API of the cipher library (SQLite %s) without key %.1f ms median; encrypted "
+              "driver "
               "%.2fx, driver without key %.2fx, C API with key %.2fx (medians of per-round ratios)",
-              qPrintable(QString::fromLatin1(QTest::currentDataTag())), rounds, sqlite3_libversion(), median(rawMs),
-              median(encRatio), median(driverRatio), median(cipherRatio));
+              qPrintable(QString::fromLatin1(QTest::currentDataTag())), rounds, sqlite3_libversion(),
+              median(rawMs), median(encRatio), median(driverRatio), median(cipherRatio));
         sqlite3_close(rawEnc);
         sqlite3_close(rawPlain);
         enc.close();

@@ -15,14 +15,12 @@ namespace {
 
 // Stand-in for a per-user store, to show what the accessor hands over and when it closes.
 struct ProbeStore {
-    static ProbeStore* instance(const QString& path, const QString& password)
-    {
+    static ProbeStore* instance(const QString& path, const QString& password) {
         if (!held)
             held = new ProbeStore{path, password};
         return held;
     }
-    static void closeInstance()
-    {
+    static void closeInstance() {
         delete held;
         held = nullptr;
         ++closes;
@@ -50,14 +48,12 @@ private:
     QTemporaryDir m_dir;
 };
 
-void tst_DBManager::initTestCase()
-{
+void tst_DBManager::initTestCase() {
     QVERIFY(m_dir.isValid());
     InstallSettings::setFilePath(m_dir.filePath("install.ini"));
 }
 
-void tst_DBManager::passwordsPerUser()
-{
+void tst_DBManager::passwordsPerUser() {
     const QRegularExpression sixHex("^[0-9a-f]{6}$");
     const QString a = DBManager::databasePasswordFor("user-a");
     const QString b = DBManager::databasePasswordFor("user-b");
@@ -70,8 +66,7 @@ void tst_DBManager::passwordsPerUser()
     setApiUserId(QString());
 }
 
-void tst_DBManager::passwordConstantIsASetting()
-{
+void tst_DBManager::passwordConstantIsASetting() {
     const QString before = DBManager::databasePasswordFor("user-a");
     QCOMPARE(DBManager::instance()->userDbPassword(), QString("q4mw2t"));
     {
@@ -85,8 +80,7 @@ void tst_DBManager::passwordConstantIsASetting()
     QCOMPARE(DBManager::databasePasswordFor("user-a"), before);
 }
 
-void tst_DBManager::userDbBeforeSignIn()
-{
+void tst_DBManager::userDbBeforeSignIn() {
     setApiUserId(QString());
     QCOMPARE(DBManager::perUserDbPath(DBFile::Org), QString());
     DBUsers* users = DBManager::instance()->userDb();
@@ -99,8 +93,7 @@ void tst_DBManager::userDbBeforeSignIn()
     QVERIFY(!file.read(16).startsWith("SQLite format 3"));
 }
 
-void tst_DBManager::sameAccessorAndStoreFromTwoThreads()
-{
+void tst_DBManager::sameAccessorAndStoreFromTwoThreads() {
     DBManager* managers[2] = {nullptr, nullptr};
     DBUsers* stores[2] = {nullptr, nullptr};
     QThread* threads[2];
@@ -122,8 +115,7 @@ void tst_DBManager::sameAccessorAndStoreFromTwoThreads()
     QCOMPARE(stores[0], DBManager::instance()->userDb());
 }
 
-void tst_DBManager::secondSignInOpensTheSecondUsersStores()
-{
+void tst_DBManager::secondSignInOpensTheSecondUsersStores() {
     DBManager* db = DBManager::instance();
     db->closeUserStores();
     setApiUserId("first-user");
@@ -153,8 +145,7 @@ void tst_DBManager::secondSignInOpensTheSecondUsersStores()
     setApiUserId(QString());
 }
 
-void tst_DBManager::perUserPathsFollowTheUser()
-{
+void tst_DBManager::perUserPathsFollowTheUser() {
     setApiUserId("u-77");
     QCOMPARE(DBManager::perUserDbPath(DBFile::ChatRecord), usersDir() + "u-77/db/en_chatrecord.db");
     QString* groups = DBManager::instance()->groupsStore();

@@ -23,8 +23,7 @@ namespace {
 
 const QString kPassword = QStringLiteral("q4mw2t");
 
-DBUserInfo makeUser(const QString& id, const QString& text = QString())
-{
+DBUserInfo makeUser(const QString& id, const QString& text = QString()) {
     DBUserInfo u;
     u.loginId = "login-" + id + text;
     u.mail = id + "@example.com" + text;
@@ -42,8 +41,7 @@ DBUserInfo makeUser(const QString& id, const QString& text = QString())
     return u;
 }
 
-void compareUsers(const DBUserInfo& a, const DBUserInfo& b)
-{
+void compareUsers(const DBUserInfo& a, const DBUserInfo& b) {
     QCOMPARE(a.loginId, b.loginId);
     QCOMPARE(a.mail, b.mail);
     QCOMPARE(a.phone, b.phone);
@@ -98,10 +96,7 @@ private slots:
     void passwordsOfAReplacedKeyAreDropped();
 
 private:
-    QString freshPath()
-    {
-        return m_dir.filePath(QStringLiteral("en_user_%1.db").arg(++m_files));
-    }
+    QString freshPath() { return m_dir.filePath(QStringLiteral("en_user_%1.db").arg(++m_files)); }
     QTemporaryDir m_dir;
     int m_files = 0;
     LinuxDataProtection* m_protection = nullptr;
@@ -109,34 +104,29 @@ private:
     QString m_path;
 };
 
-void tst_DBUsers::initTestCase()
-{
+void tst_DBUsers::initTestCase() {
     QVERIFY(m_dir.isValid());
     m_protection = new LinuxDataProtection(m_dir.filePath("key/protect.key"));
     DataProtection::install(m_protection);
 }
 
-void tst_DBUsers::cleanupTestCase()
-{
+void tst_DBUsers::cleanupTestCase() {
     DataProtection::install(nullptr);
     delete m_protection;
 }
 
-void tst_DBUsers::init()
-{
+void tst_DBUsers::init() {
     m_path = freshPath();
     m_store = new DBUsers("_users_db_", m_path, kPassword, DBUsers::kSchemaVersion);
 }
 
-void tst_DBUsers::cleanup()
-{
+void tst_DBUsers::cleanup() {
     delete m_store;
     m_store = nullptr;
     SqliteHelperV2::closeThreadConnections();
 }
 
-void tst_DBUsers::roundTripsEveryColumn_data()
-{
+void tst_DBUsers::roundTripsEveryColumn_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("plain") << "abc";
     QTest::newRow("quotes") << "O'Neil \"quoted\"";
@@ -145,8 +135,7 @@ void tst_DBUsers::roundTripsEveryColumn_data()
     QTest::newRow("chinese and emoji") << "中文名字😀";
 }
 
-void tst_DBUsers::roundTripsEveryColumn()
-{
+void tst_DBUsers::roundTripsEveryColumn() {
     QFETCH(QString, text);
     DBUserInfo u = makeUser("u-1", text);
     u.isAutoLogin = true;
@@ -163,8 +152,7 @@ void tst_DBUsers::roundTripsEveryColumn()
     compareUsers(byMail, u);
 }
 
-void tst_DBUsers::passwordIsNeverStoredAsTyped()
-{
+void tst_DBUsers::passwordIsNeverStoredAsTyped() {
     DBUserInfo u = makeUser("u-1");
     u.password = "Typed'Secret-密码";
     QVERIFY(m_store->saveUser(u));
@@ -183,8 +171,7 @@ void tst_DBUsers::passwordIsNeverStoredAsTyped()
     QCOMPARE(raw.one("SELECT count(*) FROM USERS WHERE PASSWORD LIKE '%Typed%'").toInt(), 0);
 }
 
-void tst_DBUsers::passwordNotRememberedWithoutProtection()
-{
+void tst_DBUsers::passwordNotRememberedWithoutProtection() {
     FakeDataProtection fake;
     fake.available = false;
     DataProtection* previous = DataProtection::install(&fake);
@@ -199,13 +186,15 @@ void tst_DBUsers::passwordNotRememberedWithoutProtection()
     QCOMPARE(back.name, u.name);
 }
 
-void tst_DBUsers::storedPasswordForms_data()
-{
+void tst_DBUsers::storedPasswordForms_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("read");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("from before protection") << "old'pass" << "old'pass";
-    QTest::newRow("base64-looking legacy") << "YWJj" << "YWJj";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("from before protection") << "old'pass"
+                                            << "old'pass";
+    QTest::newRow("base64-looking legacy") << "YWJj"
+                                           << "YWJj";
     const QString good = DBUsers::protectPassword("secret");
     QTest::newRow("protected") << good << "secret";
     QByteArray blob = QByteArray::fromBase64(good.toLatin1());
@@ -217,8 +206,7 @@ void tst_DBUsers::storedPasswordForms_data()
     QTest::newRow("other user's key") << QString::fromLatin1(foreign.toBase64()) << "";
 }
 
-void tst_DBUsers::storedPasswordForms()
-{
+void tst_DBUsers::storedPasswordForms() {
     QFETCH(QString, stored);
     QFETCH(QString, read);
     QVERIFY(m_store->saveUser(makeUser("u-1")));
@@ -235,8 +223,7 @@ void tst_DBUsers::storedPasswordForms()
     QCOMPARE(back.password, read);
 }
 
-void tst_DBUsers::saveInsertsThenOverwrites()
-{
+void tst_DBUsers::saveInsertsThenOverwrites() {
     DBUserInfo u = makeUser("u-1");
     QVERIFY(!m_store->existsUser("u-1"));
     QVERIFY(m_store->saveUser(u));
@@ -252,8 +239,7 @@ void tst_DBUsers::saveInsertsThenOverwrites()
     compareUsers(all.first(), changed);
 }
 
-void tst_DBUsers::uniqueKeysRefuseAndKeepTable()
-{
+void tst_DBUsers::uniqueKeysRefuseAndKeepTable() {
     DBUserInfo a = makeUser("u-1");
     QVERIFY(m_store->insertUser(a));
     DBUserInfo sameLogin = makeUser("u-2");
@@ -272,8 +258,7 @@ void tst_DBUsers::uniqueKeysRefuseAndKeepTable()
     QCOMPARE(all.size(), 2);
 }
 
-void tst_DBUsers::updateWithoutRowChangesNothing()
-{
+void tst_DBUsers::updateWithoutRowChangesNothing() {
     QVERIFY(m_store->saveUser(makeUser("u-1")));
     QVERIFY(m_store->updateUser(makeUser("u-404")));
     QList<DBUserInfo> all;
@@ -282,8 +267,7 @@ void tst_DBUsers::updateWithoutRowChangesNothing()
     QCOMPARE(all.first().userId, QString("u-1"));
 }
 
-void tst_DBUsers::lookupsLeaveRecordWhenNotFound()
-{
+void tst_DBUsers::lookupsLeaveRecordWhenNotFound() {
     QVERIFY(m_store->saveUser(makeUser("u-1")));
     DBUserInfo untouched = makeUser("keep", "me");
     DBUserInfo r = untouched;
@@ -295,8 +279,7 @@ void tst_DBUsers::lookupsLeaveRecordWhenNotFound()
     compareUsers(r, untouched);
 }
 
-void tst_DBUsers::findUserId_data()
-{
+void tst_DBUsers::findUserId_data() {
     QTest::addColumn<QString>("account");
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("result");
@@ -308,8 +291,7 @@ void tst_DBUsers::findUserId_data()
     QTest::newRow("first stored wins") << "shared" << true << "u-1";
 }
 
-void tst_DBUsers::findUserId()
-{
+void tst_DBUsers::findUserId() {
     QFETCH(QString, account);
     QFETCH(bool, found);
     QFETCH(QString, result);
@@ -328,8 +310,7 @@ void tst_DBUsers::findUserId()
     QCOMPARE(text, result);
 }
 
-void tst_DBUsers::listIsNewestFirstAndAppends()
-{
+void tst_DBUsers::listIsNewestFirstAndAppends() {
     QList<DBUserInfo> list;
     m_store->listUsers(list);
     QVERIFY(list.isEmpty());
@@ -350,8 +331,7 @@ void tst_DBUsers::listIsNewestFirstAndAppends()
     QCOMPARE(list.at(3).userId, QString("u-0"));
 }
 
-void tst_DBUsers::loginTimeIsWholeSeconds()
-{
+void tst_DBUsers::loginTimeIsWholeSeconds() {
     const QDateTime t(QDate(2015, 3, 2), QTime(9, 15, 7));
     DBUserInfo u = makeUser("u-1");
     u.loginTime = t.toString(Qt::TextDate);
@@ -367,8 +347,7 @@ void tst_DBUsers::loginTimeIsWholeSeconds()
     QCOMPARE(back.loginTime, u.loginTime);
 }
 
-void tst_DBUsers::flagsReadFromText_data()
-{
+void tst_DBUsers::flagsReadFromText_data() {
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<bool>("read");
     QTest::newRow("true") << QVariant("true") << true;
@@ -377,8 +356,7 @@ void tst_DBUsers::flagsReadFromText_data()
     QTest::newRow("null") << QVariant() << false;
 }
 
-void tst_DBUsers::flagsReadFromText()
-{
+void tst_DBUsers::flagsReadFromText() {
     QFETCH(QVariant, stored);
     QFETCH(bool, read);
     QVERIFY(m_store->saveUser(makeUser("u-1")));
@@ -396,8 +374,7 @@ void tst_DBUsers::flagsReadFromText()
     QCOMPARE(back.isAutoLogin, read);
 }
 
-void tst_DBUsers::deletes()
-{
+void tst_DBUsers::deletes() {
     QVERIFY(m_store->saveUser(makeUser("u-1")));
     QVERIFY(m_store->saveUser(makeUser("u-2")));
     QVERIFY(m_store->saveUser(makeUser("u-3")));
@@ -414,8 +391,7 @@ void tst_DBUsers::deletes()
     QVERIFY(all.isEmpty());
 }
 
-void tst_DBUsers::replaceAllSkipsTakenKeys()
-{
+void tst_DBUsers::replaceAllSkipsTakenKeys() {
     QVERIFY(m_store->saveUser(makeUser("u-1")));
     QList<DBUserInfo> incoming{makeUser("u-2"), makeUser("u-1", "dup"), makeUser("u-3")};
     QVERIFY(m_store->replaceAll(incoming));
@@ -428,8 +404,7 @@ void tst_DBUsers::replaceAllSkipsTakenKeys()
     QVERIFY(m_store->replaceAll({}));
 }
 
-void tst_DBUsers::upgradesFromFixtures_data()
-{
+void tst_DBUsers::upgradesFromFixtures_data() {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<int>("versionAfter");
     QTest::addColumn<QStringList>("userIds");
@@ -438,8 +413,7 @@ void tst_DBUsers::upgradesFromFixtures_data()
     QTest::newRow("v5 newer build") << "users_v5.sql" << 5 << QStringList{"u-5"};
 }
 
-void tst_DBUsers::upgradesFromFixtures()
-{
+void tst_DBUsers::upgradesFromFixtures() {
     QFETCH(QString, fixture);
     QFETCH(int, versionAfter);
     QFETCH(QStringList, userIds);
@@ -492,8 +466,7 @@ void tst_DBUsers::upgradesFromFixtures()
         QCOMPARE(raw.one("SELECT THEME FROM USERS WHERE USERID='u-5'").toString(), QString("light"));
 }
 
-void tst_DBUsers::eightThreadsLoseNoRow()
-{
+void tst_DBUsers::eightThreadsLoseNoRow() {
     constexpr int kThreads = 8;
     constexpr int kRowsEach = 15;
     std::atomic<int> failures{0};
@@ -533,15 +506,14 @@ namespace {
 struct Damage {
     qint64 offset = 0;
     int length = 0;
-    char fill = 0;       // with `random` false
+    char fill = 0; // with `random` false
     bool random = false;
     qint64 truncateTo = -1;
 };
 } // namespace
 Q_DECLARE_METATYPE(Damage)
 
-void tst_DBUsers::damagedFileIsMovedAsideAndReplaced_data()
-{
+void tst_DBUsers::damagedFileIsMovedAsideAndReplaced_data() {
     QTest::addColumn<Damage>("damage");
     QTest::addColumn<bool>("reset");
     auto bytes = [](qint64 offset, int length, bool random, char fill = 0) {
@@ -569,8 +541,7 @@ void tst_DBUsers::damagedFileIsMovedAsideAndReplaced_data()
 
 // Opening the keyed file costs a key derivation (about 100 ms here): the check at start-up and
 // the login window's reads share one connection, so a start with remembered accounts pays once.
-void tst_DBUsers::checkKeepsItsConnectionForTheLoginWindow()
-{
+void tst_DBUsers::checkKeepsItsConnectionForTheLoginWindow() {
     QVERIFY(m_store->saveUser(makeUser("a", "甲")));
     delete m_store;
     m_store = nullptr;
@@ -590,8 +561,7 @@ void tst_DBUsers::checkKeepsItsConnectionForTheLoginWindow()
     QCOMPARE(QSqlDatabase::database(open.first(), false).driver()->handle().value<void*>(), handle);
 }
 
-void tst_DBUsers::damagedFileIsMovedAsideAndReplaced()
-{
+void tst_DBUsers::damagedFileIsMovedAsideAndReplaced() {
     QFETCH(Damage, damage);
     QFETCH(bool, reset);
     setApiUserId(QString());
@@ -664,15 +634,13 @@ void tst_DBUsers::damagedFileIsMovedAsideAndReplaced()
     QVERIFY2(log.contains(aside.first().toUtf8()), log.constData());
 }
 
-void tst_DBUsers::passwordsOfAReplacedKeyAreDropped_data()
-{
+void tst_DBUsers::passwordsOfAReplacedKeyAreDropped_data() {
     QTest::addColumn<bool>("damageKey");
     QTest::newRow("key damaged") << true;
     QTest::newRow("key sound") << false;
 }
 
-void tst_DBUsers::passwordsOfAReplacedKeyAreDropped()
-{
+void tst_DBUsers::passwordsOfAReplacedKeyAreDropped() {
     QFETCH(bool, damageKey);
     const QString keyFile = m_dir.filePath(QStringLiteral("replaced-%1/protect.key").arg(m_files));
     auto* sealing = new LinuxDataProtection(keyFile);

@@ -28,8 +28,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void tst_DataProtection::roundTrip_data()
-{
+void tst_DataProtection::roundTrip_data() {
     QTest::addColumn<QByteArray>("secret");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("ascii") << QByteArray("p@ss'word");
@@ -37,8 +36,7 @@ void tst_DataProtection::roundTrip_data()
     QTest::newRow("long") << QByteArray(5000, 'x');
 }
 
-void tst_DataProtection::roundTrip()
-{
+void tst_DataProtection::roundTrip() {
     QFETCH(QByteArray, secret);
     LinuxDataProtection p(keyPath("rt/protect.key"));
     QByteArray blob;
@@ -55,8 +53,7 @@ void tst_DataProtection::roundTrip()
     QVERIFY(again != blob);
 }
 
-void tst_DataProtection::keyFileOnlyForTheUser()
-{
+void tst_DataProtection::keyFileOnlyForTheUser() {
     const QString path = keyPath("mode/sub/protect.key");
     LinuxDataProtection p(path);
     QByteArray blob;
@@ -68,11 +65,11 @@ void tst_DataProtection::keyFileOnlyForTheUser()
     QCOMPARE(::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0700);
     // No temporary file is left beside the key.
-    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"protect.key"});
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"protect.key"});
 }
 
-void tst_DataProtection::secondInstanceSharesTheKey()
-{
+void tst_DataProtection::secondInstanceSharesTheKey() {
     const QString path = keyPath("shared/protect.key");
     QByteArray blob;
     {
@@ -85,8 +82,7 @@ void tst_DataProtection::secondInstanceSharesTheKey()
     QCOMPARE(back, QByteArray("kept across runs"));
 }
 
-void tst_DataProtection::changedBlobFails_data()
-{
+void tst_DataProtection::changedBlobFails_data() {
     QTest::addColumn<int>("position"); // negative: from the end
     QTest::newRow("header") << 0;
     QTest::newRow("nonce") << 6;
@@ -94,8 +90,7 @@ void tst_DataProtection::changedBlobFails_data()
     QTest::newRow("tag") << -1;
 }
 
-void tst_DataProtection::changedBlobFails()
-{
+void tst_DataProtection::changedBlobFails() {
     QFETCH(int, position);
     LinuxDataProtection p(keyPath("tamper/protect.key"));
     QByteArray blob;
@@ -113,8 +108,7 @@ void tst_DataProtection::changedBlobFails()
     QCOMPARE(error, QString("not a protected value"));
 }
 
-void tst_DataProtection::otherKeyFails()
-{
+void tst_DataProtection::otherKeyFails() {
     LinuxDataProtection mine(keyPath("mine/protect.key"));
     LinuxDataProtection theirs(keyPath("theirs/protect.key"));
     QByteArray blob;
@@ -125,8 +119,7 @@ void tst_DataProtection::otherKeyFails()
     QVERIFY2(error.contains("another key"), qPrintable(error));
 }
 
-void tst_DataProtection::keyFileFaultsAreMended_data()
-{
+void tst_DataProtection::keyFileFaultsAreMended_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("replaced");
@@ -141,8 +134,7 @@ void tst_DataProtection::keyFileFaultsAreMended_data()
     QTest::newRow("cut short and open to all") << 0666 << 16 << true;
 }
 
-void tst_DataProtection::keyFileFaultsAreMended()
-{
+void tst_DataProtection::keyFileFaultsAreMended() {
     QFETCH(int, mode);
     QFETCH(int, size);
     QFETCH(bool, replaced);
@@ -180,7 +172,8 @@ void tst_DataProtection::keyFileFaultsAreMended()
                                   .entryList({QStringLiteral("protect.key.damaged-*")}, QDir::Files);
     QCOMPARE(aside.size(), replaced ? 1 : 0);
     if (replaced)
-        QCOMPARE(QFileInfo(QFileInfo(path).absolutePath() + QLatin1Char('/') + aside.first()).size(), qint64(size));
+        QCOMPARE(QFileInfo(QFileInfo(path).absolutePath() + QLatin1Char('/') + aside.first()).size(),
+                 qint64(size));
 
     // The next start uses the mended key as it is, with no further replacement.
     LinuxDataProtection again(path);
@@ -189,8 +182,7 @@ void tst_DataProtection::keyFileFaultsAreMended()
     QVERIFY(!again.takeKeyReplaced());
 }
 
-void tst_DataProtection::linkedKeyFileIsRefused()
-{
+void tst_DataProtection::linkedKeyFileIsRefused() {
     const QString path = keyPath("symlink/protect.key");
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QVERIFY(QFile::link(QStringLiteral("/etc/hostname"), path));
@@ -203,8 +195,7 @@ void tst_DataProtection::linkedKeyFileIsRefused()
     QVERIFY(QFileInfo(path).isSymLink());
 }
 
-void tst_DataProtection::defaultKeyUnderUserConfig()
-{
+void tst_DataProtection::defaultKeyUnderUserConfig() {
     const QString path = LinuxDataProtection::defaultKeyFilePath();
     QVERIFY(path.startsWith(QDir::homePath()));
     QVERIFY(path.endsWith("/QuorVane/protect.key"));

@@ -15,16 +15,15 @@ const QString kConn = QStringLiteral("batch_statement_test");
 // A keyed file with one table of a text and an integer column, open for one test function.
 class BatchFixture {
 public:
-    BatchFixture()
-    {
+    BatchFixture() {
         SqlCipherDriver::registerDriver();
         QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), kConn);
         db.setDatabaseName(m_dir.filePath(QStringLiteral("batch.db")));
         db.setPassword(QStringLiteral("pw"));
-        m_ok = db.open() && QSqlQuery(db).exec(QStringLiteral("CREATE TABLE T(K VARCHAR PRIMARY KEY,V INTEGER)"));
+        m_ok = db.open() &&
+               QSqlQuery(db).exec(QStringLiteral("CREATE TABLE T(K VARCHAR PRIMARY KEY,V INTEGER)"));
     }
-    ~BatchFixture()
-    {
+    ~BatchFixture() {
         {
             QSqlDatabase db = QSqlDatabase::database(kConn, false);
             db.close();
@@ -36,14 +35,14 @@ public:
     quint64 failures() const { return static_cast<SqlCipherDriver*>(db().driver())->failedStatements(); }
 
     // typeof(K), K as stored bytes, typeof(V), V of the row whose V is `v`.
-    QStringList row(qint64 v) const
-    {
+    QStringList row(qint64 v) const {
         QSqlQuery q(db());
         q.prepare(QStringLiteral("SELECT typeof(K),hex(K),typeof(V),V FROM T WHERE V=?"));
         q.addBindValue(v);
         if (!q.exec() || !q.next())
             return {};
-        return {q.value(0).toString(), QString::fromLatin1(QByteArray::fromHex(q.value(1).toByteArray()).toHex()),
+        return {q.value(0).toString(),
+                QString::fromLatin1(QByteArray::fromHex(q.value(1).toByteArray()).toHex()),
                 q.value(2).toString(), QString::number(q.value(3).toLongLong())};
     }
 
@@ -65,28 +64,28 @@ private slots:
     void statementOutlivingItsConnection();
 };
 
-void tst_SqlBatchStatement::storesValuesAsBound_data()
-{
+void tst_SqlBatchStatement::storesValuesAsBound_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("number");
     QTest::addColumn<QByteArray>("storedUtf8");
 
     QTest::newRow("ascii") << QStringLiteral("m100") << qint64(7) << QByteArray("m100");
-    QTest::newRow("chinese") << QStringLiteral("这是一条消息") << qint64(-1) << QStringLiteral("这是一条消息").toUtf8();
+    QTest::newRow("chinese") << QStringLiteral("这是一条消息") << qint64(-1)
+                             << QStringLiteral("这是一条消息").toUtf8();
     const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80 ok");
     QTest::newRow("surrogate pair") << pair << qint64(2147483648LL + 5) << QByteArray("\xF0\x9F\x98\x80 ok");
     // Stored exactly as Qt's own conversion writes it, as through the driver's other statements.
     const QString lone = QString(QChar(0xd800)) + QStringLiteral("x");
     QTest::newRow("unpaired surrogate") << lone << std::numeric_limits<qint64>::max() << lone.toUtf8();
-    QTest::newRow("quotes and semicolons") << QStringLiteral("it's'; DROP TABLE T;--") << std::numeric_limits<qint64>::min()
-                                           << QByteArray("it's'; DROP TABLE T;--");
+    QTest::newRow("quotes and semicolons")
+        << QStringLiteral("it's'; DROP TABLE T;--") << std::numeric_limits<qint64>::min()
+        << QByteArray("it's'; DROP TABLE T;--");
     QTest::newRow("empty") << QStringLiteral("") << qint64(0) << QByteArray("");
     // A null text is '' and never NULL: lookups by '' must find the row.
     QTest::newRow("null") << QString() << qint64(1) << QByteArray("");
 }
 
-void tst_SqlBatchStatement::storesValuesAsBound()
-{
+void tst_SqlBatchStatement::storesValuesAsBound() {
     QFETCH(QString, text);
     QFETCH(qint64, number);
     QFETCH(QByteArray, storedUtf8);
@@ -105,8 +104,7 @@ void tst_SqlBatchStatement::storesValuesAsBound()
     QCOMPARE(f.failures(), quint64(0));
 }
 
-void tst_SqlBatchStatement::reusedAcrossRowsWithoutLeftovers()
-{
+void tst_SqlBatchStatement::reusedAcrossRowsWithoutLeftovers() {
     BatchFixture f;
     QVERIFY(f.ok());
     // A long text, then a shorter one in the same reused buffer, then a longer one again.
@@ -124,8 +122,7 @@ void tst_SqlBatchStatement::reusedAcrossRowsWithoutLeftovers()
         QCOMPARE(f.row(i).value(1), QString::fromLatin1(keys.at(i).toUtf8().toHex()));
 }
 
-void tst_SqlBatchStatement::lookupAnswersEveryRowAfterTheLast()
-{
+void tst_SqlBatchStatement::lookupAnswersEveryRowAfterTheLast() {
     BatchFixture f;
     QVERIFY(f.ok());
     QVERIFY(QSqlQuery(f.db()).exec(QStringLiteral("INSERT INTO T VALUES('a',1),('c',3)")));
@@ -163,8 +160,7 @@ void tst_SqlBatchStatement::lookupAnswersEveryRowAfterTheLast()
     QCOMPARE(lookup.intValue(1), qint64(4));
 }
 
-void tst_SqlBatchStatement::failuresAreReportedAndCounted()
-{
+void tst_SqlBatchStatement::failuresAreReportedAndCounted() {
     BatchFixture f;
     QVERIFY(f.ok());
     SqlBatchStatement insert(kConn, QStringLiteral("INSERT INTO T VALUES(?,?)"));
@@ -202,8 +198,7 @@ void tst_SqlBatchStatement::failuresAreReportedAndCounted()
     QCOMPARE(f.failures(), quint64(3));
 }
 
-void tst_SqlBatchStatement::statementOutlivingItsConnection()
-{
+void tst_SqlBatchStatement::statementOutlivingItsConnection() {
     auto* f = new BatchFixture;
     QVERIFY(f->ok());
     SqlBatchStatement lookup(kConn, QStringLiteral("SELECT count(*) FROM T"));

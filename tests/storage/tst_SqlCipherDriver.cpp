@@ -18,9 +18,9 @@ namespace {
 // One connection for the life of a test function, removed again at the end.
 class Conn {
 public:
-    Conn(const QString& name, const QString& path, const QString& password, const QString& options = QString())
-        : m_name(name)
-    {
+    Conn(const QString& name, const QString& path, const QString& password,
+         const QString& options = QString())
+        : m_name(name) {
         SqlCipherDriver::registerDriver();
         QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), name);
         db.setDatabaseName(path);
@@ -29,8 +29,7 @@ public:
         m_ok = db.open();
         m_error = db.lastError().text();
     }
-    ~Conn()
-    {
+    ~Conn() {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
             db.close();
@@ -47,8 +46,7 @@ private:
     QString m_error;
 };
 
-QByteArray fileHead(const QString& path)
-{
+QByteArray fileHead(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
@@ -86,8 +84,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void tst_SqlCipherDriver::encryptedFileOpensOnlyWithItsPassword()
-{
+void tst_SqlCipherDriver::encryptedFileOpensOnlyWithItsPassword() {
     const QString path = m_dir.filePath("enc.db");
     {
         Conn c("enc-write", path, "s3cret-密码");
@@ -123,8 +120,7 @@ void tst_SqlCipherDriver::encryptedFileOpensOnlyWithItsPassword()
     }
 }
 
-void tst_SqlCipherDriver::emptyPasswordGivesPlainFile()
-{
+void tst_SqlCipherDriver::emptyPasswordGivesPlainFile() {
     const QString path = m_dir.filePath("plain.db");
     {
         Conn c("plain", path, QString());
@@ -135,8 +131,7 @@ void tst_SqlCipherDriver::emptyPasswordGivesPlainFile()
     QVERIFY(fileHead(path).startsWith("SQLite format 3"));
 }
 
-void tst_SqlCipherDriver::createdStoresAreOwnerOnly()
-{
+void tst_SqlCipherDriver::createdStoresAreOwnerOnly() {
     const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
     const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     const QString created = m_dir.filePath("private.db");
@@ -166,26 +161,26 @@ void tst_SqlCipherDriver::createdStoresAreOwnerOnly()
     QVERIFY(QFile::permissions(existing) & QFile::ReadOther);
 }
 
-void tst_SqlCipherDriver::boundValuesRoundTrip_data()
-{
+void tst_SqlCipherDriver::boundValuesRoundTrip_data() {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("storedType");
     QTest::addColumn<QVariant>("expected");
     QTest::newRow("quotes") << QVariant("O'Neil said \"hi\"; DROP TABLE T;--") << "text"
                             << QVariant("O'Neil said \"hi\"; DROP TABLE T;--");
-    QTest::newRow("percent and placeholders") << QVariant("100% ?1 :name %2") << "text" << QVariant("100% ?1 :name %2");
+    QTest::newRow("percent and placeholders")
+        << QVariant("100% ?1 :name %2") << "text" << QVariant("100% ?1 :name %2");
     QTest::newRow("chinese and emoji") << QVariant("任务 😀 完成") << "text" << QVariant("任务 😀 完成");
     QTest::newRow("empty text stays text") << QVariant(QString("")) << "text" << QVariant(QString(""));
     QTest::newRow("null") << QVariant() << "null" << QVariant();
-    QTest::newRow("int64") << QVariant(qlonglong(1425287707000LL)) << "integer" << QVariant(qlonglong(1425287707000LL));
+    QTest::newRow("int64") << QVariant(qlonglong(1425287707000LL)) << "integer"
+                           << QVariant(qlonglong(1425287707000LL));
     QTest::newRow("negative int") << QVariant(-7) << "integer" << QVariant(qlonglong(-7));
     QTest::newRow("double") << QVariant(2.5) << "real" << QVariant(2.5);
-    QTest::newRow("blob with zero bytes") << QVariant(QByteArray("a\0b\xff", 4)) << "blob"
-                                          << QVariant(QByteArray("a\0b\xff", 4));
+    QTest::newRow("blob with zero bytes")
+        << QVariant(QByteArray("a\0b\xff", 4)) << "blob" << QVariant(QByteArray("a\0b\xff", 4));
 }
 
-void tst_SqlCipherDriver::boundValuesRoundTrip()
-{
+void tst_SqlCipherDriver::boundValuesRoundTrip() {
     QFETCH(QVariant, value);
     QFETCH(QString, storedType);
     QFETCH(QVariant, expected);
@@ -207,8 +202,7 @@ void tst_SqlCipherDriver::boundValuesRoundTrip()
     QVERIFY(!q.next());
 }
 
-void tst_SqlCipherDriver::namedAndPositionalPlaceholders()
-{
+void tst_SqlCipherDriver::namedAndPositionalPlaceholders() {
     Conn c("named", m_dir.filePath("named.db"), "pw");
     QVERIFY(c.ok());
     QSqlQuery q(c.db());
@@ -236,8 +230,7 @@ void tst_SqlCipherDriver::namedAndPositionalPlaceholders()
     QCOMPARE(q.value(0).toString(), QString("10:30 :x"));
 }
 
-void tst_SqlCipherDriver::resultsByIndexNameAndPosition()
-{
+void tst_SqlCipherDriver::resultsByIndexNameAndPosition() {
     Conn c("results", m_dir.filePath("results.db"), "pw");
     QVERIFY(c.ok());
     QSqlQuery q(c.db());
@@ -260,8 +253,7 @@ void tst_SqlCipherDriver::resultsByIndexNameAndPosition()
     QVERIFY(!q.first());
 }
 
-void tst_SqlCipherDriver::forwardOnlyCannotGoBack()
-{
+void tst_SqlCipherDriver::forwardOnlyCannotGoBack() {
     Conn c("forward", m_dir.filePath("forward.db"), "pw");
     QVERIFY(c.ok());
     QSqlQuery q(c.db());
@@ -276,18 +268,20 @@ void tst_SqlCipherDriver::forwardOnlyCannotGoBack()
     QVERIFY(!q.seek(0));
 }
 
-void tst_SqlCipherDriver::errorsAreClear_data()
-{
+void tst_SqlCipherDriver::errorsAreClear_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("fragment");
-    QTest::newRow("syntax") << "SELEKT 1" << "syntax error";
-    QTest::newRow("missing table") << "SELECT * FROM NOPE" << "no such table";
-    QTest::newRow("unique") << "INSERT INTO U VALUES('k')" << "UNIQUE constraint failed";
-    QTest::newRow("two statements") << "SELECT 1; DROP TABLE U" << "multiple statements";
+    QTest::newRow("syntax") << "SELEKT 1"
+                            << "syntax error";
+    QTest::newRow("missing table") << "SELECT * FROM NOPE"
+                                   << "no such table";
+    QTest::newRow("unique") << "INSERT INTO U VALUES('k')"
+                            << "UNIQUE constraint failed";
+    QTest::newRow("two statements") << "SELECT 1; DROP TABLE U"
+                                    << "multiple statements";
 }
 
-void tst_SqlCipherDriver::errorsAreClear()
-{
+void tst_SqlCipherDriver::errorsAreClear() {
     QFETCH(QString, sql);
     QFETCH(QString, fragment);
     Conn c("errors", m_dir.filePath("errors.db"), "pw");
@@ -303,8 +297,7 @@ void tst_SqlCipherDriver::errorsAreClear()
     QCOMPARE(q.value(0).toInt(), 1);
 }
 
-void tst_SqlCipherDriver::transactionsCommitAndRollBack()
-{
+void tst_SqlCipherDriver::transactionsCommitAndRollBack() {
     Conn c("tx", m_dir.filePath("tx.db"), "pw");
     QVERIFY(c.ok());
     QSqlDatabase db = c.db();
@@ -326,8 +319,7 @@ void tst_SqlCipherDriver::transactionsCommitAndRollBack()
     QVERIFY(!db.commit()); // nothing to commit: reported, not pretended
 }
 
-void tst_SqlCipherDriver::lastInsertIdAndAffectedRows()
-{
+void tst_SqlCipherDriver::lastInsertIdAndAffectedRows() {
     Conn c("ids", m_dir.filePath("ids.db"), "pw");
     QVERIFY(c.ok());
     QSqlQuery q(c.db());
@@ -339,8 +331,7 @@ void tst_SqlCipherDriver::lastInsertIdAndAffectedRows()
     QCOMPARE(q.numRowsAffected(), 2);
 }
 
-void tst_SqlCipherDriver::lockedFileIsWaitedFor()
-{
+void tst_SqlCipherDriver::lockedFileIsWaitedFor() {
     const QString path = m_dir.filePath("busy.db");
     Conn holder("busy-holder", path, "pw");
     QVERIFY(holder.ok());
@@ -379,8 +370,7 @@ void tst_SqlCipherDriver::lockedFileIsWaitedFor()
 // it once, from the connection that makes it on. What those connections write, a passphrase
 // opens later (the file's format is the library's own), and a replaced file (a new salt) is
 // derived anew.
-void tst_SqlCipherDriver::oneKeyDerivationPerFileAcrossThreads()
-{
+void tst_SqlCipherDriver::oneKeyDerivationPerFileAcrossThreads() {
     const QString path = m_dir.filePath("shared-key.db");
     const int before = SqlCipherDriver::keyDerivations();
     {
@@ -421,7 +411,8 @@ void tst_SqlCipherDriver::oneKeyDerivationPerFileAcrossThreads()
     {
         // The library's own derivation from the passphrase reads what the raw keys wrote.
         sqlite3* plain = nullptr;
-        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &plain, SQLITE_OPEN_READONLY, nullptr),
+                 SQLITE_OK);
         QCOMPARE(sqlite3_key(plain, "pw-shared", 9), SQLITE_OK);
         QCOMPARE(sqlite3_exec(plain, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr), SQLITE_OK);
         QCOMPARE(sqlite3_exec(plain, "SELECT count(*) FROM T", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -441,8 +432,7 @@ void tst_SqlCipherDriver::oneKeyDerivationPerFileAcrossThreads()
     QCOMPARE(SqlCipherDriver::keyDerivations() - before, 4);
 }
 
-void tst_SqlCipherDriver::qtSqlitePluginNeverLoaded()
-{
+void tst_SqlCipherDriver::qtSqlitePluginNeverLoaded() {
     QFile maps("/proc/self/maps");
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray all = maps.readAll();
@@ -454,35 +444,36 @@ void tst_SqlCipherDriver::qtSqlitePluginNeverLoaded()
 // One prepared statement run again and again with values of changing types: every run stores
 // exactly its own value (a text buffer reused for a shorter text, a blob after an int, NULL
 // after a text), and texts are stored byte for byte as Qt writes them in UTF-8.
-void tst_SqlCipherDriver::reusedStatementBindsEachRunAfresh_data()
-{
+void tst_SqlCipherDriver::reusedStatementBindsEachRunAfresh_data() {
     QTest::addColumn<QVariantList>("values");
     QTest::addColumn<QStringList>("types");
     QTest::addColumn<QVariantList>("expected");
     const QString longText = QString(3000, QLatin1Char('x')) + QStringLiteral("任务");
-    QTest::newRow("text, null, text") << QVariantList{"abc", QVariant(QVariant::String), "abc"}
-                                      << QStringList{"text", "null", "text"}
-                                      << QVariantList{"abc", QVariant(), "abc"};
+    QTest::newRow("text, null, text")
+        << QVariantList{"abc", QVariant(QVariant::String), "abc"} << QStringList{"text", "null", "text"}
+        << QVariantList{"abc", QVariant(), "abc"};
     QTest::newRow("long text, short text, emoji")
-        << QVariantList{longText, "ab", QStringLiteral("任务😀"), ""} << QStringList{"text", "text", "text", "text"}
+        << QVariantList{longText, "ab", QStringLiteral("任务😀"), ""}
+        << QStringList{"text", "text", "text", "text"}
         << QVariantList{longText, "ab", QStringLiteral("任务😀"), ""};
     QTest::newRow("int, blob, int") << QVariantList{7, QByteArray("\0\1", 2), qlonglong(1) << 40}
                                     << QStringList{"integer", "blob", "integer"}
                                     << QVariantList{qlonglong(7), QByteArray("\0\1", 2), qlonglong(1) << 40};
-    QTest::newRow("blob, text, blob") << QVariantList{QByteArray("zz"), "after a blob", QByteArray()}
-                                      << QStringList{"blob", "text", "null"}
-                                      << QVariantList{QByteArray("zz"), "after a blob", QVariant()};
+    QTest::newRow("blob, text, blob")
+        << QVariantList{QByteArray("zz"), "after a blob", QByteArray()} << QStringList{"blob", "text", "null"}
+        << QVariantList{QByteArray("zz"), "after a blob", QVariant()};
     QTest::newRow("bool, double, unsigned, text")
-        << QVariantList{true, 2.5, QVariant(uint(4000000000u)), "end"} << QStringList{"integer", "real", "integer", "text"}
+        << QVariantList{true, 2.5, QVariant(uint(4000000000u)), "end"}
+        << QStringList{"integer", "real", "integer", "text"}
         << QVariantList{qlonglong(1), 2.5, qlonglong(4000000000LL), "end"};
-    QTest::newRow("unpaired surrogates") << QVariantList{QString(QChar(0xd800)) + "a", "b" + QString(QChar(0xdc00))}
-                                         << QStringList{"text", "text"}
-                                         << QVariantList{QString::fromUtf8((QString(QChar(0xd800)) + "a").toUtf8()),
-                                                         QString::fromUtf8(("b" + QString(QChar(0xdc00))).toUtf8())};
+    QTest::newRow("unpaired surrogates")
+        << QVariantList{QString(QChar(0xd800)) + "a", "b" + QString(QChar(0xdc00))}
+        << QStringList{"text", "text"}
+        << QVariantList{QString::fromUtf8((QString(QChar(0xd800)) + "a").toUtf8()),
+                        QString::fromUtf8(("b" + QString(QChar(0xdc00))).toUtf8())};
 }
 
-void tst_SqlCipherDriver::reusedStatementBindsEachRunAfresh()
-{
+void tst_SqlCipherDriver::reusedStatementBindsEachRunAfresh() {
     QFETCH(QVariantList, values);
     QFETCH(QStringList, types);
     QFETCH(QVariantList, expected);
@@ -513,8 +504,7 @@ void tst_SqlCipherDriver::reusedStatementBindsEachRunAfresh()
     QVERIFY(!q.next());
 }
 
-void tst_SqlCipherDriver::statementRunsAgainAfterAFailure()
-{
+void tst_SqlCipherDriver::statementRunsAgainAfterAFailure() {
     Conn c("rerun-failed", m_dir.filePath("rerun-failed.db"), "pw");
     QVERIFY(c.ok());
     QSqlQuery q(c.db());
@@ -538,8 +528,7 @@ void tst_SqlCipherDriver::statementRunsAgainAfterAFailure()
     QCOMPARE(q.value(0).toString(), QString("k1=1,k2=3"));
 }
 
-void tst_SqlCipherDriver::rerunWhileRowsAreStillRead()
-{
+void tst_SqlCipherDriver::rerunWhileRowsAreStillRead() {
     Conn c("rerun-reading", m_dir.filePath("rerun-reading.db"), "pw");
     QVERIFY(c.ok());
     QSqlQuery q(c.db());
@@ -565,8 +554,7 @@ void tst_SqlCipherDriver::rerunWhileRowsAreStillRead()
     }
 }
 
-void tst_SqlCipherDriver::rowsSurviveRebindingAndForwardReading()
-{
+void tst_SqlCipherDriver::rowsSurviveRebindingAndForwardReading() {
     Conn c("rebind", m_dir.filePath("rebind.db"), "pw");
     QVERIFY(c.ok());
     QSqlQuery q(c.db());
@@ -608,8 +596,7 @@ void tst_SqlCipherDriver::rowsSurviveRebindingAndForwardReading()
     QCOMPARE(firstKey.toString(), QStringLiteral("键0"));
 }
 
-void tst_SqlCipherDriver::columnsDescribedAfterReprepareAndClose()
-{
+void tst_SqlCipherDriver::columnsDescribedAfterReprepareAndClose() {
     Conn c("columns", m_dir.filePath("columns.db"), "pw");
     QVERIFY(c.ok());
     QSqlQuery q(c.db());

@@ -11,8 +11,7 @@
 
 namespace {
 
-QByteArray helperLogText()
-{
+QByteArray helperLogText() {
     QFile f(QString::fromUtf8(LoggerRegistry::instance()
                                   ->getLogger(QString::fromLatin1(LogName::Sql), QString(), 5, false)
                                   ->currentFilePath()));
@@ -37,17 +36,16 @@ private:
     QTemporaryDir m_dir;
 };
 
-void tst_SqliteHelper::initTestCase()
-{
+void tst_SqliteHelper::initTestCase() {
     QVERIFY(m_dir.isValid());
     setApiUserId("plain-helper");
 }
 
-void tst_SqliteHelper::createCheckAndQueryPlainFile()
-{
+void tst_SqliteHelper::createCheckAndQueryPlainFile() {
     const QString path = m_dir.filePath("old_user.db");
     QCOMPARE(SqliteHelper::ConnectAndCheckVersion("old", path), -1);
-    QVERIFY(SqliteHelper::ConnectAndCreateTables("old", path, {"CREATE TABLE USERS(USERID TEXT, NAME TEXT)"}, 3));
+    QVERIFY(
+        SqliteHelper::ConnectAndCreateTables("old", path, {"CREATE TABLE USERS(USERID TEXT, NAME TEXT)"}, 3));
     QCOMPARE(SqliteHelper::ConnectAndCheckVersion("old", path), 3);
     QVERIFY(SqliteHelper::update("old", path, "INSERT INTO USERS VALUES('u-1', 'O''Neil')"));
     QVERIFY(SqliteHelper::IsExist("old", path, "SELECT * FROM USERS WHERE USERID='u-1'"));
@@ -69,24 +67,24 @@ void tst_SqliteHelper::createCheckAndQueryPlainFile()
     QVERIFY(f.read(16).startsWith("SQLite format 3"));
 }
 
-void tst_SqliteHelper::failingStatementUndoesTheList()
-{
+void tst_SqliteHelper::failingStatementUndoesTheList() {
     const QString path = m_dir.filePath("list.db");
     QVERIFY(!SqliteHelper::ConnectAndCreateTables("list", path, {"CREATE TABLE A(X)", "CREATE TABLE ("}, 1));
     QVERIFY(helperLogText().contains("create tables failed! reason:"));
     QCOMPARE(SqliteHelper::ConnectAndCheckVersion("list", path), -1);
     QVERIFY(SqliteHelper::ConnectAndCreateTables("list", path, {"CREATE TABLE A(X)"}, 1));
 
-    QVERIFY(!SqliteHelper::update("list", path, QStringList{"INSERT INTO A VALUES(1)", "INSERT INTO NOPE VALUES(2)"}));
+    QVERIFY(!SqliteHelper::update("list", path,
+                                  QStringList{"INSERT INTO A VALUES(1)", "INSERT INTO NOPE VALUES(2)"}));
     QVERIFY(helperLogText().contains("Error!!! SqliteHelper update(2) : list transaction failed! reason:"));
     QCOMPARE(SqliteHelper::GetIntObj("list", path, "SELECT count(*) FROM A").toInt(), 0);
-    QVERIFY(SqliteHelper::update("list", path, QStringList{"INSERT INTO A VALUES(1)", "INSERT INTO A VALUES(2)"}));
+    QVERIFY(SqliteHelper::update("list", path,
+                                 QStringList{"INSERT INTO A VALUES(1)", "INSERT INTO A VALUES(2)"}));
     QCOMPARE(SqliteHelper::GetIntObj("list", path, "SELECT count(*) FROM A").toInt(), 2);
     QVERIFY(QSqlDatabase::connectionNames().isEmpty());
 }
 
-void tst_SqliteHelper::emptyArgumentsAreRefused_data()
-{
+void tst_SqliteHelper::emptyArgumentsAreRefused_data() {
     QTest::addColumn<int>("call");
     QTest::addColumn<QString>("line");
     QTest::newRow("check name") << 0 << "Error!!! SqliteHelper ConnectAndCheckVersion : pDBName is empty";
@@ -96,8 +94,7 @@ void tst_SqliteHelper::emptyArgumentsAreRefused_data()
     QTest::newRow("query name") << 4 << "Error!!! SqliteHelper query : pDBName is empty";
 }
 
-void tst_SqliteHelper::emptyArgumentsAreRefused()
-{
+void tst_SqliteHelper::emptyArgumentsAreRefused() {
     QFETCH(int, call);
     QFETCH(QString, line);
     const QString path = m_dir.filePath("empty.db");
@@ -122,8 +119,7 @@ void tst_SqliteHelper::emptyArgumentsAreRefused()
     QVERIFY(!QFile::exists(path));
 }
 
-void tst_SqliteHelper::encryptedFileDoesNotOpenPlain()
-{
+void tst_SqliteHelper::encryptedFileDoesNotOpenPlain() {
     const QString path = m_dir.filePath("keyed.db");
     {
         SqliteHelperV2 store("_keyed_", path, "pw", 1);
@@ -132,7 +128,7 @@ void tst_SqliteHelper::encryptedFileDoesNotOpenPlain()
     }
     QCOMPARE(SqliteHelper::ConnectAndCheckVersion("keyed", path), -1);
     QVERIFY(helperLogText().contains("Error!!! SqliteHelper ConnectAndCheckVersion : " + path.toUtf8() +
-                                  " open failed! reason:"));
+                                     " open failed! reason:"));
     QVERIFY(QSqlDatabase::connectionNames().isEmpty());
 }
 

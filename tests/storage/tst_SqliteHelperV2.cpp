@@ -16,8 +16,8 @@
 #include <QThread>
 
 #include <csignal>
-#include <thread>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -26,18 +26,14 @@ class TestStore : public SqliteHelperV2 {
 public:
     TestStore(const QString& path, int version, const QString& password = QStringLiteral("pw"),
               const QString& prefix = QStringLiteral("_test_db_"))
-        : SqliteHelperV2(prefix, path, password, version)
-    {
-    }
-    void createTables(QSqlDatabase& db) override
-    {
+        : SqliteHelperV2(prefix, path, password, version) {}
+    void createTables(QSqlDatabase& db) override {
         ++creates;
         QSqlQuery q(db);
         for (const QString& s : createSql)
             q.exec(s);
     }
-    void upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion) override
-    {
+    void upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion) override {
         upgrades << qMakePair(oldVersion, newVersion);
         QSqlQuery q(db);
         for (const QString& s : upgradeSql)
@@ -55,8 +51,7 @@ public:
     bool writeAheadLog() const override { return true; }
 };
 
-int countRows(SqliteHelperV2& store, const QString& sql, const QVariantList& values = QVariantList())
-{
+int countRows(SqliteHelperV2& store, const QString& sql, const QVariantList& values = QVariantList()) {
     const QString conn = store.open();
     if (conn.isEmpty())
         return -1;
@@ -66,13 +61,9 @@ int countRows(SqliteHelperV2& store, const QString& sql, const QVariantList& val
 }
 
 qint64 g_fakeNow = 0;
-qint64 fakeClock()
-{
-    return g_fakeNow;
-}
+qint64 fakeClock() { return g_fakeNow; }
 
-QByteArray sqlLogText()
-{
+QByteArray sqlLogText() {
     QFile f(QString::fromUtf8(LoggerRegistry::instance()
                                   ->getLogger(QString::fromLatin1(LogName::Sql), QString(), 5, false)
                                   ->currentFilePath()));
@@ -83,8 +74,7 @@ QByteArray sqlLogText()
 
 // Child mode of this binary: commits one row per transaction and reports each commit, then
 // starts a transaction that it never finishes, so the parent can kill it in the middle.
-int runChildWriter(const QString& path)
-{
+int runChildWriter(const QString& path) {
     TestStore store(path, 1);
     const QString conn = store.open();
     if (conn.isEmpty())
@@ -149,19 +139,14 @@ private:
     QTemporaryDir m_dir;
 };
 
-void tst_SqliteHelperV2::initTestCase()
-{
+void tst_SqliteHelperV2::initTestCase() {
     QVERIFY(m_dir.isValid());
     setApiUserId(QStringLiteral("helper-test"));
 }
 
-void tst_SqliteHelperV2::cleanup()
-{
-    SqliteHelperV2::setClock(nullptr);
-}
+void tst_SqliteHelperV2::cleanup() { SqliteHelperV2::setClock(nullptr); }
 
-void tst_SqliteHelperV2::firstOpenCreatesOnce()
-{
+void tst_SqliteHelperV2::firstOpenCreatesOnce() {
     const QString file = path("first.db");
     QVERIFY(!QFile::exists(file));
     TestStore store(file, 4);
@@ -176,8 +161,7 @@ void tst_SqliteHelperV2::firstOpenCreatesOnce()
     QVERIFY(store.upgrades.isEmpty());
 }
 
-void tst_SqliteHelperV2::olderFileIsUpgraded()
-{
+void tst_SqliteHelperV2::olderFileIsUpgraded() {
     const QString file = path("older.db");
     {
         TestStore v3(file, 3);
@@ -195,8 +179,7 @@ void tst_SqliteHelperV2::olderFileIsUpgraded()
     SqliteHelperV2::close(conn);
 }
 
-void tst_SqliteHelperV2::newerFileIsNotStampedDown()
-{
+void tst_SqliteHelperV2::newerFileIsNotStampedDown() {
     const QString file = path("newer.db");
     {
         TestStore v5(file, 5);
@@ -213,8 +196,7 @@ void tst_SqliteHelperV2::newerFileIsNotStampedDown()
     SqliteHelperV2::close(conn);
 }
 
-void tst_SqliteHelperV2::failedCreateRollsBackAndRetries()
-{
+void tst_SqliteHelperV2::failedCreateRollsBackAndRetries() {
     const QString file = path("badcreate.db");
     TestStore store(file, 2);
     store.createSql = QStringList{"CREATE TABLE A(ID TEXT)", "CREATE TABLE B(", "CREATE TABLE C(ID TEXT)"};
@@ -242,8 +224,7 @@ void tst_SqliteHelperV2::failedCreateRollsBackAndRetries()
     SqliteHelperV2::close(c2);
 }
 
-void tst_SqliteHelperV2::failedUpgradeKeepsOldVersionAndRows()
-{
+void tst_SqliteHelperV2::failedUpgradeKeepsOldVersionAndRows() {
     const QString file = path("badupgrade.db");
     {
         TestStore v1(file, 1);
@@ -262,8 +243,7 @@ void tst_SqliteHelperV2::failedUpgradeKeepsOldVersionAndRows()
     QVERIFY(v1.upgrades.isEmpty());
 }
 
-void tst_SqliteHelperV2::badParametersOpenNothing_data()
-{
+void tst_SqliteHelperV2::badParametersOpenNothing_data() {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("version");
@@ -272,8 +252,7 @@ void tst_SqliteHelperV2::badParametersOpenNothing_data()
     QTest::newRow("negative version") << "_p_" << path("p.db") << -1;
 }
 
-void tst_SqliteHelperV2::badParametersOpenNothing()
-{
+void tst_SqliteHelperV2::badParametersOpenNothing() {
     QFETCH(QString, prefix);
     QFETCH(QString, file);
     QFETCH(int, version);
@@ -287,8 +266,7 @@ void tst_SqliteHelperV2::badParametersOpenNothing()
 // Every store's key is the client's own for its file: a file that key cannot read ("not a
 // database") would fail on every start. It is set aside untouched, so its bytes still open under
 // the key that wrote them, and a new store takes its place, announced once.
-void tst_SqliteHelperV2::fileAnotherKeyWroteIsSetAsideWhole()
-{
+void tst_SqliteHelperV2::fileAnotherKeyWroteIsSetAsideWhole() {
     const QString file = path("keyed.db");
     QFile::remove(file);
     {
@@ -313,8 +291,7 @@ void tst_SqliteHelperV2::fileAnotherKeyWroteIsSetAsideWhole()
     QFile::remove(notices.first().second);
 }
 
-void tst_SqliteHelperV2::damagedFileIsSetAsideAndMadeAnew_data()
-{
+void tst_SqliteHelperV2::damagedFileIsSetAsideAndMadeAnew_data() {
     QTest::addColumn<QString>("damage");
     QTest::newRow("overwritten") << "overwritten";
     QTest::newRow("overwritten with random bytes") << "random";
@@ -325,8 +302,7 @@ void tst_SqliteHelperV2::damagedFileIsSetAsideAndMadeAnew_data()
 
 // Left in place, a damaged file fails every read and every write, on every start, and says
 // nothing: it is set aside (kept, for whoever wants to look) and a new one is made, once.
-void tst_SqliteHelperV2::damagedFileIsSetAsideAndMadeAnew()
-{
+void tst_SqliteHelperV2::damagedFileIsSetAsideAndMadeAnew() {
     QFETCH(QString, damage);
     const QString file = path("damaged.db");
     QFile::remove(file);
@@ -335,7 +311,8 @@ void tst_SqliteHelperV2::damagedFileIsSetAsideAndMadeAnew()
         const QString conn = store.open();
         QVERIFY(SqliteHelperV2::transaction(conn));
         for (int i = 0; i < 400; ++i)
-            QVERIFY(store.Update(conn, "INSERT INTO T VALUES(?, ?, '')", {QString::number(i), QString(200, 'x')}));
+            QVERIFY(store.Update(conn, "INSERT INTO T VALUES(?, ?, '')",
+                                 {QString::number(i), QString(200, 'x')}));
         QVERIFY(SqliteHelperV2::commit(conn));
         SqliteHelperV2::close(conn);
         SqliteHelperV2::closeThreadConnections();
@@ -390,8 +367,7 @@ void tst_SqliteHelperV2::damagedFileIsSetAsideAndMadeAnew()
     QFile::remove(notices.first().second);
 }
 
-void tst_SqliteHelperV2::damagedLogLeavesAWorkingStore_data()
-{
+void tst_SqliteHelperV2::damagedLogLeavesAWorkingStore_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<int>("kept"); // rows of the log's commits that are still whole
     QTest::newRow("log overwritten") << "overwritten" << 0;
@@ -405,8 +381,7 @@ void tst_SqliteHelperV2::damagedLogLeavesAWorkingStore_data()
 // file must still open, read and take new rows, on this start and the next. The log's frames
 // carry checksums, so a damaged one ends the log there: the commits before it are kept, the
 // file itself is sound and is not set aside.
-void tst_SqliteHelperV2::damagedLogLeavesAWorkingStore()
-{
+void tst_SqliteHelperV2::damagedLogLeavesAWorkingStore() {
     QFETCH(QString, damage);
     const QString live = path("live-wal.db");
     const QString file = path("copied-wal.db");
@@ -466,7 +441,8 @@ void tst_SqliteHelperV2::damagedLogLeavesAWorkingStore()
         QVERIFY2(!conn.isEmpty(), qPrintable(sqlLogText().right(400)));
         QTEST(countRows(store, "SELECT count(*) FROM T WHERE ID NOT LIKE 'new-%'"), "kept");
         conn = store.open();
-        QVERIFY(store.Update(conn, "INSERT INTO T VALUES(?, 'kept', '')", {QStringLiteral("new-%1").arg(start)}));
+        QVERIFY(
+            store.Update(conn, "INSERT INTO T VALUES(?, 'kept', '')", {QStringLiteral("new-%1").arg(start)}));
         SqliteHelperV2::close(conn);
         QCOMPARE(countRows(store, "SELECT count(*) FROM T WHERE ID LIKE 'new-%'"), start + 1);
         SqliteHelperV2::closeThreadConnections();
@@ -474,8 +450,7 @@ void tst_SqliteHelperV2::damagedLogLeavesAWorkingStore()
     QVERIFY(notices.isEmpty());
 }
 
-void tst_SqliteHelperV2::connectionIsKeptAndReused()
-{
+void tst_SqliteHelperV2::connectionIsKeptAndReused() {
     TestStore store(path("kept.db"), 1);
     const QString conn = store.open();
     QVERIFY(!conn.isEmpty());
@@ -490,8 +465,7 @@ void tst_SqliteHelperV2::connectionIsKeptAndReused()
     QVERIFY(!QSqlDatabase::contains(conn));
 }
 
-void tst_SqliteHelperV2::replacedFileIsReopened()
-{
+void tst_SqliteHelperV2::replacedFileIsReopened() {
     const QString file = path("replaced.db");
     TestStore store(file, 1);
     QString conn = store.open();
@@ -506,8 +480,7 @@ void tst_SqliteHelperV2::replacedFileIsReopened()
     SqliteHelperV2::close(conn);
 }
 
-void tst_SqliteHelperV2::threadEndClosesItsConnections()
-{
+void tst_SqliteHelperV2::threadEndClosesItsConnections() {
     TestStore store(path("thread.db"), 1);
     QString name;
     bool stillOpenAfterClose = false;
@@ -524,8 +497,7 @@ void tst_SqliteHelperV2::threadEndClosesItsConnections()
     QVERIFY(!QSqlDatabase::contains(name));
 }
 
-void tst_SqliteHelperV2::plainThreadEndClosesItsConnections()
-{
+void tst_SqliteHelperV2::plainThreadEndClosesItsConnections() {
     TestStore store(path("stdthread.db"), 1);
     QString name;
     std::thread t([&] {
@@ -537,8 +509,7 @@ void tst_SqliteHelperV2::plainThreadEndClosesItsConnections()
     QVERIFY(!QSqlDatabase::contains(name));
 }
 
-void tst_SqliteHelperV2::versionIsCheckedOnEveryOpen()
-{
+void tst_SqliteHelperV2::versionIsCheckedOnEveryOpen() {
     const QString file = path("recheck.db");
     TestStore store(file, 2);
     QString conn = store.open();
@@ -557,8 +528,7 @@ void tst_SqliteHelperV2::versionIsCheckedOnEveryOpen()
     SqliteHelperV2::close(conn);
 }
 
-void tst_SqliteHelperV2::closeDiscardsUnfinishedTransaction()
-{
+void tst_SqliteHelperV2::closeDiscardsUnfinishedTransaction() {
     TestStore store(path("unfinished.db"), 1);
     QString conn = store.open();
     QVERIFY(SqliteHelperV2::transaction(conn));
@@ -572,18 +542,19 @@ void tst_SqliteHelperV2::closeDiscardsUnfinishedTransaction()
     SqliteHelperV2::close(conn);
 }
 
-void tst_SqliteHelperV2::bindTemplate_data()
-{
+void tst_SqliteHelperV2::bindTemplate_data() {
     QTest::addColumn<QString>("tmpl");
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("binds");
     QTest::newRow("in order") << "ID=%1 AND TYPE=%2" << QStringList{"x", "2"} << "ID=? AND TYPE=?"
                               << QStringList{"x", "2"};
-    QTest::newRow("out of order") << "B=%2 AND A=%1" << QStringList{"a", "b"} << "B=? AND A=?" << QStringList{"b", "a"};
-    QTest::newRow("value holding a placeholder") << "A=%1 AND B=%2" << QStringList{"%2", "y"} << "A=? AND B=?"
-                                                  << QStringList{"%2", "y"};
-    QTest::newRow("twelfth value") << "A=%12" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}
+    QTest::newRow("out of order") << "B=%2 AND A=%1" << QStringList{"a", "b"} << "B=? AND A=?"
+                                  << QStringList{"b", "a"};
+    QTest::newRow("value holding a placeholder")
+        << "A=%1 AND B=%2" << QStringList{"%2", "y"} << "A=? AND B=?" << QStringList{"%2", "y"};
+    QTest::newRow("twelfth value") << "A=%12" << QStringList{"1", "2", "3", "4",  "5",  "6",
+                                                             "7", "8", "9", "10", "11", "12"}
                                    << "A=?" << QStringList{"12"};
     QTest::newRow("first value then digit") << "A=%12" << QStringList{"v"} << "A=?2" << QStringList{"v"};
     QTest::newRow("no such value") << "A=%3 OR B LIKE '5%'" << QStringList{"v"} << "A=%3 OR B LIKE '5%'"
@@ -592,8 +563,7 @@ void tst_SqliteHelperV2::bindTemplate_data()
     QTest::newRow("empty") << "" << QStringList{"v"} << "" << QStringList{};
 }
 
-void tst_SqliteHelperV2::bindTemplate()
-{
+void tst_SqliteHelperV2::bindTemplate() {
     QFETCH(QString, tmpl);
     QFETCH(QStringList, values);
     QFETCH(QString, sql);
@@ -606,8 +576,7 @@ void tst_SqliteHelperV2::bindTemplate()
     QCOMPARE(gotText, binds);
 }
 
-void tst_SqliteHelperV2::templateOperationsKeepHostileText_data()
-{
+void tst_SqliteHelperV2::templateOperationsKeepHostileText_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("apostrophe") << "O'Neil";
     QTest::newRow("placeholder text") << "it's %2 and %1";
@@ -616,8 +585,7 @@ void tst_SqliteHelperV2::templateOperationsKeepHostileText_data()
     QTest::newRow("empty") << "";
 }
 
-void tst_SqliteHelperV2::templateOperationsKeepHostileText()
-{
+void tst_SqliteHelperV2::templateOperationsKeepHostileText() {
     QFETCH(QString, text);
     TestStore store(path("templates.db"), 1);
     const QString conn = store.open();
@@ -634,7 +602,8 @@ void tst_SqliteHelperV2::templateOperationsKeepHostileText()
 
     QVERIFY(store.UpdateData(conn, "T", {{"NAME", text + "!"}}, "ID=%1 AND KIND=%2", {text, "k"}));
     QCOMPARE(store.GetOneObj(conn, "SELECT NAME FROM T WHERE ID=?", {text}).toString(), text + "!");
-    QCOMPARE(store.GetOneObj(conn, "SELECT NAME FROM T WHERE ID='bystander'").toString(), QString("untouched"));
+    QCOMPARE(store.GetOneObj(conn, "SELECT NAME FROM T WHERE ID='bystander'").toString(),
+             QString("untouched"));
 
     QVERIFY(store.DeleteData(conn, "T", "ID=%1", {text}));
     q = store.QueryData(conn, "T", {}, "", {});
@@ -646,8 +615,7 @@ void tst_SqliteHelperV2::templateOperationsKeepHostileText()
     SqliteHelperV2::close(conn);
 }
 
-void tst_SqliteHelperV2::templateOperationsRefuseEmptyArguments()
-{
+void tst_SqliteHelperV2::templateOperationsRefuseEmptyArguments() {
     TestStore store(path("templates.db"), 1);
     const QString conn = store.open();
     QVERIFY(store.Update(conn, "DELETE FROM T"));
@@ -661,16 +629,14 @@ void tst_SqliteHelperV2::templateOperationsRefuseEmptyArguments()
     SqliteHelperV2::close(conn);
 }
 
-void tst_SqliteHelperV2::slowStatementLine_data()
-{
+void tst_SqliteHelperV2::slowStatementLine_data() {
     QTest::addColumn<int>("elapsed");
     QTest::addColumn<bool>("logged");
     QTest::newRow("50 ms") << 50 << false;
     QTest::newRow("51 ms") << 51 << true;
 }
 
-void tst_SqliteHelperV2::slowStatementLine()
-{
+void tst_SqliteHelperV2::slowStatementLine() {
     QFETCH(int, elapsed);
     QFETCH(bool, logged);
     TestStore store(path("slow.db"), 1);
@@ -678,15 +644,15 @@ void tst_SqliteHelperV2::slowStatementLine()
     g_fakeNow = 1000000;
     const QString marker = QStringLiteral("SELECT %1 AS slow_marker").arg(elapsed);
     store.logSlowSql("Query", marker, g_fakeNow - elapsed);
-    const QByteArray line = QStringLiteral("[sqlite] SqliteHelperV2 timeout!!! function : Query time : %1 sql : %2")
-                                .arg(elapsed)
-                                .arg(marker)
-                                .toUtf8();
+    const QByteArray line =
+        QStringLiteral("[sqlite] SqliteHelperV2 timeout!!! function : Query time : %1 sql : %2")
+            .arg(elapsed)
+            .arg(marker)
+            .toUtf8();
     QCOMPARE(sqlLogText().contains(line), logged);
 }
 
-void tst_SqliteHelperV2::idListsAreChunked()
-{
+void tst_SqliteHelperV2::idListsAreChunked() {
     QCOMPARE(SqliteHelperV2::chunkValues(QVariantList(), 0).size(), 0);
     QVariantList ids;
     for (int i = 0; i < 2500; ++i)
@@ -701,7 +667,8 @@ void tst_SqliteHelperV2::idListsAreChunked()
     const QString conn = store.open();
     QVERIFY(SqliteHelperV2::transaction(conn));
     for (int i = 0; i < 3000; ++i)
-        QVERIFY(store.Update(conn, "INSERT INTO T VALUES(?, ?, ?)", {QString::number(i), "n", i % 2 ? "odd" : "even"}));
+        QVERIFY(store.Update(conn, "INSERT INTO T VALUES(?, ?, ?)",
+                             {QString::number(i), "n", i % 2 ? "odd" : "even"}));
     QVERIFY(SqliteHelperV2::commit(conn));
 
     int seen = 0;
@@ -714,8 +681,7 @@ void tst_SqliteHelperV2::idListsAreChunked()
     SqliteHelperV2::close(conn);
 }
 
-void tst_SqliteHelperV2::failureInBatchLosesNothing()
-{
+void tst_SqliteHelperV2::failureInBatchLosesNothing() {
     TestStore store(path("batch.db"), 1);
     store.createSql << "CREATE TRIGGER refuse BEFORE DELETE ON T WHEN OLD.ID='1500' "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END";
@@ -734,8 +700,7 @@ void tst_SqliteHelperV2::failureInBatchLosesNothing()
     SqliteHelperV2::close(conn);
 }
 
-void tst_SqliteHelperV2::killedWriterLosesNoCommittedRow()
-{
+void tst_SqliteHelperV2::killedWriterLosesNoCommittedRow() {
     const QString file = path("killed.db");
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -765,8 +730,7 @@ void tst_SqliteHelperV2::killedWriterLosesNoCommittedRow()
     SqliteHelperV2::close(conn);
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--child-writer") == 0)
         return runChildWriter(QString::fromLocal8Bit(argv[2]));

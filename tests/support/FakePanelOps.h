@@ -11,9 +11,9 @@
 class FakePanelOps : public PanelOps {
 public:
     void mailCommand(int command) override { mailCommands << command; }
-    QWidget* makeSubordinatePopup(QWidget* parent,
-                                  std::function<void(const QString& name, const QString& uid)> chosen) override
-    {
+    QWidget*
+    makeSubordinatePopup(QWidget* parent,
+                         std::function<void(const QString& name, const QString& uid)> chosen) override {
         choose = std::move(chosen);
         return popups ? new QWidget(parent, Qt::Popup) : nullptr;
     }

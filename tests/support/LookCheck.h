@@ -18,16 +18,14 @@
 
 namespace lookcheck {
 
-inline QString describe(const QWidget* w, const QString& text, int need, int room)
-{
+inline QString describe(const QWidget* w, const QString& text, int need, int room) {
     return QStringLiteral("%1 %2 \"%3\": %4 px of text in %5 px")
         .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text)
         .arg(need)
         .arg(room);
 }
 
-inline int widestLine(const QFontMetrics& fm, const QString& text)
-{
+inline int widestLine(const QFontMetrics& fm, const QString& text) {
     int widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n')))
         widest = qMax(widest, fm.horizontalAdvance(line));
@@ -36,8 +34,7 @@ inline int widestLine(const QFontMetrics& fm, const QString& text)
 
 // Every visible label, line edit, push button and check box under root whose one-line text is
 // wider than the room its control leaves for it; one description per offender.
-inline QStringList clippedTexts(const QWidget* root)
-{
+inline QStringList clippedTexts(const QWidget* root) {
     QStringList found;
     const QWidget* window = root->window();
     auto visible = [window](const QWidget* w) { return w->isVisibleTo(window) && w->width() > 0; };
@@ -47,7 +44,8 @@ inline QStringList clippedTexts(const QWidget* root)
             continue;
         const int room = l->contentsRect().width() - 2 * l->margin() - qMax(0, l->indent());
         const int height = l->contentsRect().height() - 2 * l->margin();
-        const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        const bool rich =
+            l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
         if (rich) {
             // Laid out as the label lays it out: one line per paragraph unless it wraps.
             QTextDocument doc;
@@ -77,7 +75,8 @@ inline QStringList clippedTexts(const QWidget* root)
         // Glyphs cut at the top or bottom: the ink of the lines is taller than the label (the
         // font's empty leading above and below may be cut without harm).
         const int lines = text.count(QLatin1Char('\n')) + 1;
-        const int ink = (lines - 1) * l->fontMetrics().lineSpacing() + l->fontMetrics().tightBoundingRect(text.section(QLatin1Char('\n'), 0, 0)).height();
+        const int ink = (lines - 1) * l->fontMetrics().lineSpacing() +
+                        l->fontMetrics().tightBoundingRect(text.section(QLatin1Char('\n'), 0, 0)).height();
         if (ink > height)
             found << describe(l, text, ink, height) + QStringLiteral(" (height)");
     }
@@ -87,7 +86,8 @@ inline QStringList clippedTexts(const QWidget* root)
             continue;
         // The edit's own 2-pixel side margins, its text margins and its frame.
         const QMargins m = e->textMargins();
-        const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+        const int frame =
+            e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
         const int room = e->contentsRect().width() - m.left() - m.right() - 2 * frame - 4;
         const int need = e->fontMetrics().horizontalAdvance(text);
         if (need > room)
@@ -125,8 +125,7 @@ inline QStringList clippedTexts(const QWidget* root)
 // True when the widget paints more than one flat colour inside its edge: some pixels away from
 // the border differ clearly from the colour that covers most of it. A failed picture, a blank
 // tile or a bare default button all fail.
-inline bool paintsPicture(QWidget* w)
-{
+inline bool paintsPicture(QWidget* w) {
     const QImage img = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     if (img.width() < 6 || img.height() < 6)
         return false;
@@ -146,8 +145,9 @@ inline bool paintsPicture(QWidget* w)
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const QRgb px = img.pixel(x, y);
-            ink += qAbs(qRed(px) - qRed(ground)) + qAbs(qGreen(px) - qGreen(ground)) + qAbs(qBlue(px) - qBlue(ground))
-                           > 90
+            ink += qAbs(qRed(px) - qRed(ground)) + qAbs(qGreen(px) - qGreen(ground)) +
+                               qAbs(qBlue(px) - qBlue(ground)) >
+                           90
                        ? 1
                        : 0;
         }
@@ -155,8 +155,7 @@ inline bool paintsPicture(QWidget* w)
 }
 
 // Names of the given controls under root that are missing or paint no picture.
-inline QStringList blankPictures(const QWidget* root, const QStringList& objectNames)
-{
+inline QStringList blankPictures(const QWidget* root, const QStringList& objectNames) {
     QStringList blank;
     for (const QString& name : objectNames) {
         QWidget* w = root->findChild<QWidget*>(name);

@@ -17,8 +17,7 @@ public:
     // for every `intervalMs`.
     explicit ModalBoxAnswerer(const QString& button = QString(), const char* boxClass = "QvMessageBox",
                               int intervalMs = 10)
-        : m_button(button), m_boxClass(boxClass)
-    {
+        : m_button(button), m_boxClass(boxClass) {
         m_timer.setInterval(intervalMs);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
         m_timer.start();
@@ -30,8 +29,7 @@ public:
     bool lastHas(const QString& part) const { return !m_seen.isEmpty() && m_seen.last().contains(part); }
 
 private:
-    void answer()
-    {
+    void answer() {
         QWidget* box = QApplication::activeModalWidget();
         if (!box || (m_boxClass && !box->inherits(m_boxClass)))
             return;

@@ -8,8 +8,7 @@
 #include <QString>
 
 // "VmRSS:" (now) or "VmHWM:" (peak) in kB; -1 when unknown.
-inline qint64 residentKb(const char* field)
-{
+inline qint64 residentKb(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
@@ -20,8 +19,7 @@ inline qint64 residentKb(const char* field)
 }
 
 // False when the peak cannot be reset here.
-inline bool resetResidentPeak()
-{
+inline bool resetResidentPeak() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }

@@ -22,16 +22,13 @@
 #include <vector>
 
 // The C handle of a store's own connection (a store with open() naming its connection).
-template <class Store>
-sqlite3* storeHandle(Store& store)
-{
+template <class Store> sqlite3* storeHandle(Store& store) {
     const QString conn = store.open();
     return static_cast<sqlite3*>(QSqlDatabase::database(conn, false).driver()->handle().value<void*>());
 }
 
 // The one number a query answers; -1 when it fails.
-inline qint64 countOf(sqlite3* db, const char* sql)
-{
+inline qint64 countOf(sqlite3* db, const char* sql) {
     sqlite3_stmt* s = nullptr;
     qint64 n = -1;
     if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
@@ -42,8 +39,7 @@ inline qint64 countOf(sqlite3* db, const char* sql)
 
 // Milliseconds of CPU the calling thread has used. Timed beside the wall clock, it leaves out
 // what the thread waited for: the disk, or a core of a machine that others load.
-inline double threadCpuMs()
-{
+inline double threadCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
@@ -56,8 +52,7 @@ struct PageCounts {
     int written = 0;
     int read = 0;
 };
-inline PageCounts takePageCounts(sqlite3* db)
-{
+inline PageCounts takePageCounts(sqlite3* db) {
     PageCounts c;
     int highest = 0;
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &c.written, &highest, 1);
@@ -67,8 +62,7 @@ inline PageCounts takePageCounts(sqlite3* db)
 
 // QV_BENCH_ROLLBACK=1: the timed files keep the rollback journal instead of the store's own
 // journal mode, to compare the two in one build.
-inline void applyRollbackSwitch(sqlite3* db)
-{
+inline void applyRollbackSwitch(sqlite3* db) {
     if (qEnvironmentVariableIsSet("QV_BENCH_ROLLBACK"))
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
 }
@@ -77,8 +71,7 @@ class StatementReplay {
 public:
     // Records what runs on `db` while `work` runs. Statements run by triggers are not recorded:
     // they run again by themselves on the other side.
-    void record(sqlite3* db, const std::function<void()>& work)
-    {
+    void record(sqlite3* db, const std::function<void()>& work) {
         m_runs.clear();
         m_failures = 0;
         sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementReplay::onStatement, this);
@@ -92,8 +85,7 @@ public:
 
     // Runs the recorded statements on `db`; milliseconds. Counts in *failures the statements that
     // did not prepare, bind or finish.
-    double replay(sqlite3* db, int* failures) const
-    {
+    double replay(sqlite3* db, int* failures) const {
         QElapsedTimer t;
         t.start();
         std::vector<sqlite3_stmt*> prepared(m_texts.size(), nullptr);
@@ -149,8 +141,7 @@ public:
 
     // Gives `to` the page cache, durability and temporary-storage settings of `from`, so the two
     // sides differ only by the key. Returns them as "name=value ..." for the benchmark's output.
-    static QByteArray copySettings(sqlite3* from, sqlite3* to)
-    {
+    static QByteArray copySettings(sqlite3* from, sqlite3* to) {
         QByteArray out;
         for (const char* name : {"cache_size", "synchronous", "journal_mode", "temp_store", "page_size"}) {
             const QByteArray value = pragma(from, name);
@@ -178,19 +169,18 @@ private:
         std::vector<Value> values;
     };
 
-    static QByteArray pragma(sqlite3* db, const char* name)
-    {
+    static QByteArray pragma(sqlite3* db, const char* name) {
         QByteArray value;
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, (QByteArray("PRAGMA ") + name).constData(), -1, &s, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(db, (QByteArray("PRAGMA ") + name).constData(), -1, &s, nullptr) ==
+                SQLITE_OK &&
             sqlite3_step(s) == SQLITE_ROW)
             value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         sqlite3_finalize(s);
         return value;
     }
 
-    static int onStatement(unsigned, void* context, void* stmt, void* text)
-    {
+    static int onStatement(unsigned, void* context, void* stmt, void* text) {
         auto* self = static_cast<StatementReplay*>(context);
         // A statement inside a trigger comes as a comment "-- ...".
         const char* sql = static_cast<const char*>(text);
@@ -220,8 +210,7 @@ private:
 
     // The expanded text is the statement's text with each parameter written as a literal: walks
     // both, and reads the literal found where the statement has a parameter.
-    static bool readValues(const char* t, const char* e, std::vector<Value>& values)
-    {
+    static bool readValues(const char* t, const char* e, std::vector<Value>& values) {
         int highest = 0;
         while (*t) {
             if (*t == '\'' || *t == '"') {
@@ -265,8 +254,7 @@ private:
         return *e == '\0';
     }
 
-    static bool readLiteral(const char*& e, Value& v)
-    {
+    static bool readLiteral(const char*& e, Value& v) {
         if (e[0] == 'N' && e[1] == 'U' && e[2] == 'L' && e[3] == 'L') {
             v.type = SQLITE_NULL;
             e += 4;

@@ -12,32 +12,28 @@
 
 class StoreFileRaw {
 public:
-    explicit StoreFileRaw(const QString& path, const QString& password = QStringLiteral("pw"))
-    {
+    explicit StoreFileRaw(const QString& path, const QString& password = QStringLiteral("pw")) {
         SqlCipherDriver::registerDriver();
         QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), kName);
         db.setDatabaseName(path);
         db.setPassword(password);
         m_ok = db.open();
     }
-    ~StoreFileRaw()
-    {
+    ~StoreFileRaw() {
         QSqlDatabase::database(kName, false).close();
         QSqlDatabase::removeDatabase(kName);
     }
     bool ok() const { return m_ok; }
     // For statements the helpers below do not cover.
     QSqlDatabase db() const { return QSqlDatabase::database(kName, false); }
-    bool run(const QString& sql, const QVariantList& values = QVariantList())
-    {
+    bool run(const QString& sql, const QVariantList& values = QVariantList()) {
         QSqlQuery q(QSqlDatabase::database(kName, false));
         q.prepare(sql);
         for (const QVariant& v : values)
             q.addBindValue(v);
         return q.exec();
     }
-    QVariant one(const QString& sql, const QVariantList& values = QVariantList())
-    {
+    QVariant one(const QString& sql, const QVariantList& values = QVariantList()) {
         QSqlQuery q(QSqlDatabase::database(kName, false));
         q.prepare(sql);
         for (const QVariant& v : values)
@@ -46,8 +42,7 @@ public:
             return QVariant();
         return q.value(0);
     }
-    QStringList names(const QString& type)
-    {
+    QStringList names(const QString& type) {
         QStringList out;
         QSqlQuery q(QSqlDatabase::database(kName, false));
         q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type=? ORDER BY name"));

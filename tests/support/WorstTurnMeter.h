@@ -8,12 +8,10 @@
 #include <QAbstractEventDispatcher>
 #include <QObject>
 
-class WorstTurnMeter
-{
+class WorstTurnMeter {
 public:
     // Counts from now; `worst` and `turns` may already hold a turn measured by hand.
-    explicit WorstTurnMeter(qint64 worst = 0, int turns = 0) : m_worst(worst), m_turns(turns)
-    {
+    explicit WorstTurnMeter(qint64 worst = 0, int turns = 0) : m_worst(worst), m_turns(turns) {
         QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
         const auto next = [this] {
             m_worst = qMax(m_worst, m_turn.elapsed());
@@ -28,8 +26,7 @@ public:
     WorstTurnMeter& operator=(const WorstTurnMeter&) = delete;
 
     // Ends the count; the turn running now counts too.
-    void stop()
-    {
+    void stop() {
         if (!m_woke)
             return;
         QObject::disconnect(m_woke);

@@ -17,8 +17,7 @@
 #include "tests/support/localservice/LocalDemoService.h"
 #include "zul/ZulMsgManager.h"
 
-inline ZulTimings syncDemoTimings()
-{
+inline ZulTimings syncDemoTimings() {
     ZulTimings t;
     t.heartbeatIntervalMs = 600000;
     t.reloginDelayMs = 100;
@@ -29,8 +28,7 @@ inline ZulTimings syncDemoTimings()
 }
 
 // Makes `p` the session's user (HTTP token, ids) without touching any engine.
-inline void signInHttp(LocalDemoService& service, const DemoPerson& p)
-{
+inline void signInHttp(LocalDemoService& service, const DemoPerson& p) {
     setApiToken(service.tokenFor(p));
     setApiUserId(p.uuid);
     setUserId(p.uuid);
@@ -38,11 +36,12 @@ inline void signInHttp(LocalDemoService& service, const DemoPerson& p)
 
 // Every message of one private conversation as the server holds it for the signed-in user,
 // newest first.
-inline QList<ActRecordInfo> serverConversation(const QString& peer)
-{
+inline QList<ActRecordInfo> serverConversation(const QString& peer) {
     struct Sink {
         QList<ActIMSyncPrivateBetweenVerRsp> got;
-        static void take(const ActIMSyncPrivateBetweenVerRsp& rsp, void* self) { static_cast<Sink*>(self)->got << rsp; }
+        static void take(const ActIMSyncPrivateBetweenVerRsp& rsp, void* self) {
+            static_cast<Sink*>(self)->got << rsp;
+        }
     } sink;
     ActIMSyncPrivateBetweenVer act;
     ActIMSyncBetweenVerReq req;
@@ -57,8 +56,7 @@ inline QList<ActRecordInfo> serverConversation(const QString& peer)
 }
 
 // Stored ids of one private conversation.
-inline QStringList storedIds(const QString& peer)
-{
+inline QStringList storedIds(const QString& peer) {
     QList<MsgSendInfo> rows;
     if (DBChatRecord* store = DBManager::instance()->chatRecordDb())
         store->getRecordsOfChat(1, peer, rows);
@@ -69,8 +67,8 @@ inline QStringList storedIds(const QString& peer)
 }
 
 // One account's engine (logged in from `send`), for writing messages.
-inline bool sendAs(LocalDemoService& service, const DemoPerson& from, const QString& to, const QStringList& texts)
-{
+inline bool sendAs(LocalDemoService& service, const DemoPerson& from, const QString& to,
+                   const QStringList& texts) {
     ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
     QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
     QSignalSpy acked(&engine, &ZulMsgManager::sigUserChatResp);

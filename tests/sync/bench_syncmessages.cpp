@@ -35,37 +35,35 @@ namespace {
 constexpr int kMessages = 20000;
 constexpr int kPeers = 50;
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // Messages of one round: versions above every earlier round's, spread over kPeers conversations.
-QByteArray syncReply(int round)
-{
+QByteArray syncReply(int round) {
     QByteArray list;
     list.reserve(kMessages * 330);
     for (int i = 1; i <= kMessages; ++i) {
         const qint64 version = qint64(round) * kMessages + i;
         const QString peer = QStringLiteral("peer%1").arg(i % kPeers);
-        list += QStringLiteral("%1{\"message_id\":\"r%2-m%3\",\"chat_object_id\":\"%4\",\"chat_object_type\":1,"
-                               "\"message_owner_id\":\"%4\",\"message_content\":\"{\\\"ff\\\":\\\"微软雅黑\\\","
-                               "\\\"fs\\\":10}*这是一条用于测量的聊天消息，编号 %3。\",\"message_type\":1,"
-                               "\"message_readed\":0,\"create_time\":\"%5\",\"version\":\"%6\"}")
-                    .arg(i == 1 ? "" : ",")
-                    .arg(round)
-                    .arg(i)
-                    .arg(peer)
-                    .arg(1600000000000LL + version * 1000)
-                    .arg(version)
-                    .toUtf8();
+        list +=
+            QStringLiteral("%1{\"message_id\":\"r%2-m%3\",\"chat_object_id\":\"%4\",\"chat_object_type\":1,"
+                           "\"message_owner_id\":\"%4\",\"message_content\":\"{\\\"ff\\\":\\\"微软雅黑\\\","
+                           "\\\"fs\\\":10}*这是一条用于测量的聊天消息，编号 %3。\",\"message_type\":1,"
+                           "\"message_readed\":0,\"create_time\":\"%5\",\"version\":\"%6\"}")
+                .arg(i == 1 ? "" : ",")
+                .arg(round)
+                .arg(i)
+                .arg(peer)
+                .arg(1600000000000LL + version * 1000)
+                .arg(version)
+                .toUtf8();
     }
     return "{\"success\":true,\"result\":[" + list + "]}";
 }
 
-QList<ActRecordInfo> parsed(const QByteArray& reply)
-{
+QList<ActRecordInfo> parsed(const QByteArray& reply) {
     QList<ActRecordInfo> out;
     const JsonImMessage parser;
     for (const QJsonValue& v : QJsonDocument::fromJson(reply).object().value("result").toArray()) {
@@ -79,8 +77,7 @@ QList<ActRecordInfo> parsed(const QByteArray& reply)
 // The scripted server, made, scripted and destroyed on its own thread.
 class ServerThread {
 public:
-    ServerThread()
-    {
+    ServerThread() {
         m_thread.start();
         m_context.moveToThread(&m_thread);
         run([this] {
@@ -88,20 +85,20 @@ public:
             m_server->start();
         });
     }
-    ~ServerThread()
-    {
+    ~ServerThread() {
         run([this] { delete m_server; });
         m_thread.quit();
         m_thread.wait();
     }
     QString hostAndPort() const { return m_server->hostAndPort(); }
-    void script(const QString& path, const QByteArray& body)
-    {
+    void script(const QString& path, const QByteArray& body) {
         run([this, path, body] { m_server->script(path, HttpTestReply::json(body)); });
     }
 
 private:
-    template <typename F> void run(F f) { QMetaObject::invokeMethod(&m_context, f, Qt::BlockingQueuedConnection); }
+    template <typename F> void run(F f) {
+        QMetaObject::invokeMethod(&m_context, f, Qt::BlockingQueuedConnection);
+    }
 
     QThread m_thread;
     QObject m_context;
@@ -114,8 +111,7 @@ struct SyncRun {
     int announced = 0;
 };
 
-SyncRun runSync(ImSyncMngr& mgr)
-{
+SyncRun runSync(ImSyncMngr& mgr) {
     SyncRun run;
     QEventLoop loop;
     QElapsedTimer clock;
@@ -128,13 +124,14 @@ SyncRun runSync(ImSyncMngr& mgr)
         run.longestStallMs = std::max(run.longestStallMs, (now - lastTick) / 1e6);
         lastTick = now;
     });
-    const auto got = QObject::connect(&mgr, &ImSyncMngr::sigRecvMsg, &loop, [&](QList<ActRecordInfo> records, MsgOriginProperty) {
-        run.announced += records.size();
-        if (run.announced >= kMessages) {
-            run.totalMs = clock.nsecsElapsed() / 1e6;
-            loop.quit();
-        }
-    });
+    const auto got = QObject::connect(&mgr, &ImSyncMngr::sigRecvMsg, &loop,
+                                      [&](QList<ActRecordInfo> records, MsgOriginProperty) {
+                                          run.announced += records.size();
+                                          if (run.announced >= kMessages) {
+                                              run.totalMs = clock.nsecsElapsed() / 1e6;
+                                              loop.quit();
+                                          }
+                                      });
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     clock.start();
     probe.start();
@@ -148,8 +145,7 @@ SyncRun runSync(ImSyncMngr& mgr)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");
@@ -165,8 +161,8 @@ int main(int argc, char** argv)
     setApiUserId("me");
     setUserId("me");
     server.script("/qmsg/comm/contact", "{\"success\":true,\"result\":[],\"readed\":[]}");
-    DBChatRecord direct(QStringLiteral("_bench_direct_"), QDir(home.path()).filePath("direct.db"), QStringLiteral("pw"),
-                        14);
+    DBChatRecord direct(QStringLiteral("_bench_direct_"), QDir(home.path()).filePath("direct.db"),
+                        QStringLiteral("pw"), 14);
     if (!DBManager::instance()->chatRecordDb()) {
         std::printf("no chat store\n");
         return 1;
@@ -183,7 +179,9 @@ int main(int argc, char** argv)
 
     // Sync and direct side take turns going first; the figure is the median of the per-round
     // ratios, so that a change of the machine's speed falls on both sides of a pair alike.
-    const int rounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 7;
+    const int rounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0
+                           ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS")
+                           : 7;
     std::vector<double> syncMs, directMs, ratio, stall;
     double worstStall = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -218,9 +216,10 @@ int main(int argc, char** argv)
         stall.push_back(s.longestStallMs);
         worstStall = std::max(worstStall, s.longestStallMs);
     }
-    std::printf("%d messages in one sync: sync %.0f ms, direct updateRecordForSync %.0f ms (medians of %d); "
-                "sync/direct %.2fx (median of per-round ratios); longest main-loop stall %.1f ms median, %.1f ms "
-                "worst\n",
-                kMessages, median(syncMs), median(directMs), rounds, median(ratio), median(stall), worstStall);
+    std::printf(
+        "%d messages in one sync: sync %.0f ms, direct updateRecordForSync %.0f ms (medians of %d); "
+        "sync/direct %.2fx (median of per-round ratios); longest main-loop stall %.1f ms median, %.1f ms "
+        "worst\n",
+        kMessages, median(syncMs), median(directMs), rounds, median(ratio), median(stall), worstStall);
     return 0;
 }

@@ -14,8 +14,7 @@
 #include "app/SessionValues.h"
 #include "sync/ImSyncMngr.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 4)
         return 2;
@@ -35,12 +34,15 @@ int main(int argc, char** argv)
     bool contactsDone = false;
     QElapsedTimer clock;
     clock.start();
-    QObject::connect(&mgr, &ImSyncMngr::sigRecvMsg, &mgr, [&](QList<ActRecordInfo> records, MsgOriginProperty) {
-        for (const ActRecordInfo& r : records)
-            std::printf("C %s\n", r.id.toUtf8().constData());
-        std::fflush(stdout);
-        lastActivity = clock.elapsed();
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &mgr, &ImSyncMngr::sigRecvMsg, &mgr,
+        [&](QList<ActRecordInfo> records, MsgOriginProperty) {
+            for (const ActRecordInfo& r : records)
+                std::printf("C %s\n", r.id.toUtf8().constData());
+            std::fflush(stdout);
+            lastActivity = clock.elapsed();
+        },
+        Qt::DirectConnection);
     QObject::connect(&mgr, &ImSyncMngr::sigGetContactFinish, &mgr, [&] {
         contactsDone = true;
         lastActivity = clock.elapsed();

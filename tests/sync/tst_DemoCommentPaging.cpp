@@ -13,9 +13,8 @@
 #include <QSet>
 
 namespace {
-QJsonObject ask(DemoTaskApi& api, const DemoPerson& me, const QString& path, const QList<QPair<QString, QString>>& form,
-                const QByteArray& method = "GET")
-{
+QJsonObject ask(DemoTaskApi& api, const DemoPerson& me, const QString& path,
+                const QList<QPair<QString, QString>>& form, const QByteArray& method = "GET") {
     HttpTestRequest req;
     req.method = method;
     req.path = QStringLiteral("/qtask/api/") + path;
@@ -33,18 +32,19 @@ QJsonObject ask(DemoTaskApi& api, const DemoPerson& me, const QString& path, con
 class TestDemoCommentPaging : public QObject {
     Q_OBJECT
 private slots:
-    void commentSyncPagesUntilTheServerSaysNoMore()
-    {
+    void commentSyncPagesUntilTheServerSaysNoMore() {
         LocalDemoService service;
         DemoTaskApi api(&service);
         QVERIFY(!service.people().isEmpty());
         const DemoPerson me = service.people().first();
-        const QJsonArray tasks = ask(api, me, "task/sync.json", {{"client_version", "-1"}}).value("task").toArray();
+        const QJsonArray tasks =
+            ask(api, me, "task/sync.json", {{"client_version", "-1"}}).value("task").toArray();
         QVERIFY(!tasks.isEmpty());
         const QString taskId = tasks.first().toObject().value("uuid").toString();
         const int added = 1200;
         for (int i = 0; i < added; ++i) {
-            const QJsonObject r = ask(api, me, "comment.json", {{"subject_id", taskId}, {"content", QString::number(i)}}, "POST");
+            const QJsonObject r = ask(api, me, "comment.json",
+                                      {{"subject_id", taskId}, {"content", QString::number(i)}}, "POST");
             QCOMPARE(r.value("result").toInt(-1), 0);
         }
         // What the client does: ask from the highest version stored, while "continue" is "true".

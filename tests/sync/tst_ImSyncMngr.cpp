@@ -21,13 +21,11 @@
 
 namespace {
 
-QByteArray okResult(const QByteArray& result, const QByteArray& extra = QByteArray())
-{
+QByteArray okResult(const QByteArray& result, const QByteArray& extra = QByteArray()) {
     return "{\"success\":true,\"result\":" + result + extra + "}";
 }
 
-QByteArray privateMsg(const QString& id, const QString& peer, qint64 version, bool read = false)
-{
+QByteArray privateMsg(const QString& id, const QString& peer, qint64 version, bool read = false) {
     return QStringLiteral("{\"message_id\":\"%1\",\"chat_object_id\":\"%2\",\"chat_object_type\":1,"
                           "\"message_owner_id\":\"%2\",\"message_content\":\"hi\",\"message_type\":1,"
                           "\"message_readed\":%4,\"create_time\":\"%3\",\"version\":\"%3\"}")
@@ -38,12 +36,12 @@ QByteArray privateMsg(const QString& id, const QString& peer, qint64 version, bo
 }
 
 // One changed conversation of the conversation reply.
-QByteArray conversation(const QString& id, int session, int unread, qint64 version, int lastType = 1)
-{
-    return QStringLiteral("{\"contact_id\":\"%1\",\"session_type\":%2,\"un_readed_number\":%3,\"version\":\"%4\","
-                          "\"create_time\":\"%4\",\"message_id\":\"last-%1\",\"message_version\":\"%4\","
-                          "\"prev_version\":\"-1\",\"sender_id\":\"%1\",\"message_content\":\"x\","
-                          "\"message_type\":%5,\"device_type\":1,\"message_readed\":false}")
+QByteArray conversation(const QString& id, int session, int unread, qint64 version, int lastType = 1) {
+    return QStringLiteral(
+               "{\"contact_id\":\"%1\",\"session_type\":%2,\"un_readed_number\":%3,\"version\":\"%4\","
+               "\"create_time\":\"%4\",\"message_id\":\"last-%1\",\"message_version\":\"%4\","
+               "\"prev_version\":\"-1\",\"sender_id\":\"%1\",\"message_content\":\"x\","
+               "\"message_type\":%5,\"device_type\":1,\"message_readed\":false}")
         .arg(id)
         .arg(session)
         .arg(unread)
@@ -52,8 +50,7 @@ QByteArray conversation(const QString& id, int session, int unread, qint64 versi
         .toUtf8();
 }
 
-QByteArray contactReply(const QList<QByteArray>& convs, const QByteArray& readed = "[]")
-{
+QByteArray contactReply(const QList<QByteArray>& convs, const QByteArray& readed = "[]") {
     QByteArray list = "[";
     for (int i = 0; i < convs.size(); ++i)
         list += (i ? "," : "") + convs.at(i);
@@ -61,8 +58,7 @@ QByteArray contactReply(const QList<QByteArray>& convs, const QByteArray& readed
     return okResult(list, ",\"readed\":" + readed);
 }
 
-QStringList pathsOf(const QList<HttpTestRequest>& reqs)
-{
+QStringList pathsOf(const QList<HttpTestRequest>& reqs) {
     QStringList out;
     for (const HttpTestRequest& r : reqs)
         out << r.path.mid(QStringLiteral("/qmsg/").size());
@@ -78,25 +74,23 @@ class tst_ImSyncMngr : public QObject {
     Qv_PublicSignal m_hub;
     std::unique_ptr<ImSyncMngr> m_mgr;
 
-    void scriptQuietServer()
-    {
+    void scriptQuietServer() {
         m_server.script("/qmsg/comm/contact", HttpTestReply::json(contactReply({})));
         m_server.script("/qmsg/private/sync_all", HttpTestReply::json(okResult("[]")));
         m_server.script("/qmsg/group/sync_all", HttpTestReply::json(okResult("[]")));
         m_server.script("/qmsg/comm/sync_all", HttpTestReply::json(okResult("[]")));
-        m_server.script("/qmsg/private/get_lower_ver_msg", HttpTestReply::json(okResult("[]", ",\"next_version\":\"-1\"")));
+        m_server.script("/qmsg/private/get_lower_ver_msg",
+                        HttpTestReply::json(okResult("[]", ",\"next_version\":\"-1\"")));
     }
     // Runs the conversation sync to its end.
-    void syncContacts()
-    {
+    void syncContacts() {
         QSignalSpy done(m_mgr.get(), &ImSyncMngr::sigGetContactFinish);
         m_mgr->syncContact();
         QVERIFY(done.wait(5000));
     }
 
     // Conversation p5 with two gaps: 199 to 200 and below 100.
-    void seedGappedConversation()
-    {
+    void seedGappedConversation() {
         DBChatRecord* rec = DBManager::instance()->chatRecordDb();
         for (const auto& [id, version, serial] :
              {std::make_tuple("gap-100", 100, false), std::make_tuple("gap-199", 199, true),
@@ -119,8 +113,7 @@ class tst_ImSyncMngr : public QObject {
         c.groupType = ChatPrivate;
         QVERIFY(DBManager::instance()->chatContactDb()->UpdateContact(c));
     }
-    QStringList gapPagesAsked(int from = 0)
-    {
+    QStringList gapPagesAsked(int from = 0) {
         QStringList asked;
         const QList<HttpTestRequest> reqs = m_server.requestsTo("/qmsg/private/get_lower_ver_msg");
         for (int i = from; i < reqs.size(); ++i)
@@ -130,8 +123,7 @@ class tst_ImSyncMngr : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         registerHubMetaTypes();
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
@@ -143,8 +135,7 @@ private slots:
         QVERIFY(DBManager::instance()->chatContactDb());
     }
 
-    void init()
-    {
+    void init() {
         m_server.clear();
         DBChatRecord* rec = DBManager::instance()->chatRecordDb();
         for (int kind = 1; kind <= 3; ++kind)
@@ -158,8 +149,7 @@ private slots:
     }
     void cleanup() { m_mgr.reset(); }
 
-    void noticesBeforeTheConversationSyncRunEachKindOnce()
-    {
+    void noticesBeforeTheConversationSyncRunEachKindOnce() {
         scriptQuietServer();
         HttpTestReply slow = HttpTestReply::json(contactReply({}));
         slow.delayMs = 300;
@@ -181,8 +171,7 @@ private slots:
         QCOMPARE(paths, (QStringList{"comm/sync_all", "group/sync_all", "private/sync_all"}));
     }
 
-    void threeNoticesDuringARunGiveOneMoreRun()
-    {
+    void threeNoticesDuringARunGiveOneMoreRun() {
         scriptQuietServer();
         syncContacts();
         m_server.clear();
@@ -198,8 +187,7 @@ private slots:
         QCOMPARE(m_server.requestsTo("/qmsg/private/sync_all").size(), 2);
     }
 
-    void unreadFetchAsksForAtMostTen_data()
-    {
+    void unreadFetchAsksForAtMostTen_data() {
         QTest::addColumn<int>("unread");
         QTest::addColumn<int>("limit"); // 0: no fetch, the latest message is shown at once
         QTest::newRow("none unread") << 0 << 0;
@@ -208,12 +196,12 @@ private slots:
         QTest::newRow("ten") << 10 << 10;
         QTest::newRow("many") << 37 << 10;
     }
-    void unreadFetchAsksForAtMostTen()
-    {
+    void unreadFetchAsksForAtMostTen() {
         QFETCH(int, unread);
         QFETCH(int, limit);
         scriptQuietServer();
-        m_server.script("/qmsg/comm/contact", HttpTestReply::json(contactReply({conversation("p1", 10001, unread, 4294967301)})));
+        m_server.script("/qmsg/comm/contact",
+                        HttpTestReply::json(contactReply({conversation("p1", 10001, unread, 4294967301)})));
         QSignalSpy got(m_mgr.get(), &ImSyncMngr::sigRecvMsg);
         syncContacts();
         QTest::qWait(300);
@@ -241,21 +229,21 @@ private slots:
 
     // The unread fetches of groups and applications delete themselves after their reply, which
     // may come after the manager is gone (released at quit): it must reach no one.
-    void unreadRepliesAfterTheManagerIsGoneReachNoOne_data()
-    {
+    void unreadRepliesAfterTheManagerIsGoneReachNoOne_data() {
         QTest::addColumn<int>("session");
         QTest::addColumn<QString>("path");
         QTest::newRow("group") << 20001 << "/qmsg/group/get_lower_ver_msg";
         QTest::newRow("application") << 30001 << "/qmsg/comm/get_lower_ver_msg";
     }
-    void unreadRepliesAfterTheManagerIsGoneReachNoOne()
-    {
+    void unreadRepliesAfterTheManagerIsGoneReachNoOne() {
         QFETCH(int, session);
         QFETCH(QString, path);
         scriptQuietServer();
         const QString id = session == 20001 ? QStringLiteral("g1") : QStringLiteral("p5");
-        m_server.script("/qmsg/comm/contact", HttpTestReply::json(contactReply({conversation(id, session, 5, 4294967301)})));
-        HttpTestReply slow = HttpTestReply::json(okResult("[" + privateMsg("u1", id, 11) + "]", ",\"next_version\":\"-1\""));
+        m_server.script("/qmsg/comm/contact",
+                        HttpTestReply::json(contactReply({conversation(id, session, 5, 4294967301)})));
+        HttpTestReply slow =
+            HttpTestReply::json(okResult("[" + privateMsg("u1", id, 11) + "]", ",\"next_version\":\"-1\""));
         slow.delayMs = 300;
         m_server.script(path, slow);
         m_server.script("/qmsg/group/sync_all", HttpTestReply::json(okResult("[]")));
@@ -266,12 +254,12 @@ private slots:
         QVERIFY(m_server.mismatches().isEmpty());
     }
 
-    void unreadCountsComeFromRecordsNewToTheStore()
-    {
+    void unreadCountsComeFromRecordsNewToTheStore() {
         scriptQuietServer();
         syncContacts();
-        const QByteArray batch = okResult("[" + privateMsg("m1", "p2", 11) + "," + privateMsg("m2", "p2", 12) + ","
-                                          + privateMsg("m3", "p2", 13, true) + "]");
+        const QByteArray batch =
+            okResult("[" + privateMsg("m1", "p2", 11) + "," + privateMsg("m2", "p2", 12) + "," +
+                     privateMsg("m3", "p2", 13, true) + "]");
         m_server.script("/qmsg/private/sync_all", HttpTestReply::json(batch));
         QSignalSpy got(m_mgr.get(), &ImSyncMngr::sigRecvMsg);
         m_mgr->syncPrivateMsg();
@@ -289,12 +277,12 @@ private slots:
         QCOMPARE(num, 2);
     }
 
-    void readNoticeUsesTheWholeVersion()
-    {
+    void readNoticeUsesTheWholeVersion() {
         scriptQuietServer();
         syncContacts();
         const qint64 high = (qint64(1) << 32) + 20; // its low half (20) is below every record
-        const QByteArray batch = okResult("[" + privateMsg("m1", "p3", high - 10) + "," + privateMsg("m2", "p3", high + 5) + "]");
+        const QByteArray batch =
+            okResult("[" + privateMsg("m1", "p3", high - 10) + "," + privateMsg("m2", "p3", high + 5) + "]");
         m_server.script("/qmsg/private/sync_all", HttpTestReply::json(batch));
         QSignalSpy got(m_mgr.get(), &ImSyncMngr::sigRecvMsg);
         m_mgr->syncPrivateMsg();
@@ -315,8 +303,7 @@ private slots:
     // The local types (100 to 104) are written only by this client; the conversation sync's
     // latest record of such a type from the server is neither stored nor shown, the
     // conversation itself still is.
-    void latestRecordOfALocalTypeIsNotTakenIn_data()
-    {
+    void latestRecordOfALocalTypeIsNotTakenIn_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("taken");
         QTest::newRow("text") << 1 << true;
@@ -325,12 +312,12 @@ private slots:
         QTest::newRow("last local") << 104 << false;
         QTest::newRow("105") << 105 << true;
     }
-    void latestRecordOfALocalTypeIsNotTakenIn()
-    {
+    void latestRecordOfALocalTypeIsNotTakenIn() {
         QFETCH(int, type);
         QFETCH(bool, taken);
         scriptQuietServer();
-        m_server.script("/qmsg/comm/contact", HttpTestReply::json(contactReply({conversation("p4", 10001, 1, 30, type)})));
+        m_server.script("/qmsg/comm/contact",
+                        HttpTestReply::json(contactReply({conversation("p4", 10001, 1, 30, type)})));
         QSignalSpy shown(m_mgr.get(), &ImSyncMngr::sigRecvMsg);
         syncContacts();
         MsgSendInfo r;
@@ -341,8 +328,7 @@ private slots:
         QCOMPARE(num, 1);
     }
 
-    void failedConversationSyncStartsNothing()
-    {
+    void failedConversationSyncStartsNothing() {
         scriptQuietServer();
         m_server.script("/qmsg/comm/contact", HttpTestReply::json("{\"success\":false,\"result\":\"忙\"}"));
         QSignalSpy done(m_mgr.get(), &ImSyncMngr::sigGetContactFinish);
@@ -360,15 +346,15 @@ private slots:
 
     // A gap whose page comes back empty ends that step only: the conversation's older gap is
     // still filled in the same run.
-    void emptyGapPageGoesOnToTheOlderGap()
-    {
+    void emptyGapPageGoesOnToTheOlderGap() {
         scriptQuietServer();
         seedGappedConversation();
         DBChatRecord* rec = DBManager::instance()->chatRecordDb();
         m_server.respond("/qmsg/private/get_lower_ver_msg", [](const HttpTestRequest& r) {
             if (r.formValue("right_version") == "100")
-                return HttpTestReply::json(okResult("[" + privateMsg("gap-98", "p5", 98) + "," + privateMsg("gap-99", "p5", 99)
-                                                    + "]", ",\"next_version\":\"-1\""));
+                return HttpTestReply::json(okResult("[" + privateMsg("gap-98", "p5", 98) + "," +
+                                                        privateMsg("gap-99", "p5", 99) + "]",
+                                                    ",\"next_version\":\"-1\""));
             return HttpTestReply::json(okResult("[]", ",\"next_version\":\"-1\""));
         });
         syncContacts();
@@ -384,14 +370,14 @@ private slots:
 
     // The gap whose page came back empty is not given up: the next conversation sync (the next
     // sign-in) asks for it again and fills it once the server has its messages.
-    void emptyGapPageIsAskedAgainAtTheNextSync()
-    {
+    void emptyGapPageIsAskedAgainAtTheNextSync() {
         scriptQuietServer();
         seedGappedConversation();
         bool served = false;
         m_server.respond("/qmsg/private/get_lower_ver_msg", [&served](const HttpTestRequest& r) {
             if (served && r.formValue("right_version") == "200")
-                return HttpTestReply::json(okResult("[" + privateMsg("gap-late", "p5", 199) + "]", ",\"next_version\":\"-1\""));
+                return HttpTestReply::json(
+                    okResult("[" + privateMsg("gap-late", "p5", 199) + "]", ",\"next_version\":\"-1\""));
             return HttpTestReply::json(okResult("[]", ",\"next_version\":\"-1\""));
         });
         syncContacts();
@@ -405,13 +391,13 @@ private slots:
         syncContacts();
         QTRY_COMPARE_WITH_TIMEOUT(m_mgr->earlyQueueSize(), 0, 5000);
         QVERIFY2(gapPagesAsked(before).startsWith("199-200"), qPrintable(gapPagesAsked(before).join(' ')));
-        QTRY_VERIFY_WITH_TIMEOUT(DBManager::instance()->chatRecordDb()->getRecordById(1, QStringLiteral("gap-late"), got), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            DBManager::instance()->chatRecordDb()->getRecordById(1, QStringLiteral("gap-late"), got), 3000);
     }
 
     // The conversation versions say what the chat store was given; a chat store that is new or
     // empty (deleted, or set aside as damaged) asks for every conversation again.
-    void emptyChatStoreAsksForEveryConversation()
-    {
+    void emptyChatStoreAsksForEveryConversation() {
         scriptQuietServer();
         ActContactInfo c;
         c.id = QStringLiteral("p4");
@@ -432,11 +418,11 @@ private slots:
         QVERIFY(DBManager::instance()->chatContactDb()->getMaxVersion(stored));
         QVERIFY(stored > 0);
         syncContacts();
-        QCOMPARE(m_server.requestsTo("/qmsg/comm/contact").last().formValue("version"), QString::number(stored));
+        QCOMPARE(m_server.requestsTo("/qmsg/comm/contact").last().formValue("version"),
+                 QString::number(stored));
     }
 
-    void loginFailureChangesNothing()
-    {
+    void loginFailureChangesNothing() {
         scriptQuietServer();
         m_mgr->on_userLogin(1, ONLINE, QString());
         QTest::qWait(200);

@@ -4,24 +4,24 @@
 // arrives through its notice. A change zhangwei makes to their group reaches lina's copy through
 // the group push.
 
-#include <QSignalSpy>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/Qv_PublicSignal.h"
 #include "contacts/Im_GroupItem.h"
 #include "contacts/Im_UserListManager.h"
-#include "im/groupacts/GroupActHooks.h"
 #include "im/groupacts/ActGroupDetailMem.h"
+#include "im/groupacts/GroupActHooks.h"
 #include "im/sync/SyncHooks.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "storage/SqliteHelperV2.h"
 #include "sync/OrgGroupStore.h"
-#include "tests/support/localservice/DemoChatApi.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
+#include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "tests/sync/SyncDemoClient.h"
 
@@ -32,16 +32,15 @@ class tst_SyncDemoEndToEnd : public QObject {
     Qv_PublicSignal m_hub;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         registerHubMetaTypes();
         QVERIFY(m_service.start(m_dir.filePath("service")));
-        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(), m_service.msgPort());
+        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(),
+                      m_service.msgPort());
     }
 
     // First: the engine interface layer is made for lina's engine here.
-    void groupChangeReachesHerCopyThroughThePush()
-    {
+    void groupChangeReachesHerCopyThroughThePush() {
         const DemoPerson* zhangwei = m_service.findByAccount("zhangwei");
         const DemoPerson* lina = m_service.findByAccount("lina");
         QVERIFY(zhangwei && lina);
@@ -67,7 +66,9 @@ private slots:
         // The group's other fields, for zhangwei's change below.
         struct Read {
             int answers = 0;
-            static void done(const ActGroupDetailMemRsp* rsp, void* self) { static_cast<Read*>(self)->answers += rsp->isSucceed; }
+            static void done(const ActGroupDetailMemRsp* rsp, void* self) {
+                static_cast<Read*>(self)->answers += rsp->isSucceed;
+            }
         } read;
         ActGroupDetailMem first;
         first.startAsync(DemoChatApi::groupId(), 1, &Read::done, &read);
@@ -84,21 +85,21 @@ private slots:
             QVERIFY(otherLogin.wait(5000));
             ZulInterfaceLayer his(&other, [] { return static_cast<ZulGroupStore*>(nullptr); });
             QSignalSpy updated(&his, &ZulInterfaceLayer::sigGrpUpdate);
-            QVERIFY(his.sendGroupUpdate({DemoChatApi::groupId(), QStringLiteral("评审小组"), stored.ico, stored.summary,
-                                         stored.type}) > 0);
+            QVERIFY(his.sendGroupUpdate({DemoChatApi::groupId(), QStringLiteral("评审小组"), stored.ico,
+                                         stored.summary, stored.type}) > 0);
             QVERIFY(updated.wait(5000));
             QCOMPARE(updated.first().at(1).toInt(), 0);
             other.stop();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(hub.findGroupItem(DemoChatApi::groupId())->name(), QStringLiteral("评审小组"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(hub.findGroupItem(DemoChatApi::groupId())->name(),
+                                  QStringLiteral("评审小组"), 5000);
         QVERIFY(OrgGroupStore::instance()->getGroupDetail(DemoChatApi::groupId(), &stored));
         QCOMPARE(stored.name, QStringLiteral("评审小组"));
         engine.stop();
         SyncHooks::instance().groupStore = nullptr;
     }
 
-    void messagesWrittenWhileAwayArriveAfterLogin()
-    {
+    void messagesWrittenWhileAwayArriveAfterLogin() {
         const DemoPerson* zhangwei = m_service.findByAccount("zhangwei");
         const DemoPerson* lina = m_service.findByAccount("lina");
         QVERIFY(zhangwei && lina);
@@ -156,8 +157,7 @@ private slots:
     // A chat store deleted while signed out (or set aside as damaged) comes back empty; the
     // conversation versions of the contact store still say everything was fetched. The next
     // sign-in fetches the history again, each message once.
-    void deletedChatStoreIsFilledAgainAtTheNextSignIn()
-    {
+    void deletedChatStoreIsFilledAgainAtTheNextSignIn() {
         const DemoPerson* zhangwei = m_service.findByAccount("zhangwei");
         const DemoPerson* lina = m_service.findByAccount("lina");
         QVERIFY(zhangwei && lina);

@@ -21,35 +21,40 @@ class tst_SyncDrop : public QObject {
     Qv_PublicSignal m_hub;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         registerHubMetaTypes();
         QVERIFY(m_service.start(m_dir.filePath("service")));
-        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(), m_service.msgPort());
+        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(),
+                      m_service.msgPort());
     }
 
-    void droppedEngineAndCutReplyLoseAndRepeatNothing()
-    {
+    void droppedEngineAndCutReplyLoseAndRepeatNothing() {
         const DemoPerson* zhangwei = m_service.findByAccount("zhangwei");
         const DemoPerson* lina = m_service.findByAccount("lina");
         QVERIFY(zhangwei && lina);
         for (int i = 0; i < 600; ++i)
-            m_service.msg()->storeChat(zhangwei->uuid, lina->uuid, 10001, QByteArray("离线消息 ") + QByteArray::number(i));
+            m_service.msg()->storeChat(zhangwei->uuid, lina->uuid, 10001,
+                                       QByteArray("离线消息 ") + QByteArray::number(i));
 
         // The first history page: its reply is cut and the engine loses its connection.
         bool struck = false;
         HttpTestServer* http = m_service.http();
-        connect(http, &HttpTestServer::requestReceived, this, [&, http](int index) {
-            const HttpTestRequest req = http->requests().at(index);
-            if (struck || req.path != QLatin1String("/qmsg/private/get_lower_ver_msg") || req.formValue("limit") != "50")
-                return;
-            struck = true;
-            HttpTestReply cut = HttpTestReply::json("{\"success\":true,\"result\":[{\"message_id\":\"x\"");
-            cut.body += QByteArray(400, ' ');
-            cut.cutAfter = 60;
-            http->script(req.path, cut);
-            QTimer::singleShot(0, m_service.msg(), [this] { m_service.msg()->dropConnections(); });
-        }, Qt::DirectConnection);
+        connect(
+            http, &HttpTestServer::requestReceived, this,
+            [&, http](int index) {
+                const HttpTestRequest req = http->requests().at(index);
+                if (struck || req.path != QLatin1String("/qmsg/private/get_lower_ver_msg") ||
+                    req.formValue("limit") != "50")
+                    return;
+                struck = true;
+                HttpTestReply cut =
+                    HttpTestReply::json("{\"success\":true,\"result\":[{\"message_id\":\"x\"");
+                cut.body += QByteArray(400, ' ');
+                cut.cutAfter = 60;
+                http->script(req.path, cut);
+                QTimer::singleShot(0, m_service.msg(), [this] { m_service.msg()->dropConnections(); });
+            },
+            Qt::DirectConnection);
 
         signInHttp(m_service, *lina);
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
@@ -89,7 +94,8 @@ private slots:
         int live = 0;
         for (const QList<QVariant>& call : got)
             for (const ActRecordInfo& r : call.at(0).value<QList<ActRecordInfo>>())
-                live += r.body.contains("重新上线后的消息") && call.at(1).value<MsgOriginProperty>() == MSG_ORIGIN_SYNC;
+                live += r.body.contains("重新上线后的消息") &&
+                        call.at(1).value<MsgOriginProperty>() == MSG_ORIGIN_SYNC;
         QCOMPARE(live, 1);
         engine.stop();
     }

@@ -27,32 +27,30 @@ struct PendingInboxRequest {
     void* userData = nullptr;
 };
 
-QByteArray mailJson(const QString& id, int version, const QString& user = QStringLiteral("u-me"))
-{
-    return QStringLiteral("{\"uuid\":\"%1\",\"user_id\":\"%3\",\"title\":\"邮件%1\",\"version\":%2,\"type\":1,"
-                          "\"status\":2,\"contacts\":[{\"contact\":\"a@x.com\",\"type\":\"FROM\"}]}")
+QByteArray mailJson(const QString& id, int version, const QString& user = QStringLiteral("u-me")) {
+    return QStringLiteral(
+               "{\"uuid\":\"%1\",\"user_id\":\"%3\",\"title\":\"邮件%1\",\"version\":%2,\"type\":1,"
+               "\"status\":2,\"contacts\":[{\"contact\":\"a@x.com\",\"type\":\"FROM\"}]}")
         .arg(id)
         .arg(version)
         .arg(user)
         .toUtf8();
 }
 
-QByteArray inboxPage(const QList<QByteArray>& mails, const QByteArray& extra = QByteArray())
-{
+QByteArray inboxPage(const QList<QByteArray>& mails, const QByteArray& extra = QByteArray()) {
     QByteArray list;
     for (const QByteArray& m : mails)
         list += (list.isEmpty() ? "" : ",") + m;
-    return "{\"result\":0,\"total\":" + QByteArray::number(mails.size()) + ",\"list\":[" + list + "]" + extra + "}";
+    return "{\"result\":0,\"total\":" + QByteArray::number(mails.size()) + ",\"list\":[" + list + "]" +
+           extra + "}";
 }
 
-QString infoLogText()
-{
+QString infoLogText() {
     QFile f(QString::fromLocal8Bit(qvLog(LogName::Info)->currentFilePath()));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-InboxContactInfo contact(const QString& address, const QString& kind)
-{
+InboxContactInfo contact(const QString& address, const QString& kind) {
     InboxContactInfo c;
     c.contact = address;
     c.type = kind;
@@ -72,8 +70,7 @@ class tst_SyncInBoxManager : public QObject {
     std::unique_ptr<QSignalSpy> m_end;
 
     // Answers the oldest open request and waits until the manager has handled the reply.
-    void reply(const QByteArray& body)
-    {
+    void reply(const QByteArray& body) {
         QVERIFY(!m_requests.isEmpty());
         const PendingInboxRequest r = m_requests.takeFirst();
         r.callback(body, r.userData);
@@ -82,8 +79,7 @@ class tst_SyncInBoxManager : public QObject {
         QCoreApplication::processEvents();
     }
 
-    QList<int> statuses() const
-    {
+    QList<int> statuses() const {
         QList<int> out;
         for (const QList<QVariant>& args : *m_status)
             out << args.at(0).value<SyncStatus>();
@@ -91,20 +87,20 @@ class tst_SyncInBoxManager : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         registerHubMetaTypes();
         setUserId("u-me");
         setUserEmail("me@x.com");
     }
 
-    void init()
-    {
+    void init() {
         m_requests.clear();
         m_stored.clear();
         m_storeSucceeds = true;
         MailSyncHooks& h = MailSyncHooks::instance();
-        h.startInboxSync = [this](MailSyncHooks::ReplyCallback cb, void* user) { m_requests.append({cb, user}); };
+        h.startInboxSync = [this](MailSyncHooks::ReplyCallback cb, void* user) {
+            m_requests.append({cb, user});
+        };
         h.storeInboxPage = [this](const InboxSyncResult& page) {
             // Pool thread; the test reads the list only after the reply was handled.
             m_stored.append(page);
@@ -115,14 +111,12 @@ private slots:
         m_end.reset(new QSignalSpy(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd));
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         m_mgr.reset();
         MailSyncHooks::instance() = MailSyncHooks();
     }
 
-    void requestsDuringAPageRunOnceMoreAtTheEnd()
-    {
+    void requestsDuringAPageRunOnceMoreAtTheEnd() {
         m_mgr->syncInBox();
         m_mgr->syncInBox();
         m_mgr->syncInBox();
@@ -144,8 +138,7 @@ private slots:
 
     // A server that answers every request with the same page would be asked for ever: after
     // one repeat the run ends, and the next sync asks again.
-    void aPageThatBringsNothingNewerEndsTheRun()
-    {
+    void aPageThatBringsNothingNewerEndsTheRun() {
         const QByteArray same = inboxPage({mailJson("m1", 5), mailJson("m2", 6)});
         m_mgr->syncInBox();
         reply(same);
@@ -167,15 +160,13 @@ private slots:
         QCOMPARE(m_end->size(), 2);
     }
 
-    void aPageWithMailsIsFollowedWhateverContinueSays_data()
-    {
+    void aPageWithMailsIsFollowedWhateverContinueSays_data() {
         QTest::addColumn<QByteArray>("cont");
         QTest::newRow("string false") << QByteArray(",\"continue\":\"false\"");
         QTest::newRow("string true") << QByteArray(",\"continue\":\"true\"");
         QTest::newRow("missing") << QByteArray();
     }
-    void aPageWithMailsIsFollowedWhateverContinueSays()
-    {
+    void aPageWithMailsIsFollowedWhateverContinueSays() {
         QFETCH(QByteArray, cont);
         QSignalSpy pages(m_mgr.get(), &SyncInBoxManager::sigSyncEnd);
         m_mgr->syncInBox();
@@ -189,8 +180,7 @@ private slots:
         QCOMPARE(m_end->size(), 1);
     }
 
-    void aServerFailureStoresNothingAndEndsSilently()
-    {
+    void aServerFailureStoresNothingAndEndsSilently() {
         m_mgr->syncInBox();
         m_mgr->syncInBox(); // remembered
         reply("{\"result\":-3,\"msg\":\"服务器繁忙\",\"list\":[" + mailJson("m1", 5) + "]}");
@@ -210,8 +200,7 @@ private slots:
         QCOMPARE(m_end->size(), 1);
     }
 
-    void aReplyThatIsNoJsonIsAnEmptyPage()
-    {
+    void aReplyThatIsNoJsonIsAnEmptyPage() {
         m_mgr->syncInBox();
         reply("Connection refused");
         QCOMPARE(m_requests.size(), 0);
@@ -219,8 +208,7 @@ private slots:
         QCOMPARE(m_end->size(), 1);
     }
 
-    void aFailedStoreWriteEndsTheSync()
-    {
+    void aFailedStoreWriteEndsTheSync() {
         m_storeSucceeds = false;
         m_mgr->syncInBox();
         reply(inboxPage({mailJson("m1", 5)}));
@@ -230,12 +218,11 @@ private slots:
         QVERIFY(!m_mgr->isSyncNow());
     }
 
-    void mailsOfOthersAndRepeatedIdsDoNotCount()
-    {
+    void mailsOfOthersAndRepeatedIdsDoNotCount() {
         QSignalSpy pages(m_mgr.get(), &SyncInBoxManager::sigSyncEnd);
         m_mgr->syncInBox();
-        reply(inboxPage({mailJson("m1", 5), mailJson("m2", 6, "u-other"), "{}", mailJson("m3", 7),
-                         mailJson("m1", 8)}));
+        reply(inboxPage(
+            {mailJson("m1", 5), mailJson("m2", 6, "u-other"), "{}", mailJson("m3", 7), mailJson("m1", 8)}));
         QCOMPARE(pages.size(), 1);
         QCOMPARE(pages.at(0).at(1).toInt(), 2);
         QCOMPARE(m_stored.size(), 1);
@@ -248,8 +235,7 @@ private slots:
         QCOMPARE(m_stored.size(), 1);
     }
 
-    void withoutTheMailServiceASyncEndsAtOnce()
-    {
+    void withoutTheMailServiceASyncEndsAtOnce() {
         MailSyncHooks::instance() = MailSyncHooks();
         m_mgr->syncInBox();
         QTRY_COMPARE_WITH_TIMEOUT(m_end->size(), 1, 5000);
@@ -257,8 +243,7 @@ private slots:
         QVERIFY(!m_mgr->isSyncNow());
     }
 
-    void thePushManagersHookReachesTheManager()
-    {
+    void thePushManagersHookReachesTheManager() {
         SyncHooks::instance() = SyncHooks();
         SyncStartup::install();
         QVERIFY(SyncHooks::instance().syncInBox);
@@ -278,8 +263,7 @@ private slots:
 
     // A session that ended while its request ran: the answer reaches neither the old manager nor
     // one made for the next session, which may sit at the same address.
-    void answerAfterTheManagerIsGoneIsDropped()
-    {
+    void answerAfterTheManagerIsGoneIsDropped() {
         for (int round = 0; round < 8; ++round) {
             m_mgr->syncInBox();
             QCOMPARE(m_requests.size(), 1);
@@ -294,15 +278,14 @@ private slots:
         }
     }
 
-    void trimMailContacts_data()
-    {
+    void trimMailContacts_data() {
         QTest::addColumn<bool>("sent");
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("contacts"); // "address kind"
         QTest::addColumn<QStringList>("kept");
         const QStringList toEveryone = {"boss@x.com FROM", "a@x.com TO", "b@x.com CC", "me@x.com TO"};
-        QTest::newRow("to everyone: senders and the user") << false << 1 << toEveryone
-                                                            << QStringList({"boss@x.com FROM", "me@x.com TO"});
+        QTest::newRow("to everyone: senders and the user")
+            << false << 1 << toEveryone << QStringList({"boss@x.com FROM", "me@x.com TO"});
         QTest::newRow("blind copies to others go")
             << false << 2 << QStringList({"a@x.com TO", "me@x.com BCC", "c@x.com BCC"})
             << QStringList({"a@x.com TO", "me@x.com BCC"});
@@ -312,11 +295,10 @@ private slots:
         QTest::newRow("kinds are case-sensitive")
             << false << 2 << QStringList({"a@x.com bcc", "me@x.com BCC", "c@x.com BCC"})
             << QStringList({"a@x.com bcc", "me@x.com BCC"});
-        QTest::newRow("addresses compared whole") << false << 1 << QStringList({"ME@x.com TO", "me@x.com.cn TO"})
-                                                  << QStringList();
+        QTest::newRow("addresses compared whole")
+            << false << 1 << QStringList({"ME@x.com TO", "me@x.com.cn TO"}) << QStringList();
     }
-    void trimMailContacts()
-    {
+    void trimMailContacts() {
         QFETCH(bool, sent);
         QFETCH(int, status);
         QFETCH(QStringList, contacts);

@@ -32,8 +32,7 @@ struct RawCounts {
 };
 
 // The first column of every row, read past the store from a file another process writes.
-QList<QVariant> rawColumn(const QString& path, const QString& password, const QString& sql)
-{
+QList<QVariant> rawColumn(const QString& path, const QString& password, const QString& sql) {
     QList<QVariant> out;
     const QString name = QStringLiteral("kill-test-raw");
     {
@@ -53,8 +52,7 @@ QList<QVariant> rawColumn(const QString& path, const QString& password, const QS
     return out;
 }
 
-RawCounts readStore(const QString& path, const QString& password)
-{
+RawCounts readStore(const QString& path, const QString& password) {
     RawCounts c;
     for (const char* table : {"TBL_RECORD_PRI", "TBL_RECORD_GRP", "TBL_RECORD_OA"}) {
         const QList<QVariant> ids = rawColumn(path, password, QStringLiteral("SELECT ID FROM ") + table);
@@ -66,10 +64,10 @@ RawCounts readStore(const QString& path, const QString& password)
     return c;
 }
 
-qint64 storedContactVersion(const QString& path, const QString& password)
-{
+qint64 storedContactVersion(const QString& path, const QString& password) {
     const QList<QVariant> v =
-        rawColumn(path, password, QStringLiteral("SELECT MAX_VERSION FROM TBL_MAX_VERSION WHERE TBL_NAME='MAXVERSION'"));
+        rawColumn(path, password,
+                  QStringLiteral("SELECT MAX_VERSION FROM TBL_MAX_VERSION WHERE TBL_NAME='MAXVERSION'"));
     return v.isEmpty() ? 0 : v.first().toLongLong();
 }
 
@@ -83,27 +81,29 @@ class tst_SyncKillRestart : public QObject {
     QString m_ini;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         registerHubMetaTypes();
         QVERIFY(m_service.start(m_dir.filePath("service")));
-        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(), m_service.msgPort());
+        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(),
+                      m_service.msgPort());
         m_ini = QDir(m_dir.path()).absoluteFilePath("install.ini");
     }
 
-    void killedSyncLosesNothingAndResumes()
-    {
+    void killedSyncLosesNothingAndResumes() {
         const DemoPerson* zhangwei = m_service.findByAccount("zhangwei");
         const DemoPerson* wangfang = m_service.findByAccount("wangfang");
         const DemoPerson* lina = m_service.findByAccount("lina");
         QVERIFY(zhangwei && wangfang && lina);
         // A few thousand messages written while lina was away.
         for (int i = 0; i < 1500; ++i)
-            m_service.msg()->storeChat(zhangwei->uuid, lina->uuid, 10001, QByteArray("消息 ") + QByteArray::number(i));
+            m_service.msg()->storeChat(zhangwei->uuid, lina->uuid, 10001,
+                                       QByteArray("消息 ") + QByteArray::number(i));
         for (int i = 0; i < 1000; ++i)
-            m_service.msg()->storeChat(wangfang->uuid, lina->uuid, 10001, QByteArray("回复 ") + QByteArray::number(i));
+            m_service.msg()->storeChat(wangfang->uuid, lina->uuid, 10001,
+                                       QByteArray("回复 ") + QByteArray::number(i));
         for (int i = 0; i < 500; ++i)
-            m_service.msg()->storeChat(zhangwei->uuid, DemoChatApi::groupId(), 20001, QByteArray("群 ") + QByteArray::number(i));
+            m_service.msg()->storeChat(zhangwei->uuid, DemoChatApi::groupId(), 20001,
+                                       QByteArray("群 ") + QByteArray::number(i));
 
         signInHttp(m_service, *lina);
         const QString recordPath = DBManager::perUserDbPath(DBFile::ChatRecord);
@@ -130,7 +130,8 @@ private slots:
                 child.kill();
                 QVERIFY(child.waitForFinished(5000));
             }
-            const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            const QStringList lines =
+                QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
             for (const QString& l : lines)
                 if (l.startsWith("C "))
                     reported.insert(l.mid(2));
@@ -139,11 +140,13 @@ private slots:
             // The run asked from the version the store held when it started (or from the start).
             const QList<HttpTestRequest> contactReqs = m_service.http()->requestsTo("/qmsg/comm/contact");
             if (contactReqs.size() > contactRequestsBefore)
-                QCOMPARE(contactReqs.at(contactRequestsBefore).formValue("version").toLongLong(), contactVersion);
+                QCOMPARE(contactReqs.at(contactRequestsBefore).formValue("version").toLongLong(),
+                         contactVersion);
             const RawCounts stored = readStore(recordPath, password);
             QCOMPARE(stored.rows, stored.distinctIds);
             for (const QString& id : qAsConst(reported))
-                QVERIFY2(stored.ids.contains(id), qPrintable(QStringLiteral("run %1 lost %2").arg(run).arg(id)));
+                QVERIFY2(stored.ids.contains(id),
+                         qPrintable(QStringLiteral("run %1 lost %2").arg(run).arg(id)));
         }
 
         // Complete: both private conversations exactly as the server holds them.

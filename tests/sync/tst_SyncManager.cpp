@@ -10,8 +10,8 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "sync/SyncManager.h"
 #include "storage/DBManager.h"
+#include "sync/SyncManager.h"
 #include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -26,29 +26,27 @@ const QString kUnread = QStringLiteral("/qtask/api/task/my_un_read.json");
 QMutex g_reportsMutex;
 QStringList g_reports; // "kind:id,id"
 
-void recordReport(ESyncType type, QStringList& ids)
-{
+void recordReport(ESyncType type, QStringList& ids) {
     QMutexLocker l(&g_reportsMutex);
     g_reports << QStringLiteral("%1:%2").arg(int(type)).arg(ids.join(','));
 }
 
-QStringList reports()
-{
+QStringList reports() {
     QMutexLocker l(&g_reportsMutex);
     return g_reports;
 }
 
-QByteArray task(const QString& id, int version, const QString& company = QStringLiteral("c1"))
-{
-    return QStringLiteral("{\"uuid\":\"%1\",\"name\":\"任务%1\",\"comp_id\":\"%3\",\"version\":%2,\"status\":\"1\"}")
+QByteArray task(const QString& id, int version, const QString& company = QStringLiteral("c1")) {
+    return QStringLiteral(
+               "{\"uuid\":\"%1\",\"name\":\"任务%1\",\"comp_id\":\"%3\",\"version\":%2,\"status\":\"1\"}")
         .arg(id)
         .arg(version)
         .arg(company)
         .toUtf8();
 }
 
-QByteArray page(const QList<QByteArray>& tasks, const QByteArray& cont = QByteArray(), const char* key = "task")
-{
+QByteArray page(const QList<QByteArray>& tasks, const QByteArray& cont = QByteArray(),
+                const char* key = "task") {
     QByteArray list;
     for (const QByteArray& t : tasks)
         list += (list.isEmpty() ? "" : ",") + t;
@@ -70,15 +68,13 @@ class tst_SyncManager : public QObject {
     // The store lives for the whole program: every test writes versions above the earlier ones.
     int v(int x) const { return m_round * 1000 + x; }
 
-    void waitIdle()
-    {
+    void waitIdle() {
         QTRY_VERIFY_WITH_TIMEOUT(m_mgr->isTaskSyncIdle() && m_mgr->isCommentSyncIdle(), 5000);
         QTest::qWait(100);
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         registerHubMetaTypes();
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
@@ -86,8 +82,7 @@ private slots:
         setApiCompanyId("c1");
     }
 
-    void init()
-    {
+    void init() {
         ++m_round;
         setUserId("u-me");
         setApiUserId("u-me");
@@ -106,15 +101,15 @@ private slots:
 
     // The quit path deletes the hub after the manager: the manager's worker must be done by then,
     // whatever page is on its way.
-    void releaseWaitsForTheWorkerAndReportsNothingAfter()
-    {
+    void releaseWaitsForTheWorkerAndReportsNothingAfter() {
         m_mgr.reset();
         HttpTestReply slow = HttpTestReply::json(page({task("r1", v(5))}));
         slow.delayMs = 300;
         m_server.script(kTasks, slow);
         int statuses = 0;
-        const QMetaObject::Connection counting = connect(&m_hub, &Qv_PublicSignal::sigSyncStatusChange, this,
-                                                         [&statuses] { ++statuses; }, Qt::DirectConnection);
+        const QMetaObject::Connection counting = connect(
+            &m_hub, &Qv_PublicSignal::sigSyncStatusChange, this, [&statuses] { ++statuses; },
+            Qt::DirectConnection);
         auto* session = new SyncManager;
         SyncManager::install(session);
         SyncManager::instance()->startSync(false, false);
@@ -129,8 +124,7 @@ private slots:
         m_mgr->setSyncFinishCallback(&recordReport);
     }
 
-    void continueIsTheStringTrueOnly_data()
-    {
+    void continueIsTheStringTrueOnly_data() {
         QTest::addColumn<QByteArray>("cont");
         QTest::addColumn<int>("taskPages");
         QTest::newRow("string true") << QByteArray("\"true\"") << 2;
@@ -138,8 +132,7 @@ private slots:
         QTest::newRow("other case") << QByteArray("\"TRUE\"") << 1;
         QTest::newRow("missing") << QByteArray() << 1;
     }
-    void continueIsTheStringTrueOnly()
-    {
+    void continueIsTheStringTrueOnly() {
         QFETCH(QByteArray, cont);
         QFETCH(int, taskPages);
         m_server.scriptSequence(kTasks, {HttpTestReply::json(page({task("t1", v(5))}, cont)),
@@ -153,23 +146,22 @@ private slots:
             QCOMPARE(m_server.requestsTo(kTasks).at(1).queryValue("client_version"), QString::number(v(5)));
     }
 
-    void aContinuingPageMustRaiseTheVersion_data()
-    {
+    void aContinuingPageMustRaiseTheVersion_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("taskPages");
         QTest::addColumn<QStringList>("reported");
         QTest::newRow("empty page") << "empty" << 1 << QStringList();
         QTest::newRow("only another company's tasks") << "other" << 1 << QStringList();
-        QTest::newRow("the same task twice: written once, reported twice") << "twice" << 2 << QStringList{"0:d1,d1"};
+        QTest::newRow("the same task twice: written once, reported twice")
+            << "twice" << 2 << QStringList{"0:d1,d1"};
     }
-    void aContinuingPageMustRaiseTheVersion()
-    {
+    void aContinuingPageMustRaiseTheVersion() {
         QFETCH(QString, kind);
         QFETCH(int, taskPages);
         QFETCH(QStringList, reported);
         const QByteArray first = kind == "empty"   ? page({}, "\"true\"")
-                               : kind == "other" ? page({task("x1", v(9), "c2")}, "\"true\"")
-                                                 : page({task("d1", v(3)), task("d1", v(4))}, "\"true\"");
+                                 : kind == "other" ? page({task("x1", v(9), "c2")}, "\"true\"")
+                                                   : page({task("d1", v(3)), task("d1", v(4))}, "\"true\"");
         DBTask* store = DBManager::instance()->taskDb();
         QVERIFY(store);
         const int before = store->getTaskTotalNum();
@@ -185,8 +177,7 @@ private slots:
         }
     }
 
-    void requestsDuringAChainCollapseIntoOne()
-    {
+    void requestsDuringAChainCollapseIntoOne() {
         HttpTestReply slow = HttpTestReply::json(page({task("t1", v(5))}));
         slow.delayMs = 300;
         m_server.script(kTasks, slow);
@@ -202,8 +193,7 @@ private slots:
         QCOMPARE(m_server.requestsTo(kUnread).size(), 0);
     }
 
-    void busyStateEndsOnlyWithBothChainsIdle()
-    {
+    void busyStateEndsOnlyWithBothChainsIdle() {
         QSignalSpy status(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSyncStatusChange);
         HttpTestReply slow = HttpTestReply::json(page({}));
         slow.delayMs = 400;
@@ -220,8 +210,7 @@ private slots:
         QCOMPARE(status.last().first().value<SyncStatus>(), SYNC_TASK_END);
     }
 
-    void loginRunsTheWholeSyncOnceAndAnnouncesItOnce()
-    {
+    void loginRunsTheWholeSyncOnceAndAnnouncesItOnce() {
         m_server.script(kTasks, HttpTestReply::json(page({task("t1", v(5))})));
         QSignalSpy afterLogin(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSyncTaskAfterLoginFinished);
         m_mgr->on_userLogin(1, ONLINE, QString());
@@ -238,8 +227,7 @@ private slots:
         QCOMPARE(m_server.requestsTo(kUnread).size(), 2);
     }
 
-    void failedUnreadListChangesNothing()
-    {
+    void failedUnreadListChangesNothing() {
         m_server.script(kTasks, HttpTestReply::json(page({task("t1", v(5)), task("t2", v(6))})));
         m_server.script(kUnread, HttpTestReply::json("{\"result\":3,\"list\":[\"t1\"]}"));
         m_mgr->startSync(false, true);

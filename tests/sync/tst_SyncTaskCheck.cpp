@@ -7,8 +7,8 @@
 #include <QtTest>
 
 #include "app/SessionValues.h"
-#include "sync/SyncTaskCheckManager.h"
 #include "storage/DBManager.h"
+#include "sync/SyncTaskCheckManager.h"
 #include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -17,21 +17,19 @@ namespace {
 
 const QString kCheck = QStringLiteral("/qtask/api/task/sync_check.json");
 
-QByteArray idPage(int total, const QStringList& ids)
-{
+QByteArray idPage(int total, const QStringList& ids) {
     QByteArray list;
     for (const QString& id : ids)
         list += (list.isEmpty() ? "" : ",") + ("{\"uuid\":\"" + id.toUtf8() + "\"}");
     return "{\"result\":0,\"total\":" + QByteArray::number(total) + ",\"task\":[" + list + "]}";
 }
 
-QByteArray detailReply(const QString& id)
-{
-    return "{\"result\":0,\"task\":{\"uuid\":\"" + id.toUtf8() + "\",\"name\":\"n\",\"comp_id\":\"c1\",\"version\":1}}";
+QByteArray detailReply(const QString& id) {
+    return "{\"result\":0,\"task\":{\"uuid\":\"" + id.toUtf8() +
+           "\",\"name\":\"n\",\"comp_id\":\"c1\",\"version\":1}}";
 }
 
-QStringList ids(const QString& prefix, int from, int n)
-{
+QStringList ids(const QString& prefix, int from, int n) {
     QStringList out;
     for (int i = 0; i < n; ++i)
         out << QStringLiteral("%1%2").arg(prefix).arg(from + i);
@@ -45,8 +43,7 @@ class tst_SyncTaskCheck : public QObject {
     HttpTestServer m_server;
     QTemporaryDir m_dir;
 
-    void seed(const QStringList& taskIds, int version)
-    {
+    void seed(const QStringList& taskIds, int version) {
         QHash<QString, TaskDetailInfo> tasks;
         for (const QString& id : taskIds) {
             TaskDetailInfo t;
@@ -61,8 +58,7 @@ class tst_SyncTaskCheck : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         setApiToken("tok");
@@ -75,8 +71,7 @@ private slots:
     }
     void init() { m_server.clear(); }
 
-    void equalTotalsEndAtOnce()
-    {
+    void equalTotalsEndAtOnce() {
         seed({"a1", "a2"}, 10);
         const int local = DBManager::instance()->taskDb()->getTaskTotalNum();
         m_server.script(kCheck, HttpTestReply::json(idPage(local, {})));
@@ -90,8 +85,7 @@ private slots:
                  QString::number(DBManager::instance()->taskDb()->getTaskVersion()));
     }
 
-    void idsComeInPagesAndMustAddUp()
-    {
+    void idsComeInPagesAndMustAddUp() {
         const int local = DBManager::instance()->taskDb()->getTaskTotalNum();
         // 1001 reported, 1000 listed: the check ends without touching the store.
         m_server.scriptSequence(kCheck, {HttpTestReply::json(idPage(1001, {})),
@@ -101,7 +95,8 @@ private slots:
         SyncTaskCheckManager check;
         QSignalSpy done(&check, &SyncTaskCheckManager::sig_syncCheckFinish);
         int changed = 0;
-        connect(&check, &SyncTaskCheckManager::sig_syncFinish, this, [&](ESyncType, QStringList&) { ++changed; });
+        connect(&check, &SyncTaskCheckManager::sig_syncFinish, this,
+                [&](ESyncType, QStringList&) { ++changed; });
         check.start();
         QVERIFY(done.wait(5000));
         QStringList starts;
@@ -112,12 +107,13 @@ private slots:
         QCOMPARE(DBManager::instance()->taskDb()->getTaskTotalNum(), local);
     }
 
-    void extraTasksGoMissingOnesAreFetched()
-    {
+    void extraTasksGoMissingOnesAreFetched() {
         seed({"b1", "b2"}, 20);
         QStringList server = ids("b", 1, 1); // b1 stays, b2 and the earlier ones go
-        server << "m1" << "m2";
-        m_server.scriptSequence(kCheck, {HttpTestReply::json(idPage(3, {})), HttpTestReply::json(idPage(3, server))});
+        server << "m1"
+               << "m2";
+        m_server.scriptSequence(kCheck,
+                                {HttpTestReply::json(idPage(3, {})), HttpTestReply::json(idPage(3, server))});
         m_server.script("/qtask/api/task/detail/m1.json", HttpTestReply::json(detailReply("m1")));
         m_server.script("/qtask/api/task/detail/m2.json", HttpTestReply::json(detailReply("m2")));
         SyncTaskCheckManager check;
@@ -126,7 +122,9 @@ private slots:
         QSignalSpy done(&check, &SyncTaskCheckManager::sig_syncCheckFinish);
         QStringList reports;
         connect(&check, &SyncTaskCheckManager::sig_syncFinish, this,
-                [&](ESyncType type, QStringList& taskIds) { reports << QStringLiteral("%1:%2").arg(int(type)).arg(taskIds.join(',')); });
+                [&](ESyncType type, QStringList& taskIds) {
+                    reports << QStringLiteral("%1:%2").arg(int(type)).arg(taskIds.join(','));
+                });
         check.start();
         QVERIFY(done.wait(5000));
         QCOMPARE(handedForComments, (QStringList{"m1", "m2"}));
@@ -138,8 +136,7 @@ private slots:
         QCOMPARE(DBManager::instance()->taskDb()->getTaskTotalNum(), 3);
     }
 
-    void stopIsFinal()
-    {
+    void stopIsFinal() {
         const int local = DBManager::instance()->taskDb()->getTaskTotalNum();
         QStringList server = ids("z", 0, local + 2);
         m_server.scriptSequence(kCheck, {HttpTestReply::json(idPage(server.size(), {})),
@@ -149,7 +146,8 @@ private slots:
         m_server.script("/qtask/api/task/detail/z0.json", slow);
         SyncTaskCheckManager check;
         int changed = 0;
-        connect(&check, &SyncTaskCheckManager::sig_syncFinish, this, [&](ESyncType, QStringList&) { ++changed; });
+        connect(&check, &SyncTaskCheckManager::sig_syncFinish, this,
+                [&](ESyncType, QStringList&) { ++changed; });
         check.start();
         QTRY_VERIFY_WITH_TIMEOUT(!m_server.requestsTo("/qtask/api/task/detail/z0.json").isEmpty(), 5000);
         const int removedReports = changed;

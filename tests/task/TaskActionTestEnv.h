@@ -41,8 +41,8 @@ inline QByteArray taskJson(const QJsonObject& o) { return QJsonDocument(o).toJso
 // A task object as the server writes it.
 inline QJsonObject serverTask(const QString& id, const QString& comp = QStringLiteral("c1"),
                               const QJsonObject& extra = QJsonObject()) {
-    QJsonObject t{{"uuid", id}, {"show_id", "T-" + id}, {"comp_id", comp}, {"name", "task " + id},
-                  {"status", "RUNNING"}, {"version", 1}};
+    QJsonObject t{{"uuid", id},           {"show_id", "T-" + id}, {"comp_id", comp},
+                  {"name", "task " + id}, {"status", "RUNNING"},  {"version", 1}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         t.insert(it.key(), it.value());
     return t;

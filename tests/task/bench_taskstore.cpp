@@ -35,13 +35,13 @@ namespace {
 const char* const kStatuses[] = {"RUNNING", "WAITING", "FINISH", "RUNNING", "POST_PONE"};
 const char* const kPeople[][2] = {{"me", "张伟"}, {"u2", "李娜"}, {"u3", "王芳"}};
 
-TaskDetailInfo task(int i, int version)
-{
+TaskDetailInfo task(int i, int version) {
     TaskDetailInfo t;
     t.uuid = QStringLiteral("task-%1").arg(i, 6, 10, QLatin1Char('0'));
     t.showId = QStringLiteral("T%1").arg(i + 1);
     // One task in a thousand carries the rare word.
-    t.name = i % 1000 == 7 ? QStringLiteral("季度审计准备 %1").arg(i) : QStringLiteral("整理客户需求 %1").arg(i);
+    t.name =
+        i % 1000 == 7 ? QStringLiteral("季度审计准备 %1").arg(i) : QStringLiteral("整理客户需求 %1").arg(i);
     t.detail = QStringLiteral("与客户沟通并整理需求文档，第 %1 项。").arg(i);
     t.summary = t.detail.left(10);
     t.groupType = i % 4 == 0 ? 1 : 0;
@@ -76,8 +76,7 @@ TaskDetailInfo task(int i, int version)
     return t;
 }
 
-QList<TaskCmmtInfo> comments(int i)
-{
+QList<TaskCmmtInfo> comments(int i) {
     QList<TaskCmmtInfo> list;
     for (int c = 0; c < 3; ++c) {
         TaskCmmtInfo m;
@@ -95,8 +94,7 @@ QList<TaskCmmtInfo> comments(int i)
 }
 
 // Page `round` of the synchronisation: 500 tasks, half already stored, half new.
-QHash<QString, TaskDetailInfo> syncPage(int tasks, int round)
-{
+QHash<QString, TaskDetailInfo> syncPage(int tasks, int round) {
     QHash<QString, TaskDetailInfo> page;
     const int version = tasks + 1000 + round;
     for (int k = 0; k < 250; ++k) {
@@ -107,8 +105,7 @@ QHash<QString, TaskDetailInfo> syncPage(int tasks, int round)
     return page;
 }
 
-bool fill(DBTask& store, int tasks)
-{
+bool fill(DBTask& store, int tasks) {
     for (int start = 0; start < tasks; start += 500) {
         QHash<QString, TaskDetailInfo> page;
         QList<TaskCmmtInfo> all;
@@ -122,18 +119,17 @@ bool fill(DBTask& store, int tasks)
     return true;
 }
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // What both timed sides hold at the end: the replay must have done the store's work.
-QByteArray contents(sqlite3* db)
-{
+QByteArray contents(sqlite3* db) {
     QByteArray out;
     sqlite3_stmt* tables = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1, &tables, nullptr);
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1, &tables,
+                       nullptr);
     while (sqlite3_step(tables) == SQLITE_ROW) {
         const QByteArray name = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
         out += name + '=' + QByteArray::number(countOf(db, "SELECT count(*) FROM " + name)) + ' ';
@@ -144,8 +140,7 @@ QByteArray contents(sqlite3* db)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // As the program does at start (app/main.cpp).
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
@@ -159,7 +154,8 @@ int main(int argc, char** argv)
     setUserId(QStringLiteral("me"));
 
     // QV_BENCH_NOKEY=1 leaves the timed store without a key too: what is left is the store's own cost.
-    DBTask store(dir.filePath("en_task.db"), qEnvironmentVariableIsSet("QV_BENCH_NOKEY") ? QString() : QStringLiteral("bench-key"));
+    DBTask store(dir.filePath("en_task.db"),
+                 qEnvironmentVariableIsSet("QV_BENCH_NOKEY") ? QString() : QStringLiteral("bench-key"));
     DBTask recorder(dir.filePath("recorder.db"), QStringLiteral("bench-key"));
     // The plain file starts as a copy of the recorder's statements applied to an empty file of the
     // same schema, so both timed sides hold the same rows.
@@ -190,8 +186,9 @@ int main(int argc, char** argv)
         }
         lists.push_back(median(runs));
     }
-    std::printf("main list, first 20 rows, 16 orders: median %.2f ms, slowest order %.2f ms%s\n", median(lists),
-                *std::max_element(lists.begin(), lists.end()), shortPages ? " (short pages!)" : "");
+    std::printf("main list, first 20 rows, 16 orders: median %.2f ms, slowest order %.2f ms%s\n",
+                median(lists), *std::max_element(lists.begin(), lists.end()),
+                shortPages ? " (short pages!)" : "");
 
     LocalTaskSearch search(&store);
     for (const QString& word : {QStringLiteral("客户"), QStringLiteral("审计")}) {
@@ -205,8 +202,8 @@ int main(int argc, char** argv)
             runs.push_back(t.nsecsElapsed() / 1e6);
             total = page.total;
         }
-        std::printf("keyword search \"%s\" (fields 39, %d matches): median %.2f ms\n", word.toUtf8().constData(),
-                    total, median(runs));
+        std::printf("keyword search \"%s\" (fields 39, %d matches): median %.2f ms\n",
+                    word.toUtf8().constData(), total, median(runs));
     }
 
     // Every page's statements are recorded before the timed rounds: the recorder shares the
@@ -268,16 +265,19 @@ int main(int argc, char** argv)
         plainRead.push_back(theirs.read);
     }
     const bool same = contents(storeHandle(store)) == contents(plain);
-    std::printf("500-task sync page (%d statements): encrypted store median %.1f ms, same statements by the C API "
-                "without a key %.1f ms; median of per-round ratios %.2fx over %d rounds%s%s\n",
-                int(recorded.front().size()), median(encrypted), median(replayed), median(ratios), rounds,
-                failures ? " (replayed statements failed!)" : "", same ? "" : " (the two files differ!)");
-    std::printf("by the thread's CPU time: store %.1f ms, plain %.1f ms (medians); store/plain %.2fx (median of "
-                "per-round ratios)\n",
-                median(encryptedCpu), median(replayedCpu), median(cpuRatios));
-    std::printf("pages a sync page (medians): store %.0f written, %.0f read from the file; plain side %.0f written, "
-                "%.0f read\n",
-                median(storeWritten), median(storeRead), median(plainWritten), median(plainRead));
+    std::printf(
+        "500-task sync page (%d statements): encrypted store median %.1f ms, same statements by the C API "
+        "without a key %.1f ms; median of per-round ratios %.2fx over %d rounds%s%s\n",
+        int(recorded.front().size()), median(encrypted), median(replayed), median(ratios), rounds,
+        failures ? " (replayed statements failed!)" : "", same ? "" : " (the two files differ!)");
+    std::printf(
+        "by the thread's CPU time: store %.1f ms, plain %.1f ms (medians); store/plain %.2fx (median of "
+        "per-round ratios)\n",
+        median(encryptedCpu), median(replayedCpu), median(cpuRatios));
+    std::printf(
+        "pages a sync page (medians): store %.0f written, %.0f read from the file; plain side %.0f written, "
+        "%.0f read\n",
+        median(storeWritten), median(storeRead), median(plainWritten), median(plainRead));
     sqlite3_close(plain);
     return 0;
 }

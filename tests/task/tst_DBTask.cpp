@@ -323,10 +323,10 @@ private slots:
         {
             Raw raw(m_path, kPassword);
             QVERIFY(raw.run("CREATE TRIGGER boom BEFORE INSERT ON TBL_TASK_USER WHEN NEW.USER_ID='boom' "
-                             "BEGIN SELECT RAISE(ABORT,'boom'); END"));
-            QVERIFY(raw.run(
-                "CREATE TRIGGER boom2 BEFORE INSERT ON TBL_COMMENT_LIKED_USER WHEN NEW.USERID='boom' "
-                "BEGIN SELECT RAISE(ABORT,'boom'); END"));
+                            "BEGIN SELECT RAISE(ABORT,'boom'); END"));
+            QVERIFY(
+                raw.run("CREATE TRIGGER boom2 BEFORE INSERT ON TBL_COMMENT_LIKED_USER WHEN NEW.USERID='boom' "
+                        "BEGIN SELECT RAISE(ABORT,'boom'); END"));
         }
         s = reopen();
         TaskDetailInfo b = makeTask("t1", 2);
@@ -453,7 +453,8 @@ private slots:
         for (int run = 0; run < 2; ++run) {
             QVERIFY(s->syncTask(page, nullptr, true));
             QCOMPARE(rows("TBL_TASK_TAG", "ID='g'"), 1);
-            QCOMPARE(rows("TBL_TASK_TAG", QStringLiteral("ID='g' AND NAME='%1'").arg(storedBefore ? "stored" : "page")),
+            QCOMPARE(rows("TBL_TASK_TAG",
+                          QStringLiteral("ID='g' AND NAME='%1'").arg(storedBefore ? "stored" : "page")),
                      1);
             QCOMPARE(rows("TBL_TASK_TAG", "ID LIKE 'own%'"), tasks);
             QCOMPARE(rows("TBL_TASK_TAG_REL", "ID='g'"), tasks * perTask + (storedBefore ? 1 : 0));

@@ -128,9 +128,11 @@ private slots:
             QCOMPARE(got.total, want.total);
             QStringList gotIds, wantIds;
             for (const TaskSearchRecord& r : got.list)
-                gotIds << r.id + QLatin1Char(' ') + r.name + QLatin1Char(' ') + r.detail + QLatin1Char(' ') + r.status;
+                gotIds << r.id + QLatin1Char(' ') + r.name + QLatin1Char(' ') + r.detail + QLatin1Char(' ') +
+                              r.status;
             for (const TaskSearchRecord& r : want.list)
-                wantIds << r.id + QLatin1Char(' ') + r.name + QLatin1Char(' ') + r.detail + QLatin1Char(' ') + r.status;
+                wantIds << r.id + QLatin1Char(' ') + r.name + QLatin1Char(' ') + r.detail + QLatin1Char(' ') +
+                               r.status;
             QCOMPARE(gotIds, wantIds);
         }
     }

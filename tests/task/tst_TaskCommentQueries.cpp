@@ -14,8 +14,12 @@ const QString kLastPath = QStringLiteral("/qtask/api/comment/get_last.json");
 const QString kLogPath = QStringLiteral("/qtask/api/log/list_by_res.json");
 
 QJsonObject comment(const QString& id, const QString& task, const QString& content) {
-    return {{"uuid", id}, {"subject_id", task}, {"content", content}, {"create_date", 1700000000000.0},
-            {"rel", QJsonObject{{"creator", QJsonArray{QJsonObject{{"uuid", "u-2"}, {"nick_name", "王芳"}}}}}}};
+    return {
+        {"uuid", id},
+        {"subject_id", task},
+        {"content", content},
+        {"create_date", 1700000000000.0},
+        {"rel", QJsonObject{{"creator", QJsonArray{QJsonObject{{"uuid", "u-2"}, {"nick_name", "王芳"}}}}}}};
 }
 
 QByteArray pageReply(const QString& task) {
@@ -72,18 +76,36 @@ private slots:
         QTest::addColumn<QString>("msg");
         const QString net = networkFailureText();
         const QString fail = QStringLiteral("获取评论失败！！！");
-        QTest::newRow("0 complete") << 0 << "full" << "ok" << 0 << true << "from store" << "";
-        QTest::newRow("0 incomplete") << 0 << "part" << "ok" << 0 << false << "" << "";
-        QTest::newRow("1 ok") << 1 << "nowhere" << "ok" << 1 << true << "from server" << fail;
-        QTest::newRow("1 refused") << 1 << "nowhere" << "fail" << 1 << false << "" << "服务器说不";
-        QTest::newRow("1 down") << 1 << "nowhere" << "down" << 1 << false << "" << net;
-        QTest::newRow("1 stalled") << 1 << "nowhere" << "stalled" << 1 << false << "" << net;
-        QTest::newRow("2 complete") << 2 << "full" << "ok" << 0 << true << "from store" << "";
-        QTest::newRow("2 incomplete, server ok") << 2 << "nowhere" << "ok" << 1 << true << "from server" << fail;
-        QTest::newRow("2 incomplete, down") << 2 << "nowhere" << "down" << 1 << false << "" << net;
-        QTest::newRow("3 down, stored") << 3 << "full" << "down" << 1 << true << "from store" << "";
-        QTest::newRow("3 stalled, not stored") << 3 << "nowhere" << "stalled" << 1 << false << "" << "";
-        QTest::newRow("5 down: no fallback") << 5 << "full" << "down" << 1 << false << "" << net;
+        QTest::newRow("0 complete") << 0 << "full"
+                                    << "ok" << 0 << true << "from store"
+                                    << "";
+        QTest::newRow("0 incomplete") << 0 << "part"
+                                      << "ok" << 0 << false << ""
+                                      << "";
+        QTest::newRow("1 ok") << 1 << "nowhere"
+                              << "ok" << 1 << true << "from server" << fail;
+        QTest::newRow("1 refused") << 1 << "nowhere"
+                                   << "fail" << 1 << false << ""
+                                   << "服务器说不";
+        QTest::newRow("1 down") << 1 << "nowhere"
+                                << "down" << 1 << false << "" << net;
+        QTest::newRow("1 stalled") << 1 << "nowhere"
+                                   << "stalled" << 1 << false << "" << net;
+        QTest::newRow("2 complete") << 2 << "full"
+                                    << "ok" << 0 << true << "from store"
+                                    << "";
+        QTest::newRow("2 incomplete, server ok") << 2 << "nowhere"
+                                                 << "ok" << 1 << true << "from server" << fail;
+        QTest::newRow("2 incomplete, down") << 2 << "nowhere"
+                                            << "down" << 1 << false << "" << net;
+        QTest::newRow("3 down, stored") << 3 << "full"
+                                        << "down" << 1 << true << "from store"
+                                        << "";
+        QTest::newRow("3 stalled, not stored") << 3 << "nowhere"
+                                               << "stalled" << 1 << false << ""
+                                               << "";
+        QTest::newRow("5 down: no fallback") << 5 << "full"
+                                             << "down" << 1 << false << "" << net;
     }
     void sourceModes() {
         QFETCH(int, mode);
@@ -175,7 +197,8 @@ private slots:
 
     void lastCommentsRepeatIdsAndKeepTheLater() {
         m_server.clear();
-        const QJsonArray list{comment("a", "t1", "older"), comment("b", "t2", "only"), comment("c", "t1", "newer")};
+        const QJsonArray list{comment("a", "t1", "older"), comment("b", "t2", "only"),
+                              comment("c", "t1", "newer")};
         m_server.script(kLastPath, HttpTestReply::json(taskJson({{"result", 0}, {"list", list}})));
         TaskSeen<ActTaskGetLastCmmtRsp> seen;
         ActTaskGetLastCmmt action;
@@ -215,7 +238,8 @@ private slots:
         QFETCH(int, limit);
         QFETCH(QStringList, names);
         m_server.clear();
-        const QJsonArray log{QJsonObject{{"uuid", "l1"}, {"subject_id", "t1"}, {"content", "改了名字"}}, QJsonObject()};
+        const QJsonArray log{QJsonObject{{"uuid", "l1"}, {"subject_id", "t1"}, {"content", "改了名字"}},
+                             QJsonObject()};
         m_server.script(kLogPath, HttpTestReply::json(taskJson({{"result", 0}, {"log", log}})));
         TaskSeen<ActTaskGetHistoryRsp> seen;
         ActTaskGetHistory action;

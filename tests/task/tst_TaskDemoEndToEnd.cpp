@@ -110,10 +110,12 @@ void tst_TaskDemoEndToEnd::linaWorksWithHerTasks() {
     QCOMPARE(locked.last.task.lockStatus, 1);
     TaskSeen<ActTaskReleaseLockRsp> released;
     ActTaskReleaseLock release;
-    QVERIFY(release.startAsync(taskId, locked.last.lockKey, &TaskSeen<ActTaskReleaseLockRsp>::take, &released));
+    QVERIFY(
+        release.startAsync(taskId, locked.last.lockKey, &TaskSeen<ActTaskReleaseLockRsp>::take, &released));
     QTRY_COMPARE_WITH_TIMEOUT(released.calls, 1, 5000);
     QVERIFY2(released.last.isSucced, qPrintable(released.last.msg));
-    QVERIFY(release.startAsync(taskId, locked.last.lockKey, &TaskSeen<ActTaskReleaseLockRsp>::take, &released));
+    QVERIFY(
+        release.startAsync(taskId, locked.last.lockKey, &TaskSeen<ActTaskReleaseLockRsp>::take, &released));
     QTRY_COMPARE_WITH_TIMEOUT(released.calls, 2, 5000);
     QVERIFY(!released.last.isSucced); // the key is spent
 

@@ -15,9 +15,10 @@ const QString kReadAllPath = QStringLiteral("/qtask/api/v2/task/read_batch.json"
 const QString kPeriodPath = QStringLiteral("/qtask/api/report/task.json");
 
 QByteArray listReply() {
-    return taskJson({{"result", 0},
-                     {"count", 57},
-                     {"task", QJsonArray{serverTask("a"), serverTask("b", "c2"), QJsonObject(), serverTask("c")}}});
+    return taskJson(
+        {{"result", 0},
+         {"count", 57},
+         {"task", QJsonArray{serverTask("a"), serverTask("b", "c2"), QJsonObject(), serverTask("c")}}});
 }
 } // namespace
 
@@ -78,7 +79,8 @@ private slots:
         QCOMPARE(req.queryValue("type"), QStringLiteral("followByMe"));
         QCOMPARE(req.queryValue("start"), QStringLiteral("40"));
         QCOMPARE(req.queryValue("end"), QStringLiteral("60"));
-        QCOMPARE(req.queryValue("sorters"), QStringLiteral(R"({"column":"plan_end_date","direction":"desc"})"));
+        QCOMPARE(req.queryValue("sorters"),
+                 QStringLiteral(R"({"column":"plan_end_date","direction":"desc"})"));
         QVERIFY(seen.last.isSucced);
         QCOMPARE(seen.last.count, 57);
         QCOMPARE(seen.last.taskList.size(), 2);
@@ -88,14 +90,17 @@ private slots:
     void searchFailure_data() {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("msg");
-        QTest::newRow("refused") << "fail" << "服务器说不";
-        QTest::newRow("not json") << "garbage" << "查询任务失败！！！";
+        QTest::newRow("refused") << "fail"
+                                 << "服务器说不";
+        QTest::newRow("not json") << "garbage"
+                                  << "查询任务失败！！！";
         QTest::newRow("stalled") << "stalled" << networkFailureText();
     }
     void searchFailure() {
         QFETCH(QString, server);
         QFETCH(QString, msg);
-        m_server.script(kListPath, server == "garbage" ? HttpTestReply::json("<html>") : failingAnswer(server));
+        m_server.script(kListPath,
+                        server == "garbage" ? HttpTestReply::json("<html>") : failingAnswer(server));
         TaskSeen<ActTaskSearchRsp> seen;
         ActTaskSearch action;
         QVERIFY(action.startAsync("u-2", 0, 1, 0, 20, &TaskSeen<ActTaskSearchRsp>::take, &seen));
@@ -161,7 +166,8 @@ private slots:
         QCOMPARE(m_server.requestCount(), 1);
         const HttpTestRequest req = m_server.requests().at(0);
         QVERIFY2(req.rawTarget.startsWith(path.toUtf8()), req.rawTarget.constData());
-        QCOMPARE(req.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded;charset=utf-8"));
+        QCOMPARE(req.headers.value("content-type"),
+                 QByteArray("application/x-www-form-urlencoded;charset=utf-8"));
         QVERIFY(seen.last.isSucced);
         QCOMPARE(seen.last.requestKey, QStringLiteral("key-1"));
         QCOMPARE(seen.last.taskId, QStringLiteral("t/1"));

@@ -77,8 +77,9 @@ class tst_TaskListPages : public QObject {
         if (conn.isEmpty())
             return false;
         QSqlDatabase db = QSqlDatabase::database(conn, false);
-        const QString join = QStringLiteral(" FROM TBL_TASK_BASE B JOIN TBL_TASK_EXTRA E ON B.ID=E.TASK_ID WHERE ") +
-                             DBTask::listKindCondition(kind);
+        const QString join =
+            QStringLiteral(" FROM TBL_TASK_BASE B JOIN TBL_TASK_EXTRA E ON B.ID=E.TASK_ID WHERE ") +
+            DBTask::listKindCondition(kind);
         bool ok = false;
         {
             QSqlQuery q(db);
@@ -87,10 +88,11 @@ class tst_TaskListPages : public QObject {
         }
         if (ok) {
             QSqlQuery q(db);
-            ok = q.prepare(QStringLiteral("SELECT B.ID,B.NAME,B.SUMMARY,B.CREATOR_NAME,B.MANAGER_NAME,B.GROUP_TYPE,"
-                                          "B.PARENT_ID,B.STATUS,E.FILE_NUM") +
-                           join + QStringLiteral(" ORDER BY ") + DBTask::listOrder(sort) +
-                           QStringLiteral(" LIMIT ? OFFSET ?"));
+            ok = q.prepare(
+                QStringLiteral("SELECT B.ID,B.NAME,B.SUMMARY,B.CREATOR_NAME,B.MANAGER_NAME,B.GROUP_TYPE,"
+                               "B.PARENT_ID,B.STATUS,E.FILE_NUM") +
+                join + QStringLiteral(" ORDER BY ") + DBTask::listOrder(sort) +
+                QStringLiteral(" LIMIT ? OFFSET ?"));
             q.addBindValue(count);
             q.addBindValue(start);
             ok = ok && q.exec();
@@ -99,7 +101,8 @@ class tst_TaskListPages : public QObject {
                 e.id = q.value(0).toString();
                 const QString likeKey = q.value(5).toInt() == 4 ? q.value(6).toString() : e.id;
                 QSqlQuery m(db);
-                m.prepare(QStringLiteral("SELECT IS_STATUS_NEW,IS_COMMENT_NEW FROM TBL_TASK_STATE WHERE TASK_ID=?"));
+                m.prepare(QStringLiteral(
+                    "SELECT IS_STATUS_NEW,IS_COMMENT_NEW FROM TBL_TASK_STATE WHERE TASK_ID=?"));
                 m.addBindValue(e.id);
                 const bool marked = m.exec() && m.next();
                 e.newStatus = marked && m.value(0).toInt() != 0;

@@ -68,11 +68,13 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("msg");
         QTest::addColumn<int>("releases");
-        QTest::newRow("refused") << QByteArray(R"({"result":-1,"msg":"王芳正在编辑"})") << "王芳正在编辑" << 0;
+        QTest::newRow("refused") << QByteArray(R"({"result":-1,"msg":"王芳正在编辑"})") << "王芳正在编辑"
+                                 << 0;
         QTest::newRow("refused without msg") << QByteArray(R"({"result":-1})") << "申请修改失败！！！" << 0;
         // Granted, but the task is not ours to take: the lock goes back at once.
         QTest::newRow("other company") << granted("r1", "c2") << "申请修改失败！！！" << 1;
-        QTest::newRow("no task") << QByteArray(R"({"result":0,"lock":{"key":"K-r1"}})") << "申请修改失败！！！" << 1;
+        QTest::newRow("no task") << QByteArray(R"({"result":0,"lock":{"key":"K-r1"}})")
+                                 << "申请修改失败！！！" << 1;
     }
     void refusedLocks() {
         QFETCH(QByteArray, reply);
@@ -91,7 +93,8 @@ private slots:
         QCOMPARE(count(detailPath("r1")), 0);
         QCOMPARE(count(releasePath("r1")), releases);
         if (releases)
-            QCOMPARE(m_server.requestsTo(releasePath("r1")).at(0).formValue("lock.key"), QStringLiteral("K-r1"));
+            QCOMPARE(m_server.requestsTo(releasePath("r1")).at(0).formValue("lock.key"),
+                     QStringLiteral("K-r1"));
         QVERIFY(!m_store->bTaskExistLocal("r1"));
     }
 
@@ -104,10 +107,10 @@ private slots:
         QFETCH(QString, release);
         // The take writes the task, so a store that cannot keep it sends the detail read to the
         // server: a task id the store refuses (empty) stands in for that here.
-        m_server.script(lockPath("d1"),
-                        HttpTestReply::json(taskJson({{"result", 0},
-                                                      {"task", serverTask("", "c1")},
-                                                      {"lock", QJsonObject{{"key", "K-d1"}}}})));
+        m_server.script(
+            lockPath("d1"),
+            HttpTestReply::json(taskJson(
+                {{"result", 0}, {"task", serverTask("", "c1")}, {"lock", QJsonObject{{"key", "K-d1"}}}})));
         m_server.script(detailPath("d1"), failingAnswer("down"));
         m_server.script(releasePath("d1"),
                         release == "ok" ? HttpTestReply::json(okReply()) : failingAnswer("down"));
@@ -156,8 +159,10 @@ private slots:
         QTest::addColumn<bool>("succeeded");
         QTest::addColumn<QString>("holder");
         QTest::addColumn<QString>("msg");
-        QTest::newRow("held") << "ok" << true << "u-3" << "获取锁信息失败！！！";
-        QTest::newRow("refused") << "fail" << false << "" << "服务器说不";
+        QTest::newRow("held") << "ok" << true << "u-3"
+                              << "获取锁信息失败！！！";
+        QTest::newRow("refused") << "fail" << false << ""
+                                 << "服务器说不";
         QTest::newRow("stalled") << "stalled" << false << "" << networkFailureText();
     }
     void lockHolder() {
@@ -165,9 +170,9 @@ private slots:
         QFETCH(bool, succeeded);
         QFETCH(QString, holder);
         QFETCH(QString, msg);
-        m_server.script(lockInfoPath("h1"), server == "ok"
-                                                ? HttpTestReply::json(R"({"result":0,"lock":{"creator_id":"u-3"}})")
-                                                : failingAnswer(server));
+        m_server.script(lockInfoPath("h1"),
+                        server == "ok" ? HttpTestReply::json(R"({"result":0,"lock":{"creator_id":"u-3"}})")
+                                       : failingAnswer(server));
         TaskSeen<ActTaskGetLockInfoRsp> seen;
         ActTaskGetLockInfo action;
         action.startAsync("h1", &TaskSeen<ActTaskGetLockInfoRsp>::take, &seen);
@@ -207,9 +212,10 @@ private slots:
         t.version = 1;
         QVERIFY(m_store->addOrUpdateTask(t));
         if (!lockInfo.isEmpty())
-            m_server.script(lockInfoPath(taskId), lockInfo == "ok"
-                                                      ? HttpTestReply::json(R"({"result":0,"lock":{"creator_id":"u-3"}})")
-                                                      : failingAnswer(lockInfo));
+            m_server.script(lockInfoPath(taskId),
+                            lockInfo == "ok"
+                                ? HttpTestReply::json(R"({"result":0,"lock":{"creator_id":"u-3"}})")
+                                : failingAnswer(lockInfo));
         m_server.script(kCommentPath, HttpTestReply::json(R"({"result":0,"total":0})"));
         TaskSeen<ActTaskGetDetailCmmtRsp> seen;
         ActTaskGetDetailCmmt action;

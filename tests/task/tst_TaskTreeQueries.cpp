@@ -11,8 +11,10 @@ namespace {
 const QString kTreePath = QStringLiteral("/qtask/api/task/get_parent_and_child/p1.json");
 
 QByteArray treeReply() {
-    const QJsonObject followedByMe{{"follower", QJsonArray{QJsonObject{{"uuid", "u-me"}, {"nick_name", "我"}}}}};
-    const QJsonObject followedByOther{{"follower", QJsonArray{QJsonObject{{"uuid", "u-2"}, {"nick_name", "他"}}}}};
+    const QJsonObject followedByMe{
+        {"follower", QJsonArray{QJsonObject{{"uuid", "u-me"}, {"nick_name", "我"}}}}};
+    const QJsonObject followedByOther{
+        {"follower", QJsonArray{QJsonObject{{"uuid", "u-2"}, {"nick_name", "他"}}}}};
     const QJsonArray list{serverTask("p1", "c1", {{"rel", followedByOther}}),
                           serverTask("k1", "c1", {{"rel", followedByMe}, {"parent_uuid", "p1"}}),
                           serverTask("x1", "c2", {{"rel", followedByMe}, {"parent_uuid", "p1"}})};
@@ -22,8 +24,10 @@ QByteArray treeReply() {
 // The tree around `id` as the server answers it: its parent and the task itself first, then its
 // children (one of them followed by the user) and a grandchild.
 QByteArray treeAround(const QString& id) {
-    const QJsonObject followedByMe{{"follower", QJsonArray{QJsonObject{{"uuid", "u-me"}, {"nick_name", "我"}}}}};
-    const QJsonArray list{serverTask("up", "c1"), serverTask(id, "c1", {{"parent_uuid", "up"}}),
+    const QJsonObject followedByMe{
+        {"follower", QJsonArray{QJsonObject{{"uuid", "u-me"}, {"nick_name", "我"}}}}};
+    const QJsonArray list{serverTask("up", "c1"),
+                          serverTask(id, "c1", {{"parent_uuid", "up"}}),
                           serverTask("k1", "c1", {{"parent_uuid", id}}),
                           serverTask("k2", "c1", {{"rel", followedByMe}, {"parent_uuid", id}}),
                           serverTask("g1", "c1", {{"parent_uuid", "k1"}}),
@@ -160,7 +164,8 @@ private slots:
         QFETCH(int, requests);
         QFETCH(int, rows);
         m_server.clear();
-        m_server.script("/qtask/api/task/get_parent_and_child/" + taskId + ".json", HttpTestReply::json(treeAround(taskId)));
+        m_server.script("/qtask/api/task/get_parent_and_child/" + taskId + ".json",
+                        HttpTestReply::json(treeAround(taskId)));
         const int before = m_server.requestCount();
         TaskSeen<ActTaskGetChildDirectRsp> seen;
         ActTaskGetChildDirect action;
@@ -200,7 +205,8 @@ private slots:
         TaskSeen<ActTaskGetChildDirectRsp> seen;
         ActTaskGetChildDirect action;
         action.startAsync("root", "load", 1, &TaskSeen<ActTaskGetChildDirectRsp>::take, &seen);
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsTo("/qtask/api/task/get_parent_and_child/root.json").size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_server.requestsTo("/qtask/api/task/get_parent_and_child/root.json").size(), 1, 5000);
         action.cancel();
         QTest::qWait(400);
         QCOMPARE(seen.calls, 0);
@@ -231,7 +237,8 @@ private slots:
         TaskSeen<ActTaskGetParentListRsp> seen;
         ActTaskGetParentList action;
         // "gone-child" is deleted and does not count.
-        action.startAsync(taskId, 0, QString(), pageSize, pageIndex, &TaskSeen<ActTaskGetParentListRsp>::take, &seen);
+        action.startAsync(taskId, 0, QString(), pageSize, pageIndex, &TaskSeen<ActTaskGetParentListRsp>::take,
+                          &seen);
         QCOMPARE(seen.calls, 1);
         QCOMPARE(seen.last.isSucced, found);
         QCOMPARE(seen.last.pageCount, pageCount);

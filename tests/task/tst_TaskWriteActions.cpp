@@ -66,10 +66,10 @@ private slots:
         underPlan.parentId = "pp";
         underPlan.parentTaskType = 3;
         underPlan.planEndDate = kEnd;
-        QTest::newRow("under a plan") << underPlan
-                                      << Pairs{p("name", "写周报"), p("parent_uuid", "pp"), p("priority", "0"),
-                                               p("plan_end_date", e), p("group_type", "4"), p("status", "RUNNING"),
-                                               p("show_id", "0")};
+        QTest::newRow("under a plan")
+            << underPlan
+            << Pairs{p("name", "写周报"),  p("parent_uuid", "pp"), p("priority", "0"), p("plan_end_date", e),
+                     p("group_type", "4"), p("status", "RUNNING"), p("show_id", "0")};
         TaskCreateRecord repeating;
         repeating.name = "晨会";
         repeating.managerIds = {"u-2"};
@@ -80,10 +80,10 @@ private slots:
         repeating.planStartDate = kStart;
         QTest::newRow("one principal, repeating")
             << repeating
-            << Pairs{p("name", "晨会"), p("user_id", "u-3"), p("user_type", "PARTNER"), p("priority", "2"),
-                     p("plan_start_date", s), p("cron_expression", "0 0 9 * * ?"), p("lifecycle", "30"),
-                     p("user_id", "u-2"), p("user_type", "MANAGER"), p("group_type", "1"), p("status", "RUNNING"),
-                     p("show_id", "0")};
+            << Pairs{p("name", "晨会"),    p("user_id", "u-3"),     p("user_type", "PARTNER"),
+                     p("priority", "2"),   p("plan_start_date", s), p("cron_expression", "0 0 9 * * ?"),
+                     p("lifecycle", "30"), p("user_id", "u-2"),     p("user_type", "MANAGER"),
+                     p("group_type", "1"), p("status", "RUNNING"),  p("show_id", "0")};
         TaskCreateRecord two;
         two.name = "发布";
         two.managerIds = {"u-2", "u-3"};
@@ -91,15 +91,31 @@ private slots:
         two.attachmentIds = {"f1"};
         two.tagNames = {"重要", "季度"};
         two.tagMap.insert("b", "客户");
-        QTest::newRow("two principals")
-            << two
-            << Pairs{p("name", "发布"), p("priority", "0"), p("user_id", "u-2"), p("user_type", "MANAGER"),
-                     p("sub_name", "发布"), p("sub_detail", ""), p("user_id", "u-3"), p("user_type", "MANAGER"),
-                     p("sub_name", "发布——测试"), p("sub_plan_start_date", s), p("sub_plan_end_date", e),
-                     p("sub_detail", ""), p("user_id", "u-2"), p("user_type", "PARTNER"), p("user_id", "u-3"),
-                     p("user_type", "PARTNER"), p("group_type", "3"), p("res_id", "f1"),
-                     p("res_rel_type", "attach_file"), p("tag.name", "重要"), p("tag.name", "季度"),
-                     p("tag.name", "客户"), p("status", "RUNNING"), p("show_id", "0")};
+        QTest::newRow("two principals") << two
+                                        << Pairs{p("name", "发布"),
+                                                 p("priority", "0"),
+                                                 p("user_id", "u-2"),
+                                                 p("user_type", "MANAGER"),
+                                                 p("sub_name", "发布"),
+                                                 p("sub_detail", ""),
+                                                 p("user_id", "u-3"),
+                                                 p("user_type", "MANAGER"),
+                                                 p("sub_name", "发布——测试"),
+                                                 p("sub_plan_start_date", s),
+                                                 p("sub_plan_end_date", e),
+                                                 p("sub_detail", ""),
+                                                 p("user_id", "u-2"),
+                                                 p("user_type", "PARTNER"),
+                                                 p("user_id", "u-3"),
+                                                 p("user_type", "PARTNER"),
+                                                 p("group_type", "3"),
+                                                 p("res_id", "f1"),
+                                                 p("res_rel_type", "attach_file"),
+                                                 p("tag.name", "重要"),
+                                                 p("tag.name", "季度"),
+                                                 p("tag.name", "客户"),
+                                                 p("status", "RUNNING"),
+                                                 p("show_id", "0")};
         TaskCreateRecord twoRepeating = two;
         twoRepeating.cronExpression = "c";
         QTest::newRow("two principals, repeating") << twoRepeating << Pairs();
@@ -117,7 +133,8 @@ private slots:
         QCOMPARE(seen.last.msg, QStringLiteral("稍后再试"));
         const HttpTestRequest req = lastTo(kNewPath);
         QCOMPARE(req.method, QByteArray("POST"));
-        QCOMPARE(req.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded;charset=utf-8"));
+        QCOMPARE(req.headers.value("content-type"),
+                 QByteArray("application/x-www-form-urlencoded;charset=utf-8"));
         if (pairs.isEmpty()) // only the kind is of interest
             QCOMPARE(req.formValue("group_type"), QStringLiteral("5"));
         else
@@ -125,7 +142,8 @@ private slots:
     }
 
     void createdTaskIsStored() {
-        m_server.script(kNewPath, HttpTestReply::json(taskJson({{"result", 0}, {"task", serverTask("new-1")}})));
+        m_server.script(kNewPath,
+                        HttpTestReply::json(taskJson({{"result", 0}, {"task", serverTask("new-1")}})));
         TaskSeen<ActTaskNewRsp> seen;
         ActTaskNew action;
         TaskCreateRecord r;
@@ -142,9 +160,12 @@ private slots:
     void createFailures_data() {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("msg");
-        QTest::newRow("no task") << "notask" << "新建任务失败！！！";
-        QTest::newRow("not json") << "garbage" << "新建任务失败！！！";
-        QTest::newRow("no result") << "noresult" << "新建任务失败！！！";
+        QTest::newRow("no task") << "notask"
+                                 << "新建任务失败！！！";
+        QTest::newRow("not json") << "garbage"
+                                  << "新建任务失败！！！";
+        QTest::newRow("no result") << "noresult"
+                                   << "新建任务失败！！！";
         QTest::newRow("down") << "down" << networkFailureText();
         QTest::newRow("stalled") << "stalled" << networkFailureText();
     }
@@ -180,8 +201,9 @@ private slots:
     void stalledServerEndsEveryWrite() {
         QFETCH(QString, kind);
         m_server.script(kNewPath, failingAnswer("stalled"));
-        for (const char* path : {"task/w1.json", "task/change_plan_end_date/w1.json", "task/change_manager/w1.json",
-                                 "task/update_member/w1.json", "task/change_parent/w1.json"})
+        for (const char* path :
+             {"task/w1.json", "task/change_plan_end_date/w1.json", "task/change_manager/w1.json",
+              "task/update_member/w1.json", "task/change_parent/w1.json"})
             m_server.script("/qtask/api/" + QString::fromLatin1(path), failingAnswer("stalled"));
         TaskQueryAction::setTimeoutForTests(300);
         int reports = 0;
@@ -194,11 +216,26 @@ private slots:
         ActTaskUpdateMember members;
         ActTaskUpdateParent parent;
         TaskQueryAction::setTimeoutForTests(1000);
-        connect(&modify, &ActTaskUpdate::sigGetHttpResult, this, [&](ActTaskUpdateRsp r) { ++reports; msg = r.msg; });
-        connect(&end, &ActTaskUpdateEndtime::sigGetHttpResult, this, [&](ActTaskUpdateEndtimeRsp r) { ++reports; msg = r.msg; });
-        connect(&manager, &ActTaskUpdateManager::sigGetHttpResult, this, [&](ActTaskUpdateManagerRsp r) { ++reports; msg = r.msg; });
-        connect(&members, &ActTaskUpdateMember::sigGetHttpResult, this, [&](ActTaskUpdateMemberRsp r) { ++reports; msg = r.msg; });
-        connect(&parent, &ActTaskUpdateParent::sigGetHttpResult, this, [&](ActTaskUpdateParentRsp r) { ++reports; msg = r.msg; });
+        connect(&modify, &ActTaskUpdate::sigGetHttpResult, this, [&](ActTaskUpdateRsp r) {
+            ++reports;
+            msg = r.msg;
+        });
+        connect(&end, &ActTaskUpdateEndtime::sigGetHttpResult, this, [&](ActTaskUpdateEndtimeRsp r) {
+            ++reports;
+            msg = r.msg;
+        });
+        connect(&manager, &ActTaskUpdateManager::sigGetHttpResult, this, [&](ActTaskUpdateManagerRsp r) {
+            ++reports;
+            msg = r.msg;
+        });
+        connect(&members, &ActTaskUpdateMember::sigGetHttpResult, this, [&](ActTaskUpdateMemberRsp r) {
+            ++reports;
+            msg = r.msg;
+        });
+        connect(&parent, &ActTaskUpdateParent::sigGetHttpResult, this, [&](ActTaskUpdateParentRsp r) {
+            ++reports;
+            msg = r.msg;
+        });
         TaskModifyRecord r;
         r.taskId = "w1";
         if (kind == "create") {
@@ -264,19 +301,22 @@ private slots:
         QVERIFY2(req.rawTarget.startsWith("/qtask/api/task/m%201.json"), req.rawTarget.constData());
         const QString e = QString::number(kEnd.toMSecsSinceEpoch());
         QCOMPARE(ownPairs(req),
-                 (Pairs{p("lock.key", "K-9"), p("name", "改名"), p("priority", "1"), p("user_id", "u-2"),
-                        p("user_type", "MANAGER"), p("user_id", "u-3"), p("user_type", "MANAGER"), p("user_id", "u-4"),
-                        p("user_type", "PARTNER"), p("plan_end_date", e), p("cron_expression", "c"),
-                        p("lifecycle", "4"), p("user_id", "u-2"), p("user_type", "PARTNER"), p("user_id", "u-3"),
-                        p("user_type", "PARTNER"), p("group_type", "3"), p("user_id", "u-5"),
-                        p("user_type", "FOLLOWER"), p("status", ""), p("show_id", "T-9")}));
+                 (Pairs{p("lock.key", "K-9"),       p("name", "改名"),         p("priority", "1"),
+                        p("user_id", "u-2"),        p("user_type", "MANAGER"), p("user_id", "u-3"),
+                        p("user_type", "MANAGER"),  p("user_id", "u-4"),       p("user_type", "PARTNER"),
+                        p("plan_end_date", e),      p("cron_expression", "c"), p("lifecycle", "4"),
+                        p("user_id", "u-2"),        p("user_type", "PARTNER"), p("user_id", "u-3"),
+                        p("user_type", "PARTNER"),  p("group_type", "3"),      p("user_id", "u-5"),
+                        p("user_type", "FOLLOWER"), p("status", ""),           p("show_id", "T-9")}));
     }
 
     void modifyFailure_data() {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("msg");
-        QTest::newRow("refused") << "fail" << "服务器说不";
-        QTest::newRow("not json") << "garbage" << "修改任务失败！！！";
+        QTest::newRow("refused") << "fail"
+                                 << "服务器说不";
+        QTest::newRow("not json") << "garbage"
+                                  << "修改任务失败！！！";
         QTest::newRow("down") << "down" << networkFailureText();
     }
     void modifyFailure() {
@@ -299,14 +339,22 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("path");
         QTest::addColumn<Pairs>("pairs");
-        QTest::newRow("end date") << "end" << "change_plan_end_date" << Pairs{p("plan_end_date", "1000")};
-        QTest::newRow("end date before 1970") << "end-early" << "change_plan_end_date" << Pairs{p("plan_end_date", "-1000")};
-        QTest::newRow("manager") << "manager" << "change_manager" << Pairs{p("manager_uuid", "u-3")};
-        QTest::newRow("no manager") << "manager-empty" << "change_manager" << Pairs{p("manager_uuid", "")};
-        QTest::newRow("three members") << "members" << "update_member"
-                                       << Pairs{p("member_uuid", "u-2"), p("member_uuid", "u-3"), p("member_uuid", "u-4")};
-        QTest::newRow("no members") << "members-empty" << "update_member" << Pairs();
-        QTest::newRow("no parent") << "parent-empty" << "change_parent" << Pairs{p("parent_uuid", "")};
+        QTest::newRow("end date") << "end"
+                                  << "change_plan_end_date" << Pairs{p("plan_end_date", "1000")};
+        QTest::newRow("end date before 1970") << "end-early"
+                                              << "change_plan_end_date" << Pairs{p("plan_end_date", "-1000")};
+        QTest::newRow("manager") << "manager"
+                                 << "change_manager" << Pairs{p("manager_uuid", "u-3")};
+        QTest::newRow("no manager") << "manager-empty"
+                                    << "change_manager" << Pairs{p("manager_uuid", "")};
+        QTest::newRow("three members")
+            << "members"
+            << "update_member"
+            << Pairs{p("member_uuid", "u-2"), p("member_uuid", "u-3"), p("member_uuid", "u-4")};
+        QTest::newRow("no members") << "members-empty"
+                                    << "update_member" << Pairs();
+        QTest::newRow("no parent") << "parent-empty"
+                                   << "change_parent" << Pairs{p("parent_uuid", "")};
     }
     void singleFieldForms() {
         QFETCH(QString, kind);
@@ -320,10 +368,22 @@ private slots:
         ActTaskUpdateManager manager;
         ActTaskUpdateMember members;
         ActTaskUpdateParent parent;
-        connect(&end, &ActTaskUpdateEndtime::sigGetHttpResult, this, [&](ActTaskUpdateEndtimeRsp r) { ++reports; ok = r.isSucced; });
-        connect(&manager, &ActTaskUpdateManager::sigGetHttpResult, this, [&](ActTaskUpdateManagerRsp r) { ++reports; ok = r.isSucced; });
-        connect(&members, &ActTaskUpdateMember::sigGetHttpResult, this, [&](ActTaskUpdateMemberRsp r) { ++reports; ok = r.isSucced; });
-        connect(&parent, &ActTaskUpdateParent::sigGetHttpResult, this, [&](ActTaskUpdateParentRsp r) { ++reports; ok = r.isSucced; });
+        connect(&end, &ActTaskUpdateEndtime::sigGetHttpResult, this, [&](ActTaskUpdateEndtimeRsp r) {
+            ++reports;
+            ok = r.isSucced;
+        });
+        connect(&manager, &ActTaskUpdateManager::sigGetHttpResult, this, [&](ActTaskUpdateManagerRsp r) {
+            ++reports;
+            ok = r.isSucced;
+        });
+        connect(&members, &ActTaskUpdateMember::sigGetHttpResult, this, [&](ActTaskUpdateMemberRsp r) {
+            ++reports;
+            ok = r.isSucced;
+        });
+        connect(&parent, &ActTaskUpdateParent::sigGetHttpResult, this, [&](ActTaskUpdateParentRsp r) {
+            ++reports;
+            ok = r.isSucced;
+        });
         if (kind == "end")
             QVERIFY(end.startRequest("f1", QDateTime::fromMSecsSinceEpoch(1000, Qt::UTC)));
         else if (kind == "end-early")
@@ -349,7 +409,8 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("msg");
         QTest::newRow("down") << "down" << networkFailureText();
-        QTest::newRow("refused without msg") << "nomsg" << "修改父任务失败！！！";
+        QTest::newRow("refused without msg") << "nomsg"
+                                             << "修改父任务失败！！！";
     }
     void parentChangeReportsItsTask() {
         QFETCH(QString, server);

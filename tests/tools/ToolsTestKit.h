@@ -16,8 +16,7 @@
 
 // A desktop of w x h logical pixels at `ratio`: a grey background with four coloured
 // quarters, so that any cut region can be checked pixel by pixel against it.
-inline QImage patternDesktop(int w, int h, qreal ratio = 1.0)
-{
+inline QImage patternDesktop(int w, int h, qreal ratio = 1.0) {
     QImage img(int(w * ratio), int(h * ratio), QImage::Format_RGB32);
     img.fill(QColor(90, 90, 90));
     QPainter p(&img);
@@ -38,12 +37,13 @@ public:
     bool finds = true;
     QString why;
 
-    QPixmap grabDesktop() override
-    {
+    QPixmap grabDesktop() override {
         ++grabs;
         return desktop;
     }
-    QRect windowAt(const QPoint& p, quintptr) override { return finds && window.contains(p) ? window : QRect(); }
+    QRect windowAt(const QPoint& p, quintptr) override {
+        return finds && window.contains(p) ? window : QRect();
+    }
     QPoint cursorPos() const override { return cursor; }
     bool findsWindows() const override { return finds; }
     QString problem() const override { return why; }
@@ -59,29 +59,33 @@ struct PromptRecord {
 // Records every box and notice instead of showing it; restores the real ones when it goes.
 class PromptRecorder {
 public:
-    PromptRecorder()
-    {
+    PromptRecorder() {
         DialogPrompts& p = DialogPrompts::instance();
         p.message = [this](DialogPrompts::Box box, QWidget* parent, const QString& title, const QString& text,
-                           const QString&) { boxes.append({box, title, text, parent != nullptr}); };
+                           const QString&) {
+            boxes.append({box, title, text, parent != nullptr});
+        };
         p.timedMessage = [this](QWidget*, const QString& text, int seconds) {
             notices << text + QStringLiteral("|") + QString::number(seconds);
         };
-        p.openFileName = [this](QWidget*, const QString&, const QString&, const QString&) { return openAnswer; };
+        p.openFileName = [this](QWidget*, const QString&, const QString&, const QString&) {
+            return openAnswer;
+        };
         p.saveFileName = [this](QWidget*, const QString& caption, const QString& path, const QString&) {
             offeredSave = path;
             saveCaption = caption;
             return saveAnswer;
         };
-        p.existingDirectory = [this](QWidget*, const QString&, const QString&, QFileDialog::Options) { return dirAnswer; };
+        p.existingDirectory = [this](QWidget*, const QString&, const QString&, QFileDialog::Options) {
+            return dirAnswer;
+        };
         p.openUrl = [this](const QUrl& url) {
             urls << url.toString();
             return true;
         };
     }
     ~PromptRecorder() { DialogPrompts::instance().restoreDefaults(); }
-    QStringList texts() const
-    {
+    QStringList texts() const {
         QStringList out;
         for (const PromptRecord& r : boxes)
             out << r.text;
@@ -98,20 +102,16 @@ public:
     QString saveCaption;
 };
 
-inline QString shotsDir(const char* area)
-{
-    const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/") + QString::fromLatin1(area) + QLatin1Char('/');
+inline QString shotsDir(const char* area) {
+    const QString dir =
+        QStringLiteral(QV_BUILD_DIR "/screenshots/") + QString::fromLatin1(area) + QLatin1Char('/');
     QDir().mkpath(dir);
     return dir;
 }
 
-inline bool saveShot(QWidget* w, const char* area, const QString& name)
-{
+inline bool saveShot(QWidget* w, const char* area, const QString& name) {
     return w->grab().save(shotsDir(area) + name + QStringLiteral(".png"));
 }
 
 // The texts of a shown window that are cut off on screen, one line each; empty when all fit.
-inline QString clippedTextsOf(QWidget* w)
-{
-    return lookcheck::clippedTexts(w).join(QLatin1Char('\n'));
-}
+inline QString clippedTextsOf(QWidget* w) { return lookcheck::clippedTexts(w).join(QLatin1Char('\n')); }

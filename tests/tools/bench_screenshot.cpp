@@ -24,16 +24,11 @@ namespace {
 // would also count the repaints that follow, which the plain label has none of.)
 class FramePainted : public QObject {
 public:
-    explicit FramePainted(QWidget* w)
-        : m_widget(w)
-    {
-        w->installEventFilter(this);
-    }
+    explicit FramePainted(QWidget* w) : m_widget(w) { w->installEventFilter(this); }
     bool done = false;
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
+    bool eventFilter(QObject* o, QEvent* e) override {
         if (o == m_widget && e->type() == QEvent::Paint)
             done = true;
         return false;
@@ -43,20 +38,17 @@ private:
     QWidget* m_widget;
 };
 
-void waitFor(const bool& flag)
-{
+void waitFor(const bool& flag) {
     while (!flag)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
 }
 
-double plainRound()
-{
+double plainRound() {
     QElapsedTimer t;
     t.start();
     const QPixmap grab = QGuiApplication::primaryScreen()->grabWindow(0);
@@ -69,8 +61,7 @@ double plainRound()
     return t.nsecsElapsed() / 1e6;
 }
 
-double toolRound(std::vector<double>* dragSteps)
-{
+double toolRound(std::vector<double>* dragSteps) {
     // The callers make the tool first and then start it.
     ScreenshotWidget tool;
     FramePainted painted(&tool);
@@ -81,7 +72,8 @@ double toolRound(std::vector<double>* dragSteps)
     const double start = t.nsecsElapsed() / 1e6;
     if (dragSteps) {
         SelectRect* layer = tool.selectRect();
-        const auto send = [layer](QEvent::Type type, const QPoint& p, Qt::MouseButton b, Qt::MouseButtons bs) {
+        const auto send = [layer](QEvent::Type type, const QPoint& p, Qt::MouseButton b,
+                                  Qt::MouseButtons bs) {
             QMouseEvent ev(type, QPointF(p), QPointF(p), QPointF(p), b, bs, Qt::NoModifier);
             QApplication::sendEvent(layer, &ev);
         };
@@ -103,8 +95,7 @@ double toolRound(std::vector<double>* dragSteps)
 }
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     const QSize screen = QGuiApplication::primaryScreen()->size();
@@ -129,6 +120,7 @@ int main(int argc, char** argv)
     std::printf("plain grab to first paint: median %.1f ms\n", median(plain));
     std::printf("startScreenshot to first paint: median %.1f ms\n", median(tool));
     std::printf("ratio (median of per-round ratios): %.2f\n", median(ratios));
-    std::printf("selection drag step, move to repaint: median %.2f ms (%zu steps)\n", median(steps), steps.size());
+    std::printf("selection drag step, move to repaint: median %.2f ms (%zu steps)\n", median(steps),
+                steps.size());
     return 0;
 }

@@ -6,16 +6,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ToolsTestKit.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "tools/BoxItem.h"
 #include "tools/CropImageWidget.h"
 #include "tools/CropView.h"
-#include "ToolsTestKit.h"
 
 namespace {
-QString cropPicture(const QString& dir, const QString& name, QSize size)
-{
+QString cropPicture(const QString& dir, const QString& name, QSize size) {
     QImage img(size, QImage::Format_RGB32);
     img.fill(QColor(30, 120, 200));
     QPainter p(&img);
@@ -27,8 +26,7 @@ QString cropPicture(const QString& dir, const QString& name, QSize size)
 }
 
 // Drags the grip of the box by dx in scene pixels, in steps of one move.
-void dragGrip(BoxItem* box, const QList<double>& xs, double y = 0)
-{
+void dragGrip(BoxItem* box, const QList<double>& xs, double y = 0) {
     QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
     const QPointF grip = box->gripArea().center();
     press.setPos(grip);
@@ -56,19 +54,20 @@ class tst_CropImage : public QObject {
 private slots:
     void initTestCase() { setApiUserId(QStringLiteral("cropper")); }
 
-    void layout_data()
-    {
+    void layout_data() {
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QSizeF>("shown");
         QTest::addColumn<QPointF>("at");
         QTest::addColumn<double>("side");
         QTest::addColumn<QPointF>("boxAt");
-        QTest::newRow("wide") << QSize(900, 450) << QSizeF(450, 225) << QPointF(0, 112.5) << 225.0 << QPointF(112.5, 0);
-        QTest::newRow("small is enlarged") << QSize(225, 225) << QSizeF(450, 450) << QPointF(0, 0) << 450.0 << QPointF(0, 0);
-        QTest::newRow("tall") << QSize(300, 600) << QSizeF(225, 450) << QPointF(112.5, 0) << 225.0 << QPointF(0, 112.5);
+        QTest::newRow("wide") << QSize(900, 450) << QSizeF(450, 225) << QPointF(0, 112.5) << 225.0
+                              << QPointF(112.5, 0);
+        QTest::newRow("small is enlarged")
+            << QSize(225, 225) << QSizeF(450, 450) << QPointF(0, 0) << 450.0 << QPointF(0, 0);
+        QTest::newRow("tall") << QSize(300, 600) << QSizeF(225, 450) << QPointF(112.5, 0) << 225.0
+                              << QPointF(0, 112.5);
     }
-    void layout()
-    {
+    void layout() {
         QFETCH(QSize, picture);
         QFETCH(QSizeF, shown);
         QFETCH(QPointF, at);
@@ -84,8 +83,7 @@ private slots:
         QCOMPARE(view.box()->pos(), boxAt);
     }
 
-    void gripShrinksToTwentyFiveAndGrowsAgain()
-    {
+    void gripShrinksToTwentyFiveAndGrowsAgain() {
         QImage img(900, 450, QImage::Format_RGB32);
         img.fill(Qt::gray);
         CropView view(450, 450, QPixmap::fromImage(img));
@@ -104,8 +102,7 @@ private slots:
         QCOMPARE(box->size(), QSizeF(225, 225));
     }
 
-    void boxStopsAtThePictureEdges()
-    {
+    void boxStopsAtThePictureEdges() {
         QImage img(900, 450, QImage::Format_RGB32);
         img.fill(Qt::gray);
         CropView view(450, 450, QPixmap::fromImage(img));
@@ -116,15 +113,13 @@ private slots:
         QCOMPARE(box->pos(), QPointF(225, 0));
     }
 
-    void okWritesAHundredSquareOfItsOwn_data()
-    {
+    void okWritesAHundredSquareOfItsOwn_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("magic");
         QTest::newRow("png") << "head.png" << QByteArray("\x89PNG");
         QTest::newRow("jpg") << "head.jpg" << QByteArray("\xFF\xD8");
     }
-    void okWritesAHundredSquareOfItsOwn()
-    {
+    void okWritesAHundredSquareOfItsOwn() {
         QFETCH(QString, name);
         QFETCH(QByteArray, magic);
         PromptRecorder prompts;
@@ -147,8 +142,7 @@ private slots:
         QVERIFY(saveShot(&w, "tools", QStringLiteral("crop_") + QFileInfo(name).suffix()));
     }
 
-    void unreadablePictureReportsEmptyAndSaysSo()
-    {
+    void unreadablePictureReportsEmptyAndSaysSo() {
         PromptRecorder prompts;
         const QString broken = QDir(m_dir.path()).filePath(QStringLiteral("broken.png"));
         QFile f(broken);
@@ -165,8 +159,7 @@ private slots:
         QVERIFY(temp.entryList({QStringLiteral("*-broken.png")}, QDir::Files).isEmpty());
     }
 
-    void noPictureAndClosingReportEmptyOnce()
-    {
+    void noPictureAndClosingReportEmptyOnce() {
         CropImageWidget w(450, 450, QString());
         QSignalSpy chosen(&w, &CropImageWidget::selectedPhoto);
         w.handleSelected();

@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "ToolsTestKit.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "tools/PushPoint.h"
@@ -19,27 +20,23 @@
 #include "tools/ScreenshotToolForm.h"
 #include "tools/ScreenshotWidget.h"
 #include "tools/SelectRect.h"
-#include "ToolsTestKit.h"
 
 namespace {
 void shotMouse(QWidget* w, QEvent::Type type, const QPoint& p, Qt::MouseButton button = Qt::LeftButton,
-               Qt::MouseButtons buttons = Qt::LeftButton)
-{
+               Qt::MouseButtons buttons = Qt::LeftButton) {
     const QPoint global = w->mapToGlobal(p);
     QMouseEvent ev(type, QPointF(p), QPointF(global), QPointF(global), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &ev);
 }
 
-void shotDrag(QWidget* w, const QList<QPoint>& points)
-{
+void shotDrag(QWidget* w, const QList<QPoint>& points) {
     shotMouse(w, QEvent::MouseButtonPress, points.first());
     for (int i = 1; i < points.size(); ++i)
         shotMouse(w, QEvent::MouseMove, points.at(i), Qt::NoButton, Qt::LeftButton);
     shotMouse(w, QEvent::MouseButtonRelease, points.last(), Qt::LeftButton, Qt::NoButton);
 }
 
-bool isRed(const QImage& img, int x, int y)
-{
+bool isRed(const QImage& img, int x, int y) {
     const QColor c = img.pixelColor(x, y);
     return c.red() > 200 && c.green() < 60 && c.blue() < 60;
 }
@@ -55,11 +52,12 @@ class tst_ScreenshotTool : public QObject {
     QTemporaryDir m_dir;
 
     SelectRect* layer() const { return m_tool->selectRect(); }
-    void select(const QRect& r) { shotDrag(layer(), {r.topLeft(), r.center(), r.bottomRight() + QPoint(1, 1)}); }
+    void select(const QRect& r) {
+        shotDrag(layer(), {r.topLeft(), r.center(), r.bottomRight() + QPoint(1, 1)});
+    }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         setApiUserId(QStringLiteral("tester"));
         setUserId(QStringLiteral("tester"));
         m_pattern = patternDesktop(800, 600);
@@ -67,8 +65,7 @@ private slots:
         m_capture.window = QRect(QPoint(50, 60), QPoint(249, 159));
         m_scope = std::make_unique<ScopedScreenCapture>(&m_capture);
     }
-    void init()
-    {
+    void init() {
         m_capture.desktop = QPixmap::fromImage(m_pattern);
         m_capture.finds = true;
         m_capture.cursor = QPoint(-1, -1);
@@ -80,21 +77,18 @@ private slots:
         QCOMPARE(m_tool->shotState(), int(ScreenshotWidget::Choosing));
         QCOMPARE(m_tool->size(), QSize(800, 600));
     }
-    void cleanup()
-    {
+    void cleanup() {
         m_tool.reset();
         m_prompts.reset();
     }
 
-    void dragSelectsWhicheverWay_data()
-    {
+    void dragSelectsWhicheverWay_data() {
         QTest::addColumn<QPoint>("from");
         QTest::addColumn<QPoint>("to");
         QTest::newRow("down right") << QPoint(100, 100) << QPoint(300, 200);
         QTest::newRow("up left") << QPoint(300, 200) << QPoint(100, 100);
     }
-    void dragSelectsWhicheverWay()
-    {
+    void dragSelectsWhicheverWay() {
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
         shotDrag(layer(), {from, (from + to) / 2, to});
@@ -107,8 +101,7 @@ private slots:
                  m_pattern.copy(QRect(100, 100, 200, 100)));
     }
 
-    void smallDragTakesTheWindowAndLeavesNoSelection()
-    {
+    void smallDragTakesTheWindowAndLeavesNoSelection() {
         m_capture.cursor = QPoint(120, 100);
         m_tool->slotUpdateCusorWindowInfo();
         shotDrag(layer(), {QPoint(10, 10), QPoint(13, 12), QPoint(15, 15)});
@@ -119,8 +112,7 @@ private slots:
         QCOMPARE(m_tool->selection(), QRect(QPoint(400, 300), QPoint(499, 399)));
     }
 
-    void clickTakesTheHighlightedWindow()
-    {
+    void clickTakesTheHighlightedWindow() {
         m_capture.cursor = QPoint(120, 100);
         m_tool->slotUpdateCusorWindowInfo();
         QCOMPARE(m_tool->windowRect(), m_capture.window);
@@ -134,8 +126,7 @@ private slots:
         QCOMPARE(m_tool->shotState(), int(ScreenshotWidget::Selected));
     }
 
-    void withoutAFinderAClickTakesTheScreen()
-    {
+    void withoutAFinderAClickTakesTheScreen() {
         m_capture.finds = false;
         m_capture.cursor = QPoint(120, 100);
         m_tool->slotUpdateCusorWindowInfo();
@@ -145,10 +136,10 @@ private slots:
         QCOMPARE(m_tool->selection(), QRect(0, 0, 800, 600));
     }
 
-    void highlightOfAWindowAtTheScreenEdge()
-    {
+    void highlightOfAWindowAtTheScreenEdge() {
         const QImage cut(10, 8, QImage::Format_ARGB32_Premultiplied);
-        const QImage img = ScreenshotWidget::highlightImage(cut, QRect(QPoint(0, 0), QPoint(9, 7)), QSize(800, 600));
+        const QImage img =
+            ScreenshotWidget::highlightImage(cut, QRect(QPoint(0, 0), QPoint(9, 7)), QSize(800, 600));
         QCOMPARE(img.size(), QSize(14, 12));
         QCOMPARE(img.pixelColor(13, 11), QColor(Qt::cyan)); // the frame
         QCOMPARE(img.pixelColor(2, 5), QColor(Qt::cyan));   // the line drawn inside at the left edge
@@ -156,8 +147,7 @@ private slots:
                  QRect(QPoint(0, 0), QPoint(799, 100)));
     }
 
-    void movingKeepsTheSelectionOnScreen()
-    {
+    void movingKeepsTheSelectionOnScreen() {
         select(QRect(QPoint(100, 100), QPoint(299, 199)));
         shotDrag(layer(), {QPoint(150, 150), QPoint(500, 400), QPoint(790, 590)});
         QCOMPARE(m_tool->selection(), QRect(QPoint(600, 500), QPoint(799, 599)));
@@ -168,14 +158,13 @@ private slots:
         QCOMPARE(m_tool->selection(), QRect(QPoint(0, 0), QPoint(199, 99)));
     }
 
-    void rightHandleStopsAtSevenPixels()
-    {
+    void rightHandleStopsAtSevenPixels() {
         select(QRect(QPoint(100, 100), QPoint(299, 199)));
         PushPoint* right = layer()->points().at(7);
         QCOMPARE(right->pos(), QPoint(299 + 1 - 7, 99 + (199 - 99 - 7 + 1) / 2));
         QPoint global = right->mapToGlobal(QPoint(3, 3));
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(global), QPointF(global), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(global), QPointF(global),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(right, &press);
         global = layer()->mapToGlobal(QPoint(20, 150));
         QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(global), QPointF(global), Qt::NoButton,
@@ -184,8 +173,7 @@ private slots:
         QCOMPARE(m_tool->selection(), QRect(QPoint(100, 100), QPoint(106, 199)));
     }
 
-    void handlePlaces_data()
-    {
+    void handlePlaces_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<QPoint>("place");
         QTest::addColumn<int>("cursor");
@@ -200,8 +188,7 @@ private slots:
         QTest::newRow("right") << 7 << QPoint(293, 146) << int(Qt::SizeHorCursor);
         QTest::newRow("no handle") << 8 << QPoint(-100, -100) << int(Qt::ArrowCursor);
     }
-    void handlePlaces()
-    {
+    void handlePlaces() {
         QFETCH(int, index);
         QFETCH(QPoint, place);
         QFETCH(int, cursor);
@@ -212,21 +199,22 @@ private slots:
         QCOMPARE(SelectRect::frameOf(QRect(QPoint(0, 5), QPoint(9, 9))), QRect(QPoint(0, 5), QPoint(9, 9)));
     }
 
-    void readOutAndToolBarPlaces_data()
-    {
+    void readOutAndToolBarPlaces_data() {
         QTest::addColumn<QRect>("selection");
         QTest::addColumn<QPoint>("info");
         QTest::addColumn<QPoint>("bar");
         const QSize bar(300, 30);
-        QTest::newRow("top near the edge") << QRect(QPoint(20, 10), QPoint(120, 60)) << QPoint(20, 10) << QPoint(20, 61);
-        QTest::newRow("room above") << QRect(QPoint(20, 40), QPoint(120, 90)) << QPoint(20, 25) << QPoint(20, 91);
-        QTest::newRow("touching the bottom") << QRect(QPoint(20, 500), QPoint(120, 599)) << QPoint(20, 485)
-                                             << QPoint(20, 570);
-        QTest::newRow("touching the right") << QRect(QPoint(700, 40), QPoint(799, 90)) << QPoint(700, 25) << QPoint(500, 91);
+        QTest::newRow("top near the edge")
+            << QRect(QPoint(20, 10), QPoint(120, 60)) << QPoint(20, 10) << QPoint(20, 61);
+        QTest::newRow("room above") << QRect(QPoint(20, 40), QPoint(120, 90)) << QPoint(20, 25)
+                                    << QPoint(20, 91);
+        QTest::newRow("touching the bottom")
+            << QRect(QPoint(20, 500), QPoint(120, 599)) << QPoint(20, 485) << QPoint(20, 570);
+        QTest::newRow("touching the right")
+            << QRect(QPoint(700, 40), QPoint(799, 90)) << QPoint(700, 25) << QPoint(500, 91);
         Q_UNUSED(bar)
     }
-    void readOutAndToolBarPlaces()
-    {
+    void readOutAndToolBarPlaces() {
         QFETCH(QRect, selection);
         QFETCH(QPoint, info);
         QFETCH(QPoint, bar);
@@ -234,8 +222,7 @@ private slots:
         QCOMPARE(ScreenshotWidget::toolBarPlace(selection, QSize(300, 30), QSize(800, 600)), bar);
     }
 
-    void readOutShowsTheSelection()
-    {
+    void readOutShowsTheSelection() {
         select(QRect(QPoint(20, 40), QPoint(219, 139)));
         QCOMPARE(m_tool->infoLabel()->pos(), QPoint(20, 25));
         QVERIFY(m_tool->toolWidget()->isVisible());
@@ -243,8 +230,7 @@ private slots:
         QVERIFY(saveShot(m_tool.get(), "tools", QStringLiteral("screenshot_selected")));
     }
 
-    void rectangleIsDrawnFromThePressPoint()
-    {
+    void rectangleIsDrawnFromThePressPoint() {
         select(QRect(QPoint(0, 0), QPoint(399, 299)));
         m_tool->slotRectangleBtnClick();
         shotDrag(layer(), {QPoint(10, 10), QPoint(20, 15), QPoint(40, 30)});
@@ -257,8 +243,7 @@ private slots:
         QVERIFY(saveShot(m_tool.get(), "tools", QStringLiteral("screenshot_rectangle")));
     }
 
-    void rectangleDraggedUpAndLeft()
-    {
+    void rectangleDraggedUpAndLeft() {
         select(QRect(QPoint(0, 0), QPoint(399, 299)));
         m_tool->slotRectangleBtnClick();
         shotDrag(layer(), {QPoint(60, 60), QPoint(30, 40)});
@@ -267,8 +252,7 @@ private slots:
         QVERIFY(isRed(img, 45, 60));
     }
 
-    void ellipseStaysInsideItsBox()
-    {
+    void ellipseStaysInsideItsBox() {
         select(QRect(QPoint(0, 0), QPoint(399, 299)));
         m_tool->slotEllipseBtnClick();
         shotDrag(layer(), {QPoint(100, 100), QPoint(160, 140)});
@@ -281,8 +265,7 @@ private slots:
         QCOMPARE(img.pixelColor(130, 120), m_pattern.pixelColor(130, 120));
     }
 
-    void arrowHeadsPointBack()
-    {
+    void arrowHeadsPointBack() {
         const auto heads = ScreenshotWidget::arrowHeads(QPoint(0, 0), QPoint(100, 0));
         QCOMPARE(heads.first, QPoint(91, 4));
         QCOMPARE(heads.second, QPoint(91, -4));
@@ -295,20 +278,19 @@ private slots:
         QVERIFY(isRed(img, 191, 95) || isRed(img, 192, 96));
     }
 
-    void brushStrokeIsOneHistoryEntry()
-    {
+    void brushStrokeIsOneHistoryEntry() {
         select(QRect(QPoint(0, 0), QPoint(399, 299)));
         m_tool->slotPaintBtnClick();
         shotDrag(layer(), {QPoint(50, 50), QPoint(60, 55), QPoint(70, 60), QPoint(80, 70)});
         QCOMPARE(m_tool->history().size(), 2);
-        QVERIFY(isRed(m_tool->fullPixmap().toImage(), 65, 57) || isRed(m_tool->fullPixmap().toImage(), 65, 58));
+        QVERIFY(isRed(m_tool->fullPixmap().toImage(), 65, 57) ||
+                isRed(m_tool->fullPixmap().toImage(), 65, 58));
         m_tool->slotCancelBtnClick();
         QCOMPARE(m_tool->history().size(), 1);
         QCOMPARE(m_tool->fullPixmap().toImage().convertToFormat(QImage::Format_RGB32), m_pattern);
     }
 
-    void strokeEndsWhenTheMouseLeavesTheSelection()
-    {
+    void strokeEndsWhenTheMouseLeavesTheSelection() {
         select(QRect(QPoint(100, 100), QPoint(199, 199)));
         m_tool->slotPaintBtnClick();
         shotMouse(layer(), QEvent::MouseButtonPress, QPoint(150, 150));
@@ -321,8 +303,7 @@ private slots:
         QCOMPARE(m_tool->history().size(), 2);
     }
 
-    void settingRowFoldsOnTheSameTool()
-    {
+    void settingRowFoldsOnTheSameTool() {
         select(QRect(QPoint(100, 100), QPoint(299, 199)));
         QVERIFY(!m_tool->form().settingwidget->isVisible());
         m_tool->slotRectangleBtnClick();
@@ -337,8 +318,7 @@ private slots:
         QCOMPARE(layer()->points().first()->cursor().shape(), Qt::ArrowCursor);
     }
 
-    void widthAndColourChoices()
-    {
+    void widthAndColourChoices() {
         select(QRect(QPoint(100, 100), QPoint(299, 199)));
         QMetaObject::invokeMethod(m_tool->form().bwidthBtn, "click");
         QCOMPARE(m_tool->penWidth(), 7);
@@ -347,11 +327,11 @@ private slots:
         QVERIFY(blue);
         blue->click();
         QCOMPARE(m_tool->penColor(), QColor(0, 0, 255));
-        QVERIFY(m_tool->form().selectcolorlabel->styleSheet().contains(QStringLiteral("background-color: rgb(0, 0, 255);")));
+        QVERIFY(m_tool->form().selectcolorlabel->styleSheet().contains(
+            QStringLiteral("background-color: rgb(0, 0, 255);")));
     }
 
-    void textBoxGrowsAndCommitsBelowItsCorner()
-    {
+    void textBoxGrowsAndCommitsBelowItsCorner() {
         select(QRect(QPoint(0, 0), QPoint(399, 299)));
         m_tool->slotTexteditBtnClick();
         shotDrag(layer(), {QPoint(50, 50)});
@@ -381,8 +361,7 @@ private slots:
             QCOMPARE(after.pixel(60, y), before.pixel(60, y)); // nothing above the text's top
     }
 
-    void undoOfTheFirstEntryTakesANewCapture()
-    {
+    void undoOfTheFirstEntryTakesANewCapture() {
         select(QRect(QPoint(100, 100), QPoint(299, 199)));
         QCOMPARE(m_capture.grabs, 1);
         QTest::keyRelease(m_tool.get(), Qt::Key_Z, Qt::ControlModifier);
@@ -391,19 +370,19 @@ private slots:
         QVERIFY(!m_tool->selection().isValid());
     }
 
-    void keysNeedExactlyControl_data()
-    {
+    void keysNeedExactlyControl_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("acts");
         QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << true;
-        QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+Shift+Z")
+            << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
         QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << true;
-        QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+Shift+S")
+            << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
         QTest::newRow("Z alone") << int(Qt::Key_Z) << int(Qt::NoModifier) << false;
     }
-    void keysNeedExactlyControl()
-    {
+    void keysNeedExactlyControl() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(bool, acts);
@@ -419,8 +398,7 @@ private slots:
         QCOMPARE(m_tool->shotState(), int(ScreenshotWidget::Selected)); // a cancelled save keeps the capture
     }
 
-    void okPutsTheRegionOnTheClipboard()
-    {
+    void okPutsTheRegionOnTheClipboard() {
         select(QRect(QPoint(380, 280), QPoint(439, 319)));
         QSignalSpy finished(m_tool.get(), &ScreenshotWidget::sigShotScreenFinished);
         m_tool->slotOkbtnClick();
@@ -433,8 +411,7 @@ private slots:
         QVERIFY(!m_tool->isVisible());
     }
 
-    void doubleClickInsideTheSelectionIsOk()
-    {
+    void doubleClickInsideTheSelectionIsOk() {
         select(QRect(QPoint(100, 100), QPoint(299, 199)));
         QSignalSpy finished(m_tool.get(), &ScreenshotWidget::sigShotScreenFinished);
         QTest::mouseDClick(layer(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
@@ -442,8 +419,7 @@ private slots:
         QCOMPARE(finished.first().first().toBool(), true);
     }
 
-    void saveWritesThePngOrKeepsTheCapture()
-    {
+    void saveWritesThePngOrKeepsTheCapture() {
         select(QRect(QPoint(100, 100), QPoint(299, 199)));
         QSignalSpy finished(m_tool.get(), &ScreenshotWidget::sigShotScreenFinished);
         m_prompts->saveAnswer = m_dir.filePath(QStringLiteral("no/such/folder/shot.png"));
@@ -466,8 +442,7 @@ private slots:
         QCOMPARE(QImage(m_prompts->saveAnswer, "PNG").size(), QSize(200, 100));
     }
 
-    void rightClickRestartsOrEnds()
-    {
+    void rightClickRestartsOrEnds() {
         QSignalSpy finished(m_tool.get(), &ScreenshotWidget::sigShotScreenFinished);
         select(QRect(QPoint(100, 100), QPoint(299, 199)));
         shotMouse(layer(), QEvent::MouseButtonPress, QPoint(150, 150), Qt::RightButton, Qt::RightButton);
@@ -480,16 +455,14 @@ private slots:
         QCOMPARE(m_tool->shotState(), int(ScreenshotWidget::Idle));
     }
 
-    void escapeEndsWithFalse()
-    {
+    void escapeEndsWithFalse() {
         QSignalSpy finished(m_tool.get(), &ScreenshotWidget::sigShotScreenFinished);
         QTest::keyRelease(m_tool.get(), Qt::Key_Escape);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toBool(), false);
     }
 
-    void fractionalPixelRatioCutsTheSameRegion()
-    {
+    void fractionalPixelRatioCutsTheSameRegion() {
         m_tool.reset();
         const QImage dense = patternDesktop(800, 600, 1.5);
         QPixmap grab = QPixmap::fromImage(dense);
@@ -506,8 +479,7 @@ private slots:
         QCOMPARE(got, dense.copy(QRect(150, 150, 300, 150)));
     }
 
-    void aFailedGrabSaysWhyAndEnds()
-    {
+    void aFailedGrabSaysWhyAndEnds() {
         m_tool.reset();
         m_capture.desktop = QPixmap();
         m_capture.why = QStringLiteral("截图需要 X11 桌面或桌面门户（xdg-desktop-portal）。");
@@ -520,8 +492,7 @@ private slots:
         m_capture.why.clear();
     }
 
-    void oneToolAtATime()
-    {
+    void oneToolAtATime() {
         m_tool->endScreenshot();
         int ended = 0;
         QVERIFY(ScreenshotService::start([&](bool) { ++ended; }));

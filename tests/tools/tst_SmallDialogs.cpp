@@ -11,8 +11,11 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "ToolsTestKit.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "tests/login/LoginTestEnv.h"
+#include "tests/support/http/HttpTestServer.h"
 #include "tools/AddTags.h"
 #include "tools/Advice.h"
 #include "tools/CationFrame.h"
@@ -23,9 +26,6 @@
 #include "tools/TagExist.h"
 #include "tools/TagToAdd.h"
 #include "tools/Widget_PresidentWishes.h"
-#include "tests/login/LoginTestEnv.h"
-#include "tests/support/http/HttpTestServer.h"
-#include "ToolsTestKit.h"
 
 namespace {
 const QString kSmallDialogsHopeList = QStringLiteral("/qtask/api/hope/list.json");
@@ -36,15 +36,13 @@ const QString kSmallDialogsAdvice = QStringLiteral("/qtask/api/advice.json");
 const QByteArray kSmallDialogsOneWish =
     R"({"result":0,"msg":"ok","list":[{"uuid":"w1","content":"客户第一","speaker_name":"张伟"}]})";
 
-HttpTestReply smallDialogsLate(const QByteArray& body, int delayMs)
-{
+HttpTestReply smallDialogsLate(const QByteArray& body, int delayMs) {
     HttpTestReply r = HttpTestReply::json(body);
     r.delayMs = delayMs;
     return r;
 }
 
-bool cultureWishWindowExists()
-{
+bool cultureWishWindowExists() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<Widget_PresidentWishes*>(w))
             return true;
@@ -60,8 +58,7 @@ class tst_SmallDialogs : public QObject {
     QTemporaryDir m_settings;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_settings.path(), m_server.hostAndPort());
         setApiAppKey(QStringLiteral("key-1"));
@@ -71,10 +68,11 @@ private slots:
         setUserName(QStringLiteral("李娜"));
     }
     void init() { m_server.clear(); }
-    void cleanup() { QVERIFY2(m_server.mismatches().isEmpty(), qPrintable(m_server.mismatches().join('\n'))); }
+    void cleanup() {
+        QVERIFY2(m_server.mismatches().isEmpty(), qPrintable(m_server.mismatches().join('\n')));
+    }
 
-    void wishIsKeptWithinThirty_data()
-    {
+    void wishIsKeptWithinThirty_data() {
         QTest::addColumn<QString>("start");
         QTest::addColumn<int>("cursor");
         QTest::addColumn<QString>("typed");
@@ -83,10 +81,10 @@ private slots:
         const QString t29 = repeatChars(29);
         QTest::newRow("31st at the end") << t29 + "a" << 30 << "b" << t29 + "a" << 30;
         QTest::newRow("31st in the middle") << repeatChars(30) << 10 << "x" << repeatChars(30) << 10;
-        QTest::newRow("paste 10 into 25") << repeatChars(25) << 25 << "0123456789" << repeatChars(25) + "01234" << 30;
+        QTest::newRow("paste 10 into 25")
+            << repeatChars(25) << 25 << "0123456789" << repeatChars(25) + "01234" << 30;
     }
-    void wishIsKeptWithinThirty()
-    {
+    void wishIsKeptWithinThirty() {
         QFETCH(QString, start);
         QFETCH(int, cursor);
         QFETCH(QString, typed);
@@ -105,8 +103,7 @@ private slots:
         QCOMPARE(w.form().pw_wnumbers_label->text(), QStringLiteral("%1/30字").arg(expected.size()));
     }
 
-    void longStoredWishKeepsItsFirstThirty()
-    {
+    void longStoredWishKeepsItsFirstThirty() {
         PreWishesAttr attr;
         attr.content = QStringLiteral("0123456789") + repeatChars(25);
         Widget_PresidentWishes w(attr);
@@ -114,16 +111,14 @@ private slots:
         QCOMPARE(w.form().pw_wnumbers_label->text(), QStringLiteral("30/30字"));
     }
 
-    void failedOrEmptyFetchOpensTheDefault_data()
-    {
+    void failedOrEmptyFetchOpensTheDefault_data() {
         QTest::addColumn<HttpTestReply>("reply");
         QTest::newRow("empty list") << HttpTestReply::json(R"({"result":0,"msg":"ok","list":[]})");
-        QTest::newRow("refused with a list")
-            << HttpTestReply::json(R"({"result":3,"list":[{"uuid":"w","content":"存储的寄语","speaker_name":"张伟"}]})");
+        QTest::newRow("refused with a list") << HttpTestReply::json(
+            R"({"result":3,"list":[{"uuid":"w","content":"存储的寄语","speaker_name":"张伟"}]})");
         QTest::newRow("server error") << HttpTestReply::json("oops", 500);
     }
-    void failedOrEmptyFetchOpensTheDefault()
-    {
+    void failedOrEmptyFetchOpensTheDefault() {
         QFETCH(HttpTestReply, reply);
         reply.delayMs = 100; // long enough to look at the controller while it waits
         m_server.script(kSmallDialogsHopeList, reply);
@@ -144,8 +139,7 @@ private slots:
         QVERIFY(w->form().pw_remind_checkBox->isHidden());
     }
 
-    void publishSendsOnlyTheShownSignature()
-    {
+    void publishSendsOnlyTheShownSignature() {
         m_server.script(kSmallDialogsHopeList, HttpTestReply::json(kSmallDialogsOneWish));
         m_server.script(kSmallDialogsHopeNew, HttpTestReply::json(R"({"result":3,"msg":"忙"})"));
         PresidentWishes controller;
@@ -169,20 +163,19 @@ private slots:
         QCOMPARE(sent.first().formValue(QStringLiteral("content")), QStringLiteral("客户第一"));
         QCOMPARE(sent.first().formValue(QStringLiteral("speaker_name")), QStringLiteral("张伟"));
         QVERIFY(sent.first().formNames().contains(QStringLiteral("job_name")));
-        QCOMPARE(sent.first().formValue(QStringLiteral("job_name")), QString()); // the duty box was not ticked
+        QCOMPARE(sent.first().formValue(QStringLiteral("job_name")),
+                 QString()); // the duty box was not ticked
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("修改文化寄语错误")});
     }
 
     // Deleting the owner abandons its request: the late answer opens and prompts nothing.
-    void answerAfterTheOwnerIsGoneIsDropped_data()
-    {
+    void answerAfterTheOwnerIsGoneIsDropped_data() {
         QTest::addColumn<QString>("step");
         QTest::newRow("wish fetch") << QStringLiteral("fetch");
         QTest::newRow("wish publish") << QStringLiteral("publish");
         QTest::newRow("feedback") << QStringLiteral("advice");
     }
-    void answerAfterTheOwnerIsGoneIsDropped()
-    {
+    void answerAfterTheOwnerIsGoneIsDropped() {
         QFETCH(QString, step);
         const int late = 200;
         PromptRecorder prompts;
@@ -195,7 +188,8 @@ private slots:
             delete w;
         } else {
             const bool publish = step == QLatin1String("publish");
-            m_server.script(kSmallDialogsHopeList, smallDialogsLate(kSmallDialogsOneWish, publish ? 0 : late));
+            m_server.script(kSmallDialogsHopeList,
+                            smallDialogsLate(kSmallDialogsOneWish, publish ? 0 : late));
             m_server.script(kSmallDialogsHopeNew, smallDialogsLate(R"({"result":3})", late));
             auto* controller = new PresidentWishes;
             QVERIFY(m_server.waitForRequests(1));
@@ -211,8 +205,7 @@ private slots:
         QTRY_VERIFY(!cultureWishWindowExists()); // the editor of a deleted controller goes too
     }
 
-    void emptiedWishDisablesTheSignature()
-    {
+    void emptiedWishDisablesTheSignature() {
         PreWishesAttr attr;
         attr.content = QStringLiteral("寄语");
         attr.name = QStringLiteral("张伟");
@@ -228,21 +221,22 @@ private slots:
         QCOMPARE(sent.name, QString()); // the box was disabled
     }
 
-    void tagEntryParsing_data()
-    {
+    void tagEntryParsing_data() {
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("pending");
         QTest::addColumn<QStringList>("checked");
         QTest::addColumn<QString>("lineAfter");
         QTest::newRow("duplicates across both commas")
-            << QStringList{QStringLiteral("a,b，a"), QStringLiteral("b")} << QStringList{"a", "b"} << QStringList{} << "";
-        QTest::newRow("built-in name with blanks") << QStringList{QStringLiteral("  安卓研发 ，测试")}
-                                                   << QStringList{QStringLiteral("安卓研发"), QStringLiteral("测试")}
-                                                   << QStringList{QStringLiteral("安卓研发")} << "";
-        QTest::newRow("only commas and blanks") << QStringList{QStringLiteral(" , ，  ,")} << QStringList{} << QStringList{} << "";
+            << QStringList{QStringLiteral("a,b，a"), QStringLiteral("b")} << QStringList{"a", "b"}
+            << QStringList{} << "";
+        QTest::newRow("built-in name with blanks")
+            << QStringList{QStringLiteral("  安卓研发 ，测试")}
+            << QStringList{QStringLiteral("安卓研发"), QStringLiteral("测试")}
+            << QStringList{QStringLiteral("安卓研发")} << "";
+        QTest::newRow("only commas and blanks")
+            << QStringList{QStringLiteral(" , ，  ,")} << QStringList{} << QStringList{} << "";
     }
-    void tagEntryParsing()
-    {
+    void tagEntryParsing() {
         QFETCH(QStringList, entries);
         QFETCH(QStringList, pending);
         QFETCH(QStringList, checked);
@@ -266,9 +260,9 @@ private slots:
         QCOMPARE(tags.form().tags_lineEdit->text(), lineAfter);
     }
 
-    void tagEditsAndResult()
-    {
-        AddTags tags({{QStringLiteral("t9"), QStringLiteral("产品设计")}}, {QStringLiteral(" 设计评审 "), QString()});
+    void tagEditsAndResult() {
+        AddTags tags({{QStringLiteral("t9"), QStringLiteral("产品设计")}},
+                     {QStringLiteral(" 设计评审 "), QString()});
         QCOMPARE(tags.tagsToAdd().size(), 2);
         QVERIFY(tags.existTags().at(0)->isChecked());
         QSignalSpy confirmed(&tags, &AddTags::sigAddTagsConfirm);
@@ -292,8 +286,7 @@ private slots:
         QCOMPARE(closed.count(), 1);
     }
 
-    void clearingATagRemovesItAndItsTick()
-    {
+    void clearingATagRemovesItAndItsTick() {
         AddTags tags({}, {QStringLiteral("IOS研发")});
         QVERIFY(tags.existTags().at(1)->isChecked());
         TagToAdd* t = tags.tagsToAdd().first();
@@ -303,16 +296,15 @@ private slots:
         QVERIFY(!tags.existTags().at(1)->isChecked());
     }
 
-    void smsText_data()
-    {
+    void smsText_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("forward") << 1 << QStringLiteral("会议改到三点") << QStringLiteral("李娜:会议改到三点");
+        QTest::newRow("forward") << 1 << QStringLiteral("会议改到三点")
+                                 << QStringLiteral("李娜:会议改到三点");
         QTest::newRow("reminder") << 2 << QString() << QStringLiteral("李娜提醒您查看阔文消息。");
     }
-    void smsText()
-    {
+    void smsText() {
         QFETCH(int, type);
         QFETCH(QString, content);
         QFETCH(QString, expected);
@@ -333,8 +325,7 @@ private slots:
         QCOMPARE(lookcheck::blankPictures(&d, {"ssmsd_iconLabel"}), QStringList());
     }
 
-    void smsResults_data()
-    {
+    void smsResults_data() {
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("msg");
         QTest::addColumn<QStringList>("errors");
@@ -348,8 +339,7 @@ private slots:
         QTest::newRow("refused") << false << QStringLiteral("今天的5条免费短信已用完") << QStringList{}
                                  << QStringList{QStringLiteral("今天的5条免费短信已用完")} << QStringList{};
     }
-    void smsResults()
-    {
+    void smsResults() {
         QFETCH(bool, ok);
         QFETCH(QString, msg);
         QFETCH(QStringList, errors);
@@ -369,14 +359,12 @@ private slots:
         QTRY_VERIFY(!alive);
     }
 
-    void smsPromptStoresTheChoice_data()
-    {
+    void smsPromptStoresTheChoice_data() {
         QTest::addColumn<bool>("tick");
         QTest::newRow("ticked") << true;
         QTest::newRow("left") << false;
     }
-    void smsPromptStoresTheChoice()
-    {
+    void smsPromptStoresTheChoice() {
         QFETCH(bool, tick);
         setShowSmsPrompt(true);
         SMSPromptDialog d;
@@ -391,8 +379,7 @@ private slots:
         QCOMPARE(s.value(QStringLiteral("IsShowSmsPrompt")).toBool(), !tick);
     }
 
-    void feedbackSendsOrKeepsTheText()
-    {
+    void feedbackSendsOrKeepsTheText() {
         m_server.scriptSequence(kSmallDialogsAdvice, {HttpTestReply::json(R"({"result":3,"msg":"忙"})"),
                                                       HttpTestReply::json(R"({"result":0})")});
         PromptRecorder prompts;
@@ -426,8 +413,7 @@ private slots:
         QCOMPARE(prompts.texts().size(), 3);
     }
 
-    void contactUsMailLinkAndClose()
-    {
+    void contactUsMailLinkAndClose() {
         PromptRecorder prompts;
         ConnectUsWin w;
         w.show();

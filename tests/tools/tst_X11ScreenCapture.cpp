@@ -2,17 +2,15 @@
 // windows the test opens, and the window under a point is the top-most of them, the tool's
 // own window passed over.
 #include <QPainter>
-#include <QtTest>
 #include <QWidget>
+#include <QtTest>
 
 #include "platform/ScreenCapture.h"
 
 namespace {
 class ColourWindow : public QWidget {
 public:
-    ColourWindow(const QColor& c, const QRect& geometry)
-        : m_colour(c)
-    {
+    ColourWindow(const QColor& c, const QRect& geometry) : m_colour(c) {
         setWindowFlags(Qt::FramelessWindowHint);
         setGeometry(geometry);
     }
@@ -29,8 +27,7 @@ class tst_X11ScreenCapture : public QObject {
     Q_OBJECT
 
 private slots:
-    void findsTheTopMostWindowAndGrabsIt()
-    {
+    void findsTheTopMostWindowAndGrabsIt() {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server");
         ScreenCapture* capture = ScreenCapture::instance();

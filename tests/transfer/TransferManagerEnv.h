@@ -22,32 +22,26 @@ public:
         int command = 0;
         QByteArray path;
     };
-    RecordingTransport()
-        : UdpTransport(UdpTransport::Options())
-    {
-    }
+    RecordingTransport() : UdpTransport(UdpTransport::Options()) {}
     void start(const QByteArray& userId, TransferCallback, QObject*) override { startedAs = userId; }
     void goOnline() override { online = true; }
     void goOffline() override { online = false; }
-    int sendFile(const QByteArray& peer, const QByteArray& path, const QByteArray& name, int, int) override
-    {
-        sends << QString::fromUtf8(peer) + QLatin1Char('|') + QString::fromLocal8Bit(path) + QLatin1Char('|')
-                + QString::fromUtf8(name);
+    int sendFile(const QByteArray& peer, const QByteArray& path, const QByteArray& name, int, int) override {
+        sends << QString::fromUtf8(peer) + QLatin1Char('|') + QString::fromLocal8Bit(path) +
+                     QLatin1Char('|') + QString::fromUtf8(name);
         return refuseWith < 0 ? refuseWith : nextId++;
     }
-    int postCommand(int id, int command, const QByteArray& path) override
-    {
+    int postCommand(int id, int command, const QByteArray& path) override {
         commands.append(Command{id, command, path});
         return 0;
     }
     // As the real transport does: from a thread that is not the manager's.
-    static void notifyFromThread(FileTransferManager* m, int id, int type, int res, const QByteArray& json)
-    {
-        std::thread t([=] { FileTransferManager::transportNotifyCallback(id, type, res, json.constData(), m); });
+    static void notifyFromThread(FileTransferManager* m, int id, int type, int res, const QByteArray& json) {
+        std::thread t(
+            [=] { FileTransferManager::transportNotifyCallback(id, type, res, json.constData(), m); });
         t.join();
     }
-    QList<Command> commandsOf(int id) const
-    {
+    QList<Command> commandsOf(int id) const {
         QList<Command> out;
         for (const Command& c : commands)
             if (c.id == id)
@@ -66,24 +60,20 @@ public:
 class TransferCarrier : public FakeChatCarrier {
     Q_OBJECT
 public:
-    TransferCarrier()
-    {
+    TransferCarrier() {
         container = new QWidget(this);
         new QVBoxLayout(container);
     }
     QWidget* fileTransferContainer() override { return container; }
-    void toggleFileTransferPanel(bool show) override
-    {
+    void toggleFileTransferPanel(bool show) override {
         panelCalls << (show ? QStringLiteral("open") : QStringLiteral("close"));
         frameShown = show;
     }
-    void setFileTransferPanelVisible(bool visible) override
-    {
+    void setFileTransferPanelVisible(bool visible) override {
         panelCalls << (visible ? QStringLiteral("show") : QStringLiteral("hide"));
         frameShown = visible;
     }
-    void switchTo(int kind, const QString& id)
-    {
+    void switchTo(int kind, const QString& id) {
         setCurrent(kind, id);
         emit changeNeedShowFileCell(id);
     }
@@ -104,10 +94,11 @@ struct PromptRecorder {
     QStringList sounds;
     int flashes = 0;
 
-    PromptRecorder()
-    {
+    PromptRecorder() {
         FileTransferPrompts& p = FileTransferPrompts::instance();
-        p.notice = [this](const QString& title, const QString& text, const QString&) { notices << title + '|' + text; };
+        p.notice = [this](const QString& title, const QString& text, const QString&) {
+            notices << title + '|' + text;
+        };
         p.question = [this](const QString&, const QString& text, const QString&, const QString&) {
             questions << text;
             return answerYes;

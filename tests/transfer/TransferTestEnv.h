@@ -12,8 +12,7 @@
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 
-inline void transferPointClientAt(const QString& settingsFolder, const QString& httpHost)
-{
+inline void transferPointClientAt(const QString& settingsFolder, const QString& httpHost) {
     *mainThreadHolder() = QThread::currentThread();
     const QString path = QDir(settingsFolder).absoluteFilePath(QStringLiteral("install.ini"));
     {
@@ -26,21 +25,18 @@ inline void transferPointClientAt(const QString& settingsFolder, const QString& 
     initApiUrls();
 }
 
-inline bool transferWriteFile(const QString& path, const QByteArray& data)
-{
+inline bool transferWriteFile(const QString& path, const QByteArray& data) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
-inline QByteArray transferReadFile(const QString& path)
-{
+inline QByteArray transferReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // The names in a folder, sorted.
-inline QStringList transferListing(const QString& folder)
-{
+inline QStringList transferListing(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
 }

@@ -29,21 +29,18 @@ struct UdpEvent {
 
 class UdpEventLog : public QObject {
 public:
-    static int callback(int fileId, int type, int result, const char* json, QObject* context)
-    {
+    static int callback(int fileId, int type, int result, const char* json, QObject* context) {
         auto* log = static_cast<UdpEventLog*>(context);
         QMutexLocker l(&log->m_lock);
         log->m_events.append(UdpEvent{fileId, type, result, QByteArray(json)});
         return 0;
     }
-    QList<UdpEvent> events() const
-    {
+    QList<UdpEvent> events() const {
         QMutexLocker l(&m_lock);
         return m_events;
     }
     // The first event of `type` (for `fileId` unless -1), waiting up to `ms`.
-    bool waitFor(int type, int fileId, int ms, UdpEvent* out = nullptr) const
-    {
+    bool waitFor(int type, int fileId, int ms, UdpEvent* out = nullptr) const {
         QElapsedTimer t;
         t.start();
         for (;;) {
@@ -60,16 +57,14 @@ public:
         }
     }
     // The outcome reported for a transfer: done, cancelled or failed, with its result.
-    QString outcome(int fileId) const
-    {
+    QString outcome(int fileId) const {
         for (const UdpEvent& e : events())
-            if (e.fileId == fileId && (e.type == udp::NOTIFY_DONE || e.type == udp::NOTIFY_FAILED
-                                       || e.type == udp::NOTIFY_CANCELLED || e.type == udp::NOTIFY_OFFLINE))
+            if (e.fileId == fileId && (e.type == udp::NOTIFY_DONE || e.type == udp::NOTIFY_FAILED ||
+                                       e.type == udp::NOTIFY_CANCELLED || e.type == udp::NOTIFY_OFFLINE))
                 return e.result ? QStringLiteral("%1:%2").arg(e.type).arg(e.result) : QString::number(e.type);
         return QString();
     }
-    int count(int type) const
-    {
+    int count(int type) const {
         int n = 0;
         for (const UdpEvent& e : events())
             n += e.type == type ? 1 : 0;
@@ -94,24 +89,21 @@ public:
     using UdpTransport::UdpTransport;
     ~LinkTransport() override { shutdown(); }
 
-    void setFaults(const LinkFaults& f, unsigned seed)
-    {
+    void setFaults(const LinkFaults& f, unsigned seed) {
         QMutexLocker l(&m_lock);
         m_faults = f;
         m_random.seed(seed);
     }
     void setBlackout(bool on) { m_blackout = on; }
     // Changes (or drops, by returning false) an outgoing datagram.
-    void setRewrite(std::function<bool(QByteArray&)> rewrite)
-    {
+    void setRewrite(std::function<bool(QByteArray&)> rewrite) {
         QMutexLocker l(&m_lock);
         m_rewrite = std::move(rewrite);
     }
     uint64_t dataSent() const { return m_dataSent; }
 
 protected:
-    void transmit(const uint8_t* data, int length, const UdpAddress& to) override
-    {
+    void transmit(const uint8_t* data, int length, const UdpAddress& to) override {
         if (length > 0 && data[0] == udp::PACKET_DATA)
             ++m_dataSent;
         if (m_blackout)
@@ -150,13 +142,14 @@ protected:
     }
 
     // A clean link hands batches to the real batched send; a faulty one takes them apart.
-    void transmitBatch(const uint8_t* data, int stride, const int* lengths, int count, const UdpAddress& to) override
-    {
+    void transmitBatch(const uint8_t* data, int stride, const int* lengths, int count,
+                       const UdpAddress& to) override {
         bool clean;
         {
             QMutexLocker l(&m_lock);
-            clean = !m_blackout && !m_rewrite && m_held.isEmpty() && m_faults.drop == 0 && m_faults.duplicate == 0
-                && m_faults.reorder == 0 && m_faults.truncate == 0 && m_faults.flip == 0;
+            clean = !m_blackout && !m_rewrite && m_held.isEmpty() && m_faults.drop == 0 &&
+                    m_faults.duplicate == 0 && m_faults.reorder == 0 && m_faults.truncate == 0 &&
+                    m_faults.flip == 0;
         }
         if (clean) {
             for (int i = 0; i < count; ++i)
@@ -187,8 +180,7 @@ struct UdpPair {
     UdpEventLog aliceLog;
     UdpEventLog bobLog;
 
-    bool start(bool relayOnly, uint64_t maxRate = udp::DEFAULT_MAX_RATE)
-    {
+    bool start(bool relayOnly, uint64_t maxRate = udp::DEFAULT_MAX_RATE) {
         relay.startRelay(0, UdpAddress::loopback(0).ip);
         UdpTransport::Options o;
         o.relayHost = QStringLiteral("127.0.0.1");
@@ -205,13 +197,15 @@ struct UdpPair {
         t.start();
         while (!(relay.isRegistered("alice") && relay.isRegistered("bob")) && t.elapsed() < 5000)
             QTest::qWait(5);
-        return alice->isRunning() && bob->isRunning() && relay.isRegistered("alice") && relay.isRegistered("bob");
+        return alice->isRunning() && bob->isRunning() && relay.isRegistered("alice") &&
+               relay.isRegistered("bob");
     }
 
     // Offers the file to bob and accepts it into `target`: bob's transfer id, or -1.
-    int offerAndAccept(const QString& source, const QString& target, int* aliceId = nullptr, int timeoutMs = 10000)
-    {
-        const int id = alice->sendFile("bob", source.toLocal8Bit(), QFileInfo(source).fileName().toUtf8(), 0, 0);
+    int offerAndAccept(const QString& source, const QString& target, int* aliceId = nullptr,
+                       int timeoutMs = 10000) {
+        const int id =
+            alice->sendFile("bob", source.toLocal8Bit(), QFileInfo(source).fileName().toUtf8(), 0, 0);
         if (aliceId)
             *aliceId = id;
         if (id <= 0)
@@ -239,8 +233,7 @@ struct UdpPair {
     }
 };
 
-inline QByteArray udpFileDigest(const QString& path)
-{
+inline QByteArray udpFileDigest(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return "<missing>";
@@ -249,8 +242,7 @@ inline QByteArray udpFileDigest(const QString& path)
     return h.result().toHex();
 }
 
-inline bool udpWritePattern(const QString& path, qint64 size, unsigned seed)
-{
+inline bool udpWritePattern(const QString& path, qint64 size, unsigned seed) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;

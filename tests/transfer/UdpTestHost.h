@@ -19,14 +19,13 @@
 
 #include <memory>
 
-inline QString udpCommandName(uint32_t c)
-{
+inline QString udpCommandName(uint32_t c) {
     using namespace udp;
     static const QMap<uint32_t, QString> names = {
-        {CMD_REGISTER, "REGISTER"},     {CMD_WAN_STUN_TEST, "WAN"},   {CMD_CREATE_SESSION, "CREATE"},
-        {CMD_AGREE_TRANSFER, "AGREE"},  {CMD_FINISH, "FINISH"},       {CMD_REQUEST_TURN, "TURN"},
-        {CMD_CREATE_TURN_SESSION, "CTURN"}, {CMD_FILE_REQ, "FILEREQ"}, {CMD_LAN_STUN_TEST, "LAN"},
-        {CMD_CANCEL_TRANSFER, "CANCEL"}, {CMD_HEART_BEAT, "HB"},      {CMD_OFFLINE_CANCEL, "OFFLINE"},
+        {CMD_REGISTER, "REGISTER"},         {CMD_WAN_STUN_TEST, "WAN"}, {CMD_CREATE_SESSION, "CREATE"},
+        {CMD_AGREE_TRANSFER, "AGREE"},      {CMD_FINISH, "FINISH"},     {CMD_REQUEST_TURN, "TURN"},
+        {CMD_CREATE_TURN_SESSION, "CTURN"}, {CMD_FILE_REQ, "FILEREQ"},  {CMD_LAN_STUN_TEST, "LAN"},
+        {CMD_CANCEL_TRANSFER, "CANCEL"},    {CMD_HEART_BEAT, "HB"},     {CMD_OFFLINE_CANCEL, "OFFLINE"},
     };
     const bool resp = c & RESPONSE_BIT;
     const QString n = names.value(c & ~RESPONSE_BIT, QString::number(c, 16));
@@ -42,14 +41,12 @@ struct UdpTestTimer {
 
 class UdpTestHost : public UdpSessionHost {
 public:
-    UdpTestHost()
-    {
+    UdpTestHost() {
         relay = UdpAddress::fromText(QStringLiteral("10.0.0.1"), 3478);
         labels.insert(relay, QStringLiteral("relay"));
     }
 
-    void sendTo(const Packet& packet, const UdpAddress& to) override
-    {
+    void sendTo(const Packet& packet, const UdpAddress& to) override {
         QMutexLocker l(&lock);
         uint8_t buf[udp::MAX_DATAGRAM];
         const int n = packet.write(buf, sizeof buf);
@@ -66,20 +63,17 @@ public:
             ++dataSent;
         }
     }
-    int setTimer(int kind, int delayMs, uint64_t value) override
-    {
+    int setTimer(int kind, int delayMs, uint64_t value) override {
         QMutexLocker l(&lock);
         const int id = ++nextId;
         timers.insert(id, UdpTestTimer{kind, delayMs, id, value});
         return id;
     }
-    void killTimer(int id) override
-    {
+    void killTimer(int id) override {
         QMutexLocker l(&lock);
         timers.remove(id);
     }
-    void notify(int, int type, int result, const QByteArray& json) override
-    {
+    void notify(int, int type, int result, const QByteArray& json) override {
         QMutexLocker l(&lock);
         notes << (result ? QStringLiteral("%1:%2").arg(type).arg(result) : QString::number(type));
         lastJson = json;
@@ -94,8 +88,7 @@ public:
     bool runsDataThreads() const override { return false; }
 
     // The pending timer of a kind armed last (0 when none).
-    int pendingTimer(int kind) const
-    {
+    int pendingTimer(int kind) const {
         int found = 0;
         for (const UdpTestTimer& t : timers)
             if (t.kind == kind && t.id > found)
@@ -103,8 +96,7 @@ public:
         return found;
     }
     UdpTestTimer takeTimer(int id) { return timers.take(id); }
-    void clearRecords()
-    {
+    void clearRecords() {
         sent.clear();
         notes.clear();
         controls.clear();

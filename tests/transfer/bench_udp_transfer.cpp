@@ -50,8 +50,7 @@ struct Child {
     pid_t pid = -1;
 };
 
-Child spawn(const std::vector<std::string>& args)
-{
+Child spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -63,26 +62,24 @@ Child spawn(const std::vector<std::string>& args)
 }
 
 // Waits for the child; its CPU seconds (user + system).
-double reap(Child c, int* status = nullptr)
-{
+double reap(Child c, int* status = nullptr) {
     int st = 0;
     rusage ru{};
     if (c.pid <= 0 || wait4(c.pid, &st, 0, &ru) < 0)
         return 0;
     if (status)
         *status = st;
-    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
-std::vector<std::string> inNs(const char* ns, std::vector<std::string> args)
-{
+std::vector<std::string> inNs(const char* ns, std::vector<std::string> args) {
     std::vector<std::string> out{"ip", "netns", "exec", ns};
     out.insert(out.end(), args.begin(), args.end());
     return out;
 }
 
-QByteArray digest(const QString& path)
-{
+QByteArray digest(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
@@ -91,8 +88,7 @@ QByteArray digest(const QString& path)
     return h.result();
 }
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
@@ -110,9 +106,7 @@ struct Events {
     std::mutex lock;
     std::condition_variable changed;
 
-    template <typename Ready>
-    void waitUntil(Ready ready, const QElapsedTimer& clock, qint64 limitMs)
-    {
+    template <typename Ready> void waitUntil(Ready ready, const QElapsedTimer& clock, qint64 limitMs) {
         std::unique_lock<std::mutex> l(lock);
         while (!ready() && clock.elapsed() < limitMs)
             changed.wait_for(l, std::chrono::milliseconds(500));
@@ -120,8 +114,7 @@ struct Events {
 };
 Events g_events;
 
-int onEvent(int id, int type, int result, const char*, QObject*)
-{
+int onEvent(int id, int type, int result, const char*, QObject*) {
     {
         std::lock_guard<std::mutex> l(g_events.lock);
         if (type == udp::NOTIFY_OFFER)
@@ -137,8 +130,7 @@ int onEvent(int id, int type, int result, const char*, QObject*)
     return 0;
 }
 
-UdpTransport::Options endpointOptions(const QString& relay, qulonglong maxRate)
-{
+UdpTransport::Options endpointOptions(const QString& relay, qulonglong maxRate) {
     UdpTransport::Options o;
     o.relayHost = relay;
     o.relayPort = uint16_t(QByteArray(kRelayPort).toUInt());
@@ -152,8 +144,7 @@ UdpTransport::Options endpointOptions(const QString& relay, qulonglong maxRate)
     return o;
 }
 
-int roleRelay()
-{
+int roleRelay() {
     udplog::setSink([](int, const char*) {});
     UdpRelay::Options o;
     o.rateCap = 1ull << 40;
@@ -164,8 +155,7 @@ int roleRelay()
         pause();
 }
 
-int roleReceive(const QString& relay, const QString& out, qulonglong maxRate)
-{
+int roleReceive(const QString& relay, const QString& out, qulonglong maxRate) {
     udplog::setSink([](int, const char*) {});
     QFile(out).open(QIODevice::WriteOnly);
     UdpTransport t(endpointOptions(relay, maxRate));
@@ -191,8 +181,7 @@ int roleReceive(const QString& relay, const QString& out, qulonglong maxRate)
     return g_events.done != 0 ? 0 : 3;
 }
 
-int roleSend(const QString& relay, const QString& file, qulonglong maxRate)
-{
+int roleSend(const QString& relay, const QString& file, qulonglong maxRate) {
     udplog::setSink([](int, const char*) {});
     UdpTransport t(endpointOptions(relay, maxRate));
     t.start("sender", &onEvent, nullptr);
@@ -219,8 +208,7 @@ struct Round {
     bool same = false;
 };
 
-Round runOurs(const QString& self, const QString& file, const QString& out, qulonglong maxRate)
-{
+Round runOurs(const QString& self, const QString& file, const QString& out, qulonglong maxRate) {
     QFile::remove(out);
     const std::string rate = std::to_string(maxRate);
     Child relay = spawn(inNs(kNs, {self.toStdString(), "--relay"}));
@@ -239,16 +227,14 @@ Round runOurs(const QString& self, const QString& file, const QString& out, qulo
     return r;
 }
 
-Round runUdt(const QString& udtDir, const QString& file, const QString& out)
-{
+Round runUdt(const QString& udtDir, const QString& file, const QString& out) {
     QFile::remove(out);
     Child server = spawn(inNs(kNs, {(udtDir + "/sendfile").toStdString(), "9000"}));
     QThread::msleep(300);
     QElapsedTimer t;
     t.start();
-    Child client =
-        spawn(inNs(kNs, {(udtDir + "/recvfile").toStdString(), kSenderIp, "9000", file.toStdString(),
-                                 out.toStdString()}));
+    Child client = spawn(inNs(kNs, {(udtDir + "/recvfile").toStdString(), kSenderIp, "9000",
+                                    file.toStdString(), out.toStdString()}));
     Round r;
     r.cpu = reap(client);
     r.seconds = t.elapsed() / 1000.0;
@@ -261,8 +247,7 @@ Round runUdt(const QString& udtDir, const QString& file, const QString& out)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     auto value = [&a](const QString& name, const QString& fallback = QString()) {
@@ -272,9 +257,11 @@ int main(int argc, char** argv)
     if (a.contains("--relay"))
         return roleRelay();
     if (a.contains("--receive"))
-        return roleReceive(value("--receive"), a.value(a.indexOf("--receive") + 2), a.value(a.indexOf("--receive") + 3).toULongLong());
+        return roleReceive(value("--receive"), a.value(a.indexOf("--receive") + 2),
+                           a.value(a.indexOf("--receive") + 3).toULongLong());
     if (a.contains("--send"))
-        return roleSend(value("--send"), a.value(a.indexOf("--send") + 2), a.value(a.indexOf("--send") + 3).toULongLong());
+        return roleSend(value("--send"), a.value(a.indexOf("--send") + 2),
+                        a.value(a.indexOf("--send") + 3).toULongLong());
 
     const QString file = value("--file");
     const int rounds = value("--rounds", "3").toInt();
@@ -298,9 +285,9 @@ int main(int argc, char** argv)
             udt = runUdt(udtDir, file, out);
             ours = runOurs(app.applicationFilePath(), file, out, maxRate);
         }
-        std::printf("round %d: ours %.1f Mbit/s %.2f cpu-s/GiB %s | udt4 %.1f Mbit/s %.2f cpu-s/GiB %s\n", i + 1,
-                    megabits / ours.seconds, ours.cpu / gib, ours.same ? "same" : "DIFFERENT", megabits / udt.seconds,
-                    udt.cpu / gib, udt.same ? "same" : "DIFFERENT");
+        std::printf("round %d: ours %.1f Mbit/s %.2f cpu-s/GiB %s | udt4 %.1f Mbit/s %.2f cpu-s/GiB %s\n",
+                    i + 1, megabits / ours.seconds, ours.cpu / gib, ours.same ? "same" : "DIFFERENT",
+                    megabits / udt.seconds, udt.cpu / gib, udt.same ? "same" : "DIFFERENT");
         std::fflush(stdout);
         if (!ours.same || !udt.same)
             continue;
@@ -311,9 +298,10 @@ int main(int argc, char** argv)
         rateRatio.push_back(udt.seconds / ours.seconds);
         cpuRatio.push_back((ours.cpu / gib) / (udt.cpu / gib));
     }
-    std::printf("medians over %zu good rounds: ours %.1f Mbit/s, %.2f cpu-s/GiB; udt4 %.1f Mbit/s, %.2f cpu-s/GiB; "
-                "rate ours/udt4 %.2fx, cpu ours/udt4 %.2fx\n",
-                oursRate.size(), median(oursRate), median(oursCpu), median(udtRate), median(udtCpu), median(rateRatio),
-                median(cpuRatio));
+    std::printf(
+        "medians over %zu good rounds: ours %.1f Mbit/s, %.2f cpu-s/GiB; udt4 %.1f Mbit/s, %.2f cpu-s/GiB; "
+        "rate ours/udt4 %.2fx, cpu ours/udt4 %.2fx\n",
+        oursRate.size(), median(oursRate), median(oursCpu), median(udtRate), median(udtCpu),
+        median(rateRatio), median(cpuRatio));
     return 0;
 }

@@ -4,22 +4,21 @@
 
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include "TransferTestEnv.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/ActFileDownload.h"
-#include "TransferTestEnv.h"
 
 namespace {
 const char* const kPath = "/files/report.pdf";
 
 // The resident memory of this process, from /proc.
-qint64 residentBytes()
-{
+qint64 residentBytes() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -29,15 +28,13 @@ qint64 residentBytes()
     return -1;
 }
 
-QStringList tempFilesIn(const QString& folder)
-{
+QStringList tempFilesIn(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.temp")}, QDir::Files);
 }
 } // namespace
 
 // The mode a new file gets from the process's umask.
-QFile::Permissions defaultFileMode()
-{
+QFile::Permissions defaultFileMode() {
     QTemporaryDir dir;
     QFile f(dir.filePath(QStringLiteral("probe")));
     f.open(QIODevice::WriteOnly);
@@ -54,8 +51,7 @@ class tst_ActFileDownload : public QObject {
     // A fresh folder per test, so listings show only what that test made.
     QString freshFolder() { return m_dir.filePath(QStringLiteral("case%1").arg(++m_case)); }
 
-    ActFileDownloadRsp run(ActFileDownload& act)
-    {
+    ActFileDownloadRsp run(ActFileDownload& act) {
         QSignalSpy spy(&act, &ActFileDownload::sigFiledownloadFinish);
         act.start();
         [&] { QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 5000); }();
@@ -65,8 +61,7 @@ class tst_ActFileDownload : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         QVERIFY(m_dir.isValid());
         transferPointClientAt(m_dir.path(), m_server.hostAndPort());
@@ -76,8 +71,7 @@ private slots:
     void init() { m_server.clear(); }
     void cleanupTestCase() { setApiToken(QString()); }
 
-    void downloadCreatesTheFolderTree()
-    {
+    void downloadCreatesTheFolderTree() {
         const QByteArray body(200000, 'z');
         HttpTestReply reply;
         reply.body = body;
@@ -105,14 +99,12 @@ private slots:
 
     // A file fetched into a user's folder is that user's data and owner-only; one saved where
     // the user chose keeps the usual mode.
-    void filesInAUsersFolderAreOwnerOnly_data()
-    {
+    void filesInAUsersFolderAreOwnerOnly_data() {
         QTest::addColumn<bool>("inUsersData");
         QTest::newRow("head picture of the user") << true;
         QTest::newRow("folder the user chose") << false;
     }
-    void filesInAUsersFolderAreOwnerOnly()
-    {
+    void filesInAUsersFolderAreOwnerOnly() {
         QFETCH(bool, inUsersData);
         setApiUserId(QStringLiteral("u-mode"));
         HttpTestReply reply;
@@ -120,19 +112,20 @@ private slots:
         m_server.script(QLatin1String(kPath), reply);
         ActFileDownloadReq req;
         req.url = fileUrl();
-        req.savePath = (inUsersData ? userHeadIcoDir() : freshFolder() + QLatin1Char('/')) + QStringLiteral("p.png");
+        req.savePath =
+            (inUsersData ? userHeadIcoDir() : freshFolder() + QLatin1Char('/')) + QStringLiteral("p.png");
         QCOMPARE(isInUsersData(req.savePath), inUsersData);
         ActFileDownload act(req);
         const ActFileDownloadRsp rsp = run(act);
         QVERIFY2(rsp.isSucceed, qPrintable(rsp.msg));
-        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        const QFile::Permissions others =
+            QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
         const QFile::Permissions mode = QFile(req.savePath).permissions();
         QVERIFY(mode & QFile::ReadOwner);
         QCOMPARE(bool(mode & others), !inUsersData && bool(defaultFileMode() & others));
     }
 
-    void temporaryFileLiesBesideTheTarget()
-    {
+    void temporaryFileLiesBesideTheTarget() {
         HttpTestReply reply;
         reply.body = QByteArray(1000, 'q');
         reply.stallAfter = 400;
@@ -168,8 +161,7 @@ private slots:
         QCOMPARE(transferReadFile(req.savePath), QByteArray("old"));
     }
 
-    void failedDownloadKeepsTheOldFile_data()
-    {
+    void failedDownloadKeepsTheOldFile_data() {
         QTest::addColumn<HttpTestReply>("reply");
         QTest::addColumn<bool>("overwrite");
         HttpTestReply notFound = HttpTestReply::json("{\"result\":1}", 404);
@@ -183,8 +175,7 @@ private slots:
         server500.body = "oops";
         QTest::newRow("500, overwrite") << server500 << true;
     }
-    void failedDownloadKeepsTheOldFile()
-    {
+    void failedDownloadKeepsTheOldFile() {
         QFETCH(HttpTestReply, reply);
         QFETCH(bool, overwrite);
         m_server.script(QLatin1String(kPath), reply);
@@ -208,8 +199,7 @@ private slots:
 
     // A download may be bounded: by the length the server gives, and by what arrives when it
     // gives none (an address that never ends). Nothing of an ended one is kept.
-    void sizeCap_data()
-    {
+    void sizeCap_data() {
         QTest::addColumn<HttpTestReply>("reply");
         QTest::addColumn<bool>("succeeds");
         HttpTestReply within;
@@ -224,8 +214,7 @@ private slots:
         endless.stallAfter = 300000; // and then nothing, never an end
         QTest::newRow("no length, more than the bound, never ending") << endless << false;
     }
-    void sizeCap()
-    {
+    void sizeCap() {
         QFETCH(HttpTestReply, reply);
         QFETCH(bool, succeeds);
         m_server.script(QLatin1String(kPath), reply);
@@ -248,8 +237,7 @@ private slots:
     // Bytes keep coming while the main thread is busy (a long layout, a modal box): they wait in
     // the socket, not in this process. The server runs on a thread of its own, so it keeps
     // sending while the main thread sleeps.
-    void busyMainThreadGathersNoBody()
-    {
+    void busyMainThreadGathersNoBody() {
         const QString source = m_dir.filePath(QStringLiteral("endless.bin"));
         {
             QFile f(source);
@@ -262,18 +250,22 @@ private slots:
         serverThread.start();
         HttpTestServer* server = nullptr;
         QString url;
-        QMetaObject::invokeMethod(&onServerThread, [&] {
-            server = new HttpTestServer;
-            if (!server->start())
-                return;
-            HttpTestReply reply;
-            reply.bodyFile = source;
-            reply.bodyFileLength = qint64(1) << 30;
-            server->script(QLatin1String(kPath), reply);
-            url = server->baseUrl() + QLatin1String(kPath);
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &onServerThread,
+            [&] {
+                server = new HttpTestServer;
+                if (!server->start())
+                    return;
+                HttpTestReply reply;
+                reply.bodyFile = source;
+                reply.bodyFileLength = qint64(1) << 30;
+                server->script(QLatin1String(kPath), reply);
+                url = server->baseUrl() + QLatin1String(kPath);
+            },
+            Qt::BlockingQueuedConnection);
         const auto stopServer = qScopeGuard([&] {
-            QMetaObject::invokeMethod(&onServerThread, [&] { delete server; }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                &onServerThread, [&] { delete server; }, Qt::BlockingQueuedConnection);
             serverThread.quit();
             serverThread.wait();
         });
@@ -297,12 +289,11 @@ private slots:
         QVERIFY2(grown < (32 << 20), qPrintable(QStringLiteral("%1 MiB gathered").arg(grown >> 20)));
     }
 
-    void existingTarget_data()
-    {
+    void existingTarget_data() {
         QTest::addColumn<bool>("overwrite");
         QTest::addColumn<bool>("renameIfExists");
         QTest::addColumn<bool>("succeeds");
-        QTest::addColumn<QString>("written");      // file name the result names
+        QTest::addColumn<QString>("written");     // file name the result names
         QTest::addColumn<QStringList>("listing"); // the folder afterwards
         QTest::addColumn<QByteArray>("oldAfter"); // report.pdf afterwards
         QTest::newRow("neither flag") << false << false << false << QString()
@@ -312,11 +303,11 @@ private slots:
                                 << QByteArray("old");
         QTest::newRow("overwrite") << true << false << true << QStringLiteral("report.pdf")
                                    << QStringList{QStringLiteral("report.pdf")} << QByteArray("new");
-        QTest::newRow("both flags: overwrite wins") << true << true << true << QStringLiteral("report.pdf")
-                                                    << QStringList{QStringLiteral("report.pdf")} << QByteArray("new");
+        QTest::newRow("both flags: overwrite wins")
+            << true << true << true << QStringLiteral("report.pdf")
+            << QStringList{QStringLiteral("report.pdf")} << QByteArray("new");
     }
-    void existingTarget()
-    {
+    void existingTarget() {
         QFETCH(bool, overwrite);
         QFETCH(bool, renameIfExists);
         QFETCH(bool, succeeds);
@@ -348,8 +339,7 @@ private slots:
         QCOMPARE(transferReadFile(req.savePath), oldAfter);
     }
 
-    void actionIsReusedForTheNextRequest()
-    {
+    void actionIsReusedForTheNextRequest() {
         m_server.script(QLatin1String(kPath), HttpTestReply::json("one"));
         m_server.script(QStringLiteral("/files/b.txt"), HttpTestReply::json("two"));
         const QString folder = freshFolder();
@@ -367,8 +357,7 @@ private slots:
         QCOMPARE(transferReadFile(folder + QStringLiteral("/b.txt")), QByteArray("two"));
     }
 
-    void uniquePath_data()
-    {
+    void uniquePath_data() {
         QTest::addColumn<QString>("requested");
         QTest::addColumn<QStringList>("taken");
         QTest::addColumn<QString>("expected");
@@ -377,12 +366,12 @@ private slots:
         QTest::newRow("taken twice") << "a/report.pdf" << QStringList{"a/report.pdf", "a/report(1).pdf"}
                                      << "a/report(2).pdf";
         QTest::newRow("no dot") << "a/README" << QStringList{"a/README"} << "a/README(1)";
-        QTest::newRow("dot only in the folder") << "a.b/README" << QStringList{"a.b/README"} << "a.b/README(1)";
+        QTest::newRow("dot only in the folder")
+            << "a.b/README" << QStringList{"a.b/README"} << "a.b/README(1)";
         QTest::newRow("last dot decides") << "a/x.tar.gz" << QStringList{"a/x.tar.gz"} << "a/x.tar(1).gz";
         QTest::newRow("dot at position 0") << ".cfg" << QStringList{".cfg"} << ".cfg(1)";
     }
-    void uniquePath()
-    {
+    void uniquePath() {
         QFETCH(QString, requested);
         QFETCH(QStringList, taken);
         QFETCH(QString, expected);
@@ -397,18 +386,20 @@ private slots:
         QCOMPARE(got, expected);
     }
 
-    void requestFields_data()
-    {
+    void requestFields_data() {
         QTest::addColumn<int>("module");
         QTest::addColumn<QString>("fromPan");
         QTest::addColumn<QString>("documentId"); // "" = no such field
-        QTest::newRow("document centre") << 2 << "1" << "doc-7";
-        QTest::newRow("link (default)") << 3 << "0" << "";
-        QTest::newRow("chat") << 0 << "0" << "";
-        QTest::newRow("task") << 1 << "0" << "";
+        QTest::newRow("document centre") << 2 << "1"
+                                         << "doc-7";
+        QTest::newRow("link (default)") << 3 << "0"
+                                        << "";
+        QTest::newRow("chat") << 0 << "0"
+                              << "";
+        QTest::newRow("task") << 1 << "0"
+                              << "";
     }
-    void requestFields()
-    {
+    void requestFields() {
         QFETCH(int, module);
         QFETCH(QString, fromPan);
         QFETCH(QString, documentId);
@@ -434,8 +425,7 @@ private slots:
             QCOMPARE(got.queryValue(QStringLiteral("document_id")), documentId);
     }
 
-    void foreignHostGetsNoSessionFields()
-    {
+    void foreignHostGetsNoSessionFields() {
         HttpTestServer foreign;
         QVERIFY(foreign.start());
         foreign.script(QStringLiteral("/pic.png"), HttpTestReply::json("png"));

@@ -5,21 +5,22 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TransferTestEnv.h"
 #include "app/Qv_PublicSignal.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/ActFileUpload.h"
-#include "TransferTestEnv.h"
 
 namespace {
 struct UploadCalls {
     QList<ActFileUploadRsp> results;
     QList<QPair<qint64, qint64>> progress;
 };
-void uploadProgressSink(qint64 done, qint64 total, void* user)
-{
+void uploadProgressSink(qint64 done, qint64 total, void* user) {
     static_cast<UploadCalls*>(user)->progress.append({done, total});
 }
-void uploadResultSink(const ActFileUploadRsp& rsp, void* user) { static_cast<UploadCalls*>(user)->results.append(rsp); }
+void uploadResultSink(const ActFileUploadRsp& rsp, void* user) {
+    static_cast<UploadCalls*>(user)->results.append(rsp);
+}
 
 const char* const kStoredReply =
     "{\"result\":0,\"file\":{\"uuid\":\"f-1\",\"name\":\"a.txt\",\"expand\":\"txt\",\"size\":1,"
@@ -32,16 +33,14 @@ class tst_ActFileUpload : public QObject {
     HttpTestServer m_server;
     QTemporaryDir m_dir;
 
-    QString fileWith(const QString& name, const QByteArray& data)
-    {
+    QString fileWith(const QString& name, const QByteArray& data) {
         const QString path = m_dir.filePath(name);
         return transferWriteFile(path, data) ? path : QString();
     }
 
     // Runs one upload to its result.
     ActFileUploadRsp run(ActFileUpload& up, const QString& path, int type, const QString& url = QString(),
-                         UploadCalls* callsOut = nullptr)
-    {
+                         UploadCalls* callsOut = nullptr) {
         UploadCalls calls;
         up.startAsync(path, &uploadProgressSink, &uploadResultSink, &calls, type, url);
         [&] { QTRY_COMPARE_WITH_TIMEOUT(calls.results.size(), 1, 5000); }();
@@ -53,8 +52,7 @@ class tst_ActFileUpload : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         QVERIFY(m_dir.isValid());
         transferPointClientAt(m_dir.path(), m_server.hostAndPort());
@@ -62,11 +60,12 @@ private slots:
         setApiToken(QStringLiteral("tok-up"));
     }
     void init() { m_server.clear(); }
-    void cleanup() { QVERIFY2(m_server.mismatches().isEmpty(), qPrintable(m_server.mismatches().join('\n'))); }
+    void cleanup() {
+        QVERIFY2(m_server.mismatches().isEmpty(), qPrintable(m_server.mismatches().join('\n')));
+    }
     void cleanupTestCase() { setApiToken(QString()); }
 
-    void oneByteUploadSendsExactBytes()
-    {
+    void oneByteUploadSendsExactBytes() {
         m_server.script(QStringLiteral("/qtask/api/file.json"), HttpTestReply::json(kStoredReply), "POST");
         const QString path = fileWith(QStringLiteral("一.txt"), "Z");
         ActFileUpload up;
@@ -75,14 +74,19 @@ private slots:
         const ActFileUploadRsp rsp = run(up, path, 1, QString(), &calls);
         const QByteArray b = up.boundary().toUtf8();
         QVERIFY(!b.contains('{'));
-        const QByteArray expected = "--" + b + "\r\n"
+        const QByteArray expected =
+            "--" + b +
+            "\r\n"
             "Content-Disposition: form-data; name=\"token\"\r\n\r\n"
             "tok-up"
-            "\r\n--" + b + "\r\n"
+            "\r\n--" +
+            b +
+            "\r\n"
             "Content-Disposition: form-data; name=\"file\"; filename=\"\xe4\xb8\x80.txt\"\r\n"
             "Content-Type: application/octet-stream\r\n\r\n"
             "Z"
-            "\r\n--" + b + "--\r\n";
+            "\r\n--" +
+            b + "--\r\n";
         const HttpTestRequest req = m_server.requests().value(0);
         QCOMPARE(req.body, expected);
         QCOMPARE(req.headers.value("content-length"), QByteArray::number(expected.size()));
@@ -98,12 +102,12 @@ private slots:
         QCOMPARE(calls.progress.last().first, qint64(expected.size()));
     }
 
-    void temporaryKindGoesToTheTempEndpoint()
-    {
-        m_server.script(QStringLiteral("/qtask/api/file/temp.json"),
-                        HttpTestReply::json("{\"result\":0,\"file\":{\"uuid\":\"t-1\",\"name\":\"a.png\",\"ext\":\"png\","
-                                            "\"size\":5,\"url\":\"http://h/t-1\",\"time\":1700000000000}}"),
-                        "POST");
+    void temporaryKindGoesToTheTempEndpoint() {
+        m_server.script(
+            QStringLiteral("/qtask/api/file/temp.json"),
+            HttpTestReply::json("{\"result\":0,\"file\":{\"uuid\":\"t-1\",\"name\":\"a.png\",\"ext\":\"png\","
+                                "\"size\":5,\"url\":\"http://h/t-1\",\"time\":1700000000000}}"),
+            "POST");
         ActFileUpload up;
         const ActFileUploadRsp rsp = run(up, fileWith(QStringLiteral("a.png"), "12345"), 0);
         QCOMPARE(rsp.error, 0);
@@ -113,27 +117,28 @@ private slots:
         QCOMPARE(rsp.time.toMSecsSinceEpoch(), qint64(1700000000000));
     }
 
-    void urlArgumentCarriesOnlyThePlatform()
-    {
-        m_server.script(QStringLiteral("/qtask/api/post/file.json"), HttpTestReply::json(kStoredReply), "POST");
+    void urlArgumentCarriesOnlyThePlatform() {
+        m_server.script(QStringLiteral("/qtask/api/post/file.json"), HttpTestReply::json(kStoredReply),
+                        "POST");
         ActFileUpload up;
-        QCOMPARE(run(up, fileWith(QStringLiteral("u.txt"), "u"), 1, QStringLiteral("qtask/api/post/file.json?k=v")).error,
-                 0);
+        QCOMPARE(
+            run(up, fileWith(QStringLiteral("u.txt"), "u"), 1, QStringLiteral("qtask/api/post/file.json?k=v"))
+                .error,
+            0);
         const HttpTestRequest req = m_server.requests().value(0);
         QCOMPARE(req.rawQuery, QByteArray("k=v&plat=Windows"));
     }
 
-    void sizeLimits_data()
-    {
-        QTest::addColumn<qint64>("size"); // -1: no file
+    void sizeLimits_data() {
+        QTest::addColumn<qint64>("size");     // -1: no file
         QTest::addColumn<QString>("refusal"); // "" = accepted
-        QTest::newRow("one byte over 1 GiB") << qint64(1073741825) << QStringLiteral("文件大小超过限制（40M），上传失败");
+        QTest::newRow("one byte over 1 GiB")
+            << qint64(1073741825) << QStringLiteral("文件大小超过限制（40M），上传失败");
         QTest::newRow("exactly 1 GiB") << qint64(1073741824) << QString();
         QTest::newRow("empty") << qint64(0) << QStringLiteral("文件大小为零，上传失败");
         QTest::newRow("missing") << qint64(-1) << QStringLiteral("文件大小为零，上传失败");
     }
-    void sizeLimits()
-    {
+    void sizeLimits() {
         QFETCH(qint64, size);
         QFETCH(QString, refusal);
         const QString path = m_dir.filePath(QStringLiteral("sized_%1").arg(size));
@@ -167,8 +172,7 @@ private slots:
         QFile::remove(path);
     }
 
-    void cancelReportsNothing()
-    {
+    void cancelReportsNothing() {
         HttpTestReply slow = HttpTestReply::json(kStoredReply);
         slow.delayMs = 2000;
         m_server.script(QStringLiteral("/qtask/api/file.json"), slow);
@@ -184,8 +188,7 @@ private slots:
         m_server.clear();
     }
 
-    void transportFailure()
-    {
+    void transportFailure() {
         HttpTestReply drop;
         drop.closeWithoutReply = true;
         m_server.script(QStringLiteral("/qtask/api/file.json"), drop);
@@ -197,8 +200,7 @@ private slots:
         QVERIFY(!rsp.innerMsg.isEmpty());
     }
 
-    void replyParsers_data()
-    {
+    void replyParsers_data() {
         QTest::addColumn<bool>("stored");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("error");
@@ -206,25 +208,43 @@ private slots:
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<QString>("creatorId");
         QTest::addColumn<bool>("tokenSignal");
-        QTest::newRow("stored ok") << true << QByteArray(kStoredReply) << 0 << "文件失败！！！" << "f-1" << "c1" << false;
+        QTest::newRow("stored ok") << true << QByteArray(kStoredReply) << 0 << "文件失败！！！"
+                                   << "f-1"
+                                   << "c1" << false;
         QTest::newRow("stored one creator")
-            << true << QByteArray("{\"result\":0,\"file\":{\"uuid\":\"u\",\"rel\":{\"creator\":[{\"uuid\":\"c0\"}]}}}") << 0
-            << "文件失败！！！" << "u" << "" << false;
-        QTest::newRow("stored token expired") << true << QByteArray("{\"result\":-10001,\"msg\":\"gone\"}") << 2 << "gone"
-                                              << "" << "" << true;
-        QTest::newRow("stored error without msg") << true << QByteArray("{\"result\":5}") << 999 << "文件失败！！！" << ""
-                                                  << "" << false;
-        QTest::newRow("stored no result") << true << QByteArray("{\"file\":{\"uuid\":\"u\"}}") << 999 << "文件失败！！！"
-                                          << "" << "" << false;
-        QTest::newRow("stored not JSON") << true << QByteArray("<html>") << 999 << "文件失败！！！" << "" << "" << false;
-        QTest::newRow("temp token expired") << false << QByteArray("{\"result\":-10001,\"msg\":\"gone\"}") << 999
-                                            << "gone" << "" << "" << false;
-        QTest::newRow("temp not JSON") << false << QByteArray("<html>") << 999 << "" << "" << "" << false;
-        QTest::newRow("temp ok") << false << QByteArray("{\"result\":0,\"file\":{\"uuid\":\"t\"}}") << 0 << "" << "t" << ""
-                                 << false;
+            << true
+            << QByteArray(
+                   "{\"result\":0,\"file\":{\"uuid\":\"u\",\"rel\":{\"creator\":[{\"uuid\":\"c0\"}]}}}")
+            << 0 << "文件失败！！！"
+            << "u"
+            << "" << false;
+        QTest::newRow("stored token expired")
+            << true << QByteArray("{\"result\":-10001,\"msg\":\"gone\"}") << 2 << "gone"
+            << ""
+            << "" << true;
+        QTest::newRow("stored error without msg")
+            << true << QByteArray("{\"result\":5}") << 999 << "文件失败！！！"
+            << ""
+            << "" << false;
+        QTest::newRow("stored no result")
+            << true << QByteArray("{\"file\":{\"uuid\":\"u\"}}") << 999 << "文件失败！！！"
+            << ""
+            << "" << false;
+        QTest::newRow("stored not JSON") << true << QByteArray("<html>") << 999 << "文件失败！！！"
+                                         << ""
+                                         << "" << false;
+        QTest::newRow("temp token expired")
+            << false << QByteArray("{\"result\":-10001,\"msg\":\"gone\"}") << 999 << "gone"
+            << ""
+            << "" << false;
+        QTest::newRow("temp not JSON") << false << QByteArray("<html>") << 999 << ""
+                                       << ""
+                                       << "" << false;
+        QTest::newRow("temp ok") << false << QByteArray("{\"result\":0,\"file\":{\"uuid\":\"t\"}}") << 0 << ""
+                                 << "t"
+                                 << "" << false;
     }
-    void replyParsers()
-    {
+    void replyParsers() {
         QFETCH(bool, stored);
         QFETCH(QByteArray, reply);
         QFETCH(int, error);
@@ -234,7 +254,8 @@ private slots:
         QFETCH(bool, tokenSignal);
         Qv_PublicSignal hub;
         QSignalSpy expired(&hub, &Qv_PublicSignal::sigTokenExpired);
-        const ActFileUploadRsp rsp = stored ? ActFileUpload::parseFileReply(reply) : ActFileUpload::parseTempReply(reply);
+        const ActFileUploadRsp rsp =
+            stored ? ActFileUpload::parseFileReply(reply) : ActFileUpload::parseTempReply(reply);
         QCOMPARE(rsp.error, error);
         QCOMPARE(rsp.msg, msg);
         QCOMPARE(rsp.uuid, uuid);

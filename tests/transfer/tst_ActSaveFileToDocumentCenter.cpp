@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TransferTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/ActSaveFileToDocumentCenter.h"
-#include "TransferTestEnv.h"
 
 class tst_ActSaveFileToDocumentCenter : public QObject {
     Q_OBJECT
@@ -14,8 +14,7 @@ class tst_ActSaveFileToDocumentCenter : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         QVERIFY(m_dir.isValid());
         transferPointClientAt(m_dir.path(), m_server.hostAndPort());
@@ -24,8 +23,7 @@ private slots:
     void init() { m_server.clear(); }
     void cleanupTestCase() { setApiToken(QString()); }
 
-    void outcome_data()
-    {
+    void outcome_data() {
         QTest::addColumn<QString>("fileId");
         QTest::addColumn<QString>("folderId");
         QTest::addColumn<QString>("path");
@@ -33,19 +31,24 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("msg");
         const QString p = QStringLiteral("/qtask/api/pan/my/file/f-1.json");
-        QTest::newRow("root folder") << "f-1" << "" << p << HttpTestReply::json("{\"result\":0,\"msg\":\"ok\"}") << true
-                                     << "ok";
-        QTest::newRow("into a folder") << "f-1" << "d-9" << p << HttpTestReply::json("{\"result\":0}") << true << "";
-        QTest::newRow("server refuses") << "f-1" << "" << p << HttpTestReply::json("{\"result\":7,\"msg\":\"full\"}")
-                                        << false << "full";
-        QTest::newRow("no result") << "f-1" << "" << p << HttpTestReply::json("{\"msg\":\"?\"}") << false << "?";
-        QTest::newRow("404") << "f-1" << "" << p << HttpTestReply::json("{\"result\":0}", 404) << false << "";
+        QTest::newRow("root folder") << "f-1"
+                                     << "" << p << HttpTestReply::json("{\"result\":0,\"msg\":\"ok\"}")
+                                     << true << "ok";
+        QTest::newRow("into a folder") << "f-1"
+                                       << "d-9" << p << HttpTestReply::json("{\"result\":0}") << true << "";
+        QTest::newRow("server refuses")
+            << "f-1"
+            << "" << p << HttpTestReply::json("{\"result\":7,\"msg\":\"full\"}") << false << "full";
+        QTest::newRow("no result") << "f-1"
+                                   << "" << p << HttpTestReply::json("{\"msg\":\"?\"}") << false << "?";
+        QTest::newRow("404") << "f-1"
+                             << "" << p << HttpTestReply::json("{\"result\":0}", 404) << false << "";
         QTest::newRow("id with slash and query")
-            << "../x?y=1" << "" << "/qtask/api/pan/my/file/../x?y=1.json" << HttpTestReply::json("{\"result\":0}")
-            << true << "";
+            << "../x?y=1"
+            << ""
+            << "/qtask/api/pan/my/file/../x?y=1.json" << HttpTestReply::json("{\"result\":0}") << true << "";
     }
-    void outcome()
-    {
+    void outcome() {
         QFETCH(QString, fileId);
         QFETCH(QString, folderId);
         QFETCH(QString, path);
@@ -71,8 +74,7 @@ private slots:
         QVERIFY(req.headers.value("content-type").startsWith("application/x-www-form-urlencoded"));
     }
 
-    void cancelNeverCalls()
-    {
+    void cancelNeverCalls() {
         HttpTestReply slow = HttpTestReply::json("{\"result\":0}");
         slow.delayMs = 2000;
         m_server.script(QStringLiteral("/qtask/api/pan/my/file/f-2.json"), slow);

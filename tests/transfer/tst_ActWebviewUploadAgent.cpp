@@ -4,17 +4,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TransferTestEnv.h"
 #include "api/ApiUrls.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/ActWebviewUploadAgent.h"
-#include "TransferTestEnv.h"
 
 namespace {
 struct AgentCalls {
     QList<ActWebviewUploadAgentRsp> results;
 };
-void agentFinishedSink(const ActWebviewUploadAgentRsp& rsp, void* user)
-{
+void agentFinishedSink(const ActWebviewUploadAgentRsp& rsp, void* user) {
     static_cast<AgentCalls*>(user)->results.append(rsp);
 }
 } // namespace
@@ -24,8 +23,7 @@ class tst_ActWebviewUploadAgent : public QObject {
     HttpTestServer m_server;
     QTemporaryDir m_dir;
 
-    ActWebviewUploadAgentReq request(const QString& url, const QString& file)
-    {
+    ActWebviewUploadAgentReq request(const QString& url, const QString& file) {
         ActWebviewUploadAgentReq req;
         req.url = url;
         req.filePath = file;
@@ -36,8 +34,7 @@ class tst_ActWebviewUploadAgent : public QObject {
         return req;
     }
 
-    ActWebviewUploadAgentRsp run(ActWebviewUploadAgent& agent, const ActWebviewUploadAgentReq& req)
-    {
+    ActWebviewUploadAgentRsp run(ActWebviewUploadAgent& agent, const ActWebviewUploadAgentReq& req) {
         AgentCalls calls;
         agent.startUpload(req, nullptr, &agentFinishedSink, &calls);
         [&] { QTRY_COMPARE_WITH_TIMEOUT(calls.results.size(), 1, 5000); }();
@@ -47,8 +44,7 @@ class tst_ActWebviewUploadAgent : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         QVERIFY(m_dir.isValid());
         transferPointClientAt(m_dir.path(), m_server.hostAndPort());
@@ -56,30 +52,33 @@ private slots:
         QVERIFY(transferWriteFile(m_dir.filePath(QStringLiteral("doc.txt")), "page file"));
     }
     void init() { m_server.clear(); }
-    void cleanup() { QVERIFY2(m_server.mismatches().isEmpty(), qPrintable(m_server.mismatches().join('\n'))); }
+    void cleanup() {
+        QVERIFY2(m_server.mismatches().isEmpty(), qPrintable(m_server.mismatches().join('\n')));
+    }
     void cleanupTestCase() { setApiToken(QString()); }
 
-    void pageUrlStaysOnTheApiHost_data()
-    {
+    void pageUrlStaysOnTheApiHost_data() {
         QTest::addColumn<QString>("pageUrl");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("query");
-        QTest::newRow("absolute under the host") << "<base>qtask/api/x/up.json?a=1" << "/qtask/api/x/up.json"
-                                                 << QByteArray("a=1");
-        QTest::newRow("relative") << "qtask/api/y.json?b=2" << "/qtask/api/y.json" << QByteArray("b=2");
-        QTest::newRow("empty: the stored-file endpoint, no query") << "" << "/qtask/api/file.json" << QByteArray();
-        QTest::newRow("another host is a path under ours") << "http://evil.example/up" << "/http://evil.example/up"
-                                                           << QByteArray();
+        QTest::newRow("absolute under the host") << "<base>qtask/api/x/up.json?a=1"
+                                                 << "/qtask/api/x/up.json" << QByteArray("a=1");
+        QTest::newRow("relative") << "qtask/api/y.json?b=2"
+                                  << "/qtask/api/y.json" << QByteArray("b=2");
+        QTest::newRow("empty: the stored-file endpoint, no query") << ""
+                                                                   << "/qtask/api/file.json" << QByteArray();
+        QTest::newRow("another host is a path under ours") << "http://evil.example/up"
+                                                           << "/http://evil.example/up" << QByteArray();
     }
-    void pageUrlStaysOnTheApiHost()
-    {
+    void pageUrlStaysOnTheApiHost() {
         QFETCH(QString, pageUrl);
         QFETCH(QString, path);
         QFETCH(QByteArray, query);
         pageUrl.replace(QStringLiteral("<base>"), getApiBaseUrl(0));
         m_server.script(path, HttpTestReply::json("{\"result\":0,\"id\":9}"), "POST");
         ActWebviewUploadAgent agent;
-        const ActWebviewUploadAgentRsp rsp = run(agent, request(pageUrl, m_dir.filePath(QStringLiteral("doc.txt"))));
+        const ActWebviewUploadAgentRsp rsp =
+            run(agent, request(pageUrl, m_dir.filePath(QStringLiteral("doc.txt"))));
         QVERIFY2(rsp.success, qPrintable(rsp.msg));
         QCOMPARE(rsp.msg, QStringLiteral("{\"result\":0,\"id\":9}"));
         const HttpTestRequest req = m_server.requests().value(0);
@@ -94,9 +93,9 @@ private slots:
         QCOMPARE(rsp.url, pageUrl);
     }
 
-    void pageHeadersAreSent()
-    {
-        m_server.script(QStringLiteral("/qtask/api/file.json"), HttpTestReply::json("{\"result\":0}"), "POST");
+    void pageHeadersAreSent() {
+        m_server.script(QStringLiteral("/qtask/api/file.json"), HttpTestReply::json("{\"result\":0}"),
+                        "POST");
         ActWebviewUploadAgentReq req = request(QString(), m_dir.filePath(QStringLiteral("doc.txt")));
         req.httpHeader.insert(QStringLiteral("X-Page"), QStringLiteral("页"));
         req.httpHeader.insert(QStringLiteral("X-Count"), 7);
@@ -108,21 +107,19 @@ private slots:
         QVERIFY(got.headers.value("content-type").startsWith("multipart/form-data; boundary="));
     }
 
-    void failures_data()
-    {
+    void failures_data() {
         QTest::addColumn<QString>("file"); // "" = a file that does not exist
         QTest::addColumn<HttpTestReply>("reply");
         QTest::addColumn<QString>("msg");
         QTest::addColumn<int>("requests");
-        QTest::newRow("server refuses") << "doc.txt" << HttpTestReply::json("{\"result\":3,\"msg\":\"no room\"}")
-                                        << "no room" << 1;
+        QTest::newRow("server refuses")
+            << "doc.txt" << HttpTestReply::json("{\"result\":3,\"msg\":\"no room\"}") << "no room" << 1;
         QTest::newRow("not JSON") << "doc.txt" << HttpTestReply::json("<html>") << "文件上传失败！" << 1;
         HttpTestReply gone = HttpTestReply::json("x", 404);
         QTest::newRow("404") << "doc.txt" << gone << "哎呀，好像出错了！网络异常或者超时，请稍后重试。" << 1;
         QTest::newRow("missing file") << "" << HttpTestReply() << "文件大小为零，上传失败" << 0;
     }
-    void failures()
-    {
+    void failures() {
         QFETCH(QString, file);
         QFETCH(HttpTestReply, reply);
         QFETCH(QString, msg);
@@ -130,8 +127,8 @@ private slots:
         m_server.script(QStringLiteral("/qtask/api/file.json"), reply);
         ActWebviewUploadAgent agent;
         AgentCalls calls;
-        agent.startUpload(request(QString(), m_dir.filePath(file.isEmpty() ? QStringLiteral("none") : file)), nullptr,
-                          &agentFinishedSink, &calls);
+        agent.startUpload(request(QString(), m_dir.filePath(file.isEmpty() ? QStringLiteral("none") : file)),
+                          nullptr, &agentFinishedSink, &calls);
         if (requests == 0)
             QCOMPARE(calls.results.size(), 1); // inside the start call
         QTRY_COMPARE_WITH_TIMEOUT(calls.results.size(), 1, 5000);

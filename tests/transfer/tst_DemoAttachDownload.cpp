@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TransferTestEnv.h"
 #include "app/Qv_PublicSignal.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoAttachFiles.h"
@@ -16,7 +17,6 @@
 #include "transfer/TaskFileTransferCellWidget.h"
 #include "transfer/TaskFileTransferSession.h"
 #include "transfer/TransferRowPrompts.h"
-#include "TransferTestEnv.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,8 +26,7 @@ class TestDemoAttachDownload : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
-    static QJsonObject getJson(const QString& url)
-    {
+    static QJsonObject getJson(const QString& url) {
         QNetworkAccessManager net;
         QNetworkReply* reply = net.get(QNetworkRequest(QUrl(url)));
         QSignalSpy done(reply, &QNetworkReply::finished);
@@ -38,8 +37,7 @@ class TestDemoAttachDownload : public QObject {
     }
 
 private slots:
-    void taskAttachmentDownloads()
-    {
+    void taskAttachmentDownloads() {
         QVERIFY(m_dir.isValid());
         *mainThreadHolder() = QThread::currentThread();
         LocalDemoService service;
@@ -52,9 +50,10 @@ private slots:
         const QString token = service.tokenFor(lina);
         setApiToken(token);
 
-        const QJsonObject task = getJson(service.http()->baseUrl() + "/qtask/api/task/detail/t-0002.json?token=" + token)
-                                     .value("task")
-                                     .toObject();
+        const QJsonObject task =
+            getJson(service.http()->baseUrl() + "/qtask/api/task/detail/t-0002.json?token=" + token)
+                .value("task")
+                .toObject();
         const QJsonObject file = task.value("rel").toObject().value("attach_file").toArray().at(0).toObject();
         const QString name = file.value("name").toString();
         const QString url = file.value("url").toString();
@@ -63,7 +62,9 @@ private slots:
 
         Qv_PublicSignal hub;
         QStringList failures;
-        TransferRowPrompts::instance().failure = [&failures](const QString&, const QString& text) { failures << text; };
+        TransferRowPrompts::instance().failure = [&failures](const QString&, const QString& text) {
+            failures << text;
+        };
         QStringList written;
         connect(&hub, &Qv_PublicSignal::sigAttachFileDownFinish, this,
                 [&written](QString, QString, QString, QString real, int) { written << real; });
@@ -83,9 +84,9 @@ private slots:
         QCOMPARE(transferListing(folder), QStringList{name});
 
         // A file the service does not have.
-        emit hub.sigAttachFileOperate(QStringLiteral("f-none"),
-                                      DemoAttachFiles::url(service.http()->baseUrl(), "f-none", "x.docx"),
-                                      folder + "/x.docx", QStringLiteral("x.docx"), 100, 1, FILE_DOWN_FROM_WORK_PAGE);
+        emit hub.sigAttachFileOperate(
+            QStringLiteral("f-none"), DemoAttachFiles::url(service.http()->baseUrl(), "f-none", "x.docx"),
+            folder + "/x.docx", QStringLiteral("x.docx"), 100, 1, FILE_DOWN_FROM_WORK_PAGE);
         QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 5000);
         QCOMPARE(written.size(), 1);
         QCOMPARE(transferListing(folder), QStringList{name});

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TransferTestEnv.h"
 #include "api/ApiUrls.h"
 #include "app/InstallSettings.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -12,15 +13,13 @@
 #include "transfer/ActFileDownload.h"
 #include "transfer/ActFileUpload.h"
 #include "transfer/ActSaveFileToDocumentCenter.h"
-#include "TransferTestEnv.h"
 
 class tst_DemoFileApi : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
 private slots:
-    void uploadDownloadAndSave()
-    {
+    void uploadDownloadAndSave() {
         QVERIFY(m_dir.isValid());
         *mainThreadHolder() = QThread::currentThread();
         LocalDemoService service;
@@ -45,7 +44,8 @@ private slots:
         QCOMPARE(rsp.size, qint64(data.size()));
         QCOMPARE(rsp.creatorId, service.people().first().uuid);
         // The file went to the service's folder, not into its memory or its log of requests.
-        const QList<HttpTestRequest> logged = service.http()->requestsTo(QStringLiteral("/qtask/api/file.json"));
+        const QList<HttpTestRequest> logged =
+            service.http()->requestsTo(QStringLiteral("/qtask/api/file.json"));
         QCOMPARE(logged.size(), 1);
         QVERIFY(logged.first().body.isEmpty());
         int fileParts = 0;
@@ -76,7 +76,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(saves.size(), 1, 5000);
         QVERIFY(saves[0].first);
         ActSaveFileToDocumentCenter unknown;
-        unknown.setReq(QStringLiteral("no-such"), QString(), [&saves](bool ok, QString msg) { saves.append({ok, msg}); });
+        unknown.setReq(QStringLiteral("no-such"), QString(), [&saves](bool ok, QString msg) {
+            saves.append({ok, msg});
+        });
         unknown.start();
         QTRY_COMPARE_WITH_TIMEOUT(saves.size(), 2, 5000);
         QVERIFY(!saves[1].first);

@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TransferTestEnv.h"
 #include "login/UserRecords.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/Downloader.h"
-#include "TransferTestEnv.h"
 
 class tst_Downloader : public QObject {
     Q_OBJECT
@@ -20,8 +20,7 @@ class tst_Downloader : public QObject {
     QString target(const QString& name) const { return m_dir.filePath(QStringLiteral("icons/") + name); }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         QVERIFY(m_dir.isValid());
         transferPointClientAt(m_dir.path(), m_server.hostAndPort());
@@ -31,8 +30,7 @@ private slots:
     void init() { m_server.clear(); }
     void cleanupTestCase() { setUserId(QString()); }
 
-    void startsLateThenRunsOneAtATimeInOrder()
-    {
+    void startsLateThenRunsOneAtATimeInOrder() {
         QStringList names{QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")};
         for (const QString& n : names) {
             HttpTestReply r = HttpTestReply::json(n.toUtf8());
@@ -45,7 +43,8 @@ private slots:
         // How many results were in when each request arrived: one at a time means i.
         QList<int> resultsAtRequest;
         QObject scope; // ends the connection with this test
-        connect(&m_server, &HttpTestServer::requestReceived, &scope, [&] { resultsAtRequest.append(done.size()); });
+        connect(&m_server, &HttpTestServer::requestReceived, &scope,
+                [&] { resultsAtRequest.append(done.size()); });
         QStringList ids;
         for (const QString& n : names)
             ids << dl.addTaskAttach(QStringLiteral("obj-") + n, url(n), target(n));
@@ -72,12 +71,12 @@ private slots:
             QCOMPARE(transferReadFile(rsp.realPath), names[i].toUtf8());
         }
         // Idle again: a new task starts by itself.
-        dl.addTaskAttach(QStringLiteral("obj-d"), url(QStringLiteral("a.png")), target(QStringLiteral("d.png")));
+        dl.addTaskAttach(QStringLiteral("obj-d"), url(QStringLiteral("a.png")),
+                         target(QStringLiteral("d.png")));
         QTRY_COMPARE_WITH_TIMEOUT(done.size(), 4, 5000);
     }
 
-    void signalPerKind_data()
-    {
+    void signalPerKind_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<int>("expectedSignals");
@@ -89,8 +88,7 @@ private slots:
         QTest::newRow("application icon, ok") << 3 << true << 1;
         QTest::newRow("application icon, failed") << 3 << false << 0;
     }
-    void signalPerKind()
-    {
+    void signalPerKind() {
         QFETCH(int, kind);
         QFETCH(bool, ok);
         QFETCH(int, expectedSignals);
@@ -104,10 +102,18 @@ private slots:
         const QString path = target(QStringLiteral("k%1%2.png").arg(kind).arg(ok));
         const QString id = QStringLiteral("other");
         switch (kind) {
-        case 0: dl.addCompanyLogo(id, url(QStringLiteral("k.png")), path); break;
-        case 1: dl.addUserHeadIco(id, url(QStringLiteral("k.png")), path); break;
-        case 2: dl.addTaskAttach(id, url(QStringLiteral("k.png")), path); break;
-        default: dl.addOAAppIcon(id, url(QStringLiteral("k.png")), path); break;
+        case 0:
+            dl.addCompanyLogo(id, url(QStringLiteral("k.png")), path);
+            break;
+        case 1:
+            dl.addUserHeadIco(id, url(QStringLiteral("k.png")), path);
+            break;
+        case 2:
+            dl.addTaskAttach(id, url(QStringLiteral("k.png")), path);
+            break;
+        default:
+            dl.addOAAppIcon(id, url(QStringLiteral("k.png")), path);
+            break;
         }
         dl.start();
         QVERIFY(m_server.waitForRequests(1));
@@ -123,16 +129,17 @@ private slots:
         QCOMPARE(QFileInfo::exists(path), ok);
     }
 
-    void cancelQueuedAndRunning()
-    {
+    void cancelQueuedAndRunning() {
         HttpTestReply slow = HttpTestReply::json("slow");
         slow.stallAfter = 0;
         m_server.script(QStringLiteral("/dl/slow.png"), slow);
         m_server.script(QStringLiteral("/dl/next.png"), HttpTestReply::json("next"));
         Downloader dl;
         QSignalSpy done(&dl, &Downloader::taskAttachDlFinish);
-        const QString running = dl.addTaskAttach("s", url(QStringLiteral("slow.png")), target(QStringLiteral("slow.png")));
-        const QString dropped = dl.addTaskAttach("x", url(QStringLiteral("next.png")), target(QStringLiteral("x.png")));
+        const QString running =
+            dl.addTaskAttach("s", url(QStringLiteral("slow.png")), target(QStringLiteral("slow.png")));
+        const QString dropped =
+            dl.addTaskAttach("x", url(QStringLiteral("next.png")), target(QStringLiteral("x.png")));
         dl.addTaskAttach("n", url(QStringLiteral("next.png")), target(QStringLiteral("next.png")));
         dl.cancelTask(dropped);
         QCOMPARE(dl.queuedCount(), 2);
@@ -147,8 +154,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(target(QStringLiteral("x.png"))));
     }
 
-    void iconHooksQueueHere()
-    {
+    void iconHooksQueueHere() {
         Downloader dl;
         dl.installIconHooks();
         IconDownloadHooks::instance().addUserHeadIco(QStringLiteral("u1"), url(QStringLiteral("h.png")),

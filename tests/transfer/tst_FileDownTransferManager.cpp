@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TransferTestEnv.h"
 #include "app/CommonHelpers.h"
 #include "app/Qv_PublicSignal.h"
 #include "pages/UrlOpener.h"
@@ -16,7 +17,6 @@
 #include "transfer/TaskFileTransferManagerWidget.h"
 #include "transfer/TaskFileTransferSession.h"
 #include "transfer/TransferRowPrompts.h"
-#include "TransferTestEnv.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -29,23 +29,20 @@ const char* const kFile = "/att/report.pdf";
 struct Finish {
     QString fileId, fileName, savePath, realSavePath;
     int opetype = -1;
-    bool operator==(const Finish& o) const
-    {
-        return fileId == o.fileId && fileName == o.fileName && savePath == o.savePath
-            && realSavePath == o.realSavePath && opetype == o.opetype;
+    bool operator==(const Finish& o) const {
+        return fileId == o.fileId && fileName == o.fileName && savePath == o.savePath &&
+               realSavePath == o.realSavePath && opetype == o.opetype;
     }
 };
 
-QByteArray pdfBody(int size)
-{
+QByteArray pdfBody(int size) {
     QByteArray b("%PDF-1.4\n");
     while (b.size() < size)
         b += char('a' + b.size() % 26);
     return b.left(size);
 }
 
-void clickRow(TaskFileTransferCellWidget* row, const char* button)
-{
+void clickRow(TaskFileTransferCellWidget* row, const char* button) {
     QPushButton* b = row->findChild<QPushButton*>(QLatin1String(button));
     QVERIFY(b);
     b->click();
@@ -69,21 +66,17 @@ class TestFileDownTransferManager : public QObject {
     QString url(const char* path = kFile) const { return m_server.baseUrl() + QLatin1String(path); }
 
     void ask(const QString& fileId, const QString& path, int opetype = 1, qulonglong size = 3000,
-             const char* from = kFile)
-    {
+             const char* from = kFile) {
         emit m_hub->sigAttachFileOperate(fileId, url(from), path, QFileInfo(path).fileName(), size, opetype,
                                          FILE_DOWN_FROM_WORK_PAGE);
     }
-    TaskFileTransfer* only() const
-    {
+    TaskFileTransfer* only() const {
         return m_manager->transfers().size() == 1 ? m_manager->transfers().first() : nullptr;
     }
-    static TaskFileTransferCellWidget* rowOf(TaskFileTransfer* t)
-    {
+    static TaskFileTransferCellWidget* rowOf(TaskFileTransfer* t) {
         return t && t->session() ? t->session()->row() : nullptr;
     }
-    int rowsShown() const
-    {
+    int rowsShown() const {
         if (!m_manager->window())
             return 0;
         int n = 0;
@@ -95,8 +88,7 @@ class TestFileDownTransferManager : public QObject {
         }
         return n;
     }
-    void scriptBody(const QByteArray& body, int dripBytes = 0)
-    {
+    void scriptBody(const QByteArray& body, int dripBytes = 0) {
         HttpTestReply reply;
         reply.body = body;
         if (dripBytes > 0) {
@@ -105,8 +97,7 @@ class TestFileDownTransferManager : public QObject {
         }
         m_server.script(QLatin1String(kFile), reply);
     }
-    void scriptStall()
-    {
+    void scriptStall() {
         HttpTestReply reply;
         reply.body = pdfBody(3000);
         reply.stallAfter = 500;
@@ -114,8 +105,7 @@ class TestFileDownTransferManager : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         QVERIFY(m_dir.isValid());
         transferPointClientAt(m_dir.path(), m_server.hostAndPort());
@@ -128,8 +118,7 @@ private slots:
                 });
     }
     void cleanupTestCase() { setApiToken(QString()); }
-    void init()
-    {
+    void init() {
         m_server.clear();
         m_finishes.clear();
         m_failures.clear();
@@ -145,8 +134,7 @@ private slots:
         };
         m_manager = new FileDownTransferManager(this);
     }
-    void cleanup()
-    {
+    void cleanup() {
         delete m_manager;
         m_manager = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -154,23 +142,22 @@ private slots:
         UrlOpener::instance().restoreDefaults();
     }
 
-    void freeNameSearch_data()
-    {
+    void freeNameSearch_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("expected");
         QTest::newRow("free") << "a/x.pdf" << QStringList{} << "a/x.pdf";
         QTest::newRow("taken") << "a/x.pdf" << QStringList{"a/x.pdf"} << "a/x(1).pdf";
-        QTest::newRow("candidates taken") << "a/x.pdf" << QStringList{"a/x.pdf", "a/x(1).pdf", "a/x(2).pdf"}
-                                          << "a/x(3).pdf";
+        QTest::newRow("candidates taken")
+            << "a/x.pdf" << QStringList{"a/x.pdf", "a/x(1).pdf", "a/x(2).pdf"} << "a/x(3).pdf";
         QTest::newRow("gap is used") << "a/x.pdf" << QStringList{"a/x.pdf", "a/x(2).pdf"} << "a/x(1).pdf";
         QTest::newRow("last dot only") << "a/x.tar.gz" << QStringList{"a/x.tar.gz"} << "a/x.tar(1).gz";
         QTest::newRow("no dot") << "a/README" << QStringList{"a/README"} << "a/README(1)";
         QTest::newRow("dot at 0") << ".pdf" << QStringList{".pdf"} << ".pdf(1)";
-        QTest::newRow("dot only in the folder") << "a.v2/notes" << QStringList{"a.v2/notes"} << "a.v2/notes(1)";
+        QTest::newRow("dot only in the folder")
+            << "a.v2/notes" << QStringList{"a.v2/notes"} << "a.v2/notes(1)";
     }
-    void freeNameSearch()
-    {
+    void freeNameSearch() {
         QFETCH(QString, path);
         QFETCH(QStringList, existing);
         QFETCH(QString, expected);
@@ -184,8 +171,7 @@ private slots:
         QCOMPARE(got, expected);
     }
 
-    void finalRename_data()
-    {
+    void finalRename_data() {
         QTest::addColumn<bool>("sourceExists");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QStringList>("existing");
@@ -193,12 +179,12 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::newRow("free target") << true << "x.pdf" << QStringList{} << 0 << "x.pdf";
         QTest::newRow("target taken") << true << "x.pdf" << QStringList{"x.pdf"} << 0 << "x(1).pdf";
-        QTest::newRow("candidates taken") << true << "x.pdf" << QStringList{"x.pdf", "x(1).pdf"} << 0 << "x(2).pdf";
+        QTest::newRow("candidates taken")
+            << true << "x.pdf" << QStringList{"x.pdf", "x(1).pdf"} << 0 << "x(2).pdf";
         QTest::newRow("no dot") << true << "notes" << QStringList{"notes"} << 0 << "notes(1)";
         QTest::newRow("source missing") << false << "x.pdf" << QStringList{} << -1 << "x.pdf";
     }
-    void finalRename()
-    {
+    void finalRename() {
         QFETCH(bool, sourceExists);
         QFETCH(QString, target);
         QFETCH(QStringList, existing);
@@ -220,8 +206,7 @@ private slots:
             QCOMPARE(transferReadFile(m_folder + "/" + e), QByteArray("old"));
     }
 
-    void downloadEndsInTheTarget()
-    {
+    void downloadEndsInTheTarget() {
         const QByteArray body = pdfBody(150000);
         scriptBody(body, 40000);
         const QString target = m_folder + QStringLiteral("/report.pdf");
@@ -251,8 +236,7 @@ private slots:
         QCOMPARE(sent.size(), 1);
     }
 
-    void existingTargetGetsANumberedName()
-    {
+    void existingTargetGetsANumberedName() {
         scriptBody(pdfBody(2000));
         const QString target = m_folder + QStringLiteral("/report.pdf");
         QVERIFY(transferWriteFile(target, "mine"));
@@ -265,8 +249,7 @@ private slots:
         QCOMPARE(transferListing(m_folder), (QStringList{"report(1).pdf", "report.pdf"}));
     }
 
-    void duplicateWhileRunningMakesNoSecondDownload()
-    {
+    void duplicateWhileRunningMakesNoSecondDownload() {
         scriptBody(pdfBody(90000), 30000);
         const QString target = m_folder + QStringLiteral("/report.pdf");
         ask(QStringLiteral("f-3"), target);
@@ -301,8 +284,7 @@ private slots:
         QCOMPARE(m_server.requestsTo(QLatin1String(kFile)).size(), 2);
     }
 
-    void twoAttachmentsForOnePathGetTwoTargets()
-    {
+    void twoAttachmentsForOnePathGetTwoTargets() {
         scriptBody(pdfBody(60000), 30000);
         const QString target = m_folder + QStringLiteral("/report.pdf");
         ask(QStringLiteral("f-a"), target);
@@ -315,8 +297,7 @@ private slots:
         QCOMPARE(transferListing(m_folder), (QStringList{"report(1).pdf", "report.pdf"}));
     }
 
-    void failureKeepsNoFileAndOffersRetry()
-    {
+    void failureKeepsNoFileAndOffersRetry() {
         m_server.script(QLatin1String(kFile), HttpTestReply::json("{\"result\":1}", 404));
         const QString target = m_folder + QStringLiteral("/report.pdf");
         ask(QStringLiteral("f-4"), target);
@@ -343,8 +324,7 @@ private slots:
         QCOMPARE(m_failures.size(), 1);
     }
 
-    void cancelRemovesTheRowAndThePartialFile()
-    {
+    void cancelRemovesTheRowAndThePartialFile() {
         scriptStall();
         const QString target = m_folder + QStringLiteral("/report.pdf");
         ask(QStringLiteral("f-5"), target);
@@ -353,8 +333,8 @@ private slots:
         TaskFileTransferCellWidget* row = rowOf(t);
         // Part of the body has reached the disk.
         QTRY_VERIFY_WITH_TIMEOUT(!transferListing(m_folder).isEmpty(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(m_folder + "/" + transferListing(m_folder).first()).size(), qint64(500),
-                                  5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(m_folder + "/" + transferListing(m_folder).first()).size(),
+                                  qint64(500), 5000);
         QPointer<TaskFileTransferCellWidget> watched(row);
         clickRow(row, "cancel_pushButton");
         QVERIFY(m_manager->transfers().isEmpty());
@@ -366,8 +346,7 @@ private slots:
         QVERIFY(m_finishes.isEmpty());
     }
 
-    void openFileOpensOnlyWhatWasWritten()
-    {
+    void openFileOpensOnlyWhatWasWritten() {
         scriptBody(pdfBody(800));
         const QString target = m_folder + QStringLiteral("/report.pdf");
         ask(QStringLiteral("f-6"), target);
@@ -392,8 +371,7 @@ private slots:
         QCOMPARE(m_opened.size(), 2);
     }
 
-    void progressIsCappedAtTheFullBar_data()
-    {
+    void progressIsCappedAtTheFullBar_data() {
         QTest::addColumn<qlonglong>("announced");
         QTest::addColumn<qlonglong>("readed");
         QTest::addColumn<int>("bar");
@@ -404,8 +382,7 @@ private slots:
         QTest::newRow("nothing announced") << 0LL << 10LL << 10000;
         QTest::newRow("beyond 2 GiB") << 6000000000LL << 3000000000LL << 5000;
     }
-    void progressIsCappedAtTheFullBar()
-    {
+    void progressIsCappedAtTheFullBar() {
         QFETCH(qlonglong, announced);
         QFETCH(qlonglong, readed);
         QFETCH(int, bar);
@@ -417,11 +394,11 @@ private slots:
         TaskFileTransferCellWidget* row = rowOf(t);
         QCOMPARE(row->findChild<QProgressBar*>(QStringLiteral("progressBar"))->value(), bar);
         QCOMPARE(row->findChild<QLabel*>(QStringLiteral("process_label"))->text(),
-                 QStringLiteral("(%1/%2)").arg(formatFileSize(quint64(readed)), formatFileSize(quint64(announced))));
+                 QStringLiteral("(%1/%2)").arg(formatFileSize(quint64(readed)),
+                                               formatFileSize(quint64(announced))));
     }
 
-    void openAtOnceClosesTheWindowWhenLast()
-    {
+    void openAtOnceClosesTheWindowWhenLast() {
         scriptBody(pdfBody(700));
         const QString target = m_folder + QStringLiteral("/report.pdf");
         ask(QStringLiteral("f-8"), target, 2);
@@ -436,8 +413,7 @@ private slots:
         QCOMPARE(transferReadFile(target), pdfBody(700));
     }
 
-    void clearListDropsOnlyFinished()
-    {
+    void clearListDropsOnlyFinished() {
         scriptBody(pdfBody(500));
         const QString done = m_folder + QStringLiteral("/done.pdf");
         ask(QStringLiteral("f-9"), done);
@@ -456,8 +432,7 @@ private slots:
         QVERIFY(QFileInfo::exists(done));
     }
 
-    void closingTheWindowCancelsEverything()
-    {
+    void closingTheWindowCancelsEverything() {
         scriptStall();
         ask(QStringLiteral("f-11"), m_folder + QStringLiteral("/a.pdf"));
         ask(QStringLiteral("f-12"), m_folder + QStringLiteral("/b.pdf"));

@@ -16,8 +16,8 @@
 
 namespace {
 
-FileTransferCellInfo rowInfo(int kind, bool modeSwitch = true, const QString& name = QStringLiteral("report.docx"))
-{
+FileTransferCellInfo rowInfo(int kind, bool modeSwitch = true,
+                             const QString& name = QStringLiteral("report.docx")) {
     FileTransferCellInfo info;
     info.kind = kind;
     info.fileName = name;
@@ -28,13 +28,15 @@ FileTransferCellInfo rowInfo(int kind, bool modeSwitch = true, const QString& na
     return info;
 }
 
-QPushButton* rowButton(QWidget* row, const char* name) { return row->findChild<QPushButton*>(QLatin1String(name)); }
+QPushButton* rowButton(QWidget* row, const char* name) {
+    return row->findChild<QPushButton*>(QLatin1String(name));
+}
 
 // The captions of the buttons a row shows, in form order.
-QStringList shownButtons(QWidget* row)
-{
+QStringList shownButtons(QWidget* row) {
     QStringList out;
-    for (const char* name : {"receive_pushButton", "saveas_pushButton", "tfmodel_pushButton", "cancel_pushButton"}) {
+    for (const char* name :
+         {"receive_pushButton", "saveas_pushButton", "tfmodel_pushButton", "cancel_pushButton"}) {
         QPushButton* b = rowButton(row, name);
         if (b && b->isVisibleTo(row))
             out << b->text();
@@ -53,8 +55,7 @@ class TestFileTransferCellWidget : public QObject {
     Notices m_notices;
 
 private slots:
-    void init()
-    {
+    void init() {
         m_notices.texts.clear();
         TransferRowPrompts::instance().notice = [this](QWidget*, const QString& title, const QString& text,
                                                        const QString& button) {
@@ -63,8 +64,7 @@ private slots:
     }
     void cleanup() { TransferRowPrompts::instance().restoreDefaults(); }
 
-    void buttonsPerKind_data()
-    {
+    void buttonsPerKind_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("modeSwitch");
         QTest::addColumn<QStringList>("buttons");
@@ -74,8 +74,7 @@ private slots:
         QTest::newRow("offline receive") << 2 << true << QStringList{"接收", "另存为", "取消"};
         QTest::newRow("online receive ignores switch") << 3 << true << QStringList{"接收", "另存为", "取消"};
     }
-    void buttonsPerKind()
-    {
+    void buttonsPerKind() {
         QFETCH(int, kind);
         QFETCH(bool, modeSwitch);
         FileTransferCellInfo info = rowInfo(kind, modeSwitch);
@@ -83,9 +82,11 @@ private slots:
         FileTransferCellWidget row(info);
         QTEST(shownButtons(&row), "buttons");
         QCOMPARE(row.findChild<QLabel*>("process_label")->text(), QString("(0/1.50MB)"));
-        QCOMPARE(row.findChild<QLabel*>("cometo_label")->text(), kind < 2 ? QString("发送给") : QString("来自"));
+        QCOMPARE(row.findChild<QLabel*>("cometo_label")->text(),
+                 kind < 2 ? QString("发送给") : QString("来自"));
         QVERIFY(!row.findChild<QLabel*>("cometo_label")->isVisibleTo(&row));
-        QVERIFY(row.findChild<QFrame*>("icon_frame")->styleSheet().contains(":/public/filetransdefaultico.png"));
+        QVERIFY(
+            row.findChild<QFrame*>("icon_frame")->styleSheet().contains(":/public/filetransdefaultico.png"));
         QProgressBar* bar = row.findChild<QProgressBar*>("progressBar");
         QCOMPARE(bar->value(), 0);
         row.setProgress(10000);
@@ -94,20 +95,19 @@ private slots:
         QCOMPARE(row.findChild<QLabel*>("process_label")->text(), QString("(0.75MB/1.50MB)"));
     }
 
-    void longNameElidedWithWholeTooltip()
-    {
+    void longNameElidedWithWholeTooltip() {
         const QString name = QString("季度经营分析报告").repeated(6) + ".xlsx";
         FileTransferCellWidget row(rowInfo(2, false, name));
         QLabel* label = row.findChild<QLabel*>("filename_label");
         QVERIFY(label->text() != name);
         QVERIFY(label->text().contains(QChar(0x2026)));
-        QVERIFY2(label->text().endsWith("xlsx") && label->text().startsWith(QStringLiteral("季度")), qPrintable(label->text()));
+        QVERIFY2(label->text().endsWith("xlsx") && label->text().startsWith(QStringLiteral("季度")),
+                 qPrintable(label->text()));
         QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= 130);
         QCOMPARE(label->toolTip(), name);
     }
 
-    void modeSwitchAlternates()
-    {
+    void modeSwitchAlternates() {
         FileTransferCellWidget row(rowInfo(0));
         QSignalSpy online(&row, &FileTransferCellWidget::sig_translateOnline);
         QSignalSpy offline(&row, &FileTransferCellWidget::sig_translateOffline);
@@ -123,8 +123,7 @@ private slots:
         QCOMPARE(shownButtons(&row), QStringList{"取消"});
     }
 
-    void receiveHidesOffer()
-    {
+    void receiveHidesOffer() {
         FileTransferCellWidget row(rowInfo(3));
         QSignalSpy receive(&row, &FileTransferCellWidget::sig_receive);
         QSignalSpy cancel(&row, &FileTransferCellWidget::sig_cancel);
@@ -135,27 +134,34 @@ private slots:
         QCOMPARE(cancel.count(), 1);
     }
 
-    void saveAsTarget_data()
-    {
+    void saveAsTarget_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("offered");
         QTest::addColumn<QString>("target");
-        QTest::newRow("suffix taken from the offer") << "/d/summary" << "report.docx" << "/d/summary.docx";
-        QTest::newRow("own suffix kept") << "/d/summary.txt" << "report.docx" << "/d/summary.txt";
-        QTest::newRow("neither has one") << "/d/notes" << "README" << "/d/notes.";
-        QTest::newRow("dotted folder, plain name") << "/d.v2/notes" << "a.tar.gz" << "/d.v2/notes.gz";
-        QTest::newRow("nothing chosen") << "" << "report.docx" << "";
+        QTest::newRow("suffix taken from the offer") << "/d/summary"
+                                                     << "report.docx"
+                                                     << "/d/summary.docx";
+        QTest::newRow("own suffix kept") << "/d/summary.txt"
+                                         << "report.docx"
+                                         << "/d/summary.txt";
+        QTest::newRow("neither has one") << "/d/notes"
+                                         << "README"
+                                         << "/d/notes.";
+        QTest::newRow("dotted folder, plain name") << "/d.v2/notes"
+                                                   << "a.tar.gz"
+                                                   << "/d.v2/notes.gz";
+        QTest::newRow("nothing chosen") << ""
+                                        << "report.docx"
+                                        << "";
     }
-    void saveAsTarget()
-    {
+    void saveAsTarget() {
         QFETCH(QString, typed);
         QFETCH(QString, offered);
         QTEST(FileTransferCellWidget::saveAsTarget(typed, offered), "target");
     }
 
     // An existing file stays in place: the transfer replaces it only once it is complete.
-    void saveAsKeepsExistingFileAndAnnounces()
-    {
+    void saveAsKeepsExistingFileAndAnnounces() {
         QTemporaryDir dir;
         const QString target = dir.filePath("summary.docx");
         QFile old(target);
@@ -163,7 +169,8 @@ private slots:
         old.write("old contents");
         old.close();
         TransferRowPrompts::instance().runSaveDialog = [&](QFileDialog& d, QString& chosen) {
-            if (d.acceptMode() != QFileDialog::AcceptSave || !d.selectedFiles().value(0).endsWith("/report.docx"))
+            if (d.acceptMode() != QFileDialog::AcceptSave ||
+                !d.selectedFiles().value(0).endsWith("/report.docx"))
                 return false;
             chosen = dir.filePath("summary");
             return true;
@@ -179,8 +186,7 @@ private slots:
         QVERIFY(m_notices.texts.isEmpty());
     }
 
-    void saveAsCancelledKeepsOffer()
-    {
+    void saveAsCancelledKeepsOffer() {
         TransferRowPrompts::instance().runSaveDialog = [](QFileDialog&, QString&) { return false; };
         FileTransferCellWidget row(rowInfo(2));
         QSignalSpy saveas(&row, &FileTransferCellWidget::sig_saveas);
@@ -189,8 +195,7 @@ private slots:
         QCOMPARE(shownButtons(&row), (QStringList{"接收", "另存为", "取消"}));
     }
 
-    void peerCancelDuringDialogEndsIt()
-    {
+    void peerCancelDuringDialogEndsIt() {
         QTemporaryDir dir;
         FileTransferCellWidget row(rowInfo(3));
         bool dialogOpen = false;
@@ -211,8 +216,7 @@ private slots:
     }
 
     // A folder in the way cannot be replaced by the received file.
-    void unreplaceableTargetRefusedThenRetried()
-    {
+    void unreplaceableTargetRefusedThenRetried() {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("summary.docx"));
         QString next = dir.filePath("summary");
@@ -232,8 +236,7 @@ private slots:
         QCOMPARE(saveas.first().first().toString(), next);
     }
 
-    void listShowsNewestFirst()
-    {
+    void listShowsNewestFirst() {
         FileTransferManagerWidget list;
         QSignalSpy activated(&list, &FileTransferManagerWidget::sig_fileTransferManagerActivate);
         FileTransferCellWidget* first = list.addTransferCell(rowInfo(0, true, "first.txt"));

@@ -24,8 +24,7 @@
 
 namespace {
 
-QByteArray offerJson(const QString& uid, const QString& name, quint64 size)
-{
+QByteArray offerJson(const QString& uid, const QString& name, quint64 size) {
     QJsonObject o;
     o.insert("uid", uid);
     o.insert("file_name", name);
@@ -33,7 +32,9 @@ QByteArray offerJson(const QString& uid, const QString& name, quint64 size)
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
-QByteArray progressJson(int blocks) { return QByteArray("{\"file_size\":\"") + QByteArray::number(blocks) + "\",\"speed\":\"\"}"; }
+QByteArray progressJson(int blocks) {
+    return QByteArray("{\"file_size\":\"") + QByteArray::number(blocks) + "\",\"speed\":\"\"}";
+}
 
 const char* const kUploadReply = "{\"result\":0,\"file\":{\"uuid\":\"up-1\",\"name\":\"plan.txt\",\"size\":5,"
                                  "\"url\":\"http://files/up-1\"}}";
@@ -52,45 +53,38 @@ class tst_FileTransferManager : public QObject {
 
     TransferCarrier* window() { return qobject_cast<TransferCarrier*>(f.env->window()); }
     QString folder() const { return m_dir->path() + QLatin1Char('/'); }
-    QString file(const QString& name, const QByteArray& data)
-    {
+    QString file(const QString& name, const QByteArray& data) {
         const QString path = m_dir->filePath(name);
         transferWriteFile(path, data);
         return path;
     }
     OnlineP2pFileTransfer* online(int id) { return m_manager->onlineById().value(id); }
-    void notify(int id, int type, int res = 0, const QByteArray& json = QByteArray())
-    {
+    void notify(int id, int type, int res = 0, const QByteArray& json = QByteArray()) {
         RecordingTransport::notifyFromThread(m_manager.get(), id, type, res, json);
     }
     // An offer, handled once the manager's queued signal has been delivered.
-    OnlineP2pFileTransfer* offer(int id, const QString& uid, const QString& name, quint64 size)
-    {
+    OnlineP2pFileTransfer* offer(int id, const QString& uid, const QString& name, quint64 size) {
         notify(id, udp::NOTIFY_OFFER, 0, offerJson(uid, name, size));
         [&] { QTRY_VERIFY_WITH_TIMEOUT(online(id), 2000); }();
         return online(id);
     }
-    int rowCount() const
-    {
+    int rowCount() const {
         FileTransferManagerWidget* panel = m_manager->panel();
         return panel ? panel->findChildren<FileTransferCellWidget*>().size() : 0;
     }
-    static QPushButton* button(FileTransferCellWidget* cell, const char* name)
-    {
+    static QPushButton* button(FileTransferCellWidget* cell, const char* name) {
         return cell ? cell->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         ChatMgrFixture::prepareProcess();
         QVERIFY(m_server.start());
         transferPointClientAt(m_settings.path(), m_server.hostAndPort());
         setApiToken(QStringLiteral("tok"));
         qRegisterMetaType<FileTransferObjectType>();
     }
-    void init()
-    {
+    void init() {
         f.start();
         ChatMgrHooks::instance().makeCarrierForm = [this]() -> ChatCarrierOps* {
             auto* w = new TransferCarrier;
@@ -105,16 +99,14 @@ private slots:
         m_manager = std::make_unique<FileTransferManager>(nullptr, m_transport);
         m_server.clear();
     }
-    void cleanup()
-    {
+    void cleanup() {
         m_manager.reset();
         ChatMgrFixture::flush();
         m_prompts.reset();
         f.stop();
     }
 
-    void offerMakesARowAndOpensTheConversation()
-    {
+    void offerMakesARowAndOpensTheConversation() {
         QSignalSpy last(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigLastSimpleChatMsg);
         OnlineP2pFileTransfer* t = offer(7, QStringLiteral("u1"), QStringLiteral("报告.docx"), 3000);
         QVERIFY(t);
@@ -132,17 +124,16 @@ private slots:
         QVERIFY(m_transport->commands.isEmpty());
     }
 
-    void offersThatAreIgnored_data()
-    {
+    void offersThatAreIgnored_data() {
         QTest::addColumn<int>("id");
         QTest::addColumn<QByteArray>("json");
-        QTest::newRow("unknown colleague") << 2 << offerJson(QStringLiteral("stranger"), QStringLiteral("a.txt"), 10);
+        QTest::newRow("unknown colleague")
+            << 2 << offerJson(QStringLiteral("stranger"), QStringLiteral("a.txt"), 10);
         QTest::newRow("not json") << 2 << QByteArray("{\"uid\":");
         QTest::newRow("repeated id") << 1 << offerJson(QStringLiteral("u2"), QStringLiteral("b.txt"), 10);
     }
 
-    void offersThatAreIgnored()
-    {
+    void offersThatAreIgnored() {
         QFETCH(int, id);
         QFETCH(QByteArray, json);
         QVERIFY(offer(1, QStringLiteral("u1"), QStringLiteral("first.txt"), 10));
@@ -154,8 +145,7 @@ private slots:
         QVERIFY(m_transport->commands.isEmpty());
     }
 
-    void rowsFollowTheConversation()
-    {
+    void rowsFollowTheConversation() {
         const QString a = file(QStringLiteral("a.txt"), "aaa");
         const QString b = file(QStringLiteral("b.txt"), "bbb");
         f.mgr->recvShowUserChatWinSig(10001, QStringLiteral("u1"));
@@ -178,8 +168,7 @@ private slots:
         QVERIFY(m_transport->sends.first().startsWith(QStringLiteral("u1|") + a));
     }
 
-    void closeQuestions_data()
-    {
+    void closeQuestions_data() {
         QTest::addColumn<bool>("withTransfer");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<int>("answer");
@@ -189,8 +178,7 @@ private slots:
         QTest::newRow("cancelled") << true << true << int(CLOSE_CHECK_CANCELLED) << 1;
     }
 
-    void closeQuestions()
-    {
+    void closeQuestions() {
         QFETCH(bool, withTransfer);
         QFETCH(bool, yes);
         QFETCH(int, answer);
@@ -198,7 +186,8 @@ private slots:
         m_prompts->answerYes = yes;
         f.mgr->recvShowUserChatWinSig(10001, QStringLiteral("u1"));
         if (withTransfer)
-            m_manager->slotSendFiles(QStringLiteral("u1"), file(QStringLiteral("a.txt"), "abc"), FT_OBJECT_USER);
+            m_manager->slotSendFiles(QStringLiteral("u1"), file(QStringLiteral("a.txt"), "abc"),
+                                     FT_OBJECT_USER);
         QSignalSpy shown(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigFileOnlineTransfer);
         QSignalSpy stored(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigNoShowFileOnlineTransfer);
         QCOMPARE(int(m_manager->cancelUserFileTransferJob(QStringLiteral("u1"))), answer);
@@ -216,8 +205,7 @@ private slots:
         QCOMPARE(all, withTransfer && !yes ? (yes ? 0 : 2) : 1);
     }
 
-    void cancelAllShowsTheNotices()
-    {
+    void cancelAllShowsTheNotices() {
         m_manager->slotSendFiles(QStringLiteral("u1"), file(QStringLiteral("a.txt"), "abc"), FT_OBJECT_USER);
         m_manager->slotSendFiles(QStringLiteral("u2"), file(QStringLiteral("b.txt"), "abc"), FT_OBJECT_USER);
         QSignalSpy shown(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigFileOnlineTransfer);
@@ -226,19 +214,17 @@ private slots:
         QVERIFY(m_manager->onlineById().isEmpty());
     }
 
-    void clashingNamesGetNumbers_data()
-    {
+    void clashingNamesGetNumbers_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("temps");
         QTest::addColumn<QStringList>("finals");
         QTest::newRow("a.txt twice") << "a.txt" << QStringList{"a.txt.temp", "a.txt(1).temp"}
                                      << QStringList{"a(1).txt", "a.txt"};
-        QTest::newRow("without a suffix") << "README" << QStringList{"README.temp", "README(1).temp"}
-                                          << QStringList{"README", "README(1)"};
+        QTest::newRow("without a suffix")
+            << "README" << QStringList{"README.temp", "README(1).temp"} << QStringList{"README", "README(1)"};
     }
 
-    void clashingNamesGetNumbers()
-    {
+    void clashingNamesGetNumbers() {
         QFETCH(QString, name);
         QFETCH(QStringList, temps);
         QFETCH(QStringList, finals);
@@ -264,21 +250,23 @@ private slots:
         QCOMPARE(transferReadFile(done.at(1).at(2).toString()), QByteArray("one"));
     }
 
-    void peerNamesStayInsideTheFolder_data()
-    {
+    void peerNamesStayInsideTheFolder_data() {
         QTest::addColumn<QString>("offered");
         QTest::addColumn<QString>("named");
-        QTest::newRow("parent folder") << "../x" << "x";
-        QTest::newRow("backslashes") << "a\\..\\b" << "b";
-        QTest::newRow("absolute") << "/etc/passwd" << "passwd";
+        QTest::newRow("parent folder") << "../x"
+                                       << "x";
+        QTest::newRow("backslashes") << "a\\..\\b"
+                                     << "b";
+        QTest::newRow("absolute") << "/etc/passwd"
+                                  << "passwd";
         QTest::newRow("empty") << "" << FileTransferNames::fallbackName();
         QTest::newRow("dots") << ".." << FileTransferNames::fallbackName();
         QTest::newRow("control characters") << "a\nb.txt" << FileTransferNames::fallbackName();
-        QTest::newRow("300 bytes") << QString(296, QLatin1Char('n')) + ".txt" << QString(196, QLatin1Char('n')) + ".txt";
+        QTest::newRow("300 bytes") << QString(296, QLatin1Char('n')) + ".txt"
+                                   << QString(196, QLatin1Char('n')) + ".txt";
     }
 
-    void peerNamesStayInsideTheFolder()
-    {
+    void peerNamesStayInsideTheFolder() {
         QFETCH(QString, offered);
         QFETCH(QString, named);
         OnlineP2pFileTransfer* t = offer(4, QStringLiteral("u1"), offered, 10);
@@ -290,8 +278,7 @@ private slots:
 
     // Links planted where receives would write lead nowhere: to a file that exists (not emptied)
     // or to one that does not (not made); each receive takes a new file of its own.
-    void plantedLinksAreNotWrittenThrough()
-    {
+    void plantedLinksAreNotWrittenThrough() {
         QTemporaryDir outside;
         const QString victim = outside.filePath(QStringLiteral("victim"));
         const QString absent = outside.filePath(QStringLiteral("absent"));
@@ -309,8 +296,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(absent));
     }
 
-    void cutReceiveContinuesInItsFile()
-    {
+    void cutReceiveContinuesInItsFile() {
         OnlineP2pFileTransfer* t = offer(5, QStringLiteral("u1"), QStringLiteral("big.bin"), 5000);
         button(t->cell(), "receive_pushButton")->click();
         const QString temp = t->tempPath();
@@ -336,8 +322,7 @@ private slots:
 
     // Two offers of one cut file: only one continues in the kept file, and a receive whose file
     // went meanwhile is no receive.
-    void aKeptFileServesOneReceive()
-    {
+    void aKeptFileServesOneReceive() {
         OnlineP2pFileTransfer* t = offer(5, QStringLiteral("u1"), QStringLiteral("big.bin"), 5000);
         button(t->cell(), "receive_pushButton")->click();
         const QString temp = t->tempPath();
@@ -369,23 +354,22 @@ private slots:
         QCOMPARE(notices.at(3).at(0).toInt(), int(ONLINE_RECEIVE_FAILED));
     }
 
-    void peerCancelKeepsTheDataAWrongFileDoesNot_data()
-    {
+    void peerCancelKeepsTheDataAWrongFileDoesNot_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("result");
         QTest::addColumn<bool>("kept");
         QTest::addColumn<int>("notice");
-        QTest::newRow("peer cancelled") << int(udp::NOTIFY_CANCELLED) << 0 << true << int(ONLINE_PEER_CANCELLED_SEND);
+        QTest::newRow("peer cancelled")
+            << int(udp::NOTIFY_CANCELLED) << 0 << true << int(ONLINE_PEER_CANCELLED_SEND);
         QTest::newRow("disk full") << int(udp::NOTIFY_FAILED) << int(udp::FAIL_WRITE) << true
                                    << int(ONLINE_RECEIVE_FAILED);
-        QTest::newRow("wrong digest") << int(udp::NOTIFY_FAILED) << int(udp::FAIL_DIGEST) << false
-                                      << int(ONLINE_RECEIVE_FAILED);
-        QTest::newRow("sent offline instead") << int(udp::NOTIFY_OFFLINE) << 0 << false
-                                              << int(ONLINE_PEER_WENT_OFFLINE);
+        QTest::newRow("wrong digest")
+            << int(udp::NOTIFY_FAILED) << int(udp::FAIL_DIGEST) << false << int(ONLINE_RECEIVE_FAILED);
+        QTest::newRow("sent offline instead")
+            << int(udp::NOTIFY_OFFLINE) << 0 << false << int(ONLINE_PEER_WENT_OFFLINE);
     }
 
-    void peerCancelKeepsTheDataAWrongFileDoesNot()
-    {
+    void peerCancelKeepsTheDataAWrongFileDoesNot() {
         QFETCH(int, type);
         QFETCH(int, result);
         QFETCH(bool, kept);
@@ -402,15 +386,16 @@ private slots:
         QTRY_COMPARE(rowCount(), 0);
     }
 
-    void sendRefusals()
-    {
+    void sendRefusals() {
         QSignalSpy notices(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigFileOnlineTransfer);
-        m_manager->slotSendFiles(QStringLiteral("u1"), file(QStringLiteral("empty.txt"), QByteArray()), FT_OBJECT_USER);
+        m_manager->slotSendFiles(QStringLiteral("u1"), file(QStringLiteral("empty.txt"), QByteArray()),
+                                 FT_OBJECT_USER);
         m_manager->slotSendOfflineFiles(QStringLiteral("u1"), file(QStringLiteral("empty.txt"), QByteArray()),
                                         FT_OBJECT_USER);
-        m_manager->slotSendFiles(QStringLiteral("u1"), m_dir->filePath(QStringLiteral("gone.txt")), FT_OBJECT_USER);
-        QCOMPARE(m_prompts->notices, (QStringList{"提示|不能传输大小为0字节的文件", "提示|不能传输大小为0字节的文件",
-                                                  "提示|文件正被占用"}));
+        m_manager->slotSendFiles(QStringLiteral("u1"), m_dir->filePath(QStringLiteral("gone.txt")),
+                                 FT_OBJECT_USER);
+        QCOMPARE(m_prompts->notices, (QStringList{"提示|不能传输大小为0字节的文件",
+                                                  "提示|不能传输大小为0字节的文件", "提示|文件正被占用"}));
         QVERIFY(m_transport->sends.isEmpty());
         // A transport that cannot take it: the send fails at once, without a row.
         m_transport->refuseWith = -3;
@@ -421,8 +406,7 @@ private slots:
         QVERIFY(m_manager->onlineById().isEmpty());
     }
 
-    void progressNeverPassesTheFile_data()
-    {
+    void progressNeverPassesTheFile_data() {
         QTest::addColumn<int>("blocks");
         QTest::addColumn<int>("bar");
         QTest::newRow("one block") << 1 << int(float(1400) / float(3000) * 10000);
@@ -430,8 +414,7 @@ private slots:
         QTest::newRow("beyond") << 50 << 10000;
     }
 
-    void progressNeverPassesTheFile()
-    {
+    void progressNeverPassesTheFile() {
         QFETCH(int, blocks);
         QFETCH(int, bar);
         m_manager->slotSendFiles(QStringLiteral("u1"), file(QStringLiteral("p.bin"), QByteArray(3000, 'p')),
@@ -442,8 +425,7 @@ private slots:
         QTRY_COMPARE(progress->value(), bar);
     }
 
-    void peerAcceptanceHidesTheSwitch()
-    {
+    void peerAcceptanceHidesTheSwitch() {
         m_manager->slotSendFiles(QStringLiteral("u1"), file(QStringLiteral("s.bin"), "sss"), FT_OBJECT_USER);
         OnlineP2pFileTransfer* t = m_manager->onlineById().first();
         QPushButton* mode = button(t->cell(), "tfmodel_pushButton");
@@ -452,14 +434,14 @@ private slots:
         QTRY_VERIFY(mode->isHidden());
     }
 
-    void onlineToOfflineAndBackKeepsOneRow()
-    {
+    void onlineToOfflineAndBackKeepsOneRow() {
         // The upload never answers, so the offline send stays under way.
         HttpTestReply stall;
         stall.stallAfter = 0;
         m_server.script(QStringLiteral("/qtask/api/file.json"), stall);
         f.mgr->recvShowUserChatWinSig(10001, QStringLiteral("u1"));
-        m_manager->slotSendFiles(QStringLiteral("u1"), file(QStringLiteral("plan.txt"), "plans"), FT_OBJECT_USER);
+        m_manager->slotSendFiles(QStringLiteral("u1"), file(QStringLiteral("plan.txt"), "plans"),
+                                 FT_OBJECT_USER);
         OnlineP2pFileTransfer* first = m_manager->onlineById().first();
         FileTransferCellWidget* row = first->cell();
         button(row, "tfmodel_pushButton")->click();
@@ -477,12 +459,12 @@ private slots:
         QCOMPARE(rowCount(), 1);
     }
 
-    void groupOfflineSendGoesOutAsAGroupMessage()
-    {
+    void groupOfflineSendGoesOutAsAGroupMessage() {
         m_server.script(QStringLiteral("/qtask/api/file.json"), HttpTestReply::json(kUploadReply));
         f.mgr->recvShowUserChatWinSig(20001, QStringLiteral("g1"));
         QSignalSpy outcome(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigFileOfflineTransfer);
-        m_manager->slotSendOfflineFiles(QStringLiteral("g1"), file(QStringLiteral("plan.txt"), "plans"), FT_OBJECT_GROUP);
+        m_manager->slotSendOfflineFiles(QStringLiteral("g1"), file(QStringLiteral("plan.txt"), "plans"),
+                                        FT_OBJECT_GROUP);
         OffLineFileTransfer* t = m_manager->offlineByPeer().first();
         QVERIFY(button(t->cell(), "tfmodel_pushButton")->isHidden());
         QCOMPARE(t->cell()->info().peerName, QStringLiteral("项目组"));
@@ -500,8 +482,7 @@ private slots:
         QTRY_COMPARE(rowCount(), 0);
     }
 
-    void presenceFollowsTheUser()
-    {
+    void presenceFollowsTheUser() {
         m_manager->onChangeOnline(UserStatus(0));
         QVERIFY(!m_transport->online);
         m_manager->onChangeOnline(UserStatus(3));

@@ -10,8 +10,7 @@ class tst_QUpFile : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
-    QString writeFile(const QString& name, const QByteArray& data)
-    {
+    QString writeFile(const QString& name, const QByteArray& data) {
         const QString path = m_dir.filePath(name);
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
@@ -20,16 +19,14 @@ class tst_QUpFile : public QObject {
     }
 
 private slots:
-    void readsHeadFileTailInAnyPieces_data()
-    {
+    void readsHeadFileTailInAnyPieces_data() {
         QTest::addColumn<int>("piece");
         QTest::addColumn<int>("fileSize");
         for (int piece : {1, 3, 7, 64, 100000})
             QTest::newRow(qPrintable(QStringLiteral("pieces of %1").arg(piece))) << piece << 1000;
         QTest::newRow("empty file") << 5 << 0;
     }
-    void readsHeadFileTailInAnyPieces()
-    {
+    void readsHeadFileTailInAnyPieces() {
         QFETCH(int, piece);
         QFETCH(int, fileSize);
         QByteArray content(fileSize, '\0');
@@ -54,8 +51,7 @@ private slots:
         QVERIFY(!dev.isOpen());
     }
 
-    void refusesWritesAndMissingFiles()
-    {
+    void refusesWritesAndMissingFiles() {
         QUpFile missing(m_dir.filePath(QStringLiteral("nope")), "h", "t");
         QVERIFY(!missing.openAll());
         QVERIFY(!missing.isOpen());
@@ -66,25 +62,24 @@ private slots:
         QCOMPARE(dev.write("x"), qint64(-1));
     }
 
-    void fileNameCannotLeaveItsQuotes_data()
-    {
+    void fileNameCannotLeaveItsQuotes_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("quoted");
         QTest::newRow("plain") << QStringLiteral("report.pdf") << QByteArray("report.pdf");
         QTest::newRow("chinese") << QStringLiteral("报告.pdf") << QByteArray("\xe6\x8a\xa5\xe5\x91\x8a.pdf");
-        QTest::newRow("quote") << QStringLiteral("a\"; name=\"token.txt") << QByteArray("a%22; name=%22token.txt");
+        QTest::newRow("quote") << QStringLiteral("a\"; name=\"token.txt")
+                               << QByteArray("a%22; name=%22token.txt");
         QTest::newRow("CR LF") << QStringLiteral("a\r\nX-Evil: 1.txt") << QByteArray("a%0D%0AX-Evil: 1.txt");
     }
-    void fileNameCannotLeaveItsQuotes()
-    {
+    void fileNameCannotLeaveItsQuotes() {
         QFETCH(QString, name);
         QFETCH(QByteArray, quoted);
         QCOMPARE(QUpFile::quotedFileName(name), quoted);
     }
 
-    void formHeadBytes()
-    {
-        const QByteArray head = QUpFile::formHead("--B\r\n", "\r\n--B\r\n", QStringLiteral("tok"), QStringLiteral("a\"b"));
+    void formHeadBytes() {
+        const QByteArray head =
+            QUpFile::formHead("--B\r\n", "\r\n--B\r\n", QStringLiteral("tok"), QStringLiteral("a\"b"));
         QCOMPARE(head, QByteArray("--B\r\n"
                                   "Content-Disposition: form-data; name=\"token\"\r\n\r\n"
                                   "tok"

@@ -11,8 +11,7 @@ class TestTaskDownloadScreenshot : public QObject {
     Q_OBJECT
 
 private slots:
-    void downloadWindow()
-    {
+    void downloadWindow() {
         TaskFileTransferManagerWidget window;
         const struct {
             const char* name;

@@ -16,8 +16,7 @@
 
 namespace {
 
-TaskFileTransferCellInfo taskRowInfo(const QString& name = QStringLiteral("季度计划.docx"))
-{
+TaskFileTransferCellInfo taskRowInfo(const QString& name = QStringLiteral("季度计划.docx")) {
     TaskFileTransferCellInfo info;
     info.state = Downloading;
     info.fileName = name;
@@ -29,13 +28,19 @@ TaskFileTransferCellInfo taskRowInfo(const QString& name = QStringLiteral("季�
 }
 
 // The widgets of a row that a state may show, in form order.
-const char* const kStateWidgets[] = {"progressBar",       "time_label",           "state_label",
-                                     "process_label",     "cancelTip_label",      "downloadfaillabel",
-                                     "finishcancel_pushbutton", "openfilefolder_pushbutton", "openfile_pushbutton",
-                                     "cancel_pushButton", "clycleload_pushButton"};
+const char* const kStateWidgets[] = {"progressBar",
+                                     "time_label",
+                                     "state_label",
+                                     "process_label",
+                                     "cancelTip_label",
+                                     "downloadfaillabel",
+                                     "finishcancel_pushbutton",
+                                     "openfilefolder_pushbutton",
+                                     "openfile_pushbutton",
+                                     "cancel_pushButton",
+                                     "clycleload_pushButton"};
 
-QStringList shownWidgets(QWidget* row)
-{
+QStringList shownWidgets(QWidget* row) {
     QStringList out;
     for (const char* name : kStateWidgets) {
         QWidget* w = row->findChild<QWidget*>(QLatin1String(name));
@@ -45,7 +50,9 @@ QStringList shownWidgets(QWidget* row)
     return out;
 }
 
-template <typename T> T* part(QWidget* row, const char* name) { return row->findChild<T*>(QLatin1String(name)); }
+template <typename T> T* part(QWidget* row, const char* name) {
+    return row->findChild<T*>(QLatin1String(name));
+}
 
 } // namespace
 
@@ -55,8 +62,7 @@ class TestTaskFileTransferCellWidget : public QObject {
     bool m_answer = false;
 
 private slots:
-    void init()
-    {
+    void init() {
         m_questions.clear();
         TransferRowPrompts::instance().question = [this](QWidget*, const QString& title, const QString& text,
                                                          const QString& yes, const QString& no) {
@@ -66,23 +72,26 @@ private slots:
     }
     void cleanup() { TransferRowPrompts::instance().restoreDefaults(); }
 
-    void widgetsPerState_data()
-    {
+    void widgetsPerState_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("downloading") << int(Downloading)
-                                     << QStringList{"progressBar", "time_label", "state_label", "process_label",
-                                                    "cancel_pushButton"};
-        QTest::newRow("finished") << int(Finished)
-                                  << QStringList{"time_label", "state_label", "process_label", "finishcancel_pushbutton",
-                                                 "openfilefolder_pushbutton", "openfile_pushbutton"};
+                                     << QStringList{"progressBar", "time_label", "state_label",
+                                                    "process_label", "cancel_pushButton"};
+        QTest::newRow("finished") << int(Finished) << QStringList{"time_label",
+                                                                  "state_label",
+                                                                  "process_label",
+                                                                  "finishcancel_pushbutton",
+                                                                  "openfilefolder_pushbutton",
+                                                                  "openfile_pushbutton"};
         QTest::newRow("deleted") << int(Deleted)
-                                 << QStringList{"cancelTip_label", "finishcancel_pushbutton", "clycleload_pushButton"};
+                                 << QStringList{"cancelTip_label", "finishcancel_pushbutton",
+                                                "clycleload_pushButton"};
         QTest::newRow("failed") << int(Failed)
-                                << QStringList{"downloadfaillabel", "finishcancel_pushbutton", "clycleload_pushButton"};
+                                << QStringList{"downloadfaillabel", "finishcancel_pushbutton",
+                                               "clycleload_pushButton"};
     }
-    void widgetsPerState()
-    {
+    void widgetsPerState() {
         QFETCH(int, state);
         QFETCH(QStringList, shown);
         // Every state is reached from every other, as the manager moves a row about.
@@ -96,8 +105,7 @@ private slots:
         }
     }
 
-    void unknownStateChangesNothing()
-    {
+    void unknownStateChangesNothing() {
         TaskFileTransferCellWidget row(taskRowInfo());
         row.setState(Finished);
         const QStringList before = shownWidgets(&row);
@@ -108,8 +116,7 @@ private slots:
         }
     }
 
-    void newRowShowsItsTexts()
-    {
+    void newRowShowsItsTexts() {
         TaskFileTransferCellWidget row(taskRowInfo());
         QCOMPARE(part<QProgressBar>(&row, "progressBar")->value(), 1);
         QCOMPARE(part<QProgressBar>(&row, "progressBar")->maximum(), 10000);
@@ -125,7 +132,9 @@ private slots:
         QVERIFY(!part<QLabel>(&row, "cometo_label")->isVisibleTo(&row));
         QVERIFY(!part<QLabel>(&row, "targetname_label")->isVisibleTo(&row));
         QCOMPARE(part<QLabel>(&row, "cometo_label")->text(), QStringLiteral("来自"));
-        QVERIFY(part<QFrame>(&row, "icon_frame")->styleSheet().contains(QStringLiteral(":/public/filetransdefaultico.png")));
+        QVERIFY(part<QFrame>(&row, "icon_frame")
+                    ->styleSheet()
+                    .contains(QStringLiteral(":/public/filetransdefaultico.png")));
 
         row.setProgress(10000);
         QCOMPARE(part<QProgressBar>(&row, "progressBar")->value(), 10000);
@@ -135,9 +144,9 @@ private slots:
         QCOMPARE(part<QLabel>(&row, "process_label")->text(), QStringLiteral("(2.00MB/2.00MB)"));
     }
 
-    void longNameIsElidedInTheMiddle()
-    {
-        const QString name = QStringLiteral("第三季度市场推广与渠道合作计划书（修订第七版，含预算明细和执行时间表）.docx");
+    void longNameIsElidedInTheMiddle() {
+        const QString name =
+            QStringLiteral("第三季度市场推广与渠道合作计划书（修订第七版，含预算明细和执行时间表）.docx");
         TaskFileTransferCellWidget row(taskRowInfo(name));
         QLabel* label = part<QLabel>(&row, "filename_label");
         QCOMPARE(label->toolTip(), name);
@@ -150,25 +159,29 @@ private slots:
         QCOMPARE(part<QLabel>(&shortRow, "filename_label")->text(), QStringLiteral("a.pdf"));
     }
 
-    void buttonsRaiseTheirSignal_data()
-    {
+    void buttonsRaiseTheirSignal_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("signal");
-        QTest::newRow("cancel") << "cancel_pushButton" << "sig_cancel";
-        QTest::newRow("open file") << "openfile_pushbutton" << "sig_openfile";
-        QTest::newRow("open folder") << "openfilefolder_pushbutton" << "sig_openfilefolder";
-        QTest::newRow("remove") << "finishcancel_pushbutton" << "sig_finishCancel";
-        QTest::newRow("retry") << "clycleload_pushButton" << "sig_againLoad";
+        QTest::newRow("cancel") << "cancel_pushButton"
+                                << "sig_cancel";
+        QTest::newRow("open file") << "openfile_pushbutton"
+                                   << "sig_openfile";
+        QTest::newRow("open folder") << "openfilefolder_pushbutton"
+                                     << "sig_openfilefolder";
+        QTest::newRow("remove") << "finishcancel_pushbutton"
+                                << "sig_finishCancel";
+        QTest::newRow("retry") << "clycleload_pushButton"
+                               << "sig_againLoad";
     }
-    void buttonsRaiseTheirSignal()
-    {
+    void buttonsRaiseTheirSignal() {
         QFETCH(QString, button);
         QFETCH(QString, signal);
         TaskFileTransferCellWidget row(taskRowInfo());
         QStringList raised;
         connect(&row, &TaskFileTransferCellWidget::sig_cancel, [&] { raised << "sig_cancel"; });
         connect(&row, &TaskFileTransferCellWidget::sig_openfile, [&] { raised << "sig_openfile"; });
-        connect(&row, &TaskFileTransferCellWidget::sig_openfilefolder, [&] { raised << "sig_openfilefolder"; });
+        connect(&row, &TaskFileTransferCellWidget::sig_openfilefolder,
+                [&] { raised << "sig_openfilefolder"; });
         connect(&row, &TaskFileTransferCellWidget::sig_finishCancel, [&] { raised << "sig_finishCancel"; });
         connect(&row, &TaskFileTransferCellWidget::sig_againLoad, [&] { raised << "sig_againLoad"; });
         const int before = row.state();
@@ -178,8 +191,7 @@ private slots:
         QCOMPARE(row.state(), before);
     }
 
-    void windowListsNewestFirst()
-    {
+    void windowListsNewestFirst() {
         TaskFileTransferManagerWidget window;
         TaskFileTransferCellWidget* first = window.addTransferCell(taskRowInfo(QStringLiteral("一.docx")));
         TaskFileTransferCellWidget* second = window.addTransferCell(taskRowInfo(QStringLiteral("二.docx")));
@@ -189,15 +201,13 @@ private slots:
         QVERIFY(window.isAncestorOf(first));
     }
 
-    void clearListAsksFirst_data()
-    {
+    void clearListAsksFirst_data() {
         QTest::addColumn<bool>("answer");
         QTest::addColumn<int>("clears");
         QTest::newRow("确定") << true << 1;
         QTest::newRow("取消 or closed") << false << 0;
     }
-    void clearListAsksFirst()
-    {
+    void clearListAsksFirst() {
         QFETCH(bool, answer);
         QFETCH(int, clears);
         m_answer = answer;
@@ -211,8 +221,7 @@ private slots:
         QCOMPARE(cleared.size(), clears);
     }
 
-    void closingIsLeftToTheManager()
-    {
+    void closingIsLeftToTheManager() {
         TaskFileTransferManagerWidget window;
         window.show();
         QSignalSpy released(&window, &TaskFileTransferManagerWidget::sig_releaseSelf);

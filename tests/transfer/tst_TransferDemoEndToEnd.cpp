@@ -19,7 +19,6 @@
 #include "login/LoginPrompts.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "workplace/NeighbourHooks.h"
 #include "pages/PagesPrompts.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/DemoFileTransfer.h"
@@ -33,8 +32,9 @@
 #include "transfer/udp/UdpSession.h"
 #include "transfer/udp/UdpTransport.h"
 #include "web/WebHooks.h"
-#include "zul/ZulMsgManager.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
+#include "zul/ZulMsgManager.h"
 
 #include <QCryptographicHash>
 #include <QInputMethodEvent>
@@ -53,8 +53,7 @@
 
 namespace {
 
-QByteArray digestOf(const QString& path)
-{
+QByteArray digestOf(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return "<missing>";
@@ -63,8 +62,7 @@ QByteArray digestOf(const QString& path)
     return h.result().toHex();
 }
 
-bool writeRandom(const QString& path, qint64 size, unsigned seed)
-{
+bool writeRandom(const QString& path, qint64 size, unsigned seed) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
@@ -79,28 +77,22 @@ bool writeRandom(const QString& path, qint64 size, unsigned seed)
 }
 
 // Signed in with the chat and the file transfers running.
-bool signIn(MainWindow& main, const QString& account)
-{
+bool signIn(MainWindow& main, const QString& account) {
     return demoSignIn(main, account, 30000, [] {
-        return MsgChatManager::instance() && FileTransferManager::instance()
-            && FileTransferManager::instance()->transport()->isRunning();
+        return MsgChatManager::instance() && FileTransferManager::instance() &&
+               FileTransferManager::instance()->transport()->isRunning();
     });
 }
 
-MsgChatBaseControl* openChat(int type, const QString& id)
-{
-    return demoOpenChat(type, id, 20000, true);
-}
+MsgChatBaseControl* openChat(int type, const QString& id) { return demoOpenChat(type, id, 20000, true); }
 
-void restartTransfers()
-{
+void restartTransfers() {
     MainWindowHooks::instance().stopFileTransfer();
     MainWindowHooks::instance().startFileTransfer(getUserId());
 }
 
 // The newest receive that waits for the user.
-OnlineP2pFileTransfer* waitingReceive()
-{
+OnlineP2pFileTransfer* waitingReceive() {
     FileTransferManager* m = FileTransferManager::instance();
     if (!m)
         return nullptr;
@@ -112,8 +104,7 @@ OnlineP2pFileTransfer* waitingReceive()
 }
 
 // Both clients answer every box and dialog themselves.
-void quietPrompts(const QString& saveFolder)
-{
+void quietPrompts(const QString& saveFolder) {
     LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
     ChatMgrHooks::instance().okBox = [](const QString& t, const QString& x) {
         std::fprintf(stderr, "box %s %s\n", qPrintable(t), qPrintable(x));
@@ -127,14 +118,14 @@ void quietPrompts(const QString& saveFolder)
     TransferRowPrompts::instance().failure = [](const QString& t, const QString& x) {
         std::fprintf(stderr, "download box %s %s\n", qPrintable(t), qPrintable(x));
     };
-    PagesPrompts::instance().saveFileName = [saveFolder](const QString&, const QString& proposed, const QString&) {
+    PagesPrompts::instance().saveFileName = [saveFolder](const QString&, const QString& proposed,
+                                                         const QString&) {
         return saveFolder + QLatin1Char('/') + QFileInfo(proposed).fileName();
     };
 }
 
 // wangfang: signs in, then does what she is told on stdin and reports on stdout.
-int peerMain()
-{
+int peerMain() {
     Workplace workplace;
     MainWindow& main = workplace.mainWindow();
     const QString saveFolder = qEnvironmentVariable("QV_TRANSFER_PEER_SAVE");
@@ -150,13 +141,15 @@ int peerMain()
     };
     say(QStringLiteral("SIGNED"));
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
-    QObject::connect(hub, &Qv_PublicSignal::sigFileOnlineTransfer, [say](int stat, QString, QString path, QString) {
-        say(QStringLiteral("ONLINE %1 %2 %3").arg(stat).arg(QString::fromLatin1(digestOf(path)), path));
-    });
-    QObject::connect(hub, &Qv_PublicSignal::sigFileOfflineTransfer,
-                     [say](int stat, QString, QString path, qulonglong, QString, QString, FileTransferObjectType) {
-                         say(QStringLiteral("OFFLINE %1 %2").arg(stat).arg(path));
-                     });
+    QObject::connect(
+        hub, &Qv_PublicSignal::sigFileOnlineTransfer, [say](int stat, QString, QString path, QString) {
+            say(QStringLiteral("ONLINE %1 %2 %3").arg(stat).arg(QString::fromLatin1(digestOf(path)), path));
+        });
+    QObject::connect(
+        hub, &Qv_PublicSignal::sigFileOfflineTransfer,
+        [say](int stat, QString, QString path, qulonglong, QString, QString, FileTransferObjectType) {
+            say(QStringLiteral("OFFLINE %1 %2").arg(stat).arg(path));
+        });
     QObject::connect(hub, &Qv_PublicSignal::sigAttachFileDownFinish,
                      [say](QString, QString, QString, QString real, int) {
                          say(QStringLiteral("SAVED %1 %2").arg(QString::fromLatin1(digestOf(real)), real));
@@ -207,13 +200,15 @@ int peerMain()
             MsgChatBaseControl* page = demoChatPage();
             QWebView* view = page ? page->contentWidget()->findChild<QWebView*>() : nullptr;
             QVariant clicked;
-            demoWaitFor([&] {
-                clicked = view ? view->page()->mainFrame()->evaluateJavaScript(QStringLiteral(
-                                     "(function(){var a=document.querySelectorAll('a[rel]');"
-                                     "if(!a.length)return false;a[a.length-1].click();return true;})()"))
-                               : QVariant(false);
-                return clicked.toBool();
-            }, 15000);
+            demoWaitFor(
+                [&] {
+                    clicked = view ? view->page()->mainFrame()->evaluateJavaScript(QStringLiteral(
+                                         "(function(){var a=document.querySelectorAll('a[rel]');"
+                                         "if(!a.length)return false;a[a.length-1].click();return true;})()"))
+                                   : QVariant(false);
+                    return clicked.toBool();
+                },
+                15000);
             say(clicked.toBool() ? "CLICKED" : "FAILED link");
         }
     });
@@ -227,8 +222,7 @@ struct Peer {
     QByteArray buffer;
     QStringList lines;
 
-    void read()
-    {
+    void read() {
         buffer += process.readAllStandardOutput();
         int nl;
         while ((nl = buffer.indexOf('\n')) >= 0) {
@@ -238,18 +232,19 @@ struct Peer {
     }
     void tell(const QString& line) { process.write((line + QLatin1Char('\n')).toUtf8()); }
     // The first unread line starting with `prefix`, waiting up to `ms`; "" when none came.
-    QString take(const QString& prefix, int ms)
-    {
+    QString take(const QString& prefix, int ms) {
         QString found;
-        demoWaitFor([&] {
-            read();
-            for (int i = 0; i < lines.size(); ++i)
-                if (lines.at(i).startsWith(prefix) || lines.at(i).startsWith(QLatin1String("FAILED"))) {
-                    found = lines.takeAt(i);
-                    return true;
-                }
-            return false;
-        }, ms);
+        demoWaitFor(
+            [&] {
+                read();
+                for (int i = 0; i < lines.size(); ++i)
+                    if (lines.at(i).startsWith(prefix) || lines.at(i).startsWith(QLatin1String("FAILED"))) {
+                        found = lines.takeAt(i);
+                        return true;
+                    }
+                return false;
+            },
+            ms);
         return found;
     }
 };
@@ -260,8 +255,7 @@ struct Outcome {
 };
 
 // lina's chat window with its transfer panel, into build/screenshots/transfer/.
-void shootChatWindow(const QString& name)
-{
+void shootChatWindow(const QString& name) {
     MsgCarrierForm* w = demoChatForm();
     if (!w)
         return;
@@ -287,27 +281,26 @@ class tst_TransferDemoEndToEnd : public QObject {
     QList<Outcome> m_online;
     QList<Outcome> m_offline;
 
-    QString source(const QString& name, qint64 size, unsigned seed)
-    {
+    QString source(const QString& name, qint64 size, unsigned seed) {
         const QString path = m_dir.filePath(QStringLiteral("out/") + name);
         QDir().mkpath(QFileInfo(path).absolutePath());
         writeRandom(path, size, seed);
         return path;
     }
-    bool waitOnline(int stat, Outcome* out, int ms)
-    {
-        return demoWaitFor([&] {
-            for (int i = 0; i < m_online.size(); ++i)
-                if (m_online.at(i).stat == stat) {
-                    if (out)
-                        *out = m_online.takeAt(i);
-                    return true;
-                }
-            return false;
-        }, ms);
+    bool waitOnline(int stat, Outcome* out, int ms) {
+        return demoWaitFor(
+            [&] {
+                for (int i = 0; i < m_online.size(); ++i)
+                    if (m_online.at(i).stat == stat) {
+                        if (out)
+                            *out = m_online.takeAt(i);
+                        return true;
+                    }
+                return false;
+            },
+            ms);
     }
-    void setTransferSettings(bool relayOnly, qulonglong maxRate)
-    {
+    void setTransferSettings(bool relayOnly, qulonglong maxRate) {
         QSettings s(m_settings, QSettings::IniFormat);
         s.setValue(QStringLiteral("transfer/relayOnly"), relayOnly);
         s.setValue(QStringLiteral("transfer/maxRate"), maxRate);
@@ -321,8 +314,7 @@ class tst_TransferDemoEndToEnd : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         // What the program's start-up gives the main window, the chat window and the web views.
         const MainWindowHooks& main = MainWindowHooks::instance();
         QVERIFY(main.startFileTransfer && main.stopFileTransfer);
@@ -356,20 +348,21 @@ private slots:
         m_main = &m_workplace->mainWindow();
         QVERIFY(signIn(*m_main, QStringLiteral("lina")));
         Qv_PublicSignal* hub = Qv_PublicSignal::instance();
-        connect(hub, &Qv_PublicSignal::sigFileOnlineTransfer, this, [this](int stat, QString, QString path, QString) {
-            m_online << Outcome{stat, path};
-        });
-        connect(hub, &Qv_PublicSignal::sigFileOfflineTransfer, this,
-                [this](int stat, QString, QString path, qulonglong, QString, QString, FileTransferObjectType) {
-                    m_offline << Outcome{stat, path};
+        connect(hub, &Qv_PublicSignal::sigFileOnlineTransfer, this,
+                [this](int stat, QString, QString path, QString) {
+                    m_online << Outcome{stat, path};
                 });
+        connect(
+            hub, &Qv_PublicSignal::sigFileOfflineTransfer, this,
+            [this](int stat, QString, QString path, qulonglong, QString, QString, FileTransferObjectType) {
+                m_offline << Outcome{stat, path};
+            });
         QVERIFY(openChat(USER_CHAT_WIDGET, m_wangfang));
         m_peer.tell(QStringLiteral("OPEN %1 %2").arg(USER_CHAT_WIDGET).arg(m_lina));
         QCOMPARE(m_peer.take(QStringLiteral("READY"), 30000), QStringLiteral("READY"));
     }
 
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         m_peer.process.closeWriteChannel();
         m_peer.process.waitForFinished(10000);
         if (m_main)
@@ -380,8 +373,7 @@ private slots:
         m_service.stop();
     }
 
-    void linaSendsWangfangAFileDirectly()
-    {
+    void linaSendsWangfangAFileDirectly() {
         const QString file = source(QStringLiteral("季度报告.pdf"), 3 * 1024 * 1024 + 11, 1);
         emit Qv_PublicSignal::instance()->sigSendFiles(m_wangfang, file, FT_OBJECT_USER);
         m_peer.tell(QStringLiteral("ACCEPT"));
@@ -394,8 +386,7 @@ private slots:
         QCOMPARE(sent.path, file);
     }
 
-    void wangfangSendsBackThroughTheRelayOnly()
-    {
+    void wangfangSendsBackThroughTheRelayOnly() {
         setTransferSettings(true, 20971520);
         const QString file = source(QStringLiteral("设计稿.png"), 2 * 1024 * 1024 + 5, 2);
         m_peer.tell(QStringLiteral("SEND online %1 %2").arg(m_lina, file));
@@ -407,18 +398,20 @@ private slots:
         offer->cell()->findChild<QPushButton*>(QStringLiteral("receive_pushButton"))->click();
         // The data comes from the relay's address.
         const UdpAddress relay = FileTransferManager::instance()->transport()->relayAddress();
-        QVERIFY(demoWaitFor([&] {
-            std::shared_ptr<UdpSession> s = FileTransferManager::instance()->transport()->sessionByFileId(id);
-            return s && s->peerAddress() == relay;
-        }, 20000));
+        QVERIFY(demoWaitFor(
+            [&] {
+                std::shared_ptr<UdpSession> s =
+                    FileTransferManager::instance()->transport()->sessionByFileId(id);
+                return s && s->peerAddress() == relay;
+            },
+            20000));
         Outcome got;
         QVERIFY(waitOnline(1, &got, 60000));
         QCOMPARE(digestOf(got.path), digestOf(file));
         QVERIFY(m_peer.take(QStringLiteral("ONLINE 0 "), 10000).startsWith(QLatin1String("ONLINE 0")));
     }
 
-    void aCutSendIsOfferedAgainAndContinues()
-    {
+    void aCutSendIsOfferedAgainAndContinues() {
         setTransferSettings(false, 2 * 1024 * 1024);
         const QString file = source(QStringLiteral("培训录像.mp4"), 12 * 1024 * 1024, 3);
         emit Qv_PublicSignal::instance()->sigSendFiles(m_wangfang, file, FT_OBJECT_USER);
@@ -435,7 +428,8 @@ private slots:
         QVERIFY(waitOnline(2, nullptr, 5000));
         QTest::qWait(500);
         const qint64 kept = QFileInfo(temp).size();
-        QVERIFY2(kept > 0 && kept < 12 * 1024 * 1024, qPrintable(QString::number(kept) + QLatin1Char(' ') + temp));
+        QVERIFY2(kept > 0 && kept < 12 * 1024 * 1024,
+                 qPrintable(QString::number(kept) + QLatin1Char(' ') + temp));
 
         emit Qv_PublicSignal::instance()->sigSendFiles(m_wangfang, file, FT_OBJECT_USER);
         m_peer.tell(QStringLiteral("ACCEPT"));
@@ -446,8 +440,7 @@ private slots:
         setTransferSettings(false, 20971520);
     }
 
-    void anOfflineFileIsSavedFromTheTranscriptLink()
-    {
+    void anOfflineFileIsSavedFromTheTranscriptLink() {
         const QString file = source(QStringLiteral("会议纪要.docx"), 700 * 1024 + 3, 4);
         emit Qv_PublicSignal::instance()->sigSendOfflineFiles(m_wangfang, file, FT_OBJECT_USER);
         QVERIFY(demoWaitFor([&] { return !m_offline.isEmpty(); }, 30000));
@@ -458,8 +451,7 @@ private slots:
         QCOMPARE(saved.section(' ', 1, 1), QString::fromLatin1(digestOf(file)));
     }
 
-    void zhangweiTakesAFileAndOffersOne()
-    {
+    void zhangweiTakesAFileAndOffersOne() {
         MsgChatBaseControl* page = openChat(USER_CHAT_WIDGET, m_zhangwei);
         QVERIFY(page);
         const QString file = source(QStringLiteral("需求说明.txt"), 200 * 1024 + 1, 5);
@@ -490,8 +482,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     installNeighbourHooks();

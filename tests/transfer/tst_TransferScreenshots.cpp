@@ -19,8 +19,7 @@
 
 namespace {
 
-bool shoot(QWidget& w, const QString& name)
-{
+bool shoot(QWidget& w, const QString& name) {
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return false;
@@ -42,8 +41,7 @@ class tst_TransferScreenshots : public QObject {
     HttpTestServer m_server;
     QTemporaryDir m_dir;
 
-    QString file(const QString& name, qint64 size)
-    {
+    QString file(const QString& name, qint64 size) {
         const QString path = m_dir.filePath(name);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
@@ -52,18 +50,17 @@ class tst_TransferScreenshots : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         transferPointClientAt(m_dir.path(), m_server.hostAndPort());
         HttpTestReply stall;
         stall.stallAfter = 0;
-        for (const char* path : {"/qtask/api/file.json", "/qtask/api/file/temp.json", "/qtask/api/pan/upload.json"})
+        for (const char* path :
+             {"/qtask/api/file.json", "/qtask/api/file/temp.json", "/qtask/api/pan/upload.json"})
             m_server.script(QLatin1String(path), stall);
     }
 
-    void panelWithAnUpload()
-    {
+    void panelWithAnUpload() {
         FileTransferManagerWidget panel;
         FileTransferCellInfo upload;
         upload.kind = OfflineSend;
@@ -78,8 +75,7 @@ private slots:
         QVERIFY(shoot(panel, QStringLiteral("panel-upload.png")));
     }
 
-    void attachmentList()
-    {
+    void attachmentList() {
         UploadAttachConfig c;
         c.mode = 1;
         c.uploadNow = true;
@@ -99,10 +95,10 @@ private slots:
         UploadListPrompts::instance().restoreDefaults();
     }
 
-    void documentCentreList()
-    {
+    void documentCentreList() {
         documentFileUploadManager w;
-        w.uploadFiles({file(QStringLiteral("年度总结.pptx"), 6 * 1024 * 1024), file(QStringLiteral("报销单.xls"), 90 * 1024),
+        w.uploadFiles({file(QStringLiteral("年度总结.pptx"), 6 * 1024 * 1024),
+                       file(QStringLiteral("报销单.xls"), 90 * 1024),
                        file(QStringLiteral("合同扫描件.pdf"), 3 * 1024 * 1024)},
                       QStringLiteral("qtask/api/pan/upload.json?folder_id=root"));
         w.rows().at(0)->setProgress(55);

@@ -13,26 +13,24 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <vector>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 // A plain socket holding a UDP port on every address.
 struct PortHolder {
     int fd = -1;
-    bool take(uint16_t port)
-    {
+    bool take(uint16_t port) {
         fd = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(port);
         return ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     }
-    ~PortHolder()
-    {
+    ~PortHolder() {
         if (fd >= 0)
             ::close(fd);
     }
@@ -45,8 +43,7 @@ public:
     QList<int> fired;
 
 protected:
-    void onTimer(int kind, uint64_t, int) override
-    {
+    void onTimer(int kind, uint64_t, int) override {
         QMutexLocker l(&lock);
         fired << kind;
     }
@@ -58,8 +55,7 @@ class tst_UdpCore : public QObject {
     Q_OBJECT
 private slots:
     // Three free ports in a row above 20000; the first two are taken and the search binds the third.
-    void portSearchSkipsTakenPorts()
-    {
+    void portSearchSkipsTakenPorts() {
         for (uint16_t base = 20000; base < 60000; base += 7) {
             PortHolder a, b, probe;
             if (!a.take(base) || !b.take(uint16_t(base + 1)) || !probe.take(uint16_t(base + 2)))
@@ -76,8 +72,7 @@ private slots:
         QFAIL("no three free ports in a row");
     }
 
-    void takenGivenPortFails()
-    {
+    void takenGivenPortFails() {
         PortHolder held;
         uint16_t port = 30000;
         while (!held.take(port))
@@ -92,24 +87,25 @@ private slots:
         }
     }
 
-    void exceptionTexts_data()
-    {
+    void exceptionTexts_data() {
         QTest::addColumn<int>("category");
         QTest::addColumn<int>("detail");
         QTest::addColumn<int>("system");
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("success") << 0 << 0 << 5 << QByteArray("Success");
-        QTest::newRow("bind, no system code") << 1 << 2 << 0 << QByteArray("Create Socket failure: Bind failure");
+        QTest::newRow("bind, no system code")
+            << 1 << 2 << 0 << QByteArray("Create Socket failure: Bind failure");
         QTest::newRow("addr") << 1 << 1 << 0 << QByteArray("Create Socket failure: Addr is Null");
-        QTest::newRow("sockopt, -1") << 1 << 3 << -1 << QByteArray("Create Socket failure: unable set UDP SockOpt");
+        QTest::newRow("sockopt, -1") << 1 << 3 << -1
+                                     << QByteArray("Create Socket failure: unable set UDP SockOpt");
         QTest::newRow("thread") << 1 << 5 << -1 << QByteArray("Create Socket failure");
         QTest::newRow("close, system text")
-            << 1 << 4 << int(EBADF) << (QByteArray("Create Socket failure: close socket error: ") + QByteArray(strerror(EBADF)));
+            << 1 << 4 << int(EBADF)
+            << (QByteArray("Create Socket failure: close socket error: ") + QByteArray(strerror(EBADF)));
         QTest::newRow("other category") << 7 << 1 << 0 << QByteArray("Unknown error");
     }
 
-    void exceptionTexts()
-    {
+    void exceptionTexts() {
         QFETCH(int, category);
         QFETCH(int, detail);
         QFETCH(int, system);
@@ -124,8 +120,7 @@ private slots:
         QCOMPARE(QByteArray(copy.what()), QByteArray("Success"));
     }
 
-    void timerStoreOnFakeClock()
-    {
+    void timerStoreOnFakeClock() {
         FakeClock clock;
         TimerStore store(&clock);
         QCOMPARE(store.nextWait(clock.nowMs()), int64_t(-1));
@@ -152,8 +147,7 @@ private slots:
         QCOMPARE(store.size(), 0);
     }
 
-    void timersWithOneDeadlineBothFire()
-    {
+    void timersWithOneDeadlineBothFire() {
         FakeClock clock;
         TimerStore store(&clock);
         store.add(1, 10, 0);
@@ -166,8 +160,7 @@ private slots:
         QCOMPARE(kinds, (QSet<int>{1, 2}));
     }
 
-    void loopFiresTimersAndWaitsIdle()
-    {
+    void loopFiresTimersAndWaitsIdle() {
         TimerRecordingCore core;
         core.start(0);
         QElapsedTimer t;
@@ -200,8 +193,7 @@ private slots:
 
     // A batch the system takes in parts: every datagram is tried once, in order; a refused one
     // is dropped and the ones after it still go; an interrupted call is simply repeated.
-    void batchSentInParts_data()
-    {
+    void batchSentInParts_data() {
         QTest::addColumn<QString>("behaviour");
         QTest::addColumn<int>("expectedSent");
         QTest::addColumn<QList<int>>("expectedDelivered");
@@ -212,8 +204,7 @@ private slots:
         QTest::newRow("interrupted once") << "eintr" << 10 << all;
         QTest::newRow("nothing taken") << "never" << 0 << QList<int>{};
     }
-    void batchSentInParts()
-    {
+    void batchSentInParts() {
         QFETCH(QString, behaviour);
         QFETCH(int, expectedSent);
         QFETCH(QList<int>, expectedDelivered);
@@ -250,8 +241,7 @@ private slots:
 
     // Runs of equal datagrams (and one shorter at their end) go as one segmented send, within
     // the size of one UDP payload.
-    void segmentRuns_data()
-    {
+    void segmentRuns_data() {
         QTest::addColumn<QVector<int>>("lengths");
         QTest::addColumn<int>("run");
         QTest::newRow("full blocks") << QVector<int>(50, 1419) << 45;
@@ -262,8 +252,7 @@ private slots:
         QTest::newRow("small ones, at most 64") << QVector<int>(100, 100) << 64;
         QTest::newRow("an empty one is not joined") << QVector<int>{1419, 0} << 1;
     }
-    void segmentRuns()
-    {
+    void segmentRuns() {
         QFETCH(QVector<int>, lengths);
         QFETCH(int, run);
         const std::vector<int> v(lengths.begin(), lengths.end());
@@ -272,14 +261,12 @@ private slots:
 
     // Whatever the mix of lengths, each datagram of a batch arrives whole and on its own, in
     // order, segmented or not.
-    void batchArrivesDatagramByDatagram_data()
-    {
+    void batchArrivesDatagramByDatagram_data() {
         QTest::addColumn<bool>("segmented");
         QTest::newRow("segmented runs") << true;
         QTest::newRow("one by one") << false;
     }
-    void batchArrivesDatagramByDatagram()
-    {
+    void batchArrivesDatagramByDatagram() {
         QFETCH(bool, segmented);
         UdpSocket sender, receiver;
         sender.open();
@@ -298,7 +285,8 @@ private slots:
         for (int i = 0; i < count; ++i)
             for (int k = 0; k < lengths[size_t(i)]; ++k)
                 data[size_t(i) * stride + size_t(k)] = uint8_t(i * 7 + k);
-        QCOMPARE(sender.sendBatch(data.data(), stride, lengths.data(), count, receiver.localAddress()), count);
+        QCOMPARE(sender.sendBatch(data.data(), stride, lengths.data(), count, receiver.localAddress()),
+                 count);
 
         std::vector<uint8_t> in(size_t(64) * 1500);
         int inLengths[64];

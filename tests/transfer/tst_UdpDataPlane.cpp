@@ -22,16 +22,14 @@ using namespace udp;
 
 namespace {
 
-QByteArray patterned(int size)
-{
+QByteArray patterned(int size) {
     QByteArray b(size, 0);
     for (int i = 0; i < size; ++i)
         b[i] = char((i * 31 + i / 1397) & 0xFF);
     return b;
 }
 
-bool writeFile(const QString& path, const QByteArray& data)
-{
+bool writeFile(const QString& path, const QByteArray& data) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
@@ -45,9 +43,7 @@ struct Receiving {
     UdpAddress peer = UdpAddress::fromText(QStringLiteral("10.0.0.2"), 6000);
     uint32_t features = 0;
 
-    explicit Receiving(uint32_t blocks, uint32_t offered = 0)
-        : features(offered)
-    {
+    explicit Receiving(uint32_t blocks, uint32_t offered = 0) : features(offered) {
         session.setRequestId(5);
         session.setSessionId(0x55);
         session.setPeerUid("peer");
@@ -70,8 +66,7 @@ struct Receiving {
         session.onCommand(accept);
     }
 
-    std::unique_ptr<DataPacket> block(uint32_t seq, int length = BLOCK_SIZE, uint8_t firstSend = 1)
-    {
+    std::unique_ptr<DataPacket> block(uint32_t seq, int length = BLOCK_SIZE, uint8_t firstSend = 1) {
         auto p = std::make_unique<DataPacket>();
         p->sessionId = 0x55;
         p->seq = seq;
@@ -84,10 +79,11 @@ struct Receiving {
         return p;
     }
 
-    void feed(uint32_t seq, uint8_t firstSend = 1) { session.handlePacket(block(seq, BLOCK_SIZE, firstSend)); }
+    void feed(uint32_t seq, uint8_t firstSend = 1) {
+        session.handlePacket(block(seq, BLOCK_SIZE, firstSend));
+    }
 
-    QString naks() const
-    {
+    QString naks() const {
         QStringList out;
         for (const NakPacket& n : session.buildNaks()) {
             QStringList r;
@@ -101,8 +97,7 @@ struct Receiving {
 
 // Takes a started sending session through creation and the offer to a plain receiver's
 // agreement, so that it transfers.
-void agreeWithPlainReceiver(UdpP2pUpSession& s, UdpTestHost& host)
-{
+void agreeWithPlainReceiver(UdpP2pUpSession& s, UdpTestHost& host) {
     ControlPacket found(response(CMD_CREATE_SESSION));
     found.sessionId = 0x55;
     found.addShort(TAG_STUN_RESULT, STUN_FOUND);
@@ -120,8 +115,7 @@ void agreeWithPlainReceiver(UdpP2pUpSession& s, UdpTestHost& host)
 class tst_UdpDataPlane : public QObject {
     Q_OBJECT
 private slots:
-    void outOfOrderBlocksWaitForTheGap()
-    {
+    void outOfOrderBlocksWaitForTheGap() {
         Receiving r(100);
         r.feed(0);
         r.feed(2);
@@ -135,8 +129,7 @@ private slots:
         QCOMPARE(r.session.nextSequence(), 4u);
     }
 
-    void duplicatesAreDroppedAndNotCounted()
-    {
+    void duplicatesAreDroppedAndNotCounted() {
         Receiving r(100);
         r.feed(0);
         r.feed(0);
@@ -145,8 +138,7 @@ private slots:
         QCOMPARE(r.session.acceptedCount(), 2u);
     }
 
-    void sixtyGapsMakeTwoNaks()
-    {
+    void sixtyGapsMakeTwoNaks() {
         Receiving r(200);
         for (uint32_t s = 0; s <= 120; s += 2)
             r.feed(s);
@@ -158,14 +150,12 @@ private slots:
         QCOMPARE(naks[1].ranges.back(), std::make_pair(119u, 119u));
     }
 
-    void beforeAnythingTheFirstBlockIsAskedFor()
-    {
+    void beforeAnythingTheFirstBlockIsAskedFor() {
         Receiving r(100);
         QCOMPARE(r.naks(), QStringLiteral("0-0"));
     }
 
-    void theSendersFinishNamesTheTail()
-    {
+    void theSendersFinishNamesTheTail() {
         Receiving r(100);
         for (uint32_t s = 0; s <= 97; ++s)
             r.feed(s);
@@ -182,8 +172,7 @@ private slots:
         QCOMPARE(r.naks(), QStringLiteral("98-99"));
     }
 
-    void resentBlocksDoNotCountInTheStatistics()
-    {
+    void resentBlocksDoNotCountInTheStatistics() {
         Receiving r(100);
         r.feed(0);
         r.feed(1, 0);
@@ -193,8 +182,7 @@ private slots:
         QCOMPARE(r.session.acceptedCount(), 3u);
     }
 
-    void blocksOutsideTheFileOrWindowOrDamagedAreDropped_data()
-    {
+    void blocksOutsideTheFileOrWindowOrDamagedAreDropped_data() {
         QTest::addColumn<uint32_t>("blocks");
         QTest::addColumn<uint32_t>("seq");
         QTest::addColumn<int>("length");
@@ -205,10 +193,10 @@ private slots:
         QTest::newRow("inside") << 100u << 50u << BLOCK_SIZE << false << 1u << 0u;
         QTest::newRow("past the end") << 100u << 100u << BLOCK_SIZE << false << 0u << 0u;
         QTest::newRow("far past the end") << 100u << 0xFFFFFFF0u << BLOCK_SIZE << false << 0u << 0u;
-        QTest::newRow("at the window's edge") << 50000u << UdpP2pDownSession::kReorderWindow - 1 << BLOCK_SIZE
-                                              << false << 1u << 0u;
-        QTest::newRow("beyond the window") << 50000u << UdpP2pDownSession::kReorderWindow << BLOCK_SIZE << false
-                                           << 0u << 0u;
+        QTest::newRow("at the window's edge")
+            << 50000u << UdpP2pDownSession::kReorderWindow - 1 << BLOCK_SIZE << false << 1u << 0u;
+        QTest::newRow("beyond the window")
+            << 50000u << UdpP2pDownSession::kReorderWindow << BLOCK_SIZE << false << 0u << 0u;
         QTest::newRow("short inner block") << 100u << 10u << 1000 << false << 0u << 0u;
         QTest::newRow("checked and intact") << 100u << 10u << BLOCK_SIZE << false << 1u << all;
         QTest::newRow("checked and damaged") << 100u << 10u << BLOCK_SIZE << true << 0u << all;
@@ -216,8 +204,7 @@ private slots:
         QTest::newRow("plain and damaged") << 100u << 10u << BLOCK_SIZE << true << 1u << 0u;
     }
 
-    void blocksOutsideTheFileOrWindowOrDamagedAreDropped()
-    {
+    void blocksOutsideTheFileOrWindowOrDamagedAreDropped() {
         QFETCH(uint32_t, blocks);
         QFETCH(uint32_t, seq);
         QFETCH(int, length);
@@ -232,8 +219,7 @@ private slots:
         QCOMPARE(r.session.acceptedCount(), accepted);
     }
 
-    void theEndBlockEndsTheNaks()
-    {
+    void theEndBlockEndsTheNaks() {
         Receiving r(4);
         r.feed(3);
         r.feed(0);
@@ -244,8 +230,7 @@ private slots:
         QCOMPARE(r.session.queuedForWriting(), 4);
     }
 
-    void rateFollowsTheReceiversShare()
-    {
+    void rateFollowsTheReceiversShare() {
         FakeClock clock;
         RateControl rate(&clock, DEFAULT_MAX_RATE);
         QCOMPARE(rate.byteSpeed(), RateControl::kInitialByteSpeed);
@@ -265,16 +250,14 @@ private slots:
         QCOMPARE(rate.packSpeed(), 14.979657f);
     }
 
-    void liftedCeilingLetsTheRateClimb()
-    {
+    void liftedCeilingLetsTheRateClimb() {
         FakeClock clock;
         RateControl rate(&clock, 200ull * 1024 * 1024);
         rate.changeSpeed(100, 100, 0, 0, 10);
         QCOMPARE(rate.byteSpeed(), uint64_t(28000000));
     }
 
-    void initialRateAllowsAbout374BlocksASecond()
-    {
+    void initialRateAllowsAbout374BlocksASecond() {
         FakeClock clock;
         RateControl rate(&clock, DEFAULT_MAX_RATE);
         clock.advance(1000);
@@ -283,8 +266,7 @@ private slots:
         QVERIFY(rate.allowed(1000) < 0);
     }
 
-    void sameRangeWithinASecondIsResentOnce()
-    {
+    void sameRangeWithinASecondIsResentOnce() {
         UdpTestHost host;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("f.bin"));
@@ -327,8 +309,7 @@ private slots:
         QCOMPARE(host.dataSent, 5);
     }
 
-    void segmentCutsBlocks_data()
-    {
+    void segmentCutsBlocks_data() {
         QTest::addColumn<int>("fileSize");
         QTest::addColumn<int>("startBlock");
         QTest::addColumn<int>("first");
@@ -345,8 +326,7 @@ private slots:
         QTest::newRow("bad count") << 3000 << 0 << 0 << 0 << -1 << "" << 0;
     }
 
-    void segmentCutsBlocks()
-    {
+    void segmentCutsBlocks() {
         QFETCH(int, fileSize);
         QFETCH(int, startBlock);
         QFETCH(int, first);
@@ -359,40 +339,39 @@ private slots:
         const QByteArray data = patterned(fileSize);
         QVERIFY(writeFile(path, data));
         for (const bool checked : {false, true}) {
-        FileSegment seg(path.toLocal8Bit());
-        QCOMPARE(seg.open(uint64_t(startBlock) * BLOCK_SIZE), 0);
-        seg.setBlockCheck(checked);
-        PacketQueue q;
-        QCOMPARE(seg.readPackets(first, count, q), result);
-        QStringList got;
-        int ends = 0;
-        int index = 0;
-        while (std::unique_ptr<DataPacket> p = q.takeFirst()) {
-            const uint8_t* bytes = nullptr;
-            int n = 0;
-            if (checked) {
-                QVERIFY(p->verifiedData(bytes, n));
-            } else {
-                // One data item and nothing after it.
-                QVERIFY(p->findItem(ITEM_DATA, bytes, n));
-                QCOMPARE(p->payloadLength, ITEM_HEAD + n);
+            FileSegment seg(path.toLocal8Bit());
+            QCOMPARE(seg.open(uint64_t(startBlock) * BLOCK_SIZE), 0);
+            seg.setBlockCheck(checked);
+            PacketQueue q;
+            QCOMPARE(seg.readPackets(first, count, q), result);
+            QStringList got;
+            int ends = 0;
+            int index = 0;
+            while (std::unique_ptr<DataPacket> p = q.takeFirst()) {
+                const uint8_t* bytes = nullptr;
+                int n = 0;
+                if (checked) {
+                    QVERIFY(p->verifiedData(bytes, n));
+                } else {
+                    // One data item and nothing after it.
+                    QVERIFY(p->findItem(ITEM_DATA, bytes, n));
+                    QCOMPARE(p->payloadLength, ITEM_HEAD + n);
+                }
+                got << QString::number(n);
+                QCOMPARE(int(p->seq), first + index);
+                const int offset = (startBlock + first + index) * BLOCK_SIZE;
+                QCOMPARE(QByteArray(reinterpret_cast<const char*>(bytes), n), data.mid(offset, n));
+                ends += p->flag == FLAG_DATA_END ? 1 : 0;
+                ++index;
             }
-            got << QString::number(n);
-            QCOMPARE(int(p->seq), first + index);
-            const int offset = (startBlock + first + index) * BLOCK_SIZE;
-            QCOMPARE(QByteArray(reinterpret_cast<const char*>(bytes), n), data.mid(offset, n));
-            ends += p->flag == FLAG_DATA_END ? 1 : 0;
-            ++index;
-        }
-        QCOMPARE(got.join(QLatin1Char(' ')), lengths);
-        QCOMPARE(ends, endFlags);
+            QCOMPARE(got.join(QLatin1Char(' ')), lengths);
+            QCOMPARE(ends, endFlags);
         }
     }
 
     // A receiver can ask for anything: the sender keeps the asked ranges merged, inside the
     // file and few, however many arrive.
-    void resendQueueIsMergedClampedAndBounded()
-    {
+    void resendQueueIsMergedClampedAndBounded() {
         UdpTestHost host;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("f.bin"));
@@ -425,8 +404,7 @@ private slots:
 
     // Resent blocks are paced at the sending rate, at most 200 ms of it at once, beside the
     // new blocks' own allowance.
-    void resendsArePacedAtTheRate()
-    {
+    void resendsArePacedAtTheRate() {
         FakeClock clock;
         RateControl rate(&clock, DEFAULT_MAX_RATE, 40);
         QCOMPARE(rate.resendAllowance(), 0);
@@ -441,8 +419,7 @@ private slots:
 
     // Blocks waiting for the disk and blocks waiting for a gap share one window, so a slow disk
     // holds back what is taken instead of letting memory grow.
-    void writeBacklogNarrowsTheWindow()
-    {
+    void writeBacklogNarrowsTheWindow() {
         const uint32_t window = UdpP2pDownSession::kReorderWindow;
         Receiving r(window + 100);
         for (uint32_t s = 0; s < window - 10; ++s)
@@ -462,16 +439,14 @@ private slots:
 
     // Against a plain sender this side finishes first, once every block is written; with the
     // digest agreed it waits for the sender's finish and its digest.
-    void receiverFinishesOnceWritten_data()
-    {
+    void receiverFinishesOnceWritten_data() {
         QTest::addColumn<uint32_t>("features");
         QTest::addColumn<QString>("beforeSendersFinish");
         QTest::newRow("plain") << 0u << "FINISH>10.0.0.2:6000";
         QTest::newRow("digest agreed") << uint32_t(OUR_FEATURES) << "";
     }
 
-    void receiverFinishesOnceWritten()
-    {
+    void receiverFinishesOnceWritten() {
         QFETCH(uint32_t, features);
         QFETCH(QString, beforeSendersFinish);
         Receiving r(3, features);
@@ -509,8 +484,7 @@ private slots:
         }
     }
 
-    void readOnlyFilesCanBeSent()
-    {
+    void readOnlyFilesCanBeSent() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ro.bin"));
         QVERIFY(writeFile(path, patterned(10)));
@@ -526,8 +500,7 @@ private slots:
         QCOMPARE(missing.readPackets(0, 1, q), -4);
     }
 
-    void writerCreatesOrTruncatesOnTheFirstData()
-    {
+    void writerCreatesOrTruncatesOnTheFirstData() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.bin"));
         QVERIFY(writeFile(path, QByteArray(5000, 'z')));
@@ -547,8 +520,7 @@ private slots:
         QCOMPARE(w2.write(cut, sizeof cut), -1);
     }
 
-    void writerKeepsTheWholeBlocksOfACutReceive()
-    {
+    void writerKeepsTheWholeBlocksOfACutReceive() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("cut.temp"));
         const QByteArray data = patterned(5 * BLOCK_SIZE);
@@ -558,10 +530,12 @@ private slots:
         QCOMPARE(w.openForResume(5, &digest), int64_t(2));
         QCOMPARE(QFileInfo(path).size(), qint64(2 * BLOCK_SIZE));
         DataPacket p;
-        p.appendItem(ITEM_DATA, reinterpret_cast<const uint8_t*>(data.constData()) + 2 * BLOCK_SIZE, BLOCK_SIZE);
+        p.appendItem(ITEM_DATA, reinterpret_cast<const uint8_t*>(data.constData()) + 2 * BLOCK_SIZE,
+                     BLOCK_SIZE);
         QCOMPARE(w.write(p.payload, p.payloadLength, &digest), 0);
         QCOMPARE(w.close(), 0);
-        QCOMPARE(digest.finish(), QCryptographicHash::hash(data.left(3 * BLOCK_SIZE), QCryptographicHash::Sha256));
+        QCOMPARE(digest.finish(),
+                 QCryptographicHash::hash(data.left(3 * BLOCK_SIZE), QCryptographicHash::Sha256));
         // A complete file still leaves one block to be sent.
         QVERIFY(writeFile(path, data));
         SegmentWriter again(path.toLocal8Bit());
@@ -569,8 +543,7 @@ private slots:
         QCOMPARE(again.close(), 0);
     }
 
-    void folderEntryWithLongNameStartsDataInTheNextBlock()
-    {
+    void folderEntryWithLongNameStartsDataInTheNextBlock() {
         QTemporaryDir dir;
         // Longer than a file name may be here, so the entry is named apart from its file.
         const QByteArray name = QByteArray(1395 - 4, 'n') + ".txt";
@@ -600,8 +573,7 @@ private slots:
         QCOMPARE(f.readAll(), data);
     }
 
-    void folderEntryWithShortNameSharesTheFirstBlock()
-    {
+    void folderEntryWithShortNameSharesTheFirstBlock() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("short.bin"));
         const QByteArray data = patterned(4000);

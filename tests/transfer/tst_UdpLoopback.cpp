@@ -20,8 +20,7 @@ using namespace udp;
 class tst_UdpLoopback : public QObject {
     Q_OBJECT
 private slots:
-    void wholeFilesArrive_data()
-    {
+    void wholeFilesArrive_data() {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("relayOnly");
         for (const bool relayOnly : {false, true}) {
@@ -32,8 +31,7 @@ private slots:
         }
     }
 
-    void wholeFilesArrive()
-    {
+    void wholeFilesArrive() {
         QFETCH(qint64, size);
         QFETCH(bool, relayOnly);
         QTemporaryDir dir;
@@ -59,20 +57,19 @@ private slots:
             QCOMPARE(pair.relay.relayedCount(), uint64_t(0));
         const UdpEvent offer = pair.bobLog.events().first();
         QCOMPARE(offer.type, int(NOTIFY_OFFER));
-        QCOMPARE(QJsonDocument::fromJson(offer.json).object().value("file_size").toString(), QString::number(size));
+        QCOMPARE(QJsonDocument::fromJson(offer.json).object().value("file_size").toString(),
+                 QString::number(size));
         // Both sessions go once they are done.
         QTRY_COMPARE_WITH_TIMEOUT(pair.alice->sessionCount() + pair.bob->sessionCount(), 0, 3000);
     }
 
-    void damagedLinkStillDeliversTheFile_data()
-    {
+    void damagedLinkStillDeliversTheFile_data() {
         QTest::addColumn<bool>("relayOnly");
         QTest::newRow("direct") << false;
         QTest::newRow("relayed") << true;
     }
 
-    void damagedLinkStillDeliversTheFile()
-    {
+    void damagedLinkStillDeliversTheFile() {
         QFETCH(bool, relayOnly);
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("source.bin"));
@@ -96,8 +93,7 @@ private slots:
         QVERIFY(pair.aliceLog.waitFor(NOTIFY_DONE, aliceId, 20000));
     }
 
-    void tenSecondBlackoutRecovers()
-    {
+    void tenSecondBlackoutRecovers() {
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("source.bin"));
         const QString target = dir.filePath(QStringLiteral("target.temp"));
@@ -120,8 +116,7 @@ private slots:
     }
 
     // The sender gives up half way; offered again, the receiver continues from its whole blocks.
-    void cutReceiveContinues()
-    {
+    void cutReceiveContinues() {
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("source.bin"));
         const QString target = dir.filePath(QStringLiteral("target.temp"));
@@ -150,8 +145,7 @@ private slots:
         QVERIFY2(sentAgain <= blocks - uint64_t(kept / 1397) + 50, qPrintable(QString::number(sentAgain)));
     }
 
-    void forgedDigestFailsBothSidesAndRemovesTheFile()
-    {
+    void forgedDigestFailsBothSidesAndRemovesTheFile() {
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("source.bin"));
         const QString target = dir.filePath(QStringLiteral("target.temp"));
@@ -160,8 +154,8 @@ private slots:
         QVERIFY(pair.start(false));
         // Someone on the way swaps the digest of the sender's finish.
         pair.alice->setRewrite([](QByteArray& d) {
-            if (d.size() > 12 && uint8_t(d[0]) == PACKET_CONTROL
-                && wire::be32(reinterpret_cast<const uint8_t*>(d.constData()) + 8) == CMD_FINISH)
+            if (d.size() > 12 && uint8_t(d[0]) == PACKET_CONTROL &&
+                wire::be32(reinterpret_cast<const uint8_t*>(d.constData()) + 8) == CMD_FINISH)
                 d[d.size() - 1] = char(d[d.size() - 1] ^ 0x55);
             return true;
         });
@@ -175,8 +169,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(target));
     }
 
-    void fullDiskFailsBothSides()
-    {
+    void fullDiskFailsBothSides() {
         if (!QFileInfo::exists(QStringLiteral("/dev/full")))
             QSKIP("no /dev/full");
         QTemporaryDir dir;
@@ -193,8 +186,7 @@ private slots:
         QCOMPARE(pair.aliceLog.outcome(aliceId), QStringLiteral("5:8"));
     }
 
-    void callsBeforeAndAfterRunning()
-    {
+    void callsBeforeAndAfterRunning() {
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("source.bin"));
         QVERIFY(udpWritePattern(source, 10, 1));
@@ -221,8 +213,7 @@ private slots:
         QVERIFY(!lonely.isRunning());
     }
 
-    void offersFromAnyoneButTheRelayAreIgnored()
-    {
+    void offersFromAnyoneButTheRelayAreIgnored() {
         UdpPair pair;
         QVERIFY(pair.start(false));
         ControlPacket offer(CMD_CREATE_SESSION);
@@ -244,8 +235,7 @@ private slots:
     // Someone who knows a waiting send's id answers its creation in the relay's place: that the
     // receiver is unknown (which would end the send), then that it was found at the stranger's
     // own address (which would take the file there). Neither is heard.
-    void creationAnswersFromAnyoneButTheRelayAreIgnored()
-    {
+    void creationAnswersFromAnyoneButTheRelayAreIgnored() {
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("source.bin"));
         const QString target = dir.filePath(QStringLiteral("target.temp"));
@@ -290,8 +280,7 @@ private slots:
 
     // Offers name the address the receiver probes; whoever can send offers in the relay's name
     // must not turn the client into a source of probes at a third party.
-    void offersCannotMakeAProbeFlood()
-    {
+    void offersCannotMakeAProbeFlood() {
         UdpSocket relay;
         relay.open();
         QCOMPARE(relay.bind(UdpAddress::loopback(0)), 0);
@@ -337,8 +326,7 @@ private slots:
 
     // A signed-in client that transfers nothing: the writing thread sleeps, before and after a
     // transfer.
-    void idleWorkerSleeps()
-    {
+    void idleWorkerSleeps() {
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("source.bin"));
         const QString target = dir.filePath(QStringLiteral("target.temp"));
@@ -347,7 +335,8 @@ private slots:
         QVERIFY(pair.start(false));
         uint64_t before = pair.bob->workerWakeups();
         QTest::qWait(1000);
-        QVERIFY2(pair.bob->workerWakeups() - before <= 1, qPrintable(QString::number(pair.bob->workerWakeups() - before)));
+        QVERIFY2(pair.bob->workerWakeups() - before <= 1,
+                 qPrintable(QString::number(pair.bob->workerWakeups() - before)));
         int aliceId = 0;
         const int bobId = pair.offerAndAccept(source, target, &aliceId);
         QVERIFY(bobId > 0);
@@ -356,7 +345,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pair.bob->workerCount(), 0, 3000);
         before = pair.bob->workerWakeups();
         QTest::qWait(1000);
-        QVERIFY2(pair.bob->workerWakeups() - before <= 1, qPrintable(QString::number(pair.bob->workerWakeups() - before)));
+        QVERIFY2(pair.bob->workerWakeups() - before <= 1,
+                 qPrintable(QString::number(pair.bob->workerWakeups() - before)));
     }
 };
 

@@ -17,22 +17,19 @@ using namespace udp;
 
 namespace {
 
-QByteArray writeOut(const Packet& p)
-{
+QByteArray writeOut(const Packet& p) {
     uint8_t buf[MAX_DATAGRAM];
     const int n = p.write(buf, sizeof buf);
     return n > 0 ? QByteArray(reinterpret_cast<const char*>(buf), n) : QByteArray();
 }
 
-std::unique_ptr<Packet> readIn(const QByteArray& bytes)
-{
+std::unique_ptr<Packet> readIn(const QByteArray& bytes) {
     return Packet::parse(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size());
 }
 
 QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 
-ControlPacket registerPacket()
-{
+ControlPacket registerPacket() {
     ControlPacket p(CMD_REGISTER);
     p.addBytes(TAG_UID, QByteArray("u1"));
     p.addInt(TAG_LAN_IP, wire::addressFieldValue(UdpAddress::fromText(QStringLiteral("192.168.1.2"), 0).ip));
@@ -45,8 +42,7 @@ ControlPacket registerPacket()
 class tst_UdpPackets : public QObject {
     Q_OBJECT
 private slots:
-    void goldenBytes_data()
-    {
+    void goldenBytes_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("golden");
         // Header, command 1, then uid "u1", the local address 192.168.1.2 as 2.1.168.192, port 5000.
@@ -62,12 +58,12 @@ private slots:
         // Block 7, the end of the file, first sending, from a sending session: "abc" and its check.
         QTest::newRow("data") << "data" << hex("02030101 01020304 00000007 02 0300 616263 03 0400 2bbcdb83");
         // Two ranges, both numbers of each little-endian.
-        QTest::newRow("nak") << "nak" << hex("03000000 01020304 00000002 01000000 01000000 05000000 09000000");
+        QTest::newRow("nak") << "nak"
+                             << hex("03000000 01020304 00000002 01000000 01000000 05000000 09000000");
         QTest::newRow("null") << "null" << hex("05000000 00000000 00000000");
     }
 
-    void goldenBytes()
-    {
+    void goldenBytes() {
         QFETCH(QString, kind);
         QFETCH(QByteArray, golden);
         std::unique_ptr<Packet> built;
@@ -109,8 +105,7 @@ private slots:
         QCOMPARE(writeOut(*parsed).toHex(' '), golden.toHex(' '));
     }
 
-    void fieldsReadBack()
-    {
+    void fieldsReadBack() {
         std::unique_ptr<Packet> parsed = readIn(writeOut(registerPacket()));
         const auto& p = *static_cast<const ControlPacket*>(parsed.get());
         QByteArray uid;
@@ -134,8 +129,7 @@ private slots:
         QCOMPARE(room, QByteArray("kept"));
     }
 
-    void unknownKindsAndShortDatagrams_data()
-    {
+    void unknownKindsAndShortDatagrams_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("parses");
         QTest::newRow("kind 0") << hex("00000000 00000000 00000001") << false;
@@ -149,25 +143,24 @@ private slots:
         QTest::newRow("null") << hex("05000000 00000000 00000000") << true;
     }
 
-    void unknownKindsAndShortDatagrams()
-    {
+    void unknownKindsAndShortDatagrams() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, parses);
         QCOMPARE(bool(readIn(bytes)), parses);
     }
 
-    void nakCountMustMatchLength_data()
-    {
+    void nakCountMustMatchLength_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("ranges");
-        QTest::newRow("two announced, one present") << hex("03000000 00000001 00000002 01000000 02000000") << 0;
-        QTest::newRow("one announced, one present") << hex("03000000 00000001 00000001 01000000 02000000") << 1;
+        QTest::newRow("two announced, one present")
+            << hex("03000000 00000001 00000002 01000000 02000000") << 0;
+        QTest::newRow("one announced, one present")
+            << hex("03000000 00000001 00000001 01000000 02000000") << 1;
         QTest::newRow("huge count") << hex("03000000 00000001 ffffffff 01000000 02000000") << 0;
         QTest::newRow("none") << hex("03000000 00000001 00000000") << 0;
     }
 
-    void nakCountMustMatchLength()
-    {
+    void nakCountMustMatchLength() {
         QFETCH(QByteArray, bytes);
         QFETCH(int, ranges);
         std::unique_ptr<Packet> p = readIn(bytes);
@@ -175,8 +168,7 @@ private slots:
         QCOMPARE(int(static_cast<NakPacket*>(p.get())->ranges.size()), ranges);
     }
 
-    void fieldRunningPastTheEndKeepsEarlierFields()
-    {
+    void fieldRunningPastTheEndKeepsEarlierFields() {
         ControlPacket p(CMD_FILE_REQ);
         p.addBytes(TAG_FILE_NAME, QByteArray("a.txt"));
         p.addBytes(TAG_FILE_SIZE, QByteArray("12345"));
@@ -192,8 +184,7 @@ private slots:
         QCOMPARE(name, QByteArray("a.txt"));
     }
 
-    void shortControlDatagramHasNoFields()
-    {
+    void shortControlDatagramHasNoFields() {
         // 17 bytes: a field head and nothing after it.
         std::unique_ptr<Packet> p = readIn(hex("01000000 00000000 00000008 0008 09 0000"));
         QVERIFY(p);
@@ -202,8 +193,7 @@ private slots:
         QCOMPARE(int(static_cast<ControlPacket*>(q.get())->fields().size()), 1);
     }
 
-    void emptyNameAddsNoField()
-    {
+    void emptyNameAddsNoField() {
         ControlPacket p(CMD_FILE_REQ);
         p.addBytes(TAG_FILE_NAME, QByteArray());
         p.addBytes(TAG_FILE_SIZE, QByteArray("3000"));
@@ -213,8 +203,7 @@ private slots:
 
     // Every byte of a sealed block flipped in turn: only the two marks outside the check (role and
     // first sending) may change without the block being refused.
-    void damagedBlocksAreRefused()
-    {
+    void damagedBlocksAreRefused() {
         DataPacket p;
         p.sessionId = 77;
         p.seq = 12345;
@@ -247,16 +236,14 @@ private slots:
         }
     }
 
-    void checkIsCrc32c()
-    {
+    void checkIsCrc32c() {
         QCOMPARE(crc32c(reinterpret_cast<const uint8_t*>("123456789"), 9, 0), 0xe3069283u);
         // Continuing a check over two pieces gives the check of the whole.
         const uint32_t a = crc32c(reinterpret_cast<const uint8_t*>("12345"), 5, 0);
         QCOMPARE(crc32c(reinterpret_cast<const uint8_t*>("6789"), 4, a), 0xe3069283u);
     }
 
-    void writeRefusesTooSmallBuffers()
-    {
+    void writeRefusesTooSmallBuffers() {
         uint8_t small[10];
         QCOMPARE(registerPacket().write(small, sizeof small), -1);
         QCOMPARE(registerPacket().write(nullptr, 100), 0);

@@ -22,8 +22,7 @@ struct PlainSetup {
     std::unique_ptr<PlainUdpPeer> plain;
     UdpEventLog log;
 
-    bool start(double loss, unsigned seed)
-    {
+    bool start(double loss, unsigned seed) {
         relay.startRelay(0, UdpAddress::loopback(0).ip);
         UdpTransport::Options o;
         o.relayHost = QStringLiteral("127.0.0.1");
@@ -49,8 +48,7 @@ struct PlainSetup {
 class tst_UdpPlainPeer : public QObject {
     Q_OBJECT
 private slots:
-    void lossLevels_data()
-    {
+    void lossLevels_data() {
         QTest::addColumn<double>("loss");
         QTest::addColumn<qint64>("size");
         QTest::newRow("clean, one block") << 0.0 << qint64(1397);
@@ -59,8 +57,7 @@ private slots:
     }
 
     void plainSenderReachesOurReceiver_data() { lossLevels_data(); }
-    void plainSenderReachesOurReceiver()
-    {
+    void plainSenderReachesOurReceiver() {
         QFETCH(double, loss);
         QFETCH(qint64, size);
         QTemporaryDir dir;
@@ -87,8 +84,7 @@ private slots:
     }
 
     void ourSenderReachesPlainReceiver_data() { lossLevels_data(); }
-    void ourSenderReachesPlainReceiver()
-    {
+    void ourSenderReachesPlainReceiver() {
         QFETCH(double, loss);
         QFETCH(qint64, size);
         QTemporaryDir dir;

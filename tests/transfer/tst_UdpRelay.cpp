@@ -5,8 +5,8 @@
 #include "platform/Clock.h"
 #include "transfer/udp/ControlPacket.h"
 #include "transfer/udp/DataPacket.h"
-#include "transfer/udp/UdpProtocol.h"
 #include "transfer/udp/UTException.h"
+#include "transfer/udp/UdpProtocol.h"
 #include "transfer/udp/UdpRelay.h"
 #include "transfer/udp/UdpSocket.h"
 #include "transfer/udp/WireOrder.h"
@@ -21,20 +21,17 @@ struct Client {
     UdpSocket socket;
     UdpAddress address;
 
-    Client()
-    {
+    Client() {
         socket.open();
         socket.bind(UdpAddress::loopback(0));
         address = UdpAddress::loopback(socket.localAddress().hostPort());
     }
-    void send(const Packet& p, const UdpAddress& to)
-    {
+    void send(const Packet& p, const UdpAddress& to) {
         uint8_t buf[MAX_DATAGRAM];
         socket.sendRaw(buf, p.write(buf, sizeof buf), to);
     }
     // The next datagram within `ms`, parsed; null when none came.
-    std::unique_ptr<Packet> receive(int ms = 1000)
-    {
+    std::unique_ptr<Packet> receive(int ms = 1000) {
         if (socket.waitReadable(ms) <= 0)
             return nullptr;
         std::unique_ptr<Packet> p;
@@ -42,13 +39,12 @@ struct Client {
         socket.receivePacket(p, from);
         return p;
     }
-    const ControlPacket* control(std::unique_ptr<Packet>& holder, int ms = 1000)
-    {
+    const ControlPacket* control(std::unique_ptr<Packet>& holder, int ms = 1000) {
         holder = receive(ms);
-        return holder && holder->type == PACKET_CONTROL ? static_cast<const ControlPacket*>(holder.get()) : nullptr;
+        return holder && holder->type == PACKET_CONTROL ? static_cast<const ControlPacket*>(holder.get())
+                                                        : nullptr;
     }
-    void registerAs(const QByteArray& uid, const UdpAddress& relay)
-    {
+    void registerAs(const QByteArray& uid, const UdpAddress& relay) {
         ControlPacket p(CMD_REGISTER);
         p.addBytes(TAG_UID, uid);
         p.addInt(TAG_LAN_IP, wire::addressFieldValue(UdpAddress::fromText("192.168.7.7", 0).ip));
@@ -57,8 +53,7 @@ struct Client {
     }
 };
 
-ControlPacket createSession(const QByteArray& from, const QByteArray& to, uint32_t reqId)
-{
+ControlPacket createSession(const QByteArray& from, const QByteArray& to, uint32_t reqId) {
     ControlPacket p(CMD_CREATE_SESSION);
     p.addBytes(TAG_UID, from);
     p.addBytes(TAG_RECV_ID, to);
@@ -66,8 +61,7 @@ ControlPacket createSession(const QByteArray& from, const QByteArray& to, uint32
     return p;
 }
 
-uint16_t stunResult(const ControlPacket* p)
-{
+uint16_t stunResult(const ControlPacket* p) {
     uint16_t r = 0;
     return p && p->getShort(TAG_STUN_RESULT, r) == 0 ? r : 0;
 }
@@ -77,8 +71,7 @@ uint16_t stunResult(const ControlPacket* p)
 class tst_UdpRelay : public QObject {
     Q_OBJECT
 private slots:
-    void registrationIsAnsweredWithThePublicAddress()
-    {
+    void registrationIsAnsweredWithThePublicAddress() {
         UdpRelay relay{UdpRelay::Options()};
         relay.startRelay(0, UdpAddress::loopback(0).ip);
         Client c;
@@ -99,8 +92,7 @@ private slots:
     }
 
     // On all interfaces the relay cannot tell its clients where it is: it needs to be told.
-    void allInterfacesNeedAnAdvertisedAddress()
-    {
+    void allInterfacesNeedAnAdvertisedAddress() {
         UdpRelay unnamed{UdpRelay::Options()};
         QVERIFY_EXCEPTION_THROWN(unnamed.startRelay(0, 0), UTException);
         UdpRelay::Options o;
@@ -115,8 +107,7 @@ private slots:
         QCOMPARE(loopback.advertised().ipText(), QByteArray("127.0.0.1"));
     }
 
-    void pairingThroughTheRelay()
-    {
+    void pairingThroughTheRelay() {
         UdpRelay relay{UdpRelay::Options()};
         relay.startRelay(0, UdpAddress::loopback(0).ip);
         Client sender, receiver, stranger;
@@ -192,8 +183,7 @@ private slots:
         QCOMPARE(port, relay.boundPort());
     }
 
-    void registrationsAndSessionsLapse()
-    {
+    void registrationsAndSessionsLapse() {
         FakeClock clock;
         UdpRelay relay(UdpRelay::Options(), &clock);
         relay.startRelay(0, UdpAddress::loopback(0).ip);
@@ -223,8 +213,7 @@ private slots:
         QCOMPARE(relay.registrationCount(), 0);
     }
 
-    void newestRegistrationWins()
-    {
+    void newestRegistrationWins() {
         UdpRelay relay{UdpRelay::Options()};
         relay.startRelay(0, UdpAddress::loopback(0).ip);
         Client first, second, sender;
@@ -242,8 +231,7 @@ private slots:
 
     // A session's first datagrams pass at once, before any time has gone by (the clock stands
     // still here): the cap's burst is there from the start.
-    void firstBurstPassesAtOnce()
-    {
+    void firstBurstPassesAtOnce() {
         FakeClock clock;
         UdpRelay::Options o;
         o.rateCap = 100000; // 10 kB may pass at once
@@ -270,8 +258,7 @@ private slots:
         QCOMPARE(relay.cappedCount(), uint64_t(0));
     }
 
-    void relayedTrafficIsCapped()
-    {
+    void relayedTrafficIsCapped() {
         UdpRelay::Options o;
         o.rateCap = 100000; // 10 kB may pass at once
         UdpRelay relay(o);

@@ -16,23 +16,22 @@ using namespace udp;
 namespace {
 
 const QMap<QString, int> kTimerKinds = {
-    {"CREATE", TIMER_CREATE_SESSION}, {"LAN", TIMER_LAN_STUN},   {"WAN", TIMER_WAN_STUN},
+    {"CREATE", TIMER_CREATE_SESSION}, {"LAN", TIMER_LAN_STUN},      {"WAN", TIMER_WAN_STUN},
     {"TURN", TIMER_REQUEST_TURN},     {"CTURN", TIMER_CREATE_TURN}, {"FILEREQ", TIMER_FILE_REQ},
-    {"FINISH", TIMER_FINISH},         {"CANCEL", TIMER_CANCEL},   {"OFFLINE", TIMER_OFFLINE_CANCEL},
-    {"HB", TIMER_HEARTBEAT},          {"AGREE", TIMER_AGREE},     {"NAK", TIMER_NAK},
+    {"FINISH", TIMER_FINISH},         {"CANCEL", TIMER_CANCEL},     {"OFFLINE", TIMER_OFFLINE_CANCEL},
+    {"HB", TIMER_HEARTBEAT},          {"AGREE", TIMER_AGREE},       {"NAK", TIMER_NAK},
     {"REMOVE", TIMER_REMOVE},
 };
 
 const QMap<QString, uint32_t> kCommands = {
-    {"CREATE", CMD_CREATE_SESSION}, {"WAN", CMD_WAN_STUN_TEST}, {"AGREE", CMD_AGREE_TRANSFER},
-    {"FINISH", CMD_FINISH},         {"TURN", CMD_REQUEST_TURN}, {"CTURN", CMD_CREATE_TURN_SESSION},
-    {"FILEREQ", CMD_FILE_REQ},      {"LAN", CMD_LAN_STUN_TEST}, {"CANCEL", CMD_CANCEL_TRANSFER},
+    {"CREATE", CMD_CREATE_SESSION}, {"WAN", CMD_WAN_STUN_TEST},      {"AGREE", CMD_AGREE_TRANSFER},
+    {"FINISH", CMD_FINISH},         {"TURN", CMD_REQUEST_TURN},      {"CTURN", CMD_CREATE_TURN_SESSION},
+    {"FILEREQ", CMD_FILE_REQ},      {"LAN", CMD_LAN_STUN_TEST},      {"CANCEL", CMD_CANCEL_TRANSFER},
     {"HB", CMD_HEART_BEAT},         {"OFFLINE", CMD_OFFLINE_CANCEL},
 };
 
 // "X*3" stands for "X X X".
-QString expand(const QString& text)
-{
+QString expand(const QString& text) {
     QStringList out;
     for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const int star = word.lastIndexOf(QLatin1Char('*'));
@@ -56,8 +55,7 @@ struct Scene {
     QString filePath;
     std::unique_ptr<UdpSession> session;
 
-    Scene()
-    {
+    Scene() {
         host.labels.insert(peer, QStringLiteral("peer"));
         host.labels.insert(local, QStringLiteral("local"));
         host.labels.insert(turn, QStringLiteral("turn"));
@@ -67,8 +65,7 @@ struct Scene {
         f.write(QByteArray(3000, 'q'));
     }
 
-    UdpAddress address(const QString& label) const
-    {
+    UdpAddress address(const QString& label) const {
         if (label == QLatin1String("relay"))
             return host.relay;
         if (label == QLatin1String("peer"))
@@ -80,15 +77,13 @@ struct Scene {
         return stranger;
     }
 
-    void makeSender()
-    {
+    void makeSender() {
         auto* s = new UdpP2pUpSession(&host, 5, "peer-uid");
         s->setFileSize(3000);
         session.reset(s);
     }
 
-    void makeReceiver()
-    {
+    void makeReceiver() {
         auto* s = new UdpP2pDownSession(&host, 9);
         s->setRequestId(5);
         s->setSessionId(0x55);
@@ -98,15 +93,15 @@ struct Scene {
         session.reset(s);
     }
 
-    ControlPacket packet(const QString& name, const QString& arg) const
-    {
+    ControlPacket packet(const QString& name, const QString& arg) const {
         const bool resp = name.endsWith(QLatin1String("_R"));
         const uint32_t base = kCommands.value(resp ? name.chopped(2) : name);
         ControlPacket p(resp ? response(base) : base);
         p.sessionId = 0x55;
         if (name == QLatin1String("CREATE_R")) {
             p.addInt(TAG_REQ_ID, 5);
-            p.addShort(TAG_STUN_RESULT, arg == QLatin1String("found") ? uint16_t(STUN_FOUND) : uint16_t(arg.toInt()));
+            p.addShort(TAG_STUN_RESULT,
+                       arg == QLatin1String("found") ? uint16_t(STUN_FOUND) : uint16_t(arg.toInt()));
             p.addInt(TAG_WAN_IP, wire::addressFieldValue(peer.ip));
             p.addShort(TAG_WAN_PORT, wire::swappedPortValue(peer.port));
             p.addInt(TAG_LAN_IP, wire::addressFieldValue(local.ip));
@@ -137,16 +132,14 @@ struct Scene {
         return p;
     }
 
-    void fire(const QString& kind)
-    {
+    void fire(const QString& kind) {
         const int id = host.pendingTimer(kTimerKinds.value(kind));
         QVERIFY2(id != 0, qPrintable(QStringLiteral("no pending timer ") + kind));
         const UdpTestTimer t = host.takeTimer(id);
         session->onTimer(t.kind, t.value, t.id);
     }
 
-    void run(const QString& script)
-    {
+    void run(const QString& script) {
         for (QString step : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             step = step.trimmed();
             int times = 1;
@@ -160,8 +153,7 @@ struct Scene {
         }
     }
 
-    void runStep(const QString& step)
-    {
+    void runStep(const QString& step) {
         if (step == QLatin1String("sender")) {
             makeSender();
         } else if (step == QLatin1String("receiver")) {
@@ -185,7 +177,9 @@ struct Scene {
             TransferRequest r;
             r.fileId = session->fileId();
             const QString what = step.mid(4);
-            r.kind = what == QLatin1String("accept") ? REQ_ACCEPT : what == QLatin1String("cancel") ? REQ_CANCEL : REQ_OFFLINE;
+            r.kind = what == QLatin1String("accept")   ? REQ_ACCEPT
+                     : what == QLatin1String("cancel") ? REQ_CANCEL
+                                                       : REQ_OFFLINE;
             r.path = dir.filePath(QStringLiteral("in.temp")).toLocal8Bit();
             session->onCommand(r);
         } else if (step.startsWith(QLatin1String("rx:"))) {
@@ -195,15 +189,14 @@ struct Scene {
             const UdpAddress source = address(from);
             if (!session->acceptsSource(source))
                 return; // as the transport does
-            session->handleCtrl(packet(what.section(QLatin1Char(':'), 0, 0), what.section(QLatin1Char(':'), 1)),
-                                source);
+            session->handleCtrl(
+                packet(what.section(QLatin1Char(':'), 0, 0), what.section(QLatin1Char(':'), 1)), source);
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         }
     }
 
-    QString pendingRetry() const
-    {
+    QString pendingRetry() const {
         const UdpTestTimer t = host.timers.value(session->retryTimerId());
         return t.id ? kTimerKinds.key(t.kind) + QLatin1Char(':') + QString::number(t.delay) : QString();
     }
@@ -214,7 +207,8 @@ const char* const kFound = "sender; start; rx:CREATE_R:found@relay";
 const QString kWanStun = QString(kFound) + "; t:LAN; t:LAN";
 const QString kRequestTurn = kWanStun + "; t:WAN*5";
 const QString kWaitAgree = QString(kFound) + "; rx:LAN_R@local; rx:FILEREQ_R@local";
-const QString kTransferViaPeer = QString(kFound) + "; t:LAN; t:LAN; rx:WAN_R@peer; rx:FILEREQ_R@peer; rx:AGREE@peer";
+const QString kTransferViaPeer =
+    QString(kFound) + "; t:LAN; t:LAN; rx:WAN_R@peer; rx:FILEREQ_R@peer; rx:AGREE@peer";
 // The same with a receiver that took up our checks.
 const QString kCheckedTransfer =
     QString(kFound) + "; t:LAN; t:LAN; rx:WAN_R@peer; rx:FILEREQ_R@peer; rx:AGREE:checks@peer";
@@ -226,8 +220,7 @@ const char* const kOffered = "receiver; rx:CREATE@relay; rx:WAN@peer; rx:FILEREQ
 class tst_UdpSessions : public QObject {
     Q_OBJECT
 private slots:
-    void dialogue_data()
-    {
+    void dialogue_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("sent");
@@ -235,126 +228,218 @@ private slots:
         QTest::addColumn<QString>("retry");
 
         using S = UdpP2pUpSession;
-        QTest::newRow("creation asked of the relay") << "sender; start" << int(S::S_CREATE_SESSION) << "CREATE>relay"
-                                                     << "" << "CREATE:400";
+        QTest::newRow("creation asked of the relay")
+            << "sender; start" << int(S::S_CREATE_SESSION) << "CREATE>relay"
+            << ""
+            << "CREATE:400";
         QTest::newRow("receiver not ready: asked again")
-            << "sender; start; clear; rx:CREATE_R:3@relay; t:CREATE" << int(S::S_CREATE_SESSION) << "CREATE>relay"
-            << "" << "CREATE:400";
+            << "sender; start; clear; rx:CREATE_R:3@relay; t:CREATE" << int(S::S_CREATE_SESSION)
+            << "CREATE>relay"
+            << ""
+            << "CREATE:400";
         QTest::newRow("creation slows down after five")
-            << "sender; start; clear; t:CREATE*5" << int(S::S_CREATE_SESSION) << "CREATE>relay*5" << ""
+            << "sender; start; clear; t:CREATE*5" << int(S::S_CREATE_SESSION) << "CREATE>relay*5"
+            << ""
             << "CREATE:2000";
         QTest::newRow("creation gives up after a minute")
-            << "sender; start; t:CREATE*20; clear; clock:61000; t:CREATE" << int(S::S_REMOVE) << "" << "5:7" << "";
-        QTest::newRow("receiver unknown") << "sender; start; clear; rx:CREATE_R:2@relay" << int(S::S_REMOVE) << ""
-                                          << "5:2" << "";
-        QTest::newRow("found: local probe") << "sender; start; clear; rx:CREATE_R:found@relay" << int(S::S_LAN_STUN)
-                                            << "LAN>local" << "" << "LAN:400";
+            << "sender; start; t:CREATE*20; clear; clock:61000; t:CREATE" << int(S::S_REMOVE) << ""
+            << "5:7"
+            << "";
+        QTest::newRow("receiver unknown")
+            << "sender; start; clear; rx:CREATE_R:2@relay" << int(S::S_REMOVE) << ""
+            << "5:2"
+            << "";
+        QTest::newRow("found: local probe")
+            << "sender; start; clear; rx:CREATE_R:found@relay" << int(S::S_LAN_STUN) << "LAN>local"
+            << ""
+            << "LAN:400";
         QTest::newRow("two local probes, then public")
-            << QString(kFound) + "; clear; t:LAN; t:LAN" << int(S::S_WAN_STUN) << "LAN>local WAN>peer" << ""
+            << QString(kFound) + "; clear; t:LAN; t:LAN" << int(S::S_WAN_STUN) << "LAN>local WAN>peer"
+            << ""
             << "WAN:400";
         QTest::newRow("five public probes, then the relay")
-            << kWanStun + "; clear; t:WAN*5" << int(S::S_REQUEST_TURN) << "WAN>peer*4 TURN>relay" << ""
+            << kWanStun + "; clear; t:WAN*5" << int(S::S_REQUEST_TURN) << "WAN>peer*4 TURN>relay"
+            << ""
             << "TURN:400";
         QTest::newRow("relay unanswered: creation starts over")
-            << kRequestTurn + "; clear; t:TURN*5" << int(S::S_CREATE_SESSION) << "TURN>relay*4 CREATE>relay" << ""
+            << kRequestTurn + "; clear; t:TURN*5" << int(S::S_CREATE_SESSION) << "TURN>relay*4 CREATE>relay"
+            << ""
             << "CREATE:400";
         QTest::newRow("relay address, then the offer through it")
             << kRequestTurn + "; clear; rx:TURN_R@relay; rx:CTURN_R@turn" << int(S::S_FILE_REQ)
-            << "CTURN>turn FILEREQ>turn" << "" << "FILEREQ:400";
-        QTest::newRow("local answer: all goes to the local address")
-            << QString(kFound) + "; clear; rx:LAN_R@local" << int(S::S_FILE_REQ) << "FILEREQ>local" << ""
+            << "CTURN>turn FILEREQ>turn"
+            << ""
             << "FILEREQ:400";
-        QTest::newRow("public answer") << kWanStun + "; clear; rx:WAN_R@peer" << int(S::S_FILE_REQ) << "FILEREQ>peer"
-                                       << "" << "FILEREQ:400";
+        QTest::newRow("local answer: all goes to the local address")
+            << QString(kFound) + "; clear; rx:LAN_R@local" << int(S::S_FILE_REQ) << "FILEREQ>local"
+            << ""
+            << "FILEREQ:400";
+        QTest::newRow("public answer")
+            << kWanStun + "; clear; rx:WAN_R@peer" << int(S::S_FILE_REQ) << "FILEREQ>peer"
+            << ""
+            << "FILEREQ:400";
         QTest::newRow("late public answer while asking the relay")
-            << kRequestTurn + "; clear; rx:WAN_R@peer" << int(S::S_FILE_REQ) << "FILEREQ>peer" << "" << "FILEREQ:400";
+            << kRequestTurn + "; clear; rx:WAN_R@peer" << int(S::S_FILE_REQ) << "FILEREQ>peer"
+            << ""
+            << "FILEREQ:400";
         QTest::newRow("the receiver's probe is answered")
-            << QString(kFound) + "; clear; rx:WAN@peer" << int(S::S_LAN_STUN) << "WAN_R>peer" << "" << "LAN:400";
+            << QString(kFound) + "; clear; rx:WAN@peer" << int(S::S_LAN_STUN) << "WAN_R>peer"
+            << ""
+            << "LAN:400";
         QTest::newRow("a stranger's answer is not heard")
-            << QString(kFound) + "; clear; rx:LAN_R@stranger" << int(S::S_LAN_STUN) << "" << "" << "LAN:400";
+            << QString(kFound) + "; clear; rx:LAN_R@stranger" << int(S::S_LAN_STUN) << ""
+            << ""
+            << "LAN:400";
         QTest::newRow("offer delivered: waiting")
-            << QString(kFound) + "; rx:LAN_R@local; clear; rx:FILEREQ_R@local" << int(S::S_WAIT_AGREE) << "HB>local"
-            << "7" << "";
+            << QString(kFound) + "; rx:LAN_R@local; clear; rx:FILEREQ_R@local" << int(S::S_WAIT_AGREE)
+            << "HB>local"
+            << "7"
+            << "";
         QTest::newRow("offer unanswered") << QString(kFound) + "; rx:LAN_R@local; clear; t:FILEREQ*5"
-                                          << int(S::S_REMOVE) << "FILEREQ>local*4" << "5:7" << "";
-        QTest::newRow("agreed: data starts") << kWaitAgree + "; clear; rx:AGREE@local" << int(S::S_TRANSFER)
-                                             << "AGREE_R>local" << "6" << "";
-        QTest::newRow("agreement repeated") << kTransferViaPeer + "; clear; rx:AGREE@peer" << int(S::S_TRANSFER)
-                                            << "AGREE_R>peer" << "" << "";
-        QTest::newRow("receiver's finish") << kTransferViaPeer + "; clear; rx:FINISH@peer" << int(S::S_REMOVE)
-                                           << "FINISH_R>peer" << "3" << "";
-        QTest::newRow("declined") << kWaitAgree + "; clear; rx:CANCEL@local" << int(S::S_REMOVE) << "CANCEL_R>local"
-                                  << "4" << "";
-        QTest::newRow("receiver failed to write") << kCheckedTransfer + "; clear; rx:CANCEL:8@peer" << int(S::S_REMOVE)
-                                                  << "CANCEL_R>peer" << "5:8" << "";
+                                          << int(S::S_REMOVE) << "FILEREQ>local*4"
+                                          << "5:7"
+                                          << "";
+        QTest::newRow("agreed: data starts")
+            << kWaitAgree + "; clear; rx:AGREE@local" << int(S::S_TRANSFER) << "AGREE_R>local"
+            << "6"
+            << "";
+        QTest::newRow("agreement repeated")
+            << kTransferViaPeer + "; clear; rx:AGREE@peer" << int(S::S_TRANSFER) << "AGREE_R>peer"
+            << ""
+            << "";
+        QTest::newRow("receiver's finish")
+            << kTransferViaPeer + "; clear; rx:FINISH@peer" << int(S::S_REMOVE) << "FINISH_R>peer"
+            << "3"
+            << "";
+        QTest::newRow("declined") << kWaitAgree + "; clear; rx:CANCEL@local" << int(S::S_REMOVE)
+                                  << "CANCEL_R>local"
+                                  << "4"
+                                  << "";
+        QTest::newRow("receiver failed to write")
+            << kCheckedTransfer + "; clear; rx:CANCEL:8@peer" << int(S::S_REMOVE) << "CANCEL_R>peer"
+            << "5:8"
+            << "";
         QTest::newRow("a reason is heard only when agreed")
-            << kTransferViaPeer + "; clear; rx:CANCEL:8@peer" << int(S::S_REMOVE) << "CANCEL_R>peer" << "4" << "";
+            << kTransferViaPeer + "; clear; rx:CANCEL:8@peer" << int(S::S_REMOVE) << "CANCEL_R>peer"
+            << "4"
+            << "";
         QTest::newRow("cancel before the relay answered")
-            << "sender; start; clear; cmd:cancel" << int(S::S_REMOVE) << "" << "" << "";
-        QTest::newRow("cancel while waiting") << kWaitAgree + "; clear; cmd:cancel; rx:CANCEL_R@local"
-                                              << int(S::S_REMOVE) << "CANCEL>local" << "" << "";
-        QTest::newRow("cancel unanswered") << kWaitAgree + "; clear; cmd:cancel; t:CANCEL*5" << int(S::S_REMOVE)
-                                           << "CANCEL>local*5" << "" << "";
-        QTest::newRow("switch to offline") << kWaitAgree + "; clear; cmd:offline" << int(S::S_CANCEL)
-                                           << "OFFLINE>local" << "" << "OFFLINE:400";
+            << "sender; start; clear; cmd:cancel" << int(S::S_REMOVE) << ""
+            << ""
+            << "";
+        QTest::newRow("cancel while waiting")
+            << kWaitAgree + "; clear; cmd:cancel; rx:CANCEL_R@local" << int(S::S_REMOVE) << "CANCEL>local"
+            << ""
+            << "";
+        QTest::newRow("cancel unanswered")
+            << kWaitAgree + "; clear; cmd:cancel; t:CANCEL*5" << int(S::S_REMOVE) << "CANCEL>local*5"
+            << ""
+            << "";
+        QTest::newRow("switch to offline")
+            << kWaitAgree + "; clear; cmd:offline" << int(S::S_CANCEL) << "OFFLINE>local"
+            << ""
+            << "OFFLINE:400";
         QTest::newRow("progress on each beat while sending")
-            << kTransferViaPeer + "; rx:HB@peer; clear; t:HB" << int(S::S_TRANSFER) << "HB>peer" << "2" << "";
+            << kTransferViaPeer + "; rx:HB@peer; clear; t:HB" << int(S::S_TRANSFER) << "HB>peer"
+            << "2"
+            << "";
         QTest::newRow("179 silent seconds are survived")
-            << kWaitAgree + "; clear; silence:180" << int(S::S_WAIT_AGREE) << "HB>local*180" << "" << "";
+            << kWaitAgree + "; clear; silence:180" << int(S::S_WAIT_AGREE) << "HB>local*180"
+            << ""
+            << "";
         QTest::newRow("180 silent seconds end it")
-            << kWaitAgree + "; clear; silence:181" << int(S::S_REMOVE) << "HB>local*180" << "5:7" << "";
+            << kWaitAgree + "; clear; silence:181" << int(S::S_REMOVE) << "HB>local*180"
+            << "5:7"
+            << "";
         QTest::newRow("relay only: no probes")
-            << "relayonly; sender; start; clear; rx:CREATE_R:found@relay; rx:WAN@peer" << int(S::S_REQUEST_TURN)
-            << "TURN>relay" << "" << "TURN:400";
+            << "relayonly; sender; start; clear; rx:CREATE_R:found@relay; rx:WAN@peer"
+            << int(S::S_REQUEST_TURN) << "TURN>relay"
+            << ""
+            << "TURN:400";
 
         using R = UdpP2pDownSession;
-        QTest::newRow("R offer from the relay") << "receiver; rx:CREATE@relay" << int(R::R_WAN_STUN)
-                                                << "CREATE_R>relay WAN>peer" << "" << "WAN:400";
+        QTest::newRow("R offer from the relay")
+            << "receiver; rx:CREATE@relay" << int(R::R_WAN_STUN) << "CREATE_R>relay WAN>peer"
+            << ""
+            << "WAN:400";
         QTest::newRow("R an offer from a stranger is not heard")
-            << "receiver; rx:CREATE@stranger" << int(R::R_NEW) << "" << "" << "";
+            << "receiver; rx:CREATE@stranger" << int(R::R_NEW) << ""
+            << ""
+            << "";
         QTest::newRow("R forty probes, then gone without a word")
-            << "receiver; rx:CREATE@relay; clear; t:WAN*40" << int(R::R_REMOVE) << "WAN>peer*39" << "" << "";
-        QTest::newRow("R public probe answered") << "receiver; rx:CREATE@relay; clear; rx:WAN@peer"
-                                                 << int(R::R_CONNECTED) << "WAN_R>peer" << "" << "";
-        QTest::newRow("R local probe answered") << "receiver; rx:CREATE@relay; clear; rx:LAN@local; rx:FILEREQ@local"
-                                                << int(R::R_OFFERED) << "LAN_R>local FILEREQ_R>local HB>local" << "1"
-                                                << "";
+            << "receiver; rx:CREATE@relay; clear; t:WAN*40" << int(R::R_REMOVE) << "WAN>peer*39"
+            << ""
+            << "";
+        QTest::newRow("R public probe answered")
+            << "receiver; rx:CREATE@relay; clear; rx:WAN@peer" << int(R::R_CONNECTED) << "WAN_R>peer"
+            << ""
+            << "";
+        QTest::newRow("R local probe answered")
+            << "receiver; rx:CREATE@relay; clear; rx:LAN@local; rx:FILEREQ@local" << int(R::R_OFFERED)
+            << "LAN_R>local FILEREQ_R>local HB>local"
+            << "1"
+            << "";
         QTest::newRow("R through the relay")
             << "receiver; rx:CREATE@relay; clear; rx:TURN@relay; rx:CTURN_R@turn" << int(R::R_CONNECTED)
-            << "TURN_R>relay CTURN>turn" << "" << "";
+            << "TURN_R>relay CTURN>turn"
+            << ""
+            << "";
         QTest::newRow("R the offer shown") << "receiver; rx:CREATE@relay; rx:WAN@peer; clear; rx:FILEREQ@peer"
-                                           << int(R::R_OFFERED) << "FILEREQ_R>peer HB>peer" << "1" << "";
+                                           << int(R::R_OFFERED) << "FILEREQ_R>peer HB>peer"
+                                           << "1"
+                                           << "";
         QTest::newRow("R an empty file is declined")
             << "receiver; rx:CREATE@relay; rx:WAN@peer; clear; rx:FILEREQ:0@peer" << int(R::R_CANCEL)
-            << "FILEREQ_R>peer CANCEL>peer" << "" << "CANCEL:400";
+            << "FILEREQ_R>peer CANCEL>peer"
+            << ""
+            << "CANCEL:400";
         QTest::newRow("R a size that is no number is declined")
             << "receiver; rx:CREATE@relay; rx:WAN@peer; clear; rx:FILEREQ:12x@peer" << int(R::R_CANCEL)
-            << "FILEREQ_R>peer CANCEL>peer" << "" << "CANCEL:400";
-        QTest::newRow("R accepted") << QString(kOffered) + "; clear; cmd:accept" << int(R::R_AGREED) << "AGREE>peer"
-                                    << "" << "AGREE:400";
-        QTest::newRow("R agreement answered") << QString(kOffered) + "; cmd:accept; clear; rx:AGREE_R@peer"
-                                              << int(R::R_RECEIVING) << "" << "" << "";
-        QTest::newRow("R agreement unanswered fails")
-            << QString(kOffered) + "; cmd:accept; clear; t:AGREE*5" << int(R::R_REMOVE) << "AGREE>peer*4" << "5:7"
+            << "FILEREQ_R>peer CANCEL>peer"
+            << ""
+            << "CANCEL:400";
+        QTest::newRow("R accepted") << QString(kOffered) + "; clear; cmd:accept" << int(R::R_AGREED)
+                                    << "AGREE>peer"
+                                    << ""
+                                    << "AGREE:400";
+        QTest::newRow("R agreement answered")
+            << QString(kOffered) + "; cmd:accept; clear; rx:AGREE_R@peer" << int(R::R_RECEIVING) << ""
+            << ""
             << "";
-        QTest::newRow("R peer withdrew the offer") << QString(kOffered) + "; clear; rx:CANCEL@peer" << int(R::R_REMOVE)
-                                                   << "CANCEL_R>peer" << "4" << "";
+        QTest::newRow("R agreement unanswered fails")
+            << QString(kOffered) + "; cmd:accept; clear; t:AGREE*5" << int(R::R_REMOVE) << "AGREE>peer*4"
+            << "5:7"
+            << "";
+        QTest::newRow("R peer withdrew the offer")
+            << QString(kOffered) + "; clear; rx:CANCEL@peer" << int(R::R_REMOVE) << "CANCEL_R>peer"
+            << "4"
+            << "";
         QTest::newRow("R peer sends it offline instead")
-            << QString(kOffered) + "; clear; rx:OFFLINE@peer" << int(R::R_REMOVE) << "OFFLINE_R>peer" << "8" << "";
+            << QString(kOffered) + "; clear; rx:OFFLINE@peer" << int(R::R_REMOVE) << "OFFLINE_R>peer"
+            << "8"
+            << "";
         QTest::newRow("R peer could not read the file")
-            << "receiver; rx:CREATE@relay; rx:WAN@peer; rx:FILEREQ:checks@peer; cmd:accept; clear; rx:CANCEL:10@peer"
-            << int(R::R_REMOVE) << "CANCEL_R>peer" << "5:10" << "";
+            << "receiver; rx:CREATE@relay; rx:WAN@peer; rx:FILEREQ:checks@peer; cmd:accept; clear; "
+               "rx:CANCEL:10@peer"
+            << int(R::R_REMOVE) << "CANCEL_R>peer"
+            << "5:10"
+            << "";
         QTest::newRow("R a plain sender's cancel is a cancel")
-            << QString(kOffered) + "; cmd:accept; clear; rx:CANCEL:10@peer" << int(R::R_REMOVE) << "CANCEL_R>peer"
-            << "4" << "";
-        QTest::newRow("R user declines") << QString(kOffered) + "; clear; cmd:cancel" << int(R::R_CANCEL)
-                                         << "CANCEL>peer" << "" << "CANCEL:400";
+            << QString(kOffered) + "; cmd:accept; clear; rx:CANCEL:10@peer" << int(R::R_REMOVE)
+            << "CANCEL_R>peer"
+            << "4"
+            << "";
+        QTest::newRow("R user declines")
+            << QString(kOffered) + "; clear; cmd:cancel" << int(R::R_CANCEL) << "CANCEL>peer"
+            << ""
+            << "CANCEL:400";
         QTest::newRow("R 180 silent seconds end it")
-            << QString(kOffered) + "; clear; silence:181" << int(R::R_REMOVE) << "HB>peer*180" << "5:7" << "";
+            << QString(kOffered) + "; clear; silence:181" << int(R::R_REMOVE) << "HB>peer*180"
+            << "5:7"
+            << "";
     }
 
-    void dialogue()
-    {
+    void dialogue() {
         QFETCH(QString, script);
         QFETCH(int, state);
         QFETCH(QString, sent);
@@ -368,8 +453,7 @@ private slots:
         QCOMPARE(scene.pendingRetry(), retry);
     }
 
-    void offerJsonNamesSenderNameAndSize()
-    {
+    void offerJsonNamesSenderNameAndSize() {
         Scene scene;
         scene.run(QString(kOffered));
         const QJsonObject o = QJsonDocument::fromJson(scene.host.lastJson).object();
@@ -379,8 +463,7 @@ private slots:
     }
 
     // A name with quotes and backslashes stays one JSON text.
-    void offerJsonEscapesNames()
-    {
+    void offerJsonEscapesNames() {
         Scene scene;
         scene.run("receiver; rx:CREATE@relay; rx:WAN@peer");
         ControlPacket req(CMD_FILE_REQ);
@@ -396,8 +479,7 @@ private slots:
         QCOMPARE(o.value("uid").toString(), QStringLiteral("peer-uid"));
     }
 
-    void progressCarriesTheReceiversCount()
-    {
+    void progressCarriesTheReceiversCount() {
         Scene scene;
         scene.run(kTransferViaPeer + "; rx:HB@peer; t:HB");
         QCOMPARE(QJsonDocument::fromJson(scene.host.lastJson).object().value("file_size").toString(),
@@ -406,23 +488,23 @@ private slots:
 
     // The offer names our checks after the plain fields; the agreement answers with them only
     // when the offer named them, and a plain agreement carries no field at all.
-    void checksAreAnnouncedAndAnswered_data()
-    {
+    void checksAreAnnouncedAndAnswered_data() {
         QTest::addColumn<QString>("offer");
         QTest::addColumn<QString>("agreementTags");
         QTest::addColumn<uint32_t>("features");
-        QTest::newRow("plain sender") << "FILEREQ" << "" << 0u;
-        QTest::newRow("sender with checks") << "FILEREQ:checks" << "21" << uint32_t(OUR_FEATURES);
+        QTest::newRow("plain sender") << "FILEREQ"
+                                      << "" << 0u;
+        QTest::newRow("sender with checks") << "FILEREQ:checks"
+                                            << "21" << uint32_t(OUR_FEATURES);
     }
 
-    void checksAreAnnouncedAndAnswered()
-    {
+    void checksAreAnnouncedAndAnswered() {
         QFETCH(QString, offer);
         QFETCH(QString, agreementTags);
         QFETCH(uint32_t, features);
         Scene scene;
-        scene.run(QStringLiteral("receiver; rx:CREATE@relay; rx:WAN@peer; rx:") + offer
-                  + QStringLiteral("@peer; clear; cmd:accept; t:AGREE"));
+        scene.run(QStringLiteral("receiver; rx:CREATE@relay; rx:WAN@peer; rx:") + offer +
+                  QStringLiteral("@peer; clear; cmd:accept; t:AGREE"));
         QCOMPARE(scene.host.controls.size(), 2);
         for (const ControlPacket& agree : scene.host.controls) {
             QStringList tags;
@@ -446,16 +528,14 @@ private slots:
 
     // Against a plain receiver the finish carries the last block alone, at once; with the digest
     // agreed it waits for the digest.
-    void finishFieldsFollowTheAgreement_data()
-    {
+    void finishFieldsFollowTheAgreement_data() {
         QTest::addColumn<bool>("checked");
         QTest::addColumn<QString>("finishTags");
         QTest::newRow("plain") << false << "14";
         QTest::newRow("checks agreed, digest not known yet") << true << "";
     }
 
-    void finishFieldsFollowTheAgreement()
-    {
+    void finishFieldsFollowTheAgreement() {
         QFETCH(bool, checked);
         QFETCH(QString, finishTags);
         Scene scene;
@@ -470,8 +550,7 @@ private slots:
         QCOMPARE(tags.join(QLatin1Char(' ')), finishTags);
     }
 
-    void finishCarriesLastBlockAndDigestOnceAllWasSent()
-    {
+    void finishCarriesLastBlockAndDigestOnceAllWasSent() {
         Scene scene;
         scene.run(kTransferViaPeer);
         auto* up = static_cast<UdpP2pUpSession*>(scene.session.get());

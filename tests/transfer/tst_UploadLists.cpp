@@ -25,7 +25,8 @@ namespace {
 const char* const kStored = "/qtask/api/file.json";
 const char* const kTemp = "/qtask/api/file/temp.json";
 const char* const kDocs = "/qtask/api/pan/upload.json";
-const char* const kReply = "{\"result\":0,\"file\":{\"uuid\":\"f-%1\",\"url\":\"http://files/f-%1\",\"time\":1700000000000}}";
+const char* const kReply =
+    "{\"result\":0,\"file\":{\"uuid\":\"f-%1\",\"url\":\"http://files/f-%1\",\"time\":1700000000000}}";
 
 struct Answers {
     QStringList notices;
@@ -36,11 +37,12 @@ struct Answers {
     QList<QUrl> opened;
     QStringList attachments;
 
-    Answers()
-    {
+    Answers() {
         UploadListPrompts& p = UploadListPrompts::instance();
         p.chooseFiles = [this](const QString&, const QString&, const QString&) { return chosen; };
-        p.notice = [this](QWidget*, const QString& title, const QString& text) { notices << title + '|' + text; };
+        p.notice = [this](QWidget*, const QString& title, const QString& text) {
+            notices << title + '|' + text;
+        };
         p.askDefaultFirst = [this](const QString&, const QString& text, const QString&, const QString&) {
             questions << text;
             return deleteAnswer;
@@ -66,8 +68,7 @@ class tst_UploadLists : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     int m_replies = 0;
 
-    QString file(const QString& name, qint64 size)
-    {
+    QString file(const QString& name, qint64 size) {
         const QString path = m_dir->filePath(name);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
@@ -75,40 +76,34 @@ class tst_UploadLists : public QObject {
         f.resize(size);
         return path;
     }
-    void answerUploads(const char* path)
-    {
+    void answerUploads(const char* path) {
         m_server.respond(QLatin1String(path), [this](const HttpTestRequest&) {
             ++m_replies;
             return HttpTestReply::json(QByteArray(kReply).replace("%1", QByteArray::number(m_replies)));
         });
     }
-    void stallUploads(const char* path)
-    {
+    void stallUploads(const char* path) {
         HttpTestReply stall;
         stall.stallAfter = 0;
         m_server.script(QLatin1String(path), stall);
     }
-    void failUploads(const char* path)
-    {
+    void failUploads(const char* path) {
         m_server.script(QLatin1String(path), HttpTestReply::json("{\"result\":1,\"msg\":\"no\"}"));
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         transferPointClientAt(m_settings.path(), m_server.hostAndPort());
         setApiToken(QStringLiteral("tok"));
     }
-    void init()
-    {
+    void init() {
         m_server.clear();
         m_replies = 0;
         m_dir = std::make_unique<QTemporaryDir>();
     }
 
-    void rowSizeTexts_data()
-    {
+    void rowSizeTexts_data() {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("text");
         QTest::newRow("1023") << qint64(1023) << "a.txt (1023B)";
@@ -117,25 +112,26 @@ private slots:
         QTest::newRow("1 MiB") << qint64(1048576) << "a.txt (1M)";
         QTest::newRow("3 GiB") << qint64(3) * 1073741824 << "a.txt (3G)";
     }
-    void rowSizeTexts()
-    {
+    void rowSizeTexts() {
         QFETCH(qint64, size);
         QFETCH(QString, text);
         QCOMPARE(UploadAttachmentCell::sizeText(QStringLiteral("a.txt"), size), text);
     }
 
-    void titlesAndHintsByMode_data()
-    {
+    void titlesAndHintsByMode_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("normal") << 0 << "添加普通附件" << "温馨提示：您可以发送50M以内的附件";
-        QTest::newRow("large") << 1 << "添加超大附件" << "温馨提示：您可以发送1G以内的超大附件";
-        QTest::newRow("generic") << 2 << "添加附件" << "";
-        QTest::newRow("other") << 7 << "添加附件" << "";
+        QTest::newRow("normal") << 0 << "添加普通附件"
+                                << "温馨提示：您可以发送50M以内的附件";
+        QTest::newRow("large") << 1 << "添加超大附件"
+                               << "温馨提示：您可以发送1G以内的超大附件";
+        QTest::newRow("generic") << 2 << "添加附件"
+                                 << "";
+        QTest::newRow("other") << 7 << "添加附件"
+                               << "";
     }
-    void titlesAndHintsByMode()
-    {
+    void titlesAndHintsByMode() {
         QFETCH(int, mode);
         QFETCH(QString, title);
         QFETCH(QString, hint);
@@ -146,8 +142,7 @@ private slots:
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("m_pFilePromptLabel"))->text(), hint);
     }
 
-    void largeModeUploadsToTheTemporaryEndpoint()
-    {
+    void largeModeUploadsToTheTemporaryEndpoint() {
         answerUploads(kTemp);
         Answers a;
         UploadAttachConfig c;
@@ -166,8 +161,7 @@ private slots:
         QVERIFY(out.first().time.isValid());
     }
 
-    void chooseFilesRespectsCountAndDuplicates()
-    {
+    void chooseFilesRespectsCountAndDuplicates() {
         stallUploads(kStored);
         Answers a;
         UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 3, true);
@@ -190,8 +184,7 @@ private slots:
         w.close();
     }
 
-    void uploadAtOnceBounds()
-    {
+    void uploadAtOnceBounds() {
         // Nothing listens: uploads fail fast, acceptance is what counts here.
         QTcpServer dead;
         dead.listen(QHostAddress::LocalHost);
@@ -204,15 +197,15 @@ private slots:
         w.addLargeFiles({file(QStringLiteral("exact.bin"), 1073741824),
                          file(QStringLiteral("over.bin"), 1073741824 + 1),
                          file(QStringLiteral("empty.bin"), 0), file(QStringLiteral("small.bin"), 3)});
-        QCOMPARE(a.notices, QStringList{"文件过大或为空|2个文件添加失败！目前暂时不提供空文件和1G以上大文件的提交。"});
+        QCOMPARE(a.notices,
+                 QStringList{"文件过大或为空|2个文件添加失败！目前暂时不提供空文件和1G以上大文件的提交。"});
         QCOMPARE(w.rows().size(), 2);
         transferPointClientAt(m_settings.path(), m_server.hostAndPort());
         QTRY_VERIFY(!w.isUploading());
         w.close();
     }
 
-    void listOnlyBounds_data()
-    {
+    void listOnlyBounds_data() {
         QTest::addColumn<QList<qint64>>("listed");
         QTest::addColumn<QList<qint64>>("chosen");
         QTest::addColumn<int>("rows");
@@ -231,14 +224,14 @@ private slots:
             << QList<qint64>{} << QList<qint64>{50 * mib + 1, 5} << 0
             << QStringList{"文件过大或为空|1个文件添加失败！目前暂时不提供空文件和50M以上大文件的提交。"};
         QTest::newRow("exactly 50 MiB listed, then nothing fits")
-            << QList<qint64>{50 * mib} << QList<qint64>{1} << 1 << QStringList{"提示|上传文件总大小不能超过50M"};
+            << QList<qint64>{50 * mib} << QList<qint64>{1} << 1
+            << QStringList{"提示|上传文件总大小不能超过50M"};
         QTest::newRow("a smaller one still fits")
             << QList<qint64>{30 * mib} << QList<qint64>{25 * mib, 10 * mib} << 2
             << QStringList{"提示|上传文件总大小不能超过50M"};
         QTest::newRow("all fit") << QList<qint64>{} << QList<qint64>{10, 20} << 2 << QStringList{};
     }
-    void listOnlyBounds()
-    {
+    void listOnlyBounds() {
         QFETCH(QList<qint64>, listed);
         QFETCH(QList<qint64>, chosen);
         QFETCH(int, rows);
@@ -262,8 +255,7 @@ private slots:
         QCOMPARE(m_server.requestCount(), 0);
     }
 
-    void failedRowMovesAndRetries()
-    {
+    void failedRowMovesAndRetries() {
         failUploads(kStored);
         Answers a;
         UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true);
@@ -283,8 +275,7 @@ private slots:
         QCOMPARE(w.getAttachList().size(), 1);
     }
 
-    void handedBackListInUploadAtOnceMode()
-    {
+    void handedBackListInUploadAtOnceMode() {
         answerUploads(kStored);
         Answers a;
         AttachItemInfo kept;
@@ -304,8 +295,7 @@ private slots:
         QCOMPARE(ids, (QStringList{"old", "f-1"}));
     }
 
-    void closingWhileUploadingAsks()
-    {
+    void closingWhileUploadingAsks() {
         stallUploads(kStored);
         Answers a;
         UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true);
@@ -322,8 +312,7 @@ private slots:
         QCOMPARE(a.questions.count(QStringLiteral("现在还有文件上传中，确认关闭?")), 2);
     }
 
-    void deletingARow()
-    {
+    void deletingARow() {
         Answers a;
         UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, false);
         w.addNormalFiles({file(QStringLiteral("d.txt"), 5), file(QStringLiteral("e.txt"), 5)});
@@ -337,8 +326,7 @@ private slots:
         QCOMPARE(a.questions.last(), QStringLiteral("即将删除所选附件。"));
     }
 
-    void clickingARowOpensItsFile()
-    {
+    void clickingARowOpensItsFile() {
         Answers a;
         AttachItemInfo remote;
         remote.id = QStringLiteral("r1");
@@ -357,8 +345,7 @@ private slots:
 
     // The document centre's list.
 
-    void docSizeTexts_data()
-    {
+    void docSizeTexts_data() {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("text");
         QTest::newRow("bytes") << qint64(1023) << "1023B";
@@ -367,37 +354,39 @@ private slots:
         QTest::newRow("2 GiB") << qint64(2) * 1073741824 << "2GB";
         QTest::newRow("1 TiB") << qint64(1099511627776LL) << "";
     }
-    void docSizeTexts()
-    {
+    void docSizeTexts() {
         QFETCH(qint64, size);
         QFETCH(QString, text);
         QCOMPARE(documentFileUploadManager::formatFileSize(size), text);
     }
 
-    void docIcons_data()
-    {
+    void docIcons_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("XLSX") << "a.XLSX" << ":/public/commonfiletypeico.png";
-        QTest::newRow("xls") << "a.xls" << ":/public/exceltypeico.png";
-        QTest::newRow("JPG") << "a.JPG" << ":/public/imgtypeico.png";
-        QTest::newRow("none") << "README" << ":/public/commonfiletypeico.png";
-        QTest::newRow("bz2") << "a.tar.bz2" << ":/public/compressedfiletypeico.png";
+        QTest::newRow("XLSX") << "a.XLSX"
+                              << ":/public/commonfiletypeico.png";
+        QTest::newRow("xls") << "a.xls"
+                             << ":/public/exceltypeico.png";
+        QTest::newRow("JPG") << "a.JPG"
+                             << ":/public/imgtypeico.png";
+        QTest::newRow("none") << "README"
+                              << ":/public/commonfiletypeico.png";
+        QTest::newRow("bz2") << "a.tar.bz2"
+                             << ":/public/compressedfiletypeico.png";
     }
-    void docIcons()
-    {
+    void docIcons() {
         QFETCH(QString, name);
         QFETCH(QString, icon);
         QCOMPARE(documentFileUploadManager::typeIcon(name), icon);
     }
 
-    void docBatchesAndTitle()
-    {
+    void docBatchesAndTitle() {
         stallUploads(kDocs);
         Answers a;
         documentFileUploadManager w;
         const QString url = QStringLiteral("qtask/api/pan/upload.json?folder_id=1");
-        w.uploadFiles({file(QStringLiteral("a.txt"), 5), file(QStringLiteral("empty"), 0), file(QStringLiteral("b.txt"), 5)},
+        w.uploadFiles({file(QStringLiteral("a.txt"), 5), file(QStringLiteral("empty"), 0),
+                       file(QStringLiteral("b.txt"), 5)},
                       url);
         QCOMPARE(a.notices,
                  QStringList{"文件过大或为空|1个文件添加失败！目前暂时不提供空文件和40M以上大文件的提交。"});
@@ -421,8 +410,7 @@ private slots:
         QCOMPARE(finished.first().at(0).toBool(), false);
     }
 
-    void docCancellingTheLastRunningRowWithFinishedOnes()
-    {
+    void docCancellingTheLastRunningRowWithFinishedOnes() {
         answerUploads(kDocs);
         Answers a;
         documentFileUploadManager w;
@@ -444,8 +432,7 @@ private slots:
         QCOMPARE(w.titleText(), QStringLiteral("上传附件"));
     }
 
-    void docCancelAllRemovesEverything()
-    {
+    void docCancelAllRemovesEverything() {
         answerUploads(kDocs);
         Answers a;
         documentFileUploadManager w;
@@ -469,8 +456,7 @@ private slots:
         QCOMPARE(a.questions.last(), QStringLiteral("确认取消全部正在上传的文件?"));
     }
 
-    void docClosingWithNothingRunningSaysNothing()
-    {
+    void docClosingWithNothingRunningSaysNothing() {
         Answers a;
         documentFileUploadManager w;
         QSignalSpy finished(&w, &documentFileUploadManager::allUploadFinished);
@@ -481,8 +467,7 @@ private slots:
         QVERIFY(a.questions.isEmpty());
     }
 
-    void docBoundIsFortyMiB()
-    {
+    void docBoundIsFortyMiB() {
         Answers a;
         documentFileUploadManager w;
         stallUploads(kDocs);

@@ -19,27 +19,23 @@
 
 namespace updkit {
 
-inline bool writeFile(const QString& path, const QByteArray& data)
-{
+inline bool writeFile(const QString& path, const QByteArray& data) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
 }
 
-inline QByteArray readFile(const QString& path)
-{
+inline QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline QByteArray configXml(const QByteArray& inner)
-{
+inline QByteArray configXml(const QByteArray& inner) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>" + inner + "</config>\n";
 }
 
 // Settings and Config.xml of a test installation in `dir`, pointed at `apiHost` over http.
 inline void installAt(const QTemporaryDir& dir, const QString& apiHost, const QByteArray& publicKey,
-                      const QString& installRoot = QString(), int build = 100)
-{
+                      const QString& installRoot = QString(), int build = 100) {
     const QString ini = dir.filePath(QStringLiteral("QuorVane.ini"));
     QFile::remove(ini);
     {
@@ -60,8 +56,7 @@ inline void installAt(const QTemporaryDir& dir, const QString& apiHost, const QB
     upd::initUpdateUrls();
 }
 
-inline QJsonObject manifestJson(const QByteArray& package, int build = 101, qint64 unpacked = 1 << 20)
-{
+inline QJsonObject manifestJson(const QByteArray& package, int build = 101, qint64 unpacked = 1 << 20) {
     return QJsonObject{
         {QStringLiteral("platform"), QStringLiteral("Linux")},
         {QStringLiteral("build"), build},
@@ -75,8 +70,7 @@ inline QJsonObject manifestJson(const QByteArray& package, int build = 101, qint
 }
 
 inline upd::UpdatePatchInfo signedPatch(const TestPackageSigner& signer, const QJsonObject& manifest,
-                                        const QString& url = QString())
-{
+                                        const QString& url = QString()) {
     const QByteArray bytes = QJsonDocument(manifest).toJson(QJsonDocument::Compact);
     upd::UpdatePatchInfo p;
     p.url = url;

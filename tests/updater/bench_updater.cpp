@@ -31,8 +31,7 @@ namespace {
 
 constexpr int kRounds = 9;
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
@@ -43,8 +42,7 @@ struct StallProbe {
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 worst = 0;
-    StallProbe()
-    {
+    StallProbe() {
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [this] {
@@ -58,8 +56,7 @@ struct StallProbe {
 };
 
 bool finishedFlag = false;
-void onFinished(const ActFileDownloadRsp& rsp, void*)
-{
+void onFinished(const ActFileDownloadRsp& rsp, void*) {
     finishedFlag = true;
     if (!rsp.isSucced)
         std::fprintf(stderr, "download failed: %s\n", qPrintable(rsp.msg));
@@ -67,8 +64,7 @@ void onFinished(const ActFileDownloadRsp& rsp, void*)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int mib = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
     QTemporaryDir dir;

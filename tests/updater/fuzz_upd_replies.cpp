@@ -14,14 +14,12 @@
 
 namespace {
 
-void require(bool ok)
-{
+void require(bool ok) {
     if (!ok)
         __builtin_trap();
 }
 
-void readReply(const QByteArray& body)
-{
+void readReply(const QByteArray& body) {
     upd::ActGetAppUpdateInfoRsp rsp;
     upd::ActGetAppUpdateInfo::parseReply(body, QStringLiteral("Linux"), rsp);
     require(!rsp.hasUpdate || rsp.isSucced);
@@ -31,8 +29,7 @@ void readReply(const QByteArray& body)
     require(!rsp.hasUpdate || number);
 }
 
-void readManifest(const QByteArray& json)
-{
+void readManifest(const QByteArray& json) {
     upd::UpdateManifest m;
     QString why;
     if (!upd::UpdateManifest::parse(json, m, &why)) {
@@ -46,8 +43,7 @@ void readManifest(const QByteArray& json)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     readReply(bytes);
     readReply("{\"result\":0,\"patch\":" + bytes + "}");

@@ -15,14 +15,12 @@
 
 namespace {
 
-void require(bool ok)
-{
+void require(bool ok) {
     if (!ok)
         __builtin_trap();
 }
 
-QByteArray fromEntries(const QByteArray& in)
-{
+QByteArray fromEntries(const QByteArray& in) {
     // Each entry: kind byte, name length byte, the name, a size byte of content.
     TestTarWriter tar;
     int i = 1;
@@ -57,8 +55,7 @@ QByteArray fromEntries(const QByteArray& in)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QTemporaryDir dir;
     require(dir.isValid());
     const QByteArray input(reinterpret_cast<const char*>(data), int(size));

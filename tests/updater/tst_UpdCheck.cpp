@@ -19,16 +19,14 @@ struct CheckSink {
     ActGetAppUpdateInfoRsp rsp;
 };
 
-void collect(const ActGetAppUpdateInfoRsp& rsp, void* data)
-{
+void collect(const ActGetAppUpdateInfoRsp& rsp, void* data) {
     auto* sink = static_cast<CheckSink*>(data);
     ++sink->calls;
     sink->rsp = rsp;
 }
 
 // What a result says, on one line.
-QString line(const ActGetAppUpdateInfoRsp& r)
-{
+QString line(const ActGetAppUpdateInfoRsp& r) {
     return QStringLiteral("ok=%1 new=%2 status=%3 msg=%4 app=%5,%6 patch=%7,%8,%9,%10")
         .arg(int(r.isSucced))
         .arg(int(r.hasUpdate))
@@ -46,15 +44,13 @@ class tst_UpdCheck : public QObject {
     HttpTestServer m_server;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_dir.isValid());
         QVERIFY(m_server.start());
         updkit::installAt(m_dir, m_server.hostAndPort(), QByteArray());
     }
 
-    void schemeArgument_data()
-    {
+    void schemeArgument_data() {
         QTest::addColumn<QList<QByteArray>>("args");
         QTest::addColumn<bool>("https");
         QTest::newRow("none") << QList<QByteArray>{} << true;
@@ -65,8 +61,7 @@ private slots:
         QTest::newRow("other ignored") << QList<QByteArray>{"http", "--verbose"} << false;
     }
 
-    void schemeArgument()
-    {
+    void schemeArgument() {
         QFETCH(QList<QByteArray>, args);
         QList<QByteArray> storage{"QuorVane-upd"};
         storage += args;
@@ -76,8 +71,7 @@ private slots:
         QTEST(updaterSchemeIsHttps(int(argv.size()), argv.data()), "https");
     }
 
-    void configXml_data()
-    {
+    void configXml_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("build");
         QTest::addColumn<QString>("version");
@@ -99,8 +93,7 @@ private slots:
                                  << "";
     }
 
-    void configXml()
-    {
+    void configXml() {
         QFETCH(QByteArray, file);
         const QString path = m_dir.filePath(QStringLiteral("cfg-test.xml"));
         QFile::remove(path);
@@ -112,8 +105,7 @@ private slots:
         setConfigXmlPath(m_dir.filePath(QStringLiteral("Config.xml")));
     }
 
-    void configXmlNamedByTheClientsVariable()
-    {
+    void configXmlNamedByTheClientsVariable() {
         // The client reads the file QV_CONFIG_XML names; the updater must send the same build.
         const QString path = m_dir.filePath(QStringLiteral("cfg-env.xml"));
         QVERIFY(updkit::writeFile(path, updkit::configXml("<appVer>3.0</appVer><buildId>333</buildId>")));
@@ -127,16 +119,15 @@ private slots:
         QCOMPARE(version, QStringLiteral("3.0"));
     }
 
-    void installedBuildIsWrittenBack_data()
-    {
+    void installedBuildIsWrittenBack_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("plain") << updkit::configXml("<appVer>1.0.0</appVer><buildId>100</buildId><x>y</x>");
-        QTest::newRow("comment first") << updkit::configXml("<buildId><!-- c --></buildId><appVer>1.0.0</appVer>");
+        QTest::newRow("comment first")
+            << updkit::configXml("<buildId><!-- c --></buildId><appVer>1.0.0</appVer>");
         QTest::newRow("no build yet") << updkit::configXml("<appVer>1.0.0</appVer>");
     }
 
-    void installedBuildIsWrittenBack()
-    {
+    void installedBuildIsWrittenBack() {
         QFETCH(QByteArray, file);
         const QString path = m_dir.filePath(QStringLiteral("cfg-write.xml"));
         QVERIFY(updkit::writeFile(path, file));
@@ -152,8 +143,7 @@ private slots:
             QVERIFY(updkit::readFile(path).contains("<x>y</x>"));
     }
 
-    void parseReply_data()
-    {
+    void parseReply_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("expected");
@@ -195,8 +185,7 @@ private slots:
                                          "ok=0 new=0 status= msg=检查软件更新失败！！！ app=, patch=,,,");
     }
 
-    void parseReply()
-    {
+    void parseReply() {
         QFETCH(QByteArray, body);
         QFETCH(QString, platform);
         ActGetAppUpdateInfoRsp rsp;
@@ -204,8 +193,7 @@ private slots:
         QTEST(line(rsp), "expected");
     }
 
-    void requestSendsBuildAndPlatform()
-    {
+    void requestSendsBuildAndPlatform() {
         m_server.clear();
         m_server.script(kCheck, HttpTestReply::json(R"({"result":0,"patch":{"build":101}})"));
         ActGetAppUpdateInfo act;
@@ -219,8 +207,7 @@ private slots:
         QVERIFY(m_server.mismatches().isEmpty());
     }
 
-    void busyRequestIsRefused()
-    {
+    void busyRequestIsRefused() {
         m_server.clear();
         HttpTestReply slow = HttpTestReply::json(R"({"result":0,"patch":{}})");
         slow.delayMs = 150;
@@ -237,8 +224,7 @@ private slots:
         QVERIFY(!act.isBusy());
     }
 
-    void emptyBuildAnswersAtOnce()
-    {
+    void emptyBuildAnswersAtOnce() {
         ActGetAppUpdateInfo act;
         CheckSink sink;
         QVERIFY(act.request(QString(), &collect, &sink));
@@ -247,8 +233,7 @@ private slots:
         QVERIFY(!act.isBusy());
     }
 
-    void failuresReadAsNetworkFailure_data()
-    {
+    void failuresReadAsNetworkFailure_data() {
         QTest::addColumn<HttpTestReply>("reply");
         HttpTestReply stalled = HttpTestReply::json(R"({"result":0,"patch":{"build":101}})");
         stalled.stallAfter = 0;
@@ -261,8 +246,7 @@ private slots:
         QTest::newRow("dropped") << dropped;
     }
 
-    void failuresReadAsNetworkFailure()
-    {
+    void failuresReadAsNetworkFailure() {
         QFETCH(HttpTestReply, reply);
         m_server.clear();
         m_server.script(kCheck, reply);
@@ -279,8 +263,7 @@ private slots:
         QVERIFY(!sink.rsp.isSucced);
     }
 
-    void cancelledCheckDeliversNothing()
-    {
+    void cancelledCheckDeliversNothing() {
         m_server.clear();
         HttpTestReply slow = HttpTestReply::json(R"({"result":0,"patch":{}})");
         slow.delayMs = 300;

@@ -22,20 +22,17 @@ struct DownloadSink {
     qint64 lastReceived = -1;
 };
 
-void sinkProgress(qint64 received, qint64, void* data)
-{
+void sinkProgress(qint64 received, qint64, void* data) {
     static_cast<DownloadSink*>(data)->lastReceived = received;
 }
 
-void sinkFinished(const ActFileDownloadRsp& rsp, void* data)
-{
+void sinkFinished(const ActFileDownloadRsp& rsp, void* data) {
     auto* sink = static_cast<DownloadSink*>(data);
     ++sink->calls;
     sink->rsp = rsp;
 }
 
-HttpTestReply answer(int status, const QByteArray& body)
-{
+HttpTestReply answer(int status, const QByteArray& body) {
     HttpTestReply r;
     r.status = status;
     r.body = body;
@@ -43,8 +40,7 @@ HttpTestReply answer(int status, const QByteArray& body)
 }
 
 // A server that honours "Range: bytes=N-" the way the demo service does.
-HttpTestReply rangeReply(const QByteArray& body, const HttpTestRequest& req)
-{
+HttpTestReply rangeReply(const QByteArray& body, const HttpTestRequest& req) {
     const QByteArray range = req.headers.value("range");
     if (!range.startsWith("bytes="))
         return answer(200, body);
@@ -66,8 +62,7 @@ class tst_UpdDownload : public QObject {
 
     QString url() const { return m_server.baseUrl() + kPath; }
 
-    ActFileDownloadReq request(const QString& target) const
-    {
+    ActFileDownloadReq request(const QString& target) const {
         ActFileDownloadReq req;
         req.url = url();
         req.savePath = target;
@@ -78,8 +73,7 @@ class tst_UpdDownload : public QObject {
     }
 
     // Runs one download to its end; false when it did not end in time.
-    bool run(const ActFileDownloadReq& req, DownloadSink& sink, int stallMs = 30000)
-    {
+    bool run(const ActFileDownloadReq& req, DownloadSink& sink, int stallMs = 30000) {
         ActFileDownload act(req, &sinkProgress, &sinkFinished, &sink);
         act.http().setStallTimeout(stallMs);
         QString error;
@@ -93,8 +87,7 @@ class tst_UpdDownload : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         m_package.resize(200 * 1024);
         for (char& c : m_package)
@@ -104,8 +97,7 @@ private slots:
 
     void init() { m_server.clear(); }
 
-    void verifiedBodyReplacesTheTarget()
-    {
+    void verifiedBodyReplacesTheTarget() {
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("pkg.tar.gz"));
         QVERIFY(updkit::writeFile(target, "older file"));
@@ -120,8 +112,7 @@ private slots:
         QCOMPARE(sink.lastReceived, qint64(m_package.size()));
     }
 
-    void badTransfersLeaveNoTarget_data()
-    {
+    void badTransfersLeaveNoTarget_data() {
         QTest::addColumn<HttpTestReply>("reply");
         QTest::addColumn<QString>("digest"); // empty: the package's
         QTest::addColumn<bool>("partKept");
@@ -141,8 +132,7 @@ private slots:
         QTest::newRow("500 with the package") << answer(500, m_package) << QString() << false;
     }
 
-    void badTransfersLeaveNoTarget()
-    {
+    void badTransfersLeaveNoTarget() {
         QFETCH(HttpTestReply, reply);
         QFETCH(QString, digest);
         QFETCH(bool, partKept);
@@ -171,8 +161,7 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), partKept ? 2 : 1);
     }
 
-    void cutTransferResumesByRange()
-    {
+    void cutTransferResumesByRange() {
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("pkg.tar.gz"));
         HttpTestReply cut = answer(200, m_package);
@@ -194,8 +183,7 @@ private slots:
         QVERIFY(!QFile::exists(ActFileDownload::partPath(target, m_sha)));
     }
 
-    void resumeRestartsCleanWhenRangeIsNotHonoured_data()
-    {
+    void resumeRestartsCleanWhenRangeIsNotHonoured_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("contentRange");
         QTest::addColumn<int>("requests");
@@ -203,8 +191,7 @@ private slots:
         QTest::newRow("206 of another range") << 206 << QByteArray("bytes 0-204799/204800") << 2;
     }
 
-    void resumeRestartsCleanWhenRangeIsNotHonoured()
-    {
+    void resumeRestartsCleanWhenRangeIsNotHonoured() {
         QFETCH(int, status);
         QFETCH(QByteArray, contentRange);
         QFETCH(int, requests);
@@ -229,8 +216,7 @@ private slots:
         QCOMPARE(m_server.requestsTo(kPath).size(), requests);
     }
 
-    void cancelRemovesThePart()
-    {
+    void cancelRemovesThePart() {
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("pkg.tar.gz"));
         HttpTestReply drip = answer(200, m_package);
@@ -249,8 +235,7 @@ private slots:
         QVERIFY(!QFile::exists(target));
     }
 
-    void renameChoosesAFreeNumberedName()
-    {
+    void renameChoosesAFreeNumberedName() {
         QTemporaryDir dir;
         QVERIFY(updkit::writeFile(dir.filePath(QStringLiteral("a.tar.gz")), "1"));
         QVERIFY(updkit::writeFile(dir.filePath(QStringLiteral("a(1).tar.gz")), "2"));
@@ -265,16 +250,14 @@ private slots:
         QCOMPARE(updkit::readFile(dir.filePath(QStringLiteral("a.tar.gz"))), QByteArray("1"));
     }
 
-    void onlyHttpAddressesAreFetched_data()
-    {
+    void onlyHttpAddressesAreFetched_data() {
         QTest::addColumn<QString>("url");
         QTest::newRow("file") << "file:///etc/hostname";
         QTest::newRow("data") << "data:application/gzip;base64,AAAA";
         QTest::newRow("no scheme") << "/downloads/QuorVane-1.0.1-linux.tar.gz";
     }
 
-    void onlyHttpAddressesAreFetched()
-    {
+    void onlyHttpAddressesAreFetched() {
         QFETCH(QString, url);
         QTemporaryDir dir;
         ActFileDownloadReq req = request(dir.filePath(QStringLiteral("a.tar.gz")));
@@ -287,16 +270,14 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
     }
 
-    void plantedLinkAtThePartIsNeverFollowed_data()
-    {
+    void plantedLinkAtThePartIsNeverFollowed_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("symbolic link to a file") << "symlink";
         QTest::newRow("dangling symbolic link") << "dangling";
         QTest::newRow("hard link") << "hardlink";
     }
 
-    void plantedLinkAtThePartIsNeverFollowed()
-    {
+    void plantedLinkAtThePartIsNeverFollowed() {
         QFETCH(QString, kind);
         QTemporaryDir dir;
         QTemporaryDir elsewhere;
@@ -328,8 +309,7 @@ private slots:
         QVERIFY(!QFileInfo(target).isSymLink());
     }
 
-    void newPartIsOwnerOnly()
-    {
+    void newPartIsOwnerOnly() {
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("pkg.tar.gz"));
         HttpTestReply cut = answer(200, m_package);
@@ -339,13 +319,12 @@ private slots:
         QVERIFY(run(request(target), sink));
         const QFileInfo part(ActFileDownload::partPath(target, m_sha));
         QVERIFY(part.exists());
-        QCOMPARE(part.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                                       | QFileDevice::WriteOther),
+        QCOMPARE(part.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                       QFileDevice::WriteGroup | QFileDevice::WriteOther),
                  QFileDevice::Permissions());
     }
 
-    void partsOfSupersededPackagesAreRemoved()
-    {
+    void partsOfSupersededPackagesAreRemoved() {
         QTemporaryDir dir;
         QTemporaryDir elsewhere;
         const QString target = dir.filePath(QStringLiteral("QuorVane-1.0.2-linux.tar.gz"));
@@ -374,12 +353,12 @@ private slots:
         QCOMPARE(updkit::readFile(kept), QByteArray("keep"));
     }
 
-    void packageKnownByItsMd5Only_data()
-    {
+    void packageKnownByItsMd5Only_data() {
         QTest::addColumn<HttpTestReply>("reply");
         QTest::addColumn<QString>("md5"); // empty: the package's
         QTest::addColumn<bool>("saved");
-        const QString md5 = QString::fromLatin1(QCryptographicHash::hash(m_package, QCryptographicHash::Md5).toHex());
+        const QString md5 =
+            QString::fromLatin1(QCryptographicHash::hash(m_package, QCryptographicHash::Md5).toHex());
         QTest::newRow("right digest") << answer(200, m_package) << QString() << true;
         QTest::newRow("digest in capitals") << answer(200, m_package) << md5.toUpper() << true;
         QTest::newRow("wrong digest") << answer(200, m_package) << QString(32, QLatin1Char('0')) << false;
@@ -392,8 +371,7 @@ private slots:
         QTest::newRow("404") << answer(404, "missing") << QString() << false;
     }
 
-    void packageKnownByItsMd5Only()
-    {
+    void packageKnownByItsMd5Only() {
         QFETCH(HttpTestReply, reply);
         QFETCH(QString, md5);
         QFETCH(bool, saved);
@@ -404,9 +382,10 @@ private slots:
         req.url = url();
         req.savePath = target;
         req.overwrite = true;
-        req.md5 = md5.isEmpty()
-                      ? QString::fromLatin1(QCryptographicHash::hash(m_package, QCryptographicHash::Md5).toHex())
-                      : md5;
+        req.md5 =
+            md5.isEmpty()
+                ? QString::fromLatin1(QCryptographicHash::hash(m_package, QCryptographicHash::Md5).toHex())
+                : md5;
         DownloadSink sink;
         QVERIFY(run(req, sink, 5000));
         QCOMPARE(sink.rsp.isSucced, saved);
@@ -422,8 +401,7 @@ private slots:
         QVERIFY(!m_server.requestsTo(kPath).value(0).headers.contains("range"));
     }
 
-    void noDigestAtAllIsRefused()
-    {
+    void noDigestAtAllIsRefused() {
         QTemporaryDir dir;
         ActFileDownloadReq req;
         req.url = url();
@@ -435,8 +413,7 @@ private slots:
         QCOMPARE(m_server.requestCount(), 0);
     }
 
-    void existingTargetWithoutFlagsIsRefused()
-    {
+    void existingTargetWithoutFlagsIsRefused() {
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("a.tar.gz"));
         QVERIFY(updkit::writeFile(target, "1"));

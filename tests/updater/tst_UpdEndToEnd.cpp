@@ -30,16 +30,14 @@ namespace {
 
 QString shotDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/updater/"); }
 
-void shoot(QWidget* w, const QString& name)
-{
+void shoot(QWidget* w, const QString& name) {
     QCoreApplication::processEvents();
     w->grab().save(shotDir() + name + QStringLiteral(".png"));
 }
 
 template <typename T> T* child(QWidget* w, const char* name) { return w->findChild<T*>(QLatin1String(name)); }
 
-QString pageOf(QWidget* w, const char* stack)
-{
+QString pageOf(QWidget* w, const char* stack) {
     return child<QStackedWidget>(w, stack)->currentWidget()->objectName();
 }
 
@@ -55,8 +53,7 @@ public:
     QStringList shots; // picture names of the next boxes, in order
     QString button = QStringLiteral("mb_firstbutton");
 
-    BoxAnswerer()
-    {
+    BoxAnswerer() {
         m_timer.setInterval(20);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             auto* box = qobject_cast<UpdMessageBox*>(QApplication::activeModalWidget());
@@ -83,8 +80,7 @@ class tst_UpdEndToEnd : public QObject {
     QString m_documents;
 
     // The update page of a fresh first window, or null when it did not come.
-    VersionDetect* openUpdatePage()
-    {
+    VersionDetect* openUpdatePage() {
         auto* w = new VersionDetect;
         w->show();
         if (!QTest::qWaitForWindowExposed(w))
@@ -97,8 +93,7 @@ class tst_UpdEndToEnd : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_dir.isValid());
         QVERIFY(QDir().mkpath(shotDir()));
         QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs under the X server");
@@ -106,8 +101,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_documents));
     }
 
-    void demoServiceUpdatesTheInstallation()
-    {
+    void demoServiceUpdatesTheInstallation() {
         LocalDemoService service;
         QVERIFY(service.start(m_dir.filePath(QStringLiteral("demo"))));
         const QString root = m_dir.filePath(QStringLiteral("demo/install"));
@@ -177,8 +171,7 @@ private slots:
         QFile::remove(saved);
     }
 
-    void failuresEndInTheirBox_data()
-    {
+    void failuresEndInTheirBox_data() {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("textStart");
@@ -203,8 +196,7 @@ private slots:
                                          << "本机没有配置安装目录" << true;
     }
 
-    void failuresEndInTheirBox()
-    {
+    void failuresEndInTheirBox() {
         QFETCH(QString, scenario);
         QFETCH(QString, title);
         QFETCH(QString, textStart);
@@ -281,26 +273,27 @@ private slots:
     // A server that knows only the check reply with an MD5 (no signed description) and an
     // installation without a key: the package comes over https, its MD5 is checked, and the
     // file itself is started as the installer.
-    void plainExchange_data()
-    {
-        QTest::addColumn<bool>("httpsMode");   // the updater's scheme (false: started with "http")
-        QTest::addColumn<bool>("packageTls");  // the package's server speaks https
-        QTest::addColumn<QString>("md5");      // "right", "wrong" or "none"
-        QTest::addColumn<bool>("runs");        // the installer ran
-        QTest::addColumn<QString>("title");    // the one box, empty: none
+    void plainExchange_data() {
+        QTest::addColumn<bool>("httpsMode");  // the updater's scheme (false: started with "http")
+        QTest::addColumn<bool>("packageTls"); // the package's server speaks https
+        QTest::addColumn<QString>("md5");     // "right", "wrong" or "none"
+        QTest::addColumn<bool>("runs");       // the installer ran
+        QTest::addColumn<QString>("title");   // the one box, empty: none
         QTest::addColumn<QString>("textStart");
         QTest::addColumn<int>("downloads");
-        QTest::newRow("https, right MD5") << true << true << "right" << true << "" << "" << 1;
+        QTest::newRow("https, right MD5") << true << true << "right" << true << ""
+                                          << "" << 1;
         QTest::newRow("https, wrong MD5") << true << true << "wrong" << false << "安装包下载失败"
                                           << "安装包校验失败" << 1;
-        QTest::newRow("no MD5") << true << true << "none" << false << "软件升级" << "升级包没有有效的 MD5" << 0;
+        QTest::newRow("no MD5") << true << true << "none" << false << "软件升级"
+                                << "升级包没有有效的 MD5" << 0;
         QTest::newRow("package over plain http") << true << false << "right" << false << "软件升级"
                                                  << "升级包地址无效或不是 https 地址" << 0;
-        QTest::newRow("started with http on purpose") << false << false << "right" << true << "" << "" << 1;
+        QTest::newRow("started with http on purpose") << false << false << "right" << true << ""
+                                                      << "" << 1;
     }
 
-    void plainExchange()
-    {
+    void plainExchange() {
         QFETCH(bool, httpsMode);
         QFETCH(bool, packageTls);
         QFETCH(QString, md5);
@@ -314,7 +307,8 @@ private slots:
         QVERIFY(httpsMode ? api.startTls() : api.start());
         QVERIFY(packageTls ? files.startTls() : files.start());
         QTemporaryDir install;
-        updkit::installAt(install, api.hostAndPort(), QByteArray(), m_dir.filePath(QStringLiteral("plain-root")));
+        updkit::installAt(install, api.hostAndPort(), QByteArray(),
+                          m_dir.filePath(QStringLiteral("plain-root")));
         setUseHttpsScheme(httpsMode);
         initUpdateUrls();
 
@@ -326,10 +320,11 @@ private slots:
                           {QStringLiteral("size"), QString::number(package.size())},
                           {QStringLiteral("desc"), QStringLiteral("新版本说明")}};
         if (md5 != QLatin1String("none"))
-            patch.insert(QStringLiteral("md5"),
-                         md5 == QLatin1String("right")
-                             ? QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Md5).toHex())
-                             : QString(32, QLatin1Char('f')));
+            patch.insert(
+                QStringLiteral("md5"),
+                md5 == QLatin1String("right")
+                    ? QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Md5).toHex())
+                    : QString(32, QLatin1Char('f')));
         const QJsonObject reply{{QStringLiteral("result"), 0}, {QStringLiteral("patch"), patch}};
         api.script(QStringLiteral("/qtask/api/app/check_upgrade.json"),
                    HttpTestReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
@@ -371,8 +366,7 @@ private slots:
         setUseHttpsScheme(false);
     }
 
-    void pathIsCheckedAsTyped_data()
-    {
+    void pathIsCheckedAsTyped_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
         QTest::newRow("default") << QString() << QString();
@@ -384,8 +378,7 @@ private slots:
                               << "路径不合法，请重新输入！";
     }
 
-    void pathIsCheckedAsTyped()
-    {
+    void pathIsCheckedAsTyped() {
         QFETCH(QString, path);
         QFETCH(QString, message);
         UpdateManifest m;
@@ -402,8 +395,7 @@ private slots:
         }
     }
 
-    void progressAndStopQuestion()
-    {
+    void progressAndStopQuestion() {
         UpdateManifest m;
         m.file = QStringLiteral("QuorVane-1.0.1-linux.tar.gz");
         Download d(UpdatePatchInfo(), m);

@@ -20,8 +20,7 @@ namespace {
 using Build = std::function<void(TestTarWriter&)>;
 
 // Every path below `root`, links included, relative and sorted.
-QStringList tree(const QString& root)
-{
+QStringList tree(const QString& root) {
     QStringList out;
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -41,8 +40,7 @@ class tst_UpdInstall : public QObject {
     QString m_outer;
     QString m_root;
 
-    QString package(const Build& build, qint64* bytes = nullptr)
-    {
+    QString package(const Build& build, qint64* bytes = nullptr) {
         TestTarWriter tar;
         build(tar);
         if (bytes)
@@ -52,8 +50,7 @@ class tst_UpdInstall : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         QVERIFY(m_dir.isValid());
         m_outer = m_dir.filePath(QStringLiteral("outer"));
         QDir(m_outer).removeRecursively();
@@ -64,8 +61,7 @@ private slots:
                           QFile::encodeName(m_root + QStringLiteral("/current")).constData()) == 0);
     }
 
-    void hostileArchivesAreRefused_data()
-    {
+    void hostileArchivesAreRefused_data() {
         QTest::addColumn<Build>("build");
         QTest::addColumn<qint64>("limit");
         QTest::newRow("../evil") << Build([](TestTarWriter& t) { t.addFile("../evil", "x"); }) << qint64(100);
@@ -93,8 +89,7 @@ private slots:
         }) << qint64(100);
     }
 
-    void hostileArchivesAreRefused()
-    {
+    void hostileArchivesAreRefused() {
         QFETCH(Build, build);
         QFETCH(qint64, limit);
         const QString pkg = package(build);
@@ -111,8 +106,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("outside"))));
     }
 
-    void goodPackageSwitchesAndRollsBack()
-    {
+    void goodPackageSwitchesAndRollsBack() {
         qint64 bytes = 0;
         const QString pkg = package(
             [](TestTarWriter& t) {
@@ -148,8 +142,7 @@ private slots:
         QCOMPARE(installer.linkTarget(QStringLiteral("previous")), QStringLiteral("versions/100"));
     }
 
-    void rollbackFromTheCommandLine()
-    {
+    void rollbackFromTheCommandLine() {
         const QString pkg = package([](TestTarWriter& t) { t.addFile("bin/Config.xml", "101"); });
         QString why;
         QVERIFY2(VersionedTarInstaller(m_root).install(pkg, 101, 100, &why), qPrintable(why));
@@ -176,8 +169,7 @@ private slots:
         QVERIFY(updater.readAllStandardError().contains("update/installRoot"));
     }
 
-    void rollbackWithoutPreviousChangesNothing()
-    {
+    void rollbackWithoutPreviousChangesNothing() {
         VersionedTarInstaller installer(m_root);
         QString why;
         QVERIFY(!installer.rollback(&why));
@@ -185,8 +177,7 @@ private slots:
         QCOMPARE(installer.linkTarget(QStringLiteral("current")), QStringLiteral("versions/100"));
     }
 
-    void programInstallerGetsThePackageAsItsOneArgument_data()
-    {
+    void programInstallerGetsThePackageAsItsOneArgument_data() {
         QTest::addColumn<QString>("installer");
         QTest::addColumn<int>("outcome");
         QTest::newRow("absolute program") << "script" << int(PackageInstaller::Started);
@@ -194,8 +185,7 @@ private slots:
         QTest::newRow("missing program") << "/nonexistent/setup" << int(PackageInstaller::Failed);
     }
 
-    void programInstallerGetsThePackageAsItsOneArgument()
-    {
+    void programInstallerGetsThePackageAsItsOneArgument() {
         QFETCH(QString, installer);
         QFETCH(int, outcome);
         const QString out = m_dir.filePath(QStringLiteral("args.txt"));
@@ -227,8 +217,7 @@ private slots:
         UpdSettings::setFilePath(QString());
     }
 
-    void damagedPackageLeavesNoPartialFolder()
-    {
+    void damagedPackageLeavesNoPartialFolder() {
         QByteArray data;
         {
             TestTarWriter t;

@@ -15,8 +15,7 @@ class tst_UpdManifest : public QObject {
 private slots:
     void initTestCase() { QVERIFY(m_signer.valid() && m_other.valid()); }
 
-    void checkRefusesWhatIsNotVouchedFor_data()
-    {
+    void checkRefusesWhatIsNotVouchedFor_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("manifest");
         QTest::addColumn<QByteArray>("signature");
@@ -73,8 +72,7 @@ private slots:
             << key << QByteArray("[1,2") << m_signer.sign("[1,2") << QStringLiteral("升级描述无法读取。");
     }
 
-    void checkRefusesWhatIsNotVouchedFor()
-    {
+    void checkRefusesWhatIsNotVouchedFor() {
         QFETCH(QString, key);
         QFETCH(QByteArray, manifest);
         QFETCH(QByteArray, signature);

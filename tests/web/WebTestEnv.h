@@ -15,16 +15,15 @@
 
 #include <functional>
 
+#include "../support/http/HttpTestServer.h"
 #include "api/ApiUrls.h"
 #include "app/CommonUtils.h"
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "ui/frame/PlainMessageBox.h"
-#include "../support/http/HttpTestServer.h"
 
-inline void webPointClientAt(const QString& folder, const QString& httpHost)
-{
+inline void webPointClientAt(const QString& folder, const QString& httpHost) {
     *mainThreadHolder() = QThread::currentThread();
     const QString path = QDir(folder).absoluteFilePath(QStringLiteral("install.ini"));
     {
@@ -37,16 +36,14 @@ inline void webPointClientAt(const QString& folder, const QString& httpHost)
     initApiUrls();
 }
 
-inline HttpTestReply webHtml(const QByteArray& body)
-{
+inline HttpTestReply webHtml(const QByteArray& body) {
     HttpTestReply r;
     r.body = body;
     r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html; charset=utf-8")));
     return r;
 }
 
-inline bool webWaitLoaded(QWebView& view, int ms = 8000)
-{
+inline bool webWaitLoaded(QWebView& view, int ms = 8000) {
     QSignalSpy spy(view.page()->mainFrame(), &QWebFrame::loadFinished);
     return spy.wait(ms);
 }
@@ -55,8 +52,7 @@ inline bool webWaitLoaded(QWebView& view, int ms = 8000)
 class WebBoxCloser : public QObject {
 public:
     QStringList texts;
-    WebBoxCloser()
-    {
+    WebBoxCloser() {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this]() {
             if (QWidget* w = QApplication::activeModalWidget()) {
@@ -75,8 +71,7 @@ private:
 };
 
 // Everything the file loggers wrote so far under the documents folder.
-inline QString webAllLogText()
-{
+inline QString webAllLogText() {
     QString all;
     QDirIterator it(appDataRoot(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -88,21 +83,22 @@ inline QString webAllLogText()
 }
 
 // A page whose functions record their decoded arguments in `calls`.
-inline QByteArray webRecorderPage(const QByteArray& extraBody = QByteArray())
-{
+inline QByteArray webRecorderPage(const QByteArray& extraBody = QByteArray()) {
     return "<html><head><title>rec</title><script>var calls=[];"
            "function dec(s){return decodeURIComponent(escape(atob(s)));}"
            "function mk(n){return function(a){calls.push(n+':'+(a===undefined?'':dec(a)));return '';};}"
-           "var rec=mk('rec'),getResult=mk('getResult'),getCacheDataResult=mk('cache'),getLoading=mk('loading'),"
-           "appendFiles=mk('appendFiles'),insertImg=mk('insertImg'),insertText=mk('insertText'),selectAll=mk('selectAll'),"
+           "var "
+           "rec=mk('rec'),getResult=mk('getResult'),getCacheDataResult=mk('cache'),getLoading=mk('loading'),"
+           "appendFiles=mk('appendFiles'),insertImg=mk('insertImg'),insertText=mk('insertText'),selectAll=mk("
+           "'selectAll'),"
            "getClientData=mk('getClientData'),showWatting=mk('showWatting');"
            "var editorMode='normal';function getEditorMode(){return editorMode;}"
            "var filterLimit='{}',savedFiles='[]';"
            "function getFilterLimit(){return filterLimit;}function getSavedFiles(){return savedFiles;}"
-           "</script></head><body>" + extraBody + "</body></html>";
+           "</script></head><body>" +
+           extraBody + "</body></html>";
 }
 
-inline QString webCalls(QWebView& view)
-{
+inline QString webCalls(QWebView& view) {
     return view.page()->mainFrame()->evaluateJavaScript(QStringLiteral("calls.join('\\n')")).toString();
 }

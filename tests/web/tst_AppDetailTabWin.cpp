@@ -20,11 +20,12 @@ class TestAppDetailTabWin : public QObject {
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
 
-    static QString address(AppDetailWebview* page) { return page->page()->mainFrame()->requestedUrl().toString(); }
+    static QString address(AppDetailWebview* page) {
+        return page->page()->mainFrame()->requestedUrl().toString();
+    }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         new Qv_PublicSignal(this);
         QVERIFY(m_api.start());
         webPointClientAt(m_tmp.path(), m_api.hostAndPort());
@@ -35,27 +36,32 @@ private slots:
         setCompanyId(QStringLiteral("c#9"));
         setUserPassword(QStringLiteral("pw=1&2"));
         setApiToken(QStringLiteral("tok"));
-        for (const char* path : {"/qtask/face/modules/post/detail.html", "/qtask/html/quorvaneQT/kpi/list.html"})
+        for (const char* path :
+             {"/qtask/face/modules/post/detail.html", "/qtask/html/quorvaneQT/kpi/list.html"})
             m_api.script(QString::fromLatin1(path), webHtml(webRecorderPage()));
     }
 
     void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    void detailAddresses_data()
-    {
+    void detailAddresses_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("tail");
         const QString cq = appendCommonQuery();
-        QTest::newRow("post by key") << int(WebAppPost) << "face/modules/post/detail.html" + cq + "&post_id=k%26%3D1";
-        QTest::newRow("project ignores the key") << int(WebAppProject) << "html/quorvaneQT/project/list.html" + cq + "&userID=api%26u";
+        QTest::newRow("post by key") << int(WebAppPost)
+                                     << "face/modules/post/detail.html" + cq + "&post_id=k%26%3D1";
+        QTest::newRow("project ignores the key")
+            << int(WebAppProject) << "html/quorvaneQT/project/list.html" + cq + "&userID=api%26u";
         QTest::newRow("report by key and user")
-            << int(WebAppReport) << "face/modules/report/reportDetail.html" + cq + "&report_id=k%26%3D1&userID=api%26u";
+            << int(WebAppReport)
+            << "face/modules/report/reportDetail.html" + cq + "&report_id=k%26%3D1&userID=api%26u";
         QTest::newRow("admin, its password posted apart")
             << int(WebAppAdmin)
-            << "admin/index.html" + cq
-                   + "&is_first=2&user_id=acc%201&comp_name=%E4%BA%91%E5%B8%86%26%E8%B4%B8%E6%98%93&comp_id=c%239"
-                     "&user_uuid=api%26u";
-        QTest::newRow("documents") << int(WebAppDocCenter) << "html/quorvaneQT/document_center/list.html" + cq + "&user_id=api%26u";
+            << "admin/index.html" + cq +
+                   "&is_first=2&user_id=acc%201&comp_name=%E4%BA%91%E5%B8%86%26%E8%B4%B8%E6%98%93&comp_id=c%"
+                   "239"
+                   "&user_uuid=api%26u";
+        QTest::newRow("documents") << int(WebAppDocCenter)
+                                   << "html/quorvaneQT/document_center/list.html" + cq + "&user_id=api%26u";
         QTest::newRow("kpi") << int(WebAppKpi) << "html/quorvaneQT/kpi/list.html" + cq + "&userID=api%26u";
         QTest::newRow("crm") << int(WebAppCrm) << "face/modules/crm/index.html" + cq + "#custom";
         QTest::newRow("finance has none") << int(WebAppFinance) << "";
@@ -63,16 +69,14 @@ private slots:
         QTest::newRow("unknown has none") << 42 << "";
     }
 
-    void detailAddresses()
-    {
+    void detailAddresses() {
         QFETCH(int, type);
         QFETCH(QString, tail);
         QCOMPARE(AppDetailTabWin::detailAddress(type, QStringLiteral("k&=1")),
                  tail.isEmpty() ? QString() : getApiBaseUrl(0) + QStringLiteral("qtask/") + tail);
     }
 
-    void sameKeyOpensOnce()
-    {
+    void sameKeyOpensOnce() {
         AppDetailTabWin win(WebAppPost);
         win.addDetail(QStringLiteral("p1"), QStringLiteral("第一帖"));
         win.addDetail(QStringLiteral("p2"), QStringLiteral("第二帖"));
@@ -90,8 +94,7 @@ private slots:
         QVERIFY(webCalls(*win.pages().first()).startsWith(QStringLiteral("getClientData:{\"allApiName\":[")));
     }
 
-    void keysOfAKeylessAddressStillOpenTabsOfTheirOwn()
-    {
+    void keysOfAKeylessAddressStillOpenTabsOfTheirOwn() {
         AppDetailTabWin win(WebAppKpi);
         win.addDetail(QStringLiteral("a"), QStringLiteral("A"));
         win.addDetail(QStringLiteral("b"), QStringLiteral("B"));
@@ -99,8 +102,7 @@ private slots:
         QCOMPARE(address(win.pages().at(0)), address(win.pages().at(1)));
     }
 
-    void closingTabs()
-    {
+    void closingTabs() {
         AppDetailTabWin win(WebAppPost);
         win.show();
         QSignalSpy closed(&win, &ComWidget::sigWinClosed);
@@ -124,15 +126,17 @@ private slots:
         QVERIFY(!win.isVisible());
     }
 
-    void moduleKeepsOneWindowPerApplication()
-    {
+    void moduleKeepsOneWindowPerApplication() {
         WebAppModule* module = WebAppModule::instance();
-        QPointer<AppDetailTabWin> first = module->openAppDetailTab(WebAppReport, QStringLiteral("周报"), QStringLiteral("r1"));
+        QPointer<AppDetailTabWin> first =
+            module->openAppDetailTab(WebAppReport, QStringLiteral("周报"), QStringLiteral("r1"));
         QVERIFY(first);
         QVERIFY(first->isVisible());
-        QCOMPARE(module->openAppDetailTab(WebAppReport, QStringLiteral("月报"), QStringLiteral("r2")), first.data());
+        QCOMPARE(module->openAppDetailTab(WebAppReport, QStringLiteral("月报"), QStringLiteral("r2")),
+                 first.data());
         QCOMPARE(first->tabs()->count(), 2);
-        AppDetailTabWin* other = module->openAppDetailTab(WebAppKpi, QStringLiteral("考核"), QStringLiteral("k"));
+        AppDetailTabWin* other =
+            module->openAppDetailTab(WebAppKpi, QStringLiteral("考核"), QStringLiteral("k"));
         QVERIFY(other != first);
         other->close();
         first->close();
@@ -142,8 +146,7 @@ private slots:
         QVERIFY(!module->detailTabWindow(WebAppKpi));
     }
 
-    void tabObjectNamesForTheStyleSheet()
-    {
+    void tabObjectNamesForTheStyleSheet() {
         AppDetailTabWin win(WebAppPost);
         QCOMPARE(win.tabs()->objectName(), QStringLiteral("KpiDetailSubPage"));
         QCOMPARE(win.tabs()->tabBar()->objectName(), QStringLiteral("Kpi_tabBar"));
@@ -151,8 +154,7 @@ private slots:
         QVERIFY(win.tabs()->tabsClosable());
     }
 
-    void searchWindowTakesTheKeyword()
-    {
+    void searchWindowTakesTheKeyword() {
         CultureWallSearchWin win;
         QCOMPARE(win.windowTitle(), QStringLiteral("同事圈搜索"));
         win.search(QStringLiteral("例会"));

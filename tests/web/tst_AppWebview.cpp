@@ -5,14 +5,15 @@
 
 #include <QGuiApplication>
 
-#include <memory>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "WebTestEnv.h"
 #include "app/Qv_PublicSignal.h"
+#include "ui/frame/FrameHooks.h"
 #include "web/AppComWin.h"
 #include "web/AppWebview.h"
 #include "web/AppWorkForm.h"
@@ -20,12 +21,11 @@
 #include "web/WebHooks.h"
 #include "web/WebSetup.h"
 #include "web/WorkWebView.h"
-#include "ui/frame/FrameHooks.h"
 
 namespace {
-QString appReq(const QString& api, const QJsonObject& params = QJsonObject())
-{
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"apiName", api}, {"params", params}}).toJson(QJsonDocument::Compact));
+QString appReq(const QString& api, const QJsonObject& params = QJsonObject()) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"apiName", api}, {"params", params}}).toJson(QJsonDocument::Compact));
 }
 } // namespace
 
@@ -35,8 +35,7 @@ class TestAppWebview : public QObject {
     HttpTestServer m_api;
     QStringList m_opened;
 
-    QList<AppComWin*> windows() const
-    {
+    QList<AppComWin*> windows() const {
         QList<AppComWin*> out;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* win = qobject_cast<AppComWin*>(w))
@@ -46,8 +45,7 @@ class TestAppWebview : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         new Qv_PublicSignal(this);
         QVERIFY(m_api.start());
         webPointClientAt(m_tmp.path(), m_api.hostAndPort());
@@ -55,9 +53,14 @@ private slots:
         setUserId(QStringLiteral("u&1"));
         setApiToken(QStringLiteral("tok-SECRET-42"));
         m_api.script(QStringLiteral("/qtask/page.html"), webHtml(webRecorderPage()));
-        WebHooks::instance().showCreatePost = [this](int kind) { m_opened << QStringLiteral("post %1").arg(kind); };
-        WebHooks::instance().showCreateColleagueCircle = [this](int kind) { m_opened << QStringLiteral("circle %1").arg(kind); };
-        WebHooks::instance().startDiscussionGroup = [this](const QString& name, const QList<QPair<QString, int>>& members) {
+        WebHooks::instance().showCreatePost = [this](int kind) {
+            m_opened << QStringLiteral("post %1").arg(kind);
+        };
+        WebHooks::instance().showCreateColleagueCircle = [this](int kind) {
+            m_opened << QStringLiteral("circle %1").arg(kind);
+        };
+        WebHooks::instance().startDiscussionGroup = [this](const QString& name,
+                                                           const QList<QPair<QString, int>>& members) {
             QStringList m;
             for (const auto& p : members)
                 m << QStringLiteral("%1:%2").arg(p.first).arg(p.second);
@@ -67,22 +70,20 @@ private slots:
 
     void init() { m_opened.clear(); }
 
-    void cleanup()
-    {
+    void cleanup() {
         for (AppComWin* w : windows())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void everyPageLearnsAllNames()
-    {
+    void everyPageLearnsAllNames() {
         AppWebview view(WebAppPost);
         const QStringList names = view.allApiNames();
-        QCOMPARE(names.mid(0, 13),
-                 (QStringList{"batch_download_files", "config_card_punch", "create_new_kpi", "create_new_post",
-                              "download_template", "excelSuccess", "get_document_center_attachment", "open_webview_win",
-                              "refresh_preview", "start_discussions", "uploadBatchFile", "upload_files",
-                              "view_doc_center_log"}));
+        QCOMPARE(names.mid(0, 13), (QStringList{"batch_download_files", "config_card_punch", "create_new_kpi",
+                                                "create_new_post", "download_template", "excelSuccess",
+                                                "get_document_center_attachment", "open_webview_win",
+                                                "refresh_preview", "start_discussions", "uploadBatchFile",
+                                                "upload_files", "view_doc_center_log"}));
         QCOMPARE(names.size(), 32);
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
         QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 8000);
@@ -92,8 +93,7 @@ private slots:
         QCOMPARE(sent.value("allApiName").toArray().size(), 32);
     }
 
-    void baseNamesWinAndUnknownNamesFail()
-    {
+    void baseNamesWinAndUnknownNamesFail() {
         AppWebview view(WebAppPost);
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         QVERIFY(view.notify(appReq("close_win")));
@@ -103,20 +103,20 @@ private slots:
         QVERIFY(view.notify(appReq("batch_download_files")));
     }
 
-    void addressesEncodeEveryValue_data()
-    {
+    void addressesEncodeEveryValue_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("tail");
         const QString common = appendCommonQuery();
-        QTest::newRow("post") << int(WebAppPost) << "qtask/face/modules/post/index.html" + common + "&userID=u%261";
+        QTest::newRow("post") << int(WebAppPost)
+                              << "qtask/face/modules/post/index.html" + common + "&userID=u%261";
         QTest::newRow("documents") << int(WebAppDocCenter)
-                                   << "qtask/html/quorvaneQT/document_center/list.html" + common + "&user_id=u%261";
+                                   << "qtask/html/quorvaneQT/document_center/list.html" + common +
+                                          "&user_id=u%261";
         QTest::newRow("crm") << int(WebAppCrm) << "qtask/face/modules/crm/index.html" + common + "#custom";
         QTest::newRow("dashboard has no work page") << int(WebAppDashboard) << "";
     }
 
-    void addressesEncodeEveryValue()
-    {
+    void addressesEncodeEveryValue() {
         QFETCH(int, type);
         QFETCH(QString, tail);
         const QString url = WebAppModule::workPageAddress(type);
@@ -125,8 +125,7 @@ private slots:
 
     // The password signs the page in from a posted form: in an address it would stay in server
     // and proxy logs and the history.
-    void adminPagePostsThePasswordAndNeverLogsIt()
-    {
+    void adminPagePostsThePasswordAndNeverLogsIt() {
         setUserPassword(QStringLiteral("p&ss=中"));
         const QString url = WebAppModule::workPageAddress(WebAppAdmin);
         QVERIFY(url.contains(QStringLiteral("&is_first=2&user_id=")));
@@ -142,8 +141,11 @@ private slots:
         QCOMPARE(asked.first().body, QByteArray("password=p%26ss%3D%E4%B8%AD"));
         QVERIFY(!asked.first().rawTarget.contains("password"));
         // Never to another host than the configured one.
-        QVERIFY(WebAppModule::adminPageForm(QStringLiteral("http://elsewhere.example/qtask/admin/index.html")).isEmpty());
-        QVERIFY(WebAppModule::adminPageForm(QString(url).replace(QStringLiteral("http"), QStringLiteral("ftp"))).isEmpty());
+        QVERIFY(WebAppModule::adminPageForm(QStringLiteral("http://elsewhere.example/qtask/admin/index.html"))
+                    .isEmpty());
+        QVERIFY(
+            WebAppModule::adminPageForm(QString(url).replace(QStringLiteral("http"), QStringLiteral("ftp")))
+                .isEmpty());
         const QString logs = webAllLogText();
         QVERIFY(logs.contains(QStringLiteral("admin/index.html")));
         QVERIFY(!logs.contains(QStringLiteral("p%26ss")));
@@ -151,18 +153,17 @@ private slots:
         QVERIFY(!logs.contains(QStringLiteral("tok-SECRET-42")));
     }
 
-    void kpiTypeIsEncoded()
-    {
+    void kpiTypeIsEncoded() {
         AppWebview view(WebAppKpi);
         QVERIFY(view.notify(appReq("create_new_kpi", {{"kpitype", "2&evil=1"}})));
         QCOMPARE(windows().size(), 1);
-        const QString url = windows().first()->view()->page()->mainFrame()->requestedUrl().toString(QUrl::FullyEncoded);
+        const QString url =
+            windows().first()->view()->page()->mainFrame()->requestedUrl().toString(QUrl::FullyEncoded);
         QVERIFY2(url.contains(QStringLiteral("&kpitype=2%26evil%3D1&userID=u%261")), qPrintable(url));
         QCOMPARE(windows().first()->windowTitle(), QStringLiteral("新建考核表"));
     }
 
-    void uniqueWindows_data()
-    {
+    void uniqueWindows_data() {
         QTest::addColumn<QJsonValue>("isUnique");
         QTest::addColumn<int>("count");
         QTest::newRow("unique") << QJsonValue(1) << 1;
@@ -171,8 +172,7 @@ private slots:
         QTest::newRow("absent") << QJsonValue() << 2;
     }
 
-    void uniqueWindows()
-    {
+    void uniqueWindows() {
         QFETCH(QJsonValue, isUnique);
         QFETCH(int, count);
         AppWebview view(WebAppProject);
@@ -183,44 +183,47 @@ private slots:
         QVERIFY(view.notify(appReq("open_webview_win", p)));
         QCOMPARE(windows().size(), count);
         QCOMPARE(windows().first()->windowTitle(), QStringLiteral("项目详情"));
-        QVERIFY(windows().first()->view()->page()->mainFrame()->requestedUrl().toString().startsWith(m_api.baseUrl() + QStringLiteral("/qtask/page.html")));
+        QVERIFY(windows().first()->view()->page()->mainFrame()->requestedUrl().toString().startsWith(
+            m_api.baseUrl() + QStringLiteral("/qtask/page.html")));
     }
 
     // The main menu's template editor and a project's detail: one window each, reused.
-    void templateEditorAndProjectDetailWindows()
-    {
+    void templateEditorAndProjectDetailWindows() {
         WebAppModule* module = WebAppModule::instance();
         AppComWin* editor = module->openKpiTemplateEditor();
         QCOMPARE(module->openKpiTemplateEditor(), editor);
         QCOMPARE(editor->windowTitle(), QStringLiteral("编辑考核模板"));
         const QString editorUrl = editor->view()->page()->mainFrame()->requestedUrl().toString();
-        QVERIFY2(editorUrl.startsWith(m_api.baseUrl() + QStringLiteral("/qtask/html/quorvaneQT/kpi/kpi_modal_ui.html?")),
+        QVERIFY2(editorUrl.startsWith(m_api.baseUrl() +
+                                      QStringLiteral("/qtask/html/quorvaneQT/kpi/kpi_modal_ui.html?")),
                  qPrintable(editorUrl));
         QVERIFY2(editorUrl.endsWith(QStringLiteral("&userID=u%261")), qPrintable(editorUrl));
-        AppComWin* project = module->openProjectDetail(QStringLiteral("P-01&x"), QStringLiteral("协同平台二期"));
-        QCOMPARE(module->openProjectDetail(QStringLiteral("P-01&x"), QStringLiteral("协同平台二期")), project);
+        AppComWin* project =
+            module->openProjectDetail(QStringLiteral("P-01&x"), QStringLiteral("协同平台二期"));
+        QCOMPARE(module->openProjectDetail(QStringLiteral("P-01&x"), QStringLiteral("协同平台二期")),
+                 project);
         QCOMPARE(project->windowTitle(), QStringLiteral("协同平台二期"));
         QVERIFY(project->isFrameMaximized());
         const QString projectUrl = project->view()->page()->mainFrame()->requestedUrl().toString();
-        QVERIFY2(projectUrl.contains(QStringLiteral("/qtask/html/quorvaneQT/project/detail.html?")), qPrintable(projectUrl));
-        QVERIFY2(projectUrl.endsWith(QStringLiteral("&userID=u%261&project_id=P-01%26x")), qPrintable(projectUrl));
+        QVERIFY2(projectUrl.contains(QStringLiteral("/qtask/html/quorvaneQT/project/detail.html?")),
+                 qPrintable(projectUrl));
+        QVERIFY2(projectUrl.endsWith(QStringLiteral("&userID=u%261&project_id=P-01%26x")),
+                 qPrintable(projectUrl));
         QVERIFY(module->openProjectDetail(QStringLiteral("P-02"), QStringLiteral("华东渠道拓展")) != project);
     }
 
-    void closedUniqueWindowIsMadeAnew()
-    {
-        AppComWin* first = WebAppModule::instance()->openAppWindow(WebAppPost, QStringLiteral("qtask/page.html"),
-                                                                   QStringLiteral("a"), true, QString());
+    void closedUniqueWindowIsMadeAnew() {
+        AppComWin* first = WebAppModule::instance()->openAppWindow(
+            WebAppPost, QStringLiteral("qtask/page.html"), QStringLiteral("a"), true, QString());
         QPointer<AppComWin> guard(first);
         first->close();
         QTRY_VERIFY(!guard);
-        AppComWin* second = WebAppModule::instance()->openAppWindow(WebAppPost, QStringLiteral("qtask/page.html"),
-                                                                    QStringLiteral("b"), true, QString());
+        AppComWin* second = WebAppModule::instance()->openAppWindow(
+            WebAppPost, QStringLiteral("qtask/page.html"), QStringLiteral("b"), true, QString());
         QCOMPARE(second->windowTitle(), QStringLiteral("b"));
     }
 
-    void windowStates_data()
-    {
+    void windowStates_data() {
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("resized");
         QTest::newRow("percentages") << "50*40" << true;
@@ -231,8 +234,7 @@ private slots:
         QTest::newRow("normal") << "normal" << false;
     }
 
-    void windowStates()
-    {
+    void windowStates() {
         QFETCH(QString, state);
         QFETCH(bool, resized);
         QWidget w;
@@ -246,11 +248,11 @@ private slots:
         const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
         const int width = int(avail.width() * 0.5f);
         const int height = int(avail.height() * 0.4f);
-        QCOMPARE(w.geometry(), QRect(int((avail.width() - width) / 2.0), int((avail.height() - height) / 2.0), width, height));
+        QCOMPARE(w.geometry(), QRect(int((avail.width() - width) / 2.0), int((avail.height() - height) / 2.0),
+                                     width, height));
     }
 
-    void refreshReachesOnlyTheSameApplication()
-    {
+    void refreshReachesOnlyTheSameApplication() {
         AppWorkForm kpi(WebAppKpi);
         AppWorkForm post(WebAppPost);
         AppWebview window(WebAppKpi);
@@ -259,8 +261,7 @@ private slots:
         QVERIFY(post.view()->queuedScripts().isEmpty());
     }
 
-    void editorsAndGroups_data()
-    {
+    void editorsAndGroups_data() {
         QTest::addColumn<QString>("request");
         QTest::addColumn<QString>("opened");
         QTest::newRow("notice") << appReq("create_new_post", {{"type", "NOTICE"}}) << "circle 1";
@@ -272,8 +273,7 @@ private slots:
         QTest::newRow("group of me alone") << appReq("start_discussions", {{"name", "x"}}) << "x u&1:0";
     }
 
-    void editorsAndGroups()
-    {
+    void editorsAndGroups() {
         QFETCH(QString, request);
         QFETCH(QString, opened);
         AppWebview view(WebAppPost);
@@ -281,8 +281,7 @@ private slots:
         QCOMPARE(m_opened, QStringList{opened});
     }
 
-    void dashboardButtonOpensOneMaximisedWindow()
-    {
+    void dashboardButtonOpensOneMaximisedWindow() {
         installWebHooks();
         QVERIFY(FrameHooks::instance().openDashBoard);
         FrameHooks::instance().openDashBoard();
@@ -291,15 +290,16 @@ private slots:
         AppComWin* win = windows().first();
         QCOMPARE(win->windowTitle(), QStringLiteral("仪表盘"));
         const QString url = win->view()->page()->mainFrame()->requestedUrl().toString();
-        QVERIFY2(url.startsWith(getApiBaseUrl(0) + QStringLiteral("qtask/face/modules/analyze/index.html?app_key=")), qPrintable(url));
+        QVERIFY2(url.startsWith(getApiBaseUrl(0) +
+                                QStringLiteral("qtask/face/modules/analyze/index.html?app_key=")),
+                 qPrintable(url));
         QCOMPARE(win->geometry().size(), QGuiApplication::primaryScreen()->availableGeometry().size());
         // The frame's web dialog gets the guarded work view.
         std::unique_ptr<QWebView> dialogView(FrameHooks::instance().makeWorkWebView());
         QVERIFY(qobject_cast<WorkWebView*>(dialogView.get()));
     }
 
-    void attendanceProgramMissing()
-    {
+    void attendanceProgramMissing() {
         AppWebview view(WebAppHr);
         WebBoxCloser boxes;
         QVERIFY(view.notify(appReq("config_card_punch")));

@@ -35,10 +35,9 @@ struct AttachDownload {
     qulonglong size = 0;
     int operation = 0;
     int module = 0;
-    bool operator==(const AttachDownload& o) const
-    {
-        return fileId == o.fileId && url == o.url && savePath == o.savePath && fileName == o.fileName
-            && size == o.size && operation == o.operation && module == o.module;
+    bool operator==(const AttachDownload& o) const {
+        return fileId == o.fileId && url == o.url && savePath == o.savePath && fileName == o.fileName &&
+               size == o.size && operation == o.operation && module == o.module;
     }
 };
 using AttachDownloads = QList<AttachDownload>;
@@ -46,26 +45,27 @@ using AttachDownloads = QList<AttachDownload>;
 Q_DECLARE_METATYPE(AttachDownloads)
 
 namespace QTest {
-template <>
-inline char* toString(const AttachDownloads& list)
-{
+template <> inline char* toString(const AttachDownloads& list) {
     QStringList out;
     for (const AttachDownload& d : list)
-        out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7").arg(d.fileId, d.url, d.savePath, d.fileName).arg(d.size).arg(d.operation).arg(d.module);
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                   .arg(d.fileId, d.url, d.savePath, d.fileName)
+                   .arg(d.size)
+                   .arg(d.operation)
+                   .arg(d.module);
     return qstrdup(out.join(QStringLiteral(" ; ")).toUtf8().constData());
 }
 } // namespace QTest
 
 namespace {
-QString filesReq(const QString& api, const QJsonObject& params = QJsonObject())
-{
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"apiName", api}, {"params", params}}).toJson(QJsonDocument::Compact));
+QString filesReq(const QString& api, const QJsonObject& params = QJsonObject()) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"apiName", api}, {"params", params}}).toJson(QJsonDocument::Compact));
 }
 
 class FakeDocUploadWindow : public DocUploadWindow {
 public:
-    void addFiles(const QStringList& paths, const QString& url) override
-    {
+    void addFiles(const QStringList& paths, const QString& url) override {
         added += paths;
         urls << url;
     }
@@ -79,8 +79,7 @@ class FileDialogAnswerer : public QObject {
 public:
     QStringList proposed;
     QString choice;
-    FileDialogAnswerer()
-    {
+    FileDialogAnswerer() {
         m_timer.setInterval(10);
         connect(&m_timer, &QTimer::timeout, [this]() {
             auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -90,7 +89,8 @@ public:
             m_tries = d == m_last ? m_tries + 1 : 0;
             m_last = d;
             if (m_tries == 0)
-                proposed << (d->selectedFiles().isEmpty() ? d->directory().absolutePath() : d->selectedFiles().first());
+                proposed << (d->selectedFiles().isEmpty() ? d->directory().absolutePath()
+                                                          : d->selectedFiles().first());
             if (choice.isEmpty() || m_tries > 50) {
                 d->reject();
                 return;
@@ -127,13 +127,11 @@ class TestAppWebviewFiles : public QObject {
     OpenedUrls m_opened;
     QList<FakeDocUploadWindow*> m_docWindows;
 
-    bool open(AppWebview& view)
-    {
+    bool open(AppWebview& view) {
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
         return QTest::qWaitFor([&]() { return view.isLoaded(); }, 8000);
     }
-    QString file(const QString& name)
-    {
+    QString file(const QString& name) {
         const QString path = m_tmp.path() + QLatin1Char('/') + name;
         QFile f(path);
         f.open(QIODevice::WriteOnly);
@@ -142,8 +140,7 @@ class TestAppWebviewFiles : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         new Qv_PublicSignal(this);
         QVERIFY(m_api.start());
         webPointClientAt(m_tmp.path(), m_api.hostAndPort());
@@ -151,9 +148,10 @@ private slots:
         setUserId(QStringLiteral("me"));
         setApiToken(QStringLiteral("tok"));
         m_api.script(QStringLiteral("/qtask/page.html"),
-                     webHtml(webRecorderPage("<script>var refreshLoad=mk('refreshLoad'),refreshPage=mk('refreshPage');"
-                                             "var members=['a\\'b'];function isMembers(id){return members.indexOf(id)>=0;}"
-                                             "</script>")));
+                     webHtml(webRecorderPage(
+                         "<script>var refreshLoad=mk('refreshLoad'),refreshPage=mk('refreshPage');"
+                         "var members=['a\\'b'];function isMembers(id){return members.indexOf(id)>=0;}"
+                         "</script>")));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opened, "open");
         WebHooks::instance().makeDocUploadWindow = [this]() -> DocUploadWindow* {
             auto* w = new FakeDocUploadWindow;
@@ -164,8 +162,7 @@ private slots:
 
     void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
-    void init()
-    {
+    void init() {
         m_opened.urls.clear();
         m_docWindows.clear();
         AppWebview::setTemplateTimeout(10000);
@@ -173,8 +170,7 @@ private slots:
 
     void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    void requestsOfThisView_data()
-    {
+    void requestsOfThisView_data() {
         QTest::addColumn<QString>("request");
         QTest::addColumn<bool>("handled");
         QTest::newRow("own name") << filesReq("uploadBatchFile") << true;
@@ -184,8 +180,7 @@ private slots:
         QTest::newRow("not JSON") << QString("{oops") << true;
     }
 
-    void requestsOfThisView()
-    {
+    void requestsOfThisView() {
         QFETCH(QString, request);
         QFETCH(bool, handled);
         AppWebview view(WebAppDocCenter);
@@ -195,26 +190,26 @@ private slots:
         QVERIFY(!view.allApiNames().contains(QStringLiteral("nobody_knows")));
     }
 
-    void progressWidget_data()
-    {
+    void progressWidget_data() {
         QTest::addColumn<ProgressReports>("reports");
         QTest::addColumn<QStringList>("shown");
         using R = QList<QPair<qlonglong, qlonglong>>;
-        QTest::newRow("0, 50, 100 % then gone") << R{{0, 1000}, {500, 1000}, {1000, 1000}} << QStringList{"0%", "50%", ""};
+        QTest::newRow("0, 50, 100 % then gone")
+            << R{{0, 1000}, {500, 1000}, {1000, 1000}} << QStringList{"0%", "50%", ""};
         QTest::newRow("unknown total") << R{{10, -1}} << QStringList{""};
         QTest::newRow("empty total") << R{{0, 0}} << QStringList{""};
         QTest::newRow("truncated percentage") << R{{1, 3}} << QStringList{"33%"};
     }
 
-    void progressWidget()
-    {
+    void progressWidget() {
         QFETCH(ProgressReports, reports);
         QFETCH(QStringList, shown);
         QWidget host;
         host.resize(600, 400);
         auto* view = new AppWebview(WebAppKpi, &host);
         for (int i = 0; i < reports.size(); ++i) {
-            QVERIFY(QMetaObject::invokeMethod(view, "fileDownloadUpdatePrgCb", Q_ARG(qlonglong, reports.at(i).first),
+            QVERIFY(QMetaObject::invokeMethod(view, "fileDownloadUpdatePrgCb",
+                                              Q_ARG(qlonglong, reports.at(i).first),
                                               Q_ARG(qlonglong, reports.at(i).second)));
             TemplateDLProgress* w = view->templateProgress();
             QCOMPARE(w ? w->progressText() : QString(), shown.at(i));
@@ -225,17 +220,18 @@ private slots:
         }
     }
 
-    void templateDownloadOpensTheFile()
-    {
+    void templateDownloadOpensTheFile() {
         m_api.script(QStringLiteral("/files/report.xlsx"), HttpTestReply{200, QByteArray(2000, 'r'), {}});
         AppWebview view(WebAppKpi);
         QVERIFY(open(view));
         FileDialogAnswerer dialogs;
         const QString target = m_tmp.path() + QStringLiteral("/saved.xlsx");
         dialogs.choice = target;
-        QVERIFY(view.notify(filesReq("download_template", {{"href", m_api.baseUrl() + "/files/report.xlsx"}})));
+        QVERIFY(
+            view.notify(filesReq("download_template", {{"href", m_api.baseUrl() + "/files/report.xlsx"}})));
         QCOMPARE(dialogs.proposed,
-                 QStringList{QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/report.xlsx"});
+                 QStringList{QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                             "/report.xlsx"});
         QVERIFY(view.isDownloading());
         QTRY_VERIFY_WITH_TIMEOUT(!view.isDownloading(), 8000);
         QCOMPARE(QFileInfo(target).size(), qint64(2000));
@@ -245,8 +241,7 @@ private slots:
         QVERIFY(!view.templateProgress());
     }
 
-    void cancelledDialogStartsNothing()
-    {
+    void cancelledDialogStartsNothing() {
         AppWebview view(WebAppKpi);
         QVERIFY(open(view));
         setSaveAsPath(QString());
@@ -254,14 +249,14 @@ private slots:
         QVERIFY(view.notify(filesReq("excelSuccess", {{"href", "/x.xls"}})));
         QCOMPARE(dialogs.proposed.size(), 1);
         // An empty remembered folder proposes a bare name: the time in milliseconds and ".xls".
-        QVERIFY2(QRegularExpression(QStringLiteral("/\\d{13}\\.xls$")).match(dialogs.proposed.first()).hasMatch(),
-                 qPrintable(dialogs.proposed.first()));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("/\\d{13}\\.xls$")).match(dialogs.proposed.first()).hasMatch(),
+            qPrintable(dialogs.proposed.first()));
         QVERIFY(!view.isDownloading());
         QVERIFY(!webCalls(view).contains(QStringLiteral("loading")));
     }
 
-    void stalledDownloadIsReportedButStillOpened()
-    {
+    void stalledDownloadIsReportedButStillOpened() {
         HttpTestReply slow{200, QByteArray(1000, 's'), {}};
         slow.dripBytes = 100;
         slow.dripIntervalMs = 80;
@@ -280,8 +275,7 @@ private slots:
         QVERIFY(!view->templateProgress());
     }
 
-    void anEarlierTimeOutDoesNotCutTheNextDownload()
-    {
+    void anEarlierTimeOutDoesNotCutTheNextDownload() {
         m_api.script(QStringLiteral("/files/quick.xls"), HttpTestReply{200, QByteArray(500, 'q'), {}});
         HttpTestReply stalled{200, QByteArray(100000, 's'), {}};
         stalled.dripBytes = 10;
@@ -309,8 +303,7 @@ private slots:
         QVERIFY(view->isDownloading());
     }
 
-    void failedDownloadShowsItsMessage()
-    {
+    void failedDownloadShowsItsMessage() {
         m_api.script(QStringLiteral("/files/missing.xls"), HttpTestReply{404, "no", {}});
         AppWebview view(WebAppKpi);
         QVERIFY(open(view));
@@ -325,8 +318,7 @@ private slots:
         QVERIFY2(webCalls(view).endsWith(QStringLiteral("loading:0")), qPrintable(webCalls(view)));
     }
 
-    void documentUploadsShareOneWindow()
-    {
+    void documentUploadsShareOneWindow() {
         AppWebview view(WebAppDocCenter);
         QVERIFY(open(view));
         FileDialogAnswerer dialogs;
@@ -347,16 +339,14 @@ private slots:
         QVERIFY(!win);
     }
 
-    void spreadsheetUploadReachesTheServer_data()
-    {
+    void spreadsheetUploadReachesTheServer_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("sent");
         QTest::newRow("sent with token, file and headers") << QByteArray("PK\x03\x04 sheet") << true;
         QTest::newRow("empty file refused before sending") << QByteArray() << false;
     }
 
-    void spreadsheetUploadReachesTheServer()
-    {
+    void spreadsheetUploadReachesTheServer() {
         QFETCH(QByteArray, content);
         QFETCH(bool, sent);
         m_api.script(QStringLiteral("/qtask/api/staff/import.json"), HttpTestReply::json("{\"result\":0}"));
@@ -373,9 +363,13 @@ private slots:
         dialogs.choice = sheet;
         QVERIFY(view.notify(filesReq("uploadBatchFile", {{"url", "qtask/api/staff/import.json"},
                                                          {"httpHeader", QJsonObject{{"X-Import", "staff"}}},
-                                                         {"page", "p1"}, {"action", "import"}, {"taskid", "t1"},
-                                                         {"pid", "9"}, {"param", "a=1"}})));
-        QCOMPARE(dialogs.proposed, QStringList{QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
+                                                         {"page", "p1"},
+                                                         {"action", "import"},
+                                                         {"taskid", "t1"},
+                                                         {"pid", "9"},
+                                                         {"param", "a=1"}})));
+        QCOMPARE(dialogs.proposed,
+                 QStringList{QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
         QTRY_COMPARE_WITH_TIMEOUT(view.runningUploads(), 0, 8000);
         const QList<HttpTestRequest> got = m_api.requestsTo(QStringLiteral("/qtask/api/staff/import.json"));
         QCOMPARE(got.size(), before + (sent ? 1 : 0));
@@ -395,35 +389,44 @@ private slots:
         QVERIFY(!webCalls(view).contains(QStringLiteral("getResult")));
     }
 
-    void documentDownloadsReachTheManager_data()
-    {
+    void documentDownloadsReachTheManager_data() {
         QTest::addColumn<QString>("request");
         QTest::addColumn<AttachDownloads>("expected");
         const QString folder = m_tmp.path() + QStringLiteral("/docs");
         const QString single = folder + QStringLiteral("/chosen.pdf");
         QTest::newRow("one document")
-            << filesReq("get_document_center_attachment",
-                        {{"url", "http://h/d/1"}, {"fileid", "f1"}, {"filename", "报告.pdf"}, {"filesize", "2048"}})
+            << filesReq("get_document_center_attachment", {{"url", "http://h/d/1"},
+                                                           {"fileid", "f1"},
+                                                           {"filename", "报告.pdf"},
+                                                           {"filesize", "2048"}})
             << AttachDownloads{{"f1", "http://h/d/1", single, "报告.pdf", 2048, 1, 2}};
         QTest::newRow("size that is no number")
-            << filesReq("get_document_center_attachment",
-                        {{"url", "http://h/d/2"}, {"fileid", "f2"}, {"filename", "b.doc"}, {"filesize", "12kb"}})
+            << filesReq(
+                   "get_document_center_attachment",
+                   {{"url", "http://h/d/2"}, {"fileid", "f2"}, {"filename", "b.doc"}, {"filesize", "12kb"}})
             << AttachDownloads{{"f2", "http://h/d/2", single, "b.doc", 0, 1, 2}};
         QTest::newRow("batch of two into a folder")
-            << filesReq("batch_download_files",
-                        {{"files", QJsonArray{QJsonObject{{"url", "http://h/d/3"}, {"fileid", "f3"}, {"filename", "x.txt"}, {"filesize", 5}},
-                                              QJsonObject{{"url", "http://h/d/4"}, {"fileid", "f4"}, {"filename", "y.txt"}, {"filesize", "7"}}}}})
+            << filesReq("batch_download_files", {{"files", QJsonArray{QJsonObject{{"url", "http://h/d/3"},
+                                                                                  {"fileid", "f3"},
+                                                                                  {"filename", "x.txt"},
+                                                                                  {"filesize", 5}},
+                                                                      QJsonObject{{"url", "http://h/d/4"},
+                                                                                  {"fileid", "f4"},
+                                                                                  {"filename", "y.txt"},
+                                                                                  {"filesize", "7"}}}}})
             << AttachDownloads{{"f3", "http://h/d/3", folder + "/x.txt", "x.txt", 5, 1, 2},
                                {"f4", "http://h/d/4", folder + "/y.txt", "y.txt", 7, 1, 2}};
         QTest::newRow("batch of one asks for a file")
-            << filesReq("batch_download_files",
-                        {{"files", QJsonArray{QJsonObject{{"url", "http://h/d/5"}, {"fileid", "f5"}, {"filename", "z.txt"}, {"filesize", 1}}}}})
+            << filesReq("batch_download_files", {{"files", QJsonArray{QJsonObject{{"url", "http://h/d/5"},
+                                                                                  {"fileid", "f5"},
+                                                                                  {"filename", "z.txt"},
+                                                                                  {"filesize", 1}}}}})
             << AttachDownloads{{"f5", "http://h/d/5", single, "z.txt", 1, 1, 2}};
-        QTest::newRow("empty batch") << filesReq("batch_download_files", {{"files", QJsonArray{}}}) << AttachDownloads{};
+        QTest::newRow("empty batch") << filesReq("batch_download_files", {{"files", QJsonArray{}}})
+                                     << AttachDownloads{};
     }
 
-    void documentDownloadsReachTheManager()
-    {
+    void documentDownloadsReachTheManager() {
         QFETCH(QString, request);
         QFETCH(AttachDownloads, expected);
         const QString folder = m_tmp.path() + QStringLiteral("/docs");
@@ -439,12 +442,12 @@ private slots:
         };
         prompts.existingDirectory = [&](const QString&, const QString&) { return folder; };
         AttachDownloads got;
-        QMetaObject::Connection c = connect(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigAttachFileOperate, this,
-                                            [&](QString id, QString url, QString path, QString name, qulonglong size,
-                                                int operation, int module) {
-                                                got.append({id, url, QDir::fromNativeSeparators(path), name, size,
-                                                            operation, module});
-                                            });
+        QMetaObject::Connection c = connect(
+            Qv_PublicSignal::instance(), &Qv_PublicSignal::sigAttachFileOperate, this,
+            [&](QString id, QString url, QString path, QString name, qulonglong size, int operation,
+                int module) {
+                got.append({id, url, QDir::fromNativeSeparators(path), name, size, operation, module});
+            });
         AppWebview view(WebAppDocCenter);
         QVERIFY(view.notify(request));
         disconnect(c);
@@ -454,15 +457,13 @@ private slots:
             QCOMPARE(proposedNames, QStringList{expected.first().fileName});
     }
 
-    void postChangesRefreshEveryApplicationPage_data()
-    {
+    void postChangesRefreshEveryApplicationPage_data() {
         QTest::addColumn<QString>("source");
         QTest::newRow("push manager") << "push";
         QTest::newRow("post editor of the standalone windows") << "pages";
     }
 
-    void postChangesRefreshEveryApplicationPage()
-    {
+    void postChangesRefreshEveryApplicationPage() {
         QFETCH(QString, source);
         pushMsgManager push;
         AlonePageManager pages;
@@ -475,11 +476,11 @@ private slots:
         else
             emit pages.sigrefreshPostPage();
         for (AppWebview* view : {&post, &documents})
-            QCOMPARE(webCalls(*view).split(QLatin1Char('\n')).filter(QStringLiteral("refreshLoad")), QStringList{"refreshLoad:"});
+            QCOMPARE(webCalls(*view).split(QLatin1Char('\n')).filter(QStringLiteral("refreshLoad")),
+                     QStringList{"refreshLoad:"});
     }
 
-    void userChangeRefreshesOnlyPagesWithTheMember_data()
-    {
+    void userChangeRefreshesOnlyPagesWithTheMember_data() {
         QTest::addColumn<QString>("uid");
         QTest::addColumn<bool>("refreshed");
         QTest::newRow("member with a quote") << "a'b" << true;
@@ -487,8 +488,7 @@ private slots:
         QTest::newRow("script cannot break out") << "x');refreshLoad('" << false;
     }
 
-    void userChangeRefreshesOnlyPagesWithTheMember()
-    {
+    void userChangeRefreshesOnlyPagesWithTheMember() {
         QFETCH(QString, uid);
         QFETCH(bool, refreshed);
         AppWebview view(WebAppPost);
@@ -497,8 +497,7 @@ private slots:
         QCOMPARE(webCalls(view).contains(QStringLiteral("refreshLoad")), refreshed);
     }
 
-    void overlayCoversThePageWhileItLoads()
-    {
+    void overlayCoversThePageWhileItLoads() {
         m_api.script(QStringLiteral("/qtask/slow.html"), [] {
             HttpTestReply r = webHtml("<html><body>slow</body></html>");
             r.delayMs = 400;
@@ -519,16 +518,14 @@ private slots:
         QCOMPARE(view.loadingWidget()->movie()->state(), QMovie::NotRunning);
     }
 
-    void progressTexts_data()
-    {
+    void progressTexts_data() {
         QTest::addColumn<int>("percent");
         QTest::addColumn<QString>("text");
         QTest::newRow("zero") << 0 << "0%";
         QTest::newRow("full") << 100 << "100%";
     }
 
-    void progressTexts()
-    {
+    void progressTexts() {
         QFETCH(int, percent);
         QFETCH(QString, text);
         TemplateDLProgress w;

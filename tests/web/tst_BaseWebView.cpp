@@ -21,12 +21,8 @@ namespace {
 class FakeAttachWindow : public AttachWindow {
 public:
     FakeAttachWindow(const QString& key, const QList<AttachItemInfo>& saved)
-        : AttachWindow(key)
-        , files(saved)
-    {
-    }
-    void addLargeFiles(const QStringList& paths) override
-    {
+        : AttachWindow(key), files(saved) {}
+    void addLargeFiles(const QStringList& paths) override {
         for (const QString& p : paths) {
             AttachItemInfo a;
             a.localPath = p;
@@ -46,8 +42,7 @@ struct HookCall {
     QStringList args;
 };
 
-QString req(const QString& api, const QJsonObject& params = QJsonObject())
-{
+QString req(const QString& api, const QJsonObject& params = QJsonObject()) {
     QJsonObject o{{"apiName", api}, {"type", "x"}, {"params", params}};
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
@@ -61,15 +56,13 @@ class TestBaseWebView : public QObject {
     QList<FakeAttachWindow*> m_windows;
 
     QString pageUrl() const { return m_api.baseUrl() + QStringLiteral("/qtask/page.html"); }
-    bool open(BaseWebView& view)
-    {
+    bool open(BaseWebView& view) {
         view.loadUrl(pageUrl());
         return QTest::qWaitFor([&]() { return view.isLoaded(); }, 8000);
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         new Qv_PublicSignal(this);
         QVERIFY(m_api.start());
         webPointClientAt(m_tmp.path(), m_api.hostAndPort());
@@ -81,8 +74,10 @@ private slots:
         m_api.script(QStringLiteral("/qtask/dead.html"), dead);
         WebHooks& h = WebHooks::instance();
         auto rec5 = [this](const char* what) {
-            return [this, what](const QString& url, const QString& id, const QString& name, qint64 size, int module) {
-                m_hooks.append({QString::fromLatin1(what), {url, id, name, QString::number(size), QString::number(module)}});
+            return [this, what](const QString& url, const QString& id, const QString& name, qint64 size,
+                                int module) {
+                m_hooks.append({QString::fromLatin1(what),
+                                {url, id, name, QString::number(size), QString::number(module)}});
             };
         };
         h.saveAttachmentAs = rec5("save");
@@ -96,25 +91,30 @@ private slots:
         };
     }
 
-    void init()
-    {
+    void init() {
         m_hooks.clear();
         m_windows.clear();
     }
 
-    void callConvention_data()
-    {
+    void callConvention_data() {
         QTest::addColumn<QString>("function");
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("script");
-        QTest::newRow("no argument") << "f" << "" << "f();";
-        QTest::newRow("one letter") << "f" << "a" << "f('YQ==');";
-        QTest::newRow("quote cannot break out") << "f" << "');alert(1);//" << "f('Jyk7YWxlcnQoMSk7Ly8=');";
-        QTest::newRow("chinese") << "g" << "中" << "g('5Lit');";
+        QTest::newRow("no argument") << "f"
+                                     << ""
+                                     << "f();";
+        QTest::newRow("one letter") << "f"
+                                    << "a"
+                                    << "f('YQ==');";
+        QTest::newRow("quote cannot break out") << "f"
+                                                << "');alert(1);//"
+                                                << "f('Jyk7YWxlcnQoMSk7Ly8=');";
+        QTest::newRow("chinese") << "g"
+                                 << "中"
+                                 << "g('5Lit');";
     }
 
-    void callConvention()
-    {
+    void callConvention() {
         QFETCH(QString, function);
         QFETCH(QString, argument);
         QFETCH(QString, script);
@@ -123,16 +123,14 @@ private slots:
         QCOMPARE(view.queuedScripts(), QStringList{script});
     }
 
-    void objectsArriveAsUtf8JsonOnce()
-    {
+    void objectsArriveAsUtf8JsonOnce() {
         BaseWebView view;
         QVERIFY(open(view));
         view.callJsFunctionWithObject(QStringLiteral("rec"), QJsonObject{{"名", "值"}});
         QCOMPARE(webCalls(view), QString::fromUtf8("rec:{\"名\":\"值\"}"));
     }
 
-    void jsonArrivesAsTheSameObject_data()
-    {
+    void jsonArrivesAsTheSameObject_data() {
         QTest::addColumn<QString>("value");
         QTest::newRow("line separators") << QString::fromUtf8("a\u2028b\u2029c");
         QTest::newRow("quotes and a closing call") << QStringLiteral("x\"); alert(1); ('\\");
@@ -141,18 +139,17 @@ private slots:
     }
 
     // A literal the page could not parse, or one that ends early, would lose the mail or run text.
-    void jsonArrivesAsTheSameObject()
-    {
+    void jsonArrivesAsTheSameObject() {
         QFETCH(QString, value);
         BaseWebView view;
         QVERIFY(open(view));
         view.evaluateJs(QStringLiteral("window.got = ''; function keep(o) { window.got = o.v; }"));
-        view.callJsFunctionWithJson(QStringLiteral("keep"), PageScript::compactJson(QJsonObject{{"v", value}}));
+        view.callJsFunctionWithJson(QStringLiteral("keep"),
+                                    PageScript::compactJson(QJsonObject{{"v", value}}));
         QCOMPARE(view.evaluateJs(QStringLiteral("window.got")).toString(), value);
     }
 
-    void callsBeforeLoadRunInOrderAfterIt()
-    {
+    void callsBeforeLoadRunInOrderAfterIt() {
         BaseWebView view;
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("1"));
         QVERIFY(!view.evaluateJs(QStringLiteral("rec(btoa('2'));")).isValid());
@@ -162,11 +159,11 @@ private slots:
         QVERIFY(open(view));
         QCOMPARE(webCalls(view), QString("rec:1\nrec:2\nrec:3"));
         QVERIFY(view.queuedScripts().isEmpty());
-        QVERIFY(webAllLogText().contains(QStringLiteral("[webview] loaded: succ %1 m_jsFuncList.count=0").arg(pageUrl())));
+        QVERIFY(webAllLogText().contains(
+            QStringLiteral("[webview] loaded: succ %1 m_jsFuncList.count=0").arg(pageUrl())));
     }
 
-    void failingPageIsReloadedFourTimesAndLoggedOnce()
-    {
+    void failingPageIsReloadedFourTimesAndLoggedOnce() {
         BaseWebView view;
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("kept"));
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("kept2"));
@@ -194,13 +191,14 @@ private slots:
         QCOMPARE(webCalls(view), QString("rec:kept\nrec:kept2"));
     }
 
-    void failedRepliesAreLoggedOnceWhateverTheNumberOfViews()
-    {
+    void failedRepliesAreLoggedOnceWhateverTheNumberOfViews() {
         // Views share one network manager; another open view must not log this view's failures.
         BaseWebView bystander;
         BaseWebView view;
         QSignalSpy finished(view.page()->mainFrame(), &QWebFrame::loadFinished);
-        const QString url = m_api.baseUrl() + QStringLiteral("/qtask/dead.html?marker=%1").arg(QUuid::createUuid().toString().mid(1, 8));
+        const QString url =
+            m_api.baseUrl() +
+            QStringLiteral("/qtask/dead.html?marker=%1").arg(QUuid::createUuid().toString().mid(1, 8));
         const QString errorLine = QStringLiteral("[webview] error url=") + url;
         const QString failLine = QStringLiteral("[webview] loaded: fail ") + url;
         view.loadUrl(url);
@@ -210,8 +208,7 @@ private slots:
         QCOMPARE(webAllLogText().count(errorLine), finished.count());
     }
 
-    void dispatch_data()
-    {
+    void dispatch_data() {
         QTest::addColumn<QString>("request");
         QTest::addColumn<bool>("handled");
         QTest::addColumn<QString>("hook");
@@ -219,36 +216,45 @@ private slots:
         QTest::newRow("array") << "[1,2]" << false << "";
         QTest::newRow("unknown name") << req("nothing_here") << false << "";
         QTest::newRow("create task") << req("create_task") << true << "newTask 7";
-        QTest::newRow("source image") << req("view_source_image", {{"url", "http://x/a.png"}}) << true
-                                      << "resource http://x/a.png";
+        QTest::newRow("source image")
+            << req("view_source_image", {{"url", "http://x/a.png"}}) << true << "resource http://x/a.png";
         QTest::newRow("download relative")
             << req("download_file", {{"url", "qtask/f.doc"}, {"name", "../../f.doc"}}) << true
             << QStringLiteral("save %1qtask/f.doc * f.doc 0 3").arg(getApiBaseUrl(0));
-        QTest::newRow("download absolute") << req("download_file", {{"url", "https://h/f"}, {"name", "f"}}) << true
-                                           << "save https://h/f * f 0 3";
+        QTest::newRow("download absolute") << req("download_file", {{"url", "https://h/f"}, {"name", "f"}})
+                                           << true << "save https://h/f * f 0 3";
         QTest::newRow("attachment download keeps only the base name")
-            << req("get_attachment", {{"action", "download"}, {"url", "http://h/x"}, {"fileid", "9"},
-                                      {"filename", "../../.bashrc"}, {"filesize", "12"}})
+            << req("get_attachment", {{"action", "download"},
+                                      {"url", "http://h/x"},
+                                      {"fileid", "9"},
+                                      {"filename", "../../.bashrc"},
+                                      {"filesize", "12"}})
             << true << "save http://h/x 9 .bashrc 12 1";
         QTest::newRow("attachment open of a remote file")
-            << req("get_attachment", {{"action", "open"}, {"url", "http://h/x"}, {"fileid", "9"}, {"filename", "a.txt"}})
+            << req("get_attachment",
+                   {{"action", "open"}, {"url", "http://h/x"}, {"fileid", "9"}, {"filename", "a.txt"}})
             << true << "open http://h/x 9 a.txt 0 1";
         QTest::newRow("attachment open of a system file refused")
-            << req("get_attachment", {{"action", "open"}, {"url", "/etc/passwd"}, {"fileid", "9"}, {"filename", "a"}})
+            << req("get_attachment",
+                   {{"action", "open"}, {"url", "/etc/passwd"}, {"fileid", "9"}, {"filename", "a"}})
             << true << "";
         QTest::newRow("attachment open with a path as id refused")
-            << req("get_attachment", {{"action", "open"}, {"url", "http://h/x"}, {"fileid", "../.."}, {"filename", "a"}})
+            << req("get_attachment",
+                   {{"action", "open"}, {"url", "http://h/x"}, {"fileid", "../.."}, {"filename", "a"}})
             << true << "";
-        QTest::newRow("unknown attachment action") << req("get_attachment", {{"action", "run"}}) << true << "";
+        QTest::newRow("unknown attachment action")
+            << req("get_attachment", {{"action", "run"}}) << true << "";
         QTest::newRow("server file link")
-            << req("click_hyperlinks", {{"href", "http://" + m_api.hostAndPort() + "/qtask/api/file/down/r.pdf"}}) << true
-            << "save http://" + m_api.hostAndPort() + "/qtask/api/file/down/r.pdf * r.pdf 0 3";
-        QTest::newRow("script link refused") << req("click_hyperlinks", {{"href", "javascript:alert(1)"}}) << true << "";
-        QTest::newRow("file link refused") << req("click_hyperlinks", {{"href", "file:///bin/sh"}}) << true << "";
+            << req("click_hyperlinks",
+                   {{"href", "http://" + m_api.hostAndPort() + "/qtask/api/file/down/r.pdf"}})
+            << true << "save http://" + m_api.hostAndPort() + "/qtask/api/file/down/r.pdf * r.pdf 0 3";
+        QTest::newRow("script link refused")
+            << req("click_hyperlinks", {{"href", "javascript:alert(1)"}}) << true << "";
+        QTest::newRow("file link refused")
+            << req("click_hyperlinks", {{"href", "file:///bin/sh"}}) << true << "";
     }
 
-    void dispatch()
-    {
+    void dispatch() {
         QFETCH(QString, request);
         QFETCH(bool, handled);
         QFETCH(QString, hook);
@@ -265,8 +271,7 @@ private slots:
         QCOMPARE(seen.join(QLatin1Char('|')), hook);
     }
 
-    void signalsOfTheHub()
-    {
+    void signalsOfTheHub() {
         BaseWebView view;
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         QSignalSpy expired(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigTokenExpired);
@@ -289,22 +294,22 @@ private slots:
         QCOMPARE(view.apiNames().size(), 19);
     }
 
-    void agentAnswers_data()
-    {
+    void agentAnswers_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("dropConnection");
         QTest::addColumn<QString>("replydata");
         QTest::newRow("ok") << QByteArray("{\"result\":0,\"data\":{\"n\":1}}") << false
                             << "{\"data\":{\"n\":1},\"result\":0}";
-        QTest::newRow("server error") << QByteArray("{\"result\":5,\"msg\":\"不行\"}") << false
-                                      << "{\"msg\":\"不行\",\"result\":1}";
-        QTest::newRow("not json") << QByteArray("<html>") << false << "{\"msg\":\"数据获取失败！\",\"result\":1}";
-        QTest::newRow("network failure") << QByteArray() << true
-                                         << "{\"msg\":\"哎呀，好像出错了！网络异常或者超时，请稍后重试。\",\"result\":1}";
+        QTest::newRow("server error")
+            << QByteArray("{\"result\":5,\"msg\":\"不行\"}") << false << "{\"msg\":\"不行\",\"result\":1}";
+        QTest::newRow("not json") << QByteArray("<html>") << false
+                                  << "{\"msg\":\"数据获取失败！\",\"result\":1}";
+        QTest::newRow("network failure")
+            << QByteArray() << true
+            << "{\"msg\":\"哎呀，好像出错了！网络异常或者超时，请稍后重试。\",\"result\":1}";
     }
 
-    void agentAnswers()
-    {
+    void agentAnswers() {
         QFETCH(QByteArray, reply);
         QFETCH(bool, dropConnection);
         QFETCH(QString, replydata);
@@ -313,30 +318,36 @@ private slots:
         m_api.script(QStringLiteral("/qtask/agent.json"), r);
         BaseWebView view;
         QVERIFY(open(view));
-        QVERIFY(view.notify(req("client_http_agent", {{"url", "/agent.json"}, {"type", "post"}, {"param", "a=1"},
-                                                       {"action", "act"}, {"page", "pg"}, {"taskid", "t9"}})));
+        QVERIFY(view.notify(req("client_http_agent", {{"url", "/agent.json"},
+                                                      {"type", "post"},
+                                                      {"param", "a=1"},
+                                                      {"action", "act"},
+                                                      {"page", "pg"},
+                                                      {"taskid", "t9"}})));
         QVERIFY(QTest::qWaitFor([&]() { return webCalls(view).startsWith("getResult:"); }, 8000));
         QCOMPARE(view.pendingHttpAgentCount(), 0);
         const QJsonObject answer =
-            QJsonDocument::fromJson(webCalls(view).mid(QStringLiteral("getResult:").size()).toUtf8()).object();
+            QJsonDocument::fromJson(webCalls(view).mid(QStringLiteral("getResult:").size()).toUtf8())
+                .object();
         QCOMPARE(answer.value("action").toString(), QString("act"));
         QCOMPARE(answer.value("page").toString(), QString("pg"));
         QCOMPARE(answer.value("taskid").toString(), QString("t9"));
         QVERIFY(answer.value("url").toString().endsWith("agent.json"));
-        QCOMPARE(QString::fromUtf8(QJsonDocument(answer.value("replydata").toObject()).toJson(QJsonDocument::Compact)),
+        QCOMPARE(QString::fromUtf8(
+                     QJsonDocument(answer.value("replydata").toObject()).toJson(QJsonDocument::Compact)),
                  replydata);
     }
 
-    void refusedAgentNeverAnswers_data()
-    {
+    void refusedAgentNeverAnswers_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("type");
-        QTest::newRow("unknown type") << "agent.json" << "PUT";
-        QTest::newRow("no type") << "agent.json" << "";
+        QTest::newRow("unknown type") << "agent.json"
+                                      << "PUT";
+        QTest::newRow("no type") << "agent.json"
+                                 << "";
     }
 
-    void refusedAgentNeverAnswers()
-    {
+    void refusedAgentNeverAnswers() {
         QFETCH(QString, url);
         QFETCH(QString, type);
         BaseWebView view;
@@ -350,8 +361,7 @@ private slots:
         QCOMPARE(webCalls(view), QString());
     }
 
-    void cacheRoundTrip()
-    {
+    void cacheRoundTrip() {
         BaseWebView view;
         QVERIFY(open(view));
         QVERIFY(view.notify(req("saveCacheData", {{"data", QJsonObject{{"k1", "中文;'%"}, {"k2", "v2"}}}})));
@@ -361,8 +371,7 @@ private slots:
         QVERIFY(QFileInfo::exists(currentUserDir() + QStringLiteral("cacheData.ini")));
     }
 
-    void attachmentCountLimitNeedsNoDialog()
-    {
+    void attachmentCountLimitNeedsNoDialog() {
         BaseWebView view;
         WebBoxCloser boxes;
         const QJsonArray three{QJsonObject{{"id", "1"}}, QJsonObject{{"id", "2"}}, QJsonObject{{"id", "3"}}};
@@ -371,11 +380,11 @@ private slots:
         QVERIFY(m_windows.isEmpty());
     }
 
-    void attachWindowHandsItsFilesBack()
-    {
+    void attachWindowHandsItsFilesBack() {
         BaseWebView view;
         QVERIFY(open(view));
-        const QJsonArray one{QJsonObject{{"id", "1"}, {"name", "a.txt"}, {"fileSize", "7"}, {"path", "http://h/a"}}};
+        const QJsonArray one{
+            QJsonObject{{"id", "1"}, {"name", "a.txt"}, {"fileSize", "7"}, {"path", "http://h/a"}}};
         QVERIFY(view.notify(req("openAttachWin", {{"id", "k"}, {"files", one}, {"number", 5}})));
         QCOMPARE(m_windows.size(), 1);
         QCOMPARE(m_windows.first()->files.first().fileSize, qint64(7));
@@ -385,7 +394,8 @@ private slots:
         QPointer<FakeAttachWindow> win(m_windows.first());
         emit win->closeWidget();
         const QJsonObject answer =
-            QJsonDocument::fromJson(webCalls(view).mid(QStringLiteral("appendFiles:").size()).toUtf8()).object();
+            QJsonDocument::fromJson(webCalls(view).mid(QStringLiteral("appendFiles:").size()).toUtf8())
+                .object();
         QCOMPARE(answer.value("id").toString(), QString("k"));
         const QJsonObject file = answer.value("files").toArray().first().toObject();
         QCOMPARE(file.value("fileSize").toDouble(), 7.0);
@@ -395,8 +405,7 @@ private slots:
         QTRY_VERIFY(!win);
     }
 
-    void printViewIsMadeOnceAndReused()
-    {
+    void printViewIsMadeOnceAndReused() {
         BaseWebView view;
         QVERIFY(view.notify(QStringLiteral("{\"apiName\":\"print_html\",\"params\":\"/qtask/page.html\"}")));
         QPointer<BaseWebView> print(view.printView());

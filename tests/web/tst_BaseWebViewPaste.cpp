@@ -24,8 +24,7 @@ public:
     QStringList added;
 };
 
-QStringList visibleTexts(QMenu* menu)
-{
+QStringList visibleTexts(QMenu* menu) {
     QStringList out;
     for (QAction* a : menu->actions())
         if (a->isVisible())
@@ -45,13 +44,11 @@ class TestBaseWebViewPaste : public QObject {
     QList<PasteAttachWindow*> m_windows;
     QList<AttachItemInfo> m_lastSaved;
 
-    bool open(BaseWebView& view)
-    {
+    bool open(BaseWebView& view) {
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
         return QTest::qWaitFor([&]() { return view.isLoaded(); }, 8000);
     }
-    QString file(const QString& name)
-    {
+    QString file(const QString& name) {
         const QString path = m_tmp.path() + QLatin1Char('/') + name;
         QFile f(path);
         f.open(QIODevice::WriteOnly);
@@ -60,19 +57,23 @@ class TestBaseWebViewPaste : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_api.start());
         webPointClientAt(m_tmp.path(), m_api.hostAndPort());
         setApiUserId(QStringLiteral("me"));
-        m_api.script(QStringLiteral("/qtask/page.html"), webHtml(webRecorderPage("<p id=\"t\">hello world</p>")));
+        m_api.script(QStringLiteral("/qtask/page.html"),
+                     webHtml(webRecorderPage("<p id=\"t\">hello world</p>")));
         WebHooks& h = WebHooks::instance();
         h.uploadImage = [this](const QString& path, std::function<void(bool, const QString&)> done) {
             m_uploadedPaths << path;
             m_imageJobs << done;
         };
-        h.downloadHtmlImages = [this](const QString&, std::function<void(const QString&)> done) { m_downloadJobs << done; };
-        h.uploadHtmlImages = [this](const QString&, std::function<void(bool, const QString&)> done) { m_uploadJobs << done; };
+        h.downloadHtmlImages = [this](const QString&, std::function<void(const QString&)> done) {
+            m_downloadJobs << done;
+        };
+        h.uploadHtmlImages = [this](const QString&, std::function<void(bool, const QString&)> done) {
+            m_uploadJobs << done;
+        };
         h.makeAttachWindow = [this](const QString& key, const QList<AttachItemInfo>& saved, bool, int) {
             m_lastSaved = saved;
             auto* w = new PasteAttachWindow(key);
@@ -81,8 +82,7 @@ private slots:
         };
     }
 
-    void init()
-    {
+    void init() {
         m_imageJobs.clear();
         m_downloadJobs.clear();
         m_uploadJobs.clear();
@@ -90,44 +90,43 @@ private slots:
         m_windows.clear();
     }
 
-    void htmlForCopy_data()
-    {
+    void htmlForCopy_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("copied");
-        QTest::newRow("line break kept") << "<p>one<br>two</p>" << "one<br>two";
-        QTest::newRow("time line removed") << "<div class=\"time\">12:00</div><span>hi</span>" << "hi";
-        QTest::newRow("plain image stays") << "<b>x</b><img src=\"a.png\">" << "x<img src=\"a.png\">";
+        QTest::newRow("line break kept") << "<p>one<br>two</p>"
+                                         << "one<br>two";
+        QTest::newRow("time line removed") << "<div class=\"time\">12:00</div><span>hi</span>"
+                                           << "hi";
+        QTest::newRow("plain image stays") << "<b>x</b><img src=\"a.png\">"
+                                           << "x<img src=\"a.png\">";
         QTest::newRow("tagged image becomes its text")
             << "a<img src=\"h.png\" mntag=\"张三\">b" << QString::fromUtf8("a<br>张三<br>b");
     }
 
-    void htmlForCopy()
-    {
+    void htmlForCopy() {
         QFETCH(QString, html);
         QFETCH(QString, copied);
         QCOMPARE(BaseWebView::htmlForCopy(html), copied);
     }
 
-    void clipboardPlainTextBreaksLines()
-    {
+    void clipboardPlainTextBreaksLines() {
         BaseWebView::putHtmlOnClipboard(QStringLiteral("one<BR>two<b>!</b>"));
         const QMimeData* data = QApplication::clipboard()->mimeData();
         QCOMPARE(data->text(), QString("one\r\ntwo!"));
         QCOMPARE(data->html(), QString("one<BR>two<b>!</b>"));
     }
 
-    void selectionImage_data()
-    {
+    void selectionImage_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("src");
         QTest::newRow("none") << "<b>text</b>" << false << "";
         QTest::newRow("only tagged") << "<img src=\"h.png\" mntag=\"x\">" << false << "";
-        QTest::newRow("tagged then plain") << "<img src=\"h.png\" mntag=\"x\"><IMG SRC=\"p.png\">" << true << "p.png";
+        QTest::newRow("tagged then plain")
+            << "<img src=\"h.png\" mntag=\"x\"><IMG SRC=\"p.png\">" << true << "p.png";
     }
 
-    void selectionImage()
-    {
+    void selectionImage() {
         QFETCH(QString, html);
         QFETCH(bool, found);
         QFETCH(QString, src);
@@ -136,8 +135,7 @@ private slots:
         QCOMPARE(view.currentImage(), src);
     }
 
-    void menuKinds_data()
-    {
+    void menuKinds_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("visible");
         QTest::newRow("image") << 0 << QStringList{"复制", "另存为", "复制链接"};
@@ -146,8 +144,7 @@ private slots:
         QTest::newRow("editor") << 5 << QStringList{"复制", "粘贴", "全部选择"};
     }
 
-    void menuKinds()
-    {
+    void menuKinds() {
         QFETCH(int, kind);
         QFETCH(QStringList, visible);
         BaseWebView view;
@@ -155,8 +152,7 @@ private slots:
         QCOMPARE(visibleTexts(view.contextMenu()), visible);
     }
 
-    void editorMenuEnabledStates_data()
-    {
+    void editorMenuEnabledStates_data() {
         QTest::addColumn<int>("selected");
         QTest::addColumn<int>("html");
         QTest::addColumn<bool>("clipboard");
@@ -166,8 +162,7 @@ private slots:
         QTest::newRow("all on") << 1 << 1 << true << QStringList{"复制", "粘贴", "全部选择"};
     }
 
-    void editorMenuEnabledStates()
-    {
+    void editorMenuEnabledStates() {
         QFETCH(int, selected);
         QFETCH(int, html);
         QFETCH(bool, clipboard);
@@ -180,8 +175,7 @@ private slots:
         QCOMPARE(visibleTexts(view.contextMenu()), visible);
     }
 
-    void imageMenuWaitsForNoSelection()
-    {
+    void imageMenuWaitsForNoSelection() {
         BaseWebView view;
         QVERIFY(open(view));
         view.page()->mainFrame()->evaluateJavaScript(
@@ -190,14 +184,14 @@ private slots:
         QVERIFY(!view.selectedHtml().isEmpty());
         view.showImageMenu(QStringLiteral("http://h/a.png"), false);
         QVERIFY(!view.contextMenu());
-        view.page()->mainFrame()->evaluateJavaScript(QStringLiteral("window.getSelection().removeAllRanges();"));
+        view.page()->mainFrame()->evaluateJavaScript(
+            QStringLiteral("window.getSelection().removeAllRanges();"));
         view.showImageMenu(QStringLiteral("http://h/a.png"), false);
         QCOMPARE(view.currentImage(), QString("http://h/a.png"));
         QVERIFY(view.contextMenu());
     }
 
-    void onlyExactCtrlVPastes_data()
-    {
+    void onlyExactCtrlVPastes_data() {
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("uploads");
@@ -207,8 +201,7 @@ private slots:
         QTest::newRow("other editor mode") << int(Qt::ControlModifier) << "source" << 0;
     }
 
-    void onlyExactCtrlVPastes()
-    {
+    void onlyExactCtrlVPastes() {
         QFETCH(int, modifiers);
         QFETCH(QString, mode);
         QFETCH(int, uploads);
@@ -223,8 +216,7 @@ private slots:
         QCOMPARE(m_imageJobs.size(), uploads);
     }
 
-    void filePasteBranches_data()
-    {
+    void filePasteBranches_data() {
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("limits");
         QTest::addColumn<int>("saved");
@@ -234,18 +226,18 @@ private slots:
         QTest::addColumn<int>("windows");
         QTest::newRow("paste of files off") << false << "{}" << 0 << QStringList{"a.txt"} << false << "" << 0;
         QTest::newRow("folders only") << true << "{}" << 0 << QStringList{"/"} << false << "" << 0;
-        QTest::newRow("number as a json number: no limit") << true << "{\"number\":1}" << 1 << QStringList{"a.txt", "b.txt"}
-                                                           << true << "" << 1;
-        QTest::newRow("number as text") << true << "{\"number\":\"2\"}" << 1 << QStringList{"a.txt", "b.txt"} << true
-                                        << "附件个数限制：2个" << 0;
+        QTest::newRow("number as a json number: no limit")
+            << true << "{\"number\":1}" << 1 << QStringList{"a.txt", "b.txt"} << true << "" << 1;
+        QTest::newRow("number as text") << true << "{\"number\":\"2\"}" << 1 << QStringList{"a.txt", "b.txt"}
+                                        << true << "附件个数限制：2个" << 0;
         QTest::newRow("upper-case suffix on an images page")
             << true << "{\"type\":\"image\"}" << 0 << QStringList{"a.PNG"} << true
             << "附件类型限制：只允许添加图片（jpg，jpeg，png格式）" << 0;
-        QTest::newRow("images page, png") << true << "{\"type\":\"image\"}" << 0 << QStringList{"a.png"} << true << "" << 1;
+        QTest::newRow("images page, png")
+            << true << "{\"type\":\"image\"}" << 0 << QStringList{"a.png"} << true << "" << 1;
     }
 
-    void filePasteBranches()
-    {
+    void filePasteBranches() {
         QFETCH(bool, enabled);
         QFETCH(QString, limits);
         QFETCH(int, saved);
@@ -259,10 +251,12 @@ private slots:
         QStringList savedList;
         for (int i = 0; i < saved; ++i)
             savedList << QStringLiteral("{\"id\":\"s%1\",\"fileSize\":\"3\"}").arg(i);
-        const QString savedJson = QStringLiteral("[") + savedList.join(QLatin1Char(',')) + QStringLiteral("]");
-        view.page()->mainFrame()->evaluateJavaScript(QStringLiteral("filterLimit=atob('%1');savedFiles=atob('%2');")
-                                                         .arg(QString::fromLatin1(limits.toUtf8().toBase64()),
-                                                              QString::fromLatin1(savedJson.toUtf8().toBase64())));
+        const QString savedJson =
+            QStringLiteral("[") + savedList.join(QLatin1Char(',')) + QStringLiteral("]");
+        view.page()->mainFrame()->evaluateJavaScript(
+            QStringLiteral("filterLimit=atob('%1');savedFiles=atob('%2');")
+                .arg(QString::fromLatin1(limits.toUtf8().toBase64()),
+                     QString::fromLatin1(savedJson.toUtf8().toBase64())));
         QMimeData data;
         QList<QUrl> urls;
         for (const QString& n : names)
@@ -277,25 +271,26 @@ private slots:
             QCOMPARE(m_windows.first()->added.size(), names.size());
     }
 
-    void savedFilesKeepTheirSize_data()
-    {
+    void savedFilesKeepTheirSize_data() {
         QTest::addColumn<QString>("savedJson");
         QTest::addColumn<qint64>("size");
-        QTest::newRow("size as text") << "[{\"id\":\"s1\",\"name\":\"a.txt\",\"fileSize\":\"3\"}]" << qint64(3);
+        QTest::newRow("size as text")
+            << "[{\"id\":\"s1\",\"name\":\"a.txt\",\"fileSize\":\"3\"}]" << qint64(3);
         // What the attachment window hands back to the page: the size as a number.
-        QTest::newRow("size as number") << "[{\"id\":\"s1\",\"name\":\"a.txt\",\"fileSize\":4096}]" << qint64(4096);
+        QTest::newRow("size as number")
+            << "[{\"id\":\"s1\",\"name\":\"a.txt\",\"fileSize\":4096}]" << qint64(4096);
         QTest::newRow("no size") << "[{\"id\":\"s1\",\"name\":\"a.txt\"}]" << qint64(0);
     }
 
-    void savedFilesKeepTheirSize()
-    {
+    void savedFilesKeepTheirSize() {
         QFETCH(QString, savedJson);
         QFETCH(qint64, size);
         BaseWebView view;
         QVERIFY(open(view));
         view.setPasteEnabled(true);
-        view.page()->mainFrame()->evaluateJavaScript(QStringLiteral("filterLimit='{}';savedFiles=atob('%1');")
-                                                         .arg(QString::fromLatin1(savedJson.toUtf8().toBase64())));
+        view.page()->mainFrame()->evaluateJavaScript(
+            QStringLiteral("filterLimit='{}';savedFiles=atob('%1');")
+                .arg(QString::fromLatin1(savedJson.toUtf8().toBase64())));
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(file(QStringLiteral("b.txt")))});
         m_lastSaved.clear();
@@ -306,8 +301,7 @@ private slots:
         QCOMPARE(m_lastSaved.first().fileSize, size);
     }
 
-    void imagePastesKeepTheIndicatorUntilTheLast()
-    {
+    void imagePastesKeepTheIndicatorUntilTheLast() {
         BaseWebView view;
         QVERIFY(open(view));
         QMimeData data;
@@ -329,8 +323,7 @@ private slots:
         QCOMPARE(view.pendingJobs(), 0);
     }
 
-    void failedImageUploadInsertsNothing()
-    {
+    void failedImageUploadInsertsNothing() {
         BaseWebView view;
         QVERIFY(open(view));
         QMimeData data;
@@ -344,16 +337,14 @@ private slots:
         QVERIFY(!webCalls(view).contains("insertImg"));
     }
 
-    void htmlPasteGoesThroughDownloadAndUpload_data()
-    {
+    void htmlPasteGoesThroughDownloadAndUpload_data() {
         QTest::addColumn<bool>("uploadOk");
         QTest::addColumn<QString>("message");
         QTest::newRow("ok") << true << "";
         QTest::newRow("upload failed: inserted as it stands") << false << "处理失败，请稍后重试！";
     }
 
-    void htmlPasteGoesThroughDownloadAndUpload()
-    {
+    void htmlPasteGoesThroughDownloadAndUpload() {
         QFETCH(bool, uploadOk);
         QFETCH(QString, message);
         BaseWebView view;
@@ -370,11 +361,11 @@ private slots:
         WebBoxCloser boxes;
         m_uploadJobs.first()(uploadOk, QStringLiteral("<p>a<img src=\"http://files/x.png\"></p>"));
         QCOMPARE(boxes.texts.join('|'), message);
-        QCOMPARE(webCalls(view), QString("loading:1\ninsertText:<p>a<img src=\"http://files/x.png\"></p>\nloading:0"));
+        QCOMPARE(webCalls(view),
+                 QString("loading:1\ninsertText:<p>a<img src=\"http://files/x.png\"></p>\nloading:0"));
     }
 
-    void completionAfterTheViewIsGoneIsDropped()
-    {
+    void completionAfterTheViewIsGoneIsDropped() {
         auto* view = new BaseWebView;
         QMimeData data;
         QImage image(2, 2, QImage::Format_RGB32);

@@ -18,18 +18,19 @@
 #include "web/WebPageBridge.h"
 
 namespace {
-bool waitEditor(KindEditorView& view)
-{
+bool waitEditor(KindEditorView& view) {
     QSignalSpy loaded(&view, &KindEditorView::kindEditorWebLoaded);
     if (!view.isLoaded() && !loaded.wait(10000))
         return false;
     // KindEditor builds itself once its scripts ran.
     return QTest::qWaitFor(
-        [&]() { return view.page()->mainFrame()->evaluateJavaScript(QStringLiteral("editor !== null")).toBool(); }, 5000);
+        [&]() {
+            return view.page()->mainFrame()->evaluateJavaScript(QStringLiteral("editor !== null")).toBool();
+        },
+        5000);
 }
 
-QString js(KindEditorView& view, const QString& script)
-{
+QString js(KindEditorView& view, const QString& script) {
     return view.page()->mainFrame()->evaluateJavaScript(script).toString();
 }
 
@@ -41,21 +42,17 @@ class TestKindEditorView : public QObject {
     QList<std::function<void(bool, const QString&)>> m_uploads;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
         QVERIFY(QFileInfo::exists(QStringLiteral(QV_BUILD_DIR "/bin/kindeditor/kindeditor-all-min.js")));
         setApiUserId(QStringLiteral("me"));
-        WebHooks::instance().downloadHtmlImages = [](const QString& html, std::function<void(const QString&)> done) {
-            done(html);
-        };
-        WebHooks::instance().uploadHtmlImages = [](const QString& html, std::function<void(bool, const QString&)> done) {
-            done(true, html);
-        };
+        WebHooks::instance().downloadHtmlImages =
+            [](const QString& html, std::function<void(const QString&)> done) { done(html); };
+        WebHooks::instance().uploadHtmlImages =
+            [](const QString& html, std::function<void(bool, const QString&)> done) { done(true, html); };
     }
 
-    void loadsWithPlaceholderAndBridge()
-    {
+    void loadsWithPlaceholderAndBridge() {
         KindEditorView view(QStringLiteral("请输入任务描述"));
         QVERIFY(waitEditor(view));
         QVERIFY(view.isLoaded());
@@ -65,8 +62,7 @@ private slots:
         QVERIFY(view.bridge()->isPublished());
     }
 
-    void setHtmlSignalsOnlyRealChanges()
-    {
+    void setHtmlSignalsOnlyRealChanges() {
         KindEditorView view{QString()};
         QVERIFY(waitEditor(view));
         QSignalSpy changed(&view, &KindEditorView::sigContentChanged);
@@ -79,8 +75,7 @@ private slots:
         QVERIFY(view.getHtml().contains(QStringLiteral("第二段")));
     }
 
-    void typingOneCharacterSignalsOnce()
-    {
+    void typingOneCharacterSignalsOnce() {
         KindEditorView view{QString()};
         view.resize(400, 300);
         view.show();
@@ -102,32 +97,31 @@ private slots:
         QVERIFY(view.getHtml().contains(QLatin1Char('a')));
     }
 
-    void plainTextShowsImagesAsText()
-    {
+    void plainTextShowsImagesAsText() {
         KindEditorView view{QString()};
         QVERIFY(waitEditor(view));
-        view.setHtml(QStringLiteral("<p>看<b>图</b><img src=\"http://h/1.png\">和<img src=\"http://h/2.png\"></p>"));
+        view.setHtml(
+            QStringLiteral("<p>看<b>图</b><img src=\"http://h/1.png\">和<img src=\"http://h/2.png\"></p>"));
         const QString text = view.getPlainText();
         QCOMPARE(text.count(QStringLiteral("[图片]")), 2);
         QVERIFY(!text.contains(QLatin1Char('<')));
         QVERIFY(text.contains(QStringLiteral("看图")));
     }
 
-    void pastedScriptNeverReachesTheBridge_data()
-    {
+    void pastedScriptNeverReachesTheBridge_data() {
         QTest::addColumn<bool>("asHtml");
         QTest::addColumn<QString>("payload");
         const QString req = QString::fromLatin1(kCloseRequest);
         QTest::newRow("text with an image tag") << false << "<img src=x onerror=\"" + req + "\">";
         QTest::newRow("text with a script tag") << false << "<script>" + req + "</script>";
-        QTest::newRow("html with an event attribute") << true << "<p>x</p><img src=\"x\" onerror=\"" + req + "\">";
+        QTest::newRow("html with an event attribute")
+            << true << "<p>x</p><img src=\"x\" onerror=\"" + req + "\">";
         QTest::newRow("html with a script") << true << "<p>y</p><script>" + req + "</script>";
         QTest::newRow("html with a script link") << true << "<a href=\"javascript:" + req + "\">link</a>";
         QTest::newRow("html with a frame") << true << "<iframe src=\"javascript:" + req + "\"></iframe>";
     }
 
-    void pastedScriptNeverReachesTheBridge()
-    {
+    void pastedScriptNeverReachesTheBridge() {
         QFETCH(bool, asHtml);
         QFETCH(QString, payload);
         KindEditorView view{QString()};
@@ -148,7 +142,8 @@ private slots:
         const QString html = view.getHtml().toLower();
         // Pasted text stays text (escaped); pasted HTML loses what could run.
         QVERIFY2(!html.contains(QLatin1String("<img")) || asHtml, qPrintable(html));
-        QVERIFY2(!html.contains(QLatin1String("<script")) && !html.contains(QLatin1String("<iframe")), qPrintable(html));
+        QVERIFY2(!html.contains(QLatin1String("<script")) && !html.contains(QLatin1String("<iframe")),
+                 qPrintable(html));
         if (asHtml)
             QVERIFY2(!html.contains(QLatin1String("onerror")) && !html.contains(QLatin1String("javascript:")),
                      qPrintable(html));
@@ -159,8 +154,7 @@ private slots:
             QVERIFY(view.getPlainText().contains(QStringLiteral("<")));
     }
 
-    void editorMenuStates()
-    {
+    void editorMenuStates() {
         KindEditorView view{QString()};
         QVERIFY(waitEditor(view));
         QApplication::clipboard()->clear();
@@ -181,14 +175,14 @@ private slots:
         QCOMPARE(actions.at(2)->isEnabled(), true);  // select all: content
     }
 
-    void screenshot()
-    {
+    void screenshot() {
         KindEditorView view(QStringLiteral("写下你的想法，Ctrl+V 可粘贴图片"));
         view.resize(520, 260);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(waitEditor(view));
-        view.setHtml(QStringLiteral("<p><b>本周计划</b></p><p>完成客户回访，整理<span style=\"color:#e53333;\">季度报告</span>。</p>"));
+        view.setHtml(QStringLiteral("<p><b>本周计划</b></p><p>完成客户回访，整理<span "
+                                    "style=\"color:#e53333;\">季度报告</span>。</p>"));
         QTest::qWait(200);
         const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/web");
         QDir().mkpath(dir);

@@ -21,26 +21,23 @@
 #include "mainwindow/MainWindow.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "web/AppComWin.h"
-#include "web/AppWebview.h"
 #include "web/AppDetailTabWin.h"
 #include "web/AppDetailWebview.h"
+#include "web/AppWebview.h"
 #include "web/RegCompanyWebView.h"
-#include "web/WebAppModule.h"
 #include "web/RegCompanyWin.h"
+#include "web/WebAppModule.h"
 #include "web/WebViewWin.h"
 #include "web/WorkWebView.h"
 
 namespace {
-QString shotDir()
-{
+QString shotDir() {
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/web");
     QDir().mkpath(dir);
     return dir;
 }
 
-template <typename T>
-T* visibleTopLevel()
-{
+template <typename T> T* visibleTopLevel() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<T*>(w))
             if (t->isVisible())
@@ -48,8 +45,7 @@ T* visibleTopLevel()
     return nullptr;
 }
 
-QString logsText()
-{
+QString logsText() {
     QString all;
     QDirIterator it(appDataRoot(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -69,18 +65,19 @@ class TestRegCompanyEndToEnd : public QObject {
     QStringList m_notices;
 
 private slots:
-    void initTestCase()
-    {
-        const QString folder = qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/service");
+    void initTestCase() {
+        const QString folder =
+            qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/service");
         QVERIFY(m_service.start(folder));
         InstallSettings::setFilePath(m_service.settingsPath());
         setUseHttpsScheme(false);
-        LoginPrompts::instance().notice = [this](QWidget*, const QString&, const QString& text) { m_notices << text; };
+        LoginPrompts::instance().notice = [this](QWidget*, const QString&, const QString& text) {
+            m_notices << text;
+        };
     }
 
     // First: after the registration the login window signs in by itself.
-    void passwordWindowClosesOnRequest()
-    {
+    void passwordWindowClosesOnRequest() {
         MainWindow main;
         Login* login = main.loginWindow();
         QVERIFY(QTest::qWaitForWindowExposed(login));
@@ -90,7 +87,8 @@ private slots:
         QPointer<WebViewWin> guard(win);
         QCOMPARE(win->windowTitle(), QStringLiteral("找回密码"));
         QWebFrame* frame = win->view()->page()->mainFrame();
-        QVERIFY(QTest::qWaitFor([&]() { return !guard || win->view()->title() == QStringLiteral("找回密码"); }, 8000));
+        QVERIFY(QTest::qWaitFor(
+            [&]() { return !guard || win->view()->title() == QStringLiteral("找回密码"); }, 8000));
         QTest::qWait(100);
         QVERIFY2(guard, "the password window closed by itself");
         QVERIFY(win->grab().save(shotDir() + QStringLiteral("/password.png")));
@@ -100,8 +98,7 @@ private slots:
         QCOMPARE(login->form().login_account->accountText(), QStringLiteral("lina"));
     }
 
-    void registerThenSignIn()
-    {
+    void registerThenSignIn() {
         MainWindow main;
         Login* login = main.loginWindow();
         QVERIFY(login);
@@ -114,7 +111,8 @@ private slots:
         QCOMPARE(reg->windowTitle(), QStringLiteral("注册新企业"));
         QWebFrame* frame = reg->view()->page()->mainFrame();
         QVERIFY(QTest::qWaitFor([&]() { return reg->view()->isLoaded(); }, 8000));
-        QCOMPARE(frame->evaluateJavaScript(QStringLiteral("typeof jsobject")).toString(), QStringLiteral("object"));
+        QCOMPARE(frame->evaluateJavaScript(QStringLiteral("typeof jsobject")).toString(),
+                 QStringLiteral("object"));
         frame->evaluateJavaScript(QStringLiteral("document.getElementById('comp').value='云帆贸易有限公司';"
                                                  "document.getElementById('nick').value='周云帆';"
                                                  "document.getElementById('login').value='yunfan';"
@@ -137,26 +135,34 @@ private slots:
         QVERIFY(!apiToken().isEmpty());
 
         // The signed-in user's post bar in a window of its own.
-        AppComWin* app = WebAppModule::instance()->openAppWindow(WebAppPost, WebAppModule::workPageAddress(WebAppPost),
-                                                                 QStringLiteral("帖吧"), true, QStringLiteral("normal"));
+        AppComWin* app =
+            WebAppModule::instance()->openAppWindow(WebAppPost, WebAppModule::workPageAddress(WebAppPost),
+                                                    QStringLiteral("帖吧"), true, QStringLiteral("normal"));
         QVERIFY(QTest::qWaitForWindowExposed(app));
         QWebFrame* appFrame = app->view()->page()->mainFrame();
-        QVERIFY(QTest::qWaitFor([&]() {
-            return appFrame->evaluateJavaScript(QStringLiteral("document.querySelectorAll('.post').length")).toInt() == 3;
-        }, 8000));
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                return appFrame
+                           ->evaluateJavaScript(QStringLiteral("document.querySelectorAll('.post').length"))
+                           .toInt() == 3;
+            },
+            8000));
         QCOMPARE(appFrame->evaluateJavaScript(QStringLiteral("names.length")).toInt(), 32);
         QVERIFY(app->grab().save(shotDir() + QStringLiteral("/webapp.png")));
         app->close();
 
         // A post's detail in the post bar's detail-tab window.
-        AppDetailTabWin* tabs = WebAppModule::instance()->openAppDetailTab(WebAppPost, QStringLiteral("本周例会纪要"),
-                                                                            QStringLiteral("P-1001"));
+        AppDetailTabWin* tabs = WebAppModule::instance()->openAppDetailTab(
+            WebAppPost, QStringLiteral("本周例会纪要"), QStringLiteral("P-1001"));
         QVERIFY(QTest::qWaitForWindowExposed(tabs));
         QWebFrame* detail = tabs->pages().first()->page()->mainFrame();
-        QVERIFY(QTest::qWaitFor([&]() {
-            return detail->evaluateJavaScript(QStringLiteral("document.getElementById('body').innerText")).toString().contains(
-                QStringLiteral("P-1001"));
-        }, 8000));
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                return detail->evaluateJavaScript(QStringLiteral("document.getElementById('body').innerText"))
+                    .toString()
+                    .contains(QStringLiteral("P-1001"));
+            },
+            8000));
         QTest::qWait(100);
         QVERIFY(tabs->grab().save(shotDir() + QStringLiteral("/detailtabs.png")));
         tabs->close();

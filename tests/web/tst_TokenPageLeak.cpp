@@ -47,24 +47,21 @@ class TestTokenPageLeak : public QObject {
     QList<QUrl> m_opened;
 
     // The token page, with `body` as its content.
-    void scriptTokenPage(const QString& name, const QByteArray& body)
-    {
+    void scriptTokenPage(const QString& name, const QByteArray& body) {
         m_api.script(QStringLiteral("/qtask/html/") + name,
                      webHtml("<html><head><title>token page</title></head><body>" + body + "</body></html>"));
     }
 
-    QString tokenUrl(const QString& name) const
-    {
-        return m_api.baseUrl() + QStringLiteral("/qtask/html/") + name + QStringLiteral("?app_key=k&token=")
-               + QString::fromLatin1(kLeakToken) + QStringLiteral("&comp_id=7");
+    QString tokenUrl(const QString& name) const {
+        return m_api.baseUrl() + QStringLiteral("/qtask/html/") + name + QStringLiteral("?app_key=k&token=") +
+               QString::fromLatin1(kLeakToken) + QStringLiteral("&comp_id=7");
     }
 
     // The same foreign server by another host name: another origin again.
     QString foreignByName() const { return QStringLiteral("http://localhost:%1").arg(m_foreign.port()); }
 
     // Every place a request to the foreign server could carry the token.
-    QList<LeakFound> leaks() const
-    {
+    QList<LeakFound> leaks() const {
         QList<LeakFound> out;
         for (const HttpTestRequest& r : m_foreign.requests()) {
             if (r.rawTarget.contains(kLeakToken))
@@ -78,8 +75,7 @@ class TestTokenPageLeak : public QObject {
         return out;
     }
 
-    static QString describe(const QList<LeakFound>& leaks)
-    {
+    static QString describe(const QList<LeakFound>& leaks) {
         QStringList parts;
         for (const LeakFound& l : leaks)
             parts << l.what + QStringLiteral(" of ") + l.where;
@@ -87,8 +83,7 @@ class TestTokenPageLeak : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_api.start());
         QVERIFY(m_foreign.start());
         webPointClientAt(m_tmp.path(), m_api.hostAndPort());
@@ -101,35 +96,37 @@ private slots:
             m_foreign.script(QString::fromLatin1(path), webHtml(kLeakReporter));
         m_foreign.script(QStringLiteral("/report"), webHtml("ok"));
         const QByteArray foreign = m_foreign.baseUrl().toUtf8();
-        m_api.script(QStringLiteral("/qtask/redirect"), HttpTestReply::redirect(foreign + "/after-redirect.html"));
+        m_api.script(QStringLiteral("/qtask/redirect"),
+                     HttpTestReply::redirect(foreign + "/after-redirect.html"));
         // An uploaded page that the API host sends back: same origin, but not one of ours.
         m_api.script(QStringLiteral("/qtask/api/file/down/f1/upload.html"),
-                     webHtml("<html><body><script>new Image().src='" + foreign
-                             + "/report?ref='+encodeURIComponent(document.referrer)+'&parent='"
-                               "+encodeURIComponent(parent.location.href);</script>upload</body></html>"));
+                     webHtml("<html><body><script>new Image().src='" + foreign +
+                             "/report?ref='+encodeURIComponent(document.referrer)+'&parent='"
+                             "+encodeURIComponent(parent.location.href);</script>upload</body></html>"));
 
-        scriptTokenPage(QStringLiteral("link.html"),
-                        "<a id=\"go\" href=\"" + foreign + "/land.html\" style=\"display:block;width:300px;"
-                        "height:100px;background:#ccc\">go</a>");
-        scriptTokenPage(QStringLiteral("port.html"),
-                        "<script>setTimeout(function(){location.href='" + foreign + "/land.html';},50);</script>");
-        scriptTokenPage(QStringLiteral("host.html"),
-                        "<script>setTimeout(function(){location.href='" + foreignByName().toUtf8()
-                            + "/land.html';},50);</script>");
+        scriptTokenPage(QStringLiteral("link.html"), "<a id=\"go\" href=\"" + foreign +
+                                                         "/land.html\" style=\"display:block;width:300px;"
+                                                         "height:100px;background:#ccc\">go</a>");
+        scriptTokenPage(QStringLiteral("port.html"), "<script>setTimeout(function(){location.href='" +
+                                                         foreign + "/land.html';},50);</script>");
+        scriptTokenPage(QStringLiteral("host.html"), "<script>setTimeout(function(){location.href='" +
+                                                         foreignByName().toUtf8() +
+                                                         "/land.html';},50);</script>");
         scriptTokenPage(QStringLiteral("redirect.html"),
                         "<script>setTimeout(function(){location.href='/qtask/redirect';},50);</script>");
-        scriptTokenPage(QStringLiteral("iframe.html"), "<iframe src=\"" + foreign + "/frame.html\"></iframe>");
-        scriptTokenPage(QStringLiteral("popup.html"),
-                        "<script>setTimeout(function(){window.open('" + foreign + "/popup.html');},50);</script>");
-        scriptTokenPage(QStringLiteral("upload.html"),
-                        "<script>setTimeout(function(){location.href='/qtask/api/file/down/f1/upload.html';},50);"
-                        "</script>");
+        scriptTokenPage(QStringLiteral("iframe.html"),
+                        "<iframe src=\"" + foreign + "/frame.html\"></iframe>");
+        scriptTokenPage(QStringLiteral("popup.html"), "<script>setTimeout(function(){window.open('" +
+                                                          foreign + "/popup.html');},50);</script>");
+        scriptTokenPage(
+            QStringLiteral("upload.html"),
+            "<script>setTimeout(function(){location.href='/qtask/api/file/down/f1/upload.html';},50);"
+            "</script>");
         scriptTokenPage(QStringLiteral("uploadframe.html"),
                         "<iframe src=\"/qtask/api/file/down/f1/upload.html\"></iframe>");
     }
 
-    void init()
-    {
+    void init() {
         m_foreign.clear();
         for (const char* path : {"/land.html", "/frame.html", "/popup.html", "/after-redirect.html"})
             m_foreign.script(QString::fromLatin1(path), webHtml(kLeakReporter));
@@ -137,8 +134,7 @@ private slots:
         m_opened.clear();
     }
 
-    void noForeignDocumentLearnsTheToken_data()
-    {
+    void noForeignDocumentLearnsTheToken_data() {
         QTest::addColumn<LeakViewKind>("kind");
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("click");
@@ -155,7 +151,8 @@ private slots:
                 << kind << "host.html" << false << foreignByName() + "/land.html";
             QTest::newRow(QByteArray(v).append("redirect").constData())
                 << kind << "redirect.html" << false << foreign + "/after-redirect.html";
-            QTest::newRow(QByteArray(v).append("frame").constData()) << kind << "iframe.html" << false << QString();
+            QTest::newRow(QByteArray(v).append("frame").constData())
+                << kind << "iframe.html" << false << QString();
             QTest::newRow(QByteArray(v).append("window.open").constData())
                 << kind << "popup.html" << false << QString();
             QTest::newRow(QByteArray(v).append("uploaded page of the api host").constData())
@@ -165,8 +162,7 @@ private slots:
         }
     }
 
-    void noForeignDocumentLearnsTheToken()
-    {
+    void noForeignDocumentLearnsTheToken() {
         QFETCH(LeakViewKind, kind);
         QFETCH(QString, page);
         QFETCH(bool, click);
@@ -206,8 +202,7 @@ private slots:
             QVERIFY(m_opened.isEmpty());
     }
 
-    void theTokenPageKeepsItsOwnRequests()
-    {
+    void theTokenPageKeepsItsOwnRequests() {
         BaseWebView view;
         const int before = m_api.requestsTo(QStringLiteral("/qtask/html/link.html")).size();
         view.loadUrl(tokenUrl(QStringLiteral("link.html")));
@@ -217,8 +212,7 @@ private slots:
         QCOMPARE(got.last().queryValue(QStringLiteral("token")), QString::fromLatin1(kLeakToken));
     }
 
-    void loadsAskedByTheProgramStillGoAnywhere()
-    {
+    void loadsAskedByTheProgramStillGoAnywhere() {
         // Not a navigation from a token page: another site's page shows as before, without the bridge.
         BaseWebView view;
         view.loadUrl(tokenUrl(QStringLiteral("link.html")));
@@ -226,12 +220,12 @@ private slots:
         view.loadUrl(m_foreign.baseUrl() + QStringLiteral("/land.html"));
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), QString("foreign"), 8000);
         QTRY_COMPARE_WITH_TIMEOUT(m_foreign.requestsTo(QStringLiteral("/report")).size(), 1, 5000);
-        QCOMPARE(m_foreign.requestsTo(QStringLiteral("/report")).first().queryValue(QStringLiteral("ref")), QString());
+        QCOMPARE(m_foreign.requestsTo(QStringLiteral("/report")).first().queryValue(QStringLiteral("ref")),
+                 QString());
         QVERIFY(m_opened.isEmpty());
     }
 
-    void whatStaysOut_data()
-    {
+    void whatStaysOut_data() {
         QTest::addColumn<QUrl>("target");
         QTest::addColumn<QUrl>("referrer");
         QTest::addColumn<QUrl>("mainDocument");
@@ -248,12 +242,11 @@ private slots:
         QTest::newRow("foreign from a page without token") << foreign << plain << plain << true << false;
         QTest::newRow("program's load") << foreign << QUrl() << token << true << false;
         QTest::newRow("token only as session value")
-            << foreign << QUrl(m_api.baseUrl() + "/qtask/html/a.html?t=" + QString::fromLatin1(kLeakToken)) << plain
-            << true << true;
+            << foreign << QUrl(m_api.baseUrl() + "/qtask/html/a.html?t=" + QString::fromLatin1(kLeakToken))
+            << plain << true << true;
     }
 
-    void whatStaysOut()
-    {
+    void whatStaysOut() {
         QFETCH(QUrl, target);
         QFETCH(QUrl, referrer);
         QFETCH(QUrl, mainDocument);

@@ -30,8 +30,7 @@ class TestWebBridgeGuard : public QObject {
     HttpTestServer m_other;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_api.start());
         QVERIFY(m_other.start());
         webPointClientAt(m_tmp.path(), m_api.hostAndPort());
@@ -43,12 +42,13 @@ private slots:
         m_api.script(QStringLiteral("/qtask/redir"),
                      HttpTestReply::redirect((m_other.baseUrl() + QStringLiteral("/foreign.html")).toUtf8()));
         m_api.script(QStringLiteral("/qtask/leave.html"),
-                     webHtml("<html><body><script>location.href='" + m_other.baseUrl().toUtf8()
-                             + "/foreign.html';</script></body></html>"));
+                     webHtml("<html><body><script>location.href='" + m_other.baseUrl().toUtf8() +
+                             "/foreign.html';</script></body></html>"));
         // The inner frame reports what it could reach by fetching an address of its own host.
         m_api.script(QStringLiteral("/qtask/frame.html"),
                      webHtml("<html><head><title>t</title></head><body onload=\"document.title='outer'\">"
-                             "<iframe src=\"" + m_other.baseUrl().toUtf8() + "/inner.html\"></iframe></body></html>"));
+                             "<iframe src=\"" +
+                             m_other.baseUrl().toUtf8() + "/inner.html\"></iframe></body></html>"));
         m_other.script(QStringLiteral("/inner.html"),
                        webHtml("<html><body><script>var r='none';"
                                "try{r=typeof jsobject;if(r=='undefined'){r=String(parent.jsobject.notify("
@@ -66,28 +66,33 @@ private slots:
         QVERIFY(QFile::link(out.fileName(), m_tmp.path() + QStringLiteral("/prog/link.html")));
     }
 
-    void onlyOurDocumentsReachNotify_data()
-    {
+    void onlyOurDocumentsReachNotify_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("closes");
         const QString api = m_api.baseUrl();
         const QString prog = QUrl::fromLocalFile(m_tmp.path() + QStringLiteral("/prog/")).toString();
-        QTest::newRow("api host page") << api + "/qtask/ok.html" << "object:true" << 1;
-        QTest::newRow("other host") << m_other.baseUrl() + "/foreign.html" << "undefined:err" << 0;
-        QTest::newRow("redirect to other host") << api + "/qtask/redir" << "undefined:err" << 0;
-        QTest::newRow("navigation to other host") << api + "/qtask/leave.html" << "undefined:err" << 0;
+        QTest::newRow("api host page") << api + "/qtask/ok.html"
+                                       << "object:true" << 1;
+        QTest::newRow("other host") << m_other.baseUrl() + "/foreign.html"
+                                    << "undefined:err" << 0;
+        QTest::newRow("redirect to other host") << api + "/qtask/redir"
+                                                << "undefined:err" << 0;
+        QTest::newRow("navigation to other host") << api + "/qtask/leave.html"
+                                                  << "undefined:err" << 0;
         QTest::newRow("uploaded file of the api host") << api + "/qtask/api/file/down/f1/upload.html"
                                                        << "undefined:err" << 0;
-        QTest::newRow("file in program folder") << prog + "ours.html" << "object:true" << 1;
-        QTest::newRow("file elsewhere") << QUrl::fromLocalFile(m_tmp.path() + "/elsewhere.html").toString()
-                                        << "undefined:err" << 0;
-        QTest::newRow("link out of program folder") << prog + "link.html" << "undefined:err" << 0;
-        QTest::newRow("dot-dot out of program folder") << prog + "../elsewhere.html" << "undefined:err" << 0;
+        QTest::newRow("file in program folder") << prog + "ours.html"
+                                                << "object:true" << 1;
+        QTest::newRow("file elsewhere")
+            << QUrl::fromLocalFile(m_tmp.path() + "/elsewhere.html").toString() << "undefined:err" << 0;
+        QTest::newRow("link out of program folder") << prog + "link.html"
+                                                    << "undefined:err" << 0;
+        QTest::newRow("dot-dot out of program folder") << prog + "../elsewhere.html"
+                                                       << "undefined:err" << 0;
     }
 
-    void onlyOurDocumentsReachNotify()
-    {
+    void onlyOurDocumentsReachNotify() {
         QFETCH(QString, url);
         QFETCH(QString, title);
         QFETCH(int, closes);
@@ -98,22 +103,21 @@ private slots:
         QCOMPARE(closed.count(), closes);
     }
 
-    void frameOfAnotherHostGetsNothing()
-    {
+    void frameOfAnotherHostGetsNothing() {
         BaseWebView view;
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         const int before = m_other.requestsTo(QStringLiteral("/report")).size();
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/frame.html"));
         QTRY_VERIFY_WITH_TIMEOUT(m_other.requestsTo(QStringLiteral("/report")).size() > before, 8000);
-        QCOMPARE(m_other.requestsTo(QStringLiteral("/report")).last().queryValue(QStringLiteral("r")), QString("blocked"));
+        QCOMPARE(m_other.requestsTo(QStringLiteral("/report")).last().queryValue(QStringLiteral("r")),
+                 QString("blocked"));
         QCOMPARE(closed.count(), 0);
         // The allowed outer page still has its object.
         QCOMPARE(view.page()->mainFrame()->evaluateJavaScript(QStringLiteral("typeof jsobject")).toString(),
                  QString("object"));
     }
 
-    void callAfterLeavingIsRefused()
-    {
+    void callAfterLeavingIsRefused() {
         BaseWebView view;
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/ok.html"));
@@ -126,8 +130,7 @@ private slots:
         QVERIFY(view.bridge()->refusedCalls() >= 1);
     }
 
-    void scriptDeletingTheObjectDoesNotCrash()
-    {
+    void scriptDeletingTheObjectDoesNotCrash() {
         BaseWebView view;
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/ok.html"));
@@ -139,13 +142,15 @@ private slots:
         QVERIFY(bridge);
         view.reload();
         QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 2, 8000);
-        QVERIFY(view.page()->mainFrame()->evaluateJavaScript(
-                    QStringLiteral("jsobject.notify('{\"apiName\":\"close_win\",\"params\":{}}')")).toBool());
+        QVERIFY(view.page()
+                    ->mainFrame()
+                    ->evaluateJavaScript(
+                        QStringLiteral("jsobject.notify('{\"apiName\":\"close_win\",\"params\":{}}')"))
+                    .toBool());
         QCOMPARE(closed.count(), 3);
     }
 
-    void qrcIsOursAndUnknownSchemesAreNot_data()
-    {
+    void qrcIsOursAndUnknownSchemesAreNot_data() {
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<bool>("trusted");
         const QString api = m_api.baseUrl();
@@ -155,8 +160,10 @@ private slots:
         QTest::newRow("api host, https") << QUrl(QString(api).replace("http:", "https:") + "/x") << false;
         QTest::newRow("user info") << QUrl("http://evil@" + m_api.hostAndPort() + "/x") << false;
         QTest::newRow("api file download") << QUrl(api + "/qtask/api/file/down/1/a.html") << false;
-        QTest::newRow("api file download, other case") << QUrl(api + "/QTASK/api/File/Down/1/a.html") << false;
-        QTest::newRow("api file download, dot segments") << QUrl(api + "/qtask/x/../api/file/down/1/a.html") << false;
+        QTest::newRow("api file download, other case")
+            << QUrl(api + "/QTASK/api/File/Down/1/a.html") << false;
+        QTest::newRow("api file download, dot segments")
+            << QUrl(api + "/qtask/x/../api/file/down/1/a.html") << false;
         QTest::newRow("api file download, encoded") << QUrl(api + "/qtask/api/file%2Fdown/1/a.html") << false;
         QTest::newRow("api mail attachment") << QUrl(api + "/qtask/api/inbox/file/1/a.html") << false;
         QTest::newRow("api page beside the downloads") << QUrl(api + "/qtask/api/file/list.html") << true;
@@ -165,8 +172,7 @@ private slots:
         QTest::newRow("empty") << QUrl() << false;
     }
 
-    void qrcIsOursAndUnknownSchemesAreNot()
-    {
+    void qrcIsOursAndUnknownSchemesAreNot() {
         QFETCH(QUrl, url);
         QFETCH(bool, trusted);
         QCOMPARE(WebOrigin::isTrusted(url), trusted);

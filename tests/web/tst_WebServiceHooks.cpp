@@ -14,15 +14,14 @@
 #include "app/CommonHelpers.h"
 #include "app/MediaCache.h"
 #include "im/chatview/ChatViewHooks.h"
-#include "workplace/NeighbourHooks.h"
 #include "pages/UrlOpener.h"
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
 #include "web/WebHooks.h"
+#include "workplace/NeighbourHooks.h"
 
 namespace {
-QByteArray pngBytes(const QColor& color)
-{
+QByteArray pngBytes(const QColor& color) {
     QImage img(12, 8, QImage::Format_RGB32);
     img.fill(color);
     QByteArray out;
@@ -32,22 +31,20 @@ QByteArray pngBytes(const QColor& color)
     return out;
 }
 
-bool writeFile(const QString& path, const QByteArray& data)
-{
+bool writeFile(const QString& path, const QByteArray& data) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
-QByteArray readFile(const QString& path)
-{
+QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
 }
 
-QString serviceRequest(const QString& api, const QJsonObject& params)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"apiName", api}, {"params", params}}).toJson(QJsonDocument::Compact));
+QString serviceRequest(const QString& api, const QJsonObject& params) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"apiName", api}, {"params", params}}).toJson(QJsonDocument::Compact));
 }
 
 struct DownloadOutcome {
@@ -84,8 +81,7 @@ class TestWebServiceHooks : public QObject {
     QString outside(const QString& name) const { return m_tmp.path() + QStringLiteral("/outside/") + name; }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_tmp.isValid());
         QVERIFY(m_api.start());
         // The service is "localhost"; pictures at 127.0.0.1 are another site's.
@@ -106,8 +102,10 @@ private slots:
                     name = p.fileName;
             if (m_refuseUploads || name.isEmpty())
                 return HttpTestReply::json("{\"result\":1,\"msg\":\"refused\"}");
-            const QJsonObject file{{"uuid", "u-" + name}, {"name", name}, {"url", m_service + "/stored/" + name}};
-            return HttpTestReply::json(QJsonDocument(QJsonObject{{"result", 0}, {"file", file}}).toJson(QJsonDocument::Compact));
+            const QJsonObject file{
+                {"uuid", "u-" + name}, {"name", name}, {"url", m_service + "/stored/" + name}};
+            return HttpTestReply::json(
+                QJsonDocument(QJsonObject{{"result", 0}, {"file", file}}).toJson(QJsonDocument::Compact));
         });
         m_api.script(QStringLiteral("/qtask/page.html"), webHtml(webRecorderPage()));
         m_api.script(QStringLiteral("/pic/red.png"), HttpTestReply{200, pngBytes(Qt::red), {}});
@@ -116,35 +114,34 @@ private slots:
 
     void cleanupTestCase() { UrlOpener::instance().restoreDefaults(); }
 
-    void init()
-    {
+    void init() {
         m_opened.clear();
         m_refuseUploads = false;
     }
 
     void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    void downloadFile_data()
-    {
+    void downloadFile_data() {
         QTest::addColumn<HttpTestReply>("reply");
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<DownloadOutcome>("expected");
-        QTest::newRow("complete replaces the file") << HttpTestReply{200, "new bytes", {}} << false
-                                                    << DownloadOutcome{1, true, "new bytes"};
-        QTest::newRow("server error keeps the old file") << HttpTestReply{404, "no", {}} << false
-                                                         << DownloadOutcome{1, false, "old"};
+        QTest::newRow("complete replaces the file")
+            << HttpTestReply{200, "new bytes", {}} << false << DownloadOutcome{1, true, "new bytes"};
+        QTest::newRow("server error keeps the old file")
+            << HttpTestReply{404, "no", {}} << false << DownloadOutcome{1, false, "old"};
         HttpTestReply slow{200, QByteArray(100000, 's'), {}};
         slow.dripBytes = 10;
         slow.dripIntervalMs = 50;
-        QTest::newRow("cancelled: never told, old file kept") << slow << true << DownloadOutcome{0, false, "old"};
+        QTest::newRow("cancelled: never told, old file kept")
+            << slow << true << DownloadOutcome{0, false, "old"};
     }
 
-    void downloadFile()
-    {
+    void downloadFile() {
         QFETCH(HttpTestReply, reply);
         QFETCH(bool, cancel);
         QFETCH(DownloadOutcome, expected);
-        const QString folder = m_tmp.path() + QStringLiteral("/dl-") + QString::fromLatin1(QTest::currentDataTag()).left(8);
+        const QString folder =
+            m_tmp.path() + QStringLiteral("/dl-") + QString::fromLatin1(QTest::currentDataTag()).left(8);
         const QString target = folder + QStringLiteral("/file.bin");
         QVERIFY(writeFile(target, "old"));
         const QString path = QStringLiteral("/files/%1").arg(m_api.requestCount());
@@ -152,11 +149,12 @@ private slots:
         DownloadOutcome got;
         QString msg;
         const int before = m_api.requestCount();
-        const auto stop = WebHooks::instance().downloadFile(foreign(path), target, [&](bool ok, const QString& m) {
-            ++got.calls;
-            got.ok = ok;
-            msg = m;
-        });
+        const auto stop =
+            WebHooks::instance().downloadFile(foreign(path), target, [&](bool ok, const QString& m) {
+                ++got.calls;
+                got.ok = ok;
+                msg = m;
+            });
         QVERIFY(stop);
         if (cancel) {
             QVERIFY(m_api.waitForRequests(before + 1));
@@ -177,16 +175,14 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"file.bin"});
     }
 
-    void imageSaveDownload_data()
-    {
+    void imageSaveDownload_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("ok");
         QTest::newRow("picture") << "/pic/red.png" << true;
         QTest::newRow("missing") << "/pic/missing.png" << false;
     }
 
-    void imageSaveDownload()
-    {
+    void imageSaveDownload() {
         QFETCH(QString, path);
         QFETCH(bool, ok);
         const QString target = m_tmp.path() + QStringLiteral("/saved-%1.png").arg(ok);
@@ -205,8 +201,7 @@ private slots:
 
     // The pictures a message names are fetched from any address: only a picture is kept, and
     // one that is larger than a picture may be, or never ends, is dropped.
-    void messagePictureDownload_data()
-    {
+    void messagePictureDownload_data() {
         QTest::addColumn<HttpTestReply>("reply");
         QTest::addColumn<bool>("ok");
         QTest::newRow("picture") << HttpTestReply{200, pngBytes(Qt::blue), {}} << true;
@@ -220,8 +215,7 @@ private slots:
         QTest::newRow("never ends") << endless << false;
     }
 
-    void messagePictureDownload()
-    {
+    void messagePictureDownload() {
         QFETCH(HttpTestReply, reply);
         QFETCH(bool, ok);
         const QString path = QStringLiteral("/msgpic/%1.png").arg(m_api.requestCount());
@@ -241,15 +235,13 @@ private slots:
         QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files).size(), ok ? 1 : 0);
     }
 
-    void pastedPictureIsUploadedAndInserted_data()
-    {
+    void pastedPictureIsUploadedAndInserted_data() {
         QTest::addColumn<bool>("refused");
         QTest::newRow("uploaded") << false;
         QTest::newRow("refused by the service") << true;
     }
 
-    void pastedPictureIsUploadedAndInserted()
-    {
+    void pastedPictureIsUploadedAndInserted() {
         QFETCH(bool, refused);
         m_refuseUploads = refused;
         BaseWebView view;
@@ -267,18 +259,19 @@ private slots:
         const HttpTestRequest sent = m_api.requestsTo(QStringLiteral("/qtask/api/file.json")).last();
         QCOMPARE(sent.parts.last().name, QStringLiteral("file"));
         QVERIFY(!QImage::fromData(sent.parts.last().data).isNull());
-        const QStringList inserted = webCalls(view).split(QLatin1Char('\n')).filter(QStringLiteral("insertImg:"));
+        const QStringList inserted =
+            webCalls(view).split(QLatin1Char('\n')).filter(QStringLiteral("insertImg:"));
         if (refused) {
             QVERIFY(inserted.isEmpty());
             QCOMPARE(boxes.texts, QStringList{"粘贴操作失败，请重试！"});
         } else {
-            QCOMPARE(inserted, QStringList{"insertImg:" + m_service + "/stored/" + QFileInfo(sent.parts.last().fileName).fileName()});
+            QCOMPARE(inserted, QStringList{"insertImg:" + m_service + "/stored/" +
+                                           QFileInfo(sent.parts.last().fileName).fileName()});
             QVERIFY(boxes.texts.isEmpty());
         }
     }
 
-    void pastedHtmlFetchesOtherSitesPicturesAndSendsThemOn()
-    {
+    void pastedHtmlFetchesOtherSitesPicturesAndSendsThemOn() {
         BaseWebView view;
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
         QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 8000);
@@ -286,7 +279,8 @@ private slots:
         const int uploadsBefore = uploads();
         const QString own = m_service + QStringLiteral("/pic/own.png");
         QMimeData data;
-        data.setHtml(QStringLiteral("<p>看</p><img src=\"%1\"><img src=\"%2\">").arg(foreign("/pic/red.png"), own));
+        data.setHtml(
+            QStringLiteral("<p>看</p><img src=\"%1\"><img src=\"%2\">").arg(foreign("/pic/red.png"), own));
         QVERIFY(view.pasteMimeData(&data));
         QTRY_VERIFY_WITH_TIMEOUT(webCalls(view).contains(QStringLiteral("insertText:")), 8000);
         // The other site's picture went through a local copy to the service; the service's own
@@ -294,16 +288,18 @@ private slots:
         QCOMPARE(m_api.requestsTo(QStringLiteral("/pic/red.png")).size(), fetchesBefore + 1);
         QVERIFY(m_api.requestsTo(QStringLiteral("/pic/own.png")).isEmpty());
         QCOMPARE(uploads(), uploadsBefore + 1);
-        const QString sentName = m_api.requestsTo(QStringLiteral("/qtask/api/file.json")).last().parts.last().fileName;
-        const QString text = webCalls(view).split(QLatin1Char('\n')).filter(QStringLiteral("insertText:")).first();
+        const QString sentName =
+            m_api.requestsTo(QStringLiteral("/qtask/api/file.json")).last().parts.last().fileName;
+        const QString text =
+            webCalls(view).split(QLatin1Char('\n')).filter(QStringLiteral("insertText:")).first();
         QVERIFY2(text.contains(m_service + "/stored/" + QFileInfo(sentName).fileName()), qPrintable(text));
         QVERIFY2(text.contains(own), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("file://")) && !text.contains(m_api.baseUrl()), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("file://")) && !text.contains(m_api.baseUrl()),
+                 qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("看")));
     }
 
-    void pastedHtmlSendsOnlyTheClientsOwnPictures_data()
-    {
+    void pastedHtmlSendsOnlyTheClientsOwnPictures_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<Fate>("fate");
         QTest::newRow("temporary folder") << "temp" << Fate::Uploaded;
@@ -315,8 +311,7 @@ private slots:
         QTest::newRow("web address") << "web" << Fate::Unchanged;
     }
 
-    void pastedHtmlSendsOnlyTheClientsOwnPictures()
-    {
+    void pastedHtmlSendsOnlyTheClientsOwnPictures() {
         QFETCH(QString, source);
         QFETCH(Fate, fate);
         const QString stamp = QString::fromLatin1(QTest::currentDataTag()).left(4).remove(QLatin1Char(' '));
@@ -374,33 +369,34 @@ private slots:
         }
     }
 
-    void sourceImage_data()
-    {
+    void sourceImage_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<HttpTestReply>("reply");
         QTest::addColumn<bool>("cached");
         QTest::addColumn<OpenOutcome>("expected");
         const HttpTestReply png{200, pngBytes(Qt::yellow), {}};
-        QTest::newRow("empty address") << QString() << png << false << OpenOutcome{false, "资源路径为空！", 0};
-        QTest::newRow("cached copy opens at once") << "/res/cached.png" << png << true << OpenOutcome{true, "", 0};
-        QTest::newRow("downloaded, then opened") << "/res/new.png" << png << false << OpenOutcome{true, "", 1};
+        QTest::newRow("empty address")
+            << QString() << png << false << OpenOutcome{false, "资源路径为空！", 0};
+        QTest::newRow("cached copy opens at once")
+            << "/res/cached.png" << png << true << OpenOutcome{true, "", 0};
+        QTest::newRow("downloaded, then opened")
+            << "/res/new.png" << png << false << OpenOutcome{true, "", 1};
         QTest::newRow("failed download") << "/res/lost.png" << HttpTestReply{404, "no", {}} << false
                                          << OpenOutcome{false, "资源下载失败：", 1};
-        QTest::newRow("not a picture") << "/res/fake.png" << HttpTestReply{200, "#!/bin/sh\nrm -rf ~\n", {}} << false
-                                       << OpenOutcome{false, "资源不是图片", 1};
-        QTest::newRow("picture named as a program") << "/res/run.desktop" << png << false
-                                                    << OpenOutcome{false, "资源不是图片", 1};
+        QTest::newRow("not a picture") << "/res/fake.png" << HttpTestReply{200, "#!/bin/sh\nrm -rf ~\n", {}}
+                                       << false << OpenOutcome{false, "资源不是图片", 1};
+        QTest::newRow("picture named as a program")
+            << "/res/run.desktop" << png << false << OpenOutcome{false, "资源不是图片", 1};
         // A local address is refused before anything is copied into the user's folder.
         QTest::newRow("local file") << "file:///etc/passwd" << png << false
                                     << OpenOutcome{false, "资源地址不是网址", 0};
-        QTest::newRow("local picture") << QString("file://" + QDir::tempPath() + "/qv_local_source.png") << png
-                                       << false << OpenOutcome{false, "资源地址不是网址", 0};
-        QTest::newRow("data address") << "data:image/png;base64,AAAA" << png << false
-                                      << OpenOutcome{false, "资源地址不是网址", 0};
+        QTest::newRow("local picture") << QString("file://" + QDir::tempPath() + "/qv_local_source.png")
+                                       << png << false << OpenOutcome{false, "资源地址不是网址", 0};
+        QTest::newRow("data address")
+            << "data:image/png;base64,AAAA" << png << false << OpenOutcome{false, "资源地址不是网址", 0};
     }
 
-    void sourceImage()
-    {
+    void sourceImage() {
         QFETCH(QString, path);
         QFETCH(HttpTestReply, reply);
         QFETCH(bool, cached);
@@ -433,18 +429,20 @@ private slots:
             QVERIFY2(!QFileInfo::exists(cache), qPrintable(cache));
     }
 
-    void sourceImageCacheNames_data()
-    {
+    void sourceImageCacheNames_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("suffix kept") << "http://h/a/report.PNG" << ".PNG";
-        QTest::newRow("no suffix ends in a dot") << "http://h/a/picture" << ".";
-        QTest::newRow("the path's suffix, not the query's") << "http://h/a/p.png?v=1" << ".png";
-        QTest::newRow("path in the suffix is refused") << "http://h/a/p.png/..%2f..%2fx" << ".";
+        QTest::newRow("suffix kept") << "http://h/a/report.PNG"
+                                     << ".PNG";
+        QTest::newRow("no suffix ends in a dot") << "http://h/a/picture"
+                                                 << ".";
+        QTest::newRow("the path's suffix, not the query's") << "http://h/a/p.png?v=1"
+                                                            << ".png";
+        QTest::newRow("path in the suffix is refused") << "http://h/a/p.png/..%2f..%2fx"
+                                                       << ".";
     }
 
-    void sourceImageCacheNames()
-    {
+    void sourceImageCacheNames() {
         QFETCH(QString, url);
         QFETCH(QString, suffix);
         const QString path = SourceImageOpener::cachePath(url);

@@ -34,8 +34,7 @@ public:
     QList<AttachItemInfo> list;
 };
 
-QStringList workVisibleTexts(QMenu* menu)
-{
+QStringList workVisibleTexts(QMenu* menu) {
     QStringList out;
     for (QAction* a : menu->actions())
         if (a->isVisible())
@@ -44,12 +43,10 @@ QStringList workVisibleTexts(QMenu* menu)
 }
 
 // Page functions of the comment editor on top of the recorder page.
-const char kCommentScript[] =
-    "<script>var insertHtml=mk('insertHtml');var comment='{}';"
-    "function getUnsubmitComment(){return comment;}</script><p id=\"t\">hello</p>";
+const char kCommentScript[] = "<script>var insertHtml=mk('insertHtml');var comment='{}';"
+                              "function getUnsubmitComment(){return comment;}</script><p id=\"t\">hello</p>";
 
-AttachItemInfo workFile(const QString& id, qint64 size)
-{
+AttachItemInfo workFile(const QString& id, qint64 size) {
     AttachItemInfo a;
     a.id = id;
     a.name = id + QStringLiteral(".txt");
@@ -71,24 +68,23 @@ class TestWorkWebView : public QObject {
     QList<AttachItemInfo> m_lastSaved;
     int m_lastLimit = -1;
 
-    bool open(WorkWebView& view)
-    {
+    bool open(WorkWebView& view) {
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
         return QTest::qWaitFor([&]() { return view.isLoaded(); }, 8000);
     }
-    QString file(const QString& name)
-    {
+    QString file(const QString& name) {
         const QString path = m_tmp.path() + QLatin1Char('/') + name;
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write("x");
         return path;
     }
-    static void js(WorkWebView& view, const QString& script) { view.page()->mainFrame()->evaluateJavaScript(script); }
+    static void js(WorkWebView& view, const QString& script) {
+        view.page()->mainFrame()->evaluateJavaScript(script);
+    }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         new Qv_PublicSignal(this);
         QVERIFY(m_api.start());
         webPointClientAt(m_tmp.path(), m_api.hostAndPort());
@@ -96,9 +92,15 @@ private slots:
         setUserId(QStringLiteral("me"));
         m_api.script(QStringLiteral("/qtask/page.html"), webHtml(webRecorderPage(kCommentScript)));
         WebHooks& h = WebHooks::instance();
-        h.uploadImage = [this](const QString&, std::function<void(bool, const QString&)> done) { m_imageJobs << done; };
-        h.downloadHtmlImages = [this](const QString&, std::function<void(const QString&)> done) { m_downloadJobs << done; };
-        h.uploadHtmlImages = [this](const QString&, std::function<void(bool, const QString&)> done) { m_uploadJobs << done; };
+        h.uploadImage = [this](const QString&, std::function<void(bool, const QString&)> done) {
+            m_imageJobs << done;
+        };
+        h.downloadHtmlImages = [this](const QString&, std::function<void(const QString&)> done) {
+            m_downloadJobs << done;
+        };
+        h.uploadHtmlImages = [this](const QString&, std::function<void(bool, const QString&)> done) {
+            m_uploadJobs << done;
+        };
         h.makeAttachWindow = [this](const QString& key, const QList<AttachItemInfo>& saved, bool, int limit) {
             m_lastSaved = saved;
             m_lastLimit = limit;
@@ -109,8 +111,7 @@ private slots:
         QVERIFY(DBManager::instance()->taskDraftDb());
     }
 
-    void init()
-    {
+    void init() {
         m_imageJobs.clear();
         m_downloadJobs.clear();
         m_uploadJobs.clear();
@@ -121,18 +122,20 @@ private slots:
 
     void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    void callScripts_data()
-    {
+    void callScripts_data() {
         QTest::addColumn<QString>("function");
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("script");
-        QTest::newRow("no argument") << "f" << "" << "f();";
+        QTest::newRow("no argument") << "f"
+                                     << ""
+                                     << "f();";
         QTest::newRow("Base64 of UTF-8") << "f" << QString::fromUtf8("中") << "f('5Lit');";
-        QTest::newRow("quotes cannot break out") << "g" << "');x('" << "g('Jyk7eCgn');";
+        QTest::newRow("quotes cannot break out") << "g"
+                                                 << "');x('"
+                                                 << "g('Jyk7eCgn');";
     }
 
-    void callScripts()
-    {
+    void callScripts() {
         QFETCH(QString, function);
         QFETCH(QString, argument);
         QFETCH(QString, script);
@@ -141,8 +144,7 @@ private slots:
         QCOMPARE(view.queuedScripts(), QStringList{script});
     }
 
-    void queuedCallsRunInOrderAfterLoad()
-    {
+    void queuedCallsRunInOrderAfterLoad() {
         WorkWebView view;
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("a"));
         view.callJsFunctionWithObject(QStringLiteral("rec"), QJsonObject{{"k", 1}});
@@ -150,15 +152,15 @@ private slots:
         QVERIFY(open(view));
         QCOMPARE(webCalls(view), QString("rec:a\nrec:{\"k\":1}\nappendFiles:[\"x\"]"));
         QVERIFY(view.queuedScripts().isEmpty());
-        QVERIFY(webAllLogText().contains(QStringLiteral("webview loaded:m_jsFuncList.count=3 ok=1 ") + m_api.baseUrl()));
+        QVERIFY(webAllLogText().contains(QStringLiteral("webview loaded:m_jsFuncList.count=3 ok=1 ") +
+                                         m_api.baseUrl()));
         // Loaded: calls run at once and return the page's answer.
         QCOMPARE(view.evaluateJs(QStringLiteral("1+1")).toInt(), 2);
     }
 
     // The page's address holds the token; a picture of another origin must not get it as the
     // referrer, one of the page's own origin may.
-    void noReferrerToOtherOrigins()
-    {
+    void noReferrerToOtherOrigins() {
         HttpTestServer other;
         QVERIFY(other.start());
         HttpTestReply picture;
@@ -166,18 +168,19 @@ private slots:
         other.script(QStringLiteral("/pic.gif"), picture);
         m_api.script(QStringLiteral("/own.gif"), picture);
         m_api.script(QStringLiteral("/qtask/token.html"),
-                     webHtml("<html><body><img src=\"" + other.baseUrl().toUtf8() + "/pic.gif\">"
+                     webHtml("<html><body><img src=\"" + other.baseUrl().toUtf8() +
+                             "/pic.gif\">"
                              "<img src=\"/own.gif\"></body></html>"));
         WorkWebView view;
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/token.html?token=SECRET"));
         QVERIFY(other.waitForRequests(1, 8000));
         QTRY_VERIFY(!m_api.requestsTo(QStringLiteral("/own.gif")).isEmpty());
         QVERIFY(!other.requests().first().headers.contains("referer"));
-        QVERIFY(m_api.requestsTo(QStringLiteral("/own.gif")).first().headers.value("referer").contains("SECRET"));
+        QVERIFY(
+            m_api.requestsTo(QStringLiteral("/own.gif")).first().headers.value("referer").contains("SECRET"));
     }
 
-    void failedLoadIsRetriedFourTimes()
-    {
+    void failedLoadIsRetriedFourTimes() {
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
@@ -193,8 +196,7 @@ private slots:
         QCOMPARE(webAllLogText().count(QStringLiteral("load fail ") + url), 1);
     }
 
-    void menuKinds_data()
-    {
+    void menuKinds_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("visible");
         QTest::newRow("image") << 0 << QStringList{"复制", "另存为", "复制链接"};
@@ -203,8 +205,7 @@ private slots:
         QTest::newRow("editor") << 5 << QStringList{"复制", "粘贴", "全部选择"};
     }
 
-    void menuKinds()
-    {
+    void menuKinds() {
         QFETCH(int, kind);
         QFETCH(QStringList, visible);
         WorkWebView view;
@@ -214,19 +215,17 @@ private slots:
         QVERIFY(!view.contextMenu());
     }
 
-    void untaggedImage_data()
-    {
+    void untaggedImage_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("src");
         QTest::newRow("none") << "<b>text</b>" << false << "";
         QTest::newRow("all tagged") << "<img src=\"h.png\" mntag=\"x\">" << false << "";
-        QTest::newRow("first untagged wins") << "<img src=\"h.png\" mntag=\"x\"><img src=\"p.png\"><img src=\"q.png\">"
-                                             << true << "p.png";
+        QTest::newRow("first untagged wins")
+            << "<img src=\"h.png\" mntag=\"x\"><img src=\"p.png\"><img src=\"q.png\">" << true << "p.png";
     }
 
-    void untaggedImage()
-    {
+    void untaggedImage() {
         QFETCH(QString, html);
         QFETCH(bool, found);
         QFETCH(QString, src);
@@ -235,8 +234,7 @@ private slots:
         QCOMPARE(view.currentImage(), src);
     }
 
-    void editorMenuShowsDisabledItems()
-    {
+    void editorMenuShowsDisabledItems() {
         QApplication::clipboard()->clear();
         WorkWebView view;
         QStringList seen;
@@ -255,8 +253,7 @@ private slots:
         QCOMPARE(seen, (QStringList{"复制", "粘贴", "全部选择"}));
     }
 
-    void pasteBranches_data()
-    {
+    void pasteBranches_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("taken");
         QTest::addColumn<QString>("calls");
@@ -265,14 +262,15 @@ private slots:
         QTest::newRow("text") << "text" << true << QString("insertText:a'b") << 0 << 0;
         QTest::newRow("html before text") << "html" << true << QString("loading:1") << 0 << 1;
         QTest::newRow("image before html") << "image+html" << true << QString("loading:1") << 1 << 0;
-        QTest::newRow("web urls fall back to text") << "urls+text" << true << QString("insertText:see") << 0 << 0;
+        QTest::newRow("web urls fall back to text")
+            << "urls+text" << true << QString("insertText:see") << 0 << 0;
         // A payload with URLs also offers them as its text.
-        QTest::newRow("web urls alone") << "urls" << true << QString("insertText:http://example.invalid/a") << 0 << 0;
+        QTest::newRow("web urls alone")
+            << "urls" << true << QString("insertText:http://example.invalid/a") << 0 << 0;
         QTest::newRow("nothing") << "empty" << false << QString() << 0 << 0;
     }
 
-    void pasteBranches()
-    {
+    void pasteBranches() {
         QFETCH(QString, kind);
         QFETCH(bool, taken);
         QFETCH(QString, calls);
@@ -302,8 +300,7 @@ private slots:
         QCOMPARE(m_downloadJobs.size(), htmlJobs);
     }
 
-    void loadingStaysUntilLastUploadEnds()
-    {
+    void loadingStaysUntilLastUploadEnds() {
         WorkWebView view;
         QVERIFY(open(view));
         QImage img(4, 4, QImage::Format_ARGB32);
@@ -322,8 +319,7 @@ private slots:
         QCOMPARE(view.pendingJobs(), 0);
     }
 
-    void pastedHtmlIsInsertedEvenWhenUploadFails()
-    {
+    void pastedHtmlIsInsertedEvenWhenUploadFails() {
         WorkWebView view;
         QVERIFY(open(view));
         QMimeData data;
@@ -337,26 +333,29 @@ private slots:
         QCOMPARE(webCalls(view), QString("loading:1\ninsertText:<p>up</p>\nloading:0"));
     }
 
-    void localFileLimits_data()
-    {
+    void localFileLimits_data() {
         QTest::addColumn<QString>("limits");
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("added");
-        const QString one = QStringLiteral("[{\"id\":\"s\",\"name\":\"s\",\"fileSize\":\"12\",\"localPath\":\"\",\"path\":\"p\"}]");
-        QTest::newRow("no limit") << "{}" << "[]" << QStringList{"a.txt", "b.txt"} << "" << 2;
+        const QString one = QStringLiteral(
+            "[{\"id\":\"s\",\"name\":\"s\",\"fileSize\":\"12\",\"localPath\":\"\",\"path\":\"p\"}]");
+        QTest::newRow("no limit") << "{}"
+                                  << "[]" << QStringList{"a.txt", "b.txt"} << "" << 2;
         QTest::newRow("images only, capital suffix refused")
-            << "{\"type\":\"image\"}" << "[]" << QStringList{"a.png", "b.PNG"}
-            << "附件类型限制：只允许添加图片（jpg，jpeg，png格式）" << 0;
-        QTest::newRow("images only, all images") << "{\"type\":\"image\"}" << "[]" << QStringList{"a.jpg", "b.jpeg"} << "" << 2;
-        QTest::newRow("limit reached with saved") << "{\"number\":\"2\"}" << one << QStringList{"a.txt", "b.txt"}
-                                                  << "附件个数限制：2个" << 0;
-        QTest::newRow("limit just met") << "{\"number\":\"3\"}" << one << QStringList{"a.txt", "b.txt"} << "" << 2;
+            << "{\"type\":\"image\"}"
+            << "[]" << QStringList{"a.png", "b.PNG"} << "附件类型限制：只允许添加图片（jpg，jpeg，png格式）"
+            << 0;
+        QTest::newRow("images only, all images") << "{\"type\":\"image\"}"
+                                                 << "[]" << QStringList{"a.jpg", "b.jpeg"} << "" << 2;
+        QTest::newRow("limit reached with saved")
+            << "{\"number\":\"2\"}" << one << QStringList{"a.txt", "b.txt"} << "附件个数限制：2个" << 0;
+        QTest::newRow("limit just met")
+            << "{\"number\":\"3\"}" << one << QStringList{"a.txt", "b.txt"} << "" << 2;
     }
 
-    void localFileLimits()
-    {
+    void localFileLimits() {
         QFETCH(QString, limits);
         QFETCH(QString, saved);
         QFETCH(QStringList, names);
@@ -383,8 +382,7 @@ private slots:
         QVERIFY(!view.isCommentAttachMode());
     }
 
-    void secondRequestRaisesTheSameWindow()
-    {
+    void secondRequestRaisesTheSameWindow() {
         WorkWebView view;
         view.openAttachUploadWidget({}, {file("a.txt")}, FileFilterAll, 0);
         view.openAttachUploadWidget({workFile("x", 1)}, {file("b.txt")}, FileFilterImages, 5);
@@ -394,8 +392,7 @@ private slots:
         QVERIFY(view.hasAttachUploadWidget());
     }
 
-    void attachRequestAtLimitAsksNothing()
-    {
+    void attachRequestAtLimitAsksNothing() {
         WorkWebView view;
         QList<AttachItemInfo> three{workFile("a", 1), workFile("b", 1), workFile("c", 1)};
         WebBoxCloser boxes;
@@ -408,23 +405,22 @@ private slots:
         QCOMPARE(m_windows.size(), 0);
     }
 
-    void closedWindowHandsFilesToPage()
-    {
+    void closedWindowHandsFilesToPage() {
         WorkWebView view;
         QVERIFY(open(view));
         view.openAttachUploadWidget({}, {}, FileFilterAll, 0);
         QPointer<WorkAttachWindow> win = m_windows.first();
         win->list = {workFile("f1", 5000000000LL)};
         emit win->closeWidget();
-        QCOMPARE(webCalls(view), QString("appendFiles:[{\"fileSize\":5000000000,\"id\":\"f1\",\"localPath\":\"/tmp/f1\","
-                                         "\"md5\":\"\",\"name\":\"f1.txt\",\"path\":\"files/f1\"}]"));
+        QCOMPARE(webCalls(view),
+                 QString("appendFiles:[{\"fileSize\":5000000000,\"id\":\"f1\",\"localPath\":\"/tmp/f1\","
+                         "\"md5\":\"\",\"name\":\"f1.txt\",\"path\":\"files/f1\"}]"));
         QVERIFY(!view.hasAttachUploadWidget());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!win);
     }
 
-    void commentWindowCloseStoresDraft()
-    {
+    void commentWindowCloseStoresDraft() {
         WorkWebView view;
         QVERIFY(open(view));
         js(view, QStringLiteral("comment='{\"taskid\":\"T-9\",\"html\":\"<p>half</p>\",\"files\":[]}';"));
@@ -454,28 +450,29 @@ private slots:
         view.deleteSavedComment(QStringLiteral("T-9"));
     }
 
-    void draftRoundTrip()
-    {
+    void draftRoundTrip() {
         {
             WorkWebView view;
             QVERIFY(open(view));
-            js(view, QStringLiteral("comment=JSON.stringify({taskid:'T-1',html:'<p>it\\'s 中文</p>',files:[{id:'a',name:'a.doc',"
+            js(view, QStringLiteral("comment=JSON.stringify({taskid:'T-1',html:'<p>it\\'s "
+                                    "中文</p>',files:[{id:'a',name:'a.doc',"
                                     "fileSize:2048,localPath:'/x/a.doc',path:'u/a'}]});"));
             view.saveUnsubmittedComment();
         }
         WorkWebView other;
         QVERIFY(open(other));
         other.restoreUnsubmittedComment(QStringLiteral("T-1"));
-        QCOMPARE(webCalls(other), QString::fromUtf8("insertHtml:<p>it's 中文</p>\nappendFiles:[{\"fileSize\":2048,\"id\":\"a\","
-                                                    "\"localPath\":\"/x/a.doc\",\"md5\":\"\",\"name\":\"a.doc\",\"path\":\"u/a\"}]"));
+        QCOMPARE(webCalls(other),
+                 QString::fromUtf8(
+                     "insertHtml:<p>it's 中文</p>\nappendFiles:[{\"fileSize\":2048,\"id\":\"a\","
+                     "\"localPath\":\"/x/a.doc\",\"md5\":\"\",\"name\":\"a.doc\",\"path\":\"u/a\"}]"));
         other.deleteSavedComment(QStringLiteral("T-1"));
         js(other, QStringLiteral("calls=[];"));
         other.restoreUnsubmittedComment(QStringLiteral("T-1"));
         QCOMPARE(webCalls(other), QString("insertHtml:\nappendFiles:[]"));
     }
 
-    void clearOnlyTheSubmittedTask()
-    {
+    void clearOnlyTheSubmittedTask() {
         WorkWebView view;
         QVERIFY(open(view));
         js(view, QStringLiteral("comment='{\"taskid\":\"T-2\",\"html\":\"x\"}';"));
@@ -485,8 +482,7 @@ private slots:
         QCOMPARE(webCalls(view), QString("insertHtml:\nappendFiles:[]"));
     }
 
-    void confirmations_data()
-    {
+    void confirmations_data() {
         QTest::addColumn<bool>("switching");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("tick");
@@ -498,8 +494,7 @@ private slots:
         QTest::newRow("box closed, tick ignored") << false << "close" << true << false << true;
     }
 
-    void confirmations()
-    {
+    void confirmations() {
         QFETCH(bool, switching);
         QFETCH(QString, answer);
         QFETCH(bool, tick);
@@ -525,10 +520,12 @@ private slots:
                 box->reject();
         });
         answerer.start(10);
-        const bool got = switching ? view.confirmSwitchWithUnsubmittedComment() : view.confirmCloseWithUnsubmittedComment();
+        const bool got = switching ? view.confirmSwitchWithUnsubmittedComment()
+                                   : view.confirmCloseWithUnsubmittedComment();
         answerer.stop();
         QCOMPARE(got, result);
-        QVERIFY(text.endsWith(switching ? QStringLiteral("要马上查看其他信息吗？") : QStringLiteral("要立即关闭吗？")));
+        QVERIFY(text.endsWith(switching ? QStringLiteral("要马上查看其他信息吗？")
+                                        : QStringLiteral("要立即关闭吗？")));
         QCOMPARE(QSettings(userFilePath(1), QSettings::IniFormat).value(key).toBool(), remindAfter);
         if (!remindAfter) {
             // No box any more: the answer is yes at once.
@@ -538,8 +535,7 @@ private slots:
         }
     }
 
-    void ctrlVOnlyWhenEnabledAndExact_data()
-    {
+    void ctrlVOnlyWhenEnabledAndExact_data() {
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("pasted");
@@ -548,8 +544,7 @@ private slots:
         QTest::newRow("not enabled") << false << int(Qt::ControlModifier) << false;
     }
 
-    void ctrlVOnlyWhenEnabledAndExact()
-    {
+    void ctrlVOnlyWhenEnabledAndExact() {
         QFETCH(bool, enabled);
         QFETCH(int, modifiers);
         QFETCH(bool, pasted);
@@ -562,8 +557,7 @@ private slots:
         QCOMPARE(webCalls(view).contains(QStringLiteral("insertText:clip")), pasted);
     }
 
-    void dropIsPastedAndAlwaysConsumed()
-    {
+    void dropIsPastedAndAlwaysConsumed() {
         WorkWebView view;
         QVERIFY(open(view));
         QMimeData text;

@@ -1,11 +1,11 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "mainwindow/UserSession.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
 #include "task/store/DBTaskDraft.h"
 #include "transfer/FileTransferManager.h"
-#include "mainwindow/UserSession.h"
 
 #include <QFile>
 #include <QPointer>
@@ -13,14 +13,12 @@
 
 namespace {
 
-UserSession::Values user(const QString& id)
-{
+UserSession::Values user(const QString& id) {
     return {id, QStringLiteral("c-") + id, QStringLiteral("token-") + id};
 }
 
 // The process's threads, as the kernel counts them.
-int threadCount()
-{
+int threadCount() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -43,8 +41,7 @@ private slots:
     void endedSessionStopsItsManagersAndClosesItsStores();
 };
 
-void tst_UserSession::outsideASessionNoManagerIsMade()
-{
+void tst_UserSession::outsideASessionNoManagerIsMade() {
     QVERIFY(!UserSession::current());
     QVERIFY(!SyncManager::instance());
     QVERIFY(!SyncInBoxManager::instance());
@@ -54,8 +51,7 @@ void tst_UserSession::outsideASessionNoManagerIsMade()
     QVERIFY(!SyncInBoxManager::instance());
 }
 
-void tst_UserSession::sessionInstallsItsValuesAndManagers()
-{
+void tst_UserSession::sessionInstallsItsValuesAndManagers() {
     {
         UserSession session(user(QStringLiteral("u-values")), UserSession::Transfers::None);
         QCOMPARE(UserSession::current(), &session);
@@ -75,8 +71,7 @@ void tst_UserSession::sessionInstallsItsValuesAndManagers()
     QVERIFY(!SyncInBoxManager::instance());
 }
 
-void tst_UserSession::secondSignInOpensTheSecondUsersStores()
-{
+void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
     const QString a = QStringLiteral("u-first");
     const QString b = QStringLiteral("u-second");
     {
@@ -105,8 +100,7 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores()
     QVERIFY(!drafts->hasDraft(QStringLiteral("t-2")));
 }
 
-void tst_UserSession::endedSessionStopsItsManagersAndClosesItsStores()
-{
+void tst_UserSession::endedSessionStopsItsManagersAndClosesItsStores() {
     QTest::qWait(50); // what earlier tests left to end has ended
     const int before = threadCount();
     QVERIFY(before > 0);
@@ -116,7 +110,8 @@ void tst_UserSession::endedSessionStopsItsManagersAndClosesItsStores()
         UserSession session(user(QStringLiteral("u-ends")), UserSession::Transfers::None);
         tasks = session.taskSync();
         mail = session.mailSync();
-        QVERIFY(DBManager::instance()->taskDraftDb()->saveDraft(draft(QStringLiteral("t-9"), QStringLiteral("x"))));
+        QVERIFY(DBManager::instance()->taskDraftDb()->saveDraft(
+            draft(QStringLiteral("t-9"), QStringLiteral("x"))));
         // The task sync's worker runs while the session lives.
         QVERIFY(threadCount() > before);
     }

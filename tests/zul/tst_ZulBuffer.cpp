@@ -5,8 +5,7 @@
 class tst_ZulBuffer : public QObject {
     Q_OBJECT
 private slots:
-    void newBufferHasCheapPrependAndInitialRoom()
-    {
+    void newBufferHasCheapPrependAndInitialRoom() {
         Buffer b;
         QCOMPARE(b.writableBytes(), size_t(1024));
         QCOMPARE(b.readableBytes(), size_t(0));
@@ -14,8 +13,7 @@ private slots:
         QCOMPARE(b.storageSize(), size_t(1032));
     }
 
-    void consumingAllResetsIndexes()
-    {
+    void consumingAllResetsIndexes() {
         Buffer b;
         b.append("abcdef", 6);
         b.consume(2);
@@ -27,8 +25,7 @@ private slots:
         QCOMPARE(b.writableBytes(), size_t(1024));
     }
 
-    void integersAreBigEndian()
-    {
+    void integersAreBigEndian() {
         Buffer b;
         b.appendInt32(258);
         QCOMPARE(QByteArray(b.peek(), int(b.readableBytes())), QByteArray::fromHex("00000102"));
@@ -44,8 +41,7 @@ private slots:
         QCOMPARE(b.readInt16(), int16_t(0x1234));
     }
 
-    void prependUsesTheFreeAreaOnly()
-    {
+    void prependUsesTheFreeAreaOnly() {
         Buffer b;
         b.append("x", 1);
         b.prependInt32(1);
@@ -54,8 +50,7 @@ private slots:
         QCOMPARE(QByteArray(b.peek(), int(b.readableBytes())), QByteArray::fromHex("000000020000000178"));
     }
 
-    void growthIsExactAndCompactsFirst()
-    {
+    void growthIsExactAndCompactsFirst() {
         Buffer b;
         const QByteArray big(2000, 'a');
         b.append(big.constData(), size_t(big.size()));
@@ -70,8 +65,7 @@ private slots:
         QCOMPARE(QByteArray(c.peek(), int(c.readableBytes())), QByteArray("6789ABCDEFGHIJ"));
     }
 
-    void searchesFindOnlyReadableBytes()
-    {
+    void searchesFindOnlyReadableBytes() {
         Buffer b;
         QVERIFY(!b.findCrLf());
         QVERIFY(!b.findNewline());
@@ -87,16 +81,14 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(b.consumeAllAsString()), QByteArray("x\n"));
     }
 
-    void uncommitMovesTheWriterBack()
-    {
+    void uncommitMovesTheWriterBack() {
         Buffer b;
         b.append("abcd", 4);
         b.uncommitWrite(2);
         QCOMPARE(QByteArray(b.peek(), int(b.readableBytes())), QByteArray("ab"));
     }
 
-    void swapExchangesContent()
-    {
+    void swapExchangesContent() {
         Buffer a;
         Buffer b(4);
         a.append("aa", 2);

@@ -20,8 +20,7 @@ namespace {
 
 // Short enough for quick tests, long enough that a loaded machine still answers in time.
 // Heartbeats only run where a test is about them.
-ZulTimings fastTimings(int heartbeatMs = 600000)
-{
+ZulTimings fastTimings(int heartbeatMs = 600000) {
     ZulTimings t;
     t.heartbeatIntervalMs = heartbeatMs;
     t.missedHeartbeatLimit = 3;
@@ -48,35 +47,46 @@ struct Events : QObject {
     int grpRsp = 0;
     QStringList orgRefresh;
 
-    explicit Events(ZulMsgManager* e)
-    {
-        connect(e, &ZulMsgManager::sigLogin, this, [this](int s, UserStatus, QString d) { logins << qMakePair(s, d); });
+    explicit Events(ZulMsgManager* e) {
+        connect(e, &ZulMsgManager::sigLogin, this,
+                [this](int s, UserStatus, QString d) { logins << qMakePair(s, d); });
         connect(e, &ZulMsgManager::sigUserLogout, this, [this] { ++logouts; });
         connect(e, &ZulMsgManager::sigAnotherLogin, this, [this] { ++anotherLogins; });
         connect(e, &ZulMsgManager::sigShowReloginMessage, this, [this](bool b) { reloginTips << b; });
         auto chat = [](QList<QVariantList>& list) {
-            return [&list](QString id, int err, QString newId, qlonglong t, qlonglong v, qlonglong pv, int unread) {
-                list << QVariantList{id, err, newId, t, v, pv, unread};
-            };
+            return [&list](QString id, int err, QString newId, qlonglong t, qlonglong v, qlonglong pv,
+                           int unread) { list << QVariantList{id, err, newId, t, v, pv, unread}; };
         };
         connect(e, &ZulMsgManager::sigUserChatResp, this, chat(userChat));
         connect(e, &ZulMsgManager::sigGroupChatResp, this, chat(groupChat));
         connect(e, &ZulMsgManager::sigDeptChatResp, this, chat(deptChat));
-        connect(e, &ZulMsgManager::sigUserChatNotify, this, [this](QString id, qlonglong v) { userNotify << QVariantList{id, v}; });
-        connect(e, &ZulMsgManager::sigGroupChatNotify, this, [this](QString id, qlonglong v) { groupNotify << QVariantList{id, v}; });
-        connect(e, &ZulMsgManager::sigChangeUserSatus, this,
-                [this](QString u, int s, int d, bool n) { statuses << QVariantList{u, s, d, n}; });
-        connect(e, &ZulMsgManager::sigRemindMsg, this, [this](QString r, int t, int d) { reminds << QVariantList{r, t, d}; });
+        connect(e, &ZulMsgManager::sigUserChatNotify, this, [this](QString id, qlonglong v) {
+            userNotify << QVariantList{id, v};
+        });
+        connect(e, &ZulMsgManager::sigGroupChatNotify, this, [this](QString id, qlonglong v) {
+            groupNotify << QVariantList{id, v};
+        });
+        connect(e, &ZulMsgManager::sigChangeUserSatus, this, [this](QString u, int s, int d, bool n) {
+            statuses << QVariantList{u, s, d, n};
+        });
+        connect(e, &ZulMsgManager::sigRemindMsg, this, [this](QString r, int t, int d) {
+            reminds << QVariantList{r, t, d};
+        });
         connect(e, &ZulMsgManager::sigIMMsgReadedNotify, this,
-                [this](QString u, UserChatWidgetType t, qlonglong v, int n) { readMarks << QVariantList{u, int(t), v, n}; });
+                [this](QString u, UserChatWidgetType t, qlonglong v, int n) {
+                    readMarks << QVariantList{u, int(t), v, n};
+                });
         connect(e, &ZulMsgManager::sigNewGrpRsp, this, [this] { ++grpRsp; });
         // The organisation refresh goes through the signal hub, as the contacts hub listens there.
-        connect(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigPushOrgTOperate, this, [this](const OrgPushParam& p) {
-            orgRefresh << QString("%1/%2/%3").arg(p.userId).arg(p.operation).arg(p.companyId + p.targetId + p.userIds.join(""));
-        });
+        connect(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigPushOrgTOperate, this,
+                [this](const OrgPushParam& p) {
+                    orgRefresh << QString("%1/%2/%3")
+                                      .arg(p.userId)
+                                      .arg(p.operation)
+                                      .arg(p.companyId + p.targetId + p.userIds.join(""));
+                });
     }
-    int okLogins() const
-    {
+    int okLogins() const {
         int n = 0;
         for (const auto& l : logins)
             n += l.first == 0;
@@ -88,17 +98,14 @@ struct Client {
     std::unique_ptr<ZulMsgManager> engine;
     std::unique_ptr<Events> events;
     Client(const ZulTimings& t = fastTimings())
-        : engine(new ZulMsgManager(QStringLiteral("1.0.7"), nullptr, t))
-        , events(new Events(engine.get()))
-    {
+        : engine(new ZulMsgManager(QStringLiteral("1.0.7"), nullptr, t)), events(new Events(engine.get())) {
         engine->startService();
     }
     ~Client() { engine->stop(); }
 };
 
 // Voluntary and forced context switches of the engine's threads, as the kernel counts them.
-qint64 threadSwitches()
-{
+qint64 threadSwitches() {
     qint64 total = -1;
     QDirIterator it(QStringLiteral("/proc/self/task"), QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
@@ -132,8 +139,7 @@ private:
 private slots:
     void initTestCase() { registerHubMetaTypes(); }
 
-    void init()
-    {
+    void init() {
         server.reset(new ZulTestServer);
         QVERIFY(server->start());
         server->addAccount("alice@x.cn", "S3cret!pw", "u-alice", "Alice");
@@ -152,8 +158,7 @@ private slots:
     }
     void cleanup() { server.reset(); }
 
-    void loginGoesOnlineWithTheCredentials()
-    {
+    void loginGoesOnlineWithTheCredentials() {
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", BUSY);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
@@ -179,8 +184,7 @@ private slots:
         QCOMPARE(server->countReceived(ZulCmd::EGetUserStatusReq), 0);
     }
 
-    void heartbeatsKeepTheSessionUp()
-    {
+    void heartbeatsKeepTheSessionUp() {
         Client c(fastTimings(150));
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
@@ -190,8 +194,7 @@ private slots:
         QCOMPARE(c.events->logouts, 0);
     }
 
-    void threeMissedHeartbeatsReconnectAndLogInAgain()
-    {
+    void threeMissedHeartbeatsReconnectAndLogInAgain() {
         Client c(fastTimings(150));
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
@@ -210,19 +213,18 @@ private slots:
                  QStringLiteral("S3cret!pw"));
     }
 
-    void droppedConnectionLogsInAgain()
-    {
+    void droppedConnectionLogsInAgain() {
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
         server->dropConnections();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.events->logins.isEmpty() && c.events->logins.last().first == 210008, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.events->logins.isEmpty() && c.events->logins.last().first == 210008,
+                                 3000);
         QVERIFY(c.events->logouts >= 1);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 2, 5000);
     }
 
-    void reconnectForgetsHalfReceivedFrames()
-    {
+    void reconnectForgetsHalfReceivedFrames() {
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
@@ -237,14 +239,12 @@ private slots:
         QCOMPARE(c.events->userChat.first().mid(0, 2), (QVariantList{"after-1", 0}));
     }
 
-    void impossibleFrameLengthDropsAndLogsInAgain_data()
-    {
+    void impossibleFrameLengthDropsAndLogsInAgain_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("below header") << QByteArray::fromHex("00000004deadbeef");
         QTest::newRow("above bound") << QByteArray::fromHex("7fffffff00000001");
     }
-    void impossibleFrameLengthDropsAndLogsInAgain()
-    {
+    void impossibleFrameLengthDropsAndLogsInAgain() {
         QFETCH(QByteArray, bytes);
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
@@ -254,15 +254,13 @@ private slots:
         QVERIFY(server->acceptedCount() >= 2);
     }
 
-    void failedReconnectIsRetriedAfterTheRetryDelay_data()
-    {
+    void failedReconnectIsRetriedAfterTheRetryDelay_data() {
         QTest::addColumn<QString>("fault");
         QTest::newRow("hello never answered") << "silent";
         QTest::newRow("hello refused") << "hello";
         QTest::newRow("online refused") << "online";
     }
-    void failedReconnectIsRetriedAfterTheRetryDelay()
-    {
+    void failedReconnectIsRetriedAfterTheRetryDelay() {
         QFETCH(QString, fault);
         ZulTimings t = fastTimings();
         t.reloginRetryDelayMs = 1500; // unlike any other timing, so the gap shows which one ran
@@ -291,8 +289,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 2, 8000);
     }
 
-    void idleEngineDoesNotWakeUp()
-    {
+    void idleEngineDoesNotWakeUp() {
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
@@ -306,8 +303,7 @@ private slots:
         QVERIFY2(woken < 20, qPrintable(QString::number(woken)));
     }
 
-    void wrongPasswordFailsWithoutRetry()
-    {
+    void wrongPasswordFailsWithoutRetry() {
         Client c;
         c.engine->login("alice@x.cn", "nope", "u-alice", LEAVE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->logins.size(), 1, 3000);
@@ -317,8 +313,7 @@ private slots:
         QVERIFY(!c.engine->isOnline());
     }
 
-    void refusedStepsEndTheLogin_data()
-    {
+    void refusedStepsEndTheLogin_data() {
         QTest::addColumn<int>("helloError");
         QTest::addColumn<bool>("left");
         QTest::addColumn<int>("code");
@@ -326,8 +321,7 @@ private slots:
         QTest::newRow("hello refused") << 5 << false << 5 << QStringLiteral("连接失败");
         QTest::newRow("account left") << 0 << true << 210006 << QStringLiteral("该账号已离职");
     }
-    void refusedStepsEndTheLogin()
-    {
+    void refusedStepsEndTheLogin() {
         QFETCH(int, helloError);
         QFETCH(bool, left);
         QFETCH(int, code);
@@ -340,8 +334,7 @@ private slots:
         QCOMPARE(c.events->logins.first(), qMakePair(code, text));
     }
 
-    void silentServerTimesTheLoginOut()
-    {
+    void silentServerTimesTheLoginOut() {
         server->setSilent(true);
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
@@ -349,8 +342,7 @@ private slots:
         QCOMPARE(c.events->logins.first(), qMakePair(210009, QStringLiteral(" 登录超时")));
     }
 
-    void unreachableServerFails()
-    {
+    void unreachableServerFails() {
         QSettings s(InstallSettings::filePath(), QSettings::IniFormat);
         s.setValue("server/msgHost", "bad..host name"); // refused before any name server is asked
         s.sync();
@@ -360,8 +352,7 @@ private slots:
         QCOMPARE(c.events->logins.first().first, 210008);
     }
 
-    void anotherPlaceLoginPutsTheFirstOut()
-    {
+    void anotherPlaceLoginPutsTheFirstOut() {
         Client a;
         a.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(a.events->okLogins(), 1, 3000);
@@ -375,8 +366,7 @@ private slots:
         QCOMPARE(a.events->okLogins(), 1); // no relogin
     }
 
-    void onlineRefusedAsElsewhereEndsLikeAnotherLogin()
-    {
+    void onlineRefusedAsElsewhereEndsLikeAnotherLogin() {
         server->setOnlineError(310007);
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
@@ -384,8 +374,7 @@ private slots:
         QVERIFY(!c.engine->isReconnecting());
     }
 
-    void twoClientsExchangeChats()
-    {
+    void twoClientsExchangeChats() {
         Client a;
         a.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(a.events->okLogins(), 1, 3000);
@@ -411,7 +400,8 @@ private slots:
         QCOMPARE(chats.first().content, body.toUtf8());
         QCOMPARE(chats.first().sessionType, 10001);
         QTRY_COMPARE_WITH_TIMEOUT(b.events->userNotify.size(), 1, 3000);
-        QCOMPARE(b.events->userNotify.first(), (QVariantList{chats.first().serverMsgId, qlonglong(chats.first().version)}));
+        QCOMPARE(b.events->userNotify.first(),
+                 (QVariantList{chats.first().serverMsgId, qlonglong(chats.first().version)}));
 
         b.engine->sendGroupChat("u-bob", "g-1", 1, "local-2", "hi all");
         QTRY_COMPARE_WITH_TIMEOUT(b.events->groupChat.size(), 1, 3000);
@@ -444,8 +434,9 @@ private slots:
         b.engine->sendMessageReaded("u-alice", 10001, "4294967296");
         QTRY_COMPARE_WITH_TIMEOUT(a.events->readMarks.size(), 1, 3000);
         QCOMPARE(a.events->readMarks.first(), (QVariantList{"u-bob", 10001, qlonglong(4294967296LL), 1}));
-        QCOMPARE(server->receivedOf(ZulCmd::EIMMessageReadedReq).first().record.value("version").toULongLong(),
-                 4294967296ULL);
+        QCOMPARE(
+            server->receivedOf(ZulCmd::EIMMessageReadedReq).first().record.value("version").toULongLong(),
+            4294967296ULL);
 
         // Presence: the status query answers with one entry per online user, notice false.
         a.events->statuses.clear();
@@ -454,8 +445,7 @@ private slots:
         QCOMPARE(a.events->statuses.first().at(3).toBool(), false);
     }
 
-    void chatWithoutAnswerTimesOutWithErrorOne()
-    {
+    void chatWithoutAnswerTimesOutWithErrorOne() {
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
@@ -471,22 +461,27 @@ private slots:
         QCOMPARE(c.events->deptChat.first().mid(0, 2), (QVariantList{"d-1m", 1}));
     }
 
-    void groupRequestsComeBackThroughTheQueue()
-    {
+    void groupRequestsComeBackThroughTheQueue() {
         server->setHandler(ZulCmd::EGroupExitReq, [](const ZulRecord& req, const QString&) {
             return ZulTestServer::Reply{
                 {ZulCmd::EGroupExitResp,
-                 {"GroupExitResp", {{"id", req.value("id")}, {"errorno", 0}, {"group_version", qulonglong(1ULL << 40)}}}}};
+                 {"GroupExitResp",
+                  {{"id", req.value("id")}, {"errorno", 0}, {"group_version", qulonglong(1ULL << 40)}}}}};
         });
         // The deletion goes unanswered, so it ends by its time-out.
-        server->setHandler(ZulCmd::EGroupDeleteReq, [](const ZulRecord&, const QString&) { return ZulTestServer::Reply{}; });
+        server->setHandler(ZulCmd::EGroupDeleteReq,
+                           [](const ZulRecord&, const QString&) { return ZulTestServer::Reply{}; });
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
         const int s1 = ZulMsgManager::nextSequence();
-        QCOMPARE(c.engine->postRequest({"GroupExitReq", {{"group_uuid", "g-1"}}}, ZulCmd::EGroupExitReq, s1, 3000), s1);
+        QCOMPARE(
+            c.engine->postRequest({"GroupExitReq", {{"group_uuid", "g-1"}}}, ZulCmd::EGroupExitReq, s1, 3000),
+            s1);
         const int s2 = ZulMsgManager::nextSequence();
-        QCOMPARE(c.engine->postRequest({"GroupDeleteReq", {{"group_uuid", "g-1"}}}, ZulCmd::EGroupDeleteReq, s2, 300), s2);
+        QCOMPARE(c.engine->postRequest({"GroupDeleteReq", {{"group_uuid", "g-1"}}}, ZulCmd::EGroupDeleteReq,
+                                       s2, 300),
+                 s2);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->grpRsp, 2, 3000);
         std::unique_ptr<ZulMessage> first(c.engine->takeGroupResp());
         std::unique_ptr<ZulMessage> second(c.engine->takeGroupResp());
@@ -501,20 +496,22 @@ private slots:
         QCOMPARE(second->record().value("type").toUInt(), ZulCmd::EGroupDeleteReq);
     }
 
-    void postRequestRefusesWhatCouldNeverBeAnswered_data()
-    {
+    void postRequestRefusesWhatCouldNeverBeAnswered_data() {
         QTest::addColumn<ZulRecord>("record");
         QTest::addColumn<int>("command");
         QTest::addColumn<int>("timeout");
-        QTest::newRow("time-out 0") << ZulRecord("GroupExitReq", {{"group_uuid", "g"}}) << int(ZulCmd::EGroupExitReq) << 0;
-        QTest::newRow("negative time-out") << ZulRecord("GroupExitReq", {{"group_uuid", "g"}}) << int(ZulCmd::EGroupExitReq) << -5;
-        QTest::newRow("body of another command") << ZulRecord("GroupDeleteReq", {{"group_uuid", "g"}})
-                                                 << int(ZulCmd::EGroupExitReq) << 500;
-        QTest::newRow("a response command") << ZulRecord("GroupExitResp", {{"errorno", 0}}) << int(ZulCmd::EGroupExitResp) << 500;
-        QTest::newRow("unknown field") << ZulRecord("GroupExitReq", {{"nope", "g"}}) << int(ZulCmd::EGroupExitReq) << 500;
+        QTest::newRow("time-out 0") << ZulRecord("GroupExitReq", {{"group_uuid", "g"}})
+                                    << int(ZulCmd::EGroupExitReq) << 0;
+        QTest::newRow("negative time-out")
+            << ZulRecord("GroupExitReq", {{"group_uuid", "g"}}) << int(ZulCmd::EGroupExitReq) << -5;
+        QTest::newRow("body of another command")
+            << ZulRecord("GroupDeleteReq", {{"group_uuid", "g"}}) << int(ZulCmd::EGroupExitReq) << 500;
+        QTest::newRow("a response command")
+            << ZulRecord("GroupExitResp", {{"errorno", 0}}) << int(ZulCmd::EGroupExitResp) << 500;
+        QTest::newRow("unknown field")
+            << ZulRecord("GroupExitReq", {{"nope", "g"}}) << int(ZulCmd::EGroupExitReq) << 500;
     }
-    void postRequestRefusesWhatCouldNeverBeAnswered()
-    {
+    void postRequestRefusesWhatCouldNeverBeAnswered() {
         QFETCH(ZulRecord, record);
         QFETCH(int, command);
         QFETCH(int, timeout);
@@ -522,8 +519,7 @@ private slots:
         QCOMPARE(c.engine->postRequest(record, command, ZulMsgManager::nextSequence(), timeout), 0);
     }
 
-    void sequenceStartsAtTwoAndWraps()
-    {
+    void sequenceStartsAtTwoAndWraps() {
         ZulMsgManager::setSequenceForTest(1);
         QCOMPARE(ZulMsgManager::nextSequence(), 2);
         ZulMsgManager::setSequenceForTest(2147483646);
@@ -532,8 +528,7 @@ private slots:
         QCOMPARE(ZulMsgManager::nextSequence(), 2);
     }
 
-    void reconnectNeedsCredentialsAndKeepsStatusOnTwelve()
-    {
+    void reconnectNeedsCredentialsAndKeepsStatusOnTwelve() {
         Client c;
         c.engine->reconnect(ONLINE);
         QTest::qWait(200);
@@ -547,8 +542,7 @@ private slots:
         QCOMPARE(server->receivedOf(ZulCmd::EOnlineReq).last().record.value("status").toInt(), int(LEAVE));
     }
 
-    void badChecksumFromServerIsSkipped()
-    {
+    void badChecksumFromServerIsSkipped() {
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
@@ -561,8 +555,7 @@ private slots:
         QVERIFY(c.engine->isOnline());
     }
 
-    void frameCutInTwoIsDelivered()
-    {
+    void frameCutInTwoIsDelivered() {
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
@@ -572,8 +565,7 @@ private slots:
         QCOMPARE(c.events->userChat.first().mid(0, 2), (QVariantList{"s-1", 0}));
     }
 
-    void lateAndDuplicateAnswersAreDropped()
-    {
+    void lateAndDuplicateAnswersAreDropped() {
         server->setHandler(ZulCmd::EGroupExitReq, [](const ZulRecord& req, const QString&) {
             const ZulRecord r("GroupExitResp", {{"id", req.value("id")}, {"errorno", 0}});
             return ZulTestServer::Reply{{ZulCmd::EGroupExitResp, r}, {ZulCmd::EGroupExitResp, r}};
@@ -592,30 +584,44 @@ private slots:
         const uint chatSeq = server->receivedOf(ZulCmd::EChatPriReq).last().record.value("id").toUInt();
         server->setSilent(false);
         server->sendTo("u-alice", ZulCmd::EChatPriResp,
-                       {"ChatPriResp", {{"id", chatSeq}, {"errorno", 0}, {"msg_uuid", "s"}, {"msg_time", 1},
-                                        {"msg_version", 2}, {"msg_pre_version", 1}}});
+                       {"ChatPriResp",
+                        {{"id", chatSeq},
+                         {"errorno", 0},
+                         {"msg_uuid", "s"},
+                         {"msg_time", 1},
+                         {"msg_version", 2},
+                         {"msg_pre_version", 1}}});
         QTest::qWait(300);
         QCOMPARE(c.events->grpRsp, 1);
         QCOMPARE(c.events->userChat.size(), 1);
         QCOMPARE(c.events->userChat.first().mid(0, 2), (QVariantList{"late-1", 1}));
     }
 
-    void pushesReachTheQueueAndTheSignals()
-    {
+    void pushesReachTheQueueAndTheSignals() {
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
         int pushCount = 0;
         connect(c.engine.get(), &ZulMsgManager::sigNewPushNotify, this, [&pushCount] { ++pushCount; });
         QVERIFY(server->sendTo("u-alice", ZulCmd::EMailPushNotify,
-                               {"MailPushNotify", {{"id", 9u}, {"mail_id", "m-1"}, {"summary", "s"}, {"from", "f"},
-                                                   {"push_id", "p"}, {"descrip", "d"}, {"operation", "ADD"}}}));
+                               {"MailPushNotify",
+                                {{"id", 9u},
+                                 {"mail_id", "m-1"},
+                                 {"summary", "s"},
+                                 {"from", "f"},
+                                 {"push_id", "p"},
+                                 {"descrip", "d"},
+                                 {"operation", "ADD"}}}));
         // Not decoded by the client: dropped without a trace outside the log.
         server->sendTo("u-alice", ZulCmd::ERemindResp, {"RemindResp", {{"id", 3u}, {"errorno", 0}}});
-        server->sendTo("u-alice", ZulCmd::ECommonPushNotify, {"CommonPushNotify", {{"id", 4u}, {"msg_body", "b"}}});
+        server->sendTo("u-alice", ZulCmd::ECommonPushNotify,
+                       {"CommonPushNotify", {{"id", 4u}, {"msg_body", "b"}}});
         server->sendTo("u-alice", ZulCmd::EChatNotify,
-                       {"ChatNotify", {{"id", 5u}, {"msg_uuid", "n-1"}, {"msg_version", qulonglong(1ULL << 33)},
-                                       {"session_type", 20002}}});
+                       {"ChatNotify",
+                        {{"id", 5u},
+                         {"msg_uuid", "n-1"},
+                         {"msg_version", qulonglong(1ULL << 33)},
+                         {"session_type", 20002}}});
         QTRY_COMPARE_WITH_TIMEOUT(c.events->groupNotify.size(), 1, 3000);
         QCOMPARE(c.events->groupNotify.first(), (QVariantList{"n-1", qlonglong(1LL << 33)}));
         QTRY_COMPARE_WITH_TIMEOUT(pushCount, 1, 3000);
@@ -629,8 +635,7 @@ private slots:
         QVERIFY(c.engine->isOnline());
     }
 
-    void statusChangeReachesOthersAsNotice()
-    {
+    void statusChangeReachesOthersAsNotice() {
         Client a;
         a.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(a.events->okLogins(), 1, 3000);
@@ -647,8 +652,7 @@ private slots:
         QCOMPARE(a.engine->status(), int(BUSY));
     }
 
-    void logsNeverHoldPasswordOrChatBody()
-    {
+    void logsNeverHoldPasswordOrChatBody() {
         setApiToken("tok-5f1e9a");
         {
             Client c;

@@ -16,8 +16,7 @@ struct Cut {
     bool protocolError = false;
 };
 
-void drain(zul::ZulFrameReader& r, Cut& out)
-{
+void drain(zul::ZulFrameReader& r, Cut& out) {
     for (;;) {
         zul::FrameView f;
         const auto st = r.next(&f);
@@ -36,8 +35,7 @@ void drain(zul::ZulFrameReader& r, Cut& out)
     }
 }
 
-Cut feed(const QList<QByteArray>& chunks)
-{
+Cut feed(const QList<QByteArray>& chunks) {
     zul::ZulFrameReader r;
     Cut out;
     for (const QByteArray& c : chunks) {
@@ -47,17 +45,19 @@ Cut feed(const QList<QByteArray>& chunks)
     return out;
 }
 
-QByteArray heartbeat(uint id)
-{
+QByteArray heartbeat(uint id) {
     return zul::buildFrame(ZulCmd::EHeartBeatReq, {QStringLiteral("HeartBeatReq"), {{"id", id}}});
 }
 
-QByteArray chat(uint id, const QByteArray& content)
-{
-    return zul::buildFrame(ZulCmd::EChatPriReq,
-                           {QStringLiteral("ChatPriReq"),
-                            {{"id", id}, {"device_type", 1}, {"user_uuid", "u1"}, {"chat_obj_uuid", "u2"},
-                             {"msg_type", 1}, {"msg_content", content}, {"msg_uuid", "m1"}}});
+QByteArray chat(uint id, const QByteArray& content) {
+    return zul::buildFrame(ZulCmd::EChatPriReq, {QStringLiteral("ChatPriReq"),
+                                                 {{"id", id},
+                                                  {"device_type", 1},
+                                                  {"user_uuid", "u1"},
+                                                  {"chat_obj_uuid", "u2"},
+                                                  {"msg_type", 1},
+                                                  {"msg_content", content},
+                                                  {"msg_uuid", "m1"}}});
 }
 
 } // namespace
@@ -65,16 +65,14 @@ QByteArray chat(uint id, const QByteArray& content)
 class tst_ZulFrame : public QObject {
     Q_OBJECT
 private slots:
-    void heartbeatFrameHasExactBytes()
-    {
+    void heartbeatFrameHasExactBytes() {
         // length 10, command 4, body "08 01", Adler-32 of "00000004 0801".
         const QByteArray f = heartbeat(1);
         QCOMPARE(f.toHex(), QByteArray("0000000a0000000408010023000e"));
         QCOMPARE(zul::adler32("\x00\x00\x00\x04\x08\x01", 6), 0x0023000eu);
     }
 
-    void adlerMatchesKnownValues()
-    {
+    void adlerMatchesKnownValues() {
         QCOMPARE(zul::adler32("", 0), 1u);
         QCOMPARE(zul::adler32("Wikipedia", 9), 0x11E60398u);
         // Long input: the sums must be reduced before they overflow.
@@ -87,8 +85,7 @@ private slots:
         QCOMPARE(zul::adler32(big.constData(), size_t(big.size())), (b << 16) | a);
     }
 
-    void adlerMatchesBytewiseSums_data()
-    {
+    void adlerMatchesBytewiseSums_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("offset");
@@ -96,26 +93,26 @@ private slots:
         // Every implementation this processor runs, around the 16- and 32-byte blocks and the
         // 5552-byte runs, at odd addresses, with the largest bytes (the sums grow fastest) and
         // with mixed bytes.
-        const std::pair<zul::AdlerKind, const char*> kinds[] = {
-            {zul::AdlerKind::Scalar, "scalar"},
-            {zul::AdlerKind::Sse2, "sse2"},
-            {zul::AdlerKind::Avx2, "avx2"}};
+        const std::pair<zul::AdlerKind, const char*> kinds[] = {{zul::AdlerKind::Scalar, "scalar"},
+                                                                {zul::AdlerKind::Sse2, "sse2"},
+                                                                {zul::AdlerKind::Avx2, "avx2"}};
         for (const auto& k : kinds) {
             if (!zul::adlerAvailable(k.first))
                 continue;
-            for (int length : {1, 8, 15, 16, 17, 24, 31, 32, 33, 47, 48, 63, 64, 65, 80, 95, 96, 97, 100, 127, 128,
-                               129, 160, 5551, 5552, 5553, 5584, 11104, 11121, 70000}) {
+            for (int length :
+                 {1,  8,  15, 16,  17,  24,  31,  32,  33,   47,   48,   63,   64,    65,    80,
+                  95, 96, 97, 100, 127, 128, 129, 160, 5551, 5552, 5553, 5584, 11104, 11121, 70000}) {
                 for (int offset : {0, 1, 7}) {
                     for (bool ones : {true, false}) {
-                        QTest::addRow("%s, %d bytes at +%d, %s", k.second, length, offset, ones ? "ff" : "mixed")
+                        QTest::addRow("%s, %d bytes at +%d, %s", k.second, length, offset,
+                                      ones ? "ff" : "mixed")
                             << int(k.first) << length << offset << ones;
                     }
                 }
             }
         }
     }
-    void adlerMatchesBytewiseSums()
-    {
+    void adlerMatchesBytewiseSums() {
         QFETCH(int, kind);
         QFETCH(int, length);
         QFETCH(int, offset);
@@ -138,15 +135,13 @@ private slots:
         QCOMPARE(zul::adler32(bytes.constData() + offset, size_t(length)), (b << 16) | a);
     }
 
-    void twoFramesInOneRead()
-    {
+    void twoFramesInOneRead() {
         const Cut c = feed({heartbeat(1) + heartbeat(2)});
         QCOMPARE(c.commands, (QList<quint32>{ZulCmd::EHeartBeatReq, ZulCmd::EHeartBeatReq}));
         QCOMPARE(c.bodies.at(1), QByteArray::fromHex("0802"));
     }
 
-    void oneFrameOverThreeReads()
-    {
+    void oneFrameOverThreeReads() {
         const QByteArray f = chat(9, "hello");
         zul::ZulFrameReader r;
         Cut c;
@@ -160,15 +155,13 @@ private slots:
         QCOMPARE(c.commands, QList<quint32>{ZulCmd::EChatPriReq});
     }
 
-    void everyCutPositionDelivers_data()
-    {
+    void everyCutPositionDelivers_data() {
         QTest::addColumn<int>("cut");
         const QByteArray f = chat(7, "x") + heartbeat(8);
         for (int i = 1; i < f.size(); ++i)
             QTest::addRow("%d", i) << i;
     }
-    void everyCutPositionDelivers()
-    {
+    void everyCutPositionDelivers() {
         QFETCH(int, cut);
         const QByteArray f = chat(7, "x") + heartbeat(8);
         const Cut c = feed({f.left(cut), f.mid(cut)});
@@ -176,14 +169,12 @@ private slots:
         QCOMPARE(c.badChecksums, 0);
     }
 
-    void bufferedBytesCountOnlyWhatFollowsAHandedOutFrame_data()
-    {
+    void bufferedBytesCountOnlyWhatFollowsAHandedOutFrame_data() {
         QTest::addColumn<int>("firstChunk"); // bytes of the first frame fed before the rest
         QTest::newRow("cut in place") << 0;
         QTest::newRow("completed in the buffer") << 3;
     }
-    void bufferedBytesCountOnlyWhatFollowsAHandedOutFrame()
-    {
+    void bufferedBytesCountOnlyWhatFollowsAHandedOutFrame() {
         QFETCH(int, firstChunk);
         const QByteArray stream = chat(1, "first") + heartbeat(2).left(6);
         zul::ZulFrameReader r;
@@ -203,8 +194,7 @@ private slots:
         QCOMPARE(r.bufferedBytes(), size_t(0));
     }
 
-    void badChecksumIsSkippedWithoutStallingTheNext()
-    {
+    void badChecksumIsSkippedWithoutStallingTheNext() {
         QByteArray bad = heartbeat(1);
         bad[bad.size() - 1] = char(bad.at(bad.size() - 1) ^ 1);
         const Cut c = feed({bad + heartbeat(2)});
@@ -212,8 +202,7 @@ private slots:
         QCOMPARE(c.bodies, QList<QByteArray>{QByteArray::fromHex("0802")});
     }
 
-    void impossibleLengthsAreProtocolErrors_data()
-    {
+    void impossibleLengthsAreProtocolErrors_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("error");
         QTest::newRow("zero") << QByteArray::fromHex("0000000000") << true;
@@ -222,8 +211,7 @@ private slots:
         QTest::newRow("16 MiB + 1") << QByteArray::fromHex("0100000100") << true;
         QTest::newRow("all ones") << QByteArray::fromHex("ffffffff00") << true;
     }
-    void impossibleLengthsAreProtocolErrors()
-    {
+    void impossibleLengthsAreProtocolErrors() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, error);
         if (bytes.isEmpty()) {
@@ -254,8 +242,7 @@ private slots:
         }
     }
 
-    void randomChunkingGivesTheSameFrames()
-    {
+    void randomChunkingGivesTheSameFrames() {
         // Frames are cut in place from the caller's chunk or completed from several; either
         // way the same frames come out, whatever the chunk sizes.
         QList<QByteArray> expected;
@@ -279,8 +266,7 @@ private slots:
         }
     }
 
-    void largeFrameWithinBoundIsBuffered()
-    {
+    void largeFrameWithinBoundIsBuffered() {
         const QByteArray body(3 * 1024 * 1024, 'z');
         const QByteArray f = chat(5, body);
         QList<QByteArray> chunks;

@@ -7,19 +7,11 @@
 
 using namespace udp;
 
-ControlPacket::ControlPacket()
-    : Packet(PACKET_CONTROL)
-{
-}
+ControlPacket::ControlPacket() : Packet(PACKET_CONTROL) {}
 
-ControlPacket::ControlPacket(uint32_t command)
-    : Packet(PACKET_CONTROL)
-    , commandId(command)
-{
-}
+ControlPacket::ControlPacket(uint32_t command) : Packet(PACKET_CONTROL), commandId(command) {}
 
-int ControlPacket::write(uint8_t* buffer, int capacity) const
-{
+int ControlPacket::write(uint8_t* buffer, int capacity) const {
     if (!buffer)
         return 0;
     int len = Packet::write(buffer, capacity);
@@ -46,8 +38,7 @@ int ControlPacket::write(uint8_t* buffer, int capacity) const
     return len;
 }
 
-bool ControlPacket::read(const uint8_t* buffer, int length)
-{
+bool ControlPacket::read(const uint8_t* buffer, int length) {
     if (length < HEADER_SIZE + 4)
         return false;
     commandId = wire::be32(buffer + 8);
@@ -82,42 +73,36 @@ bool ControlPacket::read(const uint8_t* buffer, int length)
     return true;
 }
 
-void ControlPacket::addByte(uint16_t tag, uint8_t value)
-{
+void ControlPacket::addByte(uint16_t tag, uint8_t value) {
     m_fields.push_back(Field{tag, TLV_BYTE, QByteArray(1, char(value))});
 }
 
-void ControlPacket::addShort(uint16_t tag, uint16_t value)
-{
+void ControlPacket::addShort(uint16_t tag, uint16_t value) {
     QByteArray v(2, 0);
     wire::putLe16(reinterpret_cast<uint8_t*>(v.data()), value);
     m_fields.push_back(Field{tag, TLV_SHORT, v});
 }
 
-void ControlPacket::addInt(uint16_t tag, uint32_t value)
-{
+void ControlPacket::addInt(uint16_t tag, uint32_t value) {
     QByteArray v(4, 0);
     wire::putLe32(reinterpret_cast<uint8_t*>(v.data()), value);
     m_fields.push_back(Field{tag, TLV_INT, v});
 }
 
-void ControlPacket::addBytes(uint16_t tag, int length, const char* bytes)
-{
+void ControlPacket::addBytes(uint16_t tag, int length, const char* bytes) {
     if (length <= 0 || !bytes)
         return;
     m_fields.push_back(Field{tag, TLV_BYTES, QByteArray(bytes, qMin(length, 0xFFFF))});
 }
 
-const ControlPacket::Field* ControlPacket::find(uint16_t tag) const
-{
+const ControlPacket::Field* ControlPacket::find(uint16_t tag) const {
     for (const Field& f : m_fields)
         if (f.tag == tag)
             return &f;
     return nullptr;
 }
 
-int ControlPacket::getByte(uint16_t tag, uint8_t& out) const
-{
+int ControlPacket::getByte(uint16_t tag, uint8_t& out) const {
     const Field* f = find(tag);
     if (!f || f->fieldType != TLV_BYTE || f->value.size() != 1)
         return -1;
@@ -125,8 +110,7 @@ int ControlPacket::getByte(uint16_t tag, uint8_t& out) const
     return 0;
 }
 
-int ControlPacket::getShort(uint16_t tag, uint16_t& out) const
-{
+int ControlPacket::getShort(uint16_t tag, uint16_t& out) const {
     const Field* f = find(tag);
     if (!f || f->fieldType != TLV_SHORT || f->value.size() != 2)
         return -1;
@@ -134,8 +118,7 @@ int ControlPacket::getShort(uint16_t tag, uint16_t& out) const
     return 0;
 }
 
-int ControlPacket::getInt(uint16_t tag, uint32_t& out) const
-{
+int ControlPacket::getInt(uint16_t tag, uint32_t& out) const {
     const Field* f = find(tag);
     if (!f || f->fieldType != TLV_INT || f->value.size() != 4)
         return -1;
@@ -143,8 +126,7 @@ int ControlPacket::getInt(uint16_t tag, uint32_t& out) const
     return 0;
 }
 
-int ControlPacket::getBytes(uint16_t tag, int capacity, QByteArray& out) const
-{
+int ControlPacket::getBytes(uint16_t tag, int capacity, QByteArray& out) const {
     const Field* f = find(tag);
     if (!f || f->fieldType != TLV_BYTES || f->value.size() > capacity)
         return -1;

@@ -6,8 +6,7 @@ namespace {
 
 struct Crc32cTable {
     uint32_t t[256];
-    Crc32cTable()
-    {
+    Crc32cTable() {
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
             for (int k = 0; k < 8; ++k)
@@ -17,8 +16,7 @@ struct Crc32cTable {
     }
 };
 
-uint32_t crc32cTable(const uint8_t* p, size_t n, uint32_t crc)
-{
+uint32_t crc32cTable(const uint8_t* p, size_t n, uint32_t crc) {
     static const Crc32cTable table;
     crc = ~crc;
     while (n--)
@@ -27,8 +25,7 @@ uint32_t crc32cTable(const uint8_t* p, size_t n, uint32_t crc)
 }
 
 #if defined(__x86_64__)
-__attribute__((target("sse4.2"))) uint32_t crc32cHardware(const uint8_t* p, size_t n, uint32_t crc)
-{
+__attribute__((target("sse4.2"))) uint32_t crc32cHardware(const uint8_t* p, size_t n, uint32_t crc) {
     uint64_t c = ~crc;
     while (n >= 8) {
         uint64_t v;
@@ -43,8 +40,7 @@ __attribute__((target("sse4.2"))) uint32_t crc32cHardware(const uint8_t* p, size
     return ~c32;
 }
 
-bool hasHardwareCrc()
-{
+bool hasHardwareCrc() {
     static const bool has = __builtin_cpu_supports("sse4.2");
     return has;
 }
@@ -52,8 +48,7 @@ bool hasHardwareCrc()
 
 } // namespace
 
-uint32_t crc32c(const uint8_t* data, size_t length, uint32_t crc)
-{
+uint32_t crc32c(const uint8_t* data, size_t length, uint32_t crc) {
 #if defined(__x86_64__)
     if (hasHardwareCrc())
         return crc32cHardware(data, length, crc);

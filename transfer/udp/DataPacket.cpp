@@ -8,14 +8,9 @@
 
 using namespace udp;
 
-DataPacket::DataPacket()
-    : Packet(PACKET_DATA)
-{
-    std::memset(payload, 0, sizeof payload);
-}
+DataPacket::DataPacket() : Packet(PACKET_DATA) { std::memset(payload, 0, sizeof payload); }
 
-int DataPacket::write(uint8_t* buffer, int capacity) const
-{
+int DataPacket::write(uint8_t* buffer, int capacity) const {
     if (!buffer)
         return 0;
     const int len = Packet::write(buffer, capacity);
@@ -26,8 +21,7 @@ int DataPacket::write(uint8_t* buffer, int capacity) const
     return len + 4 + payloadLength;
 }
 
-bool DataPacket::read(const uint8_t* buffer, int length)
-{
+bool DataPacket::read(const uint8_t* buffer, int length) {
     if (length < HEADER_SIZE + 4)
         return false;
     seq = wire::be32(buffer + 8);
@@ -36,8 +30,7 @@ bool DataPacket::read(const uint8_t* buffer, int length)
     return true;
 }
 
-bool DataPacket::findItem(uint8_t kind, const uint8_t*& data, int& length) const
-{
+bool DataPacket::findItem(uint8_t kind, const uint8_t*& data, int& length) const {
     int pos = 0;
     while (pos + ITEM_HEAD <= payloadLength) {
         const uint8_t k = payload[pos];
@@ -54,8 +47,7 @@ bool DataPacket::findItem(uint8_t kind, const uint8_t*& data, int& length) const
     return false;
 }
 
-bool DataPacket::appendItem(uint8_t kind, const uint8_t* data, int length)
-{
+bool DataPacket::appendItem(uint8_t kind, const uint8_t* data, int length) {
     if (length < 0 || length > 0xFFFF || payloadLength + ITEM_HEAD + length > int(sizeof payload))
         return false;
     uint8_t* p = payload + payloadLength;
@@ -67,8 +59,7 @@ bool DataPacket::appendItem(uint8_t kind, const uint8_t* data, int length)
     return true;
 }
 
-uint32_t DataPacket::checkValue(const uint8_t* data, int length) const
-{
+uint32_t DataPacket::checkValue(const uint8_t* data, int length) const {
     uint8_t head[9];
     wire::putBe32(head, sessionId);
     wire::putBe32(head + 4, seq);
@@ -76,8 +67,7 @@ uint32_t DataPacket::checkValue(const uint8_t* data, int length) const
     return crc32c(data, size_t(length), crc32c(head, sizeof head, 0));
 }
 
-bool DataPacket::seal()
-{
+bool DataPacket::seal() {
     const uint8_t* data = nullptr;
     int length = 0;
     if (!findItem(ITEM_DATA, data, length))
@@ -87,8 +77,7 @@ bool DataPacket::seal()
     return appendItem(ITEM_CHECK, check, 4);
 }
 
-bool DataPacket::verifiedData(const uint8_t*& data, int& length) const
-{
+bool DataPacket::verifiedData(const uint8_t*& data, int& length) const {
     const uint8_t* check = nullptr;
     int checkLength = 0;
     if (!findItem(ITEM_DATA, data, length) || !findItem(ITEM_CHECK, check, checkLength) || checkLength != 4)

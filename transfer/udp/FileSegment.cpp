@@ -13,13 +13,9 @@
 
 using namespace udp;
 
-FileSegment::FileSegment(const QByteArray& path)
-    : BaseSegment(path)
-{
-}
+FileSegment::FileSegment(const QByteArray& path) : BaseSegment(path) {}
 
-int FileSegment::open(uint64_t startOffset)
-{
+int FileSegment::open(uint64_t startOffset) {
     close();
     m_fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0)
@@ -36,8 +32,7 @@ int FileSegment::open(uint64_t startOffset)
     return 0;
 }
 
-int FileSegment::readPackets(int64_t first, int count, PacketQueue& target, Sha256* digest)
-{
+int FileSegment::readPackets(int64_t first, int count, PacketQueue& target, Sha256* digest) {
     if (m_fd < 0)
         return -4;
     if (count <= 0 || first < 0)

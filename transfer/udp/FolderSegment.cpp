@@ -14,13 +14,9 @@
 using namespace udp;
 
 FolderSegment::FolderSegment(const QByteArray& path, const QByteArray& name)
-    : BaseSegment(path)
-    , m_givenName(name)
-{
-}
+    : BaseSegment(path), m_givenName(name) {}
 
-int FolderSegment::open(uint64_t startOffset)
-{
+int FolderSegment::open(uint64_t startOffset) {
     close();
     const int slash = m_path.lastIndexOf('/');
     if (slash < 0)
@@ -44,8 +40,8 @@ int FolderSegment::open(uint64_t startOffset)
     return 0;
 }
 
-void FolderSegment::layout(int64_t b, uint64_t& dataOffset, int& dataLength, int& nameOffset, int& nameLength) const
-{
+void FolderSegment::layout(int64_t b, uint64_t& dataOffset, int& dataLength, int& nameOffset,
+                           int& nameLength) const {
     const int rest = m_name.size() % BLOCK_SIZE;
     const bool shared = m_mixedBlock == m_nameBlocks;
     const uint64_t size = m_fileSize - m_startOffset;
@@ -74,17 +70,16 @@ void FolderSegment::layout(int64_t b, uint64_t& dataOffset, int& dataLength, int
     dataLength = int(qMin<uint64_t>(BLOCK_SIZE, size - dataOffset));
 }
 
-int64_t FolderSegment::totalBlocks() const
-{
+int64_t FolderSegment::totalBlocks() const {
     const uint64_t size = m_fileSize - m_startOffset;
     const bool shared = m_mixedBlock == m_nameBlocks;
-    const uint64_t firstData = shared ? qMin<uint64_t>(uint64_t(BLOCK_SIZE - m_name.size() % BLOCK_SIZE - ITEM_HEAD), size) : 0;
+    const uint64_t firstData =
+        shared ? qMin<uint64_t>(uint64_t(BLOCK_SIZE - m_name.size() % BLOCK_SIZE - ITEM_HEAD), size) : 0;
     const uint64_t rest = size - firstData;
     return m_mixedBlock + (shared ? 1 : 0) + int64_t((rest + BLOCK_SIZE - 1) / BLOCK_SIZE);
 }
 
-int FolderSegment::readPackets(int64_t first, int count, PacketQueue& target, Sha256* digest)
-{
+int FolderSegment::readPackets(int64_t first, int count, PacketQueue& target, Sha256* digest) {
     if (m_fd < 0)
         return -4;
     if (count <= 0 || first < 0)
@@ -105,7 +100,8 @@ int FolderSegment::readPackets(int64_t first, int count, PacketQueue& target, Sh
         p->sessionId = m_sessionId;
         p->flag = b == total - 1 ? FLAG_DATA_END : FLAG_DATA;
         if (b <= m_nameBlocks)
-            p->appendItem(m_nameItemKind, reinterpret_cast<const uint8_t*>(m_name.constData()) + nameOffset, nameLength);
+            p->appendItem(m_nameItemKind, reinterpret_cast<const uint8_t*>(m_name.constData()) + nameOffset,
+                          nameLength);
         if (dataLength > 0 || (b == m_nameBlocks && m_mixedBlock == m_nameBlocks))
             p->appendItem(m_dataItemKind, data.data(), dataLength);
         ++made;

@@ -7,13 +7,9 @@
 
 using namespace udp;
 
-NakPacket::NakPacket()
-    : Packet(PACKET_NAK)
-{
-}
+NakPacket::NakPacket() : Packet(PACKET_NAK) {}
 
-int NakPacket::write(uint8_t* buffer, int capacity) const
-{
+int NakPacket::write(uint8_t* buffer, int capacity) const {
     if (!buffer)
         return 0;
     int len = Packet::write(buffer, capacity);
@@ -30,8 +26,7 @@ int NakPacket::write(uint8_t* buffer, int capacity) const
     return len;
 }
 
-bool NakPacket::read(const uint8_t* buffer, int length)
-{
+bool NakPacket::read(const uint8_t* buffer, int length) {
     ranges.clear();
     if (length < HEADER_SIZE + 4)
         return false;

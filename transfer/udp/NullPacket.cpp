@@ -4,13 +4,9 @@
 
 #include <cstring>
 
-NullPacket::NullPacket()
-    : Packet(udp::PACKET_NULL)
-{
-}
+NullPacket::NullPacket() : Packet(udp::PACKET_NULL) {}
 
-int NullPacket::write(uint8_t* buffer, int capacity) const
-{
+int NullPacket::write(uint8_t* buffer, int capacity) const {
     if (!buffer)
         return 0;
     const int len = Packet::write(buffer, capacity);

@@ -7,8 +7,7 @@
 #include "transfer/udp/UdpProtocol.h"
 #include "transfer/udp/WireOrder.h"
 
-int Packet::write(uint8_t* buffer, int capacity) const
-{
+int Packet::write(uint8_t* buffer, int capacity) const {
     if (!buffer)
         return 0;
     if (capacity < udp::HEADER_SIZE)
@@ -21,8 +20,7 @@ int Packet::write(uint8_t* buffer, int capacity) const
     return udp::HEADER_SIZE;
 }
 
-std::unique_ptr<Packet> Packet::parse(const uint8_t* buffer, int length)
-{
+std::unique_ptr<Packet> Packet::parse(const uint8_t* buffer, int length) {
     if (!buffer || length < 1)
         return nullptr;
     std::unique_ptr<Packet> p;

@@ -7,10 +7,7 @@
 
 class Packet {
 public:
-    explicit Packet(uint8_t packetType)
-        : type(packetType)
-    {
-    }
+    explicit Packet(uint8_t packetType) : type(packetType) {}
     virtual ~Packet() = default;
 
     // Writes the datagram from offset 0 and returns its length; -1 when it does not fit into

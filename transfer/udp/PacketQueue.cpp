@@ -1,14 +1,12 @@
 #include "transfer/udp/PacketQueue.h"
 
-DataPacket* PacketQueue::append()
-{
+DataPacket* PacketQueue::append() {
     QMutexLocker l(&m_lock);
     m_packets.push_back(std::make_unique<DataPacket>());
     return m_packets.back().get();
 }
 
-void PacketQueue::moveAllFrom(PacketQueue& other)
-{
+void PacketQueue::moveAllFrom(PacketQueue& other) {
     if (&other == this)
         return;
     std::deque<std::unique_ptr<DataPacket>> moved;
@@ -21,8 +19,7 @@ void PacketQueue::moveAllFrom(PacketQueue& other)
         m_packets.push_back(std::move(p));
 }
 
-std::unique_ptr<DataPacket> PacketQueue::takeFirst()
-{
+std::unique_ptr<DataPacket> PacketQueue::takeFirst() {
     QMutexLocker l(&m_lock);
     if (m_packets.empty())
         return nullptr;
@@ -31,8 +28,7 @@ std::unique_ptr<DataPacket> PacketQueue::takeFirst()
     return p;
 }
 
-int PacketQueue::takeUpTo(int n, std::vector<std::unique_ptr<DataPacket>>& out)
-{
+int PacketQueue::takeUpTo(int n, std::vector<std::unique_ptr<DataPacket>>& out) {
     QMutexLocker l(&m_lock);
     int taken = 0;
     for (; taken < n && !m_packets.empty(); ++taken) {
@@ -42,20 +38,17 @@ int PacketQueue::takeUpTo(int n, std::vector<std::unique_ptr<DataPacket>>& out)
     return taken;
 }
 
-DataPacket* PacketQueue::last()
-{
+DataPacket* PacketQueue::last() {
     QMutexLocker l(&m_lock);
     return m_packets.empty() ? nullptr : m_packets.back().get();
 }
 
-int PacketQueue::count() const
-{
+int PacketQueue::count() const {
     QMutexLocker l(&m_lock);
     return int(m_packets.size());
 }
 
-void PacketQueue::clear()
-{
+void PacketQueue::clear() {
     QMutexLocker l(&m_lock);
     m_packets.clear();
 }

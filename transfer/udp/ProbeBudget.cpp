@@ -2,8 +2,7 @@
 
 #include <iterator>
 
-bool ProbeBudget::roll(Window& w, int64_t nowMs)
-{
+bool ProbeBudget::roll(Window& w, int64_t nowMs) {
     if (w.count == 0 || nowMs - w.start >= kWindowMs || nowMs < w.start) {
         w.start = nowMs;
         w.count = 0;
@@ -12,8 +11,7 @@ bool ProbeBudget::roll(Window& w, int64_t nowMs)
     return false;
 }
 
-bool ProbeBudget::take(const UdpAddress& to, int64_t nowMs)
-{
+bool ProbeBudget::take(const UdpAddress& to, int64_t nowMs) {
     roll(m_total, nowMs);
     if (m_total.count >= kTotal)
         return false;

@@ -25,7 +25,8 @@ public:
     int resendAllowance();
     void spendResends(uint32_t blocks) { m_resendTokens -= double(blocks); }
     static constexpr int kResendBurstMs = 200;
-    void changeSpeed(uint32_t dstCount, uint32_t maxSeq, uint32_t maxBeginSeq, uint32_t nextSeq, uint32_t interval);
+    void changeSpeed(uint32_t dstCount, uint32_t maxSeq, uint32_t maxBeginSeq, uint32_t nextSeq,
+                     uint32_t interval);
 
     uint64_t byteSpeed() const { return m_byteSpeed.load(); }
     float packSpeed() const { return m_packSpeed.load(); }

@@ -18,15 +18,11 @@ namespace {
 constexpr size_t kBufferSize = 1 << 20;
 }
 
-SegmentWriter::SegmentWriter(const QByteArray& path)
-    : m_path(path)
-{
-}
+SegmentWriter::SegmentWriter(const QByteArray& path) : m_path(path) {}
 
 SegmentWriter::~SegmentWriter() { close(); }
 
-int64_t SegmentWriter::openForResume(uint32_t maxBlocks, Sha256* digest)
-{
+int64_t SegmentWriter::openForResume(uint32_t maxBlocks, Sha256* digest) {
     close();
     m_fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0)
@@ -62,8 +58,7 @@ int64_t SegmentWriter::openForResume(uint32_t maxBlocks, Sha256* digest)
     return int64_t(kept);
 }
 
-int SegmentWriter::openTruncated()
-{
+int SegmentWriter::openTruncated() {
     close();
     m_fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     m_opened = true;
@@ -71,8 +66,7 @@ int SegmentWriter::openTruncated()
     return m_fd < 0 ? -1 : 0;
 }
 
-int SegmentWriter::write(const uint8_t* payload, int length, Sha256* digest)
-{
+int SegmentWriter::write(const uint8_t* payload, int length, Sha256* digest) {
     if (length < ITEM_HEAD)
         return -1;
     const uint8_t kind = payload[0];
@@ -100,8 +94,7 @@ int SegmentWriter::write(const uint8_t* payload, int length, Sha256* digest)
     return -1;
 }
 
-int SegmentWriter::append(const uint8_t* data, int length, Sha256* digest)
-{
+int SegmentWriter::append(const uint8_t* data, int length, Sha256* digest) {
     if (m_fd < 0 || m_failed)
         return -1;
     if (digest)
@@ -114,8 +107,7 @@ int SegmentWriter::append(const uint8_t* data, int length, Sha256* digest)
     return 0;
 }
 
-int SegmentWriter::flush()
-{
+int SegmentWriter::flush() {
     size_t done = 0;
     while (done < m_buffer.size()) {
         const ssize_t n = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
@@ -132,8 +124,7 @@ int SegmentWriter::flush()
     return 0;
 }
 
-int SegmentWriter::close()
-{
+int SegmentWriter::close() {
     if (m_fd < 0)
         return m_failed ? -1 : 0;
     int result = m_failed ? -1 : flush();

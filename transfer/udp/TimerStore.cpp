@@ -4,13 +4,9 @@
 
 #include <atomic>
 
-TimerStore::TimerStore(Clock* clock)
-    : m_clock(clock)
-{
-}
+TimerStore::TimerStore(Clock* clock) : m_clock(clock) {}
 
-int TimerStore::nextTimerId()
-{
+int TimerStore::nextTimerId() {
     static std::atomic<int> counter{0};
     int id = ++counter;
     if (id <= 0) {
@@ -20,8 +16,7 @@ int TimerStore::nextTimerId()
     return id;
 }
 
-int TimerStore::add(int kind, int delayMs, uint64_t value)
-{
+int TimerStore::add(int kind, int delayMs, uint64_t value) {
     const int64_t deadline = m_clock->nowMs() + int64_t(delayMs);
     QMutexLocker l(&m_lock);
     const int id = nextTimerId();
@@ -30,8 +25,7 @@ int TimerStore::add(int kind, int delayMs, uint64_t value)
     return id;
 }
 
-void TimerStore::remove(int id)
-{
+void TimerStore::remove(int id) {
     QMutexLocker l(&m_lock);
     const auto it = m_byId.find(id);
     if (it == m_byId.end())
@@ -47,8 +41,7 @@ void TimerStore::remove(int id)
     }
 }
 
-bool TimerStore::popDue(int64_t now, Due& out)
-{
+bool TimerStore::popDue(int64_t now, Due& out) {
     QMutexLocker l(&m_lock);
     const auto first = m_byDeadline.begin();
     if (first == m_byDeadline.end() || first->first > now)
@@ -64,8 +57,7 @@ bool TimerStore::popDue(int64_t now, Due& out)
     return true;
 }
 
-int64_t TimerStore::nextWait(int64_t now) const
-{
+int64_t TimerStore::nextWait(int64_t now) const {
     QMutexLocker l(&m_lock);
     if (m_byDeadline.empty())
         return -1;
@@ -73,14 +65,12 @@ int64_t TimerStore::nextWait(int64_t now) const
     return d > now ? d - now : 0;
 }
 
-int TimerStore::size() const
-{
+int TimerStore::size() const {
     QMutexLocker l(&m_lock);
     return int(m_byId.size());
 }
 
-void TimerStore::clear()
-{
+void TimerStore::clear() {
     QMutexLocker l(&m_lock);
     m_byId.clear();
     m_byDeadline.clear();

@@ -3,22 +3,13 @@
 #include <cstring>
 
 UTException::UTException(int category, int detail, int systemCode)
-    : m_category(category)
-    , m_detail(detail)
-    , m_systemCode(systemCode)
-{
-}
+    : m_category(category), m_detail(detail), m_systemCode(systemCode) {}
 
 UTException::UTException(const UTException& other)
-    : std::exception(other)
-    , m_category(other.m_category)
-    , m_detail(other.m_detail)
-    , m_systemCode(other.m_systemCode)
-{
-}
+    : std::exception(other), m_category(other.m_category), m_detail(other.m_detail),
+      m_systemCode(other.m_systemCode) {}
 
-UTException& UTException::operator=(const UTException& other)
-{
+UTException& UTException::operator=(const UTException& other) {
     m_category = other.m_category;
     m_detail = other.m_detail;
     m_systemCode = other.m_systemCode;
@@ -28,8 +19,7 @@ UTException& UTException::operator=(const UTException& other)
 
 UTException::~UTException() = default;
 
-const char* UTException::what() const noexcept
-{
+const char* UTException::what() const noexcept {
     switch (m_category) {
     case 0:
         m_text = "Success";
@@ -67,8 +57,7 @@ const char* UTException::what() const noexcept
     return m_text.constData();
 }
 
-void UTException::reset()
-{
+void UTException::reset() {
     m_category = 0;
     m_detail = 0;
     m_systemCode = 0;

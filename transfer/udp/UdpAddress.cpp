@@ -5,16 +5,14 @@
 
 #include <cstring>
 
-UdpAddress UdpAddress::fromHost(uint32_t hostIp, uint16_t hostPort)
-{
+UdpAddress UdpAddress::fromHost(uint32_t hostIp, uint16_t hostPort) {
     UdpAddress a;
     a.ip = htonl(hostIp);
     a.port = htons(hostPort);
     return a;
 }
 
-UdpAddress UdpAddress::fromText(const QString& dotted, uint16_t hostPort)
-{
+UdpAddress UdpAddress::fromText(const QString& dotted, uint16_t hostPort) {
     in_addr in{};
     if (inet_pton(AF_INET, dotted.toLatin1().constData(), &in) != 1)
         return UdpAddress();
@@ -26,16 +24,14 @@ UdpAddress UdpAddress::fromText(const QString& dotted, uint16_t hostPort)
 
 UdpAddress UdpAddress::loopback(uint16_t hostPort) { return fromHost(INADDR_LOOPBACK, hostPort); }
 
-UdpAddress UdpAddress::from(const sockaddr_in& s)
-{
+UdpAddress UdpAddress::from(const sockaddr_in& s) {
     UdpAddress a;
     a.ip = s.sin_addr.s_addr;
     a.port = s.sin_port;
     return a;
 }
 
-void UdpAddress::to(sockaddr_in& s) const
-{
+void UdpAddress::to(sockaddr_in& s) const {
     std::memset(&s, 0, sizeof s);
     s.sin_family = AF_INET;
     s.sin_addr.s_addr = ip;
@@ -46,8 +42,7 @@ uint32_t UdpAddress::hostIp() const { return ntohl(ip); }
 
 uint16_t UdpAddress::hostPort() const { return ntohs(port); }
 
-QByteArray UdpAddress::ipText() const
-{
+QByteArray UdpAddress::ipText() const {
     char buf[INET_ADDRSTRLEN] = {};
     in_addr in{};
     in.s_addr = ip;

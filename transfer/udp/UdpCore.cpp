@@ -8,17 +8,13 @@
 
 #include <vector>
 
-UdpCore::UdpCore(Clock* clock)
-    : m_clock(clock ? clock : systemClock())
-    , m_timers(m_clock)
-{
+UdpCore::UdpCore(Clock* clock) : m_clock(clock ? clock : systemClock()), m_timers(m_clock) {
     m_thread.init(&UdpCore::threadMain, this);
 }
 
 UdpCore::~UdpCore() { stop(); }
 
-void UdpCore::start(uint16_t port, uint16_t searchFrom, uint32_t bindIp)
-{
+void UdpCore::start(uint16_t port, uint16_t searchFrom, uint32_t bindIp) {
     m_socket.open();
     UdpAddress any;
     any.ip = bindIp;
@@ -56,8 +52,7 @@ void UdpCore::start(uint16_t port, uint16_t searchFrom, uint32_t bindIp)
     m_started = true;
 }
 
-void UdpCore::stopReceiving()
-{
+void UdpCore::stopReceiving() {
     if (!m_thread.isRunning())
         return;
     m_thread.markStopped();
@@ -65,8 +60,7 @@ void UdpCore::stopReceiving()
     m_thread.join();
 }
 
-void UdpCore::stop()
-{
+void UdpCore::stop() {
     if (!m_started)
         return;
     m_started = false;
@@ -79,23 +73,22 @@ void UdpCore::stop()
     m_timers.clear();
 }
 
-void UdpCore::sendTo(const Packet& packet, const UdpAddress& to)
-{
+void UdpCore::sendTo(const Packet& packet, const UdpAddress& to) {
     uint8_t buffer[udp::MAX_DATAGRAM];
     const int n = packet.write(buffer, sizeof buffer);
     if (n > 0)
         transmit(buffer, n, to);
 }
 
-void UdpCore::sendBatch(const Packet* const* packets, int count, const UdpAddress& to)
-{
+void UdpCore::sendBatch(const Packet* const* packets, int count, const UdpAddress& to) {
     constexpr int kChunk = 64;
     thread_local std::vector<uint8_t> buffer(size_t(kChunk) * udp::MAX_DATAGRAM);
     int lengths[kChunk];
     for (int base = 0; base < count; base += kChunk) {
         int n = 0;
         for (int i = base; i < count && i < base + kChunk; ++i) {
-            const int len = packets[i]->write(buffer.data() + size_t(n) * udp::MAX_DATAGRAM, udp::MAX_DATAGRAM);
+            const int len =
+                packets[i]->write(buffer.data() + size_t(n) * udp::MAX_DATAGRAM, udp::MAX_DATAGRAM);
             if (len > 0)
                 lengths[n++] = len;
         }
@@ -104,20 +97,18 @@ void UdpCore::sendBatch(const Packet* const* packets, int count, const UdpAddres
     }
 }
 
-void UdpCore::transmitBatch(const uint8_t* data, int stride, const int* lengths, int count, const UdpAddress& to)
-{
+void UdpCore::transmitBatch(const uint8_t* data, int stride, const int* lengths, int count,
+                            const UdpAddress& to) {
     if (m_socket.isOpen())
         m_socket.sendBatch(data, stride, lengths, count, to);
 }
 
-void UdpCore::transmit(const uint8_t* data, int length, const UdpAddress& to)
-{
+void UdpCore::transmit(const uint8_t* data, int length, const UdpAddress& to) {
     if (m_socket.isOpen())
         m_socket.sendRaw(data, length, to);
 }
 
-void UdpCore::wake()
-{
+void UdpCore::wake() {
     if (!m_socket.isOpen())
         return;
     NullPacket p;
@@ -127,8 +118,7 @@ void UdpCore::wake()
     m_socket.sendRaw(buffer, n, m_self);
 }
 
-int UdpCore::setTimer(int kind, int delayMs, uint64_t value)
-{
+int UdpCore::setTimer(int kind, int delayMs, uint64_t value) {
     const int id = m_timers.add(kind, delayMs, value);
     wake();
     return id;
@@ -144,14 +134,12 @@ void UdpCore::onTimer(int, uint64_t, int) {}
 
 void UdpCore::onLoop() {}
 
-uint32_t UdpCore::threadMain(void* self)
-{
+uint32_t UdpCore::threadMain(void* self) {
     static_cast<UdpCore*>(self)->receiveLoop();
     return 0;
 }
 
-void UdpCore::receiveLoop()
-{
+void UdpCore::receiveLoop() {
     std::vector<uint8_t> buffers(size_t(kReceiveBatch) * udp::RECEIVE_CAPACITY);
     int lengths[kReceiveBatch];
     UdpAddress sources[kReceiveBatch];
@@ -166,8 +154,8 @@ void UdpCore::receiveLoop()
         if (ready > 0 && (ready & 1)) {
             // Bounded, so a steady stream cannot hold the timers off.
             for (int taken = 0; taken < kMaxDrainPerPass;) {
-                const int got = m_socket.receiveBatch(buffers.data(), udp::RECEIVE_CAPACITY, udp::RECEIVE_CAPACITY,
-                                                      lengths, sources, kReceiveBatch);
+                const int got = m_socket.receiveBatch(buffers.data(), udp::RECEIVE_CAPACITY,
+                                                      udp::RECEIVE_CAPACITY, lengths, sources, kReceiveBatch);
                 if (got <= 0)
                     break;
                 for (int i = 0; i < got; ++i) {

@@ -70,7 +70,8 @@ protected:
     virtual void transmit(const uint8_t* data, int length, const UdpAddress& to);
     // Several serialised datagrams at data + i * stride; a subclass that overrides transmit
     // overrides this too (or sends each through transmit).
-    virtual void transmitBatch(const uint8_t* data, int stride, const int* lengths, int count, const UdpAddress& to);
+    virtual void transmitBatch(const uint8_t* data, int stride, const int* lengths, int count,
+                               const UdpAddress& to);
 
 private:
     static uint32_t threadMain(void* self);

@@ -11,22 +11,19 @@
 
 namespace {
 
-QMutex& sinkMutex()
-{
+QMutex& sinkMutex() {
     static QMutex m;
     return m;
 }
 
-udplog::Sink& sink()
-{
+udplog::Sink& sink() {
     static udplog::Sink s;
     return s;
 }
 
 // Looking the logger up resolves the user's log folder on disk, so each thread keeps it until
 // the signed-in account changes.
-FileLogger* defaultLogger()
-{
+FileLogger* defaultLogger() {
     thread_local FileLogger* kept = nullptr;
     thread_local QString keptFor;
     const QString user = apiUserId();
@@ -41,14 +38,12 @@ FileLogger* defaultLogger()
 
 namespace udplog {
 
-void setSink(Sink s)
-{
+void setSink(Sink s) {
     QMutexLocker l(&sinkMutex());
     sink() = std::move(s);
 }
 
-void print(int level, const char* format, ...)
-{
+void print(int level, const char* format, ...) {
     char line[2048];
     va_list args;
     va_start(args, format);

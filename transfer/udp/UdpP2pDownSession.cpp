@@ -17,17 +17,13 @@
 
 using namespace udp;
 
-UdpP2pDownSession::UdpP2pDownSession(UdpSessionHost* host, int fileId)
-    : UdpSession(host, 0, fileId)
-{
-}
+UdpP2pDownSession::UdpP2pDownSession(UdpSessionHost* host, int fileId) : UdpSession(host, 0, fileId) {}
 
 UdpP2pDownSession::~UdpP2pDownSession() = default;
 
 void UdpP2pDownSession::answer(uint32_t cmd, const UdpAddress& to) { send(command(response(cmd)), to); }
 
-void UdpP2pDownSession::repeatCreateAnswer(const UdpAddress& to)
-{
+void UdpP2pDownSession::repeatCreateAnswer(const UdpAddress& to) {
     ControlPacket r = command(response(CMD_CREATE_SESSION));
     r.addBytes(TAG_UID, m_host->ownUserId());
     r.addBytes(TAG_RECV_ID, m_peerUid);
@@ -35,16 +31,14 @@ void UdpP2pDownSession::repeatCreateAnswer(const UdpAddress& to)
     send(r, to);
 }
 
-void UdpP2pDownSession::closeWriter()
-{
+void UdpP2pDownSession::closeWriter() {
     QMutexLocker l(&m_writerLock);
     m_writerClosed = true;
     if (m_writer && m_writerOpened)
         m_writer->close();
 }
 
-void UdpP2pDownSession::scheduleRemoval()
-{
+void UdpP2pDownSession::scheduleRemoval() {
     if (m_heartbeatTimer != 0)
         m_host->killTimer(m_heartbeatTimer);
     m_heartbeatTimer = 0;
@@ -52,14 +46,12 @@ void UdpP2pDownSession::scheduleRemoval()
     m_state = R_REMOVE;
 }
 
-int UdpP2pDownSession::queuedForWriting() const
-{
+int UdpP2pDownSession::queuedForWriting() const {
     QMutexLocker l(&m_writeLock);
     return int(m_writeQueue.size());
 }
 
-void UdpP2pDownSession::handleCtrl(const ControlPacket& p, const UdpAddress& source)
-{
+void UdpP2pDownSession::handleCtrl(const ControlPacket& p, const UdpAddress& source) {
     const uint32_t cmd = p.commandId;
     const bool probes = !m_host->relayOnly();
     auto turnAnswer = [&] {
@@ -76,7 +68,8 @@ void UdpP2pDownSession::handleCtrl(const ControlPacket& p, const UdpAddress& sou
             closeWriter();
         }
         uint32_t reason = 0;
-        if (type == NOTIFY_CANCELLED && (m_features & FEATURE_FAIL_REASON) && p.getInt(TAG_FAIL_REASON, reason) == 0)
+        if (type == NOTIFY_CANCELLED && (m_features & FEATURE_FAIL_REASON) &&
+            p.getInt(TAG_FAIL_REASON, reason) == 0)
             notify(NOTIFY_FAILED, int(reason));
         else
             notify(type);
@@ -226,8 +219,7 @@ void UdpP2pDownSession::handleCtrl(const ControlPacket& p, const UdpAddress& sou
     }
 }
 
-void UdpP2pDownSession::accept(const TransferRequest& request)
-{
+void UdpP2pDownSession::accept(const TransferRequest& request) {
     m_savePath = request.path;
     const uint32_t total = uint32_t((m_fileSize + BLOCK_SIZE - 1) / BLOCK_SIZE);
     // A cut receive left its whole blocks in the file; a sender that continues transfers starts
@@ -250,8 +242,7 @@ void UdpP2pDownSession::accept(const TransferRequest& request)
     m_state = R_AGREED;
 }
 
-ControlPacket UdpP2pDownSession::agreement() const
-{
+ControlPacket UdpP2pDownSession::agreement() const {
     ControlPacket agree = command(CMD_AGREE_TRANSFER);
     // Named only to a sender that offered features: a plain agreement carries no fields.
     if (m_features != 0)
@@ -261,13 +252,11 @@ ControlPacket UdpP2pDownSession::agreement() const
     return agree;
 }
 
-int UdpP2pDownSession::failResult(int result) const
-{
+int UdpP2pDownSession::failResult(int result) const {
     return (m_features & FEATURE_FAIL_REASON) ? result : FAIL_TIMEOUT;
 }
 
-void UdpP2pDownSession::onCommand(const TransferRequest& request)
-{
+void UdpP2pDownSession::onCommand(const TransferRequest& request) {
     if (request.kind == REQ_ACCEPT) {
         if (m_state == R_OFFERED)
             accept(request);
@@ -287,15 +276,13 @@ void UdpP2pDownSession::onCommand(const TransferRequest& request)
     m_state = R_CANCEL;
 }
 
-void UdpP2pDownSession::handlePacket(std::unique_ptr<Packet> packet)
-{
+void UdpP2pDownSession::handlePacket(std::unique_ptr<Packet> packet) {
     if (!packet || packet->type != PACKET_DATA)
         return;
     acceptData(std::unique_ptr<DataPacket>(static_cast<DataPacket*>(packet.release())));
 }
 
-void UdpP2pDownSession::acceptData(std::unique_ptr<DataPacket> p)
-{
+void UdpP2pDownSession::acceptData(std::unique_ptr<DataPacket> p) {
     if (m_state != R_AGREED && m_state != R_RECEIVING)
         return;
     // Only a block of this file counts, and as a sign of life; with the block check agreed only
@@ -305,7 +292,8 @@ void UdpP2pDownSession::acceptData(std::unique_ptr<DataPacket> p)
     const uint32_t seq = p->seq;
     if (seq >= m_blockCount)
         return;
-    if ((m_features & FEATURE_BLOCK_CHECK) ? !p->verifiedData(data, length) : !p->findItem(ITEM_DATA, data, length))
+    if ((m_features & FEATURE_BLOCK_CHECK) ? !p->verifiedData(data, length)
+                                           : !p->findItem(ITEM_DATA, data, length))
         return;
     const bool isLast = seq == m_blockCount - 1;
     const uint64_t lastLength = m_fileSize - uint64_t(seq) * BLOCK_SIZE;
@@ -338,7 +326,8 @@ void UdpP2pDownSession::acceptData(std::unique_ptr<DataPacket> p)
         const bool wasEmpty = m_writeQueue.empty();
         m_writeQueue.push_back(std::move(p));
         ++n;
-        for (auto it = m_outOfOrder.begin(); it != m_outOfOrder.end() && it->first == n; it = m_outOfOrder.erase(it)) {
+        for (auto it = m_outOfOrder.begin(); it != m_outOfOrder.end() && it->first == n;
+             it = m_outOfOrder.erase(it)) {
             m_writeQueue.push_back(std::move(it->second));
             ++n;
         }
@@ -353,8 +342,7 @@ void UdpP2pDownSession::acceptData(std::unique_ptr<DataPacket> p)
     }
 }
 
-std::vector<NakPacket> UdpP2pDownSession::buildNaks() const
-{
+std::vector<NakPacket> UdpP2pDownSession::buildNaks() const {
     std::vector<NakPacket> out;
     NakPacket nak;
     nak.role = 0;
@@ -386,8 +374,7 @@ std::vector<NakPacket> UdpP2pDownSession::buildNaks() const
     return out;
 }
 
-void UdpP2pDownSession::nakTick()
-{
+void UdpP2pDownSession::nakTick() {
     if (m_allAccepted || (m_lastSeq != 0xFFFFFFFFu && m_nextSeq.load() > m_lastSeq))
         return;
     for (const NakPacket& nak : buildNaks())
@@ -395,8 +382,7 @@ void UdpP2pDownSession::nakTick()
     setTimer(TIMER_NAK, 200);
 }
 
-void UdpP2pDownSession::sendHeartBeatCmd()
-{
+void UdpP2pDownSession::sendHeartBeatCmd() {
     ControlPacket p = command(CMD_HEART_BEAT);
     const int64_t t = now();
     p.addInt(TAG_RECV_COUNT, m_startBlock + m_acceptedCount);
@@ -411,8 +397,7 @@ void UdpP2pDownSession::sendHeartBeatCmd()
     send(p, m_peer);
 }
 
-void UdpP2pDownSession::heartbeatTick()
-{
+void UdpP2pDownSession::heartbeatTick() {
     m_heartbeatTimer = 0;
     if (m_state == R_CANCEL || m_state == R_FINISH || m_state == R_REMOVE)
         return;
@@ -436,7 +421,8 @@ void UdpP2pDownSession::heartbeatTick()
         m_heartbeatTimer = setTimer(TIMER_HEARTBEAT, interval);
         return;
     }
-    udplog::print(1, "SESSION_HEARTBEAT  %d   %llu", int(m_missed), static_cast<unsigned long long>(m_lastAlive));
+    udplog::print(1, "SESSION_HEARTBEAT  %d   %llu", int(m_missed),
+                  static_cast<unsigned long long>(m_lastAlive));
     stopRetry();
     if (m_state == R_AGREED || m_state == R_RECEIVING) {
         removeWorker();
@@ -446,8 +432,7 @@ void UdpP2pDownSession::heartbeatTick()
     scheduleRemoval();
 }
 
-void UdpP2pDownSession::conclude()
-{
+void UdpP2pDownSession::conclude() {
     // With the digest agreed the sender's finish brings it; otherwise the file is done once
     // written, and this side finishes first.
     const bool digestAgreed = m_features & FEATURE_FILE_DIGEST;
@@ -484,8 +469,7 @@ void UdpP2pDownSession::conclude()
     notify(NOTIFY_DONE);
 }
 
-void UdpP2pDownSession::failBoth(int result)
-{
+void UdpP2pDownSession::failBoth(int result) {
     removeWorker();
     closeWriter();
     stopRetry();
@@ -497,10 +481,9 @@ void UdpP2pDownSession::failBoth(int result)
     notify(NOTIFY_FAILED, failResult(result));
 }
 
-void UdpP2pDownSession::onTimer(int kind, uint64_t, int timerId)
-{
-    const bool isRetry = kind == TIMER_WAN_STUN || kind == TIMER_CREATE_TURN || kind == TIMER_AGREE
-        || kind == TIMER_CANCEL || kind == TIMER_FINISH;
+void UdpP2pDownSession::onTimer(int kind, uint64_t, int timerId) {
+    const bool isRetry = kind == TIMER_WAN_STUN || kind == TIMER_CREATE_TURN || kind == TIMER_AGREE ||
+                         kind == TIMER_CANCEL || kind == TIMER_FINISH;
     if (isRetry && timerId != m_retryTimer)
         return;
     const bool again = m_retryCount <= 4;
@@ -585,8 +568,7 @@ void UdpP2pDownSession::onTimer(int kind, uint64_t, int timerId)
     }
 }
 
-void UdpP2pDownSession::processData()
-{
+void UdpP2pDownSession::processData() {
     QMutexLocker writing(&m_writerLock);
     if (!m_writer || m_writerClosed)
         return;
@@ -599,8 +581,8 @@ void UdpP2pDownSession::processData()
         m_writerOpened = true;
         // Without a continued transfer the file is written from its start.
         const uint32_t keep = (m_features & FEATURE_CONTINUE) ? m_blockCount : 0;
-        const int64_t kept =
-            m_writer->openForResume(keep, (m_features & FEATURE_FILE_DIGEST) ? &m_writtenDigestState : nullptr);
+        const int64_t kept = m_writer->openForResume(
+            keep, (m_features & FEATURE_FILE_DIGEST) ? &m_writtenDigestState : nullptr);
         if (kept != int64_t(m_startBlock)) {
             {
                 QMutexLocker l(&m_writeLock);
@@ -620,8 +602,9 @@ void UdpP2pDownSession::processData()
             m_writeQueue.pop_front();
         }
         const bool last = p->seq == m_blockCount - 1;
-        bool failed = m_writer->write(p->payload, p->payloadLength,
-                                      (m_features & FEATURE_FILE_DIGEST) ? &m_writtenDigestState : nullptr) != 0;
+        bool failed =
+            m_writer->write(p->payload, p->payloadLength,
+                            (m_features & FEATURE_FILE_DIGEST) ? &m_writtenDigestState : nullptr) != 0;
         QByteArray digest;
         if (!failed && last) {
             failed = m_writer->close() != 0;

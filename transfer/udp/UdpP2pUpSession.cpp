@@ -22,8 +22,7 @@ using namespace udp;
 
 namespace {
 
-UdpAddress fieldAddress(const ControlPacket& p, uint16_t ipTag, uint16_t portTag, bool swappedPort)
-{
+UdpAddress fieldAddress(const ControlPacket& p, uint16_t ipTag, uint16_t portTag, bool swappedPort) {
     UdpAddress a;
     uint32_t ip = 0;
     uint16_t port = 0;
@@ -39,8 +38,7 @@ void sleepMicros(int us) { std::this_thread::sleep_for(std::chrono::microseconds
 } // namespace
 
 UdpP2pUpSession::UdpP2pUpSession(UdpSessionHost* host, int fileId, const QByteArray& peerUid)
-    : UdpSession(host, 1, fileId)
-{
+    : UdpSession(host, 1, fileId) {
     m_peerUid = peerUid;
     m_eventLock.create();
     m_readerWake.create(&m_eventLock);
@@ -49,8 +47,7 @@ UdpP2pUpSession::UdpP2pUpSession(UdpSessionHost* host, int fileId, const QByteAr
     m_readerThread.init(&UdpP2pUpSession::readerThreadMain, this);
 }
 
-UdpP2pUpSession::~UdpP2pUpSession()
-{
+UdpP2pUpSession::~UdpP2pUpSession() {
     stopDataThreads();
     m_readerThread.join();
     m_sendThread.join();
@@ -59,16 +56,14 @@ UdpP2pUpSession::~UdpP2pUpSession()
     m_eventLock.destroy();
 }
 
-void UdpP2pUpSession::stopDataThreads()
-{
+void UdpP2pUpSession::stopDataThreads() {
     m_readerThread.markStopped();
     m_readerWake.signal();
     m_sendThread.markStopped();
     m_nakThread.markStopped();
 }
 
-void UdpP2pUpSession::start(const QByteArray& path, const QByteArray& name)
-{
+void UdpP2pUpSession::start(const QByteArray& path, const QByteArray& name) {
     m_path = path;
     m_fileName = name;
     if (m_state == S_IDLE) {
@@ -82,8 +77,7 @@ void UdpP2pUpSession::start(const QByteArray& path, const QByteArray& name)
     m_lastSeq = m_blockCount - 1;
 }
 
-void UdpP2pUpSession::sendCreateSession()
-{
+void UdpP2pUpSession::sendCreateSession() {
     ControlPacket p = command(CMD_CREATE_SESSION);
     p.sessionId = 0;
     p.addBytes(TAG_UID, m_host->ownUserId());
@@ -94,8 +88,7 @@ void UdpP2pUpSession::sendCreateSession()
     send(p, m_host->relayAddress());
 }
 
-void UdpP2pUpSession::sendFileReq()
-{
+void UdpP2pUpSession::sendFileReq() {
     ControlPacket p = command(CMD_FILE_REQ);
     p.addBytes(TAG_FILE_NAME, m_fileName);
     p.addBytes(TAG_FILE_SIZE, QByteArray::number(qulonglong(m_fileSize)));
@@ -108,24 +101,21 @@ void UdpP2pUpSession::sendFileReq()
     send(p, m_peer);
 }
 
-void UdpP2pUpSession::requestTurn()
-{
+void UdpP2pUpSession::requestTurn() {
     ControlPacket turn = command(CMD_REQUEST_TURN);
     turn.addBytes(TAG_UID, m_host->ownUserId());
     turn.addBytes(TAG_RECV_ID, m_peerUid);
     sendWithRetry(turn, m_host->relayAddress(), TIMER_REQUEST_TURN);
 }
 
-void UdpP2pUpSession::goFileReq()
-{
+void UdpP2pUpSession::goFileReq() {
     stopRetry();
     sendFileReq();
     armRetry(TIMER_FILE_REQ);
     m_state = S_FILE_REQ;
 }
 
-void UdpP2pUpSession::startOver()
-{
+void UdpP2pUpSession::startOver() {
     stopRetry();
     m_createStarted = now();
     sendCreateSession();
@@ -133,23 +123,20 @@ void UdpP2pUpSession::startOver()
     m_state = S_CREATE_SESSION;
 }
 
-void UdpP2pUpSession::scheduleRemoval()
-{
+void UdpP2pUpSession::scheduleRemoval() {
     stopDataThreads();
     setTimer(TIMER_REMOVE, 300);
     m_state = S_REMOVE;
 }
 
-void UdpP2pUpSession::failAndRemove(int result)
-{
+void UdpP2pUpSession::failAndRemove(int result) {
     stopRetry();
     notify(NOTIFY_FAILED, result);
     removeWorker();
     scheduleRemoval();
 }
 
-void UdpP2pUpSession::handleCreateSessionResp(const ControlPacket& p)
-{
+void UdpP2pUpSession::handleCreateSessionResp(const ControlPacket& p) {
     uint16_t result = 0;
     p.getShort(TAG_STUN_RESULT, result);
     if (result == STUN_NOT_READY) {
@@ -179,8 +166,7 @@ void UdpP2pUpSession::handleCreateSessionResp(const ControlPacket& p)
     udplog::print(3, "handleCreateSessionResp Fileid=[%d] sessionID=[%d]", m_fileId, int(m_sessionId));
 }
 
-void UdpP2pUpSession::handleCtrl(const ControlPacket& p, const UdpAddress& source)
-{
+void UdpP2pUpSession::handleCtrl(const ControlPacket& p, const UdpAddress& source) {
     const uint32_t cmd = p.commandId;
     const bool probesAllowed = !m_host->relayOnly();
     auto answer = [&](uint32_t c, const UdpAddress& to) { send(command(response(c)), to); };
@@ -216,8 +202,8 @@ void UdpP2pUpSession::handleCtrl(const ControlPacket& p, const UdpAddress& sourc
             stopRetry();
             sendWithRetry(command(CMD_CREATE_TURN_SESSION), m_peer, TIMER_CREATE_TURN);
             m_state = S_CREATE_TURN;
-            udplog::print(3, "actCreateTurnSessionCmd sessionid=[%u]  %s  %d", m_sessionId, m_peer.ipText().constData(),
-                          int(m_peer.hostPort()));
+            udplog::print(3, "actCreateTurnSessionCmd sessionid=[%u]  %s  %d", m_sessionId,
+                          m_peer.ipText().constData(), int(m_peer.hostPort()));
         } else if (cmd == response(CMD_LAN_STUN_TEST) && probesAllowed) {
             m_peer = m_peerLocal;
             goFileReq();
@@ -304,8 +290,7 @@ void UdpP2pUpSession::handleCtrl(const ControlPacket& p, const UdpAddress& sourc
     }
 }
 
-void UdpP2pUpSession::startTransfer(const ControlPacket& agree, const UdpAddress& source)
-{
+void UdpP2pUpSession::startTransfer(const ControlPacket& agree, const UdpAddress& source) {
     stopRetry();
     send(command(response(CMD_AGREE_TRANSFER)), source);
     udplog::print(3, "handleCtrlAgreeTransferCmd Fileid=[%d] sessionID=[%d]", m_fileId, int(m_sessionId));
@@ -350,13 +335,11 @@ void UdpP2pUpSession::startTransfer(const ControlPacket& agree, const UdpAddress
     m_state = S_TRANSFER;
 }
 
-int UdpP2pUpSession::failResult(int result) const
-{
+int UdpP2pUpSession::failResult(int result) const {
     return (m_features & FEATURE_FAIL_REASON) ? result : FAIL_TIMEOUT;
 }
 
-bool UdpP2pUpSession::finishPacket(ControlPacket& p) const
-{
+bool UdpP2pUpSession::finishPacket(ControlPacket& p) const {
     p = command(CMD_FINISH);
     p.addInt(TAG_LAST_SEQ, m_lastSeq);
     if (!(m_features & FEATURE_FILE_DIGEST))
@@ -372,8 +355,7 @@ bool UdpP2pUpSession::finishPacket(ControlPacket& p) const
     return true;
 }
 
-void UdpP2pUpSession::sendFinish()
-{
+void UdpP2pUpSession::sendFinish() {
     ControlPacket p(CMD_FINISH);
     if (!finishPacket(p))
         return;
@@ -382,8 +364,7 @@ void UdpP2pUpSession::sendFinish()
     sendWithRetry(p, m_peer, TIMER_FINISH);
 }
 
-void UdpP2pUpSession::heartbeatTick()
-{
+void UdpP2pUpSession::heartbeatTick() {
     if (m_state == S_CANCEL || m_state == S_REMOVE)
         return;
     if (now() - m_lastAlive > 1500)
@@ -405,8 +386,7 @@ void UdpP2pUpSession::heartbeatTick()
     setTimer(TIMER_HEARTBEAT, 1000);
 }
 
-void UdpP2pUpSession::onTimer(int kind, uint64_t, int timerId)
-{
+void UdpP2pUpSession::onTimer(int kind, uint64_t, int timerId) {
     // A retry timer that was replaced meanwhile is stale.
     const bool isRetry = kind != TIMER_HEARTBEAT && kind != TIMER_SENT_ALL && kind != TIMER_REMOVE;
     if (isRetry && timerId != m_retryTimer)
@@ -428,8 +408,8 @@ void UdpP2pUpSession::onTimer(int kind, uint64_t, int timerId)
         if (m_state != S_LAN_STUN)
             return;
         if (m_retryCount <= 1) {
-            udplog::print(3, "actLanStunTestCmd sessionid=[%u] times=[%d] %s  %d", m_sessionId, int(m_retryCount),
-                          m_peerLocal.ipText().constData(), int(m_peerLocal.hostPort()));
+            udplog::print(3, "actLanStunTestCmd sessionid=[%u] times=[%d] %s  %d", m_sessionId,
+                          int(m_retryCount), m_peerLocal.ipText().constData(), int(m_peerLocal.hostPort()));
             sendWithRetry(command(CMD_LAN_STUN_TEST), m_peerLocal, TIMER_LAN_STUN);
         } else {
             stopRetry();
@@ -441,8 +421,8 @@ void UdpP2pUpSession::onTimer(int kind, uint64_t, int timerId)
         if (m_state != S_WAN_STUN)
             return;
         if (again) {
-            udplog::print(3, "actWanStunTestCmd sessionid=[%u] times=[%d] %s  %d", m_sessionId, int(m_retryCount),
-                          m_peer.ipText().constData(), int(m_peer.hostPort()));
+            udplog::print(3, "actWanStunTestCmd sessionid=[%u] times=[%d] %s  %d", m_sessionId,
+                          int(m_retryCount), m_peer.ipText().constData(), int(m_peer.hostPort()));
             sendWithRetry(command(CMD_WAN_STUN_TEST), m_peer, TIMER_WAN_STUN);
         } else {
             stopRetry();
@@ -515,8 +495,7 @@ void UdpP2pUpSession::onTimer(int kind, uint64_t, int timerId)
     }
 }
 
-void UdpP2pUpSession::onCommand(const TransferRequest& request)
-{
+void UdpP2pUpSession::onCommand(const TransferRequest& request) {
     if (request.kind != REQ_CANCEL && request.kind != REQ_OFFLINE)
         return;
     switch (m_state) {
@@ -550,8 +529,7 @@ void UdpP2pUpSession::onCommand(const TransferRequest& request)
     }
 }
 
-void UdpP2pUpSession::handlePacket(std::unique_ptr<Packet> packet)
-{
+void UdpP2pUpSession::handlePacket(std::unique_ptr<Packet> packet) {
     if (!packet || packet->type != PACKET_NAK)
         return;
     const auto* nak = static_cast<const NakPacket*>(packet.get());
@@ -563,8 +541,7 @@ void UdpP2pUpSession::handlePacket(std::unique_ptr<Packet> packet)
             queueResend(r.first, r.second);
 }
 
-bool UdpP2pUpSession::admitResend(uint32_t first)
-{
+bool UdpP2pUpSession::admitResend(uint32_t first) {
     // A range the receiver asks for again within a second is the same request: once. What is
     // queued stays queued meanwhile, so its rest goes out as the rate allows.
     QMutexLocker l(&m_nakLock);
@@ -584,16 +561,14 @@ bool UdpP2pUpSession::admitResend(uint32_t first)
     return true;
 }
 
-int UdpP2pUpSession::resendNext()
-{
+int UdpP2pUpSession::resendNext() {
     uint32_t first = 0, last = 0;
     if (!takeResend(first, last))
         return -1;
     return resendRange(first, last);
 }
 
-void UdpP2pUpSession::queueResend(uint32_t first, uint32_t last)
-{
+void UdpP2pUpSession::queueResend(uint32_t first, uint32_t last) {
     // Ranges come from the network: only blocks of this file (past a continued transfer's start),
     // merged with what is queued, and never more than kMaxNakRanges distinct ones.
     if (m_blockCount == 0)
@@ -622,8 +597,7 @@ void UdpP2pUpSession::queueResend(uint32_t first, uint32_t last)
     m_nakRanges.emplace(first, last);
 }
 
-bool UdpP2pUpSession::takeResend(uint32_t& first, uint32_t& last)
-{
+bool UdpP2pUpSession::takeResend(uint32_t& first, uint32_t& last) {
     QMutexLocker l(&m_nakLock);
     if (m_nakRanges.empty())
         return false;
@@ -633,14 +607,12 @@ bool UdpP2pUpSession::takeResend(uint32_t& first, uint32_t& last)
     return true;
 }
 
-int UdpP2pUpSession::pendingNakRanges() const
-{
+int UdpP2pUpSession::pendingNakRanges() const {
     QMutexLocker l(&m_nakLock);
     return int(m_nakRanges.size());
 }
 
-QString UdpP2pUpSession::pendingNakText() const
-{
+QString UdpP2pUpSession::pendingNakText() const {
     QMutexLocker l(&m_nakLock);
     QStringList out;
     for (const auto& r : m_nakRanges)
@@ -648,8 +620,7 @@ QString UdpP2pUpSession::pendingNakText() const
     return out.join(QLatin1Char(','));
 }
 
-int UdpP2pUpSession::resendRange(uint32_t first, uint32_t last)
-{
+int UdpP2pUpSession::resendRange(uint32_t first, uint32_t last) {
     if (!m_segment || m_blockCount == 0 || !m_rate)
         return 0;
     // Ranges come from the network: only blocks of this file, and never backwards.
@@ -663,7 +634,8 @@ int UdpP2pUpSession::resendRange(uint32_t first, uint32_t last)
         return 0;
     }
     const uint32_t whole = last;
-    last = uint32_t(qMin<uint64_t>(last, uint64_t(first) + uint64_t(qMin<int>(budget, int(kResendPerRange))) - 1));
+    last = uint32_t(
+        qMin<uint64_t>(last, uint64_t(first) + uint64_t(qMin<int>(budget, int(kResendPerRange))) - 1));
     if (last < whole)
         queueResend(last + 1, whole);
     m_rate->spendResends(last - first + 1);
@@ -690,26 +662,22 @@ int UdpP2pUpSession::resendRange(uint32_t first, uint32_t last)
     return sent;
 }
 
-uint32_t UdpP2pUpSession::sendThreadMain(void* self)
-{
+uint32_t UdpP2pUpSession::sendThreadMain(void* self) {
     static_cast<UdpP2pUpSession*>(self)->processData();
     return 0;
 }
 
-uint32_t UdpP2pUpSession::nakThreadMain(void* self)
-{
+uint32_t UdpP2pUpSession::nakThreadMain(void* self) {
     static_cast<UdpP2pUpSession*>(self)->nakLoop();
     return 0;
 }
 
-uint32_t UdpP2pUpSession::readerThreadMain(void* self)
-{
+uint32_t UdpP2pUpSession::readerThreadMain(void* self) {
     static_cast<UdpP2pUpSession*>(self)->readerLoop();
     return 0;
 }
 
-void UdpP2pUpSession::processData()
-{
+void UdpP2pUpSession::processData() {
     udplog::print(1, "processData 1");
     const uint32_t blocks = m_blockCount;
     std::vector<std::unique_ptr<DataPacket>> batch;
@@ -728,8 +696,9 @@ void UdpP2pUpSession::processData()
             // allows meanwhile goes out as one burst, so a fast rate costs fewer wake-ups and
             // system calls, and the average rate stays what the rate control allows.
             const float perMs = m_rate->packSpeed();
-            const int us =
-                perMs > 0 ? int(qBound(float(kPaceSleepMinUs), 1000.0f * float(1 - n) / perMs, 4000.0f)) : 4000;
+            const int us = perMs > 0
+                               ? int(qBound(float(kPaceSleepMinUs), 1000.0f * float(1 - n) / perMs, 4000.0f))
+                               : 4000;
             sleepMicros(us);
             n = m_rate->allowed(next);
         }
@@ -767,8 +736,7 @@ void UdpP2pUpSession::processData()
     }
 }
 
-void UdpP2pUpSession::nakLoop()
-{
+void UdpP2pUpSession::nakLoop() {
     while (m_nakThread.isRunning()) {
         const int sent = resendNext();
         if (sent < 0)
@@ -778,8 +746,7 @@ void UdpP2pUpSession::nakLoop()
     }
 }
 
-void UdpP2pUpSession::readerLoop()
-{
+void UdpP2pUpSession::readerLoop() {
     // The digest covers the whole file, also the part a continued transfer does not send.
     const bool digesting = m_features & FEATURE_FILE_DIGEST;
     Sha256* digest = digesting ? &m_digestState : nullptr;

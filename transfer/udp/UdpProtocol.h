@@ -52,7 +52,8 @@ enum FeatureBit : uint32_t {
     // A cancel may carry TAG_FAIL_REASON with one of the results 8 to 10.
     FEATURE_FAIL_REASON = 8,
 };
-constexpr uint32_t OUR_FEATURES = FEATURE_BLOCK_CHECK | FEATURE_FILE_DIGEST | FEATURE_CONTINUE | FEATURE_FAIL_REASON;
+constexpr uint32_t OUR_FEATURES =
+    FEATURE_BLOCK_CHECK | FEATURE_FILE_DIGEST | FEATURE_CONTINUE | FEATURE_FAIL_REASON;
 
 constexpr uint32_t RESPONSE_BIT = 0x10000000;
 

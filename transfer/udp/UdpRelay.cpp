@@ -13,24 +13,18 @@ namespace {
 constexpr int kSweepKind = 0x200001;
 constexpr int kSweepMs = 2000;
 
-bool isRelayCommand(uint32_t c)
-{
-    return c == CMD_REGISTER || c == CMD_CREATE_SESSION || c == response(CMD_CREATE_SESSION) || c == CMD_REQUEST_TURN
-        || c == response(CMD_REQUEST_TURN) || c == CMD_CREATE_TURN_SESSION;
+bool isRelayCommand(uint32_t c) {
+    return c == CMD_REGISTER || c == CMD_CREATE_SESSION || c == response(CMD_CREATE_SESSION) ||
+           c == CMD_REQUEST_TURN || c == response(CMD_REQUEST_TURN) || c == CMD_CREATE_TURN_SESSION;
 }
 } // namespace
 
 UdpRelay::UdpRelay(const Options& options, Clock* clock)
-    : UdpCore(clock)
-    , m_options(options)
-    , m_random(std::random_device{}())
-{
-}
+    : UdpCore(clock), m_options(options), m_random(std::random_device{}()) {}
 
 UdpRelay::~UdpRelay() { stop(); }
 
-void UdpRelay::startRelay(uint16_t port, uint32_t bindIp)
-{
+void UdpRelay::startRelay(uint16_t port, uint32_t bindIp) {
     // On all interfaces the relay cannot know which address its clients reach: told the
     // loopback, every relayed session would go nowhere.
     if (bindIp == 0 && m_options.advertised.ip == 0)
@@ -43,34 +37,29 @@ void UdpRelay::startRelay(uint16_t port, uint32_t bindIp)
     setTimer(kSweepKind, kSweepMs, 0);
 }
 
-int UdpRelay::registrationCount() const
-{
+int UdpRelay::registrationCount() const {
     QMutexLocker l(&m_lock);
     return int(m_registrations.size());
 }
 
-int UdpRelay::sessionCount() const
-{
+int UdpRelay::sessionCount() const {
     QMutexLocker l(&m_lock);
     return int(m_sessions.size());
 }
 
-bool UdpRelay::isRegistered(const QByteArray& uid) const
-{
+bool UdpRelay::isRegistered(const QByteArray& uid) const {
     QMutexLocker l(&m_lock);
     return liveRegistration(uid) != nullptr;
 }
 
-const UdpRelay::Registration* UdpRelay::liveRegistration(const QByteArray& uid) const
-{
+const UdpRelay::Registration* UdpRelay::liveRegistration(const QByteArray& uid) const {
     const auto it = m_registrations.find(uid);
     if (it == m_registrations.end() || clock()->nowMs() - it->second.lastSeen > m_options.registrationTtlMs)
         return nullptr;
     return &it->second;
 }
 
-uint32_t UdpRelay::newSessionId()
-{
+uint32_t UdpRelay::newSessionId() {
     for (;;) {
         const uint32_t id = uint32_t(m_random());
         if (id != 0 && !m_sessions.count(id))
@@ -78,26 +67,24 @@ uint32_t UdpRelay::newSessionId()
     }
 }
 
-void UdpRelay::sweep()
-{
+void UdpRelay::sweep() {
     QMutexLocker l(&m_lock);
     const int64_t now = clock()->nowMs();
     for (auto it = m_registrations.begin(); it != m_registrations.end();)
-        it = now - it->second.lastSeen > m_options.registrationTtlMs ? m_registrations.erase(it) : std::next(it);
+        it = now - it->second.lastSeen > m_options.registrationTtlMs ? m_registrations.erase(it)
+                                                                     : std::next(it);
     for (auto it = m_sessions.begin(); it != m_sessions.end();)
         it = now - it->second.lastActivity > m_options.sessionIdleMs ? m_sessions.erase(it) : std::next(it);
 }
 
-void UdpRelay::onTimer(int kind, uint64_t, int)
-{
+void UdpRelay::onTimer(int kind, uint64_t, int) {
     if (kind != kSweepKind)
         return;
     sweep();
     setTimer(kSweepKind, kSweepMs, 0);
 }
 
-bool UdpRelay::takeTokens(Session& s, int bytes)
-{
+bool UdpRelay::takeTokens(Session& s, int bytes) {
     const int64_t now = clock()->nowMs();
     const double cap = double(m_options.rateCap);
     // A tenth of a second of traffic may come at once.
@@ -109,8 +96,7 @@ bool UdpRelay::takeTokens(Session& s, int bytes)
     return true;
 }
 
-bool UdpRelay::onDatagram(const uint8_t* data, int length, const UdpAddress& source)
-{
+bool UdpRelay::onDatagram(const uint8_t* data, int length, const UdpAddress& source) {
     if (length < HEADER_SIZE)
         return true;
     if (data[0] == PACKET_CONTROL && length >= 12 && isRelayCommand(wire::be32(data + 8)))
@@ -140,8 +126,7 @@ bool UdpRelay::onDatagram(const uint8_t* data, int length, const UdpAddress& sou
     return true;
 }
 
-void UdpRelay::onPacket(std::unique_ptr<Packet> packet, const UdpAddress& source)
-{
+void UdpRelay::onPacket(std::unique_ptr<Packet> packet, const UdpAddress& source) {
     if (packet->type != PACKET_CONTROL)
         return;
     const auto& p = *static_cast<const ControlPacket*>(packet.get());
@@ -169,8 +154,7 @@ void UdpRelay::onPacket(std::unique_ptr<Packet> packet, const UdpAddress& source
     }
 }
 
-void UdpRelay::onRegister(const ControlPacket& p, const UdpAddress& source)
-{
+void UdpRelay::onRegister(const ControlPacket& p, const UdpAddress& source) {
     QByteArray uid;
     if (p.getBytes(TAG_UID, 63, uid) != 0 || uid.isEmpty())
         return;
@@ -193,8 +177,7 @@ void UdpRelay::onRegister(const ControlPacket& p, const UdpAddress& source)
     sendTo(answer, source);
 }
 
-void UdpRelay::deliverOffer(const Session& s)
-{
+void UdpRelay::deliverOffer(const Session& s) {
     ControlPacket offer(CMD_CREATE_SESSION);
     offer.sessionId = s.id;
     offer.addInt(TAG_REQ_ID, s.requestId);
@@ -207,8 +190,7 @@ void UdpRelay::deliverOffer(const Session& s)
     sendTo(offer, s.receiver);
 }
 
-void UdpRelay::answerSender(const Session& s)
-{
+void UdpRelay::answerSender(const Session& s) {
     ControlPacket a(response(CMD_CREATE_SESSION));
     a.sessionId = s.id;
     a.addInt(TAG_REQ_ID, s.requestId);
@@ -220,11 +202,11 @@ void UdpRelay::answerSender(const Session& s)
     sendTo(a, s.sender);
 }
 
-void UdpRelay::onCreateSession(const ControlPacket& p, const UdpAddress& source)
-{
+void UdpRelay::onCreateSession(const ControlPacket& p, const UdpAddress& source) {
     QByteArray uid, recvId;
     uint32_t reqId = 0;
-    if (p.getBytes(TAG_UID, 63, uid) != 0 || p.getBytes(TAG_RECV_ID, 63, recvId) != 0 || p.getInt(TAG_REQ_ID, reqId) != 0)
+    if (p.getBytes(TAG_UID, 63, uid) != 0 || p.getBytes(TAG_RECV_ID, 63, recvId) != 0 ||
+        p.getInt(TAG_REQ_ID, reqId) != 0)
         return;
     Session copy;
     bool deliver = false;
@@ -266,14 +248,14 @@ void UdpRelay::onCreateSession(const ControlPacket& p, const UdpAddress& source)
         deliver = !found->receiverAnswered;
         copy = *found;
     }
-    udplog::print(3, "relay: create session %u from [%s] to [%s]", copy.id, uid.constData(), recvId.constData());
+    udplog::print(3, "relay: create session %u from [%s] to [%s]", copy.id, uid.constData(),
+                  recvId.constData());
     if (deliver)
         deliverOffer(copy);
     answerSender(copy);
 }
 
-void UdpRelay::onCreateAnswer(const ControlPacket& p, const UdpAddress& source)
-{
+void UdpRelay::onCreateAnswer(const ControlPacket& p, const UdpAddress& source) {
     Session copy;
     {
         QMutexLocker l(&m_lock);
@@ -287,8 +269,7 @@ void UdpRelay::onCreateAnswer(const ControlPacket& p, const UdpAddress& source)
     answerSender(copy);
 }
 
-void UdpRelay::onRequestTurn(const ControlPacket& p, const UdpAddress& source)
-{
+void UdpRelay::onRequestTurn(const ControlPacket& p, const UdpAddress& source) {
     UdpAddress receiver;
     {
         QMutexLocker l(&m_lock);
@@ -305,8 +286,7 @@ void UdpRelay::onRequestTurn(const ControlPacket& p, const UdpAddress& source)
     sendTo(turn, receiver);
 }
 
-void UdpRelay::onTurnAnswer(const ControlPacket& p, const UdpAddress& source)
-{
+void UdpRelay::onTurnAnswer(const ControlPacket& p, const UdpAddress& source) {
     UdpAddress sender;
     {
         QMutexLocker l(&m_lock);
@@ -323,8 +303,7 @@ void UdpRelay::onTurnAnswer(const ControlPacket& p, const UdpAddress& source)
     sendTo(a, sender);
 }
 
-void UdpRelay::onCreateTurn(const ControlPacket& p, const UdpAddress& source)
-{
+void UdpRelay::onCreateTurn(const ControlPacket& p, const UdpAddress& source) {
     {
         QMutexLocker l(&m_lock);
         const auto it = m_sessions.find(p.sessionId);

@@ -17,8 +17,7 @@ public:
 
     virtual void sendTo(const Packet& packet, const UdpAddress& to) = 0;
     // Several packets to one address, in order.
-    virtual void sendBatch(const Packet* const* packets, int count, const UdpAddress& to)
-    {
+    virtual void sendBatch(const Packet* const* packets, int count, const UdpAddress& to) {
         for (int i = 0; i < count; ++i)
             sendTo(*packets[i], to);
     }
@@ -31,8 +30,7 @@ public:
     // A listed session has something new to write.
     virtual void wakeWorker() {}
     // Whether a probe may go to `to` now: offers name the address, so probes are rationed.
-    virtual bool allowProbe(const UdpAddress& to)
-    {
+    virtual bool allowProbe(const UdpAddress& to) {
         (void)to;
         return true;
     }

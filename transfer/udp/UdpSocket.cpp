@@ -17,21 +17,19 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-UdpSocket::~UdpSocket()
-{
+UdpSocket::~UdpSocket() {
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-void UdpSocket::open()
-{
+void UdpSocket::open() {
     m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (m_fd < 0)
         throw UTException(1, 3, errno);
     // The system caps the sizes at what it allows; a refusal is a real failure.
     const int size = kWantedBufferSize;
-    if (::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size) != 0
-        || ::setsockopt(m_fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size) != 0) {
+    if (::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size) != 0 ||
+        ::setsockopt(m_fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size) != 0) {
         const int err = errno;
         ::close(m_fd);
         m_fd = -1;
@@ -46,8 +44,7 @@ void UdpSocket::open()
     }
 }
 
-int UdpSocket::bind(const UdpAddress& address)
-{
+int UdpSocket::bind(const UdpAddress& address) {
     if (m_fd < 0)
         return -2;
     sockaddr_in a;
@@ -55,18 +52,17 @@ int UdpSocket::bind(const UdpAddress& address)
     return ::bind(m_fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 0 : -1;
 }
 
-int UdpSocket::receive(uint8_t* buffer, int capacity, UdpAddress& source)
-{
+int UdpSocket::receive(uint8_t* buffer, int capacity, UdpAddress& source) {
     sockaddr_in from{};
     socklen_t fromLen = sizeof from;
-    const ssize_t n = ::recvfrom(m_fd, buffer, size_t(capacity), 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
+    const ssize_t n =
+        ::recvfrom(m_fd, buffer, size_t(capacity), 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
     if (n > 0)
         source = UdpAddress::from(from);
     return int(n);
 }
 
-int UdpSocket::receivePacket(std::unique_ptr<Packet>& packet, UdpAddress& source)
-{
+int UdpSocket::receivePacket(std::unique_ptr<Packet>& packet, UdpAddress& source) {
     uint8_t buffer[udp::RECEIVE_CAPACITY];
     const int n = receive(buffer, sizeof buffer, source);
     packet.reset();
@@ -75,11 +71,11 @@ int UdpSocket::receivePacket(std::unique_ptr<Packet>& packet, UdpAddress& source
     return n;
 }
 
-int UdpSocket::sendRaw(const uint8_t* data, int length, const UdpAddress& to)
-{
+int UdpSocket::sendRaw(const uint8_t* data, int length, const UdpAddress& to) {
     sockaddr_in a;
     to.to(a);
-    return int(::sendto(m_fd, data, size_t(length), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&a), sizeof a));
+    return int(
+        ::sendto(m_fd, data, size_t(length), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&a), sizeof a));
 }
 
 namespace {
@@ -89,8 +85,7 @@ constexpr int kMaxSegments = 64;
 constexpr int kMaxSegmentedBytes = 65000;
 } // namespace
 
-int UdpSocket::segmentRun(const int* lengths, int count)
-{
+int UdpSocket::segmentRun(const int* lengths, int count) {
     if (count <= 0 || lengths[0] <= 0)
         return count > 0 ? 1 : 0;
     const int size = lengths[0];
@@ -103,8 +98,8 @@ int UdpSocket::segmentRun(const int* lengths, int count)
     return n;
 }
 
-int UdpSocket::sendBatch(const uint8_t* data, int stride, const int* lengths, int count, const UdpAddress& to)
-{
+int UdpSocket::sendBatch(const uint8_t* data, int stride, const int* lengths, int count,
+                         const UdpAddress& to) {
     if (m_fd < 0 || count <= 0)
         return 0;
     int sent = 0;
@@ -114,8 +109,9 @@ int UdpSocket::sendBatch(const uint8_t* data, int stride, const int* lengths, in
         const int run = m_segmentation ? segmentRun(lengths + at, count - at) : 1;
         if (run >= 2) {
             // A refused run goes again one by one, so a full buffer drops single datagrams.
-            sent += sendSegmented(first, stride, lengths + at, run, to) ? run
-                                                                         : sendEach(first, stride, lengths + at, run, to);
+            sent += sendSegmented(first, stride, lengths + at, run, to)
+                        ? run
+                        : sendEach(first, stride, lengths + at, run, to);
             at += run;
             continue;
         }
@@ -128,8 +124,8 @@ int UdpSocket::sendBatch(const uint8_t* data, int stride, const int* lengths, in
     return sent;
 }
 
-bool UdpSocket::sendSegmented(const uint8_t* data, int stride, const int* lengths, int count, const UdpAddress& to)
-{
+bool UdpSocket::sendSegmented(const uint8_t* data, int stride, const int* lengths, int count,
+                              const UdpAddress& to) {
     sockaddr_in a;
     to.to(a);
     iovec parts[kMaxSegments];
@@ -166,8 +162,8 @@ bool UdpSocket::sendSegmented(const uint8_t* data, int stride, const int* length
     }
 }
 
-int UdpSocket::sendEach(const uint8_t* data, int stride, const int* lengths, int count, const UdpAddress& to)
-{
+int UdpSocket::sendEach(const uint8_t* data, int stride, const int* lengths, int count,
+                        const UdpAddress& to) {
     sockaddr_in a;
     to.to(a);
     mmsghdr messages[kMaxPerCall];
@@ -191,8 +187,8 @@ int UdpSocket::sendEach(const uint8_t* data, int stride, const int* lengths, int
     return sent;
 }
 
-int UdpSocket::receiveBatch(uint8_t* data, int stride, int capacity, int* lengths, UdpAddress* sources, int count)
-{
+int UdpSocket::receiveBatch(uint8_t* data, int stride, int capacity, int* lengths, UdpAddress* sources,
+                            int count) {
     if (m_fd < 0 || count <= 0)
         return 0;
     count = qMin(count, kMaxPerCall);
@@ -216,8 +212,7 @@ int UdpSocket::receiveBatch(uint8_t* data, int stride, int capacity, int* length
     return n;
 }
 
-int UdpSocket::waitReadable(int milliseconds)
-{
+int UdpSocket::waitReadable(int milliseconds) {
     pollfd p{};
     p.fd = m_fd;
     p.events = POLLIN;
@@ -238,8 +233,7 @@ int UdpSocket::waitReadable(int milliseconds)
     return bits;
 }
 
-void UdpSocket::close()
-{
+void UdpSocket::close() {
     if (m_fd < 0)
         return;
     const int fd = m_fd;
@@ -248,8 +242,7 @@ void UdpSocket::close()
         throw UTException(1, 4, errno);
 }
 
-UdpAddress UdpSocket::localAddress() const
-{
+UdpAddress UdpSocket::localAddress() const {
     sockaddr_in a{};
     socklen_t len = sizeof a;
     if (m_fd < 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
@@ -257,15 +250,13 @@ UdpAddress UdpSocket::localAddress() const
     return UdpAddress::from(a);
 }
 
-int UdpSocket::receiveBufferSize() const
-{
+int UdpSocket::receiveBufferSize() const {
     int v = 0;
     socklen_t len = sizeof v;
     return m_fd >= 0 && ::getsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &v, &len) == 0 ? v : 0;
 }
 
-int UdpSocket::sendBufferSize() const
-{
+int UdpSocket::sendBufferSize() const {
     int v = 0;
     socklen_t len = sizeof v;
     return m_fd >= 0 && ::getsockopt(m_fd, SOL_SOCKET, SO_SNDBUF, &v, &len) == 0 ? v : 0;

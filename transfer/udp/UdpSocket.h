@@ -48,9 +48,7 @@ public:
     // and returns how many went out, or -1 with errno. A datagram the system refuses (a full
     // buffer) is dropped as a single send's would be, and the ones after it still go. Returns
     // how many went out.
-    template <typename SendSome>
-    static int sendInParts(int count, SendSome sendSome)
-    {
+    template <typename SendSome> static int sendInParts(int count, SendSome sendSome) {
         int sent = 0;
         int at = 0;
         while (at < count) {

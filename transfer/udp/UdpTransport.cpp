@@ -21,49 +21,40 @@ using namespace udp;
 
 namespace {
 
-QMutex& fileIdMutex()
-{
+QMutex& fileIdMutex() {
     static QMutex m;
     return m;
 }
 
-int& fileIdCounter()
-{
+int& fileIdCounter() {
     static int counter = 1;
     return counter;
 }
 
 } // namespace
 
-UdpTransport::Options UdpTransport::optionsFromSettings()
-{
+UdpTransport::Options UdpTransport::optionsFromSettings() {
     Options o;
     o.relayHost = InstallSettings::text(QStringLiteral("transfer/relayHost"), QString()).trimmed();
     o.relayPort = uint16_t(InstallSettings::port(QStringLiteral("transfer/relayPort"), DEFAULT_RELAY_PORT));
     o.relayOnly = InstallSettings::value(QStringLiteral("transfer/relayOnly"), false).toBool();
     bool ok = false;
     const qulonglong rate =
-        InstallSettings::value(QStringLiteral("transfer/maxRate"), qulonglong(DEFAULT_MAX_RATE)).toULongLong(&ok);
+        InstallSettings::value(QStringLiteral("transfer/maxRate"), qulonglong(DEFAULT_MAX_RATE))
+            .toULongLong(&ok);
     o.maxRate = ok && rate >= 10240 ? rate : DEFAULT_MAX_RATE;
     return o;
 }
 
-UdpTransport::UdpTransport()
-    : UdpTransport(optionsFromSettings())
-{
-}
+UdpTransport::UdpTransport() : UdpTransport(optionsFromSettings()) {}
 
-UdpTransport::UdpTransport(const Options& options, Clock* clock)
-    : UdpCore(clock)
-    , m_options(options)
-{
+UdpTransport::UdpTransport(const Options& options, Clock* clock) : UdpCore(clock), m_options(options) {
     m_workerThread.init(&UdpTransport::workerMain, this);
 }
 
 UdpTransport::~UdpTransport() { shutdown(); }
 
-void UdpTransport::shutdown()
-{
+void UdpTransport::shutdown() {
     m_online = false;
     m_callback = nullptr;
     // The receive thread first, then the sessions (their data threads send until they are
@@ -88,8 +79,7 @@ void UdpTransport::shutdown()
     stop();
 }
 
-void UdpTransport::resolveRelay()
-{
+void UdpTransport::resolveRelay() {
     if (m_options.relayHost.isEmpty())
         throw UTException(1, 1, 0);
     UdpAddress a = UdpAddress::fromText(m_options.relayHost, m_options.relayPort);
@@ -107,8 +97,7 @@ void UdpTransport::resolveRelay()
     m_relay = a;
 }
 
-void UdpTransport::probeLocalAddress()
-{
+void UdpTransport::probeLocalAddress() {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         throw UTException(1, 3, errno);
@@ -128,8 +117,7 @@ void UdpTransport::probeLocalAddress()
     m_local.port = UdpAddress::fromHost(0, boundPort()).port;
 }
 
-void UdpTransport::start(const QByteArray& userId, TransferCallback callback, QObject* context)
-{
+void UdpTransport::start(const QByteArray& userId, TransferCallback callback, QObject* context) {
     if (!callback)
         return;
     try {
@@ -149,8 +137,7 @@ void UdpTransport::start(const QByteArray& userId, TransferCallback callback, QO
     }
 }
 
-void UdpTransport::goOnline()
-{
+void UdpTransport::goOnline() {
     if (m_online || !isStarted())
         return;
     registerClient();
@@ -158,16 +145,14 @@ void UdpTransport::goOnline()
     m_online = true;
 }
 
-void UdpTransport::goOffline()
-{
+void UdpTransport::goOffline() {
     if (!m_online)
         return;
     m_online = false;
     UdpCore::killTimer(m_keepAliveTimer.exchange(0));
 }
 
-int UdpTransport::nextFileId()
-{
+int UdpTransport::nextFileId() {
     QMutexLocker l(&fileIdMutex());
     int& c = fileIdCounter();
     if (c <= 0)
@@ -175,8 +160,8 @@ int UdpTransport::nextFileId()
     return c++;
 }
 
-int UdpTransport::sendFile(const QByteArray& peerUid, const QByteArray& path, const QByteArray& name, int, int)
-{
+int UdpTransport::sendFile(const QByteArray& peerUid, const QByteArray& path, const QByteArray& name, int,
+                           int) {
     if (path.isEmpty())
         return -1;
     struct stat st {};
@@ -194,8 +179,7 @@ int UdpTransport::sendFile(const QByteArray& peerUid, const QByteArray& path, co
     return r.fileId;
 }
 
-int UdpTransport::postCommand(int fileId, int command, const QByteArray& path)
-{
+int UdpTransport::postCommand(int fileId, int command, const QByteArray& path) {
     TransferRequest r;
     r.fileId = fileId;
     r.kind = command;
@@ -204,8 +188,7 @@ int UdpTransport::postCommand(int fileId, int command, const QByteArray& path)
     return 0;
 }
 
-void UdpTransport::queue(const TransferRequest& request)
-{
+void UdpTransport::queue(const TransferRequest& request) {
     {
         QMutexLocker l(&m_queueLock);
         m_requests.push_back(request);
@@ -213,39 +196,33 @@ void UdpTransport::queue(const TransferRequest& request)
     wake();
 }
 
-UdpAddress UdpTransport::publicAddress() const
-{
+UdpAddress UdpTransport::publicAddress() const {
     QMutexLocker l(&m_addressLock);
     return m_public;
 }
 
-UdpAddress UdpTransport::localAddress() const
-{
+UdpAddress UdpTransport::localAddress() const {
     QMutexLocker l(&m_addressLock);
     return m_local;
 }
 
-int UdpTransport::sessionCount() const
-{
+int UdpTransport::sessionCount() const {
     QMutexLocker l(&m_mapLock);
     return int(m_byFileId.size());
 }
 
-int UdpTransport::workerCount() const
-{
+int UdpTransport::workerCount() const {
     QMutexLocker l(&m_workerLock);
     return int(m_workers.size());
 }
 
-std::shared_ptr<UdpSession> UdpTransport::sessionByFileId(int fileId) const
-{
+std::shared_ptr<UdpSession> UdpTransport::sessionByFileId(int fileId) const {
     QMutexLocker l(&m_mapLock);
     const auto it = m_byFileId.find(fileId);
     return it == m_byFileId.end() ? nullptr : it->second;
 }
 
-void UdpTransport::registerClient()
-{
+void UdpTransport::registerClient() {
     ControlPacket p(CMD_REGISTER);
     p.addBytes(TAG_UID, m_userId);
     const UdpAddress local = localAddress();
@@ -254,15 +231,13 @@ void UdpTransport::registerClient()
     UdpCore::sendTo(p, m_relay);
 }
 
-void UdpTransport::notify(int fileId, int type, int result, const QByteArray& json)
-{
+void UdpTransport::notify(int fileId, int type, int result, const QByteArray& json) {
     const TransferCallback cb = m_callback;
     if (cb)
         cb(fileId, type, result, json.constData(), m_context);
 }
 
-void UdpTransport::addWorker(int fileId)
-{
+void UdpTransport::addWorker(int fileId) {
     std::shared_ptr<UdpSession> s = sessionByFileId(fileId);
     if (!s)
         return;
@@ -272,8 +247,7 @@ void UdpTransport::addWorker(int fileId)
     m_workerWake.wakeAll();
 }
 
-void UdpTransport::wakeWorker()
-{
+void UdpTransport::wakeWorker() {
     QMutexLocker l(&m_workerLock);
     m_workerPending = true;
     m_workerWake.wakeAll();
@@ -281,8 +255,7 @@ void UdpTransport::wakeWorker()
 
 bool UdpTransport::allowProbe(const UdpAddress& to) { return m_probes.take(to, clock()->nowMs()); }
 
-void UdpTransport::removeWorker(int fileId)
-{
+void UdpTransport::removeWorker(int fileId) {
     QMutexLocker l(&m_workerLock);
     for (auto it = m_workers.begin(); it != m_workers.end(); ++it) {
         if ((*it)->fileId() == fileId) {
@@ -292,8 +265,7 @@ void UdpTransport::removeWorker(int fileId)
     }
 }
 
-void UdpTransport::onPacket(std::unique_ptr<Packet> packet, const UdpAddress& source)
-{
+void UdpTransport::onPacket(std::unique_ptr<Packet> packet, const UdpAddress& source) {
     if (packet->type == PACKET_CONTROL) {
         handleControl(*static_cast<const ControlPacket*>(packet.get()), source);
         return;
@@ -309,8 +281,7 @@ void UdpTransport::onPacket(std::unique_ptr<Packet> packet, const UdpAddress& so
         s->handlePacket(std::move(packet));
 }
 
-void UdpTransport::handleControl(const ControlPacket& p, const UdpAddress& source)
-{
+void UdpTransport::handleControl(const ControlPacket& p, const UdpAddress& source) {
     udplog::print(p.commandId == CMD_HEART_BEAT ? 4 : 3, "commandId = %08X %s", p.commandId,
                   source.ipText().constData());
     // What only the relay server may say: offers, creation answers and the public address.
@@ -350,8 +321,7 @@ void UdpTransport::handleControl(const ControlPacket& p, const UdpAddress& sourc
         s->handleCtrl(p, source);
 }
 
-void UdpTransport::handleCreateSessionCmd(const ControlPacket& p, const UdpAddress& source)
-{
+void UdpTransport::handleCreateSessionCmd(const ControlPacket& p, const UdpAddress& source) {
     uint32_t reqId = 0;
     QByteArray uid, recvId;
     p.getInt(TAG_REQ_ID, reqId);
@@ -369,7 +339,8 @@ void UdpTransport::handleCreateSessionCmd(const ControlPacket& p, const UdpAddre
         QMutexLocker l(&m_mapLock);
         for (const auto& kv : m_byFileId) {
             const UdpSession* s = kv.second.get();
-            if (s->role() == 0 && s->peerUid() == uid && uint32_t(s->requestId()) == reqId && !s->isRemoving()) {
+            if (s->role() == 0 && s->peerUid() == uid && uint32_t(s->requestId()) == reqId &&
+                !s->isRemoving()) {
                 static_cast<UdpP2pDownSession*>(kv.second.get())->repeatCreateAnswer(source);
                 return;
             }
@@ -404,8 +375,7 @@ void UdpTransport::handleCreateSessionCmd(const ControlPacket& p, const UdpAddre
     session->handleCtrl(p, source);
 }
 
-void UdpTransport::handleCreateSessionResp(const ControlPacket& p)
-{
+void UdpTransport::handleCreateSessionResp(const ControlPacket& p) {
     uint32_t reqId = 0;
     p.getInt(TAG_REQ_ID, reqId);
     std::shared_ptr<UdpSession> s;
@@ -435,8 +405,7 @@ void UdpTransport::handleCreateSessionResp(const ControlPacket& p)
     }
 }
 
-void UdpTransport::onTimer(int kind, uint64_t value, int id)
-{
+void UdpTransport::onTimer(int kind, uint64_t value, int id) {
     if (kind == TIMER_KEEPALIVE) {
         if (id != m_keepAliveTimer.load() || !m_online)
             return;
@@ -467,8 +436,7 @@ void UdpTransport::onTimer(int kind, uint64_t value, int id)
 
 void UdpTransport::onLoop() { drainRequests(); }
 
-void UdpTransport::drainRequests()
-{
+void UdpTransport::drainRequests() {
     for (;;) {
         TransferRequest r;
         {
@@ -487,8 +455,7 @@ void UdpTransport::drainRequests()
     }
 }
 
-void UdpTransport::createSendSession(const TransferRequest& r)
-{
+void UdpTransport::createSendSession(const TransferRequest& r) {
     auto session = std::make_shared<UdpP2pUpSession>(this, r.fileId, r.peerUid);
     {
         QMutexLocker l(&m_mapLock);
@@ -507,14 +474,12 @@ void UdpTransport::createSendSession(const TransferRequest& r)
     session->start(r.path, r.fileName);
 }
 
-uint32_t UdpTransport::workerMain(void* self)
-{
+uint32_t UdpTransport::workerMain(void* self) {
     static_cast<UdpTransport*>(self)->workerLoop();
     return 0;
 }
 
-void UdpTransport::workerLoop()
-{
+void UdpTransport::workerLoop() {
     // Sleeps until a session is listed or queues blocks (or the transport stops), so an idle
     // client costs nothing here. A write step leaves nothing behind, so one wake-up per burst.
     std::vector<std::shared_ptr<UdpSession>> listed;

@@ -76,11 +76,12 @@ public:
 
     // UdpSessionHost
     void sendTo(const Packet& packet, const UdpAddress& to) override { UdpCore::sendTo(packet, to); }
-    void sendBatch(const Packet* const* packets, int count, const UdpAddress& to) override
-    {
+    void sendBatch(const Packet* const* packets, int count, const UdpAddress& to) override {
         UdpCore::sendBatch(packets, count, to);
     }
-    int setTimer(int kind, int delayMs, uint64_t value) override { return UdpCore::setTimer(kind, delayMs, value); }
+    int setTimer(int kind, int delayMs, uint64_t value) override {
+        return UdpCore::setTimer(kind, delayMs, value);
+    }
     void killTimer(int id) override { UdpCore::killTimer(id); }
     void notify(int fileId, int type, int result, const QByteArray& json) override;
     void addWorker(int fileId) override;

@@ -11,41 +11,45 @@
 #include <QTextStream>
 
 #include <csignal>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
 
-void onSignal(int)
-{
+void onSignal(int) {
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
 }
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Relay server of the peer-to-peer file transfer."));
     parser.addHelpOption();
-    QCommandLineOption listen(QStringLiteral("listen"),
-                              QStringLiteral("Address to listen on (default 127.0.0.1; 0.0.0.0 for all, which "
-                                             "needs --advertise)."),
-                              QStringLiteral("address"), QStringLiteral("127.0.0.1"));
-    QCommandLineOption port(QStringLiteral("port"), QStringLiteral("UDP port; 0 picks a free one (default 3478)."),
+    QCommandLineOption listen(
+        QStringLiteral("listen"),
+        QStringLiteral("Address to listen on (default 127.0.0.1; 0.0.0.0 for all, which "
+                       "needs --advertise)."),
+        QStringLiteral("address"), QStringLiteral("127.0.0.1"));
+    QCommandLineOption port(QStringLiteral("port"),
+                            QStringLiteral("UDP port; 0 picks a free one (default 3478)."),
                             QStringLiteral("port"), QStringLiteral("3478"));
-    QCommandLineOption advertise(QStringLiteral("advertise"),
-                                 QStringLiteral("Address the clients send relayed traffic to (default: the listen "
-                                                "address; required when listening on all)."),
-                                 QStringLiteral("address"));
-    QCommandLineOption rate(QStringLiteral("rate"), QStringLiteral("Most bytes per second relayed for one session."),
+    QCommandLineOption advertise(
+        QStringLiteral("advertise"),
+        QStringLiteral("Address the clients send relayed traffic to (default: the listen "
+                       "address; required when listening on all)."),
+        QStringLiteral("address"));
+    QCommandLineOption rate(QStringLiteral("rate"),
+                            QStringLiteral("Most bytes per second relayed for one session."),
                             QStringLiteral("bytes"), QStringLiteral("67108864"));
-    QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log what the relay does on stderr."));
-    QCommandLineOption withStdin(QStringLiteral("exit-with-stdin"),
-                                 QStringLiteral("Stop when standard input closes (when the starting program ends)."));
+    QCommandLineOption verbose(QStringLiteral("verbose"),
+                               QStringLiteral("Log what the relay does on stderr."));
+    QCommandLineOption withStdin(
+        QStringLiteral("exit-with-stdin"),
+        QStringLiteral("Stop when standard input closes (when the starting program ends)."));
     parser.addOptions({listen, port, advertise, rate, verbose, withStdin});
     parser.process(app);
 
@@ -87,7 +91,8 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "qv-relay: " << e.what() << "\n";
         return 1;
     }
-    std::printf("relay %s:%d\n", bind.isNull() ? "0.0.0.0" : bind.ipText().constData(), int(relay.boundPort()));
+    std::printf("relay %s:%d\n", bind.isNull() ? "0.0.0.0" : bind.ipText().constData(),
+                int(relay.boundPort()));
     std::fflush(stdout);
 
     if (::pipe(g_signalPipe) != 0)

@@ -6,8 +6,7 @@
 #include <QVBoxLayout>
 
 static bool isEscapePress(QEvent* event) {
-    return event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
 }
 
 ComWinDialog::ComWinDialog(QWidget* parent) : QDialog(parent) {
@@ -59,7 +58,9 @@ void ComWinDialog::setWinTitle(const QString& title) {
 void ComWinDialog::setMinVisible(bool visible) { m_titleBar->setMinVisible(visible); }
 void ComWinDialog::setMaxVisible(bool visible) { m_titleBar->setMaxVisible(visible); }
 void ComWinDialog::setDropdownVisible(bool visible) { m_titleBar->setDropdownVisible(visible); }
-void ComWinDialog::setTitleButtonVisible(int index, bool visible) { m_titleBar->setButtonVisible(index, visible); }
+void ComWinDialog::setTitleButtonVisible(int index, bool visible) {
+    m_titleBar->setButtonVisible(index, visible);
+}
 int ComWinDialog::horizontalFrameExtent() const { return m_marginLeft + m_marginRight; }
 int ComWinDialog::verticalFrameExtent() const { return m_marginTop + m_marginBottom + m_titleHeight; }
 
@@ -90,8 +91,8 @@ ComMacWidget::ComMacWidget(QWidget* parent) : QWidget(parent) {
     m_mainLayout->setSpacing(0);
     m_mainLayout->setContentsMargins(0, 0, 0, 0);
     m_mainLayout->addWidget(m_central);
-    setWindowFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
 }
 
 ComMacWidget::~ComMacWidget() {

@@ -24,8 +24,7 @@ QString ComWinTitleBar::buttonStyle(const QString& name) {
         .arg(name);
 }
 
-ComWinTitleBar::ComWinTitleBar(int ownerKind, QWidget* parent)
-    : QWidget(parent), m_ownerKind(ownerKind) {
+ComWinTitleBar::ComWinTitleBar(int ownerKind, QWidget* parent) : QWidget(parent), m_ownerKind(ownerKind) {
     m_iconLabel = new QLabel(this);
     m_iconLabel->setFixedSize(10, 20);
     m_iconLabel->setStyleSheet(QStringLiteral("border-image: url(:/public/wintitleicon.png)"));

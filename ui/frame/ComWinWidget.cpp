@@ -56,7 +56,9 @@ void ComWinWidget::setWinTitle(const QString& title) {
     setWindowTitle(title);
 }
 
-void ComWinWidget::setTitleButtonVisible(int index, bool visible) { m_titleBar->setButtonVisible(index, visible); }
+void ComWinWidget::setTitleButtonVisible(int index, bool visible) {
+    m_titleBar->setButtonVisible(index, visible);
+}
 void ComWinWidget::setDropdownButtonVisible(bool visible) { m_titleBar->setDropdownVisible(visible); }
 void ComWinWidget::setMinButtonVisible(bool visible) { m_titleBar->setMinVisible(visible); }
 void ComWinWidget::setMaxButtonVisible(bool visible) { m_titleBar->setMaxVisible(visible); }
@@ -147,8 +149,8 @@ void ComWinWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ComWinWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && event->localPos().toPoint().y() <= m_titleHeight
-        && m_resizeLock == 0)
+    if (event->button() == Qt::LeftButton && event->localPos().toPoint().y() <= m_titleHeight &&
+        m_resizeLock == 0)
         setToWindowMaxWin();
     QWidget::mouseDoubleClickEvent(event);
 }

@@ -92,10 +92,12 @@ int FlowLayout::doLayout(const QRect& rect, bool testOnly) const {
         QWidget* wid = item->widget();
         int spaceX = horizontalSpacing();
         if (spaceX == -1 && wid)
-            spaceX = wid->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Horizontal);
+            spaceX =
+                wid->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Horizontal);
         int spaceY = verticalSpacing();
         if (spaceY == -1 && wid)
-            spaceY = wid->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Vertical);
+            spaceY =
+                wid->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Vertical);
         const QSize hint = item->sizeHint();
         if (x + hint.width() > rightEdge && lineHeight > 0) {
             x = area.x();

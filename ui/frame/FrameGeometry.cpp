@@ -71,15 +71,36 @@ QRect resizeByEdge(const QRect& geometry, int edge, const QPoint& global, const 
 
     int left = x1, top = y1, right = x2, bottom = y2;
     switch (edge) {
-    case EdgeTop: top = newTop; break;
-    case EdgeRight: right = newRight; break;
-    case EdgeTop | EdgeRight: top = newTop; right = newRight; break;
-    case EdgeBottom: bottom = newBottom; break;
-    case EdgeRight | EdgeBottom: right = newRight; bottom = newBottom; break;
-    case EdgeLeft: left = newLeft; break;
-    case EdgeLeft | EdgeTop: left = newLeft; top = newTop; break;
-    case EdgeLeft | EdgeBottom: left = newLeft; bottom = newBottom; break;
-    default: break;
+    case EdgeTop:
+        top = newTop;
+        break;
+    case EdgeRight:
+        right = newRight;
+        break;
+    case EdgeTop | EdgeRight:
+        top = newTop;
+        right = newRight;
+        break;
+    case EdgeBottom:
+        bottom = newBottom;
+        break;
+    case EdgeRight | EdgeBottom:
+        right = newRight;
+        bottom = newBottom;
+        break;
+    case EdgeLeft:
+        left = newLeft;
+        break;
+    case EdgeLeft | EdgeTop:
+        left = newLeft;
+        top = newTop;
+        break;
+    case EdgeLeft | EdgeBottom:
+        left = newLeft;
+        bottom = newBottom;
+        break;
+    default:
+        break;
     }
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
@@ -117,4 +138,4 @@ bool StripDrag::move(const QPoint& global, QWidget* window, ScreenGeometry* scre
     return false;
 }
 
-}  // namespace FrameGeometry
+} // namespace FrameGeometry

@@ -63,4 +63,4 @@ private:
     bool m_dragging = false;
 };
 
-}  // namespace FrameGeometry
+} // namespace FrameGeometry

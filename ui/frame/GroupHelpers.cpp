@@ -13,8 +13,7 @@ GroupOpActions& GroupOpActions::instance() {
     return actions;
 }
 
-QStringList GroupOpActions::emptyHooks() const
-{
+QStringList GroupOpActions::emptyHooks() const {
     const HookSlot members[] = {QV_HOOK(makeDelete), QV_HOOK(makeQuit)};
     return emptyHookNames<GroupOpActions>(members);
 }

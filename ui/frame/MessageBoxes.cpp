@@ -22,8 +22,7 @@ struct Captions {
 // A box run with a parent dies with that parent, and the parent may go while the box runs (a
 // login window closed by auto-login): the box is held by a guarded pointer and deleted only if it
 // is still there.
-template <class Box>
-class GuardedBox {
+template <class Box> class GuardedBox {
 public:
     explicit GuardedBox(Box* box) : m_box(box) {}
     ~GuardedBox() { delete m_box.data(); }
@@ -41,8 +40,8 @@ private:
 };
 
 // The common form: a plain box with the standard icon, title, text, captions and flags.
-GuardedBox<PlainMessageBox> makeBox(QWidget* parent, const QString& title, const QString& text, const Captions& c,
-                                    int flags) {
+GuardedBox<PlainMessageBox> makeBox(QWidget* parent, const QString& title, const QString& text,
+                                    const Captions& c, int flags) {
     GuardedBox<PlainMessageBox> box(new PlainMessageBox(parent, QString(), standardIcon()));
     box->setWinTitle(title);
     box->setText(text);
@@ -72,7 +71,7 @@ int choiceOf(int word) {
 
 const QString kOk = QStringLiteral("确定");
 
-}  // namespace
+} // namespace
 
 int execOkBox(QWidget* parent, const QString& title, const QString& text, int flags) {
     return run(parent, title, text, {kOk, {}, {}, {}}, flags);
@@ -82,7 +81,8 @@ int execOkBoxForObject(QWidget* parent, const QString& title, const QString& tex
     return execOkBox(parent, title, text, flags);
 }
 
-int execOkBoxWithIcon(QWidget* parent, const QIcon& icon, const QString& title, const QString& text, int flags) {
+int execOkBoxWithIcon(QWidget* parent, const QIcon& icon, const QString& title, const QString& text,
+                      int flags) {
     auto box = makeBox(parent, title, text, {kOk, {}, {}, {}}, flags);
     box->setIcon(icon);
     return box.exec();
@@ -97,13 +97,15 @@ int execCloseBox(QWidget* parent, const QString& title, const QString& text, int
     return run(parent, title, text, closeCaptions(flags), flags);
 }
 
-int execCloseBoxWithIcon(QWidget* parent, const QIcon& icon, const QString& title, const QString& text, int flags) {
+int execCloseBoxWithIcon(QWidget* parent, const QIcon& icon, const QString& title, const QString& text,
+                         int flags) {
     auto box = makeBox(parent, title, text, closeCaptions(flags), flags);
     box->setIcon(icon);
     return box.exec();
 }
 
-int execOneButtonBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText, int flags) {
+int execOneButtonBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText,
+                     int flags) {
     return run(parent, title, text, {firstText, {}, {}, {}}, flags);
 }
 
@@ -112,13 +114,15 @@ int execOneButtonBoxStdIcon(QWidget* parent, const QString& title, const QIcon&,
     return run(parent, title, text, {firstText, {}, {}, {}}, flags);
 }
 
-int execIconBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText, int flags) {
+int execIconBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText,
+                int flags) {
     auto box = makeBox(parent, title, text, {firstText, {}, {}, {}}, flags);
     box->setIcon(QIcon());
     return box.exec();
 }
 
-bool askOneButtonBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText, int flags) {
+bool askOneButtonBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText,
+                     int flags) {
     return !(run(parent, title, text, {firstText, {}, {}, {}}, flags) & QvMessageBox::FirstButton);
 }
 
@@ -139,13 +143,14 @@ bool askSecondButtonBox(QWidget* parent, const QString& title, const QString& te
 }
 
 int askYesNoPlain(QWidget* parent, const QString& title, const QString& text, int buttons, int moreButtons) {
-    const int word = run(parent, title, text, {QStringLiteral("是"), QStringLiteral("否"), {}, {}},
-                         buttons | moreButtons);
+    const int word =
+        run(parent, title, text, {QStringLiteral("是"), QStringLiteral("否"), {}, {}}, buttons | moreButtons);
     return (word & QvMessageBox::FirstButton) ? 1 : 2;
 }
 
-int execTwoButtonBoxDefault(QWidget* parent, const QString& title, const QString& text, const QString& firstText,
-                            const QString& secondText, int flags, int defaultChoice) {
+int execTwoButtonBoxDefault(QWidget* parent, const QString& title, const QString& text,
+                            const QString& firstText, const QString& secondText, int flags,
+                            int defaultChoice) {
     const int word = run(parent, title, text, {firstText, secondText, {}, {}}, flags);
     if (word & QvMessageBox::FirstButton)
         return 1;
@@ -164,8 +169,8 @@ int execThreeChoiceBox(QWidget* parent, const QString& title, const QString& tex
     return choiceOf(run(parent, title, text, {firstText, secondText, thirdText, {}}, flags));
 }
 
-int execTwoButtonChoiceBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText,
-                           const QString& secondText, int flags) {
+int execTwoButtonChoiceBox(QWidget* parent, const QString& title, const QString& text,
+                           const QString& firstText, const QString& secondText, int flags) {
     return choiceOf(run(parent, title, text, {firstText, secondText, {}, {}}, flags));
 }
 
@@ -200,7 +205,7 @@ std::unique_ptr<QSettings> userSettings() {
         return nullptr;
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
-}  // namespace
+} // namespace
 
 int askCloseTaskBox(const QString& title, const QIcon& icon, const QString& firstRadioText,
                     const QString& secondRadioText, const QString& checkText, const QString& firstText,

@@ -10,15 +10,20 @@ class QWidget;
 
 int execOkBox(QWidget* parent, const QString& title, const QString& text, int flags);
 int execOkBoxForObject(QWidget* parent, const QString& title, const QString& text, int flags);
-int execOkBoxWithIcon(QWidget* parent, const QIcon& icon, const QString& title, const QString& text, int flags);
+int execOkBoxWithIcon(QWidget* parent, const QIcon& icon, const QString& title, const QString& text,
+                      int flags);
 int execCloseBox(QWidget* parent, const QString& title, const QString& text, int flags);
-int execCloseBoxWithIcon(QWidget* parent, const QIcon& icon, const QString& title, const QString& text, int flags);
-int execOneButtonBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText, int flags);
+int execCloseBoxWithIcon(QWidget* parent, const QIcon& icon, const QString& title, const QString& text,
+                         int flags);
+int execOneButtonBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText,
+                     int flags);
 int execOneButtonBoxStdIcon(QWidget* parent, const QString& title, const QIcon& icon, const QString& text,
                             const QString& firstText, int flags);
-int execIconBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText, int flags);
+int execIconBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText,
+                int flags);
 // These three answer whether the user declined: true also when the box was closed.
-bool askOneButtonBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText, int flags);
+bool askOneButtonBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText,
+                     int flags);
 bool askYesNoBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText,
                  const QString& secondText, int flags);
 bool askTwoButtonBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText,
@@ -27,15 +32,16 @@ bool askSecondButtonBox(QWidget* parent, const QString& title, const QString& te
                         const QString& secondText, int flags);
 // 1 for the first button ("是"), else 2.
 int askYesNoPlain(QWidget* parent, const QString& title, const QString& text, int buttons, int moreButtons);
-int execTwoButtonBoxDefault(QWidget* parent, const QString& title, const QString& text, const QString& firstText,
-                            const QString& secondText, int flags, int defaultChoice);
+int execTwoButtonBoxDefault(QWidget* parent, const QString& title, const QString& text,
+                            const QString& firstText, const QString& secondText, int flags,
+                            int defaultChoice);
 int execTwoButtonBoxNoParent(QWidget* parent, const QString& title, const QIcon& icon, const QString& text,
                              const QString& firstText, const QString& secondText, int flags);
 // 0 first button, 1 second, 2 third or closed.
 int execThreeChoiceBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText,
                        const QString& secondText, const QString& thirdText, int flags);
-int execTwoButtonChoiceBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText,
-                           const QString& secondText, int flags);
+int execTwoButtonChoiceBox(QWidget* parent, const QString& title, const QString& text,
+                           const QString& firstText, const QString& secondText, int flags);
 int execCheckBoxBox(QWidget* parent, const QString& title, const QString& text, const QString& checkText,
                     const QString& firstText, const QString& secondText, int flags);
 int execCheckBoxBoxNoParent(QWidget* parent, const QString& title, const QIcon& icon, const QString& text,

@@ -144,8 +144,8 @@ void QvMessageBox::setContentLayout(QLayout* layout, int width, int height) {
 
 bool QvMessageBox::isOpenableLink(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !url.host().isEmpty();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
 }
 
 void QvMessageBox::OpenExternalBrowser(QUrl url) {

@@ -26,7 +26,13 @@ public:
         FirstRadio = 0x10,
         SecondRadio = 0x20,
     };
-    enum ButtonFlag { ShowFirst = 0x01, ShowSecond = 0x02, ShowThird = 0x04, ShowCheckBox = 0x08, ShowRadioRow = 0x40 };
+    enum ButtonFlag {
+        ShowFirst = 0x01,
+        ShowSecond = 0x02,
+        ShowThird = 0x04,
+        ShowCheckBox = 0x08,
+        ShowRadioRow = 0x40
+    };
 
     explicit QvMessageBox(QWidget* parent = nullptr);
     ~QvMessageBox() override;

@@ -8,8 +8,8 @@
 #include <QWebSettings>
 #include <QWebView>
 
-RichtextMessageBox::RichtextMessageBox(const QString& title, const QString& html, QWidget* parent,
-                                       int width, int height)
+RichtextMessageBox::RichtextMessageBox(const QString& title, const QString& html, QWidget* parent, int width,
+                                       int height)
     : QvMessageBox(parent) {
     setWinTitle(title);
     setButtonRowVisible(false);
@@ -17,8 +17,8 @@ RichtextMessageBox::RichtextMessageBox(const QString& title, const QString& html
 }
 
 RichtextMessageBox::RichtextMessageBox(const QString& title, const QString& html,
-                                       const QString& firstButtonText, QWidget* parent, int width,
-                                       int height, int buttonFlags)
+                                       const QString& firstButtonText, QWidget* parent, int width, int height,
+                                       int buttonFlags)
     : QvMessageBox(parent) {
     setWinTitle(title);
     setYesText(firstButtonText);

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-RoundImageWidget::RoundImageWidget(int width, int height, const QString& imagePath,
-                                   const QString& name, QWidget* parent)
+RoundImageWidget::RoundImageWidget(int width, int height, const QString& imagePath, const QString& name,
+                                   QWidget* parent)
     : QWidget(parent), m_imagePath(imagePath), m_name(name) {
     m_diameter = std::min(width, height);
     setFixedSize(int(m_diameter), int(m_diameter));

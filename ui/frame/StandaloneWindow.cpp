@@ -11,8 +11,7 @@ QObject* StandaloneWindow::windowObject() { return dynamic_cast<QObject*>(this);
 
 QWidget* StandaloneWindow::windowWidget() { return dynamic_cast<QWidget*>(this); }
 
-void StandaloneWindow::restoreWidget(QWidget* widget)
-{
+void StandaloneWindow::restoreWidget(QWidget* widget) {
     // The frameless frame keeps its own normal geometry; Qt's restore would lose it.
     if (auto* frame = qobject_cast<ComWinWidget*>(widget))
         frame->showNormal();
@@ -20,8 +19,7 @@ void StandaloneWindow::restoreWidget(QWidget* widget)
         widget->showNormal();
 }
 
-void StandaloneWindow::raiseWindow()
-{
+void StandaloneWindow::raiseWindow() {
     QWidget* w = windowWidget();
     if (!w)
         return;

@@ -3,13 +3,9 @@
 #include "app/FileLogger.h"
 #include "ui/frame/StandaloneWindow.h"
 
-StandaloneWindowRegistry::StandaloneWindowRegistry(QObject* parent)
-    : QObject(parent)
-{
-}
+StandaloneWindowRegistry::StandaloneWindowRegistry(QObject* parent) : QObject(parent) {}
 
-StandaloneWindowRegistry::~StandaloneWindowRegistry()
-{
+StandaloneWindowRegistry::~StandaloneWindowRegistry() {
     const QList<StandaloneWindow*> windows = m_windows;
     m_windows.clear();
     for (StandaloneWindow* w : windows) {
@@ -19,18 +15,15 @@ StandaloneWindowRegistry::~StandaloneWindowRegistry()
     }
 }
 
-void StandaloneWindowRegistry::setMaker(StandaloneWindowKind kind, Maker maker)
-{
+void StandaloneWindowRegistry::setMaker(StandaloneWindowKind kind, Maker maker) {
     m_makers.insert(int(kind), std::move(maker));
 }
 
-bool StandaloneWindowRegistry::hasMaker(StandaloneWindowKind kind) const
-{
+bool StandaloneWindowRegistry::hasMaker(StandaloneWindowKind kind) const {
     return bool(m_makers.value(int(kind)));
 }
 
-StandaloneWindow* StandaloneWindowRegistry::find(const StandaloneWindowKey& key) const
-{
+StandaloneWindow* StandaloneWindowRegistry::find(const StandaloneWindowKey& key) const {
     for (StandaloneWindow* w : m_windows)
         if (w->windowKey() == key)
             return w;
@@ -39,8 +32,7 @@ StandaloneWindow* StandaloneWindowRegistry::find(const StandaloneWindowKey& key)
 
 int StandaloneWindowRegistry::count(StandaloneWindowKind kind) const { return windows(kind).size(); }
 
-QList<StandaloneWindow*> StandaloneWindowRegistry::windows(StandaloneWindowKind kind) const
-{
+QList<StandaloneWindow*> StandaloneWindowRegistry::windows(StandaloneWindowKind kind) const {
     QList<StandaloneWindow*> list;
     for (StandaloneWindow* w : m_windows)
         if (w->windowKey().kind() == kind)
@@ -48,8 +40,7 @@ QList<StandaloneWindow*> StandaloneWindowRegistry::windows(StandaloneWindowKind 
     return list;
 }
 
-StandaloneWindow* StandaloneWindowRegistry::open(const StandaloneWindowRequest& request, bool* made)
-{
+StandaloneWindow* StandaloneWindowRegistry::open(const StandaloneWindowRequest& request, bool* made) {
     if (made)
         *made = false;
     if (StandaloneWindow* open = find(request.key)) {
@@ -62,13 +53,11 @@ StandaloneWindow* StandaloneWindowRegistry::open(const StandaloneWindowRequest& 
     return w;
 }
 
-StandaloneWindow* StandaloneWindowRegistry::openAnother(const StandaloneWindowRequest& request)
-{
+StandaloneWindow* StandaloneWindowRegistry::openAnother(const StandaloneWindowRequest& request) {
     return make(request);
 }
 
-StandaloneWindow* StandaloneWindowRegistry::make(const StandaloneWindowRequest& request)
-{
+StandaloneWindow* StandaloneWindowRegistry::make(const StandaloneWindowRequest& request) {
     const Maker maker = m_makers.value(int(request.key.kind()));
     if (!maker) {
         qvLog(LogName::Info)->print(3, "[Windows] no maker for kind %d", int(request.key.kind()));
@@ -80,8 +69,7 @@ StandaloneWindow* StandaloneWindowRegistry::make(const StandaloneWindowRequest& 
     return w;
 }
 
-StandaloneWindow* StandaloneWindowRegistry::adopt(const StandaloneWindowKey& key, StandaloneWindow* window)
-{
+StandaloneWindow* StandaloneWindowRegistry::adopt(const StandaloneWindowKey& key, StandaloneWindow* window) {
     if (!window)
         return find(key);
     if (StandaloneWindow* open = find(key)) {
@@ -93,8 +81,7 @@ StandaloneWindow* StandaloneWindowRegistry::adopt(const StandaloneWindowKey& key
     return window;
 }
 
-void StandaloneWindowRegistry::hold(const StandaloneWindowKey& key, StandaloneWindow* window)
-{
+void StandaloneWindowRegistry::hold(const StandaloneWindowKey& key, StandaloneWindow* window) {
     window->m_key = key;
     m_windows.append(window);
     connect(window->windowNotifier(), &StandaloneWindowNotifier::closed, this,
@@ -103,8 +90,7 @@ void StandaloneWindowRegistry::hold(const StandaloneWindowKey& key, StandaloneWi
     connect(window->windowNotifier(), &QObject::destroyed, this, [this, window] { forget(window, true); });
 }
 
-void StandaloneWindowRegistry::forget(StandaloneWindow* window, bool destroyed)
-{
+void StandaloneWindowRegistry::forget(StandaloneWindow* window, bool destroyed) {
     if (!m_windows.removeOne(window))
         return;
     QObject::disconnect(window->windowNotifier(), nullptr, this, nullptr);

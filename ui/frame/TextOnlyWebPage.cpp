@@ -6,9 +6,7 @@
 #include <QWebSettings>
 
 TextOnlyWebPage::TextOnlyWebPage(QObject* parent)
-    : QWebPage(parent)
-    , m_access(new ResourceOnlyNetworkAccess(this))
-{
+    : QWebPage(parent), m_access(new ResourceOnlyNetworkAccess(this)) {
     setNetworkAccessManager(m_access);
     setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
     QWebSettings* s = settings();
@@ -26,8 +24,8 @@ TextOnlyWebPage::TextOnlyWebPage(QObject* parent)
     s->setAttribute(QWebSettings::JavascriptCanOpenWindows, false);
 }
 
-bool TextOnlyWebPage::acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& request, NavigationType type)
-{
+bool TextOnlyWebPage::acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& request,
+                                              NavigationType type) {
     if (type == NavigationTypeLinkClicked) {
         emit linkClicked(request.url());
         return false;

@@ -17,7 +17,8 @@ public:
     int refusedNavigations() const { return m_refused; }
 
 protected:
-    bool acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& request, NavigationType type) override;
+    bool acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& request,
+                                 NavigationType type) override;
 
 private:
     ResourceOnlyNetworkAccess* m_access;

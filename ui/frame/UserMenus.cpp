@@ -31,11 +31,16 @@ UserStatusMenu::~UserStatusMenu() { m_menu->deleteLater(); }
 
 int UserStatusMenu::statusForEntry(int entry) {
     switch (entry) {
-    case 0: return 1;
-    case 1: return 4;
-    case 2: return 3;
-    case 3: return 0;
-    default: return -1;
+    case 0:
+        return 1;
+    case 1:
+        return 4;
+    case 2:
+        return 3;
+    case 3:
+        return 0;
+    default:
+        return -1;
     }
 }
 

@@ -24,7 +24,8 @@ QString WinTitlebarWidget::unselectedTabStyle(const QString& objectName) {
 }
 
 QString WinTitlebarWidget::selectedTabStyle(const QString& objectName, const QString& image) {
-    return QStringLiteral("QPushButton#%1{color:transparent;border-image:url(:/public/%2)}").arg(objectName, image);
+    return QStringLiteral("QPushButton#%1{color:transparent;border-image:url(:/public/%2)}")
+        .arg(objectName, image);
 }
 
 static QPushButton* makeTab(QWidget* parent, const QString& text, const QString& name) {
@@ -60,7 +61,8 @@ WinTitlebarWidget::WinTitlebarWidget(QWidget* parent) : QWidget(parent) {
     m_leftTitle->setStyleSheet(QStringLiteral("color: black;font: 12px \"微软雅黑\";"));
 
     m_taskButton = makeTab(m_leftFrame, QStringLiteral("任务"), QStringLiteral("qvmw_task"));
-    m_taskButton->setStyleSheet(QStringLiteral("QPushButton#qvmw_task{color:transparent;border-image:url(:/public/taskfocus.png)}"));
+    m_taskButton->setStyleSheet(
+        QStringLiteral("QPushButton#qvmw_task{color:transparent;border-image:url(:/public/taskfocus.png)}"));
     m_reportButton = makeTab(m_leftFrame, QStringLiteral("报告"), QStringLiteral("qvmw_report"));
     m_cultureButton = makeTab(m_leftFrame, QStringLiteral("同事圈"), QStringLiteral("qvmw_culture"));
     m_reportButton->setStyleSheet(unselectedTabStyle(m_reportButton->objectName()));
@@ -114,7 +116,8 @@ WinTitlebarWidget::WinTitlebarWidget(QWidget* parent) : QWidget(parent) {
     m_dropdownButton->setStyleSheet(ComWinTitleBar::buttonStyle(QStringLiteral("windowdropdown")));
     m_serviceButton->setStyleSheet(QStringLiteral(
         "QPushButton {background: transparent;border-image:url(:/customerservice/customerservice.png)} "
-        "QPushButton:hover {background: transparent;border-image:url(:/customerservice/customerserviceH.png)}"));
+        "QPushButton:hover {background: "
+        "transparent;border-image:url(:/customerservice/customerserviceH.png)}"));
 
     m_headLayout = new QVBoxLayout();
     m_headLayout->setContentsMargins(6, 0, 0, 0);
@@ -143,10 +146,14 @@ WinTitlebarWidget::~WinTitlebarWidget() {
 
 QPushButton* WinTitlebarWidget::tabButton(int tab) const {
     switch (tab) {
-    case SelectTask: return m_taskButton;
-    case SelectReport: return m_reportButton;
-    case SelectCulture: return m_cultureButton;
-    default: return nullptr;
+    case SelectTask:
+        return m_taskButton;
+    case SelectReport:
+        return m_reportButton;
+    case SelectCulture:
+        return m_cultureButton;
+    default:
+        return nullptr;
     }
 }
 
@@ -157,7 +164,9 @@ void WinTitlebarWidget::clickTab(int tab) {
 
 void WinTitlebarWidget::setTitleText(const QString& text) { m_centerTitle->setText(text); }
 QString WinTitlebarWidget::titleText() const { return m_centerTitle->text(); }
-void WinTitlebarWidget::setMaxButtonStyle(const QString& styleSheet) { m_maxButton->setStyleSheet(styleSheet); }
+void WinTitlebarWidget::setMaxButtonStyle(const QString& styleSheet) {
+    m_maxButton->setStyleSheet(styleSheet);
+}
 void WinTitlebarWidget::setMinVisible(bool visible) { m_minButton->setVisible(visible); }
 void WinTitlebarWidget::setMaxVisible(bool visible) { m_maxButton->setVisible(visible); }
 void WinTitlebarWidget::setLeftTitleText(const QString& text) { m_leftTitle->setText(text); }

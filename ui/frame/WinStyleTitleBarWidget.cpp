@@ -16,10 +16,13 @@ WinStyleTitleBarWidget::WinStyleTitleBarWidget(QWidget* parent) : QWidget(parent
     m_dashBoardButton->setFixedSize(30, 30);
     // "border: none" hands the whole button to the style sheet; without it the native style
     // paints the panel in the transparent colour, which clears it to black over the strip.
-    m_dashBoardButton->setStyleSheet(QStringLiteral(
-        "QToolButton#m_pDashBoardTBtn{background:transparent; border: none; image: url(://public/dashBoard.png);}"
-        "QToolButton#m_pDashBoardTBtn:hover{background:transparent; border: none; image: url(://public/dashBoardHover.png);}"));
-    connect(m_dashBoardButton, &QToolButton::clicked, this, &WinStyleTitleBarWidget::slotClickedDashBoardPBtn);
+    m_dashBoardButton->setStyleSheet(
+        QStringLiteral("QToolButton#m_pDashBoardTBtn{background:transparent; border: none; image: "
+                       "url(://public/dashBoard.png);}"
+                       "QToolButton#m_pDashBoardTBtn:hover{background:transparent; border: none; image: "
+                       "url(://public/dashBoardHover.png);}"));
+    connect(m_dashBoardButton, &QToolButton::clicked, this,
+            &WinStyleTitleBarWidget::slotClickedDashBoardPBtn);
 
     m_mainLayout = new QHBoxLayout(this);
     m_mainLayout->setSpacing(0);
@@ -48,7 +51,8 @@ WinStyleTitleBarWidget::WinStyleTitleBarWidget(QWidget* parent) : QWidget(parent
     m_mainLayout->addSpacing(15);
 
     setFixedHeight(50);
-    setStyleSheet(QStringLiteral("QWidget#WinStyleTitleBarWidget{border-image: url(:/public/winStyleTitleBarBg.png);}"));
+    setStyleSheet(QStringLiteral(
+        "QWidget#WinStyleTitleBarWidget{border-image: url(:/public/winStyleTitleBarBg.png);}"));
     setFocusPolicy(Qt::ClickFocus);
     m_promptLabel->setStyleSheet(
         QStringLiteral("QLabel#promptinfolabel{color: rgb(255, 255, 255);font: 16px \"微软雅黑\";}"));
@@ -84,7 +88,8 @@ void WinStyleTitleBarWidget::showSearchAndHead() {
     }
 }
 
-void WinStyleTitleBarWidget::refreshHead(const QString& name, const QString& second, const QString& headImage) {
+void WinStyleTitleBarWidget::refreshHead(const QString& name, const QString& second,
+                                         const QString& headImage) {
     if (m_head && FrameHooks::instance().refreshHead)
         FrameHooks::instance().refreshHead(m_head, name, second, headImage);
 }

@@ -50,8 +50,7 @@ struct MsgOAChatInfo {
 };
 
 // Role digit (3 for an unknown role), then online before offline, then pinyin.
-inline QString memberSortKey(int role, int onlineState, const QString& pinyin)
-{
+inline QString memberSortKey(int role, int onlineState, const QString& pinyin) {
     const QString roleDigit = (role >= 0 && role <= 2) ? QString::number(role) : QStringLiteral("3");
     return roleDigit + (onlineState != 0 ? QStringLiteral("0") : QStringLiteral("1")) + pinyin;
 }

@@ -7,14 +7,15 @@ QMovie* FaceLabel::s_movie = nullptr;
 int FaceLabel::s_count = 0;
 
 namespace {
-const char* const kNormalStyle = "FaceLabel{border-width: 1px;border-style: solid;border-color: rgb(211, 228, 240); "
-                                 "background-color:rgb(246,251,254);}";
-const char* const kHoverStyle = "FaceLabel{border-width: 1px;border-style: solid;border-color: rgb(76, 160, 217);"
-                                "background-color:rgb(255,255,255);}";
+const char* const kNormalStyle =
+    "FaceLabel{border-width: 1px;border-style: solid;border-color: rgb(211, 228, 240); "
+    "background-color:rgb(246,251,254);}";
+const char* const kHoverStyle =
+    "FaceLabel{border-width: 1px;border-style: solid;border-color: rgb(76, 160, 217);"
+    "background-color:rgb(255,255,255);}";
 } // namespace
 
-FaceLabel::FaceLabel(QWidget* parent) : QLabel(parent)
-{
+FaceLabel::FaceLabel(QWidget* parent) : QLabel(parent) {
     setMouseTracking(true);
     setMinimumSize(35, 35);
     setStyleSheet(QLatin1String(kNormalStyle));
@@ -23,8 +24,7 @@ FaceLabel::FaceLabel(QWidget* parent) : QLabel(parent)
     ++s_count;
 }
 
-FaceLabel::~FaceLabel()
-{
+FaceLabel::~FaceLabel() {
     --s_count;
     if (s_count == 0 && s_movie) {
         if (movie() == s_movie)
@@ -34,15 +34,13 @@ FaceLabel::~FaceLabel()
     }
 }
 
-void FaceLabel::setFacePath(const QString& path)
-{
+void FaceLabel::setFacePath(const QString& path) {
     m_path = path;
     setAlignment(Qt::AlignCenter);
     setPixmap(QPixmap(path));
 }
 
-void FaceLabel::enterEvent(QEvent* event)
-{
+void FaceLabel::enterEvent(QEvent* event) {
     setStyleSheet(QLatin1String(kHoverStyle));
     if (!m_path.isEmpty() && s_movie) {
         s_movie->stop();
@@ -53,8 +51,7 @@ void FaceLabel::enterEvent(QEvent* event)
     QLabel::enterEvent(event);
 }
 
-void FaceLabel::leaveEvent(QEvent* event)
-{
+void FaceLabel::leaveEvent(QEvent* event) {
     if (s_movie) {
         s_movie->stop();
         if (movie() == s_movie)
@@ -66,8 +63,7 @@ void FaceLabel::leaveEvent(QEvent* event)
     QLabel::leaveEvent(event);
 }
 
-void FaceLabel::mousePressEvent(QMouseEvent* event)
-{
+void FaceLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         emit faceLabelPressed();
     QLabel::mousePressEvent(event);

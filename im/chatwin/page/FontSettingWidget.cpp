@@ -13,8 +13,7 @@
 #include <QStyleFactory>
 
 namespace {
-QPushButton* toggle(QWidget* parent, const char* name, const QString& tip, bool checkable)
-{
+QPushButton* toggle(QWidget* parent, const char* name, const QString& tip, bool checkable) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(26, 24);
@@ -25,13 +24,12 @@ QPushButton* toggle(QWidget* parent, const char* name, const QString& tip, bool 
 }
 } // namespace
 
-QList<int> FontSettingWidget::sizes()
-{
-    return {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 26, 28, 30, 32, 34, 38, 40, 44, 52, 60, 64, 68, 72};
+QList<int> FontSettingWidget::sizes() {
+    return {9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+            26, 28, 30, 32, 34, 38, 40, 44, 52, 60, 64, 68, 72};
 }
 
-FontSettingWidget::FontSettingWidget(const MsgFontStyle& style, QWidget* parent) : QWidget(parent)
-{
+FontSettingWidget::FontSettingWidget(const MsgFontStyle& style, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FontSettingWidget"));
     resize(436, 32);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -83,18 +81,20 @@ FontSettingWidget::FontSettingWidget(const MsgFontStyle& style, QWidget* parent)
     m_pMsgEditorFontSizeCombox->setCurrentIndex(at >= 0 ? at : 0);
     loadStyleButtons();
 
-    connect(m_pMsgEditorFontCombox, &QFontComboBox::currentFontChanged, this, &FontSettingWidget::fontFamliyChanged);
-    connect(m_pMsgEditorFontSizeCombox, &QComboBox::currentTextChanged, this, &FontSettingWidget::fontSizeChanged);
+    connect(m_pMsgEditorFontCombox, &QFontComboBox::currentFontChanged, this,
+            &FontSettingWidget::fontFamliyChanged);
+    connect(m_pMsgEditorFontSizeCombox, &QComboBox::currentTextChanged, this,
+            &FontSettingWidget::fontSizeChanged);
     connect(m_pMsgEditorFontBold, &QPushButton::clicked, this, &FontSettingWidget::fontBoldBtnClicked);
     connect(m_pMsgEditorFontItalic, &QPushButton::clicked, this, &FontSettingWidget::fontItalicBtnClicked);
-    connect(m_pMsgEditorFontUnderline, &QPushButton::clicked, this, &FontSettingWidget::fontUnderlineBtnClicked);
+    connect(m_pMsgEditorFontUnderline, &QPushButton::clicked, this,
+            &FontSettingWidget::fontUnderlineBtnClicked);
     connect(m_pMsgEditorFontColor, &QPushButton::clicked, this, &FontSettingWidget::fontColorBtnClicked);
 }
 
 FontSettingWidget::~FontSettingWidget() = default;
 
-void FontSettingWidget::loadStyleButtons()
-{
+void FontSettingWidget::loadStyleButtons() {
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     const QList<QPair<const char*, QPushButton*>> keys = {{"fontbold", m_pMsgEditorFontBold},
                                                           {"fontitalic", m_pMsgEditorFontItalic},

@@ -21,20 +21,16 @@
 #include <QShortcut>
 
 namespace {
-QSet<const void*>& livePages()
-{
+QSet<const void*>& livePages() {
     static QSet<const void*> pages;
     return pages;
 }
 } // namespace
 
-bool MsgChatBaseControl::isLivePage(const void* page)
-{
-    return page && livePages().contains(page);
-}
+bool MsgChatBaseControl::isLivePage(const void* page) { return page && livePages().contains(page); }
 
-MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, QWidget* parent) : QWidget(parent), m_headInfo(head)
-{
+MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, QWidget* parent)
+    : QWidget(parent), m_headInfo(head) {
     livePages().insert(this);
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     m_fontStyle.color = settings.value(QStringLiteral("fontbackground"), QStringLiteral("0")).toUInt();
@@ -45,22 +41,28 @@ MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, QWidget* parent) : QW
     m_fontStyle.underline = settings.value(QStringLiteral("fontunderline"), QStringLiteral("false")).toBool();
 
     m_content = new MsgContentWidget(nullptr);
-    connect(m_content, &MsgContentWidget::sigMsgContentWebLoaded, this, &MsgChatBaseControl::msgContentWebLoaded);
-    connect(m_content, &MsgContentWidget::sigRecordBtnClicked, this, &MsgChatBaseControl::handleRecordBtnClicked);
+    connect(m_content, &MsgContentWidget::sigMsgContentWebLoaded, this,
+            &MsgChatBaseControl::msgContentWebLoaded);
+    connect(m_content, &MsgContentWidget::sigRecordBtnClicked, this,
+            &MsgChatBaseControl::handleRecordBtnClicked);
     connect(m_content, &MsgContentWidget::sigResendFailMsg, this, &MsgChatBaseControl::slotResendFailMsg);
     connect(m_content, &MsgContentWidget::sigLoadMoreMsg, this, &MsgChatBaseControl::slotLoadMoreMsg);
     connect(m_content, &MsgContentWidget::sigOpenMsgMngr, this, &MsgChatBaseControl::slotOpenMsgMngr);
     connect(m_content, &MsgContentWidget::sigScrollForMoreMsg, this, &MsgChatBaseControl::slotLoadMoreMsg);
     connect(m_content, &MsgContentWidget::fontSizeChanged, this, &MsgChatBaseControl::fontSizeChanged);
     connect(m_content, &MsgContentWidget::fontFamliyChanged, this, &MsgChatBaseControl::fontFamliyChanged);
-    connect(m_content, &MsgContentWidget::fontBoldBtnClicked, this, &MsgChatBaseControl::handleFontBoldBtnClicked);
-    connect(m_content, &MsgContentWidget::fontItalicBtnClicked, this, &MsgChatBaseControl::handleFontItalicBtnClicked);
+    connect(m_content, &MsgContentWidget::fontBoldBtnClicked, this,
+            &MsgChatBaseControl::handleFontBoldBtnClicked);
+    connect(m_content, &MsgContentWidget::fontItalicBtnClicked, this,
+            &MsgChatBaseControl::handleFontItalicBtnClicked);
     connect(m_content, &MsgContentWidget::fontUnderlineBtnClicked, this,
             &MsgChatBaseControl::handleFontUnderlineBtnClicked);
-    connect(m_content, &MsgContentWidget::fontColorBtnClicked, this, &MsgChatBaseControl::handleFontColorBtnClicked);
+    connect(m_content, &MsgContentWidget::fontColorBtnClicked, this,
+            &MsgChatBaseControl::handleFontColorBtnClicked);
 
     m_bottom = new MsgChatBottomWidget(nullptr);
-    connect(m_bottom, &MsgChatBottomWidget::sigChatBtmSendBtnClicked, this, &MsgChatBaseControl::handleSendMessage);
+    connect(m_bottom, &MsgChatBottomWidget::sigChatBtmSendBtnClicked, this,
+            &MsgChatBaseControl::handleSendMessage);
     connect(m_bottom, &MsgChatBottomWidget::sigChatBtmSendkeyChange, this,
             &MsgChatBaseControl::sigChatBtmSendkeyChanged);
 
@@ -73,21 +75,30 @@ MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, QWidget* parent) : QW
     }
 
     m_toolBar = new MsgToolBarWidget(nullptr);
-    connect(m_toolBar, &MsgToolBarWidget::fontSettingBtnClicked, this, &MsgChatBaseControl::handleFontSettingBtnClicked);
-    connect(m_toolBar, &MsgToolBarWidget::emoticonBtnClicked, this, &MsgChatBaseControl::sigEmoticonBtnClicked);
-    connect(m_toolBar, &MsgToolBarWidget::screenshotBtnClicked, this, &MsgChatBaseControl::handleScreenshotBtnClicked);
-    connect(m_toolBar, &MsgToolBarWidget::sendSmsBtnClicked, this, &MsgChatBaseControl::handleSendSmsBtnClicked);
+    connect(m_toolBar, &MsgToolBarWidget::fontSettingBtnClicked, this,
+            &MsgChatBaseControl::handleFontSettingBtnClicked);
+    connect(m_toolBar, &MsgToolBarWidget::emoticonBtnClicked, this,
+            &MsgChatBaseControl::sigEmoticonBtnClicked);
+    connect(m_toolBar, &MsgToolBarWidget::screenshotBtnClicked, this,
+            &MsgChatBaseControl::handleScreenshotBtnClicked);
+    connect(m_toolBar, &MsgToolBarWidget::sendSmsBtnClicked, this,
+            &MsgChatBaseControl::handleSendSmsBtnClicked);
     connect(m_toolBar, &MsgToolBarWidget::createChatGroupBtnClicked, this,
             &MsgChatBaseControl::handleCreateChatGroupBtnClicked);
-    connect(m_toolBar, &MsgToolBarWidget::sendEmailBtnClicked, this, &MsgChatBaseControl::handleSendEmailBtnClicked);
-    connect(m_toolBar, &MsgToolBarWidget::recordBtnClicked, this, &MsgChatBaseControl::handleRecordBtnClicked);
+    connect(m_toolBar, &MsgToolBarWidget::sendEmailBtnClicked, this,
+            &MsgChatBaseControl::handleSendEmailBtnClicked);
+    connect(m_toolBar, &MsgToolBarWidget::recordBtnClicked, this,
+            &MsgChatBaseControl::handleRecordBtnClicked);
     connect(m_toolBar, &MsgToolBarWidget::sendMsgToPhoneBtnClicked, this,
             &MsgChatBaseControl::handleSendMsgToPhoneClicked);
 
     m_editor = new MsgEditorWidget(nullptr);
-    connect(m_editor, &MsgEditorWidget::sigMsgEditorMessageSend, this, &MsgChatBaseControl::handleSendMessage);
-    connect(m_editor, &MsgEditorWidget::sigImageDoubleClicked, this, &MsgChatBaseControl::handleImageDoubleClicked);
-    connect(m_editor, &MsgEditorWidget::sigCurrentCharFormatChanged, this, &MsgChatBaseControl::curFmtChanged);
+    connect(m_editor, &MsgEditorWidget::sigMsgEditorMessageSend, this,
+            &MsgChatBaseControl::handleSendMessage);
+    connect(m_editor, &MsgEditorWidget::sigImageDoubleClicked, this,
+            &MsgChatBaseControl::handleImageDoubleClicked);
+    connect(m_editor, &MsgEditorWidget::sigCurrentCharFormatChanged, this,
+            &MsgChatBaseControl::curFmtChanged);
     connect(m_editor, &MsgEditorWidget::sigResetFontStyle, this, &MsgChatBaseControl::setFocusReset);
 
     const int mode = settings.value(QStringLiteral("sendkeymodel"), QStringLiteral("0")).toInt();
@@ -101,7 +112,8 @@ MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, QWidget* parent) : QW
 
     m_escClosesChat = settings.value(QStringLiteral("conversationdialog"), true).toBool();
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
-        connect(hub, &Qv_PublicSignal::sigConversationDialogChange, this, &MsgChatBaseControl::slotKeyEscModeChange);
+        connect(hub, &Qv_PublicSignal::sigConversationDialogChange, this,
+                &MsgChatBaseControl::slotKeyEscModeChange);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, &MsgChatBaseControl::slotKeyEscShotcutActivated);
@@ -111,8 +123,7 @@ MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, QWidget* parent) : QW
     connect(&m_smsPromptTimer, &QTimer::timeout, this, &MsgChatBaseControl::slotShowSmsPromptTimeout);
 }
 
-MsgChatBaseControl::~MsgChatBaseControl()
-{
+MsgChatBaseControl::~MsgChatBaseControl() {
     livePages().remove(this);
     // Uploads still running report to nobody: the guard above drops their answers.
     m_imageUploads.clear();
@@ -127,8 +138,7 @@ MsgChatBaseControl::~MsgChatBaseControl()
     m_pendingRecords.clear();
 }
 
-void MsgChatBaseControl::changeUserStatus(int userState, int, QString userId)
-{
+void MsgChatBaseControl::changeUserStatus(int userState, int, QString userId) {
     if (userId != getUserId())
         return;
     m_content->showTip(userState == 0, ChatPageTips::ownOffline());
@@ -141,21 +151,16 @@ void MsgChatBaseControl::updateGroupInfo(MsgGroupChatInfo) {}
 void MsgChatBaseControl::setGroupMemberState(MsgGroupChatInfo, bool) {}
 void MsgChatBaseControl::updateMemberInfo(MsgChatUserInfo) {}
 
-void MsgChatBaseControl::queueRecord(const MsgInformation& msg)
-{
-    m_pendingRecords.append(msg);
-}
+void MsgChatBaseControl::queueRecord(const MsgInformation& msg) { m_pendingRecords.append(msg); }
 
-void MsgChatBaseControl::showChatRecord(const MsgInformation& msg)
-{
+void MsgChatBaseControl::showChatRecord(const MsgInformation& msg) {
     if (msg.senderId == getUserId())
         m_content->showOwnRecord(msg, 0);
     else
         m_content->showPeerRecord(msg, 0);
 }
 
-void MsgChatBaseControl::showRecordByType(const MsgInformation& msg)
-{
+void MsgChatBaseControl::showRecordByType(const MsgInformation& msg) {
     const MsgInformation copy = msg;
     switch (int(copy.msgType)) {
     case MSG_TEXT:
@@ -181,93 +186,54 @@ void MsgChatBaseControl::showRecordByType(const MsgInformation& msg)
     }
 }
 
-void MsgChatBaseControl::showSendFailed(const MsgInformation& msg)
-{
-    m_content->addOwnMessage(msg, 0, 3);
-}
+void MsgChatBaseControl::showSendFailed(const MsgInformation& msg) { m_content->addOwnMessage(msg, 0, 3); }
 
-void MsgChatBaseControl::showSysTip(const MsgInformation& msg)
-{
-    m_content->addSysTip(msg);
-}
+void MsgChatBaseControl::showSysTip(const MsgInformation& msg) { m_content->addSysTip(msg); }
 
-void MsgChatBaseControl::showSysNotice(const MsgInformation& msg)
-{
-    m_content->addSysNotice(msg);
-}
+void MsgChatBaseControl::showSysNotice(const MsgInformation& msg) { m_content->addSysNotice(msg); }
 
-void MsgChatBaseControl::showCenterNotice(const MsgInformation& msg)
-{
-    m_content->addCenterNotice(msg);
-}
+void MsgChatBaseControl::showCenterNotice(const MsgInformation& msg) { m_content->addCenterNotice(msg); }
 
-void MsgChatBaseControl::clearChatRecord()
-{
-    m_content->clearTranscript();
-}
+void MsgChatBaseControl::clearChatRecord() { m_content->clearTranscript(); }
 
-void MsgChatBaseControl::setHeadSignText(const QString& text)
-{
+void MsgChatBaseControl::setHeadSignText(const QString& text) {
     if (m_headInfo)
         m_headInfo->setSignText(text);
 }
 
-void MsgChatBaseControl::setHeadChatName(const QString& name)
-{
+void MsgChatBaseControl::setHeadChatName(const QString& name) {
     if (m_headInfo)
         m_headInfo->setChatName(name);
 }
 
-QPoint MsgChatBaseControl::toolBarPos() const
-{
-    return m_toolBar->pos();
-}
+QPoint MsgChatBaseControl::toolBarPos() const { return m_toolBar->pos(); }
 
-void MsgChatBaseControl::insertEmoticon(const QString& iconPath)
-{
-    m_editor->insertEmoticon(iconPath);
-}
+void MsgChatBaseControl::insertEmoticon(const QString& iconPath) { m_editor->insertEmoticon(iconPath); }
 
-void MsgChatBaseControl::setSendKeyMode(ESendShortcutKeyType mode)
-{
+void MsgChatBaseControl::setSendKeyMode(ESendShortcutKeyType mode) {
     m_editor->setSendKeyMode(mode);
     m_bottom->setSendKeyMode(mode);
 }
 
-void MsgChatBaseControl::pasteScreenshot()
-{
-    m_editor->pasteClipboardImage();
-}
+void MsgChatBaseControl::pasteScreenshot() { m_editor->pasteClipboardImage(); }
 
-void MsgChatBaseControl::setFocusReset()
-{
+void MsgChatBaseControl::setFocusReset() {
     m_editor->focusEditor();
     m_editor->applyFontStyle(m_fontStyle);
 }
 
-void MsgChatBaseControl::curFmtChanged(QTextCharFormat)
-{
-    m_editor->applyInputFormat(m_fontStyle);
-}
+void MsgChatBaseControl::curFmtChanged(QTextCharFormat) { m_editor->applyInputFormat(m_fontStyle); }
 
-void MsgChatBaseControl::closeChatWin()
-{
-    emit sigCloseBtnClick(m_chatType, m_chatObjId);
-}
+void MsgChatBaseControl::closeChatWin() { emit sigCloseBtnClick(m_chatType, m_chatObjId); }
 
-void MsgChatBaseControl::slotKeyEscShotcutActivated()
-{
+void MsgChatBaseControl::slotKeyEscShotcutActivated() {
     if (m_escClosesChat)
         closeChatWin();
 }
 
-void MsgChatBaseControl::slotKeyEscModeChange(bool checked)
-{
-    m_escClosesChat = checked;
-}
+void MsgChatBaseControl::slotKeyEscModeChange(bool checked) { m_escClosesChat = checked; }
 
-void MsgChatBaseControl::msgContentWebLoaded(bool loaded)
-{
+void MsgChatBaseControl::msgContentWebLoaded(bool loaded) {
     m_contentLoaded = loaded;
     if (!loaded)
         return;
@@ -276,10 +242,16 @@ void MsgChatBaseControl::msgContentWebLoaded(bool loaded)
     if (queued < 10) {
         int kind = 0;
         switch (m_chatType) {
-        case USER_CHAT_WIDGET: kind = 1; break;
+        case USER_CHAT_WIDGET:
+            kind = 1;
+            break;
         case GROUP_CHAT_WIDGET:
-        case DEPT_CHAT_WIDGET: kind = 2; break;
-        case APP_CHAT_WIDGET: kind = 3; break;
+        case DEPT_CHAT_WIDGET:
+            kind = 2;
+            break;
+        case APP_CHAT_WIDGET:
+            kind = 3;
+            break;
         }
         DBChatRecord* store = kind ? DBManager::instance()->chatRecordDb() : nullptr;
         QList<MsgSendInfo> stored;

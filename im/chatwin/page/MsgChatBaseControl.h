@@ -75,8 +75,8 @@ public:
     // Emoticon sources as the wire carries them ("faceimages/[000]").
     static QString toWireImageSources(const QString& body);
     // Members of a new discussion group: the own user (creator) first, each id once.
-    static QList<GroupMemberInfo> discussionGroupMembers(const QString& ownId, int chatType, const QString& peerId,
-                                                         const QStringList& memberIds);
+    static QList<GroupMemberInfo> discussionGroupMembers(const QString& ownId, int chatType,
+                                                         const QString& peerId, const QStringList& memberIds);
     static void imagesUploadedCallback(bool ok, const QString& key, const QString& html, void* context);
     static void historyLoadedCallback(const ActGetChatRecordRsp& rsp, void* context);
     // False once the page is destroyed; the loaders' callbacks check it.

@@ -13,14 +13,12 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-void MsgChatBaseControl::historyLoadedCallback(const ActGetChatRecordRsp& rsp, void* context)
-{
+void MsgChatBaseControl::historyLoadedCallback(const ActGetChatRecordRsp& rsp, void* context) {
     if (isLivePage(context))
         static_cast<MsgChatBaseControl*>(context)->showHistoryRecords(rsp);
 }
 
-void MsgChatBaseControl::slotLoadMoreMsg()
-{
+void MsgChatBaseControl::slotLoadMoreMsg() {
     if (m_historyLoader)
         return;
     m_content->showPrompt(2);
@@ -34,8 +32,7 @@ void MsgChatBaseControl::slotLoadMoreMsg()
     m_historyLoader->startAsync(req, &MsgChatBaseControl::historyLoadedCallback, this);
 }
 
-void MsgChatBaseControl::showHistoryRecords(const ActGetChatRecordRsp& rsp)
-{
+void MsgChatBaseControl::showHistoryRecords(const ActGetChatRecordRsp& rsp) {
     const bool hadScrollBar = m_content->hasVerticalScrollBar();
     const int oldMax = m_content->verticalScrollMaximum();
     if (rsp.success && rsp.isLocal) {
@@ -55,8 +52,9 @@ void MsgChatBaseControl::showHistoryRecords(const ActGetChatRecordRsp& rsp)
     } else if (rsp.success) {
         m_content->showPrompt(0);
         QList<ActRecordInfo> sorted = rsp.records;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const ActRecordInfo& a, const ActRecordInfo& b) { return a.version < b.version; });
+        std::stable_sort(sorted.begin(), sorted.end(), [](const ActRecordInfo& a, const ActRecordInfo& b) {
+            return a.version < b.version;
+        });
         m_content->beginPageOfRecords();
         for (const ActRecordInfo& r : sorted) {
             MsgInformation m;
@@ -81,8 +79,7 @@ void MsgChatBaseControl::showHistoryRecords(const ActGetChatRecordRsp& rsp)
     }
 }
 
-void MsgChatBaseControl::refreshUnreadNum()
-{
+void MsgChatBaseControl::refreshUnreadNum() {
     if (m_unreadAction)
         m_unreadAction->deleteLater();
     m_unreadAction = new ActIMGetUnreadNum;
@@ -92,14 +89,12 @@ void MsgChatBaseControl::refreshUnreadNum()
     m_unreadAction->start();
 }
 
-bool MsgChatBaseControl::smsPromptWanted() const
-{
-    return m_chatType == USER_CHAT_WIDGET && m_chatObjId != CustomerService::customerServiceChatId()
-        && getShowSmsPrompt();
+bool MsgChatBaseControl::smsPromptWanted() const {
+    return m_chatType == USER_CHAT_WIDGET && m_chatObjId != CustomerService::customerServiceChatId() &&
+           getShowSmsPrompt();
 }
 
-void MsgChatBaseControl::slotActIMGetUnreadNumHandle(ActIMGetUnreadNumRsp)
-{
+void MsgChatBaseControl::slotActIMGetUnreadNumHandle(ActIMGetUnreadNumRsp) {
     m_content->applyUnreadNums(0);
     if (m_unreadAction) {
         m_unreadAction->deleteLater();
@@ -115,40 +110,32 @@ void MsgChatBaseControl::slotActIMGetUnreadNumHandle(ActIMGetUnreadNumRsp)
     }
 }
 
-void MsgChatBaseControl::showSendAck(const MsgInformation& msg)
-{
+void MsgChatBaseControl::showSendAck(const MsgInformation& msg) {
     m_content->addOwnMessage(msg, 0, 4);
     if (smsPromptWanted() && msg.unreadNum > 0 && !m_smsPromptTimer.isActive())
         m_smsPromptTimer.start();
 }
 
-void MsgChatBaseControl::slotShowSmsPromptTimeout()
-{
+void MsgChatBaseControl::slotShowSmsPromptTimeout() {
     ChatPageHooks& hooks = ChatPageHooks::instance();
     const bool current = hooks.isCurrentWhisperWith && hooks.isCurrentWhisperWith(m_chatObjId, m_chatType);
     if (current && getShowSmsPrompt() && m_content->hasUnreadOwnMessage())
         m_content->showSmsPrompt(true);
 }
 
-void MsgChatBaseControl::slotSoundPlayStart(QString chatObjId, UserChatWidgetType winType, QString msgId)
-{
+void MsgChatBaseControl::slotSoundPlayStart(QString chatObjId, UserChatWidgetType winType, QString msgId) {
     if (chatObjId == m_chatObjId && winType == m_chatType && m_contentLoaded)
         m_content->soundPlayStart(QStringLiteral("img_") + msgId);
 }
 
-void MsgChatBaseControl::slotSoundPlayEnd(QString chatObjId, UserChatWidgetType winType, QString msgId)
-{
+void MsgChatBaseControl::slotSoundPlayEnd(QString chatObjId, UserChatWidgetType winType, QString msgId) {
     if (chatObjId == m_chatObjId && winType == m_chatType && m_contentLoaded)
         m_content->soundPlayEnd(QStringLiteral("img_") + msgId);
 }
 
-void MsgChatBaseControl::slotOpenMsgMngr()
-{
+void MsgChatBaseControl::slotOpenMsgMngr() {
     if (ChatPageHooks::instance().showMessageManager)
         ChatPageHooks::instance().showMessageManager(m_chatObjId, m_chatType);
 }
 
-void MsgChatBaseControl::handleRecordBtnClicked()
-{
-    slotOpenMsgMngr();
-}
+void MsgChatBaseControl::handleRecordBtnClicked() { slotOpenMsgMngr(); }

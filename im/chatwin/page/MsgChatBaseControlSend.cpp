@@ -22,8 +22,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-QString MsgChatBaseControl::buildFontDescriptor(const MsgFontStyle& font, const QDateTime& time)
-{
+QString MsgChatBaseControl::buildFontDescriptor(const MsgFontStyle& font, const QDateTime& time) {
     QJsonObject o;
     o.insert(QStringLiteral("ff"), font.family);
     o.insert(QStringLiteral("fs"), font.pointSize);
@@ -35,8 +34,7 @@ QString MsgChatBaseControl::buildFontDescriptor(const MsgFontStyle& font, const 
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-QString MsgChatBaseControl::toWireImageSources(const QString& body)
-{
+QString MsgChatBaseControl::toWireImageSources(const QString& body) {
     static const QRegularExpression re(QStringLiteral("\\<img[^\\>]*src\\s*=\\s*\"([^\"]*)\"[^\\>]*\\>"),
                                        QRegularExpression::InvertedGreedinessOption);
     QString out = body;
@@ -54,8 +52,7 @@ QString MsgChatBaseControl::toWireImageSources(const QString& body)
 }
 
 void MsgChatBaseControl::sendToEngine(const QString& msgId, int msgType, const QString& content,
-                                      const QString& senderId)
-{
+                                      const QString& senderId) {
     const QString check = m_chatType == DEPT_CHAT_WIDGET ? deptMemberCheck(m_chatObjId) : QString();
     ChatPageHooks& hooks = ChatPageHooks::instance();
     if (m_chatType != USER_CHAT_WIDGET && m_chatType != GROUP_CHAT_WIDGET && m_chatType != DEPT_CHAT_WIDGET)
@@ -75,14 +72,13 @@ void MsgChatBaseControl::sendToEngine(const QString& msgId, int msgType, const Q
         engine->sendDeptChat(senderId, m_chatObjId, msgType, msgId, content, check);
 }
 
-void MsgChatBaseControl::imagesUploadedCallback(bool ok, const QString& key, const QString& html, void* context)
-{
+void MsgChatBaseControl::imagesUploadedCallback(bool ok, const QString& key, const QString& html,
+                                                void* context) {
     if (isLivePage(context))
         static_cast<MsgChatBaseControl*>(context)->onImagesUploaded(ok, key, html);
 }
 
-void MsgChatBaseControl::startImageUpload(const QString& key, const QString& html)
-{
+void MsgChatBaseControl::startImageUpload(const QString& key, const QString& html) {
     m_imageUploads.append(key);
     ChatPageHooks& hooks = ChatPageHooks::instance();
     void* self = this;
@@ -96,8 +92,7 @@ void MsgChatBaseControl::startImageUpload(const QString& key, const QString& htm
     QTimer::singleShot(0, this, [self, key, html] { imagesUploadedCallback(false, key, html, self); });
 }
 
-void MsgChatBaseControl::handleSendMessage()
-{
+void MsgChatBaseControl::handleSendMessage() {
     if (getUserStatus() == OFFLINE) {
         m_content->showTip(true, ChatPageTips::ownOffline());
         return;
@@ -170,8 +165,7 @@ void MsgChatBaseControl::handleSendMessage()
     sendToEngine(m.msgId, MSG_TEXT, m.body, m.senderId);
 }
 
-void MsgChatBaseControl::onImagesUploaded(bool ok, const QString& msgId, const QString& html)
-{
+void MsgChatBaseControl::onImagesUploaded(bool ok, const QString& msgId, const QString& html) {
     const int kind = sendStoreKind();
     if (DBChatRecord* records = DBManager::instance()->chatRecordDb()) {
         MsgSendInfo rec;
@@ -191,8 +185,7 @@ void MsgChatBaseControl::onImagesUploaded(bool ok, const QString& msgId, const Q
     m_imageUploads.removeOne(msgId);
 }
 
-void MsgChatBaseControl::slotResendFailMsg(QString msgStr)
-{
+void MsgChatBaseControl::slotResendFailMsg(QString msgStr) {
     if (getUserStatus() == OFFLINE) {
         m_content->showTip(true, ChatPageTips::ownOffline());
         return;

@@ -19,66 +19,56 @@
 #include <QUrl>
 
 namespace {
-Clock* pageClock()
-{
+Clock* pageClock() {
     Clock* c = ChatPageHooks::instance().clock;
     return c ? c : systemClock();
 }
 } // namespace
 
-void MsgChatBaseControl::writeFontSetting(const char* key, const QVariant& value)
-{
+void MsgChatBaseControl::writeFontSetting(const char* key, const QVariant& value) {
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     settings.setValue(QLatin1String(key), value);
 }
 
-void MsgChatBaseControl::handleFontSettingBtnClicked(bool checked)
-{
+void MsgChatBaseControl::handleFontSettingBtnClicked(bool checked) {
     m_content->showFontPanel(checked, m_fontStyle);
 }
 
-void MsgChatBaseControl::fontSizeChanged(QString fontSize)
-{
+void MsgChatBaseControl::fontSizeChanged(QString fontSize) {
     m_fontStyle.pointSize = fontSize.toInt(); // 0 for a text that is not a number
     m_editor->setFontSize(m_fontStyle.pointSize);
     writeFontSetting("fontsize", m_fontStyle.pointSize);
 }
 
-void MsgChatBaseControl::fontFamliyChanged(QFont f)
-{
+void MsgChatBaseControl::fontFamliyChanged(QFont f) {
     m_fontStyle.family = f.family();
     m_editor->setFontFamily(m_fontStyle.family);
     writeFontSetting("fontfamily", m_fontStyle.family);
 }
 
-void MsgChatBaseControl::handleFontBoldBtnClicked(bool checked)
-{
+void MsgChatBaseControl::handleFontBoldBtnClicked(bool checked) {
     m_fontStyle.bold = checked;
     m_editor->setFontBold(checked);
     writeFontSetting("fontbold", checked);
 }
 
-void MsgChatBaseControl::handleFontItalicBtnClicked(bool checked)
-{
+void MsgChatBaseControl::handleFontItalicBtnClicked(bool checked) {
     m_fontStyle.italic = checked;
     m_editor->setFontItalic(checked);
     writeFontSetting("fontitalic", checked);
 }
 
-void MsgChatBaseControl::handleFontUnderlineBtnClicked(bool checked)
-{
+void MsgChatBaseControl::handleFontUnderlineBtnClicked(bool checked) {
     m_fontStyle.underline = checked;
     m_editor->setFontUnderline(checked);
     writeFontSetting("fontunderline", checked);
 }
 
-QColor MsgChatBaseControl::askColor(const QColor& current)
-{
+QColor MsgChatBaseControl::askColor(const QColor& current) {
     return QColorDialog::getColor(current, nullptr, QString());
 }
 
-void MsgChatBaseControl::handleFontColorBtnClicked()
-{
+void MsgChatBaseControl::handleFontColorBtnClicked() {
     const QColor chosen = askColor(QColor(m_fontStyle.color));
     if (!chosen.isValid())
         return;
@@ -89,8 +79,7 @@ void MsgChatBaseControl::handleFontColorBtnClicked()
     writeFontSetting("fontbackground", m_fontStyle.color);
 }
 
-void MsgChatBaseControl::handleScreenshotBtnClicked()
-{
+void MsgChatBaseControl::handleScreenshotBtnClicked() {
     if (m_screenshotRunning)
         return;
     ChatPageHooks& hooks = ChatPageHooks::instance();
@@ -103,17 +92,15 @@ void MsgChatBaseControl::handleScreenshotBtnClicked()
     });
 }
 
-void MsgChatBaseControl::slotShotScreenFinished(bool isok)
-{
+void MsgChatBaseControl::slotShotScreenFinished(bool isok) {
     if (isok)
         m_editor->pasteClipboardImage();
     m_screenshotRunning = false;
 }
 
 QList<GroupMemberInfo> MsgChatBaseControl::discussionGroupMembers(const QString& ownId, int chatType,
-                                                                   const QString& peerId,
-                                                                   const QStringList& memberIds)
-{
+                                                                  const QString& peerId,
+                                                                  const QStringList& memberIds) {
     QStringList ids{ownId};
     if (chatType == USER_CHAT_WIDGET)
         ids << peerId;
@@ -130,25 +117,23 @@ QList<GroupMemberInfo> MsgChatBaseControl::discussionGroupMembers(const QString&
     return members;
 }
 
-void MsgChatBaseControl::handleCreateChatGroupBtnClicked()
-{
+void MsgChatBaseControl::handleCreateChatGroupBtnClicked() {
     const QList<GroupMemberInfo> members = discussionGroupMembers(
         getUserId(), m_chatType, m_chatObjId, m_memberList ? m_memberList->memberIds() : QStringList());
     GroupDetailInfo record;
     record.type = GROUP_NORMAL;
     auto* manager = new GroupManager(record, members, GroupManager::ModeCreate, false, nullptr);
-    connect(manager, &GroupManager::sig_groupOperateFinished, this, &MsgChatBaseControl::on_groupOperateFinished);
+    connect(manager, &GroupManager::sig_groupOperateFinished, this,
+            &MsgChatBaseControl::on_groupOperateFinished);
     manager->start();
 }
 
-void MsgChatBaseControl::on_groupOperateFinished(bool, QString)
-{
+void MsgChatBaseControl::on_groupOperateFinished(bool, QString) {
     if (QObject* s = sender())
         s->deleteLater();
 }
 
-void MsgChatBaseControl::handleSendEmailBtnClicked()
-{
+void MsgChatBaseControl::handleSendEmailBtnClicked() {
     QStringList receivers;
     Im_UserListManager* hub = Im_UserListManager::instance();
     if (hub && m_chatType == USER_CHAT_WIDGET) {
@@ -167,8 +152,7 @@ void MsgChatBaseControl::handleSendEmailBtnClicked()
         ChatPageHooks::instance().composeMail(receivers);
 }
 
-void MsgChatBaseControl::handleSendMsgToPhoneClicked()
-{
+void MsgChatBaseControl::handleSendMsgToPhoneClicked() {
     if (getUserStatus() == OFFLINE) {
         m_content->showTip(true, ChatPageTips::ownOffline());
         return;
@@ -186,8 +170,7 @@ void MsgChatBaseControl::handleSendMsgToPhoneClicked()
 
 void MsgChatBaseControl::handleSendSmsBtnClicked() {}
 
-void MsgChatBaseControl::handleImageDoubleClicked(QString path)
-{
+void MsgChatBaseControl::handleImageDoubleClicked(QString path) {
     // A picture of the editor may be anything pasted in, its cache file named after the source's
     // suffix: only a local file that is really a picture goes to the desktop.
     const QUrl url(path, QUrl::TolerantMode);

@@ -12,8 +12,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-MsgChatBottomWidget::MsgChatBottomWidget(QWidget* parent) : QWidget(parent)
-{
+MsgChatBottomWidget::MsgChatBottomWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MsgChatBottomWidget"));
     setWindowTitle(QStringLiteral("Form"));
     resize(268, 42);
@@ -42,15 +41,17 @@ MsgChatBottomWidget::MsgChatBottomWidget(QWidget* parent) : QWidget(parent)
     m_sendBtn->setFixedSize(62, 26);
     m_sendBtn->setCursor(Qt::PointingHandCursor);
     m_sendBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{color:#FFFFFF;background:#378be0;font-family:\"Microsoft YaHei\";border-top:1px solid #2f78c2;"
+        "QPushButton{color:#FFFFFF;background:#378be0;font-family:\"Microsoft YaHei\";border-top:1px solid "
+        "#2f78c2;"
         "border-left:1px solid #2f78c2;border-bottom:1px solid #2f78c2;border-right:none;}"
         "QPushButton:hover{background:#5fa2e0;}QPushButton:disabled{color:#000000;background:#cdcdcd;}"));
     m_sendModelBtn = new QPushButton(frame);
     m_sendModelBtn->setObjectName(QStringLiteral("sendModelBtn"));
     m_sendModelBtn->setFixedSize(24, 26);
     m_sendModelBtn->setCursor(Qt::PointingHandCursor);
-    m_sendModelBtn->setStyleSheet(QStringLiteral("QPushButton{border-image:url(:/im/sendSetPBtn.png);}"
-                                                 "QPushButton:hover{border-image:url(:/im/sendSetPBtnHover.png);}"));
+    m_sendModelBtn->setStyleSheet(
+        QStringLiteral("QPushButton{border-image:url(:/im/sendSetPBtn.png);}"
+                       "QPushButton:hover{border-image:url(:/im/sendSetPBtnHover.png);}"));
     buttons->addWidget(m_sendBtn);
     buttons->addWidget(m_sendModelBtn);
     row->addLayout(buttons);
@@ -65,18 +66,11 @@ MsgChatBottomWidget::MsgChatBottomWidget(QWidget* parent) : QWidget(parent)
     connect(m_sendModelBtn, &QPushButton::clicked, this, &MsgChatBottomWidget::on_sendModelBtn_clicked);
 }
 
-MsgChatBottomWidget::~MsgChatBottomWidget()
-{
-    delete m_modeMenu;
-}
+MsgChatBottomWidget::~MsgChatBottomWidget() { delete m_modeMenu; }
 
-void MsgChatBottomWidget::on_sendBtn_clicked()
-{
-    emit sigChatBtmSendBtnClicked();
-}
+void MsgChatBottomWidget::on_sendBtn_clicked() { emit sigChatBtmSendBtnClicked(); }
 
-void MsgChatBottomWidget::ensureModeMenu()
-{
+void MsgChatBottomWidget::ensureModeMenu() {
     if (m_modeMenu)
         return;
     m_modeMenu = new QMenu;
@@ -90,20 +84,17 @@ void MsgChatBottomWidget::ensureModeMenu()
     updateSendKeyTips(m_sendKeyMode);
 }
 
-void MsgChatBottomWidget::on_sendModelBtn_clicked(bool)
-{
+void MsgChatBottomWidget::on_sendModelBtn_clicked(bool) {
     ensureModeMenu();
     m_modeMenu->exec(mapToGlobal(QPoint(width() - 29, height() - 10)));
 }
 
-void MsgChatBottomWidget::setSendKeyMode(int mode)
-{
+void MsgChatBottomWidget::setSendKeyMode(int mode) {
     m_sendKeyMode = mode;
     updateSendKeyTips(mode);
 }
 
-void MsgChatBottomWidget::updateSendKeyTips(int mode)
-{
+void MsgChatBottomWidget::updateSendKeyTips(int mode) {
     if (mode != 0 && mode != 1)
         return;
     const QIcon mark(QStringLiteral(":/public/DropDownMenuIcon.png"));
@@ -115,8 +106,7 @@ void MsgChatBottomWidget::updateSendKeyTips(int mode)
                                     : QStringLiteral("按Ctrl+Enter键发送消息,按Enter键换行"));
 }
 
-void MsgChatBottomWidget::sendModelTriggered(QAction* action)
-{
+void MsgChatBottomWidget::sendModelTriggered(QAction* action) {
     if (!action)
         return;
     bool ok = false;
@@ -130,8 +120,7 @@ void MsgChatBottomWidget::sendModelTriggered(QAction* action)
     emit sigChatBtmSendkeyChange(ESendShortcutKeyType(mode));
 }
 
-void MsgChatBottomWidget::setSendButtonsVisible(bool visible)
-{
+void MsgChatBottomWidget::setSendButtonsVisible(bool visible) {
     m_sendBtn->setVisible(visible);
     m_sendModelBtn->setVisible(visible);
 }

@@ -18,22 +18,19 @@
 #include <vector>
 
 namespace {
-bool sortsBefore(const MsgInformation& a, const MsgInformation& b)
-{
+bool sortsBefore(const MsgInformation& a, const MsgInformation& b) {
     if (a.version != b.version)
         return a.version < b.version;
     return a.time < b.time;
 }
 
-bool sameId(const MsgInformation& a, const MsgInformation& b)
-{
-    return (!a.msgId.isEmpty() && (a.msgId == b.msgId || a.msgId == b.tempId))
-        || (!a.tempId.isEmpty() && (a.tempId == b.tempId || a.tempId == b.msgId));
+bool sameId(const MsgInformation& a, const MsgInformation& b) {
+    return (!a.msgId.isEmpty() && (a.msgId == b.msgId || a.msgId == b.tempId)) ||
+           (!a.tempId.isEmpty() && (a.tempId == b.tempId || a.tempId == b.msgId));
 }
 } // namespace
 
-MsgContentWidget::MsgContentWidget(QWidget* parent) : QWidget(parent)
-{
+MsgContentWidget::MsgContentWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MsgContentWidget"));
     resize(361, 49);
     auto* outer = new QGridLayout(this);
@@ -94,8 +91,8 @@ MsgContentWidget::MsgContentWidget(QWidget* parent) : QWidget(parent)
     auto* viewMore = new QPushButton(QStringLiteral("查看更多消息记录"), m_moreBar);
     viewMore->setObjectName(QStringLiteral("viewMoreBtn"));
     viewMore->setCursor(Qt::PointingHandCursor);
-    viewMore->setStyleSheet(
-        QStringLiteral("font-family:\"Microsoft YaHei\";text-decoration:underline;color:#4ea9e9;border:none;"));
+    viewMore->setStyleSheet(QStringLiteral(
+        "font-family:\"Microsoft YaHei\";text-decoration:underline;color:#4ea9e9;border:none;"));
     moreGrid->addWidget(historyIcon, 0, 1);
     moreGrid->addWidget(viewMore, 0, 3);
     moreGrid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 4);
@@ -108,11 +105,13 @@ MsgContentWidget::MsgContentWidget(QWidget* parent) : QWidget(parent)
     m_webView = new MsgContentWebView(nullptr);
     m_webView->setBodyFilter(&MsgContentWidget::protectSpaces);
     connect(m_webView, &MsgContentWebView::sigResendFailMsg, this, &MsgContentWidget::sigResendFailMsg);
-    connect(m_webView, &MsgContentWebView::sigMsgContentWebLoaded, this, &MsgContentWidget::sigMsgContentWebLoaded);
+    connect(m_webView, &MsgContentWebView::sigMsgContentWebLoaded, this,
+            &MsgContentWidget::sigMsgContentWebLoaded);
     connect(m_webView, &MsgContentWebView::sigLoadMoreMsg, this, &MsgContentWidget::sigLoadMoreMsg);
     connect(m_webView, &MsgContentWebView::sigOpenMsgMngr, this, &MsgContentWidget::sigOpenMsgMngr);
     connect(m_webView, &MsgContentWebView::sigScrollForMoreMsg, this, &MsgContentWidget::sigScrollForMoreMsg);
-    connect(m_webView, &MsgContentWebView::sigDeleteOneMsg, this, &MsgContentWidget::slotDeleteMsgFromMsgList);
+    connect(m_webView, &MsgContentWebView::sigDeleteOneMsg, this,
+            &MsgContentWidget::slotDeleteMsgFromMsgList);
     m_grid->addWidget(m_webView, 2, 0);
     m_moreBar->hide();
     showTip(false, QString());
@@ -122,14 +121,12 @@ MsgContentWidget::MsgContentWidget(QWidget* parent) : QWidget(parent)
         connect(hub, &Qv_PublicSignal::sigChatModelChange, this, &MsgContentWidget::slotChatModelChange);
 }
 
-MsgContentWidget::~MsgContentWidget()
-{
+MsgContentWidget::~MsgContentWidget() {
     delete m_fontPanel;
     delete m_webView;
 }
 
-void MsgContentWidget::showTip(bool show, const QString& text)
-{
+void MsgContentWidget::showTip(bool show, const QString& text) {
     if (show) {
         m_tipLabel->setText(text);
         m_tipBar->show();
@@ -138,29 +135,26 @@ void MsgContentWidget::showTip(bool show, const QString& text)
     }
 }
 
-bool MsgContentWidget::isTipShown() const
-{
-    return !m_tipBar->isHidden();
-}
+bool MsgContentWidget::isTipShown() const { return !m_tipBar->isHidden(); }
 
-QString MsgContentWidget::tipText() const
-{
-    return m_tipLabel->text();
-}
+QString MsgContentWidget::tipText() const { return m_tipLabel->text(); }
 
-void MsgContentWidget::showFontPanel(bool show, const MsgFontStyle& style)
-{
+void MsgContentWidget::showFontPanel(bool show, const MsgFontStyle& style) {
     if (show) {
         if (m_fontPanel)
             return;
         m_fontPanel = new FontSettingWidget(style, this);
         connect(m_fontPanel, &FontSettingWidget::fontSizeChanged, this, &MsgContentWidget::fontSizeChanged);
-        connect(m_fontPanel, &FontSettingWidget::fontFamliyChanged, this, &MsgContentWidget::fontFamliyChanged);
-        connect(m_fontPanel, &FontSettingWidget::fontBoldBtnClicked, this, &MsgContentWidget::fontBoldBtnClicked);
-        connect(m_fontPanel, &FontSettingWidget::fontItalicBtnClicked, this, &MsgContentWidget::fontItalicBtnClicked);
+        connect(m_fontPanel, &FontSettingWidget::fontFamliyChanged, this,
+                &MsgContentWidget::fontFamliyChanged);
+        connect(m_fontPanel, &FontSettingWidget::fontBoldBtnClicked, this,
+                &MsgContentWidget::fontBoldBtnClicked);
+        connect(m_fontPanel, &FontSettingWidget::fontItalicBtnClicked, this,
+                &MsgContentWidget::fontItalicBtnClicked);
         connect(m_fontPanel, &FontSettingWidget::fontUnderlineBtnClicked, this,
                 &MsgContentWidget::fontUnderlineBtnClicked);
-        connect(m_fontPanel, &FontSettingWidget::fontColorBtnClicked, this, &MsgContentWidget::fontColorBtnClicked);
+        connect(m_fontPanel, &FontSettingWidget::fontColorBtnClicked, this,
+                &MsgContentWidget::fontColorBtnClicked);
         m_grid->addWidget(m_fontPanel, 3, 0, Qt::AlignBottom);
     } else if (m_fontPanel) {
         m_grid->removeWidget(m_fontPanel);
@@ -169,16 +163,14 @@ void MsgContentWidget::showFontPanel(bool show, const MsgFontStyle& style)
     }
 }
 
-void MsgContentWidget::noteIds(const MsgInformation& msg)
-{
+void MsgContentWidget::noteIds(const MsgInformation& msg) {
     if (!msg.msgId.isEmpty())
         ++m_listedIds[msg.msgId];
     if (!msg.tempId.isEmpty())
         ++m_listedIds[msg.tempId];
 }
 
-void MsgContentWidget::forgetIds(const MsgInformation& msg)
-{
+void MsgContentWidget::forgetIds(const MsgInformation& msg) {
     for (const QString& id : {msg.msgId, msg.tempId}) {
         if (id.isEmpty())
             continue;
@@ -188,10 +180,9 @@ void MsgContentWidget::forgetIds(const MsgInformation& msg)
     }
 }
 
-int MsgContentWidget::indexOfSame(const MsgInformation& msg) const
-{
-    const bool listed = (!msg.msgId.isEmpty() && m_listedIds.contains(msg.msgId))
-                        || (!msg.tempId.isEmpty() && m_listedIds.contains(msg.tempId));
+int MsgContentWidget::indexOfSame(const MsgInformation& msg) const {
+    const bool listed = (!msg.msgId.isEmpty() && m_listedIds.contains(msg.msgId)) ||
+                        (!msg.tempId.isEmpty() && m_listedIds.contains(msg.tempId));
     if (!listed)
         return -1;
     for (int i = 0; i < m_msgList.size(); ++i) {
@@ -201,8 +192,7 @@ int MsgContentWidget::indexOfSame(const MsgInformation& msg) const
     return -1;
 }
 
-MsgAppendOption MsgContentWidget::placeRecord(const MsgInformation& msg, int mode)
-{
+MsgAppendOption MsgContentWidget::placeRecord(const MsgInformation& msg, int mode) {
     MsgAppendOption pos;
     pos.placementKind = mode;
     pos.insertMode = 0;
@@ -297,8 +287,7 @@ MsgAppendOption MsgContentWidget::placeRecord(const MsgInformation& msg, int mod
     return pos;
 }
 
-QString MsgContentWidget::protectSpaces(const QString& html)
-{
+QString MsgContentWidget::protectSpaces(const QString& html) {
     // A space or tab is text unless the next angle bracket after it closes a tag. One pass from
     // the end knows that bracket for every position; a look-ahead per space would scan to the end
     // of the body each time.
@@ -328,9 +317,8 @@ QString MsgContentWidget::protectSpaces(const QString& html)
     return out;
 }
 
-void MsgContentWidget::drawMessage(const MsgInformation& msg, const MsgAppendOption& pos, bool own, Layout layout,
-                                   int plainOption)
-{
+void MsgContentWidget::drawMessage(const MsgInformation& msg, const MsgAppendOption& pos, bool own,
+                                   Layout layout, int plainOption) {
     if (pos.insertMode == 0)
         return;
     // The view keeps the spaces of the body (protectSpaces) when it builds the block.
@@ -346,49 +334,42 @@ void MsgContentWidget::drawMessage(const MsgInformation& msg, const MsgAppendOpt
     }
 }
 
-void MsgContentWidget::showOwnRecord(const MsgInformation& msg, int plainOption)
-{
+void MsgContentWidget::showOwnRecord(const MsgInformation& msg, int plainOption) {
     const MsgAppendOption pos = placeRecord(msg, 0);
     const bool bubble = m_bubbleMode || msg.chatType == APP_CHAT_WIDGET;
     drawMessage(msg, pos, true, bubble ? Layout::Bubble : Layout::Plain, plainOption);
 }
 
-void MsgContentWidget::showPeerRecord(const MsgInformation& msg, int plainOption)
-{
+void MsgContentWidget::showPeerRecord(const MsgInformation& msg, int plainOption) {
     const MsgAppendOption pos = placeRecord(msg, 0);
     const bool bubble = m_bubbleMode || msg.chatType == APP_CHAT_WIDGET;
     drawMessage(msg, pos, false, bubble ? Layout::Bubble : Layout::Plain, plainOption);
 }
 
-void MsgContentWidget::addOwnMessage(const MsgInformation& msg, int plainOption, int mode)
-{
+void MsgContentWidget::addOwnMessage(const MsgInformation& msg, int plainOption, int mode) {
     const MsgAppendOption pos = placeRecord(msg, mode);
     drawMessage(msg, pos, true, m_bubbleMode ? Layout::Bubble : Layout::Plain, plainOption);
 }
 
-void MsgContentWidget::addSysTip(const MsgInformation& msg)
-{
+void MsgContentWidget::addSysTip(const MsgInformation& msg) {
     const MsgAppendOption pos = placeRecord(msg, 0);
     if (pos.insertMode != 0)
         m_webView->appendSysTip(msg, pos);
 }
 
-void MsgContentWidget::addSysNotice(const MsgInformation& msg)
-{
+void MsgContentWidget::addSysNotice(const MsgInformation& msg) {
     const MsgAppendOption pos = placeRecord(msg, 0);
     if (pos.insertMode != 0)
         m_webView->appendSysNotice(msg, pos);
 }
 
-void MsgContentWidget::addCenterNotice(const MsgInformation& msg)
-{
+void MsgContentWidget::addCenterNotice(const MsgInformation& msg) {
     const MsgAppendOption pos = placeRecord(msg, 0);
     if (pos.insertMode != 0)
         m_webView->appendCenterNotice(msg, pos);
 }
 
-void MsgContentWidget::applyUnreadNums(int plainOption)
-{
+void MsgContentWidget::applyUnreadNums(int plainOption) {
     const QString own = getUserId();
     QStringList ids;
     for (const MsgInformation& m : m_msgList) {
@@ -412,8 +393,7 @@ void MsgContentWidget::applyUnreadNums(int plainOption)
     }
 }
 
-bool MsgContentWidget::hasUnreadOwnMessage() const
-{
+bool MsgContentWidget::hasUnreadOwnMessage() const {
     const QString own = getUserId();
     for (const MsgInformation& m : m_msgList) {
         if (m.senderId == own && m.unreadNum > 0)
@@ -422,78 +402,51 @@ bool MsgContentWidget::hasUnreadOwnMessage() const
     return false;
 }
 
-qint64 MsgContentWidget::firstRecordVersion() const
-{
+qint64 MsgContentWidget::firstRecordVersion() const {
     return m_msgList.isEmpty() ? 0 : m_msgList.first().version;
 }
 
-QString MsgContentWidget::firstRecordId() const
-{
+QString MsgContentWidget::firstRecordId() const {
     return m_msgList.isEmpty() ? QString() : m_msgList.first().msgId;
 }
 
-void MsgContentWidget::clearTranscript()
-{
+void MsgContentWidget::clearTranscript() {
     m_msgList.clear();
     m_listedIds.clear();
     m_webView->clearContent();
 }
 
-void MsgContentWidget::beginPageOfRecords()
-{
-    m_webView->beginLazyBlocks();
-}
+void MsgContentWidget::beginPageOfRecords() { m_webView->beginLazyBlocks(); }
 
-void MsgContentWidget::endPageOfRecords()
-{
-    m_webView->endLazyBlocks();
-}
+void MsgContentWidget::endPageOfRecords() { m_webView->endLazyBlocks(); }
 
-void MsgContentWidget::showPrompt(int kind)
-{
-    m_webView->showPrompt(kind);
-}
+void MsgContentWidget::showPrompt(int kind) { m_webView->showPrompt(kind); }
 
-void MsgContentWidget::showSmsPrompt(bool show)
-{
-    m_webView->showSmsPrompt(show);
-}
+void MsgContentWidget::showSmsPrompt(bool show) { m_webView->showSmsPrompt(show); }
 
-void MsgContentWidget::soundPlayStart(const QString& msgId)
-{
+void MsgContentWidget::soundPlayStart(const QString& msgId) {
     m_webView->callJsFunction(QStringLiteral("soundPlayStart"), msgId);
 }
 
-void MsgContentWidget::soundPlayEnd(const QString& msgId)
-{
+void MsgContentWidget::soundPlayEnd(const QString& msgId) {
     m_webView->callJsFunction(QStringLiteral("soundPlayEnd"), msgId);
 }
 
-bool MsgContentWidget::hasVerticalScrollBar() const
-{
-    return m_webView->hasVerticalScrollBar();
-}
+bool MsgContentWidget::hasVerticalScrollBar() const { return m_webView->hasVerticalScrollBar(); }
 
-int MsgContentWidget::verticalScrollMaximum() const
-{
-    return m_webView->verticalScrollMaximum();
-}
+int MsgContentWidget::verticalScrollMaximum() const { return m_webView->verticalScrollMaximum(); }
 
-void MsgContentWidget::setVerticalScrollPosition(int y)
-{
-    m_webView->setVerticalScrollPosition(y);
-}
+void MsgContentWidget::setVerticalScrollPosition(int y) { m_webView->setVerticalScrollPosition(y); }
 
-void MsgContentWidget::slotChatModelChange(ChatModelType type)
-{
+void MsgContentWidget::slotChatModelChange(ChatModelType type) {
     if (type == CHAT_MODEL_CONVERSATION)
         m_bubbleMode = true;
     else if (type == CHAT_MODEL_STANDARD)
         m_bubbleMode = false;
 }
 
-void MsgContentWidget::slotDeleteMsgFromMsgList(QString chatObjId, QString msgId, UserChatWidgetType winType)
-{
+void MsgContentWidget::slotDeleteMsgFromMsgList(QString chatObjId, QString msgId,
+                                                UserChatWidgetType winType) {
     for (int i = 0; i < m_msgList.size(); ++i) {
         const MsgInformation& m = m_msgList.at(i);
         if (m.msgId == msgId && m.chatObjId == chatObjId && m.chatType == winType) {
@@ -504,12 +457,6 @@ void MsgContentWidget::slotDeleteMsgFromMsgList(QString chatObjId, QString msgId
     }
 }
 
-void MsgContentWidget::on_closeTipPushButton_clicked()
-{
-    m_tipBar->hide();
-}
+void MsgContentWidget::on_closeTipPushButton_clicked() { m_tipBar->hide(); }
 
-void MsgContentWidget::on_viewMoreBtn_clicked()
-{
-    emit sigRecordBtnClicked();
-}
+void MsgContentWidget::on_viewMoreBtn_clicked() { emit sigRecordBtnClicked(); }

@@ -85,7 +85,8 @@ signals:
 
 private:
     enum class Layout { Bubble, Plain };
-    void drawMessage(const MsgInformation& msg, const MsgAppendOption& pos, bool own, Layout layout, int plainOption);
+    void drawMessage(const MsgInformation& msg, const MsgAppendOption& pos, bool own, Layout layout,
+                     int plainOption);
     int indexOfSame(const MsgInformation& msg) const;
     void noteIds(const MsgInformation& msg);
     void forgetIds(const MsgInformation& msg);

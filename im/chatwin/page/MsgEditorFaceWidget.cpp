@@ -11,8 +11,7 @@
 #include <QSignalMapper>
 #include <QVBoxLayout>
 
-QString MsgEditorFaceWidget::faceFileName(int index)
-{
+QString MsgEditorFaceWidget::faceFileName(int index) {
     QString text;
     if (index < 10)
         text = QStringLiteral("00") + QString::number(index);
@@ -23,8 +22,7 @@ QString MsgEditorFaceWidget::faceFileName(int index)
     return QStringLiteral("[") + text + QStringLiteral("].gif");
 }
 
-MsgEditorFaceWidget::MsgEditorFaceWidget(QWidget* parent, const QString& folder) : QWidget(parent)
-{
+MsgEditorFaceWidget::MsgEditorFaceWidget(QWidget* parent, const QString& folder) : QWidget(parent) {
     resize(565, 300);
     setMinimumSize(565, 300);
     setWindowTitle(QStringLiteral("Form"));
@@ -71,16 +69,14 @@ MsgEditorFaceWidget::MsgEditorFaceWidget(QWidget* parent, const QString& folder)
 
 MsgEditorFaceWidget::~MsgEditorFaceWidget() = default;
 
-void MsgEditorFaceWidget::onFaceMapped(QWidget* widget)
-{
+void MsgEditorFaceWidget::onFaceMapped(QWidget* widget) {
     auto* label = qobject_cast<FaceLabel*>(widget);
     if (!label || label->facePath().isEmpty())
         return;
     emit oneFaceLabelPressed(label->facePath());
 }
 
-bool MsgEditorFaceWidget::event(QEvent* event)
-{
+bool MsgEditorFaceWidget::event(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && QApplication::activeWindow() != this) {
         emit focusOutSignal();
         return true;

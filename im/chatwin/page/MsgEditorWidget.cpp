@@ -11,8 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-MsgFontStyle plainStyle(QRgb color)
-{
+MsgFontStyle plainStyle(QRgb color) {
     MsgFontStyle s;
     s.family = QStringLiteral("微软雅黑");
     s.pointSize = 10;
@@ -20,8 +19,7 @@ MsgFontStyle plainStyle(QRgb color)
     return s;
 }
 
-void setStyleOn(QTextCharFormat& f, const MsgFontStyle& style)
-{
+void setStyleOn(QTextCharFormat& f, const MsgFontStyle& style) {
     f.setFontFamily(style.family);
     f.setFontPointSize(style.pointSize);
     f.setFontWeight(style.bold ? 75 : 50);
@@ -31,8 +29,7 @@ void setStyleOn(QTextCharFormat& f, const MsgFontStyle& style)
 }
 } // namespace
 
-MsgEditorWidget::MsgEditorWidget(QWidget* parent) : QWidget(parent)
-{
+MsgEditorWidget::MsgEditorWidget(QWidget* parent) : QWidget(parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MsgEditorWidget"));
     resize(400, 300);
@@ -43,7 +40,8 @@ MsgEditorWidget::MsgEditorWidget(QWidget* parent) : QWidget(parent)
     m_textEdit = new MsgTextEdit(this);
     m_textEdit->setAcceptRichText(true);
     layout->addWidget(m_textEdit);
-    connect(m_textEdit, &QTextEdit::currentCharFormatChanged, this, &MsgEditorWidget::sigCurrentCharFormatChanged);
+    connect(m_textEdit, &QTextEdit::currentCharFormatChanged, this,
+            &MsgEditorWidget::sigCurrentCharFormatChanged);
     connect(m_textEdit, &MsgTextEdit::sigResetFontStyle, this, &MsgEditorWidget::sigResetFontStyle);
     connect(m_textEdit, &MsgTextEdit::sigImageDoubleClicked, this, &MsgEditorWidget::sigImageDoubleClicked);
     connect(m_textEdit, &MsgTextEdit::sigSendMessage, this, &MsgEditorWidget::sigMsgEditorMessageSend);
@@ -52,32 +50,20 @@ MsgEditorWidget::MsgEditorWidget(QWidget* parent) : QWidget(parent)
 
 MsgEditorWidget::~MsgEditorWidget() = default;
 
-QString MsgEditorWidget::messageHtml() const
-{
-    return msgHtmlFromEditor(m_textEdit->toHtml());
-}
+QString MsgEditorWidget::messageHtml() const { return msgHtmlFromEditor(m_textEdit->toHtml()); }
 
-bool MsgEditorWidget::isContentEmpty() const
-{
+bool MsgEditorWidget::isContentEmpty() const {
     const QRegularExpression re(imageTagPattern(), QRegularExpression::InvertedGreedinessOption);
     if (re.match(m_textEdit->toHtml()).hasMatch())
         return false;
     return m_textEdit->toPlainText().trimmed().isEmpty();
 }
 
-void MsgEditorWidget::clearContent()
-{
-    m_textEdit->clear();
-}
+void MsgEditorWidget::clearContent() { m_textEdit->clear(); }
 
-void MsgEditorWidget::focusEditor()
-{
-    m_textEdit->setFocus(Qt::OtherFocusReason);
-}
+void MsgEditorWidget::focusEditor() { m_textEdit->setFocus(Qt::OtherFocusReason); }
 
-template <class F>
-void MsgEditorWidget::changeAllText(F change)
-{
+template <class F> void MsgEditorWidget::changeAllText(F change) {
     const QTextCursor kept = m_textEdit->textCursor();
     m_textEdit->selectAll();
     change();
@@ -85,8 +71,7 @@ void MsgEditorWidget::changeAllText(F change)
     m_textEdit->setTextCursor(kept);
 }
 
-void MsgEditorWidget::applyFontStyle(const MsgFontStyle& style)
-{
+void MsgEditorWidget::applyFontStyle(const MsgFontStyle& style) {
     if (!isEnabled())
         return;
     const QTextCursor kept = m_textEdit->textCursor();
@@ -103,8 +88,7 @@ void MsgEditorWidget::applyFontStyle(const MsgFontStyle& style)
     m_textEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void MsgEditorWidget::applyInputFormat(const MsgFontStyle& style)
-{
+void MsgEditorWidget::applyInputFormat(const MsgFontStyle& style) {
     if (!isEnabled())
         return;
     m_textEdit->blockSignals(true);
@@ -114,62 +98,48 @@ void MsgEditorWidget::applyInputFormat(const MsgFontStyle& style)
     m_textEdit->blockSignals(false);
 }
 
-void MsgEditorWidget::setFontFamily(const QString& family)
-{
+void MsgEditorWidget::setFontFamily(const QString& family) {
     if (isEnabled())
         changeAllText([&] { m_textEdit->setFontFamily(family); });
 }
 
-void MsgEditorWidget::setFontSize(int points)
-{
+void MsgEditorWidget::setFontSize(int points) {
     if (isEnabled())
         changeAllText([&] { m_textEdit->setFontPointSize(points); });
 }
 
-void MsgEditorWidget::setFontBold(bool on)
-{
+void MsgEditorWidget::setFontBold(bool on) {
     if (isEnabled())
         changeAllText([&] { m_textEdit->setFontWeight(on ? 75 : 50); });
 }
 
-void MsgEditorWidget::setFontItalic(bool on)
-{
+void MsgEditorWidget::setFontItalic(bool on) {
     if (isEnabled())
         changeAllText([&] { m_textEdit->setFontItalic(on); });
 }
 
-void MsgEditorWidget::setFontUnderline(bool on)
-{
+void MsgEditorWidget::setFontUnderline(bool on) {
     if (isEnabled())
         changeAllText([&] { m_textEdit->setFontUnderline(on); });
 }
 
-void MsgEditorWidget::setFontColor(QRgb color)
-{
+void MsgEditorWidget::setFontColor(QRgb color) {
     if (isEnabled())
         changeAllText([&] { m_textEdit->setTextColor(QColor(color)); });
 }
 
-void MsgEditorWidget::setSendKeyMode(ESendShortcutKeyType mode)
-{
-    m_textEdit->setSendKeyMode(mode);
-}
+void MsgEditorWidget::setSendKeyMode(ESendShortcutKeyType mode) { m_textEdit->setSendKeyMode(mode); }
 
-bool MsgEditorWidget::pasteClipboardImage()
-{
-    return m_textEdit->pasteClipboardImage();
-}
+bool MsgEditorWidget::pasteClipboardImage() { return m_textEdit->pasteClipboardImage(); }
 
-void MsgEditorWidget::disableInput(const QString& notice)
-{
+void MsgEditorWidget::disableInput(const QString& notice) {
     m_textEdit->setPlainText(notice);
     applyFontStyle(plainStyle(qRgb(180, 180, 180)));
     m_textEdit->setReadOnly(true);
     setEnabled(false);
 }
 
-void MsgEditorWidget::enableInput()
-{
+void MsgEditorWidget::enableInput() {
     if (!m_textEdit->isReadOnly())
         return;
     m_textEdit->clear();
@@ -178,13 +148,9 @@ void MsgEditorWidget::enableInput()
     applyFontStyle(plainStyle(qRgb(0, 0, 0)));
 }
 
-void MsgEditorWidget::insertEmoticon(const QString& iconPath)
-{
-    m_textEdit->insertEmoticon(iconPath);
-}
+void MsgEditorWidget::insertEmoticon(const QString& iconPath) { m_textEdit->insertEmoticon(iconPath); }
 
-void MsgEditorWidget::handleSendFiles(const QString& path)
-{
+void MsgEditorWidget::handleSendFiles(const QString& path) {
     if (QFileInfo(path).isDir())
         emit sigMsgEditorFloderSend(path);
     else

@@ -47,8 +47,7 @@ signals:
 
 private:
     // Selects all, runs `change` on the selection's format, then restores the cursor.
-    template <class F>
-    void changeAllText(F change);
+    template <class F> void changeAllText(F change);
 
     MsgTextEdit* m_textEdit;
 };

@@ -30,8 +30,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* lineLabel(QWidget* parent, const char* name)
-{
+QLabel* lineLabel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setFixedHeight(1);
@@ -39,14 +38,12 @@ QLabel* lineLabel(QWidget* parent, const char* name)
     return l;
 }
 
-QSet<const void*>& liveGroupPages()
-{
+QSet<const void*>& liveGroupPages() {
     static QSet<const void*> pages;
     return pages;
 }
 
-bool groupRowDeleted(const QString& groupId)
-{
+bool groupRowDeleted(const QString& groupId) {
     DBManager* db = DBManager::instance();
     DBOrg* org = db ? db->orgDb() : nullptr;
     GroupDetailInfo detail;
@@ -55,8 +52,7 @@ bool groupRowDeleted(const QString& groupId)
 } // namespace
 
 MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, QWidget* parent)
-    : MsgChatBaseControl(head, parent)
-{
+    : MsgChatBaseControl(head, parent) {
     liveGroupPages().insert(this);
     setObjectName(QStringLiteral("MsgGroupChatWidget"));
     resize(716, 519);
@@ -94,10 +90,12 @@ MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHea
     setChatObjId(info.id);
     m_toolBar->setPeerButtonsVisible(false);
 
-    connect(m_toolBar, &MsgToolBarWidget::sendFileBtnClicked, this, &MsgGroupChatWidget::slotSendFileBtnClicked);
+    connect(m_toolBar, &MsgToolBarWidget::sendFileBtnClicked, this,
+            &MsgGroupChatWidget::slotSendFileBtnClicked);
     if (m_memberList && m_memberList->memberObject()) {
         QObject* list = m_memberList->memberObject();
-        connect(list, SIGNAL(sigMemlistItemDoubleClicked(QString)), this, SIGNAL(sigUserItemClicked(QString)));
+        connect(list, SIGNAL(sigMemlistItemDoubleClicked(QString)), this,
+                SIGNAL(sigUserItemClicked(QString)));
         connect(list, SIGNAL(sigGroupModifyMember(QMap<QString, QString>)), this,
                 SLOT(slotGroupModifyMember(QMap<QString, QString>)));
         connect(list, SIGNAL(sigExitGroup()), this, SLOT(slotExitGroup()));
@@ -113,15 +111,15 @@ MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHea
             dept->collectUserIds(ids);
             if (!ids.contains(getUserId()))
                 setGroupMemberState(info, false);
-            connect(hub, &Im_UserListManager::sigUpdateOrgGroup, this, &MsgGroupChatWidget::slotUpdateDeptGroup);
+            connect(hub, &Im_UserListManager::sigUpdateOrgGroup, this,
+                    &MsgGroupChatWidget::slotUpdateDeptGroup);
         }
     } else {
         updateGroupChatWidgetState(info.id);
     }
 }
 
-MsgGroupChatWidget::~MsgGroupChatWidget()
-{
+MsgGroupChatWidget::~MsgGroupChatWidget() {
     liveGroupPages().remove(this);
     delete m_groupManager;
     if (m_deleteGroup)
@@ -135,8 +133,7 @@ MsgGroupChatWidget::~MsgGroupChatWidget()
     m_memberList = nullptr;
 }
 
-void MsgGroupChatWidget::showExitedLook()
-{
+void MsgGroupChatWidget::showExitedLook() {
     m_exited = true;
     m_content->showTip(true, QStringLiteral("您已退出该群，无法再发送消息。"));
     if (m_memberList)
@@ -146,8 +143,7 @@ void MsgGroupChatWidget::showExitedLook()
     m_bottom->setSendButtonsVisible(false);
 }
 
-void MsgGroupChatWidget::showNormalLook()
-{
+void MsgGroupChatWidget::showNormalLook() {
     m_exited = false;
     m_content->showTip(false, QString());
     if (m_memberList)
@@ -157,32 +153,27 @@ void MsgGroupChatWidget::showNormalLook()
     m_bottom->setSendButtonsVisible(true);
 }
 
-void MsgGroupChatWidget::changeUserStatus(int userState, int devType, QString userId)
-{
+void MsgGroupChatWidget::changeUserStatus(int userState, int devType, QString userId) {
     if (m_memberList)
         m_memberList->setMemberOnlineState(userState, devType, userId);
     MsgChatBaseControl::changeUserStatus(userState, devType, userId);
 }
 
-void MsgGroupChatWidget::setUserHeadImage(QString headImage, QString userId)
-{
+void MsgGroupChatWidget::setUserHeadImage(QString headImage, QString userId) {
     if (m_memberList)
         m_memberList->setMemberHeadImage(headImage, userId);
 }
 
-void MsgGroupChatWidget::currentUserOffline()
-{
+void MsgGroupChatWidget::currentUserOffline() {
     if (m_memberList)
         m_memberList->setAllMembersOffline();
 }
 
-void MsgGroupChatWidget::changeUserHeadImage(QString headImage, QString userId)
-{
+void MsgGroupChatWidget::changeUserHeadImage(QString headImage, QString userId) {
     setUserHeadImage(headImage, userId);
 }
 
-void MsgGroupChatWidget::updateGroupInfo(MsgGroupChatInfo info)
-{
+void MsgGroupChatWidget::updateGroupInfo(MsgGroupChatInfo info) {
     if (m_memberList)
         m_memberList->reloadMembers(info);
     if (groupRowDeleted(info.id))
@@ -191,8 +182,7 @@ void MsgGroupChatWidget::updateGroupInfo(MsgGroupChatInfo info)
         showNormalLook();
 }
 
-void MsgGroupChatWidget::setGroupMemberState(MsgGroupChatInfo info, bool isMember)
-{
+void MsgGroupChatWidget::setGroupMemberState(MsgGroupChatInfo info, bool isMember) {
     if (m_memberList)
         m_memberList->reloadMembers(info);
     if (isMember)
@@ -201,28 +191,24 @@ void MsgGroupChatWidget::setGroupMemberState(MsgGroupChatInfo info, bool isMembe
         showExitedLook();
 }
 
-void MsgGroupChatWidget::updateMemberInfo(MsgChatUserInfo user)
-{
+void MsgGroupChatWidget::updateMemberInfo(MsgChatUserInfo user) {
     if (m_memberList)
         m_memberList->updateMemberInfo(user);
 }
 
-void MsgGroupChatWidget::updateGroupChatWidgetState(QString groupId)
-{
+void MsgGroupChatWidget::updateGroupChatWidgetState(QString groupId) {
     if (groupRowDeleted(groupId))
         showExitedLook();
 }
 
-void MsgGroupChatWidget::slotExitGroup()
-{
+void MsgGroupChatWidget::slotExitGroup() {
     if (m_exitGroup)
         return;
     m_exitGroup = new ExitGroup(m_chatObjId, m_chatType);
     connect(m_exitGroup, &ExitGroup::sig_release, this, &MsgGroupChatWidget::on_exitGroupRelease);
 }
 
-void MsgGroupChatWidget::on_exitGroupRelease(QString grpid, UserChatWidgetType, bool success)
-{
+void MsgGroupChatWidget::on_exitGroupRelease(QString grpid, UserChatWidgetType, bool success) {
     if (m_exitGroup) {
         m_exitGroup->deleteLater();
         m_exitGroup = nullptr;
@@ -230,19 +216,18 @@ void MsgGroupChatWidget::on_exitGroupRelease(QString grpid, UserChatWidgetType, 
     if (success)
         updateGroupChatWidgetState(grpid);
     else
-        execOneButtonBox(nullptr, QStringLiteral("提示"), QStringLiteral("退出群组失败"), QStringLiteral("确定"), 0);
+        execOneButtonBox(nullptr, QStringLiteral("提示"), QStringLiteral("退出群组失败"),
+                         QStringLiteral("确定"), 0);
 }
 
-void MsgGroupChatWidget::slotDelGroup()
-{
+void MsgGroupChatWidget::slotDelGroup() {
     if (m_deleteGroup)
         return;
     m_deleteGroup = new DeleteGroup(m_chatObjId);
     connect(m_deleteGroup, &DeleteGroup::sig_release, this, &MsgGroupChatWidget::on_deleteGroupRelease);
 }
 
-void MsgGroupChatWidget::on_deleteGroupRelease(QString grpid, bool success)
-{
+void MsgGroupChatWidget::on_deleteGroupRelease(QString grpid, bool success) {
     if (m_deleteGroup) {
         m_deleteGroup->deleteLater();
         m_deleteGroup = nullptr;
@@ -250,11 +235,11 @@ void MsgGroupChatWidget::on_deleteGroupRelease(QString grpid, bool success)
     if (success)
         updateGroupChatWidgetState(grpid);
     else
-        execOneButtonBox(this, QStringLiteral("提示"), QStringLiteral("解散群失败"), QStringLiteral("确定"), 0);
+        execOneButtonBox(this, QStringLiteral("提示"), QStringLiteral("解散群失败"), QStringLiteral("确定"),
+                         0);
 }
 
-void MsgGroupChatWidget::slotGroupModifyMember(QMap<QString, QString>)
-{
+void MsgGroupChatWidget::slotGroupModifyMember(QMap<QString, QString>) {
     if (m_detailRequest)
         return;
     if (m_groupManager) {
@@ -265,20 +250,19 @@ void MsgGroupChatWidget::slotGroupModifyMember(QMap<QString, QString>)
     m_detailRequest->startAsync(m_chatObjId, 2, &MsgGroupChatWidget::groupDetailForModifyCallback, this);
 }
 
-void MsgGroupChatWidget::groupDetailForModifyCallback(const ActGroupDetailMemRsp* rsp, void* userData)
-{
+void MsgGroupChatWidget::groupDetailForModifyCallback(const ActGroupDetailMemRsp* rsp, void* userData) {
     // A page closed while its request ran is not called back.
     if (rsp && userData && liveGroupPages().contains(userData))
         static_cast<MsgGroupChatWidget*>(userData)->onGroupDetailForModify(*rsp);
 }
 
-void MsgGroupChatWidget::onGroupDetailForModify(const ActGroupDetailMemRsp& rsp)
-{
+void MsgGroupChatWidget::onGroupDetailForModify(const ActGroupDetailMemRsp& rsp) {
     if (rsp.isSucceed && !rsp.members.isEmpty()) {
         if (m_groupManager) {
             m_groupManager->showOperateWindow();
         } else {
-            m_groupManager = new GroupManager(rsp.detail, rsp.members, GroupManager::ModeManage, false, nullptr);
+            m_groupManager =
+                new GroupManager(rsp.detail, rsp.members, GroupManager::ModeManage, false, nullptr);
             connect(m_groupManager, &GroupManager::sig_groupOperateFinished, this,
                     &MsgGroupChatWidget::on_groupOperateFinished);
             m_groupManager->start();
@@ -293,8 +277,7 @@ void MsgGroupChatWidget::onGroupDetailForModify(const ActGroupDetailMemRsp& rsp)
     }
 }
 
-void MsgGroupChatWidget::on_groupOperateFinished(bool, QString)
-{
+void MsgGroupChatWidget::on_groupOperateFinished(bool, QString) {
     if (m_groupManager && sender() == m_groupManager) {
         m_groupManager->deleteLater();
         m_groupManager = nullptr;
@@ -303,10 +286,9 @@ void MsgGroupChatWidget::on_groupOperateFinished(bool, QString)
     MsgChatBaseControl::on_groupOperateFinished(false, QString());
 }
 
-void MsgGroupChatWidget::slotSendFileBtnClicked()
-{
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, QStringLiteral("选择发送文件"), getOpenFilePath(), QStringLiteral("*"));
+void MsgGroupChatWidget::slotSendFileBtnClicked() {
+    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("选择发送文件"),
+                                                            getOpenFilePath(), QStringLiteral("*"));
     if (files.isEmpty())
         return;
     setOpenFilePath(files.first());
@@ -314,14 +296,13 @@ void MsgGroupChatWidget::slotSendFileBtnClicked()
         slotSendFile(f);
 }
 
-void MsgGroupChatWidget::slotSendFile(QString filepath)
-{
+void MsgGroupChatWidget::slotSendFile(QString filepath) {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
-        emit hub->sigSendOfflineFiles(m_chatObjId, filepath, FileTransferObjectType(chatTypeToKind(m_chatType)));
+        emit hub->sigSendOfflineFiles(m_chatObjId, filepath,
+                                      FileTransferObjectType(chatTypeToKind(m_chatType)));
 }
 
-void MsgGroupChatWidget::slotUpdateDeptGroup()
-{
+void MsgGroupChatWidget::slotUpdateDeptGroup() {
     Im_UserListManager* hub = Im_UserListManager::instance();
     Im_DirItem* dept = hub ? hub->findDeptItem(m_chatObjId) : nullptr;
     if (!dept)
@@ -332,8 +313,8 @@ void MsgGroupChatWidget::slotUpdateDeptGroup()
     info.name = dept->name();
     const QString logo = getCompanyLogo();
     info.headImage = (m_chatObjId == getCompanyId() && logo != QLatin1String(":/public/DefaultLogo.png"))
-        ? logo
-        : QStringLiteral(":/defaultHeadImg/DeptGroup.png");
+                         ? logo
+                         : QStringLiteral(":/defaultHeadImg/DeptGroup.png");
     if (m_headInfo) {
         m_headInfo->setChatName(info.name);
         m_headInfo->updateHeadImage(info.headImage);

@@ -7,8 +7,7 @@
 #include <QVBoxLayout>
 
 MsgMultiMediaWidget::MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, QWidget* parent)
-    : MsgChatBaseControl(head, parent)
-{
+    : MsgChatBaseControl(head, parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MsgMultiMediaWidget"));
     resize(618, 469);

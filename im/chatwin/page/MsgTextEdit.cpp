@@ -25,8 +25,7 @@
 #include <QTextImageFormat>
 #include <QUuid>
 
-MsgTextEdit::MsgTextEdit(QWidget* parent) : QTextEdit(parent)
-{
+MsgTextEdit::MsgTextEdit(QWidget* parent) : QTextEdit(parent) {
     setObjectName(QStringLiteral("MsgTextEdit"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     installEventFilter(this);
@@ -35,16 +34,14 @@ MsgTextEdit::MsgTextEdit(QWidget* parent) : QTextEdit(parent)
     setTabStopDistance(24);
 }
 
-MsgTextEdit::~MsgTextEdit()
-{
+MsgTextEdit::~MsgTextEdit() {
     // Deleted at once: a download finishing later must not reach an editor that is gone.
     qDeleteAll(m_pasteDownloads);
     m_pasteDownloads.clear();
     releaseMenu();
 }
 
-bool MsgTextEdit::eventFilter(QObject* watched, QEvent* event)
-{
+bool MsgTextEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -67,8 +64,7 @@ bool MsgTextEdit::eventFilter(QObject* watched, QEvent* event)
     return QTextEdit::eventFilter(watched, event);
 }
 
-void MsgTextEdit::insertFromMimeData(const QMimeData* source)
-{
+void MsgTextEdit::insertFromMimeData(const QMimeData* source) {
     if (!source)
         return;
     if (source->hasImage()) {
@@ -103,8 +99,7 @@ void MsgTextEdit::insertFromMimeData(const QMimeData* source)
     QTextEdit::insertFromMimeData(source);
 }
 
-bool MsgTextEdit::pasteClipboardImage()
-{
+bool MsgTextEdit::pasteClipboardImage() {
     const QImage image = QApplication::clipboard()->image();
     if (image.isNull())
         return false;
@@ -116,15 +111,13 @@ bool MsgTextEdit::pasteClipboardImage()
     return true;
 }
 
-void MsgTextEdit::pastedHtmlReady(const QString& key, const QString& html, void* context)
-{
+void MsgTextEdit::pastedHtmlReady(const QString& key, const QString& html, void* context) {
     auto* edit = static_cast<MsgTextEdit*>(context);
     if (edit)
         edit->insertPastedHtml(key, html);
 }
 
-void MsgTextEdit::insertPastedHtml(const QString& key, const QString& html)
-{
+void MsgTextEdit::insertPastedHtml(const QString& key, const QString& html) {
     textCursor().insertHtml(html);
     fitImagesToWidth();
     emit sigResetFontStyle();
@@ -136,8 +129,7 @@ void MsgTextEdit::insertPastedHtml(const QString& key, const QString& html)
     }
 }
 
-bool MsgTextEdit::insertImageResource(const QImage& image, const QUrl& url)
-{
+bool MsgTextEdit::insertImageResource(const QImage& image, const QUrl& url) {
     if (isReadOnly())
         return false;
     document()->addResource(QTextDocument::ImageResource, url, image);
@@ -152,8 +144,7 @@ bool MsgTextEdit::insertImageResource(const QImage& image, const QUrl& url)
     return true;
 }
 
-bool MsgTextEdit::insertImageFile(const QString& path)
-{
+bool MsgTextEdit::insertImageFile(const QString& path) {
     if (isReadOnly())
         return false;
     const QImage image(path);
@@ -170,13 +161,9 @@ bool MsgTextEdit::insertImageFile(const QString& path)
     return true;
 }
 
-void MsgTextEdit::insertEmoticon(const QString& path)
-{
-    insertImageFile(path);
-}
+void MsgTextEdit::insertEmoticon(const QString& path) { insertImageFile(path); }
 
-void MsgTextEdit::fitImagesToWidth()
-{
+void MsgTextEdit::fitImagesToWidth() {
     QString html = toHtml();
     QRegularExpression re(::imageTagPattern(), QRegularExpression::InvertedGreedinessOption);
     QMap<QString, QString> replacements;
@@ -191,7 +178,8 @@ void MsgTextEdit::fitImagesToWidth()
             continue;
         const QSize size = QImageReader(src).size();
         if (size.width() > w)
-            replacements.insert(m.captured(0), QStringLiteral("<img width=%1 src=\"%2\"/>").arg(w - 30).arg(src));
+            replacements.insert(m.captured(0),
+                                QStringLiteral("<img width=%1 src=\"%2\"/>").arg(w - 30).arg(src));
         else
             replacements.insert(m.captured(0), QStringLiteral("<img src=\"%1\"/>").arg(src));
     }
@@ -201,8 +189,7 @@ void MsgTextEdit::fitImagesToWidth()
     textCursor().insertHtml(html);
 }
 
-void MsgTextEdit::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void MsgTextEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     const QTextCursor at = cursorForPosition(event->pos());
     const QTextCharFormat format = at.charFormat();
     if (format.isImageFormat() && event->pos().x() < cursorRect().left()) {
@@ -215,8 +202,7 @@ void MsgTextEdit::mouseDoubleClickEvent(QMouseEvent* event)
     QTextEdit::mouseDoubleClickEvent(event);
 }
 
-void MsgTextEdit::prepareContextMenu()
-{
+void MsgTextEdit::prepareContextMenu() {
     if (!m_contextMenu) {
         m_contextMenu = new QMenu;
         m_copyAction = new QAction(tr("复制 Ctrl+C"), m_contextMenu);
@@ -234,15 +220,13 @@ void MsgTextEdit::prepareContextMenu()
     m_pasteAction->setEnabled(true);
 }
 
-void MsgTextEdit::contextMenuEvent(QContextMenuEvent* event)
-{
+void MsgTextEdit::contextMenuEvent(QContextMenuEvent* event) {
     prepareContextMenu();
     m_contextMenu->exec(QCursor::pos());
     event->accept();
 }
 
-void MsgTextEdit::releaseMenu()
-{
+void MsgTextEdit::releaseMenu() {
     if (!m_contextMenu)
         return;
     m_copyAction->deleteLater();
@@ -253,25 +237,19 @@ void MsgTextEdit::releaseMenu()
     m_copyAction = m_pasteAction = m_selectAllAction = nullptr;
 }
 
-void MsgTextEdit::slotMenuCopy()
-{
+void MsgTextEdit::slotMenuCopy() {
     copy();
     releaseMenu();
 }
 
-void MsgTextEdit::slotMenuPaste()
-{
+void MsgTextEdit::slotMenuPaste() {
     insertFromMimeData(QApplication::clipboard()->mimeData());
     releaseMenu();
 }
 
-void MsgTextEdit::slotMenuSelectAll()
-{
+void MsgTextEdit::slotMenuSelectAll() {
     selectAll();
     releaseMenu();
 }
 
-void MsgTextEdit::slotSelectionChanged()
-{
-    m_hasSelection = textCursor().hasSelection();
-}
+void MsgTextEdit::slotSelectionChanged() { m_hasSelection = textCursor().hasSelection(); }

@@ -8,8 +8,7 @@
 #include <QSpacerItem>
 
 namespace {
-QPushButton* iconButton(QWidget* parent, const char* name, const QString& tip)
-{
+QPushButton* iconButton(QWidget* parent, const char* name, const QString& tip) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(20, 20);
@@ -19,8 +18,7 @@ QPushButton* iconButton(QWidget* parent, const char* name, const QString& tip)
 }
 } // namespace
 
-MsgToolBarWidget::MsgToolBarWidget(QWidget* parent) : QWidget(parent)
-{
+MsgToolBarWidget::MsgToolBarWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MsgToolBarWidget"));
     resize(690, 35);
     setFixedHeight(35);
@@ -43,7 +41,8 @@ MsgToolBarWidget::MsgToolBarWidget(QWidget* parent) : QWidget(parent)
     m_pSendSmsBtn = iconButton(frame, "m_pSendSmsBtn", QStringLiteral("发送手机短信"));
     m_pCreateChatGroupBtn = iconButton(frame, "m_pCreateChatGroupBtn", QStringLiteral("创建讨论组"));
     m_pSendEmailBtn = iconButton(frame, "m_pSendEmailBtn", QStringLiteral("发送邮件"));
-    m_pSendMsgToPhoneBtn = iconButton(frame, "m_pSendMsgToPhoneBtn", QStringLiteral("发送免费短信提醒到手机"));
+    m_pSendMsgToPhoneBtn =
+        iconButton(frame, "m_pSendMsgToPhoneBtn", QStringLiteral("发送免费短信提醒到手机"));
     m_pRecordBtn = iconButton(frame, "m_pRecordBtn", QStringLiteral("消息记录"));
     m_pRecordBtnA = new QPushButton(QStringLiteral("消息记录"), frame);
     m_pRecordBtnA->setObjectName(QStringLiteral("m_pRecordBtnA"));
@@ -80,34 +79,29 @@ MsgToolBarWidget::MsgToolBarWidget(QWidget* parent) : QWidget(parent)
 
 MsgToolBarWidget::~MsgToolBarWidget() = default;
 
-QList<QPushButton*> MsgToolBarWidget::buttons() const
-{
-    return {m_pFontSettingBtn, m_pEmoticonBtn, m_pShakeBtn,  m_pSendFileBtn,       m_pSendFolderBtn,     m_pCutImageBtn,
-            m_pSendSmsBtn,     m_pCreateChatGroupBtn, m_pSendEmailBtn, m_pSendMsgToPhoneBtn, m_pRecordBtn, m_pRecordBtnA};
+QList<QPushButton*> MsgToolBarWidget::buttons() const {
+    return {m_pFontSettingBtn, m_pEmoticonBtn,       m_pShakeBtn,   m_pSendFileBtn,
+            m_pSendFolderBtn,  m_pCutImageBtn,       m_pSendSmsBtn, m_pCreateChatGroupBtn,
+            m_pSendEmailBtn,   m_pSendMsgToPhoneBtn, m_pRecordBtn,  m_pRecordBtnA};
 }
 
-void MsgToolBarWidget::setPeerButtonsVisible(bool on)
-{
+void MsgToolBarWidget::setPeerButtonsVisible(bool on) {
     m_pShakeBtn->setVisible(on);
     m_pSendMsgToPhoneBtn->setVisible(on);
     m_pSendSmsBtn->hide();
     m_pSendFolderBtn->hide();
 }
 
-void MsgToolBarWidget::setCreateGroupVisible(bool on)
-{
-    m_pCreateChatGroupBtn->setVisible(on);
-}
+void MsgToolBarWidget::setCreateGroupVisible(bool on) { m_pCreateChatGroupBtn->setVisible(on); }
 
-void MsgToolBarWidget::hideActionButtons()
-{
+void MsgToolBarWidget::hideActionButtons() {
     for (QPushButton* b : {m_pFontSettingBtn, m_pEmoticonBtn, m_pShakeBtn, m_pSendFileBtn, m_pSendFolderBtn,
                            m_pCutImageBtn, m_pCreateChatGroupBtn, m_pSendEmailBtn, m_pSendMsgToPhoneBtn})
         b->hide();
 }
 
-void MsgToolBarWidget::showBasicButtons()
-{
-    for (QPushButton* b : {m_pFontSettingBtn, m_pEmoticonBtn, m_pCutImageBtn, m_pCreateChatGroupBtn, m_pSendEmailBtn})
+void MsgToolBarWidget::showBasicButtons() {
+    for (QPushButton* b :
+         {m_pFontSettingBtn, m_pEmoticonBtn, m_pCutImageBtn, m_pCreateChatGroupBtn, m_pSendEmailBtn})
         b->show();
 }

@@ -28,8 +28,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* lineLabel(QWidget* parent, const char* name)
-{
+QLabel* lineLabel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setFixedHeight(1);
@@ -39,8 +38,7 @@ QLabel* lineLabel(QWidget* parent, const char* name)
 } // namespace
 
 MsgWhisperWidget::MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* head, QWidget* parent)
-    : MsgChatBaseControl(head, parent)
-{
+    : MsgChatBaseControl(head, parent) {
     setObjectName(QStringLiteral("MsgWhisperWidget"));
     resize(716, 519);
     setMouseTracking(false);
@@ -92,13 +90,16 @@ MsgWhisperWidget::MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* he
     m_toolBar->setPeerButtonsVisible(true);
     updatePeerStateTip(info.onlineState);
 
-    connect(m_toolBar, &MsgToolBarWidget::sendFileBtnClicked, this, &MsgWhisperWidget::handleSendFileBtnClicked);
-    connect(m_toolBar, &MsgToolBarWidget::sendFolderBtnClicked, this, &MsgWhisperWidget::handleSendFolderBtnClicked);
+    connect(m_toolBar, &MsgToolBarWidget::sendFileBtnClicked, this,
+            &MsgWhisperWidget::handleSendFileBtnClicked);
+    connect(m_toolBar, &MsgToolBarWidget::sendFolderBtnClicked, this,
+            &MsgWhisperWidget::handleSendFolderBtnClicked);
     connect(m_toolBar, &MsgToolBarWidget::shakeBtnClicked, this, &MsgWhisperWidget::handleShakeBtnClicked);
     connect(m_editor, &MsgEditorWidget::sigMsgEditorFilesSend, this, &MsgWhisperWidget::handleSendFiles);
     connect(m_editor, &MsgEditorWidget::sigMsgEditorFloderSend, this, &MsgWhisperWidget::handleSendFloder);
     if (m_headInfo && m_headInfo->headObject() && !service)
-        connect(m_headInfo->headObject(), SIGNAL(sigUserItemClicked(QString)), this, SIGNAL(sigUserItemClicked(QString)));
+        connect(m_headInfo->headObject(), SIGNAL(sigUserItemClicked(QString)), this,
+                SIGNAL(sigUserItemClicked(QString)));
     if (service)
         m_toolBar->setCreateGroupVisible(false);
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
@@ -107,14 +108,12 @@ MsgWhisperWidget::MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* he
 
 MsgWhisperWidget::~MsgWhisperWidget() = default;
 
-void MsgWhisperWidget::resizeEvent(QResizeEvent* event)
-{
+void MsgWhisperWidget::resizeEvent(QResizeEvent* event) {
     m_privateLock->move(width() - 45, 10);
     MsgChatBaseControl::resizeEvent(event);
 }
 
-void MsgWhisperWidget::changeUserStatus(int userState, int devType, QString userId)
-{
+void MsgWhisperWidget::changeUserStatus(int userState, int devType, QString userId) {
     if (userId != m_chatObjId)
         return;
     if (m_headInfo)
@@ -122,28 +121,24 @@ void MsgWhisperWidget::changeUserStatus(int userState, int devType, QString user
     updatePeerStateTip(userState);
 }
 
-void MsgWhisperWidget::setUserHeadImage(QString headImage, QString userId)
-{
+void MsgWhisperWidget::setUserHeadImage(QString headImage, QString userId) {
     if (userId == m_chatObjId && m_headInfo)
         m_headInfo->setHeadImagePath(headImage);
 }
 
-void MsgWhisperWidget::currentUserOffline()
-{
+void MsgWhisperWidget::currentUserOffline() {
     if (m_headInfo)
         m_headInfo->setOnlineState(0, 0);
     if (getUserStatus() == OFFLINE)
         m_content->showTip(false, QString());
 }
 
-void MsgWhisperWidget::changeUserHeadImage(QString headImage, QString)
-{
+void MsgWhisperWidget::changeUserHeadImage(QString headImage, QString) {
     if (m_headInfo)
         m_headInfo->updateHeadImage(headImage);
 }
 
-void MsgWhisperWidget::updatePeerStateTip(int peerState)
-{
+void MsgWhisperWidget::updatePeerStateTip(int peerState) {
     Im_UserListManager* hub = Im_UserListManager::instance();
     // The directory may not know the peer: then nothing marks a departure or the mobile app.
     Im_UserItemData* peer = hub ? hub->getUserItem(m_chatObjId) : nullptr;
@@ -154,11 +149,11 @@ void MsgWhisperWidget::updatePeerStateTip(int peerState)
     if (getUserStatus() == OFFLINE || peerState != 0 || (peer && peer->isMobileInstalled()))
         m_content->showTip(false, QString());
     else
-        m_content->showTip(true, QStringLiteral("对方离线,可能无法立即回复你的信息。对方上线后能看到您的留言。"));
+        m_content->showTip(true,
+                           QStringLiteral("对方离线,可能无法立即回复你的信息。对方上线后能看到您的留言。"));
 }
 
-void MsgWhisperWidget::handleUserLeave(QString uid)
-{
+void MsgWhisperWidget::handleUserLeave(QString uid) {
     if (uid != m_chatObjId)
         return;
     m_content->showTip(true, QStringLiteral("对方已离职，无法收到您的消息。"));
@@ -167,10 +162,9 @@ void MsgWhisperWidget::handleUserLeave(QString uid)
     m_toolBar->hideActionButtons();
 }
 
-void MsgWhisperWidget::handleSendFileBtnClicked()
-{
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, QStringLiteral("选择发送文件"), getOpenFilePath(), QStringLiteral("*"));
+void MsgWhisperWidget::handleSendFileBtnClicked() {
+    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("选择发送文件"),
+                                                            getOpenFilePath(), QStringLiteral("*"));
     if (files.isEmpty())
         return;
     setOpenFilePath(files.first());
@@ -178,8 +172,7 @@ void MsgWhisperWidget::handleSendFileBtnClicked()
         handleSendFiles(f);
 }
 
-void MsgWhisperWidget::handleSendFiles(QString path)
-{
+void MsgWhisperWidget::handleSendFiles(QString path) {
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     if (!hub)
         return;
@@ -190,15 +183,14 @@ void MsgWhisperWidget::handleSendFiles(QString path)
         emit hub->sigSendFiles(m_chatObjId, path, kind);
 }
 
-void MsgWhisperWidget::handleSendFolderBtnClicked()
-{
-    const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("选择发送文件夹"), QStringLiteral("/home"),
-                                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+void MsgWhisperWidget::handleSendFolderBtnClicked() {
+    const QString dir =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("选择发送文件夹"), QStringLiteral("/home"),
+                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     handleSendFloder(dir);
 }
 
-void MsgWhisperWidget::handleSendFloder(QString path)
-{
+void MsgWhisperWidget::handleSendFloder(QString path) {
     // A cancelled dialog hands on nothing.
     if (path.isEmpty())
         return;
@@ -206,8 +198,7 @@ void MsgWhisperWidget::handleSendFloder(QString path)
         emit hub->sigSendFloder(m_chatObjId, path);
 }
 
-void MsgWhisperWidget::handleShakeBtnClicked()
-{
+void MsgWhisperWidget::handleShakeBtnClicked() {
     if (getUserStatus() == OFFLINE) {
         m_content->showTip(true, ChatPageTips::ownOffline());
         return;
@@ -276,5 +267,6 @@ void MsgWhisperWidget::handleShakeBtnClicked()
     emit sigShakeWidget();
     emit sigChangeUserLeftListFirst(m_chatType, m_chatObjId);
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
-        emit hub->sigLastSimpleChatMsg(m_chatObjId, m_chatType, m.senderId, m.body, MSG_LOCAL_NOTICE_103, true);
+        emit hub->sigLastSimpleChatMsg(m_chatObjId, m_chatType, m.senderId, m.body, MSG_LOCAL_NOTICE_103,
+                                       true);
 }

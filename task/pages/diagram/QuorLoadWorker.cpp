@@ -25,13 +25,11 @@ namespace {
 std::atomic<quint64> g_latest{0};
 QMutex g_fileLock;
 
-QMutex& threadsLock()
-{
+QMutex& threadsLock() {
     static QMutex m;
     return m;
 }
-QList<QPointer<QThread>>& liveThreads()
-{
+QList<QPointer<QThread>>& liveThreads() {
     static QList<QPointer<QThread>> threads;
     return threads;
 }
@@ -39,21 +37,16 @@ QList<QPointer<QThread>>& liveThreads()
 qint64 msOf(const QDateTime& t) { return t.isValid() ? t.toMSecsSinceEpoch() : 0; }
 } // namespace
 
-QuorLoadWorker::QuorLoadWorker(const QDateTime& startTime, const QDateTime& endTime, int sortType, QObject* parent)
-    : QObject(parent)
-    , m_startTime(startTime)
-    , m_endTime(endTime)
-    , m_sortType(sortType)
-    , m_generation(++g_latest)
-{
-}
+QuorLoadWorker::QuorLoadWorker(const QDateTime& startTime, const QDateTime& endTime, int sortType,
+                               QObject* parent)
+    : QObject(parent), m_startTime(startTime), m_endTime(endTime), m_sortType(sortType),
+      m_generation(++g_latest) {}
 
 QuorLoadWorker::~QuorLoadWorker() = default;
 
 quint64 QuorLoadWorker::latestGeneration() { return g_latest.load(); }
 
-void QuorLoadWorker::start()
-{
+void QuorLoadWorker::start() {
     auto* thread = new QThread;
     thread->setObjectName(QStringLiteral("QuorLoadWorker"));
     moveToThread(thread);
@@ -71,8 +64,7 @@ void QuorLoadWorker::start()
     thread->start();
 }
 
-void QuorLoadWorker::waitForAll(int ms)
-{
+void QuorLoadWorker::waitForAll(int ms) {
     QList<QPointer<QThread>> threads;
     {
         QMutexLocker lock(&threadsLock());
@@ -83,18 +75,17 @@ void QuorLoadWorker::waitForAll(int ms)
             t->wait(ms);
 }
 
-int QuorLoadWorker::taskStatusFromString(const QString& status)
-{
-    static const QHash<QString, int> codes{{QStringLiteral("WAITING"), 6},     {QStringLiteral("RUNNING"), 5},
-                                           {QStringLiteral("WAITING_AGREE"), 7}, {QStringLiteral("POST_PONE"), 4},
-                                           {QStringLiteral("FINISH_DELAY"), 3}, {QStringLiteral("FINISH"), 2},
-                                           {QStringLiteral("CANCEL"), 1}};
+int QuorLoadWorker::taskStatusFromString(const QString& status) {
+    static const QHash<QString, int> codes{
+        {QStringLiteral("WAITING"), 6},       {QStringLiteral("RUNNING"), 5},
+        {QStringLiteral("WAITING_AGREE"), 7}, {QStringLiteral("POST_PONE"), 4},
+        {QStringLiteral("FINISH_DELAY"), 3},  {QStringLiteral("FINISH"), 2},
+        {QStringLiteral("CANCEL"), 1}};
     return codes.value(status, 0);
 }
 
 QList<TaskTreeNode> QuorLoadWorker::arrange(QList<TaskTreeNode> records, const QString& me,
-                                            const QStringList& subordinates)
-{
+                                            const QStringList& subordinates) {
     const QSet<QString> movers(subordinates.begin(), subordinates.end());
     const int n = records.size();
     QHash<QString, int> byUuid;
@@ -162,8 +153,7 @@ QList<TaskTreeNode> QuorLoadWorker::arrange(QList<TaskTreeNode> records, const Q
     return top;
 }
 
-TaskTreeNode QuorLoadWorker::headNode(const QString& userName, const QList<TaskTreeNode>& top)
-{
+TaskTreeNode QuorLoadWorker::headNode(const QString& userName, const QList<TaskTreeNode>& top) {
     TaskTreeNode head;
     head.pid = QStringLiteral("-1");
     head.title = userName;
@@ -172,8 +162,7 @@ TaskTreeNode QuorLoadWorker::headNode(const QString& userName, const QList<TaskT
     return head;
 }
 
-void QuorLoadWorker::nodeToJson(const TaskTreeNode& node, QJsonObject& o)
-{
+void QuorLoadWorker::nodeToJson(const TaskTreeNode& node, QJsonObject& o) {
     o.insert(QStringLiteral("uuid"), node.uuid);
     o.insert(QStringLiteral("pid"), node.pid);
     o.insert(QStringLiteral("showid"), node.showId);
@@ -204,8 +193,7 @@ namespace {
 // cost several times the library's own reading of the file.
 void indentTo(QByteArray& out, int level) { out.append(level * 4, ' '); }
 
-void jsonString(QByteArray& out, const QString& text)
-{
+void jsonString(QByteArray& out, const QString& text) {
     out += '"';
     const QByteArray utf8 = text.toUtf8();
     bool plain = true;
@@ -219,13 +207,27 @@ void jsonString(QByteArray& out, const QString& text)
     for (const char c : utf8) {
         const uchar u = uchar(c);
         switch (u) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (u < 0x20) {
                 char buf[8];
@@ -239,8 +241,7 @@ void jsonString(QByteArray& out, const QString& text)
     out += '"';
 }
 
-void member(QByteArray& out, int level, const char* key, bool last)
-{
+void member(QByteArray& out, int level, const char* key, bool last) {
     Q_UNUSED(last)
     indentTo(out, level);
     out += '"';
@@ -248,8 +249,7 @@ void member(QByteArray& out, int level, const char* key, bool last)
     out += "\": ";
 }
 
-void writeNode(QByteArray& out, const TaskTreeNode& n, int level)
-{
+void writeNode(QByteArray& out, const TaskTreeNode& n, int level) {
     out += "{\n";
     const int m = level + 1;
     member(out, m, "children", false);
@@ -302,8 +302,7 @@ void writeNode(QByteArray& out, const TaskTreeNode& n, int level)
 }
 } // namespace
 
-QByteArray QuorLoadWorker::fileText(const TaskTreeNode& head)
-{
+QByteArray QuorLoadWorker::fileText(const TaskTreeNode& head) {
     QByteArray text;
     std::function<int(const TaskTreeNode&)> count = [&count](const TaskTreeNode& n) {
         int k = 1;
@@ -317,8 +316,7 @@ QByteArray QuorLoadWorker::fileText(const TaskTreeNode& head)
     return text;
 }
 
-QByteArray QuorLoadWorker::documentText(const TaskTreeNode& head)
-{
+QByteArray QuorLoadWorker::documentText(const TaskTreeNode& head) {
     QJsonObject o;
     nodeToJson(head, o);
     QByteArray text = QJsonDocument(o).toJson(QJsonDocument::Indented);
@@ -327,14 +325,12 @@ QByteArray QuorLoadWorker::documentText(const TaskTreeNode& head)
     return text;
 }
 
-QString QuorLoadWorker::diagramPath()
-{
+QString QuorLoadWorker::diagramPath() {
     const QString dir = userTempDir();
     return dir.isEmpty() ? QString() : dir + QStringLiteral("taskTree.json");
 }
 
-bool QuorLoadWorker::writeFile(const QString& path, const QByteArray& text, quint64 generation)
-{
+bool QuorLoadWorker::writeFile(const QString& path, const QByteArray& text, quint64 generation) {
     if (path.isEmpty())
         return false;
     // A temporary file beside the diagram file, renamed over it, so that a reader never sees
@@ -358,8 +354,7 @@ bool QuorLoadWorker::writeFile(const QString& path, const QByteArray& text, quin
     return true;
 }
 
-void QuorLoadWorker::run()
-{
+void QuorLoadWorker::run() {
     const QString me = getUserId();
     QStringList subordinates;
     if (DBOrg* org = DBManager::instance()->orgDb())

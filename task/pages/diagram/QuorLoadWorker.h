@@ -21,7 +21,8 @@ class QThread;
 class QuorLoadWorker : public QObject {
     Q_OBJECT
 public:
-    QuorLoadWorker(const QDateTime& startTime, const QDateTime& endTime, int sortType, QObject* parent = nullptr);
+    QuorLoadWorker(const QDateTime& startTime, const QDateTime& endTime, int sortType,
+                   QObject* parent = nullptr);
     ~QuorLoadWorker() override;
 
     // Moves the worker onto a new thread and runs the load there. The thread and the worker
@@ -34,7 +35,8 @@ public:
 
     static int taskStatusFromString(const QString& status);
     // Status codes, movability and nesting of the store's records, in the store's order.
-    static QList<TaskTreeNode> arrange(QList<TaskTreeNode> records, const QString& me, const QStringList& subordinates);
+    static QList<TaskTreeNode> arrange(QList<TaskTreeNode> records, const QString& me,
+                                       const QStringList& subordinates);
     static TaskTreeNode headNode(const QString& userName, const QList<TaskTreeNode>& top);
     static void nodeToJson(const TaskTreeNode& node, QJsonObject& object);
     static QByteArray fileText(const TaskTreeNode& head);

@@ -8,8 +8,8 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QSet>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include "app/CommonUtils.h"
@@ -32,8 +32,7 @@
 #include "web/WebOrigin.h"
 
 namespace {
-QSet<const void*>& liveTargets()
-{
+QSet<const void*>& liveTargets() {
     static QSet<const void*> set;
     return set;
 }
@@ -42,8 +41,7 @@ QDateTime fromMs(long long ms) { return ms ? QDateTime::fromMSecsSinceEpoch(ms) 
 
 // The fields of a node the quick-create window shows, with the timing of `timing`'s node.
 SimpCNTInteractStru recordOf(const QString& subject, const QString& detail, const QString& managerId,
-                             const QStringList& followers, const TreeItem* timing)
-{
+                             const QStringList& followers, const TreeItem* timing) {
     SimpCNTInteractStru r;
     r.theme = subject;
     r.details = detail;
@@ -64,14 +62,15 @@ SimpCNTInteractStru recordOf(const QString& subject, const QString& detail, cons
 // sent again, and its children hang under that id.
 bool isCreated(const TreeItem* node) { return !node->showid().isEmpty(); }
 
-void fillNode(TreeItem* node, const SimpCNTInteractStru& data)
-{
+void fillNode(TreeItem* node, const SimpCNTInteractStru& data) {
     node->setTitle(data.theme);
     node->setDetail(data.details);
     node->setCreateDate(data.finishTime.hasStart && data.finishTime.startTime.isValid()
-                            ? data.finishTime.startTime.toMSecsSinceEpoch() : 0);
+                            ? data.finishTime.startTime.toMSecsSinceEpoch()
+                            : 0);
     node->setPlanEndDate(data.finishTime.hasEnd && data.finishTime.endTime.isValid()
-                             ? data.finishTime.endTime.toMSecsSinceEpoch() : 0);
+                             ? data.finishTime.endTime.toMSecsSinceEpoch()
+                             : 0);
     node->setPriority(data.level);
     node->setManagerId(data.staff.managerId);
     node->setManagerName(data.staff.managerName);
@@ -79,20 +78,19 @@ void fillNode(TreeItem* node, const SimpCNTInteractStru& data)
 }
 } // namespace
 
-QuorTargetWidget::QuorTargetWidget(QUOR_TARGET_TYPE type, QWidget* parent)
-    : ComWidget(parent)
-    , m_type(type)
-{
+QuorTargetWidget::QuorTargetWidget(QUOR_TARGET_TYPE type, QWidget* parent) : ComWidget(parent), m_type(type) {
     liveTargets().insert(this);
     centralWidget()->setObjectName(QStringLiteral("QuorTargetWidget"));
     setWinTitle(tr("新建"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/quorvanediagram.qss")));
     auto* top = new QHBoxLayout;
     top->setSpacing(20);
-    m_setParentTaskBtn = new QPushButton(QIcon(QStringLiteral(":/task/parentTask.png")), QStringLiteral("父任务：无"));
+    m_setParentTaskBtn =
+        new QPushButton(QIcon(QStringLiteral(":/task/parentTask.png")), QStringLiteral("父任务：无"));
     m_setParentTaskBtn->setObjectName(QStringLiteral("setParentTask_btn"));
-    m_parentTaskPromptBtn = new QPushButton(QIcon(QStringLiteral(":/public/help.jpg")),
-                                            QStringLiteral("（这是个全新的任务吗？在首页任务列表中可以直接添加子任务哦，方便对任务的及时整理）"));
+    m_parentTaskPromptBtn = new QPushButton(
+        QIcon(QStringLiteral(":/public/help.jpg")),
+        QStringLiteral("（这是个全新的任务吗？在首页任务列表中可以直接添加子任务哦，方便对任务的及时整理）"));
     m_parentTaskPromptBtn->setObjectName(QStringLiteral("parentTaskPrompt_btn"));
     for (QPushButton* b : {m_setParentTaskBtn, m_parentTaskPromptBtn}) {
         b->setCursor(Qt::PointingHandCursor);
@@ -132,14 +130,14 @@ QuorTargetWidget::QuorTargetWidget(QUOR_TARGET_TYPE type, QWidget* parent)
     connect(m_model, &QuorModel::quorLoaded, this, &QuorTargetWidget::handleQuorLoaded);
     connect(m_editor, &QuorEditor::editTaskDetail, this, &QuorTargetWidget::handleEditTaskDeatil);
     connect(m_editor, &QuorEditor::insertChildTask, this, &QuorTargetWidget::handleInsertChildTask);
-    connect(m_templatePanel, &EnterNewTaskTemplateSelect::sigTemplateSelected, this, &QuorTargetWidget::slotTemplateSelected);
+    connect(m_templatePanel, &EnterNewTaskTemplateSelect::sigTemplateSelected, this,
+            &QuorTargetWidget::slotTemplateSelected);
     connect(m_templatePanel, &EnterNewTaskTemplateSelect::sigHideTemplateSelectWid, this,
             &QuorTargetWidget::slotHideTemplateSelectWid);
     connect(m_submitBtn, &QPushButton::clicked, this, &QuorTargetWidget::slotSubmit);
 }
 
-QuorTargetWidget::~QuorTargetWidget()
-{
+QuorTargetWidget::~QuorTargetWidget() {
     liveTargets().remove(this);
     closeQuickWindows();
     if (m_createAct) {
@@ -149,44 +147,44 @@ QuorTargetWidget::~QuorTargetWidget()
     delete m_editor;
 }
 
-int QuorTargetWidget::templateNumber(int type)
-{
+int QuorTargetWidget::templateNumber(int type) {
     switch (type) {
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 1;
-    case 6: return 4;
-    default: return 0;
+    case 3:
+        return 2;
+    case 4:
+        return 3;
+    case 5:
+        return 1;
+    case 6:
+        return 4;
+    default:
+        return 0;
     }
 }
 
-QString QuorTargetWidget::templatePath() const
-{
-    return QDir(WebOrigin::programDir()).filePath(QStringLiteral("quortemplate/template%1.json").arg(templateNumber(m_type)));
+QString QuorTargetWidget::templatePath() const {
+    return QDir(WebOrigin::programDir())
+        .filePath(QStringLiteral("quortemplate/template%1.json").arg(templateNumber(m_type)));
 }
 
-QString QuorTargetWidget::draftPath(int type)
-{
+QString QuorTargetWidget::draftPath(int type) {
     const QString dir = currentUserDir();
     return dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("quordraft%1.json").arg(type));
 }
 
-int QuorTargetWidget::headType() const
-{
+int QuorTargetWidget::headType() const {
     const TreeItem* head = m_model->getQuorHeadTreeItem();
     return head ? head->type() : 0;
 }
 
-int QuorTargetWidget::openQuickWindows() const
-{
+int QuorTargetWidget::openQuickWindows() const {
     int n = 0;
     for (const auto& w : m_quickWindows)
         n += w.first ? 1 : 0;
     return n;
 }
 
-void QuorTargetWidget::loadTemplate()
-{
+void QuorTargetWidget::loadTemplate() {
     const QString draft = draftPath(m_type);
     const bool fromDraft = !draft.isEmpty() && QFile::exists(draft);
     const MODEL_ERROR code = m_model->loadQuorFromTemplate(fromDraft ? draft : templatePath());
@@ -194,14 +192,12 @@ void QuorTargetWidget::loadTemplate()
     QuorWidget::showLoadError(code);
 }
 
-void QuorTargetWidget::setHeadType()
-{
+void QuorTargetWidget::setHeadType() {
     if (TreeItem* head = m_model->getQuorHeadTreeItem())
         head->setType(m_type == 1 ? 3 : 0);
 }
 
-void QuorTargetWidget::handleQuorLoaded(QModelIndex index, MODEL_ERROR errorCode)
-{
+void QuorTargetWidget::handleQuorLoaded(QModelIndex index, MODEL_ERROR errorCode) {
     if (errorCode != MODEL_SUCCESS) {
         QuorWidget::showLoadError(errorCode);
         return;
@@ -209,26 +205,23 @@ void QuorTargetWidget::handleQuorLoaded(QModelIndex index, MODEL_ERROR errorCode
     m_editor->setRootIndex(index);
 }
 
-
-void QuorTargetWidget::onSetPTaskBtnClick()
-{
+void QuorTargetWidget::onSetPTaskBtnClick() {
     auto* d = new ParentTaskSearchDialog(QStringLiteral("0"), nullptr);
     d->setAttribute(Qt::WA_DeleteOnClose);
     connect(d, &ParentTaskSearchDialog::parentTaskSelected, this, &QuorTargetWidget::setParentTask);
     d->open();
 }
 
-void QuorTargetWidget::onPTaskPromptBtnClick()
-{
+void QuorTargetWidget::onPTaskPromptBtnClick() {
     auto* d = new ParentTaskHelpDialog(this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->open();
 }
 
-void QuorTargetWidget::setParentTask(QString id, QString showId, ETaskType, QString title)
-{
+void QuorTargetWidget::setParentTask(QString id, QString showId, ETaskType, QString title) {
     if (!id.isEmpty() && id != QLatin1String("0")) {
-        m_setParentTaskBtn->setText(QStringLiteral("父任务：") + QLatin1Char('(') + showId + QLatin1Char(')') + title);
+        m_setParentTaskBtn->setText(QStringLiteral("父任务：") + QLatin1Char('(') + showId +
+                                    QLatin1Char(')') + title);
         m_parentTaskPromptBtn->hide();
         m_parentTaskId = id;
     } else {
@@ -238,8 +231,8 @@ void QuorTargetWidget::setParentTask(QString id, QString showId, ETaskType, QStr
     }
 }
 
-void QuorTargetWidget::openQuickWindow(const QModelIndex& index, const SimpCNTInteractStru& record, bool newChild)
-{
+void QuorTargetWidget::openQuickWindow(const QModelIndex& index, const SimpCNTInteractStru& record,
+                                       bool newChild) {
     auto* w = new SimplifyCreateNewTaskWid(index, record, nullptr);
     connect(w, &SimplifyCreateNewTaskWid::sigSubmit, this,
             newChild ? &QuorTargetWidget::slotNewScntwSubmit : &QuorTargetWidget::slotScntwSubmit);
@@ -247,8 +240,7 @@ void QuorTargetWidget::openQuickWindow(const QModelIndex& index, const SimpCNTIn
     w->show();
 }
 
-void QuorTargetWidget::closeQuickWindows()
-{
+void QuorTargetWidget::closeQuickWindows() {
     for (const auto& w : qAsConst(m_quickWindows))
         if (w.first) {
             disconnect(w.first, nullptr, this, nullptr);
@@ -258,15 +250,16 @@ void QuorTargetWidget::closeQuickWindows()
     m_quickWindows.clear();
 }
 
-void QuorTargetWidget::handleEditTaskDeatil(QModelIndex index)
-{
+void QuorTargetWidget::handleEditTaskDeatil(QModelIndex index) {
     if (m_submitting)
         return;
     TreeItem* node = m_model->getTreeItem(index);
     if (!node)
         return;
     if (node->isEditModified() || node->isTopVaildItem()) {
-        openQuickWindow(index, recordOf(node->title(), node->detail(), node->managerId(), node->followers(), node), false);
+        openQuickWindow(index,
+                        recordOf(node->title(), node->detail(), node->managerId(), node->followers(), node),
+                        false);
         return;
     }
     TreeItem* parent = m_model->getParentTreeItem(index);
@@ -274,11 +267,11 @@ void QuorTargetWidget::handleEditTaskDeatil(QModelIndex index)
         return;
     QStringList followers = parent->followers();
     followers << parent->managerId();
-    openQuickWindow(index, recordOf(node->title(), node->detail(), node->managerId(), followers, parent), false);
+    openQuickWindow(index, recordOf(node->title(), node->detail(), node->managerId(), followers, parent),
+                    false);
 }
 
-void QuorTargetWidget::handleInsertChildTask(QModelIndex parentIndex)
-{
+void QuorTargetWidget::handleInsertChildTask(QModelIndex parentIndex) {
     if (m_submitting)
         return;
     TreeItem* parent = m_model->getTreeItem(parentIndex);
@@ -289,8 +282,7 @@ void QuorTargetWidget::handleInsertChildTask(QModelIndex parentIndex)
     openQuickWindow(parentIndex, recordOf(QString(), QString(), QString(), followers, parent), true);
 }
 
-void QuorTargetWidget::slotScntwSubmit(QModelIndex, SimpCNTInteractStru data)
-{
+void QuorTargetWidget::slotScntwSubmit(QModelIndex, SimpCNTInteractStru data) {
     auto* w = qobject_cast<SimplifyCreateNewTaskWid*>(sender());
     for (int i = 0; i < m_quickWindows.size(); ++i) {
         if (m_quickWindows.at(i).first != w)
@@ -308,8 +300,7 @@ void QuorTargetWidget::slotScntwSubmit(QModelIndex, SimpCNTInteractStru data)
         w->deleteLater();
 }
 
-void QuorTargetWidget::slotNewScntwSubmit(QModelIndex, SimpCNTInteractStru data)
-{
+void QuorTargetWidget::slotNewScntwSubmit(QModelIndex, SimpCNTInteractStru data) {
     auto* w = qobject_cast<SimplifyCreateNewTaskWid*>(sender());
     for (int i = 0; i < m_quickWindows.size(); ++i) {
         if (m_quickWindows.at(i).first != w)
@@ -327,16 +318,14 @@ void QuorTargetWidget::slotNewScntwSubmit(QModelIndex, SimpCNTInteractStru data)
         w->deleteLater();
 }
 
-TreeItem* QuorTargetWidget::nodeByUuid(const QString& uuid) const
-{
+TreeItem* QuorTargetWidget::nodeByUuid(const QString& uuid) const {
     TreeItem* head = m_model->getQuorHeadTreeItem();
     if (head && head->uuid() == uuid)
         return head;
     return m_model->getTreeItem(m_model->modelIndexByUuid(uuid));
 }
 
-void QuorTargetWidget::slotSubmit()
-{
+void QuorTargetWidget::slotSubmit() {
     if (m_submitting)
         return;
     // A draft whose head is on the server already has its place: no parent to ask for.
@@ -344,10 +333,10 @@ void QuorTargetWidget::slotSubmit()
     if (m_parentTaskId.isEmpty() && !(drawnHead && isCreated(drawnHead))) {
         QSettings ini(userFilePath(1), QSettings::IniFormat);
         if (ini.value(QStringLiteral("isPromptAddParetnTaskInQuor"), true).toBool()) {
-            const int r = execCheckBoxBox(this, QStringLiteral("提示"),
-                                          QStringLiteral("您还未添加父任务。\n将相关任务关联可以更方便地查看和管理整体任务进度。"),
-                                          QStringLiteral("下次不再提醒"), QStringLiteral("添加父任务"),
-                                          QStringLiteral("直接提交"), 11);
+            const int r = execCheckBoxBox(
+                this, QStringLiteral("提示"),
+                QStringLiteral("您还未添加父任务。\n将相关任务关联可以更方便地查看和管理整体任务进度。"),
+                QStringLiteral("下次不再提醒"), QStringLiteral("添加父任务"), QStringLiteral("直接提交"), 11);
             ini.setValue(QStringLiteral("isPromptAddParetnTaskInQuor"), !(r & QvMessageBox::CheckBoxChecked));
             if (r & QvMessageBox::FirstButton) {
                 onSetPTaskBtnClick();
@@ -377,8 +366,7 @@ void QuorTargetWidget::slotSubmit()
     submitNext();
 }
 
-bool QuorTargetWidget::validateNode(TreeItem* node)
-{
+bool QuorTargetWidget::validateNode(TreeItem* node) {
     if (!node)
         return false;
     if (isCreated(node)) {
@@ -392,20 +380,24 @@ bool QuorTargetWidget::validateNode(TreeItem* node)
         return false;
     }
     if (node->managerId().isEmpty()) {
-        execCloseBox(this, QStringLiteral("创建任务"), QStringLiteral("负责人不能为空！\n相关任务：") + node->title(), 1);
+        execCloseBox(this, QStringLiteral("创建任务"),
+                     QStringLiteral("负责人不能为空！\n相关任务：") + node->title(), 1);
         return false;
     }
     if (node->planEndDate() == 0) {
-        execOkBoxForObject(this, QStringLiteral("创建任务"),
-                           QStringLiteral("您尚未填写计划完成时间。 企业执行力依赖于严格的质量控制、时间管理，计划完成时间对任务的达成至关重要！\n相关任务：")
-                               + node->title(),
-                           1);
+        execOkBoxForObject(
+            this, QStringLiteral("创建任务"),
+            QStringLiteral(
+                "您尚未填写计划完成时间。 "
+                "企业执行力依赖于严格的质量控制、时间管理，计划完成时间对任务的达成至关重要！\n相关任务：") +
+                node->title(),
+            1);
         return false;
     }
-    if (QDateTime::fromMSecsSinceEpoch(node->planEndDate()) <= QDateTime::currentDateTime()
-        && askYesNoBox(this, QStringLiteral("提示"),
-                       QStringLiteral("截止时间已经过期了哦！是否立即提交修改？\n相关任务：") + node->title(),
-                       QStringLiteral("确定"), QStringLiteral("取消"), 3))
+    if (QDateTime::fromMSecsSinceEpoch(node->planEndDate()) <= QDateTime::currentDateTime() &&
+        askYesNoBox(this, QStringLiteral("提示"),
+                    QStringLiteral("截止时间已经过期了哦！是否立即提交修改？\n相关任务：") + node->title(),
+                    QStringLiteral("确定"), QStringLiteral("取消"), 3))
         return false;
     for (TreeItem* child : node->children())
         if (!validateNode(child))
@@ -413,16 +405,14 @@ bool QuorTargetWidget::validateNode(TreeItem* node)
     return true;
 }
 
-void QuorTargetWidget::endSubmission()
-{
+void QuorTargetWidget::endSubmission() {
     m_submitting = false;
     m_pendingUuids.clear();
     m_editor->setEnabled(true);
     hideLoading();
 }
 
-void QuorTargetWidget::submitNext()
-{
+void QuorTargetWidget::submitNext() {
     // Nodes that are gone are skipped: a queue of uuids never sends a freed node.
     TreeItem* node = nullptr;
     while (!m_pendingUuids.isEmpty()) {
@@ -454,8 +444,7 @@ void QuorTargetWidget::submitNext()
     startCreate(r, &QuorTargetWidget::nodeCreated);
 }
 
-void QuorTargetWidget::startCreate(const TaskCreateRecord& record, void (*done)(ActTaskNewRsp*, void*))
-{
+void QuorTargetWidget::startCreate(const TaskCreateRecord& record, void (*done)(ActTaskNewRsp*, void*)) {
     // One request at a time: a previous one is cancelled, so that its answer never arrives.
     if (m_createAct) {
         m_createAct->cancel();
@@ -468,14 +457,12 @@ void QuorTargetWidget::startCreate(const TaskCreateRecord& record, void (*done)(
     m_createAct->start();
 }
 
-void QuorTargetWidget::nodeCreated(ActTaskNewRsp* rsp, void* self)
-{
+void QuorTargetWidget::nodeCreated(ActTaskNewRsp* rsp, void* self) {
     if (rsp && liveTargets().contains(self))
         static_cast<QuorTargetWidget*>(self)->onNodeCreated(*rsp);
 }
 
-void QuorTargetWidget::onNodeCreated(const ActTaskNewRsp& rsp)
-{
+void QuorTargetWidget::onNodeCreated(const ActTaskNewRsp& rsp) {
     if (m_createAct) {
         m_createAct->deleteLater();
         m_createAct = nullptr;
@@ -507,8 +494,7 @@ void QuorTargetWidget::onNodeCreated(const ActTaskNewRsp& rsp)
     close();
 }
 
-void QuorTargetWidget::queueChildren(TreeItem* created)
-{
+void QuorTargetWidget::queueChildren(TreeItem* created) {
     for (TreeItem* child : created->children()) {
         child->setPid(created->uuid());
         if (child->uuid().isEmpty() || child->uuid() == QLatin1String("-1"))
@@ -517,8 +503,7 @@ void QuorTargetWidget::queueChildren(TreeItem* created)
     }
 }
 
-void QuorTargetWidget::submitWithSubTasks(TreeItem* head)
-{
+void QuorTargetWidget::submitWithSubTasks(TreeItem* head) {
     TaskCreateRecord r;
     r.name = head->title();
     r.detail = head->detail();
@@ -526,8 +511,9 @@ void QuorTargetWidget::submitWithSubTasks(TreeItem* head)
     r.parentId = head->pid();
     for (TreeItem* child : head->children()) {
         r.managerIds << child->managerId();
-        r.subTasks.insert(child->managerId(), SubTaskRecord{child->title(), QDateTime::currentDateTime(),
-                                                            QDateTime::fromMSecsSinceEpoch(child->planEndDate())});
+        r.subTasks.insert(child->managerId(),
+                          SubTaskRecord{child->title(), QDateTime::currentDateTime(),
+                                        QDateTime::fromMSecsSinceEpoch(child->planEndDate())});
     }
     r.partnerIds = head->followers();
     r.priority = head->priority();
@@ -536,14 +522,12 @@ void QuorTargetWidget::submitWithSubTasks(TreeItem* head)
     startCreate(r, &QuorTargetWidget::taskWithSubTasksCreated);
 }
 
-void QuorTargetWidget::taskWithSubTasksCreated(ActTaskNewRsp* rsp, void* self)
-{
+void QuorTargetWidget::taskWithSubTasksCreated(ActTaskNewRsp* rsp, void* self) {
     if (rsp && liveTargets().contains(self))
         static_cast<QuorTargetWidget*>(self)->onTaskWithSubTasksCreated(*rsp);
 }
 
-void QuorTargetWidget::onTaskWithSubTasksCreated(const ActTaskNewRsp& rsp)
-{
+void QuorTargetWidget::onTaskWithSubTasksCreated(const ActTaskNewRsp& rsp) {
     if (m_createAct) {
         m_createAct->deleteLater();
         m_createAct = nullptr;
@@ -558,8 +542,7 @@ void QuorTargetWidget::onTaskWithSubTasksCreated(const ActTaskNewRsp& rsp)
     execCloseBox(this, QStringLiteral("新建任务"), QStringLiteral("失败：") + rsp.msg, 1);
 }
 
-void QuorTargetWidget::saveDraft()
-{
+void QuorTargetWidget::saveDraft() {
     if (QuorInfo* info = m_editor->currentQuorInfo()) {
         const QString path = draftPath(m_type);
         if (!path.isEmpty())
@@ -569,12 +552,12 @@ void QuorTargetWidget::saveDraft()
         emit hub->sigDraftUpdate(QString());
 }
 
-void QuorTargetWidget::closeEvent(QCloseEvent* event)
-{
+void QuorTargetWidget::closeEvent(QCloseEvent* event) {
     QuorInfo* info = m_editor->currentQuorInfo();
     if (!m_submitted && !m_submitting && info && info->modified()) {
-        const int r = execThreeChoiceBox(this, QStringLiteral("提示"), QStringLiteral("您已经填写的内容是否保存到草稿？"),
-                                         QStringLiteral("保存"), QStringLiteral("删除"), QStringLiteral("取消"), 7);
+        const int r = execThreeChoiceBox(
+            this, QStringLiteral("提示"), QStringLiteral("您已经填写的内容是否保存到草稿？"),
+            QStringLiteral("保存"), QStringLiteral("删除"), QStringLiteral("取消"), 7);
         if (r == 2) {
             event->ignore();
             return;
@@ -592,15 +575,15 @@ void QuorTargetWidget::closeEvent(QCloseEvent* event)
     ComWidget::closeEvent(event);
 }
 
-void QuorTargetWidget::slotTemplateSelected(QUOR_TARGET_TYPE type)
-{
+void QuorTargetWidget::slotTemplateSelected(QUOR_TARGET_TYPE type) {
     if (type == m_type || m_submitting)
         return;
     if (QuorInfo* info = m_editor->currentQuorInfo()) {
         if (info->modified()) {
-            const int r = execThreeChoiceBox(this, QStringLiteral("提示"),
-                                             QStringLiteral("即将切换到新的阔文创建模版。您已经填写的内容是否保存到草稿？"),
-                                             QStringLiteral("保存"), QStringLiteral("删除"), QStringLiteral("取消"), 7);
+            const int r = execThreeChoiceBox(
+                this, QStringLiteral("提示"),
+                QStringLiteral("即将切换到新的阔文创建模版。您已经填写的内容是否保存到草稿？"),
+                QStringLiteral("保存"), QStringLiteral("删除"), QStringLiteral("取消"), 7);
             if (r == 2)
                 return;
             if (r == 0)
@@ -617,23 +600,20 @@ void QuorTargetWidget::slotTemplateSelected(QUOR_TARGET_TYPE type)
 
 void QuorTargetWidget::slotHideTemplateSelectWid() { m_templatePanel->hide(); }
 
-void QuorTargetWidget::showLoading()
-{
+void QuorTargetWidget::showLoading() {
     m_loadingMatte->start();
     m_loadingMatte->show();
     m_loadingMatte->raise();
     m_submitBtn->setEnabled(false);
 }
 
-void QuorTargetWidget::hideLoading()
-{
+void QuorTargetWidget::hideLoading() {
     m_loadingMatte->stop();
     m_loadingMatte->hide();
     m_submitBtn->setEnabled(true);
 }
 
-void QuorTargetWidget::resizeEvent(QResizeEvent* event)
-{
+void QuorTargetWidget::resizeEvent(QResizeEvent* event) {
     m_loadingMatte->move((width() - m_loadingMatte->width()) / 2, (height() - m_loadingMatte->height()) / 2);
     ComWidget::resizeEvent(event);
 }

@@ -3,9 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-QuorTaskShowFrame::QuorTaskShowFrame(QWidget* parent)
-    : QFrame(parent)
-{
+QuorTaskShowFrame::QuorTaskShowFrame(QWidget* parent) : QFrame(parent) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(3, 3, 3, 3);
     v->setSpacing(6);
@@ -19,8 +17,7 @@ QuorTaskShowFrame::QuorTaskShowFrame(QWidget* parent)
 
 void QuorTaskShowFrame::setShowId(const QString& showId) { m_showId->setText(showId); }
 
-void QuorTaskShowFrame::setTitle(const QString& title)
-{
+void QuorTaskShowFrame::setTitle(const QString& title) {
     m_title->setWordWrap(true);
     m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, 2 * (width() - 1) - 18));
 }
@@ -30,8 +27,7 @@ void QuorTaskShowFrame::setPlanEndTime(const QString& time) { m_end->setText(tr(
 QString QuorTaskShowFrame::showIdText() const { return m_showId->text(); }
 QString QuorTaskShowFrame::titleText() const { return m_title->text(); }
 
-void QuorTaskShowFrame::mousePressEvent(QMouseEvent* event)
-{
+void QuorTaskShowFrame::mousePressEvent(QMouseEvent* event) {
     emit sigTaskShowSelected(m_modelIndex);
     emit sigTaskUuidSelected(m_taskId);
     QFrame::mousePressEvent(event);

@@ -40,9 +40,7 @@ const QString kPlainRange = QStringLiteral(
     "QPushButton:hover{background: #3cb879;color: white;}");
 } // namespace
 
-QuorWidget::QuorWidget(QWidget* parent)
-    : ComWidget(parent)
-{
+QuorWidget::QuorWidget(QWidget* parent) : ComWidget(parent) {
     setWinTitle(getCompanyName());
     centralWidget()->setObjectName(QStringLiteral("QuorWidget"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/quorvanediagram.qss")));
@@ -63,7 +61,8 @@ QuorWidget::QuorWidget(QWidget* parent)
     connect(m_editor, &QuorEditor::changeTaskParent, this, &QuorWidget::handleChangeTaskParent);
     connect(m_editor, &QuorEditor::oneTaskClicked, this, &QuorWidget::handleOneTaskClicked);
     connect(m_editor, &QuorEditor::createNewSubTask, this, &QuorWidget::handleCreateSubTask);
-    connect(m_editor, &QuorEditor::changeQuorWithModelIndex, this, &QuorWidget::handleChangeQuorWithModelIndex);
+    connect(m_editor, &QuorEditor::changeQuorWithModelIndex, this,
+            &QuorWidget::handleChangeQuorWithModelIndex);
 
     splitter->addWidget(createOutlinePanel());
     auto* right = new QWidget;
@@ -130,8 +129,7 @@ QuorWidget::QuorWidget(QWidget* parent)
         b->setCursor(Qt::PointingHandCursor);
 }
 
-QuorWidget::~QuorWidget()
-{
+QuorWidget::~QuorWidget() {
     m_loadGeneration = 0;
     if (m_updateParentAct) {
         disconnect(m_updateParentAct, nullptr, this, nullptr);
@@ -142,8 +140,7 @@ QuorWidget::~QuorWidget()
     delete m_editor;
 }
 
-QWidget* QuorWidget::createOutlinePanel()
-{
+QWidget* QuorWidget::createOutlinePanel() {
     auto* panel = new QWidget;
     panel->setMinimumWidth(200);
     panel->setMaximumWidth(300);
@@ -165,7 +162,8 @@ QWidget* QuorWidget::createOutlinePanel()
     m_outlineTreeView->setExpandsOnDoubleClick(false);
     m_outlineTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_outlineTreeView, &QTreeView::doubleClicked, this, &QuorWidget::treeViewItemDoubleClicked);
-    connect(m_outlineTreeView, &QTreeView::customContextMenuRequested, this, &QuorWidget::treeViewItemRightClicked);
+    connect(m_outlineTreeView, &QTreeView::customContextMenuRequested, this,
+            &QuorWidget::treeViewItemRightClicked);
     m_searchBorderFrame = new QFrame;
     m_searchBorderFrame->setObjectName(QStringLiteral("m_searchBorderFrame"));
     m_searchBorderFrame->setFixedHeight(25);
@@ -185,8 +183,7 @@ QWidget* QuorWidget::createOutlinePanel()
     return panel;
 }
 
-QLayout* QuorWidget::createTopBar()
-{
+QLayout* QuorWidget::createTopBar() {
     auto* bar = new QHBoxLayout;
     m_sortMethodButton = new QPushButton;
     m_sortMethodButton->setObjectName(QStringLiteral("m_sortMethodButton"));
@@ -249,9 +246,10 @@ QLayout* QuorWidget::createTopBar()
     end->addWidget(m_endTimeIconLabel);
     range->addLayout(end);
     bar->addLayout(range);
-    for (QWidget* w : {static_cast<QWidget*>(m_startCaption), static_cast<QWidget*>(m_endCaption),
-                       static_cast<QWidget*>(m_startDateLabel), static_cast<QWidget*>(m_endDateLabel),
-                       static_cast<QWidget*>(m_startTimeIconLabel), static_cast<QWidget*>(m_endTimeIconLabel)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_startCaption), static_cast<QWidget*>(m_endCaption),
+          static_cast<QWidget*>(m_startDateLabel), static_cast<QWidget*>(m_endDateLabel),
+          static_cast<QWidget*>(m_startTimeIconLabel), static_cast<QWidget*>(m_endTimeIconLabel)})
         w->installEventFilter(this);
     const QDate today = QDate::currentDate();
     m_startDate = QDate(today.year(), 1, 1);
@@ -278,8 +276,7 @@ QLayout* QuorWidget::createTopBar()
     return bar;
 }
 
-QLayout* QuorWidget::createHistoryStrip()
-{
+QLayout* QuorWidget::createHistoryStrip() {
     auto* strip = new QHBoxLayout;
     strip->setSpacing(100);
     strip->setContentsMargins(6, 6, 6, 6);
@@ -298,8 +295,7 @@ QLayout* QuorWidget::createHistoryStrip()
     return strip;
 }
 
-void QuorWidget::createMoreMenu()
-{
+void QuorWidget::createMoreMenu() {
     m_moreMenu = new QMenu(m_moreOperPb);
     struct Entry {
         const char* icon;
@@ -325,13 +321,11 @@ void QuorWidget::createMoreMenu()
     m_moreOperPb->setMenu(m_moreMenu);
 }
 
-QString QuorWidget::formatDate(const QDate& d)
-{
+QString QuorWidget::formatDate(const QDate& d) {
     return QStringLiteral("%1年%2月%3日").arg(d.year()).arg(d.month()).arg(d.day());
 }
 
-QDate QuorWidget::quarterStart(const QDate& date)
-{
+QDate QuorWidget::quarterStart(const QDate& date) {
     const int q = (date.month() - 1) / 3;
     QDate d = date;
     while ((d.month() - 1) / 3 == q && d.year() == date.year())
@@ -343,14 +337,12 @@ QDate QuorWidget::quarterStart(const QDate& date)
 QString QuorWidget::startLabelText() const { return m_startDateLabel->text(); }
 QString QuorWidget::endLabelText() const { return m_endDateLabel->text(); }
 
-QString QuorWidget::rangeButtonStyle(int which) const
-{
+QString QuorWidget::rangeButtonStyle(int which) const {
     const QPushButton* b = which == 0 ? m_withinMonthPb : which == 1 ? m_withinQuarterPb : m_withinYearPb;
     return b->styleSheet();
 }
 
-void QuorWidget::setRangeButtonStyle(int which)
-{
+void QuorWidget::setRangeButtonStyle(int which) {
     if (which < 0 || which > 3)
         return;
     const QList<QPushButton*> buttons{m_withinMonthPb, m_withinQuarterPb, m_withinYearPb};
@@ -365,8 +357,7 @@ void QuorWidget::startInit() { startInit(0, 0); }
 
 void QuorWidget::startInit(int sortType, int reloadType) { startLoad(sortType, reloadType, {}); }
 
-void QuorWidget::startLoad(int sortType, int reloadType, const QHash<QString, QString>& acceptedParents)
-{
+void QuorWidget::startLoad(int sortType, int reloadType, const QHash<QString, QString>& acceptedParents) {
     // A first load stays a first load until a diagram is open.
     // Without an open diagram (a first load that failed) every load is a first load.
     m_reloadType = m_model->quorList().isEmpty() ? -1 : reloadType;
@@ -382,8 +373,7 @@ void QuorWidget::startLoad(int sortType, int reloadType, const QHash<QString, QS
     showLoading();
 }
 
-void QuorWidget::loadDataToFileFinished(quint64 generation)
-{
+void QuorWidget::loadDataToFileFinished(quint64 generation) {
     if (generation != m_loadGeneration)
         return;
     const QString path = QuorLoadWorker::diagramPath();
@@ -397,8 +387,7 @@ void QuorWidget::loadDataToFileFinished(quint64 generation)
     hideLoading();
 }
 
-void QuorWidget::handleQuorLoadFinished(QModelIndex index, MODEL_ERROR errorCode)
-{
+void QuorWidget::handleQuorLoadFinished(QModelIndex index, MODEL_ERROR errorCode) {
     if (errorCode != MODEL_SUCCESS) {
         showLoadError(errorCode);
         return;
@@ -416,14 +405,12 @@ void QuorWidget::handleQuorLoadFinished(QModelIndex index, MODEL_ERROR errorCode
     m_outlineTreeView->expand(proxy);
 }
 
-void QuorWidget::rememberRootUuid(const QModelIndex& index)
-{
+void QuorWidget::rememberRootUuid(const QModelIndex& index) {
     if (const TreeItem* item = m_model->getTreeItem(index))
         m_currentUuid = item->uuid();
 }
 
-void QuorWidget::showLoadError(int code)
-{
+void QuorWidget::showLoadError(int code) {
     QString text;
     if (code == MODEL_FILE_OPEN_ERROR)
         text = tr("file open error");
@@ -436,15 +423,13 @@ void QuorWidget::showLoadError(int code)
     QMessageBox::warning(nullptr, tr("qquor2"), text, QMessageBox::Ok);
 }
 
-void QuorWidget::showLoading()
-{
+void QuorWidget::showLoading() {
     m_loadingMatte->start();
     m_loadingMatte->show();
     m_loadingMatte->raise();
 }
 
-void QuorWidget::hideLoading()
-{
+void QuorWidget::hideLoading() {
     m_loadingMatte->stop();
     m_loadingMatte->hide();
 }
@@ -454,14 +439,12 @@ void QuorWidget::slotSortByTitleActionHandler() { startInit(1, 0); }
 void QuorWidget::slotRefreshActionHandler() { startInit(m_sortType, 1); }
 void QuorWidget::slotSourceDataChanged(CreateTaskResultInfo&) { startInit(m_sortType, 1); }
 
-void QuorWidget::setZoomSilderValue(int value)
-{
+void QuorWidget::setZoomSilderValue(int value) {
     if (m_zoomSlider->value() != value)
         m_zoomSlider->setValue(value);
 }
 
-void QuorWidget::setRotateSilderValue(int value)
-{
+void QuorWidget::setRotateSilderValue(int value) {
     if (m_rotateSlider->value() != value)
         m_rotateSlider->setValue(value);
 }
@@ -471,36 +454,31 @@ void QuorWidget::slotZoomSliderOutClicked() { m_zoomSlider->setValue(m_zoomSlide
 void QuorWidget::slotZoomInActionHandler() { slotZoomSliderInClicked(); }
 void QuorWidget::slotZoomOutActionHandler() { slotZoomSliderOutClicked(); }
 
-void QuorWidget::slotZoomInContinue()
-{
+void QuorWidget::slotZoomInContinue() {
     if (!m_zoomInPressed)
         return;
     slotZoomSliderInClicked();
     QTimer::singleShot(100, this, &QuorWidget::slotZoomInContinue);
 }
 
-void QuorWidget::slotZoomOutContinue()
-{
+void QuorWidget::slotZoomOutContinue() {
     if (!m_zoomOutPressed)
         return;
     slotZoomSliderOutClicked();
     QTimer::singleShot(100, this, &QuorWidget::slotZoomOutContinue);
 }
 
-void QuorWidget::slotRotateSliderOutClicked()
-{
+void QuorWidget::slotRotateSliderOutClicked() {
     m_rotateSlider->setValue(0);
     m_editor->rotateReset();
 }
 
-void QuorWidget::saveRange()
-{
+void QuorWidget::saveRange() {
     m_settings->setValue(QStringLiteral("quorvanemapstarttime"), m_startDate);
     m_settings->setValue(QStringLiteral("quorvanemapendtime"), m_endDate);
 }
 
-void QuorWidget::slotStartTime(QDate date)
-{
+void QuorWidget::slotStartTime(QDate date) {
     m_startCalendarCarrier->hide();
     if (date > m_endDate) {
         execCloseBox(this, QStringLiteral("提示"), QStringLiteral("开始时间不能晚于结束时间!"), 1);
@@ -513,8 +491,7 @@ void QuorWidget::slotStartTime(QDate date)
     startInit(m_sortType, 0);
 }
 
-void QuorWidget::slotEndTime(QDate date)
-{
+void QuorWidget::slotEndTime(QDate date) {
     m_endCalendarCarrier->hide();
     if (date < m_startDate) {
         execCloseBox(this, QStringLiteral("提示"), QStringLiteral("结束时间不能早于开始时间!"), 1);
@@ -527,8 +504,7 @@ void QuorWidget::slotEndTime(QDate date)
     startInit(m_sortType, 0);
 }
 
-void QuorWidget::setRangeUpToToday(const QDate& start, int button)
-{
+void QuorWidget::setRangeUpToToday(const QDate& start, int button) {
     m_endDate = QDate::currentDate();
     m_endDateLabel->setText(QStringLiteral("现在"));
     m_startDate = start;
@@ -538,8 +514,7 @@ void QuorWidget::setRangeUpToToday(const QDate& start, int button)
     startInit(m_sortType, 0);
 }
 
-void QuorWidget::slotWithinMonthPbClicked()
-{
+void QuorWidget::slotWithinMonthPbClicked() {
     const QDate today = QDate::currentDate();
     setRangeUpToToday(QDate(today.year(), today.month(), 1), 0);
 }
@@ -547,12 +522,13 @@ void QuorWidget::slotWithinMonthPbClicked()
 void QuorWidget::slotWithinQuarterPbClicked() { setRangeUpToToday(quarterStart(QDate::currentDate()), 1); }
 void QuorWidget::slotWithinYearPbClicked() { setRangeUpToToday(QDate(QDate::currentDate().year(), 1, 1), 2); }
 
-bool QuorWidget::eventFilter(QObject* watched, QEvent* event)
-{
+bool QuorWidget::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
-        const bool startSide = watched == m_startCaption || watched == m_startDateLabel || watched == m_startTimeIconLabel;
-        const bool endSide = watched == m_endCaption || watched == m_endDateLabel || watched == m_endTimeIconLabel;
+        const bool startSide =
+            watched == m_startCaption || watched == m_startDateLabel || watched == m_startTimeIconLabel;
+        const bool endSide =
+            watched == m_endCaption || watched == m_endDateLabel || watched == m_endTimeIconLabel;
         if (startSide || endSide) {
             QFrame* carrier = startSide ? m_startCalendarCarrier : m_endCalendarCarrier;
             (startSide ? m_startCalendar : m_endCalendar)->gotoDate(startSide ? m_startDate : m_endDate);
@@ -565,10 +541,11 @@ bool QuorWidget::eventFilter(QObject* watched, QEvent* event)
             const bool in = watched == m_sliderZoomInPb;
             (in ? m_zoomInPressed : m_zoomOutPressed) = true;
             in ? slotZoomSliderInClicked() : slotZoomSliderOutClicked();
-            QTimer::singleShot(100, this, in ? &QuorWidget::slotZoomInContinue : &QuorWidget::slotZoomOutContinue);
+            QTimer::singleShot(100, this,
+                               in ? &QuorWidget::slotZoomInContinue : &QuorWidget::slotZoomOutContinue);
         }
-    } else if (event->type() == QEvent::MouseButtonRelease
-               && (watched == m_sliderZoomInPb || watched == m_sliderZoomOutPb)) {
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               (watched == m_sliderZoomInPb || watched == m_sliderZoomOutPb)) {
         (watched == m_sliderZoomInPb ? m_zoomInPressed : m_zoomOutPressed) = false;
     } else if (event->type() == QEvent::Resize && m_editor) {
         const QModelIndex root = m_editor->rootIndex();
@@ -580,46 +557,41 @@ bool QuorWidget::eventFilter(QObject* watched, QEvent* event)
     return ComWidget::eventFilter(watched, event);
 }
 
-void QuorWidget::resizeEvent(QResizeEvent* event)
-{
+void QuorWidget::resizeEvent(QResizeEvent* event) {
     if (m_loadingMatte)
-        m_loadingMatte->move((width() - m_loadingMatte->width()) / 2, (height() - m_loadingMatte->height()) / 2);
+        m_loadingMatte->move((width() - m_loadingMatte->width()) / 2,
+                             (height() - m_loadingMatte->height()) / 2);
     ComWidget::resizeEvent(event);
 }
 
-void QuorWidget::filterOutline(const QString& text)
-{
+void QuorWidget::filterOutline(const QString& text) {
     m_proxyModel->setFilterRegExp(QRegExp(text, Qt::CaseInsensitive));
     m_proxyModel->invalidate();
     if (!text.isEmpty())
         m_outlineTreeView->expandAll();
 }
 
-void QuorWidget::recordHistory()
-{
+void QuorWidget::recordHistory() {
     QuorInfo* info = m_editor ? m_editor->currentQuorInfo() : nullptr;
     if (info && info->addQuorToHistory(m_editor->rootIndex()))
         refreshHistoryStrip();
 }
 
-void QuorWidget::treeViewItemDoubleClicked(QModelIndex index)
-{
+void QuorWidget::treeViewItemDoubleClicked(QModelIndex index) {
     recordHistory();
     const QModelIndex source = m_proxyModel->mapToSource(index);
     m_editor->setRootIndex(source);
     rememberRootUuid(source);
 }
 
-void QuorWidget::handleChangeQuorWithModelIndex(QModelIndex index)
-{
+void QuorWidget::handleChangeQuorWithModelIndex(QModelIndex index) {
     recordHistory();
     m_editor->setRootIndex(index);
     rememberRootUuid(index);
     m_outlineTreeView->setCurrentIndex(m_proxyModel->mapFromSource(index));
 }
 
-void QuorWidget::slotTaskShowSelected(QString uuid)
-{
+void QuorWidget::slotTaskShowSelected(QString uuid) {
     // Found by its uuid at the click: a reload since the card was filled rebuilt every node.
     const QModelIndex index = m_model->modelIndexByUuid(uuid);
     if (!index.isValid())
@@ -629,8 +601,7 @@ void QuorWidget::slotTaskShowSelected(QString uuid)
     m_outlineTreeView->setCurrentIndex(m_proxyModel->mapFromSource(index));
 }
 
-void QuorWidget::treeViewItemRightClicked(QPoint pos)
-{
+void QuorWidget::treeViewItemRightClicked(QPoint pos) {
     const QModelIndex source = m_proxyModel->mapToSource(m_outlineTreeView->currentIndex());
     TreeItem* task = m_model->getTreeItem(source);
     if (!task)
@@ -641,27 +612,31 @@ void QuorWidget::treeViewItemRightClicked(QPoint pos)
     if (!chosen)
         return;
     switch (chosen->data().toInt()) {
-    case 1001: handleCreateSubTask(task->title(), task->uuid(), task->showid()); break;
-    case 1002: handleOneTaskClicked(task->title(), task->uuid()); break;
-    case 1003: handleChangeQuorWithModelIndex(source); break;
-    default: break;
+    case 1001:
+        handleCreateSubTask(task->title(), task->uuid(), task->showid());
+        break;
+    case 1002:
+        handleOneTaskClicked(task->title(), task->uuid());
+        break;
+    case 1003:
+        handleChangeQuorWithModelIndex(source);
+        break;
+    default:
+        break;
     }
 }
 
-void QuorWidget::handleOneTaskClicked(QString title, QString taskid)
-{
+void QuorWidget::handleOneTaskClicked(QString title, QString taskid) {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->link_to(title, taskid, QStringLiteral("detail"));
 }
 
-void QuorWidget::handleCreateSubTask(QString title, QString taskid, QString showid)
-{
+void QuorWidget::handleCreateSubTask(QString title, QString taskid, QString showid) {
     if (AlonePageManager* pages = AlonePageManager::instance())
         pages->showCreateChildTask(taskid, title, 0, showid);
 }
 
-void QuorWidget::handleChangeTaskParent(QStringList childIds, QString pid, CHANGE_PARENT_TYPE type)
-{
+void QuorWidget::handleChangeTaskParent(QStringList childIds, QString pid, CHANGE_PARENT_TYPE type) {
     if (childIds.isEmpty())
         return;
     if (!m_pendingChildIds.isEmpty() || (m_updateParentAct && m_updateParentAct->isBusy()))
@@ -673,21 +648,20 @@ void QuorWidget::handleChangeTaskParent(QStringList childIds, QString pid, CHANG
     startChangeTaskParent();
 }
 
-void QuorWidget::startChangeTaskParent()
-{
+void QuorWidget::startChangeTaskParent() {
     if (m_pendingChildIds.isEmpty())
         return;
     if (!m_updateParentAct) {
         m_updateParentAct = new ActTaskUpdateParent();
-        connect(m_updateParentAct, &ActTaskUpdateParent::sigGetHttpResult, this, &QuorWidget::handleChangeParentResult);
+        connect(m_updateParentAct, &ActTaskUpdateParent::sigGetHttpResult, this,
+                &QuorWidget::handleChangeParentResult);
     }
     m_sentChildId = m_pendingChildIds.takeFirst();
     m_updateParentAct->startRequest(m_sentChildId, m_newParentId);
     showLoading();
 }
 
-void QuorWidget::handleChangeParentResult(ActTaskUpdateParentRsp rsp)
-{
+void QuorWidget::handleChangeParentResult(ActTaskUpdateParentRsp rsp) {
     hideLoading();
     if (rsp.isSucced) {
         m_acceptedParents.insert(m_sentChildId, m_newParentId);
@@ -708,14 +682,12 @@ void QuorWidget::handleChangeParentResult(ActTaskUpdateParentRsp rsp)
     execCloseBox(this, QStringLiteral("提示"), QStringLiteral("修改父任务失败：") + rsp.msg, 1);
 }
 
-void QuorWidget::refreshHistoryStrip()
-{
+void QuorWidget::refreshHistoryStrip() {
     if (QuorInfo* info = m_editor->currentQuorInfo())
         updateHistoryCards(info->quorHistorys());
 }
 
-void QuorWidget::updateHistoryCards(const QStringList& uuids)
-{
+void QuorWidget::updateHistoryCards(const QStringList& uuids) {
     const int n = qMin(int(uuids.size()), 4);
     for (int i = 0; i < n; ++i) {
         const QModelIndex index = m_model->modelIndexByUuid(uuids.at(i));
@@ -728,7 +700,8 @@ void QuorWidget::updateHistoryCards(const QStringList& uuids)
         card->setShowId(task->showid());
         card->setTitle(task->title());
         card->setCreatorName(task->creatorName());
-        card->setPlanEndTime(QDateTime::fromMSecsSinceEpoch(task->planEndDate()).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        card->setPlanEndTime(QDateTime::fromMSecsSinceEpoch(task->planEndDate())
+                                 .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
         card->show();
     }
     for (int i = n; i < 4; ++i)

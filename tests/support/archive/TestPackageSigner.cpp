@@ -4,8 +4,7 @@
 
 #include <memory>
 
-TestPackageSigner::TestPackageSigner()
-{
+TestPackageSigner::TestPackageSigner() {
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"),
                                                             &EVP_PKEY_free);
     if (!key)
@@ -24,8 +23,7 @@ TestPackageSigner::TestPackageSigner()
     m_public = pub;
 }
 
-QByteArray TestPackageSigner::sign(const QByteArray& message) const
-{
+QByteArray TestPackageSigner::sign(const QByteArray& message) const {
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
         EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr,
                                      reinterpret_cast<const unsigned char*>(m_private.constData()),

@@ -15,15 +15,13 @@ struct TestTarWriter::Private {
 
 namespace {
 
-la_ssize_t appendTo(archive*, void* client, const void* buffer, size_t length)
-{
+la_ssize_t appendTo(archive*, void* client, const void* buffer, size_t length) {
     static_cast<QByteArray*>(client)->append(static_cast<const char*>(buffer), int(length));
     return la_ssize_t(length);
 }
 
 void writeEntry(archive* a, const QByteArray& name, mode_t type, int perm, const QByteArray& data,
-                const QByteArray& link = QByteArray(), bool hard = false)
-{
+                const QByteArray& link = QByteArray(), bool hard = false) {
     archive_entry* e = archive_entry_new();
     archive_entry_copy_pathname(e, name.constData());
     archive_entry_set_filetype(e, type);
@@ -44,8 +42,7 @@ void writeEntry(archive* a, const QByteArray& name, mode_t type, int perm, const
 
 } // namespace
 
-TestTarWriter::TestTarWriter() : d(std::make_unique<Private>())
-{
+TestTarWriter::TestTarWriter() : d(std::make_unique<Private>()) {
     d->a = archive_write_new();
     archive_write_add_filter_gzip(d->a);
     archive_write_set_format_pax_restricted(d->a);
@@ -54,40 +51,33 @@ TestTarWriter::TestTarWriter() : d(std::make_unique<Private>())
     archive_write_open(d->a, &d->out, nullptr, &appendTo, nullptr);
 }
 
-TestTarWriter::~TestTarWriter()
-{
+TestTarWriter::~TestTarWriter() {
     if (d->a)
         archive_write_free(d->a);
 }
 
-void TestTarWriter::addFile(const QByteArray& name, const QByteArray& data, int mode)
-{
+void TestTarWriter::addFile(const QByteArray& name, const QByteArray& data, int mode) {
     writeEntry(d->a, name, AE_IFREG, mode, data);
     m_content += data.size();
 }
 
-void TestTarWriter::addFolder(const QByteArray& name)
-{
+void TestTarWriter::addFolder(const QByteArray& name) {
     writeEntry(d->a, name, AE_IFDIR, 0755, QByteArray());
 }
 
-void TestTarWriter::addSymlink(const QByteArray& name, const QByteArray& target)
-{
+void TestTarWriter::addSymlink(const QByteArray& name, const QByteArray& target) {
     writeEntry(d->a, name, AE_IFLNK, 0777, QByteArray(), target);
 }
 
-void TestTarWriter::addHardlink(const QByteArray& name, const QByteArray& target)
-{
+void TestTarWriter::addHardlink(const QByteArray& name, const QByteArray& target) {
     writeEntry(d->a, name, AE_IFREG, 0644, QByteArray(), target, true);
 }
 
-void TestTarWriter::addCharDevice(const QByteArray& name)
-{
+void TestTarWriter::addCharDevice(const QByteArray& name) {
     writeEntry(d->a, name, AE_IFCHR, 0644, QByteArray());
 }
 
-QByteArray TestTarWriter::finish()
-{
+QByteArray TestTarWriter::finish() {
     if (!d->done) {
         archive_write_close(d->a);
         d->done = true;
@@ -95,8 +85,7 @@ QByteArray TestTarWriter::finish()
     return d->out;
 }
 
-bool TestTarWriter::saveTo(const QString& path)
-{
+bool TestTarWriter::saveTo(const QString& path) {
     const QByteArray data = finish();
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();

@@ -32,14 +32,12 @@ struct HttpTestServer::Conn {
 };
 
 namespace {
-QString decodeComponent(QByteArray s)
-{
+QString decodeComponent(QByteArray s) {
     s.replace('+', ' ');
     return QUrl::fromPercentEncoding(s);
 }
 
-QList<QPair<QString, QString>> decodePairs(const QByteArray& text)
-{
+QList<QPair<QString, QString>> decodePairs(const QByteArray& text) {
     QList<QPair<QString, QString>> out;
     for (const QByteArray& piece : text.split('&')) {
         if (piece.isEmpty())
@@ -53,21 +51,32 @@ QList<QPair<QString, QString>> decodePairs(const QByteArray& text)
     return out;
 }
 
-QByteArray reason(int status)
-{
+QByteArray reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 206: return "Partial Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 416: return "Range Not Satisfiable";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 206:
+        return "Partial Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 416:
+        return "Range Not Satisfiable";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -76,8 +85,7 @@ QByteArray reason(int status)
 // (the Qt network access manager does for every POST) holds the body until the head is
 // acknowledged, so each POST would wait that long for nothing. Linux leaves quick-ACK mode by
 // itself, so it is set again after every read.
-void acknowledgeAtOnce(QTcpSocket* socket)
-{
+void acknowledgeAtOnce(QTcpSocket* socket) {
 #ifdef Q_OS_LINUX
     const int one = 1;
     ::setsockopt(int(socket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
@@ -86,8 +94,7 @@ void acknowledgeAtOnce(QTcpSocket* socket)
 #endif
 }
 
-QByteArray headerParam(const QByteArray& header, const QByteArray& name)
-{
+QByteArray headerParam(const QByteArray& header, const QByteArray& name) {
     // name="value" or name=value inside a header such as Content-Disposition.
     const QByteArray key = name + '=';
     int i = 0;
@@ -107,8 +114,7 @@ QByteArray headerParam(const QByteArray& header, const QByteArray& name)
 }
 } // namespace
 
-QByteArray HttpTestPart::bytes() const
-{
+QByteArray HttpTestPart::bytes() const {
     if (spoolFile.isEmpty())
         return data;
     QFile f(spoolFile);
@@ -117,32 +123,28 @@ QByteArray HttpTestPart::bytes() const
     return spoolLength < 0 ? f.readAll() : f.read(spoolLength);
 }
 
-QString HttpTestRequest::queryValue(const QString& name) const
-{
+QString HttpTestRequest::queryValue(const QString& name) const {
     for (const auto& p : query)
         if (p.first == name)
             return p.second;
     return QString();
 }
 
-QString HttpTestRequest::formValue(const QString& name) const
-{
+QString HttpTestRequest::formValue(const QString& name) const {
     for (const auto& p : form)
         if (p.first == name)
             return p.second;
     return QString();
 }
 
-QStringList HttpTestRequest::formNames() const
-{
+QStringList HttpTestRequest::formNames() const {
     QStringList names;
     for (const auto& p : form)
         names << p.first;
     return names;
 }
 
-HttpTestReply HttpTestReply::json(const QByteArray& body, int status)
-{
+HttpTestReply HttpTestReply::json(const QByteArray& body, int status) {
     HttpTestReply r;
     r.status = status;
     r.body = body;
@@ -150,8 +152,7 @@ HttpTestReply HttpTestReply::json(const QByteArray& body, int status)
     return r;
 }
 
-HttpTestReply HttpTestReply::redirect(const QByteArray& location, int status)
-{
+HttpTestReply HttpTestReply::redirect(const QByteArray& location, int status) {
     HttpTestReply r;
     r.status = status;
     r.body = "moved";
@@ -159,15 +160,11 @@ HttpTestReply HttpTestReply::redirect(const QByteArray& location, int status)
     return r;
 }
 
-HttpTestServer::HttpTestServer(QObject* parent)
-    : QObject(parent)
-    , m_server(new QTcpServer(this))
-{
+HttpTestServer::HttpTestServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
     connect(m_server, &QTcpServer::newConnection, this, &HttpTestServer::onNewConnection);
 }
 
-HttpTestServer::~HttpTestServer()
-{
+HttpTestServer::~HttpTestServer() {
     for (auto it = m_conns.begin(); it != m_conns.end(); ++it) {
         it.key()->disconnect(this);
         delete it.value();
@@ -177,8 +174,7 @@ HttpTestServer::~HttpTestServer()
 
 bool HttpTestServer::start() { return m_server->listen(QHostAddress(QHostAddress::LocalHost), 0); }
 
-bool HttpTestServer::startTls()
-{
+bool HttpTestServer::startTls() {
     if (m_server->isListening())
         return false;
     delete m_server;
@@ -192,32 +188,27 @@ quint16 HttpTestServer::port() const { return m_server->serverPort(); }
 
 QString HttpTestServer::hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
 
-QString HttpTestServer::baseUrl() const
-{
+QString HttpTestServer::baseUrl() const {
     return (m_tls ? QStringLiteral("https://") : QStringLiteral("http://")) + hostAndPort();
 }
 
-void HttpTestServer::script(const QString& path, const HttpTestReply& reply, const QByteArray& method)
-{
+void HttpTestServer::script(const QString& path, const HttpTestReply& reply, const QByteArray& method) {
     scriptSequence(path, {reply}, method);
 }
 
 void HttpTestServer::scriptSequence(const QString& path, const QList<HttpTestReply>& replies,
-                                    const QByteArray& method)
-{
+                                    const QByteArray& method) {
     m_scripts[QString::fromLatin1(method) + QLatin1Char(' ') + path] = replies;
 }
 
-void HttpTestServer::clear()
-{
+void HttpTestServer::clear() {
     m_scripts.clear();
     m_responders.clear();
     m_requests.clear();
     m_mismatches.clear();
 }
 
-QList<HttpTestRequest> HttpTestServer::requestsTo(const QString& path) const
-{
+QList<HttpTestRequest> HttpTestServer::requestsTo(const QString& path) const {
     QList<HttpTestRequest> out;
     for (const auto& r : m_requests)
         if (r.path == path)
@@ -225,16 +216,14 @@ QList<HttpTestRequest> HttpTestServer::requestsTo(const QString& path) const
     return out;
 }
 
-bool HttpTestServer::waitForRequests(int n, int timeoutMs)
-{
+bool HttpTestServer::waitForRequests(int n, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     while (m_requests.size() < n && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     return m_requests.size() >= n;
 }
 
-void HttpTestServer::onNewConnection()
-{
+void HttpTestServer::onNewConnection() {
     while (QTcpSocket* s = m_server->nextPendingConnection()) {
         // The tail of a large reply must not wait for the client's delayed acknowledgement.
         s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -247,8 +236,7 @@ void HttpTestServer::onNewConnection()
     }
 }
 
-void HttpTestServer::onReadyRead(QTcpSocket* socket)
-{
+void HttpTestServer::onReadyRead(QTcpSocket* socket) {
     Conn* c = m_conns.value(socket);
     if (!c)
         return;
@@ -266,7 +254,8 @@ void HttpTestServer::onReadyRead(QTcpSocket* socket)
             if (c->refuse) {
                 c->refuse = false;
                 c->busy = true;
-                socket->write("HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->write(
+                    "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
                 socket->disconnectFromHost();
                 return;
             }
@@ -280,8 +269,7 @@ void HttpTestServer::onReadyRead(QTcpSocket* socket)
     }
 }
 
-bool HttpTestServer::parseOne(Conn& c, HttpTestRequest& req)
-{
+bool HttpTestServer::parseOne(Conn& c, HttpTestRequest& req) {
     const int headEnd = c.buffer.indexOf("\r\n\r\n");
     if (headEnd < 0)
         return false;
@@ -302,7 +290,8 @@ bool HttpTestServer::parseOne(Conn& c, HttpTestRequest& req)
     }
     int pos = headEnd + 4;
     const int early = req.rawTarget.indexOf('?');
-    const QString earlyPath = QUrl::fromPercentEncoding(early < 0 ? req.rawTarget : req.rawTarget.left(early));
+    const QString earlyPath =
+        QUrl::fromPercentEncoding(early < 0 ? req.rawTarget : req.rawTarget.left(early));
     if (m_spoolPaths.contains(earlyPath) && req.headers.value("transfer-encoding").toLower() != "chunked") {
         const qint64 length = req.headers.value("content-length", "0").toLongLong();
         c.buffer.remove(0, pos);
@@ -317,7 +306,8 @@ bool HttpTestServer::parseOne(Conn& c, HttpTestRequest& req)
             return false;
         }
         QDir().mkpath(m_spoolFolder);
-        c.spool = std::make_unique<QFile>(QDir(m_spoolFolder).filePath(QStringLiteral("spool-%1.bin").arg(++m_spoolCount)));
+        c.spool = std::make_unique<QFile>(
+            QDir(m_spoolFolder).filePath(QStringLiteral("spool-%1.bin").arg(++m_spoolCount)));
         if (!c.spool->open(QIODevice::WriteOnly)) {
             m_mismatches << QStringLiteral("cannot write the spool file ") + c.spool->fileName();
             c.spool.reset();
@@ -378,8 +368,7 @@ struct PartSpan {
     int dataEnd = 0;
 };
 
-QList<PartSpan> scanMultipart(const QByteArray& body, const QByteArray& boundary, QStringList& mismatches)
-{
+QList<PartSpan> scanMultipart(const QByteArray& body, const QByteArray& boundary, QStringList& mismatches) {
     QList<PartSpan> spans;
     const QByteArray delim = "--" + boundary;
     int pos = body.indexOf(delim);
@@ -418,8 +407,7 @@ QList<PartSpan> scanMultipart(const QByteArray& body, const QByteArray& boundary
 }
 } // namespace
 
-void HttpTestServer::parseBody(HttpTestRequest& req)
-{
+void HttpTestServer::parseBody(HttpTestRequest& req) {
     const QByteArray type = req.headers.value("content-type");
     if (type.toLower().startsWith("application/x-www-form-urlencoded")) {
         req.form = decodePairs(req.body);
@@ -438,8 +426,7 @@ void HttpTestServer::parseBody(HttpTestRequest& req)
     }
 }
 
-bool HttpTestServer::continueSpool(QTcpSocket* socket, Conn& c)
-{
+bool HttpTestServer::continueSpool(QTcpSocket* socket, Conn& c) {
     const qint64 n = qMin<qint64>(c.buffer.size(), c.spoolRemaining);
     if (n > 0 && c.spool->write(c.buffer.constData(), n) != n)
         m_mismatches << QStringLiteral("spool write failed");
@@ -459,13 +446,12 @@ bool HttpTestServer::continueSpool(QTcpSocket* socket, Conn& c)
     return true;
 }
 
-void HttpTestServer::parseSpooledBody(HttpTestRequest& req, const QString& file)
-{
+void HttpTestServer::parseSpooledBody(HttpTestRequest& req, const QString& file) {
     QFile f(file);
     const QByteArray type = req.headers.value("content-type");
     const QByteArray boundary = headerParam(type, "boundary");
-    if (!type.toLower().startsWith("multipart/form-data") || boundary.isEmpty() || !f.open(QIODevice::ReadOnly)
-        || f.size() == 0)
+    if (!type.toLower().startsWith("multipart/form-data") || boundary.isEmpty() ||
+        !f.open(QIODevice::ReadOnly) || f.size() == 0)
         return;
     uchar* mapped = f.map(0, f.size());
     if (!mapped) {
@@ -486,8 +472,7 @@ void HttpTestServer::parseSpooledBody(HttpTestRequest& req, const QString& file)
     f.unmap(mapped);
 }
 
-void HttpTestServer::spoolBodies(const QStringList& paths, const QString& folder, qint64 maxBody)
-{
+void HttpTestServer::spoolBodies(const QStringList& paths, const QString& folder, qint64 maxBody) {
     for (const QString& p : paths)
         if (!m_spoolPaths.contains(p))
             m_spoolPaths << p;
@@ -495,8 +480,7 @@ void HttpTestServer::spoolBodies(const QStringList& paths, const QString& folder
     m_spoolMax = maxBody;
 }
 
-void HttpTestServer::streamFile(QTcpSocket* socket, const QByteArray& head, const HttpTestReply& reply)
-{
+void HttpTestServer::streamFile(QTcpSocket* socket, const QByteArray& head, const HttpTestReply& reply) {
     Conn* c = m_conns.value(socket);
     auto file = std::make_shared<QFile>(reply.bodyFile);
     if (!c || !file->open(QIODevice::ReadOnly) || !file->seek(reply.bodyFileOffset)) {
@@ -539,13 +523,11 @@ void HttpTestServer::streamFile(QTcpSocket* socket, const QByteArray& head, cons
     (*pump)();
 }
 
-void HttpTestServer::respond(const QString& path, Responder responder)
-{
+void HttpTestServer::respond(const QString& path, Responder responder) {
     m_responders.insert(path, std::move(responder));
 }
 
-void HttpTestServer::answer(QTcpSocket* socket, const HttpTestRequest& req)
-{
+void HttpTestServer::answer(QTcpSocket* socket, const HttpTestRequest& req) {
     const auto responder = m_responders.constFind(req.path);
     if (responder != m_responders.constEnd()) {
         sendReply(socket, responder.value()(req));
@@ -555,7 +537,8 @@ void HttpTestServer::answer(QTcpSocket* socket, const HttpTestRequest& req)
     if (it == m_scripts.end())
         it = m_scripts.find(QLatin1Char(' ') + req.path);
     if (it == m_scripts.end() || it->isEmpty()) {
-        m_mismatches << QStringLiteral("unscripted request: %1 %2").arg(QString::fromLatin1(req.method), req.path);
+        m_mismatches
+            << QStringLiteral("unscripted request: %1 %2").arg(QString::fromLatin1(req.method), req.path);
         sendReply(socket, HttpTestReply::json("{\"result\":-1,\"msg\":\"not scripted\"}", 404));
         return;
     }
@@ -563,8 +546,7 @@ void HttpTestServer::answer(QTcpSocket* socket, const HttpTestRequest& req)
     sendReply(socket, reply);
 }
 
-void HttpTestServer::sendReply(QTcpSocket* socket, const HttpTestReply& reply)
-{
+void HttpTestServer::sendReply(QTcpSocket* socket, const HttpTestReply& reply) {
     Conn* c = m_conns.value(socket);
     if (!c)
         return;

@@ -8,8 +8,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QMetaType>
 #include <QMap>
+#include <QMetaType>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -36,14 +36,14 @@ struct HttpTestPart {
 
 struct HttpTestRequest {
     QByteArray method;
-    QString path;        // decoded path, without the query
-    QByteArray rawTarget; // the request target exactly as sent
-    QByteArray rawQuery; // after "?", as sent
+    QString path;                         // decoded path, without the query
+    QByteArray rawTarget;                 // the request target exactly as sent
+    QByteArray rawQuery;                  // after "?", as sent
     QList<QPair<QString, QString>> query; // decoded pairs, in order; empty names kept
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
-    QList<QPair<QString, QString>> form;  // decoded url-encoded body pairs
-    QList<HttpTestPart> parts;            // multipart/form-data parts
+    QList<QPair<QString, QString>> form; // decoded url-encoded body pairs
+    QList<HttpTestPart> parts;           // multipart/form-data parts
 
     QString queryValue(const QString& name) const;
     QString formValue(const QString& name) const;
@@ -59,7 +59,7 @@ struct HttpTestReply {
     int dripBytes = 0;      // send the body in pieces of this size ...
     int dripIntervalMs = 0; // ... this far apart
     bool closeWithoutReply = false;
-    int cutAfter = -1;      // send the head and n body bytes, then close the connection
+    int cutAfter = -1; // send the head and n body bytes, then close the connection
     // A body streamed from a file (offset, length) instead of `body`.
     QString bodyFile{};
     qint64 bodyFileOffset = 0;
@@ -97,8 +97,8 @@ public:
     void respond(const QString& path, Responder responder);
     // Without a script, requests get 404 and a mismatch entry.
     void clear();
-    // Bodies of requests to these paths (added to those named before) go to files in `folder` as they arrive and are never
-    // held in memory or in the request log; their multipart parts name where their bytes lie.
+    // Bodies of requests to these paths (added to those named before) go to files in `folder` as they arrive
+    // and are never held in memory or in the request log; their multipart parts name where their bytes lie.
     // A body above `maxBody` bytes is refused with 413.
     void spoolBodies(const QStringList& paths, const QString& folder, qint64 maxBody);
 
@@ -128,7 +128,7 @@ private:
     bool m_tls = false;
     QHash<QTcpSocket*, Conn*> m_conns;
     QMap<QString, QList<HttpTestReply>> m_scripts; // key: method + " " + path, or " " + path
-    QMap<QString, Responder> m_responders;          // key: path
+    QMap<QString, Responder> m_responders;         // key: path
     QList<HttpTestRequest> m_requests;
     QStringList m_mismatches;
     QStringList m_spoolPaths;

@@ -7,23 +7,20 @@
 
 namespace {
 
-QByteArray readTestFile(const char* name)
-{
+QByteArray readTestFile(const char* name) {
     QFile f(QStringLiteral(QV_TEST_CERT_DIR "/") + QLatin1String(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
 
-TlsTestServer::TlsTestServer(QObject* parent)
-    : QTcpServer(parent)
-{
+TlsTestServer::TlsTestServer(QObject* parent) : QTcpServer(parent) {}
+
+QSslCertificate TlsTestServer::certificate() {
+    return QSslCertificate(readTestFile("test-cert.pem"), QSsl::Pem);
 }
 
-QSslCertificate TlsTestServer::certificate() { return QSslCertificate(readTestFile("test-cert.pem"), QSsl::Pem); }
-
-void TlsTestServer::trustTestCertificate()
-{
+void TlsTestServer::trustTestCertificate() {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     QList<QSslCertificate> cas = config.caCertificates();
     if (!cas.contains(certificate())) {
@@ -33,8 +30,7 @@ void TlsTestServer::trustTestCertificate()
     }
 }
 
-void TlsTestServer::incomingConnection(qintptr descriptor)
-{
+void TlsTestServer::incomingConnection(qintptr descriptor) {
     auto* socket = new QSslSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;

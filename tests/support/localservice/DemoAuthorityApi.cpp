@@ -12,21 +12,18 @@ const QString kZhangwei = QStringLiteral("u-0001");
 const QString kLina = QStringLiteral("u-0002");
 const QString kLiuyang = QStringLiteral("u-0004");
 
-QString field(const HttpTestRequest& req, const QString& name)
-{
+QString field(const HttpTestRequest& req, const QString& name) {
     const QString v = req.formValue(name);
     return v.isEmpty() ? req.queryValue(name) : v;
 }
 
-HttpTestReply reply(QJsonObject body)
-{
+HttpTestReply reply(QJsonObject body) {
     body.insert(QStringLiteral("result"), 0);
     body.insert(QStringLiteral("msg"), QStringLiteral("操作成功"));
     return HttpTestReply::json(QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
-QJsonObject authority(int code, const QString& name, int order)
-{
+QJsonObject authority(int code, const QString& name, int order) {
     return {{QStringLiteral("uuid"), QStringLiteral("auth-%1").arg(code)},
             {QStringLiteral("name"), name},
             {QStringLiteral("summary"), name},
@@ -39,8 +36,7 @@ QJsonObject authority(int code, const QString& name, int order)
 
 DemoEndpoint DemoAuthorityApi::install() { return &DemoAuthorityApi::handle; }
 
-bool DemoAuthorityApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out)
-{
+bool DemoAuthorityApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) {
     const QString path = req.path;
     if (path == kApi + QLatin1String("authority/get_authorized_me.json")) {
         QJsonArray list;

@@ -17,47 +17,37 @@ namespace {
 
 const char* const kBase = "/qmsg/";
 
-QByteArray json(const QJsonObject& o)
-{
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
-}
+QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
-QByteArray success(const QJsonValue& result)
-{
+QByteArray success(const QJsonValue& result) {
     return json(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("result"), result}});
 }
 
-QByteArray refusal(const QString& why)
-{
+QByteArray refusal(const QString& why) {
     return json(QJsonObject{{QStringLiteral("success"), false}, {QStringLiteral("result"), why}});
 }
 
-QString text(qint64 v)
-{
-    return QString::number(v);
-}
+QString text(qint64 v) { return QString::number(v); }
 
 // Stands for the service's address in the bodies that name its files, until the port is known.
 const QString kBaseMarker = QStringLiteral("{demo-service}");
 
 // A text message as this client writes it: the font descriptor, "*", the markup (escaped text,
 // pictures, emoticons).
-QString htmlBody(const QString& html, qint64 time)
-{
-    return QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10,\"fb\":false,\"fi\":false,\"fu\":false,\"fg\":\"0\",\"tm\":%1}*%2")
+QString htmlBody(const QString& html, qint64 time) {
+    return QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10,\"fb\":false,\"fi\":false,\"fu\":false,\"fg\":"
+                          "\"0\",\"tm\":%1}*%2")
         .arg(time)
         .arg(html);
 }
 
 QString textBody(const QString& s, qint64 time) { return htmlBody(s.toHtmlEscaped(), time); }
 
-QString pictureTag(const DemoChatFiles::File& f)
-{
+QString pictureTag(const DemoChatFiles::File& f) {
     return QStringLiteral("<img src=\"%1\"/>").arg(DemoChatFiles::url(kBaseMarker, f));
 }
 
-QJsonObject fileData(const DemoChatFiles::File& f)
-{
+QJsonObject fileData(const DemoChatFiles::File& f) {
     return QJsonObject{{QStringLiteral("fileid"), f.id},
                        {QStringLiteral("filename"), f.name},
                        {QStringLiteral("url"), DemoChatFiles::url(kBaseMarker, f)},
@@ -65,46 +55,64 @@ QJsonObject fileData(const DemoChatFiles::File& f)
 }
 
 // A voice message as the phones send it: the file and its length in seconds, as text.
-QString voiceBody(const DemoChatFiles::File& f)
-{
+QString voiceBody(const DemoChatFiles::File& f) {
     QJsonObject data = fileData(f);
     data.insert(QStringLiteral("duration"), QString::number(f.duration));
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("data"), data}}).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("data"), data}}).toJson(QJsonDocument::Compact));
 }
 
 // A file left on the server for the peer.
-QString offlineFileBody(const DemoChatFiles::File& f)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("msgopt"), QStringLiteral("onlinemsg")},
-                                                       {QStringLiteral("data"), fileData(f)}})
-                                 .toJson(QJsonDocument::Compact));
+QString offlineFileBody(const DemoChatFiles::File& f) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("msgopt"), QStringLiteral("onlinemsg")},
+                                  {QStringLiteral("data"), fileData(f)}})
+            .toJson(QJsonDocument::Compact));
 }
 
-qint64 formLong(const HttpTestRequest& req, const char* name, qint64 fallback)
-{
+qint64 formLong(const HttpTestRequest& req, const char* name, qint64 fallback) {
     bool ok = false;
     const qint64 v = req.formValue(QString::fromLatin1(name)).toLongLong(&ok);
     return ok ? v : fallback;
 }
 
 const char* const kTalk[] = {
-    "早上好，今天的站会改到十点。",      "收到，我这边准备一下进度。",       "接口文档我更新到共享盘了，麻烦看一下。",
-    "好的，中午前给你反馈。",            "登录页的样式还有两处要调。",       "我下午把测试环境重新部署一遍。",
-    "客户那边希望周五前看到演示版。",    "时间有点紧，我们先保证主流程。",   "消息同步那块的问题找到了吗？",
-    "找到了，是版本号溢出，已经改成64位。", "太好了，辛苦！",                 "周报记得今天下班前提交。",
-    "会议室订好了，三楼东侧。",          "我把需求拆成了五个任务，已经分配。", "这个bug能复现吗？发我一下步骤。",
-    "晚上一起吃饭吗？楼下新开了一家面馆。", "可以，六点半楼下见。",           "代码评审我加你了，有空看看。",
-    "看完了，留了几条意见。",            "明天我请假半天，上午有事。",       "没问题，有急事电话联系。",
-    "新版本的安装包已经打好了。",        "我来验证一下升级流程。",           "数据迁移脚本跑完了，没有报错。",
-    "下周的培训你报名了吗？",            "报了，周三下午那场。",             "项目群里的通知大家都看一下。",
-    "好的，马上看。",                    "这个方案我觉得可行，就这么定。",   "谢谢，今天先到这儿。",
+    "早上好，今天的站会改到十点。",
+    "收到，我这边准备一下进度。",
+    "接口文档我更新到共享盘了，麻烦看一下。",
+    "好的，中午前给你反馈。",
+    "登录页的样式还有两处要调。",
+    "我下午把测试环境重新部署一遍。",
+    "客户那边希望周五前看到演示版。",
+    "时间有点紧，我们先保证主流程。",
+    "消息同步那块的问题找到了吗？",
+    "找到了，是版本号溢出，已经改成64位。",
+    "太好了，辛苦！",
+    "周报记得今天下班前提交。",
+    "会议室订好了，三楼东侧。",
+    "我把需求拆成了五个任务，已经分配。",
+    "这个bug能复现吗？发我一下步骤。",
+    "晚上一起吃饭吗？楼下新开了一家面馆。",
+    "可以，六点半楼下见。",
+    "代码评审我加你了，有空看看。",
+    "看完了，留了几条意见。",
+    "明天我请假半天，上午有事。",
+    "没问题，有急事电话联系。",
+    "新版本的安装包已经打好了。",
+    "我来验证一下升级流程。",
+    "数据迁移脚本跑完了，没有报错。",
+    "下周的培训你报名了吗？",
+    "报了，周三下午那场。",
+    "项目群里的通知大家都看一下。",
+    "好的，马上看。",
+    "这个方案我觉得可行，就这么定。",
+    "谢谢，今天先到这儿。",
 };
 constexpr int kTalkCount = int(sizeof(kTalk) / sizeof(kTalk[0]));
 
 } // namespace
 
-DemoChatApi::DemoChatApi(LocalDemoService* service) : QObject(service), m_service(service)
-{
+DemoChatApi::DemoChatApi(LocalDemoService* service) : QObject(service), m_service(service) {
     buildHistory();
     // The files' addresses hold the port, known once the servers listen.
     connect(m_service, &LocalDemoService::started, this, &DemoChatApi::nameServiceAddress);
@@ -112,8 +120,7 @@ DemoChatApi::DemoChatApi(LocalDemoService* service) : QObject(service), m_servic
     m_service->msg()->setGroupName(groupId(), groupName());
 }
 
-DemoEndpoint DemoChatApi::install(LocalDemoService* service)
-{
+DemoEndpoint DemoChatApi::install(LocalDemoService* service) {
     DemoChatApi* api = new DemoChatApi(service);
     return [api](const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) {
         return api->handle(req, me, out);
@@ -125,8 +132,8 @@ QString DemoChatApi::groupName() { return QStringLiteral("研发协作群"); }
 // The channel of the company's application notices: the client knows it by the company id.
 QString DemoChatApi::appId() { return LocalDemoService::companyId(); }
 
-void DemoChatApi::add(Kind kind, const QString& from, const QString& to, int type, const QString& content, qint64 time)
-{
+void DemoChatApi::add(Kind kind, const QString& from, const QString& to, int type, const QString& content,
+                      qint64 time) {
     Message m;
     m.version = m_nextVersion++;
     m.id = QStringLiteral("demo-%1").arg(m.version);
@@ -140,8 +147,7 @@ void DemoChatApi::add(Kind kind, const QString& from, const QString& to, int typ
     m_history << m;
 }
 
-void DemoChatApi::buildHistory()
-{
+void DemoChatApi::buildHistory() {
     const QString zhangwei = QStringLiteral("u-0001");
     const QString lina = QStringLiteral("u-0002");
     const QString wangfang = QStringLiteral("u-0003");
@@ -175,18 +181,20 @@ void DemoChatApi::buildHistory()
         if (day == 4) {
             const qint64 t = QDateTime(today.addDays(-day), QTime(18, 30)).toMSecsSinceEpoch();
             add(Oa, QStringLiteral("app-expense"), QString(), 8,
-                QStringLiteral("{\"head\":{\"text\":\"审批通知\",\"bgcolor\":\"#3b7ddd\"},\"labels\":[\"报销\"],"
-                               "\"body\":{\"title\":\"差旅报销已通过\",\"content\":\"您提交的差旅报销单已审批通过。\","
-                               "\"form\":[{\"key\":\"金额\",\"value\":\"1,280.00元\"},{\"key\":\"审批人\",\"value\":"
-                               "\"张伟\"}],\"author\":\"财务系统\"},\"has_detail\":true,"
-                               "\"message_url\":{\"url\":\"demo://expense\",\"res\":{\"id\":\"exp-0412\"}}}"),
+                QStringLiteral(
+                    "{\"head\":{\"text\":\"审批通知\",\"bgcolor\":\"#3b7ddd\"},\"labels\":[\"报销\"],"
+                    "\"body\":{\"title\":\"差旅报销已通过\",\"content\":\"您提交的差旅报销单已审批通过。\","
+                    "\"form\":[{\"key\":\"金额\",\"value\":\"1,280.00元\"},{\"key\":\"审批人\",\"value\":"
+                    "\"张伟\"}],\"author\":\"财务系统\"},\"has_detail\":true,"
+                    "\"message_url\":{\"url\":\"demo://expense\",\"res\":{\"id\":\"exp-0412\"}}}"),
                 t);
         }
     }
     const qint64 t = QDateTime(today, QTime(8, 30)).toMSecsSinceEpoch();
     add(Oa, QStringLiteral("app-attend"), QString(), 8,
-        QStringLiteral("{\"head\":{\"text\":\"会议提醒\",\"bgcolor\":\"#5cb85c\"},\"body\":{\"title\":\"项目周会\","
-                       "\"content\":\"今天 10:00 三楼东侧会议室\",\"author\":\"日程\"},\"has_detail\":false}"),
+        QStringLiteral(
+            "{\"head\":{\"text\":\"会议提醒\",\"bgcolor\":\"#5cb85c\"},\"body\":{\"title\":\"项目周会\","
+            "\"content\":\"今天 10:00 三楼东侧会议室\",\"author\":\"日程\"},\"has_detail\":false}"),
         t);
 
     // Everything is read, except the last few messages of each conversation (and the whole
@@ -200,14 +208,17 @@ void DemoChatApi::buildHistory()
     }
 }
 
-void DemoChatApi::addMediaMessages(const QDate& day)
-{
+void DemoChatApi::addMediaMessages(const QDate& day) {
     const QString zhangwei = QStringLiteral("u-0001");
     const QString lina = QStringLiteral("u-0002");
     const QString wangfang = QStringLiteral("u-0003");
-    const auto at = [&day](int hour, int minute) { return QDateTime(day, QTime(hour, minute)).toMSecsSinceEpoch(); };
+    const auto at = [&day](int hour, int minute) {
+        return QDateTime(day, QTime(hour, minute)).toMSecsSinceEpoch();
+    };
     const auto file = [](const char* id) { return *DemoChatFiles::find(QLatin1String(id)); };
-    const auto face = [](int n) { return QStringLiteral("<img src=\"faceimages/[%1]\"/>").arg(n, 3, 10, QLatin1Char('0')); };
+    const auto face = [](int n) {
+        return QStringLiteral("<img src=\"faceimages/[%1]\"/>").arg(n, 3, 10, QLatin1Char('0'));
+    };
     const auto escaped = [](const char* text) { return QString::fromUtf8(text).toHtmlEscaped(); };
     // lina and zhangwei go over the new sign-in page: every kind in one conversation.
     qint64 t = at(18, 2);
@@ -215,10 +226,14 @@ void DemoChatApi::addMediaMessages(const QDate& day)
     t = at(18, 4);
     add(Private, lina, zhangwei, 1, htmlBody(escaped("效果不错，配色比上一版清爽多了") + face(13), t), t);
     t = at(18, 6);
-    add(Private, zhangwei, lina, 1, textBody(QStringLiteral("改版的事记在任务 T102 里了，进度请在任务里更新。"), t), t);
+    add(Private, zhangwei, lina, 1,
+        textBody(QStringLiteral("改版的事记在任务 T102 里了，进度请在任务里更新。"), t), t);
     t = at(18, 9);
     add(Private, lina, zhangwei, 1,
-        textBody(QStringLiteral("设计规范在这里：https://docs.quorvane.example/design/login-v2 ，第三节是配色。"), t), t);
+        textBody(
+            QStringLiteral("设计规范在这里：https://docs.quorvane.example/design/login-v2 ，第三节是配色。"),
+            t),
+        t);
     t = at(18, 11);
     add(Private, zhangwei, lina, 2, voiceBody(file("voc-0001")), t);
     t = at(18, 14);
@@ -235,18 +250,17 @@ void DemoChatApi::addMediaMessages(const QDate& day)
     t = at(18, 22);
     add(Group, zhangwei, groupId(), 2, voiceBody(file("voc-0003")), t);
     t = at(18, 25);
-    add(Group, lina, groupId(), 1, htmlBody(escaped("辛苦了！剩下的问题记在 T111 里，明天站会过一遍。") + face(14), t), t);
+    add(Group, lina, groupId(), 1,
+        htmlBody(escaped("辛苦了！剩下的问题记在 T111 里，明天站会过一遍。") + face(14), t), t);
 }
 
-void DemoChatApi::nameServiceAddress()
-{
+void DemoChatApi::nameServiceAddress() {
     const QString base = m_service->http()->baseUrl();
     for (Message& m : m_history)
         m.content.replace(kBaseMarker, base);
 }
 
-QList<DemoChatApi::Message> DemoChatApi::messages()
-{
+QList<DemoChatApi::Message> DemoChatApi::messages() {
     QList<Message> all = m_history;
     for (const ZulTestServer::Chat& c : m_service->msg()->chats()) {
         Message m;
@@ -264,12 +278,12 @@ QList<DemoChatApi::Message> DemoChatApi::messages()
         m.time = it.value();
         all << m;
     }
-    std::stable_sort(all.begin(), all.end(), [](const Message& a, const Message& b) { return a.version < b.version; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Message& a, const Message& b) { return a.version < b.version; });
     return all;
 }
 
-QString DemoChatApi::conversationOf(const Message& m, const QString& user) const
-{
+QString DemoChatApi::conversationOf(const Message& m, const QString& user) const {
     switch (m.kind) {
     case Private:
         return m.from == user ? m.to : (m.to == user ? m.from : QString());
@@ -282,8 +296,7 @@ QString DemoChatApi::conversationOf(const Message& m, const QString& user) const
     return QString();
 }
 
-QStringList DemoChatApi::membersOf(const Message& m) const
-{
+QStringList DemoChatApi::membersOf(const Message& m) const {
     if (m.kind == Private)
         return {m.from, m.to};
     if (m.kind == Group && m.to == groupId())
@@ -291,8 +304,7 @@ QStringList DemoChatApi::membersOf(const Message& m) const
     return m_service->departmentMembers(m.to);
 }
 
-QList<DemoChatApi::Message> DemoChatApi::visible(const QString& user, Kind kind)
-{
+QList<DemoChatApi::Message> DemoChatApi::visible(const QString& user, Kind kind) {
     QList<Message> out;
     for (const Message& m : messages()) {
         if (m.kind != kind)
@@ -307,8 +319,7 @@ QList<DemoChatApi::Message> DemoChatApi::visible(const QString& user, Kind kind)
     return out;
 }
 
-QList<DemoChatApi::Message> DemoChatApi::conversation(const QString& user, Kind kind, const QString& convId)
-{
+QList<DemoChatApi::Message> DemoChatApi::conversation(const QString& user, Kind kind, const QString& convId) {
     QList<Message> out;
     for (const Message& m : visible(user, kind))
         if (conversationOf(m, user) == convId)
@@ -316,8 +327,7 @@ QList<DemoChatApi::Message> DemoChatApi::conversation(const QString& user, Kind 
     return out;
 }
 
-qint64 DemoChatApi::readVersion(const QString& reader, const QString& convId)
-{
+qint64 DemoChatApi::readVersion(const QString& reader, const QString& convId) {
     qint64 mark = m_readMarks.value(reader + QLatin1Char('|') + convId, 0);
     // Read marks the engine sent: everything up to the named version is read.
     for (const ZulTestServer::Received& r : m_service->msg()->received()) {
@@ -330,9 +340,8 @@ qint64 DemoChatApi::readVersion(const QString& reader, const QString& convId)
 }
 
 namespace {
-QJsonObject messageObject(const DemoChatApi::Message& m, const QString& viewer, const QString& conv, bool read,
-                          int unreadReceivers)
-{
+QJsonObject messageObject(const DemoChatApi::Message& m, const QString& viewer, const QString& conv,
+                          bool read, int unreadReceivers) {
     QJsonObject o{{QStringLiteral("message_id"), m.id},
                   {QStringLiteral("message_old_uuid"), m.tempId},
                   {QStringLiteral("message_content"), m.content},
@@ -364,8 +373,7 @@ QJsonObject messageObject(const DemoChatApi::Message& m, const QString& viewer, 
 }
 } // namespace
 
-bool DemoChatApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out)
-{
+bool DemoChatApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) {
     if (!req.path.startsWith(QLatin1String(kBase)))
         return false;
     const QString p = req.path.mid(int(qstrlen(kBase)));
@@ -403,8 +411,7 @@ bool DemoChatApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpT
     return true;
 }
 
-QByteArray DemoChatApi::syncAll(const HttpTestRequest& req, const DemoPerson& me, Kind kind)
-{
+QByteArray DemoChatApi::syncAll(const HttpTestRequest& req, const DemoPerson& me, Kind kind) {
     const qint64 above = formLong(req, "version", 0);
     QJsonArray result;
     for (const Message& m : visible(me.uuid, kind)) {
@@ -415,17 +422,16 @@ QByteArray DemoChatApi::syncAll(const HttpTestRequest& req, const DemoPerson& me
         for (const QString& member : membersOf(m))
             if (member != m.from && readVersion(member, kind == Private ? m.from : conv) <= m.version)
                 ++unread;
-        result.append(messageObject(m, me.uuid, conv, m.from == me.uuid || m.version < readVersion(me.uuid, conv),
-                                    unread));
+        result.append(messageObject(m, me.uuid, conv,
+                                    m.from == me.uuid || m.version < readVersion(me.uuid, conv), unread));
     }
     return success(result);
 }
 
-QByteArray DemoChatApi::lowerVersions(const HttpTestRequest& req, const DemoPerson& me, Kind kind)
-{
+QByteArray DemoChatApi::lowerVersions(const HttpTestRequest& req, const DemoPerson& me, Kind kind) {
     const QString conv = req.formValue(kind == Private ? QStringLiteral("chat_obj_uuid")
-                                                       : kind == Group ? QStringLiteral("group_id")
-                                                                       : QStringLiteral("contact_id"));
+                                       : kind == Group ? QStringLiteral("group_id")
+                                                       : QStringLiteral("contact_id"));
     const qint64 left = formLong(req, "left_version", 0);
     const qint64 right = formLong(req, "right_version", 0);
     const int limit = int(formLong(req, "limit", 10));
@@ -441,7 +447,8 @@ QByteArray DemoChatApi::lowerVersions(const HttpTestRequest& req, const DemoPers
             next = m.version;
             break;
         }
-        result.append(messageObject(m, me.uuid, conv, m.from == me.uuid || m.version < readVersion(me.uuid, conv), 0));
+        result.append(
+            messageObject(m, me.uuid, conv, m.from == me.uuid || m.version < readVersion(me.uuid, conv), 0));
     }
     QJsonObject o{{QStringLiteral("success"), true},
                   {QStringLiteral("result"), result},
@@ -449,8 +456,7 @@ QByteArray DemoChatApi::lowerVersions(const HttpTestRequest& req, const DemoPers
     return json(o);
 }
 
-QByteArray DemoChatApi::contacts(const HttpTestRequest& req, const DemoPerson& me)
-{
+QByteArray DemoChatApi::contacts(const HttpTestRequest& req, const DemoPerson& me) {
     const qint64 above = formLong(req, "version", -1);
     QJsonArray result;
     for (Kind kind : {Private, Group, Oa}) {
@@ -472,22 +478,25 @@ QByteArray DemoChatApi::contacts(const HttpTestRequest& req, const DemoPerson& m
             for (const Message& m : list)
                 if (m.from != me.uuid && m.version >= read)
                     ++unread;
-            const int session = kind == Private ? 10001 : kind == Oa ? 30001 : (conv == groupId() ? 20001 : 20002);
-            result.append(QJsonObject{{QStringLiteral("contact_id"), conv},
-                                      {QStringLiteral("session_type"), session},
-                                      {QStringLiteral("un_readed_number"), unread},
-                                      {QStringLiteral("version"), text(last.version)},
-                                      {QStringLiteral("create_time"), text(last.time)},
-                                      {QStringLiteral("message_id"), last.id},
-                                      {QStringLiteral("message_old_uuid"), last.tempId},
-                                      {QStringLiteral("message_version"), text(last.version)},
-                                      {QStringLiteral("prev_version"),
-                                       text(list.size() > 1 ? list.at(list.size() - 2).version : -1)},
-                                      {QStringLiteral("sender_id"), last.from},
-                                      {QStringLiteral("message_content"), last.content},
-                                      {QStringLiteral("message_type"), last.msgType},
-                                      {QStringLiteral("device_type"), 1},
-                                      {QStringLiteral("message_readed"), last.from == me.uuid || last.version < read}});
+            const int session = kind == Private ? 10001
+                                : kind == Oa    ? 30001
+                                                : (conv == groupId() ? 20001 : 20002);
+            result.append(
+                QJsonObject{{QStringLiteral("contact_id"), conv},
+                            {QStringLiteral("session_type"), session},
+                            {QStringLiteral("un_readed_number"), unread},
+                            {QStringLiteral("version"), text(last.version)},
+                            {QStringLiteral("create_time"), text(last.time)},
+                            {QStringLiteral("message_id"), last.id},
+                            {QStringLiteral("message_old_uuid"), last.tempId},
+                            {QStringLiteral("message_version"), text(last.version)},
+                            {QStringLiteral("prev_version"),
+                             text(list.size() > 1 ? list.at(list.size() - 2).version : -1)},
+                            {QStringLiteral("sender_id"), last.from},
+                            {QStringLiteral("message_content"), last.content},
+                            {QStringLiteral("message_type"), last.msgType},
+                            {QStringLiteral("device_type"), 1},
+                            {QStringLiteral("message_readed"), last.from == me.uuid || last.version < read}});
         }
     }
     QJsonArray readed;
@@ -511,11 +520,10 @@ QByteArray DemoChatApi::contacts(const HttpTestRequest& req, const DemoPerson& m
                             {QStringLiteral("readed"), readed}});
 }
 
-QByteArray DemoChatApi::remove(const HttpTestRequest& req, const DemoPerson& me, Kind kind, bool one)
-{
+QByteArray DemoChatApi::remove(const HttpTestRequest& req, const DemoPerson& me, Kind kind, bool one) {
     const QString conv = req.formValue(kind == Private ? QStringLiteral("chat_obj_uuid")
-                                                       : kind == Group ? QStringLiteral("group_id")
-                                                                       : QStringLiteral("contact_id"));
+                                       : kind == Group ? QStringLiteral("group_id")
+                                                       : QStringLiteral("contact_id"));
     const QList<Message> list = conversation(me.uuid, kind, conv);
     if (list.isEmpty())
         return refusal(QStringLiteral("会话不存在"));
@@ -533,8 +541,7 @@ QByteArray DemoChatApi::remove(const HttpTestRequest& req, const DemoPerson& me,
     return success(QJsonValue());
 }
 
-QByteArray DemoChatApi::unreadNums(const HttpTestRequest& req, const DemoPerson& me)
-{
+QByteArray DemoChatApi::unreadNums(const HttpTestRequest& req, const DemoPerson& me) {
     const QString conv = req.formValue(QStringLiteral("chat_obj_uuid"));
     const Kind kind = req.formValue(QStringLiteral("sstp")) == QLatin1String("10001") ? Private : Group;
     // Ranges of own messages with the same number of members who have not read them.
@@ -565,8 +572,7 @@ QByteArray DemoChatApi::unreadNums(const HttpTestRequest& req, const DemoPerson&
     return success(result);
 }
 
-QByteArray DemoChatApi::readers(const HttpTestRequest& req, const DemoPerson& me)
-{
+QByteArray DemoChatApi::readers(const HttpTestRequest& req, const DemoPerson& me) {
     const QJsonObject data = QJsonDocument::fromJson(req.formValue(QStringLiteral("data")).toUtf8()).object();
     QSet<QString> wanted;
     for (const QJsonValue& v : data.value(QStringLiteral("message_ids")).toArray())
@@ -589,8 +595,7 @@ QByteArray DemoChatApi::readers(const HttpTestRequest& req, const DemoPerson& me
     return success(result);
 }
 
-QByteArray DemoChatApi::settings(const HttpTestRequest& req, const DemoPerson& me)
-{
+QByteArray DemoChatApi::settings(const HttpTestRequest& req, const DemoPerson& me) {
     const qint64 above = req.queryValue(QStringLiteral("version")).toLongLong();
     QJsonArray result;
     // What the user switched through the messaging server, above the seeded version 1; it

@@ -51,7 +51,8 @@ private:
     // An evening of pictures, emoticons, links, task numbers, voice messages and a file.
     void addMediaMessages(const QDate& day);
     void nameServiceAddress();
-    void add(Kind kind, const QString& from, const QString& to, int type, const QString& content, qint64 time);
+    void add(Kind kind, const QString& from, const QString& to, int type, const QString& content,
+             qint64 time);
     // The conversation of a message as `user` sees it; empty when the user has no part in it.
     QString conversationOf(const Message& m, const QString& user) const;
     QList<Message> visible(const QString& user, Kind kind);

@@ -16,8 +16,7 @@ namespace {
 const char* const kPrefix = "/demo/chatfiles/";
 const int kSampleRate = 8000;
 
-QByteArray contentType(const QString& name)
-{
+QByteArray contentType(const QString& name) {
     if (name.endsWith(QLatin1String(".png")))
         return "image/png";
     if (name.endsWith(QLatin1String(".wav")))
@@ -28,17 +27,16 @@ QByteArray contentType(const QString& name)
 }
 } // namespace
 
-DemoEndpoint DemoChatFiles::install()
-{
+DemoEndpoint DemoChatFiles::install() {
     return [](const HttpTestRequest& req, const DemoPerson&, HttpTestReply& out) { return handle(req, out); };
 }
 
-const QList<DemoChatFiles::File>& DemoChatFiles::files()
-{
+const QList<DemoChatFiles::File>& DemoChatFiles::files() {
     static const QList<File> all = [] {
         const QString doc = QStringLiteral("登录页改版方案.docx");
         return QList<File>{
-            {QStringLiteral("img-0001"), QStringLiteral("登录页效果图.png"), picture(320, 200, 0x3b7ddd, 0), 0},
+            {QStringLiteral("img-0001"), QStringLiteral("登录页效果图.png"), picture(320, 200, 0x3b7ddd, 0),
+             0},
             {QStringLiteral("img-0002"), QStringLiteral("测试通过率.png"), picture(320, 200, 0x5cb85c, 6), 0},
             {QStringLiteral("voc-0001"), QStringLiteral("voice-0001.wav"), voice(4, 140), 4},
             {QStringLiteral("voc-0002"), QStringLiteral("voice-0002.wav"), voice(6, 230), 6},
@@ -49,22 +47,19 @@ const QList<DemoChatFiles::File>& DemoChatFiles::files()
     return all;
 }
 
-const DemoChatFiles::File* DemoChatFiles::find(const QString& id)
-{
+const DemoChatFiles::File* DemoChatFiles::find(const QString& id) {
     for (const File& f : files())
         if (f.id == id)
             return &f;
     return nullptr;
 }
 
-QString DemoChatFiles::url(const QString& baseUrl, const File& file)
-{
-    return baseUrl + QLatin1String(kPrefix) + QString::fromLatin1(QUrl::toPercentEncoding(file.id)) + QLatin1Char('/')
-        + QString::fromLatin1(QUrl::toPercentEncoding(file.name));
+QString DemoChatFiles::url(const QString& baseUrl, const File& file) {
+    return baseUrl + QLatin1String(kPrefix) + QString::fromLatin1(QUrl::toPercentEncoding(file.id)) +
+           QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(file.name));
 }
 
-QByteArray DemoChatFiles::picture(int width, int height, unsigned tint, int bars)
-{
+QByteArray DemoChatFiles::picture(int width, int height, unsigned tint, int bars) {
     const QColor accent(QRgb(tint | 0xFF000000u));
     QImage img(width, height, QImage::Format_RGB32);
     img.fill(QColor(0xf4, 0xf6, 0xf9));
@@ -102,8 +97,7 @@ QByteArray DemoChatFiles::picture(int width, int height, unsigned tint, int bars
     return bytes;
 }
 
-QByteArray DemoChatFiles::voice(int seconds, int pitch)
-{
+QByteArray DemoChatFiles::voice(int seconds, int pitch) {
     const int samples = qMax(0, seconds) * kSampleRate;
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
@@ -112,8 +106,8 @@ QByteArray DemoChatFiles::voice(int seconds, int pitch)
     s.writeRawData("RIFF", 4);
     s << quint32(36 + dataBytes);
     s.writeRawData("WAVEfmt ", 8);
-    s << quint32(16) << quint16(1) << quint16(1) << quint32(kSampleRate) << quint32(kSampleRate * 2) << quint16(2)
-      << quint16(16);
+    s << quint32(16) << quint16(1) << quint16(1) << quint32(kSampleRate) << quint32(kSampleRate * 2)
+      << quint16(2) << quint16(16);
     s.writeRawData("data", 4);
     s << dataBytes;
     // Syllables of a gliding voiced tone with two overtones, short pauses between them.
@@ -133,8 +127,7 @@ QByteArray DemoChatFiles::voice(int seconds, int pitch)
     return out;
 }
 
-bool DemoChatFiles::handle(const HttpTestRequest& req, HttpTestReply& out)
-{
+bool DemoChatFiles::handle(const HttpTestRequest& req, HttpTestReply& out) {
     if (!req.path.startsWith(QLatin1String(kPrefix)))
         return false;
     const QStringList parts = req.path.mid(int(qstrlen(kPrefix))).split(QLatin1Char('/'));

@@ -32,8 +32,7 @@
 
 // Runs the event loop until `done` holds, without QTest's pauses between rounds (a benchmark
 // stamps what it sees); false when `ms` passed first.
-inline bool demoWaitFor(const std::function<bool()>& done, int ms)
-{
+inline bool demoWaitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
     t.start();
     while (!done()) {
@@ -46,8 +45,7 @@ inline bool demoWaitFor(const std::function<bool()>& done, int ms)
 
 // The client talks to the service that wrote `settingsPath`, over plain HTTP on loopback, and
 // the login window's notices are not shown.
-inline void demoUseService(const QString& settingsPath)
-{
+inline void demoUseService(const QString& settingsPath) {
     InstallSettings::setFilePath(settingsPath);
     setUseHttpsScheme(false);
     LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
@@ -57,8 +55,7 @@ inline void demoUseService(const QString& settingsPath)
 // up to `ms` until the client is signed in, online, has its data loaded and `alsoReady` holds.
 // On failure `missing` (when given) names the first of these that did not come.
 inline bool demoSignIn(MainWindow& main, const QString& account, int ms,
-                       const std::function<bool()>& alsoReady = {}, QString* missing = nullptr)
-{
+                       const std::function<bool()>& alsoReady = {}, QString* missing = nullptr) {
     auto fail = [missing](const char* what) {
         if (missing)
             *missing = QString::fromLatin1(what);
@@ -77,10 +74,12 @@ inline bool demoSignIn(MainWindow& main, const QString& account, int ms,
     const QMetaObject::Connection c =
         QObject::connect(&main, &MainWindow::sigSignedIn, [&signedIn] { signedIn = true; });
     QTest::keyClick(login, Qt::Key_Return);
-    const bool ready = QTest::qWaitFor([&] {
-        return signedIn && main.msgManager()->isOnline() && MainWindowHooks::instance().isDataLoaded()
-            && (!alsoReady || alsoReady());
-    }, ms);
+    const bool ready = QTest::qWaitFor(
+        [&] {
+            return signedIn && main.msgManager()->isOnline() && MainWindowHooks::instance().isDataLoaded() &&
+                   (!alsoReady || alsoReady());
+        },
+        ms);
     QObject::disconnect(c);
     if (ready)
         return true;
@@ -95,47 +94,45 @@ inline bool demoSignIn(MainWindow& main, const QString& account, int ms,
 
 // demoSignIn of a test's own client that then works with chats: also waits for the chat
 // manager, up to 50 s in all (15 s to sign in, 10 s online, 10 s the chat manager, 15 s the data).
-inline bool demoChatSignIn(MainWindow& main, const QString& account, QString* missing)
-{
-    return demoSignIn(main, account, 50000, [] { return MsgChatManager::instance() != nullptr; }, missing);
+inline bool demoChatSignIn(MainWindow& main, const QString& account, QString* missing) {
+    return demoSignIn(
+        main, account, 50000, [] { return MsgChatManager::instance() != nullptr; }, missing);
 }
 
-inline MsgCarrierForm* demoChatForm()
-{
+inline MsgCarrierForm* demoChatForm() {
     MsgChatManager* mgr = MsgChatManager::instance();
     return mgr ? dynamic_cast<MsgCarrierForm*>(mgr->carrierForm()) : nullptr;
 }
 
-inline MsgChatBaseControl* demoChatPage(MsgCarrierForm* form = demoChatForm())
-{
+inline MsgChatBaseControl* demoChatPage(MsgCarrierForm* form = demoChatForm()) {
     MsgChatEntry* e = form ? form->currentEntry() : nullptr;
     return e ? qobject_cast<MsgChatBaseControl*>(e->page.data()) : nullptr;
 }
 
 // Waits up to `ms` for the chat window's page of `id` with its transcript loaded; null when it
 // did not come, or with `orUnloaded` the page of `id` even while its transcript still loads.
-inline MsgChatBaseControl* demoWaitForChat(const QString& id, int ms, bool orUnloaded = false)
-{
+inline MsgChatBaseControl* demoWaitForChat(const QString& id, int ms, bool orUnloaded = false) {
     MsgChatBaseControl* page = nullptr;
-    const bool loaded = QTest::qWaitFor([&] {
-        page = demoChatPage();
-        return page && page->chatObjId() == id && page->isContentLoaded();
-    }, ms);
+    const bool loaded = QTest::qWaitFor(
+        [&] {
+            page = demoChatPage();
+            return page && page->chatObjId() == id && page->isContentLoaded();
+        },
+        ms);
     if (loaded)
         return page;
     return orUnloaded && page && page->chatObjId() == id ? page : nullptr;
 }
 
 // Shows the chat of `id` (a chat widget type) as a click in the lists does, then demoWaitForChat.
-inline MsgChatBaseControl* demoOpenChat(int type, const QString& id, int ms, bool orUnloaded = false)
-{
+inline MsgChatBaseControl* demoOpenChat(int type, const QString& id, int ms, bool orUnloaded = false) {
     MsgChatManager::instance()->recvShowUserChatWinSig(type, id);
     return demoWaitForChat(id, ms, orUnloaded);
 }
 
 // Calls `onLine` for every line written to stdin; the event loop ends when stdin closes.
-inline std::unique_ptr<QSocketNotifier> demoReadStdinLines(const std::function<void(const QString&)>& onLine)
-{
+inline std::unique_ptr<QSocketNotifier>
+demoReadStdinLines(const std::function<void(const QString&)>& onLine) {
     auto input = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
     auto pending = std::make_shared<QByteArray>();
     QObject::connect(input.get(), &QSocketNotifier::activated, [pending, onLine] {

@@ -18,8 +18,7 @@ const char* const kTemp = "/qtask/api/file/temp.json";
 const char* const kPanPrefix = "/qtask/api/pan/my/file/";
 const char* const kFilesPrefix = "/demo/files/";
 
-QByteArray envelope(int result, const QString& msg, const QJsonObject& extra = QJsonObject())
-{
+QByteArray envelope(int result, const QString& msg, const QJsonObject& extra = QJsonObject()) {
     QJsonObject o = extra;
     o.insert(QStringLiteral("result"), result);
     if (!msg.isEmpty())
@@ -28,20 +27,17 @@ QByteArray envelope(int result, const QString& msg, const QJsonObject& extra = Q
 }
 } // namespace
 
-DemoFileApi::DemoFileApi(LocalDemoService* service)
-    : QObject(service)
-    , m_service(service)
-{
+DemoFileApi::DemoFileApi(LocalDemoService* service) : QObject(service), m_service(service) {
     // The multipart body with its file, a little above the largest file.
     connect(service, &LocalDemoService::started, this, [this] {
         m_service->http()->spoolBodies({QLatin1String(kStored), QLatin1String(kTemp)},
-                                       QFileInfo(m_service->settingsPath()).absolutePath() + QStringLiteral("/uploads"),
+                                       QFileInfo(m_service->settingsPath()).absolutePath() +
+                                           QStringLiteral("/uploads"),
                                        kMaxUpload + 1048576);
     });
 }
 
-bool DemoFileApi::storedBytes(const QString& uuid, QString& file, qint64& offset, qint64& length) const
-{
+bool DemoFileApi::storedBytes(const QString& uuid, QString& file, qint64& offset, qint64& length) const {
     const auto it = m_files.constFind(uuid);
     if (it == m_files.constEnd() || it->spoolFile.isEmpty())
         return false;
@@ -52,8 +48,7 @@ bool DemoFileApi::storedBytes(const QString& uuid, QString& file, qint64& offset
 }
 
 namespace {
-QByteArray md5Of(const QString& file, qint64 offset, qint64 length)
-{
+QByteArray md5Of(const QString& file, qint64 offset, qint64 length) {
     QFile f(file);
     QCryptographicHash h(QCryptographicHash::Md5);
     if (!f.open(QIODevice::ReadOnly) || !f.seek(offset))
@@ -69,16 +64,14 @@ QByteArray md5Of(const QString& file, qint64 offset, qint64 length)
 }
 } // namespace
 
-DemoEndpoint DemoFileApi::install(LocalDemoService* service)
-{
+DemoEndpoint DemoFileApi::install(LocalDemoService* service) {
     DemoFileApi* api = new DemoFileApi(service);
     return [api](const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) {
         return api->handle(req, me, out);
     };
 }
 
-QByteArray DemoFileApi::uploadReply(const HttpTestRequest& req, const DemoPerson& me, bool temporary)
-{
+QByteArray DemoFileApi::uploadReply(const HttpTestRequest& req, const DemoPerson& me, bool temporary) {
     const HttpTestPart* file = nullptr;
     for (const HttpTestPart& p : req.parts) {
         if (p.name == QLatin1String("file"))
@@ -89,7 +82,8 @@ QByteArray DemoFileApi::uploadReply(const HttpTestRequest& req, const DemoPerson
     StoredFile f;
     f.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     // Only the last component of the sent name, so a served path stays one segment.
-    f.name = QString(file->fileName).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
+    f.name =
+        QString(file->fileName).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
     f.data = file->data;
     f.size = file->data.size();
     if (!file->spoolFile.isEmpty()) {
@@ -102,7 +96,8 @@ QByteArray DemoFileApi::uploadReply(const HttpTestRequest& req, const DemoPerson
     f.creatorId = me.uuid;
     f.time = QDateTime::currentMSecsSinceEpoch();
     m_files.insert(f.uuid, f);
-    const QString suffix = f.name.contains(QLatin1Char('.')) ? f.name.section(QLatin1Char('.'), -1) : QString();
+    const QString suffix =
+        f.name.contains(QLatin1Char('.')) ? f.name.section(QLatin1Char('.'), -1) : QString();
     QJsonObject o;
     o.insert(QStringLiteral("uuid"), f.uuid);
     o.insert(QStringLiteral("name"), f.name);
@@ -113,8 +108,9 @@ QByteArray DemoFileApi::uploadReply(const HttpTestRequest& req, const DemoPerson
         o.insert(QStringLiteral("time"), double(f.time));
     } else {
         o.insert(QStringLiteral("expand"), suffix);
-        const QByteArray md5 = f.spoolFile.isEmpty() ? QCryptographicHash::hash(f.data, QCryptographicHash::Md5).toHex()
-                                                     : md5Of(f.spoolFile, f.spoolOffset, f.size);
+        const QByteArray md5 = f.spoolFile.isEmpty()
+                                   ? QCryptographicHash::hash(f.data, QCryptographicHash::Md5).toHex()
+                                   : md5Of(f.spoolFile, f.spoolOffset, f.size);
         o.insert(QStringLiteral("md5"), QString::fromLatin1(md5));
         o.insert(QStringLiteral("summary"), QString());
         o.insert(QStringLiteral("delete"), 0);
@@ -129,19 +125,18 @@ QByteArray DemoFileApi::uploadReply(const HttpTestRequest& req, const DemoPerson
     return envelope(0, QString(), QJsonObject{{QStringLiteral("file"), o}});
 }
 
-QString DemoFileApi::urlOf(const QString& uuid, const QString& name) const
-{
-    return m_service->http()->baseUrl() + QLatin1String(kFilesPrefix) + uuid + QLatin1Char('/')
-           + QString::fromLatin1(QUrl::toPercentEncoding(name));
+QString DemoFileApi::urlOf(const QString& uuid, const QString& name) const {
+    return m_service->http()->baseUrl() + QLatin1String(kFilesPrefix) + uuid + QLatin1Char('/') +
+           QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 
-QJsonObject DemoFileApi::attachmentOf(const QString& uuid) const
-{
+QJsonObject DemoFileApi::attachmentOf(const QString& uuid) const {
     const auto it = m_files.constFind(uuid);
     if (it == m_files.constEnd())
         return QJsonObject();
-    const QByteArray md5 = it->spoolFile.isEmpty() ? QCryptographicHash::hash(it->data, QCryptographicHash::Md5).toHex()
-                                                   : md5Of(it->spoolFile, it->spoolOffset, it->size);
+    const QByteArray md5 = it->spoolFile.isEmpty()
+                               ? QCryptographicHash::hash(it->data, QCryptographicHash::Md5).toHex()
+                               : md5Of(it->spoolFile, it->spoolOffset, it->size);
     return QJsonObject{{QStringLiteral("uuid"), it->uuid},
                        {QStringLiteral("name"), it->name},
                        {QStringLiteral("expand"), it->name.section(QLatin1Char('.'), -1)},
@@ -152,8 +147,7 @@ QJsonObject DemoFileApi::attachmentOf(const QString& uuid) const
                        {QStringLiteral("version"), 1}};
 }
 
-bool DemoFileApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out)
-{
+bool DemoFileApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) {
     const QString path = req.path;
     if (path == QLatin1String(kStored) || path == QLatin1String(kTemp)) {
         out = HttpTestReply::json(uploadReply(req, me, path == QLatin1String(kTemp)));

@@ -45,6 +45,6 @@ private:
     QString urlOf(const QString& uuid, const QString& name) const;
 
     LocalDemoService* m_service;
-    QHash<QString, StoredFile> m_files;          // by uuid
-    QHash<QString, QSet<QString>> m_saved;       // document centre: user id -> file ids
+    QHash<QString, StoredFile> m_files;    // by uuid
+    QHash<QString, QSet<QString>> m_saved; // document centre: user id -> file ids
 };

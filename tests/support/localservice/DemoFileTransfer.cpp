@@ -18,25 +18,20 @@
 namespace {
 constexpr int kPrivateSession = 10001;
 
-QString relayProgram()
-{
+QString relayProgram() {
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/qv-relay");
     return QFileInfo::exists(beside) ? beside : QStringLiteral(QV_BUILD_DIR "/bin/qv-relay");
 }
 } // namespace
 
-DemoFileTransfer::DemoFileTransfer(LocalDemoService* service)
-    : QObject(service)
-    , m_service(service)
-{
+DemoFileTransfer::DemoFileTransfer(LocalDemoService* service) : QObject(service), m_service(service) {
     connect(service, &LocalDemoService::started, this, &DemoFileTransfer::onStarted);
     connect(this, &DemoFileTransfer::notified, this, &DemoFileTransfer::onNotified, Qt::QueuedConnection);
     connect(&m_presence, &QTimer::timeout, this, &DemoFileTransfer::followPresence);
     m_relay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
-DemoFileTransfer::~DemoFileTransfer()
-{
+DemoFileTransfer::~DemoFileTransfer() {
     m_zhangwei.reset();
     if (m_relay.state() != QProcess::NotRunning) {
         m_relay.terminate();
@@ -48,24 +43,23 @@ DemoFileTransfer::~DemoFileTransfer()
 
 void DemoFileTransfer::install(LocalDemoService* service) { new DemoFileTransfer(service); }
 
-QString DemoFileTransfer::uuid() const
-{
+QString DemoFileTransfer::uuid() const {
     const DemoPerson* p = m_service->findByAccount(DemoScriptedPeer::account());
     return p ? p->uuid : QString();
 }
 
-bool DemoFileTransfer::playing() const
-{
+bool DemoFileTransfer::playing() const {
     const QString me = uuid();
-    return m_service->scriptedPeer()->isActive() && !me.isEmpty() && !m_service->msg()->onlineUsers().contains(me);
+    return m_service->scriptedPeer()->isActive() && !me.isEmpty() &&
+           !m_service->msg()->onlineUsers().contains(me);
 }
 
 bool DemoFileTransfer::isOnline() const { return m_zhangwei && m_zhangwei->isRunning(); }
 
-void DemoFileTransfer::startRelay()
-{
-    m_relay.start(relayProgram(), {QStringLiteral("--listen"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                                   QStringLiteral("0"), QStringLiteral("--exit-with-stdin")});
+void DemoFileTransfer::startRelay() {
+    m_relay.start(relayProgram(),
+                  {QStringLiteral("--listen"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                   QStringLiteral("0"), QStringLiteral("--exit-with-stdin")});
     if (!m_relay.waitForStarted(5000))
         return;
     QByteArray out;
@@ -80,8 +74,7 @@ void DemoFileTransfer::startRelay()
         m_relayPort = quint16(line.mid(line.lastIndexOf(':') + 1).toUInt());
 }
 
-void DemoFileTransfer::onStarted()
-{
+void DemoFileTransfer::onStarted() {
     m_folder = QFileInfo(m_service->settingsPath()).absolutePath() + QStringLiteral("/zhangwei-files");
     QDir().mkpath(m_folder);
     startRelay();
@@ -98,7 +91,8 @@ void DemoFileTransfer::onStarted()
     if (f.open(QIODevice::WriteOnly)) {
         QByteArray text;
         for (int i = 0; i < 4000; ++i)
-            text += QStringLiteral("登录页改版方案：第%1条 输入框、按钮与提示文字的调整。\n").arg(i + 1).toUtf8();
+            text +=
+                QStringLiteral("登录页改版方案：第%1条 输入框、按钮与提示文字的调整。\n").arg(i + 1).toUtf8();
         f.write(text);
     }
     connect(m_service->msg(), &ZulTestServer::frameReceived, this, &DemoFileTransfer::onFrame);
@@ -107,8 +101,7 @@ void DemoFileTransfer::onStarted()
     m_presence.start(1000);
 }
 
-void DemoFileTransfer::followPresence()
-{
+void DemoFileTransfer::followPresence() {
     if (!playing()) {
         if (m_zhangwei)
             m_zhangwei->goOffline();
@@ -127,21 +120,18 @@ void DemoFileTransfer::followPresence()
     m_zhangwei->goOnline();
 }
 
-int DemoFileTransfer::callback(int id, int type, int result, const char* json, QObject* context)
-{
+int DemoFileTransfer::callback(int id, int type, int result, const char* json, QObject* context) {
     // On the transport's threads: handed to this object's thread.
     if (auto* self = qobject_cast<DemoFileTransfer*>(context))
         emit self->notified(id, type, result, QByteArray(json ? json : ""));
     return 0;
 }
 
-void DemoFileTransfer::say(const QString& to, const QString& text)
-{
+void DemoFileTransfer::say(const QString& to, const QString& text) {
     m_service->msg()->postChat(uuid(), to, kPrivateSession, DemoScriptedPeer::textBody(text).toUtf8());
 }
 
-void DemoFileTransfer::onNotified(int id, int type, int result, const QByteArray& json)
-{
+void DemoFileTransfer::onNotified(int id, int type, int result, const QByteArray& json) {
     Q_UNUSED(result);
     if (!m_zhangwei)
         return;
@@ -150,7 +140,9 @@ void DemoFileTransfer::onNotified(int id, int type, int result, const QByteArray
         Incoming in;
         in.from = o.value(QStringLiteral("uid")).toString();
         // Only the last part of the offered name, numbered to keep files apart.
-        in.name = o.value(QStringLiteral("file_name")).toString().replace(QLatin1Char('\\'), QLatin1Char('/'))
+        in.name = o.value(QStringLiteral("file_name"))
+                      .toString()
+                      .replace(QLatin1Char('\\'), QLatin1Char('/'))
                       .section(QLatin1Char('/'), -1);
         if (in.name.isEmpty() || in.name == QLatin1String(".") || in.name == QLatin1String(".."))
             in.name = QStringLiteral("file");
@@ -172,19 +164,17 @@ void DemoFileTransfer::onNotified(int id, int type, int result, const QByteArray
     } else if (type == udp::NOTIFY_FAILED) {
         say(it->from, QStringLiteral("文件「%1」没有收全，麻烦再发一次。").arg(it->name));
     }
-    if (type == udp::NOTIFY_DONE || type == udp::NOTIFY_FAILED || type == udp::NOTIFY_CANCELLED
-        || type == udp::NOTIFY_OFFLINE)
+    if (type == udp::NOTIFY_DONE || type == udp::NOTIFY_FAILED || type == udp::NOTIFY_CANCELLED ||
+        type == udp::NOTIFY_OFFLINE)
         m_incoming.erase(it);
 }
 
-void DemoFileTransfer::onFrame(quint32)
-{
+void DemoFileTransfer::onFrame(quint32) {
     // The frame is announced before the server relays it: look once it has.
     QTimer::singleShot(0, this, &DemoFileTransfer::lookAtChats);
 }
 
-void DemoFileTransfer::lookAtChats()
-{
+void DemoFileTransfer::lookAtChats() {
     const QList<ZulTestServer::Chat> chats = m_service->msg()->chats();
     const QString me = uuid();
     for (; m_seenChats < chats.size(); ++m_seenChats) {
@@ -196,7 +186,8 @@ void DemoFileTransfer::lookAtChats()
         const QString peer = c.from;
         QTimer::singleShot(1200, this, [this, peer] {
             if (m_zhangwei && playing())
-                m_zhangwei->sendFile(peer.toUtf8(), QFile::encodeName(m_offerFile), offeredName().toUtf8(), 0, 0);
+                m_zhangwei->sendFile(peer.toUtf8(), QFile::encodeName(m_offerFile), offeredName().toUtf8(), 0,
+                                     0);
         });
     }
 }

@@ -20,26 +20,20 @@ const QString kInbox = QStringLiteral("/qtask/api/inbox/");
 const QString kStatusPath = QStringLiteral("/qtask/api/v2/inbox/mail/change_status.json");
 const QString kFilePrefix = QStringLiteral("/qtask/api/inbox/file/");
 
-QByteArray json(const QJsonObject& o)
-{
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
-}
+QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
-QByteArray ok(QJsonObject body = QJsonObject(), const QString& msg = QStringLiteral("操作成功"))
-{
+QByteArray ok(QJsonObject body = QJsonObject(), const QString& msg = QStringLiteral("操作成功")) {
     body.insert(QStringLiteral("result"), 0);
     body.insert(QStringLiteral("msg"), msg);
     return json(body);
 }
 
-QByteArray refused(const QString& msg)
-{
+QByteArray refused(const QString& msg) {
     return json(QJsonObject{{QStringLiteral("result"), -1}, {QStringLiteral("msg"), msg}});
 }
 
 // A JSON array of texts in a form field; empty for anything else.
-QStringList textArray(const QString& field)
-{
+QStringList textArray(const QString& field) {
     QStringList out;
     for (const QJsonValue& v : QJsonDocument::fromJson(field.toUtf8()).array())
         if (v.isString())
@@ -47,18 +41,17 @@ QStringList textArray(const QString& field)
     return out;
 }
 
-int boundedNumber(const QString& text, int fallback, int low, int high)
-{
+int boundedNumber(const QString& text, int fallback, int low, int high) {
     bool isNumber = false;
     const int v = text.toInt(&isNumber);
     return isNumber ? qBound(low, v, high) : fallback;
 }
 
 const char* const kSubjects[] = {
-    "本周项目进度汇总",     "下周一评审会议安排", "接口联调问题清单",   "测试环境部署说明",
-    "客户演示准备事项",     "季度预算调整申请",   "新版本发布计划",     "代码评审意见汇总",
-    "培训报名通知",         "需求变更确认",       "服务器巡检报告",     "团建活动投票",
-    "出差行程与报销说明",   "用户反馈整理",       "安全检查整改通知",   "月度工作总结",
+    "本周项目进度汇总",   "下周一评审会议安排", "接口联调问题清单", "测试环境部署说明",
+    "客户演示准备事项",   "季度预算调整申请",   "新版本发布计划",   "代码评审意见汇总",
+    "培训报名通知",       "需求变更确认",       "服务器巡检报告",   "团建活动投票",
+    "出差行程与报销说明", "用户反馈整理",       "安全检查整改通知", "月度工作总结",
 };
 const char* const kOpenings[] = {
     "各位好：", "大家好：", "你好：", "辛苦了，", "同步一下情况：",
@@ -72,18 +65,16 @@ const char* const kBodies[] = {
     "根据上季度执行情况，市场推广费用需要上调百分之十，详细测算见附件，请审批。",
     "新版本计划下周二晚上发布，发布前需要完成回归测试，发布窗口为晚八点到十点。",
 };
-const char* const kDocs[] = {"项目周报.docx", "需求说明.docx", "会议纪要.docx", "测试报告.docx", "预算表.docx"};
+const char* const kDocs[] = {"项目周报.docx", "需求说明.docx", "会议纪要.docx", "测试报告.docx",
+                             "预算表.docx"};
 
-template <size_t N>
-QString pick(const char* const (&list)[N], int n)
-{
+template <size_t N> QString pick(const char* const (&list)[N], int n) {
     return QString::fromUtf8(list[size_t(n) % N]);
 }
 
 } // namespace
 
-DemoMailApi::DemoMailApi(LocalDemoService* service) : QObject(service), m_service(service)
-{
+DemoMailApi::DemoMailApi(LocalDemoService* service) : QObject(service), m_service(service) {
     setObjectName(QStringLiteral("demoMail"));
     // Made when the service starts: its directory is final then, and the mail ends "now".
     connect(service, &LocalDemoService::started, this, [this] {
@@ -94,38 +85,33 @@ DemoMailApi::DemoMailApi(LocalDemoService* service) : QObject(service), m_servic
     });
 }
 
-void DemoMailApi::install(LocalDemoService* service)
-{
+void DemoMailApi::install(LocalDemoService* service) {
     auto* api = new DemoMailApi(service);
     service->addEndpoints([api](const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) {
         return api->handle(req, me, out);
     });
-    service->addPublicEndpoints(
-        [api](const HttpTestRequest& req, const DemoPerson&, HttpTestReply& out) { return api->handleFile(req, out); });
+    service->addPublicEndpoints([api](const HttpTestRequest& req, const DemoPerson&, HttpTestReply& out) {
+        return api->handleFile(req, out);
+    });
 }
 
-QString DemoMailApi::mailDomain()
-{
-    return QStringLiteral("demo.local");
-}
+QString DemoMailApi::mailDomain() { return QStringLiteral("demo.local"); }
 
-QString DemoMailApi::fileUrl(const File& f) const
-{
+QString DemoMailApi::fileUrl(const File& f) const {
     return m_service->http()->baseUrl() + kFilePrefix + f.id + QLatin1Char('/') +
            QString::fromLatin1(QUrl::toPercentEncoding(f.name));
 }
 
-const DemoMailApi::File* DemoMailApi::fileById(const QString& id) const
-{
+const DemoMailApi::File* DemoMailApi::fileById(const QString& id) const {
     for (const File& f : m_files)
         if (f.id == id)
             return &f;
     return nullptr;
 }
 
-int DemoMailApi::addLetter(const QString& from, const QStringList& to, const QStringList& copy, const QStringList& bcc,
-                           const QString& title, const QString& content, qint64 time, int fileCount, int toEveryone)
-{
+int DemoMailApi::addLetter(const QString& from, const QStringList& to, const QStringList& copy,
+                           const QStringList& bcc, const QString& title, const QString& content, qint64 time,
+                           int fileCount, int toEveryone) {
     Letter l;
     l.title = title;
     l.content = content;
@@ -148,8 +134,7 @@ int DemoMailApi::addLetter(const QString& from, const QStringList& to, const QSt
     return m_letters.size() - 1;
 }
 
-QList<int> DemoMailApi::deliver(int letter, const QString& fromUserId)
-{
+QList<int> DemoMailApi::deliver(int letter, const QString& fromUserId) {
     QList<int> rows;
     const auto add = [&](const QString& owner, bool sent) {
         Row r;
@@ -177,8 +162,7 @@ QList<int> DemoMailApi::deliver(int letter, const QString& fromUserId)
     return rows;
 }
 
-void DemoMailApi::buildMailbox()
-{
+void DemoMailApi::buildMailbox() {
     const QList<DemoPerson>& people = m_service->people();
     if (people.size() < 4)
         return;
@@ -206,27 +190,33 @@ void DemoMailApi::buildMailbox()
         if (day == 9) {
             // A blind copy: liuyang does not see that lina reads along.
             const qint64 t = now - day * 24 * hour - 5 * hour;
-            deliver(addLetter(people.at(0).email, {people.at(3).email}, {}, {people.at(1).email},
-                              QStringLiteral("市场部年度考核结果（保密）"),
-                              QStringLiteral("<p>刘洋：</p><p>年度考核结果已确定，详见面谈安排。</p><p>张伟</p>"), t, 0),
-                    people.at(0).uuid);
+            deliver(
+                addLetter(people.at(0).email, {people.at(3).email}, {}, {people.at(1).email},
+                          QStringLiteral("市场部年度考核结果（保密）"),
+                          QStringLiteral("<p>刘洋：</p><p>年度考核结果已确定，详见面谈安排。</p><p>张伟</p>"),
+                          t, 0),
+                people.at(0).uuid);
         }
         if (day == 6) {
             // A separate delivery: every recipient gets a mail of their own.
             const qint64 t = now - day * 24 * hour - 3 * hour;
-            deliver(addLetter(people.at(0).email, {people.at(1).email, people.at(2).email, people.at(3).email}, {}, {},
-                              QStringLiteral("国庆假期安排通知"),
-                              QStringLiteral("<p>各位同事：</p><p>十月一日至七日放假，八日正常上班。</p><p>张伟</p>"), t,
-                              1, 1),
-                    people.at(0).uuid);
+            deliver(
+                addLetter(
+                    people.at(0).email, {people.at(1).email, people.at(2).email, people.at(3).email}, {}, {},
+                    QStringLiteral("国庆假期安排通知"),
+                    QStringLiteral("<p>各位同事：</p><p>十月一日至七日放假，八日正常上班。</p><p>张伟</p>"),
+                    t, 1, 1),
+                people.at(0).uuid);
         }
         if (day == 1) {
             // From outside: one of lina's external contacts.
             const qint64 t = now - day * 24 * hour - 4 * hour;
-            deliver(addLetter(QStringLiteral("chen.jing@partner.example.com"), {people.at(1).email}, {}, {},
-                              QStringLiteral("合作方案初稿"),
-                              QStringLiteral("<p>李经理您好：</p><p>附上合作方案初稿，请您审阅。</p><p>陈静</p>"), t, 1),
-                    QString());
+            deliver(
+                addLetter(QStringLiteral("chen.jing@partner.example.com"), {people.at(1).email}, {}, {},
+                          QStringLiteral("合作方案初稿"),
+                          QStringLiteral("<p>李经理您好：</p><p>附上合作方案初稿，请您审阅。</p><p>陈静</p>"),
+                          t, 1),
+                QString());
         }
     }
     // Every box has mail: older mail is read, some of it went to the dustbin or the deleted box;
@@ -252,8 +242,7 @@ void DemoMailApi::buildMailbox()
     }
 }
 
-void DemoMailApi::buildContacts()
-{
+void DemoMailApi::buildContacts() {
     const QString lina = QStringLiteral("u-0002");
     const struct {
         const char* name;
@@ -276,8 +265,7 @@ void DemoMailApi::buildContacts()
     }
 }
 
-QList<DemoMailApi::Row> DemoMailApi::rowsOf(const QString& userId) const
-{
+QList<DemoMailApi::Row> DemoMailApi::rowsOf(const QString& userId) const {
     QList<Row> out;
     for (const Row& r : m_rows)
         if (r.owner == userId)
@@ -285,8 +273,7 @@ QList<DemoMailApi::Row> DemoMailApi::rowsOf(const QString& userId) const
     return out;
 }
 
-QList<DemoMailApi::Contact> DemoMailApi::contactsOf(const QString& userId) const
-{
+QList<DemoMailApi::Contact> DemoMailApi::contactsOf(const QString& userId) const {
     QList<Contact> out;
     for (const Contact& c : m_contacts)
         if (c.owner == userId)
@@ -294,21 +281,16 @@ QList<DemoMailApi::Contact> DemoMailApi::contactsOf(const QString& userId) const
     return out;
 }
 
-DemoMailApi::Row* DemoMailApi::rowOf(const QString& owner, const QString& uuid)
-{
+DemoMailApi::Row* DemoMailApi::rowOf(const QString& owner, const QString& uuid) {
     for (Row& r : m_rows)
         if (r.owner == owner && r.uuid == uuid)
             return &r;
     return nullptr;
 }
 
-void DemoMailApi::touch(Row& row)
-{
-    row.version = m_nextVersion++;
-}
+void DemoMailApi::touch(Row& row) { row.version = m_nextVersion++; }
 
-QJsonObject DemoMailApi::rowJson(const Row& row) const
-{
+QJsonObject DemoMailApi::rowJson(const Row& row) const {
     const Letter& l = m_letters.at(row.letter);
     QString ownAddress;
     for (const DemoPerson& p : m_service->people())
@@ -318,12 +300,14 @@ QJsonObject DemoMailApi::rowJson(const Row& row) const
     for (int i = 0; i < l.addresses.size(); ++i) {
         const Address& a = l.addresses.at(i);
         // A blind copy is the sender's and its own recipient's to know.
-        if (a.type == QLatin1String("BCC") && !row.sent && a.contact.compare(ownAddress, Qt::CaseInsensitive) != 0)
+        if (a.type == QLatin1String("BCC") && !row.sent &&
+            a.contact.compare(ownAddress, Qt::CaseInsensitive) != 0)
             continue;
-        contacts.append(QJsonObject{{QStringLiteral("uuid"), QStringLiteral("mc-%1-%2").arg(row.letter).arg(i)},
-                                    {QStringLiteral("contact"), a.contact},
-                                    {QStringLiteral("type"), a.type},
-                                    {QStringLiteral("status"), 0}});
+        contacts.append(
+            QJsonObject{{QStringLiteral("uuid"), QStringLiteral("mc-%1-%2").arg(row.letter).arg(i)},
+                        {QStringLiteral("contact"), a.contact},
+                        {QStringLiteral("type"), a.type},
+                        {QStringLiteral("status"), 0}});
     }
     QJsonArray files;
     for (int index : l.files) {
@@ -347,8 +331,7 @@ QJsonObject DemoMailApi::rowJson(const Row& row) const
                        {QStringLiteral("contacts"), contacts}};
 }
 
-bool DemoMailApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out)
-{
+bool DemoMailApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) {
     const QString& path = req.path;
     if (path == kStatusPath) {
         out = HttpTestReply::json(changeStatus(req, me));
@@ -370,7 +353,8 @@ bool DemoMailApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpT
         body = contactList(req, me);
     } else if (rest == QLatin1String("user/add_contact.json")) {
         body = saveContact(req, me, QString());
-    } else if (rest.startsWith(QLatin1String("user/update_contact/")) && rest.endsWith(QLatin1String(".json"))) {
+    } else if (rest.startsWith(QLatin1String("user/update_contact/")) &&
+               rest.endsWith(QLatin1String(".json"))) {
         body = saveContact(req, me, rest.mid(20, rest.size() - 25));
     } else if (rest.startsWith(QLatin1String("user/del_contact/")) && rest.endsWith(QLatin1String(".json"))) {
         body = req.method == "DELETE" ? deleteContact(me, rest.mid(17, rest.size() - 22))
@@ -384,8 +368,7 @@ bool DemoMailApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpT
     return true;
 }
 
-bool DemoMailApi::handleFile(const HttpTestRequest& req, HttpTestReply& out) const
-{
+bool DemoMailApi::handleFile(const HttpTestRequest& req, HttpTestReply& out) const {
     if (!req.path.startsWith(kFilePrefix))
         return false;
     const File* f = fileById(req.path.mid(kFilePrefix.size()).section(QLatin1Char('/'), 0, 0));
@@ -400,8 +383,7 @@ bool DemoMailApi::handleFile(const HttpTestRequest& req, HttpTestReply& out) con
     return true;
 }
 
-QByteArray DemoMailApi::sync(const HttpTestRequest& req, const DemoPerson& me) const
-{
+QByteArray DemoMailApi::sync(const HttpTestRequest& req, const DemoPerson& me) const {
     bool isNumber = false;
     const qint64 above = req.queryValue(QStringLiteral("client_version")).toLongLong(&isNumber);
     const int limit = boundedNumber(req.queryValue(QStringLiteral("limit")), 50, 1, 200);
@@ -409,17 +391,18 @@ QByteArray DemoMailApi::sync(const HttpTestRequest& req, const DemoPerson& me) c
     for (const Row& r : m_rows)
         if (r.owner == me.uuid && (!isNumber || r.version > above))
             changed << &r;
-    std::sort(changed.begin(), changed.end(), [](const Row* a, const Row* b) { return a->version < b->version; });
+    std::sort(changed.begin(), changed.end(),
+              [](const Row* a, const Row* b) { return a->version < b->version; });
     QJsonArray list;
     for (int i = 0; i < changed.size() && i < limit; ++i)
         list.append(rowJson(*changed.at(i)));
     return ok(QJsonObject{{QStringLiteral("total"), changed.size()},
-                          {QStringLiteral("continue"), changed.size() > limit ? QStringLiteral("true") : QStringLiteral("false")},
+                          {QStringLiteral("continue"),
+                           changed.size() > limit ? QStringLiteral("true") : QStringLiteral("false")},
                           {QStringLiteral("list"), list}});
 }
 
-QByteArray DemoMailApi::changeStatus(const HttpTestRequest& req, const DemoPerson& me)
-{
+QByteArray DemoMailApi::changeStatus(const HttpTestRequest& req, const DemoPerson& me) {
     const QString type = req.formValue(QStringLiteral("type"));
     int state = -1;
     if (type == QLatin1String("delMail"))
@@ -445,8 +428,7 @@ QByteArray DemoMailApi::changeStatus(const HttpTestRequest& req, const DemoPerso
     return ok(QJsonObject{{QStringLiteral("update_error_mail"), failed}});
 }
 
-QByteArray DemoMailApi::markRead(const HttpTestRequest& req, const DemoPerson& me, bool all)
-{
+QByteArray DemoMailApi::markRead(const HttpTestRequest& req, const DemoPerson& me, bool all) {
     if (all) {
         if (req.formValue(QStringLiteral("mail_type")) != QLatin1String("receive"))
             return refused(QStringLiteral("参数错误"));
@@ -467,23 +449,22 @@ QByteArray DemoMailApi::markRead(const HttpTestRequest& req, const DemoPerson& m
     return ok();
 }
 
-QByteArray DemoMailApi::detail(const QString& uuid, const DemoPerson& me) const
-{
+QByteArray DemoMailApi::detail(const QString& uuid, const DemoPerson& me) const {
     for (const Row& r : m_rows)
         if (r.owner == me.uuid && r.uuid == uuid)
             return ok(QJsonObject{{QStringLiteral("mail"), rowJson(r)}});
     return refused(QStringLiteral("邮件不存在"));
 }
 
-QByteArray DemoMailApi::contactList(const HttpTestRequest& req, const DemoPerson& me) const
-{
+QByteArray DemoMailApi::contactList(const HttpTestRequest& req, const DemoPerson& me) const {
     const int above = boundedNumber(req.queryValue(QStringLiteral("version")), -1, -1, 1 << 30);
     const int limit = boundedNumber(req.queryValue(QStringLiteral("limit")), 50, 1, 200);
     QList<Contact> changed;
     for (const Contact& c : m_contacts)
         if (c.owner == me.uuid && c.version > above)
             changed << c;
-    std::sort(changed.begin(), changed.end(), [](const Contact& a, const Contact& b) { return a.version < b.version; });
+    std::sort(changed.begin(), changed.end(),
+              [](const Contact& a, const Contact& b) { return a.version < b.version; });
     QJsonArray list;
     for (int i = 0; i < changed.size() && i < limit; ++i) {
         const Contact& c = changed.at(i);
@@ -497,8 +478,7 @@ QByteArray DemoMailApi::contactList(const HttpTestRequest& req, const DemoPerson
     return ok(QJsonObject{{QStringLiteral("list"), list}});
 }
 
-QByteArray DemoMailApi::saveContact(const HttpTestRequest& req, const DemoPerson& me, const QString& uuid)
-{
+QByteArray DemoMailApi::saveContact(const HttpTestRequest& req, const DemoPerson& me, const QString& uuid) {
     const QString address = req.formValue(QStringLiteral("address")).trimmed();
     if (address.isEmpty() || !address.contains(QLatin1Char('@')))
         return refused(QStringLiteral("请输入正确的邮箱地址"));
@@ -520,17 +500,16 @@ QByteArray DemoMailApi::saveContact(const HttpTestRequest& req, const DemoPerson
     contact->tel = req.formValue(QStringLiteral("tel"));
     contact->nickName = req.formValue(QStringLiteral("nick_name"));
     contact->version = m_nextContactVersion++;
-    return ok(QJsonObject{{QStringLiteral("contact"),
-                           QJsonObject{{QStringLiteral("uuid"), contact->uuid},
-                                       {QStringLiteral("address"), contact->address},
-                                       {QStringLiteral("tel"), contact->tel},
-                                       {QStringLiteral("nick_name"), contact->nickName},
-                                       {QStringLiteral("version"), contact->version},
-                                       {QStringLiteral("status"), 0}}}});
+    return ok(
+        QJsonObject{{QStringLiteral("contact"), QJsonObject{{QStringLiteral("uuid"), contact->uuid},
+                                                            {QStringLiteral("address"), contact->address},
+                                                            {QStringLiteral("tel"), contact->tel},
+                                                            {QStringLiteral("nick_name"), contact->nickName},
+                                                            {QStringLiteral("version"), contact->version},
+                                                            {QStringLiteral("status"), 0}}}});
 }
 
-QByteArray DemoMailApi::deleteContact(const DemoPerson& me, const QString& uuid)
-{
+QByteArray DemoMailApi::deleteContact(const DemoPerson& me, const QString& uuid) {
     for (Contact& c : m_contacts)
         if (c.owner == me.uuid && c.uuid == uuid && c.status == 0) {
             c.status = 1;
@@ -540,8 +519,7 @@ QByteArray DemoMailApi::deleteContact(const DemoPerson& me, const QString& uuid)
     return refused(QStringLiteral("联系人不存在"));
 }
 
-QByteArray DemoMailApi::send(const HttpTestRequest& req, const DemoPerson& me)
-{
+QByteArray DemoMailApi::send(const HttpTestRequest& req, const DemoPerson& me) {
     QString title;
     QString content;
     QStringList to;
@@ -565,8 +543,8 @@ QByteArray DemoMailApi::send(const HttpTestRequest& req, const DemoPerson& me)
         else if (p.name == QLatin1String("type"))
             toEveryone = value == QLatin1String("to_everyone");
         else if (p.name == QLatin1String("file") && !p.fileName.isEmpty())
-            files << File{QStringLiteral("mf-%1").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)), p.fileName,
-                          p.data};
+            files << File{QStringLiteral("mf-%1").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+                          p.fileName, p.data};
         else if (p.name == QLatin1String("file_id"))
             for (int i = 0; i < m_files.size(); ++i)
                 if (m_files.at(i).id == value)
@@ -577,8 +555,8 @@ QByteArray DemoMailApi::send(const HttpTestRequest& req, const DemoPerson& me)
     bcc.removeAll(QString());
     if (to.isEmpty() && copy.isEmpty() && bcc.isEmpty())
         return refused(QStringLiteral("请填写收件人"));
-    const int letter = addLetter(me.email, to, copy, bcc, title, content, QDateTime::currentMSecsSinceEpoch(), 0,
-                                 toEveryone ? 1 : 0);
+    const int letter = addLetter(me.email, to, copy, bcc, title, content, QDateTime::currentMSecsSinceEpoch(),
+                                 0, toEveryone ? 1 : 0);
     for (const File& f : files) {
         m_files << f;
         m_letters[letter].files << m_files.size() - 1;

@@ -21,7 +21,7 @@ public:
     // One mail as one account has it.
     struct Row {
         QString uuid;
-        QString owner; // user id
+        QString owner;  // user id
         int letter = 0; // index into the letters
         bool sent = false;
         bool read = true;
@@ -76,7 +76,8 @@ private:
     void buildMailbox();
     void buildContacts();
     int addLetter(const QString& from, const QStringList& to, const QStringList& copy, const QStringList& bcc,
-                  const QString& title, const QString& content, qint64 time, int fileCount, int toEveryone = 0);
+                  const QString& title, const QString& content, qint64 time, int fileCount,
+                  int toEveryone = 0);
     // The rows of a letter: the sender's (when a demo account) and each demo recipient's.
     QList<int> deliver(int letter, const QString& fromUserId);
     void touch(Row& row);

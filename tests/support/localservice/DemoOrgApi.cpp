@@ -23,14 +23,12 @@ QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocu
 QJsonObject result(int code, const QString& msg) { return {{"result", code}, {"msg", msg}}; }
 
 // The value of a request field, from the form body or else the query.
-QString field(const HttpTestRequest& req, const QString& name)
-{
+QString field(const HttpTestRequest& req, const QString& name) {
     const QString v = req.formValue(name);
     return v.isEmpty() ? req.queryValue(name) : v;
 }
 
-QStringList fields(const HttpTestRequest& req, const QString& name)
-{
+QStringList fields(const HttpTestRequest& req, const QString& name) {
     QStringList out;
     for (const auto& kv : req.form)
         if (kv.first == name)
@@ -43,8 +41,7 @@ QStringList fields(const HttpTestRequest& req, const QString& name)
 
 } // namespace
 
-void DemoOrgApi::List::add(const QString& key, QJsonObject obj)
-{
+void DemoOrgApi::List::add(const QString& key, QJsonObject obj) {
     Record r;
     r.version = ++lastVersion;
     r.key = key;
@@ -53,8 +50,7 @@ void DemoOrgApi::List::add(const QString& key, QJsonObject obj)
     records.append(r);
 }
 
-void DemoOrgApi::List::touch(int index, const QJsonObject& obj)
-{
+void DemoOrgApi::List::touch(int index, const QJsonObject& obj) {
     Record r = records.at(index);
     records.remove(index);
     r.version = ++lastVersion;
@@ -63,20 +59,17 @@ void DemoOrgApi::List::touch(int index, const QJsonObject& obj)
     records.append(r);
 }
 
-int DemoOrgApi::List::find(const QString& key) const
-{
+int DemoOrgApi::List::find(const QString& key) const {
     for (int i = 0; i < records.size(); ++i)
         if (records.at(i).key == key)
             return i;
     return -1;
 }
 
-DemoOrgApi::DemoOrgApi(LocalDemoService* service)
-    : QObject(service)
-    , m_service(service)
-{
-    service->addEndpoints(
-        [this](const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) { return handle(req, me, out); });
+DemoOrgApi::DemoOrgApi(LocalDemoService* service) : QObject(service), m_service(service) {
+    service->addEndpoints([this](const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) {
+        return handle(req, me, out);
+    });
     // A large generated organisation takes a while to lay out: do it before the first request.
     connect(service, &LocalDemoService::started, this, &DemoOrgApi::build);
     // A new head image is a change of the person: the next synchronisation brings it.
@@ -91,8 +84,8 @@ DemoOrgApi::DemoOrgApi(LocalDemoService* service)
     });
 }
 
-void DemoOrgApi::generate(int people, int departments, QList<DemoPerson>& persons, QList<DemoDepartment>& depts)
-{
+void DemoOrgApi::generate(int people, int departments, QList<DemoPerson>& persons,
+                          QList<DemoDepartment>& depts) {
     static const char* const stems[] = {"研发", "市场", "销售", "财务", "人事", "行政", "客服", "运营",
                                         "产品", "设计", "法务", "采购", "质量", "物流", "战略", "数据"};
     static const char* const levels[] = {"总部", "中心", "部", "组", "小组"};
@@ -116,7 +109,8 @@ void DemoOrgApi::generate(int people, int departments, QList<DemoPerson>& person
             d.parentId = depts.at(parent).uuid;
         }
         d.name = i == 0 ? QString::fromUtf8(levels[0])
-                        : QString::fromUtf8(stems[i % 16]) + QString::number(i) + QString::fromUtf8(levels[qMin(level[i], 4)]);
+                        : QString::fromUtf8(stems[i % 16]) + QString::number(i) +
+                              QString::fromUtf8(levels[qMin(level[i], 4)]);
         depts.append(d);
     }
     for (int i = 0; i < people; ++i) {
@@ -125,7 +119,8 @@ void DemoOrgApi::generate(int people, int departments, QList<DemoPerson>& person
         p.id = 100000 + i;
         p.loginName = QStringLiteral("user%1").arg(i, 5, 10, QLatin1Char('0'));
         p.password = QStringLiteral("Demo@2026");
-        p.nickName = QString(surnames.at(i % surnames.size())) + given.at((i / surnames.size()) % given.size()) +
+        p.nickName = QString(surnames.at(i % surnames.size())) +
+                     given.at((i / surnames.size()) % given.size()) +
                      given.at((i / (surnames.size() * given.size()) + i) % given.size());
         p.email = p.loginName + QStringLiteral("@demo.local");
         p.mobile = QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0'));
@@ -155,25 +150,36 @@ void DemoOrgApi::generate(int people, int departments, QList<DemoPerson>& person
     }
 }
 
-void DemoOrgApi::build()
-{
+void DemoOrgApi::build() {
     if (!m_built) {
         m_built = true;
         const QString company = LocalDemoService::companyId();
         for (const DemoDepartment& d : m_service->departments())
-            m_depts.add(d.uuid, {{"uuid", d.uuid}, {"parent_uuid", d.parentId.isEmpty() ? company : d.parentId},
-                                 {"name", d.name}, {"delete", 0}});
+            m_depts.add(d.uuid, {{"uuid", d.uuid},
+                                 {"parent_uuid", d.parentId.isEmpty() ? company : d.parentId},
+                                 {"name", d.name},
+                                 {"delete", 0}});
     }
     // People who joined since (a registration) come after the others, with newer versions.
     const QList<DemoPerson>& people = m_service->people();
     for (int i = m_builtPeople; i < people.size(); ++i) {
         const DemoPerson& p = people.at(i);
-        m_users.add(p.uuid, {{"uuid", p.uuid},        {"id", p.id},          {"nick_name", p.nickName},
-                             {"sex", p.sex},          {"email", p.email},    {"f_email", p.email},
-                             {"mobile", p.mobile},    {"phone", ""},         {"job_name", p.jobName},
-                             {"ico", m_service->headUrl(p.uuid)},            {"signature", "一起把事情做好"},
-                             {"summary", ""},         {"job_num", QStringLiteral("NO.%1").arg(p.id)},
-                             {"status", 0},           {"delete", 0},         {"install_mobile", 0}});
+        m_users.add(p.uuid, {{"uuid", p.uuid},
+                             {"id", p.id},
+                             {"nick_name", p.nickName},
+                             {"sex", p.sex},
+                             {"email", p.email},
+                             {"f_email", p.email},
+                             {"mobile", p.mobile},
+                             {"phone", ""},
+                             {"job_name", p.jobName},
+                             {"ico", m_service->headUrl(p.uuid)},
+                             {"signature", "一起把事情做好"},
+                             {"summary", ""},
+                             {"job_num", QStringLiteral("NO.%1").arg(p.id)},
+                             {"status", 0},
+                             {"delete", 0},
+                             {"install_mobile", 0}});
         if (!p.deptId.isEmpty())
             m_mems.add(p.uuid + '@' + p.deptId,
                        {{"user_id", p.uuid}, {"dept_id", p.deptId}, {"is_main", 1}, {"delete", 0}});
@@ -186,8 +192,7 @@ void DemoOrgApi::build()
     m_builtPeople = people.size();
 }
 
-QJsonObject DemoOrgApi::syncPage(const HttpTestRequest& req) const
-{
+QJsonObject DemoOrgApi::syncPage(const HttpTestRequest& req) const {
     int limit = req.queryValue(QStringLiteral("limit")).toInt();
     if (limit <= 0)
         limit = 100;
@@ -211,8 +216,7 @@ QJsonObject DemoOrgApi::syncPage(const HttpTestRequest& req) const
     return o;
 }
 
-QJsonObject DemoOrgApi::changeMembers(const HttpTestRequest& req, bool add)
-{
+QJsonObject DemoOrgApi::changeMembers(const HttpTestRequest& req, bool add) {
     const QString dept = field(req, QStringLiteral("dept_id"));
     const QStringList users = fields(req, QStringLiteral("user_id"));
     if (m_depts.find(dept) < 0)
@@ -243,15 +247,18 @@ QJsonObject DemoOrgApi::changeMembers(const HttpTestRequest& req, bool add)
     return result(0, add ? QStringLiteral("添加成功") : QStringLiteral("删除成功"));
 }
 
-QJsonObject DemoOrgApi::groupJson(const MyGroup& g, const DemoPerson& me) const
-{
-    return {{"uuid", g.id},           {"comp_id", LocalDemoService::companyId()}, {"name", g.name},
-            {"creator_id", me.uuid},  {"version", g.version},                    {"is_delete", g.deleted ? 1 : 0},
-            {"create_date", double(g.created)}, {"last_up_date", double(g.updated)}};
+QJsonObject DemoOrgApi::groupJson(const MyGroup& g, const DemoPerson& me) const {
+    return {{"uuid", g.id},
+            {"comp_id", LocalDemoService::companyId()},
+            {"name", g.name},
+            {"creator_id", me.uuid},
+            {"version", g.version},
+            {"is_delete", g.deleted ? 1 : 0},
+            {"create_date", double(g.created)},
+            {"last_up_date", double(g.updated)}};
 }
 
-bool DemoOrgApi::handleMyGroups(const HttpTestRequest& req, const DemoPerson& me, QJsonObject& out)
-{
+bool DemoOrgApi::handleMyGroups(const HttpTestRequest& req, const DemoPerson& me, QJsonObject& out) {
     if (!req.path.startsWith(kMyGroup))
         return false;
     QList<MyGroup>& groups = m_myGroups[me.uuid];
@@ -266,7 +273,8 @@ bool DemoOrgApi::handleMyGroups(const HttpTestRequest& req, const DemoPerson& me
         for (const MyGroup& g : qAsConst(groups))
             if (g.version > from)
                 changed << g;
-        std::sort(changed.begin(), changed.end(), [](const MyGroup& a, const MyGroup& b) { return a.version < b.version; });
+        std::sort(changed.begin(), changed.end(),
+                  [](const MyGroup& a, const MyGroup& b) { return a.version < b.version; });
         QJsonArray list;
         for (int i = 0; i < changed.size() && i < limit; ++i)
             list.append(groupJson(changed.at(i), me));
@@ -290,7 +298,8 @@ bool DemoOrgApi::handleMyGroups(const HttpTestRequest& req, const DemoPerson& me
     // "/<id>.json" or "/<id>/members.json"
     const bool members = rest.endsWith(QLatin1String("/members.json"));
     const QString id = rest.mid(1, rest.size() - 1 - (members ? 13 : 5));
-    auto it = std::find_if(groups.begin(), groups.end(), [&](const MyGroup& g) { return g.id == id && !g.deleted; });
+    auto it = std::find_if(groups.begin(), groups.end(),
+                           [&](const MyGroup& g) { return g.id == id && !g.deleted; });
     if (it == groups.end()) {
         out = result(-1, QStringLiteral("名单不存在"));
         return true;
@@ -299,7 +308,9 @@ bool DemoOrgApi::handleMyGroups(const HttpTestRequest& req, const DemoPerson& me
         QJsonArray list;
         for (const QString& uid : qAsConst(it->members)) {
             const DemoPerson* p = m_service->findById(uid);
-            list.append(QJsonObject{{"uuid", uid}, {"nick_name", p ? p->nickName : QString()}, {"status", 0},
+            list.append(QJsonObject{{"uuid", uid},
+                                    {"nick_name", p ? p->nickName : QString()},
+                                    {"status", 0},
                                     {"ico", m_service->headUrl(uid)}});
         }
         out = result(0, QString());
@@ -328,8 +339,7 @@ bool DemoOrgApi::handleMyGroups(const HttpTestRequest& req, const DemoPerson& me
     return true;
 }
 
-bool DemoOrgApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out)
-{
+bool DemoOrgApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) {
     build();
     QJsonObject body;
     if (req.path == kSync) {

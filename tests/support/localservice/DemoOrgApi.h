@@ -29,7 +29,8 @@ public:
     // `people` persons in `departments` departments of 3 to 4 levels, Chinese names, one person in
     // ten in a second department, a head per department managing its members and reporting to
     // the head of the parent department. The same numbers give the same organisation.
-    static void generate(int people, int departments, QList<DemoPerson>& persons, QList<DemoDepartment>& depts);
+    static void generate(int people, int departments, QList<DemoPerson>& persons,
+                         QList<DemoDepartment>& depts);
 
     bool handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out);
 

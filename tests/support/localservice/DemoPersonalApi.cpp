@@ -17,15 +17,14 @@ const QString kProxy = QStringLiteral("/qtask/proxy/");
 const QString kApi = QStringLiteral("/qtask/api/");
 const QString kIconPrefix = QStringLiteral("/qtask/proxy/demo/icons/");
 
-HttpTestReply answer(int result, const QString& msg, QJsonObject body = QJsonObject())
-{
+HttpTestReply answer(int result, const QString& msg, QJsonObject body = QJsonObject()) {
     body.insert(QStringLiteral("result"), result);
     body.insert(QStringLiteral("msg"), msg);
     return HttpTestReply::json(QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
-QJsonObject authorityItem(const QString& model, const QString& modelName, int code, const QString& name, int order)
-{
+QJsonObject authorityItem(const QString& model, const QString& modelName, int code, const QString& name,
+                          int order) {
     return {{QStringLiteral("uuid"), QStringLiteral("auth-%1").arg(code)},
             {QStringLiteral("code"), code},
             {QStringLiteral("name"), name},
@@ -36,64 +35,66 @@ QJsonObject authorityItem(const QString& model, const QString& modelName, int co
             {QStringLiteral("order_num"), order}};
 }
 
-QJsonArray authorityGroups()
-{
+QJsonArray authorityGroups() {
     const auto group = [](const QString& model, const QString& name, const QJsonArray& list) {
-        return QJsonObject{{QStringLiteral("model"), model}, {QStringLiteral("model_name"), name}, {QStringLiteral("list"), list}};
+        return QJsonObject{{QStringLiteral("model"), model},
+                           {QStringLiteral("model_name"), name},
+                           {QStringLiteral("list"), list}};
     };
     return {group(QStringLiteral("SYSTEM"), QStringLiteral("系统管理"),
-                  {authorityItem(QStringLiteral("SYSTEM"), QStringLiteral("系统管理"), 100001, QStringLiteral("系统管理"), 1),
-                   authorityItem(QStringLiteral("SYSTEM"), QStringLiteral("系统管理"), 100003, QStringLiteral("修改文化寄语"), 2),
-                   authorityItem(QStringLiteral("SYSTEM"), QStringLiteral("系统管理"), 100009, QStringLiteral("编辑考核模板"), 3)}),
+                  {authorityItem(QStringLiteral("SYSTEM"), QStringLiteral("系统管理"), 100001,
+                                 QStringLiteral("系统管理"), 1),
+                   authorityItem(QStringLiteral("SYSTEM"), QStringLiteral("系统管理"), 100003,
+                                 QStringLiteral("修改文化寄语"), 2),
+                   authorityItem(QStringLiteral("SYSTEM"), QStringLiteral("系统管理"), 100009,
+                                 QStringLiteral("编辑考核模板"), 3)}),
             group(QStringLiteral("TASK"), QStringLiteral("任务管理"),
-                  {authorityItem(QStringLiteral("TASK"), QStringLiteral("任务管理"), 200001, QStringLiteral("查看下属任务"), 1),
-                   authorityItem(QStringLiteral("TASK"), QStringLiteral("任务管理"), 200002, QStringLiteral("分配任务"), 2)}),
+                  {authorityItem(QStringLiteral("TASK"), QStringLiteral("任务管理"), 200001,
+                                 QStringLiteral("查看下属任务"), 1),
+                   authorityItem(QStringLiteral("TASK"), QStringLiteral("任务管理"), 200002,
+                                 QStringLiteral("分配任务"), 2)}),
             group(QStringLiteral("DOC"), QStringLiteral("文档中心"),
-                  {authorityItem(QStringLiteral("DOC"), QStringLiteral("文档中心"), 300001, QStringLiteral("管理公司文档"), 1)})};
+                  {authorityItem(QStringLiteral("DOC"), QStringLiteral("文档中心"), 300001,
+                                 QStringLiteral("管理公司文档"), 1)})};
 }
 
 // A login name as the service accepts it: 5 to 20 letters, digits, ".", "_" or "@"; all digits
 // only from 11 on.
-bool goodLoginName(const QString& name)
-{
+bool goodLoginName(const QString& name) {
     static const QRegularExpression allowed(QStringLiteral("^[0-9a-zA-Z_.@]{5,20}$"));
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     return allowed.match(name).hasMatch() && !(digits.match(name).hasMatch() && name.size() < 11);
 }
 
-bool goodPassword(const QString& password)
-{
+bool goodPassword(const QString& password) {
     static const QRegularExpression rule(QStringLiteral("^[0-9a-zA-Z_@.]{6,16}$"));
     return rule.match(password).hasMatch();
 }
 } // namespace
 
-DemoEndpoint DemoPersonalApi::install(LocalDemoService* service)
-{
+DemoEndpoint DemoPersonalApi::install(LocalDemoService* service) {
     auto api = std::make_shared<DemoPersonalApi>(service);
-    return [api](const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) { return api->handle(req, me, out); };
+    return [api](const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) {
+        return api->handle(req, me, out);
+    };
 }
 
-DemoPersonalApi::DemoPersonalApi(LocalDemoService* service)
-    : m_service(service)
-{
-}
+DemoPersonalApi::DemoPersonalApi(LocalDemoService* service) : m_service(service) {}
 
-QList<DemoPersonalApi::Icon>& DemoPersonalApi::iconsOf(const DemoPerson& me)
-{
+QList<DemoPersonalApi::Icon>& DemoPersonalApi::iconsOf(const DemoPerson& me) {
     auto it = m_state.icons.find(me.uuid);
     if (it == m_state.icons.end()) {
         // Everyone starts with the head picture the demo gives them.
         Icon first;
         first.id = 1;
-        first.url = m_service->http()->baseUrl() + QStringLiteral("/heads/") + me.uuid + QStringLiteral(".png");
+        first.url =
+            m_service->http()->baseUrl() + QStringLiteral("/heads/") + me.uuid + QStringLiteral(".png");
         it = m_state.icons.insert(me.uuid, {first});
     }
     return it.value();
 }
 
-bool DemoPersonalApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out)
-{
+bool DemoPersonalApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) {
     const QString path = req.path;
     if (path == kProxy + QLatin1String("user/my.json")) {
         out = answer(0, QStringLiteral("个人信息已更新"));
@@ -166,7 +167,8 @@ bool DemoPersonalApi::handle(const HttpTestRequest& req, const DemoPerson& me, H
         }
         Icon icon;
         icon.id = m_state.nextIconId++;
-        icon.url = m_service->http()->baseUrl() + kIconPrefix + QString::number(icon.id) + QStringLiteral(".png");
+        icon.url =
+            m_service->http()->baseUrl() + kIconPrefix + QString::number(icon.id) + QStringLiteral(".png");
         QBuffer buf(&icon.png);
         buf.open(QIODevice::WriteOnly);
         img.save(&buf, "PNG");
@@ -200,7 +202,8 @@ bool DemoPersonalApi::handle(const HttpTestRequest& req, const DemoPerson& me, H
         }
         return true;
     }
-    if (path.startsWith(kProxy + QLatin1String("user/my")) && path.endsWith(QLatin1String("delete_history_header_ico.json"))) {
+    if (path.startsWith(kProxy + QLatin1String("user/my")) &&
+        path.endsWith(QLatin1String("delete_history_header_ico.json"))) {
         QList<Icon>& list = iconsOf(me);
         int removed = 0;
         for (const auto& pair : req.form)
@@ -224,8 +227,10 @@ bool DemoPersonalApi::handle(const HttpTestRequest& req, const DemoPerson& me, H
         }
         QJsonArray errors;
         for (const auto& pair : req.form)
-            if (pair.first == QLatin1String("mobile") && !QRegularExpression(QStringLiteral("^1[3-9][0-9]{9}$")).match(pair.second).hasMatch())
-                errors.append(QJsonObject{{QStringLiteral("mobile"), pair.second}, {QStringLiteral("result"), -2},
+            if (pair.first == QLatin1String("mobile") &&
+                !QRegularExpression(QStringLiteral("^1[3-9][0-9]{9}$")).match(pair.second).hasMatch())
+                errors.append(QJsonObject{{QStringLiteral("mobile"), pair.second},
+                                          {QStringLiteral("result"), -2},
                                           {QStringLiteral("msg"), QStringLiteral("手机号不正确")}});
         if (errors.isEmpty())
             ++sent.second;

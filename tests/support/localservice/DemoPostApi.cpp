@@ -20,8 +20,7 @@ const QString kLina = QStringLiteral("u-0002");
 const QString kWangfang = QStringLiteral("u-0003");
 const QString kLiuyang = QStringLiteral("u-0004");
 
-HttpTestReply postReply(QJsonObject body, int result = 0, const QString& msg = QStringLiteral("操作成功"))
-{
+HttpTestReply postReply(QJsonObject body, int result = 0, const QString& msg = QStringLiteral("操作成功")) {
     body.insert(QStringLiteral("result"), result);
     body.insert(QStringLiteral("msg"), msg);
     return HttpTestReply::json(QJsonDocument(body).toJson(QJsonDocument::Compact));
@@ -29,14 +28,12 @@ HttpTestReply postReply(QJsonObject body, int result = 0, const QString& msg = Q
 
 HttpTestReply postFailure(const QString& msg) { return postReply({}, -1, msg); }
 
-QString postField(const HttpTestRequest& req, const QString& name)
-{
+QString postField(const HttpTestRequest& req, const QString& name) {
     const QString v = req.formValue(name);
     return v.isEmpty() ? req.queryValue(name) : v;
 }
 
-QStringList postFields(const HttpTestRequest& req, const QString& name)
-{
+QStringList postFields(const HttpTestRequest& req, const QString& name) {
     QStringList values;
     for (const auto& p : req.form.isEmpty() ? req.query : req.form)
         if (p.first == name)
@@ -44,23 +41,21 @@ QStringList postFields(const HttpTestRequest& req, const QString& name)
     return values;
 }
 
-QJsonObject wish(const QString& uuid, const QString& content, const QString& speaker, const QString& job)
-{
+QJsonObject wish(const QString& uuid, const QString& content, const QString& speaker, const QString& job) {
     return {{QStringLiteral("uuid"), uuid},
             {QStringLiteral("content"), content},
             {QStringLiteral("speaker_name"), speaker},
             {QStringLiteral("job_name"), job}};
 }
 
-QJsonObject partner(const QString& id, const QString& userId, const QString& name)
-{
-    return {{QStringLiteral("uuid"), id},     {QStringLiteral("user_id"), userId}, {QStringLiteral("nick_name"), name},
-            {QStringLiteral("role"), "member"}, {QStringLiteral("delete"), 0},       {QStringLiteral("clazz"), "project"}};
+QJsonObject partner(const QString& id, const QString& userId, const QString& name) {
+    return {{QStringLiteral("uuid"), id},        {QStringLiteral("user_id"), userId},
+            {QStringLiteral("nick_name"), name}, {QStringLiteral("role"), "member"},
+            {QStringLiteral("delete"), 0},       {QStringLiteral("clazz"), "project"}};
 }
 // A post the demo starts with; its body is the summary as one paragraph.
 DemoPostApi::Post seedPost(const char* uuid, const char* kind, const QString& name, const QString& summary,
-                           const QString& authorId, qint64 created)
-{
+                           const QString& authorId, qint64 created) {
     DemoPostApi::Post p;
     p.uuid = QLatin1String(uuid);
     p.kind = QLatin1String(kind);
@@ -72,46 +67,49 @@ DemoPostApi::Post seedPost(const char* uuid, const char* kind, const QString& na
     return p;
 }
 
-QJsonObject projectJson(const char* uuid, const QString& name, const QString& summary, const QJsonArray& partners)
-{
-    return {{"uuid", QLatin1String(uuid)}, {"name", name},   {"summary", summary}, {"creator_id", kZhangwei},
-            {"liked", 0},                  {"delete", 0},    {"is_delete", 0},     {"partners", partners}};
+QJsonObject projectJson(const char* uuid, const QString& name, const QString& summary,
+                        const QJsonArray& partners) {
+    return {{"uuid", QLatin1String(uuid)},
+            {"name", name},
+            {"summary", summary},
+            {"creator_id", kZhangwei},
+            {"liked", 0},
+            {"delete", 0},
+            {"is_delete", 0},
+            {"partners", partners}};
 }
 } // namespace
 
-DemoPostApi::DemoPostApi(LocalDemoService* service)
-    : QObject(service)
-    , m_service(service)
-{
+DemoPostApi::DemoPostApi(LocalDemoService* service) : QObject(service), m_service(service) {
     const qint64 day = 24 * 3600 * 1000LL;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const Post notice = seedPost("post-seed-1", "NOTICE", QStringLiteral("新版考勤制度下月一日起施行"),
-                                 QStringLiteral("请大家在月底前查阅人事行政发布的新制度，有疑问可找人事部。"), kZhangwei,
-                                 now - 3 * day);
+                                 QStringLiteral("请大家在月底前查阅人事行政发布的新制度，有疑问可找人事部。"),
+                                 kZhangwei, now - 3 * day);
     Post vote = seedPost("post-seed-2", "VOTE", QStringLiteral("季度团建去哪里？"),
                          QStringLiteral("三个地方任选其一，周五截止。"), kWangfang, now - 2 * day);
     vote.voteType = QStringLiteral("RADIO");
-    vote.options = {Option{QStringLiteral("西湖"), {kZhangwei, kLiuyang}}, Option{QStringLiteral("千岛湖"), {kWangfang}},
-                    Option{QStringLiteral("莫干山"), {}}};
+    vote.options = {Option{QStringLiteral("西湖"), {kZhangwei, kLiuyang}},
+                    Option{QStringLiteral("千岛湖"), {kWangfang}}, Option{QStringLiteral("莫干山"), {}}};
     Post activity = seedPost("post-seed-3", "ACTIVITY", QStringLiteral("周六羽毛球友谊赛"),
                              QStringLiteral("上午九点体育馆集合，限二十人。"), kLiuyang, now - day);
     activity.limited = true;
     activity.limitNum = 20;
     m_posts = {notice, vote, activity};
 
-    service->addEndpoints(
-        [this](const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) { return handle(req, me, out); });
-    service->addPublicEndpoints(
-        [this](const HttpTestRequest& req, const DemoPerson&, HttpTestReply& out) { return handlePublic(req, out); });
+    service->addEndpoints([this](const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) {
+        return handle(req, me, out);
+    });
+    service->addPublicEndpoints([this](const HttpTestRequest& req, const DemoPerson&, HttpTestReply& out) {
+        return handlePublic(req, out);
+    });
 }
 
-bool DemoPostApi::maySee(const Post& p, const QString& userId) const
-{
+bool DemoPostApi::maySee(const Post& p, const QString& userId) const {
     return p.openType == 0 || p.authorId == userId || p.userIds.contains(userId);
 }
 
-bool DemoPostApi::handlePublic(const HttpTestRequest& req, HttpTestReply& out) const
-{
+bool DemoPostApi::handlePublic(const HttpTestRequest& req, HttpTestReply& out) const {
     if (!req.path.startsWith(kIconPrefix))
         return false;
     const QString id = req.path.mid(kIconPrefix.size()).section(QLatin1Char('.'), 0, 0);
@@ -124,8 +122,7 @@ bool DemoPostApi::handlePublic(const HttpTestRequest& req, HttpTestReply& out) c
     return true;
 }
 
-bool DemoPostApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out)
-{
+bool DemoPostApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) {
     const QString path = req.path;
     if (path == kPostApi + QLatin1String("v2/post.json")) {
         out = newPost(req, me);
@@ -141,8 +138,8 @@ bool DemoPostApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpT
         const QString text = postField(req, QStringLiteral("content"));
         m_advices.append(text);
         qInfo("[demo] feedback from %s (%s %s): %s", qPrintable(me.nickName),
-              qPrintable(postField(req, QStringLiteral("plat_os"))), qPrintable(postField(req, QStringLiteral("plat_ver"))),
-              qPrintable(text.left(200)));
+              qPrintable(postField(req, QStringLiteral("plat_os"))),
+              qPrintable(postField(req, QStringLiteral("plat_ver"))), qPrintable(text.left(200)));
         out = postReply({}, 0, QStringLiteral("感谢您的反馈，我们会尽快处理。"));
     } else if (path == kPostApi + QLatin1String("reminder/list.json")) {
         const QString asked = postField(req, QStringLiteral("type"));
@@ -157,9 +154,12 @@ bool DemoPostApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpT
         out = postReply({{QStringLiteral("reminder"), list}});
     } else if (path == kPostApi + QLatin1String("app/in_use_list.json")) {
         const QString base = m_service->http()->baseUrl() + kIconPrefix;
-        const QJsonArray list{
-            QJsonObject{{"uuid", "app-attend"}, {"name", QStringLiteral("考勤打卡")}, {"ico", base + "app-attend.png"}},
-            QJsonObject{{"uuid", "app-expense"}, {"name", QStringLiteral("报销审批")}, {"ico", base + "app-expense.png"}}};
+        const QJsonArray list{QJsonObject{{"uuid", "app-attend"},
+                                          {"name", QStringLiteral("考勤打卡")},
+                                          {"ico", base + "app-attend.png"}},
+                              QJsonObject{{"uuid", "app-expense"},
+                                          {"name", QStringLiteral("报销审批")},
+                                          {"ico", base + "app-expense.png"}}};
         out = postReply({{QStringLiteral("list"), list}});
     } else if (path.startsWith(kProjectPrefix) && path.endsWith(QLatin1String(".json"))) {
         out = projectDetail(path.mid(kProjectPrefix.size()).chopped(5));
@@ -171,8 +171,7 @@ bool DemoPostApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpT
     return true;
 }
 
-HttpTestReply DemoPostApi::newPost(const HttpTestRequest& req, const DemoPerson& me)
-{
+HttpTestReply DemoPostApi::newPost(const HttpTestRequest& req, const DemoPerson& me) {
     Post p;
     p.kind = postField(req, QStringLiteral("post_type"));
     if (!QStringList{"DEF", "NOTICE", "VOTE", "ACTIVITY"}.contains(p.kind))
@@ -186,8 +185,9 @@ HttpTestReply DemoPostApi::newPost(const HttpTestRequest& req, const DemoPerson&
     if (p.kind == QLatin1String("VOTE")) {
         if (items.size() < 2 || items.size() > 30)
             return postFailure(QStringLiteral("投票需要2到30个选项"));
-        p.voteType = postField(req, QStringLiteral("vote_type")) == QLatin1String("CHECKBOX") ? QStringLiteral("CHECKBOX")
-                                                                                             : QStringLiteral("RADIO");
+        p.voteType = postField(req, QStringLiteral("vote_type")) == QLatin1String("CHECKBOX")
+                         ? QStringLiteral("CHECKBOX")
+                         : QStringLiteral("RADIO");
         for (const QString& text : items)
             p.options.append(Option{text, {}});
     }
@@ -207,8 +207,7 @@ HttpTestReply DemoPostApi::newPost(const HttpTestRequest& req, const DemoPerson&
                      QStringLiteral("发布成功"));
 }
 
-QJsonObject DemoPostApi::postJson(const Post& p, const DemoPerson& me) const
-{
+QJsonObject DemoPostApi::postJson(const Post& p, const DemoPerson& me) const {
     const DemoPerson* author = m_service->findById(p.authorId);
     QJsonObject o{{QStringLiteral("uuid"), p.uuid},
                   {QStringLiteral("title"), p.name},
@@ -240,8 +239,7 @@ QJsonObject DemoPostApi::postJson(const Post& p, const DemoPerson& me) const
     return o;
 }
 
-HttpTestReply DemoPostApi::listPosts(const DemoPerson& me) const
-{
+HttpTestReply DemoPostApi::listPosts(const DemoPerson& me) const {
     QJsonArray list;
     for (auto it = m_posts.crbegin(); it != m_posts.crend(); ++it)
         if (maySee(*it, me.uuid))
@@ -249,8 +247,7 @@ HttpTestReply DemoPostApi::listPosts(const DemoPerson& me) const
     return postReply({{QStringLiteral("list"), list}});
 }
 
-HttpTestReply DemoPostApi::vote(const HttpTestRequest& req, const DemoPerson& me)
-{
+HttpTestReply DemoPostApi::vote(const HttpTestRequest& req, const DemoPerson& me) {
     const QString id = postField(req, QStringLiteral("post_id"));
     for (Post& p : m_posts) {
         if (p.uuid != id || !maySee(p, me.uuid))
@@ -277,47 +274,47 @@ HttpTestReply DemoPostApi::vote(const HttpTestRequest& req, const DemoPerson& me
     return postFailure(QStringLiteral("帖子不存在"));
 }
 
-HttpTestReply DemoPostApi::hopeList() const
-{
+HttpTestReply DemoPostApi::hopeList() const {
     QJsonArray list;
     for (const QJsonObject& h : m_hopes)
         list.append(h);
-    list.append(wish(QStringLiteral("hope-seed"), QStringLiteral("客户第一，团队合作，每天进步一点点。"), QStringLiteral("张伟"),
-                     QStringLiteral("总经理")));
+    list.append(wish(QStringLiteral("hope-seed"), QStringLiteral("客户第一，团队合作，每天进步一点点。"),
+                     QStringLiteral("张伟"), QStringLiteral("总经理")));
     return postReply({{QStringLiteral("list"), list}});
 }
 
-HttpTestReply DemoPostApi::newHope(const HttpTestRequest& req)
-{
+HttpTestReply DemoPostApi::newHope(const HttpTestRequest& req) {
     const QString content = postField(req, QStringLiteral("content"));
     if (content.trimmed().isEmpty())
         return postFailure(QStringLiteral("寄语内容不能为空"));
-    const QJsonObject h = wish(QStringLiteral("hope-%1").arg(m_nextId++), content, postField(req, QStringLiteral("speaker_name")),
-                               postField(req, QStringLiteral("job_name")));
+    const QJsonObject h =
+        wish(QStringLiteral("hope-%1").arg(m_nextId++), content,
+             postField(req, QStringLiteral("speaker_name")), postField(req, QStringLiteral("job_name")));
     m_hopes.prepend(h);
     return postReply({{QStringLiteral("hope"), h}}, 0, QStringLiteral("发布成功"));
 }
 
-HttpTestReply DemoPostApi::projectDetail(const QString& id) const
-{
+HttpTestReply DemoPostApi::projectDetail(const QString& id) const {
     QJsonObject project;
     if (id == QLatin1String("P1")) {
-        project = projectJson("P1", QStringLiteral("官网改版"), QStringLiteral("新版官网年底上线：首页、产品页和招聘页。"),
-                            {partner("pp-1", kLina, QStringLiteral("李娜")), partner("pp-2", kWangfang, QStringLiteral("王芳"))});
+        project = projectJson("P1", QStringLiteral("官网改版"),
+                              QStringLiteral("新版官网年底上线：首页、产品页和招聘页。"),
+                              {partner("pp-1", kLina, QStringLiteral("李娜")),
+                               partner("pp-2", kWangfang, QStringLiteral("王芳"))});
     } else if (id == QLatin1String("P2")) {
         project = projectJson("P2", QStringLiteral("年度预算"), QStringLiteral("各部门明年的预算汇总。"),
-                            {partner("pp-3", kLiuyang, QStringLiteral("刘洋"))});
+                              {partner("pp-3", kLiuyang, QStringLiteral("刘洋"))});
     } else {
         return postFailure(QStringLiteral("项目不存在"));
     }
     return postReply({{QStringLiteral("project"), project}});
 }
 
-QByteArray DemoPostApi::projectPage()
-{
+QByteArray DemoPostApi::projectPage() {
     return DemoWebPages::pageWith(
         "项目详情",
-        "<h2 id=\"name\">项目详情</h2><div class=\"post\"><div id=\"summary\"></div><div id=\"people\"></div></div>"
+        "<h2 id=\"name\">项目详情</h2><div class=\"post\"><div id=\"summary\"></div><div "
+        "id=\"people\"></div></div>"
         "<div id=\"msg\"></div>"
         "<script>"
         "function getClientData(s){}"
@@ -328,13 +325,13 @@ QByteArray DemoPostApi::projectPage()
         "document.getElementById('summary').textContent=p.summary||'';"
         "var n=[];(p.partners||[]).forEach(function(x){n.push(x.nick_name||'');});"
         "document.getElementById('people').textContent='参与人：'+n.join('、');}"
-        "window.onload=function(){ask('client_http_agent',{url:'/api/project/detail/'+enc(id)+'.json',type:'get',"
+        "window.onload=function(){ask('client_http_agent',{url:'/api/project/detail/"
+        "'+enc(id)+'.json',type:'get',"
         "action:'detail',page:'project',param:''});};"
         "</script>");
 }
 
-QByteArray DemoPostApi::appIcon(const QString& appId)
-{
+QByteArray DemoPostApi::appIcon(const QString& appId) {
     QImage img(64, 64, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter painter(&img);

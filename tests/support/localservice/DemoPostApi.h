@@ -70,7 +70,7 @@ private:
     bool maySee(const Post& p, const QString& userId) const;
 
     LocalDemoService* m_service;
-    QList<Post> m_posts; // oldest first
+    QList<Post> m_posts;        // oldest first
     QList<QJsonObject> m_hopes; // newest first
     QStringList m_advices;
     int m_nextId = 1;

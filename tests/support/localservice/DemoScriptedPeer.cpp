@@ -13,14 +13,16 @@
 
 namespace {
 const char* const kReplies[] = {
-    "好的，收到。", "没问题，我来安排。", "辛苦了，谢谢！", "明白，下午我们再碰一下。", "可以，就按你说的办。",
-    "我这会儿在开会，晚点详细回你。",
+    "好的，收到。",         "没问题，我来安排。",
+    "辛苦了，谢谢！",       "明白，下午我们再碰一下。",
+    "可以，就按你说的办。", "我这会儿在开会，晚点详细回你。",
 };
 constexpr int kReplyCount = int(sizeof(kReplies) / sizeof(kReplies[0]));
 
 const char* const kGroupLines[] = {
-    "大家下午三点开个短会，同步一下进度。", "新版本今晚发布，请留意群里的通知。", "本周的周报记得周五前提交。",
-    "测试环境已经更新，有问题在群里说。",   "明天上午客户来访，会议室我已经订好。",
+    "大家下午三点开个短会，同步一下进度。", "新版本今晚发布，请留意群里的通知。",
+    "本周的周报记得周五前提交。",           "测试环境已经更新，有问题在群里说。",
+    "明天上午客户来访，会议室我已经订好。",
 };
 constexpr int kGroupLineCount = int(sizeof(kGroupLines) / sizeof(kGroupLines[0]));
 
@@ -29,16 +31,12 @@ constexpr int kGroupSession = 20001;
 constexpr int kOnline = 1;
 } // namespace
 
-DemoScriptedPeer::DemoScriptedPeer(LocalDemoService* service)
-    : QObject(service)
-    , m_service(service)
-{
+DemoScriptedPeer::DemoScriptedPeer(LocalDemoService* service) : QObject(service), m_service(service) {
     connect(service->msg(), &ZulTestServer::frameReceived, this, &DemoScriptedPeer::onFrame);
     connect(&m_groupTimer, &QTimer::timeout, this, [this] { writeInGroup(); });
 }
 
-void DemoScriptedPeer::setActive(bool active)
-{
+void DemoScriptedPeer::setActive(bool active) {
     m_active = active;
     // What was said before he came on stays unanswered.
     m_seenChats = m_service->msg()->chats().size();
@@ -47,45 +45,45 @@ void DemoScriptedPeer::setActive(bool active)
     m_service->msg()->setScriptedStatus(uuid(), active ? kOnline : 0);
 }
 
-void DemoScriptedPeer::setGroupInterval(int ms)
-{
+void DemoScriptedPeer::setGroupInterval(int ms) {
     m_groupIntervalMs = qMax(0, ms);
     m_groupTimer.stop();
     if (m_active && m_groupIntervalMs > 0)
         m_groupTimer.start(m_groupIntervalMs);
 }
 
-QString DemoScriptedPeer::uuid() const
-{
+QString DemoScriptedPeer::uuid() const {
     const DemoPerson* me = m_service->findByAccount(account());
     return me ? me->uuid : QString();
 }
 
-bool DemoScriptedPeer::playing() const
-{
+bool DemoScriptedPeer::playing() const {
     const QString me = uuid();
     return m_active && !me.isEmpty() && !m_service->msg()->onlineUsers().contains(me);
 }
 
-QString DemoScriptedPeer::textBody(const QString& text)
-{
-    return QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10,\"fb\":false,\"fi\":false,\"fu\":false,\"fg\":\"0\",\"tm\":%1}*%2")
+QString DemoScriptedPeer::textBody(const QString& text) {
+    return QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10,\"fb\":false,\"fi\":false,\"fu\":false,\"fg\":"
+                          "\"0\",\"tm\":%1}*%2")
         .arg(QDateTime::currentMSecsSinceEpoch())
         .arg(text.toHtmlEscaped());
 }
 
-QString DemoScriptedPeer::replyTo(const QString& body, int turn)
-{
+QString DemoScriptedPeer::replyTo(const QString& body, int turn) {
     // An offline file comes as its offer: thanked for by name.
     const QJsonObject offline = QJsonDocument::fromJson(body.toUtf8()).object();
     if (offline.value(QStringLiteral("msgopt")).toString() == QLatin1String("onlinemsg"))
         return QStringLiteral("收到文件「%1」，谢谢！")
-            .arg(offline.value(QStringLiteral("data")).toObject().value(QStringLiteral("filename")).toString());
+            .arg(offline.value(QStringLiteral("data"))
+                     .toObject()
+                     .value(QStringLiteral("filename"))
+                     .toString());
     const QString html = body.section(QLatin1Char('*'), 1);
     if (html.contains(QStringLiteral("发个文件")))
         return QStringLiteral("好的，这就发给你。");
     // A picture is anything shown that is not an emoticon.
-    const bool picture = html.contains(QRegularExpression(QStringLiteral("<img[^>]*src=\"(?!faceimages)"), QRegularExpression::CaseInsensitiveOption));
+    const bool picture = html.contains(QRegularExpression(QStringLiteral("<img[^>]*src=\"(?!faceimages)"),
+                                                          QRegularExpression::CaseInsensitiveOption));
     if (picture)
         return QStringLiteral("图片收到了，很清楚，我看一下。");
     if (html.contains(QLatin1String("faceimages")))
@@ -95,16 +93,14 @@ QString DemoScriptedPeer::replyTo(const QString& body, int turn)
     return QString::fromUtf8(kReplies[qMax(0, turn) % kReplyCount]);
 }
 
-void DemoScriptedPeer::onFrame(quint32 command)
-{
+void DemoScriptedPeer::onFrame(quint32 command) {
     if (command != ZulCmd::EChatPriReq)
         return;
     // The frame is announced before the server relays it: look at the chats once it has.
     QTimer::singleShot(0, this, &DemoScriptedPeer::answerNewChats);
 }
 
-void DemoScriptedPeer::answerNewChats()
-{
+void DemoScriptedPeer::answerNewChats() {
     const QList<ZulTestServer::Chat> chats = m_service->msg()->chats();
     const QString me = uuid();
     for (; m_seenChats < chats.size(); ++m_seenChats) {
@@ -125,8 +121,7 @@ void DemoScriptedPeer::answerNewChats()
     }
 }
 
-QString DemoScriptedPeer::writeInGroup()
-{
+QString DemoScriptedPeer::writeInGroup() {
     if (!playing())
         return QString();
     const QString line = QString::fromUtf8(kGroupLines[m_groupLines++ % kGroupLineCount]);

@@ -4,8 +4,7 @@
 
 DemoServiceProcess::~DemoServiceProcess() { stop(); }
 
-QString DemoServiceProcess::start(const QString& folder, const QStringList& extraArgs, int timeoutMs)
-{
+QString DemoServiceProcess::start(const QString& folder, const QStringList& extraArgs, int timeoutMs) {
     m_error.clear();
     m_process.start(QStringLiteral(QV_BUILD_DIR "/bin/qv-local-service"),
                     QStringList{QStringLiteral("--folder"), folder} + extraArgs);
@@ -16,22 +15,21 @@ QString DemoServiceProcess::start(const QString& folder, const QStringList& extr
     QString out;
     QElapsedTimer waited;
     waited.start();
-    while (!out.contains(QLatin1Char('\n')) && waited.elapsed() < timeoutMs
-           && m_process.state() == QProcess::Running) {
+    while (!out.contains(QLatin1Char('\n')) && waited.elapsed() < timeoutMs &&
+           m_process.state() == QProcess::Running) {
         m_process.waitForReadyRead(200);
         out += QString::fromUtf8(m_process.readAllStandardOutput());
     }
     const QString line = out.section(QLatin1Char('\n'), 0, 0);
     if (!line.startsWith(QStringLiteral("settings "))) {
-        m_error = QStringLiteral("qv-local-service wrote no settings line: ")
-                  + QString::fromUtf8(m_process.readAllStandardError());
+        m_error = QStringLiteral("qv-local-service wrote no settings line: ") +
+                  QString::fromUtf8(m_process.readAllStandardError());
         return QString();
     }
     return line.mid(9).trimmed();
 }
 
-void DemoServiceProcess::stop()
-{
+void DemoServiceProcess::stop() {
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();

@@ -70,7 +70,7 @@ struct Seed {
 };
 
 const Seed kSeeds[] = {
-    {"年度预算编制", "RUNNING", 3, 3, 40},      {"官网改版上线", "RUNNING", 0, 2, 65},
+    {"年度预算编制", "RUNNING", 3, 3, 40},       {"官网改版上线", "RUNNING", 0, 2, 65},
     {"客户满意度回访", "WAITING", 0, 1, 0},      {"春季招聘计划", "WAITING_AGREE", 0, 2, 0},
     {"周例会纪要整理", "RUNNING", 1, 1, 20},     {"服务器迁移演练", "POST_PONE", 0, 3, 30},
     {"产品路线图评审", "FINISH", 0, 2, 100},     {"合同模板更新", "FINISH_DELAY", 0, 1, 100},
@@ -96,12 +96,15 @@ const Seed kSeeds[] = {
 QString DemoTaskApi::otherCompanyId() { return QStringLiteral("c0a80002-other-comp"); }
 
 DemoTaskApi::DemoTaskApi(LocalDemoService* service) : QObject(service), m_service(service) {
-    service->addEndpoints(
-        [this](const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) { return handle(req, me, out); });
+    service->addEndpoints([this](const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) {
+        return handle(req, me, out);
+    });
 }
 
 DemoTaskForms::PersonOf DemoTaskApi::knownPerson() const {
-    return [this](const QString& userId) { return m_service->findById(userId) ? person(userId) : QJsonObject(); };
+    return [this](const QString& userId) {
+        return m_service->findById(userId) ? person(userId) : QJsonObject();
+    };
 }
 
 DemoTaskForms::FileOf DemoTaskApi::uploadedFile() const {
@@ -120,7 +123,8 @@ void DemoTaskApi::addTask(QJsonObject obj) {
     t.obj = obj;
     m_tasks.append(t);
     const QString id = obj.value("uuid").toString();
-    const QString creator = obj.value("rel").toObject().value("creator").toArray().at(0).toObject().value("uuid").toString();
+    const QString creator =
+        obj.value("rel").toObject().value("creator").toArray().at(0).toObject().value("uuid").toString();
     m_logs[id].append(QJsonObject{{"uuid", "log-" + QString::number(++m_serial)},
                                   {"subject_id", id},
                                   {"creator_id", creator},
@@ -139,7 +143,8 @@ void DemoTaskApi::addComment(const QString& taskId, const QString& authorId, con
     QJsonArray liked;
     for (const QString& u : likedBy) {
         const DemoPerson* p = m_service->findById(u);
-        liked.append(QJsonObject{{"uuid", u}, {"ico", ""}, {"sex", p ? p->sex : 0}, {"nick_name", p ? p->nickName : u}});
+        liked.append(QJsonObject{
+            {"uuid", u}, {"ico", ""}, {"sex", p ? p->sex : 0}, {"nick_name", p ? p->nickName : u}});
     }
     c.obj = QJsonObject{{"uuid", "cm-" + QString::number(++m_serial)},
                         {"subject_id", taskId},
@@ -170,9 +175,11 @@ void DemoTaskApi::build() {
         people << p.uuid;
     if (people.isEmpty())
         return;
-    const QJsonArray tags{QJsonObject{{"uuid", "tag-1"}, {"name", QStringLiteral("重要")}, {"type", "task"}, {"version", 1}},
-                          QJsonObject{{"uuid", "tag-2"}, {"name", QStringLiteral("客户")}, {"type", "task"}, {"version", 1}},
-                          QJsonObject{{"uuid", "tag-3"}, {"name", QStringLiteral("季度目标")}, {"type", "task"}, {"version", 1}}};
+    const QJsonArray tags{
+        QJsonObject{{"uuid", "tag-1"}, {"name", QStringLiteral("重要")}, {"type", "task"}, {"version", 1}},
+        QJsonObject{{"uuid", "tag-2"}, {"name", QStringLiteral("客户")}, {"type", "task"}, {"version", 1}},
+        QJsonObject{
+            {"uuid", "tag-3"}, {"name", QStringLiteral("季度目标")}, {"type", "task"}, {"version", 1}}};
     const int n = int(sizeof(kSeeds) / sizeof(kSeeds[0]));
     for (int i = 0; i < n; ++i) {
         const Seed& s = kSeeds[i];
@@ -190,10 +197,14 @@ void DemoTaskApi::build() {
         int files = 0;
         if (i % 5 == 1) {
             auto file = [&](const QString& fileId, const QString& fileName, const char* type) {
-                return QJsonObject{{"uuid", fileId}, {"name", fileName}, {"expand", type},
-                                   {"size", DemoAttachFiles::document(fileName).size()},
-                                   {"url", DemoAttachFiles::url(m_service->http()->baseUrl(), fileId, fileName)},
-                                   {"check_num", "md5-" + fileId.mid(2)}, {"version", 1}};
+                return QJsonObject{
+                    {"uuid", fileId},
+                    {"name", fileName},
+                    {"expand", type},
+                    {"size", DemoAttachFiles::document(fileName).size()},
+                    {"url", DemoAttachFiles::url(m_service->http()->baseUrl(), fileId, fileName)},
+                    {"check_num", "md5-" + fileId.mid(2)},
+                    {"version", 1}};
             };
             QJsonArray attached{file("f-" + id, QString::fromUtf8(s.name) + ".docx", "docx")};
             // Every other one also has its plan as a PDF.
@@ -203,31 +214,33 @@ void DemoTaskApi::build() {
             rel.insert("attach_file", attached);
         }
         const qint64 created = kBase - (60 - i) * kDay;
-        QJsonObject t{{"uuid", id},
-                      // Three digits at least, as the chats link task numbers.
-                      {"show_id", QStringLiteral("T%1").arg(i + 101)},
-                      {"name", QString::fromUtf8(s.name)},
-                      {"detail", QStringLiteral("<p>%1：请按计划推进，有问题在评论里说。</p>").arg(QString::fromUtf8(s.name))},
-                      {"summary", QString::fromUtf8(s.name)},
-                      {"group_type", s.groupType},
-                      {"comp_id", LocalDemoService::companyId()},
-                      {"rel", rel},
-                      {"priority", s.priority},
-                      {"plan_start_date", double(created + kDay)},
-                      {"plan_end_date", double(kBase + (i - 20) * kDay)},
-                      {"status", QString::fromLatin1(s.status)},
-                      {"progress_percent", s.progress},
-                      {"create_date", double(created)},
-                      {"last_up_date", double(created + 2 * kDay)},
-                      {"last_opt_date", double(created + 3 * kDay)},
-                      {"delete", 0},
-                      {"lock_status", 0},
-                      {"file_num", QString::number(files)},
-                      {"member_size", QString::number(2 + partners.size())},
-                      {"comment_times", "0"},
-                      {"child_num", "0"},
-                      {"liked", 0},
-                      {"liked_num", i % 4}};
+        QJsonObject t{
+            {"uuid", id},
+            // Three digits at least, as the chats link task numbers.
+            {"show_id", QStringLiteral("T%1").arg(i + 101)},
+            {"name", QString::fromUtf8(s.name)},
+            {"detail",
+             QStringLiteral("<p>%1：请按计划推进，有问题在评论里说。</p>").arg(QString::fromUtf8(s.name))},
+            {"summary", QString::fromUtf8(s.name)},
+            {"group_type", s.groupType},
+            {"comp_id", LocalDemoService::companyId()},
+            {"rel", rel},
+            {"priority", s.priority},
+            {"plan_start_date", double(created + kDay)},
+            {"plan_end_date", double(kBase + (i - 20) * kDay)},
+            {"status", QString::fromLatin1(s.status)},
+            {"progress_percent", s.progress},
+            {"create_date", double(created)},
+            {"last_up_date", double(created + 2 * kDay)},
+            {"last_opt_date", double(created + 3 * kDay)},
+            {"delete", 0},
+            {"lock_status", 0},
+            {"file_num", QString::number(files)},
+            {"member_size", QString::number(2 + partners.size())},
+            {"comment_times", "0"},
+            {"child_num", "0"},
+            {"liked", 0},
+            {"liked_num", i % 4}};
         if (s.groupType == 1 || s.groupType == 5) {
             // Working days from 9:00, each occurrence nine hours long.
             t.insert("cron_expression", "0 0 9 ? * 2-6");
@@ -268,15 +281,22 @@ void DemoTaskApi::build() {
         m_tasks[1].obj.insert("modify_to", original + "-modified");
     }
     // A task of another company that the client must never show.
-    QJsonObject other{{"uuid", "t-other-0001"}, {"show_id", "T9001"}, {"name", QStringLiteral("外部公司任务")},
-                      {"comp_id", otherCompanyId()}, {"status", "RUNNING"}, {"parent_uuid", "t-0001"},
+    QJsonObject other{{"uuid", "t-other-0001"},
+                      {"show_id", "T9001"},
+                      {"name", QStringLiteral("外部公司任务")},
+                      {"comp_id", otherCompanyId()},
+                      {"status", "RUNNING"},
+                      {"parent_uuid", "t-0001"},
                       {"rel", QJsonObject{{"creator", QJsonArray{person(people.first())}},
                                           {"manager", QJsonArray{person(people.at(1 % people.size()))}}}},
-                      {"create_date", double(kBase - 5 * kDay)}, {"last_up_date", double(kBase - 5 * kDay)},
-                      {"comment_times", "0"}, {"delete", 0}};
+                      {"create_date", double(kBase - 5 * kDay)},
+                      {"last_up_date", double(kBase - 5 * kDay)},
+                      {"comment_times", "0"},
+                      {"delete", 0}};
     addTask(other);
-    static const char* const remarks[] = {"收到，我今天先过一遍。", "初稿已上传，请大家看看。", "这里的时间点需要再确认一下。",
-                                          "已和客户沟通，没问题。", "辛苦了！"};
+    static const char* const remarks[] = {"收到，我今天先过一遍。", "初稿已上传，请大家看看。",
+                                          "这里的时间点需要再确认一下。", "已和客户沟通，没问题。",
+                                          "辛苦了！"};
     for (int i = 0; i < 40; ++i) {
         const QString id = QStringLiteral("t-%1").arg(i + 1, 4, 10, QLatin1Char('0'));
         for (int k = 0; k < i % 4; ++k) {
@@ -286,15 +306,16 @@ void DemoTaskApi::build() {
                 likedBy << people.at((i + k + 1) % people.size());
             if (i % 3 == 0 && people.size() > 2)
                 likedBy << people.at((i + k + 2) % people.size());
-            addComment(id, author, QString::fromUtf8(remarks[(i + k) % 5]), kBase - (40 - i) * kDay + k * 3600000,
-                       likedBy);
+            addComment(id, author, QString::fromUtf8(remarks[(i + k) % 5]),
+                       kBase - (40 - i) * kDay + k * 3600000, likedBy);
         }
     }
     // T101, the task the demo opens first, is discussed too. Added last, so that the other
     // comments keep their versions.
     for (int k = 0; k < 3 && !m_tasks.isEmpty(); ++k)
-        addComment(QStringLiteral("t-0001"), people.at((k + 2) % people.size()), QString::fromUtf8(remarks[k]),
-                   kBase - 40 * kDay + (k + 1) * 3600000, k == 0 ? QStringList{people.first()} : QStringList{});
+        addComment(QStringLiteral("t-0001"), people.at((k + 2) % people.size()),
+                   QString::fromUtf8(remarks[k]), kBase - 40 * kDay + (k + 1) * 3600000,
+                   k == 0 ? QStringList{people.first()} : QStringList{});
 }
 
 int DemoTaskApi::find(const QString& id) const {
@@ -343,7 +364,14 @@ QJsonObject DemoTaskApi::view(const Task& t, const QString& userId) const {
     bool fresh = false;
     for (const Comment& c : m_comments)
         if (c.taskId == t.obj.value("uuid").toString() &&
-            c.obj.value("rel").toObject().value("creator").toArray().at(0).toObject().value("uuid").toString() != userId &&
+            c.obj.value("rel")
+                    .toObject()
+                    .value("creator")
+                    .toArray()
+                    .at(0)
+                    .toObject()
+                    .value("uuid")
+                    .toString() != userId &&
             c.version % 3 == 0)
             fresh = true;
     o.insert("new_comment", fresh ? 1 : 0);
@@ -502,7 +530,8 @@ QJsonObject DemoTaskApi::syncComments(const HttpTestRequest& req, const QString&
     }
     // Oldest first: the client asks next from the highest version of this page, so a page must
     // hold the lowest versions, and say whether more follow.
-    std::sort(changed.begin(), changed.end(), [](const Comment* a, const Comment* b) { return a->version < b->version; });
+    std::sort(changed.begin(), changed.end(),
+              [](const Comment* a, const Comment* b) { return a->version < b->version; });
     QJsonArray page;
     for (const Comment* c : changed) {
         if (page.size() >= limit)
@@ -574,11 +603,14 @@ QJsonObject DemoTaskApi::takeLock(const QString& id, const DemoPerson& me) {
     Task& t = m_tasks[i];
     if (!t.lockHolder.isEmpty() && t.lockHolder != me.uuid) {
         const DemoPerson* holder = m_service->findById(t.lockHolder);
-        return failure(QStringLiteral("%1正在编辑这个任务，请稍后再试").arg(holder ? holder->nickName : t.lockHolder));
+        return failure(
+            QStringLiteral("%1正在编辑这个任务，请稍后再试").arg(holder ? holder->nickName : t.lockHolder));
     }
     t.lockHolder = me.uuid;
     t.lockKey = QString::number(QRandomGenerator::global()->generate64(), 16);
-    return {{"result", 0}, {"task", view(t, me.uuid)}, {"lock", QJsonObject{{"key", t.lockKey}, {"creator_id", me.uuid}}}};
+    return {{"result", 0},
+            {"task", view(t, me.uuid)},
+            {"lock", QJsonObject{{"key", t.lockKey}, {"creator_id", me.uuid}}}};
 }
 
 QJsonObject DemoTaskApi::lockInfo(const QString& id) const {
@@ -640,7 +672,8 @@ QJsonObject DemoTaskApi::period(const HttpTestRequest& req) const {
     QJsonArray list;
     for (const Task& t : m_tasks) {
         const double endAt = t.obj.value("plan_end_date").toDouble();
-        if (!t.deleted && !t.pendingCopy && (hasRole(t.obj, "creator", user) || hasRole(t.obj, "manager", user)) &&
+        if (!t.deleted && !t.pendingCopy &&
+            (hasRole(t.obj, "creator", user) || hasRole(t.obj, "manager", user)) &&
             (!bounded || (endAt >= from && endAt <= to)))
             list.append(view(t, user));
     }
@@ -709,16 +742,21 @@ QJsonObject DemoTaskApi::modify(const HttpTestRequest& req, const QString& id, c
     for (const char* key : {"plan_start_date", "plan_end_date"})
         if (hasField(req, QLatin1String(key)))
             t.obj.insert(QLatin1String(key), field(req, QLatin1String(key)).toDouble());
-    t.obj.insert("rel", DemoTaskForms::relOf(req, t.obj.value("rel").toObject(), knownPerson(), uploadedFile()));
-    t.obj.insert("file_num", QString::number(t.obj.value("rel").toObject().value("attach_file").toArray().size()));
+    t.obj.insert("rel",
+                 DemoTaskForms::relOf(req, t.obj.value("rel").toObject(), knownPerson(), uploadedFile()));
+    t.obj.insert("file_num",
+                 QString::number(t.obj.value("rel").toObject().value("attach_file").toArray().size()));
     DemoTaskForms::applyRule(req, t.obj);
     // A successful modification ends the edit session.
     t.lockHolder.clear();
     t.lockKey.clear();
     touch(t);
-    m_logs[id].append(QJsonObject{{"uuid", "log-" + QString::number(++m_serial)}, {"subject_id", id},
-                                  {"creator_id", me}, {"content", QStringLiteral("修改了任务")},
-                                  {"create_date", t.obj.value("last_up_date")}, {"version", 1}});
+    m_logs[id].append(QJsonObject{{"uuid", "log-" + QString::number(++m_serial)},
+                                  {"subject_id", id},
+                                  {"creator_id", me},
+                                  {"content", QStringLiteral("修改了任务")},
+                                  {"create_date", t.obj.value("last_up_date")},
+                                  {"version", 1}});
     return {{"result", 0}, {"msg", QStringLiteral("修改成功")}, {"task", view(t, me)}};
 }
 
@@ -753,20 +791,26 @@ QJsonObject DemoTaskApi::changeField(const QString& kind, const HttpTestRequest&
     t.obj.insert("rel", rel);
     touch(t);
     static const QHash<QString, QString> said{{"change_plan_end_date", QStringLiteral("修改了计划完成时间")},
-                                             {"change_manager", QStringLiteral("移交了负责人")},
-                                             {"update_member", QStringLiteral("修改了参与人")},
-                                             {"change_parent", QStringLiteral("修改了父任务")}};
+                                              {"change_manager", QStringLiteral("移交了负责人")},
+                                              {"update_member", QStringLiteral("修改了参与人")},
+                                              {"change_parent", QStringLiteral("修改了父任务")}};
     logChange(id, me, said.value(kind));
     return ok();
 }
 
 void DemoTaskApi::logChange(const QString& taskId, const QString& userId, const QString& content) {
     const int i = find(taskId);
-    const QJsonValue when = i >= 0 ? m_tasks[i].obj.value("last_up_date") : QJsonValue(double(QDateTime::currentMSecsSinceEpoch()));
+    const QJsonValue when = i >= 0 ? m_tasks[i].obj.value("last_up_date")
+                                   : QJsonValue(double(QDateTime::currentMSecsSinceEpoch()));
     // Newest first, as the server lists a history.
-    m_logs[taskId].prepend(QJsonObject{{"uuid", "log-" + QString::number(++m_serial)}, {"subject_id", taskId},
-                                       {"creator_id", userId}, {"content", content}, {"create_date", when},
-                                       {"last_up_date", when}, {"delete", 0}, {"version", 1}});
+    m_logs[taskId].prepend(QJsonObject{{"uuid", "log-" + QString::number(++m_serial)},
+                                       {"subject_id", taskId},
+                                       {"creator_id", userId},
+                                       {"content", content},
+                                       {"create_date", when},
+                                       {"last_up_date", when},
+                                       {"delete", 0},
+                                       {"version", 1}});
 }
 
 QJsonObject DemoTaskApi::postComment(const HttpTestRequest& req, const QString& me) {
@@ -780,5 +824,6 @@ QJsonObject DemoTaskApi::postComment(const HttpTestRequest& req, const QString& 
     if (content.isEmpty())
         return failure(QStringLiteral("评论内容不能为空"));
     addComment(taskId, me, content, QDateTime::currentMSecsSinceEpoch(), {});
-    return {{"result", 0}, {"msg", QStringLiteral("评论成功")}, {"comment", commentView(m_comments.last(), me)}};
+    return {
+        {"result", 0}, {"msg", QStringLiteral("评论成功")}, {"comment", commentView(m_comments.last(), me)}};
 }

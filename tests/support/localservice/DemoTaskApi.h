@@ -82,7 +82,8 @@ private:
     QJsonObject modify(const HttpTestRequest& req, const QString& id, const QString& me);
     QJsonObject postComment(const HttpTestRequest& req, const QString& me);
     void logChange(const QString& taskId, const QString& userId, const QString& content);
-    QJsonObject changeField(const QString& kind, const HttpTestRequest& req, const QString& id, const QString& me);
+    QJsonObject changeField(const QString& kind, const HttpTestRequest& req, const QString& id,
+                            const QString& me);
 
     LocalDemoService* m_service;
     bool m_built = false;

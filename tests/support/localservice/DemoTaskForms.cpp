@@ -8,14 +8,12 @@ namespace {
 QString idOf(const QJsonValue& v) { return v.toObject().value(QStringLiteral("uuid")).toString(); }
 
 // The pairs of the form, then of the query: the modify path may carry either.
-QList<QPair<QString, QString>> formPairs(const HttpTestRequest& req)
-{
+QList<QPair<QString, QString>> formPairs(const HttpTestRequest& req) {
     return req.form.isEmpty() ? req.query : req.form;
 }
 } // namespace
 
-QJsonArray DemoTaskForms::people(const HttpTestRequest& req, const QString& type, const PersonOf& person)
-{
+QJsonArray DemoTaskForms::people(const HttpTestRequest& req, const QString& type, const PersonOf& person) {
     QJsonArray out;
     QSet<QString> seen;
     QString pendingId;
@@ -36,8 +34,7 @@ QJsonArray DemoTaskForms::people(const HttpTestRequest& req, const QString& type
     return out;
 }
 
-QList<DemoTaskForms::SubTask> DemoTaskForms::subTasks(const HttpTestRequest& req)
-{
+QList<DemoTaskForms::SubTask> DemoTaskForms::subTasks(const HttpTestRequest& req) {
     QList<SubTask> out;
     QString lastManager, pendingId;
     for (const auto& kv : formPairs(req)) {
@@ -62,8 +59,7 @@ QList<DemoTaskForms::SubTask> DemoTaskForms::subTasks(const HttpTestRequest& req
     return out;
 }
 
-QJsonArray DemoTaskForms::attachments(const HttpTestRequest& req, const FileOf& file)
-{
+QJsonArray DemoTaskForms::attachments(const HttpTestRequest& req, const FileOf& file) {
     QJsonArray out;
     QSet<QString> seen;
     for (const auto& kv : formPairs(req)) {
@@ -78,8 +74,7 @@ QJsonArray DemoTaskForms::attachments(const HttpTestRequest& req, const FileOf& 
     return out;
 }
 
-void DemoTaskForms::applyRule(const HttpTestRequest& req, QJsonObject& task)
-{
+void DemoTaskForms::applyRule(const HttpTestRequest& req, QJsonObject& task) {
     const QString cron = req.formValue(QStringLiteral("cron_expression"));
     if (cron.isEmpty()) {
         task.remove(QStringLiteral("cron_expression"));
@@ -90,8 +85,7 @@ void DemoTaskForms::applyRule(const HttpTestRequest& req, QJsonObject& task)
     task.insert(QStringLiteral("lifecycle"), req.formValue(QStringLiteral("lifecycle")).toDouble());
 }
 
-QJsonArray DemoTaskForms::without(const QJsonArray& people, const QJsonArray& others)
-{
+QJsonArray DemoTaskForms::without(const QJsonArray& people, const QJsonArray& others) {
     QSet<QString> drop;
     for (const QJsonValue& v : others)
         drop.insert(idOf(v));
@@ -103,8 +97,7 @@ QJsonArray DemoTaskForms::without(const QJsonArray& people, const QJsonArray& ot
 }
 
 QJsonObject DemoTaskForms::relOf(const HttpTestRequest& req, const QJsonObject& old, const PersonOf& person,
-                                 const FileOf& file)
-{
+                                 const FileOf& file) {
     QJsonObject rel = old;
     QJsonArray managers = people(req, QStringLiteral("MANAGER"), person);
     if (managers.isEmpty())
@@ -120,8 +113,7 @@ QJsonObject DemoTaskForms::relOf(const HttpTestRequest& req, const QJsonObject& 
 }
 
 QList<QJsonObject> DemoTaskForms::subTaskObjects(const HttpTestRequest& req, const QJsonObject& parent,
-                                                 const PersonOf& person)
-{
+                                                 const PersonOf& person) {
     QList<QJsonObject> out;
     const QJsonObject rel = parent.value(QStringLiteral("rel")).toObject();
     for (const SubTask& s : subTasks(req)) {
@@ -143,8 +135,9 @@ QList<QJsonObject> DemoTaskForms::subTaskObjects(const HttpTestRequest& req, con
             t.insert(QStringLiteral("plan_start_date"), s.planStart);
         if (!s.planEnd.isUndefined())
             t.insert(QStringLiteral("plan_end_date"), s.planEnd);
-        t.insert(QStringLiteral("rel"), QJsonObject{{QStringLiteral("creator"), rel.value(QStringLiteral("creator"))},
-                                                   {QStringLiteral("manager"), QJsonArray{manager}}});
+        t.insert(QStringLiteral("rel"),
+                 QJsonObject{{QStringLiteral("creator"), rel.value(QStringLiteral("creator"))},
+                             {QStringLiteral("manager"), QJsonArray{manager}}});
         t.insert(QStringLiteral("child_num"), QStringLiteral("0"));
         t.insert(QStringLiteral("file_num"), QStringLiteral("0"));
         t.insert(QStringLiteral("member_size"), QStringLiteral("2"));

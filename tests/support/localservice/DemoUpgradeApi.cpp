@@ -27,8 +27,7 @@ struct UpgradeState {
     QByteArray signature;
 };
 
-QByteArray configXml(int build, const QString& version)
-{
+QByteArray configXml(int build, const QString& version) {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n  <appVer>%1</appVer>\n"
                           "  <buildId>%2</buildId>\n</config>\n")
         .arg(version)
@@ -38,8 +37,7 @@ QByteArray configXml(int build, const QString& version)
 
 QString versionOf(int build) { return QStringLiteral("1.0.%1").arg(build - 100); }
 
-QByteArray checkReply(const UpgradeState& st, const QString& baseUrl, int build)
-{
+QByteArray checkReply(const UpgradeState& st, const QString& baseUrl, int build) {
     const QJsonObject app{{QStringLiteral("id"), QStringLiteral("quorvane-desktop")},
                           {QStringLiteral("name"), QStringLiteral("QuorVane")},
                           {QStringLiteral("logo"), QString()},
@@ -48,16 +46,18 @@ QByteArray checkReply(const UpgradeState& st, const QString& baseUrl, int build)
                           {QStringLiteral("desc"), QStringLiteral("企业协同桌面客户端")}};
     QJsonObject patch;
     if (build < DemoUpgradeApi::kOfferedBuild) {
-        const QString md5 = QString::fromLatin1(QCryptographicHash::hash(st.package, QCryptographicHash::Md5).toHex());
-        patch = {{QStringLiteral("edition"), versionOf(DemoUpgradeApi::kOfferedBuild)},
-                 {QStringLiteral("build"), DemoUpgradeApi::kOfferedBuild},
-                 {QStringLiteral("url"), baseUrl + kDownloadPrefix + QLatin1String(DemoUpgradeApi::kPackageName)},
-                 {QStringLiteral("size"), QStringLiteral("%1KB").arg((st.package.size() + 1023) / 1024)},
-                 {QStringLiteral("md5"), md5},
-                 {QStringLiteral("cmd"), QString()},
-                 {QStringLiteral("desc"), QStringLiteral("修复了同事圈投票计数的显示；文化寄语可以换行。")},
-                 {QStringLiteral("manifest"), QString::fromLatin1(st.manifest.toBase64())},
-                 {QStringLiteral("signature"), QString::fromLatin1(st.signature.toBase64())}};
+        const QString md5 =
+            QString::fromLatin1(QCryptographicHash::hash(st.package, QCryptographicHash::Md5).toHex());
+        patch = {
+            {QStringLiteral("edition"), versionOf(DemoUpgradeApi::kOfferedBuild)},
+            {QStringLiteral("build"), DemoUpgradeApi::kOfferedBuild},
+            {QStringLiteral("url"), baseUrl + kDownloadPrefix + QLatin1String(DemoUpgradeApi::kPackageName)},
+            {QStringLiteral("size"), QStringLiteral("%1KB").arg((st.package.size() + 1023) / 1024)},
+            {QStringLiteral("md5"), md5},
+            {QStringLiteral("cmd"), QString()},
+            {QStringLiteral("desc"), QStringLiteral("修复了同事圈投票计数的显示；文化寄语可以换行。")},
+            {QStringLiteral("manifest"), QString::fromLatin1(st.manifest.toBase64())},
+            {QStringLiteral("signature"), QString::fromLatin1(st.signature.toBase64())}};
     }
     const QJsonObject reply{{QStringLiteral("result"), 0},
                             {QStringLiteral("msg"), QStringLiteral("操作成功")},
@@ -67,8 +67,7 @@ QByteArray checkReply(const UpgradeState& st, const QString& baseUrl, int build)
 }
 
 // The whole package, or the rest of it from a "bytes=<first>-" range.
-HttpTestReply packageReply(const QByteArray& package, const QByteArray& range)
-{
+HttpTestReply packageReply(const QByteArray& package, const QByteArray& range) {
     HttpTestReply out;
     out.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/gzip")));
     out.headers.append(qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes")));
@@ -81,28 +80,30 @@ HttpTestReply packageReply(const QByteArray& package, const QByteArray& range)
     const qint64 first = rangeText.mid(6, rangeText.size() - 7).toLongLong(&ok);
     if (!ok || first < 0 || first >= package.size()) {
         out.status = 416;
-        out.headers.append(qMakePair(QByteArray("Content-Range"), "bytes */" + QByteArray::number(package.size())));
+        out.headers.append(
+            qMakePair(QByteArray("Content-Range"), "bytes */" + QByteArray::number(package.size())));
         return out;
     }
     out.status = 206;
     out.body = package.mid(int(first));
-    out.headers.append(qMakePair(QByteArray("Content-Range"), "bytes " + QByteArray::number(first) + '-'
-                                                                  + QByteArray::number(package.size() - 1) + '/'
-                                                                  + QByteArray::number(package.size())));
+    out.headers.append(qMakePair(QByteArray("Content-Range"), "bytes " + QByteArray::number(first) + '-' +
+                                                                  QByteArray::number(package.size() - 1) +
+                                                                  '/' + QByteArray::number(package.size())));
     return out;
 }
 
 // Build 100 installed and current, the key and the root in the settings.
-bool seedInstall(const UpgradeState& st, const QString& settingsPath)
-{
+bool seedInstall(const UpgradeState& st, const QString& settingsPath) {
     const QString root = QFileInfo(settingsPath).absolutePath() + QStringLiteral("/install");
     QDir(root).removeRecursively();
-    const QString installed = root + QStringLiteral("/versions/") + QString::number(DemoUpgradeApi::kInstalledBuild);
+    const QString installed =
+        root + QStringLiteral("/versions/") + QString::number(DemoUpgradeApi::kInstalledBuild);
     if (!QDir().mkpath(installed + QStringLiteral("/bin")))
         return false;
     QFile config(installed + QStringLiteral("/bin/Config.xml"));
-    if (!config.open(QIODevice::WriteOnly)
-        || config.write(configXml(DemoUpgradeApi::kInstalledBuild, versionOf(DemoUpgradeApi::kInstalledBuild))) < 0)
+    if (!config.open(QIODevice::WriteOnly) ||
+        config.write(configXml(DemoUpgradeApi::kInstalledBuild, versionOf(DemoUpgradeApi::kInstalledBuild))) <
+            0)
         return false;
     config.close();
     const QByteArray link = QFile::encodeName(root + QStringLiteral("/current"));
@@ -118,36 +119,35 @@ bool seedInstall(const UpgradeState& st, const QString& settingsPath)
 
 } // namespace
 
-QByteArray DemoUpgradeApi::makePackage(int build, qint64* unpackedBytes)
-{
+QByteArray DemoUpgradeApi::makePackage(int build, qint64* unpackedBytes) {
     TestTarWriter tar;
     tar.addFolder("bin");
     tar.addFile("bin/Config.xml", configXml(build, versionOf(build)));
-    tar.addFile("README.txt", QStringLiteral("阔文 %1（build %2）\n\n- 修复了同事圈投票计数的显示\n- 文化寄语可以换行\n")
-                                  .arg(versionOf(build))
-                                  .arg(build)
-                                  .toUtf8());
+    tar.addFile("README.txt",
+                QStringLiteral("阔文 %1（build %2）\n\n- 修复了同事圈投票计数的显示\n- 文化寄语可以换行\n")
+                    .arg(versionOf(build))
+                    .arg(build)
+                    .toUtf8());
     if (unpackedBytes)
         *unpackedBytes = tar.contentBytes();
     return tar.finish();
 }
 
-QByteArray DemoUpgradeApi::manifestFor(const QByteArray& package, int build, qint64 unpackedBytes)
-{
-    const QJsonObject m{{QStringLiteral("platform"), QStringLiteral("Linux")},
-                        {QStringLiteral("build"), build},
-                        {QStringLiteral("edition"), versionOf(build)},
-                        {QStringLiteral("file"), QLatin1String(kPackageName)},
-                        {QStringLiteral("size"), double(package.size())},
-                        {QStringLiteral("sha256"),
-                         QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex())},
-                        {QStringLiteral("unpacked_size"), double(unpackedBytes)},
-                        {QStringLiteral("desc"), QStringLiteral("修复了同事圈投票计数的显示；文化寄语可以换行。")}};
+QByteArray DemoUpgradeApi::manifestFor(const QByteArray& package, int build, qint64 unpackedBytes) {
+    const QJsonObject m{
+        {QStringLiteral("platform"), QStringLiteral("Linux")},
+        {QStringLiteral("build"), build},
+        {QStringLiteral("edition"), versionOf(build)},
+        {QStringLiteral("file"), QLatin1String(kPackageName)},
+        {QStringLiteral("size"), double(package.size())},
+        {QStringLiteral("sha256"),
+         QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex())},
+        {QStringLiteral("unpacked_size"), double(unpackedBytes)},
+        {QStringLiteral("desc"), QStringLiteral("修复了同事圈投票计数的显示；文化寄语可以换行。")}};
     return QJsonDocument(m).toJson(QJsonDocument::Compact);
 }
 
-DemoEndpoint DemoUpgradeApi::install(LocalDemoService* service)
-{
+DemoEndpoint DemoUpgradeApi::install(LocalDemoService* service) {
     auto st = std::make_shared<UpgradeState>();
     qint64 unpacked = 0;
     st->package = makePackage(kOfferedBuild, &unpacked);

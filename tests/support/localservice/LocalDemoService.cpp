@@ -22,8 +22,8 @@
 #include "tests/support/localservice/DemoChatFiles.h"
 #include "tests/support/localservice/DemoDocumentCentre.h"
 #include "tests/support/localservice/DemoFileApi.h"
-#include "tests/support/localservice/DemoMailApi.h"
 #include "tests/support/localservice/DemoFileTransfer.h"
+#include "tests/support/localservice/DemoMailApi.h"
 #include "tests/support/localservice/DemoOrgApi.h"
 #include "tests/support/localservice/DemoPersonalApi.h"
 #include "tests/support/localservice/DemoPostApi.h"
@@ -44,8 +44,7 @@ const char* const kHeadPrefix = "/heads/";
 
 QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
-QByteArray failure(int result, const QString& msg)
-{
+QByteArray failure(int result, const QString& msg) {
     return json(QJsonObject{{QStringLiteral("result"), result}, {QStringLiteral("msg"), msg}});
 }
 } // namespace
@@ -54,32 +53,33 @@ QString LocalDemoService::companyName() { return QStringLiteral("星河协同科
 QString LocalDemoService::companyId() { return QStringLiteral("c0a80001-demo-comp"); }
 
 LocalDemoService::LocalDemoService(QObject* parent)
-    : QObject(parent)
-    , m_http(new HttpTestServer(this))
-    , m_msg(new ZulTestServer(this))
-{
+    : QObject(parent), m_http(new HttpTestServer(this)), m_msg(new ZulTestServer(this)) {
     m_depts = {
         {QStringLiteral("d-0001"), QStringLiteral("总经办"), QString()},
         {QStringLiteral("d-0002"), QStringLiteral("研发部"), QString()},
         {QStringLiteral("d-0003"), QStringLiteral("市场部"), QString()},
     };
     m_people = {
-        {QStringLiteral("u-0001"), 1001, QStringLiteral("zhangwei"), QStringLiteral("Demo@2026"), QStringLiteral("张伟"),
-         QStringLiteral("zhangwei@demo.local"), QStringLiteral("13800000001"), 2, QStringLiteral("d-0001"), QString(),
-         QStringLiteral("总经理"), QStringLiteral("#3b7ddd"), QString()},
-        {QStringLiteral("u-0002"), 1002, QStringLiteral("lina"), QStringLiteral("Demo@2026"), QStringLiteral("李娜"),
-         QStringLiteral("lina@demo.local"), QStringLiteral("13800000002"), 1, QStringLiteral("d-0002"),
-         QStringLiteral("u-0001"), QStringLiteral("研发经理"), QStringLiteral("#d9534f"), QString()},
-        {QStringLiteral("u-0003"), 1003, QStringLiteral("wangfang"), QStringLiteral("Demo@2026"), QStringLiteral("王芳"),
-         QStringLiteral("wangfang@demo.local"), QStringLiteral("13800000003"), 1, QStringLiteral("d-0002"),
-         QStringLiteral("u-0002"), QStringLiteral("工程师"), QStringLiteral("#5cb85c"), QString()},
-        {QStringLiteral("u-0004"), 1004, QStringLiteral("liuyang"), QStringLiteral("Demo@2026"), QStringLiteral("刘洋"),
-         QStringLiteral("liuyang@demo.local"), QStringLiteral("13800000004"), 2, QStringLiteral("d-0003"),
-         QStringLiteral("u-0001"), QStringLiteral("市场专员"), QStringLiteral("#f0ad4e"), QString()},
+        {QStringLiteral("u-0001"), 1001, QStringLiteral("zhangwei"), QStringLiteral("Demo@2026"),
+         QStringLiteral("张伟"), QStringLiteral("zhangwei@demo.local"), QStringLiteral("13800000001"), 2,
+         QStringLiteral("d-0001"), QString(), QStringLiteral("总经理"), QStringLiteral("#3b7ddd"), QString()},
+        {QStringLiteral("u-0002"), 1002, QStringLiteral("lina"), QStringLiteral("Demo@2026"),
+         QStringLiteral("李娜"), QStringLiteral("lina@demo.local"), QStringLiteral("13800000002"), 1,
+         QStringLiteral("d-0002"), QStringLiteral("u-0001"), QStringLiteral("研发经理"),
+         QStringLiteral("#d9534f"), QString()},
+        {QStringLiteral("u-0003"), 1003, QStringLiteral("wangfang"), QStringLiteral("Demo@2026"),
+         QStringLiteral("王芳"), QStringLiteral("wangfang@demo.local"), QStringLiteral("13800000003"), 1,
+         QStringLiteral("d-0002"), QStringLiteral("u-0002"), QStringLiteral("工程师"),
+         QStringLiteral("#5cb85c"), QString()},
+        {QStringLiteral("u-0004"), 1004, QStringLiteral("liuyang"), QStringLiteral("Demo@2026"),
+         QStringLiteral("刘洋"), QStringLiteral("liuyang@demo.local"), QStringLiteral("13800000004"), 2,
+         QStringLiteral("d-0003"), QStringLiteral("u-0001"), QStringLiteral("市场专员"),
+         QStringLiteral("#f0ad4e"), QString()},
     };
     // Tokens are made per run so that one run's token is worthless in the next.
     m_tokenSalt = QString::number(QRandomGenerator::system()->generate64(), 16);
-    connect(m_http, &HttpTestServer::requestReceived, this, &LocalDemoService::onRequest, Qt::DirectConnection);
+    connect(m_http, &HttpTestServer::requestReceived, this, &LocalDemoService::onRequest,
+            Qt::DirectConnection);
     new DemoOrgApi(this);
     new DemoWebPages(this);
     new DemoWorkPages(this);
@@ -102,10 +102,11 @@ LocalDemoService::~LocalDemoService() = default;
 
 void LocalDemoService::addEndpoints(DemoEndpoint endpoint) { m_endpoints.push_back(std::move(endpoint)); }
 
-void LocalDemoService::addPublicEndpoints(DemoEndpoint endpoint) { m_publicEndpoints.push_back(std::move(endpoint)); }
+void LocalDemoService::addPublicEndpoints(DemoEndpoint endpoint) {
+    m_publicEndpoints.push_back(std::move(endpoint));
+}
 
-void LocalDemoService::addPerson(const DemoPerson& person)
-{
+void LocalDemoService::addPerson(const DemoPerson& person) {
     m_people.append(person);
     m_tokenIndex.clear();
     for (const QString& ident : {person.loginName, person.email, person.mobile})
@@ -113,14 +114,13 @@ void LocalDemoService::addPerson(const DemoPerson& person)
             m_msg->addAccount(ident, person.password, person.uuid, person.nickName);
 }
 
-QString LocalDemoService::headUrl(const QString& uuid) const
-{
+QString LocalDemoService::headUrl(const QString& uuid) const {
     const QString chosen = m_headUrls.value(uuid);
-    return chosen.isEmpty() ? m_http->baseUrl() + QLatin1String(kHeadPrefix) + uuid + QStringLiteral(".png") : chosen;
+    return chosen.isEmpty() ? m_http->baseUrl() + QLatin1String(kHeadPrefix) + uuid + QStringLiteral(".png")
+                            : chosen;
 }
 
-void LocalDemoService::setHeadUrl(const QString& uuid, const QString& url)
-{
+void LocalDemoService::setHeadUrl(const QString& uuid, const QString& url) {
     const DemoPerson* p = findById(uuid);
     if (!p || headUrl(uuid) == url)
         return;
@@ -154,8 +154,7 @@ void LocalDemoService::setHeadUrl(const QString& uuid, const QString& url)
             m_msg->sendTo(other.uuid, ZulCmd::EUserPushNotify, push);
 }
 
-void LocalDemoService::updateAccount(const QString& uuid, const QString& loginName, const QString& password)
-{
+void LocalDemoService::updateAccount(const QString& uuid, const QString& loginName, const QString& password) {
     for (DemoPerson& p : m_people) {
         if (p.uuid != uuid)
             continue;
@@ -167,8 +166,8 @@ void LocalDemoService::updateAccount(const QString& uuid, const QString& loginNa
     }
 }
 
-void LocalDemoService::setDirectory(const QList<DemoPerson>& people, const QList<DemoDepartment>& departments)
-{
+void LocalDemoService::setDirectory(const QList<DemoPerson>& people,
+                                    const QList<DemoDepartment>& departments) {
     m_people = people;
     m_tokenIndex.clear();
     m_depts = departments;
@@ -177,8 +176,7 @@ void LocalDemoService::setDirectory(const QList<DemoPerson>& people, const QList
 quint16 LocalDemoService::httpPort() const { return m_http->port(); }
 quint16 LocalDemoService::msgPort() const { return m_msg->port(); }
 
-bool LocalDemoService::start(const QString& folder)
-{
+bool LocalDemoService::start(const QString& folder) {
     if (!m_http->start() || !m_msg->start())
         return false;
     for (const DemoPerson& p : qAsConst(m_people)) {
@@ -209,8 +207,7 @@ bool LocalDemoService::start(const QString& folder)
     return true;
 }
 
-QStringList LocalDemoService::departmentMembers(const QString& deptId) const
-{
+QStringList LocalDemoService::departmentMembers(const QString& deptId) const {
     // The department and everything below it, as the client's organisation tree holds it: a
     // person counts in their main and their second department.
     QStringList depts{deptId};
@@ -225,8 +222,7 @@ QStringList LocalDemoService::departmentMembers(const QString& deptId) const
     return members;
 }
 
-QString LocalDemoService::departmentMemberCheck(const QString& deptId, const QStringList& members)
-{
+QString LocalDemoService::departmentMemberCheck(const QString& deptId, const QStringList& members) {
     // The department id, then every member id once in byte order, hashed: a sender whose member
     // list differs from ours sends another value.
     std::set<QByteArray> ids;
@@ -239,30 +235,28 @@ QString LocalDemoService::departmentMemberCheck(const QString& deptId, const QSt
     return QString::fromLatin1(md5.result().toHex());
 }
 
-const DemoPerson* LocalDemoService::findByAccount(const QString& account) const
-{
+const DemoPerson* LocalDemoService::findByAccount(const QString& account) const {
     for (const DemoPerson& p : m_people)
         if (p.loginName == account || p.email == account || p.mobile == account)
             return &p;
     return nullptr;
 }
 
-const DemoPerson* LocalDemoService::findById(const QString& uuid) const
-{
+const DemoPerson* LocalDemoService::findById(const QString& uuid) const {
     for (const DemoPerson& p : m_people)
         if (p.uuid == uuid)
             return &p;
     return nullptr;
 }
 
-QString LocalDemoService::tokenFor(const DemoPerson& p) const
-{
+QString LocalDemoService::tokenFor(const DemoPerson& p) const {
     return QString::fromLatin1(
-        QCryptographicHash::hash((m_tokenSalt + p.uuid).toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+        QCryptographicHash::hash((m_tokenSalt + p.uuid).toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(32));
 }
 
-const DemoPerson* LocalDemoService::personOfToken(const QString& token) const
-{
+const DemoPerson* LocalDemoService::personOfToken(const QString& token) const {
     if (token.isEmpty())
         return nullptr;
     if (m_tokenIndex.isEmpty()) {
@@ -277,9 +271,7 @@ const DemoPerson* LocalDemoService::personOfToken(const QString& token) const
     return it == m_tokenIndex.constEnd() ? nullptr : &m_people.at(it.value());
 }
 
-
-QByteArray LocalDemoService::headImage(const DemoPerson& p) const
-{
+QByteArray LocalDemoService::headImage(const DemoPerson& p) const {
     QImage img(96, 96, QImage::Format_ARGB32);
     img.fill(QColor(p.color));
     QPainter painter(&img);
@@ -296,8 +288,7 @@ QByteArray LocalDemoService::headImage(const DemoPerson& p) const
     return bytes;
 }
 
-QByteArray LocalDemoService::loginReply(const HttpTestRequest& req) const
-{
+QByteArray LocalDemoService::loginReply(const HttpTestRequest& req) const {
     const QString identify = req.formValue(QStringLiteral("identify")).trimmed();
     const QString password = req.formValue(QStringLiteral("password"));
     const DemoPerson* p = findByAccount(identify);
@@ -337,8 +328,7 @@ QByteArray LocalDemoService::loginReply(const HttpTestRequest& req) const
                             {QStringLiteral("comp"), comp}});
 }
 
-bool LocalDemoService::answerPublic(const HttpTestRequest& req, HttpTestReply& reply) const
-{
+bool LocalDemoService::answerPublic(const HttpTestRequest& req, HttpTestReply& reply) const {
     const DemoPerson nobody;
     for (const DemoEndpoint& endpoint : m_publicEndpoints)
         if (endpoint(req, nobody, reply))
@@ -346,8 +336,7 @@ bool LocalDemoService::answerPublic(const HttpTestRequest& req, HttpTestReply& r
     return false;
 }
 
-void LocalDemoService::onRequest(int index)
-{
+void LocalDemoService::onRequest(int index) {
     const QList<HttpTestRequest> all = m_http->requests();
     if (index < 0 || index >= all.size())
         return;
@@ -380,7 +369,8 @@ void LocalDemoService::onRequest(int index)
         if (!me) {
             reply = HttpTestReply::json(failure(-10001, QStringLiteral("登录已过期，请重新登录")));
         } else if (path.startsWith(QLatin1String(kDetailPrefix))) {
-            const DemoPerson* p = findById(path.mid(int(qstrlen(kDetailPrefix))).section(QLatin1Char('.'), 0, 0));
+            const DemoPerson* p =
+                findById(path.mid(int(qstrlen(kDetailPrefix))).section(QLatin1Char('.'), 0, 0));
             if (!p) {
                 reply = HttpTestReply::json(failure(-1, QStringLiteral("用户不存在")));
             } else {
@@ -396,19 +386,23 @@ void LocalDemoService::onRequest(int index)
                 // A person's login name is theirs alone.
                 if (p == me)
                     user.insert(QStringLiteral("login_name"), p->loginName);
-                reply = HttpTestReply::json(json(QJsonObject{{QStringLiteral("result"), 0}, {QStringLiteral("user"), user}}));
+                reply = HttpTestReply::json(
+                    json(QJsonObject{{QStringLiteral("result"), 0}, {QStringLiteral("user"), user}}));
             }
         } else if (path.startsWith(QLatin1String(kManagersPrefix))) {
-            const DemoPerson* p = findById(path.mid(int(qstrlen(kManagersPrefix))).section(QLatin1Char('.'), 0, 0));
+            const DemoPerson* p =
+                findById(path.mid(int(qstrlen(kManagersPrefix))).section(QLatin1Char('.'), 0, 0));
             QJsonArray list;
             QStringList seen;
             while (p && !p->managerId.isEmpty() && !seen.contains(p->managerId)) {
                 seen << p->managerId;
                 p = findById(p->managerId);
                 if (p)
-                    list.append(QJsonObject{{QStringLiteral("uuid"), p->uuid}, {QStringLiteral("nick_name"), p->nickName}});
+                    list.append(QJsonObject{{QStringLiteral("uuid"), p->uuid},
+                                            {QStringLiteral("nick_name"), p->nickName}});
             }
-            reply = HttpTestReply::json(json(QJsonObject{{QStringLiteral("result"), 0}, {QStringLiteral("list"), list}}));
+            reply = HttpTestReply::json(
+                json(QJsonObject{{QStringLiteral("result"), 0}, {QStringLiteral("list"), list}}));
         } else {
             bool answered = false;
             for (const DemoEndpoint& endpoint : m_endpoints) {

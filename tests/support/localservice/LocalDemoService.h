@@ -7,10 +7,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <functional>
-#include <vector>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 class DemoScriptedPeer;
 class HttpTestServer;
@@ -30,7 +30,7 @@ struct DemoPerson {
     QString deptId;
     QString managerId;
     QString jobName;
-    QString color; // of the generated head image
+    QString color;        // of the generated head image
     QString secondDeptId; // a second, not main, department
 };
 
@@ -44,7 +44,8 @@ class LocalDemoService;
 
 // One area of the demo API (organisation, chats, tasks, ...). It sees every request made with a
 // valid token; `me` is the signed-in person. Returns true when it answered the request in `out`.
-using DemoEndpoint = std::function<bool(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out)>;
+using DemoEndpoint =
+    std::function<bool(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out)>;
 
 class LocalDemoService : public QObject {
     Q_OBJECT

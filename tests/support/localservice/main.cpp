@@ -10,8 +10,7 @@
 #include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Head images are painted; no screen is needed for that.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -21,10 +20,12 @@ int main(int argc, char** argv)
     QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Where the settings file is written."),
                               QStringLiteral("path"), QDir::tempPath() + QStringLiteral("/qv-local-service"));
     parser.addOption(folder);
-    QCommandLineOption people(QStringLiteral("people"), QStringLiteral("Generate an organisation of this many people."),
+    QCommandLineOption people(QStringLiteral("people"),
+                              QStringLiteral("Generate an organisation of this many people."),
                               QStringLiteral("N"));
     QCommandLineOption departments(QStringLiteral("departments"),
-                                   QStringLiteral("Departments of the generated organisation."), QStringLiteral("M"));
+                                   QStringLiteral("Departments of the generated organisation."),
+                                   QStringLiteral("M"));
     parser.addOption(people);
     parser.addOption(departments);
     QCommandLineOption quietPeer(QStringLiteral("quiet-peer"),

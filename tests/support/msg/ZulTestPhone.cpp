@@ -13,17 +13,14 @@ constexpr int kAndroid = 3;
 }
 
 ZulTestPhone::ZulTestPhone(QObject* parent)
-    : QObject(parent)
-    , m_socket(std::make_unique<QTcpSocket>())
-    , m_reader(std::make_unique<zul::ZulFrameReader>())
-{
+    : QObject(parent), m_socket(std::make_unique<QTcpSocket>()),
+      m_reader(std::make_unique<zul::ZulFrameReader>()) {
     connect(m_socket.get(), &QTcpSocket::readyRead, this, &ZulTestPhone::onReadyRead);
 }
 
 ZulTestPhone::~ZulTestPhone() = default;
 
-void ZulTestPhone::onReadyRead()
-{
+void ZulTestPhone::onReadyRead() {
     const QByteArray data = m_socket->readAll();
     m_reader->append(data.constData(), size_t(data.size()));
     for (;;) {
@@ -42,12 +39,12 @@ void ZulTestPhone::onReadyRead()
         const zul::CommandInfo* info = zul::commandInfo(f.command);
         if (!info || !*info->bodyType)
             continue;
-        m_received.append({f.command, zul::decodeRecord(QString::fromLatin1(info->bodyType), f.body, f.bodySize)});
+        m_received.append(
+            {f.command, zul::decodeRecord(QString::fromLatin1(info->bodyType), f.body, f.bodySize)});
     }
 }
 
-bool ZulTestPhone::waitFor(quint32 command, uint id, int ms, ZulRecord* out)
-{
+bool ZulTestPhone::waitFor(quint32 command, uint id, int ms, ZulRecord* out) {
     QElapsedTimer t;
     t.start();
     for (;;) {
@@ -63,8 +60,7 @@ bool ZulTestPhone::waitFor(quint32 command, uint id, int ms, ZulRecord* out)
     }
 }
 
-ZulRecord ZulTestPhone::ask(quint32 command, ZulRecord request, quint32 answerCommand, int ms)
-{
+ZulRecord ZulTestPhone::ask(quint32 command, ZulRecord request, quint32 answerCommand, int ms) {
     const uint id = m_nextId++;
     request.fields.insert(QStringLiteral("id"), id);
     QString error;
@@ -82,9 +78,8 @@ ZulRecord ZulTestPhone::ask(quint32 command, ZulRecord request, quint32 answerCo
     return answer;
 }
 
-bool ZulTestPhone::signIn(const QString& host, quint16 port, const QString& identifier, const QString& password,
-                          const QString& userId, int ms)
-{
+bool ZulTestPhone::signIn(const QString& host, quint16 port, const QString& identifier,
+                          const QString& password, const QString& userId, int ms) {
     m_socket->connectToHost(host, port);
     if (!m_socket->waitForConnected(ms)) {
         m_error = m_socket->errorString();
@@ -94,23 +89,31 @@ bool ZulTestPhone::signIn(const QString& host, quint16 port, const QString& iden
         if (r.type.isEmpty())
             return false;
         if (r.value(QStringLiteral("errorno")).toInt() != 0) {
-            m_error = QStringLiteral("%1 refused: %2").arg(QLatin1String(step)).arg(r.value(QStringLiteral("errorno")).toInt());
+            m_error = QStringLiteral("%1 refused: %2")
+                          .arg(QLatin1String(step))
+                          .arg(r.value(QStringLiteral("errorno")).toInt());
             return false;
         }
         return true;
     };
-    if (!ok(ask(ZulCmd::EHelloReq, {QStringLiteral("HelloReq"), {{"param1", 3}, {"param2", 5}}}, ZulCmd::EHelloResp, ms),
+    if (!ok(ask(ZulCmd::EHelloReq, {QStringLiteral("HelloReq"), {{"param1", 3}, {"param2", 5}}},
+                ZulCmd::EHelloResp, ms),
             "hello"))
         return false;
     if (!ok(ask(ZulCmd::ELoginReq,
-                {QStringLiteral("LoginReq"), {{"identifier", identifier}, {"password", password}, {"login_type", 1}}},
+                {QStringLiteral("LoginReq"),
+                 {{"identifier", identifier}, {"password", password}, {"login_type", 1}}},
                 ZulCmd::ELoginResp, ms),
             "login"))
         return false;
     return ok(ask(ZulCmd::EOnlineReq,
                   {QStringLiteral("OnlineReq"),
-                   {{"comp_uuid", QString()}, {"identifier", identifier}, {"user_uuid", userId}, {"status", 1},
-                    {"device_type", kAndroid}, {"user_name", QString()}}},
+                   {{"comp_uuid", QString()},
+                    {"identifier", identifier},
+                    {"user_uuid", userId},
+                    {"status", 1},
+                    {"device_type", kAndroid},
+                    {"user_name", QString()}}},
                   ZulCmd::EOnlineResp, ms),
               "online");
 }

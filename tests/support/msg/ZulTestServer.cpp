@@ -25,18 +25,16 @@ struct ZulTestServer::Conn {
 };
 
 namespace {
-QString unreadKey(const QString& reader, const QString& conversation) { return reader + QLatin1Char('|') + conversation; }
+QString unreadKey(const QString& reader, const QString& conversation) {
+    return reader + QLatin1Char('|') + conversation;
+}
 } // namespace
 
-ZulTestServer::ZulTestServer(QObject* parent)
-    : QObject(parent)
-    , m_server(new QTcpServer)
-{
+ZulTestServer::ZulTestServer(QObject* parent) : QObject(parent), m_server(new QTcpServer) {
     connect(m_server.get(), &QTcpServer::newConnection, this, &ZulTestServer::onNewConnection);
 }
 
-ZulTestServer::~ZulTestServer()
-{
+ZulTestServer::~ZulTestServer() {
     for (auto& c : m_conns) {
         if (c->socket) {
             c->socket->disconnect(this);
@@ -51,19 +49,16 @@ bool ZulTestServer::start(quint16 port) { return m_server->listen(QHostAddress::
 quint16 ZulTestServer::port() const { return m_server->serverPort(); }
 
 void ZulTestServer::addAccount(const QString& identifier, const QString& password, const QString& userId,
-                               const QString& name)
-{
+                               const QString& name) {
     m_accounts.insert(identifier, Account{password, userId, name.isEmpty() ? identifier : name, false});
 }
 
-void ZulTestServer::setAccountLeft(const QString& identifier, bool left)
-{
+void ZulTestServer::setAccountLeft(const QString& identifier, bool left) {
     if (m_accounts.contains(identifier))
         m_accounts[identifier].left = left;
 }
 
-void ZulTestServer::addGroup(const QString& groupId, const QStringList& members, const QString& memberCheck)
-{
+void ZulTestServer::addGroup(const QString& groupId, const QStringList& members, const QString& memberCheck) {
     GroupState g;
     g.members = members;
     g.memberCheck = memberCheck;
@@ -77,8 +72,7 @@ void ZulTestServer::addGroup(const QString& groupId, const QStringList& members,
     ++m_groupListVersion;
 }
 
-bool ZulTestServer::setGroupName(const QString& groupId, const QString& name)
-{
+bool ZulTestServer::setGroupName(const QString& groupId, const QString& name) {
     const auto it = m_groups.find(groupId);
     if (it == m_groups.end())
         return false;
@@ -86,13 +80,12 @@ bool ZulTestServer::setGroupName(const QString& groupId, const QString& name)
     return true;
 }
 
-QString ZulTestServer::sessionSetting(const QString& userId, const QString& contactId, int sessionType) const
-{
+QString ZulTestServer::sessionSetting(const QString& userId, const QString& contactId,
+                                      int sessionType) const {
     return m_settings.value(QStringLiteral("%1|%2|%3").arg(userId, contactId).arg(sessionType));
 }
 
-QList<ZulTestServer::SessionSettingRow> ZulTestServer::sessionSettingsOf(const QString& userId) const
-{
+QList<ZulTestServer::SessionSettingRow> ZulTestServer::sessionSettingsOf(const QString& userId) const {
     QList<SessionSettingRow> rows;
     for (auto it = m_settings.cbegin(); it != m_settings.cend(); ++it) {
         const QStringList key = it.key().split(QLatin1Char('|'));
@@ -103,34 +96,32 @@ QList<ZulTestServer::SessionSettingRow> ZulTestServer::sessionSettingsOf(const Q
     return rows;
 }
 
-void ZulTestServer::setHandler(quint32 requestCommand, Handler handler) { m_handlers.insert(requestCommand, std::move(handler)); }
+void ZulTestServer::setHandler(quint32 requestCommand, Handler handler) {
+    m_handlers.insert(requestCommand, std::move(handler));
+}
 
 void ZulTestServer::setSilent(bool silent) { m_silent = silent; }
 void ZulTestServer::setIgnoreHeartbeats(bool ignore) { m_ignoreHeartbeats = ignore; }
-void ZulTestServer::setHelloError(int errorno, const QString& msg)
-{
+void ZulTestServer::setHelloError(int errorno, const QString& msg) {
     m_helloError = errorno;
     m_helloMsg = msg;
 }
 void ZulTestServer::setOnlineError(int errorno) { m_onlineError = errorno; }
 void ZulTestServer::corruptNextChecksums(int count) { m_corruptCount = count; }
-void ZulTestServer::splitNextFrame(int firstPartBytes, int delayMs, quint32 command)
-{
+void ZulTestServer::splitNextFrame(int firstPartBytes, int delayMs, quint32 command) {
     m_splitCommand = command;
     m_splitFirst = firstPartBytes;
     m_splitDelayMs = delayMs;
 }
 
-void ZulTestServer::dropConnections()
-{
+void ZulTestServer::dropConnections() {
     for (auto& c : m_conns) {
         if (c->socket)
             c->socket->abort();
     }
 }
 
-bool ZulTestServer::dropConnectionOf(const QString& userId)
-{
+bool ZulTestServer::dropConnectionOf(const QString& userId) {
     bool any = false;
     for (auto& c : m_conns) {
         if (c->socket && c->userId == userId) {
@@ -141,8 +132,7 @@ bool ZulTestServer::dropConnectionOf(const QString& userId)
     return any;
 }
 
-int ZulTestServer::connectionCount() const
-{
+int ZulTestServer::connectionCount() const {
     int n = 0;
     for (const auto& c : m_conns) {
         if (c->socket && c->socket->state() == QAbstractSocket::ConnectedState)
@@ -151,8 +141,7 @@ int ZulTestServer::connectionCount() const
     return n;
 }
 
-QStringList ZulTestServer::onlineUsers() const
-{
+QStringList ZulTestServer::onlineUsers() const {
     QStringList out;
     for (const auto& c : m_conns) {
         if (c->online && c->socket)
@@ -161,8 +150,7 @@ QStringList ZulTestServer::onlineUsers() const
     return out;
 }
 
-QList<ZulTestServer::Received> ZulTestServer::receivedOf(quint32 command) const
-{
+QList<ZulTestServer::Received> ZulTestServer::receivedOf(quint32 command) const {
     QList<Received> out;
     for (const Received& r : m_received) {
         if (r.command == command)
@@ -171,8 +159,7 @@ QList<ZulTestServer::Received> ZulTestServer::receivedOf(quint32 command) const
     return out;
 }
 
-ZulTestServer::Conn* ZulTestServer::onlineConn(const QString& userId) const
-{
+ZulTestServer::Conn* ZulTestServer::onlineConn(const QString& userId) const {
     for (const auto& c : m_conns) {
         if (c->online && c->socket && c->userId == userId)
             return c.get();
@@ -180,8 +167,7 @@ ZulTestServer::Conn* ZulTestServer::onlineConn(const QString& userId) const
     return nullptr;
 }
 
-void ZulTestServer::onNewConnection()
-{
+void ZulTestServer::onNewConnection() {
     while (QTcpSocket* s = m_server->nextPendingConnection()) {
         auto conn = std::make_unique<Conn>();
         conn->index = ++m_accepted;
@@ -196,8 +182,7 @@ void ZulTestServer::onNewConnection()
     }
 }
 
-void ZulTestServer::onDisconnected(Conn* c)
-{
+void ZulTestServer::onDisconnected(Conn* c) {
     const bool wasOnline = c->online;
     c->online = false;
     c->loggedIn = false;
@@ -208,8 +193,7 @@ void ZulTestServer::onDisconnected(Conn* c)
     emit clientDisconnected();
 }
 
-void ZulTestServer::onReadyRead(Conn* c)
-{
+void ZulTestServer::onReadyRead(Conn* c) {
     if (!c->socket)
         return;
     const QByteArray data = c->socket->readAll();
@@ -224,7 +208,8 @@ void ZulTestServer::onReadyRead(Conn* c)
             continue;
         }
         if (st == zul::ZulFrameReader::Status::ProtocolError) {
-            m_problems << QStringLiteral("bad length %1 on connection %2").arg(c->reader.badLength()).arg(c->index);
+            m_problems
+                << QStringLiteral("bad length %1 on connection %2").arg(c->reader.badLength()).arg(c->index);
             c->reader.reset();
             c->socket->abort();
             return;
@@ -250,8 +235,7 @@ void ZulTestServer::onReadyRead(Conn* c)
     }
 }
 
-void ZulTestServer::writeFrame(Conn* c, QByteArray frame)
-{
+void ZulTestServer::writeFrame(Conn* c, QByteArray frame) {
     if (!c->socket || frame.isEmpty())
         return;
     if (m_corruptCount > 0) {
@@ -263,10 +247,12 @@ void ZulTestServer::writeFrame(Conn* c, QByteArray frame)
         c->held += frame;
         return;
     }
-    const quint32 command = frame.size() >= 8 ? (quint32(uchar(frame[4])) << 24) | (quint32(uchar(frame[5])) << 16)
-            | (quint32(uchar(frame[6])) << 8) | quint32(uchar(frame[7]))
-                                              : 0;
-    if (m_splitFirst > 0 && m_splitFirst < frame.size() && (m_splitCommand == 0 || m_splitCommand == command)) {
+    const quint32 command = frame.size() >= 8
+                                ? (quint32(uchar(frame[4])) << 24) | (quint32(uchar(frame[5])) << 16) |
+                                      (quint32(uchar(frame[6])) << 8) | quint32(uchar(frame[7]))
+                                : 0;
+    if (m_splitFirst > 0 && m_splitFirst < frame.size() &&
+        (m_splitCommand == 0 || m_splitCommand == command)) {
         const int first = m_splitFirst;
         m_splitFirst = 0;
         c->socket->write(frame.left(first));
@@ -290,8 +276,7 @@ void ZulTestServer::writeFrame(Conn* c, QByteArray frame)
     c->socket->write(frame);
 }
 
-void ZulTestServer::reply(Conn* c, quint32 command, const ZulRecord& record)
-{
+void ZulTestServer::reply(Conn* c, quint32 command, const ZulRecord& record) {
     QString error;
     const QByteArray frame = zul::buildFrame(command, record, &error);
     if (frame.isEmpty()) {
@@ -301,8 +286,7 @@ void ZulTestServer::reply(Conn* c, quint32 command, const ZulRecord& record)
     writeFrame(c, frame);
 }
 
-bool ZulTestServer::sendTo(const QString& userId, quint32 command, const ZulRecord& record)
-{
+bool ZulTestServer::sendTo(const QString& userId, quint32 command, const ZulRecord& record) {
     bool any = false;
     for (auto& c : m_conns) {
         if (c->socket && c->online && c->userId == userId) {
@@ -313,8 +297,7 @@ bool ZulTestServer::sendTo(const QString& userId, quint32 command, const ZulReco
     return any;
 }
 
-bool ZulTestServer::sendRawTo(const QString& userId, const QByteArray& bytes)
-{
+bool ZulTestServer::sendRawTo(const QString& userId, const QByteArray& bytes) {
     bool any = false;
     for (auto& c : m_conns) {
         if (c->socket && c->online && c->userId == userId) {
@@ -325,8 +308,7 @@ bool ZulTestServer::sendRawTo(const QString& userId, const QByteArray& bytes)
     return any;
 }
 
-void ZulTestServer::broadcastStatus(const QString& userId, int status, Conn* except)
-{
+void ZulTestServer::broadcastStatus(const QString& userId, int status, Conn* except) {
     for (auto& o : m_conns) {
         if (o.get() == except || !o->online || !o->socket || o->userId == userId)
             continue;
@@ -336,8 +318,7 @@ void ZulTestServer::broadcastStatus(const QString& userId, int status, Conn* exc
     }
 }
 
-void ZulTestServer::setScriptedStatus(const QString& userId, int status)
-{
+void ZulTestServer::setScriptedStatus(const QString& userId, int status) {
     if (userId.isEmpty() || scriptedStatus(userId) == status)
         return;
     if (status == 0)
@@ -348,21 +329,18 @@ void ZulTestServer::setScriptedStatus(const QString& userId, int status)
         broadcastStatus(userId, status, nullptr);
 }
 
-void ZulTestServer::broadcastGone(const QString& userId, Conn* except)
-{
+void ZulTestServer::broadcastGone(const QString& userId, Conn* except) {
     broadcastStatus(userId, scriptedStatus(userId), except);
 }
 
-void ZulTestServer::appendScriptedStatuses(QVariantList& list) const
-{
+void ZulTestServer::appendScriptedStatuses(QVariantList& list) const {
     for (auto it = m_scriptedStatus.cbegin(); it != m_scriptedStatus.cend(); ++it) {
         if (!onlineConn(it.key()))
             list << QVariantMap{{"user_uuid", it.key()}, {"status", it.value()}, {"device_type", 1}};
     }
 }
 
-void ZulTestServer::handle(Conn* c, quint32 command, const ZulRecord& req)
-{
+void ZulTestServer::handle(Conn* c, quint32 command, const ZulRecord& req) {
     const uint id = req.value(QStringLiteral("id")).toUInt();
     if (m_handlers.contains(command)) {
         const Reply answers = m_handlers.value(command)(req, c->userId);
@@ -411,7 +389,8 @@ void ZulTestServer::handle(Conn* c, quint32 command, const ZulRecord& req)
         for (auto& o : m_conns) {
             if (o.get() != c && o->online && o->socket && o->userId == c->userId && o->deviceType == device) {
                 reply(o.get(), ZulCmd::EOtherPlaceLogin,
-                      {QStringLiteral("OtherPlaceLogin"), {{"id", nextPushId()}, {"user_uuid", o->userId}, {"device_type", 1}}});
+                      {QStringLiteral("OtherPlaceLogin"),
+                       {{"id", nextPushId()}, {"user_uuid", o->userId}, {"device_type", 1}}});
                 o->online = false;
             }
         }
@@ -430,7 +409,8 @@ void ZulTestServer::handle(Conn* c, quint32 command, const ZulRecord& req)
         QVariantList list;
         for (const auto& o : m_conns) {
             if (o->online && o->socket)
-                list << QVariantMap{{"user_uuid", o->userId}, {"status", o->status}, {"device_type", o->deviceType}};
+                list << QVariantMap{
+                    {"user_uuid", o->userId}, {"status", o->status}, {"device_type", o->deviceType}};
         }
         appendScriptedStatuses(list);
         ZulRecord r(QStringLiteral("GetUserStatusResp"), {{"id", id}, {"errorno", 0}});
@@ -485,17 +465,22 @@ void ZulTestServer::handle(Conn* c, quint32 command, const ZulRecord& req)
         if (session == 10001)
             sendTo(contact, ZulCmd::EIMMessageReadedNotify,
                    {QStringLiteral("IMMessageReadedNotify"),
-                    {{"id", nextPushId()}, {"contact_id", c->userId}, {"readed_number", count},
-                     {"version", req.value(QStringLiteral("version"))}, {"session_type", session}}});
+                    {{"id", nextPushId()},
+                     {"contact_id", c->userId},
+                     {"readed_number", count},
+                     {"version", req.value(QStringLiteral("version"))},
+                     {"session_type", session}}});
         break;
     }
     case ZulCmd::EIMMessagePriGetUnReadedReq:
     case ZulCmd::EIMMessageGrpGetUnReadedReq: {
         QVariantList nums;
         for (const QVariant& v : req.value(QStringLiteral("contacts")).toList())
-            nums << QVariantMap{{"contact_id", v.toString()}, {"count", m_unread.value(unreadKey(c->userId, v.toString()))}};
+            nums << QVariantMap{{"contact_id", v.toString()},
+                                {"count", m_unread.value(unreadKey(c->userId, v.toString()))}};
         const bool pri = command == ZulCmd::EIMMessagePriGetUnReadedReq;
-        ZulRecord r(pri ? QStringLiteral("IMMessagePriGetUnReadedResp") : QStringLiteral("IMMessageGrpGetUnReadedResp"),
+        ZulRecord r(pri ? QStringLiteral("IMMessagePriGetUnReadedResp")
+                        : QStringLiteral("IMMessageGrpGetUnReadedResp"),
                     {{"id", id}, {"errorno", 0}});
         if (!nums.isEmpty())
             r.fields.insert(QStringLiteral("nums"), nums);
@@ -507,8 +492,7 @@ void ZulTestServer::handle(Conn* c, quint32 command, const ZulRecord& req)
     }
 }
 
-void ZulTestServer::relayChat(Conn* c, quint32 command, const ZulRecord& req)
-{
+void ZulTestServer::relayChat(Conn* c, quint32 command, const ZulRecord& req) {
     const bool pri = command == ZulCmd::EChatPriReq;
     const uint id = req.value(QStringLiteral("id")).toUInt();
     const QString to = req.value(QStringLiteral("chat_obj_uuid")).toString();
@@ -574,15 +558,17 @@ void ZulTestServer::relayChat(Conn* c, quint32 command, const ZulRecord& req)
         for (const QString& rcv : receivers)
             sendTo(rcv, ZulCmd::EChatNotify,
                    {QStringLiteral("ChatNotify"),
-                    {{"id", nextPushId()}, {"msg_uuid", chat.serverMsgId}, {"msg_version", qulonglong(chat.version)},
+                    {{"id", nextPushId()},
+                     {"msg_uuid", chat.serverMsgId},
+                     {"msg_version", qulonglong(chat.version)},
                      {"session_type", session}}});
         return;
     }
     reply(c, pri ? ZulCmd::EChatPriResp : ZulCmd::EChatGrpResp, r);
 }
 
-QString ZulTestServer::storeChat(const QString& from, const QString& to, int sessionType, const QByteArray& content)
-{
+QString ZulTestServer::storeChat(const QString& from, const QString& to, int sessionType,
+                                 const QByteArray& content) {
     Chat chat;
     chat.from = from;
     chat.to = to;
@@ -596,8 +582,8 @@ QString ZulTestServer::storeChat(const QString& from, const QString& to, int ses
     return chat.serverMsgId;
 }
 
-QString ZulTestServer::postChat(const QString& from, const QString& to, int sessionType, const QByteArray& content)
-{
+QString ZulTestServer::postChat(const QString& from, const QString& to, int sessionType,
+                                const QByteArray& content) {
     QStringList receivers;
     if (sessionType == 10001) {
         receivers << to;
@@ -616,19 +602,22 @@ QString ZulTestServer::postChat(const QString& from, const QString& to, int sess
         ++m_unread[unreadKey(rcv, conversation)];
         sendTo(rcv, ZulCmd::EChatNotify,
                {QStringLiteral("ChatNotify"),
-                {{"id", nextPushId()}, {"msg_uuid", chat.serverMsgId}, {"msg_version", qulonglong(chat.version)},
+                {{"id", nextPushId()},
+                 {"msg_uuid", chat.serverMsgId},
+                 {"msg_version", qulonglong(chat.version)},
                  {"session_type", sessionType}}});
     }
     return id;
 }
 
-void ZulTestServer::readAs(const QString& reader, const QString& contactId, int sessionType, quint64 version)
-{
+void ZulTestServer::readAs(const QString& reader, const QString& contactId, int sessionType,
+                           quint64 version) {
     Received r;
     r.command = ZulCmd::EIMMessageReadedReq;
-    r.record = ZulRecord(QStringLiteral("IMMessageReadedReq"),
-                         {{"id", nextPushId()}, {"contact_id", contactId}, {"session_type", sessionType},
-                          {"version", qulonglong(version)}});
+    r.record = ZulRecord(QStringLiteral("IMMessageReadedReq"), {{"id", nextPushId()},
+                                                                {"contact_id", contactId},
+                                                                {"session_type", sessionType},
+                                                                {"version", qulonglong(version)}});
     r.complete = true;
     r.userId = reader;
     m_received << r;
@@ -636,8 +625,11 @@ void ZulTestServer::readAs(const QString& reader, const QString& contactId, int 
     if (sessionType == 10001)
         sendTo(contactId, ZulCmd::EIMMessageReadedNotify,
                {QStringLiteral("IMMessageReadedNotify"),
-                {{"id", nextPushId()}, {"contact_id", reader}, {"readed_number", count},
-                 {"version", qulonglong(version)}, {"session_type", sessionType}}});
+                {{"id", nextPushId()},
+                 {"contact_id", reader},
+                 {"readed_number", count},
+                 {"version", qulonglong(version)},
+                 {"session_type", sessionType}}});
     // The writer's open conversation asks for its unread numbers again.
     if (sessionType == 10001)
         sendTo(contactId, ZulCmd::ERecverReadPushNotify,
@@ -647,8 +639,7 @@ void ZulTestServer::readAs(const QString& reader, const QString& contactId, int 
 
 // ---- chat groups and session settings ----
 
-bool ZulTestServer::handleGroupRequest(Conn* c, quint32 command, const ZulRecord& req)
-{
+bool ZulTestServer::handleGroupRequest(Conn* c, quint32 command, const ZulRecord& req) {
     switch (command) {
     case ZulCmd::EGroupNewReq:
         answerGroupNew(c, req);
@@ -680,25 +671,27 @@ bool ZulTestServer::handleGroupRequest(Conn* c, quint32 command, const ZulRecord
     }
 }
 
-QVariantMap ZulTestServer::groupDetail(const QString& groupId) const
-{
+QVariantMap ZulTestServer::groupDetail(const QString& groupId) const {
     const GroupState g = m_groups.value(groupId);
-    return {{"uuid", groupId},           {"creator_uuid", g.creator},      {"version", qulonglong(g.version)},
-            {"name", g.name},            {"ico", g.ico},                   {"type", g.type},
-            {"summary", g.summary},      {"create_date", qulonglong(g.createDate)},
+    return {{"uuid", groupId},
+            {"creator_uuid", g.creator},
+            {"version", qulonglong(g.version)},
+            {"name", g.name},
+            {"ico", g.ico},
+            {"type", g.type},
+            {"summary", g.summary},
+            {"create_date", qulonglong(g.createDate)},
             {"last_up_date", qulonglong(g.updateDate)}};
 }
 
-int ZulTestServer::groupCheck(const QString& groupId, const QString& userId) const
-{
+int ZulTestServer::groupCheck(const QString& groupId, const QString& userId) const {
     const auto g = m_groups.constFind(groupId);
     if (g == m_groups.constEnd() || g->deleted)
         return kNoSuchGroup;
     return g->members.contains(userId) ? 0 : kNotMember;
 }
 
-void ZulTestServer::touchGroup(const QString& groupId)
-{
+void ZulTestServer::touchGroup(const QString& groupId) {
     GroupState& g = m_groups[groupId];
     ++g.version;
     g.updateDate = quint64(QDateTime::currentMSecsSinceEpoch());
@@ -706,22 +699,24 @@ void ZulTestServer::touchGroup(const QString& groupId)
 }
 
 void ZulTestServer::pushGroupChange(const QString& groupId, const QStringList& to, const QString& operation,
-                                    const QString& operatorId, bool relation)
-{
+                                    const QString& operatorId, bool relation) {
     for (const QString& user : to) {
         if (user == operatorId)
             continue;
         sendTo(user, relation ? ZulCmd::EGroupRelPushNotify : ZulCmd::EGroupPushNotify,
                {relation ? QStringLiteral("GroupRelPushNotify") : QStringLiteral("GroupPushNotify"),
-                {{"id", nextPushId()}, {"group_uuid", groupId}, {"operation", operation}, {"operator_id", operatorId}}});
+                {{"id", nextPushId()},
+                 {"group_uuid", groupId},
+                 {"operation", operation},
+                 {"operator_id", operatorId}}});
     }
 }
 
-void ZulTestServer::answerGroupNew(Conn* c, const ZulRecord& req)
-{
+void ZulTestServer::answerGroupNew(Conn* c, const ZulRecord& req) {
     const uint id = req.value(QStringLiteral("id")).toUInt();
     if (!c->online) {
-        reply(c, ZulCmd::EGroupNewResp, {QStringLiteral("GroupNewResp"), {{"id", id}, {"errorno", int(kNotOnline)}}});
+        reply(c, ZulCmd::EGroupNewResp,
+              {QStringLiteral("GroupNewResp"), {{"id", id}, {"errorno", int(kNotOnline)}}});
         return;
     }
     const QString groupId = QStringLiteral("grp-%1").arg(++m_newGroups);
@@ -745,8 +740,7 @@ void ZulTestServer::answerGroupNew(Conn* c, const ZulRecord& req)
     pushGroupChange(groupId, g.members, QStringLiteral("ADD"), c->userId, false);
 }
 
-void ZulTestServer::answerGroupUpdate(Conn* c, const ZulRecord& req)
-{
+void ZulTestServer::answerGroupUpdate(Conn* c, const ZulRecord& req) {
     const uint id = req.value(QStringLiteral("id")).toUInt();
     const QString groupId = req.value(QStringLiteral("group_uuid")).toString();
     const int err = groupCheck(groupId, c->userId);
@@ -767,8 +761,7 @@ void ZulTestServer::answerGroupUpdate(Conn* c, const ZulRecord& req)
         pushGroupChange(groupId, m_groups.value(groupId).members, QStringLiteral("UPDATE"), c->userId, false);
 }
 
-void ZulTestServer::answerGroupDelete(Conn* c, const ZulRecord& req)
-{
+void ZulTestServer::answerGroupDelete(Conn* c, const ZulRecord& req) {
     const uint id = req.value(QStringLiteral("id")).toUInt();
     const QString groupId = req.value(QStringLiteral("group_uuid")).toString();
     int err = groupCheck(groupId, c->userId);
@@ -788,8 +781,7 @@ void ZulTestServer::answerGroupDelete(Conn* c, const ZulRecord& req)
     pushGroupChange(groupId, members, QStringLiteral("DEL"), c->userId, false);
 }
 
-void ZulTestServer::answerGroupMembers(Conn* c, const ZulRecord& req, bool add)
-{
+void ZulTestServer::answerGroupMembers(Conn* c, const ZulRecord& req, bool add) {
     const uint id = req.value(QStringLiteral("id")).toUInt();
     const QString groupId = req.value(QStringLiteral("group_uuid")).toString();
     const int err = groupCheck(groupId, c->userId);
@@ -811,7 +803,9 @@ void ZulTestServer::answerGroupMembers(Conn* c, const ZulRecord& req, bool add)
         }
     }
     touchGroup(groupId);
-    reply(c, command, {type, {{"id", id}, {"errorno", 0}, {"group_version", qulonglong(m_groups.value(groupId).version)}}});
+    reply(
+        c, command,
+        {type, {{"id", id}, {"errorno", 0}, {"group_version", qulonglong(m_groups.value(groupId).version)}}});
     QStringList told = before;
     for (const QString& m : m_groups.value(groupId).members) {
         if (!told.contains(m))
@@ -820,8 +814,7 @@ void ZulTestServer::answerGroupMembers(Conn* c, const ZulRecord& req, bool add)
     pushGroupChange(groupId, told, add ? QStringLiteral("ADD") : QStringLiteral("DEL"), c->userId, true);
 }
 
-void ZulTestServer::answerGroupList(Conn* c, const ZulRecord& req)
-{
+void ZulTestServer::answerGroupList(Conn* c, const ZulRecord& req) {
     const uint id = req.value(QStringLiteral("id")).toUInt();
     QVariantList details;
     QStringList ids = m_groups.keys();
@@ -838,8 +831,7 @@ void ZulTestServer::answerGroupList(Conn* c, const ZulRecord& req)
     reply(c, ZulCmd::EGroupListGetResp, r);
 }
 
-void ZulTestServer::answerGroupDetailMember(Conn* c, const ZulRecord& req)
-{
+void ZulTestServer::answerGroupDetailMember(Conn* c, const ZulRecord& req) {
     const uint id = req.value(QStringLiteral("id")).toUInt();
     const QString groupId = req.value(QStringLiteral("group_uuid")).toString();
     const auto g = m_groups.constFind(groupId);
@@ -852,7 +844,8 @@ void ZulTestServer::answerGroupDetailMember(Conn* c, const ZulRecord& req)
         // Dissolved, or left: what the user may still see of it.
         r.fields.insert(QStringLiteral("errorno"), 0);
         r.fields.insert(QStringLiteral("stat"), 3);
-        r.fields.insert(QStringLiteral("history"), QVariantMap{{"group_uuid", groupId}, {"group_name", g->name}});
+        r.fields.insert(QStringLiteral("history"),
+                        QVariantMap{{"group_uuid", groupId}, {"group_name", g->name}});
     } else {
         QVariantList rel;
         for (const QString& m : g->members)
@@ -865,14 +858,14 @@ void ZulTestServer::answerGroupDetailMember(Conn* c, const ZulRecord& req)
     reply(c, ZulCmd::EGroupDetailMemberGetResp, r);
 }
 
-void ZulTestServer::answerGroupExit(Conn* c, const ZulRecord& req)
-{
+void ZulTestServer::answerGroupExit(Conn* c, const ZulRecord& req) {
     const uint id = req.value(QStringLiteral("id")).toUInt();
     const QString groupId = req.value(QStringLiteral("group_uuid")).toString();
     const int err = groupCheck(groupId, c->userId);
     if (err != 0) {
         reply(c, ZulCmd::EGroupExitResp,
-              {QStringLiteral("GroupExitResp"), {{"id", id}, {"errorno", err}, {"msg", QStringLiteral("不在该群组中")}}});
+              {QStringLiteral("GroupExitResp"),
+               {{"id", id}, {"errorno", err}, {"msg", QStringLiteral("不在该群组中")}}});
         return;
     }
     GroupState& g = m_groups[groupId];
@@ -885,8 +878,7 @@ void ZulTestServer::answerGroupExit(Conn* c, const ZulRecord& req)
     pushGroupChange(groupId, m_groups.value(groupId).members, QStringLiteral("DEL"), c->userId, true);
 }
 
-void ZulTestServer::answerSessionSetting(Conn* c, const ZulRecord& req)
-{
+void ZulTestServer::answerSessionSetting(Conn* c, const ZulRecord& req) {
     const uint id = req.value(QStringLiteral("id")).toUInt();
     if (!c->online) {
         reply(c, ZulCmd::ESessionSettingResp,
@@ -899,7 +891,8 @@ void ZulTestServer::answerSessionSetting(Conn* c, const ZulRecord& req)
     m_settings.insert(key, req.value(QStringLiteral("pc")).toString());
     m_settingVersions.insert(key, ++m_settingVersion);
     reply(c, ZulCmd::ESessionSettingResp,
-          {QStringLiteral("SessionSettingResp"), {{"id", id}, {"errorno", 0}, {"version", qulonglong(m_settingVersion)}}});
+          {QStringLiteral("SessionSettingResp"),
+           {{"id", id}, {"errorno", 0}, {"version", qulonglong(m_settingVersion)}}});
     // The user's other clients hear which conversation changed; they ask for the settings.
     for (auto& o : m_conns) {
         if (o.get() == c || !o->online || !o->socket || o->userId != c->userId)

@@ -4,8 +4,8 @@
 // logout, presence pushes, private and group chats relayed between logged-in users (with their
 // answers and chat notices), reminders and read marks, chat-group management (create, change,
 // dissolve, members, list, detail, leave; members hear GroupPushNotify/GroupRelPushNotify) and
-// session settings (the user's other clients hear SessionSettingNotify). Anything else is recorded and left unanswered unless a test installs a
-// handler for it.
+// session settings (the user's other clients hear SessionSettingNotify). Anything else is recorded and left
+// unanswered unless a test installs a handler for it.
 //
 // Tests script misbehaviour: silence, unanswered heartbeats, a refused hello or online step,
 // dropped connections, a bad checksum on the next frames, the next frame cut in two.
@@ -196,11 +196,11 @@ private:
     QHash<QString, GroupState> m_groups;
     quint64 m_groupListVersion = 1;
     int m_newGroups = 0;
-    QHash<QString, QString> m_settings; // "user|contact|type" -> pc
+    QHash<QString, QString> m_settings;        // "user|contact|type" -> pc
     QHash<QString, quint64> m_settingVersions; // "user|contact|type" -> version of its last change
     quint64 m_settingVersion = 0;
     QHash<quint32, Handler> m_handlers;
-    QHash<QString, int> m_unread; // "reader|conversation" -> count
+    QHash<QString, int> m_unread;         // "reader|conversation" -> count
     QHash<QString, int> m_scriptedStatus; // user -> status shown without a connection
 
     QList<Received> m_received;

@@ -7,8 +7,7 @@
 
 #include "tests/support/msg/ZulTestServer.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ZulTestServer server;
     const QStringList args = app.arguments();
@@ -34,7 +33,8 @@ int main(int argc, char** argv)
                 err << "bad --group " << value << "\n";
                 return 2;
             }
-            server.addGroup(value.left(colon), value.mid(colon + 1).split(QLatin1Char(','), Qt::SkipEmptyParts));
+            server.addGroup(value.left(colon),
+                            value.mid(colon + 1).split(QLatin1Char(','), Qt::SkipEmptyParts));
             ++i;
         } else {
             err << "unknown argument " << a << "\n";

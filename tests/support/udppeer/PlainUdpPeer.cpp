@@ -36,21 +36,22 @@ enum : uint32_t {
 constexpr int kBlock = 1397;
 constexpr uint16_t kKnownTags[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17};
 
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-uint32_t le32(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
-void putBe32(QByteArray& b, uint32_t v)
-{
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+void putBe32(QByteArray& b, uint32_t v) {
     b.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
 }
 void putBe16(QByteArray& b, uint16_t v) { b.append(char(v >> 8)).append(char(v)); }
-void putLe32(QByteArray& b, uint32_t v)
-{
+void putLe32(QByteArray& b, uint32_t v) {
     b.append(char(v)).append(char(v >> 8)).append(char(v >> 16)).append(char(v >> 24));
 }
 
-QByteArray header(uint8_t type, uint8_t flag, uint8_t role, uint8_t first, uint32_t sessionId)
-{
+QByteArray header(uint8_t type, uint8_t flag, uint8_t role, uint8_t first, uint32_t sessionId) {
     QByteArray h;
     h.append(char(type)).append(char(flag)).append(char(role)).append(char(first));
     putBe32(h, sessionId);
@@ -58,13 +59,11 @@ QByteArray header(uint8_t type, uint8_t flag, uint8_t role, uint8_t first, uint3
 }
 
 // An address field: the value whose little-endian image is the address in network order.
-uint32_t addressValue(uint32_t networkIp)
-{
+uint32_t addressValue(uint32_t networkIp) {
     const auto* b = reinterpret_cast<const uint8_t*>(&networkIp);
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
-uint32_t addressFromValue(uint32_t v)
-{
+uint32_t addressFromValue(uint32_t v) {
     uint32_t ip = 0;
     auto* b = reinterpret_cast<uint8_t*>(&ip);
     b[0] = uint8_t(v);
@@ -76,16 +75,14 @@ uint32_t addressFromValue(uint32_t v)
 
 } // namespace
 
-const PlainUdpPeer::Field* PlainUdpPeer::Control::find(uint16_t tag) const
-{
+const PlainUdpPeer::Field* PlainUdpPeer::Control::find(uint16_t tag) const {
     for (const Field& f : fields)
         if (f.tag == tag)
             return &f;
     return nullptr;
 }
 
-bool PlainUdpPeer::Control::intValue(uint16_t tag, uint32_t& out) const
-{
+bool PlainUdpPeer::Control::intValue(uint16_t tag, uint32_t& out) const {
     const Field* f = find(tag);
     if (!f || f->type != 5 || f->value.size() != 4)
         return false;
@@ -93,8 +90,7 @@ bool PlainUdpPeer::Control::intValue(uint16_t tag, uint32_t& out) const
     return true;
 }
 
-bool PlainUdpPeer::Control::shortValue(uint16_t tag, uint16_t& out) const
-{
+bool PlainUdpPeer::Control::shortValue(uint16_t tag, uint16_t& out) const {
     const Field* f = find(tag);
     if (!f || f->type != 3 || f->value.size() != 2)
         return false;
@@ -102,23 +98,18 @@ bool PlainUdpPeer::Control::shortValue(uint16_t tag, uint16_t& out) const
     return true;
 }
 
-QByteArray PlainUdpPeer::Control::bytes(uint16_t tag) const
-{
+QByteArray PlainUdpPeer::Control::bytes(uint16_t tag) const {
     const Field* f = find(tag);
     return f && f->type == 9 ? f->value : QByteArray();
 }
 
 PlainUdpPeer::PlainUdpPeer(const QByteArray& uid, uint16_t relayPort, double loss, unsigned seed)
-    : m_uid(uid)
-    , m_loss(loss)
-    , m_random(seed)
-{
+    : m_uid(uid), m_loss(loss), m_random(seed) {
     m_relay.ip = htonl(INADDR_LOOPBACK);
     m_relay.port = htons(relayPort);
 }
 
-PlainUdpPeer::~PlainUdpPeer()
-{
+PlainUdpPeer::~PlainUdpPeer() {
     m_running = false;
     if (m_thread.joinable())
         m_thread.join();
@@ -126,8 +117,7 @@ PlainUdpPeer::~PlainUdpPeer()
         ::close(m_fd);
 }
 
-bool PlainUdpPeer::start()
-{
+bool PlainUdpPeer::start() {
     m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_fd < 0)
         return false;
@@ -144,22 +134,19 @@ bool PlainUdpPeer::start()
     return true;
 }
 
-void PlainUdpPeer::sendFile(const QByteArray& peerUid, const QString& path)
-{
+void PlainUdpPeer::sendFile(const QByteArray& peerUid, const QString& path) {
     QMutexLocker l(&m_lock);
     m_sendTo = peerUid;
     m_sendPath = path;
     m_sendPending = true;
 }
 
-void PlainUdpPeer::acceptInto(const QString& path)
-{
+void PlainUdpPeer::acceptInto(const QString& path) {
     QMutexLocker l(&m_lock);
     m_acceptPath = path;
 }
 
-PlainUdpPeer::Outcome PlainUdpPeer::waitDone(int ms) const
-{
+PlainUdpPeer::Outcome PlainUdpPeer::waitDone(int ms) const {
     QElapsedTimer t;
     t.start();
     while (outcome() == Running && t.elapsed() < ms)
@@ -167,36 +154,33 @@ PlainUdpPeer::Outcome PlainUdpPeer::waitDone(int ms) const
     return outcome();
 }
 
-QStringList PlainUdpPeer::oddities() const
-{
+QStringList PlainUdpPeer::oddities() const {
     QMutexLocker l(&m_lock);
     return m_oddities;
 }
 
-QList<int> PlainUdpPeer::tagsOf(uint32_t command) const
-{
+QList<int> PlainUdpPeer::tagsOf(uint32_t command) const {
     QMutexLocker l(&m_lock);
     const auto it = m_tags.find(command);
     return it == m_tags.end() ? QList<int>() : it->second;
 }
 
-int64_t PlainUdpPeer::nowMs()
-{
+int64_t PlainUdpPeer::nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool PlainUdpPeer::lose() { return m_loss > 0 && std::uniform_real_distribution<double>(0, 1)(m_random) < m_loss; }
+bool PlainUdpPeer::lose() {
+    return m_loss > 0 && std::uniform_real_distribution<double>(0, 1)(m_random) < m_loss;
+}
 
-PlainUdpPeer::Field PlainUdpPeer::intField(uint16_t tag, uint32_t v)
-{
+PlainUdpPeer::Field PlainUdpPeer::intField(uint16_t tag, uint32_t v) {
     Field f{tag, 5, QByteArray()};
     putBe32(f.value, v);
     return f;
 }
 
-PlainUdpPeer::Field PlainUdpPeer::shortField(uint16_t tag, uint16_t v)
-{
+PlainUdpPeer::Field PlainUdpPeer::shortField(uint16_t tag, uint16_t v) {
     Field f{tag, 3, QByteArray()};
     putBe16(f.value, v);
     return f;
@@ -204,8 +188,7 @@ PlainUdpPeer::Field PlainUdpPeer::shortField(uint16_t tag, uint16_t v)
 
 PlainUdpPeer::Field PlainUdpPeer::bytesField(uint16_t tag, const QByteArray& v) { return Field{tag, 9, v}; }
 
-void PlainUdpPeer::sendRaw(const QByteArray& d, const Address& to)
-{
+void PlainUdpPeer::sendRaw(const QByteArray& d, const Address& to) {
     if (lose())
         return;
     sockaddr_in a{};
@@ -216,8 +199,7 @@ void PlainUdpPeer::sendRaw(const QByteArray& d, const Address& to)
 }
 
 void PlainUdpPeer::sendControl(uint32_t command, const std::vector<Field>& fields, const Address& to,
-                               uint32_t sessionId)
-{
+                               uint32_t sessionId) {
     QByteArray d = header(1, 0, m_sender ? 1 : 0, 0, sessionId);
     putBe32(d, command);
     for (const Field& f : fields) {
@@ -229,23 +211,21 @@ void PlainUdpPeer::sendControl(uint32_t command, const std::vector<Field>& field
     sendRaw(d, to);
 }
 
-void PlainUdpPeer::sendSession(uint32_t command, const std::vector<Field>& fields)
-{
+void PlainUdpPeer::sendSession(uint32_t command, const std::vector<Field>& fields) {
     sendControl(command, fields, m_peer, m_sessionId);
 }
 
-void PlainUdpPeer::registerNow()
-{
+void PlainUdpPeer::registerNow() {
     const bool keep = m_sender;
     m_sender = false;
-    sendControl(REGISTER,
-                {bytesField(1, m_uid), intField(3, addressValue(htonl(INADDR_LOOPBACK))), shortField(5, m_port)},
-                m_relay, 0);
+    sendControl(
+        REGISTER,
+        {bytesField(1, m_uid), intField(3, addressValue(htonl(INADDR_LOOPBACK))), shortField(5, m_port)},
+        m_relay, 0);
     m_sender = keep;
 }
 
-void PlainUdpPeer::sendBlock(uint32_t seq, bool first)
-{
+void PlainUdpPeer::sendBlock(uint32_t seq, bool first) {
     const uint64_t offset = uint64_t(seq) * kBlock;
     const int n = int(qMin<uint64_t>(kBlock, m_size - offset));
     const bool last = offset + uint64_t(n) >= m_size;
@@ -256,8 +236,7 @@ void PlainUdpPeer::sendBlock(uint32_t seq, bool first)
     sendRaw(d, m_peer);
 }
 
-void PlainUdpPeer::run()
-{
+void PlainUdpPeer::run() {
     uint8_t buf[2048];
     while (m_running) {
         pollfd p{m_fd, POLLIN, 0};
@@ -276,8 +255,7 @@ void PlainUdpPeer::run()
     }
 }
 
-void PlainUdpPeer::onDatagram(const uint8_t* d, int n, const Address& from)
-{
+void PlainUdpPeer::onDatagram(const uint8_t* d, int n, const Address& from) {
     if (n < 8)
         return;
     const uint8_t type = d[0];
@@ -292,7 +270,8 @@ void PlainUdpPeer::onDatagram(const uint8_t* d, int n, const Address& from)
             const int len = be16(d + pos + 3);
             if (pos + 5 + len > n)
                 break;
-            c.fields.push_back(Field{be16(d + pos), d[pos + 2], QByteArray(reinterpret_cast<const char*>(d + pos + 5), len)});
+            c.fields.push_back(Field{be16(d + pos), d[pos + 2],
+                                     QByteArray(reinterpret_cast<const char*>(d + pos + 5), len)});
             pos += 5 + len;
         }
         {
@@ -329,8 +308,7 @@ void PlainUdpPeer::onDatagram(const uint8_t* d, int n, const Address& from)
     }
 }
 
-void PlainUdpPeer::onControl(const Control& c, const Address& from)
-{
+void PlainUdpPeer::onControl(const Control& c, const Address& from) {
     const int64_t now = nowMs();
     if (c.command == (RESPONSE | REGISTER)) {
         m_registered = true;
@@ -439,8 +417,8 @@ void PlainUdpPeer::onControl(const Control& c, const Address& from)
         c.shortValue(5, port);
         m_peerLan.ip = addressFromValue(ip);
         m_peerLan.port = htons(port);
-        sendControl(RESPONSE | CREATE_SESSION, {bytesField(1, m_uid), bytesField(9, m_peerUid), intField(6, req)}, from,
-                    m_sessionId);
+        sendControl(RESPONSE | CREATE_SESSION,
+                    {bytesField(1, m_uid), bytesField(9, m_peerUid), intField(6, req)}, from, m_sessionId);
         m_phase = Probing;
         m_tries = 0;
         m_retryAt = now;
@@ -504,8 +482,7 @@ void PlainUdpPeer::onControl(const Control& c, const Address& from)
     }
 }
 
-void PlainUdpPeer::onData(uint32_t seq, uint8_t flag, const uint8_t* payload, int length)
-{
+void PlainUdpPeer::onData(uint32_t seq, uint8_t flag, const uint8_t* payload, int length) {
     if (m_sender || (m_phase != Agreeing && m_phase != Receiving))
         return;
     ++m_dataIn;
@@ -525,8 +502,7 @@ void PlainUdpPeer::onData(uint32_t seq, uint8_t flag, const uint8_t* payload, in
         finishReceive();
 }
 
-void PlainUdpPeer::finishReceive()
-{
+void PlainUdpPeer::finishReceive() {
     QFile f(m_target);
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     for (const auto& kv : m_blocksIn)
@@ -540,8 +516,7 @@ void PlainUdpPeer::finishReceive()
     m_outcome = ok ? Done : Failed;
 }
 
-void PlainUdpPeer::onNak(const uint8_t* d, int n)
-{
+void PlainUdpPeer::onNak(const uint8_t* d, int n) {
     if (!m_sender || m_phase != Sending || n < 12)
         return;
     const uint32_t count = be32(d + 8);
@@ -562,8 +537,7 @@ void PlainUdpPeer::onNak(const uint8_t* d, int n)
     }
 }
 
-void PlainUdpPeer::tick(int64_t now)
-{
+void PlainUdpPeer::tick(int64_t now) {
     if (!m_registered && now >= m_registerAt) {
         registerNow();
         m_registerAt = now + 200;
@@ -590,7 +564,8 @@ void PlainUdpPeer::tick(int64_t now)
     switch (m_phase) {
     case Creating:
         if (now >= m_retryAt) {
-            sendControl(CREATE_SESSION, {bytesField(1, m_uid), bytesField(9, m_peerUid), intField(6, 1)}, m_relay, 0);
+            sendControl(CREATE_SESSION, {bytesField(1, m_uid), bytesField(9, m_peerUid), intField(6, 1)},
+                        m_relay, 0);
             m_retryAt = now + (++m_tries > 4 ? 2000 : 400);
         }
         break;
@@ -610,7 +585,8 @@ void PlainUdpPeer::tick(int64_t now)
         break;
     case Offering:
         if (m_sender && now >= m_retryAt) {
-            sendSession(FILE_REQ, {bytesField(7, "plain.bin"), bytesField(8, QByteArray::number(qulonglong(m_size)))});
+            sendSession(FILE_REQ,
+                        {bytesField(7, "plain.bin"), bytesField(8, QByteArray::number(qulonglong(m_size)))});
             m_retryAt = now + 400;
             if (++m_tries > 5) {
                 m_phase = Over;
@@ -642,8 +618,9 @@ void PlainUdpPeer::tick(int64_t now)
             m_retryAt = now + 400;
         }
         if (now >= m_heartbeatAt) {
-            sendSession(HEART_BEAT, {intField(12, m_accepted), intField(13, m_dstCount), intField(15, m_maxSeq),
-                                     intField(16, m_maxBegin), intField(17, uint32_t(now - m_statsClock))});
+            sendSession(HEART_BEAT,
+                        {intField(12, m_accepted), intField(13, m_dstCount), intField(15, m_maxSeq),
+                         intField(16, m_maxBegin), intField(17, uint32_t(now - m_statsClock))});
             m_statsClock = now;
             m_dstCount = 0;
             m_maxBegin = m_maxSeq;

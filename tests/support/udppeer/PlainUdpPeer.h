@@ -72,7 +72,7 @@ private:
         QByteArray bytes(uint16_t tag) const;
     };
     struct Address {
-        uint32_t ip = 0; // network order
+        uint32_t ip = 0;   // network order
         uint16_t port = 0; // network order
         bool operator==(const Address& o) const { return ip == o.ip && port == o.port; }
         bool isNull() const { return ip == 0 && port == 0; }
@@ -90,7 +90,8 @@ private:
     void tick(int64_t now);
 
     void sendRaw(const QByteArray& d, const Address& to);
-    void sendControl(uint32_t command, const std::vector<Field>& fields, const Address& to, uint32_t sessionId);
+    void sendControl(uint32_t command, const std::vector<Field>& fields, const Address& to,
+                     uint32_t sessionId);
     void sendSession(uint32_t command, const std::vector<Field>& fields = {});
     void sendBlock(uint32_t seq, bool first);
     void registerNow();
@@ -124,7 +125,18 @@ private:
     QString m_acceptPath;
 
     // The one transfer, on the peer's thread.
-    enum Phase { Idle, Creating, Probing, Offering, WaitingAgree, Sending, Agreeing, Receiving, Finishing, Over };
+    enum Phase {
+        Idle,
+        Creating,
+        Probing,
+        Offering,
+        WaitingAgree,
+        Sending,
+        Agreeing,
+        Receiving,
+        Finishing,
+        Over
+    };
     Phase m_phase = Idle;
     bool m_sender = false;
     QByteArray m_peerUid;

@@ -14,8 +14,7 @@
 
 // The picture of `w` as it is drawn, saved under `name`; a null image when the window could not
 // be shown, drew nothing (one colour throughout) or the file could not be written.
-inline QImage taskDialogPicture(QWidget* w, const QString& name)
-{
+inline QImage taskDialogPicture(QWidget* w, const QString& name) {
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/taskdialogs");
     QDir().mkpath(dir);
     if (!w->isVisible()) {
@@ -38,13 +37,11 @@ inline bool taskDialogShot(QWidget* w, const QString& name) { return !taskDialog
 
 // The colour drawn a little inside the left edge of `child`, half-way down, in the picture of
 // `top`: its background, away from a centred text.
-inline QColor shownColourAt(const QImage& picture, QWidget* top, QWidget* child)
-{
+inline QColor shownColourAt(const QImage& picture, QWidget* top, QWidget* child) {
     const QPoint p = child->mapTo(top, QPoint(4, child->height() / 2));
     return picture.rect().contains(p) ? QColor(picture.pixel(p)) : QColor();
 }
 
-template <class T> T* named(QObject* root, const char* name)
-{
+template <class T> T* named(QObject* root, const char* name) {
     return root->findChild<T*>(QString::fromLatin1(name));
 }

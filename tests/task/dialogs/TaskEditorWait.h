@@ -7,11 +7,13 @@
 
 #include "web/KindEditorView.h"
 
-inline bool taskEditorReady(KindEditorView* view)
-{
+inline bool taskEditorReady(KindEditorView* view) {
     QSignalSpy loaded(view, &KindEditorView::kindEditorWebLoaded);
     if (!view->isLoaded() && !loaded.wait(10000))
         return false;
     return QTest::qWaitFor(
-        [&] { return view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("editor !== null")).toBool(); }, 5000);
+        [&] {
+            return view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("editor !== null")).toBool();
+        },
+        5000);
 }

@@ -10,11 +10,11 @@
 
 class TaskPeopleWorld {
 public:
-    bool load()
-    {
+    bool load() {
         using namespace OrgTestData;
-        const QList<PersonInfo> persons{person("me", QStringLiteral("我")), person("u1", QStringLiteral("张伟")),
-                                        person("u2", QStringLiteral("王芳")), person("u3", QStringLiteral("李娜"))};
+        const QList<PersonInfo> persons{
+            person("me", QStringLiteral("我")), person("u1", QStringLiteral("张伟")),
+            person("u2", QStringLiteral("王芳")), person("u3", QStringLiteral("李娜"))};
         const QList<DeptMemInfo> mems{mem("me", "d1"), mem("u1", "d1"), mem("u2", "d1"), mem("u3", "d1")};
         if (!hub.write(batch({dept("d1", "c1", QStringLiteral("研发"))}, persons, mems)))
             return false;

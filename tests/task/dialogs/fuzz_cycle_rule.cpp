@@ -12,19 +12,18 @@
 #include "task/dialogs/CycleRule.h"
 
 namespace {
-const char* const kPieces[] = {"0", "*", "?", "2-6", "1", "7", "9", "12", "29", "31", "2", "3", "2,4,6", "7,1",
-                               "59", "23", "24", "60", "x", "", "MON-FRI", "3,9", "-1", "015", "2,", ",5"};
+const char* const kPieces[] = {"0",  "*", "?",       "2-6",   "1",   "7",   "9",  "12", "29",
+                               "31", "2", "3",       "2,4,6", "7,1", "59",  "23", "24", "60",
+                               "x",  "",  "MON-FRI", "3,9",   "-1",  "015", "2,", ",5"};
 
-bool same(const CycleRule& a, const CycleRule& b)
-{
+bool same(const CycleRule& a, const CycleRule& b) {
     return a.daily == b.daily && a.workday == b.workday && a.weekly == b.weekly && a.monthly == b.monthly &&
            a.yearly == b.yearly && a.weekDays == b.weekDays && a.startDay == b.startDay &&
            a.startMonth == b.startMonth && a.endDay == b.endDay && a.endMonth == b.endMonth &&
            a.startClock == b.startClock && a.endClock == b.endClock;
 }
 
-void check(const QString& text, qint64 life)
-{
+void check(const QString& text, qint64 life) {
     CycleRule read;
     if (!parseCronExpression(text, read, life))
         return;
@@ -47,8 +46,7 @@ void check(const QString& text, qint64 life)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qint64 life = 0;
     const size_t head = size < sizeof(life) ? size : sizeof(life);
     std::memcpy(&life, data, head);

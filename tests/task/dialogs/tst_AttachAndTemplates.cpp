@@ -17,13 +17,11 @@
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 
 namespace {
-QByteArray storedFile(const char* uuid)
-{
+QByteArray storedFile(const char* uuid) {
     return QByteArray("{\"result\":0,\"file\":{\"uuid\":\"") + uuid + "\",\"name\":\"a.txt\",\"size\":3}}";
 }
 
-int visibleTiles(const EnterNewTaskTemplateSelect& panel)
-{
+int visibleTiles(const EnterNewTaskTemplateSelect& panel) {
     int n = 0;
     for (Templates* t : panel.tiles())
         n += !t->isHidden();
@@ -36,8 +34,7 @@ class tst_AttachAndTemplates : public QObject {
     HttpTestServer m_server;
     QTemporaryDir m_dir;
 
-    QString file(const QString& name, const QByteArray& data)
-    {
+    QString file(const QString& name, const QByteArray& data) {
         QFile f(m_dir.filePath(name));
         if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
             return QString();
@@ -45,16 +42,14 @@ class tst_AttachAndTemplates : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         setApiToken(QStringLiteral("tok"));
     }
     void init() { m_server.clear(); }
 
-    void sizeTexts_data()
-    {
+    void sizeTexts_data() {
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<QString>("text");
         QTest::newRow("1023") << qint64(1023) << "1023B";
@@ -64,17 +59,16 @@ private slots:
         QTest::newRow("1 GB") << qint64(1073741824) << "1.00GB";
         QTest::newRow("negative") << qint64(-5) << "-5B";
     }
-    void sizeTexts()
-    {
+    void sizeTexts() {
         QFETCH(qint64, bytes);
         QFETCH(QString, text);
         QCOMPARE(AttachItem::sizeText(bytes), text);
     }
 
-    void uploadedFailedAndRunningLines()
-    {
+    void uploadedFailedAndRunningLines() {
         m_server.scriptSequence(QStringLiteral("/qtask/api/file.json"),
-                                {HttpTestReply::json(storedFile("f-up")), HttpTestReply::json(R"({"result":-1,"msg":"磁盘已满"})")});
+                                {HttpTestReply::json(storedFile("f-up")),
+                                 HttpTestReply::json(R"({"result":-1,"msg":"磁盘已满"})")});
         AttachBox box;
         QSignalSpy counts(&box, &AttachBox::itemCountChanged);
         box.addAttachments({file("a.txt", "abc")});
@@ -98,7 +92,8 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->inherits("QvMessageBox") && w->isVisible()) {
                 for (QLabel* l : w->findChildren<QLabel*>())
-                    told = told || (l->text().contains(QStringLiteral("b.txt")) && l->text().contains(QStringLiteral("磁盘已满")));
+                    told = told || (l->text().contains(QStringLiteral("b.txt")) &&
+                                    l->text().contains(QStringLiteral("磁盘已满")));
                 w->close();
             }
         QVERIFY(told);
@@ -107,11 +102,11 @@ private slots:
         QCOMPARE(failed->state(), int(AttachItem::Uploading));
         QTRY_COMPARE(failed->state(), int(AttachItem::Uploaded));
         box.uploadedFileIds(ids);
-        QCOMPARE(ids, (QStringList{QStringLiteral("f-up"), QStringLiteral("f-up"), QStringLiteral("f-again")}));
+        QCOMPARE(ids,
+                 (QStringList{QStringLiteral("f-up"), QStringLiteral("f-up"), QStringLiteral("f-again")}));
     }
 
-    void addingSeveralTellsTheCountOnce()
-    {
+    void addingSeveralTellsTheCountOnce() {
         m_server.script(QStringLiteral("/qtask/api/file.json"), HttpTestReply::json(storedFile("f")));
         AttachBox box;
         QSignalSpy counts(&box, &AttachBox::itemCountChanged);
@@ -121,8 +116,7 @@ private slots:
         QTRY_VERIFY(!box.hasUnfinishedUpload());
     }
 
-    void deletingARunningUploadCancelsIt()
-    {
+    void deletingARunningUploadCancelsIt() {
         HttpTestReply slow = HttpTestReply::json(storedFile("late"));
         slow.delayMs = 300;
         m_server.script(QStringLiteral("/qtask/api/file.json"), slow);
@@ -141,8 +135,7 @@ private slots:
         QCOMPARE(box.count(), 0);
     }
 
-    void refusedFilesFailAtOnce()
-    {
+    void refusedFilesFailAtOnce() {
         AttachBox box;
         box.addAttachments({file("empty.txt", QByteArray()), m_dir.filePath("missing.txt")});
         QCOMPARE(box.items().at(0)->state(), int(AttachItem::Failed));
@@ -153,8 +146,7 @@ private slots:
                 w->close();
     }
 
-    void panelMarksTheChosenTile()
-    {
+    void panelMarksTheChosenTile() {
         EnterNewTaskTemplateSelect panel;
         panel.setupLayout(0, false);
         QCOMPARE(visibleTiles(panel), 3);
@@ -167,7 +159,8 @@ private slots:
         QTest::mousePress(project->pictureFrame(), Qt::LeftButton);
         QCOMPARE(chosen.count(), 2);
         QCOMPARE(chosen.last().first().value<QUOR_TARGET_TYPE>(), TARGET_PROJECT_PLAN);
-        QVERIFY(project->pictureFrame()->styleSheet().startsWith(QStringLiteral("QFrame#m_picShow{border: 1px solid #3cb879;")));
+        QVERIFY(project->pictureFrame()->styleSheet().startsWith(
+            QStringLiteral("QFrame#m_picShow{border: 1px solid #3cb879;")));
         QVERIFY(panel.tiles().at(0)->pictureFrame()->styleSheet().contains(QStringLiteral("#D0D0D0")));
         panel.findChild<QPushButton*>(QStringLiteral("entts_closepb"))->click();
         QCOMPARE(hide.count(), 1);
@@ -182,8 +175,7 @@ private slots:
         QVERIFY(!across.findChild<QPushButton*>(QStringLiteral("entts_closepb")));
     }
 
-    void windowOffersFourKindsAndCloses()
-    {
+    void windowOffersFourKindsAndCloses() {
         TaskTemplateBridge window;
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("新建任务-选择模版"));

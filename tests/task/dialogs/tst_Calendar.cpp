@@ -11,16 +11,14 @@ namespace {
 // 15 March 2026 is a Sunday; the month begins on a Sunday, June on a Monday.
 const QDateTime kCalendarNow(QDate(2026, 3, 15), QTime(10, 0));
 
-const CalendarCell* cellOf(const Calendar& c, const QDate& d)
-{
+const CalendarCell* cellOf(const Calendar& c, const QDate& d) {
     for (int i = 7; i < c.cells().size(); ++i)
         if (c.cells()[i].date == d)
             return &c.cells()[i];
     return nullptr;
 }
 
-int selectedCells(const Calendar& c)
-{
+int selectedCells(const Calendar& c) {
     int n = 0;
     for (int i = 7; i < c.cells().size(); ++i)
         n += c.cells()[i].button->styleSheet() == Calendar::selectedLook();
@@ -33,15 +31,13 @@ class tst_Calendar : public QObject {
     TaskClock::Override m_clock{kCalendarNow};
 
 private slots:
-    void gridStartsOnTheMondayBefore_data()
-    {
+    void gridStartsOnTheMondayBefore_data() {
         QTest::addColumn<QDate>("month");
         QTest::addColumn<QDate>("first");
         QTest::newRow("month beginning on a monday") << QDate(2026, 6, 10) << QDate(2026, 6, 1);
         QTest::newRow("month beginning on a sunday") << QDate(2026, 3, 10) << QDate(2026, 2, 23);
     }
-    void gridStartsOnTheMondayBefore()
-    {
+    void gridStartsOnTheMondayBefore() {
         QFETCH(QDate, month);
         QFETCH(QDate, first);
         Calendar c(month, 1, true);
@@ -58,8 +54,7 @@ private slots:
         }
     }
 
-    void headerClickDoesNothing()
-    {
+    void headerClickDoesNothing() {
         Calendar c(QDate(), 1, false);
         QSignalSpy sent(&c, &Calendar::calendarSendDate);
         QTest::mouseClick(c.cells()[2].button, Qt::LeftButton);
@@ -67,8 +62,7 @@ private slots:
         QCOMPARE(c.selectedDate(), kCalendarNow.date());
     }
 
-    void clickOnNextMonthTurnsTheMonth()
-    {
+    void clickOnNextMonthTurnsTheMonth() {
         Calendar c(QDate(), 1, false);
         QSignalSpy chosen(&c, &Calendar::sigDateSelected);
         QSignalSpy sent(&c, &Calendar::calendarSendDate);
@@ -82,8 +76,7 @@ private slots:
         QCOMPARE(cellOf(c, QDate(2026, 4, 2))->button->styleSheet(), Calendar::selectedLook());
     }
 
-    void pastDaysAreCoveredAndWakeTheCalendar()
-    {
+    void pastDaysAreCoveredAndWakeTheCalendar() {
         Calendar c(QDate(2026, 3, 20), 0, false);
         QCOMPARE(c.selectedDateText(), QStringLiteral("2026-03-20"));
         const CalendarCell* past = cellOf(c, QDate(2026, 3, 14));
@@ -103,8 +96,7 @@ private slots:
         QCOMPARE(chosen.count(), 0);
     }
 
-    void gotoDateRefusesThePastUnlessAllowed()
-    {
+    void gotoDateRefusesThePastUnlessAllowed() {
         Calendar refusing(QDate(), 1, false);
         QSignalSpy none(&refusing, &Calendar::calendarSendDate);
         refusing.gotoDate(QDate(2026, 3, 1));
@@ -122,23 +114,23 @@ private slots:
         QCOMPARE(cellOf(allowing, QDate(2026, 3, 5))->button->styleSheet(), Calendar::selectedLook());
     }
 
-    void selectionStaysTheChosenDayAcrossMonths()
-    {
+    void selectionStaysTheChosenDayAcrossMonths() {
         Calendar c(QDate(), 1, false);
         QTest::mouseClick(cellOf(c, QDate(2026, 3, 20))->button, Qt::LeftButton);
-        QTest::mouseClick(c.findChild<QPushButton*>(QStringLiteral("calendar_nextmonth_pushButton")), Qt::LeftButton);
+        QTest::mouseClick(c.findChild<QPushButton*>(QStringLiteral("calendar_nextmonth_pushButton")),
+                          Qt::LeftButton);
         QCOMPARE(c.shownMonth().month(), 4);
         QCOMPARE(selectedCells(c), 0);
         QCOMPARE(c.selectedDateText(), QStringLiteral("2026-03-20"));
-        QTest::mouseClick(c.findChild<QPushButton*>(QStringLiteral("calendar_previousmonth_pushButton")), Qt::LeftButton);
+        QTest::mouseClick(c.findChild<QPushButton*>(QStringLiteral("calendar_previousmonth_pushButton")),
+                          Qt::LeftButton);
         QCOMPARE(selectedCells(c), 1);
         QCOMPARE(cellOf(c, QDate(2026, 3, 20))->button->styleSheet(), Calendar::selectedLook());
     }
 
     // Month steps keep the anchor's day where the month has it: from the 31st the anchor ends
     // on the 28th, which must not grey the rest of the current month when it is shown again.
-    void steppingBackFromAShortMonthKeepsTheFutureOpen()
-    {
+    void steppingBackFromAShortMonthKeepsTheFutureOpen() {
         TaskClock::Override lastDay(QDateTime(QDate(2026, 1, 31), QTime(9, 0)));
         Calendar c(QDate(), 1, false);
         auto* next = c.findChild<QPushButton*>(QStringLiteral("calendar_nextmonth_pushButton"));
@@ -158,8 +150,7 @@ private slots:
         QVERIFY(!cellOf(c, QDate(2026, 1, 30))->button->isEnabled());
     }
 
-    void greyedOutUntilWoken()
-    {
+    void greyedOutUntilWoken() {
         Calendar c(QDate(2026, 3, 25), 0, false);
         c.disableCalendar();
         auto* next = c.findChild<QPushButton*>(QStringLiteral("calendar_nextmonth_pushButton"));
@@ -174,8 +165,7 @@ private slots:
         QVERIFY(cellOf(c, QDate(2026, 3, 25))->label->isHidden());
     }
 
-    void resetToTodayIsSilent()
-    {
+    void resetToTodayIsSilent() {
         Calendar c(QDate(2026, 4, 10), 0, false);
         QSignalSpy sent(&c, &Calendar::calendarSendDate);
         c.resetToToday();

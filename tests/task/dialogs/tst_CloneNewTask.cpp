@@ -13,8 +13,7 @@
 #include "web/WebOrigin.h"
 
 namespace {
-TaskDetailInfo storedTask(const QString& id, const QString& parent, int groupType)
-{
+TaskDetailInfo storedTask(const QString& id, const QString& parent, int groupType) {
     TaskDetailInfo t;
     t.uuid = id;
     t.showId = QStringLiteral("T-") + id;
@@ -45,8 +44,7 @@ class tst_CloneNewTask : public QObject {
     };
 
     // Runs a clone to its window or its end.
-    CloneRun clone(const QString& id, int groupType)
-    {
+    CloneRun clone(const QString& id, int groupType) {
         CloneRun run;
         run.clone = std::make_unique<CloneNewTask>(id, groupType);
         run.ended = std::make_unique<QSignalSpy>(run.clone.get(), &CloneNewTask::winClosed);
@@ -55,8 +53,7 @@ class tst_CloneNewTask : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
         QVERIFY(m_server.start());
         m_store = signInForTaskTests(m_dir.path(), m_server);
@@ -76,7 +73,8 @@ private slots:
         child.attachments << file;
         TaskDetailInfo orphan = storedTask(QStringLiteral("o1"), QStringLiteral("p-gone"), 0);
         TaskDetailInfo alone = storedTask(QStringLiteral("a1"), QString(), 3);
-        QHash<QString, TaskDetailInfo> all{{parent.uuid, parent}, {child.uuid, child}, {orphan.uuid, orphan}, {alone.uuid, alone}};
+        QHash<QString, TaskDetailInfo> all{
+            {parent.uuid, parent}, {child.uuid, child}, {orphan.uuid, orphan}, {alone.uuid, alone}};
         QVERIFY(m_store->syncTask(all, nullptr, false));
         m_server.script(QStringLiteral("/qtask/api/task/detail/p-gone.json"),
                         HttpTestReply::json(R"({"result":-1,"msg":"任务不存在或已删除"})"));
@@ -84,8 +82,7 @@ private slots:
                         HttpTestReply::json(R"({"result":-1,"msg":"任务不存在或已删除"})"));
     }
 
-    void fillsTheWindowFromTheTask()
-    {
+    void fillsTheWindowFromTheTask() {
         auto c = clone(QStringLiteral("c1"), 4);
         CreateNewTaskEx* w = c->window();
         QVERIFY(w);
@@ -108,8 +105,7 @@ private slots:
         QCOMPARE(m_server.requestCount(), 0); // both from the store
     }
 
-    void withoutParentNoParentIsAsked()
-    {
+    void withoutParentNoParentIsAsked() {
         const int before = m_server.requestCount();
         auto c = clone(QStringLiteral("a1"), 3);
         QVERIFY(c->window());
@@ -119,8 +115,7 @@ private slots:
         QCOMPARE(m_server.requestCount(), before);
     }
 
-    void everyCloseEndsTheClone()
-    {
+    void everyCloseEndsTheClone() {
         auto c = clone(QStringLiteral("a1"), 0);
         const QPointer<CreateNewTaskEx> w(c->window());
         w->close();
@@ -128,14 +123,12 @@ private slots:
         QTRY_VERIFY(w.isNull()); // deleted through the event loop
     }
 
-    void unreadableTasksEndWithABox_data()
-    {
+    void unreadableTasksEndWithABox_data() {
         QTest::addColumn<QString>("taskId");
         QTest::newRow("its parent is gone") << "o1";
         QTest::newRow("the task is gone") << "nothing";
     }
-    void unreadableTasksEndWithABox()
-    {
+    void unreadableTasksEndWithABox() {
         QFETCH(QString, taskId);
         ModalBoxAnswerer boxes;
         auto c = clone(taskId, 0);

@@ -14,8 +14,7 @@
 Q_DECLARE_METATYPE(QListWidgetItem*)
 
 namespace {
-QListWidgetItem* itemWithText(QListWidget* list, const QString& text)
-{
+QListWidgetItem* itemWithText(QListWidget* list, const QString& text) {
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->text() == text)
             return list->item(i);
@@ -30,8 +29,7 @@ class tst_ParentTaskSearch : public QObject {
     DBTask* m_store = nullptr;
     QHash<QString, TaskDetailInfo> m_tasks;
 
-    void add(int n, const QString& name, int groupType = 0, bool followed = false)
-    {
+    void add(int n, const QString& name, int groupType = 0, bool followed = false) {
         TaskDetailInfo t;
         t.uuid = QStringLiteral("p-%1").arg(n, 3, 10, QLatin1Char('0'));
         t.showId = QStringLiteral("T%1").arg(n);
@@ -50,8 +48,7 @@ class tst_ParentTaskSearch : public QObject {
     }
 
     // A dialog shown and filled by its first list request.
-    std::unique_ptr<ParentTaskSearchDialog> open(const QString& taskId = QString())
-    {
+    std::unique_ptr<ParentTaskSearchDialog> open(const QString& taskId = QString()) {
         auto d = std::make_unique<ParentTaskSearchDialog>(taskId, nullptr);
         d->show();
         [&] { QTRY_VERIFY(d->list(0)->count() > 0); }();
@@ -59,8 +56,7 @@ class tst_ParentTaskSearch : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         m_store = signInForTaskTests(m_dir.path(), m_server);
         QVERIFY(m_store);
@@ -71,8 +67,7 @@ private slots:
         QVERIFY(m_store->syncTask(m_tasks, nullptr, false)); // one write
     }
 
-    void pagesOfFifty()
-    {
+    void pagesOfFifty() {
         QElapsedTimer clock;
         clock.start();
         auto d = open();
@@ -94,8 +89,7 @@ private slots:
         QVERIFY(!itemWithText(list, QStringLiteral("获取更多")));
     }
 
-    void theTaskItselfIsNoCandidate()
-    {
+    void theTaskItselfIsNoCandidate() {
         auto d = open(QStringLiteral("p-120"));
         auto d2 = open(QStringLiteral("p-119"));
         for (int i = 0; i < d2->list(0)->count(); ++i)
@@ -103,8 +97,7 @@ private slots:
         QCOMPARE(d->list(0)->item(1)->text(), QStringLiteral("(T119)(草稿)预算"));
     }
 
-    void choosingReportsIdNumberTypeAndTitle()
-    {
+    void choosingReportsIdNumberTypeAndTitle() {
         auto d = open();
         QSignalSpy chosen(d.get(), &ParentTaskSearchDialog::parentTaskSelected);
         QListWidget* list = d->list(0);
@@ -117,8 +110,7 @@ private slots:
         QVERIFY(!d->isVisible());
     }
 
-    void theTypeTravelsWithTheTask()
-    {
+    void theTypeTravelsWithTheTask() {
         auto d = open();
         d->findChild<QLineEdit*>(QStringLiteral("searchKey_LEdit"))->setText(QStringLiteral("T7"));
         QListWidget* results = d->list(3);
@@ -131,8 +123,7 @@ private slots:
         QCOMPARE(chosen.first().at(2).toInt(), 3);
     }
 
-    void noParentAndNothingChosen()
-    {
+    void noParentAndNothingChosen() {
         auto d = open();
         QSignalSpy chosen(d.get(), &ParentTaskSearchDialog::parentTaskSelected);
         QSignalSpy closed(d.get(), &ParentTaskSearchDialog::sigCloseWin);
@@ -150,8 +141,7 @@ private slots:
         QVERIFY(none.first().at(3).toString().isEmpty());
     }
 
-    void searchFollowsTheText()
-    {
+    void searchFollowsTheText() {
         auto d = open();
         auto* key = d->findChild<QLineEdit*>(QStringLiteral("searchKey_LEdit"));
         auto* stack = d->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
@@ -170,8 +160,7 @@ private slots:
         QCOMPARE(d->list(0)->count(), tabItems);
     }
 
-    void followedTabFillsOnce()
-    {
+    void followedTabFillsOnce() {
         auto d = open();
         d->findChild<QPushButton*>(QStringLiteral("m_pMyAttentionPBtn"))->click();
         QCOMPARE(d->list(1)->count(), 2);
@@ -183,8 +172,7 @@ private slots:
         QCOMPARE(d->list(1)->count(), 2);
     }
 
-    void anEmptyTabWarnsEachVisit()
-    {
+    void anEmptyTabWarnsEachVisit() {
         auto d = open();
         ModalBoxAnswerer boxes;
         d->findChild<QPushButton*>(QStringLiteral("m_pMyNoticePBtn"))->click();

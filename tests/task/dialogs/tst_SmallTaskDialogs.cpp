@@ -21,8 +21,7 @@
 namespace {
 const QDate kSmallToday(2026, 3, 20); // a Friday
 
-TaskFinishTime timing(const QDateTime& start, const QDateTime& end)
-{
+TaskFinishTime timing(const QDateTime& start, const QDateTime& end) {
     TaskFinishTime t;
     t.hasStart = start.isValid();
     t.startTime = start;
@@ -31,8 +30,7 @@ TaskFinishTime timing(const QDateTime& start, const QDateTime& end)
     return t;
 }
 
-TaskFinishTime modifyConfirm(ModifyTskSet& d, bool* sent)
-{
+TaskFinishTime modifyConfirm(ModifyTskSet& d, bool* sent) {
     QSignalSpy spy(&d, &ModifyTskSet::sig_confirmDateTime);
     named<QPushButton>(&d, "stft_woct_confirm_btn")->click();
     *sent = !spy.isEmpty();
@@ -47,8 +45,7 @@ class tst_SmallTaskDialogs : public QObject {
 private slots:
     void initTestCase() { qRegisterMetaType<TaskFinishTime>(); }
 
-    void existingTaskWithoutTimes()
-    {
+    void existingTaskWithoutTimes() {
         ModifyTskSet d(TaskFinishTime(), nullptr);
         QCOMPARE(named<QLabel>(&d, "starttimeshow_label")->text(), QStringLiteral("无"));
         QCOMPARE(named<QLabel>(&d, "finishtimeshow_label")->text(), QStringLiteral("无"));
@@ -62,13 +59,14 @@ private slots:
         QVERIFY(!t.hasEnd);
     }
 
-    void existingTaskNeverEnding()
-    {
+    void existingTaskNeverEnding() {
         ModifyTskSet d(timing(QDateTime(), TaskFinishTime::neverEnding()), nullptr);
         QVERIFY(named<QCheckBox>(&d, "unsettime_checkBox")->isChecked());
-        QCOMPARE(named<QLabel>(&d, "finishtimeshow_label")->text(), QStringLiteral("永久有效，不设定完成时间"));
+        QCOMPARE(named<QLabel>(&d, "finishtimeshow_label")->text(),
+                 QStringLiteral("永久有效，不设定完成时间"));
         named<QTimeEdit>(&d, "endTime_timeEdit")->setTime(QTime(20, 0));
-        QCOMPARE(named<QLabel>(&d, "finishtimeshow_label")->text(), QStringLiteral("永久有效，不设定完成时间"));
+        QCOMPARE(named<QLabel>(&d, "finishtimeshow_label")->text(),
+                 QStringLiteral("永久有效，不设定完成时间"));
         bool sent = false;
         QCOMPARE(modifyConfirm(d, &sent).endTime, TaskFinishTime::neverEnding());
         QVERIFY(sent);
@@ -77,8 +75,7 @@ private slots:
         QCOMPARE(named<QLabel>(&d, "finishtimeshow_label")->text(), QStringLiteral("2100-01-01  20:00"));
     }
 
-    void existingTaskChecks_data()
-    {
+    void existingTaskChecks_data() {
         QTest::addColumn<TaskFinishTime>("given");
         QTest::addColumn<QString>("message");
         QTest::newRow("a minute ago") << timing(QDateTime(), QDateTime(kSmallToday, QTime(9, 59)))
@@ -89,8 +86,7 @@ private slots:
                                                         QDateTime(kSmallToday.addDays(3), QTime(9, 0)))
                                               << QStringLiteral("截止时间早于开始时间");
     }
-    void existingTaskChecks()
-    {
+    void existingTaskChecks() {
         QFETCH(TaskFinishTime, given);
         QFETCH(QString, message);
         TaskClock::Override seconds(QDateTime(kSmallToday, QTime(10, 0, 30)));
@@ -103,8 +99,7 @@ private slots:
         QVERIFY(boxes.lastHas(message));
     }
 
-    void existingTaskReminderPassesThrough()
-    {
+    void existingTaskReminderPassesThrough() {
         TaskFinishTime given = timing(QDateTime(), QDateTime(kSmallToday.addDays(1), QTime(18, 0)));
         given.isNotice = true;
         given.noticeTime = 6;
@@ -120,8 +115,7 @@ private slots:
         QVERIFY(!t.hasCycle);
     }
 
-    void matrixReportsTheQuadrant_data()
-    {
+    void matrixReportsTheQuadrant_data() {
         QTest::addColumn<int>("level");
         QTest::addColumn<QString>("levelText");
         QTest::addColumn<QString>("content");
@@ -130,8 +124,7 @@ private slots:
         QTest::newRow("lower right") << 1 << QStringLiteral("优先级3：") << QStringLiteral("紧急");
         QTest::newRow("lower left") << 0 << QStringLiteral("优先级4：") << QStringLiteral("普通");
     }
-    void matrixReportsTheQuadrant()
-    {
+    void matrixReportsTheQuadrant() {
         QFETCH(int, level);
         QFETCH(QString, levelText);
         QFETCH(QString, content);
@@ -147,8 +140,7 @@ private slots:
         QVERIFY(!d.isVisible());
     }
 
-    void matrixHighlightsTheHoveredQuadrant()
-    {
+    void matrixHighlightsTheHoveredQuadrant() {
         Task_level d(0, nullptr);
         QEvent enter(QEvent::Enter), leave(QEvent::Leave);
         QCoreApplication::sendEvent(d.quadrant(3), &enter);
@@ -159,8 +151,7 @@ private slots:
         QCOMPARE(d.pictureStyle(), QStringLiteral("QFrame{border-image:url(:task/tasklevel3.png)}"));
     }
 
-    void rowTogglesWalkTheLevels()
-    {
+    void rowTogglesWalkTheLevels() {
         PrioritySelectWid row(0, nullptr);
         QSignalSpy levels(&row, &PrioritySelectWid::sigLevelSelected);
         auto* important = named<QPushButton>(&row, "psw_import_pb");
@@ -176,19 +167,18 @@ private slots:
         important->click();
         QCOMPARE(row.getLevel(), 1);
         QCOMPARE(row.levelText(), QStringLiteral("优先级3：紧急"));
-        QCOMPARE(row.iconStyle(), QStringLiteral("QPushButton#psw_levellabel{border-image: url(:task/tasklevel3show.png);}"));
+        QCOMPARE(row.iconStyle(),
+                 QStringLiteral("QPushButton#psw_levellabel{border-image: url(:task/tasklevel3show.png);}"));
         QCOMPARE(levels.count(), 3);
         QCOMPARE(levels.last().first().toInt(), 1);
     }
 
-    void rowAndMatrixAgree_data()
-    {
+    void rowAndMatrixAgree_data() {
         QTest::addColumn<int>("level");
         for (int level = 0; level < 4; ++level)
             QTest::newRow(qPrintable(QString::number(level))) << level;
     }
-    void rowAndMatrixAgree()
-    {
+    void rowAndMatrixAgree() {
         QFETCH(int, level);
         PrioritySelectWid byToggles(0, nullptr);
         if (level & 2)
@@ -213,8 +203,7 @@ private slots:
         QTRY_VERIFY(guard.isNull()); // deleted once closed
     }
 
-    void rowBuiltWithALevelIsSilent()
-    {
+    void rowBuiltWithALevelIsSilent() {
         PrioritySelectWid row(2, nullptr);
         QCOMPARE(row.levelText(), QStringLiteral("优先级2：重要"));
         QVERIFY(row.isImportantChecked() && !row.isUrgentChecked());
@@ -222,9 +211,9 @@ private slots:
         QCOMPARE(outside.levelText(), QStringLiteral("优先级选择"));
     }
 
-    void subTaskSubjectKeepsWholeCharacters()
-    {
-        MgrThemeItem line(QStringLiteral("王芳"), QStringLiteral("wangfang@demo.local"), QStringLiteral("u-0003"), nullptr);
+    void subTaskSubjectKeepsWholeCharacters() {
+        MgrThemeItem line(QStringLiteral("王芳"), QStringLiteral("wangfang@demo.local"),
+                          QStringLiteral("u-0003"), nullptr);
         auto* edit = named<QLineEdit>(&line, "lineEdit");
         edit->setText(QString(86, QChar(0x4EFB)));
         QCOMPARE(line.subjectText(), QString(85, QChar(0x4EFB)));
@@ -233,8 +222,7 @@ private slots:
         QCOMPARE(line.userId(), QStringLiteral("u-0003"));
     }
 
-    void subTaskLineElidesLongNames()
-    {
+    void subTaskLineElidesLongNames() {
         const QString name = QStringLiteral("欧阳诸葛司马长长的名字");
         MgrThemeItem line(name, QStringLiteral("mail"), QStringLiteral("u9"), nullptr);
         QVERIFY(line.shownName() != name);
@@ -250,8 +238,7 @@ private slots:
         QCOMPARE(removed.count(), 1);
     }
 
-    void subTaskLineShowsItsEnd()
-    {
+    void subTaskLineShowsItsEnd() {
         MgrThemeItem line(QStringLiteral("张伟"), QString(), QStringLiteral("u1"), nullptr);
         QSignalSpy asked(&line, &MgrThemeItem::sig_senModifyTime);
         named<QPushButton>(&line, "m_pShowFinishPBtn")->click();
@@ -264,20 +251,18 @@ private slots:
         QCOMPARE(line.finishButtonText(), QStringLiteral("截止时间"));
     }
 
-    void endDateRowShortcutsKeepTheTime_data()
-    {
+    void endDateRowShortcutsKeepTheTime_data() {
         QTest::addColumn<QDateTime>("end");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QDateTime>("expected");
         QTest::newRow("friday is today") << QDateTime(QDate(2026, 1, 1), QTime(18, 30)) << "tsw_friday_pb"
                                          << QDateTime(kSmallToday, QTime(18, 30));
-        QTest::newRow("three days, no time yet") << QDateTime() << "tsw_threedayslater_pb"
-                                                 << QDateTime(kSmallToday.addDays(3), QTime(0, 0));
+        QTest::newRow("three days, no time yet")
+            << QDateTime() << "tsw_threedayslater_pb" << QDateTime(kSmallToday.addDays(3), QTime(0, 0));
         QTest::newRow("month end") << QDateTime(QDate(2026, 1, 1), QTime(9, 15)) << "tsw_eom_pb"
                                    << QDateTime(QDate(2026, 3, 31), QTime(9, 15));
     }
-    void endDateRowShortcutsKeepTheTime()
-    {
+    void endDateRowShortcutsKeepTheTime() {
         QFETCH(QDateTime, end);
         QFETCH(QString, button);
         QFETCH(QDateTime, expected);
@@ -291,8 +276,7 @@ private slots:
         QCOMPARE(row.dateButtonText(), expected.date().toString("yyyy-MM-dd"));
     }
 
-    void endDateRowTakesTheDialogsWholeRecord()
-    {
+    void endDateRowTakesTheDialogsWholeRecord() {
         QWidget window;
         auto* row = new TimeSelectWid(TaskFinishTime(), &window);
         window.show();
@@ -312,8 +296,7 @@ private slots:
 
     // The row's dialog has no repeat page; a button that answers with the repeat part alone
     // would hand back a record without the end the row shows.
-    void endDateRowKeepsItsEndThroughEveryAnswer()
-    {
+    void endDateRowKeepsItsEndThroughEveryAnswer() {
         QWidget window;
         TaskFinishTime given;
         given.hasEnd = true;

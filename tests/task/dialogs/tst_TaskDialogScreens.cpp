@@ -20,11 +20,11 @@
 #include "task/dialogs/ParentTaskSearchDialog.h"
 #include "task/dialogs/Set_task_finish_time.h"
 #include "task/dialogs/SimplifyCreateNewTaskWid.h"
-#include "task/dialogs/Task_level.h"
-#include "task/dialogs/Task_participants.h"
 #include "task/dialogs/TaskClock.h"
 #include "task/dialogs/TaskCycleMethod.h"
 #include "task/dialogs/TaskTemplateBridge.h"
+#include "task/dialogs/Task_level.h"
+#include "task/dialogs/Task_participants.h"
 #include "task/dialogs/TimeSelectWid.h"
 #include "tests/support/LookCheck.h"
 #include "tests/task/TaskActionTestEnv.h"
@@ -37,8 +37,7 @@
 namespace {
 const QDateTime kShotNow(QDate(2026, 12, 2), QTime(10, 0));
 
-TaskFinishTime shotTiming()
-{
+TaskFinishTime shotTiming() {
     TaskFinishTime t;
     t.hasStart = true;
     t.startTime = QDateTime(QDate(2026, 12, 3), QTime(9, 0));
@@ -51,8 +50,7 @@ TaskFinishTime shotTiming()
 }
 
 // Every text of the shown dialog fits its control.
-bool nothingClipped(QWidget* w)
-{
+bool nothingClipped(QWidget* w) {
     const QStringList clipped = lookcheck::clippedTexts(w);
     if (!clipped.isEmpty())
         qWarning().noquote() << clipped.join(QLatin1Char('\n'));
@@ -69,8 +67,7 @@ class tst_TaskDialogScreens : public QObject {
     TaskPeopleWorld m_world;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
         QVERIFY(m_server.start());
         DBTask* store = signInForTaskTests(m_dir.path(), m_server);
@@ -95,22 +92,27 @@ private slots:
 
     // Each picture shows what it is named after: the page's own control, and in time mode the
     // page's header button drawn selected while the others are not.
-    void timeDialogPages_data()
-    {
+    void timeDialogPages_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("kind"); // -1: time mode
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("control");
-        QTest::newRow("start") << 0 << -1 << "time-start.png" << "startTime_timeEdit";
-        QTest::newRow("end") << 1 << -1 << "time-end.png" << "endTime_timeEdit";
-        QTest::newRow("reminder") << 3 << -1 << "time-reminder.png" << "comboBox";
-        QTest::newRow("daily") << 2 << 1 << "repeat-day.png" << "perday_radioButton";
-        QTest::newRow("weekly") << 2 << 2 << "repeat-week.png" << "monday_checkBox";
-        QTest::newRow("monthly") << 2 << 3 << "repeat-month.png" << "perMonthDayStart_spinBox";
-        QTest::newRow("yearly") << 2 << 4 << "repeat-year.png" << "byYear_MonthStart_spinBox";
+        QTest::newRow("start") << 0 << -1 << "time-start.png"
+                               << "startTime_timeEdit";
+        QTest::newRow("end") << 1 << -1 << "time-end.png"
+                             << "endTime_timeEdit";
+        QTest::newRow("reminder") << 3 << -1 << "time-reminder.png"
+                                  << "comboBox";
+        QTest::newRow("daily") << 2 << 1 << "repeat-day.png"
+                               << "perday_radioButton";
+        QTest::newRow("weekly") << 2 << 2 << "repeat-week.png"
+                                << "monday_checkBox";
+        QTest::newRow("monthly") << 2 << 3 << "repeat-month.png"
+                                 << "perMonthDayStart_spinBox";
+        QTest::newRow("yearly") << 2 << 4 << "repeat-year.png"
+                                << "byYear_MonthStart_spinBox";
     }
-    void timeDialogPages()
-    {
+    void timeDialogPages() {
         QFETCH(int, page);
         QFETCH(int, kind);
         QFETCH(QString, file);
@@ -131,30 +133,31 @@ private slots:
         QVERIFY(nothingClipped(&d));
         if (kind >= 0)
             return;
-        const char* const headers[] = {"stft_starttime_pb", "stft_endtime_pb", "stft_repeat_pb", "stft_notice_pb"};
+        const char* const headers[] = {"stft_starttime_pb", "stft_endtime_pb", "stft_repeat_pb",
+                                       "stft_notice_pb"};
         for (int i = 0; i < 4; ++i) {
             QWidget* header = named<QWidget>(&d, headers[i]);
             if (!header->isVisible())
                 continue;
             const QColor drawn = shownColourAt(picture, &d, header);
-            QVERIFY2((drawn == QColor(0xd2, 0xe4, 0xf0)) == (i == page), qPrintable(QString(headers[i]) + ' ' + drawn.name()));
+            QVERIFY2((drawn == QColor(0xd2, 0xe4, 0xf0)) == (i == page),
+                     qPrintable(QString(headers[i]) + ' ' + drawn.name()));
         }
     }
 
-    void neverEndingEnd()
-    {
+    void neverEndingEnd() {
         TaskFinishTime t;
         t.hasEnd = true;
         t.endTime = TaskFinishTime::neverEnding();
         Set_task_finish_time d(t, 1, nullptr);
         d.setRepeatMode(false);
         QVERIFY(taskDialogShot(&d, QStringLiteral("time-never-ending.png")));
-        QCOMPARE(named<QLabel>(&d, "finishtimeshow_label")->text(), QStringLiteral("永久有效，不设定完成时间"));
+        QCOMPARE(named<QLabel>(&d, "finishtimeshow_label")->text(),
+                 QStringLiteral("永久有效，不设定完成时间"));
         QVERIFY(named<QLabel>(&d, "finishtimeshow_label")->isVisible());
     }
 
-    void calendarAndExistingTaskTimes()
-    {
+    void calendarAndExistingTaskTimes() {
         Calendar c(QDate(2026, 12, 18), 0, false);
         c.resize(190, 200);
         QVERIFY(taskDialogShot(&c, QStringLiteral("calendar.png")));
@@ -162,22 +165,19 @@ private slots:
         QVERIFY(taskDialogShot(&m, QStringLiteral("existing-task-times.png")));
     }
 
-    void priorityMatrix()
-    {
+    void priorityMatrix() {
         Task_level d(3, nullptr);
         QVERIFY(taskDialogShot(&d, QStringLiteral("priority-matrix.png")));
         QVERIFY(nothingClipped(&d));
     }
 
-    void participants()
-    {
+    void participants() {
         Task_participants d(nullptr);
         QTest::qWait(50);
         QVERIFY(taskDialogShot(&d, QStringLiteral("participants.png")));
     }
 
-    void parentTaskDialogs()
-    {
+    void parentTaskDialogs() {
         ParentTaskSearchDialog d(QString(), nullptr);
         d.show();
         QTRY_VERIFY(d.list(0)->count() > 0);
@@ -186,8 +186,7 @@ private slots:
         QVERIFY(taskDialogShot(&help, QStringLiteral("parent-task-help.png")));
     }
 
-    void quickCreate()
-    {
+    void quickCreate() {
         QStandardItemModel model(1, 1);
         SimpCNTInteractStru data;
         data.theme = QStringLiteral("整理客户名单");
@@ -203,8 +202,7 @@ private slots:
         QVERIFY(w.timeRow()->isVisible());
     }
 
-    void templatePickers()
-    {
+    void templatePickers() {
         EnterNewTaskTemplateSelect panel;
         panel.setupLayout(0, true);
         panel.setFixedSize(198, 550);
@@ -213,8 +211,7 @@ private slots:
         QVERIFY(taskDialogShot(&window, QStringLiteral("template-window.png")));
     }
 
-    void attachmentList()
-    {
+    void attachmentList() {
         QFile empty(m_dir.filePath("空文件.txt"));
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
@@ -227,8 +224,7 @@ private slots:
         QVERIFY(taskDialogShot(&box, QStringLiteral("attachment-list.png")));
     }
 
-    void taskWindow_data()
-    {
+    void taskWindow_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("principals");
         QTest::addColumn<QString>("file");
@@ -236,12 +232,12 @@ private slots:
         QTest::newRow("two principals") << 0 << QStringList{"u2", "u1"} << "task-window-two-principals.png";
         QTest::newRow("modify") << 1 << QStringList{"u1"} << "task-window-modify.png";
     }
-    void taskWindow()
-    {
+    void taskWindow() {
         QFETCH(int, mode);
         QFETCH(QStringList, principals);
         QFETCH(QString, file);
-        CreateNewTaskEx w(mode, mode ? QStringLiteral("t-1") : QString(), QString(), QString(), QString(), nullptr);
+        CreateNewTaskEx w(mode, mode ? QStringLiteral("t-1") : QString(), QString(), QString(), QString(),
+                          nullptr);
         w.resize(1010, 700);
         w.show();
         QVERIFY(taskEditorReady(w.editor()));
@@ -259,8 +255,9 @@ private slots:
         }
         if (mode == 1) {
             w.setWindowTitleText(QStringLiteral("修改任务：年度预算编制"));
-            w.setTaskTime(QDateTime(QDate(2026, 12, 1), QTime(9, 0)), QDateTime(QDate(2026, 12, 31), QTime(18, 0)),
-                          QStringLiteral("0 0 9 ? * 2-6"), 9 * 3600000, 0, 2);
+            w.setTaskTime(QDateTime(QDate(2026, 12, 1), QTime(9, 0)),
+                          QDateTime(QDate(2026, 12, 31), QTime(18, 0)), QStringLiteral("0 0 9 ? * 2-6"),
+                          9 * 3600000, 0, 2);
         }
         QTest::qWait(200);
         QVERIFY(taskDialogShot(&w, file));

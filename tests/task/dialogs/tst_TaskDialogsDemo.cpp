@@ -16,7 +16,6 @@
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/store/DBChatRecord.h"
-#include "workplace/StandaloneWindowMakers.h"
 #include "pages/AlonePageManager.h"
 #include "storage/DBManager.h"
 #include "sync/SyncManager.h"
@@ -42,6 +41,7 @@
 #include "tests/task/dialogs/TaskEditorWait.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
+#include "workplace/StandaloneWindowMakers.h"
 
 #include <algorithm>
 
@@ -53,18 +53,15 @@ const QString kLiu = QStringLiteral("u-0004");
 // A Wednesday: "本周五" is 4 December 18:00.
 const QDateTime kDemoNow(QDate(2026, 12, 2), QTime(10, 0));
 
-
 // Writes the description as the user would; the subject follows.
-bool describe(CreateNewTaskEx& w, const QString& html, const QString& subject)
-{
+bool describe(CreateNewTaskEx& w, const QString& html, const QString& subject) {
     if (!taskEditorReady(w.editor()))
         return false;
     w.editor()->setHtml(html);
     return QTest::qWaitFor([&] { return w.subject() == subject; }, 5000);
 }
 
-CreateNewTaskEx* visibleTaskWindow()
-{
+CreateNewTaskEx* visibleTaskWindow() {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* w = qobject_cast<CreateNewTaskEx*>(top); w && w->isVisible())
             return w;
@@ -73,7 +70,9 @@ CreateNewTaskEx* visibleTaskWindow()
 
 struct ChatSync {
     QList<ActIMSyncPrivateAllMsgRsp> got;
-    static void take(const ActIMSyncPrivateAllMsgRsp& rsp, void* self) { static_cast<ChatSync*>(self)->got << rsp; }
+    static void take(const ActIMSyncPrivateAllMsgRsp& rsp, void* self) {
+        static_cast<ChatSync*>(self)->got << rsp;
+    }
 };
 } // namespace
 
@@ -90,18 +89,17 @@ class tst_TaskDialogsDemo : public QObject {
     QList<CreateTaskResultInfo> m_created;
 
     // The task the next submit of `w` creates, once the synchronisation brought it.
-    QString submitAndWait(CreateNewTaskEx& w)
-    {
+    QString submitAndWait(CreateNewTaskEx& w) {
         const int before = m_created.size();
         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("pushButton_submit")), Qt::LeftButton);
         if (!QTest::qWaitFor([&] { return m_created.size() > before && !w.isVisible(); }, 10000))
             return QString();
         const QString id = m_created.last().taskId;
-        return QTest::qWaitFor([&] { return SyncManager::instance()->isTaskSyncIdle(); }, 10000) ? id : QString();
+        return QTest::qWaitFor([&] { return SyncManager::instance()->isTaskSyncIdle(); }, 10000) ? id
+                                                                                                 : QString();
     }
 
-    bool syncedBack(const QString& id, const std::function<bool(const TaskDetailInfo&)>& test)
-    {
+    bool syncedBack(const QString& id, const std::function<bool(const TaskDetailInfo&)>& test) {
         return QTest::qWaitFor(
             [&] {
                 SyncManager::instance()->startSync(false, false);
@@ -112,11 +110,11 @@ class tst_TaskDialogsDemo : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
         QVERIFY(m_service.start(m_dir.filePath(QStringLiteral("service"))));
-        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(), m_service.msgPort());
+        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(),
+                      m_service.msgPort());
         m_hub = std::make_unique<HubFixture>();
         m_signals = std::make_unique<Qv_PublicSignal>();
         using namespace OrgTestData;
@@ -126,7 +124,8 @@ private slots:
             persons << person(p.uuid, p.nickName);
             mems << mem(p.uuid, QStringLiteral("d-0001"));
         }
-        QVERIFY(m_hub->write(batch({dept("d-0001", LocalDemoService::companyId(), QStringLiteral("总经办"))}, persons, mems)));
+        QVERIFY(m_hub->write(
+            batch({dept("d-0001", LocalDemoService::companyId(), QStringLiteral("总经办"))}, persons, mems)));
         m_hub->loaded();
         const DemoPerson* lina = m_service.findByAccount(QStringLiteral("lina"));
         QVERIFY(lina);
@@ -145,16 +144,22 @@ private slots:
         installTaskDialogsHooks();
     }
 
-    void twoPrincipalsWithTheirLines()
-    {
+    void twoPrincipalsWithTheirLines() {
         TaskClock::Override clock(kDemoNow);
         CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), nullptr);
         w.show();
-        QVERIFY(describe(w, QStringLiteral("<p>新品发布会筹备</p><p>下周三前完成各项准备</p>"), QStringLiteral("新品发布会筹备")));
+        QVERIFY(describe(w, QStringLiteral("<p>新品发布会筹备</p><p>下周三前完成各项准备</p>"),
+                         QStringLiteral("新品发布会筹备")));
         w.tool()->managerBox()->addUserIds({kWang, kZhang});
         QCOMPARE(w.subTaskLines().size(), 2);
-        w.subTaskLines().at(0)->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QStringLiteral("场地布置"));
-        w.subTaskLines().at(1)->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QStringLiteral("嘉宾邀请"));
+        w.subTaskLines()
+            .at(0)
+            ->findChild<QLineEdit*>(QStringLiteral("lineEdit"))
+            ->setText(QStringLiteral("场地布置"));
+        w.subTaskLines()
+            .at(1)
+            ->findChild<QLineEdit*>(QStringLiteral("lineEdit"))
+            ->setText(QStringLiteral("嘉宾邀请"));
         w.tool()->memberBox()->addUserIds({kLiu});
         w.tool()->button("thisWeek_btn")->click();
         w.tool()->button("pushButton_Priority")->menu()->actions().at(3)->trigger();
@@ -174,13 +179,16 @@ private slots:
         // Her list of the tasks she gave out, as the task page's loader reads it, shows it.
         TaskListPage given;
         QVERIFY(m_store->getTaskMainList(TASK_LIST_SUBMIT_BY_ME, 50, 0, 0, &given));
-        QVERIFY(std::any_of(given.list.cbegin(), given.list.cend(), [&](const ActTaskListItem& i) { return i.uuid == id; }));
+        QVERIFY(std::any_of(given.list.cbegin(), given.list.cend(),
+                            [&](const ActTaskListItem& i) { return i.uuid == id; }));
         QList<ActTaskListItem> children;
-        QVERIFY(QTest::qWaitFor([&] {
-            children.clear();
-            SyncManager::instance()->startSync(false, false);
-            return m_store->getTaskChildList(id, children) && children.size() == 2;
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                children.clear();
+                SyncManager::instance()->startSync(false, false);
+                return m_store->getTaskChildList(id, children) && children.size() == 2;
+            },
+            10000));
         QStringList lines;
         for (const ActTaskListItem& c : children) {
             lines << c.name + QLatin1Char('@') + c.managerId;
@@ -192,8 +200,7 @@ private slots:
                                      QStringLiteral("新品发布会筹备——场地布置@") + kWang}));
     }
 
-    void aWeeklyTaskComesBackWithItsRule()
-    {
+    void aWeeklyTaskComesBackWithItsRule() {
         TaskClock::Override clock(kDemoNow);
         CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), nullptr);
         w.show();
@@ -222,8 +229,7 @@ private slots:
         QCOMPARE(t.managerId, kZhang);
     }
 
-    void aCopyOfT101()
-    {
+    void aCopyOfT101() {
         CloneNewTask clone(QStringLiteral("t-0001"), 3);
         QTRY_VERIFY(clone.window());
         CreateNewTaskEx* w = clone.window();
@@ -233,20 +239,19 @@ private slots:
         const QString id = submitAndWait(*w);
         QVERIFY(!id.isEmpty());
         QVERIFY(id != QStringLiteral("t-0001"));
-        QVERIFY(syncedBack(id, [](const TaskDetailInfo& t) { return t.name == QStringLiteral("年度预算编制"); }));
+        QVERIFY(
+            syncedBack(id, [](const TaskDetailInfo& t) { return t.name == QStringLiteral("年度预算编制"); }));
         TaskDetailInfo copy;
         QVERIFY(m_store->getTaskDetailByTaskId(id, copy));
         QCOMPARE(copy.priority, 3);
         QCOMPARE(copy.managerId, kLina);
     }
 
-    void t101ChangedUnderItsLock()
-    {
+    void t101ChangedUnderItsLock() {
         struct Locked {
             int calls = 0;
             ActTaskGetLockDetailRsp rsp;
-            static void take(ActTaskGetLockDetailRsp* r, void* self)
-            {
+            static void take(ActTaskGetLockDetailRsp* r, void* self) {
                 static_cast<Locked*>(self)->rsp = *r;
                 ++static_cast<Locked*>(self)->calls;
             }
@@ -270,20 +275,23 @@ private slots:
         w.setMembers(t.partners.keys());
         w.setWindowTitleText(QStringLiteral("修改任务：") + t.name);
         w.setOperationName(QStringLiteral("修改任务："));
-        QVERIFY(describe(w, QStringLiteral("<p>年度预算编制（修订）</p><p>预算上调一成</p>"), QStringLiteral("年度预算编制（修订）")));
+        QVERIFY(describe(w, QStringLiteral("<p>年度预算编制（修订）</p><p>预算上调一成</p>"),
+                         QStringLiteral("年度预算编制（修订）")));
         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("pushButton_submit")), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 10000);
-        QVERIFY(m_service.http()->requestsTo(QStringLiteral("/qtask/api/task/give_up_modify_lock/t-0001.json")).isEmpty());
-        QVERIFY(syncedBack(QStringLiteral("t-0001"),
-                           [](const TaskDetailInfo& x) { return x.name == QStringLiteral("年度预算编制（修订）"); }));
+        QVERIFY(m_service.http()
+                    ->requestsTo(QStringLiteral("/qtask/api/task/give_up_modify_lock/t-0001.json"))
+                    .isEmpty());
+        QVERIFY(syncedBack(QStringLiteral("t-0001"), [](const TaskDetailInfo& x) {
+            return x.name == QStringLiteral("年度预算编制（修订）");
+        }));
         TaskDetailInfo changed;
         QVERIFY(m_store->getTaskDetailByTaskId(QStringLiteral("t-0001"), changed));
         QCOMPARE(changed.groupType, 3);
         QCOMPARE(changed.priority, t.priority);
     }
 
-    void theChatMenuOpensTheWindowFilled()
-    {
+    void theChatMenuOpensTheWindowFilled() {
         AlonePageManager pages;
         registerStandaloneWindowMakers(pages.windows());
         ChatSync sync;

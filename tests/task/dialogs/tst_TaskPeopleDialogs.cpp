@@ -11,18 +11,18 @@
 #include "contacts/GroupManager.h"
 #include "im/groupacts/ActGroupCheckData.h"
 #include "im/groupacts/GroupActionRecords.h"
+#include "im/sync/SyncHooks.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "org/DBOrg.h"
 #include "org/SelfGroupFile.h"
 #include "storage/DBManager.h"
-#include "im/sync/SyncHooks.h"
 #include "sync/OrgGroupStore.h"
 #include "task/dialogs/Gbs_Label.h"
 #include "task/dialogs/PrioritySelectWid.h"
 #include "task/dialogs/SimplifyCreateNewTaskWid.h"
 #include "task/dialogs/StaffSelectWid.h"
-#include "task/dialogs/Task_participants.h"
 #include "task/dialogs/TaskClock.h"
+#include "task/dialogs/Task_participants.h"
 #include "task/dialogs/TimeSelectWid.h"
 #include "task/selectors/UserListEditBox.h"
 #include "task/selectors/Wid_StaffSelect.h"
@@ -33,13 +33,13 @@
 Q_DECLARE_METATYPE(QModelIndex)
 
 namespace {
-const char* const kGroupsXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                               "<GROUPS><GROUP id=\"g-self\" name=\"项目组\"><MEM>u1</MEM><MEM>u2</MEM><MEM>u3</MEM>"
-                               "</GROUP></GROUPS>\n";
+const char* const kGroupsXml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<GROUPS><GROUP id=\"g-self\" name=\"项目组\"><MEM>u1</MEM><MEM>u2</MEM><MEM>u3</MEM>"
+    "</GROUP></GROUPS>\n";
 
 // The row of a group below "我的群组" in a tree.
-QStandardItem* groupRow(Wid_StaffSelect* tree, const QString& name)
-{
+QStandardItem* groupRow(Wid_StaffSelect* tree, const QString& name) {
     QStandardItem* groups = tree->model()->item(0, 0);
     for (int i = 0; groups && i < groups->rowCount(); ++i)
         if (groups->child(i)->text() == name)
@@ -47,23 +47,21 @@ QStandardItem* groupRow(Wid_StaffSelect* tree, const QString& name)
     return nullptr;
 }
 
-std::unique_ptr<Task_participants> openParticipants()
-{
+std::unique_ptr<Task_participants> openParticipants() {
     auto d = std::make_unique<Task_participants>(nullptr);
     QSignalSpy inited(d.get(), &Task_participants::sig_inited);
     [&] { QVERIFY(inited.wait(5000)); }();
     return d;
 }
 
-CheckedUserID confirmParticipants(Task_participants& d)
-{
+CheckedUserID confirmParticipants(Task_participants& d) {
     QSignalSpy chosen(&d, &Task_participants::sig_tpDeleteSelf);
     d.findChild<QPushButton*>(QStringLiteral("tp_makesure_pushButton"))->click();
     return chosen.isEmpty() ? CheckedUserID() : chosen.first().first().value<CheckedUserID>();
 }
 
-ActGroupDetailMemRsp push(const QString& id, const QString& name, bool removed, const QStringList& members = {})
-{
+ActGroupDetailMemRsp push(const QString& id, const QString& name, bool removed,
+                          const QStringList& members = {}) {
     ActGroupDetailMemRsp r;
     r.isSucceed = true;
     r.groupId = id;
@@ -87,21 +85,18 @@ class tst_TaskPeopleDialogs : public QObject {
     QTemporaryDir m_dir;
     TaskPeopleWorld m_world;
 
-    bool writeGroupsFile()
-    {
+    bool writeGroupsFile() {
         QDir().rmdir(groupsFile());
         QFile f(groupsFile());
         return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(kGroupsXml) > 0;
     }
-    QByteArray groupsText()
-    {
+    QByteArray groupsText() {
         QFile f(groupsFile());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         qRegisterMetaType<CheckedUserID>();
         pointClientAt(m_dir.path(), QStringLiteral("127.0.0.1:1"));
         QVERIFY(m_world.load());
@@ -110,9 +105,10 @@ private slots:
         using namespace OrgTestData;
         DBOrg* org = DBManager::instance()->orgDb();
         QVERIFY(org);
-        QVERIFY(org->applyOrgSync(batch({dept("d1", "c1", QStringLiteral("研发"))},
-                                        {person("me", "我"), person("u1", "张伟"), person("u2", "王芳"), person("u3", "李娜")},
-                                        {mem("me", "d1"), mem("u1", "d1"), mem("u2", "d1"), mem("u3", "d1")})));
+        QVERIFY(org->applyOrgSync(
+            batch({dept("d1", "c1", QStringLiteral("研发"))},
+                  {person("me", "我"), person("u1", "张伟"), person("u2", "王芳"), person("u3", "李娜")},
+                  {mem("me", "d1"), mem("u1", "d1"), mem("u2", "d1"), mem("u3", "d1")})));
         GroupListItem chat;
         chat.id = QStringLiteral("g-chat");
         chat.name = QStringLiteral("周会");
@@ -129,8 +125,7 @@ private slots:
     void cleanupTestCase() { SyncHooks::instance().groupStore = nullptr; }
     void init() { QVERIFY(writeGroupsFile()); }
 
-    void offersTwoTabsAndBothGroupKinds()
-    {
+    void offersTwoTabsAndBothGroupKinds() {
         auto d = openParticipants();
         QCOMPARE(d->tabCount(), 2);
         QCOMPARE(d->groupLabels().size(), 2);
@@ -144,19 +139,18 @@ private slots:
         QVERIFY(none.officerIds.isEmpty() && none.focusmanIds.isEmpty());
     }
 
-    void aTickedGroupGivesItsMembers()
-    {
+    void aTickedGroupGivesItsMembers() {
         auto d = openParticipants();
         QStandardItem* row = groupRow(d->tree(0), QStringLiteral("项目组"));
         QVERIFY(row);
         row->setCheckState(Qt::Checked);
         const CheckedUserID ids = confirmParticipants(*d);
-        QCOMPARE(QSet<QString>(ids.officerIds.begin(), ids.officerIds.end()), (QSet<QString>{"u1", "u2", "u3"}));
+        QCOMPARE(QSet<QString>(ids.officerIds.begin(), ids.officerIds.end()),
+                 (QSet<QString>{"u1", "u2", "u3"}));
         QVERIFY(ids.focusmanIds.isEmpty());
     }
 
-    void aSearchedPersonIsTickedOnTheCurrentTab()
-    {
+    void aSearchedPersonIsTickedOnTheCurrentTab() {
         auto d = openParticipants();
         d->selectTab(1);
         d->searchBox()->addUserIds({QStringLiteral("u2")});
@@ -166,26 +160,28 @@ private slots:
         QVERIFY(ids.officerIds.isEmpty());
     }
 
-    void groupPushes()
-    {
+    void groupPushes() {
         auto d = openParticipants();
-        emit m_world.signalHub->sig_getPushGroupChange(push(QStringLiteral("g-chat"), QStringLiteral("周例会"), false, {"u2"}));
+        emit m_world.signalHub->sig_getPushGroupChange(
+            push(QStringLiteral("g-chat"), QStringLiteral("周例会"), false, {"u2"}));
         QCOMPARE(d->groupLabels().at(1)->text(), QStringLiteral("周例会"));
         QVERIFY(groupRow(d->tree(0), QStringLiteral("周例会")));
         QVERIFY(groupRow(d->tree(1), QStringLiteral("周例会")));
-        emit m_world.signalHub->sig_getPushGroupChange(push(QStringLiteral("g-new"), QStringLiteral("新群"), false, {"u3"}));
+        emit m_world.signalHub->sig_getPushGroupChange(
+            push(QStringLiteral("g-new"), QStringLiteral("新群"), false, {"u3"}));
         QCOMPARE(d->groupLabels().size(), 3);
         QVERIFY(groupRow(d->tree(1), QStringLiteral("新群")));
-        emit m_world.signalHub->sig_getPushGroupChange(push(QStringLiteral("g-gone"), QStringLiteral("不认识"), true));
+        emit m_world.signalHub->sig_getPushGroupChange(
+            push(QStringLiteral("g-gone"), QStringLiteral("不认识"), true));
         QCOMPARE(d->groupLabels().size(), 3);
-        emit m_world.signalHub->sig_getPushGroupChange(push(QStringLiteral("g-chat"), QStringLiteral("周例会"), true));
+        emit m_world.signalHub->sig_getPushGroupChange(
+            push(QStringLiteral("g-chat"), QStringLiteral("周例会"), true));
         QCOMPARE(d->groupLabels().size(), 2);
         QVERIFY(!groupRow(d->tree(0), QStringLiteral("周例会")));
     }
 
     // A group and its members are one write: a failed write leaves neither, and says so.
-    void selfBuiltGroupsAreWrittenWhole()
-    {
+    void selfBuiltGroupsAreWrittenWhole() {
         auto d = openParticipants();
         QString id = QStringLiteral("0101120000");
         QString name = QStringLiteral("新建组");
@@ -234,17 +230,16 @@ private slots:
     // The group list and a clicked group's members both wait for the engine's list check while
     // the list is unchecked. Without an engine every request has sequence -1, so one emission
     // answers whatever still listens: an open dialog takes it, a closed one's requests are gone.
-    void aDialogGoneReachesNobody_data()
-    {
+    void aDialogGoneReachesNobody_data() {
         QTest::addColumn<bool>("closedFirst");
         QTest::newRow("open dialog") << false;
         QTest::newRow("closed dialog") << true;
     }
-    void aDialogGoneReachesNobody()
-    {
+    void aDialogGoneReachesNobody() {
         QFETCH(bool, closedFirst);
         int managersOpened = 0;
-        GroupManager::windowFactory() = [&managersOpened](const GroupDetailInfo&, const QList<GroupMemberInfo>&, int,
+        GroupManager::windowFactory() = [&managersOpened](const GroupDetailInfo&,
+                                                          const QList<GroupMemberInfo>&, int,
                                                           bool) -> GroupOperateWindow* {
             ++managersOpened;
             return nullptr;
@@ -278,8 +273,7 @@ private slots:
         ActGroupCheckData::setGroupListChecked(true);
     }
 
-    void quickCreateChecks_data()
-    {
+    void quickCreateChecks_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("manager");
         QTest::addColumn<QDateTime>("end");
@@ -289,18 +283,33 @@ private slots:
         QTest::addColumn<bool>("submitted");
         const QDateTime later(QDate(2026, 4, 1), QTime(18, 0));
         const QDateTime past(QDate(2026, 3, 1), QTime(18, 0));
-        QTest::newRow("nothing") << "" << "" << later << true << "" << "主题不能为空！" << false;
-        QTest::newRow("no principal") << "月报" << "" << later << true << "" << "负责人不能为空！" << false;
-        QTest::newRow("end flagged but empty") << "月报" << "u1" << QDateTime() << true << "" << "计划完成时间" << false;
-        QTest::newRow("no end") << "月报" << "u1" << later << false << "" << "计划完成时间" << false;
-        QTest::newRow("past, kept") << "月报" << "u1" << past << true << "确定" << "截止时间已经过期了哦" << true;
-        QTest::newRow("past, cancelled") << "月报" << "u1" << past << true << "取消" << "截止时间已经过期了哦" << false;
-        QTest::newRow("right now counts as past") << "月报" << "u1" << QDateTime(QDate(2026, 3, 10), QTime(9, 0))
-                                                  << true << "取消" << "截止时间已经过期了哦" << false;
-        QTest::newRow("never ending") << "  " << "u1" << TaskFinishTime::neverEnding() << true << "" << "" << true;
+        QTest::newRow("nothing") << ""
+                                 << "" << later << true << ""
+                                 << "主题不能为空！" << false;
+        QTest::newRow("no principal") << "月报"
+                                      << "" << later << true << ""
+                                      << "负责人不能为空！" << false;
+        QTest::newRow("end flagged but empty") << "月报"
+                                               << "u1" << QDateTime() << true << ""
+                                               << "计划完成时间" << false;
+        QTest::newRow("no end") << "月报"
+                                << "u1" << later << false << ""
+                                << "计划完成时间" << false;
+        QTest::newRow("past, kept") << "月报"
+                                    << "u1" << past << true << "确定"
+                                    << "截止时间已经过期了哦" << true;
+        QTest::newRow("past, cancelled") << "月报"
+                                         << "u1" << past << true << "取消"
+                                         << "截止时间已经过期了哦" << false;
+        QTest::newRow("right now counts as past")
+            << "月报"
+            << "u1" << QDateTime(QDate(2026, 3, 10), QTime(9, 0)) << true << "取消"
+            << "截止时间已经过期了哦" << false;
+        QTest::newRow("never ending") << "  "
+                                      << "u1" << TaskFinishTime::neverEnding() << true << ""
+                                      << "" << true;
     }
-    void quickCreateChecks()
-    {
+    void quickCreateChecks() {
         QFETCH(QString, theme);
         QFETCH(QString, manager);
         QFETCH(QDateTime, end);
@@ -343,8 +352,7 @@ private slots:
         }
     }
 
-    void quickCreateKeepsOnlyKnownPeople()
-    {
+    void quickCreateKeepsOnlyKnownPeople() {
         QStandardItemModel model(1, 1);
         SimpCNTInteractStru data;
         data.staff.managerId = QString();
@@ -357,8 +365,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("填写详细说明"));
     }
 
-    void copyToChooserShowsOnlyItsTab()
-    {
+    void copyToChooserShowsOnlyItsTab() {
         StaffSelectWid row(nullptr);
         row.setStaff({QStringLiteral("u1"), QString(), {QStringLiteral("u3")}});
         row.findChild<QPushButton*>(QStringLiteral("ssw_staffparselect_pb"))->click();

@@ -10,8 +10,8 @@
 #include <QTimeEdit>
 
 #include "task/dialogs/Calendar.h"
-#include "task/dialogs/CycleRule.h"
 #include "task/dialogs/CalendarLabel.h"
+#include "task/dialogs/CycleRule.h"
 #include "task/dialogs/Set_task_finish_time.h"
 #include "task/dialogs/TaskClock.h"
 #include "task/dialogs/TaskCycleMethod.h"
@@ -24,8 +24,7 @@ const QDate kDialogToday(2026, 3, 18); // a Wednesday
 QString labelText(QWidget* d, const char* name) { return named<QLabel>(d, name)->text(); }
 
 // Confirms and returns what the dialog sent, if anything.
-bool confirm(Set_task_finish_time& d, TaskFinishTime* out = nullptr)
-{
+bool confirm(Set_task_finish_time& d, TaskFinishTime* out = nullptr) {
     QSignalSpy spy(&d, &Set_task_finish_time::sig_confirmDateTime);
     named<QPushButton>(&d, "stft_confirm_btn")->click();
     if (spy.isEmpty())
@@ -35,16 +34,14 @@ bool confirm(Set_task_finish_time& d, TaskFinishTime* out = nullptr)
     return true;
 }
 
-TaskFinishTime withEnd(const QDateTime& end)
-{
+TaskFinishTime withEnd(const QDateTime& end) {
     TaskFinishTime t;
     t.hasEnd = true;
     t.endTime = end;
     return t;
 }
 
-TaskFinishTime withRule(const QString& cron, qint64 life)
-{
+TaskFinishTime withRule(const QString& cron, qint64 life) {
     TaskFinishTime t;
     t.hasCycle = true;
     t.cronExpression = cron;
@@ -60,15 +57,13 @@ class tst_TaskTimeDialog : public QObject {
 private slots:
     void initTestCase() { qRegisterMetaType<TaskFinishTime>(); }
 
-    void proposesTodayOrTomorrowAtSix_data()
-    {
+    void proposesTodayOrTomorrowAtSix_data() {
         QTest::addColumn<QTime>("now");
         QTest::addColumn<QDate>("endDay");
         QTest::newRow("17:59") << QTime(17, 59) << kDialogToday;
         QTest::newRow("18:00") << QTime(18, 0) << kDialogToday.addDays(1);
     }
-    void proposesTodayOrTomorrowAtSix()
-    {
+    void proposesTodayOrTomorrowAtSix() {
         QFETCH(QTime, now);
         QFETCH(QDate, endDay);
         m_clock.set(QDateTime(kDialogToday, now));
@@ -76,7 +71,8 @@ private slots:
         d.setRepeatMode(false);
         QCOMPARE(labelText(&d, "starttimeshow_label"), QStringLiteral("无"));
         QCOMPARE(named<QTimeEdit>(&d, "startTime_timeEdit")->time(), QTime(6, 0));
-        QCOMPARE(labelText(&d, "finishtimeshow_label"), endDay.toString("yyyy-MM-dd") + QStringLiteral("  18:00"));
+        QCOMPARE(labelText(&d, "finishtimeshow_label"),
+                 endDay.toString("yyyy-MM-dd") + QStringLiteral("  18:00"));
         QCOMPARE(d.currentPage(), 1);
         TaskFinishTime t;
         QVERIFY(confirm(d, &t));
@@ -89,8 +85,7 @@ private slots:
         m_clock.set(QDateTime(kDialogToday, QTime(10, 0)));
     }
 
-    void neverEndingStaysUntilTheCalendarIsWoken()
-    {
+    void neverEndingStaysUntilTheCalendarIsWoken() {
         Set_task_finish_time d(withEnd(TaskFinishTime::neverEnding()), 1, nullptr);
         d.setRepeatMode(false);
         QCOMPARE(labelText(&d, "finishtimeshow_label"), QStringLiteral("永久有效，不设定完成时间"));
@@ -102,11 +97,11 @@ private slots:
 
         QTest::mousePress(d.endCalendar()->cells()[30].label, Qt::LeftButton);
         QVERIFY(!named<QCheckBox>(&d, "unsettime_checkBox")->isChecked());
-        QCOMPARE(labelText(&d, "finishtimeshow_label"), kDialogToday.toString("yyyy-MM-dd") + QStringLiteral("  0:00"));
+        QCOMPARE(labelText(&d, "finishtimeshow_label"),
+                 kDialogToday.toString("yyyy-MM-dd") + QStringLiteral("  0:00"));
     }
 
-    void clearingKeepsTheNeverEndingMark()
-    {
+    void clearingKeepsTheNeverEndingMark() {
         Set_task_finish_time d(withEnd(TaskFinishTime::neverEnding()), 1, nullptr);
         d.setRepeatMode(false);
         named<QPushButton>(&d, "m_pClearTimePBtn")->click();
@@ -118,19 +113,17 @@ private slots:
         QCOMPARE(t.endTime, TaskFinishTime::neverEnding());
     }
 
-    void refusesEndsInThePastOrBeforeTheStart_data()
-    {
+    void refusesEndsInThePastOrBeforeTheStart_data() {
         QTest::addColumn<TaskFinishTime>("given");
         QTest::addColumn<QString>("message");
-        QTest::newRow("end in the past") << withEnd(QDateTime(kDialogToday, QTime(9, 0)))
-                                         << QStringLiteral("截止时间早于当前时间");
+        QTest::newRow("end in the past")
+            << withEnd(QDateTime(kDialogToday, QTime(9, 0))) << QStringLiteral("截止时间早于当前时间");
         TaskFinishTime late = withEnd(QDateTime(kDialogToday.addDays(2), QTime(9, 0)));
         late.hasStart = true;
         late.startTime = QDateTime(kDialogToday.addDays(3), QTime(9, 0));
         QTest::newRow("end before start") << late << QStringLiteral("截止时间早于开始时间");
     }
-    void refusesEndsInThePastOrBeforeTheStart()
-    {
+    void refusesEndsInThePastOrBeforeTheStart() {
         QFETCH(TaskFinishTime, given);
         QFETCH(QString, message);
         Set_task_finish_time d(given, 1, nullptr);
@@ -142,8 +135,7 @@ private slots:
         QVERIFY(boxes.lastHas(message));
     }
 
-    void startWithoutEndIsNotChecked()
-    {
+    void startWithoutEndIsNotChecked() {
         Set_task_finish_time d(TaskFinishTime(), 1, nullptr);
         d.setRepeatMode(false);
         named<QPushButton>(&d, "m_pClearTimePBtn")->click();
@@ -155,8 +147,7 @@ private slots:
         QVERIFY(!t.hasEnd);
     }
 
-    void remindersTravelAsCodes_data()
-    {
+    void remindersTravelAsCodes_data() {
         QTest::addColumn<int>("time");
         QTest::addColumn<int>("range");
         QTest::addColumn<bool>("notice");
@@ -164,8 +155,7 @@ private slots:
         QTest::newRow("one day before, principal") << 6 << 0 << true;
         QTest::newRow("a week before, everyone") << 8 << 2 << true;
     }
-    void remindersTravelAsCodes()
-    {
+    void remindersTravelAsCodes() {
         QFETCH(int, time);
         QFETCH(int, range);
         QFETCH(bool, notice);
@@ -185,8 +175,7 @@ private slots:
         QCOMPARE(t.noticeRange, notice ? range : 2);
     }
 
-    void reopensAStoredReminder()
-    {
+    void reopensAStoredReminder() {
         TaskFinishTime given;
         given.isNotice = true;
         given.noticeTime = 4;
@@ -196,26 +185,29 @@ private slots:
         QCOMPARE(named<QComboBox>(&d, "staffrange_comboBox")->currentText(), QStringLiteral("仅提醒提交人"));
     }
 
-    void buildsRules_data()
-    {
+    void buildsRules_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("controls"); // what the test sets, see below
         QTest::addColumn<QString>("cron");
         QTest::addColumn<qint64>("life");
         QTest::addColumn<QString>("text");
-        QTest::newRow("working days, the defaults") << 1 << "" << "0 0 9 ? * 2-6" << 9 * kOneHour
-                                                    << QStringLiteral("每个工作日的9:00-18:00");
-        QTest::newRow("every day 8:05-8:35") << 1 << "day 8:05 8:35" << "0 5 8 * * ?" << qint64(1800000)
-                                             << QStringLiteral("每天的8:05-8:35");
-        QTest::newRow("monday and sunday 9-10") << 2 << "week 1,7 9:00 10:00" << "0 0 9 ? * 2,1" << kOneHour
-                                                << QStringLiteral("每周一日9:00-10:00");
-        QTest::newRow("day 5 18:00 to day 7 9:00") << 3 << "month 5 18:00 7 9:00" << "0 0 18 5 * ?" << 39 * kOneHour
-                                                   << QStringLiteral("每个月的第5天18:00-第7天9:00");
-        QTest::newRow("29 february to 1 march") << 4 << "year 2 29 9:00 3 1 9:00" << "0 0 9 29 2 ? *" << 24 * kOneHour
-                                                << QStringLiteral("每年的2月29日9:00-3月1日9:00");
+        QTest::newRow("working days, the defaults")
+            << 1 << ""
+            << "0 0 9 ? * 2-6" << 9 * kOneHour << QStringLiteral("每个工作日的9:00-18:00");
+        QTest::newRow("every day 8:05-8:35")
+            << 1 << "day 8:05 8:35"
+            << "0 5 8 * * ?" << qint64(1800000) << QStringLiteral("每天的8:05-8:35");
+        QTest::newRow("monday and sunday 9-10")
+            << 2 << "week 1,7 9:00 10:00"
+            << "0 0 9 ? * 2,1" << kOneHour << QStringLiteral("每周一日9:00-10:00");
+        QTest::newRow("day 5 18:00 to day 7 9:00")
+            << 3 << "month 5 18:00 7 9:00"
+            << "0 0 18 5 * ?" << 39 * kOneHour << QStringLiteral("每个月的第5天18:00-第7天9:00");
+        QTest::newRow("29 february to 1 march")
+            << 4 << "year 2 29 9:00 3 1 9:00"
+            << "0 0 9 29 2 ? *" << 24 * kOneHour << QStringLiteral("每年的2月29日9:00-3月1日9:00");
     }
-    void buildsRules()
-    {
+    void buildsRules() {
         QFETCH(int, kind);
         QFETCH(QString, controls);
         QFETCH(QString, cron);
@@ -234,8 +226,8 @@ private slots:
             named<QTimeEdit>(&d, "byDayEnd_timeEdit")->setTime(clock(c[2]));
         } else if (c.value(0) == "week") {
             named<QCheckBox>(&d, "monday_checkBox")->setChecked(false);
-            static const char* const boxes[] = {"monday_checkBox", "tuesday_checkBox", "wednesday_checkBox",
-                                                "thursday_checkBox", "friday_checkBox", "saturday_checkBox",
+            static const char* const boxes[] = {"monday_checkBox",   "tuesday_checkBox", "wednesday_checkBox",
+                                                "thursday_checkBox", "friday_checkBox",  "saturday_checkBox",
                                                 "sunday_checkBox"};
             for (const QString& day : c[1].split(','))
                 named<QCheckBox>(&d, boxes[day.toInt() - 1])->click();
@@ -266,20 +258,19 @@ private slots:
         QVERIFY(!t.startTime.isValid());
     }
 
-    void refusesBadRules_data()
-    {
+    void refusesBadRules_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QTime>("start");
         QTest::addColumn<QTime>("end");
         QTest::addColumn<QString>("message");
-        QTest::newRow("week without a day") << 2 << QTime(9, 0) << QTime(18, 0) << QStringLiteral("按周循环设置错误");
-        QTest::newRow("month ends before it starts") << 3 << QTime(10, 0) << QTime(9, 0)
-                                                     << QStringLiteral("开始时间大于");
-        QTest::newRow("year starts when it ends") << 4 << QTime(9, 0) << QTime(9, 0)
-                                                  << QStringLiteral("开始时间等于");
+        QTest::newRow("week without a day")
+            << 2 << QTime(9, 0) << QTime(18, 0) << QStringLiteral("按周循环设置错误");
+        QTest::newRow("month ends before it starts")
+            << 3 << QTime(10, 0) << QTime(9, 0) << QStringLiteral("开始时间大于");
+        QTest::newRow("year starts when it ends")
+            << 4 << QTime(9, 0) << QTime(9, 0) << QStringLiteral("开始时间等于");
     }
-    void refusesBadRules()
-    {
+    void refusesBadRules() {
         QFETCH(int, kind);
         QFETCH(QTime, start);
         QFETCH(QTime, end);
@@ -289,7 +280,9 @@ private slots:
         d.cycleMethod()->buttonAt(kind)->click();
         if (kind == 2)
             named<QCheckBox>(&d, "monday_checkBox")->setChecked(false);
-        const char* edits[5][2] = {{}, {}, {"byWeekStart_timeEdit", "byWeekEnd_timeEdit"},
+        const char* edits[5][2] = {{},
+                                   {},
+                                   {"byWeekStart_timeEdit", "byWeekEnd_timeEdit"},
                                    {"byMonthStart_timeEdit", "byMonthEnd_timeEdit"},
                                    {"byYear_TimeStart_timeEdit", "byYear_TimeEnd_timeEdit"}};
         named<QTimeEdit>(&d, edits[kind][0])->setTime(start);
@@ -302,8 +295,7 @@ private slots:
 
     // A month without the day still gives a rule: the check and the lifecycle are taken in a
     // month that has it.
-    void the31stInFebruary()
-    {
+    void the31stInFebruary() {
         TaskClock::Override february(QDateTime(QDate(2026, 2, 10), QTime(10, 0)));
         Set_task_finish_time d(TaskFinishTime(), 1, nullptr);
         d.setRepeatMode(true);
@@ -318,8 +310,7 @@ private slots:
         QCOMPARE(t.lifeCycle, kOneHour);
     }
 
-    void reopensAWeeklyRuleAsWeekly()
-    {
+    void reopensAWeeklyRuleAsWeekly() {
         Set_task_finish_time d(withRule(QStringLiteral("0 0 9 ? * 2,4"), kOneHour), 1, nullptr);
         d.setRepeatMode(true);
         QCOMPARE(d.cycleMethod()->currentPosition(), 2);
@@ -333,8 +324,7 @@ private slots:
         QCOMPARE(t.lifeCycle, kOneHour);
     }
 
-    void reopensEachKind_data()
-    {
+    void reopensEachKind_data() {
         QTest::addColumn<QString>("cron");
         QTest::addColumn<qint64>("life");
         QTest::addColumn<int>("position");
@@ -344,8 +334,7 @@ private slots:
         QTest::newRow("yearly") << "0 0 9 5 3 ? *" << 57 * kOneHour << 4;
         QTest::newRow("unreadable opens on no repeat") << "0 0 9 ? * MON-FRI" << qint64(1) << 0;
     }
-    void reopensEachKind()
-    {
+    void reopensEachKind() {
         QFETCH(QString, cron);
         QFETCH(qint64, life);
         QFETCH(int, position);
@@ -365,8 +354,7 @@ private slots:
 
     // Whatever the page can show of a stored rule, confirming it untouched sends it back as it
     // came: also one that crosses midnight, the end of a month or the new year.
-    void storedRuleComesBackUnchanged_data()
-    {
+    void storedRuleComesBackUnchanged_data() {
         QTest::addColumn<QString>("cron");
         QTest::addColumn<qint64>("life");
         QTest::addColumn<int>("position");
@@ -380,8 +368,7 @@ private slots:
         QTest::newRow("yearly across the new year") << "0 0 9 30 12 ? *" << 72 * kOneHour << 4;
         QTest::newRow("yearly 29 february") << "0 0 9 29 2 ? *" << 24 * kOneHour << 4;
     }
-    void storedRuleComesBackUnchanged()
-    {
+    void storedRuleComesBackUnchanged() {
         QFETCH(QString, cron);
         QFETCH(qint64, life);
         QFETCH(int, position);
@@ -401,8 +388,7 @@ private slots:
     }
 
     // Once the user changes a stored rule, the checks apply as to any new one.
-    void changedStoredRuleIsChecked()
-    {
+    void changedStoredRuleIsChecked() {
         Set_task_finish_time d(withRule(QStringLiteral("0 0 22 * * ?"), 4 * kOneHour), 1, nullptr);
         d.setRepeatMode(true);
         named<QTimeEdit>(&d, "byDayStart_timeEdit")->setTime(QTime(22, 30));
@@ -417,8 +403,7 @@ private slots:
         QCOMPARE(t.lifeCycle, 4 * kOneHour);
     }
 
-    void impossibleYearlyDaysHaveTheirOwnMessage_data()
-    {
+    void impossibleYearlyDaysHaveTheirOwnMessage_data() {
         QTest::addColumn<int>("startMonth");
         QTest::addColumn<int>("startDay");
         QTest::addColumn<int>("endMonth");
@@ -427,8 +412,7 @@ private slots:
         QTest::newRow("30 february") << 2 << 30 << 3 << 1;
         QTest::newRow("ends on 31 june") << 6 << 1 << 6 << 31;
     }
-    void impossibleYearlyDaysHaveTheirOwnMessage()
-    {
+    void impossibleYearlyDaysHaveTheirOwnMessage() {
         QFETCH(int, startMonth);
         QFETCH(int, startDay);
         QFETCH(int, endMonth);
@@ -448,8 +432,7 @@ private slots:
         QVERIFY2(boxes.lastHas(QStringLiteral("所选日期不存在")), qPrintable(boxes.seen().join(';')));
     }
 
-    void noRepeatButtonDropsTheRule()
-    {
+    void noRepeatButtonDropsTheRule() {
         Set_task_finish_time d(withRule(QStringLiteral("0 0 9 * * ?"), kOneHour), 1, nullptr);
         d.setRepeatMode(true);
         QSignalSpy spy(&d, &Set_task_finish_time::sig_confirmDateTime);
@@ -461,8 +444,7 @@ private slots:
         QVERIFY(t.cycleText.isEmpty());
     }
 
-    void timeModeHidesTheRepeatParts()
-    {
+    void timeModeHidesTheRepeatParts() {
         Set_task_finish_time d(TaskFinishTime(), 1, nullptr);
         d.setRepeatMode(false);
         QVERIFY(named<QPushButton>(&d, "stft_repeat_pb")->isHidden());

@@ -31,8 +31,7 @@ public:
     bool refuseClose = false;
 
 protected:
-    void closeEvent(QCloseEvent* e) override
-    {
+    void closeEvent(QCloseEvent* e) override {
         if (refuseClose) {
             e->ignore();
             return;
@@ -42,16 +41,14 @@ protected:
     }
 };
 
-AttachItemInfo file(const QString& id)
-{
+AttachItemInfo file(const QString& id) {
     AttachItemInfo a;
     a.id = id;
     a.name = id + QStringLiteral(".doc");
     return a;
 }
 
-Set_task_finish_time* openDialog()
-{
+Set_task_finish_time* openDialog() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = qobject_cast<Set_task_finish_time*>(w); d && d->isVisible())
             return d;
@@ -68,8 +65,7 @@ private slots:
     void initTestCase() { QVERIFY(m_world.load()); }
     void cleanup() { WebHooks::instance().makeAttachWindow = nullptr; }
 
-    void prioritiesRoundTrip_data()
-    {
+    void prioritiesRoundTrip_data() {
         QTest::addColumn<int>("level");
         QTest::addColumn<QString>("text");
         QTest::newRow("0") << 0 << QStringLiteral("普通");
@@ -78,8 +74,7 @@ private slots:
         // A top task read back as ordinary would lose its priority at the next change.
         QTest::newRow("3") << 3 << QStringLiteral("重要且紧急");
     }
-    void prioritiesRoundTrip()
-    {
+    void prioritiesRoundTrip() {
         QFETCH(int, level);
         QFETCH(QString, text);
         CreateNewTaskTool tool(1, nullptr);
@@ -98,8 +93,7 @@ private slots:
         QCOMPARE(c.priority, level);
     }
 
-    void untouchedPriorityIsOrdinary()
-    {
+    void untouchedPriorityIsOrdinary() {
         CreateNewTaskTool tool(0, nullptr);
         tool.setPriority(9);
         QCOMPARE(tool.button("pushButton_Priority")->text(), QStringLiteral("优先级"));
@@ -108,8 +102,7 @@ private slots:
         QCOMPARE(r.priority, 0);
     }
 
-    void shortcutsSetTheEndAndMarkThemselves()
-    {
+    void shortcutsSetTheEndAndMarkThemselves() {
         CreateNewTaskTool tool(0, nullptr);
         tool.button("thisWeek_btn")->click();
         QVERIFY(tool.button("thisWeek_btn")->isChecked());
@@ -128,8 +121,7 @@ private slots:
         QVERIFY(tool.button("forever_btn")->isHidden());
     }
 
-    void timeDialogKeepsOrDropsTheShortcutMark()
-    {
+    void timeDialogKeepsOrDropsTheShortcutMark() {
         TaskClock::Override morning(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
         CreateNewTaskTool tool(0, nullptr);
         tool.button("thisWeek_btn")->click();
@@ -150,8 +142,7 @@ private slots:
     }
 
     // A stored task's times put in after a shortcut: the mark stays only on the end it set.
-    void storedTimesKeepOrDropTheShortcutMark_data()
-    {
+    void storedTimesKeepOrDropTheShortcutMark_data() {
         QTest::addColumn<QDateTime>("end");
         QTest::addColumn<bool>("marked");
         QTest::newRow("the shortcut's end") << QDateTime(QDate(2026, 3, 6), QTime(18, 0)) << true;
@@ -159,8 +150,7 @@ private slots:
         QTest::newRow("the same day, another hour") << QDateTime(QDate(2026, 3, 6), QTime(19, 0)) << false;
         QTest::newRow("no end") << TaskFinishTime::neverEnding() << false;
     }
-    void storedTimesKeepOrDropTheShortcutMark()
-    {
+    void storedTimesKeepOrDropTheShortcutMark() {
         QFETCH(QDateTime, end);
         QFETCH(bool, marked);
         CreateNewTaskTool tool(1, nullptr);
@@ -172,8 +162,7 @@ private slots:
             QVERIFY(!tool.button(other)->isChecked());
     }
 
-    void repeatDialogSetsOnlyTheRule()
-    {
+    void repeatDialogSetsOnlyTheRule() {
         CreateNewTaskTool tool(0, nullptr);
         tool.button("thisWeek_btn")->click();
         tool.button("pushButton_repeat")->click();
@@ -185,29 +174,28 @@ private slots:
         QCOMPARE(tool.timing().cronExpression, QStringLiteral("0 0 9 ? * 2-6"));
         QCOMPARE(tool.periodLabelText(), QStringLiteral("每个工作日的9:00-18:00"));
         QVERIFY(!tool.timing().isNotice); // the reminder is not the band's
-        QVERIFY(tool.timing().hasEnd);     // nor the end
+        QVERIFY(tool.timing().hasEnd);    // nor the end
         QVERIFY(tool.button("thisWeek_btn")->isChecked());
     }
 
-    void storedTimesComeBack_data()
-    {
+    void storedTimesComeBack_data() {
         QTest::addColumn<QDateTime>("end");
         QTest::addColumn<QString>("cron");
         QTest::addColumn<bool>("hasEnd");
         QTest::addColumn<bool>("hasCycle");
         QTest::addColumn<QString>("period");
-        QTest::newRow("an end in 2100 is none") << TaskFinishTime::neverEnding() << QString() << false << false << QString();
-        QTest::newRow("2090 is none too") << QDateTime(QDate(2090, 1, 1), QTime(9, 0)) << QString() << false << false
-                                          << QString();
-        QTest::newRow("2089 is an end") << QDateTime(QDate(2089, 12, 31), QTime(9, 0)) << QString() << true << false
-                                        << QString();
+        QTest::newRow("an end in 2100 is none")
+            << TaskFinishTime::neverEnding() << QString() << false << false << QString();
+        QTest::newRow("2090 is none too")
+            << QDateTime(QDate(2090, 1, 1), QTime(9, 0)) << QString() << false << false << QString();
+        QTest::newRow("2089 is an end")
+            << QDateTime(QDate(2089, 12, 31), QTime(9, 0)) << QString() << true << false << QString();
         QTest::newRow("a rule in words") << QDateTime() << QStringLiteral("0 0 9 ? * 2-6") << false << true
                                          << QStringLiteral("每个工作日的9:00-18:00");
-        QTest::newRow("an unreadable rule is none") << QDateTime() << QStringLiteral("0 0 9 ? * MON-FRI") << false
-                                                    << false << QString();
+        QTest::newRow("an unreadable rule is none")
+            << QDateTime() << QStringLiteral("0 0 9 ? * MON-FRI") << false << false << QString();
     }
-    void storedTimesComeBack()
-    {
+    void storedTimesComeBack() {
         QFETCH(QDateTime, end);
         QFETCH(QString, cron);
         QFETCH(bool, hasEnd);
@@ -227,8 +215,7 @@ private slots:
         QCOMPARE(r.planStartDate, QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
     }
 
-    void aRuleWithSeveralPrincipalsIsRefused()
-    {
+    void aRuleWithSeveralPrincipalsIsRefused() {
         CreateNewTaskTool tool(0, nullptr);
         tool.setTaskTime(QDateTime(), QDateTime(), QStringLiteral("0 0 9 * * ?"), kToolHour, 0, 2);
         tool.setManagers({QStringLiteral("u1"), QStringLiteral("u2")});
@@ -247,8 +234,7 @@ private slots:
         QCOMPARE(m.cronExpression, QStringLiteral("0 0 9 * * ?"));
     }
 
-    void peopleAndSignals()
-    {
+    void peopleAndSignals() {
         CreateNewTaskTool tool(0, nullptr);
         QSignalSpy added(&tool, &CreateNewTaskTool::sigAvailableMgrMailAdd);
         QSignalSpy removed(&tool, &CreateNewTaskTool::sigAvailableMgrMailDel);
@@ -273,8 +259,7 @@ private slots:
         QCOMPARE(ids, QStringList{QStringLiteral("u3")});
     }
 
-    void privateModeMakesTheUserPrincipal()
-    {
+    void privateModeMakesTheUserPrincipal() {
         CreateNewTaskTool tool(0, nullptr);
         QSignalSpy added(&tool, &CreateNewTaskTool::sigAvailableMgrMailAdd);
         tool.setPrivateMode(true);
@@ -283,8 +268,7 @@ private slots:
         QCOMPARE(added.first().at(2).toString(), QStringLiteral("me"));
     }
 
-    void oneSelectorAtATime()
-    {
+    void oneSelectorAtATime() {
         CreateNewTaskTool tool(0, nullptr);
         tool.setManagers({QStringLiteral("u1")});
         tool.button("pushButton_selectMgrs")->click();
@@ -307,13 +291,13 @@ private slots:
         QTRY_VERIFY(guard.isNull());
     }
 
-    void attachmentsWaitForTheUploadWindow()
-    {
+    void attachmentsWaitForTheUploadWindow() {
         CreateNewTaskTool without(0, nullptr);
         QVERIFY(!without.button("addAttach_Btn")->isEnabled());
 
         FakeAttachWindow* made = nullptr;
-        WebHooks::instance().makeAttachWindow = [&made](const QString&, const QList<AttachItemInfo>& saved, bool, int) {
+        WebHooks::instance().makeAttachWindow = [&made](const QString&, const QList<AttachItemInfo>& saved,
+                                                        bool, int) {
             made = new FakeAttachWindow(saved);
             return made;
         };
@@ -342,11 +326,9 @@ private slots:
         QCOMPARE(tool.button("addAttach_Btn")->text(), QStringLiteral(" 共4个附件"));
     }
 
-    void fileDialogOffersEveryFile()
-    {
-        WebHooks::instance().makeAttachWindow = [](const QString&, const QList<AttachItemInfo>& saved, bool, int) {
-            return new FakeAttachWindow(saved);
-        };
+    void fileDialogOffersEveryFile() {
+        WebHooks::instance().makeAttachWindow = [](const QString&, const QList<AttachItemInfo>& saved, bool,
+                                                   int) { return new FakeAttachWindow(saved); };
         QStringList asked;
         CreateNewTaskTool::filePicker() = [&asked](QWidget*) {
             asked << QStringLiteral("picked");
@@ -361,11 +343,10 @@ private slots:
 
     // The real file dialog, read and cancelled as it opens: a filter of "*.*" would hide the
     // files without a dot in their name.
-    void theFileDialogFiltersNothingOut()
-    {
+    void theFileDialogFiltersNothingOut() {
         bool made = false;
-        WebHooks::instance().makeAttachWindow = [&made](const QString&, const QList<AttachItemInfo>& saved, bool,
-                                                        int) {
+        WebHooks::instance().makeAttachWindow = [&made](const QString&, const QList<AttachItemInfo>& saved,
+                                                        bool, int) {
             made = true;
             return new FakeAttachWindow(saved);
         };

@@ -10,12 +10,12 @@
 
 #include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
+#include "sync/SyncManager.h"
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "task/dialogs/CreateNewTaskTool.h"
 #include "task/dialogs/CreateTaskResultInfo.h"
 #include "task/dialogs/MgrThemeItem.h"
 #include "task/dialogs/TaskClock.h"
-#include "sync/SyncManager.h"
 #include "task/selectors/UserListEditBox.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -31,9 +31,7 @@ namespace {
 const QString kNewPath = QStringLiteral("/qtask/api/task.json");
 const QByteArray kCreated = R"({"result":0,"msg":"ok","task":{"uuid":"t-9","show_id":"T9","name":"x"}})";
 
-
-QStringList valuesOf(const HttpTestRequest& req, const QString& name)
-{
+QStringList valuesOf(const HttpTestRequest& req, const QString& name) {
     QStringList out;
     for (const auto& kv : req.form)
         if (kv.first == name)
@@ -42,8 +40,7 @@ QStringList valuesOf(const HttpTestRequest& req, const QString& name)
 }
 
 // "id:TYPE" for each user of the form, in order.
-QStringList usersOf(const HttpTestRequest& req)
-{
+QStringList usersOf(const HttpTestRequest& req) {
     const QStringList ids = valuesOf(req, QStringLiteral("user_id"));
     const QStringList types = valuesOf(req, QStringLiteral("user_type"));
     QStringList out;
@@ -71,8 +68,7 @@ class tst_TaskWindow : public QObject {
     SyncManager m_sync;
     ScopedInstall<SyncManager> m_syncInstalled{&m_sync};
 
-    std::unique_ptr<CreateNewTaskEx> newWindow(int mode = 0)
-    {
+    std::unique_ptr<CreateNewTaskEx> newWindow(int mode = 0) {
         auto w = std::make_unique<CreateNewTaskEx>(mode, mode ? QStringLiteral("t-5") : QString(),
                                                    mode ? QStringLiteral("T5") : QString(),
                                                    mode ? QStringLiteral("RUNNING") : QString(),
@@ -84,8 +80,7 @@ class tst_TaskWindow : public QObject {
     // The hub's create results, as they arrive (the signal passes a reference).
     QList<CreateTaskResultInfo> m_results;
 
-    HttpTestRequest submitted(CreateNewTaskEx& w, const QString& path = kNewPath)
-    {
+    HttpTestRequest submitted(CreateNewTaskEx& w, const QString& path = kNewPath) {
         const int before = m_server.requestsTo(path).size();
         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("pushButton_submit")), Qt::LeftButton);
         [&] { QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsTo(path).size(), before + 1, 5000); }();
@@ -93,8 +88,7 @@ class tst_TaskWindow : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
         QVERIFY(m_world.load());
         QVERIFY(m_server.start());
@@ -105,20 +99,22 @@ private slots:
         connect(m_world.signalHub.get(), &Qv_PublicSignal::sigCreateNewTaskRes, this,
                 [this](CreateTaskResultInfo& info) { m_results << info; });
     }
-    void init()
-    {
+    void init() {
         m_results.clear();
         m_server.clear();
         m_server.script(kNewPath, HttpTestReply::json(kCreated), "POST");
-        for (const char* p : {"/qtask/api/task/sync.json", "/qtask/api/task/sync_deleted.json", "/qtask/api/comment/sync.json"})
-            m_server.script(QString::fromLatin1(p), HttpTestReply::json(R"({"result":0,"task":[],"comment":[]})"));
-        m_server.script(QStringLiteral("/qtask/api/task/sync_check.json"), HttpTestReply::json(R"({"result":0,"total":0,"task":[]})"));
-        m_server.script(QStringLiteral("/qtask/api/task/my_un_read.json"), HttpTestReply::json(R"({"result":0,"res":[]})"));
+        for (const char* p : {"/qtask/api/task/sync.json", "/qtask/api/task/sync_deleted.json",
+                              "/qtask/api/comment/sync.json"})
+            m_server.script(QString::fromLatin1(p),
+                            HttpTestReply::json(R"({"result":0,"task":[],"comment":[]})"));
+        m_server.script(QStringLiteral("/qtask/api/task/sync_check.json"),
+                        HttpTestReply::json(R"({"result":0,"total":0,"task":[]})"));
+        m_server.script(QStringLiteral("/qtask/api/task/my_un_read.json"),
+                        HttpTestReply::json(R"({"result":0,"res":[]})"));
     }
     void cleanup() { WebHooks::instance().makeAttachWindow = nullptr; }
 
-    void startsAsANewTask()
-    {
+    void startsAsANewTask() {
         auto w = newWindow();
         QCOMPARE(w->windowTitle(), QStringLiteral("新建："));
         QVERIFY(w->findChild<QPushButton*>(QStringLiteral("pushButton_Cooperation"))->isHidden());
@@ -127,8 +123,7 @@ private slots:
         QVERIFY(w->findChild<QLabel*>(QStringLiteral("label_childTaskShow"))->isHidden());
     }
 
-    void subjectAndSummaryFollowTheDescription()
-    {
+    void subjectAndSummaryFollowTheDescription() {
         auto w = newWindow();
         QVERIFY(taskEditorReady(w->editor()));
         w->setDescription(QStringLiteral("<p>写周报</p><p>每周五下班前提交</p>"));
@@ -140,8 +135,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("新建："));
     }
 
-    void aDescriptionBeforeTheEditorLoadedArrivesOnce()
-    {
+    void aDescriptionBeforeTheEditorLoadedArrivesOnce() {
         auto w = newWindow();
         w->setDescription(QStringLiteral("<p>第一</p>"));
         w->setDescription(QStringLiteral("<p>第二</p>"));
@@ -150,8 +144,7 @@ private slots:
         QVERIFY(!w->editor()->getHtml().contains(QStringLiteral("第一")));
     }
 
-    void subjectIsCutByWholeCharacters()
-    {
+    void subjectIsCutByWholeCharacters() {
         auto w = newWindow();
         w->setSubject(QString(300, QChar(0x4EFB)));
         QCOMPARE(w->subject(), QString(85, QChar(0x4EFB)));
@@ -159,13 +152,13 @@ private slots:
         w->setSubject(QString(254, QLatin1Char('a')) + emoji);
         QCOMPARE(w->subject(), QString(254, QLatin1Char('a')));
         w->setOperationName(QStringLiteral("新建任务："));
-        QCOMPARE(w->windowTitle(), QStringLiteral("新建：") + QString(254, QLatin1Char('a'))); // until the next change
+        QCOMPARE(w->windowTitle(),
+                 QStringLiteral("新建：") + QString(254, QLatin1Char('a'))); // until the next change
         w->setSubject(QStringLiteral("下一个"));
         QCOMPARE(w->windowTitle(), QStringLiteral("新建任务：下一个"));
     }
 
-    void linesFollowThePrincipals()
-    {
+    void linesFollowThePrincipals() {
         auto w = newWindow();
         w->setManagers({QStringLiteral("u1")});
         QCOMPARE(w->subTaskLines().size(), 1);
@@ -178,12 +171,16 @@ private slots:
         QCOMPARE(w->subTaskLines().size(), 1);
         QVERIFY(w->subTaskLines().first()->isHidden());
         QVERIFY(w->findChild<QLabel*>(QStringLiteral("label_childTaskShow"))->isHidden());
-        QCOMPARE(w->subTaskLines().first()->subjectPlaceholder(), QStringLiteral("填写他负责的子任务详细说明…"));
+        QCOMPARE(w->subTaskLines().first()->subjectPlaceholder(),
+                 QStringLiteral("填写他负责的子任务详细说明…"));
 
         // Deleting a line takes the principal out of the box.
         w->setManagers({QStringLiteral("u2"), QStringLiteral("u3")});
         ModalBoxAnswerer yes(QStringLiteral("确定"));
-        w->subTaskLines().at(1)->findChild<QPushButton*>(QStringLiteral("themeitempushbuttondelete"))->click();
+        w->subTaskLines()
+            .at(1)
+            ->findChild<QPushButton*>(QStringLiteral("themeitempushbuttondelete"))
+            ->click();
         QStringList ids;
         w->tool()->managerBox()->getUserIds(ids);
         QCOMPARE(ids, QStringList{QStringLiteral("u2")});
@@ -194,8 +191,7 @@ private slots:
         QCOMPARE(modify->subTaskLines().size(), 0);
     }
 
-    void withoutPrincipalTheUserTakesIt()
-    {
+    void withoutPrincipalTheUserTakesIt() {
         auto w = newWindow();
         QSignalSpy closed(w.get(), &CreateNewTaskEx::winClosed);
         w->setSubject(QStringLiteral("整理会议纪要"));
@@ -215,8 +211,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_server.requestsTo("/qtask/api/task/sync.json").isEmpty(), 5000);
     }
 
-    void aTaskMadeWhileSomeoneElsesListIsShownRefreshesIt()
-    {
+    void aTaskMadeWhileSomeoneElsesListIsShownRefreshesIt() {
         setViewedUserId(QStringLiteral("u1"));
         QSignalSpy refresh(m_world.signalHub.get(), &Qv_PublicSignal::sigRefreshTaskListForOther);
         auto w = newWindow();
@@ -232,8 +227,7 @@ private slots:
         QCOMPARE(refresh.count(), 1);
     }
 
-    void onePrincipalSendsNoLines()
-    {
+    void onePrincipalSendsNoLines() {
         auto w = newWindow();
         w->setSubject(QStringLiteral("一人任务"));
         w->setManagers({QStringLiteral("u1")});
@@ -243,8 +237,7 @@ private slots:
         QVERIFY(valuesOf(req, QStringLiteral("sub_name")).isEmpty());
     }
 
-    void twoPrincipalsSendTheirLines()
-    {
+    void twoPrincipalsSendTheirLines() {
         TaskClock::Override clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
         auto w = newWindow();
         w->setSubject(QStringLiteral("发布会"));
@@ -257,7 +250,8 @@ private slots:
         w->subTaskLines().at(1)->setFinishTime(own);
         w->tool()->button("thisWeek_btn")->click();
         const HttpTestRequest req = submitted(*w);
-        QCOMPARE(usersOf(req), (QStringList{"u3:PARTNER", "u1:MANAGER", "u2:MANAGER", "u1:PARTNER", "u2:PARTNER"}));
+        QCOMPARE(usersOf(req),
+                 (QStringList{"u3:PARTNER", "u1:MANAGER", "u2:MANAGER", "u1:PARTNER", "u2:PARTNER"}));
         QCOMPARE(valuesOf(req, QStringLiteral("sub_name")), (QStringList{"发布会——场地", "发布会"}));
         const qint64 friday = QDateTime(QDate(2026, 3, 6), QTime(18, 0)).toMSecsSinceEpoch();
         QCOMPARE(valuesOf(req, QStringLiteral("sub_plan_end_date")),
@@ -265,8 +259,7 @@ private slots:
         QCOMPARE(req.formValue(QStringLiteral("group_type")), QStringLiteral("3"));
     }
 
-    void kindOfTheNewTask_data()
-    {
+    void kindOfTheNewTask_data() {
         QTest::addColumn<int>("parentType");
         QTest::addColumn<QString>("cron");
         QTest::addColumn<QString>("groupType");
@@ -274,8 +267,7 @@ private slots:
         QTest::newRow("a rule") << 0 << QStringLiteral("0 0 9 ? * 2-6") << "1";
         QTest::newRow("plain") << 1 << QString() << "0";
     }
-    void kindOfTheNewTask()
-    {
+    void kindOfTheNewTask() {
         QFETCH(int, parentType);
         QFETCH(QString, cron);
         QFETCH(QString, groupType);
@@ -290,8 +282,7 @@ private slots:
         QCOMPARE(req.formValue(QStringLiteral("cron_expression")), cron);
     }
 
-    void aFailedCreateKeepsTheWindow()
-    {
+    void aFailedCreateKeepsTheWindow() {
         m_server.script(kNewPath, HttpTestReply::json(R"({"result":-1,"msg":"名称重复"})"), "POST");
         auto w = newWindow();
         w->setSubject(QStringLiteral("重复的任务"));
@@ -307,8 +298,7 @@ private slots:
         QVERIFY(!w->isSubmitting());
     }
 
-    void aSecondSubmitIsRefusedWhileOneRuns()
-    {
+    void aSecondSubmitIsRefusedWhileOneRuns() {
         HttpTestReply slow = HttpTestReply::json(kCreated);
         slow.delayMs = 400;
         m_server.script(kNewPath, slow, "POST");
@@ -324,8 +314,7 @@ private slots:
         QCOMPARE(m_server.requestsTo(kNewPath).size(), 1);
     }
 
-    void ctrlEnterOnTheKeypadDoesNotSubmit()
-    {
+    void ctrlEnterOnTheKeypadDoesNotSubmit() {
         auto w = newWindow();
         w->setSubject(QStringLiteral("x"));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
@@ -337,8 +326,7 @@ private slots:
         QTRY_VERIFY(!w->isVisible());
     }
 
-    void anEmptySubjectIsRefused()
-    {
+    void anEmptySubjectIsRefused() {
         auto w = newWindow();
         ModalBoxAnswerer boxes;
         w->findChild<QPushButton*>(QStringLiteral("pushButton_submit"))->click();
@@ -349,15 +337,13 @@ private slots:
         QVERIFY(w->findChild<QPushButton*>(QStringLiteral("pushButton_submit"))->isEnabled());
     }
 
-    void closingAModifyWindowGivesTheLockBack_data()
-    {
+    void closingAModifyWindowGivesTheLockBack_data() {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("boxes");
         QTest::newRow("released") << QByteArray(R"({"result":0})") << 0;
         QTest::newRow("refused") << QByteArray(R"({"result":-1,"msg":"编辑锁不存在或已失效"})") << 1;
     }
-    void closingAModifyWindowGivesTheLockBack()
-    {
+    void closingAModifyWindowGivesTheLockBack() {
         QFETCH(QByteArray, answer);
         QFETCH(int, boxes);
         HttpTestReply reply = HttpTestReply::json(answer);
@@ -378,8 +364,7 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
-    void aModifiedTaskClosesWithoutReleasing()
-    {
+    void aModifiedTaskClosesWithoutReleasing() {
         const QString path = QStringLiteral("/qtask/api/task/t-5.json");
         m_server.script(path, HttpTestReply::json(R"({"result":0,"msg":"修改成功"})"), "POST");
         auto w = newWindow(1);
@@ -395,7 +380,8 @@ private slots:
         QCOMPARE(req.formValue(QStringLiteral("priority")), QStringLiteral("3"));
         QVERIFY(usersOf(req).contains(QStringLiteral("u3:FOLLOWER")));
         QTRY_COMPARE(closed.count(), 1);
-        QVERIFY(m_server.requestsTo(QStringLiteral("/qtask/api/task/give_up_modify_lock/t-5.json")).isEmpty());
+        QVERIFY(
+            m_server.requestsTo(QStringLiteral("/qtask/api/task/give_up_modify_lock/t-5.json")).isEmpty());
         // The modification becomes a comment of the task: the comments follow, the unread list not.
         QTRY_VERIFY(!m_server.requestsTo(QStringLiteral("/qtask/api/comment/sync.json")).isEmpty());
         QTest::qWait(100);
@@ -404,8 +390,7 @@ private slots:
 
     // A close while a new task is sent waits for the answer, which is not lost: the task is
     // announced as created and the window closes once.
-    void closingWhileACreateRuns()
-    {
+    void closingWhileACreateRuns() {
         HttpTestReply slow = HttpTestReply::json(kCreated);
         slow.delayMs = 300;
         m_server.script(kNewPath, slow, "POST");
@@ -425,16 +410,15 @@ private slots:
     // A close while the modification runs waits for its answer: a success closes without giving
     // the lock back, a failure shows its message and then gives the lock back; the window says
     // it closed once.
-    void closingWhileAModificationRuns_data()
-    {
+    void closingWhileAModificationRuns_data() {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("releases");
         QTest::addColumn<QString>("message");
         QTest::newRow("modified") << QByteArray(R"({"result":0,"msg":"修改成功"})") << 0 << QString();
-        QTest::newRow("refused") << QByteArray(R"({"result":-1,"msg":"已被锁定"})") << 1 << QStringLiteral("任务修改失败：已被锁定");
+        QTest::newRow("refused") << QByteArray(R"({"result":-1,"msg":"已被锁定"})") << 1
+                                 << QStringLiteral("任务修改失败：已被锁定");
     }
-    void closingWhileAModificationRuns()
-    {
+    void closingWhileAModificationRuns() {
         QFETCH(QByteArray, answer);
         QFETCH(int, releases);
         QFETCH(QString, message);
@@ -463,10 +447,10 @@ private slots:
             QVERIFY(boxes.lastHas(message));
     }
 
-    void pastedFilesGoToTheUploadWindow()
-    {
+    void pastedFilesGoToTheUploadWindow() {
         UploadWindowStub* stub = nullptr;
-        WebHooks::instance().makeAttachWindow = [&stub](const QString&, const QList<AttachItemInfo>&, bool, int) {
+        WebHooks::instance().makeAttachWindow = [&stub](const QString&, const QList<AttachItemInfo>&, bool,
+                                                        int) {
             stub = new UploadWindowStub;
             return stub;
         };
@@ -476,7 +460,8 @@ private slots:
         b.close();
         auto w = newWindow();
         w->slotUploadFile({QUrl::fromLocalFile(m_dir.path()), QUrl::fromLocalFile(a.fileName()),
-                           QUrl(QStringLiteral("http://example.invalid/x.txt")), QUrl::fromLocalFile(b.fileName()),
+                           QUrl(QStringLiteral("http://example.invalid/x.txt")),
+                           QUrl::fromLocalFile(b.fileName()),
                            QUrl::fromLocalFile(m_dir.filePath("missing.txt"))});
         QVERIFY(stub);
         QCOMPARE(stub->added, (QStringList{a.fileName(), b.fileName()}));

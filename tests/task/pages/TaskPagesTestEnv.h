@@ -26,8 +26,7 @@
 #include "web/WebOrigin.h"
 
 // A photograph of a window in build/screenshots/taskpages/, once its pages had time to paint.
-inline bool saveTaskPageShot(QWidget* w, const char* name)
-{
+inline bool saveTaskPageShot(QWidget* w, const char* name) {
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/taskpages/");
     QDir().mkpath(dir);
     QTest::qWait(300);
@@ -48,8 +47,7 @@ public:
     // Runs inside a call before it answers: lets a test handle events in the middle of a load.
     std::function<void(const QString& fn)> during;
 
-    void attach(TaskWorkWebview* view)
-    {
+    void attach(TaskWorkWebview* view) {
         view->setFakePage([this](const QString& fn, const QString& arg) {
             calls.append({fn, arg});
             if (during)
@@ -57,23 +55,20 @@ public:
             return answers.value(fn == QLatin1String("eval") ? arg : fn);
         });
     }
-    QStringList functions() const
-    {
+    QStringList functions() const {
         QStringList out;
         for (const PageCall& c : calls)
             out << c.function;
         return out;
     }
-    QList<PageCall> callsOf(const QString& fn) const
-    {
+    QList<PageCall> callsOf(const QString& fn) const {
         QList<PageCall> out;
         for (const PageCall& c : calls)
             if (c.function == fn)
                 out << c;
         return out;
     }
-    PageCall last(const QString& fn) const
-    {
+    PageCall last(const QString& fn) const {
         const QList<PageCall> all = callsOf(fn);
         return all.isEmpty() ? PageCall() : all.last();
     }
@@ -83,8 +78,7 @@ public:
 
 class TaskPagesEnv {
 public:
-    TaskPagesEnv()
-    {
+    TaskPagesEnv() {
         QVERIFY2(server.start(), "http test server");
         store = signInForTaskTests(dir.path(), server);
         setUserName(QStringLiteral("我"));
@@ -97,8 +91,7 @@ public:
 
     // A task of the signed-in user's lists: principal "u-me" unless given.
     static TaskDetailInfo task(const QString& id, const QString& managerId = QStringLiteral("u-me"),
-                               const QString& status = QStringLiteral("RUNNING"))
-    {
+                               const QString& status = QStringLiteral("RUNNING")) {
         TaskDetailInfo t;
         t.uuid = id;
         t.showId = QStringLiteral("T-") + id;
@@ -115,16 +108,14 @@ public:
         return t;
     }
     // Stored as a newer version than any before, so that a task of an earlier test is replaced.
-    bool add(TaskDetailInfo t)
-    {
+    bool add(TaskDetailInfo t) {
         static int version = 0;
         t.version = ++version;
         return store->addOrUpdateTask(t);
     }
     // Every row of the task store goes, and the server forgets its scripts: the store is the
     // process's one, shared by the tests of a program.
-    void reset()
-    {
+    void reset() {
         server.clear();
         const QString conn = store->open();
         for (const QString& create : DBTask::createTableStatements()) {
@@ -135,15 +126,13 @@ public:
         }
         SqliteHelperV2::close(conn);
     }
-    bool markNew(const QStringList& ids)
-    {
+    bool markNew(const QStringList& ids) {
         QStringList changed;
         return store->setTaskUnReaded(ids, changed);
     }
 
     // A server list reply of n rows named after `prefix`, with the whole list's count.
-    static HttpTestReply listReply(const QString& prefix, int n, int count)
-    {
+    static HttpTestReply listReply(const QString& prefix, int n, int count) {
         QJsonArray rows;
         for (int i = 0; i < n; ++i)
             rows.append(serverTask(prefix + QString::number(i)));

@@ -5,8 +5,8 @@
 // diagram part alone, for a profiler).
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWebFrame>
@@ -24,14 +24,12 @@
 #include "web/WebOrigin.h"
 
 namespace {
-double median(QVector<double> v)
-{
+double median(QVector<double> v) {
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
-TaskDetailInfo benchTask(const QString& id, const QString& parent, int i)
-{
+TaskDetailInfo benchTask(const QString& id, const QString& parent, int i) {
     TaskDetailInfo t;
     t.uuid = id;
     t.showId = QStringLiteral("T%1").arg(1000 + i);
@@ -49,8 +47,7 @@ TaskDetailInfo benchTask(const QString& id, const QString& parent, int i)
     return t;
 }
 
-void benchDetail(QApplication& app, DBTask* store, int runs)
-{
+void benchDetail(QApplication& app, DBTask* store, int runs) {
     // Two tasks with 200 comments and 50 children each, shown in turn.
     QList<TaskCmmtInfo> comments;
     for (const QString& id : {QStringLiteral("big1"), QStringLiteral("big2")}) {
@@ -105,13 +102,12 @@ void benchDetail(QApplication& app, DBTask* store, int runs)
         page.repaint();
         nextPage << clock.nsecsElapsed() / 1e6;
     }
-    std::printf("detail, 200 comments and 50 children: to the last page function %.1f ms, painted %.1f ms; next 50 comments %.1f ms (medians of %d)\n",
+    std::printf("detail, 200 comments and 50 children: to the last page function %.1f ms, painted %.1f ms; "
+                "next 50 comments %.1f ms (medians of %d)\n",
                 median(toLast), median(toPaint), median(nextPage), runs);
-
 }
 
-void benchDiagram(const QString& folder, int runs)
-{
+void benchDiagram(const QString& folder, int runs) {
     // The diagram file of 2 000 tasks (ten levels of fan-out) against reading it back.
     QList<TaskTreeNode> records;
     for (int i = 0; i < 2000; ++i) {
@@ -132,7 +128,8 @@ void benchDiagram(const QString& folder, int runs)
         QuorLoadWorker gen(QDateTime(), QDateTime(), 0);
         QElapsedTimer t;
         t.start();
-        const TaskTreeNode head = QuorLoadWorker::headNode(QStringLiteral("我"), QuorLoadWorker::arrange(records, "u-me", {}));
+        const TaskTreeNode head =
+            QuorLoadWorker::headNode(QStringLiteral("我"), QuorLoadWorker::arrange(records, "u-me", {}));
         const qint64 arranged = t.nsecsElapsed();
         const QByteArray text = QuorLoadWorker::fileText(head);
         const qint64 written = t.nsecsElapsed();
@@ -149,14 +146,15 @@ void benchDiagram(const QString& folder, int runs)
         readMs << read;
         ratios << built / 1e6 / read;
     }
-    std::printf("diagram file of 2000 tasks: built %.1f ms (arranged %.1f, text %.1f, file %.1f), read by the library %.1f ms, ratio %.2f (median of %d pairs)\n",
-                median(buildMs), median(arrangeMs), median(textMs), median(writeMs), median(readMs), median(ratios), runs);
+    std::printf("diagram file of 2000 tasks: built %.1f ms (arranged %.1f, text %.1f, file %.1f), read by "
+                "the library %.1f ms, ratio %.2f (median of %d pairs)\n",
+                median(buildMs), median(arrangeMs), median(textMs), median(writeMs), median(readMs),
+                median(ratios), runs);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int runs = 15;

@@ -10,8 +10,8 @@
 #include "tests/task/pages/TaskPagesTestEnv.h"
 
 namespace {
-TaskTreeNode rec(const QString& id, const QString& pid = QString(), const QString& creator = QStringLiteral("u-x"))
-{
+TaskTreeNode rec(const QString& id, const QString& pid = QString(),
+                 const QString& creator = QStringLiteral("u-x")) {
     TaskTreeNode n;
     n.uuid = id;
     n.pid = pid;
@@ -21,16 +21,14 @@ TaskTreeNode rec(const QString& id, const QString& pid = QString(), const QStrin
 }
 
 // "A(B,C(D)),X" for a forest.
-QString shape(const QList<TaskTreeNode>& nodes)
-{
+QString shape(const QList<TaskTreeNode>& nodes) {
     QStringList parts;
     for (const TaskTreeNode& n : nodes)
         parts << (n.children.isEmpty() ? n.uuid : n.uuid + "(" + shape(n.children) + ")");
     return parts.join(',');
 }
 
-QList<TaskTreeNode> records(const QString& spec)
-{
+QList<TaskTreeNode> records(const QString& spec) {
     // "id:pid" items separated by blanks.
     QList<TaskTreeNode> out;
     for (const QString& item : spec.split(' ', Qt::SkipEmptyParts)) {
@@ -45,29 +43,35 @@ class tst_QuorLoadWorker : public QObject {
     Q_OBJECT
 
 private slots:
-    void nesting_data()
-    {
+    void nesting_data() {
         QTest::addColumn<QString>("records");
         QTest::addColumn<QString>("tree");
-        QTest::newRow("child first") << "c:P P" << "P(c)";
-        QTest::newRow("parent first") << "P c:P" << "P(c)";
-        QTest::newRow("children in store order") << "A B:A C:A" << "A(B,C)";
-        QTest::newRow("later parent") << "C:A A B:A" << "A(C,B)";
-        QTest::newRow("parent outside the range last") << "X:gone Y" << "Y,X";
-        QTest::newRow("grandchildren") << "D:C C:A A B:A" << "A(C(D),B)";
-        QTest::newRow("cycle keeps one at the top") << "a:b b:a" << "b(a)";
-        QTest::newRow("own parent") << "s:s" << "s";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("child first") << "c:P P"
+                                     << "P(c)";
+        QTest::newRow("parent first") << "P c:P"
+                                      << "P(c)";
+        QTest::newRow("children in store order") << "A B:A C:A"
+                                                 << "A(B,C)";
+        QTest::newRow("later parent") << "C:A A B:A"
+                                      << "A(C,B)";
+        QTest::newRow("parent outside the range last") << "X:gone Y"
+                                                       << "Y,X";
+        QTest::newRow("grandchildren") << "D:C C:A A B:A"
+                                       << "A(C(D),B)";
+        QTest::newRow("cycle keeps one at the top") << "a:b b:a"
+                                                    << "b(a)";
+        QTest::newRow("own parent") << "s:s"
+                                    << "s";
+        QTest::newRow("empty") << ""
+                               << "";
     }
-    void nesting()
-    {
+    void nesting() {
         QFETCH(QString, records);
         QFETCH(QString, tree);
         QCOMPARE(shape(QuorLoadWorker::arrange(::records(records), "u-me", {})), tree);
     }
 
-    void statusAndMovable()
-    {
+    void statusAndMovable() {
         QCOMPARE(QuorLoadWorker::taskStatusFromString("FINISH"), 2);
         QCOMPARE(QuorLoadWorker::taskStatusFromString("WAITING_AGREE"), 7);
         QCOMPARE(QuorLoadWorker::taskStatusFromString("finish"), 0);
@@ -78,7 +82,8 @@ private slots:
         above.isMovable = true; // the record's own value stays for others' tasks
         TaskTreeNode plain = rec("p", "", "u-boss");
         mine.statusText = "CANCEL";
-        const QList<TaskTreeNode> top = QuorLoadWorker::arrange({mine, below, above, plain}, "u-me", {"u-sub1", "u-sub2"});
+        const QList<TaskTreeNode> top =
+            QuorLoadWorker::arrange({mine, below, above, plain}, "u-me", {"u-sub1", "u-sub2"});
         QCOMPARE(top.at(0).status, 1);
         QVERIFY(top.at(0).isMovable);
         QVERIFY(top.at(1).isMovable);
@@ -86,9 +91,9 @@ private slots:
         QVERIFY(!top.at(3).isMovable);
     }
 
-    void headOnlyFile()
-    {
-        const QByteArray text = QuorLoadWorker::fileText(QuorLoadWorker::headNode(QStringLiteral("李娜"), {}));
+    void headOnlyFile() {
+        const QByteArray text =
+            QuorLoadWorker::fileText(QuorLoadWorker::headNode(QStringLiteral("李娜"), {}));
         const QByteArray golden = "{\n"
                                   "    \"children\": [\n"
                                   "    ],\n"
@@ -113,8 +118,7 @@ private slots:
 
     // The file is written straight from the nodes; it must read exactly as the JSON document
     // of the same nodes would, whatever the texts hold.
-    void fileTextMatchesTheDocument()
-    {
+    void fileTextMatchesTheDocument() {
         TaskTreeNode a = rec(QStringLiteral("a\"b\\c"), QString());
         a.title = QStringLiteral("引号\" 反斜杠\\ 换行\n 制表\t 控制\x01\x1f 表情😀 <b>&amp;");
         a.creatorName = QStringLiteral("张伟");
@@ -127,12 +131,13 @@ private slots:
         TaskTreeNode b = rec(QStringLiteral("b"), QStringLiteral("a\"b\\c"));
         b.children << rec(QStringLiteral("c"), QStringLiteral("b"));
         a.children << b << rec(QStringLiteral("d"));
-        const TaskTreeNode head = QuorLoadWorker::headNode(QStringLiteral("我"), {a, rec(QStringLiteral("e"))});
-        QCOMPARE(QString::fromUtf8(QuorLoadWorker::fileText(head)), QString::fromUtf8(QuorLoadWorker::documentText(head)));
+        const TaskTreeNode head =
+            QuorLoadWorker::headNode(QStringLiteral("我"), {a, rec(QStringLiteral("e"))});
+        QCOMPARE(QString::fromUtf8(QuorLoadWorker::fileText(head)),
+                 QString::fromUtf8(QuorLoadWorker::documentText(head)));
     }
 
-    void rangeQueryAndFile()
-    {
+    void rangeQueryAndFile() {
         TaskPagesEnv env;
         env.reset();
         const QDateTime now = QDateTime::currentDateTime();
@@ -178,22 +183,21 @@ private slots:
         QCOMPARE(head.value("title").toString(), QStringLiteral("我"));
         QStringList top;
         for (const QJsonValue& v : head.value("children").toArray())
-            top << v.toObject().value("uuid").toString() + ":" + QString::number(v.toObject().value("children").toArray().size());
+            top << v.toObject().value("uuid").toString() + ":" +
+                       QString::number(v.toObject().value("children").toArray().size());
         top.sort();
         QCOMPARE(top, (QStringList{"created:0", "in:1"}));
     }
 
     // Sort 0 is the creation order, sort 1 the order of the subjects' pinyin, not of their
     // characters' codes (中 < 安 < 报 there).
-    void rangeQueryOrder_data()
-    {
+    void rangeQueryOrder_data() {
         QTest::addColumn<int>("sortType");
         QTest::addColumn<QStringList>("subjects");
         QTest::newRow("by creation") << 0 << QStringList{"报价", "中期报告", "安排会议"};
         QTest::newRow("by pinyin") << 1 << QStringList{"安排会议", "报价", "中期报告"};
     }
-    void rangeQueryOrder()
-    {
+    void rangeQueryOrder() {
         QFETCH(int, sortType);
         QFETCH(QStringList, subjects);
         TaskPagesEnv env;
@@ -214,8 +218,7 @@ private slots:
         QCOMPARE(titles, subjects);
     }
 
-    void olderLoadNeverOverwritesNewer()
-    {
+    void olderLoadNeverOverwritesNewer() {
         QTemporaryDir dir;
         const QString path = dir.filePath("taskTree.json");
         QuorLoadWorker older(QDateTime::currentDateTime(), QDateTime::currentDateTime(), 0);
@@ -230,8 +233,7 @@ private slots:
 
     // The page goes while its loader still reads the stores: the loader ends on its own, what it
     // reports reaches nobody, and quitting can wait for it.
-    void pageDeletedWhileItsLoaderRuns()
-    {
+    void pageDeletedWhileItsLoaderRuns() {
         TaskPagesEnv env;
         env.reset();
         QHash<QString, TaskDetailInfo> tasks;
@@ -251,7 +253,8 @@ private slots:
         QElapsedTimer waited;
         waited.start();
         QuorLoadWorker::waitForAll(5000);
-        QVERIFY2(waited.elapsed() < 4000, "the loader's thread ends with its load, not at the wait's time-out");
+        QVERIFY2(waited.elapsed() < 4000,
+                 "the loader's thread ends with its load, not at the wait's time-out");
         QTest::qWait(50); // its queued report arrives into nothing
         QVERIFY(QFile::exists(QuorLoadWorker::diagramPath()));
     }

@@ -12,8 +12,7 @@
 namespace {
 // The refresh parts that the page calls show: 1 information, 2 comments, 3 children, 4 tree
 // status asked, 5 history status asked.
-QString partsOf(const FakePage& page)
-{
+QString partsOf(const FakePage& page) {
     QStringList parts;
     for (const PageCall& c : page.calls) {
         if (c.function == "updateTaskInfo")
@@ -36,8 +35,7 @@ class tst_TaskDetailPage : public QObject {
     std::unique_ptr<TaskPagesEnv> m_env;
 
     // P (kind 3) holds C (the kind given) and S; C holds K1.
-    void seed(int currentType, int commentTimes = 0)
-    {
+    void seed(int currentType, int commentTimes = 0) {
         TaskDetailInfo p = TaskPagesEnv::task("P");
         p.groupType = 3;
         TaskDetailInfo c = TaskPagesEnv::task("C");
@@ -54,8 +52,7 @@ class tst_TaskDetailPage : public QObject {
 private slots:
     void initTestCase() { m_env = std::make_unique<TaskPagesEnv>(); }
     void cleanupTestCase() { m_env.reset(); }
-    void init()
-    {
+    void init() {
         m_env->reset();
         setViewedUserId("u-me");
         // Everybody is known locally and has no superior: the superiors' lookups answer at once.
@@ -64,26 +61,27 @@ private slots:
             return true;
         };
     }
-    void cleanup()
-    {
-        ContactLookupHooks::instance().findUser = nullptr;
-    }
+    void cleanup() { ContactLookupHooks::instance().findUser = nullptr; }
 
-    void fullLoadByKind_data()
-    {
+    void fullLoadByKind_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("childFunction");
         QTest::addColumn<QString>("childrenOf");
         QTest::addColumn<bool>("retitled");
-        QTest::newRow("1 recycle") << 1 << "updateRecycle" << "C" << true;
-        QTest::newRow("2 none") << 2 << "" << "" << false;
-        QTest::newRow("3 multi") << 3 << "updateMultiTask" << "C" << true;
-        QTest::newRow("4 the parent's") << 4 << "updateMultiTask" << "P" << false;
-        QTest::newRow("6 recycle") << 6 << "updateRecycle" << "C" << true;
-        QTest::newRow("0 none") << 0 << "" << "" << false;
+        QTest::newRow("1 recycle") << 1 << "updateRecycle"
+                                   << "C" << true;
+        QTest::newRow("2 none") << 2 << ""
+                                << "" << false;
+        QTest::newRow("3 multi") << 3 << "updateMultiTask"
+                                 << "C" << true;
+        QTest::newRow("4 the parent's") << 4 << "updateMultiTask"
+                                        << "P" << false;
+        QTest::newRow("6 recycle") << 6 << "updateRecycle"
+                                   << "C" << true;
+        QTest::newRow("0 none") << 0 << ""
+                                << "" << false;
     }
-    void fullLoadByKind()
-    {
+    void fullLoadByKind() {
         QFETCH(int, kind);
         QFETCH(QString, childFunction);
         QFETCH(QString, childrenOf);
@@ -97,7 +95,8 @@ private slots:
         QTRY_COMPARE(fake.last("getLoading").argument, QStringLiteral("0"));
         QCOMPARE(fake.calls.first().function, QStringLiteral("reloadPage"));
         QCOMPARE(fake.callsOf("getLoading").first().argument, QStringLiteral("1"));
-        QCOMPARE(fake.last("updateTaskInfo").object().value("task").toObject().value("id").toString(), QStringLiteral("C"));
+        QCOMPARE(fake.last("updateTaskInfo").object().value("task").toObject().value("id").toString(),
+                 QStringLiteral("C"));
         QCOMPARE(fake.count("updateTimeLine"), 1);
         QCOMPARE(fake.last("updateCommentList").object().value("type").toString(), QStringLiteral("change"));
         QCOMPARE(page.taskType(), kind);
@@ -121,8 +120,7 @@ private slots:
         QTRY_COMPARE(page.pendingQueryCount(), 0);
     }
 
-    void emptyIdShowsNoData()
-    {
+    void emptyIdShowsNoData() {
         TaskDetailPageItem page;
         FakePage fake;
         fake.attach(&page);
@@ -131,9 +129,9 @@ private slots:
         QCOMPARE(page.taskType(), int(TaskDetailPageItem::kUnknownType));
     }
 
-    void failedFullLoad()
-    {
-        m_env->server.script("/qtask/api/task/detail/gone.json", HttpTestReply::json(R"({"result":-1,"msg":"没有"})"));
+    void failedFullLoad() {
+        m_env->server.script("/qtask/api/task/detail/gone.json",
+                             HttpTestReply::json(R"({"result":-1,"msg":"没有"})"));
         TaskDetailPageItem page;
         FakePage fake;
         fake.attach(&page);
@@ -146,13 +144,15 @@ private slots:
         QCOMPARE(page.pendingQueryCount(), 0);
     }
 
-    void refreshParts()
-    {
+    void refreshParts() {
         seed(3);
-        m_env->server.script("/qtask/api/task/get_parent_and_child/C.json",
-                             HttpTestReply::json(taskJson(QJsonObject{{"result", 0}, {"list", QJsonArray{serverTask("C")}}})));
-        m_env->server.script("/qtask/api/log/list_by_res.json",
-                             HttpTestReply::json(R"({"result":0,"log":[{"uuid":"h1","subject_id":"C","creator_id":"u-me","content":"改","create_date":1700000000000}]})"));
+        m_env->server.script(
+            "/qtask/api/task/get_parent_and_child/C.json",
+            HttpTestReply::json(taskJson(QJsonObject{{"result", 0}, {"list", QJsonArray{serverTask("C")}}})));
+        m_env->server.script(
+            "/qtask/api/log/list_by_res.json",
+            HttpTestReply::json(
+                R"({"result":0,"log":[{"uuid":"h1","subject_id":"C","creator_id":"u-me","content":"改","create_date":1700000000000}]})"));
         TaskDetailPageItem page;
         FakePage fake;
         fake.attach(&page);
@@ -177,7 +177,8 @@ private slots:
         QCOMPARE(partsOf(fake), QStringLiteral("2"));
         fake.clear();
         page.refreshPart(3);
-        QTRY_COMPARE(fake.last("updateMultiTask").object().value("type").toString(), QStringLiteral("refresh"));
+        QTRY_COMPARE(fake.last("updateMultiTask").object().value("type").toString(),
+                     QStringLiteral("refresh"));
         fake.clear();
         page.refreshPart(4); // the page shows no tree
         QCOMPARE(fake.functions(), QStringList{"getTaskTreeStatus"});
@@ -199,8 +200,7 @@ private slots:
         QCOMPARE(fake.last("getTaskChild").object().value("taskid").toString(), QStringLiteral("K1"));
     }
 
-    void pushedChanges_data()
-    {
+    void pushedChanges_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("ids");
         QTest::addColumn<int>("type");
@@ -219,8 +219,7 @@ private slots:
         QTest::newRow("parent before current") << 3 << QStringList{"P", "C"} << 0 << "1,4";
         QTest::newRow("other update kind") << 3 << QStringList{"C"} << 7 << "";
     }
-    void pushedChanges()
-    {
+    void pushedChanges() {
         QFETCH(int, kind);
         QFETCH(QStringList, ids);
         QFETCH(int, type);
@@ -237,8 +236,7 @@ private slots:
         QCOMPARE(partsOf(fake), parts);
     }
 
-    void repeatedRequestsWhileOneRuns()
-    {
+    void repeatedRequestsWhileOneRuns() {
         seed(3, 3); // the store lacks the three comments: pages come from the server
         HttpTestReply comments = HttpTestReply::json(R"({"result":0,"total":3,"comment":[]})");
         comments.delayMs = 150;
@@ -281,8 +279,7 @@ private slots:
         QVERIFY2(boxTexts.isEmpty(), qPrintable(boxTexts.join('|')));
     }
 
-    void modificationView()
-    {
+    void modificationView() {
         TaskDetailInfo m = TaskPagesEnv::task("M");
         m.modifyTo = "M2";
         TaskDetailInfo copy = TaskPagesEnv::task("M2");
@@ -296,7 +293,8 @@ private slots:
         QTRY_COMPARE(fake.count("showModifyDetail"), 1);
         QTest::qWait(50);
         QCOMPARE(fake.count("showModifyDetail"), 1);
-        const QJsonObject o = QJsonDocument::fromJson(fake.last("showModifyDetail").argument.toUtf8()).object();
+        const QJsonObject o =
+            QJsonDocument::fromJson(fake.last("showModifyDetail").argument.toUtf8()).object();
         QCOMPARE(o.value("task").toObject().value("name").toString(), QStringLiteral("改后的名字"));
         QCOMPARE(o.value("version").toString(), QStringLiteral("3"));
         view.slotViewTaskModifyDetail("M", "3", "", "detail");
@@ -304,15 +302,15 @@ private slots:
         QCOMPARE(view.pendingBuilderCount(), 0);
     }
 
-    void taskOperation_data()
-    {
+    void taskOperation_data() {
         QTest::addColumn<QString>("redPoint");
         QTest::addColumn<QString>("box");
-        QTest::newRow("hidden") << "hidden" << "b1";
-        QTest::newRow("two parts") << "x" << "";
+        QTest::newRow("hidden") << "hidden"
+                                << "b1";
+        QTest::newRow("two parts") << "x"
+                                   << "";
     }
-    void taskOperation()
-    {
+    void taskOperation() {
         QFETCH(QString, redPoint);
         QFETCH(QString, box);
         QVERIFY(m_env->add(TaskPagesEnv::task("O")));
@@ -331,13 +329,13 @@ private slots:
         QTRY_COMPARE(view.pendingBuilderCount(), 0);
     }
 
-    void deletedWhileQueriesRun()
-    {
+    void deletedWhileQueriesRun() {
         seed(3, 3);
         HttpTestReply slow = HttpTestReply::json(R"({"result":0,"list":[],"total":3,"comment":[],"log":[]})");
         slow.delayMs = 200;
-        for (const char* path : {"/qtask/api/comment/list.json", "/qtask/api/task/get_parent_and_child/C.json",
-                                 "/qtask/api/log/list_by_res.json", "/qtask/api/task/detail/late.json"})
+        for (const char* path :
+             {"/qtask/api/comment/list.json", "/qtask/api/task/get_parent_and_child/C.json",
+              "/qtask/api/log/list_by_res.json", "/qtask/api/task/detail/late.json"})
             m_env->server.script(QString::fromLatin1(path), slow);
         auto* page = new TaskDetailPageItem;
         FakePage fake;
@@ -361,15 +359,13 @@ private slots:
     // The view goes while its modification builder waits: for its queued second query, for
     // the modified copy from the server, or for the copy's new parent from the server. The
     // answers that follow reach nothing.
-    void viewDeletedWhileItsModificationBuilderRuns_data()
-    {
+    void viewDeletedWhileItsModificationBuilderRuns_data() {
         QTest::addColumn<QString>("waitsFor"); // the server path it waits for; empty: its queued start
         QTest::newRow("queued start") << "";
         QTest::newRow("the copy") << "/qtask/api/task/detail/W2.json";
         QTest::newRow("the copy's parent") << "/qtask/api/task/detail/NP.json";
     }
-    void viewDeletedWhileItsModificationBuilderRuns()
-    {
+    void viewDeletedWhileItsModificationBuilderRuns() {
         QFETCH(QString, waitsFor);
         TaskDetailInfo w = TaskPagesEnv::task("W");
         w.modifyTo = "W2";
@@ -383,7 +379,8 @@ private slots:
         HttpTestReply slow = HttpTestReply::json(taskJson(QJsonObject{{"result", 0}, {"task", copyJson}}));
         slow.delayMs = 200;
         m_env->server.script("/qtask/api/task/detail/W2.json", slow);
-        HttpTestReply parent = HttpTestReply::json(taskJson(QJsonObject{{"result", 0}, {"task", serverTask("NP")}}));
+        HttpTestReply parent =
+            HttpTestReply::json(taskJson(QJsonObject{{"result", 0}, {"task", serverTask("NP")}}));
         parent.delayMs = 200;
         m_env->server.script("/qtask/api/task/detail/NP.json", parent);
         FakePage fake;
@@ -410,20 +407,22 @@ private slots:
 
     // The children of the task shown before come back only after another task is shown, while
     // that task is still loading: they never reach its pane, and its own list still does.
-    void childListOfTheTaskShownBefore()
-    {
+    void childListOfTheTaskShownBefore() {
         seed(3);
         TaskDetailInfo b = TaskPagesEnv::task("B");
         b.groupType = 3;
         QVERIFY(m_env->add(b));
         setViewedUserId("u-other"); // another user's view: the children come from the server
-        HttpTestReply late = HttpTestReply::json(
-            taskJson(QJsonObject{{"result", 0}, {"list", QJsonArray{serverTask("C"), serverTask("K1", "c1", {{"parent_uuid", "C"}})}}}));
+        HttpTestReply late = HttpTestReply::json(taskJson(QJsonObject{
+            {"result", 0},
+            {"list", QJsonArray{serverTask("C"), serverTask("K1", "c1", {{"parent_uuid", "C"}})}}}));
         late.delayMs = 200;
         m_env->server.script("/qtask/api/task/get_parent_and_child/C.json", late);
-        m_env->server.script("/qtask/api/task/get_parent_and_child/B.json",
-                             HttpTestReply::json(taskJson(QJsonObject{
-                                 {"result", 0}, {"list", QJsonArray{serverTask("B"), serverTask("B1", "c1", {{"parent_uuid", "B"}})}}})));
+        m_env->server.script(
+            "/qtask/api/task/get_parent_and_child/B.json",
+            HttpTestReply::json(taskJson(QJsonObject{
+                {"result", 0},
+                {"list", QJsonArray{serverTask("B"), serverTask("B1", "c1", {{"parent_uuid", "B"}})}}})));
         TaskDetailPageItem page;
         FakePage fake;
         fake.attach(&page);
@@ -458,18 +457,24 @@ private slots:
 
     // The shipped page opens pictures in the picture viewer and hands every other file to the
     // bridge's attachment request, which opens it with the desktop's program.
-    void shippedPageOpensFilesByKind_data()
-    {
+    void shippedPageOpensFilesByKind_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("ext");
         QTest::addColumn<QString>("request");
-        QTest::newRow("pdf") << "方案.pdf" << "pdf" << "get_attachment";
-        QTest::newRow("word") << "纪要.docx" << "docx" << "get_attachment";
-        QTest::newRow("picture by its name") << "现场.PNG" << "" << "view_source_image";
-        QTest::newRow("picture by its type") << "图" << "jpeg" << "view_source_image";
+        QTest::newRow("pdf") << "方案.pdf"
+                             << "pdf"
+                             << "get_attachment";
+        QTest::newRow("word") << "纪要.docx"
+                              << "docx"
+                              << "get_attachment";
+        QTest::newRow("picture by its name") << "现场.PNG"
+                                             << ""
+                                             << "view_source_image";
+        QTest::newRow("picture by its type") << "图"
+                                             << "jpeg"
+                                             << "view_source_image";
     }
-    void shippedPageOpensFilesByKind()
-    {
+    void shippedPageOpensFilesByKind() {
         QFETCH(QString, name);
         QFETCH(QString, ext);
         QFETCH(QString, request);
@@ -477,7 +482,8 @@ private slots:
         QVERIFY(page.load(TaskPageDetail));
         const QString url = QStringLiteral("http://127.0.0.1:1/qtask/api/file/down/f1/x");
         const QJsonObject file{{"id", "f1"}, {"name", name}, {"ext", ext}, {"fileSize", 1234}, {"path", url}};
-        page.call("updateTaskInfo", {{"task", QJsonObject{{"id", "T"}, {"name", "任务"}, {"files", QJsonArray{file}}}}});
+        page.call("updateTaskInfo",
+                  {{"task", QJsonObject{{"id", "T"}, {"name", "任务"}, {"files", QJsonArray{file}}}}});
         page.eval("byId('files').firstChild.onclick()");
         const QJsonArray asked = page.takeAsked();
         QCOMPARE(asked.size(), 1);
@@ -494,13 +500,13 @@ private slots:
 
     // A row of the shipped page's tree asks for the tree around its own task and shows it
     // beneath; the row of the task shown asks nothing.
-    void shippedTreeRowAsksForItsTree()
-    {
+    void shippedTreeRowAsksForItsTree() {
         ShippedTaskPage page;
         QVERIFY(page.load(TaskPageDetail));
         page.call("updateTaskInfo", {{"task", QJsonObject{{"id", "T"}, {"name", "本任务"}}}});
         auto row = [](const char* id, const char* name) { return QJsonObject{{"id", id}, {"name", name}}; };
-        page.call("updateTaskTree", {{"list", QJsonArray{row("P", "上级"), row("T", "本任务"), row("K", "下级")}}});
+        page.call("updateTaskTree",
+                  {{"list", QJsonArray{row("P", "上级"), row("T", "本任务"), row("K", "下级")}}});
         page.takeAsked();
         page.eval("byId('tree').children[2].onclick()");
         QCOMPARE(page.takeAsked().size(), 0);
@@ -508,10 +514,14 @@ private slots:
         const QJsonArray asked = page.takeAsked();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.at(0).toObject().value("apiName").toString(), QStringLiteral("get_task_tree"));
-        QCOMPARE(asked.at(0).toObject().value("params").toObject().value("taskid").toString(), QStringLiteral("K"));
-        page.call("getTaskChild", {{"taskid", "K"}, {"list", QJsonArray{row("K", "下级"), row("G", "孙任务")}}});
-        QVERIFY(page.eval("byId('tree').children[5].textContent").toString().contains(QStringLiteral("孙任务")));
-        QVERIFY(!page.eval("byId('tree').children[1].textContent").toString().contains(QStringLiteral("孙任务")));
+        QCOMPARE(asked.at(0).toObject().value("params").toObject().value("taskid").toString(),
+                 QStringLiteral("K"));
+        page.call("getTaskChild",
+                  {{"taskid", "K"}, {"list", QJsonArray{row("K", "下级"), row("G", "孙任务")}}});
+        QVERIFY(
+            page.eval("byId('tree').children[5].textContent").toString().contains(QStringLiteral("孙任务")));
+        QVERIFY(
+            !page.eval("byId('tree').children[1].textContent").toString().contains(QStringLiteral("孙任务")));
     }
 };
 

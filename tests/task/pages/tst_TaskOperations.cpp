@@ -21,15 +21,15 @@
 #include "diagram/TreeItem.h"
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "task/dialogs/ParentTaskSearchDialog.h"
+#include "task/dialogs/SimplifyCreateNewTaskWid.h"
+#include "task/pages/SeparationMgrWebView.h"
+#include "task/pages/SeparationMgrWidget.h"
 #include "task/pages/TaskApplyModify.h"
 #include "task/pages/TaskChangeParentTask.h"
 #include "task/pages/TaskChangePlanEndDate.h"
 #include "task/pages/TaskModifyTaskMems.h"
-#include "task/pages/SeparationMgrWebView.h"
-#include "task/pages/SeparationMgrWidget.h"
 #include "task/pages/TaskTransferManger.h"
 #include "task/pages/diagram/QuorLoadWorker.h"
-#include "task/dialogs/SimplifyCreateNewTaskWid.h"
 #include "task/pages/diagram/QuorTargetWidget.h"
 #include "task/pages/diagram/QuorTaskShowFrame.h"
 #include "task/pages/diagram/QuorWidget.h"
@@ -42,13 +42,14 @@
 #include <QLabel>
 
 namespace {
-QDateTime opAt(const QString& text) { return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm")); }
+QDateTime opAt(const QString& text) {
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
+}
 
 // Answers every message box with its first button and keeps what they said.
 class OpBoxes {
 public:
-    explicit OpBoxes(int button = 1)
-    {
+    explicit OpBoxes(int button = 1) {
         QObject::connect(&m_timer, &QTimer::timeout, [this, button] {
             auto* box = qobject_cast<QvMessageBox*>(QApplication::activeModalWidget());
             if (!box)
@@ -67,8 +68,7 @@ private:
 // Closes every message box it sees and keeps the title and the texts of its labels.
 class TextBoxes {
 public:
-    TextBoxes()
-    {
+    TextBoxes() {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QvMessageBox*>(QApplication::activeModalWidget());
             if (!box)
@@ -90,10 +90,10 @@ private:
 
 // A contacts hub of three colleagues for the single-person picker; the session stays "u-me".
 struct HandOverPeople {
-    HandOverPeople()
-    {
+    HandOverPeople() {
         using namespace OrgTestData;
-        hub.write(batch({dept("d1", "c1", "研发部")}, {person("u-me", "我"), person("u-a", "王芳"), person("u-b", "张伟")},
+        hub.write(batch({dept("d1", "c1", "研发部")},
+                        {person("u-me", "我"), person("u-a", "王芳"), person("u-b", "张伟")},
                         {mem("u-me", "d1"), mem("u-a", "d1"), mem("u-b", "d1")}));
         hub.loaded();
         setUserId(QStringLiteral("u-me"));
@@ -101,10 +101,11 @@ struct HandOverPeople {
     HubFixture hub;
 };
 
-QVariant inPage(QWebView* view, const QString& script) { return view->page()->mainFrame()->evaluateJavaScript(script); }
+QVariant inPage(QWebView* view, const QString& script) {
+    return view->page()->mainFrame()->evaluateJavaScript(script);
+}
 
-TaskPersonSingleSelectWin* openPicker()
-{
+TaskPersonSingleSelectWin* openPicker() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* picker = qobject_cast<TaskPersonSingleSelectWin*>(w))
             if (picker->isVisible())
@@ -112,8 +113,7 @@ TaskPersonSingleSelectWin* openPicker()
     return nullptr;
 }
 
-bool pickPerson(TaskPersonSingleSelectWin* picker, const QString& id)
-{
+bool pickPerson(TaskPersonSingleSelectWin* picker, const QString& id) {
     for (const TaskPersonSingleSelectWin::Entry& e : picker->entries())
         if (e.userId == id) {
             e.button->setChecked(true);
@@ -133,38 +133,47 @@ private slots:
     void init() { m_env->reset(); }
     void cleanup() { QFile::remove(QuorTargetWidget::draftPath(TARGET_EMPTY)); }
 
-    void endDateProposal_data()
-    {
+    void endDateProposal_data() {
         QTest::addColumn<QString>("planEnd");
         QTest::addColumn<QString>("today");
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("wednesday next week") << "2026-12-23 10:00" << "2026-12-16" << "2026-12-25 18:00";
-        QTest::newRow("friday before six") << "2026-12-18 17:59" << "2026-12-16" << "2026-12-18 18:00";
-        QTest::newRow("friday at six") << "2026-12-18 18:00" << "2026-12-16" << "2026-12-25 18:00";
-        QTest::newRow("in the past") << "2026-11-02 09:00" << "2026-12-16" << "2026-12-18 18:00";
-        QTest::newRow("past, today a friday") << "2026-12-01 09:00" << "2026-12-18" << "2026-12-18 18:00";
+        QTest::newRow("wednesday next week") << "2026-12-23 10:00"
+                                             << "2026-12-16"
+                                             << "2026-12-25 18:00";
+        QTest::newRow("friday before six") << "2026-12-18 17:59"
+                                           << "2026-12-16"
+                                           << "2026-12-18 18:00";
+        QTest::newRow("friday at six") << "2026-12-18 18:00"
+                                       << "2026-12-16"
+                                       << "2026-12-25 18:00";
+        QTest::newRow("in the past") << "2026-11-02 09:00"
+                                     << "2026-12-16"
+                                     << "2026-12-18 18:00";
+        QTest::newRow("past, today a friday") << "2026-12-01 09:00"
+                                              << "2026-12-18"
+                                              << "2026-12-18 18:00";
     }
-    void endDateProposal()
-    {
+    void endDateProposal() {
         QFETCH(QString, planEnd);
         QFETCH(QString, today);
         QFETCH(QString, proposed);
-        QCOMPARE(TaskChangePlanEndDate::proposedEnd(opAt(planEnd), QDate::fromString(today, Qt::ISODate)), opAt(proposed));
+        QCOMPARE(TaskChangePlanEndDate::proposedEnd(opAt(planEnd), QDate::fromString(today, Qt::ISODate)),
+                 opAt(proposed));
     }
 
-    void endDateStart()
-    {
+    void endDateStart() {
         const QDateTime now = opAt("2026-12-16 09:00");
         QCOMPARE(TaskChangePlanEndDate::currentPlanEnd(0, now), now);
         QCOMPARE(TaskChangePlanEndDate::currentPlanEnd(-5, now), now);
-        QCOMPARE(TaskChangePlanEndDate::currentPlanEnd(double(opAt("2095-01-01 00:00").toMSecsSinceEpoch()), now), now);
+        QCOMPARE(
+            TaskChangePlanEndDate::currentPlanEnd(double(opAt("2095-01-01 00:00").toMSecsSinceEpoch()), now),
+            now);
         const QDateTime planned = opAt("2026-12-20 10:00");
         QCOMPARE(TaskChangePlanEndDate::currentPlanEnd(double(planned.toMSecsSinceEpoch()), now), planned);
     }
 
     // The page's number may be anything a JSON number is; what is no date opens on now, at once.
-    void endDateStartFromNumbersThatAreNoDate_data()
-    {
+    void endDateStartFromNumbersThatAreNoDate_data() {
         QTest::addColumn<double>("ms");
         QTest::newRow("2^63") << 9223372036854775808.0;
         QTest::newRow("1e300") << 1e300;
@@ -173,8 +182,7 @@ private slots:
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
         QTest::newRow("past the year 9999") << 2.6e14;
     }
-    void endDateStartFromNumbersThatAreNoDate()
-    {
+    void endDateStartFromNumbersThatAreNoDate() {
         QFETCH(double, ms);
         const QDateTime now = opAt("2026-12-16 09:00");
         QElapsedTimer clock;
@@ -185,8 +193,7 @@ private slots:
         QVERIFY(clock.elapsed() < 1000);
     }
 
-    void endDateProposalFromTheDistantPastIsCounted()
-    {
+    void endDateProposalFromTheDistantPastIsCounted() {
         QElapsedTimer clock;
         clock.start();
         const QDateTime ancient(QDate(-2000000, 3, 1), QTime(9, 0));
@@ -195,22 +202,28 @@ private slots:
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     }
 
-    void endDateChecks_data()
-    {
+    void endDateChecks_data() {
         QTest::addColumn<QString>("hour");
         QTest::addColumn<QString>("minute");
         QTest::addColumn<QString>("title");
-        QTest::newRow("hour 24") << "24" << "00" << "提示：";
-        QTest::newRow("minute 60") << "18" << "60" << "提示：";
-        QTest::newRow("empty hour is midnight, sent") << "" << "7" << "";
+        QTest::newRow("hour 24") << "24"
+                                 << "00"
+                                 << "提示：";
+        QTest::newRow("minute 60") << "18"
+                                   << "60"
+                                   << "提示：";
+        QTest::newRow("empty hour is midnight, sent") << ""
+                                                      << "7"
+                                                      << "";
     }
-    void endDateChecks()
-    {
+    void endDateChecks() {
         QFETCH(QString, hour);
         QFETCH(QString, minute);
         QFETCH(QString, title);
-        m_env->server.script("/qtask/api/task/change_plan_end_date/e1.json", HttpTestReply::json(R"({"result":0})"));
-        TaskChangePlanEndDate dialog("e1", double(QDateTime::currentDateTime().addDays(-1).toMSecsSinceEpoch()));
+        m_env->server.script("/qtask/api/task/change_plan_end_date/e1.json",
+                             HttpTestReply::json(R"({"result":0})"));
+        TaskChangePlanEndDate dialog("e1",
+                                     double(QDateTime::currentDateTime().addDays(-1).toMSecsSinceEpoch()));
         QSignalSpy closed(&dialog, &TaskChangePlanEndDate::closeChangePlanEndDateWin);
         dialog.hourEdit()->setText(hour);
         dialog.minuteEdit()->setText(minute);
@@ -224,24 +237,34 @@ private slots:
         }
         QVERIFY(!dialog.okButton()->isEnabled()); // a second OK while it is sent is impossible
         QTRY_COMPARE(closed.size(), 1);
-        const QString sent = m_env->server.requestsTo("/qtask/api/task/change_plan_end_date/e1.json").first().formValue("plan_end_date");
+        const QString sent = m_env->server.requestsTo("/qtask/api/task/change_plan_end_date/e1.json")
+                                 .first()
+                                 .formValue("plan_end_date");
         QCOMPARE(QDateTime::fromMSecsSinceEpoch(sent.toLongLong()).time(), QTime(0, 7));
     }
 
-    void parentChoicesThatSendNothing_data()
-    {
+    void parentChoicesThatSendNothing_data() {
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("sent"); // "-" nothing
         QTest::addColumn<int>("boxes");
-        QTest::newRow("itself") << "p1" << "k1" << "-" << 1;
-        QTest::newRow("the same parent") << "p1" << "p1" << "-" << 0;
-        QTest::newRow("no parent for a task without one") << "" << "0" << "-" << 0;
-        QTest::newRow("no parent for a task with one") << "p1" << "0" << "" << 0;
-        QTest::newRow("another parent") << "p1" << "p2" << "p2" << 0;
+        QTest::newRow("itself") << "p1"
+                                << "k1"
+                                << "-" << 1;
+        QTest::newRow("the same parent") << "p1"
+                                         << "p1"
+                                         << "-" << 0;
+        QTest::newRow("no parent for a task without one") << ""
+                                                          << "0"
+                                                          << "-" << 0;
+        QTest::newRow("no parent for a task with one") << "p1"
+                                                       << "0"
+                                                       << "" << 0;
+        QTest::newRow("another parent") << "p1"
+                                        << "p2"
+                                        << "p2" << 0;
     }
-    void parentChoicesThatSendNothing()
-    {
+    void parentChoicesThatSendNothing() {
         QFETCH(QString, current);
         QFETCH(QString, chosen);
         QFETCH(QString, sent);
@@ -259,11 +282,13 @@ private slots:
             return;
         }
         QTRY_COMPARE(ended.size(), 1);
-        QCOMPARE(m_env->server.requestsTo("/qtask/api/task/change_parent/k1.json").first().formValue("parent_uuid"), sent);
+        QCOMPARE(m_env->server.requestsTo("/qtask/api/task/change_parent/k1.json")
+                     .first()
+                     .formValue("parent_uuid"),
+                 sent);
     }
 
-    void membersInAnotherOrderSendNothing()
-    {
+    void membersInAnotherOrderSendNothing() {
         TaskDetailInfo t = TaskPagesEnv::task("m1");
         t.partners = {{"u1", "甲"}, {"u2", "乙"}};
         QVERIFY(m_env->add(t));
@@ -283,28 +308,32 @@ private slots:
         QList<ES_EmployeeDataStr> fewer = same.mid(0, 1);
         op.slotGetEmployeeChosen(fewer);
         QTRY_COMPARE(ended.size(), 2);
-        QCOMPARE(m_env->server.requestsTo("/qtask/api/task/update_member/m1.json").first().formValue("member_uuid"),
+        QCOMPARE(m_env->server.requestsTo("/qtask/api/task/update_member/m1.json")
+                     .first()
+                     .formValue("member_uuid"),
                  QStringLiteral("u2"));
     }
 
     // The responsible person's hand-over: the current one preselected, the same one sends
     // nothing, another one is sent and the picker stays open until the answer.
-    void handOver_data()
-    {
+    void handOver_data() {
         QTest::addColumn<QString>("pick");
         QTest::addColumn<QString>("reply"); // empty: nothing may be sent
         QTest::addColumn<bool>("othersLists");
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<int>("refreshes");
-        QTest::newRow("the same person") << "u-me" << "" << false << QStringList{} << 0;
-        QTest::newRow("another person") << "u-a" << R"({"result":0})" << false << QStringList{} << 0;
+        QTest::newRow("the same person") << "u-me"
+                                         << "" << false << QStringList{} << 0;
+        QTest::newRow("another person") << "u-a"
+                                        << R"({"result":0})" << false << QStringList{} << 0;
         QTest::newRow("another person, someone else's lists shown")
-            << "u-b" << R"({"result":0})" << true << QStringList{} << 1;
-        QTest::newRow("refused") << "u-a" << R"({"result":-1,"msg":"没有权限"})" << false
+            << "u-b"
+            << R"({"result":0})" << true << QStringList{} << 1;
+        QTest::newRow("refused") << "u-a"
+                                 << R"({"result":-1,"msg":"没有权限"})" << false
                                  << QStringList{"提示：|提示：|修改移交任务负责人失败！没有权限"} << 0;
     }
-    void handOver()
-    {
+    void handOver() {
         QFETCH(QString, pick);
         QFETCH(QString, reply);
         QFETCH(bool, othersLists);
@@ -347,8 +376,7 @@ private slots:
         setViewedUserId(QStringLiteral("u-me"));
     }
 
-    void handOverWithoutAnyoneChosenGoesOn()
-    {
+    void handOverWithoutAnyoneChosenGoesOn() {
         TextBoxes seen;
         TaskTransferManger op(QStringLiteral("h2"), QStringLiteral("u-me")); // no hub: nobody listed
         QSignalSpy ended(&op, &TaskTransferManger::sigTaskMgrTransferEnd);
@@ -361,8 +389,7 @@ private slots:
     }
 
     // Closing the picker while the request runs ends at once; the late answer shows nothing.
-    void handOverClosedWhileItsRequestRuns()
-    {
+    void handOverClosedWhileItsRequestRuns() {
         HandOverPeople people;
         HttpTestReply late = HttpTestReply::json(R"({"result":-1,"msg":"太晚了"})");
         late.delayMs = 300;
@@ -373,7 +400,8 @@ private slots:
         QPointer<TaskPersonSingleSelectWin> picker(op->picker());
         QVERIFY(pickPerson(picker, QStringLiteral("u-b")));
         emit picker->sigSelectPersonChange();
-        QTRY_COMPARE(m_env->server.requestsTo(QStringLiteral("/qtask/api/task/change_manager/h3.json")).size(), 1);
+        QTRY_COMPARE(
+            m_env->server.requestsTo(QStringLiteral("/qtask/api/task/change_manager/h3.json")).size(), 1);
         picker->close();
         QCOMPARE(ended.size(), 1);
         delete op; // as the owner does on the end signal
@@ -382,20 +410,18 @@ private slots:
         QVERIFY(seen.seen.isEmpty());
     }
 
-    void editLock_data()
-    {
+    void editLock_data() {
         QTest::addColumn<QString>("lockReply");
         QTest::addColumn<bool>("withParent");
         QTest::addColumn<bool>("opened");
         QTest::addColumn<bool>("released");
         QTest::newRow("refused") << R"({"result":-1,"msg":"王芳正在编辑"})" << false << false << false;
-        const QString granted = QString::fromUtf8(
-            taskJson(QJsonObject{{"result", 0}, {"task", serverTask("L1")}, {"lock", QJsonObject{{"key", "k9"}}}}));
+        const QString granted = QString::fromUtf8(taskJson(
+            QJsonObject{{"result", 0}, {"task", serverTask("L1")}, {"lock", QJsonObject{{"key", "k9"}}}}));
         QTest::newRow("granted, no parent") << granted << false << true << false;
         QTest::newRow("granted, parent unreadable") << granted << true << false << true;
     }
-    void editLock()
-    {
+    void editLock() {
         QFETCH(QString, lockReply);
         QFETCH(bool, withParent);
         QFETCH(bool, opened);
@@ -404,8 +430,10 @@ private slots:
         if (withParent)
             t.parentUuid = "gone-parent";
         QVERIFY(m_env->add(t));
-        m_env->server.script("/qtask/api/task/get_modify_lock/L1.json", HttpTestReply::json(lockReply.toUtf8()));
-        m_env->server.script("/qtask/api/task/detail/gone-parent.json", HttpTestReply::json(R"({"result":-1,"msg":"无"})"));
+        m_env->server.script("/qtask/api/task/get_modify_lock/L1.json",
+                             HttpTestReply::json(lockReply.toUtf8()));
+        m_env->server.script("/qtask/api/task/detail/gone-parent.json",
+                             HttpTestReply::json(R"({"result":-1,"msg":"无"})"));
         const QString release = QStringLiteral("/qtask/api/task/give_up_modify_lock/L1.json");
         HttpTestReply slowRelease = HttpTestReply::json(R"({"result":0})");
         slowRelease.delayMs = 300;
@@ -443,25 +471,27 @@ private slots:
         }
     }
 
-    void rangeButtons_data()
-    {
+    void rangeButtons_data() {
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("start");
-        QTest::newRow("31 March") << "2026-03-31" << "2026-01-01";
-        QTest::newRow("1 April") << "2026-04-01" << "2026-04-01";
-        QTest::newRow("15 February") << "2026-02-15" << "2026-01-01";
-        QTest::newRow("30 December") << "2026-12-30" << "2026-10-01";
+        QTest::newRow("31 March") << "2026-03-31"
+                                  << "2026-01-01";
+        QTest::newRow("1 April") << "2026-04-01"
+                                 << "2026-04-01";
+        QTest::newRow("15 February") << "2026-02-15"
+                                     << "2026-01-01";
+        QTest::newRow("30 December") << "2026-12-30"
+                                     << "2026-10-01";
     }
-    void rangeButtons()
-    {
+    void rangeButtons() {
         QFETCH(QString, day);
         QFETCH(QString, start);
-        QCOMPARE(QuorWidget::quarterStart(QDate::fromString(day, Qt::ISODate)), QDate::fromString(start, Qt::ISODate));
+        QCOMPARE(QuorWidget::quarterStart(QDate::fromString(day, Qt::ISODate)),
+                 QDate::fromString(start, Qt::ISODate));
         QCOMPARE(QuorWidget::formatDate(QDate(2016, 3, 5)), QStringLiteral("2016年3月5日"));
     }
 
-    void diagramPageRanges()
-    {
+    void diagramPageRanges() {
         QuorWidget page;
         QCOMPARE(page.startDate(), QDate(QDate::currentDate().year(), 1, 1));
         QCOMPARE(page.endLabelText(), QStringLiteral("现在"));
@@ -481,8 +511,7 @@ private slots:
     // d1, d2 and d3 are dragged under dp in the editor, which shows the whole drag at once and
     // sends one request per task. When one fails the rest is not sent, and the diagram is built
     // again: the moves the server accepted stay, the failed and unsent ones go back.
-    void parentDragFailing_data()
-    {
+    void parentDragFailing_data() {
         QTest::addColumn<int>("failing"); // which request fails; 0: none
         QTest::addColumn<int>("sent");
         QTest::addColumn<QStringList>("underDp");
@@ -491,8 +520,7 @@ private slots:
         QTest::newRow("second fails") << 2 << 2 << QStringList{"d1"} << QStringList{"d2", "d3", "dp"};
         QTest::newRow("none fails") << 0 << 3 << QStringList{"d1", "d2", "d3"} << QStringList{"dp"};
     }
-    void parentDragFailing()
-    {
+    void parentDragFailing() {
         QFETCH(int, failing);
         QFETCH(int, sent);
         QFETCH(QStringList, underDp);
@@ -506,11 +534,12 @@ private slots:
         }
         int n = 0;
         for (const char* id : {"d1", "d2", "d3"})
-            m_env->server.respond(QStringLiteral("/qtask/api/task/change_parent/%1.json").arg(QLatin1String(id)),
-                                  [&](const HttpTestRequest&) {
-                                      return HttpTestReply::json(++n == failing ? R"({"result":-1,"msg":"不行"})"
-                                                                                : R"({"result":0})");
-                                  });
+            m_env->server.respond(
+                QStringLiteral("/qtask/api/task/change_parent/%1.json").arg(QLatin1String(id)),
+                [&](const HttpTestRequest&) {
+                    return HttpTestReply::json(++n == failing ? R"({"result":-1,"msg":"不行"})"
+                                                              : R"({"result":0})");
+                });
         QuorWidget page;
         page.resize(1200, 800);
         page.show();
@@ -530,7 +559,10 @@ private slots:
         auto requests = [this] {
             int k = 0;
             for (const char* id : {"d1", "d2", "d3"})
-                k += m_env->server.requestsTo(QStringLiteral("/qtask/api/task/change_parent/%1.json").arg(QLatin1String(id))).size();
+                k += m_env->server
+                         .requestsTo(
+                             QStringLiteral("/qtask/api/task/change_parent/%1.json").arg(QLatin1String(id)))
+                         .size();
             return k;
         };
         QTRY_COMPARE(requests(), sent);
@@ -554,8 +586,7 @@ private slots:
 
     // The user's own node at the head of the loader's diagram stands for no task: a task moved
     // under it is sent with no parent, never with an id made up for the head.
-    void movedUnderTheOwnNodeHasNoParent()
-    {
+    void movedUnderTheOwnNodeHasNoParent() {
         for (const char* id : {"dp", "d1"}) {
             TaskDetailInfo t = TaskPagesEnv::task(QString::fromLatin1(id));
             t.creatorId = getUserId(); // movable
@@ -590,22 +621,27 @@ private slots:
     // The turnover window: the tasks a leaving colleague is responsible for, one handed over to
     // the person chosen in the picker (the colleague himself is not offered), another's picker
     // closed without a choice, which gives its button back and sends nothing.
-    void turnoverHandsATaskOver()
-    {
+    void turnoverHandsATaskOver() {
         HandOverPeople people;
         const QJsonObject manager{{"manager", QJsonArray{QJsonObject{{"uuid", "u-a"}}}}};
-        m_env->server.script("/qtask/api/v2/task/list.json",
-                             HttpTestReply::json(taskJson(QJsonObject{
-                                 {"result", 0},
-                                 {"task", QJsonArray{serverTask("x1", "c1", {{"name", QStringLiteral("交接文档")}, {"rel", manager}}),
-                                                     serverTask("x2", "c1", {{"name", QStringLiteral("客户回访")}, {"rel", manager}})}}})));
-        m_env->server.script("/qtask/api/task/change_manager/x1.json", HttpTestReply::json(R"({"result":0})"));
+        m_env->server.script(
+            "/qtask/api/v2/task/list.json",
+            HttpTestReply::json(taskJson(QJsonObject{
+                {"result", 0},
+                {"task",
+                 QJsonArray{
+                     serverTask("x1", "c1", {{"name", QStringLiteral("交接文档")}, {"rel", manager}}),
+                     serverTask("x2", "c1", {{"name", QStringLiteral("客户回访")}, {"rel", manager}})}}})));
+        m_env->server.script("/qtask/api/task/change_manager/x1.json",
+                             HttpTestReply::json(R"({"result":0})"));
         SeparationMgrWidget window(nullptr);
         window.show();
         SeparationMgrWebView* view = window.webView();
         QTRY_VERIFY_WITH_TIMEOUT(inPage(view, "byId('load') !== null").toBool(), 10000);
         inPage(view, "byId('user').value = 'u-a'; byId('load').click();");
-        QTRY_VERIFY_WITH_TIMEOUT(inPage(view, "byId('list').innerText").toString().contains(QStringLiteral("T-x2 客户回访")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            inPage(view, "byId('list').innerText").toString().contains(QStringLiteral("T-x2 客户回访")),
+            5000);
         const QList<HttpTestRequest> listed = m_env->server.requestsTo("/qtask/api/v2/task/list.json");
         QCOMPARE(listed.size(), 1);
         QCOMPARE(listed.first().formValue("user_id"), QStringLiteral("u-a"));
@@ -622,7 +658,9 @@ private slots:
         QVERIFY(pickPerson(picker, QStringLiteral("u-b")));
         emit picker->sigSelectPersonChange();
         QTRY_COMPARE(m_env->server.requestsTo("/qtask/api/task/change_manager/x1.json").size(), 1);
-        QCOMPARE(m_env->server.requestsTo("/qtask/api/task/change_manager/x1.json").first().formValue("manager_uuid"),
+        QCOMPARE(m_env->server.requestsTo("/qtask/api/task/change_manager/x1.json")
+                     .first()
+                     .formValue("manager_uuid"),
                  QStringLiteral("u-b"));
         QTRY_VERIFY(inPage(view, "byId('row-x1').innerText").toString().contains(QStringLiteral("已移交")));
         QTRY_VERIFY(picker.isNull());
@@ -642,8 +680,7 @@ private slots:
 
     // A card of the visited strip stands for its task's uuid: after a reload rebuilt every node
     // the click still opens that task.
-    void historyCardFindsItsTaskAfterAReload()
-    {
+    void historyCardFindsItsTaskAfterAReload() {
         const QDateTime now = QDateTime::currentDateTime();
         TaskDetailInfo parent = TaskPagesEnv::task(QStringLiteral("hp"));
         parent.planEndDate = now;
@@ -659,7 +696,8 @@ private slots:
         const QModelIndex hp = page.model()->modelIndexByUuid(QStringLiteral("hp"));
         QVERIFY(hp.isValid());
         page.handleChangeQuorWithModelIndex(hp);
-        page.handleChangeQuorWithModelIndex(page.model()->modelIndexByUuid(QStringLiteral("hc"))); // hp was visited
+        page.handleChangeQuorWithModelIndex(
+            page.model()->modelIndexByUuid(QStringLiteral("hc"))); // hp was visited
         QuorTaskShowFrame* card = nullptr;
         for (QuorTaskShowFrame* c : page.historyCards())
             if (c->isVisible() && c->taskId() == QLatin1String("hp"))
@@ -675,8 +713,7 @@ private slots:
 
     // "保存" on closing keeps the creation page as the user's draft of its template, which the
     // next page of that template opens in its place; the quick-create windows go with the page.
-    void creationDraftReopensAndQuickWindowsGo()
-    {
+    void creationDraftReopensAndQuickWindowsGo() {
         const QString draft = QuorTargetWidget::draftPath(TARGET_PROJECT_PLAN);
         QVERIFY(!draft.isEmpty());
         QFile::remove(draft);
@@ -720,16 +757,14 @@ private slots:
         QCOMPARE(fresh.model()->getQuorHeadTreeItem()->title(), templateTitle);
     }
 
-    void creationBreadthFirst_data()
-    {
+    void creationBreadthFirst_data() {
         QTest::addColumn<QString>("answer"); // what the box after the failing create gets
         QTest::addColumn<QStringList>("created");
         QTest::newRow("all created") << "" << QStringList{"head", "A", "B", "A1"};
         QTest::newRow("B fails, retried") << "retry" << QStringList{"head", "A", "B", "B", "A1"};
         QTest::newRow("B fails, saved and closed") << "abort" << QStringList{"head", "A", "B"};
     }
-    void creationBreadthFirst()
-    {
+    void creationBreadthFirst() {
         QFETCH(QString, answer);
         QFETCH(QStringList, created);
         QStringList names;
@@ -743,7 +778,8 @@ private slots:
                 failedOnce = true;
                 return HttpTestReply::json(R"({"result":-1,"msg":"满了"})");
             }
-            return HttpTestReply::json(taskJson(QJsonObject{{"result", 0}, {"task", serverTask("id-" + name)}}));
+            return HttpTestReply::json(
+                taskJson(QJsonObject{{"result", 0}, {"task", serverTask("id-" + name)}}));
         });
         QSettings(userFilePath(1), QSettings::IniFormat).setValue("isPromptAddParetnTaskInQuor", false);
         QPointer<QuorTargetWidget> page(new QuorTargetWidget(TARGET_EMPTY));
@@ -751,8 +787,9 @@ private slots:
         QTemporaryDir dir;
         const qint64 later = QDateTime::currentDateTime().addDays(3).toMSecsSinceEpoch();
         auto node = [later](const char* title, QJsonArray children) {
-            return QJsonObject{{"uuid", QString("u-") + title}, {"title", title}, {"showid", ""}, {"mgrid", "u-me"},
-                               {"planenddate", double(later)}, {"children", children}};
+            return QJsonObject{
+                {"uuid", QString("u-") + title}, {"title", title},      {"showid", ""}, {"mgrid", "u-me"},
+                {"planenddate", double(later)},  {"children", children}};
         };
         const QJsonObject tree = node("head", {node("A", {node("A1", {})}), node("B", {})});
         QFile f(dir.filePath("t.json"));
@@ -806,7 +843,6 @@ private slots:
         QCOMPARE(boxes, 0);
         QVERIFY(!QFile::exists(QuorTargetWidget::draftPath(TARGET_EMPTY)));
     }
-
 };
 
 QTEST_MAIN(tst_TaskOperations)

@@ -19,8 +19,7 @@ class tst_TaskPageNetworkAccess : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_api.start() && m_foreign.start());
         const QString ini = m_dir.filePath("install.ini");
         {
@@ -30,20 +29,22 @@ private slots:
         }
         InstallSettings::setFilePath(ini);
         setUseHttpsScheme(false);
-        const HttpTestReply png{200, QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="),
+        const HttpTestReply png{200,
+                                QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQ"
+                                                       "VR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="),
                                 {{"Content-Type", "image/png"}}};
         m_api.script("/pic/own.png", png);
         m_foreign.script("/pic/tracker.png", png);
     }
     void cleanupTestCase() { InstallSettings::setFilePath(QString()); }
 
-    void isAllowed_data()
-    {
+    void isAllowed_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("allowed");
         QTest::newRow("API host") << m_api.baseUrl() + "/pic/own.png" << true;
         QTest::newRow("API host, other port") << "http://127.0.0.1:1/pic/own.png" << false;
-        QTest::newRow("API host over https: another origin") << "https://" + m_api.hostAndPort() + "/p.png" << false;
+        QTest::newRow("API host over https: another origin")
+            << "https://" + m_api.hostAndPort() + "/p.png" << false;
         QTest::newRow("other server") << m_foreign.baseUrl() + "/pic/tracker.png" << false;
         QTest::newRow("other name") << "http://pictures.example/a.png" << false;
         QTest::newRow("ftp") << "ftp://pictures.example/a.png" << false;
@@ -51,18 +52,19 @@ private slots:
         QTest::newRow("resource") << "qrc:/public/imgerror.jpg" << true;
         QTest::newRow("inline picture") << "data:image/png;base64,AAAA" << true;
     }
-    void isAllowed()
-    {
+    void isAllowed() {
         QFETCH(QString, url);
         QTEST(TaskPageNetworkAccess::isAllowed(QUrl(url)), "allowed");
     }
 
-    void pageFetchesOnlyTheServicesPictures()
-    {
+    void pageFetchesOnlyTheServicesPictures() {
         TaskWorkWebview view;
-        const QString html = "<html><body><div id='desc'><img src='" + m_api.baseUrl() + "/pic/own.png'>"
-                             "<img src='" + m_foreign.baseUrl() + "/pic/tracker.png'></div></body></html>";
-        view.page()->mainFrame()->setHtml(html, QUrl::fromLocalFile(TaskWorkWebview::templateDir() + "tasks.html"));
+        const QString html = "<html><body><div id='desc'><img src='" + m_api.baseUrl() +
+                             "/pic/own.png'>"
+                             "<img src='" +
+                             m_foreign.baseUrl() + "/pic/tracker.png'></div></body></html>";
+        view.page()->mainFrame()->setHtml(html,
+                                          QUrl::fromLocalFile(TaskWorkWebview::templateDir() + "tasks.html"));
         QVERIFY(m_api.waitForRequests(1, 8000));
         QTest::qWait(300);
         QCOMPARE(m_foreign.requestCount(), 0);

@@ -11,15 +11,15 @@
 
 #include "app/UserPaths.h"
 #include "storage/DBManager.h"
-#include "task/store/DBTaskDraft.h"
 #include "task/pages/AddEmployeeWidget.h"
 #include "task/pages/TaskAttachmentOperation.h"
 #include "task/pages/TaskDetailPageItem.h"
 #include "task/pages/TaskDetailSubPage.h"
 #include "task/pages/TaskMorePersonList.h"
-#include "task/pages/TaskWorkInnerSingal.h"
 #include "task/pages/TaskWorkForm.h"
+#include "task/pages/TaskWorkInnerSingal.h"
 #include "task/pages/TaskWorkSearchPage.h"
+#include "task/store/DBTaskDraft.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 #include "ui/frame/QvMessageBox.h"
 
@@ -27,8 +27,7 @@ namespace {
 // Answers every modal box while it lives: "first", "second" or "close"; keeps the texts seen.
 class BoxAnswerer {
 public:
-    explicit BoxAnswerer(const QString& answer)
-    {
+    explicit BoxAnswerer(const QString& answer) {
         QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
             auto* box = qobject_cast<QvMessageBox*>(QApplication::activeModalWidget());
             if (!box)
@@ -52,8 +51,7 @@ private:
 };
 
 TaskMorePersonList::Person personOf(const char* id, const char* simple, const char* name, const char* py,
-                                    const char* initials)
-{
+                                    const char* initials) {
     return {QString::fromUtf8(id), QString::fromUtf8(simple), QString::fromUtf8(name), QString::fromUtf8(py),
             QString::fromUtf8(initials)};
 }
@@ -64,8 +62,8 @@ class tst_TaskPageWindows : public QObject {
     std::unique_ptr<TaskPagesEnv> m_env;
 
     // A window with one tab per id, each page on a fake whose editor holds text when asked.
-    TaskDetailSubPage* window(const QStringList& ids, QList<std::shared_ptr<FakePage>>& fakes, bool editorText = false)
-    {
+    TaskDetailSubPage* window(const QStringList& ids, QList<std::shared_ptr<FakePage>>& fakes,
+                              bool editorText = false) {
         auto* w = new TaskDetailSubPage;
         for (const QString& id : ids) {
             if (!m_env->add(TaskPagesEnv::task(id)))
@@ -82,18 +80,13 @@ class tst_TaskPageWindows : public QObject {
 private slots:
     void initTestCase() { m_env = std::make_unique<TaskPagesEnv>(); }
     void cleanupTestCase() { m_env.reset(); }
-    void init()
-    {
+    void init() {
         m_env->reset();
         QSettings(userFilePath(1), QSettings::IniFormat).clear();
     }
-    void cleanup()
-    {
-        TaskDetailSubPage::setQuittingProbe({});
-    }
+    void cleanup() { TaskDetailSubPage::setQuittingProbe({}); }
 
-    void tabsAndTitles()
-    {
+    void tabsAndTitles() {
         QList<std::shared_ptr<FakePage>> fakes;
         std::unique_ptr<TaskDetailSubPage> w(window({"a"}, fakes));
         QCOMPARE(w->windowTitleText(), QStringLiteral("标题 a"));
@@ -107,8 +100,7 @@ private slots:
         QCOMPARE(w->windowTitleText(), QStringLiteral("标题 b"));
     }
 
-    void closing_data()
-    {
+    void closing_data() {
         QTest::addColumn<int>("tabs");
         QTest::addColumn<QString>("setting"); // "", "noPromptCurrent", "noPromptAll", "quitting"
         QTest::addColumn<bool>("editorText");
@@ -125,8 +117,7 @@ private slots:
         QTest::newRow("two tabs, all without asking") << 2 << "noPromptAll" << false << "" << false << -1;
         QTest::newRow("quitting") << 2 << "quitting" << true << "" << false << -1;
     }
-    void closing()
-    {
+    void closing() {
         QFETCH(int, tabs);
         QFETCH(QString, setting);
         QFETCH(bool, editorText);
@@ -168,8 +159,7 @@ private slots:
         delete w.data();
     }
 
-    void commentHandOverIgnoresOwnAnnouncements()
-    {
+    void commentHandOverIgnoresOwnAnnouncements() {
         TaskWorkInnerSingal inner;
         QList<std::shared_ptr<FakePage>> fakes;
         std::unique_ptr<TaskDetailSubPage> w(window({"h1"}, fakes));
@@ -177,12 +167,16 @@ private slots:
         // the own announcement leaves the editor as it is, the other window's fills it.
         QWebFrame* frame = w->pageAt(0)->page()->mainFrame();
         auto editor = [frame] {
-            return frame->evaluateJavaScript(QStringLiteral("byId('editor') ? byId('editor').innerHTML : 'not loaded'")).toString();
+            return frame
+                ->evaluateJavaScript(
+                    QStringLiteral("byId('editor') ? byId('editor').innerHTML : 'not loaded'"))
+                .toString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(editor(), QString(), 5000);
         DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
         QVERIFY(drafts);
-        QVERIFY(drafts->saveDraft(TaskCommentDraft{QStringLiteral("h1"), QStringLiteral("<p>另一个窗口写的</p>"), {}}));
+        QVERIFY(drafts->saveDraft(
+            TaskCommentDraft{QStringLiteral("h1"), QStringLiteral("<p>另一个窗口写的</p>"), {}}));
         w->slotPageNeedSetUnSubmitComment(FromDetailSubPage, "h1");
         QTest::qWait(100);
         QCOMPARE(editor(), QString());
@@ -195,15 +189,15 @@ private slots:
 
     // The work page answers the tab window's request to save: one announcement for the task
     // it was asked about, a second one when its pane shows another; its own are not answered.
-    void workPageCommentHandOver()
-    {
+    void workPageCommentHandOver() {
         QVERIFY(m_env->add(TaskPagesEnv::task("hb")));
         TaskWorkForm form;
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
         form.detailPage()->showTask("hb");
-        QSignalSpy announced(TaskWorkInnerSingal::instance(), &TaskWorkInnerSingal::sigPageNeedSetUnSubmitComment);
+        QSignalSpy announced(TaskWorkInnerSingal::instance(),
+                             &TaskWorkInnerSingal::sigPageNeedSetUnSubmitComment);
         form.slotPageNeedSaveUnSubmitComment("hb");
         QCOMPARE(announced.size(), 1);
         form.slotPageNeedSaveUnSubmitComment("ha");
@@ -212,8 +206,7 @@ private slots:
         QCOMPARE(announced.at(2).at(1).toString(), QStringLiteral("hb"));
     }
 
-    void addEmployeePrompt()
-    {
+    void addEmployeePrompt() {
         qRegisterMetaType<CheckType>("CheckType");
         AddEmployeeWidget prompt;
         prompt.show();
@@ -236,7 +229,10 @@ private slots:
         QCOMPARE(closed.size(), 0);
         QTest::mouseClick(&prompt, Qt::LeftButton, {}, {96, 26});
         QCOMPARE(closed.size(), 1);
-        QCOMPARE(QSettings(userFilePath(1), QSettings::IniFormat).value("is_show_addemployeewidget", true).toBool(), false);
+        QCOMPARE(QSettings(userFilePath(1), QSettings::IniFormat)
+                     .value("is_show_addemployeewidget", true)
+                     .toBool(),
+                 false);
         // Without the administration authority the page never shows it, whatever the setting.
         QSettings(userFilePath(1), QSettings::IniFormat).setValue("is_show_addemployeewidget", true);
         TaskWorkForm form;
@@ -244,8 +240,7 @@ private slots:
         QVERIFY(form.addEmployeeWidget() == nullptr);
     }
 
-    void pickerMatchesAndHeights_data()
-    {
+    void pickerMatchesAndHeights_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("everybody") << "" << QStringList{"张三", "李四", "王五"};
@@ -254,8 +249,7 @@ private slots:
         QTest::newRow("pinyin") << "lisi" << QStringList{"李四"};
         QTest::newRow("nobody") << "qqq" << QStringList();
     }
-    void pickerMatchesAndHeights()
-    {
+    void pickerMatchesAndHeights() {
         QFETCH(QString, typed);
         QFETCH(QStringList, rows);
         TaskMorePersonList popup;
@@ -278,8 +272,7 @@ private slots:
         }
     }
 
-    void pickerTwelvePersonsScrollAndOwnRow()
-    {
+    void pickerTwelvePersonsScrollAndOwnRow() {
         TaskMorePersonList popup;
         QMap<QString, TaskMorePersonList::Person> persons;
         for (int i = 0; i < 12; ++i) {
@@ -294,8 +287,7 @@ private slots:
         QCOMPARE(chosen.first().at(1).toString(), QStringLiteral("u-me"));
     }
 
-    void searchPageAnswersFromTheStore()
-    {
+    void searchPageAnswersFromTheStore() {
         TaskDetailInfo t = TaskPagesEnv::task("b1");
         t.name = QStringLiteral("年度预算编制");
         QVERIFY(m_env->add(t));
@@ -307,21 +299,20 @@ private slots:
         window.slotGetTaskSearch(63, 0, QStringLiteral("预算"), 0);
         const QJsonObject o = fake.last("updateSearchList").object();
         QCOMPARE(o.value("total").toInt(), 1);
-        QCOMPARE(o.value("list").toArray().at(0).toObject().value("show_id").toString(), QStringLiteral("T-b1"));
+        QCOMPARE(o.value("list").toArray().at(0).toObject().value("show_id").toString(),
+                 QStringLiteral("T-b1"));
         window.slotGetTaskSearch(63, 0, QStringLiteral("没有这个"), 3);
         QCOMPARE(fake.last("updateSearchList").object().value("pagenum").toInt(), 3);
         QCOMPARE(fake.last("updateSearchList").object().value("list").toArray().size(), 0);
     }
 
-    void attachmentOpenerEndsOnEveryEarlyPath_data()
-    {
+    void attachmentOpenerEndsOnEveryEarlyPath_data() {
         QTest::addColumn<QString>("url");
         QTest::newRow("empty") << "";
         QTest::newRow("foreign host") << "http://evil.example/a.png";
         QTest::newRow("local file") << "file:///etc/hosts";
     }
-    void attachmentOpenerEndsOnEveryEarlyPath()
-    {
+    void attachmentOpenerEndsOnEveryEarlyPath() {
         QFETCH(QString, url);
         TaskAttachmentOperation op;
         QSignalSpy ended(&op, &TaskAttachmentOperation::sigTaskAttOperEnd);

@@ -16,6 +16,9 @@
 #include "diagram/DragDropModel.h"
 #include "diagram/TreeItem.h"
 #include "login/ActUserGetAllMgr.h"
+#include "pages/AlonePageManager.h"
+#include "pages/PagesFactory.h"
+#include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "task/dialogs/ParentTaskSearchDialog.h"
@@ -30,13 +33,10 @@
 #include "task/pages/TaskMorePersonList.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/pages/TaskWorkSearchPage.h"
+#include "task/pages/customSplitter.h"
 #include "task/pages/diagram/QuorTargetWidget.h"
 #include "task/pages/diagram/QuorWidget.h"
-#include "task/pages/customSplitter.h"
 #include "task/selectors/ES_EmployeeSelect.h"
-#include "pages/AlonePageManager.h"
-#include "pages/PagesFactory.h"
-#include "sync/SyncManager.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/LookCheck.h"
 #include "tests/support/localservice/DemoTaskApi.h"
@@ -47,17 +47,18 @@ namespace {
 void shoot(QWidget* w, const char* name) { QVERIFY2(saveTaskPageShot(w, name), name); }
 
 // The shown window as a person reads it: no text cut off, every picture control drawn.
-void looksRight(QWidget* w, const QStringList& pictures = {})
-{
+void looksRight(QWidget* w, const QStringList& pictures = {}) {
     const QStringList clipped = lookcheck::clippedTexts(w);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     const QStringList blank = lookcheck::blankPictures(w, pictures);
     QVERIFY2(blank.isEmpty(), qPrintable(QStringLiteral("blank: ") + blank.join(QLatin1String(", "))));
 }
 
-QString pageText(QWebView* view)
-{
-    return view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("document.body.innerText")).toString();
+QString pageText(QWebView* view) {
+    return view->page()
+        ->mainFrame()
+        ->evaluateJavaScript(QStringLiteral("document.body.innerText"))
+        .toString();
 }
 
 // What the main window wires around the task sync: a page's request starts it, and each step
@@ -67,8 +68,7 @@ struct TaskSyncWiring {
     SyncManager sync;
     ScopedInstall<SyncManager> installed{&sync};
 
-    TaskSyncWiring()
-    {
+    TaskSyncWiring() {
         PagesFactory::instance().startTaskSync = [](bool comments, bool unread) {
             SyncManager::instance()->startSync(comments, unread);
         };
@@ -83,28 +83,22 @@ struct TaskSyncWiring {
             emit hub->sigRefreshTaskListForSync();
         });
     }
-    ~TaskSyncWiring()
-    {
-        PagesFactory::instance().startTaskSync = nullptr;
-    }
+    ~TaskSyncWiring() { PagesFactory::instance().startTaskSync = nullptr; }
 };
 
-bool syncIdle()
-{
+bool syncIdle() {
     SyncManager* sync = SyncManager::instance();
     return sync->isTaskSyncIdle() && sync->isCommentSyncIdle();
 }
 
 // One synchronisation of the tasks through the program's manager.
-void syncTasks()
-{
+void syncTasks() {
     SyncManager::instance()->startSync(false, false);
     QTRY_VERIFY_WITH_TIMEOUT(syncIdle(), 10000);
 }
 
 // The show ids of the detail pane's child rows, sorted.
-QStringList childRows(QWebView* view)
-{
+QStringList childRows(QWebView* view) {
     QStringList ids = view->page()
                           ->mainFrame()
                           ->evaluateJavaScript(QStringLiteral(
@@ -116,21 +110,21 @@ QStringList childRows(QWebView* view)
     return ids;
 }
 
-QString shownId(QWebView* view)
-{
-    return view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('showId').textContent")).toString();
+QString shownId(QWebView* view) {
+    return view->page()
+        ->mainFrame()
+        ->evaluateJavaScript(QStringLiteral("byId('showId').textContent"))
+        .toString();
 }
 
 // The text of the task's newest comment in the store.
-QString lastStoredComment(const QString& taskId)
-{
+QString lastStoredComment(const QString& taskId) {
     QMap<QString, TaskLastCmmtInfo> last;
     DBManager::instance()->taskDb()->getLastCmmtByTaskId({taskId}, last);
     return last.value(taskId).content;
 }
 
-TaskDetailInfo serverDetail(const QString& id)
-{
+TaskDetailInfo serverDetail(const QString& id) {
     TaskSeen<ActTaskGetDetailRsp> seen;
     ActTaskGetDetail q;
     q.startAsync(id, 1, &TaskSeen<ActTaskGetDetailRsp>::take, &seen);
@@ -148,8 +142,7 @@ private slots:
     void linaWorksWithTheTaskPages();
 };
 
-void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
-{
+void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     QTemporaryDir dir;
     LocalDemoService service;
     QVERIFY(service.start(dir.path()));
@@ -186,7 +179,8 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
     form.show();
     form.initTaskPage();
     QTRY_VERIFY_WITH_TIMEOUT(pageText(form.listPage()).contains(QStringLiteral("年度预算编制")), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(!service.http()->requestsTo("/qtask/api/comment/sync.json").isEmpty() && syncIdle(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !service.http()->requestsTo("/qtask/api/comment/sync.json").isEmpty() && syncIdle(), 15000);
     QCOMPARE(lastStoredComment(QStringLiteral("t-0001")), QStringLiteral("这里的时间点需要再确认一下。"));
     QVERIFY(form.previewTask(QStringLiteral("t-0001")));
     TaskDetailPageItem* pane = form.detailPage();
@@ -204,7 +198,8 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
     // "刷新" on the list page synchronises the store again.
     const int syncsBefore = service.http()->requestsTo("/qtask/api/task/sync.json").size();
     form.listPage()->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('refresh').click();"));
-    QTRY_VERIFY_WITH_TIMEOUT(service.http()->requestsTo("/qtask/api/task/sync.json").size() > syncsBefore, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(service.http()->requestsTo("/qtask/api/task/sync.json").size() > syncsBefore,
+                             5000);
     QTRY_VERIFY_WITH_TIMEOUT(syncIdle(), 10000);
 
     // T137 has no sub-tasks: the tree the service answers holds only the task itself, which is
@@ -214,18 +209,25 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
         AlonePageManager pages;
         QStringList opened;
         connect(&hub, &Qv_PublicSignal::sigAttachFileOperate, &pages,
-                [&opened](QString, QString url, QString, QString name, qulonglong, int operation, FileDownFromModule) {
+                [&opened](QString, QString url, QString, QString name, qulonglong, int operation,
+                          FileDownFromModule) {
                     opened << QString::number(operation) + QLatin1Char('|') + name + QLatin1Char('|') + url;
                 });
         QVERIFY(form.previewTask(QStringLiteral("t-0037")));
         QTRY_COMPARE_WITH_TIMEOUT(shownId(pane), QStringLiteral("T137"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!service.http()->requestsTo("/qtask/api/task/get_parent_and_child/t-0037.json").isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !service.http()->requestsTo("/qtask/api/task/get_parent_and_child/t-0037.json").isEmpty(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(pane->pendingQueryCount(), 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(pane->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('childSection').style.display")).toString()
-                                     == QLatin1String("block"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pane->page()
+                    ->mainFrame()
+                    ->evaluateJavaScript(QStringLiteral("byId('childSection').style.display"))
+                    .toString() == QLatin1String("block"),
+            5000);
         QCOMPARE(childRows(pane), QStringList());
-        pane->page()->mainFrame()->evaluateJavaScript(QStringLiteral(
-            "Array.prototype.forEach.call(byId('files').children, function (a) { if (a.textContent.indexOf('.pdf') > 0) a.onclick(); });"));
+        pane->page()->mainFrame()->evaluateJavaScript(
+            QStringLiteral("Array.prototype.forEach.call(byId('files').children, function (a) { if "
+                           "(a.textContent.indexOf('.pdf') > 0) a.onclick(); });"));
         QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 5000);
         const QStringList parts = opened.first().split(QLatin1Char('|'));
         QCOMPARE(parts.value(0), QStringLiteral("2")); // fetched, then opened
@@ -237,7 +239,8 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
         fetch.getForm(parts.value(2), common);
         QVERIFY(fetched.wait(5000));
         const QByteArray pdf = fetch.readAll();
-        QVERIFY2(pdf.startsWith("%PDF-"), qPrintable(parts.value(2) + QLatin1Char(' ') + QString::fromUtf8(pdf.left(200))));
+        QVERIFY2(pdf.startsWith("%PDF-"),
+                 qPrintable(parts.value(2) + QLatin1Char(' ') + QString::fromUtf8(pdf.left(200))));
         shoot(&form, "task-without-sub-tasks");
     }
 
@@ -247,7 +250,8 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
         for (int n = 3; n <= 40 && gone.isEmpty(); ++n) {
             const QString id = QStringLiteral("t-%1").arg(n, 4, 10, QLatin1Char('0'));
             TaskDetailInfo t;
-            if (n != 10 && n != 13 && n != 37 && DBManager::instance()->taskDb()->getTaskDetailByTaskId(id, t))
+            if (n != 10 && n != 13 && n != 37 &&
+                DBManager::instance()->taskDb()->getTaskDetailByTaskId(id, t))
                 gone = id;
         }
         QVERIFY(!gone.isEmpty());
@@ -257,9 +261,13 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
         QVERIFY(onService && onService->deleteTask(gone));
         const int before = service.http()->requestsTo("/qtask/api/task/sync_deleted.json").size();
         QTest::keyClick(pane, Qt::Key_F5);
-        QTRY_VERIFY_WITH_TIMEOUT(service.http()->requestsTo("/qtask/api/task/sync_deleted.json").size() > before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            service.http()->requestsTo("/qtask/api/task/sync_deleted.json").size() > before, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(pane->taskId(), QString(), 10000);
-        QCOMPARE(pane->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('nodata').style.display")).toString(),
+        QCOMPARE(pane->page()
+                     ->mainFrame()
+                     ->evaluateJavaScript(QStringLiteral("byId('nodata').style.display"))
+                     .toString(),
                  QStringLiteral("block"));
         QTRY_VERIFY_WITH_TIMEOUT(syncIdle(), 10000);
     }
@@ -275,16 +283,21 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
     QTRY_VERIFY_WITH_TIMEOUT(pageText(page).contains(QStringLiteral("T112")), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(pageText(page).contains(QStringLiteral("这里的时间点需要再确认一下。")), 5000);
     page->page()->mainFrame()->evaluateJavaScript(
-        QStringLiteral("byId('editor').innerHTML='好的<b>马上做</b><a href=\"javascript:alert(1)\">看这里</a>'; byId('send').click();"));
+        QStringLiteral("byId('editor').innerHTML='好的<b>马上做</b><a "
+                       "href=\"javascript:alert(1)\">看这里</a>'; byId('send').click();"));
     const int commentSyncs = service.http()->requestsTo("/qtask/api/comment/sync.json").size();
     QTRY_VERIFY_WITH_TIMEOUT(!service.http()->requestsTo("/qtask/api/comment.json").isEmpty(), 5000);
     // The service's answer starts the comment sync, which stores the comment and tells the page.
-    QTRY_VERIFY_WITH_TIMEOUT(lastStoredComment(QStringLiteral("t-0001")).contains(QStringLiteral("马上做")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(lastStoredComment(QStringLiteral("t-0001")).contains(QStringLiteral("马上做")),
+                             10000);
     QTRY_VERIFY_WITH_TIMEOUT(pageText(page).contains(QStringLiteral("马上做")), 15000);
     QVERIFY(service.http()->requestsTo("/qtask/api/comment/sync.json").size() > commentSyncs);
-    const QString commentsHtml =
-        page->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('comments').innerHTML")).toString();
-    QVERIFY2(!commentsHtml.contains(QStringLiteral("javascript")) && commentsHtml.contains(QStringLiteral("看这里")),
+    const QString commentsHtml = page->page()
+                                     ->mainFrame()
+                                     ->evaluateJavaScript(QStringLiteral("byId('comments').innerHTML"))
+                                     .toString();
+    QVERIFY2(!commentsHtml.contains(QStringLiteral("javascript")) &&
+                 commentsHtml.contains(QStringLiteral("看这里")),
              qPrintable(commentsHtml));
     shoot(&tabs, "task-tab-window");
     looksRight(&tabs);
@@ -294,7 +307,8 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
         // 200 x 23 of text room, 2 px of padding above and below, a 1 px edge.
         QCOMPARE(bar->tabRect(1).size(), QSize(200 + 2, 23 + 2 * 2 + 2));
         const QImage strip = bar->grab().toImage();
-        QCOMPARE(strip.pixelColor(bar->tabRect(1).center() + QPoint(-60, 0)), QColor(QStringLiteral("#e1edf3")));
+        QCOMPARE(strip.pixelColor(bar->tabRect(1).center() + QPoint(-60, 0)),
+                 QColor(QStringLiteral("#e1edf3")));
     }
 
     // The diagram over the demo dates: T101 over T111 to T113.
@@ -363,7 +377,8 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
         QSignalSpy ended(&modify, &TaskApplyModify::sigCloseTaskModify);
         modify.modifyWindow()->close();
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(service.http()->requestsTo("/qtask/api/task/give_up_modify_lock/t-0002.json").size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            service.http()->requestsTo("/qtask/api/task/give_up_modify_lock/t-0002.json").size(), 1, 5000);
     }
 
     // "预算" finds T101 in the search window.
@@ -400,7 +415,11 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
     turnover.webView()->page()->mainFrame()->evaluateJavaScript(
         QStringLiteral("byId('user').value = 'u-0003'; byId('load').click();"));
     QTRY_VERIFY_WITH_TIMEOUT(
-        turnover.webView()->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('list').querySelectorAll('button').length")).toInt() > 0,
+        turnover.webView()
+                ->page()
+                ->mainFrame()
+                ->evaluateJavaScript(QStringLiteral("byId('list').querySelectorAll('button').length"))
+                .toInt() > 0,
         5000);
     shoot(&turnover, "turnover-hand-over");
     ContactLookupHooks::instance().findUser = nullptr;

@@ -17,6 +17,9 @@
 #include "diagram/DragDropModel.h"
 #include "diagram/QuorEditor.h"
 #include "diagram/TreeItem.h"
+#include "pages/AlonePageManager.h"
+#include "pages/PagesFactory.h"
+#include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/dialogs/Calendar.h"
 #include "task/dialogs/CalendarPb.h"
@@ -26,18 +29,17 @@
 #include "task/dialogs/TimeSelectWid.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/pages/diagram/QuorTargetWidget.h"
-#include "workplace/StandaloneWindowMakers.h"
-#include "pages/AlonePageManager.h"
-#include "pages/PagesFactory.h"
-#include "sync/SyncManager.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 #include "ui/frame/QvMessageBox.h"
+#include "workplace/StandaloneWindowMakers.h"
 
 namespace {
-QVariant listEval(QWebView* view, const QString& script) { return view->page()->mainFrame()->evaluateJavaScript(script); }
+QVariant listEval(QWebView* view, const QString& script) {
+    return view->page()->mainFrame()->evaluateJavaScript(script);
+}
 
 // What the main window wires around the task sync: each step that wrote the store tells the
 // task lists. Undone, with the manager, when the test ends, before the signal hub goes.
@@ -45,8 +47,7 @@ struct QuickSyncWiring {
     SyncManager sync;
     ScopedInstall<SyncManager> installed{&sync};
 
-    QuickSyncWiring()
-    {
+    QuickSyncWiring() {
         PagesFactory::instance().startTaskSync = [](bool comments, bool unread) {
             SyncManager::instance()->startSync(comments, unread);
         };
@@ -59,28 +60,22 @@ struct QuickSyncWiring {
             emit hub->sigRefreshTaskListForSync();
         });
     }
-    ~QuickSyncWiring()
-    {
-        PagesFactory::instance().startTaskSync = nullptr;
-    }
+    ~QuickSyncWiring() { PagesFactory::instance().startTaskSync = nullptr; }
 };
 
-bool quickSyncIdle()
-{
+bool quickSyncIdle() {
     SyncManager* sync = SyncManager::instance();
     return sync->isTaskSyncIdle() && sync->isCommentSyncIdle();
 }
 
-template <typename W> W* shownTopLevel()
-{
+template <typename W> W* shownTopLevel() {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* w = qobject_cast<W*>(top); w && w->isVisible())
             return w;
     return nullptr;
 }
 
-Set_task_finish_time* shownTimeDialog(TimeSelectWid* row)
-{
+Set_task_finish_time* shownTimeDialog(TimeSelectWid* row) {
     for (auto* d : row->findChildren<Set_task_finish_time*>())
         if (d->isVisible())
             return d;
@@ -88,20 +83,19 @@ Set_task_finish_time* shownTimeDialog(TimeSelectWid* row)
 }
 
 // The day's button in the dialog's end calendar, turning to the next month when it is not shown.
-CalendarPb* endDayButton(Set_task_finish_time* dialog, const QDate& day)
-{
+CalendarPb* endDayButton(Set_task_finish_time* dialog, const QDate& day) {
     Calendar* calendar = dialog->endCalendar();
     for (int turn = 0; turn < 2; ++turn) {
         for (int i = 7; i < calendar->cells().size(); ++i)
             if (calendar->cells()[i].date == day)
                 return calendar->cells()[i].button;
-        QTest::mouseClick(calendar->findChild<QPushButton*>(QStringLiteral("calendar_nextmonth_pushButton")), Qt::LeftButton);
+        QTest::mouseClick(calendar->findChild<QPushButton*>(QStringLiteral("calendar_nextmonth_pushButton")),
+                          Qt::LeftButton);
     }
     return nullptr;
 }
 
-TaskDetailInfo storedOnService(const QString& id)
-{
+TaskDetailInfo storedOnService(const QString& id) {
     TaskSeen<ActTaskGetDetailRsp> seen;
     ActTaskGetDetail q;
     q.startAsync(id, 1, &TaskSeen<ActTaskGetDetailRsp>::take, &seen);
@@ -115,8 +109,7 @@ private slots:
     void quickCreatedTaskKeepsItsEndDate();
 };
 
-void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate()
-{
+void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     QTemporaryDir dir;
     LocalDemoService service;
     QVERIFY(service.start(dir.path()));
@@ -133,7 +126,8 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate()
             persons << person(p.uuid, p.nickName);
             mems << mem(p.uuid, QStringLiteral("d-0001"));
         }
-        QVERIFY(people.write(batch({dept("d-0001", LocalDemoService::companyId(), QStringLiteral("总经办"))}, persons, mems)));
+        QVERIFY(people.write(
+            batch({dept("d-0001", LocalDemoService::companyId(), QStringLiteral("总经办"))}, persons, mems)));
         people.loaded();
     }
     Qv_PublicSignal hub;
@@ -159,7 +153,8 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate()
     registerStandaloneWindowMakers(pages.windows());
     QPointer<QuorTargetWidget> made;
     // Submitted without a parent task: the question about one is answered for good.
-    QSettings(userFilePath(1), QSettings::IniFormat).setValue(QStringLiteral("isPromptAddParetnTaskInQuor"), false);
+    QSettings(userFilePath(1), QSettings::IniFormat)
+        .setValue(QStringLiteral("isPromptAddParetnTaskInQuor"), false);
     // A box no step expects (a refused submit) is closed and kept, so that the test fails on it.
     QStringList boxes;
     QTimer answerer;
@@ -179,7 +174,10 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate()
     form.resize(1280, 800);
     form.show();
     form.initTaskPage();
-    QTRY_VERIFY_WITH_TIMEOUT(listEval(form.listPage(), "document.body.innerText").toString().contains(QStringLiteral("年度预算编制")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(listEval(form.listPage(), "document.body.innerText")
+                                 .toString()
+                                 .contains(QStringLiteral("年度预算编制")),
+                             15000);
     QTRY_VERIFY_WITH_TIMEOUT(quickSyncIdle(), 15000);
 
     // "从模版新建", the work plan: a head with three steps.
@@ -255,14 +253,17 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate()
     // Her list after the synchronisation shows the task with that end; so do the service and the store.
     SyncManager::instance()->startSync(false, false);
     const QString shownEnd = end.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QString findItem = QStringLiteral(
-        "Array.prototype.filter.call(byId('list').children, function (d) { return d.textContent.indexOf('%1') >= 0; })")
+    const QString findItem = QStringLiteral("Array.prototype.filter.call(byId('list').children, function (d) "
+                                            "{ return d.textContent.indexOf('%1') >= 0; })")
                                  .arg(subject);
-    QTRY_VERIFY_WITH_TIMEOUT(listEval(form.listPage(), findItem + QStringLiteral(".length")).toInt() == 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(listEval(form.listPage(), findItem + QStringLiteral(".length")).toInt() == 1,
+                             15000);
     QTRY_VERIFY_WITH_TIMEOUT(quickSyncIdle(), 10000);
-    const QString itemText = listEval(form.listPage(), findItem + QStringLiteral("[0].textContent")).toString();
+    const QString itemText =
+        listEval(form.listPage(), findItem + QStringLiteral("[0].textContent")).toString();
     QVERIFY2(itemText.contains(shownEnd), qPrintable(itemText));
-    const QString id = listEval(form.listPage(), findItem + QStringLiteral("[0].id")).toString().mid(5); // "task-<id>"
+    const QString id =
+        listEval(form.listPage(), findItem + QStringLiteral("[0].id")).toString().mid(5); // "task-<id>"
     QVERIFY(!id.isEmpty());
     const TaskDetailInfo onService = storedOnService(id);
     QCOMPARE(onService.name, subject);

@@ -11,10 +11,10 @@
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "task/dialogs/TaskTemplateBridge.h"
 #include "task/pages/TaskDetailPageItem.h"
-#include "task/pages/diagram/QuorTargetWidget.h"
-#include "tests/task/pages/ShippedTaskPage.h"
 #include "task/pages/TaskTabItemGetList.h"
 #include "task/pages/TaskWorkForm.h"
+#include "task/pages/diagram/QuorTargetWidget.h"
+#include "tests/task/pages/ShippedTaskPage.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 
 #include <QUrlQuery>
@@ -22,14 +22,12 @@
 namespace {
 const QString kListPath = QStringLiteral("/qtask/api/v2/task/list.json");
 
-QString sentValue(const HttpTestRequest& r, const char* name)
-{
+QString sentValue(const HttpTestRequest& r, const char* name) {
     const QString v = r.formValue(QLatin1String(name));
     return v.isEmpty() ? r.queryValue(QLatin1String(name)) : v;
 }
 
-bool idle(const TaskWorkForm& f)
-{
+bool idle(const TaskWorkForm& f) {
     for (int k = 0; k < TaskWorkForm::kKinds; ++k)
         if (f.isLoading(k))
             return false;
@@ -37,8 +35,7 @@ bool idle(const TaskWorkForm& f)
 }
 
 // The page on fake pages with the lists of `vuid`, loaded.
-bool showLists(TaskWorkForm& form, FakePage& list, FakePage& detail, const QString& vuid)
-{
+bool showLists(TaskWorkForm& form, FakePage& list, FakePage& detail, const QString& vuid) {
     list.attach(form.listPage());
     detail.attach(form.detailPage());
     form.slotViewOtherTask(vuid);
@@ -59,11 +56,11 @@ private slots:
     void cleanupTestCase() { m_env.reset(); }
     void init() { m_env->reset(); }
 
-    void tabSwitchShowsKeptItems()
-    {
+    void tabSwitchShowsKeptItems() {
         TaskDetailInfo followed = TaskPagesEnv::task("f1", "u-x");
         followed.followers.insert("u-me", "我");
-        QVERIFY(m_env->add(TaskPagesEnv::task("a1")) && m_env->add(TaskPagesEnv::task("a2")) && m_env->add(followed));
+        QVERIFY(m_env->add(TaskPagesEnv::task("a1")) && m_env->add(TaskPagesEnv::task("a2")) &&
+                m_env->add(followed));
         TaskWorkForm form;
         FakePage list, detail;
         list.attach(form.listPage());
@@ -71,7 +68,8 @@ private slots:
         form.slotViewOtherTask("u-me"); // the own lists, from the start
         QTRY_VERIFY(idle(form));
         QCOMPARE(form.taskList(TASK_LIST_CHARGE_BY_ME).size(), 2);
-        QCOMPARE(form.focusTaskId(TASK_LIST_CHARGE_BY_ME), form.taskList(TASK_LIST_CHARGE_BY_ME).first().uuid);
+        QCOMPARE(form.focusTaskId(TASK_LIST_CHARGE_BY_ME),
+                 form.taskList(TASK_LIST_CHARGE_BY_ME).first().uuid);
         QCOMPARE(form.detailPage()->taskId(), form.focusTaskId(TASK_LIST_CHARGE_BY_ME));
 
         list.answers.insert("getFocusScroll(0,1)", QStringLiteral(R"({"focus":"a2","scroll":120})"));
@@ -82,7 +80,8 @@ private slots:
         QVERIFY(idle(form)); // shown from what was kept, no load
         const QJsonObject shown = list.last("getList").object();
         QCOMPARE(shown.value("cur_tab").toString(), QStringLiteral("attention"));
-        QCOMPARE(shown.value("tasks").toArray().at(0).toObject().value("id").toString(), QStringLiteral("f1"));
+        QCOMPARE(shown.value("tasks").toArray().at(0).toObject().value("id").toString(),
+                 QStringLiteral("f1"));
         list.answers.insert("getFocusScroll(0,1)", QStringLiteral(R"({"focus":"f1","scroll":7})"));
         form.slotTaskTabTryToSelect("responsible");
         QCOMPARE(list.last("setFocusScroll").object().value("scroll").toInt(), 120);
@@ -90,20 +89,19 @@ private slots:
         QCOMPARE(form.currentListType(), int(TASK_LIST_CHARGE_BY_ME));
     }
 
-    void refreshAsksForWhatIsLoaded_data()
-    {
+    void refreshAsksForWhatIsLoaded_data() {
         QTest::addColumn<int>("loaded");
         QTest::addColumn<int>("asked");
         QTest::newRow("120 loaded") << 120 << 120;
         QTest::newRow("10 loaded") << 10 << 50;
     }
-    void refreshAsksForWhatIsLoaded()
-    {
+    void refreshAsksForWhatIsLoaded() {
         QFETCH(int, loaded);
         QFETCH(int, asked);
         m_env->server.respond(kListPath, [loaded](const HttpTestRequest& req) {
             const bool charge = sentValue(req, "type") == QLatin1String("chargeByMe");
-            return TaskPagesEnv::listReply(sentValue(req, "type"), charge ? loaded : 0, charge ? loaded + 5 : 0);
+            return TaskPagesEnv::listReply(sentValue(req, "type"), charge ? loaded : 0,
+                                           charge ? loaded + 5 : 0);
         });
         TaskWorkForm form;
         FakePage list, detail;
@@ -114,7 +112,8 @@ private slots:
         QCOMPARE(form.taskList(TASK_LIST_CHARGE_BY_ME).size(), loaded);
         QCOMPARE(list.last("updateTaskNum").object().value("responsible").toInt(), loaded + 5);
         m_env->server.clear();
-        m_env->server.respond(kListPath, [](const HttpTestRequest&) { return TaskPagesEnv::listReply("x", 0, 0); });
+        m_env->server.respond(kListPath,
+                              [](const HttpTestRequest&) { return TaskPagesEnv::listReply("x", 0, 0); });
         form.slotRefreshTaskListForOther();
         QTRY_COMPARE(m_env->server.requestsTo(kListPath).size(), 5);
         QTRY_VERIFY(idle(form));
@@ -130,8 +129,7 @@ private slots:
         QVERIFY(m_env->server.requestsTo(kListPath).isEmpty());
     }
 
-    void resultForAnotherUserIsDropped()
-    {
+    void resultForAnotherUserIsDropped() {
         HttpTestReply slow = TaskPagesEnv::listReply("old", 3, 3);
         slow.delayMs = 300;
         m_env->server.script(kListPath, slow);
@@ -149,8 +147,7 @@ private slots:
         QCOMPARE(list.count("getList"), 0);
     }
 
-    void readMarkClearsTheIdsTheServerAdds()
-    {
+    void readMarkClearsTheIdsTheServerAdds() {
         for (const char* id : {"r1", "r2", "r3"})
             QVERIFY(m_env->add(TaskPagesEnv::task(QString::fromLatin1(id))));
         QVERIFY(m_env->markNew({"r1", "r2", "r3"}));
@@ -177,11 +174,11 @@ private slots:
         QCOMPARE(form.pendingRequestCount(), 0);
     }
 
-    void anotherUsersListsShowZerosAndSendNoReadMarks()
-    {
+    void anotherUsersListsShowZerosAndSendNoReadMarks() {
         QVERIFY(m_env->add(TaskPagesEnv::task("z1")));
         QVERIFY(m_env->markNew({"z1"}));
-        m_env->server.respond(kListPath, [](const HttpTestRequest&) { return TaskPagesEnv::listReply("o", 1, 1); });
+        m_env->server.respond(kListPath,
+                              [](const HttpTestRequest&) { return TaskPagesEnv::listReply("o", 1, 1); });
         TaskWorkForm form;
         FakePage list, detail;
         list.attach(form.listPage());
@@ -202,8 +199,7 @@ private slots:
         QCOMPARE(form.pendingRequestCount(), 0);
     }
 
-    void sortKeys_data()
-    {
+    void sortKeys_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("sort");
         QTest::addColumn<QString>("sorter");
@@ -211,12 +207,12 @@ private slots:
         QTest::newRow("letter case differs") << "startdatedesc" << 1 << "";
         QTest::newRow("principal") << "ManagerInc" << 10 << R"({"column":"manager_name","direction":"asc"})";
     }
-    void sortKeys()
-    {
+    void sortKeys() {
         QFETCH(QString, key);
         QFETCH(int, sort);
         QFETCH(QString, sorter);
-        m_env->server.respond(kListPath, [](const HttpTestRequest&) { return TaskPagesEnv::listReply("s", 0, 0); });
+        m_env->server.respond(kListPath,
+                              [](const HttpTestRequest&) { return TaskPagesEnv::listReply("s", 0, 0); });
         TaskWorkForm form;
         FakePage list, detail;
         list.attach(form.listPage());
@@ -239,16 +235,14 @@ private slots:
 
     // A list the server refuses, or a request that cannot start, reports an empty list, queued,
     // so that the owner releases its loader as after any answer.
-    void refusedListsReportEmpty_data()
-    {
+    void refusedListsReportEmpty_data() {
         QTest::addColumn<QString>("reply"); // empty: the request cannot start
         QTest::addColumn<int>("count");
         QTest::newRow("refused by the server") << R"({"result":-1,"msg":"无权查看"})" << 20;
         QTest::newRow("not JSON") << "<html>" << 20;
         QTest::newRow("cannot start") << "" << 0;
     }
-    void refusedListsReportEmpty()
-    {
+    void refusedListsReportEmpty() {
         QFETCH(QString, reply);
         QFETCH(int, count);
         if (!reply.isEmpty())
@@ -267,22 +261,23 @@ private slots:
     }
 
     // "刷新" on the list page reloads the lists like F5.
-    void refreshButtonReloadsTheLists()
-    {
-        m_env->server.respond(kListPath, [](const HttpTestRequest&) { return TaskPagesEnv::listReply("r", 1, 1); });
+    void refreshButtonReloadsTheLists() {
+        m_env->server.respond(kListPath,
+                              [](const HttpTestRequest&) { return TaskPagesEnv::listReply("r", 1, 1); });
         TaskWorkForm form;
         FakePage list, detail;
         QVERIFY(showLists(form, list, detail, "u-other"));
         m_env->server.clear();
-        m_env->server.respond(kListPath, [](const HttpTestRequest&) { return TaskPagesEnv::listReply("r", 1, 1); });
-        QVERIFY(form.listPage()->htmlJs()->notify(QStringLiteral(R"({"apiName":"refresh_page","type":"task","params":{}})")));
+        m_env->server.respond(kListPath,
+                              [](const HttpTestRequest&) { return TaskPagesEnv::listReply("r", 1, 1); });
+        QVERIFY(form.listPage()->htmlJs()->notify(
+            QStringLiteral(R"({"apiName":"refresh_page","type":"task","params":{}})")));
         QTRY_COMPARE(m_env->server.requestsTo(kListPath).size(), 5);
         QTRY_VERIFY(idle(form));
     }
 
     // A task the synchronisation removed leaves the detail pane, and no list keeps it focused.
-    void removedTaskLeavesTheDetailPane()
-    {
+    void removedTaskLeavesTheDetailPane() {
         QVERIFY(m_env->add(TaskPagesEnv::task("g1")) && m_env->add(TaskPagesEnv::task("g2")));
         TaskWorkForm form;
         FakePage list, detail;
@@ -301,8 +296,7 @@ private slots:
 
     // The template window's kinds: the plain ones open the full task window, the diagram
     // templates the creation page with their kind, the others nothing.
-    void templateKinds_data()
-    {
+    void templateKinds_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("taskWindows");
         QTest::addColumn<int>("diagramType"); // -1: no creation page
@@ -313,8 +307,7 @@ private slots:
         for (int t : {4, 7})
             QTest::addRow("nothing for %d", t) << t << 0 << -1;
     }
-    void templateKinds()
-    {
+    void templateKinds() {
         QFETCH(int, type);
         QFETCH(int, taskWindows);
         QFETCH(int, diagramType);
@@ -323,16 +316,18 @@ private slots:
         int made = 0;
         QList<int> diagrams;
         QList<QPointer<QWidget>> windows;
-        makers.setMaker(StandaloneWindowKind::NewTask, [&](const StandaloneWindowRequest&) -> StandaloneWindow* {
-            ++made; // the manager disposes of it
-            return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), nullptr);
-        });
-        makers.setMaker(StandaloneWindowKind::TaskTargets, [&](const StandaloneWindowRequest& r) -> StandaloneWindow* {
-            diagrams << r.number;
-            auto* w = new QuorTargetWidget(QUOR_TARGET_TYPE(r.number));
-            windows << w;
-            return w;
-        });
+        makers.setMaker(
+            StandaloneWindowKind::NewTask, [&](const StandaloneWindowRequest&) -> StandaloneWindow* {
+                ++made; // the manager disposes of it
+                return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), nullptr);
+            });
+        makers.setMaker(StandaloneWindowKind::TaskTargets,
+                        [&](const StandaloneWindowRequest& r) -> StandaloneWindow* {
+                            diagrams << r.number;
+                            auto* w = new QuorTargetWidget(QUOR_TARGET_TYPE(r.number));
+                            windows << w;
+                            return w;
+                        });
         TaskWorkForm form;
         form.slotTemplateSelected(QUOR_TARGET_TYPE(type));
         QCOMPARE(made, taskWindows);
@@ -343,8 +338,7 @@ private slots:
     }
 
     // The page's button opens the template window; its choice reaches the page.
-    void templateButtonOpensTheTemplateWindow()
-    {
+    void templateButtonOpensTheTemplateWindow() {
         TaskWorkForm form;
         form.show();
         QTest::mouseClick(form.templateButton(), Qt::LeftButton);
@@ -371,12 +365,12 @@ private slots:
 
     // The shipped list page asks for the sub-tasks of a multi-person task and for the newest
     // operation of a task, and shows what comes back under the task.
-    void shippedListAsksForSubTasksAndOperations()
-    {
+    void shippedListAsksForSubTasksAndOperations() {
         ShippedTaskPage page;
         QVERIFY(page.load(TaskPageList));
-        const QJsonArray tasks{QJsonObject{{"id", "M"}, {"name", "多人任务"}, {"groupType", 3}, {"commentNew", true}},
-                               QJsonObject{{"id", "S"}, {"name", "单人任务"}, {"groupType", 0}}};
+        const QJsonArray tasks{
+            QJsonObject{{"id", "M"}, {"name", "多人任务"}, {"groupType", 3}, {"commentNew", true}},
+            QJsonObject{{"id", "S"}, {"name", "单人任务"}, {"groupType", 0}}};
         page.call("getList", {{"cur_tab", "responsible"}, {"type", "load"}, {"total", 2}, {"tasks", tasks}});
         QCOMPARE(page.eval("byId('task-S').querySelectorAll('a').length").toInt(), 1);
         QCOMPARE(page.eval("byId('task-M').querySelectorAll('a').length").toInt(), 2);
@@ -384,9 +378,12 @@ private slots:
         QJsonArray asked = page.takeAsked();
         QCOMPARE(asked.size(), 1); // not also a preview of the task
         QCOMPARE(asked.at(0).toObject().value("apiName").toString(), QStringLiteral("get_task_children"));
-        QCOMPARE(asked.at(0).toObject().value("params").toObject().value("id").toString(), QStringLiteral("M"));
+        QCOMPARE(asked.at(0).toObject().value("params").toObject().value("id").toString(),
+                 QStringLiteral("M"));
         page.call("insertTaskChildren",
-                  {{"taskId", "M"}, {"list", QJsonArray{QJsonObject{{"id", "M-1"}, {"name", "王芳的部分"}, {"status", "RUNNING"}}}}});
+                  {{"taskId", "M"},
+                   {"list",
+                    QJsonArray{QJsonObject{{"id", "M-1"}, {"name", "王芳的部分"}, {"status", "RUNNING"}}}}});
         QVERIFY(page.eval("byId('task-M').textContent").toString().contains(QStringLiteral("王芳的部分")));
 
         page.eval("byId('task-M').querySelectorAll('a')[0].click()");
@@ -399,15 +396,19 @@ private slots:
         QCOMPARE(p.value("redPoint").toString(), QStringLiteral("visible"));
         const QString box = p.value("box").toString();
         QVERIFY(!box.isEmpty());
-        page.call("getOperate", {{"page", "list"}, {"redPoint", "visible"}, {"box", box},
-                                 {"lastOperate", QJsonObject{{"content", "改了计划"}, {"contentName", "王芳"}, {"createDate", "2026-12-01 10:00"}}},
+        page.call("getOperate", {{"page", "list"},
+                                 {"redPoint", "visible"},
+                                 {"box", box},
+                                 {"lastOperate", QJsonObject{{"content", "改了计划"},
+                                                             {"contentName", "王芳"},
+                                                             {"createDate", "2026-12-01 10:00"}}},
                                  {"task", QJsonObject{{"id", "M"}, {"status", "RUNNING"}}}});
-        QVERIFY(page.eval("byId('task-M').textContent").toString().contains(QStringLiteral("王芳：改了计划")));
+        QVERIFY(
+            page.eval("byId('task-M').textContent").toString().contains(QStringLiteral("王芳：改了计划")));
         QVERIFY(page.eval("byId('task-M').textContent").toString().contains(QStringLiteral("王芳的部分")));
     }
 
-    void deletedWhileLoadsRun()
-    {
+    void deletedWhileLoadsRun() {
         for (int i = 0; i < 30; ++i)
             QVERIFY(m_env->add(TaskPagesEnv::task(QStringLiteral("d%1").arg(i))));
         HttpTestReply slow = TaskPagesEnv::listReply("late", 2, 2);

@@ -27,15 +27,14 @@
 
 namespace {
 
-template <class Item> bool matches(const Item* item, const QString& typed, const QString& lower)
-{
-    return item->name().contains(typed) || item->namePinyin().contains(lower) || item->nameInitials().contains(lower);
+template <class Item> bool matches(const Item* item, const QString& typed, const QString& lower) {
+    return item->name().contains(typed) || item->namePinyin().contains(lower) ||
+           item->nameInitials().contains(lower);
 }
 
 // The plain side: what the field must find, with the user's departments and lists at hand.
-int plainMatches(const Im_UserListManager* hub, const QSet<const Im_Item*>& mine, const QList<MyGroupInfo>& lists,
-                 const QString& typed)
-{
+int plainMatches(const Im_UserListManager* hub, const QSet<const Im_Item*>& mine,
+                 const QList<MyGroupInfo>& lists, const QString& typed) {
     const QString lower = typed.toLower();
     int n = 0;
     for (const Im_UserItemData* u : hub->allUserItems())
@@ -52,14 +51,14 @@ int plainMatches(const Im_UserListManager* hub, const QSet<const Im_Item*>& mine
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int people = argc > 1 ? atoi(argv[1]) : 10000;
     const int departments = argc > 2 ? atoi(argv[2]) : 500;
-    const int rounds = qEnvironmentVariableIsSet("QV_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 21;
+    const int rounds =
+        qEnvironmentVariableIsSet("QV_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 21;
 
     HubFixture f;
     DBOrg::overrideInstance(f.store.get());
@@ -84,7 +83,8 @@ int main(int argc, char** argv)
     hub->loadInitialData();
     QList<HubGroupEntry> groups;
     for (int i = 0; i < 300; ++i)
-        groups << HubGroupEntry{QStringLiteral("g%1").arg(i), QStringLiteral("%1群%2").arg(i % 2 ? "项目" : "张家", QString::number(i))};
+        groups << HubGroupEntry{QStringLiteral("g%1").arg(i),
+                                QStringLiteral("%1群%2").arg(i % 2 ? "项目" : "张家", QString::number(i))};
     f.answerAllFirstLoad(groups);
     if (!hub->isInitFinished()) {
         std::fprintf(stderr, "bench: the hub did not load\n");
@@ -94,8 +94,8 @@ int main(int argc, char** argv)
     for (const Im_Item* p = hub->findUserItem(QStringLiteral("me"))->parentItem(0); p; p = p->parentItem(0))
         mine.insert(p);
     std::printf("organisation: %d people, %d departments, %d groups, %d custom lists (%d the user's)\n",
-                int(hub->allUserItems().size()), departments, int(hub->allGroupItems().size()), int(lists.size()),
-                int(own.size()));
+                int(hub->allUserItems().size()), departments, int(hub->allGroupItems().size()),
+                int(lists.size()), int(own.size()));
 
     // The custom-list sync of the selector finds no server here; its box must not wait for a click.
     SelectorHooks::instance().closeBox = [](QWidget*, const QString&, const QString& text) {
@@ -141,8 +141,8 @@ int main(int argc, char** argv)
                 plain[key] << plainMs;
                 pairRatios[key] << (plainMs > 0 ? typedMs / plainMs : 0);
                 if (n != found[key])
-                    std::fprintf(stderr, "bench: %s: %d in the popup, %d by the plain loop\n", qPrintable(key),
-                                 found[key], n);
+                    std::fprintf(stderr, "bench: %s: %d in the popup, %d by the plain loop\n",
+                                 qPrintable(key), found[key], n);
             }
         }
     }
@@ -160,7 +160,8 @@ int main(int argc, char** argv)
         std::printf("%-10s %8d %9.2f %9.2f %11.2f %11.2f %7.2f %8.2f\n", qPrintable(key), found[key],
                     percentile(typed[key], 0.5), p95, percentile(plain[key], 0.5), plain95, ratio, pairs);
     }
-    std::printf("slowest keystroke p95 %.2f ms (target 16 ms), highest p95 ratio %.2f× (target 2×), highest median of "
+    std::printf("slowest keystroke p95 %.2f ms (target 16 ms), highest p95 ratio %.2f× (target 2×), highest "
+                "median of "
                 "per-pair ratios %.2f×, %d rounds\n",
                 worst, worstRatio, worstPairs, rounds);
     DBOrg::overrideInstance(nullptr);

@@ -32,14 +32,12 @@ struct ListService {
     QString refuse; // when set, changes are refused with this message
     HttpTestServer* server = nullptr;
 
-    QJsonObject json(const List& l) const
-    {
+    QJsonObject json(const List& l) const {
         QJsonObject o = SelectorData::myGroupJson(l.id, l.name, l.company, l.creator, l.version);
         o.insert("is_delete", l.deleted ? 1 : 0);
         return o;
     }
-    static QStringList formMembers(const HttpTestRequest& r)
-    {
+    static QStringList formMembers(const HttpTestRequest& r) {
         QStringList out;
         for (const auto& kv : r.form)
             if (kv.first == QLatin1String("members"))
@@ -49,8 +47,7 @@ struct ListService {
     HttpTestReply answer(const QJsonObject& o) const { return HttpTestReply::json(SelectorData::reply(o)); }
 
     // The lists the server holds from now on; the earlier ones are reported deleted.
-    void reset(const QList<List>& fresh)
-    {
+    void reset(const QList<List>& fresh) {
         for (List& l : lists) {
             l.deleted = true;
             l.version = ++version;
@@ -61,8 +58,7 @@ struct ListService {
         }
     }
 
-    void install(HttpTestServer* s)
-    {
+    void install(HttpTestServer* s) {
         server = s;
         s->respond(kApi + "/sync.json", [this](const HttpTestRequest&) {
             QJsonArray out;
@@ -73,14 +69,18 @@ struct ListService {
         s->respond(kApi + ".json", [this](const HttpTestRequest& r) {
             if (!refuse.isEmpty())
                 return answer({{"result", 1}, {"msg", refuse}});
-            List l{QStringLiteral("mg-%1").arg(lists.size() + 1), r.formValue("name") + "·1", "c1", "me",
-                   formMembers(r), false, ++version};
+            List l{QStringLiteral("mg-%1").arg(lists.size() + 1),
+                   r.formValue("name") + "·1",
+                   "c1",
+                   "me",
+                   formMembers(r),
+                   false,
+                   ++version};
             lists << l;
             return answer({{"result", 0}, {"msg", "创建成功"}, {"group", json(l)}});
         });
     }
-    void serve(const QString& id)
-    {
+    void serve(const QString& id) {
         server->respond(kApi + "/" + id + ".json", [this, id](const HttpTestRequest& r) {
             if (!refuse.isEmpty())
                 return answer({{"result", 1}, {"msg", refuse}});
@@ -109,24 +109,21 @@ struct ListService {
     }
 };
 
-QStringList rowTexts(const ES_UserdefinedRoll& page)
-{
+QStringList rowTexts(const ES_UserdefinedRoll& page) {
     QStringList out;
     for (const ES_UserDefinedRollItem* r : page.rows())
         out << r->id() + ":" + r->name();
     return out;
 }
 
-QStringList rowNames(const ES_UserdefinedRoll& page)
-{
+QStringList rowNames(const ES_UserdefinedRoll& page) {
     QStringList out;
     for (const ES_UserDefinedRollItem* r : page.rows())
         out << r->name();
     return out;
 }
 
-QModelIndex leafOf(const QStandardItemModel* m, const QString& id, const QModelIndex& parent = {})
-{
+QModelIndex leafOf(const QStandardItemModel* m, const QString& id, const QModelIndex& parent = {}) {
     for (int r = 0; r < m->rowCount(parent); ++r) {
         const QModelIndex i = m->index(r, 0, parent);
         if (!m->hasChildren(i) && i.data(ES_MyGroup::IdRole).toString() == id)
@@ -138,8 +135,7 @@ QModelIndex leafOf(const QStandardItemModel* m, const QString& id, const QModelI
     return {};
 }
 
-QModelIndex folderOf(const QStandardItemModel* m, const QString& id, const QModelIndex& parent = {})
-{
+QModelIndex folderOf(const QStandardItemModel* m, const QString& id, const QModelIndex& parent = {}) {
     for (int r = 0; r < m->rowCount(parent); ++r) {
         const QModelIndex i = m->index(r, 0, parent);
         if (m->hasChildren(i) && i.data(ES_MyGroup::IdRole).toString() == id)
@@ -158,8 +154,7 @@ class tst_CustomLists : public QObject {
     std::unique_ptr<SelectorFixture> m_f;
     ListService m_service;
 
-    ES_MyGroup* lastEditor()
-    {
+    ES_MyGroup* lastEditor() {
         ES_MyGroup* found = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* e = qobject_cast<ES_MyGroup*>(w); e && e->isVisible())
@@ -169,16 +164,14 @@ class tst_CustomLists : public QObject {
     static void confirm(ES_MyGroup* editor) { editor->okButton()->click(); }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         qRegisterMetaType<ES_EmployeeType>("ES_EmployeeType");
         m_f = std::make_unique<SelectorFixture>();
         m_f->loadHub();
         m_service.install(&m_f->server);
     }
     void cleanupTestCase() { m_f.reset(); }
-    void init()
-    {
+    void init() {
         m_f->prompts.clear();
         m_service.refuse.clear();
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -186,8 +179,7 @@ private slots:
                 delete w;
     }
 
-    void syncShowsOwnListsOfTheCompany()
-    {
+    void syncShowsOwnListsOfTheCompany() {
         m_service.reset({{"a", "周会名单", "c1", "me", {"u1"}},
                          {"b", "别人的", "c1", "u1", {"u1"}},
                          {"c", "别家公司的", "c9", "me", {"u1"}},
@@ -203,8 +195,7 @@ private slots:
         QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("e"));
     }
 
-    void createSendsTheNameAndShowsTheServersRow()
-    {
+    void createSendsTheNameAndShowsTheServersRow() {
         ES_UserdefinedRoll page;
         QTRY_COMPARE(page.rows().size(), 2);
         page.slotCreateMyGroup();
@@ -232,15 +223,13 @@ private slots:
     // A refused create or change keeps the editor with what was typed and ticked, and the page
     // as it was; the same editor then goes through. (A refused delete keeps its row: see
     // deleteAsksThenRemovesOnSuccessOnly.)
-    void refusedChangeKeepsTheEditorAndItsInput_data()
-    {
+    void refusedChangeKeepsTheEditorAndItsInput_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("namesAfter"); // the server's names
         QTest::newRow("create") << 0 << QStringList{"周会名单", "项目名单", "新名单·1"};
         QTest::newRow("modify") << 1 << QStringList{"新名单", "项目名单"};
     }
-    void refusedChangeKeepsTheEditorAndItsInput()
-    {
+    void refusedChangeKeepsTheEditorAndItsInput() {
         QFETCH(int, mode);
         QFETCH(QStringList, namesAfter);
         m_service.reset({{"a", "周会名单", "c1", "me", {"u4"}}, {"e", "项目名单", "c1", "me", {"u2"}}});
@@ -282,8 +271,7 @@ private slots:
         QTRY_VERIFY(!editor);
     }
 
-    void modifyFillsTheEarliestPendingEditor()
-    {
+    void modifyFillsTheEarliestPendingEditor() {
         m_service.reset({{"a", "周会名单", "c1", "me", {"u1", "u4"}}, {"e", "项目名单", "c1", "me", {"u2"}}});
         m_service.serve("a");
         m_service.serve("e");
@@ -308,8 +296,7 @@ private slots:
         QTRY_VERIFY(page.sendingEditors().isEmpty());
     }
 
-    void closingAPendingEditorTakesItOutOfTheList()
-    {
+    void closingAPendingEditorTakesItOutOfTheList() {
         ES_UserdefinedRoll page;
         QTRY_COMPARE(page.rows().size(), 2);
         page.slotRollItemModify("项目名单", "e");
@@ -321,8 +308,7 @@ private slots:
         QVERIFY(m_f->prompts.isEmpty());
     }
 
-    void deleteAsksThenRemovesOnSuccessOnly()
-    {
+    void deleteAsksThenRemovesOnSuccessOnly() {
         m_service.reset({{"a", "周会名单", "c1", "me", {"u1"}}, {"e", "项目名单", "c1", "me", {"u2"}}});
         ES_UserdefinedRoll page;
         QTRY_COMPARE(page.rows().size(), 2);
@@ -343,8 +329,7 @@ private slots:
         QCOMPARE(page.listWidget()->count(), 1);
     }
 
-    void editorTreeTicksWholeBranches()
-    {
+    void editorTreeTicksWholeBranches() {
         ES_MyGroup editor(QString(), "id-unuse", 0);
         const QStandardItemModel* m = editor.model();
         QCOMPARE(m->rowCount(), 1);
@@ -364,8 +349,7 @@ private slots:
         QCOMPARE(editor.checkedMemberIds().count("u4"), 2);
     }
 
-    void editorNameAndCheckMember()
-    {
+    void editorNameAndCheckMember() {
         ES_MyGroup editor("x", "L", 1);
         editor.nameEdit()->clear();
         QCOMPARE(editor.groupName(), QStringLiteral("自定义名单"));

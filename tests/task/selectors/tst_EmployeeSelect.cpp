@@ -149,11 +149,16 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("tab");
-        QTest::newRow("forward") << 1 << "ES_TransferObject" << "abc" << 1;
-        QTest::newRow("task people") << 2 << "ES_RelevantStaff" << "abc" << 1;
-        QTest::newRow("task people, empty") << 2 << "ES_RelevantStaff" << "" << 1;
-        QTest::newRow("mail") << 3 << "ES_ECT" << "x4" << 0;
-        QTest::newRow("a number stays") << 2 << "ES_RelevantStaff" << "4" << 4;
+        QTest::newRow("forward") << 1 << "ES_TransferObject"
+                                 << "abc" << 1;
+        QTest::newRow("task people") << 2 << "ES_RelevantStaff"
+                                     << "abc" << 1;
+        QTest::newRow("task people, empty") << 2 << "ES_RelevantStaff"
+                                            << "" << 1;
+        QTest::newRow("mail") << 3 << "ES_ECT"
+                              << "x4" << 0;
+        QTest::newRow("a number stays") << 2 << "ES_RelevantStaff"
+                                        << "4" << 4;
     }
     void storedTabTextThatIsNoNumberGivesTheDefault() {
         QFETCH(int, mode);
@@ -271,7 +276,8 @@ private slots:
                               record(5, "", "", "a@x.cn"), record(5, "x1", "外部李", "li@partner.cn")});
         QCOMPARE(panelOf(s), (Entries{"5:::a@x.cn", "5:::b@y.cn", "5:x1:外部李:li@partner.cn"}));
         QList<ES_EmployeeDataStr> got;
-        connect(&s, &ES_EmployeeSelect::sigChosenEmployees, this, [&](QList<ES_EmployeeDataStr>& l) { got = l; });
+        connect(&s, &ES_EmployeeSelect::sigChosenEmployees, this,
+                [&](QList<ES_EmployeeDataStr>& l) { got = l; });
         s.findChild<QPushButton*>("es_makeSurePb")->click();
         QStringList mails;
         for (const ES_EmployeeDataStr& e : got)

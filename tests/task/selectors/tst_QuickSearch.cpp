@@ -3,8 +3,8 @@
 // of the user's own, and the popup's height, side and pick.
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,35 +22,32 @@
 namespace {
 
 // A row as the view reads it.
-QString quickRow(const UserSearchList* list, int row, int role = Qt::DisplayRole)
-{
+QString quickRow(const UserSearchList* list, int row, int role = Qt::DisplayRole) {
     return list->model()->index(row, 0).data(role).toString();
 }
 
-QStringList hitsOf(const UserSearchList* list)
-{
+QStringList hitsOf(const UserSearchList* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
-        out << QStringLiteral("%1:%2")
-                   .arg(quickRow(list, i, UserSearchList::TypeRole), quickRow(list, i, UserSearchList::IdRole));
+        out << QStringLiteral("%1:%2").arg(quickRow(list, i, UserSearchList::TypeRole),
+                                           quickRow(list, i, UserSearchList::IdRole));
     return out;
 }
 
 // Every row as shown, with its roles, and the popup's size while it is open.
-QStringList rowsOf(const UserSearchList* list)
-{
+QStringList rowsOf(const UserSearchList* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
         out << QStringLiteral("%1|%2|%3|%4")
-                   .arg(quickRow(list, i), quickRow(list, i, Qt::ToolTipRole), quickRow(list, i, UserSearchList::IdRole),
+                   .arg(quickRow(list, i), quickRow(list, i, Qt::ToolTipRole),
+                        quickRow(list, i, UserSearchList::IdRole),
                         quickRow(list, i, UserSearchList::TypeRole));
     if (list->isVisible())
         out << QStringLiteral("size %1x%2").arg(list->width()).arg(list->height());
     return out;
 }
 
-MyGroupInfo ownList(const QString& id, const QString& name, const QString& creator = "me")
-{
+MyGroupInfo ownList(const QString& id, const QString& name, const QString& creator = "me") {
     MyGroupInfo g;
     g.id = id;
     g.name = name;
@@ -63,8 +60,7 @@ MyGroupInfo ownList(const QString& id, const QString& name, const QString& creat
 const QString kService = QLatin1String(CustomerService::kDefaultChatId);
 
 // Typed one character at a time; key clicks carry Latin-1 text only.
-void typeInto(QLineEdit* edit, const QString& text)
-{
+void typeInto(QLineEdit* edit, const QString& text) {
     for (const QChar c : text)
         edit->insert(QString(c));
 }
@@ -77,15 +73,15 @@ class tst_QuickSearch : public QObject {
     Im_UserListManager* m_hub = nullptr;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         m_f = std::make_unique<SelectorFixture>();
         PersonInfo left = SelectorData::staff("r1", "离职者", "3001");
         left.status = 1;
         QVERIFY(m_f->hub.write(OrgTestData::batch({}, {left}, {OrgTestData::mem("r1", "d3")}, {}, 2)));
         m_hub = m_f->loadHub();
         QVERIFY(m_hub->isInitFinished());
-        m_hub->groupStore()->addRetiredGroup(createGroupItem("gx", "旧项目组", 1, ":/defaultHeadImg/Group.png"));
+        m_hub->groupStore()->addRetiredGroup(
+            createGroupItem("gx", "旧项目组", 1, ":/defaultHeadImg/Group.png"));
         m_hub->groupStore()->addItem(createGroupItem("g9", "项目临时群", 2, ":/defaultHeadImg/Group.png"));
         MyGroupInfo foreign = ownList("L3", "项目名单丙"); // the user's own, of another company
         foreign.compId = "c9";
@@ -93,13 +89,14 @@ private slots:
     }
     void cleanupTestCase() { m_f.reset(); }
 
-    void kindsAndItemSets_data()
-    {
+    void kindsAndItemSets_data() {
         QTest::addColumn<int>("kinds");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("hits");
-        QTest::newRow("selector: groups then own custom lists") << 105 << "项目" << QStringList{"1:g1", "3:L1"};
-        QTest::newRow("chat: joined then former groups, no lists") << 189 << "项目" << QStringList{"1:g1", "1:gx"};
+        QTest::newRow("selector: groups then own custom lists")
+            << 105 << "项目" << QStringList{"1:g1", "3:L1"};
+        QTest::newRow("chat: joined then former groups, no lists")
+            << 189 << "项目" << QStringList{"1:g1", "1:gx"};
         QTest::newRow("custom lists by name only") << 105 << "xiangmu" << QStringList{"1:g1"};
         QTest::newRow("resigned users only with their bit") << 0x02 << "离职" << QStringList{"0:r1"};
         QTest::newRow("selector never lists the resigned") << 105 << "离职" << QStringList{};
@@ -116,8 +113,7 @@ private slots:
         QTest::newRow("full pinyin inside") << 0x01 << "fang" << QStringList{"0:u2"};
         QTest::newRow("short ids are not searched") << 0x01 << "1001" << QStringList{};
     }
-    void kindsAndItemSets()
-    {
+    void kindsAndItemSets() {
         QFETCH(int, kinds);
         QFETCH(QString, typed);
         QFETCH(QStringList, hits);
@@ -129,8 +125,7 @@ private slots:
         QCOMPARE(edit.resultList()->isVisible(), !hits.isEmpty());
     }
 
-    void rowsShowNameShortIdAndTooltip()
-    {
+    void rowsShowNameShortIdAndTooltip() {
         QWidget host;
         UserSearchEdit edit("搜索", 105, &host);
         QTest::keyClicks(&edit, "wangfang");
@@ -138,8 +133,7 @@ private slots:
         QCOMPARE(quickRow(edit.resultList(), 0, Qt::ToolTipRole), QStringLiteral("王芳"));
     }
 
-    void popupHeightByRows_data()
-    {
+    void popupHeightByRows_data() {
         QTest::addColumn<int>("kinds");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("rows");
@@ -147,8 +141,7 @@ private slots:
         QTest::newRow("three rows") << 0x01 << "zh" << 3 << 87;
         QTest::newRow("more than seven scroll") << 189 << "z" << 10 << 203;
     }
-    void popupHeightByRows()
-    {
+    void popupHeightByRows() {
         QFETCH(int, kinds);
         QFETCH(QString, typed);
         QFETCH(int, rows);
@@ -161,8 +154,7 @@ private slots:
         QCOMPARE(edit.resultList()->height(), height);
     }
 
-    void popupOpensAboveNearTheScreenBottom()
-    {
+    void popupOpensAboveNearTheScreenBottom() {
         const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
         QWidget host(nullptr, Qt::FramelessWindowHint);
         UserSearchEdit edit("搜索", 0x01, &host);
@@ -178,8 +170,7 @@ private slots:
         QCOMPARE(edit.resultList()->pos(), edit.mapToGlobal(QPoint(-21, 18)));
     }
 
-    void pickEmptiesTheEditAndReportsOnce()
-    {
+    void pickEmptiesTheEditAndReportsOnce() {
         QWidget host;
         UserSearchEdit edit("搜索", 105, &host);
         host.show();
@@ -199,8 +190,7 @@ private slots:
         QCOMPARE(edit.text(), QStringLiteral("zw"));
     }
 
-    void searchFieldLooksAndRelays()
-    {
+    void searchFieldLooksAndRelays() {
         SearchWidget field("搜索联系人或群……", 189, nullptr);
         auto* frame = field.findChild<QFrame*>("searchborderframe");
         field.setStyleType(0);
@@ -222,8 +212,7 @@ private slots:
 
     // Each step types a letter, or "<" takes the last one back; after every step the list holds
     // what a fresh search for the whole text lists, at the same size.
-    void everyKeystrokeListsAsAFreshSearch_data()
-    {
+    void everyKeystrokeListsAsAFreshSearch_data() {
         QTest::addColumn<int>("kinds");
         QTest::addColumn<QString>("steps");
         QTest::newRow("narrowing") << 105 << "zhou";
@@ -232,8 +221,7 @@ private slots:
         QTest::newRow("another word") << 189 << "wang<<<<项目";
         QTest::newRow("names as typed, then pinyin") << 0x01 << "Zo<<zo";
     }
-    void everyKeystrokeListsAsAFreshSearch()
-    {
+    void everyKeystrokeListsAsAFreshSearch() {
         QFETCH(int, kinds);
         QFETCH(QString, steps);
         QWidget host;
@@ -262,8 +250,7 @@ private slots:
     }
 
     // The rows kept from one keystroke to the next take what the hub and the store hold now.
-    void keptRowsFollowRenames()
-    {
+    void keptRowsFollowRenames() {
         QWidget host;
         UserSearchEdit edit("搜索", 105, &host);
         host.show();
@@ -290,8 +277,7 @@ private slots:
 
     // A long name is cut to 240 pixels in the edit's font; the popup is as wide as its widest
     // row needs, narrows with the rows, shows no horizontal scroll bar and follows its font.
-    void popupWidthFollowsTheRows()
-    {
+    void popupWidthFollowsTheRows() {
         const QString longName = QStringLiteral("项目名单") + QString(40, QChar(0x957f));
         QVERIFY(m_f->storeLists({ownList("L9", longName)}));
         QWidget host;

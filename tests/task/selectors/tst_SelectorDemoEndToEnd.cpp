@@ -13,7 +13,6 @@
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "workplace/NeighbourHooks.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_AlreadyChosen.h"
 #include "task/selectors/ES_EmployeeSelect.h"
@@ -28,8 +27,9 @@
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
-#include "zul/ZulMsgManager.h"
+#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
+#include "zul/ZulMsgManager.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -45,15 +45,12 @@
 
 namespace {
 
-MsgChatBaseControl* currentChatPage(MsgCarrierForm* form)
-{
+MsgChatBaseControl* currentChatPage(MsgCarrierForm* form) {
     MsgChatEntry* e = form ? form->currentEntry() : nullptr;
     return e ? qobject_cast<MsgChatBaseControl*>(e->page.data()) : nullptr;
 }
 
-template <class W>
-W* topLevel()
-{
+template <class W> W* topLevel() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* hit = qobject_cast<W*>(w); hit && hit->isVisible())
             return hit;
@@ -61,8 +58,7 @@ W* topLevel()
 }
 
 // Types into a quick-search edit and picks the first row, as a user would.
-bool pickFirst(UserSearchEdit* edit, const QString& typed)
-{
+bool pickFirst(UserSearchEdit* edit, const QString& typed) {
     edit->clear();
     for (const QChar c : typed)
         edit->insert(QString(c));
@@ -84,25 +80,24 @@ class tst_SelectorDemoEndToEnd : public QObject {
     const DemoPerson* m_wangfang = nullptr;
     const DemoPerson* m_zhangwei = nullptr;
 
-    MsgCarrierForm* chatForm() const
-    {
+    MsgCarrierForm* chatForm() const {
         MsgChatManager* mgr = MsgChatManager::instance();
         return mgr ? dynamic_cast<MsgCarrierForm*>(mgr->carrierForm()) : nullptr;
     }
 
-    MsgChatBaseControl* waitForPage(const QString& id)
-    {
+    MsgChatBaseControl* waitForPage(const QString& id) {
         MsgChatBaseControl* page = nullptr;
-        const bool loaded = QTest::qWaitFor([&] {
-            page = currentChatPage(chatForm());
-            return page && page->chatObjId() == id && page->isContentLoaded();
-        }, 15000);
+        const bool loaded = QTest::qWaitFor(
+            [&] {
+                page = currentChatPage(chatForm());
+                return page && page->chatObjId() == id && page->isContentLoaded();
+            },
+            15000);
         return loaded ? page : nullptr;
     }
 
     // The custom lists the service holds for lina, asked of it directly.
-    QStringList serviceLists()
-    {
+    QStringList serviceLists() {
         QNetworkAccessManager net;
         QUrl url(m_service.http()->baseUrl() + "/qtask/api//user/my_group/sync.json");
         url.setQuery("version=0&limit=100&token=" + m_service.tokenFor(*m_lina));
@@ -118,8 +113,7 @@ class tst_SelectorDemoEndToEnd : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_service.start(m_dir.filePath(QStringLiteral("service"))));
         demoUseService(m_service.settingsPath());
         m_lina = m_service.findByAccount("lina");
@@ -137,8 +131,7 @@ private slots:
         QString missing;
         QVERIFY2(demoChatSignIn(*m_main, QStringLiteral("lina"), &missing), qPrintable(missing));
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<ES_EmployeeSelect*>(w) || qobject_cast<ES_MyGroup*>(w))
                 delete w;
@@ -149,8 +142,7 @@ private slots:
         m_workplace.reset();
     }
 
-    void titleStripFindsTheBudgetTask()
-    {
+    void titleStripFindsTheBudgetTask() {
         SearchBox* box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((box = m_main->findChild<SearchBox*>()) != nullptr, 10000);
         bool listed = false;
@@ -170,8 +162,7 @@ private slots:
         box->setSearchText(QString());
     }
 
-    void chatSearchFindsZhangweiAndOpensTheChat()
-    {
+    void chatSearchFindsZhangweiAndOpensTheChat() {
         MsgChatManager::instance()->recvShowUserChatWinSig(USER_CHAT_WIDGET, m_wangfang->uuid);
         QVERIFY(waitForPage(m_wangfang->uuid));
         auto* field = chatForm()->findChild<SearchWidget*>();
@@ -181,8 +172,7 @@ private slots:
         QVERIFY(field->searchEdit()->text().isEmpty());
     }
 
-    void forwardThroughTheSelectorReachesWangfang()
-    {
+    void forwardThroughTheSelectorReachesWangfang() {
         MsgChatBaseControl* page = waitForPage(m_zhangwei->uuid);
         QVERIFY(page);
         MsgInformation source;
@@ -222,8 +212,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sentToWangfang(), 10000);
     }
 
-    void customListMadeInTheSelectorIsKeptByTheService()
-    {
+    void customListMadeInTheSelectorIsKeptByTheService() {
         auto selector = std::make_unique<ES_EmployeeSelect>(2);
         selector->show();
         selector->tabBar();

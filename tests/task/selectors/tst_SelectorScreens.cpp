@@ -13,6 +13,7 @@
 #include "SelectorFixture.h"
 #include "app/Qv_PublicSignal.h"
 #include "storage/DBManager.h"
+#include "task/pages/TaskPagesInstall.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_AlreadyChosen.h"
 #include "task/selectors/ES_EmployeeSelect.h"
@@ -34,7 +35,6 @@
 #include "task/selectors/UserSearchList.h"
 #include "task/selectors/Wid_StaffSelect.h"
 #include "task/selectors/Widget_GroupBuildSelf_Manager.h"
-#include "task/pages/TaskPagesInstall.h"
 #include "task/store/DBTask.h"
 #include "ui/frame/FlowLayout.h"
 #include "web/WebOrigin.h"
@@ -42,16 +42,14 @@
 
 namespace {
 
-QString screensDir()
-{
+QString screensDir() {
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/selectors");
     QDir().mkpath(dir);
     return dir;
 }
 
 // More than one colour: something was drawn.
-bool drewSomething(const QImage& img)
-{
+bool drewSomething(const QImage& img) {
     if (img.isNull())
         return false;
     const QRgb first = img.pixel(0, 0);
@@ -62,8 +60,7 @@ bool drewSomething(const QImage& img)
     return false;
 }
 
-bool shot(QWidget* w, const QString& name)
-{
+bool shot(QWidget* w, const QString& name) {
     if (!w->isVisible())
         w->show();
     if (!QTest::qWaitForWindowExposed(w->window()))
@@ -74,8 +71,7 @@ bool shot(QWidget* w, const QString& name)
 }
 
 // What the screen shows over several top-level windows, as the user sees them side by side.
-bool screenShot(const QList<QWidget*>& windows, const QString& name)
-{
+bool screenShot(const QList<QWidget*>& windows, const QString& name) {
     QRect area;
     for (QWidget* w : windows) {
         if (!w->isVisible() || !QTest::qWaitForWindowExposed(w))
@@ -90,8 +86,7 @@ bool screenShot(const QList<QWidget*>& windows, const QString& name)
     return drewSomething(img) && img.save(screensDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-void typeInto(QLineEdit* edit, const QString& text)
-{
+void typeInto(QLineEdit* edit, const QString& text) {
     for (const QChar c : text)
         edit->insert(QString(c));
 }
@@ -105,8 +100,7 @@ class tst_SelectorScreens : public QObject {
     Im_UserListManager* m_hub = nullptr;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         m_f = std::make_unique<SelectorFixture>();
         m_hub = m_f->loadHub();
         QVERIFY(m_hub->isInitFinished());
@@ -118,30 +112,29 @@ private slots:
         list.compId = "c1";
         list.createId = "me";
         list.version = 1;
-        m_f->scriptLists({SelectorData::myGroupJson("L1", "项目名单"), SelectorData::myGroupJson("L2", "周会名单")});
+        m_f->scriptLists(
+            {SelectorData::myGroupJson("L1", "项目名单"), SelectorData::myGroupJson("L2", "周会名单")});
         SelectorHooks::instance().mainWindowSize = [] { return QSize(1200, 800); };
         // The preview's page beside the program, and the task pages that fill it.
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
         installTaskPagesHooks([] { return false; });
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         WebOrigin::setProgramDirForTest(QString());
         m_f.reset();
     }
 
-    void selectorInEachModeAndTab_data()
-    {
+    void selectorInEachModeAndTab_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("tab");
         const char* names[] = {"external", "organisation", "groups", "lists", "recent"};
         const QList<QList<int>> tabs{{1, 2, 4}, {1, 3, 4}, {0, 1, 3, 4}};
         for (int mode = 1; mode <= 3; ++mode)
             for (int tab : tabs.at(mode - 1))
-                QTest::newRow(qPrintable(QStringLiteral("mode%1-%2").arg(mode).arg(names[tab]))) << mode << tab;
+                QTest::newRow(qPrintable(QStringLiteral("mode%1-%2").arg(mode).arg(names[tab])))
+                    << mode << tab;
     }
-    void selectorInEachModeAndTab()
-    {
+    void selectorInEachModeAndTab() {
         QFETCH(int, mode);
         QFETCH(int, tab);
         ES_EmployeeSelect s(mode);
@@ -157,8 +150,7 @@ private slots:
         QVERIFY(shot(&s, QStringLiteral("selector-%1").arg(QTest::currentDataTag())));
     }
 
-    void customListEditor()
-    {
+    void customListEditor() {
         ES_MyGroup editor("项目名单", "L1", 1);
         editor.resize(360, 520);
         editor.checkMember("u1");
@@ -166,8 +158,7 @@ private slots:
         QVERIFY(shot(&editor, "list-editor"));
     }
 
-    void personTokensWithSuggestions()
-    {
+    void personTokensWithSuggestions() {
         QWidget host;
         host.resize(420, 260);
         UserListEditBox box(&host);
@@ -176,15 +167,15 @@ private slots:
         box.addUserIds({"u1", "u2", "u6"});
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
-        auto* edit = qobject_cast<UserEdit*>(box.flowLayout()->itemAt(box.flowLayout()->count() - 1)->widget());
+        auto* edit =
+            qobject_cast<UserEdit*>(box.flowLayout()->itemAt(box.flowLayout()->count() - 1)->widget());
         QTest::keyClicks(edit, "z");
         QVERIFY(box.suggestionList()->isVisible());
         QVERIFY(shot(&host, "person-tokens"));
         QVERIFY(shot(box.suggestionList(), "person-suggestions"));
     }
 
-    void mailTokensWithSuggestions()
-    {
+    void mailTokensWithSuggestions() {
         QWidget host;
         host.resize(520, 260);
         MailAddrEditBox box(&host);
@@ -194,15 +185,15 @@ private slots:
         box.addMailAddrs({"wangfang@demo.local", "li@partner.cn", "someone+news@partner.cn"});
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
-        auto* edit = qobject_cast<MailAddrEdit*>(box.flowLayout()->itemAt(box.flowLayout()->count() - 1)->widget());
+        auto* edit =
+            qobject_cast<MailAddrEdit*>(box.flowLayout()->itemAt(box.flowLayout()->count() - 1)->widget());
         QTest::keyClicks(edit, "zh");
         QVERIFY(box.suggestionList()->isVisible());
         QVERIFY(shot(&host, "mail-tokens"));
         QVERIFY(shot(box.suggestionList(), "mail-suggestions"));
     }
 
-    void quickSearch()
-    {
+    void quickSearch() {
         QWidget host;
         host.resize(300, 60);
         SearchWidget field("搜索联系人或群……", 189, &host);
@@ -216,8 +207,7 @@ private slots:
         QVERIFY(shot(field.searchEdit()->resultList(), "quick-search-results"));
     }
 
-    void titleStripPopupWithPreview()
-    {
+    void titleStripPopupWithPreview() {
         DBTask* store = DBManager::instance()->taskDb();
         for (int n = 1; n <= 8; ++n) {
             TaskDetailInfo t;
@@ -290,8 +280,7 @@ private slots:
         QVERIFY(shot(&popup, "title-strip-popup-nothing"));
     }
 
-    void staffTree()
-    {
+    void staffTree() {
         Wid_StaffSelect tree;
         tree.resize(260, 400);
         tree.addGroup(WSSGroupData{"周会组", "g-a", {"u1", "u2"}});
@@ -300,8 +289,7 @@ private slots:
         QVERIFY(shot(&tree, "staff-tree"));
     }
 
-    void singlePersonPicker()
-    {
+    void singlePersonPicker() {
         TaskPersonSingleSelectWin win;
         win.setWinTitle("负责人");
         win.setExcludedUsers({});
@@ -309,8 +297,7 @@ private slots:
         QVERIFY(shot(&win, "single-person-picker"));
     }
 
-    void groupEditorAndChooser()
-    {
+    void groupEditorAndChooser() {
         Widget_GroupBuildSelf_Manager editor(0, "g-a");
         editor.setGroupName("周会组");
         editor.setMemberIds({"u1", "u2", "u4"});

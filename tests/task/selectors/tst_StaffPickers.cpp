@@ -23,8 +23,8 @@
 
 namespace {
 
-QModelIndex staffRowOf(const QStandardItemModel* m, int kind, const QString& idOrText, const QModelIndex& parent = {})
-{
+QModelIndex staffRowOf(const QStandardItemModel* m, int kind, const QString& idOrText,
+                       const QModelIndex& parent = {}) {
     for (int r = 0; r < m->rowCount(parent); ++r) {
         const QModelIndex i = m->index(r, 0, parent);
         const WSSItemData d = i.data(Wid_StaffSelect::DataRole).value<WSSItemData>();
@@ -37,16 +37,14 @@ QModelIndex staffRowOf(const QStandardItemModel* m, int kind, const QString& idO
     return {};
 }
 
-QStringList checkedOf(const Wid_StaffSelect& tree)
-{
+QStringList checkedOf(const Wid_StaffSelect& tree) {
     QStringList ids;
     tree.getCheckedIds(ids);
     return ids;
 }
 
 // Picks a person in a single-user search box as the user would: typing, then Return.
-void pickInSearch(UserListEditBox* box, const QString& typed)
-{
+void pickInSearch(UserListEditBox* box, const QString& typed) {
     auto* edit = qobject_cast<UserEdit*>(box->flowLayout()->itemAt(box->flowLayout()->count() - 1)->widget());
     QTest::keyClicks(edit, typed);
     QTest::keyClick(box->suggestionList(), Qt::Key_Return);
@@ -61,8 +59,7 @@ class tst_StaffPickers : public QObject {
     QString m_groupA, m_groupB;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         m_f = std::make_unique<SelectorFixture>();
         m_hub = m_f->loadHub();
         QVERIFY(selfGroupAdd("周会组", m_groupA));
@@ -72,8 +69,7 @@ private slots:
     void cleanupTestCase() { m_f.reset(); }
     void init() { m_f->prompts.clear(); }
 
-    void treeHasGroupsThenTheCompany()
-    {
+    void treeHasGroupsThenTheCompany() {
         Wid_StaffSelect tree;
         const QStandardItemModel* m = tree.model();
         QCOMPARE(m->rowCount(), 2);
@@ -86,8 +82,7 @@ private slots:
         QCOMPARE(tree.groups().first().ids, (QList<QString>{"u1", "u2"}));
     }
 
-    void ticksCountPeopleAndGroupMembers()
-    {
+    void ticksCountPeopleAndGroupMembers() {
         Wid_StaffSelect tree;
         const QStandardItemModel* m = tree.model();
         // "我的群组" ticks every group: their members, never an id of the folder or the empty group.
@@ -108,8 +103,7 @@ private slots:
         QVERIFY(checkedOf(tree).isEmpty());
     }
 
-    void groupsAreAddedUpdatedAndRemoved()
-    {
+    void groupsAreAddedUpdatedAndRemoved() {
         Wid_StaffSelect tree;
         tree.addGroup(WSSGroupData{"讨论组", "g1", {"u6"}});
         const QStandardItemModel* m = tree.model();
@@ -129,8 +123,7 @@ private slots:
         QVERIFY(checkedOf(tree).isEmpty());
     }
 
-    void expandToUserOpensThePath()
-    {
+    void expandToUserOpensThePath() {
         Wid_StaffSelect tree;
         const QStandardItemModel* m = tree.model();
         // "me" is first found under 前端组: the groups hold no member rows.
@@ -145,8 +138,7 @@ private slots:
         QCOMPARE(checkedOf(tree), QStringList{"u3"});
     }
 
-    void reloadedOrganisationDropsCompanyTicksOnly()
-    {
+    void reloadedOrganisationDropsCompanyTicksOnly() {
         Wid_StaffSelect tree;
         const QStandardItemModel* m = tree.model();
         tree.on_wss_treeView_clicked(staffRowOf(m, 0, m_groupA));
@@ -159,8 +151,7 @@ private slots:
         QVERIFY(tree.treeView()->isExpanded(m->index(1, 0)));
     }
 
-    void singlePickerListsAndChooses()
-    {
+    void singlePickerListsAndChooses() {
         TaskPersonSingleSelectWin win;
         win.setExcludedUsers({"u1"});
         QStringList names;
@@ -211,14 +202,16 @@ private slots:
         QCOMPARE(closing.count(), 1);
     }
 
-    void groupEditorChecksItsInput()
-    {
+    void groupEditorChecksItsInput() {
         Widget_GroupBuildSelf_Manager editor(0, "grp-1");
         QStringList saved; // reference arguments: read in place
         int deleted = 0;
         connect(&editor, &Widget_GroupBuildSelf_Manager::sig_bgsFinished, this,
-                [&saved](QString& id, QString& name, QList<QString>& ids) { saved << id << name << QStringList(ids).join(','); });
-        connect(&editor, &Widget_GroupBuildSelf_Manager::sig_delGroup, this, [&deleted](QString&) { ++deleted; });
+                [&saved](QString& id, QString& name, QList<QString>& ids) {
+                    saved << id << name << QStringList(ids).join(',');
+                });
+        connect(&editor, &Widget_GroupBuildSelf_Manager::sig_delGroup, this,
+                [&deleted](QString&) { ++deleted; });
         QSignalSpy released(&editor, &Widget_GroupBuildSelf_Manager::sig_release);
         QVERIFY(!editor.findChild<QPushButton*>("wgbsm_delete_pushButton")->isHidden());
         editor.setMemberIds({"u1"});
@@ -246,8 +239,7 @@ private slots:
         QCOMPARE(fresh.windowTitle(), QStringLiteral("管理自建组"));
     }
 
-    void staffChooserReplacesTheMembers()
-    {
+    void staffChooserReplacesTheMembers() {
         Widget_GroupBuildSelf_Manager editor(1, QString());
         editor.setMemberIds({"u6"});
         editor.on_wgbsm_getstaff_pushButton_clicked();
@@ -280,7 +272,8 @@ private slots:
         for (const Im_UserItemData* u : ordered)
             expected << u->id();
         QStringList chosen;
-        connect(chooser, &Dia_SelectStaff::sig_getStaffSelected, this, [&chosen](QList<QString>& l) { chosen = l; });
+        connect(chooser, &Dia_SelectStaff::sig_getStaffSelected, this,
+                [&chosen](QList<QString>& l) { chosen = l; });
         chooser->on_dss_makesure_pushButton_clicked();
         QCOMPARE(chosen, expected);
         ids.clear();
@@ -290,8 +283,7 @@ private slots:
         QCOMPARE(ids, expected);
     }
 
-    void staffRowFlipsOnALeftPress()
-    {
+    void staffRowFlipsOnALeftPress() {
         SelectStaff_checkbox row("u1");
         QSignalSpy changed(&row, &SelectStaff_checkbox::sig_userChecked);
         QTest::mousePress(&row, Qt::LeftButton);

@@ -6,19 +6,18 @@
 #include "im/chatview/ChatMenuHooks.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "workplace/NeighbourHooks.h"
-#include "workplace/StandaloneWindowMakers.h"
 #include "pages/PagesFactory.h"
 #include "ui/frame/FrameHooks.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
+#include "workplace/NeighbourHooks.h"
+#include "workplace/StandaloneWindowMakers.h"
 
 class tst_TaskHookWiring : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { installNeighbourHooks(); }
 
-    void hooksOfTheTaskFolderAreFilled_data()
-    {
+    void hooksOfTheTaskFolderAreFilled_data() {
         QTest::addColumn<bool>("filled");
         const ChatMenuHooks& menu = ChatMenuHooks::instance();
         const PagesFactory& f = PagesFactory::instance();
@@ -47,8 +46,7 @@ private slots:
         QTest::newRow("attachment opening") << bool(f.openTaskResource);
         QTest::newRow("turnover") << bool(makers.hasMaker(K::SeparationManager));
     }
-    void hooksOfTheTaskFolderAreFilled()
-    {
+    void hooksOfTheTaskFolderAreFilled() {
         QFETCH(bool, filled);
         QVERIFY(filled);
     }

@@ -22,8 +22,7 @@
 
 namespace {
 
-TaskDetailInfo storedTask(int n, const QString& name, int type = 0, const QString& parent = {})
-{
+TaskDetailInfo storedTask(int n, const QString& name, int type = 0, const QString& parent = {}) {
     TaskDetailInfo t;
     t.uuid = QStringLiteral("t%1").arg(n);
     t.showId = QStringLiteral("T%1").arg(n);
@@ -41,8 +40,7 @@ TaskDetailInfo storedTask(int n, const QString& name, int type = 0, const QStrin
     return t;
 }
 
-TaskCmmtInfo comment(const QString& id, const QString& taskId)
-{
+TaskCmmtInfo comment(const QString& id, const QString& taskId) {
     TaskCmmtInfo c;
     c.uuid = id;
     c.subjectId = taskId;
@@ -53,16 +51,14 @@ TaskCmmtInfo comment(const QString& id, const QString& taskId)
     return c;
 }
 
-QStringList headTexts(const AdvancedSearchWidget& w)
-{
+QStringList headTexts(const AdvancedSearchWidget& w) {
     QStringList out;
     for (const AdvancedSearchHead* h : w.heads())
         out << h->headName() + h->countText() + (h->isMoreVisible() ? "+精确查找" : "");
     return out;
 }
 
-int bodiesOf(const AdvancedSearchWidget& w, const QString& section)
-{
+int bodiesOf(const AdvancedSearchWidget& w, const QString& section) {
     int n = 0;
     for (const AdvancedSearchBody* b : w.bodies())
         n += b->data().section == section;
@@ -79,8 +75,7 @@ class tst_TaskSearchBox : public QObject {
     QStringList m_fullSearches;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         m_f = std::make_unique<SelectorFixture>();
         m_hub = m_f->loadHub();
         SelectorHooks::instance().mainWindowSize = [] { return QSize(1200, 900); };
@@ -96,19 +91,18 @@ private slots:
         TaskDetailInfo plain = storedTask(203, "普通任务", 2);
         plain.commentTimes = 1;
         QVERIFY(store->addOrUpdateTask(plain));
-        QVERIFY(store->addTaskComments({comment("c1", "t200"), comment("c2", "t200"), comment("c3", "t203")}));
+        QVERIFY(
+            store->addTaskComments({comment("c1", "t200"), comment("c2", "t200"), comment("c3", "t203")}));
         connect(TaskSearchRelay::instance(), &TaskSearchRelay::sigOpenFullTaskSearch, this,
                 [this](const QString& k) { m_fullSearches << k; });
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         SqliteHelperV2::closeThreadConnections();
         m_f.reset();
     }
     void init() { m_fullSearches.clear(); }
 
-    void typingOpensAndEmptyingClosesThePopup()
-    {
+    void typingOpensAndEmptyingClosesThePopup() {
         SearchBox box(0);
         box.resize(260, 39);
         box.show();
@@ -129,8 +123,7 @@ private slots:
         QCOMPARE(box.popup()->sectionLimit("任务"), 50);
     }
 
-    void returnOpensTheFullSearchAlsoWhenEmpty()
-    {
+    void returnOpensTheFullSearchAlsoWhenEmpty() {
         SearchBox box(0);
         box.show();
         box.lineEdit()->insert("预算");
@@ -143,8 +136,7 @@ private slots:
         QCOMPARE(m_fullSearches, (QStringList{"预算", ""}));
     }
 
-    void colleagueCircleModeOpensNoPopup()
-    {
+    void colleagueCircleModeOpensNoPopup() {
         SearchBox box(1);
         QCOMPARE(box.lineEdit()->placeholderText(), QStringLiteral("输入关键字搜索同事圈......"));
         QTest::keyClicks(box.lineEdit(), "zw");
@@ -160,8 +152,7 @@ private slots:
         delete plain.popup();
     }
 
-    void taskRowsComeByFifty()
-    {
+    void taskRowsComeByFifty() {
         AdvancedSearchWidget w;
         w.setSearchText("预算");
         QCOMPARE(w.taskTotal(), 120);
@@ -184,8 +175,7 @@ private slots:
         QCOMPARE(w.sectionLimit("任务"), 50);
     }
 
-    void sectionsCloseAndStayClosed()
-    {
+    void sectionsCloseAndStayClosed() {
         AdvancedSearchWidget w;
         w.setSearchText("预算");
         w.slotHeadClicked("任务");
@@ -199,8 +189,7 @@ private slots:
         QVERIFY(bodiesOf(w, "任务") > 0);
     }
 
-    void contactsAndGroupsBySection()
-    {
+    void contactsAndGroupsBySection() {
         AdvancedSearchWidget w;
         w.setSearchText("Z"); // lowered for pinyin: people and a group, no task
         QStringList contacts;
@@ -226,8 +215,7 @@ private slots:
         QVERIFY(w.width() >= none->fontMetrics().horizontalAdvance(none->text()));
     }
 
-    void pickingOpensTheChatOrTheTask()
-    {
+    void pickingOpensTheChatOrTheTask() {
         QSignalSpy chat(m_hub, &Im_UserListManager::sigChatTo);
         QSignalSpy link(&m_signals, &Qv_PublicSignal::link_to);
         {
@@ -248,8 +236,7 @@ private slots:
         QTRY_VERIFY(!guard);
     }
 
-    void stickyHeadFollowsTheScroll()
-    {
+    void stickyHeadFollowsTheScroll() {
         AdvancedSearchWidget w;
         w.resize(440, 300);
         w.setSearchText("预算");
@@ -263,22 +250,22 @@ private slots:
         QVERIFY(!w.stickyHead()->isVisible());
     }
 
-    void previewRecordsByTypeCode_data()
-    {
+    void previewRecordsByTypeCode_data() {
         QTest::addColumn<QString>("task");
         QTest::addColumn<bool>("found");
         QTest::addColumn<QStringList>("comments");
         QTest::addColumn<QStringList>("children");
-        QTest::newRow("type 4 with a parent shows the parent's") << "t201" << true << QStringList{"c1", "c2"}
-                                                                  << QStringList{"t201"};
-        QTest::newRow("type 4 without a parent shows neither") << "t202" << true << QStringList{} << QStringList{};
-        QTest::newRow("type 1 shows its own children") << "t200" << true << QStringList{"c1", "c2"}
-                                                       << QStringList{"t201"};
-        QTest::newRow("type 2 shows comments, no children") << "t203" << true << QStringList{"c3"} << QStringList{};
+        QTest::newRow("type 4 with a parent shows the parent's")
+            << "t201" << true << QStringList{"c1", "c2"} << QStringList{"t201"};
+        QTest::newRow("type 4 without a parent shows neither")
+            << "t202" << true << QStringList{} << QStringList{};
+        QTest::newRow("type 1 shows its own children")
+            << "t200" << true << QStringList{"c1", "c2"} << QStringList{"t201"};
+        QTest::newRow("type 2 shows comments, no children")
+            << "t203" << true << QStringList{"c3"} << QStringList{};
         QTest::newRow("not stored") << "nope" << false << QStringList{} << QStringList{};
     }
-    void previewRecordsByTypeCode()
-    {
+    void previewRecordsByTypeCode() {
         QFETCH(QString, task);
         QFETCH(bool, found);
         QFETCH(QStringList, comments);
@@ -297,8 +284,7 @@ private slots:
         QCOMPARE(r.comments.start, 0);
     }
 
-    void leaderChainStopsAtAnIdSeenBefore()
-    {
+    void leaderChainStopsAtAnIdSeenBefore() {
         AdvancedSearchWidget w;
         QCOMPARE(w.leaderChain("u3"), (QMap<QString, QString>{{"u1", "张伟"}, {"u4", "赵文"}}));
         m_hub->findUserItem("u4")->setManagerId("u3"); // back to the start
@@ -309,15 +295,14 @@ private slots:
         QVERIFY(w.leaderChain("nobody").isEmpty());
     }
 
-    void previewWindowsAndTheirDismissal()
-    {
+    void previewWindowsAndTheirDismissal() {
         QList<TaskPreviewRecords> asked;
         QObject scope; // the connection ends with the test function, also when it fails
         connect(TaskSearchRelay::instance(), &TaskSearchRelay::sigMakePreviewJson, &scope,
-                               [&asked](const TaskPreviewRecords& r, TaskPreviewJson* json) {
-                                   asked << r;
-                                   json->commentInfo.insert("total", r.comments.total);
-                               });
+                [&asked](const TaskPreviewRecords& r, TaskPreviewJson* json) {
+                    asked << r;
+                    json->commentInfo.insert("total", r.comments.total);
+                });
         AdvancedSearchWidget w;
         w.move(100, 50);
         w.resize(440, 300);
@@ -350,12 +335,11 @@ private slots:
         QVERIFY(w.previews().isEmpty());
     }
 
-    void aPopupClosedWhileItsJobRunsDropsTheResult()
-    {
+    void aPopupClosedWhileItsJobRunsDropsTheResult() {
         int built = 0;
         QObject scope;
         connect(TaskSearchRelay::instance(), &TaskSearchRelay::sigMakePreviewJson, &scope,
-                               [&built](const TaskPreviewRecords&, TaskPreviewJson*) { ++built; });
+                [&built](const TaskPreviewRecords&, TaskPreviewJson*) { ++built; });
         for (int i = 0; i < 20; ++i) {
             auto* w = new AdvancedSearchWidget;
             w->slotResponseTaskPreViewShow("t200");
@@ -368,8 +352,7 @@ private slots:
             QVERIFY(!qobject_cast<TaskDetailPreViewWidget*>(top));
     }
 
-    void closingThePopupRemovesItsPreviews()
-    {
+    void closingThePopupRemovesItsPreviews() {
         auto* w = new AdvancedSearchWidget;
         w->slotResponseTaskPreViewShow("t200");
         QTRY_COMPARE(w->previews().size(), 1);
@@ -378,8 +361,7 @@ private slots:
         QTRY_VERIFY(!preview);
     }
 
-    void restingOnATaskRowAsksOnce()
-    {
+    void restingOnATaskRowAsksOnce() {
         AdvancedSearchBody row;
         row.setData(SearchResultRow{"任务", "(T1) 李娜", "t1", ":/task/RUNNING_0.png", "名字"});
         QSignalSpy ask(&row, &AdvancedSearchBody::sigRequestPreViewTaskInfo);

@@ -22,9 +22,7 @@
 namespace {
 
 // Edits at even indexes, tokens at odd ones, an edit first and last, the count kept.
-template <class Box, class Edit, class Token>
-QString alternationFault(const Box& box)
-{
+template <class Box, class Edit, class Token> QString alternationFault(const Box& box) {
     const FlowLayout* l = box.flowLayout();
     if (l->count() != 2 * box.tokenCount() + 1)
         return QStringLiteral("%1 items for %2 tokens").arg(l->count()).arg(box.tokenCount());
@@ -37,36 +35,30 @@ QString alternationFault(const Box& box)
     return QString();
 }
 
-template <class Edit>
-Edit* editAt(const FlowLayout* l, int i)
-{
+template <class Edit> Edit* editAt(const FlowLayout* l, int i) {
     return qobject_cast<Edit*>(l->itemAt(i)->widget());
 }
 
-QStringList idsOf(const UserListEditBox& box)
-{
+QStringList idsOf(const UserListEditBox& box) {
     QStringList ids;
     box.getUserIds(ids);
     return ids;
 }
 
-QStringList spyTexts(const QSignalSpy& spy)
-{
+QStringList spyTexts(const QSignalSpy& spy) {
     QStringList out;
     for (const QList<QVariant>& a : spy)
         out << a.at(0).toString() + "|" + a.at(1).toString() + "|" + a.at(2).toString();
     return out;
 }
 
-double cpuMs()
-{
+double cpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-QStringList rowsOf(const QListWidget* list)
-{
+QStringList rowsOf(const QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
         out << list->item(i)->text();
@@ -80,16 +72,14 @@ class tst_TokenEditors : public QObject {
     std::unique_ptr<SelectorFixture> m_f;
     Im_UserListManager* m_hub = nullptr;
 
-    void userBox(UserListEditBox& box)
-    {
+    void userBox(UserListEditBox& box) {
         box.setUserMap(m_hub->allUserItems());
         box.resize(300, 80);
         box.show();
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         m_f = std::make_unique<SelectorFixture>();
         m_hub = m_f->loadHub();
         QVERIFY(m_hub->isInitFinished());
@@ -97,34 +87,35 @@ private slots:
     void cleanupTestCase() { m_f.reset(); }
 
     // Person editor: sequences of operations, each followed by the ids shown and the structure.
-    void personOperationSequences_data()
-    {
+    void personOperationSequences_data() {
         QTest::addColumn<QStringList>("ops");
         QTest::addColumn<QStringList>("ids");
         QTest::addColumn<QStringList>("added");
         QTest::addColumn<QStringList>("deleted");
         QTest::newRow("add, unknown and repeated ids skipped")
-            << QStringList{"add u1,ghost,u2,u1"} << QStringList{"u1", "u2"} << QStringList{"u1", "u2"} << QStringList{};
+            << QStringList{"add u1,ghost,u2,u1"} << QStringList{"u1", "u2"} << QStringList{"u1", "u2"}
+            << QStringList{};
         QTest::newRow("set gives only the difference")
-            << QStringList{"add u1,u3", "set u1,u2"} << QStringList{"u1", "u2"} << QStringList{"u1", "u3", "u2"}
-            << QStringList{"u3"};
+            << QStringList{"add u1,u3", "set u1,u2"} << QStringList{"u1", "u2"}
+            << QStringList{"u1", "u3", "u2"} << QStringList{"u3"};
         QTest::newRow("remove the first token, then an id not shown")
             << QStringList{"add u1,u2,u3", "remove u1", "remove ghost"} << QStringList{"u2", "u3"}
             << QStringList{"u1", "u2", "u3"} << QStringList{"u1"};
         QTest::newRow("backspace at the start of an edit removes the token before it")
-            << QStringList{"add u1,u2", "backspace 4"} << QStringList{"u1"} << QStringList{"u1", "u2"} << QStringList{"u2"};
-        QTest::newRow("delete at the end of an edit removes the token after it")
-            << QStringList{"add u1,u2", "delete 0"} << QStringList{"u2"} << QStringList{"u1", "u2"} << QStringList{"u1"};
-        QTest::newRow("delete on a focused token")
-            << QStringList{"add u1,u2,u3", "tokendelete 3"} << QStringList{"u1", "u3"} << QStringList{"u1", "u2", "u3"}
+            << QStringList{"add u1,u2", "backspace 4"} << QStringList{"u1"} << QStringList{"u1", "u2"}
             << QStringList{"u2"};
-        QTest::newRow("ends do nothing")
-            << QStringList{"add u1", "backspace 0", "delete 2"} << QStringList{"u1"} << QStringList{"u1"} << QStringList{};
-        QTest::newRow("set to nothing")
-            << QStringList{"add u1,u2", "set "} << QStringList{} << QStringList{"u1", "u2"} << QStringList{"u1", "u2"};
+        QTest::newRow("delete at the end of an edit removes the token after it")
+            << QStringList{"add u1,u2", "delete 0"} << QStringList{"u2"} << QStringList{"u1", "u2"}
+            << QStringList{"u1"};
+        QTest::newRow("delete on a focused token")
+            << QStringList{"add u1,u2,u3", "tokendelete 3"} << QStringList{"u1", "u3"}
+            << QStringList{"u1", "u2", "u3"} << QStringList{"u2"};
+        QTest::newRow("ends do nothing") << QStringList{"add u1", "backspace 0", "delete 2"}
+                                         << QStringList{"u1"} << QStringList{"u1"} << QStringList{};
+        QTest::newRow("set to nothing") << QStringList{"add u1,u2", "set "} << QStringList{}
+                                        << QStringList{"u1", "u2"} << QStringList{"u1", "u2"};
     }
-    void personOperationSequences()
-    {
+    void personOperationSequences() {
         QFETCH(QStringList, ops);
         QFETCH(QStringList, ids);
         QFETCH(QStringList, added);
@@ -165,8 +156,7 @@ private slots:
         QCOMPARE(first->placeholderText().isEmpty(), !ids.isEmpty());
     }
 
-    void personTokensCarryNameMailAndId()
-    {
+    void personTokensCarryNameMailAndId() {
         UserListEditBox box;
         userBox(box);
         QSignalSpy dels(&box, &UserListEditBox::availableMailDelete);
@@ -182,20 +172,19 @@ private slots:
         QCOMPARE(spyTexts(dels), QStringList{"张伟|zhangwei@demo.local|u1"});
     }
 
-    void completionIsCaseSensitiveOnPinyinAndShortId_data()
-    {
+    void completionIsCaseSensitiveOnPinyinAndShortId_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("initials") << "zw" << QStringList{"张伟<1001>", "赵文<1004>"};
         QTest::newRow("capital initials find no pinyin") << "ZW" << QStringList{};
         QTest::newRow("full pinyin inside") << "fang" << QStringList{"王芳<1002>"};
-        QTest::newRow("short id part") << "100" << QStringList{"我<1000>", "张伟<1001>", "王芳<1002>", "李娜<1003>", "赵文<1004>"};
+        QTest::newRow("short id part")
+            << "100" << QStringList{"我<1000>", "张伟<1001>", "王芳<1002>", "李娜<1003>", "赵文<1004>"};
         QTest::newRow("Latin name as typed") << "Zo" << QStringList{"Zoe<2005>"};
         QTest::newRow("Latin name by lower-case pinyin") << "zo" << QStringList{"Zoe<2005>"};
         QTest::newRow("nothing") << "qqq" << QStringList{};
     }
-    void completionIsCaseSensitiveOnPinyinAndShortId()
-    {
+    void completionIsCaseSensitiveOnPinyinAndShortId() {
         QFETCH(QString, typed);
         QFETCH(QStringList, rows);
         UserListEditBox box;
@@ -209,8 +198,7 @@ private slots:
         QCOMPARE(box.tokenCount(), 0);
     }
 
-    void pickAddsOneTokenAndOneSignal()
-    {
+    void pickAddsOneTokenAndOneSignal() {
         UserListEditBox box;
         userBox(box);
         QSignalSpy adds(&box, &UserListEditBox::availableMailAdd);
@@ -238,13 +226,13 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("10"));
     }
 
-    void moreThanSevenMatchesScroll()
-    {
+    void moreThanSevenMatchesScroll() {
         QMap<QString, Im_UserItemData*> users;
         std::vector<std::unique_ptr<Im_UserItemData>> owned;
         for (int i = 0; i < 10; ++i) {
-            owned.push_back(std::make_unique<Im_UserItemData>(QStringLiteral("p%1").arg(i), QStringLiteral("同事%1").arg(i),
-                                                              QString(), QString(), QString(), QString(), 1));
+            owned.push_back(std::make_unique<Im_UserItemData>(QStringLiteral("p%1").arg(i),
+                                                              QStringLiteral("同事%1").arg(i), QString(),
+                                                              QString(), QString(), QString(), 1));
             owned.back()->setSimpleId(QStringLiteral("90%1").arg(i));
             users.insert(owned.back()->id(), owned.back().get());
         }
@@ -260,8 +248,7 @@ private slots:
         QCOMPARE(rowsOf(box.suggestionList()), QStringList{"同事9<909>"});
     }
 
-    void singleUserModeRewritesTheToken()
-    {
+    void singleUserModeRewritesTheToken() {
         UserListEditBox box;
         userBox(box);
         box.setSingleUser(true);
@@ -280,8 +267,7 @@ private slots:
         QCOMPARE(token->toolTip(), QStringLiteral("1002"));
     }
 
-    void backspaceJoinsTheTextBeforeTheToken()
-    {
+    void backspaceJoinsTheTextBeforeTheToken() {
         UserListEditBox box;
         userBox(box);
         box.addUserIds({"u1"});
@@ -298,8 +284,7 @@ private slots:
         QCOMPARE(after->text(), QStringLiteral("acd"));
     }
 
-    void escapeTravelsOnToTheParent()
-    {
+    void escapeTravelsOnToTheParent() {
         QWidget parent;
         UserListEditBox box(&parent);
         box.setUserMap(m_hub->allUserItems());
@@ -308,8 +293,7 @@ private slots:
         QCOMPARE(esc.count(), 1);
     }
 
-    void tokenLooksAndKeys()
-    {
+    void tokenLooksAndKeys() {
         UserDisp noId("某人;", "tip", QString(), 20);
         QCOMPARE(noId.palette().color(QPalette::Text), QColor(Qt::red));
         QVERIFY(noId.toolTip().isEmpty() && noId.whatsThis().isEmpty());
@@ -331,8 +315,7 @@ private slots:
     }
 
     // Mail address editor.
-    void addressRule_data()
-    {
+    void addressRule_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::newRow("plain") << "wangfang@demo.local" << true;
@@ -350,26 +333,33 @@ private slots:
         QTest::newRow("upper case") << "Wang@Demo.CN" << true;
         QTest::newRow("empty") << "" << false;
     }
-    void addressRule()
-    {
+    void addressRule() {
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QCOMPARE(MailAddrText::isValidAddress(text), valid);
     }
 
-    void rowTextReadsBack_data()
-    {
+    void rowTextReadsBack_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("mail");
-        QTest::newRow("plain") << "王芳<wangfang@demo.local>" << "王芳" << "wangfang@demo.local";
-        QTest::newRow("name with <") << "A<B<x@y.cn>" << "A" << "B<x@y.cn";
-        QTest::newRow("name with >") << "A>B<x@y.cn>" << "A>B" << "x@y.cn>";
-        QTest::newRow("no brackets") << "plain" << "plain" << "plain";
-        QTest::newRow("no closing") << "n<m@x.cn" << "n" << "m@x.cn";
+        QTest::newRow("plain") << "王芳<wangfang@demo.local>"
+                               << "王芳"
+                               << "wangfang@demo.local";
+        QTest::newRow("name with <") << "A<B<x@y.cn>"
+                                     << "A"
+                                     << "B<x@y.cn";
+        QTest::newRow("name with >") << "A>B<x@y.cn>"
+                                     << "A>B"
+                                     << "x@y.cn>";
+        QTest::newRow("no brackets") << "plain"
+                                     << "plain"
+                                     << "plain";
+        QTest::newRow("no closing") << "n<m@x.cn"
+                                    << "n"
+                                    << "m@x.cn";
     }
-    void rowTextReadsBack()
-    {
+    void rowTextReadsBack() {
         QFETCH(QString, text);
         QFETCH(QString, name);
         QFETCH(QString, mail);
@@ -378,25 +368,33 @@ private slots:
         QCOMPARE(row.mail, mail);
     }
 
-    void separatorsFinishATypedAddress_data()
-    {
+    void separatorsFinishATypedAddress_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QStringList>("valid");
         QTest::addColumn<QString>("left");
-        QTest::newRow(";") << "a@b.cn" << ";" << QStringList{"a@b.cn"} << "";
-        QTest::newRow("；") << "a@b.cn" << "；" << QStringList{"a@b.cn"} << "";
-        QTest::newRow(",") << "a@b.cn" << "," << QStringList{"a@b.cn"} << "";
-        QTest::newRow("，") << "a@b.cn" << "，" << QStringList{"a@b.cn"} << "";
-        QTest::newRow("blank") << "a@b.cn" << " " << QStringList{"a@b.cn"} << "";
-        QTest::newRow("tab") << "a@b.cn" << "\t" << QStringList{"a@b.cn"} << "";
-        QTest::newRow("plus address") << "a+b@c.cn" << ";" << QStringList{"a+b@c.cn"} << "";
-        QTest::newRow("invalid stays with its separator") << "not-an-address" << ";" << QStringList{} << "not-an-address;";
-        QTest::newRow("pasted list stays whole") << "a@b.cn;c@d.cn" << ";" << QStringList{} << "a@b.cn;c@d.cn;";
-        QTest::newRow("blank text") << " " << ";" << QStringList{} << " ;";
+        QTest::newRow(";") << "a@b.cn"
+                           << ";" << QStringList{"a@b.cn"} << "";
+        QTest::newRow("；") << "a@b.cn"
+                            << "；" << QStringList{"a@b.cn"} << "";
+        QTest::newRow(",") << "a@b.cn"
+                           << "," << QStringList{"a@b.cn"} << "";
+        QTest::newRow("，") << "a@b.cn"
+                            << "，" << QStringList{"a@b.cn"} << "";
+        QTest::newRow("blank") << "a@b.cn"
+                               << " " << QStringList{"a@b.cn"} << "";
+        QTest::newRow("tab") << "a@b.cn"
+                             << "\t" << QStringList{"a@b.cn"} << "";
+        QTest::newRow("plus address") << "a+b@c.cn"
+                                      << ";" << QStringList{"a+b@c.cn"} << "";
+        QTest::newRow("invalid stays with its separator") << "not-an-address"
+                                                          << ";" << QStringList{} << "not-an-address;";
+        QTest::newRow("pasted list stays whole") << "a@b.cn;c@d.cn"
+                                                 << ";" << QStringList{} << "a@b.cn;c@d.cn;";
+        QTest::newRow("blank text") << " "
+                                    << ";" << QStringList{} << " ;";
     }
-    void separatorsFinishATypedAddress()
-    {
+    void separatorsFinishATypedAddress() {
         QFETCH(QString, typed);
         QFETCH(QString, separator);
         QFETCH(QStringList, valid);
@@ -420,8 +418,7 @@ private slots:
         }
     }
 
-    void suggestionsAndPicks()
-    {
+    void suggestionsAndPicks() {
         MailAddrEditBox box;
         box.setContactMap(m_hub->allUserItems(), {SelectorFixture::contact("x1", "li@partner.cn", "外部李"),
                                                   SelectorFixture::contact("x2", "odd@partner.cn", "A<B")});
@@ -453,8 +450,7 @@ private slots:
         QCOMPARE(list.first().status, -1);
     }
 
-    void bulkOperations()
-    {
+    void bulkOperations() {
         MailAddrEditBox box;
         box.setContactMap(m_hub->allUserItems(), {SelectorFixture::contact("x1", "li@partner.cn", "外部李")});
         QSignalSpy adds(&box, &MailAddrEditBox::availableMailAdd);
@@ -481,7 +477,8 @@ private slots:
         box.getAddrIds(ids);
         QCOMPARE(ids, QStringList{"x1"});
         // addEmployees replaces what was shown.
-        box.addEmployees({SelectorFixture::contact("e1", "e1@x.cn", "一"), SelectorFixture::contact("e2", "e2@x.cn", "")});
+        box.addEmployees(
+            {SelectorFixture::contact("e1", "e1@x.cn", "一"), SelectorFixture::contact("e2", "e2@x.cn", "")});
         QList<InBoxContactInfo> out;
         box.getEmployeeList(out);
         QCOMPARE(out.size(), 2);
@@ -489,8 +486,7 @@ private slots:
         QVERIFY((alternationFault<MailAddrEditBox, MailAddrEdit, MailAddrDisp>(box)).isEmpty());
     }
 
-    void removingInsideTheAddSignalKeepsTheCount()
-    {
+    void removingInsideTheAddSignalKeepsTheCount() {
         MailAddrEditBox box;
         box.setSingleAddress(true);
         box.setNoAutoResize(true);
@@ -504,8 +500,7 @@ private slots:
         QVERIFY((alternationFault<MailAddrEditBox, MailAddrEdit, MailAddrDisp>(box)).isEmpty());
     }
 
-    void singleAddressReplaces()
-    {
+    void singleAddressReplaces() {
         MailAddrEditBox box;
         box.setSingleAddress(true);
         box.setContactMap(m_hub->allUserItems(), {});
@@ -525,8 +520,7 @@ private slots:
         QCOMPARE(adds.count(), 2); // a typed address gives no signal
     }
 
-    void mailKeysAtTheTextEnds()
-    {
+    void mailKeysAtTheTextEnds() {
         MailAddrEditBox box;
         box.addMailAddrs({"a@x.cn", "b@x.cn"});
         MailAddrEdit* first = editAt<MailAddrEdit>(box.flowLayout(), 0);
@@ -552,8 +546,7 @@ private slots:
         QVERIFY(!editAt<MailAddrEdit>(box.flowLayout(), 0)->placeholderText().isEmpty());
     }
 
-    void editWidthFollowsText()
-    {
+    void editWidthFollowsText() {
         MailAddrEdit edit(QString(), 28);
         edit.setPlaceholder(QString());
         QCOMPARE(edit.width(), 8);
@@ -571,16 +564,15 @@ private slots:
     // many are there: the time of 8 000 stays near four times that of 2 000 (a scan of all tokens
     // per token makes it sixteen), and a token costs well under a millisecond (a style sheet
     // parsed per token took more). Thread CPU time, so a busy machine does not count.
-    void largePickStaysLinear()
-    {
+    void largePickStaysLinear() {
         const auto timeFor = [](int people) {
             QMap<QString, Im_UserItemData*> users;
             QList<Im_UserItemData*> owned;
             QStringList ids;
             for (int i = 0; i < people; ++i) {
                 const QString id = QStringLiteral("p%1").arg(i);
-                auto* u = new Im_UserItemData(id, QStringLiteral("员工%1").arg(i), QString(), QString(), QString(),
-                                              QString(), 0);
+                auto* u = new Im_UserItemData(id, QStringLiteral("员工%1").arg(i), QString(), QString(),
+                                              QString(), QString(), 0);
                 owned << u;
                 users.insert(id, u);
                 ids << id;
@@ -602,7 +594,8 @@ private slots:
         QVERIFY(small >= 0 && large >= 0);
         qInfo("2000 people: %.0f ms, 8000 people: %.0f ms", small, large);
         QVERIFY2(large < 6000, qPrintable(QString::number(large)));
-        QVERIFY2(large < 8 * qMax(small, 20.0), qPrintable(QStringLiteral("%1 against %2").arg(large).arg(small)));
+        QVERIFY2(large < 8 * qMax(small, 20.0),
+                 qPrintable(QStringLiteral("%1 against %2").arg(large).arg(small)));
     }
 };
 
