@@ -184,11 +184,21 @@ private slots:
             QMutexLocker l(&core.lock);
             QVERIFY(!core.fired.contains(43));
         }
-        // Nothing left to wait for: the loop sleeps its idle wait.
+        // Nothing left to wait for: the loop sleeps until something wakes it, longer than any
+        // poll interval an idle client could afford (it once woke every 5 s).
         QTRY_COMPARE_WITH_TIMEOUT(core.currentWaitMs(), UdpCore::kIdleWaitMs, 2000);
         const uint64_t passes = core.loopPasses();
-        QTest::qWait(300);
+        QTest::qWait(5500);
         QCOMPARE(core.loopPasses(), passes);
+        // A timer set then still ends the wait at once.
+        t.restart();
+        core.setTimer(45, 0, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     QMutexLocker l(&core.lock);
+                                     return core.fired.contains(45);
+                                 }()),
+                                 2000);
+        QVERIFY(t.elapsed() < 1000);
     }
 
     // A batch the system takes in parts: every datagram is tried once, in order; a refused one

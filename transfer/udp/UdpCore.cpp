@@ -6,6 +6,7 @@
 #include "transfer/udp/UTException.h"
 #include "transfer/udp/UdpProtocol.h"
 
+#include <limits>
 #include <vector>
 
 UdpCore::UdpCore(Clock* clock) : m_clock(clock ? clock : systemClock()), m_timers(m_clock) {
@@ -45,6 +46,7 @@ void UdpCore::start(uint16_t port, uint16_t searchFrom, uint32_t bindIp) {
         }
     }
     m_self = UdpAddress::loopback(m_socket.localAddress().hostPort());
+    m_waitMs = 0;
     if (m_thread.start() == -1) {
         m_socket.close();
         throw UTException(1, 5, -1);
@@ -173,6 +175,6 @@ void UdpCore::receiveLoop() {
             }
         }
         const int64_t wait = m_timers.nextWait(m_clock->nowMs());
-        m_waitMs = wait < 0 ? kIdleWaitMs : int(qMin<int64_t>(wait, kIdleWaitMs));
+        m_waitMs = wait < 0 ? kIdleWaitMs : int(qMin<int64_t>(wait, std::numeric_limits<int>::max()));
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The socket, the receive thread and the timer table of one transfer endpoint (a client's
 // transport or the relay). It knows nothing of sessions: parsed packets, due timers and one call
-// per loop pass go to the three overrides. The loop waits exactly until the next deadline, and a
-// timer set from another thread ends the wait with a null datagram to the core's own socket.
+// per loop pass go to the three overrides. The loop waits exactly until the next deadline, with
+// no deadline until a datagram comes, and a timer set from another thread (or a queued request, or
+// stop) ends the wait with a null datagram to the core's own socket.
 //
 // Threads: start/stop on the owner's thread; sendTo, wake, setTimer and killTimer from any
 // thread; the overrides run on the receive thread. A derived class stops the core in its own
@@ -23,7 +24,8 @@ class Packet;
 class UdpCore {
 public:
     static constexpr uint16_t kFirstSearchedPort = 5000;
-    static constexpr int kIdleWaitMs = 5000;
+    // The wait with no timer set: for ever. Whatever gives the loop work wakes it.
+    static constexpr int kIdleWaitMs = -1;
     static constexpr int kMaxDrainPerPass = 512;
     // Datagrams taken from the socket with one call.
     static constexpr int kReceiveBatch = 32;
@@ -81,7 +83,8 @@ private:
     UdpAddress m_self;
     UdpSocket m_socket;
     Win32Thread m_thread;
-    std::atomic<int> m_waitMs{kIdleWaitMs};
+    // The first pass of each start does not wait: what was queued before it is seen at once.
+    std::atomic<int> m_waitMs{0};
     std::atomic<uint64_t> m_passes{0};
     TimerStore m_timers;
     bool m_started = false;
