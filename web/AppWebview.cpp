@@ -84,6 +84,10 @@ AppWebview::~AppWebview() {
     dropProgress();
 }
 
+bool AppWebview::hasWorkRunning() const {
+    return isDownloading() || runningUploads() > 0 || m_docUploadManager || BaseWebView::hasWorkRunning();
+}
+
 QStringList AppWebview::allApiNames() const { return m_appApiNameMap.keys() + apiNames(); }
 
 void AppWebview::loadUrl(const QString& url) { loadUrlPosting(url, QByteArray()); }

@@ -37,6 +37,7 @@ public:
     bool isDownloading() const { return m_templateDownload != nullptr; }
     int runningUploads() const { return m_uploadAgents.size(); }
     DocUploadWindow* docUploadWindow() const { return m_docUploadManager; }
+    bool hasWorkRunning() const override;
 
     // Tests shorten the wait before a stalled download is reported.
     static void setTemplateTimeout(int ms);

@@ -108,6 +108,17 @@ BaseWebView::~BaseWebView() {
     m_printView = nullptr;
 }
 
+bool BaseWebView::hasWorkRunning() const {
+    if (pendingJobs() > 0 || pendingHttpAgentCount() > 0 || m_printView || m_printPreview)
+        return true;
+    if (QMenu* menu = m_menu.menu(); menu && menu->isVisible())
+        return true;
+    for (const auto& w : m_attachWidgets)
+        if (w)
+            return true;
+    return false;
+}
+
 int BaseWebView::pendingJobs() const {
     return m_imageUploads.size() + m_htmlUploads.size() + m_htmlDownloads.size() + m_imgSaveDownloads.size();
 }
@@ -475,6 +486,7 @@ void BaseWebView::readyToPrint() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QObject::destroyed, this, &QWidget::close);
     connect(dialog, &QPrintPreviewDialog::paintRequested, this, &BaseWebView::slotPrintPreview);
+    m_printPreview = dialog;
     dialog->show();
 }
 

@@ -58,6 +58,9 @@ public:
     int pendingJobs() const;
     // Agent requests that were started and have not answered yet.
     int pendingHttpAgentCount() const;
+    // Something started from this page still needs the view: a request, an upload or download, an
+    // attachment window, a print view or an open menu. While it does, the view must stay.
+    virtual bool hasWorkRunning() const;
 
     // Copy conversion and the selection test of the menus.
     static QString htmlForCopy(const QString& html);
@@ -142,6 +145,7 @@ private:
     QStringList m_imgSaveDownloads;
     WebContextMenu m_menu;
     QPointer<BaseWebView> m_printView;
+    QPointer<QWidget> m_printPreview;
     QMap<QString, int> m_apiNameMap;
     WebPageBridge* m_bridge = nullptr;
 };

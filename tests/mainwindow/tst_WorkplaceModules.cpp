@@ -227,9 +227,14 @@ private slots:
         }
 
         // A link of the work-summary page opens the summary in the detail tab of its application.
-        auto* summaries =
-            qobject_cast<AppWorkForm*>(work->appPage(MainWork::pageForCheckType(CheckWorkSummary)));
+        // Chosen again: a module's page is let go while another one is shown, and loaded anew.
+        const int summaryPage = MainWork::pageForCheckType(CheckWorkSummary);
+        work->setCurWidget(summaryPage);
+        auto* summaries = qobject_cast<AppWorkForm*>(work->appPage(summaryPage));
         QVERIFY(summaries);
+        QVERIFY(summaries->view());
+        QTRY_COMPARE_WITH_TIMEOUT(frameTitle(summaries->view()), QStringLiteral("工作总结"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(summaries->view()->isLoaded(), 10000);
         summaries->view()->page()->mainFrame()->evaluateJavaScript(
             QStringLiteral("document.querySelector('a.detail').onclick()"));
         AppDetailTabWin* detail = nullptr;

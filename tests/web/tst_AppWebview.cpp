@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -297,6 +298,60 @@ private slots:
         // The frame's web dialog gets the guarded work view.
         std::unique_ptr<QWebView> dialogView(FrameHooks::instance().makeWorkWebView());
         QVERIFY(qobject_cast<WorkWebView*>(dialogView.get()));
+    }
+
+    // A work-area page hidden because another module was chosen lets its view go, unless
+    // something started from it still needs it; the next load makes it anew.
+    void hiddenPageLetsItsViewGo_data() {
+        QTest::addColumn<int>("appType");
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("nothing running") << int(WebAppKpi) << "" << false;
+        QTest::newRow("request without its answer yet") << int(WebAppKpi) << "agent" << true;
+        QTest::newRow("print view open") << int(WebAppProject) << "print" << true;
+        QTest::newRow("system management, loaded once") << int(WebAppAdmin) << "" << true;
+        QTest::newRow("main window hidden, not another module") << int(WebAppCrm) << "window" << true;
+    }
+    void hiddenPageLetsItsViewGo() {
+        QFETCH(int, appType);
+        QFETCH(QString, running);
+        QFETCH(bool, kept);
+        m_api.script(QUrl(WebAppModule::workPageAddress(appType)).path(), webHtml(webRecorderPage()));
+        HttpTestReply silent = HttpTestReply::json("{}");
+        silent.stallAfter = 0;
+        m_api.script(QStringLiteral("/qtask/silent.json"), silent);
+        QWidget window;
+        auto* stack = new QStackedWidget(&window);
+        stack->addWidget(new QWidget);
+        auto* holder = new QWidget;
+        auto* form = new AppWorkForm(appType, holder);
+        stack->addWidget(holder);
+        stack->setCurrentIndex(1);
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        form->loadAppPage();
+        QTRY_VERIFY_WITH_TIMEOUT(form->view()->isLoaded(), 8000);
+        QPointer<AppWebview> first = form->view();
+        if (running == QLatin1String("agent"))
+            QVERIFY(first->notify(appReq("client_http_agent", {{"url", "/silent.json"}, {"type", "post"}})));
+        if (running == QLatin1String("print"))
+            QVERIFY(first->notify(QStringLiteral(R"({"apiName":"print_html","params":"/qtask/page.html"})")));
+        if (running == QLatin1String("window"))
+            window.hide();
+        else
+            stack->setCurrentIndex(0);
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(!first.isNull(), kept);
+        QCOMPARE(form->view() != nullptr, kept);
+        // Chosen again: loaded, in a view of its own if the old one went.
+        window.show();
+        stack->setCurrentIndex(1);
+        form->loadAppPage();
+        QVERIFY(form->view());
+        QTRY_VERIFY_WITH_TIMEOUT(form->view()->isLoaded(), 8000);
+        QVERIFY(form->view()->isVisible());
     }
 
     void attendanceProgramMissing() {
