@@ -5,7 +5,8 @@
 // Run it twice with the same folder: the first run is a first sign-in (the full organisation
 // sync), the second a later one. With QV_BENCH_MODULES=1 every module of the work area and the
 // task diagram are opened once before the memory is read, as a user who has looked at all of them;
-// with QV_BENCH_IDLE=SECONDS the CPU used while left alone afterwards is printed.
+// with QV_BENCH_IDLE=SECONDS the CPU used while left alone afterwards is printed, and each thread's
+// share and wake-ups (QV_BENCH_IDLE_FROM=SECONDS: not before that long after the sign-in).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@
 
 #include <unistd.h>
 
+#include "app/AppEntry.h"
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "contacts/Im_UserListManager.h"
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(home + QStringLiteral("/Documents"));
     qputenv("HOME", QFile::encodeName(home));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    // As the program does before its application object exists.
+    prepareProcess(1, argv);
     QApplication app(argc, argv);
     const QString people = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("10000");
     const QString departments = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("500");
@@ -173,15 +177,47 @@ int main(int argc, char** argv) {
                            ? (f.at(11).toDouble() + f.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK))
                            : -1.0;
             };
+            // Each thread's CPU nanoseconds and the times it was run (its schedstat), by "name tid".
+            const auto threads = [] {
+                QMap<QString, QPair<qint64, qint64>> out;
+                const QString dir = QStringLiteral("/proc/self/task");
+                for (const QString& tid : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                    QFile comm(dir + QLatin1Char('/') + tid + QStringLiteral("/comm"));
+                    QFile sched(dir + QLatin1Char('/') + tid + QStringLiteral("/schedstat"));
+                    if (!comm.open(QIODevice::ReadOnly) || !sched.open(QIODevice::ReadOnly))
+                        continue;
+                    const QList<QByteArray> f = sched.readAll().simplified().split(' ');
+                    if (f.size() > 2)
+                        out.insert(QString::fromUtf8(comm.readAll().trimmed()) + QLatin1Char(' ') + tid,
+                                   qMakePair(f.at(0).toLongLong(), f.at(2).toLongLong()));
+                }
+                return out;
+            };
+            // QV_BENCH_IDLE_FROM=SECONDS: the window starts that long after the sign-in at the earliest.
+            if (const qint64 from = qEnvironmentVariableIntValue("QV_BENCH_IDLE_FROM") * 1000LL;
+                from > clock.elapsed()) {
+                QEventLoop wait;
+                QTimer::singleShot(int(from - clock.elapsed()), &wait, &QEventLoop::quit);
+                wait.exec();
+            }
+            const qint64 startedAt = clock.elapsed();
             const double before = cpu();
+            const QMap<QString, QPair<qint64, qint64>> threadsBefore = threads();
             QElapsedTimer wall;
             wall.start();
             QEventLoop loop;
             QTimer::singleShot(idle * 1000, &loop, &QEventLoop::quit);
             loop.exec();
             const double used = cpu() - before;
-            std::printf("idle: %.2f s of CPU in %.1f s, %.3f %% of a core\n", used, wall.elapsed() / 1000.0,
-                        100.0 * used / (wall.elapsed() / 1000.0));
+            const QMap<QString, QPair<qint64, qint64>> threadsAfter = threads();
+            std::printf("idle from +%lld s: %.2f s of CPU in %.1f s, %.3f %% of a core\n", startedAt / 1000,
+                        used, wall.elapsed() / 1000.0, 100.0 * used / (wall.elapsed() / 1000.0));
+            for (auto it = threadsAfter.cbegin(); it != threadsAfter.cend(); ++it) {
+                const QPair<qint64, qint64> was = threadsBefore.value(it.key());
+                if (it.value().second > was.second)
+                    std::printf("  %s: %.1f ms, %lld wake-ups\n", qPrintable(it.key()),
+                                (it.value().first - was.first) / 1e6, it.value().second - was.second);
+            }
         }
         main.on_MainQuit();
         if (!QTest::qWaitFor([&] { return main.isQuitting(); }, 10000))
