@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTranslator>
 
+#include <malloc.h>
+
 bool schemeFromArguments(int argc, char** argv, bool initial) {
     bool https = initial;
     for (int i = 1; i < argc; ++i) {
@@ -36,6 +38,12 @@ void prepareProcess(int argc, char** argv) {
     // complain on standard error each time the bearer starts polling.
     if (!qEnvironmentVariableIsSet("QT_BEARER_POLL_TIMEOUT"))
         qputenv("QT_BEARER_POLL_TIMEOUT", "2147483647");
+    // glibc gives each thread that allocates while another holds the heap an arena of its own (up
+    // to eight a core); what one arena keeps free the others cannot use, and the client's some
+    // thirty threads mostly wait. Two arenas hold what the few busy ones need. Before the first
+    // thread starts; the user's MALLOC_ARENA_MAX still wins.
+    if (!qEnvironmentVariableIsSet("MALLOC_ARENA_MAX"))
+        mallopt(M_ARENA_MAX, kHeapArenas);
 }
 
 void setUpApplication(QApplication& app) {

@@ -10,6 +10,8 @@ bool schemeFromArguments(int argc, char** argv, bool initial = true);
 // What must be settled before the application object exists: the scheme from the arguments and
 // the environment the platform plug-in and the C library read at start.
 void prepareProcess(int argc, char** argv);
+// The heap arenas the C library may make for the process's threads, set by prepareProcess.
+constexpr int kHeapArenas = 2;
 
 // What start-up sets on the application: the global style sheet, the Chinese translators (owned
 // by the application) and that closing the last window does not quit (the tray keeps running).

@@ -6,7 +6,29 @@
 #include <QApplication>
 #include <QTest>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <vector>
+
+#include <malloc.h>
+
+namespace {
+// Heaps the C library's allocator has made in this process so far (malloc_info's <heap> entries).
+int heapArenas() {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&text, &size);
+    if (!f)
+        return -1;
+    malloc_info(0, f);
+    std::fclose(f);
+    const int n = QByteArray(text, int(size)).count("<heap nr=");
+    std::free(text);
+    return n;
+}
+} // namespace
 
 class tst_StartUpSettings : public QObject {
     Q_OBJECT
@@ -14,6 +36,7 @@ private slots:
     void schemeAndEnvironment_data();
     void schemeAndEnvironment();
     void applicationSettings();
+    void threadsShareAFewHeaps();
 };
 
 void tst_StartUpSettings::schemeAndEnvironment_data() {
@@ -66,6 +89,36 @@ void tst_StartUpSettings::applicationSettings() {
     // Both catalogues answer: Qt's own dialogs and our message boxes speak Chinese.
     QCOMPARE(QCoreApplication::translate("QvMessageBox", "Cancel"), QStringLiteral("取消"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+}
+
+void tst_StartUpSettings::threadsShareAFewHeaps() {
+    if (qEnvironmentVariableIsSet("MALLOC_ARENA_MAX"))
+        QSKIP("the environment sets the arenas itself");
+    const int before = heapArenas();
+    QVERIFY(before >= 1);
+    char name[] = "QuorVane";
+    char* argv[] = {name};
+    prepareProcess(1, argv);
+    // Eight threads allocating at once, each holding its blocks until all have theirs: without a
+    // limit every one of them gets an arena of its own.
+    std::atomic<int> holding{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&holding] {
+            std::vector<void*> blocks;
+            for (int i = 0; i < 1000; ++i)
+                blocks.push_back(std::malloc(512));
+            ++holding;
+            while (holding.load() < 8)
+                std::this_thread::yield();
+            for (void* b : blocks)
+                std::free(b);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    const int after = heapArenas();
+    QVERIFY2(after <= qMax(kHeapArenas, before),
+             qPrintable(QStringLiteral("%1 heaps, %2 before").arg(after).arg(before)));
 }
 
 QTEST_MAIN(tst_StartUpSettings)
