@@ -17,6 +17,10 @@ for b in "${builds[@]}"; do
 done
 work=$(mktemp -d "${TMPDIR:-/tmp}/qv-mem.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# The login's marks of a running client live in the temporary folder: two of these scripts side
+# by side must not see each other's client.
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
 for r in $(seq "$rounds"); do
   order=("${builds[@]}")
   [ $((r % 2)) = 0 ] && [ ${#builds[@]} = 2 ] && order=("${builds[1]}" "${builds[0]}")
@@ -35,15 +39,15 @@ for r in $(seq "$rounds"); do
     anon=$(sed -n 's/^signed in: RssAnon: \([0-9]*\) kB/\1/p' "$out")
     idle=$(sed -n 's/^idle.*, \([0-9.]*\) % of a core/\1/p' "$out")
     echo "round $r $b: resident ${rss:-?} kB, anonymous ${anon:-?} kB${idle:+, idle $idle %} (load $(cut -d' ' -f1-3 /proc/loadavg))"
-    echo "$b ${rss:-0} ${anon:-0} ${idle:-0}" >>"$work/all"
-    echo "$r $b ${rss:-0}" >>"$work/rounds"
+    # A run that did not sign in counts in no median.
+    [ -n "$rss" ] && echo "$b $rss ${anon:-0} ${idle:-0}" >>"$work/all" && echo "$r $b $rss" >>"$work/rounds"
     rm -rf "$home"
   done
 done
 for b in "${builds[@]}"; do
   for col in 2 3 4; do
-    grep "^$b " "$work/all" | cut -d' ' -f$col | sort -n | awk '{v[NR]=$1} END {printf "%s ", (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'
-  done | awk -v b="$b" '{printf "median %s: resident %.1f MiB, anonymous %.1f MiB, idle %s %%\n", b, $1/1024, $2/1024, $3}'
+    grep "^$b " "$work/all" 2>/dev/null | cut -d' ' -f$col | sort -n | awk '{v[NR]=$1} END {printf "%s ", (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'
+  done | awk -v b="$b" 'NF == 3 {printf "median %s: resident %.1f MiB, anonymous %.1f MiB, idle %s %%\n", b, $1/1024, $2/1024, $3}'
 done
 if [ ${#builds[@]} = 2 ]; then
   for r in $(seq "$rounds"); do
