@@ -132,7 +132,7 @@ bool chooseInMailMenu(const QString& caption) {
     const QModelIndex index = tree->indexOfType(CheckEmailBox);
     tree->scrollTo(index);
     const QPoint at = tree->visualRect(index).center();
-    bool chosen = false;
+    QString triggered;
     QTimer pick;
     pick.setInterval(20);
     QObject::connect(&pick, &QTimer::timeout, [&] {
@@ -140,10 +140,13 @@ bool chooseInMailMenu(const QString& caption) {
         if (!menu)
             return;
         pick.stop();
+        QObject::connect(menu, &QMenu::triggered, &pick,
+                         [&](QAction* a) { triggered = a->text().trimmed(); });
         for (QAction* a : menu->actions())
             if (a->text().trimmed() == caption) {
-                chosen = true;
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                // By the keyboard: the entries' places may still change while the menu is polished.
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
                 return;
             }
         menu->close();
@@ -151,7 +154,7 @@ bool chooseInMailMenu(const QString& caption) {
     pick.start();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
     QApplication::sendEvent(tree->viewport(), &event);
-    return chosen;
+    return triggered == caption;
 }
 
 } // namespace
@@ -378,7 +381,7 @@ private slots:
     void emptyingABoxAsksFirst() {
         QFETCH(QString, entry);
         QFETCH(QString, boxName);
-        const bool drafts = boxName == QLatin1String("草稿箱");
+        const bool drafts = boxName == QStringLiteral("草稿箱");
         DBMailDraft* draftDb = DBManager::instance()->mailDraftDb();
         if (drafts)
             for (const char* title : {"未写完的一封", "未写完的另一封"}) {
