@@ -2,8 +2,12 @@
 // reads a mail with an attachment (the unread count goes down, the saved file equals the served
 // one) and writes to wangfang with an attachment; wangfang's client, in a second process
 // (mail_e2e_peer), gets the "新邮件" notice and opens the mail and its file in the detail window.
-// Then a synchronisation that a stalled server held up gives up, and the next one runs.
+// Then what lina does stays done on the service: 删除 and 恢复 in the reading pane, and the
+// emptying of a box from the navigation's mail menu after its question. Last, a synchronisation
+// that a stalled server held up gives up, and the next one runs.
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -11,6 +15,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 #include "api/ApiUrls.h"
@@ -23,6 +28,7 @@
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
+#include "pages/FunctionTreeWidget.h"
 #include "pages/PagesPrompts.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
@@ -30,6 +36,7 @@
 #include "task/selectors/MailAddrEdit.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/mail/MailEndToEnd.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoMailApi.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
@@ -97,6 +104,57 @@ bool syncToTheEnd(int ms) {
         return false;
     sync->syncInBox();
     return demoWaitFor([sync] { return !sync->isSyncNow() && sync->waitForJobs(0); }, ms);
+}
+
+// Clicks the reading pane's button captioned `text`; false while the pane shows none.
+QString clickPaneButton(const QString& text) {
+    return QStringLiteral(
+               "(function(){var b=[].slice.call(document.querySelectorAll('#pane .actions button'))"
+               ".filter(function(x){return x.textContent==='%1';})[0];"
+               "if(!b)return false;b.click();return true;})()")
+        .arg(text);
+}
+
+QString rowShown(const QString& id) {
+    return QStringLiteral("document.querySelector('.row[data-id=\"%1\"]')!==null").arg(id);
+}
+
+// Right-clicks the mail entry of the navigation, as the user does, and clicks `caption` in the
+// menu that opens; false when there is no such entry or menu.
+bool chooseInMailMenu(const QString& caption) {
+    FunctionTreeWidget* tree = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* t = qobject_cast<FunctionTreeWidget*>(w);
+            t && t->isVisible() && t->indexOfType(CheckEmailBox).isValid())
+            tree = t;
+    if (!tree)
+        return false;
+    const QModelIndex index = tree->indexOfType(CheckEmailBox);
+    tree->scrollTo(index);
+    const QPoint at = tree->visualRect(index).center();
+    QString triggered;
+    QTimer pick;
+    pick.setInterval(20);
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        pick.stop();
+        QObject::connect(menu, &QMenu::triggered, &pick,
+                         [&](QAction* a) { triggered = a->text().trimmed(); });
+        for (QAction* a : menu->actions())
+            if (a->text().trimmed() == caption) {
+                // By the keyboard: the entries' places may still change while the menu is polished.
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        menu->close();
+    });
+    pick.start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &event);
+    return triggered == caption;
 }
 
 } // namespace
@@ -271,6 +329,114 @@ private slots:
                 return false;
             },
             30000));
+    }
+
+    // 删除 in the reading pane is the service's too: it holds the mail in the deleted box, and a
+    // synchronisation afterwards leaves it there, out of the received list. 恢复 in the deleted
+    // box brings it back the same way.
+    void paneDeleteAndRestoreReachTheService() {
+        EmailBoxForm* box = m_main->findChild<EmailBoxForm*>();
+        QVERIFY(box);
+        QWebView* view = box->webView();
+        e2eRun(view, "emailList.selectTab('receive')");
+        InboxMailPage page;
+        QVERIFY(DBManager::instance()->inboxDb()->getMailPage(page, MailBoxReceive, MailNewestFirst, 50, 0));
+        QVERIFY(!page.mails.isEmpty());
+        const QString id = page.mails.first().id;
+        QCOMPARE(serverDeleteState(id), 0);
+        QVERIFY(demoWaitFor([&] { return e2eRun(view, rowShown(id)).toBool(); }, 10000));
+        e2eRun(view, QStringLiteral("emailList.choose('%1')").arg(id));
+        QVERIFY(demoWaitFor([&] { return e2eRun(view, clickPaneButton(QStringLiteral("删除"))).toBool(); },
+                            10000));
+        QVERIFY(demoWaitFor([&] { return serverDeleteState(id) == 2; }, 10000));
+        QVERIFY(demoWaitFor([&] { return storedDeleteState(id) == 2; }, 10000));
+        QVERIFY(syncToTheEnd(20000));
+        QCOMPARE(storedDeleteState(id), 2);
+        QVERIFY(demoWaitFor([&] { return !e2eRun(view, rowShown(id)).toBool(); }, 10000));
+
+        e2eRun(view, "emailList.selectTab('delete')");
+        QVERIFY(demoWaitFor([&] { return e2eRun(view, rowShown(id)).toBool(); }, 10000));
+        e2eRun(view, QStringLiteral("emailList.choose('%1')").arg(id));
+        QVERIFY(demoWaitFor([&] { return e2eRun(view, clickPaneButton(QStringLiteral("恢复"))).toBool(); },
+                            10000));
+        QVERIFY(demoWaitFor([&] { return serverDeleteState(id) == 0; }, 10000));
+        QVERIFY(demoWaitFor([&] { return storedDeleteState(id) == 0; }, 10000));
+        QVERIFY(syncToTheEnd(20000));
+        QCOMPARE(storedDeleteState(id), 0);
+        e2eRun(view, "emailList.selectTab('receive')");
+        QVERIFY(demoWaitFor([&] { return e2eRun(view, rowShown(id)).toBool(); }, 10000));
+    }
+
+    // "清空草稿箱" and "清空已删除", chosen in the navigation's mail menu, ask first with the box
+    // and its count. Declined, nothing changes, here or on the service, even after a
+    // synchronisation; accepted, the box is emptied (the deleted box on the service for good).
+    void emptyingABoxAsksFirst_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("boxName");
+        QTest::newRow("drafts") << "清空草稿箱"
+                                << "草稿箱";
+        QTest::newRow("deleted box") << "清空已删除"
+                                     << "已删除";
+    }
+    void emptyingABoxAsksFirst() {
+        QFETCH(QString, entry);
+        QFETCH(QString, boxName);
+        const bool drafts = boxName == QStringLiteral("草稿箱");
+        DBMailDraft* draftDb = DBManager::instance()->mailDraftDb();
+        if (drafts)
+            for (const char* title : {"未写完的一封", "未写完的另一封"}) {
+                MailDraft d;
+                d.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                d.title = QString::fromUtf8(title);
+                QVERIFY(draftDb->saveDraft(d));
+            }
+        QStringList ids;
+        QVERIFY(DBManager::instance()->inboxDb()->getMailIds(ids, MailBoxDelete));
+        QVERIFY2(!ids.isEmpty(), "no mail in the demo's deleted box");
+        const auto serverStates = [&ids] {
+            const QMap<QString, InboxMailInfo> mails = serverMails();
+            QVector<int> states;
+            for (const QString& id : ids)
+                states << mails.value(id, InboxMailInfo()).deleteState;
+            return states;
+        };
+        const QVector<int> deletedBefore = serverStates();
+        QCOMPARE(deletedBefore, QVector<int>(ids.size(), 2));
+        const int count = drafts ? draftDb->getDraftCount() : ids.size();
+        QVERIFY(count > 0);
+        const QString question = QStringLiteral("“%1”中的 %2 封邮件").arg(boxName).arg(count);
+        {
+            ModalBoxAnswerer no(QStringLiteral("取消"));
+            QVERIFY2(chooseInMailMenu(entry), "no such entry in the mail menu");
+            QVERIFY(demoWaitFor([&] { return no.count() == 1; }, 5000));
+            QVERIFY2(no.lastHas(question), qPrintable(no.seen().join('/')));
+        }
+        QVERIFY(syncToTheEnd(20000));
+        if (drafts)
+            QCOMPARE(draftDb->getDraftCount(), count);
+        QCOMPARE(serverStates(), deletedBefore);
+        QStringList kept;
+        QVERIFY(DBManager::instance()->inboxDb()->getMailIds(kept, MailBoxDelete));
+        QCOMPARE(kept.size(), ids.size());
+        {
+            ModalBoxAnswerer yes(QStringLiteral("确定"));
+            QVERIFY(chooseInMailMenu(entry));
+            QVERIFY(demoWaitFor([&] { return yes.count() == 1; }, 5000));
+            QVERIFY2(yes.lastHas(question), qPrintable(yes.seen().join('/')));
+        }
+        if (drafts) {
+            QVERIFY(demoWaitFor([&] { return draftDb->getDraftCount() == 0; }, 10000));
+            // The other boxes are not the drafts' to empty.
+            QVERIFY(syncToTheEnd(20000));
+            QCOMPARE(serverStates(), deletedBefore);
+            return;
+        }
+        QVERIFY(demoWaitFor([&] { return serverStates() == QVector<int>(ids.size(), 3); }, 10000));
+        QVERIFY(syncToTheEnd(20000));
+        QStringList left;
+        QVERIFY(DBManager::instance()->inboxDb()->getMailIds(left, MailBoxDelete));
+        for (const QString& id : ids)
+            QVERIFY2(!left.contains(id), qPrintable(id));
     }
 
     // A synchronisation whose server takes the request and never answers gives up after the

@@ -418,7 +418,8 @@ QByteArray DemoMailApi::changeStatus(const HttpTestRequest& req, const DemoPerso
     QJsonArray failed;
     for (const QString& id : textArray(req.formValue(QStringLiteral("mail_id")))) {
         Row* r = rowOf(me.uuid, id);
-        if (!r) {
+        // A mail deleted for good stays so only to tell the other clients at their next sync.
+        if (!r || r->deleteState == 3) {
             failed.append(id);
             continue;
         }
@@ -451,7 +452,7 @@ QByteArray DemoMailApi::markRead(const HttpTestRequest& req, const DemoPerson& m
 
 QByteArray DemoMailApi::detail(const QString& uuid, const DemoPerson& me) const {
     for (const Row& r : m_rows)
-        if (r.owner == me.uuid && r.uuid == uuid)
+        if (r.owner == me.uuid && r.uuid == uuid && r.deleteState != 3)
             return ok(QJsonObject{{QStringLiteral("mail"), rowJson(r)}});
     return refused(QStringLiteral("邮件不存在"));
 }
