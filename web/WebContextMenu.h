@@ -1,13 +1,13 @@
 #pragma once
 // The context menu the web views share: seven items, of which what was clicked decides which
 // show (0 an image, 1 selected text, 2 selected text with an image, 5 the editor).
+#include <QMenu>
 #include <QPointer>
 
 #include <array>
 #include <functional>
 
 class QAction;
-class QMenu;
 class QObject;
 class QString;
 class QWidget;
