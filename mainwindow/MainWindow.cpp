@@ -45,6 +45,7 @@
 #include "ui/frame/FrameHooks.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
+#include "web/LoginWebPages.h"
 #include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
 
@@ -234,7 +235,8 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
 
     // Segments of killed clients would otherwise be read as accounts signed in elsewhere.
     RunningAccount::removeLeftovers();
-    m_login = new Login(m_sharedMemory1, m_sharedMemory2, m_msgManager, nullptr);
+    m_loginPages = std::make_unique<LoginWebPages>();
+    m_login = new Login(m_sharedMemory1, m_sharedMemory2, m_msgManager, m_loginPages.get());
     connect(m_login, &Login::sigMainQuit, this, &MainWindow::on_MainQuit);
     connect(m_login, &Login::loginsuccess, this, &MainWindow::showTaskPage);
     m_login->show();
