@@ -19,8 +19,7 @@ QWidget* LoginWebPages::makePasswordWindow(const QString& url,
     win->setAttribute(Qt::WA_DeleteOnClose);
     win->setMinimumSize(816, 641);
     win->loadUrl(url);
-    QObject::connect(win, &WebViewWin::sigLogin, win, [signIn = std::move(signIn)](const QString& accountId) {
-        signIn(accountId);
-    });
+    QObject::connect(win, &WebViewWin::sigLogin, win,
+                     [signIn = std::move(signIn)](const QString& accountId) { signIn(accountId); });
     return win;
 }

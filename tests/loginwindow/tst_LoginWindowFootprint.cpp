@@ -35,6 +35,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QStringList web = mappedFiles(QStringLiteral("WebKit"));
         QVERIFY2(web.isEmpty(), qPrintable(web.join(QLatin1Char(' '))));
+        // What such a first window weighs, for the record.
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmRSS") || line.startsWith("RssAnon") || line.startsWith("RssFile"))
+                    qInfo("%s", line.simplified().constData());
     }
 };
 
