@@ -59,8 +59,9 @@ bool WorkplaceLoader::makeWorkplace(WorkplaceSignIn& signIn) {
     QObject::disconnect(m_quit);
     m_module->makeWorkplace(signIn);
     m_workplaceMade = true;
-    qvLog(LogName::Info)->print(3, "[Start] workplace module loaded in %lld ms, workplace made in %lld ms",
-                                loaded, clock.elapsed() - loaded);
+    qvLog(LogName::Info)
+        ->print(3, "[Start] workplace module loaded in %lld ms, workplace made in %lld ms", loaded,
+                clock.elapsed() - loaded);
     return true;
 }
 
