@@ -33,14 +33,13 @@
 #include "app/FileLogger.h"
 #include "app/UserPaths.h"
 #include "login/LoginPrompts.h"
+#include "login/LoginWebWindows.h"
 #include "login/RunningAccount.h"
 #include "login/Userframe.h"
 #include "platform/ProcessList.h"
 #include "storage/DBManager.h"
 #include "ui/frame/RoundImageWidget.h"
 #include "ui/frame/VerifyCode.h"
-#include "web/RegCompanyWin.h"
-#include "web/WebViewWin.h"
 #include "zul/ZulMsgManager.h"
 
 namespace {
@@ -249,8 +248,10 @@ void LoginForm::setupUi(QWidget* window) {
 
 // ---- construction ----
 
-Login::Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgManager* manager, QWidget* parent)
-    : QWidget(parent), m_manager(manager), m_ownSegment(ownSegment), m_secondSegment(secondSegment) {
+Login::Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgManager* manager,
+             LoginWebWindows* webWindows, QWidget* parent)
+    : QWidget(parent), m_manager(manager), m_webWindows(webWindows), m_ownSegment(ownSegment),
+      m_secondSegment(secondSegment) {
     m_ui.setupUi(this);
     if (m_secondSegment)
         m_secondSegment->setKey(QStringLiteral("SharedMemoryTest"));
@@ -695,19 +696,21 @@ void Login::writeRunningAccount() { RunningAccount::write(m_ownSegment, m_typedA
 // ---- registration and password retrieval ----
 
 void Login::registerCompany() {
-    auto* win = new RegCompanyWin(nullptr);
-    win->setAttribute(Qt::WA_DeleteOnClose);
-    connect(win, &RegCompanyWin::sigWinClosed, this, &Login::slotRegCompanyWinClosed);
+    if (!m_webWindows)
+        return;
+    QPointer<Login> self(this);
+    QWidget* win = m_webWindows->makeRegistrationWindow([self](const QString& accountId) {
+        if (self)
+            self->registrationClosed(accountId);
+    });
     hide();
     win->show();
 }
 
-void Login::slotRegCompanyWinClosed() {
-    auto* win = qobject_cast<RegCompanyWin*>(sender());
-    const QString id = win ? win->accountId() : QString();
-    m_current.loginId = id;
+void Login::registrationClosed(const QString& accountId) {
+    m_current.loginId = accountId;
     m_current.password.clear();
-    if (!id.isEmpty()) {
+    if (!accountId.isEmpty()) {
         setDefaultAccount();
         showCurrentAccount();
         m_ui.login_passwd->clear();
@@ -724,13 +727,14 @@ void Login::retrievePasswd() {
         m_findPswdWin->show();
         return;
     }
-    m_findPswdWin = new WebViewWin(nullptr);
-    m_findPswdWin->setWindowFlags(m_findPswdWin->windowFlags() | Qt::WindowStaysOnTopHint);
-    m_findPswdWin->setWinTitle(QStringLiteral("找回密码"));
-    m_findPswdWin->setAttribute(Qt::WA_DeleteOnClose);
-    m_findPswdWin->setMinimumSize(816, 641);
-    m_findPswdWin->loadUrl(apiUrls().passwordPageUrl);
-    connect(m_findPswdWin, &WebViewWin::sigLogin, this, &Login::slotLoginAfterFindPswd);
+    if (!m_webWindows)
+        return;
+    QPointer<Login> self(this);
+    m_findPswdWin =
+        m_webWindows->makePasswordWindow(apiUrls().passwordPageUrl, [self](const QString& accountId) {
+            if (self)
+                self->slotLoginAfterFindPswd(accountId);
+        });
     connect(m_findPswdWin, &QObject::destroyed, this, &Login::slotDeleteFindPswdWin);
     m_findPswdWin->show();
 }

@@ -13,7 +13,6 @@
 #include "app/SessionValues.h"
 #include "login/ActLogin.h"
 #include "storage/DBUsers.h"
-#include "web/WebViewWin.h"
 
 class QAction;
 class QCheckBox;
@@ -31,6 +30,7 @@ class RoundImageWidget;
 class Userframe;
 class VerifyCode;
 
+class LoginWebWindows;
 class ZulMsgManager;
 
 // The widgets of the login window, by the names the style sheet and the tests use.
@@ -64,8 +64,9 @@ struct LoginForm {
 class Login : public QWidget {
     Q_OBJECT
 public:
+    // Without `webWindows` the registration and the password retrieval open nothing.
     Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgManager* manager,
-          QWidget* parent = nullptr);
+          LoginWebWindows* webWindows = nullptr, QWidget* parent = nullptr);
     ~Login() override;
 
     void loginResult(const ActLoginRsp& rsp);
@@ -93,7 +94,7 @@ public:
     ActLogin& loginAction() { return m_actLogin; }
     const LoginForm& form() const { return m_ui; }
     VerifyCode* verifyCode() const { return m_verifyCode; }
-    WebViewWin* findPasswordWindow() const { return m_findPswdWin; }
+    QWidget* findPasswordWindow() const { return m_findPswdWin; }
 
 signals:
     void loginsuccess();
@@ -114,7 +115,7 @@ public slots:
     void on_closelogin_clicked();
     void on_minLogin_clicked();
     void registerCompany();
-    void slotRegCompanyWinClosed();
+    void registrationClosed(const QString& accountId);
     void retrievePasswd();
     void slotLoginAfterFindPswd(QString accountId);
     void slotDeleteFindPswdWin();
@@ -142,6 +143,7 @@ private:
     ActLogin m_actLogin;
     LoginForm m_ui;
     ZulMsgManager* m_manager = nullptr;
+    LoginWebWindows* m_webWindows = nullptr;
     QSharedMemory* m_ownSegment = nullptr;
     QSharedMemory* m_secondSegment = nullptr;
     QString m_typedAccount;
@@ -164,7 +166,7 @@ private:
     int m_attempt = 0;
     QPropertyAnimation* m_fade = nullptr;
     RoundImageWidget* m_head = nullptr;
-    QPointer<WebViewWin> m_findPswdWin;
+    QPointer<QWidget> m_findPswdWin;
     bool m_dragging = false;
     QPoint m_pressPos;
     QPoint m_lastGlobal;

@@ -28,6 +28,7 @@
 #include "mainwindow/MainWork.h"
 #include "mainwindow/ManagerOwner.h"
 #include "mainwindow/OnlineStateAutoChange.h"
+#include "mainwindow/StartPreparation.h"
 #include "mainwindow/StartRules.h"
 #include "mainwindow/Trayicon.h"
 #include "mainwindow/UpdaterProcesses.h"
@@ -45,6 +46,7 @@
 #include "ui/frame/FrameHooks.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
+#include "web/LoginWebPages.h"
 #include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
 
@@ -85,38 +87,7 @@ QString settingsPath() { return userFilePath(1); }
 MainWindow* MainWindow::instance() { return g_instance; }
 void MainWindow::setProcessStarter(ProcessStarter starter) { g_starter = std::move(starter); }
 
-void MainWindow::prepareStart() {
-    // Every server action moves itself to this thread.
-    *mainThreadHolder() = QThread::currentThread();
-
-    QFont font = QApplication::font();
-    font.setFamily(QStringLiteral("Microsoft YaHei"));
-    font.setStyleStrategy(QFont::PreferAntialias);
-    QApplication::setFont(font);
-
-    // Queued signals between the engine's threads and the windows carry these.
-    qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
-    qRegisterMetaType<UserChatMsgType>("UserChatMsgType");
-    qRegisterMetaType<QList<QString>>("QList<QString>");
-    qRegisterMetaType<MsgOriginProperty>("MsgOriginProperty");
-    qRegisterMetaType<SyncStatus>("SyncStatus");
-    qRegisterMetaType<UserStatus>("UserStatus");
-    qRegisterMetaType<TaskUpdateType>("TaskUpdateType");
-    qRegisterMetaType<CheckType>("CheckType");
-    qRegisterMetaType<SettingContactInfo>("SettingContactInfo");
-    qRegisterMetaType<DBUserInfo>("DBUserInfo");
-    registerHubMetaTypes();
-
-    // The build number precedes the endpoint table and the engine: every request carries it,
-    // and the engine sends it as its version at log-in.
-    setApiBuild(StartRules::buildNumberText(readConfigXmlElement(QStringLiteral("buildId"))));
-    initApiUrls();
-
-    setDepartedAccountDelete([](const QString& userId) {
-        DBUsers* db = DBManager::instance()->userDb();
-        return db && db->deleteUser(userId);
-    });
-}
+void MainWindow::prepareStart() { StartPreparation::prepareProcess(); }
 
 void MainWindow::installStartHooks() {
     VerifyCodeGetFetcher::install();
@@ -128,8 +99,11 @@ void MainWindow::installStartHooks() {
 
 MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     : WinMainWidget(parent), m_owner(parts.owner) {
-    m_sharedMemory1 = new QSharedMemory(this);
-    m_sharedMemory2 = new QSharedMemory(this);
+    // A login window made before the window (by the program's sign-in) comes with its segments.
+    m_sharedMemory1 = parts.login ? parts.ownSegment : new QSharedMemory(this);
+    m_sharedMemory2 = parts.login ? parts.secondSegment : new QSharedMemory(this);
+    m_sharedMemory1->setParent(this);
+    m_sharedMemory2->setParent(this);
     g_instance = this;
     // The owner prepared the process before it made the managers.
     if (!m_owner) {
@@ -215,7 +189,8 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
         m_pushMsgManager = new pushMsgManager(this, m_msgManager);
         m_autoShowPageManager = new AutoShowPageManager(this);
     }
-    m_msgManager->startService();
+    if (!parts.login)
+        m_msgManager->startService();
     m_autoShowPageManager->setMainWork(m_mainWork);
     // There is no user guide to wait for: the culture wish follows the authorities.
     if (auto* auth = qobject_cast<AuthorityManager*>(m_authorityManager))
@@ -230,15 +205,21 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
 
     m_exit = new ExitPaths(this, this);
 
-    LegacyUserDb::migrate(usersDir());
-
-    // Segments of killed clients would otherwise be read as accounts signed in elsewhere.
-    RunningAccount::removeLeftovers();
-    m_login = new Login(m_sharedMemory1, m_sharedMemory2, m_msgManager, nullptr);
+    if (parts.login) {
+        m_login = parts.login;
+    } else {
+        LegacyUserDb::migrate(usersDir());
+        // Segments of killed clients would otherwise be read as accounts signed in elsewhere.
+        RunningAccount::removeLeftovers();
+        m_loginPages = std::make_unique<LoginWebPages>();
+        m_login = new Login(m_sharedMemory1, m_sharedMemory2, m_msgManager, m_loginPages.get());
+    }
     connect(m_login, &Login::sigMainQuit, this, &MainWindow::on_MainQuit);
     connect(m_login, &Login::loginsuccess, this, &MainWindow::showTaskPage);
-    m_login->show();
-    m_login->activateWindow();
+    if (!parts.login) {
+        m_login->show();
+        m_login->activateWindow();
+    }
 }
 
 MainWindow::~MainWindow() {

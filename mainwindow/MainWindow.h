@@ -22,6 +22,7 @@ class AutoShowPageManager;
 class ExitPaths;
 class FileDownTransferManager;
 class HotKeyManager;
+class LoginWebWindows;
 class MainWork;
 class OnlineStateAutoChange;
 class QPushButton;
@@ -158,6 +159,8 @@ private:
     QSharedMemory* m_sharedMemory1 = nullptr;
     QSharedMemory* m_sharedMemory2 = nullptr;
     QSplitter* m_splitter = nullptr;
+    // The registration and password pages of the login window.
+    std::unique_ptr<LoginWebWindows> m_loginPages;
     QPointer<Login> m_login;
     bool m_started = false;
     ExitPaths* m_exit = nullptr;

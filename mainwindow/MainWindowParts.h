@@ -11,8 +11,10 @@ class AutoShowPageManager;
 class EventHandlingManager;
 class Im_UserListManager;
 class MainWork;
+class Login;
 class ManagerOwner;
 class MsgChatManager;
+class QSharedMemory;
 class QWidget;
 class Qv_PublicSignal;
 class ZulMsgManager;
@@ -32,4 +34,9 @@ struct MainWindowParts {
     MsgChatManager* chatManager = nullptr;
     pushMsgManager* pushManager = nullptr;
     AutoShowPageManager* autoShowPages = nullptr;
+    // A login window already shown, with the two segments it was given; the window takes them
+    // over (and the engine was started with it). Without one the window makes and shows its own.
+    Login* login = nullptr;
+    QSharedMemory* ownSegment = nullptr;
+    QSharedMemory* secondSegment = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "workplace/Workplace.h"
 
-#include "app/HubEngineLink.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "contacts/Im_UserListManager.h"
@@ -16,11 +15,11 @@
 #include "pages/OperatePanelWidget.h"
 #include "sync/ImSyncMngr.h"
 #include "transfer/Downloader.h"
-#include "ui/frame/EventHandlingManager.h"
+#include "web/LoginWebPages.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/WorkplacePanelOps.h"
-#include "zul/ZulHubEngineLink.h"
+#include "workplace/WorkplaceSignIn.h"
 #include "zul/ZulMsgManager.h"
 
 namespace {
@@ -66,19 +65,21 @@ void connectContactsHub(Im_UserListManager* hub) {
 
 } // namespace
 
-Workplace::Workplace() {
-    MainWindow::prepareStart();
+Workplace::Workplace()
+    : m_ownLoginPages(std::make_unique<LoginWebPages>()),
+      m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get())), m_signIn(m_ownSignIn.get()) {
+    build();
+}
+
+Workplace::Workplace(WorkplaceSignIn& signIn) : m_signIn(&signIn) { build(); }
+
+void Workplace::build() {
     if (!neighbourHooksInstalled())
         installNeighbourHooks();
 
-    m_msgManager = std::make_unique<ZulMsgManager>(apiBuild());
-    m_publicSignal = std::make_unique<Qv_PublicSignal>();
-    m_hubLink = std::make_unique<ZulHubEngineLink>(m_msgManager.get());
-    installHubEngineLink(m_hubLink.get());
-    m_eventManager = std::make_unique<EventHandlingManager>();
     m_alonePages = std::make_unique<AlonePageManager>();
     registerStandaloneWindowMakers(m_alonePages->windows());
-    QObject::connect(m_publicSignal.get(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
+    QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();
     m_contactsHub = std::make_unique<Im_UserListManager>();
@@ -91,14 +92,14 @@ Workplace::Workplace() {
     m_chatManager = std::make_unique<MsgChatManager>();
     // Group answers and pushes are taken off the engine's queues from the start.
     ZulInterfaceLayer::instance();
-    m_pushManager = std::make_unique<pushMsgManager>(nullptr, m_msgManager.get());
+    m_pushManager = std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager());
     m_autoShowPages = std::make_unique<AutoShowPageManager>();
 
     MainWindowParts parts;
     parts.owner = this;
-    parts.msgManager = m_msgManager.get();
-    parts.publicSignal = m_publicSignal.get();
-    parts.eventManager = m_eventManager.get();
+    parts.msgManager = m_signIn->msgManager();
+    parts.publicSignal = m_signIn->publicSignal();
+    parts.eventManager = m_signIn->eventManager();
     parts.alonePages = m_alonePages.get();
     parts.authorities = m_authorities.get();
     parts.contactsHub = m_contactsHub.get();
@@ -108,6 +109,10 @@ Workplace::Workplace() {
     parts.chatManager = m_chatManager.get();
     parts.pushManager = m_pushManager.get();
     parts.autoShowPages = m_autoShowPages.get();
+    parts.login = m_signIn->login();
+    parts.ownSegment = m_signIn->ownSegment();
+    parts.secondSegment = m_signIn->secondSegment();
+    m_signIn->handOverLoginWindow();
     m_mainWindow = std::make_unique<MainWindow>(parts);
     m_mainWindow->setStyleSheet(QStringLiteral("QFrame{border: none;}"));
 }
@@ -131,8 +136,5 @@ void Workplace::destroyManagers() {
     m_contactsHub.reset();
     m_authorities.reset();
     m_alonePages.reset();
-    m_eventManager.reset();
-    m_hubLink.reset();
-    m_publicSignal.reset();
-    m_msgManager.reset();
+    m_signIn->destroyManagers();
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The running program's one owner, above every subsystem: it prepares the process, installs the
-// neighbours' hooks once, then makes the long-lived managers in dependency order as its members,
-// each given what it needs, and the main window last of all. They go in reverse: at quit the
-// window's release sequence hands them back (deleted when control is back in the event loop), and
-// whatever is left goes with the workplace, the window first. The managers' global accessors
-// return these members.
+// The running program's one owner, above every subsystem. It takes over what the sign-in made
+// (the first managers and the login window, see WorkplaceSignIn), installs the neighbours' hooks
+// once, then makes the other long-lived managers in dependency order as its members, each given
+// what it needs, and the main window last of all. They go in reverse: at quit the window's
+// release sequence hands them back (deleted when control is back in the event loop), and
+// whatever is left goes with the workplace, the window first, the sign-in's managers last. The
+// managers' global accessors return these members.
 
 #include "mainwindow/ManagerOwner.h"
 
@@ -16,21 +17,22 @@ class AlonePageManager;
 class AuthorityManager;
 class AutoShowPageManager;
 class CollapseOperatePanelWidget;
-class EventHandlingManager;
 class Im_UserListManager;
+class LoginWebPages;
 class MainWindow;
 class MainWork;
 class MsgChatManager;
 class OperatePanelWidget;
 class WorkplacePanelOps;
-class Qv_PublicSignal;
-class ZulHubEngineLink;
-class ZulMsgManager;
+class WorkplaceSignIn;
 class pushMsgManager;
 
 class Workplace : private ManagerOwner {
 public:
+    // With a sign-in of its own, its login window's pages made here (the tests' workplace).
     Workplace();
+    // Over the program's sign-in, which outlives it.
+    explicit Workplace(WorkplaceSignIn& signIn);
     ~Workplace() override;
     Workplace(const Workplace&) = delete;
     Workplace& operator=(const Workplace&) = delete;
@@ -38,17 +40,17 @@ public:
     MainWindow& mainWindow() const { return *m_mainWindow; }
 
 private:
+    void build();
     void releaseManagers() override;
     // Every manager but the window, in reverse order of their making.
     void destroyManagers();
 
     // Carries the queued release; it outlives every manager.
     QObject m_context;
+    std::unique_ptr<LoginWebPages> m_ownLoginPages;
+    std::unique_ptr<WorkplaceSignIn> m_ownSignIn;
+    WorkplaceSignIn* m_signIn = nullptr;
     // In the order of their making; destroyed from the bottom up.
-    std::unique_ptr<ZulMsgManager> m_msgManager;
-    std::unique_ptr<Qv_PublicSignal> m_publicSignal;
-    std::unique_ptr<ZulHubEngineLink> m_hubLink;
-    std::unique_ptr<EventHandlingManager> m_eventManager;
     std::unique_ptr<AlonePageManager> m_alonePages;
     std::unique_ptr<AuthorityManager> m_authorities;
     std::unique_ptr<Im_UserListManager> m_contactsHub;

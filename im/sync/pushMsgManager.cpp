@@ -46,8 +46,13 @@ QString ownMailSuffix() {
 
 pushMsgManager::pushMsgManager(QObject* parent, ZulMsgManager* engine)
     : QObject(parent), m_engine(engine ? engine : ZulMsgManager::instance()) {
-    if (m_engine)
+    if (m_engine) {
         connect(m_engine.data(), &ZulMsgManager::sigNewPushNotify, this, &pushMsgManager::slotNewPushNotify);
+        // Pushes the engine queued before this manager was made (the program makes it at
+        // sign-in, when the engine has been running for the login window) are taken too. One
+        // counted twice, queued as this connected, finds the queue empty.
+        m_pendingCount = m_engine->pushQueueSize();
+    }
     if (const auto& when = SyncHooks::instance().whenContactsLoaded)
         when(this, [this] { on_Start(); });
     else

@@ -1,17 +1,30 @@
 // Starts the real program on an X server and looks at what it has mapped at the login window:
 // the GL driver stack (driver, its compiler) must not be loaded by a client that never draws
-// with OpenGL.
+// with OpenGL, and the web engine (with what only it needs) not before a web page is shown; it
+// comes with the program's module, loaded at sign-in.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_StartFootprint : public QObject {
     Q_OBJECT
 private slots:
-    void noGlDriverAtLogin();
+    void nothingUnneededMappedAtLogin_data();
+    void nothingUnneededMappedAtLogin();
+    void missingModuleIsSaid();
 };
 
-void tst_StartFootprint::noGlDriverAtLogin() {
+void tst_StartFootprint::nothingUnneededMappedAtLogin_data() {
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("GL driver") << QStringList{"/dri/", "libLLVM", "libGLX_mesa", "libgallium"};
+    QTest::newRow("web engine") << QStringList{"libQt5WebKit", "quorvane-workplace", "libQt5Qml",
+                                               "libgstreamer"};
+}
+
+void tst_StartFootprint::nothingUnneededMappedAtLogin() {
+    QFETCH(QStringList, absent);
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
@@ -31,9 +44,29 @@ void tst_StartFootprint::noGlDriverAtLogin() {
             qInfo("%s", line.simplified().constData());
     p.terminate();
     QVERIFY(p.waitForFinished(5000));
-    for (const char* lib : {"/dri/", "libLLVM", "libGLX_mesa", "libgallium"})
-        QVERIFY2(!mapped.contains(lib), lib);
+    for (const QString& lib : absent)
+        QVERIFY2(!mapped.contains(lib.toUtf8()), qPrintable(lib));
     QVERIFY(mapped.contains("libQt5Widgets"));
+}
+
+// A program without its module says so at once, before any window asks for a password.
+void tst_StartFootprint::missingModuleIsSaid() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("QuorVane"));
+    QVERIFY(QFile::copy(QStringLiteral(QV_BUILD_DIR "/bin/QuorVane"), program));
+    QVERIFY(QFile::copy(QStringLiteral(QV_BUILD_DIR "/bin/Config.xml"),
+                        dir.filePath(QStringLiteral("Config.xml"))));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(program, {QStringLiteral("http")});
+    QVERIFY2(p.waitForStarted(5000), qPrintable(p.errorString()));
+    QByteArray err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += p.readAllStandardError()).contains("quorvane-workplace.so"), 5000);
+    QVERIFY2(err.contains("cannot load " + QDir::toNativeSeparators(dir.path()).toUtf8()), err.constData());
+    // The message box waits for the user; the program has no other window.
+    p.kill();
+    QVERIFY(p.waitForFinished(5000));
 }
 
 QTEST_GUILESS_MAIN(tst_StartFootprint)

@@ -608,6 +608,47 @@ private slots:
         engine.stop();
     }
 
+    // The program makes the manager at sign-in, when the engine has run for the login window:
+    // what it queued by then is handled too, in order.
+    void pushesQueuedBeforeTheManagerAreHandled() {
+        ZulTestServer server;
+        QVERIFY(server.start());
+        server.addAccount("me@x.cn", "pw", "u-me");
+        QSettings s(InstallSettings::filePath(), QSettings::IniFormat);
+        s.setValue("server/msgHost", server.host());
+        s.setValue("server/msgPort", server.port());
+        s.sync();
+        ZulTimings t;
+        t.heartbeatIntervalMs = 600000;
+        ZulMsgManager engine("1.0.0", nullptr, t);
+        engine.startService();
+        int logins = 0;
+        QObject ctx;
+        connect(&engine, &ZulMsgManager::sigLogin, &ctx,
+                [&logins](int st, UserStatus, QString) { logins += st == 0; });
+        engine.login("me@x.cn", "pw", "u-me", ONLINE);
+        QTRY_COMPARE_WITH_TIMEOUT(logins, 1, 3000);
+        for (const char* word : {"一", "二"})
+            server.sendTo("u-me", ZulCmd::EHopeWordPushNotify,
+                          {"HopeWordPushNotify", {{"id", 1u}, {"hope_content", QString::fromUtf8(word)}}});
+        QTRY_COMPARE_WITH_TIMEOUT(engine.pushQueueSize(), 2, 3000);
+
+        std::function<void()> loaded;
+        SyncHooks::instance().whenContactsLoaded = [&loaded](QObject*, std::function<void()> f) {
+            loaded = f;
+        };
+        pushMsgManager late(nullptr, &engine);
+        Effects e(&hub, &late);
+        QCOMPARE(late.pendingCount(), 2);
+        server.sendTo("u-me", ZulCmd::EHopeWordPushNotify,
+                      {"HopeWordPushNotify", {{"id", 2u}, {"hope_content", QStringLiteral("三")}}});
+        QTRY_COMPARE_WITH_TIMEOUT(late.pendingCount(), 3, 3000);
+        loaded();
+        QCOMPARE(e.lines, (QStringList{"hope 一", "hope 二", "hope 三"}));
+        QCOMPARE(engine.pushQueueSize(), 0);
+        engine.stop();
+    }
+
     void withoutContactsHubPushesAreHandledAtOnce() {
         QVERIFY(!SyncHooks::instance().whenContactsLoaded);
         pushMsgManager m(nullptr, nullptr);

@@ -22,6 +22,7 @@
 #include "app/SessionValues.h"
 #include "login/Login.h"
 #include "login/LoginPrompts.h"
+#include "login/LoginWebWindows.h"
 #include "login/RunningAccount.h"
 #include "login/Userframe.h"
 #include "platform/ProcessList.h"
@@ -37,6 +38,32 @@ namespace {
 const QString kLoginPath = QStringLiteral("/qtask/proxy/user/login.json");
 const QByteArray kOk =
     R"({"result":0,"token":"t1","user":{"uuid":"u-1","nick_name":"甲","login_name":"jia"},"comp":{"uuid":"c-1","full_name":"公司甲"}})";
+
+// Plain windows standing in for the web pages, with the callbacks the login window gave.
+class LoginFlowWebPagesFake : public LoginWebWindows {
+public:
+    QWidget* makeRegistrationWindow(std::function<void(const QString&)> closed) override {
+        registrationClosed = std::move(closed);
+        ++registrations;
+        registration = new QWidget;
+        registration->setAttribute(Qt::WA_DeleteOnClose);
+        return registration;
+    }
+    QWidget* makePasswordWindow(const QString& url, std::function<void(const QString&)> signIn) override {
+        passwordUrls << url;
+        passwordSignIn = std::move(signIn);
+        password = new QWidget;
+        password->setAttribute(Qt::WA_DeleteOnClose);
+        return password;
+    }
+
+    int registrations = 0;
+    std::function<void(const QString&)> registrationClosed;
+    QPointer<QWidget> registration;
+    QStringList passwordUrls;
+    std::function<void(const QString&)> passwordSignIn;
+    QPointer<QWidget> password;
+};
 } // namespace
 
 class tst_LoginFlow : public QObject {
@@ -469,6 +496,55 @@ private slots:
         QVERIFY(w.form().checkBox_remeberpasswd->isChecked());
         QTest::mouseClick(w.form().checkBox_remeberpasswd, Qt::LeftButton);
         QVERIFY(!w.form().checkBox_autologin->isChecked());
+    }
+
+    // The pages come from the maker the window was given; without one the buttons open nothing.
+    void webPagesComeFromTheirMaker() {
+        {
+            Login plain(nullptr, nullptr, nullptr);
+            plain.show();
+            QTest::mouseClick(plain.form().register_account, Qt::LeftButton);
+            QTest::mouseClick(plain.form().retrieve_passwd, Qt::LeftButton);
+            QVERIFY(plain.isVisible());
+            QVERIFY(!plain.findPasswordWindow());
+        }
+        LoginFlowWebPagesFake pages;
+        Login w(nullptr, nullptr, nullptr, &pages);
+        w.show();
+        QTest::mouseClick(w.form().register_account, Qt::LeftButton);
+        QCOMPARE(pages.registrations, 1);
+        QVERIFY(pages.registration && pages.registration->isVisible());
+        QVERIFY(!w.isVisible());
+        pages.registrationClosed(QStringLiteral("newco"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.currentAccount().loginId, QStringLiteral("newco"));
+        QVERIFY(w.form().checkBox_autologin->isChecked());
+        pages.registration->close();
+
+        // The password window is made once and raised on a second click.
+        QTest::mouseClick(w.form().retrieve_passwd, Qt::LeftButton);
+        QTest::mouseClick(w.form().retrieve_passwd, Qt::LeftButton);
+        QCOMPARE(pages.passwordUrls, QStringList{apiUrls().passwordPageUrl});
+        QCOMPARE(w.findPasswordWindow(), pages.password.data());
+        QVERIFY(pages.password->isVisible());
+        pages.passwordSignIn(QStringLiteral("lina"));
+        QCOMPARE(w.form().login_account->accountText(), QStringLiteral("lina"));
+        QTRY_VERIFY(!pages.password);
+        QVERIFY(!w.findPasswordWindow());
+    }
+
+    // A page that closes after its login window went reaches nothing.
+    void pageClosingAfterTheWindowWentIsHarmless() {
+        LoginFlowWebPagesFake pages;
+        auto* w = new Login(nullptr, nullptr, nullptr, &pages);
+        w->show();
+        QTest::mouseClick(w->form().register_account, Qt::LeftButton);
+        QTest::mouseClick(w->form().retrieve_passwd, Qt::LeftButton);
+        delete w;
+        pages.registrationClosed(QStringLiteral("newco"));
+        pages.passwordSignIn(QStringLiteral("lina"));
+        delete pages.registration.data();
+        QTRY_VERIFY(!pages.password);
     }
 };
 

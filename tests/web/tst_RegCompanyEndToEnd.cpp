@@ -82,7 +82,7 @@ private slots:
         Login* login = main.loginWindow();
         QVERIFY(QTest::qWaitForWindowExposed(login));
         QTest::mouseClick(login->form().retrieve_passwd, Qt::LeftButton);
-        WebViewWin* win = login->findPasswordWindow();
+        auto* win = qobject_cast<WebViewWin*>(login->findPasswordWindow());
         QVERIFY(win);
         QPointer<WebViewWin> guard(win);
         QCOMPARE(win->windowTitle(), QStringLiteral("找回密码"));

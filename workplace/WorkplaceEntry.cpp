@@ -1,0 +1,29 @@
+#include "workplace/WorkplaceEntry.h"
+
+#include "mainwindow/MainWindow.h"
+#include "workplace/Workplace.h"
+
+WorkplaceEntry::WorkplaceEntry() = default;
+WorkplaceEntry::~WorkplaceEntry() = default;
+
+void WorkplaceEntry::makeWorkplace(WorkplaceSignIn& signIn) {
+    if (!m_workplace)
+        m_workplace = std::make_unique<Workplace>(signIn);
+}
+
+void WorkplaceEntry::signedIn() {
+    if (m_workplace)
+        m_workplace->mainWindow().showTaskPage();
+}
+
+void WorkplaceEntry::quit() {
+    if (m_workplace)
+        m_workplace->mainWindow().on_MainQuit();
+}
+
+void WorkplaceEntry::destroyWorkplace() { m_workplace.reset(); }
+
+extern "C" Q_DECL_EXPORT WorkplaceModule* quorvaneWorkplaceModule() {
+    static WorkplaceEntry entry;
+    return &entry;
+}

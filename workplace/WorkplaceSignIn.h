@@ -1,0 +1,50 @@
+#pragma once
+// The first part of the running program, made of nothing above the login window: it prepares
+// the process, makes the first of the long-lived managers (engine, signal hub, engine link, event
+// manager), starts the engine and shows the login window. The workplace made at sign-in takes the login
+// window over, uses these managers and hands them back here to be destroyed last, in reverse order of their
+// making.
+
+#include <QPointer>
+
+#include <memory>
+
+class EventHandlingManager;
+class Login;
+class LoginWebWindows;
+class QSharedMemory;
+class Qv_PublicSignal;
+class ZulHubEngineLink;
+class ZulMsgManager;
+
+class WorkplaceSignIn {
+public:
+    // `loginPages` makes the login window's web pages; it outlives this.
+    explicit WorkplaceSignIn(LoginWebWindows* loginPages);
+    ~WorkplaceSignIn();
+    WorkplaceSignIn(const WorkplaceSignIn&) = delete;
+    WorkplaceSignIn& operator=(const WorkplaceSignIn&) = delete;
+
+    ZulMsgManager* msgManager() const { return m_msgManager.get(); }
+    Qv_PublicSignal* publicSignal() const { return m_publicSignal.get(); }
+    EventHandlingManager* eventManager() const { return m_eventManager.get(); }
+    Login* login() const;
+    QSharedMemory* ownSegment() const;
+    QSharedMemory* secondSegment() const;
+
+    // The main window takes the login window and its segments over: they are no longer deleted
+    // here.
+    void handOverLoginWindow();
+    // In reverse order of their making, the engine last.
+    void destroyManagers();
+
+private:
+    std::unique_ptr<ZulMsgManager> m_msgManager;
+    std::unique_ptr<Qv_PublicSignal> m_publicSignal;
+    std::unique_ptr<ZulHubEngineLink> m_hubLink;
+    std::unique_ptr<EventHandlingManager> m_eventManager;
+    QPointer<QSharedMemory> m_ownSegment;
+    QPointer<QSharedMemory> m_secondSegment;
+    QPointer<Login> m_login;
+    bool m_handedOver = false;
+};
