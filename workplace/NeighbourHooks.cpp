@@ -1,6 +1,5 @@
 #include "workplace/NeighbourHooks.h"
 
-#include "app/ChatStoreHooks.h"
 #include "app/ContactsHooks.h"
 #include "app/FileLogger.h"
 #include "app/OrgHooks.h"
@@ -393,7 +392,6 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("MainWindowHooks"), MainWindowHooks::instance().emptyHooks()},
         {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
         {QStringLiteral("ContactsHooks"), ContactsHooks::instance().emptyHooks()},
-        {QStringLiteral("ChatStoreHooks"), ChatStoreHooks::instance().emptyHooks()},
         {QStringLiteral("OrgHooks"), OrgHooks::instance().emptyHooks()},
         {QStringLiteral("OrgPersonHooks"), OrgPersonHooks::instance().emptyHooks()},
         {QStringLiteral("ContactLookupHooks"), ContactLookupHooks::instance().emptyHooks()},
