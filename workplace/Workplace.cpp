@@ -5,6 +5,7 @@
 #include "app/SessionValues.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/history/HistoryWindowHost.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "mainwindow/AutoShowPageManager.h"
@@ -19,6 +20,7 @@
 #include "ui/frame/EventHandlingManager.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
+#include "workplace/WorkplaceHistoryOps.h"
 #include "workplace/WorkplacePanelOps.h"
 #include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
@@ -77,7 +79,9 @@ Workplace::Workplace() {
     installHubEngineLink(m_hubLink.get());
     m_eventManager = std::make_unique<EventHandlingManager>();
     m_alonePages = std::make_unique<AlonePageManager>();
-    registerStandaloneWindowMakers(m_alonePages->windows());
+    m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
+    HistoryWindowHost::instance().setOps(m_historyOps.get());
+    registerStandaloneWindowMakers(m_alonePages->windows(), m_historyOps.get());
     QObject::connect(m_publicSignal.get(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();
@@ -116,6 +120,8 @@ Workplace::~Workplace() {
     // The window first: it stops the engine and unhooks it.
     m_mainWindow.reset();
     destroyManagers();
+    HistoryWindowHost::instance().setOps(nullptr);
+    HistoryWindowHost::instance().closeMessagemanager();
 }
 
 void Workplace::releaseManagers() {

@@ -22,6 +22,7 @@ class MainWindow;
 class MainWork;
 class MsgChatManager;
 class OperatePanelWidget;
+class WorkplaceHistoryOps;
 class WorkplacePanelOps;
 class Qv_PublicSignal;
 class ZulHubEngineLink;
@@ -44,6 +45,8 @@ private:
 
     // Carries the queued release; it outlives every manager.
     QObject m_context;
+    // Given to the history windows, which may outlive the managers; it outlives them too.
+    std::unique_ptr<WorkplaceHistoryOps> m_historyOps;
     // In the order of their making; destroyed from the bottom up.
     std::unique_ptr<ZulMsgManager> m_msgManager;
     std::unique_ptr<Qv_PublicSignal> m_publicSignal;
