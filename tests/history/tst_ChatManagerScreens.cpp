@@ -25,6 +25,8 @@
 
 namespace {
 
+using namespace OrgTestData;
+
 QString shotDir() {
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/chatmanager");
     QDir().mkpath(dir);

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace OrgTestData;
+
 QStringList childRows(QStandardItemModel* model, int row) {
     QStringList out;
     QStandardItem* top = model->item(row);

@@ -352,7 +352,7 @@ void tst_ProgramWiring::historyDeletionAsksThroughTheStandaloneWindows() {
     ModalBoxAnswerer answer(QStringLiteral("取消"), nullptr);
     window->getMessLogOperate(MoDelete);
     QVERIFY(answer.count() >= 1);
-    QVERIFY2(answer.lastHas(QStringLiteral("确定永久删除所有消息记录吗")),
+    QVERIFY2(answer.lastHas(QStringLiteral("删除消息记录|删除后将无法找回")),
              qPrintable(answer.seen().join('\n')));
     host.closeMessagemanager();
 }
