@@ -1,7 +1,7 @@
 #include "app/CustomerService.h"
 
 #include "api/MsgRecords.h"
-#include "app/ChatStoreHooks.h"
+#include "app/ChatRecordStore.h"
 #include "app/CommonHelpers.h"
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
@@ -39,11 +39,10 @@ void CustomerService::openCustomerServiceChat() {
         hub->slotOpenChatWin(USER_CHAT_WIDGET, customerServiceChatId());
 }
 
-void CustomerService::insertCustomerServiceWelcome() {
-    const ChatStoreHooks& store = ChatStoreHooks::instance();
+void CustomerService::insertCustomerServiceWelcome(ChatRecordStore* store) {
     const QString id = customerServiceChatId();
     int count = 0;
-    if (!store.getRecordCount || !store.getRecordCount(1, id, &count) || count != 0)
+    if (!store || !store->getRecordCount(1, id, count) || count != 0)
         return;
     MsgSendInfo rec;
     rec.id = createUuidString();
@@ -58,10 +57,8 @@ void CustomerService::insertCustomerServiceWelcome() {
     rec.isReaded = true;
     rec.recordTime = QDateTime::currentMSecsSinceEpoch();
     qint64 version = 0;
-    if (store.getMaxVersion)
-        store.getMaxVersion(1, &version);
+    store->getMaxVersion(1, version);
     rec.version = version;
     rec.unreadNum = -1;
-    if (store.insertRecord)
-        store.insertRecord(1, rec);
+    store->insertRecord(1, rec);
 }

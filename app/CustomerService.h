@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+class ChatRecordStore;
+
 class CustomerService : public QObject {
     Q_OBJECT
 public:
@@ -20,8 +22,9 @@ public:
 
     // Through the signal hub, as a one-to-one conversation; needs the hub.
     static void openCustomerServiceChat();
-    // Writes the first record of the service conversation when it has none.
-    static void insertCustomerServiceWelcome();
+    // Writes the first record of the service conversation into `store` when it has none; no
+    // store (nobody signed in) writes nothing.
+    static void insertCustomerServiceWelcome(ChatRecordStore* store);
 
     static const char* const kDefaultChatId;
     static const char* const kDefaultEmail;

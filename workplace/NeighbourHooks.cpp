@@ -1,6 +1,5 @@
 #include "workplace/NeighbourHooks.h"
 
-#include "app/ChatStoreHooks.h"
 #include "app/ContactsHooks.h"
 #include "app/FileLogger.h"
 #include "app/OrgHooks.h"
@@ -25,10 +24,8 @@
 #include "im/chatwin/page/ChatPageHooks.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/groupacts/GroupActHooks.h"
-#include "im/history/HistoryHooks.h"
 #include "im/history/HistorySetup.h"
 #include "im/history/HistoryWindowHost.h"
-#include "im/history/Message_manager.h"
 #include "im/store/DBChatContact.h"
 #include "im/store/DBChatRecord.h"
 #include "im/sync/PushNotice.h"
@@ -162,26 +159,13 @@ void showOnlineNotice(const HubOnlineNotice& n) {
                      &Qv_PublicSignal::sigUserOnLine);
 }
 
-// The message menu forwards through the chat manager; the history window deletes a whole
-// conversation through the standalone windows' manager (confirmation, server, then the store)
-// and reloads once that manager reports success. The forward selector is the pickers' own.
+// The message menu forwards through the chat manager. The forward selector is the pickers' own.
 void installForwardAndDeleteHooks() {
     ChatMenuHooks& menu = ChatMenuHooks::instance();
     if (!menu.forwardMsg)
         menu.forwardMsg = [](const QString& msgId, int sourceKind, int targetKind, const QString& targetId) {
             if (MsgChatManager* m = MsgChatManager::instance())
                 m->forwardMsg(msgId, sourceKind, targetKind, targetId);
-        };
-    HistoryHooks& history = HistoryHooks::instance();
-    if (!history.deleteAllChatRecords)
-        history.deleteAllChatRecords = [](const QString& chatObjId, UserChatWidgetType type) {
-            AlonePageManager* pages = AlonePageManager::instance();
-            if (!pages)
-                return;
-            if (Message_manager* w = HistoryWindowHost::instance().window())
-                QObject::connect(pages, &AlonePageManager::sigDeleteChatRecordSuccess, w,
-                                 &Message_manager::slotDelRecordSuccessUpdate, Qt::UniqueConnection);
-            pages->deleteAllChatRecords(chatObjId, int(type));
         };
 }
 
@@ -393,7 +377,6 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("MainWindowHooks"), MainWindowHooks::instance().emptyHooks()},
         {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
         {QStringLiteral("ContactsHooks"), ContactsHooks::instance().emptyHooks()},
-        {QStringLiteral("ChatStoreHooks"), ChatStoreHooks::instance().emptyHooks()},
         {QStringLiteral("OrgHooks"), OrgHooks::instance().emptyHooks()},
         {QStringLiteral("OrgPersonHooks"), OrgPersonHooks::instance().emptyHooks()},
         {QStringLiteral("ContactLookupHooks"), ContactLookupHooks::instance().emptyHooks()},
@@ -403,7 +386,6 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("ChatViewHooks"), ChatViewHooks::instance().emptyHooks()},
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("ChatPageHooks"), ChatPageHooks::instance().emptyHooks()},
-        {QStringLiteral("HistoryHooks"), HistoryHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
         {QStringLiteral("MailSyncHooks"), MailSyncHooks::instance().emptyHooks()},
         {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},

@@ -34,8 +34,8 @@ using Request = const StandaloneWindowRequest&;
 template <typename Window> StandaloneWindow* plain(Request) { return new Window(nullptr); }
 
 // The history's "chat" button opens the conversation through the contacts hub.
-StandaloneWindow* chatHistory(Request) {
-    auto* w = new Message_manager(nullptr);
+StandaloneWindow* chatHistory(HistoryOps* ops) {
+    auto* w = new Message_manager(ops, nullptr);
     QObject::connect(w, &Message_manager::showChatWindow, w, [](UserChatWidgetType type, const QString& id) {
         if (Im_UserListManager* hub = Im_UserListManager::instance())
             emit hub->sigChatTo(type, id);
@@ -65,7 +65,7 @@ StandaloneWindow* taskDiagram(Request) {
 }
 } // namespace
 
-void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry) {
+void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, HistoryOps* history) {
     registry.setMaker(Kind::Profile, &plain<PersonalInformation>);
     registry.setMaker(Kind::HeadImage, &plain<SetHeadImageWidget>);
     registry.setMaker(Kind::CultureWallSearch, &plain<CultureWallSearchWin>);
@@ -74,7 +74,7 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry) {
     registry.setMaker(Kind::SeparationManager, &plain<SeparationMgrWidget>);
     registry.setMaker(Kind::SmsPrompt, &plain<SMSPromptDialog>);
     registry.setMaker(Kind::GroupReadList, &plain<ShowGroupMsgUnReadUserList>);
-    registry.setMaker(Kind::ChatHistory, &chatHistory);
+    registry.setMaker(Kind::ChatHistory, [history](Request) { return chatHistory(history); });
     registry.setMaker(Kind::PersonCard, [](Request r) -> StandaloneWindow* {
         return new OtherPersonInformation(r.key.id(), nullptr);
     });

@@ -4,6 +4,7 @@
 #include "app/SessionValues.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/history/HistoryWindowHost.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "mainwindow/AutoShowPageManager.h"
@@ -18,6 +19,7 @@
 #include "web/LoginWebPages.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
+#include "workplace/WorkplaceHistoryOps.h"
 #include "workplace/WorkplacePanelOps.h"
 #include "workplace/WorkplaceSignIn.h"
 #include "zul/ZulMsgManager.h"
@@ -78,7 +80,9 @@ void Workplace::build() {
         installNeighbourHooks();
 
     m_alonePages = std::make_unique<AlonePageManager>();
-    registerStandaloneWindowMakers(m_alonePages->windows());
+    m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
+    HistoryWindowHost::instance().setOps(m_historyOps.get());
+    registerStandaloneWindowMakers(m_alonePages->windows(), m_historyOps.get());
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();
@@ -121,6 +125,8 @@ Workplace::~Workplace() {
     // The window first: it stops the engine and unhooks it.
     m_mainWindow.reset();
     destroyManagers();
+    HistoryWindowHost::instance().setOps(nullptr);
+    HistoryWindowHost::instance().closeMessagemanager();
 }
 
 void Workplace::releaseManagers() {

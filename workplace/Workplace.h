@@ -23,6 +23,7 @@ class MainWindow;
 class MainWork;
 class MsgChatManager;
 class OperatePanelWidget;
+class WorkplaceHistoryOps;
 class WorkplacePanelOps;
 class WorkplaceSignIn;
 class pushMsgManager;
@@ -50,6 +51,8 @@ private:
     std::unique_ptr<LoginWebPages> m_ownLoginPages;
     std::unique_ptr<WorkplaceSignIn> m_ownSignIn;
     WorkplaceSignIn* m_signIn = nullptr;
+    // Given to the history windows, which may outlive the managers; it outlives them too.
+    std::unique_ptr<WorkplaceHistoryOps> m_historyOps;
     // In the order of their making; destroyed from the bottom up.
     std::unique_ptr<AlonePageManager> m_alonePages;
     std::unique_ptr<AuthorityManager> m_authorities;

@@ -2,11 +2,11 @@
 
 #include "api/ApiUrls.h"
 #include "app/AudioPlayManager.h"
-#include "app/ChatStoreHooks.h"
 #include "app/CommonHelpers.h"
 #include "app/MediaCache.h"
 #include "app/Qv_PublicSignal.h"
 #include "im/chatview/ChatViewHooks.h"
+#include "im/store/DBChatRecord.h"
 #include "web/WebOrigin.h"
 #include "web/WebViewWin.h"
 
@@ -197,8 +197,8 @@ void MsgScriptNotifyManager::playVoiceMsg(QString dataStr) {
     const QString chatObjId = text(o, "chatObjId");
     const int winType = number(o, "winType");
     const QString url = text(o, "url");
-    if (ChatStoreHooks::instance().setReadedByIds)
-        ChatStoreHooks::instance().setReadedByIds(winType == USER_CHAT_WIDGET ? 1 : 2, QStringList{msgId});
+    if (DBChatRecord* store = DBChatRecord::signedInStore())
+        store->setReadedByIds(winType == USER_CHAT_WIDGET ? 1 : 2, QStringList{msgId});
     if (!isWebAddress(QUrl(url)))
         return;
     const QString cache = voiceCachePath(url);

@@ -1,5 +1,4 @@
 #pragma once
-// Connects the history window to the contacts hub: its recent conversations fill the list, the
-// hub's history actions open the window and a double click asks the hub for the chat window.
+// Connects the contacts hub to the history window: the hub's history actions open it.
 
 void installHistoryHooks();

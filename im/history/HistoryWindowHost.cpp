@@ -1,6 +1,7 @@
 #include "im/history/HistoryWindowHost.h"
 
 #include "app/FileLogger.h"
+#include "contacts/Im_UserListManager.h"
 #include "im/history/Message_manager.h"
 
 HistoryWindowHost& HistoryWindowHost::instance() {
@@ -20,20 +21,19 @@ void HistoryWindowHost::showMessageManager(const QString& chatObjId, UserChatWid
         m_window->activateWindow();
         return;
     }
-    m_window = new Message_manager;
+    m_window = new Message_manager(m_ops);
     connect(m_window, &Message_manager::deleteMessageManagerSelf, this,
             &HistoryWindowHost::closeMessagemanager);
     connect(m_window, &Message_manager::sigMsgContentWebLoaded, this, [this](bool ok) {
         if (ok && m_window)
             m_window->setChatObject(m_pendingId, m_pendingType);
     });
-    connect(m_window, &Message_manager::showChatWindow, this,
-            [this](UserChatWidgetType t, const QString& id) {
-                if (openChat)
-                    openChat(t, id);
-                else
-                    qvLog()->print(3, "[im] history: opening a chat window is not available");
-            });
+    connect(m_window, &Message_manager::showChatWindow, this, [](UserChatWidgetType t, const QString& id) {
+        if (Im_UserListManager* hub = Im_UserListManager::instance())
+            emit hub->sigChatTo(t, id);
+        else
+            qvLog()->print(3, "[im] history: no contacts hub to open a chat window");
+    });
     m_window->show();
 }
 

@@ -2,6 +2,7 @@
 // Keeps the one history window of the program: made on the first request, loaded with the asked
 // conversation once its transcript page is ready, switched at once on later requests, and
 // forgotten when closed, so the next request builds a new window (and a new conversation list).
+// A conversation double-clicked there goes to the chat window through the contacts hub.
 
 #include "app/CommonTypes.h"
 
@@ -9,8 +10,7 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-
+class HistoryOps;
 class Message_manager;
 
 class HistoryWindowHost : public QObject {
@@ -20,14 +20,14 @@ public:
 
     void showMessageManager(const QString& chatObjId, UserChatWidgetType type);
     Message_manager* window() const;
-
-    // Opens a conversation in the chat window (the contacts hub's chat request).
-    std::function<void(UserChatWidgetType type, const QString& id)> openChat;
+    // What the windows made from now on are given; the program's owner sets it while it lives.
+    void setOps(HistoryOps* ops) { m_ops = ops; }
 
 public slots:
     void closeMessagemanager();
 
 private:
+    HistoryOps* m_ops = nullptr;
     QPointer<Message_manager> m_window;
     QString m_pendingId;
     UserChatWidgetType m_pendingType = USER_CHAT_WIDGET;

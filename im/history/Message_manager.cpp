@@ -9,7 +9,7 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "im/history/Change_page.h"
-#include "im/history/HistoryHooks.h"
+#include "im/history/HistoryOps.h"
 #include "im/history/Message_show.h"
 #include "im/history/Messager_list.h"
 #include "im/store/DBChatRecord.h"
@@ -18,6 +18,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -49,7 +50,7 @@ DBChatRecord* store() { return DBManager::instance()->chatRecordDb(); }
 
 } // namespace
 
-Message_manager::Message_manager(QWidget* parent) : ComWidget(parent) {
+Message_manager::Message_manager(HistoryOps* ops, QWidget* parent) : ComWidget(parent), m_ops(ops) {
     connect(this, &Message_manager::deleteMessageManagerSelf, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     connect(this, &Message_manager::sigMsgContentWebLoaded, windowNotifier(), [this](bool ok) {
@@ -275,8 +276,8 @@ void Message_manager::getMessLogOperate(MoType value) {
         refresh();
         break;
     case MoDelete:
-        if (HistoryHooks::instance().deleteAllChatRecords)
-            HistoryHooks::instance().deleteAllChatRecords(m_chatObjId, m_chatType);
+        if (m_ops)
+            m_ops->deleteAllChatRecords(*this, m_chatObjId, m_chatType);
         else
             qvLog()->print(3, "[im] history: deleting all records is not available");
         break;
@@ -322,12 +323,22 @@ QString Message_manager::exportFileName() const {
 }
 
 void Message_manager::exportConversation() {
-    const QString path = HistoryHooks::instance().exportFileName(this, getSaveAsPath() + QStringLiteral("/") +
-                                                                           exportFileName());
+    const QString path = askExportPath(getSaveAsPath() + QStringLiteral("/") + exportFileName());
     if (path.isEmpty())
         return;
     setSaveAsPath(path);
     exportTo(path);
+}
+
+QString Message_manager::askExportPath(const QString& initialPath) {
+    QFileDialog dialog(this, tr("另存为"), initialPath);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setNameFilter(QStringLiteral("Text Files (*.txt)"));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString Message_manager::htmlToText(const QString& html) {

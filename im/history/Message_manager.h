@@ -13,6 +13,7 @@
 #include <QString>
 
 class Change_page;
+class HistoryOps;
 class Message_show;
 class Messager_list;
 class QCloseEvent;
@@ -22,7 +23,8 @@ class Message_manager : public ComWidget, public ChatHistoryWindow {
 public:
     static constexpr int kPageSize = 20;
 
-    explicit Message_manager(QWidget* parent = nullptr);
+    // `ops` (may be null) outlives the window.
+    explicit Message_manager(HistoryOps* ops, QWidget* parent = nullptr);
     ~Message_manager() override;
 
     void setChatObject(const QString& id, UserChatWidgetType type);
@@ -61,6 +63,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The export's target file, asked with a save dialog starting at `initialPath`; empty when
+    // the dialog was not accepted.
+    virtual QString askExportPath(const QString& initialPath);
 
 private:
     void buildForm();
@@ -71,6 +76,7 @@ private:
     void exportConversation();
     int recordKind() const;
 
+    HistoryOps* m_ops = nullptr;
     Change_page* m_pager = nullptr;
     Messagelog_operate* m_operate = nullptr;
     Messager_list* m_list = nullptr;

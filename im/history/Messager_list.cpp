@@ -2,7 +2,9 @@
 
 #include "app/CommonUtils.h"
 #include "app/SessionValues.h"
-#include "im/history/HistoryHooks.h"
+#include "contacts/Im_GroupItem.h"
+#include "contacts/Im_UserItemData.h"
+#include "contacts/Im_UserListManager.h"
 #include "ui/frame/RoundImageWidget.h"
 
 #include <QGridLayout>
@@ -63,19 +65,18 @@ void Messager_list::addTopItems() {
 }
 
 void Messager_list::fillConversations() {
-    const HistoryHooks& hooks = HistoryHooks::instance();
+    const Im_UserListManager* hub = Im_UserListManager::instance();
+    if (!hub)
+        return;
     const QString own = getUserId();
-    if (hooks.latelyUsers) {
-        for (const DirectoryItem& user : hooks.latelyUsers()) {
-            if (user.id == own)
-                continue;
-            addConversationItem(user.name, user.id, user.headImage, USER_CHAT_WIDGET);
-        }
+    for (const Im_UserItemData* user : hub->latelyUserItems()) {
+        if (user->id() == own)
+            continue;
+        addConversationItem(user->name(), user->id(), user->headImage(), USER_CHAT_WIDGET);
     }
-    if (hooks.latelyGroups) {
-        for (const DirectoryItem& group : hooks.latelyGroups())
-            addConversationItem(group.name, group.id, group.headImage, GROUP_CHAT_WIDGET);
-    }
+    // Joined groups and groups the user has left.
+    for (const Im_GroupItem* group : hub->latelyGroupItems())
+        addConversationItem(group->name(), group->id(), group->headImage(), GROUP_CHAT_WIDGET);
 }
 
 void Messager_list::addConversationItem(const QString& name, const QString& id, const QString& headImage,

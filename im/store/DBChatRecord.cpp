@@ -5,7 +5,6 @@
 #include "storage/SqlBatchStatement.h"
 #include "storage/StoreConnection.h"
 
-#include "app/ChatStoreHooks.h"
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
@@ -160,40 +159,12 @@ void DBChatRecord::installHubLookup() {
         }
         return true;
     });
-    ChatStoreHooks& hooks = ChatStoreHooks::instance();
-    // Before sign-in there is no user folder: the hooks must not make the process's store then,
-    // or it would keep an empty path for the whole run.
-    const auto store = []() -> DBChatRecord* {
-        if (DBManager::perUserDbPath(DBFile::ChatRecord).isEmpty())
-            return nullptr;
-        return DBManager::instance()->chatRecordDb();
-    };
-    hooks.getRecordCount = [store](int kind, const QString& chatObjId, int* count) {
-        DBChatRecord* db = store();
-        int n = 0;
-        if (!db || !db->getRecordCount(kind, chatObjId, n))
-            return false;
-        if (count)
-            *count = n;
-        return true;
-    };
-    hooks.getMaxVersion = [store](int kind, qint64* version) {
-        DBChatRecord* db = store();
-        qint64 v = 0;
-        if (!db || !db->getMaxVersion(kind, v))
-            return false;
-        if (version)
-            *version = v;
-        return true;
-    };
-    hooks.insertRecord = [store](int kind, const MsgSendInfo& record) {
-        DBChatRecord* db = store();
-        return db && db->insertRecord(kind, record);
-    };
-    hooks.setReadedByIds = [store](int kind, const QStringList& ids) {
-        DBChatRecord* db = store();
-        return db && db->setReadedByIds(kind, ids);
-    };
+}
+
+DBChatRecord* DBChatRecord::signedInStore() {
+    if (DBManager::perUserDbPath(DBFile::ChatRecord).isEmpty())
+        return nullptr;
+    return DBManager::instance()->chatRecordDb();
 }
 
 QString DBChatRecord::tableName(int kind) {

@@ -11,6 +11,7 @@
 #include "storage/SqliteHelperV2.h"
 
 #include "api/ImRecords.h"
+#include "app/ChatRecordStore.h"
 
 #include <QList>
 #include <QMap>
@@ -21,7 +22,7 @@
 #include <QStringList>
 #include <functional>
 
-class DBChatRecord : public SqliteHelperV2 {
+class DBChatRecord : public SqliteHelperV2, public ChatRecordStore {
     Q_OBJECT
 public:
     static constexpr int kSchemaVersion = 14;
@@ -34,9 +35,12 @@ public:
     static DBChatRecord* instance(const QString& dbPath, const QString& password);
     // Deletes the store instance() made (sign-out); the next instance() call opens anew.
     static void closeInstance();
-    // Lets the hub read the newest record of a conversation from the current user's store, and
-    // fills the chat helpers' store hooks; each call reaches the current user's store when it
-    // runs. The program calls it at start-up too, before any store is open.
+    // The signed-in user's store; null before sign-in. Before sign-in there is no user folder, and
+    // opening the process's store then would keep an empty path for the whole run.
+    static DBChatRecord* signedInStore();
+    // Lets the hub read the newest record of a conversation from the current user's store; each
+    // call reaches the current user's store when it runs. The program calls it at start-up too,
+    // before any store is open.
     static void installHubLookup();
 
     static QString tableName(int kind);
@@ -53,16 +57,16 @@ public:
     bool writeAheadLog() const override { return true; }
 
     // Single records.
-    bool insertRecord(int kind, const MsgSendInfo& record);
+    bool insertRecord(int kind, const MsgSendInfo& record) override;
     bool updateRecord(int kind, const MsgSendInfo& record);
     bool deleteRecord(int kind, const QString& id);
     bool deleteChatRecords(int kind, const QString& chatObjectId);
-    bool getRecordCount(int kind, const QString& chatObjectId, int& count);
+    bool getRecordCount(int kind, const QString& chatObjectId, int& count) override;
     // True when no conversation of any kind holds a record (a new file, or one set aside and
     // made again); false also when the store cannot be read.
     bool holdsNoRecords();
     // `version` is left as it is when the table has no stored maximum.
-    bool getMaxVersion(int kind, qint64& version);
+    bool getMaxVersion(int kind, qint64& version) override;
     bool setMaxVersion(int kind, qint64 version);
     // Highest version of a sent, continuous record below `bound`.
     bool getLastSerialVersion(int kind, const QString& chatObjectId, qint64 bound, qint64& version);

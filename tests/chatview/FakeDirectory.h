@@ -1,9 +1,8 @@
 #pragma once
-// A contacts hub, organisation store and chat store made of maps, installed into the hooks for
-// the life of the object; the previous hooks come back afterwards.
+// A contacts hub and organisation store made of maps, installed into the hooks for the life of
+// the object; the previous hooks come back afterwards.
 
 #include "api/MsgRecords.h"
-#include "app/ChatStoreHooks.h"
 #include "app/ContactsHooks.h"
 #include "app/OrgHooks.h"
 
@@ -16,12 +15,8 @@ struct FakeDirectory {
     QMap<QString, QStringList> deptUsers;
     QMap<QString, QString> persons;
     QString companyRoot;
-    QList<QPair<int, MsgSendInfo>> stored;
-    qint64 maxVersion = 0;
 
-    FakeDirectory()
-        : m_contacts(ContactsHooks::instance()), m_org(OrgHooks::instance()),
-          m_store(ChatStoreHooks::instance()) {
+    FakeDirectory() : m_contacts(ContactsHooks::instance()), m_org(OrgHooks::instance()) {
         ContactsHooks& c = ContactsHooks::instance();
         c.getUserItem = finder(&users);
         c.findGroupItem = finder(&groups);
@@ -35,26 +30,10 @@ struct FakeDirectory {
             *name = persons.value(id);
             return true;
         };
-        ChatStoreHooks& s = ChatStoreHooks::instance();
-        s.getRecordCount = [this](int kind, const QString& id, int* count) {
-            *count = 0;
-            for (const auto& r : stored)
-                *count += r.first == kind && r.second.chatObjectId == id;
-            return true;
-        };
-        s.getMaxVersion = [this](int, qint64* v) {
-            *v = maxVersion;
-            return true;
-        };
-        s.insertRecord = [this](int kind, const MsgSendInfo& r) {
-            stored.append(qMakePair(kind, r));
-            return true;
-        };
     }
     ~FakeDirectory() {
         ContactsHooks::instance() = m_contacts;
         OrgHooks::instance() = m_org;
-        ChatStoreHooks::instance() = m_store;
     }
     FakeDirectory(const FakeDirectory&) = delete;
     FakeDirectory& operator=(const FakeDirectory&) = delete;
@@ -77,5 +56,4 @@ private:
     }
     ContactsHooks m_contacts;
     OrgHooks m_org;
-    ChatStoreHooks m_store;
 };

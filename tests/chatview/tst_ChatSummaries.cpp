@@ -8,6 +8,7 @@
 #include "app/MessageSummary.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "tests/support/FakeChatRecordStore.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -196,18 +197,26 @@ private slots:
     }
 
     void welcomeOnce() {
-        FakeDirectory dir;
-        dir.maxVersion = 77;
-        CustomerService::insertCustomerServiceWelcome();
-        CustomerService::insertCustomerServiceWelcome();
-        QCOMPARE(dir.stored.size(), 1);
-        const MsgSendInfo& r = dir.stored.first().second;
-        QCOMPARE(dir.stored.first().first, 1);
+        FakeChatRecordStore store;
+        store.maxVersion = 77;
+        CustomerService::insertCustomerServiceWelcome(&store);
+        CustomerService::insertCustomerServiceWelcome(&store);
+        QCOMPARE(store.stored.size(), 1);
+        const MsgSendInfo& r = store.stored.first().second;
+        QCOMPARE(store.stored.first().first, 1);
         QCOMPARE(r.body, QStringLiteral("很高兴为您服务"));
         QCOMPARE(r.senderId, CustomerService::customerServiceChatId());
         QCOMPARE(r.version, qint64(77));
         QVERIFY(r.isSerial && r.isReaded && !r.isSendSucc);
         QCOMPARE(r.id.size(), 36);
+    }
+    // A store that can't be read, or none at all (nobody signed in), gets nothing.
+    void welcomeWithoutStore() {
+        FakeChatRecordStore failing;
+        failing.failing = true;
+        CustomerService::insertCustomerServiceWelcome(&failing);
+        QVERIFY(failing.stored.isEmpty());
+        CustomerService::insertCustomerServiceWelcome(nullptr);
     }
 };
 

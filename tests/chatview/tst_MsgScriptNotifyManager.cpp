@@ -3,13 +3,13 @@
 #include <QtTest>
 
 #include "api/ApiUrls.h"
-#include "app/ChatStoreHooks.h"
 #include "app/InstallSettings.h"
 #include "app/MediaCache.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "im/chatview/ChatViewHooks.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
+#include "im/store/DBChatRecord.h"
 #include "web/WebViewWin.h"
 
 #include <QDesktopServices>
@@ -51,7 +51,6 @@ private slots:
         InstallSettings::setFilePath(QString());
         QFile::remove(m_ini);
         ChatViewHooks::instance() = ChatViewHooks();
-        ChatStoreHooks::instance() = ChatStoreHooks();
     }
     void init() { m_rec.opened.clear(); }
 
@@ -211,23 +210,34 @@ private slots:
         QTest::newRow("group") << 20001 << 2;
         QTest::newRow("department") << 20002 << 2;
     }
+    // The same message id unread in both tables: only the table of the window's kind changes.
     void voiceMarksRead() {
         QFETCH(int, winType);
-        int kind = 0;
-        QStringList ids;
-        ChatStoreHooks::instance().setReadedByIds = [&](int k, const QStringList& i) {
-            kind = k;
-            ids = i;
-            return true;
-        };
+        QFETCH(int, kind);
+        DBChatRecord* store = DBChatRecord::signedInStore();
+        QVERIFY(store);
+        const QString id = QStringLiteral("v%1").arg(winType);
+        for (int k : {1, 2}) {
+            MsgSendInfo r;
+            r.id = id;
+            r.tempId = id;
+            r.chatObjectId = QStringLiteral("c");
+            r.senderId = QStringLiteral("c");
+            r.recordType = MSG_VOICE;
+            r.isSendSucc = true;
+            QVERIFY(store->insertRecord(k, r));
+        }
         MsgScriptNotifyManager bridge;
         bridge.playVoiceMsg(
-            env(QStringLiteral("{\"msgId\":\"v1\",\"chatObjId\":\"c\",\"winType\":%1,\"url\":\"ftp://x\"}")
+            env(QStringLiteral("{\"msgId\":\"%1\",\"chatObjId\":\"c\",\"winType\":%2,\"url\":\"ftp://x\"}")
+                    .arg(id)
                     .arg(winType)
                     .toUtf8()));
-        QTEST(kind, "kind");
-        QCOMPARE(ids, QStringList{"v1"});
-        ChatStoreHooks::instance().setReadedByIds = nullptr;
+        for (int k : {1, 2}) {
+            MsgSendInfo back;
+            QVERIFY(store->getRecordById(k, id, back));
+            QCOMPARE(back.isReaded, k == kind);
+        }
     }
 
     void detailWindow_data() {

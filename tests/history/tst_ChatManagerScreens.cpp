@@ -9,11 +9,11 @@
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
-#include "im/history/HistoryHooks.h"
 #include "im/history/Message_manager.h"
 #include "im/history/Message_show.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
+#include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/LookCheck.h"
 #include "transfer/FileTransferCellWidget.h"
@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 
 namespace {
+
+using namespace OrgTestData;
 
 QString shotDir() {
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/chatmanager");
@@ -63,9 +65,20 @@ class TestChatManagerScreens : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     ContactsHooks m_savedContacts;
+    // The recent conversations of the history's list.
+    std::unique_ptr<HubFixture> m_hub;
 
 private slots:
     void initTestCase() {
+        m_hub = std::make_unique<HubFixture>();
+        QVERIFY(m_hub->write(
+            batch({dept("d1", "c1", "研发")},
+                  {person("zhangwei", "张伟"), person("wangfang", "王芳"), person("lina", "李娜")},
+                  {mem("zhangwei", "d1"), mem("wangfang", "d1"), mem("lina", "d1")})));
+        m_hub->recent = {recentRow("zhangwei", 10001, 60), recentRow("wangfang", 10001, 50),
+                         recentRow("demo-group", 20001, 40)};
+        m_hub->make()->loadInitialData();
+        m_hub->answerAllFirstLoad({{"demo-group", QStringLiteral("演示项目组")}});
         pointClientAt(m_dir.path(), "127.0.0.1:1");
         setApiUserId("lina");
         setUserId("lina");
@@ -81,18 +94,10 @@ private slots:
                                                   : QStringLiteral(":/defaultHeadImg/Woman.png")};
             return true;
         };
-        HistoryHooks::instance().latelyUsers = [] {
-            return QList<DirectoryItem>{{"zhangwei", QStringLiteral("张伟"), ":/defaultHeadImg/Man.png"},
-                                        {"wangfang", QStringLiteral("王芳"), ":/defaultHeadImg/Woman.png"}};
-        };
-        HistoryHooks::instance().latelyGroups = [] {
-            return QList<DirectoryItem>{{"demo-group", QStringLiteral("演示项目组"), QString()}};
-        };
     }
     void cleanupTestCase() {
         ContactsHooks::instance() = m_savedContacts;
-        HistoryHooks::instance() = HistoryHooks();
-        HistoryHooks::instance().restorePrompts();
+        m_hub.reset();
     }
 
     void historyWindow() {
@@ -111,7 +116,7 @@ private slots:
         QVERIFY(store->insertRecord(
             1, demoRecord(31, "lina", QStringLiteral("文件“评审方案.docx”接收成功。"), 100)));
 
-        Message_manager window;
+        Message_manager window(nullptr);
         QSignalSpy loaded(&window, &Message_manager::sigMsgContentWebLoaded);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,12 +1,15 @@
 // One history window at a time: the first request loads its conversation once the page is ready,
 // a later one switches at once, a closed window is forgotten, and a double-clicked conversation
-// goes to the chat window.
+// goes to the chat window through the contacts hub. The windows it makes delete through the
+// program's history services.
 #include <QtTest>
 
 #include "app/SessionValues.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
+#include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeHistoryOps.h"
 
 #include <QTemporaryDir>
 
@@ -16,14 +19,16 @@ class TestHistoryWindowHost : public QObject {
 
 private slots:
     void oneWindowAtATime() {
+        HubFixture hub;
+        Im_UserListManager* contacts = hub.make();
         pointClientAt(m_dir.path(), "127.0.0.1:1");
         setApiUserId("me");
         setUserId("me");
+        qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
+        QSignalSpy chats(contacts, &Im_UserListManager::sigChatTo);
+        FakeHistoryOps ops;
         HistoryWindowHost& host = HistoryWindowHost::instance();
-        QStringList chats;
-        host.openChat = [&](UserChatWidgetType type, const QString& id) {
-            chats << QString("%1 %2").arg(type).arg(id);
-        };
+        host.setOps(&ops);
 
         host.showMessageManager("zw", USER_CHAT_WIDGET);
         QPointer<Message_manager> first = host.window();
@@ -36,7 +41,11 @@ private slots:
         QCOMPARE(first->chatObjectId(), QString("g1"));
 
         emit first->showChatWindow(GROUP_CHAT_WIDGET, "g1");
-        QCOMPARE(chats, QStringList{"20001 g1"});
+        QCOMPARE(chats.count(), 1);
+        QCOMPARE(chats.at(0).at(0).value<UserChatWidgetType>(), GROUP_CHAT_WIDGET);
+        QCOMPARE(chats.at(0).at(1).toString(), QString("g1"));
+        first->getMessLogOperate(MoDelete);
+        QCOMPARE(ops.deletions, QStringList{"g1 20001"});
 
         first->close();
         QVERIFY(!host.window());
@@ -45,7 +54,7 @@ private slots:
         QVERIFY(host.window());
         QTRY_COMPARE_WITH_TIMEOUT(host.window()->chatObjectId(), QString("wf"), 10000);
         host.closeMessagemanager();
-        host.openChat = nullptr;
+        host.setOps(nullptr);
     }
 };
 

@@ -8,12 +8,12 @@
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/history/Change_page.h"
-#include "im/history/HistoryHooks.h"
 #include "im/history/Message_manager.h"
 #include "im/history/Message_show.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeHistoryOps.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -41,13 +41,28 @@ MsgSendInfo historyRecord(const QString& chat, int n, const QString& sender, int
 
 QString pageText(Message_manager& w) { return w.page()->view()->page()->mainFrame()->toPlainText(); }
 
+// The export's save dialog answered by the test: the path it started at is kept, `answer` given.
+class AnsweredHistoryWindow : public Message_manager {
+public:
+    using Message_manager::Message_manager;
+    QString asked;
+    QString answer;
+
+protected:
+    QString askExportPath(const QString& initialPath) override {
+        asked = initialPath;
+        return answer;
+    }
+};
+
 } // namespace
 
 class TestMessage_manager : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     ContactsHooks m_savedContacts;
-    Message_manager* m_window = nullptr;
+    FakeHistoryOps m_ops;
+    AnsweredHistoryWindow* m_window = nullptr;
 
     DBChatRecord* store() { return DBManager::instance()->chatRecordDb(); }
     void fill(const QString& chat, int count, int kind = 1, int type = 10001) {
@@ -80,7 +95,7 @@ private slots:
         };
         fill("p20", 20);
         fill("p21", 21);
-        m_window = new Message_manager;
+        m_window = new AnsweredHistoryWindow(&m_ops);
         QSignalSpy loaded(m_window, &Message_manager::sigMsgContentWebLoaded);
         m_window->show();
         QVERIFY(m_window->page()->view()->isLoaded() || loaded.wait(10000));
@@ -88,8 +103,6 @@ private slots:
     void cleanupTestCase() {
         delete m_window;
         ContactsHooks::instance() = m_savedContacts;
-        HistoryHooks::instance() = HistoryHooks();
-        HistoryHooks::instance().restorePrompts();
     }
 
     void pageCount_data() {
@@ -183,20 +196,16 @@ private slots:
 
     void deletionReportedEmptiesView() {
         fill("gone", 3);
-        QStringList asked;
-        HistoryHooks::instance().deleteAllChatRecords = [&](const QString& id, UserChatWidgetType type) {
-            asked << QString("%1 %2").arg(id).arg(type);
-        };
         m_window->setChatObject("gone", USER_CHAT_WIDGET);
         QCOMPARE(m_window->records().size(), 3);
         m_window->getMessLogOperate(MoDelete);
-        QCOMPARE(asked, QStringList{"gone 10001"});
+        QCOMPARE(m_ops.deletions, QStringList{"gone 10001"});
+        QCOMPARE(m_ops.askedBy, static_cast<Message_manager*>(m_window));
         QCOMPARE(m_window->records().size(), 3); // nothing changes before the manager reports
         QVERIFY(store()->deleteChatRecords(1, "gone"));
         m_window->slotDelRecordSuccessUpdate();
         QVERIFY(pageText(*m_window).contains("暂时无聊天记录"));
         QCOMPARE(m_window->pager()->pageCount(), 1);
-        HistoryHooks::instance().deleteAllChatRecords = nullptr;
     }
 
     void exportFileNames_data() {
@@ -218,15 +227,11 @@ private slots:
         const QString pic = "<img src=\"http://127.0.0.1:1/p.png\">";
         QVERIFY(store()->insertRecord(1, historyRecord("ex", 1, "zw", 1, "第一行\r\n第二行 a<b")));
         QVERIFY(store()->insertRecord(1, historyRecord("ex", 2, "me", 1, "看图" + pic)));
-        QString initial;
         const QString target = m_dir.filePath("export.txt");
-        HistoryHooks::instance().exportFileName = [&](QWidget*, const QString& path) {
-            initial = path;
-            return target;
-        };
+        m_window->answer = target;
         m_window->setChatObject("ex", USER_CHAT_WIDGET);
         m_window->getMessLogOperate(MoExport);
-        QVERIFY(initial.endsWith("/李娜与的聊天记录.txt"));
+        QVERIFY(m_window->asked.endsWith("/李娜与的聊天记录.txt"));
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
@@ -242,7 +247,6 @@ private slots:
         QVERIFY(store()->insertRecord(
             2, historyRecord("g1", 2, "me", 100, QStringLiteral("文件已发送。"), 20001)));
         const QString target = m_dir.filePath("group.txt");
-        HistoryHooks::instance().exportFileName = [&](QWidget*, const QString&) { return target; };
         m_window->setChatObject("g1", GROUP_CHAT_WIDGET);
         QVERIFY(m_window->exportTo(target));
         QFile file(target);

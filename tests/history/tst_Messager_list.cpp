@@ -3,18 +3,15 @@
 #include <QtTest>
 
 #include "app/SessionValues.h"
-#include "im/history/HistoryHooks.h"
 #include "im/history/Messager_list.h"
+#include "tests/contacts/HubFixture.h"
 
 #include <QStandardItemModel>
 #include <QTreeView>
 
 namespace {
 
-struct ListHooksGuard {
-    HistoryHooks saved = HistoryHooks::instance();
-    ~ListHooksGuard() { HistoryHooks::instance() = saved; }
-};
+using namespace OrgTestData;
 
 QStringList childRows(QStandardItemModel* model, int row) {
     QStringList out;
@@ -31,26 +28,24 @@ QStringList childRows(QStandardItemModel* model, int row) {
 class TestMessager_list : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { setUserId("me"); }
-
+    // The hub's recent list, newest first: a department and an application row are no
+    // conversations of the history.
     void listsRecentConversationsWithoutOwnId() {
-        ListHooksGuard guard;
-        HistoryHooks::instance().latelyUsers = [] {
-            return QList<DirectoryItem>{{"zw", QStringLiteral("张伟"), QString()},
-                                        {"me", QStringLiteral("李娜"), QString()},
-                                        {"wf", QStringLiteral("王芳"), QString()}};
-        };
-        HistoryHooks::instance().latelyGroups = [] {
-            return QList<DirectoryItem>{{"g1", QStringLiteral("项目组"), QString()},
-                                        {"left", QStringLiteral("已退出的群"), QString()}};
-        };
+        HubFixture f;
+        QVERIFY(f.write(batch({dept("d1", "c1", "研发")},
+                              {person("zw", "张伟"), person("me", "李娜"), person("wf", "王芳")},
+                              {mem("zw", "d1"), mem("me", "d1"), mem("wf", "d1")})));
+        f.recent = {recentRow("zw", 10001, 60), recentRow("d1", 20002, 55), recentRow("me", 10001, 50),
+                    recentRow("g1", 20001, 45), recentRow("wf", 10001, 40), recentRow("g2", 20001, 30)};
+        f.make()->loadInitialData();
+        f.answerAllFirstLoad({{"g1", QStringLiteral("项目组")}, {"g2", QStringLiteral("已退出的群")}});
         Messager_list list;
         QStandardItemModel* model = list.model();
         QCOMPARE(model->rowCount(), 2);
         QCOMPARE(model->item(0)->text(), QString("联系人"));
         QCOMPARE(model->item(1)->text(), QString("群组"));
         QCOMPARE(childRows(model, 0), (QStringList{"zw 张伟 10001", "wf 王芳 10001"}));
-        QCOMPARE(childRows(model, 1), (QStringList{"g1 项目组 20001", "left 已退出的群 20001"}));
+        QCOMPARE(childRows(model, 1), (QStringList{"g1 项目组 20001", "g2 已退出的群 20001"}));
         QVERIFY(!model->item(0)->child(0)->icon().isNull());
 
         QSignalSpy change(&list, &Messager_list::messagerChange);
@@ -70,15 +65,13 @@ private slots:
 
         QVERIFY(!list.selectConversation("nobody"));
         QVERIFY(!list.treeView()->selectionModel()->hasSelection());
-        QVERIFY(list.selectConversation("left"));
+        QVERIFY(list.selectConversation("g2"));
         QCOMPARE(list.treeView()->selectionModel()->currentIndex(), model->item(1)->child(1)->index());
         QVERIFY(!list.selectConversation("me"));
     }
 
-    void emptyHubGivesTopItemsOnly() {
-        ListHooksGuard guard;
-        HistoryHooks::instance().latelyUsers = nullptr;
-        HistoryHooks::instance().latelyGroups = nullptr;
+    void noHubGivesTopItemsOnly() {
+        QVERIFY(!Im_UserListManager::instance());
         Messager_list list;
         QCOMPARE(list.model()->rowCount(), 2);
         QCOMPARE(list.model()->item(0)->rowCount() + list.model()->item(1)->rowCount(), 0);

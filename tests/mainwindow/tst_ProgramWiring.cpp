@@ -25,6 +25,7 @@
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatwin/ChatWinHooks.h"
+#include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
 #include "mainwindow/MainWindow.h"
 #include "pages/AlonePageManager.h"
@@ -32,6 +33,7 @@
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
 #include "personal/OtherPersonInformation.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "transfer/Downloader.h"
@@ -87,6 +89,7 @@ private slots:
     void everyStandaloneWindowKindHasAMaker();
     void standaloneWindowOpenedTwiceIsRaisedOnce();
     void historyChatButtonOpensTheConversation();
+    void historyDeletionAsksThroughTheStandaloneWindows();
     void appIconDownloadReachesTheHubOnce();
     void quitHandsTheManagersBackToTheRoot();
 
@@ -336,6 +339,22 @@ void tst_ProgramWiring::historyChatButtonOpensTheConversation() {
     QCOMPARE(chats.count(), 1);
     QCOMPARE(chats.at(0).at(0).value<UserChatWidgetType>(), GROUP_CHAT_WIDGET);
     QCOMPARE(chats.at(0).at(1).toString(), QStringLiteral("g-1"));
+}
+
+// "删除" of the history window the contacts hub opens asks the standalone windows' manager, which
+// confirms first; declined, nothing more happens.
+void tst_ProgramWiring::historyDeletionAsksThroughTheStandaloneWindows() {
+    HistoryWindowHost& host = HistoryWindowHost::instance();
+    host.showMessageManager(QStringLiteral("u-0003"), USER_CHAT_WIDGET);
+    Message_manager* window = host.window();
+    QVERIFY(window);
+    QTRY_COMPARE_WITH_TIMEOUT(window->chatObjectId(), QStringLiteral("u-0003"), 5000);
+    ModalBoxAnswerer answer(QStringLiteral("取消"), nullptr);
+    window->getMessLogOperate(MoDelete);
+    QVERIFY(answer.count() >= 1);
+    QVERIFY2(answer.lastHas(QStringLiteral("删除消息记录|删除后将无法找回")),
+             qPrintable(answer.seen().join('\n')));
+    host.closeMessagemanager();
 }
 
 // The contacts hub the program makes hears of each finished application icon once, also after
