@@ -50,17 +50,13 @@
 #include "pages/PagesHooksInstall.h"
 #include "pages/PagesPrompts.h"
 #include "pages/PanelHooksInstall.h"
-#include "personal/PersonalHooksInstall.h"
 #include "posts/PostsHooks.h"
-#include "posts/PostsHooksInstall.h"
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/MailSyncHooks.h"
 #include "sync/SyncStartup.h"
-#include "task/dialogs/TaskDialogsHooksInstall.h"
 #include "task/pages/TaskPagesInstall.h"
 #include "task/selectors/SelectorHooks.h"
-#include "task/selectors/SelectorHooksInstall.h"
 #include "transfer/Downloader.h"
 #include "transfer/FileTransferHooksInstall.h"
 #include "ui/frame/FrameHooks.h"
@@ -70,6 +66,7 @@
 #include "web/WebHooks.h"
 #include "web/WebServicesInstall.h"
 #include "web/WebSetup.h"
+#include "workplace/NeighbourFills.h"
 
 #include <QObject>
 
@@ -324,8 +321,8 @@ void installNeighbourHooks() {
     installForwardAndDeleteHooks();
     installChatManagerHooks(makeChatNoticePopup<MessageNoticeWidget, MessageNoticeInfo>);
     installChatWindowHooks();
-    installSelectorHooks();
-    installTaskDialogsHooks();
+    fillFromSelectors();
+    fillFromTaskDialogs();
     if (!ContactsHubHooks::instance().showOnlineNotice)
         ContactsHubHooks::instance().showOnlineNotice = showOnlineNotice;
     installPushHooks();
@@ -336,9 +333,9 @@ void installNeighbourHooks() {
         const MainWindow* w = MainWindow::instance();
         return w && w->isQuitting();
     });
-    installPersonalHooks();
+    fillFromPersonal();
     installFileTransferHooks();
-    installPostsHooks();
+    fillFromPosts();
     installWorkAreaHooks();
     installSessionHooks();
 
