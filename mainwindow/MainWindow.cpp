@@ -33,7 +33,6 @@
 #include "mainwindow/UpdaterProcesses.h"
 #include "mainwindow/UserSession.h"
 #include "org/DBOrg.h"
-#include "org/OrgStoreHooks.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
 #include "storage/DBManager.h"
@@ -120,7 +119,6 @@ void MainWindow::prepareStart() {
 
 void MainWindow::installStartHooks() {
     VerifyCodeGetFetcher::install();
-    OrgStoreHooks::install();
     // The org store's groups for the engine layer, the task sync for the pushes.
     SyncStartup::install();
     installFrameHooks();

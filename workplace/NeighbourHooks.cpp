@@ -33,7 +33,6 @@
 #include "im/store/DBChatRecord.h"
 #include "im/sync/PushNotice.h"
 #include "im/sync/SyncHooks.h"
-#include "login/ActUserAccount.h"
 #include "login/ActUserGetAllMgr.h"
 #include "login/UserRecords.h"
 #include "mail/actions/MailDataHooks.h"
@@ -43,7 +42,6 @@
 #include "mainwindow/MainWork.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/StoreResetNotice.h"
-#include "org/OrgStoreHooks.h"
 #include "pages/AlonePageManager.h"
 #include "pages/OperatePanelWidget.h"
 #include "pages/PagesFactory.h"
@@ -392,7 +390,6 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("ContactsHooks"), ContactsHooks::instance().emptyHooks()},
         {QStringLiteral("ChatStoreHooks"), ChatStoreHooks::instance().emptyHooks()},
         {QStringLiteral("OrgHooks"), OrgHooks::instance().emptyHooks()},
-        {QStringLiteral("OrgPersonHooks"), OrgPersonHooks::instance().emptyHooks()},
         {QStringLiteral("ContactLookupHooks"), ContactLookupHooks::instance().emptyHooks()},
         {QStringLiteral("IconDownloadHooks"), IconDownloadHooks::instance().emptyHooks()},
         {QStringLiteral("ChatMgrHooks"), ChatMgrHooks::instance().emptyHooks()},
