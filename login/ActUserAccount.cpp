@@ -1,7 +1,5 @@
 #include "login/ActUserAccount.h"
 
-#include "app/HookSlots.h"
-
 #include <QJsonObject>
 
 #include "api/ApiUrls.h"
@@ -9,19 +7,11 @@
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
+#include "login/PersonStore.h"
+#include "login/UserRecords.h"
 
 namespace {
 const char* const kFormType = "application/x-www-form-urlencoded;charset=utf-8";
-}
-
-OrgPersonHooks& OrgPersonHooks::instance() {
-    static OrgPersonHooks hooks;
-    return hooks;
-}
-
-QStringList OrgPersonHooks::emptyHooks() const {
-    const HookSlot members[] = {QV_HOOK(getPerson), QV_HOOK(updatePerson)};
-    return emptyHookNames<OrgPersonHooks>(members);
 }
 
 bool ActUserUpdate::startAsync() {
@@ -54,10 +44,9 @@ void ActUserUpdate::handleResult() {
         qvLog()->print(3, "[Action] ActUserUpdate httpFinished isSucced=%d msg=%s", rsp.isSucced ? 1 : 0,
                        rsp.msg.toUtf8().constData());
     }
-    OrgPersonHooks& store = OrgPersonHooks::instance();
-    if (rsp.isSucced && store.getPerson && store.updatePerson) {
+    if (rsp.isSucced) {
         UserInfo person;
-        if (store.getPerson(apiUserId(), person)) {
+        if (m_people.getPerson(apiUserId(), person)) {
             person.nick_name = m_info.nickName;
             person.birthday = m_info.birthday;
             person.sex = m_info.sex;
@@ -66,7 +55,7 @@ void ActUserUpdate::handleResult() {
             person.signature = m_info.signature;
             person.summary = m_info.summary;
             person.phone = m_info.phone;
-            store.updatePerson(person);
+            m_people.updatePerson(person);
         }
     }
     emit sigGetHttpResult(rsp);

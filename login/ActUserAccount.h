@@ -4,20 +4,11 @@
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
-#include <QStringList>
-#include <functional>
 
 #include "api/ActBase.h"
 #include "login/UserRecords.h"
 
-// One person of the organisation store. The store installs these at start-up; while they are
-// empty a profile change writes nothing locally.
-struct OrgPersonHooks {
-    std::function<bool(const QString& userId, UserInfo& person)> getPerson;
-    std::function<bool(const UserInfo& person)> updatePerson;
-    QStringList emptyHooks() const; // the members nobody filled
-    static OrgPersonHooks& instance();
-};
+class PersonStore;
 
 struct ActUserUpdateInfo {
     QString nickName;
@@ -44,9 +35,8 @@ Q_DECLARE_METATYPE(ActUserSetPswdRsp)
 class ActUserUpdate : public ActBase {
     Q_OBJECT
 public:
-    ActUserUpdate() = default;
-    explicit ActUserUpdate(const ActUserUpdateInfo& info) : m_info(info) {}
-    void setUserInfo(const ActUserUpdateInfo& info) { m_info = info; }
+    // A successful change is written into `people` too; it outlives the action.
+    ActUserUpdate(const ActUserUpdateInfo& info, PersonStore& people) : m_info(info), m_people(people) {}
 signals:
     void sigGetHttpResult(ActUserUpdateRsp rsp);
 
@@ -56,6 +46,7 @@ protected:
 
 private:
     ActUserUpdateInfo m_info;
+    PersonStore& m_people;
 };
 
 class ActUserSetPswd : public ActBase {

@@ -7,7 +7,7 @@
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
-#include "login/ActUserAccount.h"
+#include "login/PersonStore.h"
 
 void ActUserGet::start(int mode) {
     qvLog()->print(3, "[Action] ActUserGet startAsync userId=%s", m_userId.toUtf8().constData());
@@ -26,9 +26,8 @@ void ActUserGet::GetDataFromServer() {
 
 void ActUserGet::GetDataFromLocal() {
     qvLog()->print(3, "[Action] ActUserGet GetDataFromLocal");
-    const auto& get = OrgPersonHooks::instance().getPerson;
     ActUserGetRsp rsp;
-    if (get && get(m_userId, rsp.user)) {
+    if (m_people.getPerson(m_userId, rsp.user)) {
         qvLog()->print(3, "[Action] ActUserGet GetDataFromLocal succeed");
         // The store keeps no login names; only the signed-in user's own is known.
         rsp.user.login_name = m_userId == getUserId() ? getLoginName() : QString();
@@ -78,17 +77,15 @@ void ActUserGet::handleResult() {
                        rsp.msg.toUtf8().constData());
     }
     if (rsp.isSucced) {
-        OrgPersonHooks& store = OrgPersonHooks::instance();
         UserInfo stored;
-        if (store.getPerson && store.getPerson(m_userId, stored)) {
+        if (m_people.getPerson(m_userId, stored)) {
             rsp.user.manager_id = stored.manager_id;
             rsp.user.filled = stored.filled;
         } else {
             rsp.user.manager_id.clear();
             rsp.user.filled = 1;
         }
-        if (store.updatePerson)
-            store.updatePerson(rsp.user);
+        m_people.updatePerson(rsp.user);
         emit sigGetHttpResult(rsp);
         return;
     }

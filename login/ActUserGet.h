@@ -8,6 +8,8 @@
 #include "api/ActBase.h"
 #include "login/UserRecords.h"
 
+class PersonStore;
+
 struct ActUserGetRsp {
     bool isSucced = false;
     QString msg;
@@ -18,8 +20,8 @@ Q_DECLARE_METATYPE(ActUserGetRsp)
 class ActUserGet : public ActBase {
     Q_OBJECT
 public:
-    ActUserGet() = default;
-    explicit ActUserGet(const QString& userId) : m_userId(userId) {}
+    // `people` outlives the action.
+    ActUserGet(const QString& userId, PersonStore& people) : m_userId(userId), m_people(people) {}
     void setUserId(const QString& userId) { m_userId = userId; }
     void setPushId(const QString& pushId) { m_pushId = pushId; }
     // Modes 0 and 2 may answer before this returns: connect first.
@@ -36,6 +38,7 @@ protected:
 
 private:
     QString m_userId;
+    PersonStore& m_people;
     QString m_pushId;
     int m_mode = 1;
 };

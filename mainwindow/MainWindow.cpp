@@ -34,7 +34,6 @@
 #include "mainwindow/UpdaterProcesses.h"
 #include "mainwindow/UserSession.h"
 #include "org/DBOrg.h"
-#include "org/OrgStoreHooks.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
 #include "storage/DBManager.h"
@@ -91,7 +90,6 @@ void MainWindow::prepareStart() { StartPreparation::prepareProcess(); }
 
 void MainWindow::installStartHooks() {
     VerifyCodeGetFetcher::install();
-    OrgStoreHooks::install();
     // The org store's groups for the engine layer, the task sync for the pushes.
     SyncStartup::install();
     installFrameHooks();

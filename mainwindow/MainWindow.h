@@ -68,7 +68,7 @@ public:
     // What the process needs before any manager is made: the GUI thread of the server actions,
     // the font, the queued signals' types, the build number and the endpoint table.
     static void prepareStart();
-    // The verify-code fetcher, the org store's and the synchronisation's hooks and the frame's.
+    // The verify-code fetcher, the synchronisation's hooks and the frame's.
     static void installStartHooks();
     // The head, the main menu, the updater start and the user menu's windows, each member only
     // when still empty.

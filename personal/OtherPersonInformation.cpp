@@ -18,6 +18,7 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "org/DBOrg.h"
+#include "org/OrgPersonStore.h"
 #include "personal/ViewPermissionsWidget.h"
 #include "platform/ScreenGeometry.h"
 #include "storage/DBManager.h"
@@ -185,7 +186,7 @@ void OtherPersonInformation::refresh() {
     connect(auth, &ActAuthUserAuth::sigGetHttpResult, this, &OtherPersonInformation::slotGetUserAuth);
     auth->setAutoDelete(true);
     auth->start();
-    auto* get = new ActUserGet(m_userId);
+    auto* get = new ActUserGet(m_userId, OrgPersonStore::ofSignedInUser());
     connect(get, &ActUserGet::sigGetHttpResult, this, &OtherPersonInformation::slotSetInfoToWgt);
     get->setAutoDelete(true);
     get->start(2);

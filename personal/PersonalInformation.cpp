@@ -21,6 +21,7 @@
 #include "mainwindow/HotKeyEdit.h"
 #include "mainwindow/ImageFrame.h"
 #include "org/DBOrg.h"
+#include "org/OrgPersonStore.h"
 #include "pages/AlonePageManager.h"
 #include "personal/ModifyLoginName.h"
 #include "personal/ModifyUserPwdWidget.h"
@@ -146,7 +147,7 @@ void PersonalInformation::refreshUserInfo() {
     m_authQuery->setUserId(getUserId());
     connect(m_authQuery, &ActAuthUserAuth::sigGetHttpResult, this, &PersonalInformation::slotGetUserAuth);
     m_authQuery->start();
-    auto* get = new ActUserGet(getUserId());
+    auto* get = new ActUserGet(getUserId(), OrgPersonStore::ofSignedInUser());
     connect(get, &ActUserGet::sigGetHttpResult, this, &PersonalInformation::slotHandleUserInfo);
     get->setAutoDelete(true);
     get->start(2);
@@ -323,7 +324,7 @@ void PersonalInformation::submitUserInfo() {
     info.signature = m_ui->m_pSignatureTEdit->toPlainText();
     info.phone = m_ui->m_pTelePhoneLEdit->text();
     info.summary = m_ui->m_pSummaryTEdit->toPlainText();
-    m_update = new ActUserUpdate(info);
+    m_update = new ActUserUpdate(info, OrgPersonStore::ofSignedInUser());
     connect(m_update, &ActUserUpdate::sigGetHttpResult, this, &PersonalInformation::slotUserUpdateInfo);
     m_update->start();
 }

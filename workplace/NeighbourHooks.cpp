@@ -30,7 +30,6 @@
 #include "im/store/DBChatRecord.h"
 #include "im/sync/PushNotice.h"
 #include "im/sync/SyncHooks.h"
-#include "login/ActUserAccount.h"
 #include "login/ActUserGetAllMgr.h"
 #include "login/UserRecords.h"
 #include "mail/actions/MailDataHooks.h"
@@ -40,24 +39,19 @@
 #include "mainwindow/MainWork.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/StoreResetNotice.h"
-#include "org/OrgStoreHooks.h"
 #include "pages/AlonePageManager.h"
 #include "pages/OperatePanelWidget.h"
 #include "pages/PagesFactory.h"
 #include "pages/PagesHooksInstall.h"
 #include "pages/PagesPrompts.h"
 #include "pages/PanelHooksInstall.h"
-#include "personal/PersonalHooksInstall.h"
 #include "posts/PostsHooks.h"
-#include "posts/PostsHooksInstall.h"
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/MailSyncHooks.h"
 #include "sync/SyncStartup.h"
-#include "task/dialogs/TaskDialogsHooksInstall.h"
 #include "task/pages/TaskPagesInstall.h"
 #include "task/selectors/SelectorHooks.h"
-#include "task/selectors/SelectorHooksInstall.h"
 #include "transfer/Downloader.h"
 #include "transfer/FileTransferHooksInstall.h"
 #include "ui/frame/FrameHooks.h"
@@ -67,6 +61,7 @@
 #include "web/WebHooks.h"
 #include "web/WebServicesInstall.h"
 #include "web/WebSetup.h"
+#include "workplace/NeighbourFills.h"
 
 #include <QObject>
 
@@ -308,8 +303,8 @@ void installNeighbourHooks() {
     installForwardAndDeleteHooks();
     installChatManagerHooks(makeChatNoticePopup<MessageNoticeWidget, MessageNoticeInfo>);
     installChatWindowHooks();
-    installSelectorHooks();
-    installTaskDialogsHooks();
+    fillFromSelectors();
+    fillFromTaskDialogs();
     if (!ContactsHubHooks::instance().showOnlineNotice)
         ContactsHubHooks::instance().showOnlineNotice = showOnlineNotice;
     installPushHooks();
@@ -320,9 +315,9 @@ void installNeighbourHooks() {
         const MainWindow* w = MainWindow::instance();
         return w && w->isQuitting();
     });
-    installPersonalHooks();
+    fillFromPersonal();
     installFileTransferHooks();
-    installPostsHooks();
+    fillFromPosts();
     installWorkAreaHooks();
     installSessionHooks();
 
@@ -378,7 +373,6 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
         {QStringLiteral("ContactsHooks"), ContactsHooks::instance().emptyHooks()},
         {QStringLiteral("OrgHooks"), OrgHooks::instance().emptyHooks()},
-        {QStringLiteral("OrgPersonHooks"), OrgPersonHooks::instance().emptyHooks()},
         {QStringLiteral("ContactLookupHooks"), ContactLookupHooks::instance().emptyHooks()},
         {QStringLiteral("IconDownloadHooks"), IconDownloadHooks::instance().emptyHooks()},
         {QStringLiteral("ChatMgrHooks"), ChatMgrHooks::instance().emptyHooks()},

@@ -7,6 +7,7 @@
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/groupacts/ActGroupUpdate.h"
 #include "login/ActUserGet.h"
+#include "org/OrgPersonStore.h"
 #include "storage/DBManager.h"
 
 ChatWinHooks& ChatWinHooks::instance() {
@@ -29,7 +30,7 @@ bool chatWinGroupInfo(const QString& groupId, ChatGroupInfo& out) {
 QObject* chatWinStartUserGet(const QString& userId, std::function<void(const ActUserGetRsp&)> done) {
     if (ChatWinHooks::instance().startUserGet)
         return ChatWinHooks::instance().startUserGet(userId, std::move(done));
-    auto* act = new ActUserGet(userId);
+    auto* act = new ActUserGet(userId, OrgPersonStore::ofSignedInUser());
     QObject::connect(act, &ActUserGet::sigGetHttpResult, act, [done](ActUserGetRsp rsp) { done(rsp); });
     act->start(2);
     return act;

@@ -9,6 +9,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "login/ActUserAccount.h"
+#include "tests/support/FakePersonStore.h"
 #include "tests/support/http/HttpTestServer.h"
 
 class tst_ActUserAccount : public QObject {
@@ -16,7 +17,7 @@ class tst_ActUserAccount : public QObject {
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     Qv_PublicSignal* m_hub = nullptr;
-    QMap<QString, UserInfo> m_people;
+    FakePersonStore m_store;
 
 private slots:
     void initTestCase() {
@@ -25,20 +26,10 @@ private slots:
         m_hub = new Qv_PublicSignal(this);
         qRegisterMetaType<ActUserUpdateRsp>();
         qRegisterMetaType<ActUserSetPswdRsp>();
-        OrgPersonHooks::instance().getPerson = [this](const QString& id, UserInfo& p) {
-            if (!m_people.contains(id))
-                return false;
-            p = m_people.value(id);
-            return true;
-        };
-        OrgPersonHooks::instance().updatePerson = [this](const UserInfo& p) {
-            m_people[p.uuid] = p;
-            return true;
-        };
     }
     void init() {
         m_server.clear();
-        m_people.clear();
+        m_store.people.clear();
         setApiUserId(QStringLiteral("me"));
     }
 
@@ -61,7 +52,7 @@ private slots:
         info.birthday = QDateTime::fromMSecsSinceEpoch(86400000, Qt::UTC);
         info.sex = 1;
         info.areaId = area;
-        ActUserUpdate act(info);
+        ActUserUpdate act(info, m_store);
         QSignalSpy spy(&act, &ActUserUpdate::sigGetHttpResult);
         act.start();
         QVERIFY(spy.wait(5000));
@@ -80,29 +71,29 @@ private slots:
         me.uuid = QStringLiteral("me");
         me.nick_name = QStringLiteral("旧名");
         me.email = QStringLiteral("keep@x");
-        m_people.insert(me.uuid, me);
+        m_store.people.insert(me.uuid, me);
         ActUserUpdateInfo info;
         info.nickName = QStringLiteral("新名");
         info.signature = QStringLiteral("签名");
 
         m_server.script(QStringLiteral("/qtask/proxy/user/my.json"), HttpTestReply::json(R"({"result":-3})"));
-        ActUserUpdate failing(info);
+        ActUserUpdate failing(info, m_store);
         QSignalSpy s1(&failing, &ActUserUpdate::sigGetHttpResult);
         failing.start();
         QVERIFY(s1.wait(5000));
         QCOMPARE(s1.at(0).at(0).value<ActUserUpdateRsp>().msg, QStringLiteral("修改个人信息失败！！！"));
-        QCOMPARE(m_people.value(QStringLiteral("me")).nick_name, QStringLiteral("旧名"));
+        QCOMPARE(m_store.people.value(QStringLiteral("me")).nick_name, QStringLiteral("旧名"));
 
         m_server.script(QStringLiteral("/qtask/proxy/user/my.json"),
                         HttpTestReply::json(R"({"result":0,"msg":"ok"})"));
-        ActUserUpdate act(info);
+        ActUserUpdate act(info, m_store);
         QSignalSpy s2(&act, &ActUserUpdate::sigGetHttpResult);
         act.start();
         QVERIFY(s2.wait(5000));
         QVERIFY(s2.at(0).at(0).value<ActUserUpdateRsp>().isSucced);
-        QCOMPARE(m_people.value(QStringLiteral("me")).nick_name, QStringLiteral("新名"));
-        QCOMPARE(m_people.value(QStringLiteral("me")).signature, QStringLiteral("签名"));
-        QCOMPARE(m_people.value(QStringLiteral("me")).email, QStringLiteral("keep@x"));
+        QCOMPARE(m_store.people.value(QStringLiteral("me")).nick_name, QStringLiteral("新名"));
+        QCOMPARE(m_store.people.value(QStringLiteral("me")).signature, QStringLiteral("签名"));
+        QCOMPARE(m_store.people.value(QStringLiteral("me")).email, QStringLiteral("keep@x"));
     }
 
     void passwordChange() {

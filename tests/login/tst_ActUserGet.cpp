@@ -7,15 +7,15 @@
 
 #include "LoginTestEnv.h"
 #include "app/SessionValues.h"
-#include "login/ActUserAccount.h"
 #include "login/ActUserGet.h"
+#include "tests/support/FakePersonStore.h"
 #include "tests/support/http/HttpTestServer.h"
 
 class tst_ActUserGet : public QObject {
     Q_OBJECT
     HttpTestServer m_server;
     QTemporaryDir m_dir;
-    QMap<QString, UserInfo> m_store;
+    FakePersonStore m_store;
 
     void store(const QString& id, const QString& name, const QString& manager) {
         UserInfo u;
@@ -23,7 +23,7 @@ class tst_ActUserGet : public QObject {
         u.nick_name = name;
         u.manager_id = manager;
         u.filled = 1;
-        m_store.insert(id, u);
+        m_store.people.insert(id, u);
     }
 
 private slots:
@@ -31,23 +31,10 @@ private slots:
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         qRegisterMetaType<ActUserGetRsp>();
-        OrgPersonHooks::instance().getPerson = [this](const QString& id, UserInfo& p) {
-            if (!m_store.contains(id))
-                return false;
-            p = m_store.value(id);
-            return true;
-        };
-        // Rewrites a stored person only; never adds one.
-        OrgPersonHooks::instance().updatePerson = [this](const UserInfo& p) {
-            if (!m_store.contains(p.uuid))
-                return false;
-            m_store[p.uuid] = p;
-            return true;
-        };
     }
     void init() {
         m_server.clear();
-        m_store.clear();
+        m_store.people.clear();
         setUserId(QStringLiteral("me"));
         setLoginName(QStringLiteral("my-login"));
     }
@@ -55,7 +42,7 @@ private slots:
     void localFirstAnswersAtOnce() {
         store(QStringLiteral("me"), QStringLiteral("我"), QString());
         store(QStringLiteral("other"), QStringLiteral("他"), QStringLiteral("me"));
-        ActUserGet act(QStringLiteral("other"));
+        ActUserGet act(QStringLiteral("other"), m_store);
         QSignalSpy spy(&act, &ActUserGet::sigGetHttpResult);
         act.start(2);
         QCOMPARE(spy.count(), 1); // before start returned
@@ -84,7 +71,7 @@ private slots:
         QFETCH(int, requests);
         m_server.script(QStringLiteral("/qtask/proxy/user/detail/new.json"),
                         HttpTestReply::json(R"({"result":0,"user":{"uuid":"new","nick_name":"新人"}})"));
-        ActUserGet act(QStringLiteral("new"));
+        ActUserGet act(QStringLiteral("new"), m_store);
         QSignalSpy spy(&act, &ActUserGet::sigGetHttpResult);
         act.start(mode);
         if (requests)
@@ -98,21 +85,21 @@ private slots:
             QVERIFY(rsp.user.manager_id.isEmpty());
             QCOMPARE(rsp.user.filled, 1);
         }
-        QVERIFY(!m_store.contains(QStringLiteral("new"))); // never added
+        QVERIFY(!m_store.people.contains(QStringLiteral("new"))); // never added
     }
 
     void serverAnswerRefreshesStoreKeepingManager() {
         store(QStringLiteral("p"), QStringLiteral("旧"), QStringLiteral("boss"));
         m_server.script(QStringLiteral("/qtask/proxy/user/detail/p.json"),
                         HttpTestReply::json(R"({"result":0,"user":{"uuid":"p","nick_name":"新"}})"));
-        ActUserGet act(QStringLiteral("p"));
+        ActUserGet act(QStringLiteral("p"), m_store);
         act.setPushId(QStringLiteral("push-1"));
         QSignalSpy spy(&act, &ActUserGet::sigGetHttpResult);
         act.start(1);
         QVERIFY(spy.wait(5000));
         const auto rsp = spy.at(0).at(0).value<ActUserGetRsp>();
         QCOMPARE(rsp.user.manager_id, QStringLiteral("boss"));
-        QCOMPARE(m_store.value(QStringLiteral("p")).nick_name, QStringLiteral("新"));
+        QCOMPARE(m_store.people.value(QStringLiteral("p")).nick_name, QStringLiteral("新"));
         QCOMPARE(m_server.requests().value(0).query.last(),
                  qMakePair(QStringLiteral("push_id"), QStringLiteral("push-1")));
     }
@@ -120,7 +107,7 @@ private slots:
     void serverFailureFallsBackInMode3() {
         store(QStringLiteral("p"), QStringLiteral("本地"), QString());
         m_server.script(QStringLiteral("/qtask/proxy/user/detail/p.json"), HttpTestReply::json("{}", 500));
-        ActUserGet act(QStringLiteral("p"));
+        ActUserGet act(QStringLiteral("p"), m_store);
         QSignalSpy spy(&act, &ActUserGet::sigGetHttpResult);
         act.start(3);
         QVERIFY(spy.wait(5000));

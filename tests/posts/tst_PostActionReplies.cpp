@@ -17,8 +17,8 @@
 #include "posts/ActGetProjectDetail.h"
 #include "posts/ActHopeWordGet.h"
 #include "posts/ActHopewordNew.h"
-#include "posts/PostsHooksInstall.h"
 #include "transfer/Downloader.h"
+#include "workplace/NeighbourFills.h"
 
 namespace {
 const QString kUpgradePath = QStringLiteral("/qtask/api/app/check_upgrade.json");
@@ -350,7 +350,7 @@ private slots:
                        AppInfo{QStringLiteral("o2"), QStringLiteral("旧二"), QString(), QString()}};
         QVERIFY(m_env.store()->saveAppInfoList(before));
         m_env.server.script(kAppsPath, reply);
-        installPostsHooks();
+        fillFromPosts();
         QVERIFY(ContactsHubHooks::instance().requestAppList);
         QList<QList<HubAppEntry>> answers;
         std::unique_ptr<QObject> request(ContactsHubHooks::instance().requestAppList(

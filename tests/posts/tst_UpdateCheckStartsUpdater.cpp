@@ -8,8 +8,8 @@
 #include "app/SessionValues.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "posts/PostsHooksInstall.h"
 #include "tests/support/http/HttpTestServer.h"
+#include "workplace/NeighbourFills.h"
 
 class tst_UpdateCheckStartsUpdater : public QObject {
     Q_OBJECT
@@ -39,7 +39,7 @@ private slots:
             ++m_started;
             return true;
         };
-        installPostsHooks();
+        fillFromPosts();
     }
 
     void startsOnlyForANewPackage_data() {

@@ -29,7 +29,6 @@
 #include "task/dialogs/Set_task_finish_time.h"
 #include "task/dialogs/TaskClock.h"
 #include "task/dialogs/TaskCycleMethod.h"
-#include "task/dialogs/TaskDialogsHooksInstall.h"
 #include "task/selectors/UserListEditBox.h"
 #include "task/store/DBTask.h"
 #include "tests/contacts/HubFixture.h"
@@ -41,6 +40,7 @@
 #include "tests/task/dialogs/TaskEditorWait.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
+#include "workplace/NeighbourFills.h"
 #include "workplace/StandaloneWindowMakers.h"
 
 #include <algorithm>
@@ -141,7 +141,7 @@ private slots:
                 [this](CreateTaskResultInfo& info) { m_created << info; });
         // Her tasks first, as after sign-in.
         QVERIFY(syncedBack(QStringLiteral("t-0001"), [](const TaskDetailInfo&) { return true; }));
-        installTaskDialogsHooks();
+        fillFromTaskDialogs();
     }
 
     void twoPrincipalsWithTheirLines() {

@@ -1,12 +1,15 @@
-#include "org/OrgStoreHooks.h"
+#include "org/OrgPersonStore.h"
 
-#include "login/ActUserAccount.h"
+#include "login/UserRecords.h"
 #include "org/DBOrg.h"
 #include "storage/DBManager.h"
 
-namespace OrgStoreHooks {
+PersonStore& OrgPersonStore::ofSignedInUser() {
+    static OrgPersonStore store;
+    return store;
+}
 
-void toPerson(const UserInfo& u, PersonInfo& p) {
+void OrgPersonStore::toPerson(const UserInfo& u, PersonInfo& p) {
     p.id = u.uuid;
     p.simpleId = u.id;
     p.loginName = u.login_name;
@@ -42,7 +45,7 @@ void toPerson(const UserInfo& u, PersonInfo& p) {
 }
 
 // login_name, hire_date and termination_date are not the store's: they stay as they are.
-void toUser(const PersonInfo& p, UserInfo& u) {
+void OrgPersonStore::toUser(const PersonInfo& p, UserInfo& u) {
     u.uuid = p.id;
     u.id = p.simpleId;
     u.manager_id = p.managerId;
@@ -74,25 +77,21 @@ void toUser(const PersonInfo& p, UserInfo& u) {
     u.is_delete = p.isDelete;
 }
 
-void install() {
-    OrgPersonHooks& hooks = OrgPersonHooks::instance();
-    hooks.getPerson = [](const QString& userId, UserInfo& user) {
-        DBOrg* db = DBManager::instance()->orgDb();
-        PersonInfo person;
-        if (!db || !db->getPerson(userId, person)) {
-            user.manager_id = person.managerId;
-            user.filled = person.managerLoaded;
-            return false;
-        }
-        toUser(person, user);
-        return true;
-    };
-    hooks.updatePerson = [](const UserInfo& user) {
-        DBOrg* db = DBManager::instance()->orgDb();
-        PersonInfo person;
-        toPerson(user, person);
-        return db && db->updatePerson(person);
-    };
+bool OrgPersonStore::getPerson(const QString& userId, UserInfo& user) {
+    DBOrg* db = DBManager::instance()->orgDb();
+    PersonInfo person;
+    if (!db || !db->getPerson(userId, person)) {
+        user.manager_id = person.managerId;
+        user.filled = person.managerLoaded;
+        return false;
+    }
+    toUser(person, user);
+    return true;
 }
 
-} // namespace OrgStoreHooks
+bool OrgPersonStore::updatePerson(const UserInfo& user) {
+    DBOrg* db = DBManager::instance()->orgDb();
+    PersonInfo person;
+    toPerson(user, person);
+    return db && db->updatePerson(person);
+}

@@ -1,0 +1,206 @@
+#include "workplace/NeighbourFills.h"
+
+#include "contacts/ContactsHubHooks.h"
+#include "im/chatview/ChatMenuHooks.h"
+#include "im/chatwin/ChatWinHooks.h"
+#include "im/chatwin/page/ChatPageHooks.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "pages/AlonePageManager.h"
+#include "pages/PagesFactory.h"
+#include "posts/ActGetAppInfoList.h"
+#include "posts/ActGetAppUpdateInfo.h"
+#include "posts/ActGetNotice.h"
+#include "posts/ActGetProjectDetail.h"
+#include "posts/ActHopeWordGet.h"
+#include "task/selectors/ES_EmployeeSelect.h"
+#include "task/selectors/SearchBox.h"
+#include "task/selectors/SearchWidget.h"
+#include "task/selectors/SelectorHooks.h"
+#include "tools/ScreenshotService.h"
+#include "tools/SendSMSDialog.h"
+#include "ui/frame/FrameHooks.h"
+
+#include <memory>
+
+namespace {
+
+// One selector per forward: the menu hears of the choice or of the close once, then the window
+// goes.
+void openForwardSelector(std::function<void(const QList<ForwardChoice>&)> chosen,
+                         std::function<void()> released) {
+    auto* selector = new ES_EmployeeSelect(ES_ModeTransferObject, nullptr);
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(selector, &ES_EmployeeSelect::sigChosenEmployees, selector,
+                     [selector, answered, chosen](QList<ES_EmployeeDataStr>& list) {
+                         if (*answered)
+                             return;
+                         *answered = true;
+                         QList<ForwardChoice> choices;
+                         for (const ES_EmployeeDataStr& e : qAsConst(list))
+                             choices << ForwardChoice{int(e.empType), e.id};
+                         selector->deleteLater();
+                         if (chosen)
+                             chosen(choices);
+                     });
+    QObject::connect(selector, &ES_EmployeeSelect::sigRelease, selector, [selector, answered, released] {
+        if (*answered)
+            return;
+        *answered = true;
+        selector->deleteLater();
+        if (released)
+            released();
+    });
+    selector->show();
+}
+
+void showSms(int type, const QString& userId, const QString& text) {
+    auto* dialog = new SendSMSDialog(type, nullptr);
+    dialog->setTarget(userId, text);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+PagesProjectDetail projectDetailOf(const ActGetProjectDetailRsp& rsp) {
+    PagesProjectDetail d;
+    d.ok = rsp.isSucced;
+    d.msg = rsp.msg;
+    d.uuid = rsp.project.uuid;
+    d.name = rsp.project.name;
+    d.creatorId = rsp.project.creatorId;
+    for (const ProjectPartner& p : rsp.project.partners)
+        d.partnerIds << p.userId;
+    return d;
+}
+
+void fillPageMakers() {
+    PagesFactory& f = PagesFactory::instance();
+    if (!f.fetchProjectDetail)
+        f.fetchProjectDetail = [](const QString& projectId,
+                                  std::function<void(const PagesProjectDetail&)> done) -> QObject* {
+            auto* act = new ActGetProjectDetail;
+            QObject::connect(act, &ActGetProjectDetail::sigGetHttpResult,
+                             [done](const ActGetProjectDetailRsp& rsp) { done(projectDetailOf(rsp)); });
+            act->setAutoDelete(true);
+            act->startWithId(projectId);
+            return act;
+        };
+}
+
+void fillMainWindowRequests() {
+    MainWindowHooks& h = MainWindowHooks::instance();
+    if (!h.requestHopeWords)
+        h.requestHopeWords = [](QObject* context, std::function<void(int, const QList<HopeWord>&)> done) {
+            auto* act = new ActHopeWordGet(1);
+            QObject::connect(act, &ActHopeWordGet::sigGetHttpResult, context,
+                             [done](const ActHopeWordGetRsp& rsp) {
+                                 QList<HopeWord> words;
+                                 for (const HopeWordItem& w : rsp.list)
+                                     words.append(HopeWord{w.uuid, w.content, w.speakerName, w.jobName});
+                                 done(rsp.error, words);
+                             });
+            act->setAutoDelete(true);
+            act->start();
+        };
+    if (!h.requestNotice)
+        h.requestNotice = [](int appType, QObject* context,
+                             std::function<void(bool, int, const QHash<int, bool>&)> done) {
+            auto* act = new ActGetNotice;
+            QObject::connect(act, &ActGetNotice::sigGetHttpResult, context,
+                             [done](const ActGetNoticeRsp& rsp) {
+                                 QHash<int, bool> flags;
+                                 for (auto it = rsp.reminders.cbegin(); it != rsp.reminders.cend(); ++it)
+                                     flags.insert(it.key(), it.value());
+                                 done(rsp.isSucced, rsp.type, flags);
+                             });
+            act->setAutoDelete(true);
+            act->setNoticeType(appType);
+            act->start();
+        };
+    if (!h.requestAppUpdate)
+        h.requestAppUpdate = [](QObject* context, std::function<void(int, bool)> done) {
+            auto* act = new ActGetAppUpdateInfo;
+            QObject::connect(
+                act, &ActGetAppUpdateInfo::sigGetHttpResult, context,
+                [done](const ActGetAppUpdateInfoRsp& rsp) { done(rsp.error, rsp.hasNewVersion); });
+            act->setAutoDelete(true);
+            act->start();
+        };
+}
+
+void fillContactsRequests() {
+    ContactsHubHooks& h = ContactsHubHooks::instance();
+    if (!h.requestAppList)
+        h.requestAppList = [](std::function<void(const QList<HubAppEntry>&)> done) -> QObject* {
+            // The hub releases the action once it has the list.
+            auto* act = new ActGetAppInfoList;
+            QObject::connect(act, &ActGetAppInfoList::sigGetHttpResult,
+                             [done](const ActGetAppInfoListRsp& rsp) {
+                                 QList<HubAppEntry> apps;
+                                 for (const AppInfo& a : ActGetAppInfoList::appsToShow(rsp))
+                                     apps.append(HubAppEntry{a.ico, a.appId, a.name, a.iconPath});
+                                 done(apps);
+                             });
+            act->start();
+            return act;
+        };
+}
+
+} // namespace
+
+void fillFromSelectors() {
+    ChatMenuHooks& menu = ChatMenuHooks::instance();
+    if (!menu.openForwardSelector)
+        menu.openForwardSelector = &openForwardSelector;
+    ChatWinHooks& win = ChatWinHooks::instance();
+    if (!win.makeSearchWidget)
+        win.makeSearchWidget = [](const QString& placeholder, int scope, QWidget* parent) -> QWidget* {
+            auto* field = new SearchWidget(placeholder, scope, parent);
+            field->setStyleType(0);
+            return field;
+        };
+    FrameHooks& frame = FrameHooks::instance();
+    if (!frame.makeSearchBox)
+        frame.makeSearchBox = [](QWidget* parent) -> QWidget* { return new SearchBox(0, parent); };
+    SelectorHooks& selectors = SelectorHooks::instance();
+    if (!selectors.mainWindowSize)
+        selectors.mainWindowSize = [] {
+            const MainWindow* w = MainWindow::instance();
+            return w ? w->size() : QSize();
+        };
+}
+
+void fillFromTaskDialogs() {
+    ChatMenuHooks& menu = ChatMenuHooks::instance();
+    if (!menu.showCreateTaskFromText)
+        menu.showCreateTaskFromText = [](const QString& title, const QString& content, int source) {
+            if (AlonePageManager* pages = AlonePageManager::instance())
+                pages->showCreateTaskFromText(title, content, source);
+        };
+}
+
+void fillFromPersonal() {
+    MainWindowHooks& main = MainWindowHooks::instance();
+    if (!main.startScreenshot)
+        main.startScreenshot = [](std::function<void(bool)> done) {
+            return ScreenshotService::start(std::move(done));
+        };
+    ChatPageHooks& page = ChatPageHooks::instance();
+    if (!page.startScreenshot)
+        page.startScreenshot = [](std::function<void(bool)> done) {
+            return ScreenshotService::start(std::move(done));
+        };
+    if (!page.showSendSmsDialog)
+        page.showSendSmsDialog = [](const QString& chatObjId) { showSms(2, chatObjId, QString()); };
+    ChatMenuHooks& menu = ChatMenuHooks::instance();
+    if (!menu.showSendSms)
+        menu.showSendSms = [](const QString& receiverId, const QString& text) {
+            showSms(1, receiverId, text);
+        };
+}
+
+void fillFromPosts() {
+    fillPageMakers();
+    fillMainWindowRequests();
+    fillContactsRequests();
+}
