@@ -55,7 +55,6 @@
 #include "posts/PostsHooksInstall.h"
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
-#include "sync/MailSyncHooks.h"
 #include "sync/SyncStartup.h"
 #include "task/dialogs/TaskDialogsHooksInstall.h"
 #include "task/pages/TaskPagesInstall.h"
@@ -405,7 +404,6 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("ChatPageHooks"), ChatPageHooks::instance().emptyHooks()},
         {QStringLiteral("HistoryHooks"), HistoryHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
-        {QStringLiteral("MailSyncHooks"), MailSyncHooks::instance().emptyHooks()},
         {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},
         {QStringLiteral("PagesFactory"), PagesFactory::instance().emptyHooks()},
         {QStringLiteral("PagesPrompts"), PagesPrompts::instance().emptyHooks()},
