@@ -17,7 +17,6 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/ChatMenuHooks.h"
 #include "im/chatview/ChatViewHooks.h"
-#include "im/chatview/ChatViewSetup.h"
 #include "im/chatview/MsgShotImgUpload.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
@@ -29,7 +28,6 @@
 #include "im/history/HistorySetup.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
-#include "im/store/DBChatContact.h"
 #include "im/store/DBChatRecord.h"
 #include "im/sync/PushNotice.h"
 #include "im/sync/SyncHooks.h"
@@ -53,7 +51,6 @@
 #include "personal/PersonalHooksInstall.h"
 #include "posts/PostsHooks.h"
 #include "posts/PostsHooksInstall.h"
-#include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/SyncStartup.h"
 #include "task/dialogs/TaskDialogsHooksInstall.h"
@@ -62,7 +59,6 @@
 #include "task/selectors/SelectorHooksInstall.h"
 #include "transfer/Downloader.h"
 #include "transfer/FileTransferHooksInstall.h"
-#include "ui/frame/FrameHooks.h"
 #include "ui/frame/GroupHelpers.h"
 #include "web/AppWorkForm.h"
 #include "web/WebAppModule.h"
@@ -284,18 +280,6 @@ void installSessionHooks() {
             person.managerId = user->managerId();
             return true;
         };
-    // Closing a recent conversation for good: out of the store, then out of the list.
-    FrameHooks& frame = FrameHooks::instance();
-    if (!frame.deleteChatContact)
-        frame.deleteChatContact = [](const QString& id, UserChatWidgetType type) {
-            DBChatContact* store = DBManager::instance()->chatContactDb();
-            return store && store->deleteContact(id, int(type));
-        };
-    if (!frame.removeLatelyNode)
-        frame.removeLatelyNode = [](const QString& id, UserChatWidgetType type) {
-            if (Im_UserListManager* hub = Im_UserListManager::instance())
-                hub->removeLatelyNode(id, int(type));
-        };
 }
 
 } // namespace
@@ -314,7 +298,6 @@ void installNeighbourHooks() {
     installWebHooks();
     installWebServiceHooks();
     installPanelHooks();
-    installChatViewHooks();
     DBChatRecord::installHubLookup();
     Downloader::instance()->installIconHooks();
     installPagesHooks();
@@ -408,7 +391,6 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("PagesFactory"), PagesFactory::instance().emptyHooks()},
         {QStringLiteral("PagesPrompts"), PagesPrompts::instance().emptyHooks()},
         {QStringLiteral("PostsHooks"), PostsHooks::instance().emptyHooks()},
-        {QStringLiteral("FrameHooks"), FrameHooks::instance().emptyHooks()},
         {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},
         {QStringLiteral("WebHooks"), WebHooks::instance().emptyHooks()},
     };

@@ -17,8 +17,10 @@
 #include "sync/ImSyncMngr.h"
 #include "transfer/Downloader.h"
 #include "ui/frame/EventHandlingManager.h"
+#include "web/WorkWebView.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
+#include "workplace/WorkplaceConversationOps.h"
 #include "workplace/WorkplacePanelOps.h"
 #include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
@@ -75,9 +77,11 @@ Workplace::Workplace() {
     m_publicSignal = std::make_unique<Qv_PublicSignal>();
     m_hubLink = std::make_unique<ZulHubEngineLink>(m_msgManager.get());
     installHubEngineLink(m_hubLink.get());
-    m_eventManager = std::make_unique<EventHandlingManager>();
+    m_conversationOps = std::make_unique<WorkplaceConversationOps>();
+    m_eventManager = std::make_unique<EventHandlingManager>(m_conversationOps.get());
     m_alonePages = std::make_unique<AlonePageManager>();
     registerStandaloneWindowMakers(m_alonePages->windows());
+    m_alonePages->setWebViewMaker([]() -> QWebView* { return new WorkWebView(nullptr); });
     QObject::connect(m_publicSignal.get(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();

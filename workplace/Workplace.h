@@ -22,6 +22,7 @@ class MainWindow;
 class MainWork;
 class MsgChatManager;
 class OperatePanelWidget;
+class WorkplaceConversationOps;
 class WorkplacePanelOps;
 class Qv_PublicSignal;
 class ZulHubEngineLink;
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<ZulMsgManager> m_msgManager;
     std::unique_ptr<Qv_PublicSignal> m_publicSignal;
     std::unique_ptr<ZulHubEngineLink> m_hubLink;
+    std::unique_ptr<WorkplaceConversationOps> m_conversationOps;
     std::unique_ptr<EventHandlingManager> m_eventManager;
     std::unique_ptr<AlonePageManager> m_alonePages;
     std::unique_ptr<AuthorityManager> m_authorities;

@@ -4,10 +4,8 @@
 #include "im/chatwin/ChatWinHooks.h"
 #include "mainwindow/MainWindow.h"
 #include "task/selectors/ES_EmployeeSelect.h"
-#include "task/selectors/SearchBox.h"
 #include "task/selectors/SearchWidget.h"
 #include "task/selectors/SelectorHooks.h"
-#include "ui/frame/FrameHooks.h"
 
 #include <QPointer>
 
@@ -55,9 +53,6 @@ void installSelectorHooks() {
             field->setStyleType(0);
             return field;
         };
-    FrameHooks& frame = FrameHooks::instance();
-    if (!frame.makeSearchBox)
-        frame.makeSearchBox = [](QWidget* parent) -> QWidget* { return new SearchBox(0, parent); };
     SelectorHooks& selectors = SelectorHooks::instance();
     if (!selectors.mainWindowSize)
         selectors.mainWindowSize = [] {
