@@ -4,6 +4,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "mainwindow/ImageFrame.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "pages/AlonePageManager.h"
 #include "ui/frame/RoundImageWidget.h"
 #include "ui/frame/UserMenus.h"
 
@@ -192,8 +193,18 @@ void MainHead::slotClickedChangeStatusPb() {
 void MainHead::slotOperPb() {
     const QRect r = m_selectButton->geometry();
     const QPoint at = mapToGlobal(QPoint(r.x() + r.width(), r.y() + r.height()));
-    if (!m_operMenu)
+    if (!m_operMenu) {
         m_operMenu = new UserOperMenu(this);
+        // The own profile and the head picture are standalone windows.
+        connect(m_operMenu, &UserOperMenu::sigShowProinfoPage, this, [] {
+            if (AlonePageManager* pages = AlonePageManager::instance())
+                pages->showProinfoPage();
+        });
+        connect(m_operMenu, &UserOperMenu::sigShowSetHeadImg, this, [] {
+            if (AlonePageManager* pages = AlonePageManager::instance())
+                pages->showSetHeadImgWidget();
+        });
+    }
     m_operMenu->menu()->exec(at);
 }
 

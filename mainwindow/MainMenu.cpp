@@ -1,9 +1,9 @@
 #include "mainwindow/MainMenu.h"
 
 #include "app/CommonUtils.h"
+#include "app/CustomerService.h"
 #include "app/Qv_PublicSignal.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "ui/frame/FrameHooks.h"
 
 #include <QAction>
 #include <QMenu>
@@ -50,8 +50,7 @@ void MainMenu::slotTriggered(QAction* action) {
             emit hub->sigChangeUserLogin();
         break;
     case CustomerService:
-        if (FrameHooks::instance().openCustomerServiceChat)
-            FrameHooks::instance().openCustomerServiceChat();
+        ::CustomerService::openCustomerServiceChat();
         break;
     case OnlineUpgrade:
         if (hooks.startUpdater)

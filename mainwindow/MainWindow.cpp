@@ -40,12 +40,13 @@
 #include "storage/DBUsers.h"
 #include "sync/SyncManager.h"
 #include "sync/SyncStartup.h"
+#include "task/selectors/SearchBox.h"
 #include "transfer/FileDownTransferManager.h"
 #include "ui/frame/EventHandlingManager.h"
-#include "ui/frame/FrameHooks.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "web/LoginWebPages.h"
+#include "web/WebAppModule.h"
 #include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
 
@@ -92,7 +93,7 @@ void MainWindow::installStartHooks() {
     VerifyCodeGetFetcher::install();
     // The org store's groups for the engine layer, the task sync for the pushes.
     SyncStartup::install();
-    installFrameHooks();
+    installUpdaterHook();
 }
 
 MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
@@ -145,7 +146,7 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
         m_publicSignal = new Qv_PublicSignal(this);
         m_hubLink = std::make_unique<ZulHubEngineLink>(m_msgManager);
         installHubEngineLink(m_hubLink.get());
-        m_eventManager = new EventHandlingManager(this);
+        m_eventManager = new EventHandlingManager(nullptr, this);
         // Without the operate panel the recent chats are the panel.
         m_operatePanel = new QWidget(this);
         m_operatePanel->setObjectName(QStringLiteral("operatePanel"));
@@ -166,7 +167,7 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     m_collapseButton->setFixedSize(10, 31);
     m_collapseButton->setFocusPolicy(Qt::StrongFocus);
     m_collapseButton->setMouseTracking(true);
-    m_titleStrip = new WinStyleTitleBarWidget(this);
+    m_titleStrip = new WinStyleTitleBarWidget(this, this);
     vbox->insertWidget(0, m_titleStrip);
     m_splitter->addWidget(m_operatePanel);
     m_splitter->addWidget(m_mainWork);
@@ -242,21 +243,24 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::isQuitting() const { return m_exit && m_exit->isReleased(); }
 
-void MainWindow::installFrameHooks() {
-    FrameHooks& frame = FrameHooks::instance();
-    if (!frame.makeHead) {
-        frame.makeHead = [](QWidget* parent) -> QWidget* {
-            auto* head = new MainHead(parent);
-            head->setUserInfo(getUserName(), getUserHeadIco(), getUserStatus());
-            return head;
-        };
-        frame.refreshHead = [](QWidget* head, const QString& name, const QString&, const QString& headImage) {
-            if (auto* h = qobject_cast<MainHead*>(head))
-                h->setUserNameAndPhoto(name, headImage);
-        };
-    }
-    if (!frame.makeMainMenu)
-        frame.makeMainMenu = [](QWidget* parent) { return (new MainMenu(parent))->menu(); };
+QMenu* MainWindow::makeMainMenu() { return (new MainMenu(this))->menu(); }
+
+QWidget* MainWindow::makeSearchBox(QWidget* parent) { return new SearchBox(0, parent); }
+
+QWidget* MainWindow::makeHead(QWidget* parent) {
+    auto* head = new MainHead(parent);
+    head->setUserInfo(getUserName(), getUserHeadIco(), getUserStatus());
+    return head;
+}
+
+void MainWindow::refreshHead(QWidget* head, const QString& name, const QString&, const QString& headImage) {
+    if (auto* h = qobject_cast<MainHead*>(head))
+        h->setUserNameAndPhoto(name, headImage);
+}
+
+void MainWindow::openDashBoard() { WebAppModule::instance()->openDashboard(); }
+
+void MainWindow::installUpdaterHook() {
     MainWindowHooks& hooks = MainWindowHooks::instance();
     if (!hooks.startUpdater)
         hooks.startUpdater = [] {
@@ -264,16 +268,6 @@ void MainWindow::installFrameHooks() {
             if (g_starter)
                 return g_starter(program, schemeArgument());
             return UpdaterProcesses::instance().start(program, schemeArgument());
-        };
-    if (!frame.showProinfoPage)
-        frame.showProinfoPage = [] {
-            if (MainWindowHooks::instance().showProinfoPage)
-                MainWindowHooks::instance().showProinfoPage();
-        };
-    if (!frame.showSetHeadImgWidget)
-        frame.showSetHeadImgWidget = [] {
-            if (MainWindowHooks::instance().showSetHeadImgWidget)
-                MainWindowHooks::instance().showSetHeadImgWidget();
         };
 }
 

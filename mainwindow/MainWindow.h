@@ -9,6 +9,7 @@
 #include "mainwindow/ExitHost.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWindowParts.h"
+#include "ui/frame/TitleStripOps.h"
 #include "ui/frame/WinMainWidget.h"
 
 #include <QHash>
@@ -36,7 +37,7 @@ class ZulHubEngineLink;
 class ZulMsgManager;
 class pushMsgManager;
 
-class MainWindow : public WinMainWidget, private ExitHost {
+class MainWindow : public WinMainWidget, private ExitHost, private TitleStripOps {
     Q_OBJECT
 public:
     using ProcessStarter = std::function<bool(const QString& program, const QStringList& args)>;
@@ -68,11 +69,10 @@ public:
     // What the process needs before any manager is made: the GUI thread of the server actions,
     // the font, the queued signals' types, the build number and the endpoint table.
     static void prepareStart();
-    // The verify-code fetcher, the synchronisation's hooks and the frame's.
+    // The verify-code fetcher, the synchronisation's hooks and the updater start.
     static void installStartHooks();
-    // The head, the main menu, the updater start and the user menu's windows, each member only
-    // when still empty.
-    static void installFrameHooks();
+    // The updater start, when still empty.
+    static void installUpdaterHook();
 
 signals:
     void sigSignedIn();
@@ -106,8 +106,16 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    QMenu* makeMainMenu() override;
 
 private:
+    // The title strip's search box, head and dash-board.
+    QWidget* makeSearchBox(QWidget* parent) override;
+    QWidget* makeHead(QWidget* parent) override;
+    void refreshHead(QWidget* head, const QString& name, const QString& second,
+                     const QString& headImage) override;
+    void openDashBoard() override;
+
     // Ways out.
     int ask(Prompt prompt, const QString& text) override;
     void log(int level, const QString& line) override;

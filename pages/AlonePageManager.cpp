@@ -191,7 +191,7 @@ void AlonePageManager::showServiceTerms(const QString& url) {
         showRaiseActivate(m_serviceTerms);
         return;
     }
-    auto* dialog = new WebViewDialog(nullptr);
+    auto* dialog = new WebViewDialog(m_webViewMaker ? m_webViewMaker() : nullptr);
     m_serviceTerms = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->loadUrl(url);

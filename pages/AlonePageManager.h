@@ -14,12 +14,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "app/AttachItemInfo.h"
 #include "app/CommonTypes.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
 
 class ChatHistoryWindow;
 class NewTaskWindow;
+class QWebView;
 class QWidget;
 class StandaloneWindow;
 struct PagesGroupMembers;
@@ -108,6 +111,10 @@ public:
 
     // The windows it opens, and their makers.
     StandaloneWindowRegistry& windows() { return m_windows; }
+    // The view of the service-terms dialog, made without parent (the web pages' guarded work
+    // view, which this folder cannot make); none: a plain view.
+    using WebViewMaker = std::function<QWebView*()>;
+    void setWebViewMaker(WebViewMaker maker) { m_webViewMaker = std::move(maker); }
     // For tests: what is held.
     int heldCount(const QString& kind) const;
     QWidget* historyWindow() const;
@@ -140,6 +147,7 @@ private:
     int m_historyChatType = 0;
     QPointer<QWidget> m_about;
     QPointer<QWidget> m_serviceTerms;
+    WebViewMaker m_webViewMaker;
     QMap<QString, QObject*> m_taskFetches;
     QMap<QString, QObject*> m_memberFetches;
     QMap<QString, QObject*> m_deletions;

@@ -17,7 +17,6 @@
 #include "storage/DBManager.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
-#include "ui/frame/FrameHooks.h"
 #include "web/WebAppModule.h"
 #include "web/WebHooks.h"
 
@@ -182,16 +181,6 @@ void installManagerHooks() {
             PagesFactory::logMissing("mainMenuEntry");
             break;
         }
-    };
-
-    FrameHooks& frame = FrameHooks::instance();
-    frame.showProinfoPage = [] {
-        if (pages())
-            pages()->showProinfoPage();
-    };
-    frame.showSetHeadImgWidget = [] {
-        if (pages())
-            pages()->showSetHeadImgWidget();
     };
 
     ContactsHubHooks& c = ContactsHubHooks::instance();

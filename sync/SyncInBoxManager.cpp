@@ -18,7 +18,9 @@
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "sync/MailSyncHooks.h"
+#include "mail/actions/ActInboxSync.h"
+#include "mail/storage/DBInbox.h"
+#include "storage/DBManager.h"
 
 namespace {
 
@@ -75,15 +77,30 @@ void SyncInBoxManager::syncInBox() {
     }
     m_continuingRun = false;
     emitStatus(SYNC_MAIL_START);
-    const auto& start = MailSyncHooks::instance().startInboxSync;
-    if (start) {
-        start(&SyncInBoxManager::onInboxSyncReply, new InboxRequestToken{this});
-    } else {
-        // No mail service: the request answers with nothing, later, as a real one would.
+    startPageRequest(&SyncInBoxManager::onInboxSyncReply, new InboxRequestToken{this});
+}
+
+void SyncInBoxManager::startPageRequest(ReplyCallback callback, void* userData) {
+    if (DBManager::perUserDbPath(DBFile::Inbox).isEmpty()) {
+        // Nobody signed in: an empty answer, later, as a request would give it. The application
+        // carries it, so that the answer (which frees `userData`) comes even after this manager
+        // is gone.
         QMetaObject::invokeMethod(
-            this, [this] { onInboxSyncReply(QByteArray(), new InboxRequestToken{this}); },
+            QCoreApplication::instance(), [callback, userData] { callback(QByteArray(), userData); },
             Qt::QueuedConnection);
+        return;
     }
+    auto* action = new ActInboxSync;
+    action->setAutoDelete(true);
+    action->setCallback(callback, userData);
+    action->start();
+}
+
+bool SyncInBoxManager::storePage(const InboxSyncResult& page) {
+    // Before sign-in there is no user folder: the store must not be made with an empty path.
+    if (DBManager::perUserDbPath(DBFile::Inbox).isEmpty())
+        return false;
+    return DBManager::instance()->inboxDb()->syncInBox(page);
 }
 
 void SyncInBoxManager::onInboxSyncReply(const QByteArray& reply, void* userData) {
@@ -110,8 +127,7 @@ void SyncInBoxManager::handleInboxReply(const QByteArray& reply) {
     }
     int count = page.mails.size();
     if (count > 0) {
-        const auto& store = MailSyncHooks::instance().storeInboxPage;
-        if (!store || !store(page)) {
+        if (!storePage(page)) {
             // The stored version did not rise: asking again would bring the same page for ever.
             qvLog(LogName::Info)->print(3, "[SyncInBoxManager] SyncInBoxHandle store failed size=%d", count);
             count = 0;

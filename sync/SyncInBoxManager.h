@@ -5,7 +5,8 @@
 // out the hub hears sigInBoxSyncEnd. The hub's sigSyncStatusChange keeps the mail entry's busy
 // icon up to date (2 when a page is asked for, 3 when its reply arrives).
 //
-// Lives on the main thread; only the parsing and the store write run on the pool.
+// Lives on the main thread; only the parsing and the store write run on the pool. The page
+// request is the mail sync action, the store the signed-in user's mail store.
 
 #include <QByteArray>
 #include <QMap>
@@ -43,6 +44,18 @@ signals:
 public slots:
     void syncInBox();
     void slotSyncEnd(int nTotleCount, int nCurCount, bool isContinue);
+
+protected:
+    // Called once on the main thread with the raw reply bytes of a finished, not cancelled
+    // request (after a transport failure: an error text that is no JSON).
+    using ReplyCallback = void (*)(const QByteArray& reply, void* userData);
+    // Starts one self-deleting request for the mails above the largest stored mail version (50
+    // at most); before sign-in it answers with nothing, later, as a request would. A subclass
+    // that replaces it or storePage() must wait for the jobs in its own destructor.
+    virtual void startPageRequest(ReplyCallback callback, void* userData);
+    // Writes a page in one transaction and raises the stored mail version; false when nothing
+    // was committed (or nobody is signed in). Runs on a pool thread.
+    virtual bool storePage(const InboxSyncResult& page);
 
 private:
     static void onInboxSyncReply(const QByteArray& reply, void* userData);

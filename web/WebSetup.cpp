@@ -5,9 +5,6 @@
 #include <QWebView>
 
 #include "app/HeapTrim.h"
-#include "ui/frame/FrameHooks.h"
-#include "web/WebAppModule.h"
-#include "web/WorkWebView.h"
 
 namespace {
 // Before the heap is trimmed: a collection of the pages' script heaps and the engine's dead
@@ -23,8 +20,4 @@ void releaseUnusedWebMemory() {
 }
 } // namespace
 
-void installWebHooks() {
-    FrameHooks::instance().openDashBoard = []() { WebAppModule::instance()->openDashboard(); };
-    FrameHooks::instance().makeWorkWebView = []() -> QWebView* { return new WorkWebView(nullptr); };
-    HeapTrim::setBeforeTrim(&releaseUnusedWebMemory);
-}
+void installWebHooks() { HeapTrim::setBeforeTrim(&releaseUnusedWebMemory); }

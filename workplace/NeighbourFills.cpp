@@ -14,12 +14,10 @@
 #include "posts/ActGetProjectDetail.h"
 #include "posts/ActHopeWordGet.h"
 #include "task/selectors/ES_EmployeeSelect.h"
-#include "task/selectors/SearchBox.h"
 #include "task/selectors/SearchWidget.h"
 #include "task/selectors/SelectorHooks.h"
 #include "tools/ScreenshotService.h"
 #include "tools/SendSMSDialog.h"
-#include "ui/frame/FrameHooks.h"
 
 #include <memory>
 
@@ -159,9 +157,6 @@ void fillFromSelectors() {
             field->setStyleType(0);
             return field;
         };
-    FrameHooks& frame = FrameHooks::instance();
-    if (!frame.makeSearchBox)
-        frame.makeSearchBox = [](QWidget* parent) -> QWidget* { return new SearchBox(0, parent); };
     SelectorHooks& selectors = SelectorHooks::instance();
     if (!selectors.mainWindowSize)
         selectors.mainWindowSize = [] {

@@ -16,7 +16,6 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/ChatMenuHooks.h"
 #include "im/chatview/ChatViewHooks.h"
-#include "im/chatview/ChatViewSetup.h"
 #include "im/chatview/MsgShotImgUpload.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
@@ -26,7 +25,6 @@
 #include "im/groupacts/GroupActHooks.h"
 #include "im/history/HistorySetup.h"
 #include "im/history/HistoryWindowHost.h"
-#include "im/store/DBChatContact.h"
 #include "im/store/DBChatRecord.h"
 #include "im/sync/PushNotice.h"
 #include "im/sync/SyncHooks.h"
@@ -46,15 +44,12 @@
 #include "pages/PagesPrompts.h"
 #include "pages/PanelHooksInstall.h"
 #include "posts/PostsHooks.h"
-#include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
-#include "sync/MailSyncHooks.h"
 #include "sync/SyncStartup.h"
 #include "task/pages/TaskPagesInstall.h"
 #include "task/selectors/SelectorHooks.h"
 #include "transfer/Downloader.h"
 #include "transfer/FileTransferHooksInstall.h"
-#include "ui/frame/FrameHooks.h"
 #include "ui/frame/GroupHelpers.h"
 #include "web/AppWorkForm.h"
 #include "web/WebAppModule.h"
@@ -264,18 +259,6 @@ void installSessionHooks() {
             person.managerId = user->managerId();
             return true;
         };
-    // Closing a recent conversation for good: out of the store, then out of the list.
-    FrameHooks& frame = FrameHooks::instance();
-    if (!frame.deleteChatContact)
-        frame.deleteChatContact = [](const QString& id, UserChatWidgetType type) {
-            DBChatContact* store = DBManager::instance()->chatContactDb();
-            return store && store->deleteContact(id, int(type));
-        };
-    if (!frame.removeLatelyNode)
-        frame.removeLatelyNode = [](const QString& id, UserChatWidgetType type) {
-            if (Im_UserListManager* hub = Im_UserListManager::instance())
-                hub->removeLatelyNode(id, int(type));
-        };
 }
 
 } // namespace
@@ -294,7 +277,6 @@ void installNeighbourHooks() {
     installWebHooks();
     installWebServiceHooks();
     installPanelHooks();
-    installChatViewHooks();
     DBChatRecord::installHubLookup();
     Downloader::instance()->installIconHooks();
     installPagesHooks();
@@ -381,12 +363,10 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("ChatPageHooks"), ChatPageHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
-        {QStringLiteral("MailSyncHooks"), MailSyncHooks::instance().emptyHooks()},
         {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},
         {QStringLiteral("PagesFactory"), PagesFactory::instance().emptyHooks()},
         {QStringLiteral("PagesPrompts"), PagesPrompts::instance().emptyHooks()},
         {QStringLiteral("PostsHooks"), PostsHooks::instance().emptyHooks()},
-        {QStringLiteral("FrameHooks"), FrameHooks::instance().emptyHooks()},
         {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},
         {QStringLiteral("WebHooks"), WebHooks::instance().emptyHooks()},
     };

@@ -16,9 +16,12 @@
 #include "pages/OperatePanelWidget.h"
 #include "sync/ImSyncMngr.h"
 #include "transfer/Downloader.h"
+#include "ui/frame/EventHandlingManager.h"
 #include "web/LoginWebPages.h"
+#include "web/WorkWebView.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
+#include "workplace/WorkplaceConversationOps.h"
 #include "workplace/WorkplaceHistoryOps.h"
 #include "workplace/WorkplacePanelOps.h"
 #include "workplace/WorkplaceSignIn.h"
@@ -79,10 +82,14 @@ void Workplace::build() {
     if (!neighbourHooksInstalled())
         installNeighbourHooks();
 
+    m_conversationOps = std::make_unique<WorkplaceConversationOps>();
+    if (EventHandlingManager* events = m_signIn->eventManager())
+        events->setOps(m_conversationOps.get());
     m_alonePages = std::make_unique<AlonePageManager>();
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
     HistoryWindowHost::instance().setOps(m_historyOps.get());
     registerStandaloneWindowMakers(m_alonePages->windows(), m_historyOps.get());
+    m_alonePages->setWebViewMaker([]() -> QWebView* { return new WorkWebView(nullptr); });
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();
@@ -142,5 +149,7 @@ void Workplace::destroyManagers() {
     m_contactsHub.reset();
     m_authorities.reset();
     m_alonePages.reset();
+    if (EventHandlingManager* events = m_signIn->eventManager())
+        events->setOps(nullptr);
     m_signIn->destroyManagers();
 }

@@ -23,6 +23,7 @@ class MainWindow;
 class MainWork;
 class MsgChatManager;
 class OperatePanelWidget;
+class WorkplaceConversationOps;
 class WorkplaceHistoryOps;
 class WorkplacePanelOps;
 class WorkplaceSignIn;
@@ -53,6 +54,8 @@ private:
     WorkplaceSignIn* m_signIn = nullptr;
     // Given to the history windows, which may outlive the managers; it outlives them too.
     std::unique_ptr<WorkplaceHistoryOps> m_historyOps;
+    // Given to the sign-in's event manager, which is destroyed after the managers.
+    std::unique_ptr<WorkplaceConversationOps> m_conversationOps;
     // In the order of their making; destroyed from the bottom up.
     std::unique_ptr<AlonePageManager> m_alonePages;
     std::unique_ptr<AuthorityManager> m_authorities;

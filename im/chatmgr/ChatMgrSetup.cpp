@@ -4,7 +4,6 @@
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
-#include "ui/frame/FrameHooks.h"
 #include "zul/ZulMsgManager.h"
 
 void installChatManagerHooks(std::function<ChatNoticePopup*()> makeNoticePopup) {
@@ -43,10 +42,5 @@ void installChatManagerHooks(std::function<ChatNoticePopup*()> makeNoticePopup) 
     h.sendMessageReaded = [](const QString& id, int kind, const QString& version) {
         if (ZulMsgManager* e = ZulMsgManager::instance())
             e->sendMessageReaded(id, kind, version);
-    };
-
-    FrameHooks::instance().closeChatItem = [](const QString& id, UserChatWidgetType type) {
-        MsgChatManager* mgr = MsgChatManager::instance();
-        return mgr ? mgr->closeChatItem(id, type, 0) : 1;
     };
 }

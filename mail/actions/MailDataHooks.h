@@ -1,6 +1,5 @@
 #pragma once
-// Gives the neighbours of the mail data their services: the mail sync manager its page request
-// and store, the push manager the names of external contacts. Called once at start-up, before
-// any of them runs.
+// Gives the push manager the names of external contacts from the mail contact store. Called
+// once at start-up, before it runs.
 
 void installMailDataHooks();

@@ -8,7 +8,6 @@
 #include "ui/frame/ComWinDialog.h"
 #include "ui/frame/ComWinTitleBar.h"
 #include "ui/frame/ComWinWidget.h"
-#include "ui/frame/FrameHooks.h"
 #include "ui/frame/WinMainWidget.h"
 
 #include <QLabel>
@@ -72,7 +71,6 @@ void tst_ComWinWidget::init() {
 void tst_ComWinWidget::cleanup() {
     delete m_scope;
     delete m_screen;
-    FrameHooks::instance() = FrameHooks();
 }
 
 void tst_ComWinWidget::maximiseTogglesToWorkAreaAndBack() {
@@ -458,21 +456,30 @@ void tst_ComWinWidget::mainFrameTabs() {
     QCOMPARE(w.titleBar()->currentTab(), 2);
 }
 
+namespace {
+// A frame whose drop-down menu is counted as it is made.
+class CountingMenuFrame : public WinMainWidget {
+public:
+    int made = 0;
+
+protected:
+    QMenu* makeMainMenu() override {
+        ++made;
+        auto* menu = new QMenu(this);
+        menu->addAction("x");
+        return menu;
+    }
+};
+} // namespace
+
 void tst_ComWinWidget::mainFrameDropdownMenuPoint() {
-    WinMainWidget w;
+    CountingMenuFrame w;
     w.setGeometry(0, 0, 1200, 700);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.titleBar()->geometry().topLeft(), QPoint(0, 0));
     QCOMPARE(w.dropdownMenuPoint(), QPoint(1045, 25));
 
-    int made = 0;
-    FrameHooks::instance().makeMainMenu = [&made](QWidget* parent) {
-        ++made;
-        auto* menu = new QMenu(parent);
-        menu->addAction("x");
-        return menu;
-    };
     for (int i = 0; i < 2; ++i) {
         QTimer::singleShot(20, [] {
             if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
@@ -480,7 +487,7 @@ void tst_ComWinWidget::mainFrameDropdownMenuPoint() {
         });
         w.slotOpenDropdownMenu();
     }
-    QCOMPARE(made, 1);
+    QCOMPARE(w.made, 1);
 }
 
 void tst_ComWinWidget::mainFrameLeaveRestoresArrowOnlyWhenUp() {

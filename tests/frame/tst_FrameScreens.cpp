@@ -129,7 +129,7 @@ void tst_FrameScreens::baseWindowsRender() {
     WinMainWidget main;
     main.setTitleText(QStringLiteral("工作台"));
     auto* ml = new QVBoxLayout(main.centralWidget());
-    auto* strip = new WinStyleTitleBarWidget(main.centralWidget());
+    auto* strip = new WinStyleTitleBarWidget(nullptr, main.centralWidget());
     strip->setPromptText(QStringLiteral("让每一件事都有结果"));
     ml->addWidget(strip);
     ml->addStretch();

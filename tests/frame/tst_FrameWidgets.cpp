@@ -4,9 +4,10 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "tests/support/FakeConversationCloseOps.h"
+#include "tests/support/FakeTitleStripOps.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "ui/frame/FlowLayout.h"
-#include "ui/frame/FrameHooks.h"
 #include "ui/frame/GroupHelpers.h"
 #include "ui/frame/InteractionHelpers.h"
 #include "ui/frame/LoadingMatte.h"
@@ -142,7 +143,6 @@ private slots:
 };
 
 void tst_FrameWidgets::cleanup() {
-    FrameHooks::instance() = FrameHooks();
     GroupOpActions::instance() = GroupOpActions();
     VerifyCode::setFetcherFactory({});
 }
@@ -596,13 +596,12 @@ void tst_FrameWidgets::statusChosenWhileOfflineMakesHubLogIn() {
 void tst_FrameWidgets::userMenuEntries() {
     Qv_PublicSignal hub;
     QStringList calls;
-    FrameHooks& hooks = FrameHooks::instance();
-    hooks.showProinfoPage = [&] { calls << "proinfo"; };
-    hooks.showSetHeadImgWidget = [&] { calls << "headimg"; };
     connect(&hub, &Qv_PublicSignal::sigChangeUserLogin, [&] { calls << "change"; });
     QSignalSpy status(&hub, &Qv_PublicSignal::sigUserStatusChange);
     QWidget owner;
     UserOperMenu menu(&owner);
+    connect(&menu, &UserOperMenu::sigShowProinfoPage, [&] { calls << "proinfo"; });
+    connect(&menu, &UserOperMenu::sigShowSetHeadImg, [&] { calls << "headimg"; });
     const QList<QAction*> actions = menu.menu()->actions();
     QCOMPARE(actions.size(), 3);
     QCOMPARE(actions[0]->text(), QStringLiteral("个人设置"));
@@ -618,39 +617,32 @@ void tst_FrameWidgets::userMenuEntries() {
 }
 
 void tst_FrameWidgets::eventManagerRemovesConversation_data() {
-    QTest::addColumn<bool>("chatManager");
+    QTest::addColumn<bool>("withOps");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("calls");
     QTest::newRow("group open in window") << true << 1 << QStringList{"close", "delete", "remove"};
     QTest::newRow("user keeps transfers") << true << 2 << QStringList{"close"};
-    QTest::newRow("no chat manager") << false << 0 << QStringList{"delete", "remove"};
+    QTest::newRow("no operations") << false << 2 << QStringList{};
 }
 
 void tst_FrameWidgets::eventManagerRemovesConversation() {
-    QFETCH(bool, chatManager);
+    QFETCH(bool, withOps);
     QFETCH(int, answer);
     QFETCH(QStringList, calls);
     Qv_PublicSignal hub;
-    QStringList got;
-    FrameHooks& hooks = FrameHooks::instance();
-    if (chatManager)
-        hooks.closeChatItem = [&](const QString& id, UserChatWidgetType type) {
-            got << "close";
-            return (id == "g9" && type == GROUP_CHAT_WIDGET) ? answer : -1;
-        };
-    hooks.deleteChatContact = [&](const QString&, UserChatWidgetType) {
-        got << "delete";
-        return false; // a failed delete still removes the list entry
-    };
-    hooks.removeLatelyNode = [&](const QString&, UserChatWidgetType) { got << "remove"; };
+    FakeConversationCloseOps ops;
+    ops.keptId = QStringLiteral("g9");
+    ops.keptType = GROUP_CHAT_WIDGET;
+    ops.closeAnswer = answer;
+    ops.deleteSucceeds = false; // a failed delete still removes the list entry
     QVERIFY(!EventHandlingManager::instance());
     {
-        EventHandlingManager manager;
+        EventHandlingManager manager(withOps ? &ops : nullptr);
         QCOMPARE(EventHandlingManager::instance(), &manager);
         emit hub.sigDeleteLatestTreeItem("g9", GROUP_CHAT_WIDGET);
     }
     QVERIFY(!EventHandlingManager::instance());
-    QCOMPARE(got, calls);
+    QCOMPARE(ops.steps, calls);
 }
 
 struct ClickStep {
@@ -752,34 +744,23 @@ void tst_FrameWidgets::webViewDialogReplacesPage() {
 }
 
 void tst_FrameWidgets::titleStripMakesSearchAndHeadOnce() {
-    int searches = 0, heads = 0;
-    QStringList refreshed;
-    FrameHooks& hooks = FrameHooks::instance();
-    hooks.makeSearchBox = [&](QWidget* parent) {
-        ++searches;
-        return new QWidget(parent);
-    };
-    hooks.makeHead = [&](QWidget* parent) {
-        ++heads;
-        return new QWidget(parent);
-    };
-    hooks.refreshHead = [&](QWidget*, const QString& a, const QString& b, const QString& c) {
-        refreshed << a << b << c;
-    };
-    WinStyleTitleBarWidget strip;
+    FakeTitleStripOps ops;
+    WinStyleTitleBarWidget strip(&ops);
     QCOMPARE(strip.height(), 50);
     strip.refreshHead("n", "s", "h");
-    QVERIFY(refreshed.isEmpty());
+    QVERIFY(ops.refreshed.isEmpty());
     QVERIFY(!strip.searchBox());
     strip.showSearchAndHead();
     strip.showSearchAndHead();
-    QCOMPARE(searches, 1);
-    QCOMPARE(heads, 1);
+    QCOMPARE(ops.searchBoxes, 1);
+    QCOMPARE(ops.heads, 1);
     QCOMPARE(strip.searchFrame()->width(), 230);
     QCOMPARE(strip.headFrame()->width(), 285);
     QCOMPARE(strip.searchBox()->height(), 39);
     strip.refreshHead("n", "s", "h");
-    QCOMPARE(refreshed, (QStringList{"n", "s", "h"}));
+    QCOMPARE(ops.refreshed, (QStringList{"n", "s", "h"}));
+    strip.slotClickedDashBoardPBtn();
+    QCOMPARE(ops.dashBoards, 1);
     strip.setPromptText(QStringLiteral("愿景"));
     QCOMPARE(strip.promptText(), QStringLiteral("愿景"));
 }

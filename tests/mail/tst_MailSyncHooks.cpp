@@ -1,7 +1,6 @@
-// What the start-up gives the mail data's neighbours: the mail sync manager pages through the
-// server with the sync action and stores each page in the mail store until a page brings
-// nothing; the push manager names external contacts from the contact store, which the pickers
-// read directly.
+// The mail data and its neighbours: the mail sync manager pages through the server with the sync
+// action and stores each page in the mail store until a page brings nothing; the push manager
+// names external contacts from the contact store, which the pickers read directly.
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,7 +14,6 @@
 #include "app/SessionValues.h"
 #include "im/sync/SyncHooks.h"
 #include "mail/actions/MailDataHooks.h"
-#include "sync/MailSyncHooks.h"
 #include "sync/SyncInBoxManager.h"
 #include "task/selectors/MailContactReads.h"
 #include "tests/login/LoginTestEnv.h"
@@ -61,16 +59,11 @@ private slots:
         registerHubMetaTypes();
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
-        MailSyncHooks::instance() = MailSyncHooks();
         SyncHooks::instance() = SyncHooks();
         installMailDataHooks();
     }
 
-    void hooksAreFilled() {
-        QVERIFY(MailSyncHooks::instance().startInboxSync);
-        QVERIFY(MailSyncHooks::instance().storeInboxPage);
-        QVERIFY(SyncHooks::instance().mailContactNickName);
-    }
+    void hooksAreFilled() { QVERIFY(SyncHooks::instance().mailContactNickName); }
 
     void beforeSignInNoStoreIsMade() {
         clearSession();
@@ -78,21 +71,14 @@ private slots:
         QVERIFY(mailContactsOfStore().isEmpty());
         InBoxContactInfo contact;
         QVERIFY(!mailContactOfStore("e1", contact));
-        QVERIFY(!MailSyncHooks::instance().storeInboxPage(mailPage({storedMail("m", 1)})));
-        struct Reply {
-            int calls = 0;
-            QByteArray bytes = "unset";
-        } reply;
-        MailSyncHooks::instance().startInboxSync(
-            [](const QByteArray& bytes, void* self) {
-                auto* r = static_cast<Reply*>(self);
-                ++r->calls;
-                r->bytes = bytes;
-            },
-            &reply);
-        QCOMPARE(reply.calls, 0); // later, as a request would answer
-        QTRY_COMPARE(reply.calls, 1);
-        QVERIFY(reply.bytes.isEmpty());
+        // A sync asks nothing and ends, later, as an empty answer would.
+        QSignalSpy ended(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd);
+        SyncInBoxManager manager;
+        manager.syncInBox();
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(ended.wait(5000));
+        QVERIFY(manager.waitForJobs(5000));
+        QVERIFY(!manager.isSyncNow());
         QCOMPARE(m_server.requestCount(), 0);
         // The process's store was not made with an empty path.
         DBInbox* none = DBInbox::replaceInstance(nullptr);

@@ -27,18 +27,26 @@
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
+#include "mainwindow/MainHead.h"
+#include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWork.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
 #include "personal/OtherPersonInformation.h"
+#include "task/selectors/SearchBox.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "transfer/Downloader.h"
 #include "ui/frame/StandaloneWindow.h"
+#include "ui/frame/WebViewDialog.h"
+#include "ui/frame/WinStyleTitleBarWidget.h"
+#include "web/AppComWin.h"
 #include "web/SourceImageOpener.h"
+#include "web/WorkWebView.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
@@ -91,6 +99,9 @@ private slots:
     void historyChatButtonOpensTheConversation();
     void historyDeletionAsksThroughTheStandaloneWindows();
     void appIconDownloadReachesTheHubOnce();
+    void titleStripShowsTheProgramsSearchAndHead();
+    void serviceTermsShowInTheGuardedWorkView();
+    void mainMenuOpensTheTemplateEditorOnce();
     void quitHandsTheManagersBackToTheRoot();
 
 private:
@@ -364,6 +375,59 @@ void tst_ProgramWiring::appIconDownloadReachesTheHubOnce() {
     QObject* request = ContactsHubHooks::instance().requestAppList([](const QList<HubAppEntry>&) {});
     QCOMPARE(ConnectionCount::of(Downloader::instance(), finished), m_iconReceiversBeforeRoot + 1);
     delete request;
+}
+
+// The main window's title strip, once shown, holds the task search box and the user's head.
+void tst_ProgramWiring::titleStripShowsTheProgramsSearchAndHead() {
+    WinStyleTitleBarWidget* strip = m_workplace->mainWindow().titleStrip();
+    strip->showSearchAndHead();
+    QVERIFY(qobject_cast<SearchBox*>(strip->searchBox()));
+    QVERIFY(qobject_cast<MainHead*>(strip->head()));
+}
+
+// A page's service-terms link opens the frame's web dialog with the web pages' guarded view.
+void tst_ProgramWiring::serviceTermsShowInTheGuardedWorkView() {
+    AlonePageManager::instance()->showServiceTerms(QStringLiteral("data:text/html,<p>terms</p>"));
+    WebViewDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<WebViewDialog*>(w))
+            dialog = d;
+    QVERIFY(dialog);
+    QVERIFY(qobject_cast<WorkWebView*>(dialog->webView()));
+    dialog->close();
+}
+
+// A user who may edit the assessment template finds "编辑考核模板" in the main menu's more
+// settings; it opens the editor window, and a second time raises the same one.
+void tst_ProgramWiring::mainMenuOpensTheTemplateEditorOnce() {
+    ActAuthUserAuthRsp authorities;
+    authorities.header.error = 0;
+    AuthorityRecord kpi;
+    kpi.code = 100009;
+    authorities.list << kpi;
+    AuthorityManager::instance()->slotGetUserAuthInit(authorities);
+    MainMenu menu;
+    QAction* entry = nullptr;
+    for (QAction* a : menu.menu()->actions())
+        if (a->menu())
+            for (QAction* sub : a->menu()->actions())
+                if (sub->text() == QStringLiteral("编辑考核模板"))
+                    entry = sub;
+    QVERIFY(entry);
+    const auto editors = [] {
+        QList<AppComWin*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* win = qobject_cast<AppComWin*>(w))
+                if (win->windowTitle() == QStringLiteral("编辑考核模板") && win->isVisible())
+                    found << win;
+        return found;
+    };
+    QVERIFY(editors().isEmpty());
+    entry->trigger();
+    QCOMPARE(editors().size(), 1);
+    entry->trigger();
+    QCOMPARE(editors().size(), 1);
+    editors().first()->close();
 }
 
 // Quitting before anyone signed in: the window stops the engine and its owner deletes every

@@ -7,7 +7,6 @@
 #include "im/sync/PushNotice.h"
 #include "im/sync/SyncHooks.h"
 #include "mainwindow/MessageNoticeWidget.h"
-#include "sync/MailSyncHooks.h"
 #include "tests/contacts/HubFixture.h"
 #include "ui/frame/RoundImageWidget.h"
 #include "workplace/NeighbourHooks.h"
@@ -35,12 +34,8 @@ private slots:
         installNeighbourHooks();
     }
 
-    // The mail sync's request and store and the push manager's mail contact names.
-    void mailDataHooksAreFilled() {
-        QVERIFY(MailSyncHooks::instance().startInboxSync);
-        QVERIFY(MailSyncHooks::instance().storeInboxPage);
-        QVERIFY(SyncHooks::instance().mailContactNickName);
-    }
+    // The push manager's mail contact names.
+    void mailDataHooksAreFilled() { QVERIFY(SyncHooks::instance().mailContactNickName); }
 
     void peopleComeFromTheHub() {
         HubFixture f;

@@ -1,4 +1,4 @@
-// The mail sync manager against a scripted page request and a fake mail store: a page with
+// The mail sync manager with a scripted page request and a fake mail store: a page with
 // mails is always followed by another; a request during a page runs once more at the end; a
 // server failure stores nothing and ends without the end signal; received mails lose the
 // address entries the user must not see.
@@ -15,7 +15,6 @@
 #include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
 #include "im/sync/SyncHooks.h"
-#include "sync/MailSyncHooks.h"
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncStartup.h"
 
@@ -23,8 +22,33 @@ namespace {
 
 // The requests the manager started, each answered by the test on the main thread.
 struct PendingInboxRequest {
-    MailSyncHooks::ReplyCallback callback = nullptr;
+    void (*callback)(const QByteArray& reply, void* userData) = nullptr;
     void* userData = nullptr;
+};
+
+// The manager with the test's request and store in place of the mail action and the mail store.
+class ScriptedInboxManager : public SyncInBoxManager {
+public:
+    ScriptedInboxManager(QList<PendingInboxRequest>& requests, QList<InboxSyncResult>& stored,
+                         const bool& storeSucceeds)
+        : m_requests(requests), m_stored(stored), m_storeSucceeds(storeSucceeds) {}
+    // The pool jobs call storePage(): they end before this part of the object goes.
+    ~ScriptedInboxManager() override { waitForJobs(-1); }
+
+protected:
+    void startPageRequest(ReplyCallback callback, void* userData) override {
+        m_requests.append({callback, userData});
+    }
+    bool storePage(const InboxSyncResult& page) override {
+        // Pool thread; the test reads the list only after the reply was handled.
+        m_stored.append(page);
+        return m_storeSucceeds;
+    }
+
+private:
+    QList<PendingInboxRequest>& m_requests;
+    QList<InboxSyncResult>& m_stored;
+    const bool& m_storeSucceeds;
 };
 
 QByteArray mailJson(const QString& id, int version, const QString& user = QStringLiteral("u-me")) {
@@ -79,6 +103,10 @@ class tst_SyncInBoxManager : public QObject {
         QCoreApplication::processEvents();
     }
 
+    SyncInBoxManager* scriptedManager() {
+        return new ScriptedInboxManager(m_requests, m_stored, m_storeSucceeds);
+    }
+
     QList<int> statuses() const {
         QList<int> out;
         for (const QList<QVariant>& args : *m_status)
@@ -97,24 +125,12 @@ private slots:
         m_requests.clear();
         m_stored.clear();
         m_storeSucceeds = true;
-        MailSyncHooks& h = MailSyncHooks::instance();
-        h.startInboxSync = [this](MailSyncHooks::ReplyCallback cb, void* user) {
-            m_requests.append({cb, user});
-        };
-        h.storeInboxPage = [this](const InboxSyncResult& page) {
-            // Pool thread; the test reads the list only after the reply was handled.
-            m_stored.append(page);
-            return m_storeSucceeds;
-        };
-        m_mgr.reset(new SyncInBoxManager);
+        m_mgr.reset(scriptedManager());
         m_status.reset(new QSignalSpy(&m_hub, &Qv_PublicSignal::sigSyncStatusChange));
         m_end.reset(new QSignalSpy(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd));
     }
 
-    void cleanup() {
-        m_mgr.reset();
-        MailSyncHooks::instance() = MailSyncHooks();
-    }
+    void cleanup() { m_mgr.reset(); }
 
     void requestsDuringAPageRunOnceMoreAtTheEnd() {
         m_mgr->syncInBox();
@@ -235,8 +251,9 @@ private slots:
         QCOMPARE(m_stored.size(), 1);
     }
 
-    void withoutTheMailServiceASyncEndsAtOnce() {
-        MailSyncHooks::instance() = MailSyncHooks();
+    // The manager's own request: before sign-in there is no mail store, and nothing is asked.
+    void beforeSignInASyncEndsAtOnce() {
+        m_mgr.reset(new SyncInBoxManager);
         m_mgr->syncInBox();
         QTRY_COMPARE_WITH_TIMEOUT(m_end->size(), 1, 5000);
         QCOMPARE(statuses(), QList<int>({2, 3}));
@@ -269,7 +286,7 @@ private slots:
             QCOMPARE(m_requests.size(), 1);
             const PendingInboxRequest r = m_requests.takeFirst();
             m_mgr.reset();
-            m_mgr.reset(new SyncInBoxManager);
+            m_mgr.reset(scriptedManager());
             r.callback(inboxPage({mailJson("stale", 9)}), r.userData);
             QVERIFY(m_mgr->waitForJobs(5000));
             QCoreApplication::processEvents();

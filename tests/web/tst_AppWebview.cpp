@@ -10,18 +10,14 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <memory>
 
 #include "WebTestEnv.h"
 #include "app/Qv_PublicSignal.h"
-#include "ui/frame/FrameHooks.h"
 #include "web/AppComWin.h"
 #include "web/AppWebview.h"
 #include "web/AppWorkForm.h"
 #include "web/WebAppModule.h"
 #include "web/WebHooks.h"
-#include "web/WebSetup.h"
-#include "web/WorkWebView.h"
 
 namespace {
 QString appReq(const QString& api, const QJsonObject& params = QJsonObject()) {
@@ -283,10 +279,8 @@ private slots:
     }
 
     void dashboardButtonOpensOneMaximisedWindow() {
-        installWebHooks();
-        QVERIFY(FrameHooks::instance().openDashBoard);
-        FrameHooks::instance().openDashBoard();
-        FrameHooks::instance().openDashBoard();
+        WebAppModule::instance()->openDashboard();
+        WebAppModule::instance()->openDashboard();
         QCOMPARE(windows().size(), 1);
         AppComWin* win = windows().first();
         QCOMPARE(win->windowTitle(), QStringLiteral("仪表盘"));
@@ -295,9 +289,6 @@ private slots:
                                 QStringLiteral("qtask/face/modules/analyze/index.html?app_key=")),
                  qPrintable(url));
         QCOMPARE(win->geometry().size(), QGuiApplication::primaryScreen()->availableGeometry().size());
-        // The frame's web dialog gets the guarded work view.
-        std::unique_ptr<QWebView> dialogView(FrameHooks::instance().makeWorkWebView());
-        QVERIFY(qobject_cast<WorkWebView*>(dialogView.get()));
     }
 
     // A work-area page hidden because another module was chosen lets its view go, unless

@@ -1,13 +1,14 @@
 #include "ui/frame/EventHandlingManager.h"
 
 #include "app/Qv_PublicSignal.h"
-#include "ui/frame/FrameHooks.h"
+#include "ui/frame/ConversationCloseOps.h"
 
 namespace {
 EventHandlingManager* g_manager = nullptr;
 }
 
-EventHandlingManager::EventHandlingManager(QObject* parent) : QObject(parent) {
+EventHandlingManager::EventHandlingManager(ConversationCloseOps* ops, QObject* parent)
+    : QObject(parent), m_ops(ops) {
     g_manager = this;
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         connect(hub, &Qv_PublicSignal::sigDeleteLatestTreeItem, this,
@@ -22,12 +23,11 @@ EventHandlingManager::~EventHandlingManager() {
 EventHandlingManager* EventHandlingManager::instance() { return g_manager; }
 
 void EventHandlingManager::slotDeleteLatestTreeItem(QString id, UserChatWidgetType winType) {
-    const FrameHooks& hooks = FrameHooks::instance();
-    // 2: the user keeps the conversation because of running file transfers.
-    if (hooks.closeChatItem && hooks.closeChatItem(id, winType) == 2)
+    if (!m_ops)
         return;
-    if (hooks.deleteChatContact)
-        hooks.deleteChatContact(id, winType);
-    if (hooks.removeLatelyNode)
-        hooks.removeLatelyNode(id, winType);
+    // 2: the user keeps the conversation because of running file transfers.
+    if (m_ops->closeChatItem(id, winType) == 2)
+        return;
+    m_ops->deleteChatContact(id, winType);
+    m_ops->removeLatelyNode(id, winType);
 }

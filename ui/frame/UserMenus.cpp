@@ -1,7 +1,6 @@
 #include "ui/frame/UserMenus.h"
 
 #include "app/Qv_PublicSignal.h"
-#include "ui/frame/FrameHooks.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -73,15 +72,12 @@ UserOperMenu::~UserOperMenu() { m_menu->deleteLater(); }
 void UserOperMenu::slotTriggered(QAction* action) {
     if (!action)
         return;
-    const FrameHooks& hooks = FrameHooks::instance();
     switch (action->data().toInt()) {
     case 5:
-        if (hooks.showProinfoPage)
-            hooks.showProinfoPage();
+        emit sigShowProinfoPage();
         break;
     case 6:
-        if (hooks.showSetHeadImgWidget)
-            hooks.showSetHeadImgWidget();
+        emit sigShowSetHeadImg();
         break;
     case 4:
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())

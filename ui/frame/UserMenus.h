@@ -31,6 +31,11 @@ public:
     ~UserOperMenu() override;
     QMenu* menu() const { return m_menu; }
 
+signals:
+    // "个人设置" and "设置头像": the windows belong to whoever made the menu.
+    void sigShowProinfoPage();
+    void sigShowSetHeadImg();
+
 public slots:
     void slotTriggered(QAction* action);
 

@@ -3,11 +3,8 @@
 #include <QVBoxLayout>
 #include <QWebView>
 
-#include "ui/frame/FrameHooks.h"
-
-WebViewDialog::WebViewDialog(QWidget* parent) : ComDialog(parent) {
+WebViewDialog::WebViewDialog(QWebView* view, QWidget* parent) : ComDialog(parent), m_view(view) {
     m_layout = new QVBoxLayout();
-    m_view = FrameHooks::instance().makeWorkWebView ? FrameHooks::instance().makeWorkWebView() : nullptr;
     if (!m_view)
         m_view = new QWebView();
     m_layout->setContentsMargins(6, 6, 6, 6);

@@ -1,5 +1,6 @@
 #pragma once
-// A framed dialog whose whole content is one web view, for pages of the service.
+// A framed dialog whose whole content is one web view, for pages of the service: the view it is
+// given (it takes it), or a plain one.
 
 #include "ui/frame/ComWinDialog.h"
 
@@ -9,7 +10,7 @@ class QWebView;
 class WebViewDialog : public ComDialog {
     Q_OBJECT
 public:
-    explicit WebViewDialog(QWidget* parent = nullptr);
+    explicit WebViewDialog(QWebView* view = nullptr, QWidget* parent = nullptr);
     ~WebViewDialog() override;
 
     void loadUrl(const QString& url);

@@ -1,8 +1,8 @@
 #include "ui/frame/WinMainWidget.h"
 
+#include "app/CustomerService.h"
 #include "platform/ScreenGeometry.h"
 #include "ui/frame/ComWinTitleBar.h"
-#include "ui/frame/FrameHooks.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -207,8 +207,8 @@ bool WinTitlebarWidget::eventFilter(QObject* watched, QEvent* event) {
             emit sig_setMaxOrNormalWin();
         else if (watched == m_closeButton)
             emit sig_close();
-        else if (watched == m_serviceButton && FrameHooks::instance().openCustomerServiceChat)
-            FrameHooks::instance().openCustomerServiceChat();
+        else if (watched == m_serviceButton)
+            CustomerService::openCustomerServiceChat();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -288,8 +288,8 @@ QPoint WinMainWidget::dropdownMenuPoint() const {
 
 void WinMainWidget::slotOpenDropdownMenu() {
     const QPoint global = mapToGlobal(dropdownMenuPoint());
-    if (!m_menu && FrameHooks::instance().makeMainMenu)
-        m_menu = FrameHooks::instance().makeMainMenu(this);
+    if (!m_menu)
+        m_menu = makeMainMenu();
     if (m_menu)
         m_menu->exec(global);
 }

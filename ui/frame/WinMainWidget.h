@@ -119,6 +119,8 @@ public slots:
     void showWinMinimized();
 
 protected:
+    // The drop-down menu, made once on first use with the frame as parent; none by default.
+    virtual QMenu* makeMainMenu() { return nullptr; }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -1,7 +1,7 @@
 #include "ui/frame/WinStyleTitleBarWidget.h"
 
 #include "ui/frame/ComWinTitleBar.h"
-#include "ui/frame/FrameHooks.h"
+#include "ui/frame/TitleStripOps.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -9,7 +9,8 @@
 #include <QPaintEvent>
 #include <QToolButton>
 
-WinStyleTitleBarWidget::WinStyleTitleBarWidget(QWidget* parent) : QWidget(parent) {
+WinStyleTitleBarWidget::WinStyleTitleBarWidget(TitleStripOps* ops, QWidget* parent)
+    : QWidget(parent), m_ops(ops) {
     setObjectName(QStringLiteral("WinStyleTitleBarWidget"));
     m_dashBoardButton = new QToolButton(this);
     m_dashBoardButton->setObjectName(QStringLiteral("m_pDashBoardTBtn"));
@@ -70,17 +71,18 @@ void WinStyleTitleBarWidget::setPromptText(const QString& text) { m_promptLabel-
 QString WinStyleTitleBarWidget::promptText() const { return m_promptLabel->text(); }
 
 void WinStyleTitleBarWidget::showSearchAndHead() {
-    const FrameHooks& hooks = FrameHooks::instance();
-    if (!m_searchBox && hooks.makeSearchBox) {
-        m_searchBox = hooks.makeSearchBox(this);
+    if (!m_ops)
+        return;
+    if (!m_searchBox) {
+        m_searchBox = m_ops->makeSearchBox(this);
         if (m_searchBox) {
             m_searchBox->setFixedHeight(39);
             m_searchLayout->addWidget(m_searchBox, 1);
             m_searchFrame->setFixedWidth(260 - m_dashBoardButton->width());
         }
     }
-    if (!m_head && hooks.makeHead) {
-        m_head = hooks.makeHead(this);
+    if (!m_head) {
+        m_head = m_ops->makeHead(this);
         if (m_head) {
             m_headLayout->addWidget(m_head, 0, Qt::AlignRight);
             m_headFrame->setFixedWidth(285);
@@ -90,13 +92,13 @@ void WinStyleTitleBarWidget::showSearchAndHead() {
 
 void WinStyleTitleBarWidget::refreshHead(const QString& name, const QString& second,
                                          const QString& headImage) {
-    if (m_head && FrameHooks::instance().refreshHead)
-        FrameHooks::instance().refreshHead(m_head, name, second, headImage);
+    if (m_head && m_ops)
+        m_ops->refreshHead(m_head, name, second, headImage);
 }
 
 void WinStyleTitleBarWidget::slotClickedDashBoardPBtn() {
-    if (FrameHooks::instance().openDashBoard)
-        FrameHooks::instance().openDashBoard();
+    if (m_ops)
+        m_ops->openDashBoard();
 }
 
 void WinStyleTitleBarWidget::paintEvent(QPaintEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // The 50-pixel strip at the top of the main window's work area: dash-board button, task search,
-// the company's hope words and the signed-in user's head area.
+// the company's hope words and the signed-in user's head area. Without operations the strip
+// shows neither search box nor head and its dash-board button does nothing.
 
 #include <QWidget>
 
@@ -8,11 +9,13 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
+class TitleStripOps;
 
 class WinStyleTitleBarWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit WinStyleTitleBarWidget(QWidget* parent = nullptr);
+    // `ops` outlives the strip.
+    explicit WinStyleTitleBarWidget(TitleStripOps* ops = nullptr, QWidget* parent = nullptr);
     ~WinStyleTitleBarWidget() override;
 
     void setPromptText(const QString& text);
@@ -32,6 +35,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    TitleStripOps* m_ops = nullptr;
     QFrame* m_headFrame;
     QFrame* m_searchFrame;
     QHBoxLayout* m_mainLayout;

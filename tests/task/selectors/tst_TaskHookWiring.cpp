@@ -7,7 +7,6 @@
 #include "im/chatwin/ChatWinHooks.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/PagesFactory.h"
-#include "ui/frame/FrameHooks.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
@@ -27,7 +26,6 @@ private slots:
         registerStandaloneWindowMakers(makers);
         QTest::newRow("forward selector") << bool(menu.openForwardSelector);
         QTest::newRow("chat search field") << bool(ChatWinHooks::instance().makeSearchWidget);
-        QTest::newRow("title-strip search box") << bool(FrameHooks::instance().makeSearchBox);
         QTest::newRow("new task") << bool(makers.hasMaker(K::NewTask));
         QTest::newRow("clone") << bool(makers.hasMaker(K::CloneTask));
         QTest::newRow("task from a message") << bool(menu.showCreateTaskFromText);

@@ -1,8 +1,0 @@
-#include "im/chatview/ChatViewSetup.h"
-
-#include "app/CustomerService.h"
-#include "ui/frame/FrameHooks.h"
-
-void installChatViewHooks() {
-    FrameHooks::instance().openCustomerServiceChat = &CustomerService::openCustomerServiceChat;
-}
