@@ -820,7 +820,8 @@ private slots:
         const QString markup = QStringLiteral("<p>长<b>信</b></p>").repeated(40000);
         const QString brackets = QStringLiteral("a<'b'&\"c\">").repeated(40000);
         QTest::newRow("markup, cut before the list") << markup << true << QString();
-        QTest::newRow("markup, cut after the list") << markup << false << QString();
+        QTest::newRow("markup, cut after the list")
+            << markup + QStringLiteral("<i>新</i>") << false << QString();
         QTest::newRow("text, cut after the list") << brackets << false << brackets;
     }
     void longBodiesReachThePageThroughTheShelf() {
@@ -1112,10 +1113,10 @@ private slots:
             m.files << mailFile(QStringLiteral("f%1").arg(i + 1), 1000 + i);
         storeMails({m});
         TaskWindows tasks;
+        EmailWebview view; // its cut comes while it lives
         if (way == QLatin1String("page")) {
             cutBodiesNow({m});
             const QJsonObject row = EmailBoxForm::mailJson(m, 0);
-            EmailWebview view;
             QVERIFY(view.notify(notifyText("transfer_task", QJsonObject{{"title", row.value("title")},
                                                                         {"content", row.value("content")},
                                                                         {"files", row.value("files")}})));
