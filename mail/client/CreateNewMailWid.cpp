@@ -164,12 +164,12 @@ void CreateNewMailWid::initNewMail(const QStringList& addresses) {
     m_toBox->setMailAddrs(addresses);
 }
 
-void CreateNewMailWid::initFromMail(int mode, const InboxMailInfo& mail) {
+void CreateNewMailWid::initFromMail(int mode, const InboxMailInfo& mail, bool contentIsCut) {
     m_draftId = freshDraftId();
     QString subject;
     QString body;
     // A mail is someone else's text: into the editor only what the mail allow-list keeps.
-    const QString content = cutToMailHtml(mail.content);
+    const QString content = contentIsCut ? mail.content : cutToMailHtml(mail.content);
     switch (mode) {
     case 1:
         subject = mail.title.startsWith(QStringLiteral("回复：")) ? mail.title

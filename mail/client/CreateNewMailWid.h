@@ -37,7 +37,9 @@ public:
 
     void initNewMail();
     void initNewMail(const QStringList& addresses);
-    void initFromMail(int mode, const InboxMailInfo& mail);
+    // A reply (1), forward (2) or mail sent again (0, 3); its content is cut to the mail
+    // allow-list here unless `contentIsCut` says it was (on the worker).
+    void initFromMail(int mode, const InboxMailInfo& mail, bool contentIsCut = false);
     void initFromDraft(const MailDraft& draft);
 
     bool saveMailDraft(int type);

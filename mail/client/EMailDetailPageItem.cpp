@@ -12,6 +12,7 @@
 #include "app/SafeHtml.h"
 #include "app/SessionValues.h"
 #include "mail/actions/ActInboxGetDetailById.h"
+#include "mail/client/MailBodyShelf.h"
 #include "web/WebOrigin.h"
 
 EMailDetailPageItem::EMailDetailPageItem(QWidget* parent) : EmailWebview(parent) {}
@@ -51,16 +52,40 @@ void EMailDetailPageItem::slotGetEmailDetail(QString detail) {
     // The body is cut on the pool, whatever its size, while the page shows it loading: a body
     // can be shaped to make the cut slow, and the GUI thread must not wait for it. The page's
     // calls keep their order, since nothing else is sent to it in between.
+    // A long body goes onto the shelf and the page reads it from there.
     QPointer<EMailDetailPageItem> self(this);
     runInThreadPool([self, detail] {
-        const QString cut = pageDetail(detail);
+        QString json = pageDetail(detail);
+        QString body;
+        QString id;
+        QString key;
+        uint hash = 0;
+        if (json.size() >= MailBodyShelf::kShelvedFrom) {
+            QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+            body = o.value(QStringLiteral("content")).toString();
+            if (body.size() >= MailBodyShelf::kShelvedFrom) {
+                hash = qHash(body);
+                id = o.value(QStringLiteral("uuid")).toString();
+                key = MailBodyShelf::keyOf(id, 0, hash);
+                o.remove(QStringLiteral("content"));
+                o.insert(QStringLiteral("body"), key);
+                json = QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+            } else {
+                body.clear();
+            }
+        }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, cut] {
+            [self, json, body, id, key, hash] {
                 if (!self)
                     return;
+                if (!key.isEmpty()) {
+                    self->bodyShelf()->beginList();
+                    self->bodyShelf()->put(id, 0, hash, body);
+                    self->bodyShelf()->keepOnlyListed();
+                }
                 self->setPageLoading(false);
-                self->callJsFunctionWithJson(QStringLiteral("showEmailDetail"), cut);
+                self->callJsFunctionWithJson(QStringLiteral("showEmailDetail"), json);
             },
             Qt::QueuedConnection);
     });

@@ -21,6 +21,7 @@
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/client/EmailWebview.h"
 #include "mail/client/MailBodyCuts.h"
+#include "mail/client/MailBodyShelf.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
@@ -61,13 +62,22 @@ void resolveAddress(const QString& address, QString& uuid, QString& nickName) {
 // A draft's body is kept apart from the mail of the same id it may have been made from.
 QString draftCutKey(const QString& id) { return QStringLiteral("draft:") + id; }
 
+// The cut as the page gets it: a long one on the shelf, named by "body".
+void insertCut(QJsonObject& o, const QString& key, int version, uint hash, const QString& content,
+               MailBodyShelf* shelf) {
+    if (shelf && content.size() >= MailBodyShelf::kShelvedFrom)
+        o.insert(QStringLiteral("body"), shelf->put(key, version, hash, content));
+    else
+        o.insert(QStringLiteral("content"), content);
+}
+
 // The body's cut when it is known; until then none, with "cutting" set for the page to show the
 // mail as loading, and the cut made on the worker.
-void insertBody(QJsonObject& o, const QString& key, int version, const QString& body,
+void insertBody(QJsonObject& o, const QString& key, int version, const QString& body, MailBodyShelf* shelf,
                 const QString& suffix = QString()) {
     QString cut;
     if (MailBodyCuts::instance()->findOrStart(key, version, body, cut)) {
-        o.insert(QStringLiteral("content"), cut + suffix);
+        insertCut(o, key, version, MailBodyCuts::bodyHash(body), cut + suffix, shelf);
         return;
     }
     o.insert(QStringLiteral("content"), QString());
@@ -178,7 +188,8 @@ void EmailBoxForm::applyMailPage(int box, int loadKind, const InboxMailPage& pag
     cache.unreadCount = page.unreadCount;
     if (box != m_currentBox)
         return;
-    m_webView->callJsFunction(QStringLiteral("emailList.insertInboxList"), mailListJson(box, loadKind, page));
+    pageShelf()->beginList();
+    sendList(mailListJson(box, loadKind, page, pageShelf()), loadKind);
     m_webView->callJsFunction(QStringLiteral("emailList.updateSendingStatus"), draftStatusJson(m_draftCache));
     m_webView->callJsFunction(QStringLiteral("emailList.setTableData"), makeFocusScroll(m_focusIds[box], -1));
 }
@@ -192,7 +203,8 @@ void EmailBoxForm::loadDraftPage(int offset, int limit, int loadKind) {
     m_draftCache.append(drafts);
     if (m_currentBox != MailBoxDraft)
         return;
-    m_webView->callJsFunction(QStringLiteral("emailList.insertInboxList"), draftListJson(loadKind, drafts));
+    pageShelf()->beginList();
+    sendList(draftListJson(loadKind, drafts, pageShelf()), loadKind);
     m_webView->callJsFunction(QStringLiteral("emailList.updateSendingStatus"), draftStatusJson(m_draftCache));
     m_webView->callJsFunction(QStringLiteral("emailList.setTableData"),
                               makeFocusScroll(m_focusIds[MailBoxDraft], -1));
@@ -223,12 +235,11 @@ void EmailBoxForm::slotMailTabTryToSelect(QString, QString table, int) {
         box = MailBoxDelete;
     saveScrollPosition();
     m_currentBox = box;
+    pageShelf()->beginList();
     if (box == MailBoxDraft)
-        m_webView->callJsFunction(QStringLiteral("emailList.insertInboxList"),
-                                  draftListJson(0, m_draftCache));
+        sendList(draftListJson(0, m_draftCache, pageShelf()), 0);
     else
-        m_webView->callJsFunction(QStringLiteral("emailList.insertInboxList"),
-                                  mailListJson(box, 0, cacheOf(box)));
+        sendList(mailListJson(box, 0, cacheOf(box), pageShelf()), 0);
     m_webView->callJsFunction(QStringLiteral("emailList.updateSendingStatus"), draftStatusJson(m_draftCache));
     m_webView->callJsFunction(QStringLiteral("emailList.setTableData"),
                               makeFocusScroll(m_focusIds[box], m_scrolls[box]));
@@ -256,6 +267,15 @@ void EmailBoxForm::markCachedMailRead(const QString& id, InboxMailPage& cache, b
         action->startRead(QStringList{id});
         return;
     }
+}
+
+MailBodyShelf* EmailBoxForm::pageShelf() const { return m_webView->bodyShelf(); }
+
+void EmailBoxForm::sendList(const QString& json, int loadKind) {
+    m_webView->callJsFunction(QStringLiteral("emailList.insertInboxList"), json);
+    // The page's rows are now this list's alone; a longer list adds its rows to what is there.
+    if (loadKind != 1)
+        pageShelf()->keepOnlyListed();
 }
 
 void EmailBoxForm::sendFocus(const QString& id) {
@@ -313,9 +333,9 @@ void EmailBoxForm::slotBodyCut(const QString& key, int version, uint bodyHash, c
             return;
         content = cut;
     }
-    m_webView->callJsFunction(
-        QStringLiteral("emailList.updateBody"),
-        compact(QJsonObject{{QStringLiteral("uuid"), uuid}, {QStringLiteral("content"), content}}));
+    QJsonObject o{{QStringLiteral("uuid"), uuid}};
+    insertCut(o, key, version, bodyHash, content, pageShelf());
+    m_webView->callJsFunction(QStringLiteral("emailList.updateBody"), compact(o));
 }
 
 void EmailBoxForm::reloadAllBoxes() {
@@ -349,7 +369,7 @@ QString EmailBoxForm::loadKindName(int loadKind) {
     return QString();
 }
 
-QJsonObject EmailBoxForm::mailJson(const InboxMailInfo& mail, int box) {
+QJsonObject EmailBoxForm::mailJson(const InboxMailInfo& mail, int box, MailBodyShelf* shelf) {
     const QString own = getUserEmail();
     QJsonArray contacts;
     for (const InboxContactInfo& c : mail.contacts) {
@@ -385,14 +405,14 @@ QJsonObject EmailBoxForm::mailJson(const InboxMailInfo& mail, int box) {
         {QStringLiteral("files"), files},
         {QStringLiteral("receive_date"), double(mail.receiveDate.toMSecsSinceEpoch())},
     };
-    insertBody(o, mail.id, mail.version, mail.content);
+    insertBody(o, mail.id, mail.version, mail.content, shelf);
     return o;
 }
 
-QString EmailBoxForm::mailListJson(int box, int loadKind, const InboxMailPage& page) {
+QString EmailBoxForm::mailListJson(int box, int loadKind, const InboxMailPage& page, MailBodyShelf* shelf) {
     QJsonArray list;
     for (const InboxMailInfo& m : page.mails)
-        list.append(mailJson(m, box));
+        list.append(mailJson(m, box, shelf));
     QJsonObject o{{QStringLiteral("result"), 0},
                   {QStringLiteral("msg"), QStringLiteral("成功")},
                   {QStringLiteral("type"), loadKindName(loadKind)},
@@ -403,7 +423,7 @@ QString EmailBoxForm::mailListJson(int box, int loadKind, const InboxMailPage& p
     return compact(o);
 }
 
-QJsonObject EmailBoxForm::draftJson(const MailDraft& draft) {
+QJsonObject EmailBoxForm::draftJson(const MailDraft& draft, MailBodyShelf* shelf) {
     QJsonArray contacts;
     for (const MailDraftUser& u : draft.users) {
         const QString userName = u.contact.section(QLatin1Char('@'), 0, 0);
@@ -437,17 +457,17 @@ QJsonObject EmailBoxForm::draftJson(const MailDraft& draft) {
                   {QStringLiteral("contacts"), contacts},
                   {QStringLiteral("files"), files},
                   {QStringLiteral("receive_date"), double(draft.saveTime.toMSecsSinceEpoch())}};
-    insertBody(o, draftCutKey(draft.id), 0, draft.content, bigFilesHtml(draft));
+    insertBody(o, draftCutKey(draft.id), 0, draft.content, shelf, bigFilesHtml(draft));
     static const char* states[] = {"normal", "sending", "fail"};
     if (draft.type >= 0 && draft.type <= 2)
         o.insert(QStringLiteral("emailStatus"), QString::fromLatin1(states[draft.type]));
     return o;
 }
 
-QString EmailBoxForm::draftListJson(int loadKind, const QList<MailDraft>& drafts) {
+QString EmailBoxForm::draftListJson(int loadKind, const QList<MailDraft>& drafts, MailBodyShelf* shelf) {
     QJsonArray list;
     for (const MailDraft& d : drafts)
-        list.append(draftJson(d));
+        list.append(draftJson(d, shelf));
     return compact(QJsonObject{{QStringLiteral("result"), 0},
                                {QStringLiteral("msg"), QStringLiteral("成功")},
                                {QStringLiteral("type"), loadKindName(loadKind)},

@@ -4,7 +4,8 @@
 // and deleted mails come from the inbox store, drafts from the draft store. Every server text
 // reaches the page as JSON values that the page shows as text; a mail body goes through the
 // mail allow-list first, on a worker (the page shows the mail as loading until its cut comes),
-// and is shown only in the page's sandboxed frame.
+// and is shown only in the page's sandboxed frame. A long cut goes onto the view's shelf of
+// bodies (MailBodyShelf), which the page reads, instead of into script source.
 
 #include <QJsonObject>
 #include <QList>
@@ -15,6 +16,7 @@
 #include "mail/storage/DBMailDraft.h"
 
 class EmailWebview;
+class MailBodyShelf;
 class QVBoxLayout;
 
 class EmailBoxForm : public QWidget {
@@ -32,11 +34,14 @@ public:
     QString focusId(int box) const { return m_focusIds[qBound(0, box, 4)]; }
     int scrollPosition(int box) const { return m_scrolls[qBound(0, box, 4)]; }
 
-    // The documents handed to the page.
-    static QString mailListJson(int box, int loadKind, const InboxMailPage& page);
-    static QJsonObject mailJson(const InboxMailInfo& mail, int box);
-    static QString draftListJson(int loadKind, const QList<MailDraft>& drafts);
-    static QJsonObject draftJson(const MailDraft& draft);
+    // The documents handed to the page. With a shelf, a long cut body goes onto it and the mail
+    // names it ("body") instead of holding it ("content").
+    static QString mailListJson(int box, int loadKind, const InboxMailPage& page,
+                                MailBodyShelf* shelf = nullptr);
+    static QJsonObject mailJson(const InboxMailInfo& mail, int box, MailBodyShelf* shelf = nullptr);
+    static QString draftListJson(int loadKind, const QList<MailDraft>& drafts,
+                                 MailBodyShelf* shelf = nullptr);
+    static QJsonObject draftJson(const MailDraft& draft, MailBodyShelf* shelf = nullptr);
     static QString draftStatusJson(const QList<MailDraft>& drafts);
     static QString tableName(int box);
     static QString loadKindName(int loadKind);
@@ -59,6 +64,9 @@ private:
     void markCachedMailRead(const QString& id, InboxMailPage& cache, bool tellServer);
     void reloadAllBoxes();
     void sendFocus(const QString& id);
+    // The rows of the shown box to the page, replacing (loadKind 0, 2) or extending (1) them.
+    void sendList(const QString& json, int loadKind);
+    MailBodyShelf* pageShelf() const;
     bool directoryLoaded() const;
 
     QVBoxLayout* m_layout = nullptr;

@@ -191,21 +191,21 @@ void EmailCtrlModel::openCreateNewMailWidTo(const QStringList& addresses) {
     w->show();
 }
 
-void EmailCtrlModel::openReplyMailWid(const InboxMailInfo& mail) {
+void EmailCtrlModel::openReplyMailWid(const InboxMailInfo& mail, bool contentIsCut) {
     CreateNewMailWid* w = newComposeWindow();
-    w->initFromMail(1, mail);
+    w->initFromMail(1, mail, contentIsCut);
     w->show();
 }
 
-void EmailCtrlModel::openForwardMailWid(const InboxMailInfo& mail) {
+void EmailCtrlModel::openForwardMailWid(const InboxMailInfo& mail, bool contentIsCut) {
     CreateNewMailWid* w = newComposeWindow();
-    w->initFromMail(2, mail);
+    w->initFromMail(2, mail, contentIsCut);
     w->show();
 }
 
-void EmailCtrlModel::openEditSentMailWid(const InboxMailInfo& mail) {
+void EmailCtrlModel::openEditSentMailWid(const InboxMailInfo& mail, bool contentIsCut) {
     CreateNewMailWid* w = newComposeWindow();
-    w->initFromMail(3, mail);
+    w->initFromMail(3, mail, contentIsCut);
     w->show();
 }
 
@@ -245,15 +245,15 @@ InboxMailInfo EmailCtrlModel::mailFromPageParams(const QVariantMap& params) {
 }
 
 void EmailCtrlModel::replyMailFromPage(const QVariantMap& params) {
-    openReplyMailWid(mailFromPageParams(params));
+    openReplyMailWid(mailFromPageParams(params), true);
 }
 
 void EmailCtrlModel::forwardMailFromPage(const QVariantMap& params) {
-    openForwardMailWid(mailFromPageParams(params));
+    openForwardMailWid(mailFromPageParams(params), true);
 }
 
 void EmailCtrlModel::editSentMailFromPage(const QVariantMap& params) {
-    openEditSentMailWid(mailFromPageParams(params));
+    openEditSentMailWid(mailFromPageParams(params), true);
 }
 
 // ---- box commands ----

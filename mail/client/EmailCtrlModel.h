@@ -30,10 +30,12 @@ public:
     void openMailDetail(const QString& mailId, const QString& title);
     void openCreateNewMailWid();
     void openCreateNewMailWidTo(const QStringList& addresses);
-    void openReplyMailWid(const InboxMailInfo& mail);
-    void openForwardMailWid(const InboxMailInfo& mail);
-    void openEditSentMailWid(const InboxMailInfo& mail);
+    // `contentIsCut`: the mail's content went through the mail allow-list already.
+    void openReplyMailWid(const InboxMailInfo& mail, bool contentIsCut = false);
+    void openForwardMailWid(const InboxMailInfo& mail, bool contentIsCut = false);
+    void openEditSentMailWid(const InboxMailInfo& mail, bool contentIsCut = false);
     void openDraftMailWid(const MailDraft& draft);
+    // A mail page's request whose "content" is the cut body.
     void replyMailFromPage(const QVariantMap& params);
     void forwardMailFromPage(const QVariantMap& params);
     void editSentMailFromPage(const QVariantMap& params);

@@ -1,6 +1,7 @@
 #include "mail/client/EmailListMenu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 #include "app/AttachItemInfo.h"
@@ -100,10 +101,6 @@ QString listEntry(const QString& address) {
 } // namespace
 
 EmailListMenu::EmailListMenu(PicturesShown picturesShown) : m_picturesShown(std::move(picturesShown)) {}
-
-QString EmailListMenu::taskBody(const QString& content, bool picturesShown) {
-    return picturesShown ? cutToMailHtml(content) : cutToMailHtmlWithoutPictures(content);
-}
 
 void EmailListMenu::changeStateAfterServer(const QString& mailId, int state, ServerStep step) {
     startServerStep(mailId, step, [mailId, state](bool ok) {
@@ -206,8 +203,13 @@ void EmailListMenu::addToTaskAction(const InboxMailInfo& mail, QMenu* menu) {
             a.path = f.url;
             files << a;
         }
-        if (AlonePageManager* pages = AlonePageManager::instance())
-            pages->showCreateTaskFromMail(mail.title, taskBody(mail.content, picturesShown), files);
+        // Cut on the worker: a body may be shaped to make the cut slow.
+        const QString title = mail.title;
+        MailBodyCuts::instance()->cutThen(mail.content, picturesShown, QCoreApplication::instance(),
+                                          [title, files](const QString& cut) {
+                                              if (AlonePageManager* pages = AlonePageManager::instance())
+                                                  pages->showCreateTaskFromMail(title, cut, files);
+                                          });
     });
 }
 

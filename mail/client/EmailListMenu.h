@@ -27,6 +27,8 @@ public:
     void addDraftsMenu(const QString& draftId, QMenu* menu);
     void addSpamAction(const QString& relId, const QString& mailId, QMenu* menu);
     void addRecoverAction(const QString& relId, const QString& mailId, QMenu* menu);
+    // "转为任务": the task editor fetches pictures at once, so it gets the body cut on the
+    // worker, without its pictures unless the user asked to see them.
     void addToTaskAction(const InboxMailInfo& mail, QMenu* menu);
     void addReplyAction(const InboxMailInfo& mail, QMenu* menu);
     void addReplyAllAction(const InboxMailInfo& mail, QMenu* menu);
@@ -37,9 +39,6 @@ public:
     static QString displayName(const QString& address);
     static InboxMailInfo replyCopy(const InboxMailInfo& mail);
     static InboxMailInfo replyAllCopy(const InboxMailInfo& mail);
-    // A mail body for the task editor, which fetches pictures at once: cut, and without its
-    // pictures unless the user asked to see them.
-    static QString taskBody(const QString& content, bool picturesShown);
 
     // What the server is told after a local state change.
     enum class ServerStep { Delete, CompleteDelete, Dustbin, Recover };

@@ -27,6 +27,8 @@
 #include "mail/actions/ActInboxSetmailReaded.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/client/EmailListMenu.h"
+#include "mail/client/MailBodyCuts.h"
+#include "mail/client/MailBodyShelf.h"
 #include "mail/client/MailPageNetworkAccess.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
@@ -60,6 +62,7 @@ ImageSource imageSourceKind(const QUrl& url) {
 EmailWebview::EmailWebview(QWidget* parent) : BaseWebView(parent) {
     m_access = new MailPageNetworkAccess(this);
     page()->setNetworkAccessManager(m_access);
+    m_shelf = new MailBodyShelf(page()->mainFrame(), this);
     // Every link of the page and its mail frames comes here instead of navigating a frame.
     page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
     connect(page(), &QWebPage::linkClicked, this, &EmailWebview::onLinkClicked);
@@ -144,10 +147,20 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
     }
     case 2:
     case 13:
-        ctrl->replyMailFromPage(p);
-        break;
     case 3:
-        ctrl->forwardMailFromPage(p);
+    case 14:
+        // The body is someone else's: cut on the worker before it goes into the editor.
+        MailBodyCuts::instance()->cutThen(pageBody(p), true, this, [p, code](const QString& cut) {
+            QVariantMap mail = p;
+            mail.insert(QStringLiteral("content"), cut);
+            EmailCtrlModel* model = EmailCtrlModel::instance();
+            if (code == 3)
+                model->forwardMailFromPage(mail);
+            else if (code == 14)
+                model->editSentMailFromPage(mail);
+            else
+                model->replyMailFromPage(mail);
+        });
         break;
     case 4:
         ctrl->openMailBoxContacts(EmailContactsManageWin);
@@ -191,11 +204,14 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
             a.path = text(f, "url");
             files << a;
         }
-        if (AlonePageManager* pages = AlonePageManager::instance())
-            pages->showCreateTaskFromMail(
-                text(p, "title"),
-                EmailListMenu::taskBody(text(p, "content"), m_access->picturesAllowed(text(p, "uuid"))),
-                files);
+        // Cut on the worker, and without its pictures unless the user chose to see them: the
+        // task editor fetches them at once.
+        const QString title = text(p, "title");
+        MailBodyCuts::instance()->cutThen(pageBody(p), m_access->picturesAllowed(text(p, "uuid")), this,
+                                          [title, files](const QString& cut) {
+                                              if (AlonePageManager* pages = AlonePageManager::instance())
+                                                  pages->showCreateTaskFromMail(title, cut, files);
+                                          });
         break;
     }
     case 12: {
@@ -206,9 +222,6 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
         action->startRead(QStringList());
         break;
     }
-    case 14:
-        ctrl->editSentMailFromPage(p);
-        break;
     case 15:
         applyOptimizedOperation(text(p, "uuid"), text(p, "type"));
         break;
@@ -226,6 +239,11 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
         break;
     }
     return true;
+}
+
+QString EmailWebview::pageBody(const QVariantMap& p) const {
+    const QString key = text(p, "body");
+    return key.isEmpty() ? text(p, "content") : m_shelf->cutUnder(key);
 }
 
 void EmailWebview::applyOptimizedOperation(const QString& mailId, const QString& type) {

@@ -13,6 +13,7 @@
 
 #include "web/BaseWebView.h"
 
+class MailBodyShelf;
 class MailPageNetworkAccess;
 class QMenu;
 
@@ -23,6 +24,8 @@ public:
     ~EmailWebview() override;
 
     MailPageNetworkAccess* mailAccess() const { return m_access; }
+    // The large cut bodies the page reads as "mailbodies".
+    MailBodyShelf* bodyShelf() const { return m_shelf; }
     QStringList mailApiNames() const { return m_apiNameMap.keys(); }
 
     void addRightMenuItems(const QVariantMap& item, QMenu* menu);
@@ -55,9 +58,12 @@ private:
     void showRightMenu(const QVariantList& items);
     bool handleMailRequest(int code, const QVariantMap& params, const QVariant& rawParams);
     void onLinkClicked(const QUrl& url);
+    // The body a page request names: its shelf key ("body") or the text it carries ("content").
+    QString pageBody(const QVariantMap& p) const;
 
     QMap<QString, int> m_apiNameMap;
     MailPageNetworkAccess* m_access = nullptr;
+    MailBodyShelf* m_shelf = nullptr;
     QMenu* m_lastMenu = nullptr;
     bool m_runMenus = true;
 };

@@ -1,6 +1,7 @@
 #include "mail/client/MailBodyCuts.h"
 
 #include <QMutexLocker>
+#include <QPointer>
 #include <QRunnable>
 
 #include "app/SafeHtml.h"
@@ -89,6 +90,21 @@ QString MailBodyCuts::cutNow(const QString& key, int version, const QString& bod
     cut = cutToMailHtml(body);
     keep(key, Entry{version, hash, int(body.size()), cut});
     return cut;
+}
+
+void MailBodyCuts::cutThen(const QString& body, bool withPictures, QObject* context,
+                           std::function<void(const QString&)> done) {
+    const QPointer<QObject> receiver(context);
+    m_worker.start(QRunnable::create([this, body, withPictures, receiver, done] {
+        const QString cut = withPictures ? cutToMailHtml(body) : cutToMailHtmlWithoutPictures(body);
+        QMetaObject::invokeMethod(
+            this,
+            [receiver, done, cut] {
+                if (receiver)
+                    done(cut);
+            },
+            Qt::QueuedConnection);
+    }));
 }
 
 int MailBodyCuts::pending() const {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <functional>
+
 class MailBodyCuts : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +28,11 @@ public:
     // The cut at once, from what is known when it can: for a body the user asked to reply to,
     // forward or turn into a task.
     QString cutNow(const QString& key, int version, const QString& body);
+    // A body the user asked to reply to, forward or turn into a task from a mail page, cut on the
+    // worker with or without its pictures; `done` runs on the GUI thread with the cut while
+    // `context` lives. Not kept: the page's own cut is its input.
+    void cutThen(const QString& body, bool withPictures, QObject* context,
+                 std::function<void(const QString&)> done);
     // Cuts queued or running.
     int pending() const;
     // What a cut is known by beside its key and version.

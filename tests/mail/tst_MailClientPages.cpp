@@ -29,6 +29,7 @@
 #include "mail/client/EmailListMenu.h"
 #include "mail/client/EmailWebview.h"
 #include "mail/client/MailBodyCuts.h"
+#include "mail/client/MailBodyShelf.h"
 #include "mail/client/MailClientHooks.h"
 #include "mail/client/MailPageNetworkAccess.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -577,8 +578,9 @@ private slots:
         QFETCH(QStringList, to);
         EmailWebview view;
         QVERIFY(view.notify(notifyText(name, QJsonDocument::fromJson(params.toUtf8()).object())));
+        // A reply's body is cut on the worker first.
+        QTRY_COMPARE_WITH_TIMEOUT(composeWindows().size(), 1, 5000);
         const QList<CreateNewMailWid*> open = composeWindows();
-        QCOMPARE(open.size(), 1);
         QCOMPARE(open.first()->findChild<QLineEdit*>("m_pThemeEdit")->text(), subject);
         QStringList addrs;
         open.first()->toBox()->getValidMailAddrs(addrs);
@@ -808,6 +810,114 @@ private slots:
                          (QJsonObject{{"uuid", "late2"}, {"content", QStringLiteral("<p>已发</p>")}}));
     }
 
+    // A long cut body reaches the page through its "mailbodies" object, never inside script
+    // source: the list and the late body are small calls whatever the body's length, and the
+    // page reads the cut (and, for a cut without tags, its text) from the object.
+    void longBodiesReachThePageThroughTheShelf_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("cutFirst");
+        QTest::addColumn<QString>("text"); // what mailbodies.text() gives: empty for markup
+        const QString markup = QStringLiteral("<p>长<b>信</b></p>").repeated(40000);
+        const QString brackets = QStringLiteral("a<'b'&\"c\">").repeated(40000);
+        QTest::newRow("markup, cut before the list") << markup << true << QString();
+        QTest::newRow("markup, cut after the list")
+            << markup + QStringLiteral("<i>新</i>") << false << QString();
+        QTest::newRow("text, cut after the list") << brackets << false << brackets;
+    }
+    void longBodiesReachThePageThroughTheShelf() {
+        QFETCH(QString, body);
+        QFETCH(bool, cutFirst);
+        QFETCH(QString, text);
+        InboxMailInfo m = received("long1", 1);
+        m.content = body;
+        storeMails({m});
+        if (cutFirst)
+            cutBodiesNow({m});
+        EmailBoxForm form;
+        form.initInbox();
+        QVERIFY(waitForCuts());
+        if (!cutFirst)
+            QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(form.webView())).contains("updateBody"), 5000);
+        QString key;
+        for (const PageCall& c : pageCalls(form.webView())) {
+            QVERIFY2(c.argument.size() < 8192, qPrintable(c.function + QString::number(c.argument.size())));
+            const QJsonObject o = c.function == QLatin1String("updateBody")
+                                      ? c.object()
+                                      : c.object().value("list").toArray().at(0).toObject();
+            if (!o.value("body").toString().isEmpty())
+                key = o.value("body").toString();
+        }
+        QVERIFY(!key.isEmpty());
+        const auto read = [&](const char* function) {
+            const QString arg =
+                QString::fromUtf8(QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact));
+            return form.webView()
+                ->page()
+                ->mainFrame()
+                ->evaluateJavaScript(QStringLiteral("mailbodies.%1(%2[0])").arg(QLatin1String(function), arg))
+                .toString();
+        };
+        QCOMPARE(read("html"), cutToMailHtml(body));
+        QCOMPARE(read("text"), text);
+        QCOMPARE(form.webView()->bodyShelf()->count(), 1);
+    }
+
+    // Handing a long cut to the shown list costs the GUI thread little whatever its length: a
+    // megabyte of "<" is a cut of four million characters.
+    void handingALongCutToThePageCostsLittle() {
+        InboxMailInfo m = received("long2", 1);
+        m.content = QString(1 << 20, QLatin1Char('<'));
+        storeMails({m});
+        EmailBoxForm form;
+        form.initInbox();
+        QVERIFY(QTest::qWaitFor([&] { return form.webView()->isLoaded(); }, 5000));
+        QVERIFY(waitForCuts());
+        QCoreApplication::processEvents();
+        clearPageCalls(form.webView());
+        const QString cut = cutToMailHtml(m.content);
+        const double start = threadCpuMs();
+        form.slotBodyCut(m.id, m.version, MailBodyCuts::bodyHash(m.content), cut);
+        const double spent = threadCpuMs() - start;
+        QVERIFY2(spent < 60, qPrintable(QStringLiteral("%1 ms").arg(spent)));
+        QCOMPARE(functionsOf(pageCalls(form.webView())), QStringList{"updateBody"});
+    }
+
+    // Reply, forward, sending again and "转为任务" from a mail page cut the body on the worker:
+    // the GUI thread's time for the request stays far below the cut's, the window comes when
+    // the cut does and gets the cut.
+    void pageAnswersCutOnTheWorker_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("reply") << "reply_email";
+        QTest::newRow("forward") << "forword_email";
+        QTest::newRow("sent again") << "edit_sended_email";
+        QTest::newRow("task") << "transfer_task";
+    }
+    void pageAnswersCutOnTheWorker() {
+        QFETCH(QString, name);
+        QString body;
+        for (const HostileShape& s : hostileShapes())
+            if (qstrcmp(s.name, "cells out of tables") == 0)
+                body = s.make(512 * 1024) + QStringLiteral("<script>x()</script>");
+        const double cutStart = threadCpuMs();
+        const QString cut = cutToMailHtml(body);
+        const double cutMs = threadCpuMs() - cutStart;
+        TaskWindows tasks;
+        EmailWebview view;
+        const double start = threadCpuMs();
+        QVERIFY(
+            view.notify(notifyText(name, QJsonObject{{"uuid", "m1"}, {"title", "周报"}, {"content", body}})));
+        const double spent = threadCpuMs() - start;
+        QVERIFY2(spent < cutMs / 2,
+                 qPrintable(QStringLiteral("%1 ms against a cut of %2").arg(spent).arg(cutMs)));
+        if (name == QLatin1String("transfer_task")) {
+            QTRY_COMPARE_WITH_TIMEOUT(tasks.made.size(), 1, 10000);
+            QVERIFY(tasks.made.first()->description.endsWith(cut));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(composeWindows().size(), 1, 10000);
+            QVERIFY(!composeWindows().first()->bodyHtml().contains(QLatin1String("<script")));
+        }
+    }
+
     // A mail shaped to make the cut slow costs the GUI thread no more than plain text of the
     // same length when it arrives: the list goes out with the mail marked "cutting", and the cut
     // runs on the worker. The GUI thread's own CPU clock is the measure, so a loaded machine does
@@ -1003,10 +1113,10 @@ private slots:
             m.files << mailFile(QStringLiteral("f%1").arg(i + 1), 1000 + i);
         storeMails({m});
         TaskWindows tasks;
+        EmailWebview view; // its cut comes while it lives
         if (way == QLatin1String("page")) {
             cutBodiesNow({m});
             const QJsonObject row = EmailBoxForm::mailJson(m, 0);
-            EmailWebview view;
             QVERIFY(view.notify(notifyText("transfer_task", QJsonObject{{"title", row.value("title")},
                                                                         {"content", row.value("content")},
                                                                         {"files", row.value("files")}})));
@@ -1015,7 +1125,7 @@ private slots:
             EmailListMenu().addMenuByTab({{"curTab", way}, {"uuid", "m1"}, {"email_rel_uuid", "m1"}}, &menu);
             actionNamed(&menu, QStringLiteral("转为任务"))->trigger();
         }
-        QCOMPARE(tasks.made.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(tasks.made.size(), 1, 5000);
         TaskWindowRecorder* w = tasks.made.first();
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->subject, m.title);
@@ -1068,7 +1178,7 @@ private slots:
             QVERIFY(view.lastMenu());
             actionNamed(view.lastMenu(), QStringLiteral("转为任务"))->trigger();
         }
-        QCOMPARE(tasks.made.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(tasks.made.size(), 1, 5000);
         const QString expected =
             shown ? QStringLiteral("<p>进度<img src=\"http://h/p.png\"></p>") : QStringLiteral("<p>进度</p>");
         QCOMPARE(tasks.made.first()->description.section(QStringLiteral("<br>"), 1), expected);
@@ -1360,7 +1470,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(page)).size() == 3, 5000);
         const QList<PageCall> calls = pageCalls(page);
         QCOMPARE(functionsOf(calls), (QStringList{"getLoading", "getLoading", "showEmailDetail"}));
-        const QString content = calls.at(2).object().value("content").toString();
+        // The long body goes onto the page's shelf; the page gets its key.
+        QVERIFY(calls.at(2).argument.size() < 4096);
+        QVERIFY(!calls.at(2).object().contains("content"));
+        const QString content = page->bodyShelf()->cutUnder(calls.at(2).object().value("body").toString());
         QVERIFY(content.startsWith("<p>x</p>"));
         QVERIFY(!content.contains("script"));
     }

@@ -20,6 +20,7 @@
 #include "mail/client/EMailDetailSubPage.h"
 #include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailWebview.h"
+#include "mail/client/MailBodyShelf.h"
 #include "mail/client/MailPageNetworkAccess.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "web/KindEditorView.h"
@@ -271,6 +272,54 @@ private slots:
         run(form.webView(), "emailList.choose('p1')");
         QCOMPARE(run(form.webView(), bar).toInt(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(settled.count() >= 2, 5000);
+    }
+
+    // A long body reaches the pane from the client's shelf of bodies: markup parsed in the
+    // sandboxed frame behind the privacy bar, text without tags as one text node of the frame.
+    void longBodiesShowInThePane_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("bars");
+        QTest::addColumn<int>("paragraphs");
+        QTest::addColumn<QString>("text"); // the frame's text
+        QTest::addColumn<int>("nodes");    // of the frame's body: the parser splits a long text
+        const QString brackets = QStringLiteral("1 < 2 & 'x' \"y\" ").repeated(20000);
+        QTest::newRow("text") << brackets << 0 << 0 << brackets << 1;
+        QTest::newRow("markup with a picture") << QStringLiteral("<p>段</p>").repeated(5000) +
+                                                      QStringLiteral("<img src=\"%1/pic.png\">").arg(base())
+                                               << 1 << 5000 << QStringLiteral("段").repeated(5000) << 5001;
+    }
+    void longBodiesShowInThePane() {
+        QFETCH(QString, body);
+        QFETCH(int, bars);
+        QFETCH(int, paragraphs);
+        QFETCH(QString, text);
+        QFETCH(int, nodes);
+        m_world.freshStores();
+        m_world.server.clear();
+        m_world.answerMailRequests();
+        InboxMailInfo m = storedMail(QStringLiteral("big1"), 1);
+        m.content = body;
+        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        EmailBoxForm form;
+        form.resize(1000, 700);
+        form.show();
+        form.initInbox();
+        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->bodyShelf()->count() == 1, 10000);
+        run(form.webView(), "emailList.choose('big1')");
+        QTRY_COMPARE_WITH_TIMEOUT(frameText(form.webView()).size(), text.size(), 5000);
+        QCOMPARE(frameText(form.webView()), text);
+        QCOMPARE(run(form.webView(), "document.querySelectorAll('.pictures').length").toInt(), bars);
+        QCOMPARE(run(form.webView(),
+                     "document.querySelector('iframe.body').contentDocument.querySelectorAll('p').length")
+                     .toInt(),
+                 paragraphs);
+        QCOMPARE(run(form.webView(),
+                     "document.querySelector('iframe.body').contentDocument.body.childNodes.length")
+                     .toInt(),
+                 nodes);
+        QTest::qWait(300);
+        QVERIFY(!paths(m_world.server.requests()).contains("/pic.png"));
     }
 
     // Reading a received mail lowers the tab's unread count at once.

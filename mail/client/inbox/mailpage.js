@@ -61,7 +61,7 @@ var mailPage = (function () {
         var from = addresses(contactsOf(mail, 'FROM'));
         var to = addresses(contactsOf(mail, 'TO'));
         var copy = addresses(contactsOf(mail, 'COPY'));
-        var p = { uuid: mail.uuid, title: mail.title, content: mail.content, files: mail.files || [], to: from, copy: [], bcc: [], resp: [] };
+        var p = { uuid: mail.uuid, title: mail.title, content: mail.content || '', body: mail.body || '', files: mail.files || [], to: from, copy: [], bcc: [], resp: [] };
         if (replyAll) {
             var others = [];
             for (var i = 0; i < to.length; ++i)
@@ -73,7 +73,7 @@ var mailPage = (function () {
         return p;
     }
     function resendMail(mail) {
-        var p = { uuid: mail.uuid, title: mail.title, content: mail.content, files: mail.files || [],
+        var p = { uuid: mail.uuid, title: mail.title, content: mail.content || '', body: mail.body || '', files: mail.files || [],
                   to: addresses(contactsOf(mail, 'TO')), copy: addresses(contactsOf(mail, 'COPY')),
                   bcc: addresses(contactsOf(mail, 'BCC')), resp: [] };
         if (mail.is_toeveryone === true) {
@@ -81,6 +81,13 @@ var mailPage = (function () {
             p.to = [];
         }
         return p;
+    }
+    // A mail's cut body: a long one the client keeps on its shelf ("body" names it), read
+    // from there instead of travelling inside script source.
+    function bodyOf(mail) {
+        if (mail.body)
+            return window.mailbodies ? window.mailbodies.html(mail.body) : '';
+        return mail.content || '';
     }
     // What a frame without scripts would still act on - a refresh, a base, sheets, frames,
     // forms - taken out once more in a document that loads and runs nothing.
@@ -103,8 +110,17 @@ var mailPage = (function () {
         frame.className = 'body';
         frame.setAttribute('sandbox', 'allow-same-origin');
         frame.name = 'mail:' + mail.uuid;
+        // A long body without markup goes in as one text node: the parse of its escaped text
+        // would cost the GUI thread several times its length.
+        var text = mail.body && window.mailbodies ? window.mailbodies.text(mail.body) : '';
         frame.onload = function () {
             try {
+                // Only into the body's own document, not the blank one a new frame may load first.
+                var into = text ? frame.contentDocument.getElementById('mailtext') : null;
+                if (into) {
+                    into.appendChild(frame.contentDocument.createTextNode(text));
+                    text = '';
+                }
                 frame.contentDocument.oncontextmenu = function (ev) {
                     var t = ev.target;
                     if (t && t.tagName === 'IMG') {
@@ -118,7 +134,8 @@ var mailPage = (function () {
         holder.appendChild(frame);
         fitFrame(frame);
         frame.srcdoc = '<!DOCTYPE html><html><head><style>body{font-family:"Microsoft YaHei",sans-serif;font-size:14px;'
-            + 'margin:8px;word-wrap:break-word;}img{max-width:100%;}</style></head><body>' + inertBody(mail.content) + '</body></html>';
+            + 'margin:8px;word-wrap:break-word;}img{max-width:100%;}</style></head>'
+            + (text ? '<body id="mailtext">' : '<body>' + inertBody(bodyOf(mail))) + '</body></html>';
         return frame;
     }
     // The frame fills what is left of the window and scrolls itself: sized by its content it
@@ -133,7 +150,11 @@ var mailPage = (function () {
         if (shownFrame && shownFrame.parentNode)
             fitFrame(shownFrame);
     });
-    function hasPictures(html) { return (html || '').toLowerCase().indexOf('<img') >= 0; }
+    function hasPictures(mail) {
+        if (mail.body)
+            return !!(window.mailbodies && window.mailbodies.pictures(mail.body));
+        return (mail.content || '').toLowerCase().indexOf('<img') >= 0;
+    }
     // The mails whose pictures the user chose to see, for as long as the page lives.
     var picturesShown = {};
 
@@ -202,7 +223,7 @@ var mailPage = (function () {
             holder.appendChild(box);
         }
         var bodyHolder = el('div');
-        if (hasPictures(mail.content) && !picturesShown[mail.uuid]) {
+        if (hasPictures(mail) && !picturesShown[mail.uuid]) {
             var bar = el('div', 'pictures', '为了保护您的隐私，邮件中的图片未显示。');
             var show = el('button', '', '显示图片');
             show.onclick = function () {
@@ -219,7 +240,7 @@ var mailPage = (function () {
         holder.appendChild(bodyHolder);
         bodyFrame(bodyHolder, mail);
     }
-    return { fromBase64: fromBase64, fromBase64Json: fromBase64Json, ask: ask, el: el, showMail: showMail,
+    return { fromBase64: fromBase64, fromBase64Json: fromBase64Json, ask: ask, el: el, showMail: showMail, bodyOf: bodyOf,
              pageMail: pageMail, resendMail: resendMail, timeText: timeText, nameOf: nameOf, contactsOf: contactsOf };
 })();
 

@@ -1,0 +1,63 @@
+#pragma once
+// The cut mail bodies a mail page reads through its "mailbodies" object instead of inside script
+// source. A body written into a script costs the GUI thread its Base64, the script's compile and
+// the page's decoding, several times its length; read from here it is one copy into the page.
+// Published like the page bridge: only on a trusted document of the main frame, and the mails'
+// body frames run no script. Every public slot can be called from the page, so the slots only
+// read. Script may call deleteLater() on it; the deferred delete is swallowed.
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+class QWebFrame;
+
+class MailBodyShelf : public QObject {
+    Q_OBJECT
+public:
+    // Cuts at least this long go through the shelf; shorter ones stay in the page's JSON.
+    static constexpr int kShelvedFrom = 4096;
+
+    MailBodyShelf(QWebFrame* mainFrame, QObject* owner);
+    ~MailBodyShelf() override;
+
+    // Keeps a mail's cut; the key names the mail, its version and its body, so that a changed
+    // body gets a key of its own and the page sees the change.
+    QString put(const QString& mailId, int version, uint bodyHash, const QString& cut);
+    // The key put() gives; any thread.
+    static QString keyOf(const QString& mailId, int version, uint bodyHash);
+    // A list that replaces the page's rows is being made: the cuts put from now on are the
+    // ones it shows, and keepOnlyListed() drops the rest once it went out.
+    void beginList() { m_listed.clear(); }
+    void keepOnlyListed();
+    int count() const { return m_cuts.size(); }
+    // The cut under the key, for native code.
+    QString cutUnder(const QString& key) const { return m_cuts.value(key); }
+    bool isPublished() const { return m_published; }
+    // The cut as the text it shows when it holds no tag (text escaped as the cutter writes it);
+    // a null string when it holds markup or is empty.
+    static QString textOfCut(const QString& cut);
+
+public slots:
+    // The cut under the key; empty when unknown.
+    QString html(const QString& key) const;
+    // The cut as text when it holds no tag, else empty (the page then takes html()): a text
+    // node costs the page far less than the parse of its escaped text.
+    QString text(const QString& key) const;
+    // Whether the cut holds a picture.
+    bool pictures(const QString& key) const;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void publish();
+    bool readable() const;
+
+    QPointer<QWebFrame> m_frame;
+    QHash<QString, QString> m_cuts;
+    QSet<QString> m_listed;
+    bool m_published = false;
+};
