@@ -869,6 +869,13 @@ bool isAllowedLinkTarget(const QString& href) {
 namespace {
 
 // One piece of a body (or all of it) through the parser and the allow-list walk.
+// The tree the parser builds may nest deeper than the preparing pass counted (formatting it
+// reopens, say); an output that deep would be cut to its text the next time, so it is cut to its
+// text now, and a cut cut again stays what it was. The margin covers what the pass counts of the
+// output that the written tags do not show.
+constexpr int kDeepestWritten = kDeepestNesting - 16;
+
+// Null when the written nesting went past kDeepestWritten.
 QString cutPiece(const char* bytes, int length, Target target) {
     // Parsed as the content of an element, so that what the page gets is read the same way (a
     // leading blank, for one, is content there and not the document's preamble).
@@ -891,6 +898,7 @@ QString cutPiece(const char* bytes, int length, Target target) {
     stack.reserve(64);
     if (body)
         stack.append({body, 0, false});
+    int written = 0; // open elements whose tags were written
     while (!stack.isEmpty()) {
         Frame& top = stack.last();
         const GumboVector& children = top.node->v.element.children;
@@ -899,6 +907,7 @@ QString cutPiece(const char* bytes, int length, Target target) {
                 result += QLatin1String("</");
                 result += tagName(top.node->v.element);
                 result += QLatin1Char('>');
+                --written;
             }
             stack.removeLast();
             continue;
@@ -960,8 +969,13 @@ QString cutPiece(const char* bytes, int length, Target target) {
                     result.truncate(tagStart);
                 }
             }
-            if (!isVoid(e.tag))
+            if (!isVoid(e.tag)) {
                 stack.append({child, 0, open});
+                if (open && ++written > kDeepestWritten) {
+                    gumbo_destroy_output(&options, out);
+                    return QString();
+                }
+            }
             break;
         }
         default: // comments, the document
@@ -969,6 +983,8 @@ QString cutPiece(const char* bytes, int length, Target target) {
         }
     }
     gumbo_destroy_output(&options, out);
+    if (result.isNull())
+        result = QLatin1String("");
     return result;
 }
 
@@ -979,10 +995,17 @@ QString cutPiece(const char* bytes, int length, Target target) {
 constexpr int kPieceBytes = 16 * 1024;
 constexpr int kMostThreads = 4;
 
+// Null when a piece nests too deep.
 QString cutPieces(const char* bytes, const QVector<int>& starts, int from, int to, Target target) {
     QString out;
-    for (int k = from; k < to; ++k)
-        out += cutPiece(bytes + starts.at(k), starts.at(k + 1) - starts.at(k), target);
+    for (int k = from; k < to; ++k) {
+        const QString piece = cutPiece(bytes + starts.at(k), starts.at(k + 1) - starts.at(k), target);
+        if (piece.isNull())
+            return QString();
+        out += piece;
+    }
+    if (out.isNull())
+        out = QLatin1String("");
     return out;
 }
 
@@ -1100,8 +1123,10 @@ QString cutToAllowList(const QString& html, Target target) {
     const int pieces = starts.size() - 1;
     const int threads =
         qMax(1, qMin(qMin(kMostThreads, QThread::idealThreadCount()), size / (4 * kPieceBytes)));
-    if (pieces == 1 || threads == 1)
-        return cutPieces(bytes, starts, 0, pieces, target);
+    if (pieces == 1 || threads == 1) {
+        const QString whole = cutPieces(bytes, starts, 0, pieces, target);
+        return whole.isNull() ? textOnly(html) : whole;
+    }
     // Runs of consecutive pieces of about equal length, the first on this thread.
     QVector<int> runs{0};
     for (int k = 1, t = 1; k < pieces && t < threads; ++k)
@@ -1116,9 +1141,13 @@ QString cutToAllowList(const QString& html, Target target) {
             return cutPieces(bytes, starts, runs.at(r), runs.at(r + 1), target);
         }));
     QString result = cutPieces(bytes, starts, runs.at(0), runs.at(1), target);
-    for (auto& run : rest)
-        result += run.get();
-    return result;
+    bool tooDeep = result.isNull();
+    for (auto& run : rest) {
+        const QString part = run.get();
+        tooDeep = tooDeep || part.isNull();
+        result += part;
+    }
+    return tooDeep ? textOnly(html) : result;
 }
 
 } // namespace

@@ -23,7 +23,8 @@ void MailBodyShelf::publish() {
 bool MailBodyShelf::readable() const { return m_frame && WebOrigin::isTrusted(m_frame->url()); }
 
 QString MailBodyShelf::keyOf(const QString& mailId, int version, uint bodyHash) {
-    return mailId + QLatin1Char('\n') + QString::number(version) + QLatin1Char('/') + QString::number(bodyHash);
+    return mailId + QLatin1Char('\n') + QString::number(version) + QLatin1Char('/') +
+           QString::number(bodyHash);
 }
 
 QString MailBodyShelf::put(const QString& mailId, int version, uint bodyHash, const QString& cut) {
@@ -60,7 +61,8 @@ QString MailBodyShelf::textOfCut(const QString& cut) {
         const char* entity;
         int length;
         char c;
-    } entities[] = {{"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '"'}, {"&#39;", 5, '\''}};
+    } entities[] = {
+        {"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '"'}, {"&#39;", 5, '\''}};
     QString out(cut.size(), Qt::Uninitialized);
     QChar* w = out.data();
     const QChar* p = cut.constData();

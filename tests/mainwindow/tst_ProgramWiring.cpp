@@ -110,6 +110,8 @@ private:
     ZulTestServer m_msg;
     int m_iconReceiversBeforeRoot = 0;
     std::unique_ptr<Workplace> m_workplace;
+    // The root's own; a test that makes a manager of its own takes the global accessor over.
+    AlonePageManager* m_rootPages = nullptr;
 };
 
 void tst_ProgramWiring::initTestCase() {
@@ -128,6 +130,7 @@ void tst_ProgramWiring::initTestCase() {
     m_iconReceiversBeforeRoot =
         ConnectionCount::of(Downloader::instance(), SIGNAL(OAAppIconDlFinish(QString, DownloadRsp)));
     m_workplace = std::make_unique<Workplace>();
+    m_rootPages = AlonePageManager::instance();
 }
 
 void tst_ProgramWiring::cleanupTestCase() {
@@ -200,19 +203,16 @@ void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
                      QString::number(type);
         return nullptr;
     };
-    {
-        AlonePageManager pages;
-        registerStandaloneWindowMakers(pages.windows());
-        pages.showGroupMsgUnreadList(QStringLiteral("m1"), QStringLiteral("g1"), 20001);
-        pages.showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
-    }
+    QVERIFY(m_rootPages);
+    m_rootPages->showGroupMsgUnreadList(QStringLiteral("m1"), QStringLiteral("g1"), 20001);
+    m_rootPages->showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
     ChatWinHooks::instance().startUnreadUsers = nullptr;
     QCOMPARE(asked, QStringList({QStringLiteral("m1|g1|20001"), QStringLiteral("m2|g1|20001")}));
 }
 
 void tst_ProgramWiring::historyWindowShowsTheAskedConversation() {
-    AlonePageManager pages;
-    registerStandaloneWindowMakers(pages.windows());
+    QVERIFY(m_rootPages);
+    AlonePageManager& pages = *m_rootPages;
     pages.showMessageManager(QStringLiteral("u-0003"), 10001);
     Message_manager* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -223,6 +223,7 @@ void tst_ProgramWiring::historyWindowShowsTheAskedConversation() {
     QTRY_COMPARE_WITH_TIMEOUT(window->chatObjectId(), QStringLiteral("u-0003"), 5000);
     pages.showMessageManager(QStringLiteral("u-0001"), 10001);
     QTRY_COMPARE_WITH_TIMEOUT(window->chatObjectId(), QStringLiteral("u-0001"), 5000);
+    window->close();
 }
 
 // "view_source_image" of a work page reaches the task attachment operation, whose opener hands
@@ -301,8 +302,8 @@ void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays() {
 // Every kind the manager opens through its registry has a maker at start-up (the discussion
 // group of a task comes with its members from the pages' factory).
 void tst_ProgramWiring::everyStandaloneWindowKindHasAMaker() {
-    AlonePageManager pages;
-    registerStandaloneWindowMakers(pages.windows());
+    QVERIFY(m_rootPages);
+    AlonePageManager& pages = *m_rootPages;
     QStringList missing;
     for (int k = 0; k < int(StandaloneWindowKind::TaskDiscussionGroup); ++k)
         if (!pages.windows().hasMaker(StandaloneWindowKind(k)))
@@ -313,8 +314,8 @@ void tst_ProgramWiring::everyStandaloneWindowKindHasAMaker() {
 // A colleague's card the program makes, asked for twice, is one window brought back from
 // minimised; once it ends, the next request makes a new one.
 void tst_ProgramWiring::standaloneWindowOpenedTwiceIsRaisedOnce() {
-    AlonePageManager pages;
-    registerStandaloneWindowMakers(pages.windows());
+    QVERIFY(m_rootPages);
+    AlonePageManager& pages = *m_rootPages;
     const StandaloneWindowKey key(StandaloneWindowKind::PersonCard, QStringLiteral("u-0003"));
     pages.showOtherPersonInfo(QStringLiteral("u-0003"));
     auto* card = dynamic_cast<OtherPersonInformation*>(pages.windows().find(key));
@@ -333,6 +334,8 @@ void tst_ProgramWiring::standaloneWindowOpenedTwiceIsRaisedOnce() {
     pages.showOtherPersonInfo(QStringLiteral("u-0003"));
     QVERIFY(pages.windows().find(key));
     QCOMPARE(pages.heldCount(QStringLiteral("otherPersons")), 1);
+    if (auto* again = dynamic_cast<QWidget*>(pages.windows().find(key)))
+        again->close();
 }
 
 // The history's chat button opens the conversation through the contacts hub.
@@ -341,15 +344,15 @@ void tst_ProgramWiring::historyChatButtonOpensTheConversation() {
     QVERIFY(hub);
     qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
     QSignalSpy chats(hub, &Im_UserListManager::sigChatTo);
-    AlonePageManager pages;
-    registerStandaloneWindowMakers(pages.windows());
-    pages.showMessageManager(QStringLiteral("g-1"), GROUP_CHAT_WIDGET);
-    auto* history = qobject_cast<Message_manager*>(pages.historyWindow());
+    QVERIFY(m_rootPages);
+    m_rootPages->showMessageManager(QStringLiteral("g-1"), GROUP_CHAT_WIDGET);
+    auto* history = qobject_cast<Message_manager*>(m_rootPages->historyWindow());
     QVERIFY(history);
     emit history->showChatWindow(GROUP_CHAT_WIDGET, QStringLiteral("g-1"));
     QCOMPARE(chats.count(), 1);
     QCOMPARE(chats.at(0).at(0).value<UserChatWidgetType>(), GROUP_CHAT_WIDGET);
     QCOMPARE(chats.at(0).at(1).toString(), QStringLiteral("g-1"));
+    history->close();
 }
 
 // "删除" of the history window the contacts hub opens asks the standalone windows' manager, which
@@ -387,7 +390,8 @@ void tst_ProgramWiring::titleStripShowsTheProgramsSearchAndHead() {
 
 // A page's service-terms link opens the frame's web dialog with the web pages' guarded view.
 void tst_ProgramWiring::serviceTermsShowInTheGuardedWorkView() {
-    AlonePageManager::instance()->showServiceTerms(QStringLiteral("data:text/html,<p>terms</p>"));
+    QVERIFY(m_rootPages);
+    m_rootPages->showServiceTerms(QStringLiteral("data:text/html,<p>terms</p>"));
     WebViewDialog* dialog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = qobject_cast<WebViewDialog*>(w))
