@@ -31,6 +31,35 @@ signals:
 };
 
 namespace {
+// A message server with the account u-me, named in the install settings.
+bool startServerOfMe(ZulTestServer& server) {
+    if (!server.start())
+        return false;
+    server.addAccount("me@x.cn", "pw", "u-me");
+    QSettings s(InstallSettings::filePath(), QSettings::IniFormat);
+    s.setValue("server/msgHost", server.host());
+    s.setValue("server/msgPort", server.port());
+    s.sync();
+    return true;
+}
+
+// Heartbeats far apart: what the server hears is what the test sends.
+ZulTimings quietTimings() {
+    ZulTimings t;
+    t.heartbeatIntervalMs = 600000;
+    return t;
+}
+
+// Starts the engine and signs in as u-me; false when the login did not succeed in 3 s.
+bool signInAsMe(ZulMsgManager& engine) {
+    engine.startService();
+    int logins = 0;
+    QObject ctx;
+    QObject::connect(&engine, &ZulMsgManager::sigLogin, &ctx,
+                     [&logins](int st, UserStatus, QString) { logins += st == 0; });
+    engine.login("me@x.cn", "pw", "u-me", ONLINE);
+    return QTest::qWaitFor([&logins] { return logins == 1; }, 3000);
+}
 
 QString flat(QString s) { return s.replace('\n', '/'); }
 
@@ -551,22 +580,9 @@ private slots:
 
     void pushesWaitForTheContactsAndComeInOrder() {
         ZulTestServer server;
-        QVERIFY(server.start());
-        server.addAccount("me@x.cn", "pw", "u-me");
-        QSettings s(InstallSettings::filePath(), QSettings::IniFormat);
-        s.setValue("server/msgHost", server.host());
-        s.setValue("server/msgPort", server.port());
-        s.sync();
-        ZulTimings t;
-        t.heartbeatIntervalMs = 600000;
-        ZulMsgManager engine("1.0.0", nullptr, t);
-        engine.startService();
-        int logins = 0;
-        QObject ctx;
-        connect(&engine, &ZulMsgManager::sigLogin, &ctx,
-                [&logins](int st, UserStatus, QString) { logins += st == 0; });
-        engine.login("me@x.cn", "pw", "u-me", ONLINE);
-        QTRY_COMPARE_WITH_TIMEOUT(logins, 1, 3000);
+        QVERIFY(startServerOfMe(server));
+        ZulMsgManager engine("1.0.0", nullptr, quietTimings());
+        QVERIFY(signInAsMe(engine));
 
         std::function<void()> loaded;
         SyncHooks::instance().whenContactsLoaded = [&loaded](QObject*, std::function<void()> f) {
@@ -612,22 +628,9 @@ private slots:
     // what it queued by then is handled too, in order.
     void pushesQueuedBeforeTheManagerAreHandled() {
         ZulTestServer server;
-        QVERIFY(server.start());
-        server.addAccount("me@x.cn", "pw", "u-me");
-        QSettings s(InstallSettings::filePath(), QSettings::IniFormat);
-        s.setValue("server/msgHost", server.host());
-        s.setValue("server/msgPort", server.port());
-        s.sync();
-        ZulTimings t;
-        t.heartbeatIntervalMs = 600000;
-        ZulMsgManager engine("1.0.0", nullptr, t);
-        engine.startService();
-        int logins = 0;
-        QObject ctx;
-        connect(&engine, &ZulMsgManager::sigLogin, &ctx,
-                [&logins](int st, UserStatus, QString) { logins += st == 0; });
-        engine.login("me@x.cn", "pw", "u-me", ONLINE);
-        QTRY_COMPARE_WITH_TIMEOUT(logins, 1, 3000);
+        QVERIFY(startServerOfMe(server));
+        ZulMsgManager engine("1.0.0", nullptr, quietTimings());
+        QVERIFY(signInAsMe(engine));
         for (const char* word : {"一", "二"})
             server.sendTo("u-me", ZulCmd::EHopeWordPushNotify,
                           {"HopeWordPushNotify", {{"id", 1u}, {"hope_content", QString::fromUtf8(word)}}});

@@ -33,6 +33,7 @@
 #include "mainwindow/MainWork.h"
 #include "pages/AlonePageManager.h"
 #include "storage/SqlCipherDriver.h"
+#include "tests/support/ThreadSchedStats.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
@@ -177,22 +178,6 @@ int main(int argc, char** argv) {
                            ? (f.at(11).toDouble() + f.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK))
                            : -1.0;
             };
-            // Each thread's CPU nanoseconds and the times it was run (its schedstat), by "name tid".
-            const auto threads = [] {
-                QMap<QString, QPair<qint64, qint64>> out;
-                const QString dir = QStringLiteral("/proc/self/task");
-                for (const QString& tid : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-                    QFile comm(dir + QLatin1Char('/') + tid + QStringLiteral("/comm"));
-                    QFile sched(dir + QLatin1Char('/') + tid + QStringLiteral("/schedstat"));
-                    if (!comm.open(QIODevice::ReadOnly) || !sched.open(QIODevice::ReadOnly))
-                        continue;
-                    const QList<QByteArray> f = sched.readAll().simplified().split(' ');
-                    if (f.size() > 2)
-                        out.insert(QString::fromUtf8(comm.readAll().trimmed()) + QLatin1Char(' ') + tid,
-                                   qMakePair(f.at(0).toLongLong(), f.at(2).toLongLong()));
-                }
-                return out;
-            };
             // QV_BENCH_IDLE_FROM=SECONDS: the window starts that long after the sign-in at the earliest.
             if (const qint64 from = qEnvironmentVariableIntValue("QV_BENCH_IDLE_FROM") * 1000LL;
                 from > clock.elapsed()) {
@@ -202,21 +187,23 @@ int main(int argc, char** argv) {
             }
             const qint64 startedAt = clock.elapsed();
             const double before = cpu();
-            const QMap<QString, QPair<qint64, qint64>> threadsBefore = threads();
+            const QMap<QString, ThreadSchedStat> threadsBefore =
+                threadSchedStats(QStringLiteral("/proc/self/task"));
             QElapsedTimer wall;
             wall.start();
             QEventLoop loop;
             QTimer::singleShot(idle * 1000, &loop, &QEventLoop::quit);
             loop.exec();
             const double used = cpu() - before;
-            const QMap<QString, QPair<qint64, qint64>> threadsAfter = threads();
+            const QMap<QString, ThreadSchedStat> threadsAfter =
+                threadSchedStats(QStringLiteral("/proc/self/task"));
             std::printf("idle from +%lld s: %.2f s of CPU in %.1f s, %.3f %% of a core\n", startedAt / 1000,
                         used, wall.elapsed() / 1000.0, 100.0 * used / (wall.elapsed() / 1000.0));
             for (auto it = threadsAfter.cbegin(); it != threadsAfter.cend(); ++it) {
-                const QPair<qint64, qint64> was = threadsBefore.value(it.key());
-                if (it.value().second > was.second)
+                const ThreadSchedStat was = threadsBefore.value(it.key());
+                if (it.value().runs > was.runs)
                     std::printf("  %s: %.1f ms, %lld wake-ups\n", qPrintable(it.key()),
-                                (it.value().first - was.first) / 1e6, it.value().second - was.second);
+                                (it.value().cpuNs - was.cpuNs) / 1e6, it.value().runs - was.runs);
             }
         }
         main.on_MainQuit();

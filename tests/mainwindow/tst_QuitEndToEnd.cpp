@@ -26,6 +26,7 @@
 #include "org/DBOrg.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "tests/support/ThreadSchedStats.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 
 namespace {
@@ -195,17 +196,10 @@ class tst_QuitEndToEnd : public QObject {
     // schedstat): every wake-up of a sleeping thread counts once.
     static QMap<QString, qint64> threadWakeUps(qint64 pid) {
         QMap<QString, qint64> out;
-        const QString dir = QStringLiteral("/proc/%1/task").arg(pid);
-        for (const QString& tid : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile comm(dir + QLatin1Char('/') + tid + QStringLiteral("/comm"));
-            QFile sched(dir + QLatin1Char('/') + tid + QStringLiteral("/schedstat"));
-            if (!comm.open(QIODevice::ReadOnly) || !sched.open(QIODevice::ReadOnly))
-                continue;
-            const QList<QByteArray> f = sched.readAll().simplified().split(' ');
-            if (f.size() > 2)
-                out.insert(QString::fromUtf8(comm.readAll().trimmed()) + QLatin1Char(' ') + tid,
-                           f.at(2).toLongLong());
-        }
+        const QMap<QString, ThreadSchedStat> stats =
+            threadSchedStats(QStringLiteral("/proc/%1/task").arg(pid));
+        for (auto it = stats.cbegin(); it != stats.cend(); ++it)
+            out.insert(it.key(), it.value().runs);
         return out;
     }
 
