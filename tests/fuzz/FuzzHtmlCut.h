@@ -71,7 +71,9 @@ inline QString fuzzRefusedAddress(const QString& html, bool (*imageAllowed)(cons
 }
 
 // One input through `cut`: fails when the output holds what `unsafePart` names, when cutting the
-// output again changes it, or when the input takes over 100 ms of CPU time twice.
+// output again changes it, or when the input takes over its budget of CPU time twice: 100 ms and
+// 4 ms for every thousand characters, since the long hostile seeds take some 100 ms under the
+// sanitizers on a busy host while a cost that grows with the square of the length takes seconds.
 inline int fuzzHtmlCut(const QString& html, QString (*cut)(const QString&),
                        QString (*unsafePart)(const QString&)) {
     FuzzCpuTimer timer;
@@ -83,10 +85,11 @@ inline int fuzzHtmlCut(const QString& html, QString (*cut)(const QString&),
     if (cut(once) != once)
         fuzzFail("not stable", once);
     // An input that is really slow is slow again.
-    if (ms > 100) {
+    const qint64 budget = 100 + 4 * qint64(html.size()) / 1000;
+    if (ms > budget) {
         timer.restart();
         cut(html);
-        if (timer.elapsed() > 100)
+        if (timer.elapsed() > budget)
             fuzzFail("slow input", QString::number(timer.elapsed()) + " ms");
     }
     return 0;
