@@ -2,17 +2,12 @@
 // What the chat text helpers read of the contacts hub, which is built elsewhere. The hub installs
 // its lookups at start-up; while a hook is empty every lookup finds nothing.
 
+#include "app/DirectoryItem.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-// A user, group, department or application as the chat views show it.
-struct DirectoryItem {
-    QString id;
-    QString name;
-    QString headImage;
-};
 
 struct ContactsHooks {
     using Find = std::function<bool(const QString& id, DirectoryItem* out)>;
