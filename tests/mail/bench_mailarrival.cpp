@@ -4,13 +4,17 @@
 // page) and for the reading (the pane drawn with its body frame), milliseconds a megabyte, the
 // ratio to plain text of the same length, the wall time until the worker's cut came, and the
 // growth of resident memory over the body's UTF-8 size.
-//   tests/run_isolated.sh --xvfb build/tests/bench_mailarrival   (QV_BENCH_SIZES=100,1024 in KB)
+// A mail of a few characters arrives first (median of three): what the list's reload costs
+// whatever the body; "over empty" is each body's GUI-thread time beyond it, per megabyte.
+//   tests/run_isolated.sh --xvfb build/tests/bench_mailarrival   (QV_BENCH_SIZES=100,1024 in KB,
+//   QV_BENCH_SHAPES=plain,tables for the shapes whose names start so)
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QWebFrame>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -43,12 +47,19 @@ struct Cost {
 
 Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
     Cost c;
+    // Before the peak is reset: the bench's own copy of the body counts in no figure.
+    const double bodyKb = body.toUtf8().size() / 1024.0;
     world.freshStores();
     InboxMailInfo m = storedMail(QStringLiteral("bench%1").arg(serial), serial + 1, 1);
     m.isRead = false;
     m.content = body;
     if (!world.inbox->syncInBox(mailPage({m})))
         return c;
+    // The running client opened its stores on this thread long before a mail arrives; a fresh
+    // store's first connection derives its key, which is no cost of the mail.
+    world.contacts->getContactByAddress(QStringLiteral("nobody@quorvane.com"));
+    QList<MailDraft> drafts;
+    world.drafts->getDraftPage(drafts, 1, 1, 0);
     EmailBoxForm form;
     form.resize(1000, 700);
     form.show();
@@ -74,7 +85,7 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
     if (!QTest::qWaitFor([&] { return run(form.webView(), loaded).toBool(); }, 120000))
         return c;
     c.reading = threadCpuMs() - start;
-    c.memory = (residentKb("VmHWM:") - before) / (body.toUtf8().size() / 1024.0);
+    c.memory = (residentKb("VmHWM:") - before) / bodyKb;
     c.ok = true;
     return c;
 }
@@ -96,12 +107,27 @@ int main(int argc, char** argv) {
         for (const QString& kb : qEnvironmentVariable("QV_BENCH_SIZES").split(QLatin1Char(',')))
             sizes << kb.toInt();
     }
-    std::printf("%-26s %8s %12s %10s %12s %10s %10s %8s\n", "shape", "KB", "arrival ms", "ms/MB",
-                "reading ms", "x plain", "cut wall", "memory");
+    const QStringList shapes =
+        qEnvironmentVariable("QV_BENCH_SHAPES").split(QLatin1Char(','), Qt::SkipEmptyParts);
     int serial = 0;
+    QList<double> empties;
+    for (int i = 0; i < 3; ++i) {
+        const Cost c = arriveAndRead(world, QStringLiteral("Hello"), ++serial);
+        if (c.ok)
+            empties << c.arrival + c.reading;
+    }
+    std::sort(empties.begin(), empties.end());
+    const double empty = empties.isEmpty() ? 0 : empties.at(empties.size() / 2);
+    std::printf("empty body: %.1f ms of the GUI thread (arrival and reading)\n", empty);
+    std::printf("%-26s %8s %12s %10s %12s %10s %10s %10s %8s\n", "shape", "KB", "arrival ms", "ms/MB",
+                "reading ms", "over empty", "x plain", "cut wall", "memory");
     for (const int kb : sizes) {
         double plainGui = 0;
         for (const HostileShape& s : hostileShapes()) {
+            const QString name = QString::fromLatin1(s.name);
+            if (!shapes.isEmpty() && std::none_of(shapes.begin(), shapes.end(),
+                                                  [&](const QString& p) { return name.startsWith(p); }))
+                continue;
             const QString body = s.make(kb * 1024);
             const Cost c = arriveAndRead(world, body, ++serial);
             if (!c.ok) {
@@ -110,10 +136,11 @@ int main(int argc, char** argv) {
             }
             const double mb = body.toUtf8().size() / 1048576.0;
             const double gui = c.arrival + c.reading;
-            if (plainGui == 0)
+            if (plainGui == 0 && name == QLatin1String("plain text"))
                 plainGui = qMax(gui, 0.1);
-            std::printf("%-26s %8d %12.1f %10.1f %12.1f %10.2f %10.0f %7.1fx\n", s.name, kb, c.arrival,
-                        gui / mb, c.reading, gui / plainGui, c.cutWall, c.memory);
+            std::printf("%-26s %8d %12.1f %10.1f %12.1f %10.1f %10.2f %10.0f %7.1fx\n", s.name, kb, c.arrival,
+                        gui / mb, c.reading, (gui - empty) / mb, plainGui > 0 ? gui / plainGui : 0.0,
+                        c.cutWall, c.memory);
             std::fflush(stdout);
         }
     }
