@@ -28,7 +28,8 @@ Im_UserDirItemWidget::Im_UserDirItemWidget(Im_DirItem* dir, QWidget* parent) : Q
     m_name->setObjectName(QStringLiteral("name"));
     layout->addWidget(m_name);
     QMetaObject::connectSlotsByName(this);
-    setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/userlistmanager.qss")));
+    // The row takes its look from the directory view's sheet once it sits in the view: a sheet
+    // of its own would be parsed and kept once for each of a large company's departments.
     refreshLabel();
 }
 

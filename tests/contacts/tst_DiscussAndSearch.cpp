@@ -1,7 +1,9 @@
 // Member search, the discussion editor's default name, the discussion controller with fake
 // actions, the loading prompt and the organisation tree's clicks.
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -355,6 +357,25 @@ void tst_DiscussAndSearch::treeClicksAndRows() {
     QCOMPARE(row->labelText(), QStringLiteral("  研发[0/3]"));
     m_hub->changeUserOnline("u1", 1, 1, false);
     QCOMPARE(row->labelText(), QStringLiteral("  研发[1/3]"));
+    // Its toggle shows the view's two pictures, closed and open, on the row's own ground.
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    auto* toggle = row->findChild<QPushButton*>(QStringLiteral("expand"));
+    QVERIFY(toggle);
+    const auto shows = [&](const char* picture) {
+        const QImage shown = toggle->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(shown.devicePixelRatio());
+        expected.fill(shown.pixel(0, 0));
+        const QImage image(QString::fromLatin1(picture));
+        QPainter p(&expected);
+        p.drawImage((toggle->width() - image.width()) / 2, (toggle->height() - image.height()) / 2, image);
+        p.end();
+        return !image.isNull() && shown == expected;
+    };
+    toggle->setChecked(false);
+    QVERIFY(shows(":/public/treeshouqi.png"));
+    toggle->setChecked(true);
+    QVERIFY(shows(":/public/treemoren.png"));
     delete view;
     QCOMPARE(m_hub->findDeptItem("d1")->itemWidget(), nullptr);
 }
