@@ -63,6 +63,15 @@ std::mutex g_keysLock;
 QHash<QByteArray, std::shared_ptr<DerivedKey>> g_keys;
 std::atomic<int> g_derivations{0};
 
+// Every connection of SQLite would take its page cache's first hundred pages in one block at its
+// first read, some 440 KB, and the client keeps a connection per store and thread for its whole
+// run; without the block each page is taken when it is read. Must come before SQLite starts, so
+// before the first open of the process; if something started it already, the block stays.
+void leaveOutPageCacheBlocks() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); });
+}
+
 QByteArray fileSalt(const QByteArray& path) {
     QByteArray salt(16, '\0');
     FILE* f = ::fopen(path.constData(), "rb");
@@ -244,6 +253,7 @@ bool SqlCipherDriver::open(const QString& db, const QString&, const QString& pas
         if (attempt == 0 && derived && raw.isEmpty())
             continue;
         const bool existed = ::access(path.constData(), F_OK) == 0;
+        leaveOutPageCacheBlocks();
         rc = sqlite3_open_v2(path.constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK)
             return fail(sqliteMessage(m_db), rc);

@@ -13,6 +13,9 @@
 #define SQLITE_HAS_CODEC 1 // declares the key call
 #include <sqlcipher/sqlite3.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // One connection for the life of a test function, removed again at the end.
@@ -79,6 +82,7 @@ private slots:
     void rerunWhileRowsAreStillRead();
     void rowsSurviveRebindingAndForwardReading();
     void columnsDescribedAfterReprepareAndClose();
+    void openConnectionsHoldOnlyThePagesRead();
 
 private:
     QTemporaryDir m_dir;
@@ -621,6 +625,29 @@ void tst_SqlCipherDriver::columnsDescribedAfterReprepareAndClose() {
     c.db().close();
     QCOMPARE(open.record().count(), 2);
     QCOMPARE(open.record().fieldName(1), QString("A"));
+}
+
+// The client keeps a connection per store and thread for its whole run: one to a small store must
+// hold the pages it read, not a block reserved for a large cache.
+void tst_SqlCipherDriver::openConnectionsHoldOnlyThePagesRead() {
+    const QString path = m_dir.filePath("small.db");
+    {
+        Conn c("small", path, QStringLiteral("pw"));
+        QVERIFY2(c.ok(), qPrintable(c.error()));
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec("CREATE TABLE T(V TEXT)"));
+        QVERIFY(q.exec("INSERT INTO T VALUES('x')"));
+    }
+    const sqlite3_int64 before = sqlite3_memory_used();
+    std::vector<std::unique_ptr<Conn>> open;
+    for (int i = 0; i < 8; ++i) {
+        open.push_back(std::make_unique<Conn>(QStringLiteral("small%1").arg(i), path, QStringLiteral("pw")));
+        QVERIFY2(open.back()->ok(), qPrintable(open.back()->error()));
+        QSqlQuery q(open.back()->db());
+        QVERIFY(q.exec("SELECT V FROM T") && q.next());
+    }
+    const sqlite3_int64 each = (sqlite3_memory_used() - before) / 8;
+    QVERIFY2(each < 160 * 1024, qPrintable(QStringLiteral("%1 bytes a connection").arg(each)));
 }
 
 QTEST_GUILESS_MAIN(tst_SqlCipherDriver)
