@@ -23,10 +23,15 @@
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/GroupManager.h"
 #include "contacts/Im_UserListManager.h"
+#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatwin/ChatWinHooks.h"
+#include "im/chatwin/MsgCarrierForm.h"
+#include "im/chatwin/MsgChatEntry.h"
+#include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
+#include "mail/client/CreateNewMailWid.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWindow.h"
@@ -97,6 +102,7 @@ private slots:
     void everyStandaloneWindowKindHasAMaker();
     void standaloneWindowOpenedTwiceIsRaisedOnce();
     void historyChatButtonOpensTheConversation();
+    void chatPageButtonsOpenTheHistoryAndTheMailWindows();
     void historyDeletionAsksThroughTheStandaloneWindows();
     void appIconDownloadReachesTheHubOnce();
     void titleStripShowsTheProgramsSearchAndHead();
@@ -353,6 +359,43 @@ void tst_ProgramWiring::historyChatButtonOpensTheConversation() {
     QCOMPARE(chats.at(0).at(0).value<UserChatWidgetType>(), GROUP_CHAT_WIDGET);
     QCOMPARE(chats.at(0).at(1).toString(), QStringLiteral("g-1"));
     history->close();
+}
+
+// A page of the chat window the program makes for its chat manager reaches the program's
+// windows: its record button opens the history window on its conversation, its mail button a
+// new mail.
+void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
+    QVERIFY(ChatMgrHooks::instance().makeCarrierForm);
+    std::unique_ptr<QObject> carrier(ChatMgrHooks::instance().makeCarrierForm()->carrierObject());
+    auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
+    QVERIFY(form);
+    form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));
+    QCOMPARE(form->entries().size(), 1);
+    auto* page = qobject_cast<MsgChatBaseControl*>(form->entries().first()->page.data());
+    QVERIFY(page);
+    page->handleRecordBtnClicked();
+    Message_manager* history = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if ((history = qobject_cast<Message_manager*>(w)))
+            break;
+    QVERIFY(history);
+    QTRY_COMPARE_WITH_TIMEOUT(history->chatObjectId(), QStringLiteral("u-0002"), 5000);
+    history->close();
+    const auto composeWindows = [] {
+        QList<QPointer<CreateNewMailWid>> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<CreateNewMailWid*>(w))
+                if (c->isVisible())
+                    out << c;
+        return out;
+    };
+    QCOMPARE(composeWindows().size(), 0);
+    page->handleSendEmailBtnClicked();
+    const QList<QPointer<CreateNewMailWid>> mails = composeWindows();
+    QCOMPARE(mails.size(), 1);
+    // Deleted rather than closed: closing a changed mail asks whether to keep it.
+    for (const QPointer<CreateNewMailWid>& m : mails)
+        delete m.data();
 }
 
 // "删除" of the history window the contacts hub opens asks the standalone windows' manager, which
