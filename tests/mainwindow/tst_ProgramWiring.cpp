@@ -15,6 +15,7 @@
 
 #include "api/ApiUrls.h"
 #include "app/AudioPlayManager.h"
+#include "app/CustomerService.h"
 #include "app/FileLogger.h"
 #include "app/HookSlots.h"
 #include "app/InstallSettings.h"
@@ -26,9 +27,11 @@
 #include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatwin/ChatWinHooks.h"
+#include "im/chatwin/CustomerServiceInfoWidget.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
+#include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
 #include "mail/client/CreateNewMailWid.h"
@@ -363,7 +366,7 @@ void tst_ProgramWiring::historyChatButtonOpensTheConversation() {
 
 // A page of the chat window the program makes for its chat manager reaches the program's
 // windows: its record button opens the history window on its conversation, its mail button a
-// new mail.
+// new mail; the customer-service page gets its panel.
 void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     QVERIFY(ChatMgrHooks::instance().makeCarrierForm);
     std::unique_ptr<QObject> carrier(ChatMgrHooks::instance().makeCarrierForm()->carrierObject());
@@ -395,7 +398,14 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     QCOMPARE(mails.size(), 1);
     // Deleted rather than closed: closing a changed mail asks whether to keep it.
     for (const QPointer<CreateNewMailWid>& m : mails)
-        delete m.data();
+        delete m.data(); // The customer-service conversation gets the chat window's panel beside it.
+    form->addNewUserChatWinItem(USER_CHAT_WIDGET, CustomerService::customerServiceChatId());
+    QCOMPARE(form->entries().size(), 2);
+    MsgChatEntry* serviceEntry = form->findChat(CustomerService::customerServiceChatId(), USER_CHAT_WIDGET);
+    QVERIFY(serviceEntry);
+    auto* service = qobject_cast<MsgWhisperWidget*>(serviceEntry->page.data());
+    QVERIFY(service);
+    QVERIFY(qobject_cast<CustomerServiceInfoWidget*>(service->customerServicePanel()));
 }
 
 // "删除" of the history window the contacts hub opens asks the standalone windows' manager, which
