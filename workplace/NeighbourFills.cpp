@@ -3,7 +3,6 @@
 #include "contacts/ContactsHubHooks.h"
 #include "im/chatview/ChatMenuHooks.h"
 #include "im/chatwin/ChatWinHooks.h"
-#include "im/chatwin/page/ChatPageHooks.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
@@ -180,13 +179,6 @@ void fillFromPersonal() {
         main.startScreenshot = [](std::function<void(bool)> done) {
             return ScreenshotService::start(std::move(done));
         };
-    ChatPageHooks& page = ChatPageHooks::instance();
-    if (!page.startScreenshot)
-        page.startScreenshot = [](std::function<void(bool)> done) {
-            return ScreenshotService::start(std::move(done));
-        };
-    if (!page.showSendSmsDialog)
-        page.showSendSmsDialog = [](const QString& chatObjId) { showSms(2, chatObjId, QString()); };
     ChatMenuHooks& menu = ChatMenuHooks::instance();
     if (!menu.showSendSms)
         menu.showSendSms = [](const QString& receiverId, const QString& text) {

@@ -16,15 +16,12 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/ChatMenuHooks.h"
 #include "im/chatview/ChatViewHooks.h"
-#include "im/chatview/MsgShotImgUpload.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatPageLink.h"
-#include "im/chatwin/page/ChatPageHooks.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/groupacts/GroupActHooks.h"
 #include "im/history/HistorySetup.h"
-#include "im/history/HistoryWindowHost.h"
 #include "im/store/DBChatRecord.h"
 #include "im/sync/PushNotice.h"
 #include "im/sync/SyncHooks.h"
@@ -57,43 +54,20 @@
 #include "web/WebServicesInstall.h"
 #include "web/WebSetup.h"
 #include "workplace/NeighbourFills.h"
+#include "workplace/WorkplaceChatPageOps.h"
 
 #include <QObject>
 
 namespace {
 
-using ImagesUploaded = std::function<void(bool ok, const QString& key, const QString& html)>;
-
-// One picture upload of a message: the job and whom to tell; it goes once it has told.
-struct MessageImageUpload {
-    MsgShotImgUpload* job = nullptr;
-    ImagesUploaded done;
-
-    static void finished(bool ok, const QString& key, const QString& html, void* context) {
-        auto* self = static_cast<MessageImageUpload*>(context);
-        const ImagesUploaded done = std::move(self->done);
-        self->job->deleteLater();
-        delete self;
-        if (done)
-            done(ok, key, html);
-    }
-};
-
-void uploadMessageImages(const QString& key, const QString& html, ImagesUploaded done) {
-    auto* upload = new MessageImageUpload;
-    upload->done = std::move(done);
-    upload->job = new MsgShotImgUpload(key, html, upload);
-    upload->job->setFinishedCallback(&MessageImageUpload::finished);
-    upload->job->start();
-}
-
-// The chat manager makes the one chat window; the window and its pages ask the manager for its
-// group cache and whether a conversation is the current one.
+// The chat manager makes the one chat window; the window asks the manager for its group cache.
+// The pages' services keep no state and are installed once, so one serves every workplace.
 void installChatWindowHooks() {
     installChatWinPages();
+    static WorkplaceChatPageOps pageOps;
     ChatMgrHooks& mgr = ChatMgrHooks::instance();
     if (!mgr.makeCarrierForm)
-        mgr.makeCarrierForm = []() -> ChatCarrierOps* { return new MsgCarrierForm(nullptr); };
+        mgr.makeCarrierForm = []() -> ChatCarrierOps* { return new MsgCarrierForm(pageOps, nullptr); };
     ChatWinHooks& win = ChatWinHooks::instance();
     if (!win.groupInfoFor)
         win.groupInfoFor = [](const QString& groupId, ChatGroupInfo& out) {
@@ -115,18 +89,6 @@ void installChatWindowHooks() {
         win.showAdviceWin = [] {
             if (AlonePageManager* pages = AlonePageManager::instance())
                 pages->showAdviceWin();
-        };
-    ChatPageHooks& page = ChatPageHooks::instance();
-    if (!page.isCurrentWhisperWith)
-        page.isCurrentWhisperWith = [](const QString& chatObjId, int chatType) {
-            const MsgChatManager* m = MsgChatManager::instance();
-            return m && m->isCurrentWhisperWith(chatObjId, chatType);
-        };
-    if (!page.uploadMessageImages)
-        page.uploadMessageImages = &uploadMessageImages;
-    if (!page.showMessageManager)
-        page.showMessageManager = [](const QString& chatObjId, int chatType) {
-            HistoryWindowHost::instance().showMessageManager(chatObjId, UserChatWidgetType(chatType));
         };
 }
 
@@ -361,7 +323,6 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("ChatMenuHooks"), ChatMenuHooks::instance().emptyHooks()},
         {QStringLiteral("ChatViewHooks"), ChatViewHooks::instance().emptyHooks()},
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
-        {QStringLiteral("ChatPageHooks"), ChatPageHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
         {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},
         {QStringLiteral("PagesFactory"), PagesFactory::instance().emptyHooks()},

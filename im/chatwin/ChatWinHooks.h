@@ -13,6 +13,7 @@
 #include <functional>
 
 class ChatPageLink;
+class ChatPageOps;
 class DBOrg;
 class MsgHeadInfoWidget;
 class QObject;
@@ -44,11 +45,15 @@ struct ChatWinHooks {
     std::function<int()> cancelAllFileTransferJob;
     std::function<void()> resetTransferPanel;
 
-    // Conversation pages: each makes the page widget (no parent) for the record and the header
-    // and returns its link. Empty: the conversation gets a blank page.
-    std::function<ChatPageLink*(const MsgChatUserInfo& user, MsgHeadInfoWidget* header)> makeWhisperPage;
-    std::function<ChatPageLink*(const MsgGroupChatInfo& group, MsgHeadInfoWidget* header)> makeGroupPage;
-    std::function<ChatPageLink*(const MsgOAChatInfo& app, MsgHeadInfoWidget* header)> makeOAPage;
+    // Conversation pages: each makes the page widget (no parent) for the record and the header,
+    // on the window's page services, and returns its link. Empty: the conversation gets a blank
+    // page.
+    std::function<ChatPageLink*(const MsgChatUserInfo& user, MsgHeadInfoWidget* header, ChatPageOps& ops)>
+        makeWhisperPage;
+    std::function<ChatPageLink*(const MsgGroupChatInfo& group, MsgHeadInfoWidget* header, ChatPageOps& ops)>
+        makeGroupPage;
+    std::function<ChatPageLink*(const MsgOAChatInfo& app, MsgHeadInfoWidget* header, ChatPageOps& ops)>
+        makeOAPage;
     // The emoticon panel, a widget with the signals focusOutSignal() and oneFaceLabelPressed(QString).
     std::function<QWidget*()> makeEmoticonPopup;
 

@@ -40,7 +40,7 @@ QVBoxLayout* dotBox(QLabel* d) {
 }
 } // namespace
 
-CustomerServiceInfoWidget::CustomerServiceInfoWidget(QWidget* parent) : QWidget(parent) {
+CustomerServiceInfoWidget::CustomerServiceInfoWidget(QWidget* parent) : ChatServicePanel(parent) {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* border = new QFrame(this);

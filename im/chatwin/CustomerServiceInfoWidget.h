@@ -2,13 +2,11 @@
 // The narrow panel beside the customer-service conversation: a product line, service hours and
 // telephone, and links to give feedback, end the conversation and open the usage help.
 
-#include "app/CommonTypes.h"
-
-#include <QWidget>
+#include "im/chatwin/page/ChatServicePanel.h"
 
 class QLabel;
 
-class CustomerServiceInfoWidget : public QWidget {
+class CustomerServiceInfoWidget : public ChatServicePanel {
     Q_OBJECT
 public:
     explicit CustomerServiceInfoWidget(QWidget* parent = nullptr);
@@ -20,9 +18,6 @@ public:
 
     // The service telephone number shown after the hours (an installation setting).
     static QString servicePhone();
-
-signals:
-    void endSession(UserChatWidgetType winType, QString uid);
 
 public slots:
     void closeCurrentSession();

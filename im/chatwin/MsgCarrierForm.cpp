@@ -42,7 +42,8 @@ QVBoxLayout* plainColumn(QWidget* on) {
 }
 } // namespace
 
-MsgCarrierForm::MsgCarrierForm(QWidget* parent) : ComWidget(parent) {
+MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, QWidget* parent)
+    : ComWidget(parent), m_pageOps(pageOps) {
     installChatWinPages();
     m_shakeTimer = new QTimer(this);
     buildForm();
@@ -395,7 +396,7 @@ void MsgCarrierForm::addUserChat(const MsgChatUserInfo& user) {
     header->setHeadInfo(h);
     m_headStack->addWidget(header);
     const auto& make = ChatWinHooks::instance().makeWhisperPage;
-    ChatPageLink* link = make ? make(user, header) : nullptr;
+    ChatPageLink* link = make ? make(user, header, m_pageOps) : nullptr;
     QWidget* page = pageWidget(link);
     m_pageStack->addWidget(page);
     if (link) {
@@ -433,7 +434,7 @@ void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group) {
     header->setHeadInfo(h);
     m_headStack->addWidget(header);
     const auto& make = ChatWinHooks::instance().makeGroupPage;
-    ChatPageLink* link = make ? make(group, header) : nullptr;
+    ChatPageLink* link = make ? make(group, header, m_pageOps) : nullptr;
     QWidget* page = pageWidget(link);
     m_pageStack->addWidget(page);
     if (link) {
@@ -456,7 +457,7 @@ void MsgCarrierForm::addOAChat(const MsgOAChatInfo& app) {
     header->setHeadInfo(h);
     m_headStack->addWidget(header);
     const auto& make = ChatWinHooks::instance().makeOAPage;
-    ChatPageLink* link = make ? make(app, header) : nullptr;
+    ChatPageLink* link = make ? make(app, header, m_pageOps) : nullptr;
     QWidget* page = pageWidget(link);
     m_pageStack->addWidget(page);
     if (link)

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 class ChatPageLink;
+class ChatPageOps;
 class LayTitleButtonWidget;
 class MsgActionBarWidget;
 class MsgHeadInfoWidget;
@@ -27,7 +28,8 @@ class QVBoxLayout;
 class MsgCarrierForm : public ComWidget, public ChatCarrierOps {
     Q_OBJECT
 public:
-    explicit MsgCarrierForm(QWidget* parent = nullptr);
+    // `pageOps` serves every conversation page the window makes and outlives the window.
+    explicit MsgCarrierForm(ChatPageOps& pageOps, QWidget* parent = nullptr);
     ~MsgCarrierForm() override;
 
     // ChatCarrierOps.
@@ -135,6 +137,7 @@ private:
     ChatPageLink* linkOf(const MsgInformation& msg) const;
     void setTitle(const QString& title);
 
+    ChatPageOps& m_pageOps;
     QList<MsgChatEntry*> m_entries;
     MsgChatEntry* m_currentEntry = nullptr;
     QStackedWidget* m_pageStack = nullptr;

@@ -1,10 +1,7 @@
 #include "im/chatwin/MsgChatPageLink.h"
 
 #include "im/chatwin/ChatWinHooks.h"
-#include "im/chatwin/CustomerServiceInfoWidget.h"
 #include "im/chatwin/MsgHeadInfoWidget.h"
-#include "im/chatwin/MsgMemberListWidget.h"
-#include "im/chatwin/page/ChatPageHooks.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgEditorFaceWidget.h"
 #include "im/chatwin/page/MsgGroupChatWidget.h"
@@ -56,26 +53,20 @@ QPoint MsgChatPageLink::toolBarPos() const { return m_chatPage->toolBarPos(); }
 void installChatWinPages() {
     ChatWinHooks& win = ChatWinHooks::instance();
     if (!win.makeWhisperPage)
-        win.makeWhisperPage = [](const MsgChatUserInfo& user, MsgHeadInfoWidget* header) -> ChatPageLink* {
-            return new MsgChatPageLink(new MsgWhisperWidget(user, header));
+        win.makeWhisperPage = [](const MsgChatUserInfo& user, MsgHeadInfoWidget* header,
+                                 ChatPageOps& ops) -> ChatPageLink* {
+            return new MsgChatPageLink(new MsgWhisperWidget(user, header, ops));
         };
     if (!win.makeGroupPage)
-        win.makeGroupPage = [](const MsgGroupChatInfo& group, MsgHeadInfoWidget* header) -> ChatPageLink* {
-            return new MsgChatPageLink(new MsgGroupChatWidget(group, header));
+        win.makeGroupPage = [](const MsgGroupChatInfo& group, MsgHeadInfoWidget* header,
+                               ChatPageOps& ops) -> ChatPageLink* {
+            return new MsgChatPageLink(new MsgGroupChatWidget(group, header, ops));
         };
     if (!win.makeOAPage)
-        win.makeOAPage = [](const MsgOAChatInfo& app, MsgHeadInfoWidget* header) -> ChatPageLink* {
-            return new MsgChatPageLink(new MsgMultiMediaWidget(app, header));
+        win.makeOAPage = [](const MsgOAChatInfo& app, MsgHeadInfoWidget* header,
+                            ChatPageOps& ops) -> ChatPageLink* {
+            return new MsgChatPageLink(new MsgMultiMediaWidget(app, header, ops));
         };
     if (!win.makeEmoticonPopup)
         win.makeEmoticonPopup = []() -> QWidget* { return new MsgEditorFaceWidget; };
-    ChatPageHooks& page = ChatPageHooks::instance();
-    if (!page.createMemberList)
-        page.createMemberList = [](const MsgGroupChatInfo& info) -> ChatPageMemberList* {
-            return new MsgMemberListWidget(info);
-        };
-    if (!page.createCustomerServicePanel)
-        page.createCustomerServicePanel = [](QWidget* parent) -> QWidget* {
-            return new CustomerServiceInfoWidget(parent);
-        };
 }

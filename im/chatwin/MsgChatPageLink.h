@@ -43,6 +43,5 @@ private:
     MsgChatBaseControl* m_chatPage;
 };
 
-// Installs the real pages, member list, customer-service panel and emoticon panel into the
-// hooks that are still empty.
+// Installs the real pages and emoticon panel into the hooks that are still empty.
 void installChatWinPages();

@@ -1,6 +1,5 @@
 #include "mail/client/MailClientHooks.h"
 
-#include "im/chatwin/page/ChatPageHooks.h"
 #include "im/sync/SyncHooks.h"
 #include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailCtrlModel.h"
@@ -86,11 +85,5 @@ void installMailClientHooks() {
     if (!push.openMailDetail)
         push.openMailDetail = [](const QString& mailId, const QString& title) {
             EmailCtrlModel::instance()->openMailDetail(mailId, title);
-        };
-
-    ChatPageHooks& chat = ChatPageHooks::instance();
-    if (!chat.composeMail)
-        chat.composeMail = [](const QStringList& receivers) {
-            EmailCtrlModel::instance()->openCreateNewMailWidTo(receivers);
         };
 }

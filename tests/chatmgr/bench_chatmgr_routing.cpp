@@ -15,6 +15,7 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeChatPageOps.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
     setGetMessageNotice(true);
 
     ChatMgrHooks& h = ChatMgrHooks::instance();
-    h.makeCarrierForm = []() -> ChatCarrierOps* { return new MsgCarrierForm(nullptr); };
+    static FakeChatPageOps pageOps;
+    h.makeCarrierForm = []() -> ChatCarrierOps* { return new MsgCarrierForm(pageOps, nullptr); };
     h.contactsLoaded = [] { return true; };
     auto person = [](const QString& id, DirectoryItem* out) {
         if (id != kPeer && id != QLatin1String("me"))

@@ -5,10 +5,10 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "im/chatwin/page/ChatPageHead.h"
-#include "im/chatwin/page/ChatPageHooks.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeChatPageOps.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include <QApplication>
@@ -57,5 +57,3 @@ inline bool waitForPageLoad(MsgChatBaseControl& page) {
     QSignalSpy spy(page.contentWidget(), &MsgContentWidget::sigMsgContentWebLoaded);
     return spy.wait(15000) && page.isContentLoaded();
 }
-
-inline void resetChatPageHooks() { ChatPageHooks::instance() = ChatPageHooks(); }

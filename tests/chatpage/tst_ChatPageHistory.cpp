@@ -76,6 +76,7 @@ bool smsPromptShown(MsgChatBaseControl& page) {
 
 class tst_ChatPageHistory : public QObject {
     Q_OBJECT
+    FakeChatPageOps m_ops;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     Qv_PublicSignal* m_hub = nullptr;
@@ -93,7 +94,7 @@ private slots:
     }
     void init() {
         setUserStatus(ONLINE);
-        resetChatPageHooks();
+        m_ops = FakeChatPageOps();
     }
     void cleanupTestCase() { delete m_hub; }
 
@@ -118,7 +119,7 @@ void tst_ChatPageHistory::queuedAfterStoredHistory() {
     for (int v = 1; v <= 6; ++v)
         QVERIFY(store()->insertRecord(1, row(QString("h%1").arg(v), v, "hist")));
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("hist"), &head);
+    MsgWhisperWidget page(historyPeer("hist"), &head, m_ops);
     // The window queues what arrives before the transcript has loaded (stored already).
     page.queueRecord(queued("h5", 5, "hist"));
     MsgInformation failed = queued("h6", 6, "hist");
@@ -136,7 +137,7 @@ void tst_ChatPageHistory::manyQueuedReadNoHistory() {
     for (int v = 1; v <= 3; ++v)
         QVERIFY(store()->insertRecord(1, row(QString("old%1").arg(v), v, "many")));
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("many"), &head);
+    MsgWhisperWidget page(historyPeer("many"), &head, m_ops);
     QStringList expected;
     for (int i = 0; i < 12; ++i) {
         page.queueRecord(queued(QString("q%1").arg(i), 10 + i, "many"));
@@ -149,7 +150,7 @@ void tst_ChatPageHistory::manyQueuedReadNoHistory() {
 
 void tst_ChatPageHistory::nothingShownNoPrompt() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("empty"), &head);
+    MsgWhisperWidget page(historyPeer("empty"), &head, m_ops);
     QVERIFY(waitForPageLoad(page));
     QVERIFY(listed(page).isEmpty());
     QCOMPARE(page.contentWidget()->webView()->promptType(), 0);
@@ -161,7 +162,7 @@ void tst_ChatPageHistory::officeAppReadsItsOwnKind() {
     MsgOAChatInfo info;
     info.id = "app";
     ChatPageTestHead head;
-    MsgMultiMediaWidget page(info, &head);
+    MsgMultiMediaWidget page(info, &head, m_ops);
     QCOMPARE(page.chatType(), APP_CHAT_WIDGET);
     QVERIFY(waitForPageLoad(page));
     QCOMPARE(listed(page), QStringList{"oa1"});
@@ -175,7 +176,7 @@ void tst_ChatPageHistory::oneLoadAtATime() {
     ChatPageBoxWatcher boxes;
     // What one load asks of the server (nothing is stored, so the server is asked).
     ChatPageTestHead head;
-    MsgWhisperWidget single(historyPeer("paging1"), &head);
+    MsgWhisperWidget single(historyPeer("paging1"), &head, m_ops);
     QVERIFY(waitForPageLoad(single));
     QTest::qWait(200); // the unread-count request of the load
     int before = m_server.requestCount();
@@ -185,7 +186,7 @@ void tst_ChatPageHistory::oneLoadAtATime() {
     QVERIFY(oneLoad > 0);
     QTRY_COMPARE(boxes.titles.size(), 1);
 
-    MsgWhisperWidget page(historyPeer("paging2"), &head);
+    MsgWhisperWidget page(historyPeer("paging2"), &head, m_ops);
     QVERIFY(waitForPageLoad(page));
     QTest::qWait(200);
     before = m_server.requestCount();
@@ -222,7 +223,8 @@ void tst_ChatPageHistory::moreLinkRules() {
     QFETCH(int, prompt);
     QFETCH(int, drawn);
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer(QString("rules%1%2%3").arg(success).arg(local).arg(records)), &head);
+    MsgWhisperWidget page(historyPeer(QString("rules%1%2%3").arg(success).arg(local).arg(records)), &head,
+                          m_ops);
     QVERIFY(waitForPageLoad(page));
     ActGetChatRecordRsp rsp;
     rsp.success = success;
@@ -256,7 +258,7 @@ void tst_ChatPageHistory::moreLinkRules() {
 
 void tst_ChatPageHistory::scrollKeptAfterOlderMessages() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("scroll"), &head);
+    MsgWhisperWidget page(historyPeer("scroll"), &head, m_ops);
     page.resize(500, 400);
     page.show();
     QVERIFY(waitForPageLoad(page));
@@ -284,7 +286,7 @@ void tst_ChatPageHistory::scrollKeptAfterOlderMessages() {
 // machine stretches the wall clock, not the work).
 void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("long"), &head);
+    MsgWhisperWidget page(historyPeer("long"), &head, m_ops);
     page.resize(600, 500);
     page.show();
     for (int i = 0; i < 40; ++i) {
@@ -317,7 +319,7 @@ void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn() {
 void tst_ChatPageHistory::destroyedDuringHistoryLoad() {
     ChatPageBoxWatcher boxes;
     auto* head = new ChatPageTestHead;
-    auto* page = new MsgWhisperWidget(historyPeer("gone"), head);
+    auto* page = new MsgWhisperWidget(historyPeer("gone"), head, m_ops);
     QVERIFY(waitForPageLoad(*page));
     QTest::qWait(200);
     const int before = m_server.requestCount();
@@ -337,7 +339,7 @@ void tst_ChatPageHistory::destroyedDuringGroupDetail() {
     MsgGroupChatInfo info;
     info.id = "grp-gone";
     auto* head = new ChatPageTestHead;
-    auto* page = new MsgGroupChatWidget(info, head);
+    auto* page = new MsgGroupChatWidget(info, head, m_ops);
     const int before = m_server.requestCount();
     page->slotGroupModifyMember({});
     QVERIFY(page->isDetailRequestRunning());
@@ -374,10 +376,10 @@ void tst_ChatPageHistory::smsPromptArming() {
     if (kind == 2) {
         MsgGroupChatInfo g;
         g.id = "smsgroup";
-        page.reset(new MsgGroupChatWidget(g, &head));
+        page.reset(new MsgGroupChatWidget(g, &head, m_ops));
     } else {
         page.reset(new MsgWhisperWidget(
-            historyPeer(kind == 1 ? CustomerService::customerServiceChatId() : "smspeer"), &head));
+            historyPeer(kind == 1 ? CustomerService::customerServiceChatId() : "smspeer"), &head, m_ops));
     }
     MsgInformation own = queued("ack1", 5, page->chatObjId());
     own.senderId = "me";
@@ -405,12 +407,12 @@ void tst_ChatPageHistory::smsPromptOnTimeout() {
     QFETCH(bool, shown);
     setShowSmsPrompt(true);
     QString asked;
-    ChatPageHooks::instance().isCurrentWhisperWith = [&](const QString& id, int type) {
+    m_ops.currentWhisper = [&](const QString& id, int type) {
         asked = id + "/" + QString::number(type);
         return current;
     };
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("timeout"), &head);
+    MsgWhisperWidget page(historyPeer("timeout"), &head, m_ops);
     QVERIFY(waitForPageLoad(page));
     MsgInformation own = queued("t1", 5, "timeout");
     own.senderId = "me";
@@ -420,8 +422,6 @@ void tst_ChatPageHistory::smsPromptOnTimeout() {
     QCOMPARE(asked, QString("timeout/10001"));
     QCOMPARE(smsPromptShown(page), shown);
     // Sending in the conversation takes a shown prompt away.
-    ChatPageHooks::instance().sendChat = [](int, const QString&, int, const QString&, const QString&,
-                                            const QString&) {};
     page.editor()->textEdit()->setPlainText("x");
     page.handleSendMessage();
     QVERIFY(!smsPromptShown(page));

@@ -53,13 +53,13 @@ class tst_ChatPageSend : public QObject {
     QList<SentMessage> m_sent;
     QList<PendingUpload> m_uploads;
     MsgChatBaseControl* m_page = nullptr; // the page whose store and transcript a send inspects
+    FakeChatPageOps m_ops;
 
     DBChatRecord* store() { return DBManager::instance()->chatRecordDb(); }
 
-    void installHooks() {
-        resetChatPageHooks();
-        ChatPageHooks& h = ChatPageHooks::instance();
-        h.sendChat = [this](int type, const QString& chat, int, const QString& id, const QString& content,
+    void installOps() {
+        m_ops = FakeChatPageOps();
+        m_ops.send = [this](int type, const QString& chat, int, const QString& id, const QString& content,
                             const QString&) {
             SentMessage s{type, chat, id, content, false, false};
             MsgSendInfo rec;
@@ -67,8 +67,8 @@ class tst_ChatPageSend : public QObject {
             s.drawnFirst = m_page && listed(m_page->contentWidget(), id);
             m_sent << s;
         };
-        h.uploadMessageImages = [this](const QString& key, const QString& html,
-                                       std::function<void(bool, const QString&, const QString&)> done) {
+        m_ops.upload = [this](const QString& key, const QString& html,
+                              std::function<void(bool, const QString&, const QString&)> done) {
             m_uploads << PendingUpload{key, html, done};
         };
     }
@@ -87,12 +87,9 @@ private slots:
         setUserStatus(ONLINE);
         m_sent.clear();
         m_uploads.clear();
-        installHooks();
+        installOps();
     }
-    void cleanupTestCase() {
-        resetChatPageHooks();
-        delete m_hub;
-    }
+    void cleanupTestCase() { delete m_hub; }
 
     void bodyLimit_data();
     void bodyLimit();
@@ -120,7 +117,8 @@ void tst_ChatPageSend::bodyLimit() {
     QFETCH(int, extra);
     QFETCH(bool, sent);
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("limit" + QString::number(chinese) + "_" + QString::number(extra)), &head);
+    MsgWhisperWidget page(peer("limit" + QString::number(chinese) + "_" + QString::number(extra)), &head,
+                          m_ops);
     m_page = &page;
     // The descriptor and the "*" count: its length does not depend on the time's digits here.
     const int overhead =
@@ -151,7 +149,7 @@ void tst_ChatPageSend::bodyLimit() {
 
 void tst_ChatPageSend::storedThenDrawnThenSent() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("order"), &head);
+    MsgWhisperWidget page(peer("order"), &head, m_ops);
     m_page = &page;
     QSignalSpy top(&page, &MsgChatBaseControl::sigChangeUserLeftListFirst);
     QSignalSpy last(m_hub, &Qv_PublicSignal::sigLastSimpleChatMsg);
@@ -184,7 +182,7 @@ void tst_ChatPageSend::storedThenDrawnThenSent() {
 
 void tst_ChatPageSend::blankIsNotSent() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("blank"), &head);
+    MsgWhisperWidget page(peer("blank"), &head, m_ops);
     page.editor()->textEdit()->setPlainText("   \n\n  ");
     page.handleSendMessage();
     QVERIFY(m_sent.isEmpty());
@@ -194,7 +192,7 @@ void tst_ChatPageSend::blankIsNotSent() {
 void tst_ChatPageSend::offlineSendsNothing() {
     setUserStatus(OFFLINE);
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("offline"), &head);
+    MsgWhisperWidget page(peer("offline"), &head, m_ops);
     page.editor()->textEdit()->setPlainText("text");
     page.handleSendMessage();
     QVERIFY(m_sent.isEmpty());
@@ -212,7 +210,7 @@ void tst_ChatPageSend::picturesDelayTheSend() {
     const QString pic = m_dir.filePath("pic.png");
     QVERIFY(img.save(pic));
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("pics"), &head);
+    MsgWhisperWidget page(peer("pics"), &head, m_ops);
     m_page = &page;
     QStringList ids;
     for (int i = 0; i < 2; ++i) {
@@ -255,7 +253,7 @@ void tst_ChatPageSend::failedUploadReportsFailure() {
     QSignalSpy groupFail(m_hub, &Qv_PublicSignal::sigGroupMsgSendFail);
     {
         ChatPageTestHead head;
-        MsgWhisperWidget page(peer("uploadfail"), &head);
+        MsgWhisperWidget page(peer("uploadfail"), &head, m_ops);
         page.editor()->textEdit()->insertImageFile(pic);
         page.handleSendMessage();
         QCOMPARE(m_uploads.size(), 1);
@@ -272,13 +270,14 @@ void tst_ChatPageSend::failedUploadReportsFailure() {
     QVERIFY(m_sent.isEmpty());
     QCOMPARE(userFail.count(), 1);
     QCOMPARE(groupFail.count(), 0);
-    // Without an uploader the message is reported failed rather than left sending.
-    ChatPageHooks::instance().uploadMessageImages = nullptr;
+    // An upload that fails before it returns still reports the message failed, not left sending.
+    m_ops.upload = nullptr;
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("nouploader"), &head);
+    MsgWhisperWidget page(peer("nouploader"), &head, m_ops);
     page.editor()->textEdit()->insertImageFile(pic);
     page.handleSendMessage();
     QTRY_COMPARE(userFail.count(), 2);
+    QCOMPARE(page.runningImageUploads(), 0);
     QVERIFY(m_sent.isEmpty());
 }
 
@@ -294,7 +293,7 @@ void tst_ChatPageSend::resendTakesNewVersion() {
     QVERIFY(store()->insertRecord(1, rec));
     QVERIFY(store()->setMaxVersion(1, 77));
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("resend"), &head);
+    MsgWhisperWidget page(peer("resend"), &head, m_ops);
     m_page = &page;
     page.slotResendFailMsg("failed-1");
     QCOMPARE(m_sent.size(), 1);

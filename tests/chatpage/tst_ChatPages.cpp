@@ -7,6 +7,7 @@
 #include "app/CustomerService.h"
 #include "app/UserPaths.h"
 #include "im/chatwin/page/ChatPageMemberList.h"
+#include "im/chatwin/page/ChatServicePanel.h"
 #include "im/chatwin/page/MsgChatBottomWidget.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgGroupChatWidget.h"
@@ -84,6 +85,7 @@ class tst_ChatPages : public QObject {
     QTemporaryDir m_dir;
     Qv_PublicSignal* m_hub = nullptr;
     FakeClock m_clock;
+    FakeChatPageOps m_ops;
 
 private slots:
     void initTestCase() {
@@ -96,14 +98,10 @@ private slots:
     }
     void init() {
         setUserStatus(ONLINE);
-        resetChatPageHooks();
-        ChatPageHooks::instance().clock = &m_clock;
+        m_ops = FakeChatPageOps();
         QFile::remove(userFilePath(1));
     }
-    void cleanupTestCase() {
-        resetChatPageHooks();
-        delete m_hub;
-    }
+    void cleanupTestCase() { delete m_hub; }
 
     void escFollowsTheSetting();
     void hubCloseReachesTheNamedPageOnce();
@@ -150,7 +148,7 @@ void tst_ChatPages::editorPictureOpensOnlyWhenItIsAPicture() {
     for (const char* scheme : {"file", "http", "https"})
         QDesktopServices::setUrlHandler(scheme, &recorder, "open");
     ChatPageTestHead head;
-    MsgWhisperWidget page(pagePeer("pic"), &head);
+    MsgWhisperWidget page(pagePeer("pic"), &head, m_ops);
     page.handleImageDoubleClicked(name.contains("%1") ? name.arg(path) : name);
     for (const char* scheme : {"file", "http", "https"})
         QDesktopServices::unsetUrlHandler(scheme);
@@ -164,7 +162,7 @@ void tst_ChatPages::escFollowsTheSetting() {
         s.setValue("conversationdialog", true);
     }
     ChatPageTestHead head;
-    MsgWhisperWidget page(pagePeer("esc"), &head);
+    MsgWhisperWidget page(pagePeer("esc"), &head, m_ops);
     QSignalSpy close(&page, &MsgChatBaseControl::sigCloseBtnClick);
     page.slotKeyEscShotcutActivated();
     QCOMPARE(close.count(), 1);
@@ -176,17 +174,17 @@ void tst_ChatPages::escFollowsTheSetting() {
         QSettings s(userFilePath(1), QSettings::IniFormat);
         s.setValue("conversationdialog", false);
     }
-    MsgWhisperWidget off(pagePeer("esc2"), &head);
+    MsgWhisperWidget off(pagePeer("esc2"), &head, m_ops);
     QVERIFY(!off.escClosesChat());
 }
 
 void tst_ChatPages::hubCloseReachesTheNamedPageOnce() {
     ChatPageTestHead head;
-    MsgWhisperWidget a(pagePeer("a"), &head);
-    MsgWhisperWidget b(pagePeer("b"), &head);
+    MsgWhisperWidget a(pagePeer("a"), &head, m_ops);
+    MsgWhisperWidget b(pagePeer("b"), &head, m_ops);
     MsgGroupChatInfo g;
     g.id = "a"; // same id, other kind
-    MsgGroupChatWidget c(g, &head);
+    MsgGroupChatWidget c(g, &head, m_ops);
     QSignalSpy sa(&a, &MsgChatBaseControl::sigCloseBtnClick);
     QSignalSpy sb(&b, &MsgChatBaseControl::sigCloseBtnClick);
     QSignalSpy sc(&c, &MsgChatBaseControl::sigCloseBtnClick);
@@ -198,7 +196,7 @@ void tst_ChatPages::hubCloseReachesTheNamedPageOnce() {
 
 void tst_ChatPages::fontChangesAreStored() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(pagePeer("font"), &head);
+    MsgWhisperWidget page(pagePeer("font"), &head, m_ops);
     page.fontSizeChanged("14");
     page.handleFontBoldBtnClicked(true);
     page.fontFamliyChanged(QFont("宋体"));
@@ -211,7 +209,7 @@ void tst_ChatPages::fontChangesAreStored() {
     QCOMPARE(s.value("fontbold").toBool(), true);
     QCOMPARE(s.value("fontfamily").toString(), page.fontStyle().family);
     // A page opened later starts from the stored font.
-    MsgWhisperWidget later(pagePeer("font2"), &head);
+    MsgWhisperWidget later(pagePeer("font2"), &head, m_ops);
     QVERIFY(later.fontStyle().bold);
     QCOMPARE(later.fontStyle().family, page.fontStyle().family);
     // The font panel follows the tool bar's button.
@@ -223,12 +221,12 @@ void tst_ChatPages::fontChangesAreStored() {
 
 void tst_ChatPages::screenshotOneCaptureAtATime() {
     QList<std::function<void(bool)>> captures;
-    ChatPageHooks::instance().startScreenshot = [&](std::function<void(bool)> done) {
+    m_ops.screenshot = [&](std::function<void(bool)> done) {
         captures << done;
         return true;
     };
     ChatPageTestHead head;
-    MsgWhisperWidget page(pagePeer("shot"), &head);
+    MsgWhisperWidget page(pagePeer("shot"), &head, m_ops);
     page.handleScreenshotBtnClicked();
     page.handleScreenshotBtnClicked();
     QCOMPARE(captures.size(), 1);
@@ -254,10 +252,10 @@ void tst_ChatPages::phoneNoticeInterval_data() {
 void tst_ChatPages::phoneNoticeInterval() {
     QFETCH(int, gapMs);
     QFETCH(int, dialogs);
-    QStringList opened;
-    ChatPageHooks::instance().showSendSmsDialog = [&](const QString& id) { opened << id; };
+    const QStringList& opened = m_ops.smsDialogs;
     ChatPageTestHead head;
-    MsgWhisperWidget page(pagePeer("phone"), &head);
+    MsgWhisperWidget page(pagePeer("phone"), &head, m_ops);
+    page.setClock(&m_clock);
     page.handleSendMsgToPhoneClicked();
     m_clock.advance(gapMs);
     page.handleSendMsgToPhoneClicked();
@@ -291,12 +289,12 @@ void tst_ChatPages::shakeRules() {
     QFETCH(int, gapMs);
     QFETCH(int, shakes);
     QFETCH(QString, tip);
-    QStringList reminded;
-    ChatPageHooks::instance().sendShake = [&](const QString& id) { reminded << id; };
+    const QStringList& reminded = m_ops.shakes;
     ChatPageTestHead head;
     head.state = peerState;
     const QString id = QString("shake%1%2%3").arg(ownOnline).arg(peerState).arg(gapMs);
-    MsgWhisperWidget page(pagePeer(id, peerState), &head);
+    MsgWhisperWidget page(pagePeer(id, peerState), &head, m_ops);
+    page.setClock(&m_clock);
     setUserStatus(ownOnline ? ONLINE : OFFLINE);
     QSignalSpy shaken(&page, &MsgChatBaseControl::sigShakeWidget);
     page.handleShakeBtnClicked();
@@ -317,7 +315,7 @@ void tst_ChatPages::shakeRules() {
 
 void tst_ChatPages::peerTipsAndDeparture() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(pagePeer("tips", 0), &head); // unknown to the directory: no crash
+    MsgWhisperWidget page(pagePeer("tips", 0), &head, m_ops); // unknown to the directory: no crash
     QCOMPARE(page.contentWidget()->tipText(),
              QString("对方离线,可能无法立即回复你的信息。对方上线后能看到您的留言。"));
     QVERIFY(page.contentWidget()->isTipShown());
@@ -339,7 +337,7 @@ void tst_ChatPages::peerTipsAndDeparture() {
     QSignalSpy p2p(m_hub, &Qv_PublicSignal::sigSendFiles);
     QSignalSpy offline(m_hub, &Qv_PublicSignal::sigSendOfflineFiles);
     page.handleSendFiles("/tmp/x");
-    MsgWhisperWidget self(pagePeer("me"), &head);
+    MsgWhisperWidget self(pagePeer("me"), &head, m_ops);
     self.handleSendFiles("/tmp/y");
     QCOMPARE(p2p.count(), 1);
     QCOMPARE(offline.count(), 1);
@@ -347,30 +345,45 @@ void tst_ChatPages::peerTipsAndDeparture() {
 }
 
 void tst_ChatPages::customerServiceVariant() {
+    QList<QWidget*> panelParents;
+    m_ops.servicePanel = [&](QWidget* parent) {
+        panelParents << parent;
+        return new ChatServicePanel(parent);
+    };
     ChatPageTestHead head;
-    MsgWhisperWidget page(pagePeer(CustomerService::customerServiceChatId()), &head);
+    MsgWhisperWidget page(pagePeer(CustomerService::customerServiceChatId()), &head, m_ops);
+    QCOMPARE(panelParents, QList<QWidget*>{&page});
+    QVERIFY(page.customerServicePanel());
+    // The panel's end of the session closes the conversation.
+    QSignalSpy closed(&page, &MsgChatBaseControl::sigCloseBtnClick);
+    emit page.customerServicePanel()->endSession(USER_CHAT_WIDGET, CustomerService::customerServiceChatId());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(closed.first().at(0).value<UserChatWidgetType>(), USER_CHAT_WIDGET);
+    QCOMPARE(closed.first().at(1).toString(), CustomerService::customerServiceChatId());
     QVERIFY(page.lockMark()->isHidden());
     QVERIFY(!shownButtons(page.toolBar()).contains(8));
     QSignalSpy clicked(&page, &MsgChatBaseControl::sigUserItemClicked);
     emit head.sigUserItemClicked("x");
     QCOMPARE(clicked.count(), 0);
-    MsgWhisperWidget normal(pagePeer("colleague"), &head);
+    MsgWhisperWidget normal(pagePeer("colleague"), &head, m_ops);
     QSignalSpy clicked2(&normal, &MsgChatBaseControl::sigUserItemClicked);
     emit head.sigUserItemClicked("colleague");
     QCOMPARE(clicked2.count(), 1);
     QCOMPARE(shownButtons(normal.toolBar()), (QList<int>{1, 2, 3, 4, 6, 8, 9, 10, 11}));
+    QVERIFY(!normal.customerServicePanel());
+    QCOMPARE(panelParents.size(), 1);
 }
 
 void tst_ChatPages::groupLooks() {
     RecordingMemberList* list = nullptr;
-    ChatPageHooks::instance().createMemberList = [&](const MsgGroupChatInfo&) {
+    m_ops.memberList = [&](const MsgGroupChatInfo&) {
         list = new RecordingMemberList;
         return list;
     };
     MsgGroupChatInfo info;
     info.id = "looks";
     ChatPageTestHead head;
-    MsgGroupChatWidget page(info, &head);
+    MsgGroupChatWidget page(info, &head, m_ops);
     QVERIFY(list);
     QVERIFY(!page.isExitedLook());
     QCOMPARE(shownButtons(page.toolBar()), (QList<int>{1, 2, 4, 6, 8, 9, 11}));
@@ -403,14 +416,14 @@ void tst_ChatPages::groupLooks() {
 
 void tst_ChatPages::groupRelaysAndMembers() {
     RecordingMemberList* list = nullptr;
-    ChatPageHooks::instance().createMemberList = [&](const MsgGroupChatInfo&) {
+    m_ops.memberList = [&](const MsgGroupChatInfo&) {
         list = new RecordingMemberList;
         return list;
     };
     MsgGroupChatInfo info;
     info.id = "relay";
     ChatPageTestHead head;
-    MsgGroupChatWidget page(info, &head);
+    MsgGroupChatWidget page(info, &head, m_ops);
     QSignalSpy user(&page, &MsgChatBaseControl::sigUserItemClicked);
     emit list->sigMemlistItemDoubleClicked("u7");
     QCOMPARE(user.count(), 1);
@@ -428,8 +441,8 @@ void tst_ChatPages::groupRelaysAndMembers() {
     QCOMPARE(offline.first().at(2).value<FileTransferObjectType>(), FT_OBJECT_GROUP);
     QCOMPARE(p2p.count(), 0);
     // Without a member list the page still works (an empty side).
-    ChatPageHooks::instance().createMemberList = nullptr;
-    MsgGroupChatWidget bare(info, &head);
+    m_ops.memberList = nullptr;
+    MsgGroupChatWidget bare(info, &head, m_ops);
     bare.setGroupMemberState(info, false);
     QVERIFY(bare.isExitedLook());
 }
@@ -449,7 +462,7 @@ void tst_ChatPages::createGroupListsOwnUserOnce() {
     QCOMPARE(fromPeer.at(1).userId, QString("peer"));
     // Members unknown to the directory give no mail address; the compose window still opens.
     RecordingMemberList* list = nullptr;
-    ChatPageHooks::instance().createMemberList = [&](const MsgGroupChatInfo&) {
+    m_ops.memberList = [&](const MsgGroupChatInfo&) {
         list = new RecordingMemberList;
         list->ids = QStringList{"u1", "me"};
         return list;
@@ -457,16 +470,9 @@ void tst_ChatPages::createGroupListsOwnUserOnce() {
     MsgGroupChatInfo info;
     info.id = "disc";
     ChatPageTestHead head;
-    MsgGroupChatWidget page(info, &head);
-    bool composed = false;
-    QStringList receivers{"stale"};
-    ChatPageHooks::instance().composeMail = [&](const QStringList& r) {
-        composed = true;
-        receivers = r;
-    };
+    MsgGroupChatWidget page(info, &head, m_ops);
     page.handleSendEmailBtnClicked();
-    QVERIFY(composed);
-    QVERIFY(receivers.isEmpty());
+    QCOMPARE(m_ops.mails, QList<QStringList>{QStringList()});
 }
 
 QTEST_MAIN(tst_ChatPages)

@@ -10,6 +10,7 @@
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgHeadInfoWidget.h"
 #include "platform/WindowAttention.h"
+#include "tests/support/FakeChatPageOps.h"
 
 class CountingAttention : public WindowAttention {
 public:
@@ -25,13 +26,15 @@ public:
     CarrierWorld() {
         setWindowAttention(&attention);
         ChatWinHooks& h = ChatWinHooks::instance();
-        h.makeWhisperPage = [this](const MsgChatUserInfo& u, MsgHeadInfoWidget*) {
+        h.makeWhisperPage = [this](const MsgChatUserInfo& u, MsgHeadInfoWidget*, ChatPageOps&) {
             return track(10001, u.userId);
         };
-        h.makeGroupPage = [this](const MsgGroupChatInfo& g, MsgHeadInfoWidget*) {
+        h.makeGroupPage = [this](const MsgGroupChatInfo& g, MsgHeadInfoWidget*, ChatPageOps&) {
             return track(g.chatType, g.id);
         };
-        h.makeOAPage = [this](const MsgOAChatInfo& a, MsgHeadInfoWidget*) { return track(30001, a.id); };
+        h.makeOAPage = [this](const MsgOAChatInfo& a, MsgHeadInfoWidget*, ChatPageOps&) {
+            return track(30001, a.id);
+        };
         h.groupInfoFor = [this](const QString& id, ChatGroupInfo& out) {
             if (!groups.contains(id))
                 return false;
@@ -79,6 +82,8 @@ public:
     }
 
     CountingAttention attention;
+    // What the window hands its pages; the fake pages take no service.
+    FakeChatPageOps pageOps;
     QMap<QString, ChatGroupInfo> groups;
     QMap<QString, QPointer<FakeChatPage>> pages;
     QStringList log;

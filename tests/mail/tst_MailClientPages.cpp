@@ -17,7 +17,6 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "im/chatwin/page/ChatPageHooks.h"
 #include "im/sync/SyncHooks.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EMailDetailPageItem.h"
@@ -1547,7 +1546,6 @@ private slots:
         MainWindowHooks& main = MainWindowHooks::instance();
         QVERIFY(main.makeMailPage && main.initMailPage && main.startMailLogin && main.syncInBox);
         QVERIFY(SyncHooks::instance().openMailDetail);
-        QVERIFY(ChatPageHooks::instance().composeMail);
         std::unique_ptr<QWidget> page(main.makeMailPage(nullptr));
         QVERIFY(qobject_cast<EmailBoxForm*>(page.get()));
         storeMails({received("r1", 1, false)});
@@ -1557,8 +1555,6 @@ private slots:
         m_world.inbox->getMailPage(after, MailBoxReceive, 1, 50, 0);
         QCOMPARE(after.unreadCount, 0);
         QVERIFY(!reload.isEmpty());
-        ChatPageHooks::instance().composeMail({"wangfang@quorvane.com"});
-        QCOMPARE(composeWindows().size(), 1);
         SyncHooks::instance().openMailDetail("r1", "t");
         QVERIFY(EmailCtrlModel::instance()->detailWin());
         EmailCtrlModel::instance()->detailWin()->closeTab(0);

@@ -1,9 +1,10 @@
-// The program's own root, built here against test servers: afterwards no hook of any table may be
-// empty, except the few that a subsystem still under construction fills (named with the issue
-// that fills each; a pending hook that got filled must leave the list), and the managers' global
-// accessors name the root's members. The table helper itself: empty members are named, defaulted
-// ones are not, filled ones are not.
+// The program's own root, built here against the local demo service: afterwards no hook of any
+// table may be empty, except the few that a subsystem still under construction fills (named with
+// the issue that fills each; a pending hook that got filled must leave the list), and the
+// managers' global accessors name the root's members. The table helper itself: empty members are
+// named, defaulted ones are not, filled ones are not. One walk signs in; only the quit follows it.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -12,9 +13,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include "api/ApiUrls.h"
 #include "app/AudioPlayManager.h"
+#include "app/CustomerService.h"
 #include "app/FileLogger.h"
 #include "app/HookSlots.h"
 #include "app/InstallSettings.h"
@@ -22,11 +25,24 @@
 #include "app/SessionValues.h"
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/GroupManager.h"
+#include "contacts/Im_LatelyListDelegate.h"
+#include "contacts/Im_LatelyListModel.h"
+#include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserListManager.h"
+#include "contacts/LatelyListNode.h"
+#include "im/actions/ActImSyncContactInfo.h"
+#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatwin/ChatWinHooks.h"
+#include "im/chatwin/CustomerServiceInfoWidget.h"
+#include "im/chatwin/MsgCarrierForm.h"
+#include "im/chatwin/MsgChatEntry.h"
+#include "im/chatwin/page/MsgChatBaseControl.h"
+#include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
+#include "login/LoginPrompts.h"
+#include "mail/client/CreateNewMailWid.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWindow.h"
@@ -37,9 +53,10 @@
 #include "pages/WorkHtmlJS.h"
 #include "personal/OtherPersonInformation.h"
 #include "task/selectors/SearchBox.h"
+#include "tests/mainwindow/DemoWorkplace.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
-#include "tests/support/msg/ZulTestServer.h"
+#include "tests/support/localservice/DemoServiceProcess.h"
 #include "transfer/Downloader.h"
 #include "ui/frame/StandaloneWindow.h"
 #include "ui/frame/WebViewDialog.h"
@@ -52,7 +69,6 @@
 #include "workplace/Workplace.h"
 #include "zul/ZulMsgManager.h"
 
-#include <QSettings>
 #include <QSplitter>
 
 #include <memory>
@@ -76,6 +92,24 @@ struct ConnectionCount : QObject {
     }
 };
 
+// The number of unread messages the messaging server counts in one conversation of the signed-in
+// user, as its conversation sync answers; -1 without an answer.
+int serverUnreadCount(const QString& conversation) {
+    ActImSyncContactInfo act;
+    QSignalSpy answered(&act, &ActImSyncContactInfo::sigGetHttpResult);
+    ActIMSyncContactReq req;
+    req.uuid = apiUserId();
+    act.setParam(req);
+    act.start();
+    if (!answered.wait(5000))
+        return -1;
+    const auto rsp = answered.first().first().value<ActIMSyncContactRsp>();
+    for (const IMSyncContactInfo& c : rsp.listContactInfo)
+        if (c.id == conversation && c.groupType == USER_CHAT_WIDGET)
+            return c.msgNum;
+    return -1;
+}
+
 // "Table::member" -> the issue whose subsystem fills it; empty once every subsystem has landed.
 const QMap<QString, QString> kPending = {};
 
@@ -97,17 +131,18 @@ private slots:
     void everyStandaloneWindowKindHasAMaker();
     void standaloneWindowOpenedTwiceIsRaisedOnce();
     void historyChatButtonOpensTheConversation();
+    void chatPageButtonsOpenTheHistoryAndTheMailWindows();
     void historyDeletionAsksThroughTheStandaloneWindows();
     void appIconDownloadReachesTheHubOnce();
     void titleStripShowsTheProgramsSearchAndHead();
     void serviceTermsShowInTheGuardedWorkView();
     void mainMenuOpensTheTemplateEditorOnce();
+    void syncedUnreadMessagesShowInTheRecentList();
     void quitHandsTheManagersBackToTheRoot();
 
 private:
-    QTemporaryDir m_dir;
-    HttpTestServer m_api;
-    ZulTestServer m_msg;
+    DemoServiceProcess m_service;
+    QString m_settings;
     int m_iconReceiversBeforeRoot = 0;
     std::unique_ptr<Workplace> m_workplace;
     // The root's own; a test that makes a manager of its own takes the global accessor over.
@@ -115,18 +150,14 @@ private:
 };
 
 void tst_ProgramWiring::initTestCase() {
-    QVERIFY(m_api.start());
-    QVERIFY(m_msg.start());
-    const QString ini = m_dir.filePath(QStringLiteral("install.ini"));
-    {
-        QSettings s(ini, QSettings::IniFormat);
-        s.setValue(QStringLiteral("server/apiHost"), m_api.hostAndPort());
-        s.setValue(QStringLiteral("server/msgApiHost"), m_api.hostAndPort());
-        s.setValue(QStringLiteral("server/msgHost"), m_msg.host());
-        s.setValue(QStringLiteral("server/msgPort"), m_msg.port());
-    }
-    InstallSettings::setFilePath(ini);
+    // The scripted colleague stays quiet: who writes to whom is up to the tests.
+    m_settings = m_service.start(qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) +
+                                     QStringLiteral("/program-wiring"),
+                                 {QStringLiteral("--quiet-peer")});
+    QVERIFY2(!m_settings.isEmpty(), qPrintable(m_service.error()));
+    InstallSettings::setFilePath(m_settings);
     setUseHttpsScheme(false);
+    LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
     m_iconReceiversBeforeRoot =
         ConnectionCount::of(Downloader::instance(), SIGNAL(OAAppIconDlFinish(QString, DownloadRsp)));
     m_workplace = std::make_unique<Workplace>();
@@ -136,6 +167,7 @@ void tst_ProgramWiring::initTestCase() {
 void tst_ProgramWiring::cleanupTestCase() {
     m_workplace.reset();
     InstallSettings::setFilePath(QString());
+    m_service.stop();
 }
 
 void tst_ProgramWiring::accessorsNameTheRootsManagers() {
@@ -355,6 +387,50 @@ void tst_ProgramWiring::historyChatButtonOpensTheConversation() {
     history->close();
 }
 
+// A page of the chat window the program makes for its chat manager reaches the program's
+// windows: its record button opens the history window on its conversation, its mail button a
+// new mail; the customer-service page gets its panel.
+void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
+    QVERIFY(ChatMgrHooks::instance().makeCarrierForm);
+    std::unique_ptr<QObject> carrier(ChatMgrHooks::instance().makeCarrierForm()->carrierObject());
+    auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
+    QVERIFY(form);
+    form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));
+    QCOMPARE(form->entries().size(), 1);
+    auto* page = qobject_cast<MsgChatBaseControl*>(form->entries().first()->page.data());
+    QVERIFY(page);
+    page->handleRecordBtnClicked();
+    Message_manager* history = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if ((history = qobject_cast<Message_manager*>(w)))
+            break;
+    QVERIFY(history);
+    QTRY_COMPARE_WITH_TIMEOUT(history->chatObjectId(), QStringLiteral("u-0002"), 5000);
+    history->close();
+    const auto composeWindows = [] {
+        QList<QPointer<CreateNewMailWid>> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<CreateNewMailWid*>(w))
+                if (c->isVisible())
+                    out << c;
+        return out;
+    };
+    QCOMPARE(composeWindows().size(), 0);
+    page->handleSendEmailBtnClicked();
+    const QList<QPointer<CreateNewMailWid>> mails = composeWindows();
+    QCOMPARE(mails.size(), 1);
+    // Deleted rather than closed: closing a changed mail asks whether to keep it.
+    for (const QPointer<CreateNewMailWid>& m : mails)
+        delete m.data(); // The customer-service conversation gets the chat window's panel beside it.
+    form->addNewUserChatWinItem(USER_CHAT_WIDGET, CustomerService::customerServiceChatId());
+    QCOMPARE(form->entries().size(), 2);
+    MsgChatEntry* serviceEntry = form->findChat(CustomerService::customerServiceChatId(), USER_CHAT_WIDGET);
+    QVERIFY(serviceEntry);
+    auto* service = qobject_cast<MsgWhisperWidget*>(serviceEntry->page.data());
+    QVERIFY(service);
+    QVERIFY(qobject_cast<CustomerServiceInfoWidget*>(service->customerServicePanel()));
+}
+
 // "删除" of the history window the contacts hub opens asks the standalone windows' manager, which
 // confirms first; declined, nothing more happens.
 void tst_ProgramWiring::historyDeletionAsksThroughTheStandaloneWindows() {
@@ -434,7 +510,56 @@ void tst_ProgramWiring::mainMenuOpensTheTemplateEditorOnce() {
     editors().first()->close();
 }
 
-// Quitting before anyone signed in: the window stops the engine and its owner deletes every
+// The user signed in, a colleague writes three messages: the message sync brings them, and the
+// recent conversations show that conversation first with the server's unread count.
+void tst_ProgramWiring::syncedUnreadMessagesShowInTheRecentList() {
+    // A walk above set the settings aside.
+    InstallSettings::setFilePath(m_settings);
+    initApiUrls();
+    MainWindow& main = m_workplace->mainWindow();
+    QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("lina")));
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    QVERIFY(hub);
+    QTRY_VERIFY_WITH_TIMEOUT(hub->isDataLoaded(), 10000);
+    QVERIFY(hub->latelyListView());
+    Im_LatelyListModel* recent = hub->latelyListView()->latelyModel();
+    const QString wangfang = QStringLiteral("u-0003");
+    const auto rowOf = [recent, &wangfang] {
+        for (int row = 0; row < recent->rowCount(); ++row)
+            if (recent->nodeAt(row)->chatObjectId() == wangfang &&
+                recent->nodeAt(row)->chatType() == USER_CHAT_WIDGET)
+                return row;
+        return -1;
+    };
+    // Her stored conversation is listed before anything new comes: the new messages must update
+    // the entry, not make it.
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf() >= 0, 10000);
+    const int before = recent->nodeAt(rowOf())->unreadCount();
+
+    ZulMsgManager colleague(QStringLiteral("1.0.7"));
+    QSignalSpy in(&colleague, &ZulMsgManager::sigLogin);
+    QSignalSpy acked(&colleague, &ZulMsgManager::sigUserChatResp);
+    colleague.startService();
+    colleague.login(QStringLiteral("wangfang"), QStringLiteral("Demo@2026"), wangfang, ONLINE);
+    QTRY_VERIFY_WITH_TIMEOUT(!in.isEmpty(), 5000);
+    QCOMPARE(in.first().first().toInt(), 0);
+    const QStringList texts = {QStringLiteral("周报发你邮箱了"), QStringLiteral("第三页的数字再核对一下"),
+                               QStringLiteral("明早九点前给我回复")};
+    for (const QString& text : texts)
+        colleague.sendPrivateChat(QStringLiteral("u-0002"), 1,
+                                  QUuid::createUuid().toString(QUuid::WithoutBraces), text);
+    QTRY_COMPARE_WITH_TIMEOUT(acked.size(), texts.size(), 5000);
+    colleague.stop();
+
+    const int expected = serverUnreadCount(wangfang);
+    QCOMPARE(expected, before + int(texts.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(rowOf(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(recent->nodeAt(0)->unreadCount(), expected, 10000);
+    QVERIFY(recent->nodeAt(0)->badgeEnabled());
+    QCOMPARE(Im_LatelyListDelegate::badgeText(recent->nodeAt(0)->unreadCount()), QString::number(expected));
+}
+
+// Quitting with the user set offline: the window stops the engine and its owner deletes every
 // manager once control is back in the event loop; the window itself stays until the root goes.
 void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     MainWindow& main = m_workplace->mainWindow();

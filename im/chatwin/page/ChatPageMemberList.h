@@ -1,6 +1,6 @@
 #pragma once
 // What the group page asks of its member list. The list widget of the chat window implements
-// it and is made through ChatPageHooks::createMemberList.
+// it and is made through ChatPageOps::createMemberList.
 //
 // The object returned by memberObject() has the signals
 //   sigMemlistItemDoubleClicked(QString uid)

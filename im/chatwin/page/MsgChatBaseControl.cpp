@@ -14,6 +14,7 @@
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgToolBarWidget.h"
 #include "im/store/DBChatRecord.h"
+#include "platform/Clock.h"
 #include "storage/DBManager.h"
 
 #include <QSet>
@@ -29,8 +30,8 @@ QSet<const void*>& livePages() {
 
 bool MsgChatBaseControl::isLivePage(const void* page) { return page && livePages().contains(page); }
 
-MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, QWidget* parent)
-    : QWidget(parent), m_headInfo(head) {
+MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, QWidget* parent)
+    : QWidget(parent), m_headInfo(head), m_ops(ops), m_clock(systemClock()) {
     livePages().insert(this);
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     m_fontStyle.color = settings.value(QStringLiteral("fontbackground"), QStringLiteral("0")).toUInt();

@@ -24,6 +24,8 @@ class ActGetChatRecord;
 class ActIMGetUnreadNum;
 class ChatPageHead;
 class ChatPageMemberList;
+class ChatPageOps;
+class Clock;
 class GroupManager;
 class MsgChatBottomWidget;
 class MsgContentWidget;
@@ -36,7 +38,8 @@ public:
     static constexpr int kMaxBodyBytes = 5120;
     static constexpr int kSmsPromptMs = 180000;
 
-    explicit MsgChatBaseControl(ChatPageHead* head, QWidget* parent = nullptr);
+    // `ops` outlives the page.
+    MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, QWidget* parent = nullptr);
     ~MsgChatBaseControl() override;
 
     // Virtual operations the window calls when people, presences and groups change.
@@ -98,6 +101,8 @@ public:
     bool isHistoryLoading() const { return m_historyLoader != nullptr; }
     bool escClosesChat() const { return m_escClosesChat; }
     QTimer* smsPromptTimer() { return &m_smsPromptTimer; }
+    // The clock of the send-to-phone and shake intervals (the system clock until set).
+    void setClock(Clock* clock);
 
 signals:
     void sigCloseBtnClick(UserChatWidgetType winType, QString uid);
@@ -142,7 +147,7 @@ public slots:
 protected:
     // Store kind of the send and resend roads: 1 for one-to-one, else 2.
     int sendStoreKind() const { return m_chatType == USER_CHAT_WIDGET ? 1 : 2; }
-    void sendToEngine(const QString& msgId, int msgType, const QString& content, const QString& senderId);
+    void sendToEngine(const QString& msgId, int msgType, const QString& content);
     void startImageUpload(const QString& key, const QString& html);
     void writeFontSetting(const char* key, const QVariant& value);
     bool smsPromptWanted() const;
@@ -150,6 +155,8 @@ protected:
     virtual QColor askColor(const QColor& current);
 
     ChatPageHead* m_headInfo;
+    ChatPageOps& m_ops;
+    Clock* m_clock;
     MsgContentWidget* m_content = nullptr;
     ChatPageMemberList* m_memberList = nullptr;
     MsgToolBarWidget* m_toolBar = nullptr;

@@ -6,7 +6,7 @@
 #include "app/SessionValues.h"
 #include "im/actions/ActGetChatRecord.h"
 #include "im/actions/ActIMGetUnreadNum.h"
-#include "im/chatwin/page/ChatPageHooks.h"
+#include "im/chatwin/page/ChatPageOps.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "ui/frame/MessageBoxes.h"
 
@@ -117,8 +117,7 @@ void MsgChatBaseControl::showSendAck(const MsgInformation& msg) {
 }
 
 void MsgChatBaseControl::slotShowSmsPromptTimeout() {
-    ChatPageHooks& hooks = ChatPageHooks::instance();
-    const bool current = hooks.isCurrentWhisperWith && hooks.isCurrentWhisperWith(m_chatObjId, m_chatType);
+    const bool current = m_ops.isCurrentWhisperWith(m_chatObjId, m_chatType);
     if (current && getShowSmsPrompt() && m_content->hasUnreadOwnMessage())
         m_content->showSmsPrompt(true);
 }
@@ -133,9 +132,6 @@ void MsgChatBaseControl::slotSoundPlayEnd(QString chatObjId, UserChatWidgetType 
         m_content->soundPlayEnd(QStringLiteral("img_") + msgId);
 }
 
-void MsgChatBaseControl::slotOpenMsgMngr() {
-    if (ChatPageHooks::instance().showMessageManager)
-        ChatPageHooks::instance().showMessageManager(m_chatObjId, m_chatType);
-}
+void MsgChatBaseControl::slotOpenMsgMngr() { m_ops.showMessageManager(m_chatObjId, m_chatType); }
 
 void MsgChatBaseControl::handleRecordBtnClicked() { slotOpenMsgMngr(); }

@@ -7,20 +7,18 @@
 #include "app/CommonHelpers.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "im/chatwin/page/ChatPageHooks.h"
+#include "im/chatwin/page/ChatPageOps.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/store/DBChatContact.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "ui/frame/MessageBoxes.h"
-#include "zul/ZulMsgManager.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
 
 QString MsgChatBaseControl::buildFontDescriptor(const MsgFontStyle& font, const QDateTime& time) {
     QJsonObject o;
@@ -51,25 +49,11 @@ QString MsgChatBaseControl::toWireImageSources(const QString& body) {
     return out;
 }
 
-void MsgChatBaseControl::sendToEngine(const QString& msgId, int msgType, const QString& content,
-                                      const QString& senderId) {
-    const QString check = m_chatType == DEPT_CHAT_WIDGET ? deptMemberCheck(m_chatObjId) : QString();
-    ChatPageHooks& hooks = ChatPageHooks::instance();
+void MsgChatBaseControl::sendToEngine(const QString& msgId, int msgType, const QString& content) {
     if (m_chatType != USER_CHAT_WIDGET && m_chatType != GROUP_CHAT_WIDGET && m_chatType != DEPT_CHAT_WIDGET)
         return;
-    if (hooks.sendChat) {
-        hooks.sendChat(m_chatType, m_chatObjId, msgType, msgId, content, check);
-        return;
-    }
-    ZulMsgManager* engine = ZulMsgManager::instance();
-    if (!engine)
-        return;
-    if (m_chatType == USER_CHAT_WIDGET)
-        engine->sendPrivateChat(m_chatObjId, msgType, msgId, content);
-    else if (m_chatType == GROUP_CHAT_WIDGET)
-        engine->sendGroupChat(senderId, m_chatObjId, msgType, msgId, content);
-    else
-        engine->sendDeptChat(senderId, m_chatObjId, msgType, msgId, content, check);
+    const QString check = m_chatType == DEPT_CHAT_WIDGET ? deptMemberCheck(m_chatObjId) : QString();
+    m_ops.sendChat(m_chatType, m_chatObjId, msgType, msgId, content, check);
 }
 
 void MsgChatBaseControl::imagesUploadedCallback(bool ok, const QString& key, const QString& html,
@@ -80,16 +64,10 @@ void MsgChatBaseControl::imagesUploadedCallback(bool ok, const QString& key, con
 
 void MsgChatBaseControl::startImageUpload(const QString& key, const QString& html) {
     m_imageUploads.append(key);
-    ChatPageHooks& hooks = ChatPageHooks::instance();
     void* self = this;
-    if (hooks.uploadMessageImages) {
-        hooks.uploadMessageImages(key, html, [self](bool ok, const QString& k, const QString& h) {
-            imagesUploadedCallback(ok, k, h, self);
-        });
-        return;
-    }
-    // Without an uploader the pictures cannot reach the peer: report the message as failed.
-    QTimer::singleShot(0, this, [self, key, html] { imagesUploadedCallback(false, key, html, self); });
+    m_ops.uploadMessageImages(key, html, [self](bool ok, const QString& k, const QString& h) {
+        imagesUploadedCallback(ok, k, h, self);
+    });
 }
 
 void MsgChatBaseControl::handleSendMessage() {
@@ -162,7 +140,7 @@ void MsgChatBaseControl::handleSendMessage() {
         startImageUpload(m.msgId, m.body);
         return;
     }
-    sendToEngine(m.msgId, MSG_TEXT, m.body, m.senderId);
+    sendToEngine(m.msgId, MSG_TEXT, m.body);
 }
 
 void MsgChatBaseControl::onImagesUploaded(bool ok, const QString& msgId, const QString& html) {
@@ -175,7 +153,7 @@ void MsgChatBaseControl::onImagesUploaded(bool ok, const QString& msgId, const Q
         }
     }
     if (ok) {
-        sendToEngine(msgId, MSG_TEXT, html, getUserId());
+        sendToEngine(msgId, MSG_TEXT, html);
     } else if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
         if (m_chatType == USER_CHAT_WIDGET)
             emit hub->sigUserMsgSendFail(msgId);
@@ -212,5 +190,5 @@ void MsgChatBaseControl::slotResendFailMsg(QString msgStr) {
         startImageUpload(m.tempId, m.body);
         return;
     }
-    sendToEngine(m.tempId, m.msgType, m.body, m_chatType == DEPT_CHAT_WIDGET ? m.senderId : getUserId());
+    sendToEngine(m.tempId, m.msgType, m.body);
 }

@@ -7,8 +7,8 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
-#include "im/chatwin/page/ChatPageHooks.h"
 #include "im/chatwin/page/ChatPageMemberList.h"
+#include "im/chatwin/page/ChatPageOps.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "platform/Clock.h"
@@ -18,12 +18,7 @@
 #include <QSettings>
 #include <QUrl>
 
-namespace {
-Clock* pageClock() {
-    Clock* c = ChatPageHooks::instance().clock;
-    return c ? c : systemClock();
-}
-} // namespace
+void MsgChatBaseControl::setClock(Clock* clock) { m_clock = clock ? clock : systemClock(); }
 
 void MsgChatBaseControl::writeFontSetting(const char* key, const QVariant& value) {
     QSettings settings(userFilePath(1), QSettings::IniFormat);
@@ -82,11 +77,8 @@ void MsgChatBaseControl::handleFontColorBtnClicked() {
 void MsgChatBaseControl::handleScreenshotBtnClicked() {
     if (m_screenshotRunning)
         return;
-    ChatPageHooks& hooks = ChatPageHooks::instance();
-    if (!hooks.startScreenshot)
-        return;
     QPointer<MsgChatBaseControl> self(this);
-    m_screenshotRunning = hooks.startScreenshot([self](bool isok) {
+    m_screenshotRunning = m_ops.startScreenshot([self](bool isok) {
         if (self)
             self->slotShotScreenFinished(isok);
     });
@@ -148,8 +140,7 @@ void MsgChatBaseControl::handleSendEmailBtnClicked() {
                 receivers << u->email();
         }
     }
-    if (ChatPageHooks::instance().composeMail)
-        ChatPageHooks::instance().composeMail(receivers);
+    m_ops.composeMail(receivers);
 }
 
 void MsgChatBaseControl::handleSendMsgToPhoneClicked() {
@@ -157,15 +148,14 @@ void MsgChatBaseControl::handleSendMsgToPhoneClicked() {
         m_content->showTip(true, ChatPageTips::ownOffline());
         return;
     }
-    const qint64 now = pageClock()->nowMs();
+    const qint64 now = m_clock->nowMs();
     if (m_lastPhoneNoticeMs >= 0 && now - m_lastPhoneNoticeMs < 10000) {
         m_content->showTip(true, QStringLiteral("发送通知到移动端过于频繁，请稍后再发。"));
         return;
     }
     m_lastPhoneNoticeMs = now;
     m_content->showTip(false, QString());
-    if (ChatPageHooks::instance().showSendSmsDialog)
-        ChatPageHooks::instance().showSendSmsDialog(m_chatObjId);
+    m_ops.showSendSmsDialog(m_chatObjId);
 }
 
 void MsgChatBaseControl::handleSendSmsBtnClicked() {}

@@ -9,8 +9,8 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatwin/page/ChatPageHead.h"
-#include "im/chatwin/page/ChatPageHooks.h"
 #include "im/chatwin/page/ChatPageMemberList.h"
+#include "im/chatwin/page/ChatPageOps.h"
 #include "im/chatwin/page/MsgChatBottomWidget.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
@@ -51,8 +51,9 @@ bool groupRowDeleted(const QString& groupId) {
 }
 } // namespace
 
-MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, QWidget* parent)
-    : MsgChatBaseControl(head, parent) {
+MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
+                                       QWidget* parent)
+    : MsgChatBaseControl(head, ops, parent) {
     liveGroupPages().insert(this);
     setObjectName(QStringLiteral("MsgGroupChatWidget"));
     resize(716, 519);
@@ -72,8 +73,7 @@ MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHea
     chat->setSpacing(0);
     chat->setContentsMargins(0, 0, 0, 0);
 
-    if (ChatPageHooks::instance().createMemberList)
-        m_memberList = ChatPageHooks::instance().createMemberList(info);
+    m_memberList = m_ops.createMemberList(info);
     chat->addWidget(lineLabel(frame, "mgcw_uplinelabel"));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);

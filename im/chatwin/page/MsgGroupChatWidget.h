@@ -16,7 +16,8 @@ struct ActGroupDetailMemRsp;
 class MsgGroupChatWidget : public MsgChatBaseControl {
     Q_OBJECT
 public:
-    MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, QWidget* parent = nullptr);
+    MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
+                       QWidget* parent = nullptr);
     ~MsgGroupChatWidget() override;
 
     void changeUserStatus(int userState, int devType, QString userId) override;

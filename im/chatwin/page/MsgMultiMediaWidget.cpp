@@ -6,8 +6,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-MsgMultiMediaWidget::MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, QWidget* parent)
-    : MsgChatBaseControl(head, parent) {
+MsgMultiMediaWidget::MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
+                                         QWidget* parent)
+    : MsgChatBaseControl(head, ops, parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MsgMultiMediaWidget"));
     resize(618, 469);

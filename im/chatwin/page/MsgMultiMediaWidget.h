@@ -6,6 +6,7 @@
 class MsgMultiMediaWidget : public MsgChatBaseControl {
     Q_OBJECT
 public:
-    MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, QWidget* parent = nullptr);
+    MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
+                        QWidget* parent = nullptr);
     ~MsgMultiMediaWidget() override;
 };

@@ -8,7 +8,8 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatwin/page/ChatPageHead.h"
-#include "im/chatwin/page/ChatPageHooks.h"
+#include "im/chatwin/page/ChatPageOps.h"
+#include "im/chatwin/page/ChatServicePanel.h"
 #include "im/chatwin/page/MsgChatBottomWidget.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
@@ -17,7 +18,6 @@
 #include "im/store/DBChatRecord.h"
 #include "platform/Clock.h"
 #include "storage/DBManager.h"
-#include "zul/ZulMsgManager.h"
 
 #include <QFileDialog>
 #include <QFrame>
@@ -37,8 +37,9 @@ QLabel* lineLabel(QWidget* parent, const char* name) {
 }
 } // namespace
 
-MsgWhisperWidget::MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* head, QWidget* parent)
-    : MsgChatBaseControl(head, parent) {
+MsgWhisperWidget::MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* head, ChatPageOps& ops,
+                                   QWidget* parent)
+    : MsgChatBaseControl(head, ops, parent) {
     setObjectName(QStringLiteral("MsgWhisperWidget"));
     resize(716, 519);
     setMouseTracking(false);
@@ -68,12 +69,11 @@ MsgWhisperWidget::MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* he
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_content);
     if (service) {
-        if (ChatPageHooks::instance().createCustomerServicePanel)
-            m_servicePanel = ChatPageHooks::instance().createCustomerServicePanel(this);
+        m_servicePanel = m_ops.createCustomerServicePanel(this);
         if (m_servicePanel) {
             row->addWidget(m_servicePanel);
-            connect(m_servicePanel, SIGNAL(endSession(UserChatWidgetType, QString)), this,
-                    SIGNAL(sigCloseBtnClick(UserChatWidgetType, QString)));
+            connect(m_servicePanel, &ChatServicePanel::endSession, this,
+                    &MsgChatBaseControl::sigCloseBtnClick);
         }
         m_privateLock->hide();
     }
@@ -207,18 +207,14 @@ void MsgWhisperWidget::handleShakeBtnClicked() {
         m_content->showTip(true, QStringLiteral("您的好友不在线，因此您不能发送窗口抖动！"));
         return;
     }
-    Clock* clock = ChatPageHooks::instance().clock ? ChatPageHooks::instance().clock : systemClock();
-    const qint64 now = clock->nowMs();
+    const qint64 now = m_clock->nowMs();
     if (m_lastShakeMs >= 0 && (now - m_lastShakeMs) / 1000 <= 9) {
         m_content->showTip(true, QStringLiteral("发送窗口抖动过于频繁，请稍后再发"));
         return;
     }
     m_lastShakeMs = now;
     m_content->showTip(false, QString());
-    if (ChatPageHooks::instance().sendShake)
-        ChatPageHooks::instance().sendShake(m_chatObjId);
-    else if (ZulMsgManager* engine = ZulMsgManager::instance())
-        engine->sendRemind(m_chatObjId, 1);
+    m_ops.sendShake(m_chatObjId);
 
     MsgInformation m;
     m.msgId = createUuidString();

@@ -4,13 +4,15 @@
 
 #include "im/chatwin/page/MsgChatBaseControl.h"
 
+class ChatServicePanel;
 class QPushButton;
 class QVBoxLayout;
 
 class MsgWhisperWidget : public MsgChatBaseControl {
     Q_OBJECT
 public:
-    MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* head, QWidget* parent = nullptr);
+    MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* head, ChatPageOps& ops,
+                     QWidget* parent = nullptr);
     ~MsgWhisperWidget() override;
 
     void changeUserStatus(int userState, int devType, QString userId) override;
@@ -20,7 +22,7 @@ public:
 
     void updatePeerStateTip(int peerState);
     QPushButton* lockMark() const { return m_privateLock; }
-    QWidget* customerServicePanel() const { return m_servicePanel; }
+    ChatServicePanel* customerServicePanel() const { return m_servicePanel; }
 
 public slots:
     void handleSendFiles(QString path);
@@ -36,5 +38,5 @@ protected:
 private:
     qint64 m_lastShakeMs = -1;
     QPushButton* m_privateLock = nullptr;
-    QWidget* m_servicePanel = nullptr;
+    ChatServicePanel* m_servicePanel = nullptr;
 };

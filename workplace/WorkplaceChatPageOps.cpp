@@ -1,0 +1,91 @@
+#include "workplace/WorkplaceChatPageOps.h"
+
+#include "app/CommonTypes.h"
+#include "app/SessionValues.h"
+#include "im/chatmgr/MsgChatManager.h"
+#include "im/chatview/MsgShotImgUpload.h"
+#include "im/chatwin/CustomerServiceInfoWidget.h"
+#include "im/chatwin/MsgMemberListWidget.h"
+#include "im/history/HistoryWindowHost.h"
+#include "mail/client/EmailCtrlModel.h"
+#include "tools/ScreenshotService.h"
+#include "tools/SendSMSDialog.h"
+#include "zul/ZulMsgManager.h"
+
+namespace {
+
+// One picture upload of a message: the job and whom to tell; it goes once it has told.
+struct MessageImageUpload {
+    MsgShotImgUpload* job = nullptr;
+    ChatPageOps::ImagesUploaded done;
+
+    static void finished(bool ok, const QString& key, const QString& html, void* context) {
+        auto* self = static_cast<MessageImageUpload*>(context);
+        const ChatPageOps::ImagesUploaded done = std::move(self->done);
+        self->job->deleteLater();
+        delete self;
+        if (done)
+            done(ok, key, html);
+    }
+};
+
+} // namespace
+
+bool WorkplaceChatPageOps::isCurrentWhisperWith(const QString& chatObjId, int chatType) const {
+    const MsgChatManager* m = MsgChatManager::instance();
+    return m && m->isCurrentWhisperWith(chatObjId, chatType);
+}
+
+ChatPageMemberList* WorkplaceChatPageOps::createMemberList(const MsgGroupChatInfo& info) {
+    return new MsgMemberListWidget(info);
+}
+
+ChatServicePanel* WorkplaceChatPageOps::createCustomerServicePanel(QWidget* parent) {
+    return new CustomerServiceInfoWidget(parent);
+}
+
+void WorkplaceChatPageOps::uploadMessageImages(const QString& key, const QString& html, ImagesUploaded done) {
+    auto* upload = new MessageImageUpload;
+    upload->done = std::move(done);
+    upload->job = new MsgShotImgUpload(key, html, upload);
+    upload->job->setFinishedCallback(&MessageImageUpload::finished);
+    upload->job->start();
+}
+
+bool WorkplaceChatPageOps::startScreenshot(std::function<void(bool isok)> done) {
+    return ScreenshotService::start(std::move(done));
+}
+
+void WorkplaceChatPageOps::showSendSmsDialog(const QString& chatObjId) {
+    // Mode 2: the reminder on a conversation.
+    auto* dialog = new SendSMSDialog(2, nullptr);
+    dialog->setTarget(chatObjId, QString());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void WorkplaceChatPageOps::composeMail(const QStringList& receivers) {
+    EmailCtrlModel::instance()->openCreateNewMailWidTo(receivers);
+}
+
+void WorkplaceChatPageOps::showMessageManager(const QString& chatObjId, int chatType) {
+    HistoryWindowHost::instance().showMessageManager(chatObjId, UserChatWidgetType(chatType));
+}
+
+void WorkplaceChatPageOps::sendChat(int chatType, const QString& chatObjId, int msgType, const QString& msgId,
+                                    const QString& content, const QString& memberCheck) {
+    ZulMsgManager* engine = ZulMsgManager::instance();
+    if (!engine)
+        return;
+    if (chatType == USER_CHAT_WIDGET)
+        engine->sendPrivateChat(chatObjId, msgType, msgId, content);
+    else if (chatType == GROUP_CHAT_WIDGET)
+        engine->sendGroupChat(getUserId(), chatObjId, msgType, msgId, content);
+    else if (chatType == DEPT_CHAT_WIDGET)
+        engine->sendDeptChat(getUserId(), chatObjId, msgType, msgId, content, memberCheck);
+}
+
+void WorkplaceChatPageOps::sendShake(const QString& peerId) {
+    if (ZulMsgManager* engine = ZulMsgManager::instance())
+        engine->sendRemind(peerId, 1);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The conversation pages' needs, met by the managers of the running program through their
+// accessors: it keeps no state, so one serves every chat window the program makes.
+
+#include "im/chatwin/page/ChatPageOps.h"
+
+class WorkplaceChatPageOps : public ChatPageOps {
+public:
+    bool isCurrentWhisperWith(const QString& chatObjId, int chatType) const override;
+    ChatPageMemberList* createMemberList(const MsgGroupChatInfo& info) override;
+    ChatServicePanel* createCustomerServicePanel(QWidget* parent) override;
+    void uploadMessageImages(const QString& key, const QString& html, ImagesUploaded done) override;
+    bool startScreenshot(std::function<void(bool isok)> done) override;
+    void showSendSmsDialog(const QString& chatObjId) override;
+    void composeMail(const QStringList& receivers) override;
+    void showMessageManager(const QString& chatObjId, int chatType) override;
+    void sendChat(int chatType, const QString& chatObjId, int msgType, const QString& msgId,
+                  const QString& content, const QString& memberCheck) override;
+    void sendShake(const QString& peerId) override;
+};
