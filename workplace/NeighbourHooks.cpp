@@ -30,8 +30,6 @@
 #include "im/sync/SyncHooks.h"
 #include "login/ActUserGetAllMgr.h"
 #include "login/UserRecords.h"
-#include "mail/actions/MailDataHooks.h"
-#include "mail/client/MailClientHooks.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
@@ -40,9 +38,7 @@
 #include "pages/AlonePageManager.h"
 #include "pages/OperatePanelWidget.h"
 #include "pages/PagesFactory.h"
-#include "pages/PagesHooksInstall.h"
 #include "pages/PagesPrompts.h"
-#include "pages/PanelHooksInstall.h"
 #include "posts/PostsHooks.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/SyncStartup.h"
@@ -56,6 +52,7 @@
 #include "web/WebHooks.h"
 #include "web/WebServicesInstall.h"
 #include "web/WebSetup.h"
+#include "workplace/MailPagesFills.h"
 #include "workplace/NeighbourFills.h"
 
 #include <QObject>
@@ -276,10 +273,10 @@ void installNeighbourHooks() {
     installGroupActionHooks();
     installWebHooks();
     installWebServiceHooks();
-    installPanelHooks();
+    fillFromPanel();
     DBChatRecord::installHubLookup();
     Downloader::instance()->installIconHooks();
-    installPagesHooks();
+    fillFromPages();
     // After the pages: the contacts' "历史记录" opens the history window of im/history.
     installHistoryHooks();
     installForwardAndDeleteHooks();
@@ -291,8 +288,8 @@ void installNeighbourHooks() {
         ContactsHubHooks::instance().showOnlineNotice = showOnlineNotice;
     installPushHooks();
     installStoreResetNotice();
-    installMailDataHooks();
-    installMailClientHooks();
+    fillFromMailData();
+    fillFromMailClient();
     installTaskPagesHooks([] {
         const MainWindow* w = MainWindow::instance();
         return w && w->isQuitting();

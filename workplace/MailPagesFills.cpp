@@ -1,24 +1,36 @@
-#include "pages/PagesHooksInstall.h"
-
-#include <QObject>
-#include <QSet>
+#include "workplace/MailPagesFills.h"
 
 #include "app/SessionValues.h"
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/GroupManager.h"
+#include "contacts/Im_UserListManager.h"
 #include "im/actions/ActIMDelete.h"
 #include "im/chatview/ChatViewHooks.h"
+#include "im/chatwin/page/ChatPageHooks.h"
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/store/DBChatRecord.h"
+#include "im/sync/SyncHooks.h"
+#include "mail/client/EmailBoxForm.h"
+#include "mail/client/EmailCtrlModel.h"
+#include "mail/storage/DbInBoxContact.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
+#include "pages/AuthorityManager.h"
+#include "pages/CollapseOperatePanelWidget.h"
+#include "pages/OperatePanelWidget.h"
 #include "pages/PagesFactory.h"
 #include "storage/DBManager.h"
+#include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "web/WebAppModule.h"
 #include "web/WebHooks.h"
+#include "zul/ZulMsgManager.h"
+
+#include <QObject>
+#include <QSet>
+#include <QStringList>
 
 namespace {
 AlonePageManager* pages() { return AlonePageManager::instance(); }
@@ -59,7 +71,7 @@ private:
 using MembersDone = std::function<void(const PagesGroupMembers&)>;
 using PeopleDone = std::function<void(const PagesTaskPeople&)>;
 
-void installFactory() {
+void fillPagesFactory() {
     PagesFactory& f = PagesFactory::instance();
     f.fetchGroupMembers = [](const QString& groupId, MembersDone done) -> QObject* {
         auto* holder = new RequestHolder<ActGroupDetailMem, PagesGroupMembers>(std::move(done));
@@ -140,7 +152,7 @@ void installFactory() {
     };
 }
 
-void installManagerHooks() {
+void fillFromPageManager() {
     MainWindowHooks& m = MainWindowHooks::instance();
     m.showProinfoPage = [] {
         if (pages())
@@ -271,7 +283,88 @@ void installManagerHooks() {
 }
 } // namespace
 
-void installPagesHooks() {
-    installFactory();
-    installManagerHooks();
+void fillFromMailData() {
+    SyncHooks& push = SyncHooks::instance();
+    if (!push.mailContactNickName)
+        push.mailContactNickName = &DbInBoxContact::signedInNickName;
+}
+
+void fillFromMailClient() {
+    MainWindowHooks& main = MainWindowHooks::instance();
+    if (!main.makeMailPage)
+        main.makeMailPage = [](QWidget* parent) -> QWidget* { return new EmailBoxForm(parent); };
+    if (!main.initMailPage)
+        main.initMailPage = [](QWidget* page) {
+            if (auto* box = qobject_cast<EmailBoxForm*>(page))
+                box->initInbox();
+        };
+    if (!main.startMailLogin)
+        main.startMailLogin = [](ZulMsgManager* engine) {
+            if (engine)
+                QObject::connect(engine, &ZulMsgManager::sigLogin, EmailCtrlModel::instance(),
+                                 &EmailCtrlModel::on_userLogin, Qt::UniqueConnection);
+        };
+    if (!main.syncInBox)
+        main.syncInBox = [] {
+            if (SyncInBoxManager* sync = SyncInBoxManager::instance())
+                sync->syncInBox();
+        };
+
+    SyncHooks& push = SyncHooks::instance();
+    if (!push.openMailDetail)
+        push.openMailDetail = [](const QString& mailId, const QString& title) {
+            EmailCtrlModel::instance()->openMailDetail(mailId, title);
+        };
+
+    ChatPageHooks& chat = ChatPageHooks::instance();
+    if (!chat.composeMail)
+        chat.composeMail = [](const QStringList& receivers) {
+            EmailCtrlModel::instance()->openCreateNewMailWidTo(receivers);
+        };
+}
+
+void fillFromPages() {
+    fillPagesFactory();
+    fillFromPageManager();
+}
+
+void fillFromPanel() {
+    MainWindowHooks& h = MainWindowHooks::instance();
+    h.startAuthorityLoad = [] {
+        AuthorityManager* auth = AuthorityManager::instance();
+        if (!auth)
+            return;
+        if (Im_UserListManager* hub = Im_UserListManager::instance())
+            QObject::connect(auth, &AuthorityManager::adminsGetFinish, hub,
+                             [hub](QStringList& admins) { hub->createIsManager(admins); });
+        auth->startQueries();
+    };
+    h.hasAuthorityType = [](int code) {
+        const AuthorityManager* auth = AuthorityManager::instance();
+        return auth && auth->hasAuthorityType(code);
+    };
+    h.startPanels = [] {
+        if (CollapseOperatePanelWidget* collapsed = CollapseOperatePanelWidget::instance())
+            collapsed->initDragDropWidget();
+        if (OperatePanelWidget* panel = OperatePanelWidget::instance())
+            panel->initFunctionTree();
+    };
+    h.setUnreadFlagVisible = [](int checkType, bool visible) {
+        if (OperatePanelWidget* panel = OperatePanelWidget::instance())
+            panel->setUnreadFlagVisible(CheckType(checkType), visible);
+    };
+
+    ContactsHubHooks& c = ContactsHubHooks::instance();
+    c.isAdminUser = [](const QString& userId) {
+        const AuthorityManager* auth = AuthorityManager::instance();
+        return auth && auth->isAdmin(userId);
+    };
+    c.hasAuthority = [](const QString& userId) {
+        const AuthorityManager* auth = AuthorityManager::instance();
+        return auth && auth->hasAuthority(userId);
+    };
+    c.isManagerOf = [](const QString& userId, const QString& candidateId) {
+        const AuthorityManager* auth = AuthorityManager::instance();
+        return auth && auth->isManagerOf(userId, candidateId);
+    };
 }
