@@ -4,11 +4,8 @@
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/GroupManager.h"
 #include "contacts/Im_UserListManager.h"
-#include "im/actions/ActIMDelete.h"
 #include "im/chatview/ChatViewHooks.h"
 #include "im/chatwin/page/ChatPageHooks.h"
-#include "im/groupacts/ActGroupDetailMem.h"
-#include "im/store/DBChatRecord.h"
 #include "im/sync/SyncHooks.h"
 #include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailCtrlModel.h"
@@ -19,140 +16,20 @@
 #include "pages/AuthorityManager.h"
 #include "pages/CollapseOperatePanelWidget.h"
 #include "pages/OperatePanelWidget.h"
-#include "pages/PagesFactory.h"
-#include "storage/DBManager.h"
+#include "pages/PageServices.h"
 #include "sync/SyncInBoxManager.h"
-#include "sync/SyncManager.h"
-#include "task/actions/ActTaskGetDetail.h"
 #include "web/WebAppModule.h"
 #include "web/WebHooks.h"
 #include "zul/ZulMsgManager.h"
 
 #include <QObject>
-#include <QSet>
 #include <QStringList>
 
 namespace {
 AlonePageManager* pages() { return AlonePageManager::instance(); }
+} // namespace
 
-// Holders alive: a request's callback may come after its holder went with the manager.
-QSet<const void*>& liveHolders() {
-    static QSet<const void*> set;
-    return set;
-}
-
-// Keeps a request that reports through a plain callback together with its completion; the
-// manager deletes the holder, the holder the request.
-template <typename Action, typename Result> class RequestHolder : public QObject {
-public:
-    using Done = std::function<void(const Result&)>;
-    explicit RequestHolder(Done done) : m_done(std::move(done)) { liveHolders().insert(this); }
-    ~RequestHolder() override {
-        liveHolders().remove(this);
-        m_action->deleteLater();
-    }
-    static void finishIfAlive(void* self, const Result& result) {
-        if (liveHolders().contains(self))
-            static_cast<RequestHolder*>(self)->finish(result);
-    }
-    Action* action() { return m_action; }
-    void finish(const Result& result) {
-        Done done = std::move(m_done);
-        m_done = nullptr;
-        if (done)
-            done(result);
-    }
-
-private:
-    Action* m_action = new Action();
-    Done m_done;
-};
-
-using MembersDone = std::function<void(const PagesGroupMembers&)>;
-using PeopleDone = std::function<void(const PagesTaskPeople&)>;
-
-void fillPagesFactory() {
-    PagesFactory& f = PagesFactory::instance();
-    f.fetchGroupMembers = [](const QString& groupId, MembersDone done) -> QObject* {
-        auto* holder = new RequestHolder<ActGroupDetailMem, PagesGroupMembers>(std::move(done));
-        holder->action()->startAsync(
-            groupId, 2,
-            [](const ActGroupDetailMemRsp* rsp, void* self) {
-                PagesGroupMembers r;
-                if (rsp) {
-                    r.ok = rsp->isSucceed;
-                    r.msg = rsp->msg;
-                    r.groupId = rsp->groupId;
-                    for (const GroupMemberInfo& m : rsp->members)
-                        r.memberIds.append(m.userId);
-                }
-                RequestHolder<ActGroupDetailMem, PagesGroupMembers>::finishIfAlive(self, r);
-            },
-            holder);
-        return holder;
-    };
-    f.fetchTaskPeople = [](const QString& taskId, PeopleDone done) -> QObject* {
-        auto* holder = new RequestHolder<ActTaskGetDetail, PagesTaskPeople>(std::move(done));
-        holder->action()->startAsync(
-            taskId, 2,
-            [](ActTaskGetDetailRsp* rsp, void* self) {
-                PagesTaskPeople r;
-                if (rsp) {
-                    r.ok = rsp->isSucced;
-                    r.taskId = rsp->taskId;
-                    r.showId = rsp->detail.showId;
-                    r.name = rsp->detail.name;
-                    r.creatorId = rsp->detail.creatorId;
-                    r.managerId = rsp->detail.managerId;
-                    r.partnerIds = rsp->detail.partners.keys();
-                }
-                RequestHolder<ActTaskGetDetail, PagesTaskPeople>::finishIfAlive(self, r);
-            },
-            holder);
-        return holder;
-    };
-    f.deleteChatOnServer = [](const QString& userId, const QString& chatObjId, int chatType,
-                              std::function<void(const PagesChatDeleteResult&)> done) -> QObject* {
-        auto* action = new ActIMDelete();
-        ActIMDeleteAllReq req;
-        req.uuid = userId;
-        req.chatObjectId = chatObjId;
-        req.sessionType = chatType;
-        action->setParam(req);
-        QObject::connect(action, &ActIMDelete::sigGetHttpResult, action,
-                         [done, chatObjId, chatType](ActIMDeleteAllRsp rsp) {
-                             PagesChatDeleteResult r;
-                             r.ok = rsp.success;
-                             // The result carries the conversation of its request.
-                             r.chatObjId = rsp.chatObjectId.isEmpty() ? chatObjId : rsp.chatObjectId;
-                             r.chatType = chatType;
-                             done(r);
-                         });
-        action->start();
-        return action;
-    };
-    f.deleteLocalChatRecords = [](int sessionType, const QString& chatObjId) {
-        DBChatRecord* db = DBManager::instance()->chatRecordDb();
-        return db && db->deleteChatRecords(sessionType, chatObjId);
-    };
-    f.startTaskSync = [](bool withComments, bool withUnread) {
-        if (SyncManager* sync = SyncManager::instance())
-            sync->startSync(withComments, withUnread);
-    };
-    f.groupManager = [](const GroupDetailInfo& group,
-                        const QList<GroupMemberInfo>& members) -> StandaloneWindow* {
-        auto* op = new GroupManager(group, members, GroupManager::ModeCreate, false, nullptr);
-        // Opened after the manager connected to its end.
-        QMetaObject::invokeMethod(
-            op, [op] { op->start(); }, Qt::QueuedConnection);
-        return op;
-    };
-    f.openProjectDetail = [](const QString& projectId, const QString& projectName) {
-        WebAppModule::instance()->openProjectDetail(projectId, projectName);
-    };
-}
-
-void fillFromPageManager() {
+void fillFromPages() {
     MainWindowHooks& m = MainWindowHooks::instance();
     m.showProinfoPage = [] {
         if (pages())
@@ -190,7 +67,7 @@ void fillFromPageManager() {
             p->showAboutWin();
             break;
         default:
-            PagesFactory::logMissing("mainMenuEntry");
+            PageServices::logMissing("mainMenuEntry");
             break;
         }
     };
@@ -281,7 +158,6 @@ void fillFromPageManager() {
             pages()->showSmsPrompt();
     };
 }
-} // namespace
 
 void fillFromMailData() {
     SyncHooks& push = SyncHooks::instance();
@@ -321,11 +197,6 @@ void fillFromMailClient() {
         chat.composeMail = [](const QStringList& receivers) {
             EmailCtrlModel::instance()->openCreateNewMailWidTo(receivers);
         };
-}
-
-void fillFromPages() {
-    fillPagesFactory();
-    fillFromPageManager();
 }
 
 void fillFromPanel() {

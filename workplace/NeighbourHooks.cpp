@@ -37,7 +37,6 @@
 #include "mainwindow/StoreResetNotice.h"
 #include "pages/AlonePageManager.h"
 #include "pages/OperatePanelWidget.h"
-#include "pages/PagesFactory.h"
 #include "pages/PagesPrompts.h"
 #include "posts/PostsHooks.h"
 #include "sync/ImSyncMngr.h"
@@ -361,7 +360,6 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("ChatPageHooks"), ChatPageHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
         {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},
-        {QStringLiteral("PagesFactory"), PagesFactory::instance().emptyHooks()},
         {QStringLiteral("PagesPrompts"), PagesPrompts::instance().emptyHooks()},
         {QStringLiteral("PostsHooks"), PostsHooks::instance().emptyHooks()},
         {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},

@@ -34,7 +34,6 @@
 #include "mail/client/MailPageNetworkAccess.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
-#include "pages/PagesFactory.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/app/HostileHtml.h"
 #include "tests/mail/MailClientTestEnv.h"
