@@ -49,10 +49,10 @@
 #include "web/AppWorkForm.h"
 #include "web/WebAppModule.h"
 #include "web/WebHooks.h"
-#include "web/WebServicesInstall.h"
 #include "web/WebSetup.h"
 #include "workplace/MailPagesFills.h"
 #include "workplace/NeighbourFills.h"
+#include "workplace/WebServiceFills.h"
 
 #include <QObject>
 
@@ -271,7 +271,7 @@ void installNeighbourHooks() {
     installContactsHooks();
     installGroupActionHooks();
     installWebHooks();
-    installWebServiceHooks();
+    fillFromWebServices();
     fillFromPanel();
     DBChatRecord::installHubLookup();
     Downloader::instance()->installIconHooks();
