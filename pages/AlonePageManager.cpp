@@ -39,7 +39,8 @@ QString installText(const char* key, const char* fallback) {
 }
 } // namespace
 
-AlonePageManager::AlonePageManager(QObject* parent) : QObject(parent) {
+AlonePageManager::AlonePageManager(PageServices* services, QObject* parent)
+    : QObject(parent), m_services(services) {
     g_instance = this;
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         connect(hub, &Qv_PublicSignal::sigAttachFileDownFinish, this,

@@ -4,8 +4,9 @@
 // editors, attachments, task windows and change operations, the chat history and the deletion of
 // all records of a conversation. A window is made on its first request, raised on later ones
 // and forgotten when it reports its end: one per kind, or one per user, task or conversation.
-// The windows of other subsystems come from the makers of its registry, their requests from
-// PagesFactory; the manager owns both (no parent) and deletes them deferred. Main thread only.
+// The windows of other subsystems come from the makers of its registry, their requests from the
+// PageServices it is given; the manager owns both (no parent) and deletes them deferred. Main
+// thread only.
 
 #include <QList>
 #include <QMap>
@@ -22,6 +23,7 @@
 
 class ChatHistoryWindow;
 class NewTaskWindow;
+class PageServices;
 class QWebView;
 class QWidget;
 class StandaloneWindow;
@@ -41,7 +43,8 @@ struct AttachSaveItem {
 class AlonePageManager : public QObject {
     Q_OBJECT
 public:
-    explicit AlonePageManager(QObject* parent = nullptr);
+    // Without services, the steps that need them are logged and skipped.
+    explicit AlonePageManager(PageServices* services = nullptr, QObject* parent = nullptr);
     ~AlonePageManager() override;
 
     // The manager the main window made; null before and after.
@@ -109,6 +112,9 @@ public:
     // The about page.
     static QString aboutHtml();
 
+    // What it was given; the work-page bridge reaches them here.
+    PageServices* services() const { return m_services; }
+
     // The windows it opens, and their makers.
     StandaloneWindowRegistry& windows() { return m_windows; }
     // The view of the service-terms dialog, made without parent (the web pages' guarded work
@@ -142,6 +148,7 @@ private:
     void emitDownload(const QString& fileId, const QString& url, const QString& path, const QString& fileName,
                       qulonglong fileSize, int operation, FileDownFromModule module);
 
+    PageServices* m_services = nullptr;
     StandaloneWindowRegistry m_windows;
     QString m_historyChatObjId;
     int m_historyChatType = 0;

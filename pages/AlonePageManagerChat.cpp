@@ -7,7 +7,7 @@
 #include "api/ActBase.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "pages/PagesFactory.h"
+#include "pages/PageServices.h"
 #include "pages/PagesPrompts.h"
 #include "ui/frame/ChatHistoryWindow.h"
 
@@ -78,16 +78,15 @@ void AlonePageManager::deleteAllChatRecords(const QString& chatObjId, int chatTy
         return;
     if (m_deletions.contains(chatObjId))
         return;
-    const auto& remove = PagesFactory::instance().deleteChatOnServer;
-    if (!remove)
-        return PagesFactory::logMissing("deleteChatOnServer");
+    if (!m_services)
+        return PageServices::logMissing("deleteChatOnServer");
     m_deletions.insert(chatObjId, nullptr);
     QPointer<AlonePageManager> self(this);
-    QObject* request =
-        remove(getUserId(), chatObjId, chatType, [self, chatObjId](const PagesChatDeleteResult& r) {
-            if (self)
-                self->onDeleteAllFinished(chatObjId, r);
-        });
+    QObject* request = m_services->deleteChatOnServer(getUserId(), chatObjId, chatType,
+                                                      [self, chatObjId](const PagesChatDeleteResult& r) {
+                                                          if (self)
+                                                              self->onDeleteAllFinished(chatObjId, r);
+                                                      });
     if (m_deletions.contains(chatObjId))
         m_deletions[chatObjId] = request;
     else if (request)
@@ -101,8 +100,7 @@ void AlonePageManager::onDeleteAllFinished(const QString& requestedId, const Pag
         closeBox(QStringLiteral("永久删除云端消息记录失败，请重试。"));
     } else {
         const int sessionType = sessionTypeFor(result.chatType);
-        const auto& local = PagesFactory::instance().deleteLocalChatRecords;
-        if (local && local(sessionType, result.chatObjId)) {
+        if (m_services && m_services->deleteLocalChatRecords(sessionType, result.chatObjId)) {
             const auto type = UserChatWidgetType(result.chatType);
             if (ChatHistoryWindow* w = history())
                 w->reloadRecords();

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "app/SessionValues.h"
-#include "pages/PagesFactory.h"
+#include "pages/PageServices.h"
 #include "pages/PagesPrompts.h"
 #include "ui/frame/NewTaskWindow.h"
 #include "ui/frame/StandaloneWindow.h"
@@ -160,18 +160,18 @@ QWidget* AlonePageManager::quorWidget() const {
 void AlonePageManager::createTaskForGroup(const QString& groupId) {
     if (m_memberFetches.contains(groupId))
         return;
-    const auto& fetch = PagesFactory::instance().fetchGroupMembers;
-    if (!fetch)
-        return PagesFactory::logMissing("fetchGroupMembers");
+    if (!m_services)
+        return PageServices::logMissing("fetchGroupMembers");
     m_memberFetches.insert(groupId, nullptr);
     QPointer<AlonePageManager> self(this);
-    QObject* request = fetch(groupId, [self, groupId](const PagesGroupMembers& result) {
-        if (!self)
-            return;
-        PagesGroupMembers r = result;
-        r.groupId = groupId;
-        self->onGroupMembersForTask(r);
-    });
+    QObject* request =
+        m_services->fetchGroupMembers(groupId, [self, groupId](const PagesGroupMembers& result) {
+            if (!self)
+                return;
+            PagesGroupMembers r = result;
+            r.groupId = groupId;
+            self->onGroupMembersForTask(r);
+        });
     keepUnlessDone(m_memberFetches, groupId, request);
 }
 
@@ -194,12 +194,11 @@ void AlonePageManager::createTaskDiscussGroup(const QString& taskId) {
         group->raiseWindow();
         return;
     }
-    const auto& fetch = PagesFactory::instance().fetchTaskPeople;
-    if (!fetch)
-        return PagesFactory::logMissing("fetchTaskPeople");
+    if (!m_services)
+        return PageServices::logMissing("fetchTaskPeople");
     m_taskFetches.insert(taskId, nullptr);
     QPointer<AlonePageManager> self(this);
-    QObject* request = fetch(taskId, [self, taskId](const PagesTaskPeople& task) {
+    QObject* request = m_services->fetchTaskPeople(taskId, [self, taskId](const PagesTaskPeople& task) {
         if (self)
             self->onTaskDetailForGroup(taskId, task);
     });
@@ -210,7 +209,7 @@ void AlonePageManager::onTaskDetailForGroup(const QString& taskId, const PagesTa
     const StandaloneWindowKey key(StandaloneWindowKind::TaskDiscussionGroup, taskId);
     if (StandaloneWindow* group = m_windows.find(key)) {
         group->raiseWindow();
-    } else if (PagesFactory::instance().groupManager) {
+    } else if (m_services) {
         const QString me = getUserId();
         QStringList ids{me};
         if (task.ok)
@@ -230,9 +229,9 @@ void AlonePageManager::onTaskDetailForGroup(const QString& taskId, const PagesTa
         group.name = task.ok ? QStringLiteral("任务") + task.showId + task.name : QString();
         group.type = 1;
         group.isDelete = false;
-        m_windows.adopt(key, PagesFactory::instance().groupManager(group, members));
+        m_windows.adopt(key, m_services->makeTaskGroupWindow(group, members));
     } else {
-        PagesFactory::logMissing("groupManager");
+        PageServices::logMissing("makeTaskGroupWindow");
     }
     if (QObject* request = m_taskFetches.take(taskId))
         request->deleteLater();

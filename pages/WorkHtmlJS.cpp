@@ -10,7 +10,7 @@
 
 #include "app/FileLogger.h"
 #include "app/UserPaths.h"
-#include "pages/PagesFactory.h"
+#include "pages/PageServices.h"
 #include "transfer/ActWebviewUploadAgent.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "transfer/TransferRecords.h"
 
 class ActWebviewUploadAgent;
+class PageServices;
 struct PagesProjectDetail;
 
 class WorkHtmlJS : public QObject {
@@ -92,6 +93,8 @@ signals:
     void sigSwitchTaskList(QString listType);
 
 private:
+    // The services of the standalone windows' manager; null without one.
+    static PageServices* pageServices();
     void dispatch(int code, const QVariantMap& p);
     void dispatchTask(int code, const QVariantMap& p);
     void dispatchLinks(int code, const QVariantMap& p);

@@ -12,7 +12,7 @@
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
 #include "pages/AlonePageManager.h"
-#include "pages/PagesFactory.h"
+#include "pages/PageServices.h"
 #include "pages/UrlOpener.h"
 
 namespace {
@@ -197,9 +197,14 @@ void WorkHtmlJS::downloadFile(const QVariantMap& p) {
         pages->saveAttachmentAs(url, freshFileId(), text(p, "name"), 0, FILE_DOWN_FROM_OTHER);
 }
 
+PageServices* WorkHtmlJS::pageServices() {
+    const AlonePageManager* pages = AlonePageManager::instance();
+    return pages ? pages->services() : nullptr;
+}
+
 void WorkHtmlJS::openTaskResource(const QString& url) {
-    if (const auto& open = PagesFactory::instance().openTaskResource)
-        open(url);
+    if (PageServices* services = pageServices())
+        services->openTaskResource(url);
     else
-        PagesFactory::logMissing("openTaskResource");
+        PageServices::logMissing("openTaskResource");
 }

@@ -12,7 +12,7 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "pages/AlonePageManager.h"
-#include "pages/PagesFactory.h"
+#include "pages/PageServices.h"
 #include "pages/PagesPrompts.h"
 #include "transfer/ActWebviewUploadAgent.h"
 
@@ -179,10 +179,10 @@ void WorkHtmlJS::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp) {
         return;
     const SyncKind sync = syncFor(rsp.isSucced, rsp.pageType, rsp.action);
     if (sync != NoSync) {
-        if (PagesFactory::instance().startTaskSync)
-            PagesFactory::instance().startTaskSync(sync == TaskAndCommentSync, false);
+        if (PageServices* services = pageServices())
+            services->startTaskSync(sync == TaskAndCommentSync, false);
         else
-            PagesFactory::logMissing("startTaskSync");
+            PageServices::logMissing("startTaskSync");
         if (getViewedUserId() != getUserId())
             if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
                 emit hub->sigRefreshTaskListForOther();
@@ -241,12 +241,12 @@ void WorkHtmlJS::onUploadFinished(const ActWebviewUploadAgentRsp& result) {
 }
 
 void WorkHtmlJS::queryProject(const QString& id) {
-    const auto& fetch = PagesFactory::instance().fetchProjectDetail;
-    if (!fetch)
-        return PagesFactory::logMissing("fetchProjectDetail");
+    PageServices* services = pageServices();
+    if (!services)
+        return PageServices::logMissing("fetchProjectDetail");
     QPointer<WorkHtmlJS> self(this);
     // The request deletes itself after its result.
-    fetch(id, [self](const PagesProjectDetail& rsp) {
+    services->fetchProjectDetail(id, [self](const PagesProjectDetail& rsp) {
         if (self)
             self->slotGetProjectDetailInfo(rsp);
     });
@@ -264,10 +264,10 @@ void WorkHtmlJS::slotGetProjectDetailInfo(const PagesProjectDetail& rsp) {
         return;
     }
     if (maySeeProject(rsp, getUserId())) {
-        if (PagesFactory::instance().openProjectDetail)
-            PagesFactory::instance().openProjectDetail(rsp.uuid, rsp.name);
+        if (PageServices* services = pageServices())
+            services->openProjectDetail(rsp.uuid, rsp.name);
         else
-            PagesFactory::logMissing("openProjectDetail");
+            PageServices::logMissing("openProjectDetail");
     } else if (prompts.notice) {
         prompts.notice(QStringLiteral("提示"), QStringLiteral("您没有权限查看此项目"),
                        QStringLiteral("确定"));

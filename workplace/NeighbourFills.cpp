@@ -6,11 +6,9 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
-#include "pages/PagesFactory.h"
 #include "posts/ActGetAppInfoList.h"
 #include "posts/ActGetAppUpdateInfo.h"
 #include "posts/ActGetNotice.h"
-#include "posts/ActGetProjectDetail.h"
 #include "posts/ActHopeWordGet.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SearchWidget.h"
@@ -56,32 +54,6 @@ void showSms(int type, const QString& userId, const QString& text) {
     dialog->setTarget(userId, text);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
-}
-
-PagesProjectDetail projectDetailOf(const ActGetProjectDetailRsp& rsp) {
-    PagesProjectDetail d;
-    d.ok = rsp.isSucced;
-    d.msg = rsp.msg;
-    d.uuid = rsp.project.uuid;
-    d.name = rsp.project.name;
-    d.creatorId = rsp.project.creatorId;
-    for (const ProjectPartner& p : rsp.project.partners)
-        d.partnerIds << p.userId;
-    return d;
-}
-
-void fillPageMakers() {
-    PagesFactory& f = PagesFactory::instance();
-    if (!f.fetchProjectDetail)
-        f.fetchProjectDetail = [](const QString& projectId,
-                                  std::function<void(const PagesProjectDetail&)> done) -> QObject* {
-            auto* act = new ActGetProjectDetail;
-            QObject::connect(act, &ActGetProjectDetail::sigGetHttpResult,
-                             [done](const ActGetProjectDetailRsp& rsp) { done(projectDetailOf(rsp)); });
-            act->setAutoDelete(true);
-            act->startWithId(projectId);
-            return act;
-        };
 }
 
 void fillMainWindowRequests() {
@@ -187,7 +159,6 @@ void fillFromPersonal() {
 }
 
 void fillFromPosts() {
-    fillPageMakers();
     fillMainWindowRequests();
     fillContactsRequests();
 }

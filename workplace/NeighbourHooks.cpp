@@ -27,8 +27,6 @@
 #include "im/sync/SyncHooks.h"
 #include "login/ActUserGetAllMgr.h"
 #include "login/UserRecords.h"
-#include "mail/actions/MailDataHooks.h"
-#include "mail/client/MailClientHooks.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
@@ -36,10 +34,7 @@
 #include "mainwindow/StoreResetNotice.h"
 #include "pages/AlonePageManager.h"
 #include "pages/OperatePanelWidget.h"
-#include "pages/PagesFactory.h"
-#include "pages/PagesHooksInstall.h"
 #include "pages/PagesPrompts.h"
-#include "pages/PanelHooksInstall.h"
 #include "posts/PostsHooks.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/SyncStartup.h"
@@ -51,9 +46,10 @@
 #include "web/AppWorkForm.h"
 #include "web/WebAppModule.h"
 #include "web/WebHooks.h"
-#include "web/WebServicesInstall.h"
 #include "web/WebSetup.h"
+#include "workplace/MailPagesFills.h"
 #include "workplace/NeighbourFills.h"
+#include "workplace/WebServiceFills.h"
 #include "workplace/WorkplaceChatPageOps.h"
 
 #include <QObject>
@@ -237,11 +233,11 @@ void installNeighbourHooks() {
     installContactsHooks();
     installGroupActionHooks();
     installWebHooks();
-    installWebServiceHooks();
-    installPanelHooks();
+    fillFromWebServices();
+    fillFromPanel();
     DBChatRecord::installHubLookup();
     Downloader::instance()->installIconHooks();
-    installPagesHooks();
+    fillFromPages();
     // After the pages: the contacts' "历史记录" opens the history window of im/history.
     installHistoryHooks();
     installForwardAndDeleteHooks();
@@ -253,8 +249,8 @@ void installNeighbourHooks() {
         ContactsHubHooks::instance().showOnlineNotice = showOnlineNotice;
     installPushHooks();
     installStoreResetNotice();
-    installMailDataHooks();
-    installMailClientHooks();
+    fillFromMailData();
+    fillFromMailClient();
     installTaskPagesHooks([] {
         const MainWindow* w = MainWindow::instance();
         return w && w->isQuitting();
@@ -325,7 +321,6 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
         {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},
-        {QStringLiteral("PagesFactory"), PagesFactory::instance().emptyHooks()},
         {QStringLiteral("PagesPrompts"), PagesPrompts::instance().emptyHooks()},
         {QStringLiteral("PostsHooks"), PostsHooks::instance().emptyHooks()},
         {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},

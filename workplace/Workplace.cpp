@@ -23,6 +23,7 @@
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/WorkplaceConversationOps.h"
 #include "workplace/WorkplaceHistoryOps.h"
+#include "workplace/WorkplacePageServices.h"
 #include "workplace/WorkplacePanelOps.h"
 #include "workplace/WorkplaceSignIn.h"
 #include "zul/ZulMsgManager.h"
@@ -85,7 +86,8 @@ void Workplace::build() {
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();
     if (EventHandlingManager* events = m_signIn->eventManager())
         events->setOps(m_conversationOps.get());
-    m_alonePages = std::make_unique<AlonePageManager>();
+    m_pageServices = std::make_unique<WorkplacePageServices>();
+    m_alonePages = std::make_unique<AlonePageManager>(m_pageServices.get());
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
     HistoryWindowHost::instance().setOps(m_historyOps.get());
     registerStandaloneWindowMakers(m_alonePages->windows(), m_historyOps.get());

@@ -25,6 +25,7 @@ class MsgChatManager;
 class OperatePanelWidget;
 class WorkplaceConversationOps;
 class WorkplaceHistoryOps;
+class WorkplacePageServices;
 class WorkplacePanelOps;
 class WorkplaceSignIn;
 class pushMsgManager;
@@ -52,6 +53,8 @@ private:
     std::unique_ptr<LoginWebPages> m_ownLoginPages;
     std::unique_ptr<WorkplaceSignIn> m_ownSignIn;
     WorkplaceSignIn* m_signIn = nullptr;
+    // Given to the standalone windows' manager; it outlives it.
+    std::unique_ptr<WorkplacePageServices> m_pageServices;
     // Given to the history windows, which may outlive the managers; it outlives them too.
     std::unique_ptr<WorkplaceHistoryOps> m_historyOps;
     // Given to the sign-in's event manager, which is destroyed after the managers.

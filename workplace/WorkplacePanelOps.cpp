@@ -1,6 +1,6 @@
 #include "workplace/WorkplacePanelOps.h"
 
-#include "mail/client/MailClientHooks.h"
+#include "mail/client/MailBoxCommands.h"
 #include "task/pages/TaskMorePersonList.h"
 
 void WorkplacePanelOps::mailCommand(int command) { runMailBoxCommand(command); }

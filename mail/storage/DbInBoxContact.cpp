@@ -134,6 +134,13 @@ bool DbInBoxContact::getContactById(InBoxContactInfo& contact, const QString& uu
     return true;
 }
 
+QString DbInBoxContact::signedInNickName(const QString& address) {
+    if (DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
+        return QString();
+    DbInBoxContact* store = DBManager::instance()->inboxContactDb();
+    return store ? store->getContactByAddress(address).nickName : QString();
+}
+
 InBoxContactInfo DbInBoxContact::getContactByAddress(const QString& address) {
     InBoxContactInfo found;
     QReadLocker locker(&m_lock);

@@ -42,6 +42,10 @@ public:
     // The live contact of this exact address with the highest version, when that is not 0:
     // uuid, address, name and pinyin filled (not the tel); an empty uuid when there is none.
     InBoxContactInfo getContactByAddress(const QString& address);
+    // The name of the live contact of this address in the signed-in user's store; empty when
+    // there is none, and before sign-in: with no user folder yet a lookup must not make the
+    // process's store, or it would keep an empty path for the whole run.
+    static QString signedInNickName(const QString& address);
     // Appends the live contacts, by the pinyin of their names.
     bool getAllContacts(QList<InBoxContactInfo>& contacts);
 

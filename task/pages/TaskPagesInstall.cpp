@@ -4,9 +4,7 @@
 #include <QPointer>
 
 #include "mainwindow/MainWindowHooks.h"
-#include "pages/PagesFactory.h"
 #include "task/dialogs/CycleRule.h"
-#include "task/pages/TaskAttachmentOperation.h"
 #include "task/pages/TaskDetailJson.h"
 #include "task/pages/TaskDetailSubPage.h"
 #include "task/pages/TaskMakeDetailInfoJson.h"
@@ -121,12 +119,6 @@ void installTaskPagesHooks(std::function<bool()> isQuitting) {
     h.openTaskDetail = &openDetailWindow;
     h.closeTaskDetail = &closeDetailWindow;
 
-    PagesFactory& f = PagesFactory::instance();
-    f.openTaskResource = [](const QString& url) {
-        auto* op = new TaskAttachmentOperation(nullptr);
-        QObject::connect(op, &TaskAttachmentOperation::sigTaskAttOperEnd, op, &QObject::deleteLater);
-        op->openResource(url);
-    };
     setCronDescriber(&describeCronExpression);
     TaskSearchRelay* relay = TaskSearchRelay::instance();
     QObject::connect(relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay, &openFullSearch,

@@ -1,6 +1,6 @@
 #pragma once
-// Puts the task pages into the hooks of the main window, the standalone windows' manager and the
-// operate panel. `isQuitting` tells the detail tab window that the program is quitting.
+// Puts the task pages into the hooks of the main window and the operate panel. `isQuitting` tells
+// the detail tab window that the program is quitting.
 
 #include <functional>
 

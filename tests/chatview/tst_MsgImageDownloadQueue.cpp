@@ -12,7 +12,7 @@
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/chatview/MsgShotImgDownload.h"
 #include "tests/support/http/HttpTestServer.h"
-#include "web/WebServicesInstall.h"
+#include "workplace/WebServiceFills.h"
 
 #include <functional>
 
@@ -197,7 +197,7 @@ private slots:
         const QString user = QStringLiteral("imgqueue%1").arg(QCoreApplication::applicationPid());
         setApiUserId(user);
         ChatViewHooks::instance() = ChatViewHooks();
-        installWebServiceHooks();
+        fillFromWebServices();
         ChatViewHooks::instance().pictureStallMs = 200;
         HttpTestReply silent{200, QByteArray(), {}};
         silent.stallAfter = 0;

@@ -29,16 +29,16 @@
 #include "mail/client/EmailWebview.h"
 #include "mail/client/MailBodyCuts.h"
 #include "mail/client/MailBodyShelf.h"
-#include "mail/client/MailClientHooks.h"
+#include "mail/client/MailBoxCommands.h"
 #include "mail/client/MailPageNetworkAccess.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
-#include "pages/PagesFactory.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/app/HostileHtml.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "tests/support/ResidentMemory.h"
 #include "ui/frame/NewTaskWindow.h"
+#include "workplace/MailPagesFills.h"
 
 namespace {
 
@@ -661,7 +661,6 @@ private slots:
         InboxMailInfo gone = received("d1", 5);
         gone.deleteState = 2;
         storeMails({received("r1", 1), received("r2", 2), sent, bin, gone});
-        installMailClientHooks();
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
         BoxAnswerer boxes(QStringLiteral("确定"));
         runMailBoxCommand(command);
@@ -711,7 +710,6 @@ private slots:
         InboxMailInfo g2 = received("g2", 2);
         g2.deleteState = 2;
         storeMails({g1, g2});
-        installMailClientHooks();
         BoxAnswerer boxes(accepted ? QStringLiteral("确定") : QStringLiteral("取消"));
         runMailBoxCommand(command);
         QCOMPARE(boxes.count(), 1);
@@ -974,7 +972,6 @@ private slots:
         }
         storeMails(bin);
         bin.clear();
-        installMailClientHooks();
         if (!resetResidentPeak())
             QSKIP("the peak of resident memory cannot be reset here");
         const qint64 before = residentKb("VmRSS:");
@@ -986,7 +983,6 @@ private slots:
     }
 
     void emptyingAnEmptyBoxAsksNothing() {
-        installMailClientHooks();
         runMailBoxCommand(5);
         runMailBoxCommand(6);
         QTest::qWait(200);
@@ -1000,7 +996,6 @@ private slots:
         m_world.server.script(kMailApi + "v2/inbox/mail/change_status.json",
                               HttpTestReply::json("{\"result\":4,\"msg\":\"稍后再试\"}"));
         BoxAnswerer boxes;
-        installMailClientHooks();
         runMailBoxCommand(5);
         QTRY_VERIFY_WITH_TIMEOUT(!boxes.seen().isEmpty(), 5000);
         QVERIFY(boxes.seen().first().contains(QStringLiteral("清空垃圾箱")));
@@ -1542,7 +1537,7 @@ private slots:
     }
 
     void neighboursGetTheMailClient() {
-        installMailClientHooks();
+        fillFromMailClient();
         MainWindowHooks& main = MainWindowHooks::instance();
         QVERIFY(main.makeMailPage && main.initMailPage && main.startMailLogin && main.syncInBox);
         QVERIFY(SyncHooks::instance().openMailDetail);

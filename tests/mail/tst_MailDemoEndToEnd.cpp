@@ -21,7 +21,6 @@
 #include "mail/actions/ActInBoxRecover.h"
 #include "mail/actions/ActInboxGetDetailById.h"
 #include "mail/actions/ActInboxSetmailReaded.h"
-#include "mail/actions/MailDataHooks.h"
 #include "sync/SyncInBoxManager.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/mail/MailTestEnv.h"
@@ -101,7 +100,6 @@ private slots:
         // The service's own settings: its mail domain names colleagues.
         InstallSettings::setFilePath(m_service.settingsPath());
         initApiUrls();
-        installMailDataHooks();
         m_api = m_service.findChild<DemoMailApi*>();
         QVERIFY(m_api);
     }

@@ -12,8 +12,7 @@
 #include "app/Pinyin.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "im/sync/SyncHooks.h"
-#include "mail/actions/MailDataHooks.h"
+#include "mail/storage/DbInBoxContact.h"
 #include "sync/SyncInBoxManager.h"
 #include "task/selectors/MailContactReads.h"
 #include "tests/login/LoginTestEnv.h"
@@ -59,15 +58,11 @@ private slots:
         registerHubMetaTypes();
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
-        SyncHooks::instance() = SyncHooks();
-        installMailDataHooks();
     }
-
-    void hooksAreFilled() { QVERIFY(SyncHooks::instance().mailContactNickName); }
 
     void beforeSignInNoStoreIsMade() {
         clearSession();
-        QVERIFY(SyncHooks::instance().mailContactNickName("x@ext.com").isEmpty());
+        QVERIFY(DbInBoxContact::signedInNickName("x@ext.com").isEmpty());
         QVERIFY(mailContactsOfStore().isEmpty());
         InBoxContactInfo contact;
         QVERIFY(!mailContactOfStore("e1", contact));
@@ -147,8 +142,8 @@ private slots:
         DbInBoxContact store(m_dir.filePath("contacts.db"), "pw");
         ScopedMailStore<DbInBoxContact> scope(&store);
         QVERIFY(store.syncContacts({externalContact("e1", QStringLiteral("老王"), "wang@ext.com", 2)}));
-        QCOMPARE(SyncHooks::instance().mailContactNickName("wang@ext.com"), QStringLiteral("老王"));
-        QVERIFY(SyncHooks::instance().mailContactNickName("li@ext.com").isEmpty());
+        QCOMPARE(DbInBoxContact::signedInNickName("wang@ext.com"), QStringLiteral("老王"));
+        QVERIFY(DbInBoxContact::signedInNickName("li@ext.com").isEmpty());
 
         QVERIFY(store.syncContacts({externalContact("e2", QStringLiteral("Anna"), "anna@ext.com", 3),
                                     externalContact("e3", QStringLiteral("删"), "del@ext.com", 4, 1)}));

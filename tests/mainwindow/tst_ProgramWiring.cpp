@@ -62,7 +62,10 @@
 #include "ui/frame/WebViewDialog.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "web/AppComWin.h"
+#include "web/AppDetailTabWin.h"
+#include "web/AppDetailWebview.h"
 #include "web/SourceImageOpener.h"
+#include "web/WebAppModule.h"
 #include "web/WorkWebView.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
@@ -70,6 +73,7 @@
 #include "zul/ZulMsgManager.h"
 
 #include <QSplitter>
+#include <QTabWidget>
 
 #include <memory>
 
@@ -137,6 +141,9 @@ private slots:
     void titleStripShowsTheProgramsSearchAndHead();
     void serviceTermsShowInTheGuardedWorkView();
     void mainMenuOpensTheTemplateEditorOnce();
+    void detailLinkOpensItsApplicationsTab_data();
+    void detailLinkOpensItsApplicationsTab();
+    // Signs in: the walks after it see a signed-in user.
     void syncedUnreadMessagesShowInTheRecentList();
     void quitHandsTheManagersBackToTheRoot();
 
@@ -508,6 +515,34 @@ void tst_ProgramWiring::mainMenuOpensTheTemplateEditorOnce() {
     entry->trigger();
     QCOMPARE(editors().size(), 1);
     editors().first()->close();
+}
+
+// A work page's link to a report, a cultural wall post or an assessment opens that item's tab in
+// its application's detail window: the link runs from the signal hub through the work area to
+// the web module.
+void tst_ProgramWiring::detailLinkOpensItsApplicationsTab_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("report") << "report_detail" << 2;
+    QTest::newRow("cultural wall") << "culturalwall_detail" << 0;
+    QTest::newRow("assessment") << "kpi_detail" << 7;
+}
+
+void tst_ProgramWiring::detailLinkOpensItsApplicationsTab() {
+    QFETCH(QString, view);
+    QFETCH(int, kind);
+    WebAppModule* module = WebAppModule::instance();
+    QVERIFY(!module->detailTabWindow(kind));
+    emit Qv_PublicSignal::instance()->link_to(QStringLiteral("第一项"), QStringLiteral("d-1"), view);
+    QPointer<AppDetailTabWin> window = module->detailTabWindow(kind);
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->pages().size(), 1);
+    QCOMPARE(window->pages().first()->detailKey(), QStringLiteral("d-1"));
+    QCOMPARE(window->tabs()->tabText(0), QStringLiteral("第一项"));
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
 }
 
 // The user signed in, a colleague writes three messages: the message sync brings them, and the

@@ -13,9 +13,9 @@
 #include "app/AttachItemInfo.h"
 #include "app/CommonTypes.h"
 #include "pages/AlonePageManager.h"
-#include "pages/PagesFactory.h"
 #include "pages/PagesPrompts.h"
 #include "pages/UrlOpener.h"
+#include "tests/support/FakePageServices.h"
 #include "ui/frame/ChatHistoryWindow.h"
 #include "ui/frame/GroupReadListWindow.h"
 #include "ui/frame/NewTaskWindow.h"
@@ -137,12 +137,12 @@ private:
     QString m_key;
 };
 
-// Sets an empty factory, prompts that record and an opener that records; install() gives a
-// manager's registry stub makers for every window kind. Restores the defaults when it goes.
+// Services for a manager to be given, prompts that record and an opener that records; install()
+// gives a manager's registry stub makers for every window kind. Restores the defaults when it
+// goes.
 class StubFactoryScope {
 public:
     StubFactoryScope() {
-        PagesFactory::instance() = PagesFactory();
         PagesPrompts::instance().notice = [this](const QString& title, const QString& text,
                                                  const QString& button) {
             notices << title + QLatin1Char('|') + text + QLatin1Char('|') + button;
@@ -151,7 +151,7 @@ public:
             opened << url;
             return true;
         };
-        PagesFactory::instance().openTaskResource = [this](const QString& url) { resources << url; };
+        services.taskResource = [this](const QString& url) { resources << url; };
     }
     static void install(AlonePageManager& manager) {
         using K = StandaloneWindowKind;
@@ -193,7 +193,6 @@ public:
         r.setMaker(K::TaskTargets, byNumber("target"));
     }
     ~StubFactoryScope() {
-        PagesFactory::instance() = PagesFactory();
         PagesPrompts::instance().restoreDefaults();
         UrlOpener::instance().restoreDefaults();
         for (const auto& w : StubPageWindow::made())
@@ -201,6 +200,7 @@ public:
         StubPageWindow::made().clear();
         StubPageWindow::created().clear();
     }
+    FakePageServices services;
     QStringList notices;
     QList<QUrl> opened;
     QStringList resources;

@@ -63,7 +63,7 @@ private slots:
     void saveAsAsksThenHandsOverTheDownload() {
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir dir;
@@ -98,7 +98,7 @@ private slots:
     void saveAsOverAnUndeletableTargetSaysSoAndStops() {
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir dir;
@@ -138,7 +138,7 @@ private slots:
         QFETCH(int, questions);
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir dir;
@@ -179,7 +179,7 @@ private slots:
     void folderSaveKeepsHostileNamesInside() {
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir dir;
@@ -200,7 +200,7 @@ private slots:
     void openChoosesLocalCachedOrDownload() {
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
 
@@ -235,7 +235,7 @@ private slots:
     void openNeverLeavesTheUsersFolders() {
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir outside;
@@ -277,7 +277,7 @@ private slots:
         QFETCH(bool, opensFile);
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         const QString id = QStringLiteral("t-") + QString::number(qHash(name));
         // Every way a file reaches the opener: a cached copy, a finished download, a local path.
@@ -296,7 +296,7 @@ private slots:
     void finishedDownloadsCopyWithoutOverwriting() {
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         QTemporaryDir dir;
         // Saved: the download manager stored it elsewhere than asked.

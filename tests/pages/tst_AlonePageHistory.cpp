@@ -46,7 +46,7 @@ private slots:
 
     void historyShowsTheLastRequestOnceLoaded() {
         StubFactoryScope stubs;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         manager.showMessageManager(QStringLiteral("A"), 10001);
         StubPageWindow* w = StubPageWindow::last(QStringLiteral("history"));
@@ -99,20 +99,19 @@ private slots:
         QStringList sent;
         std::function<void(const PagesChatDeleteResult&)> answer;
         QPointer<QObject> request;
-        PagesFactory::instance().deleteChatOnServer =
-            [&](const QString& user, const QString& id, int type,
-                std::function<void(const PagesChatDeleteResult&)> done) {
-                sent << QStringLiteral("%1,%2,%3").arg(user, id).arg(type);
-                answer = done;
-                request = new QObject;
-                return request.data();
-            };
+        stubs.services.serverDeletion = [&](const QString& user, const QString& id, int type,
+                                            std::function<void(const PagesChatDeleteResult&)> done) {
+            sent << QStringLiteral("%1,%2,%3").arg(user, id).arg(type);
+            answer = done;
+            request = new QObject;
+            return request.data();
+        };
         QStringList local;
-        PagesFactory::instance().deleteLocalChatRecords = [&](int sessionType, const QString& id) {
+        stubs.services.localDeletion = [&](int sessionType, const QString& id) {
             local << QStringLiteral("%1,%2").arg(sessionType).arg(id);
             return localOk;
         };
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         manager.showMessageManager(QStringLiteral("g1"), 20002);
         StubPageWindow* history = StubPageWindow::last(QStringLiteral("history"));
@@ -159,12 +158,12 @@ private slots:
         int sent = 0;
         PagesPrompts::instance().confirm = [](const QString&, const QString&, const QString&,
                                               const QString&) { return false; };
-        PagesFactory::instance().deleteChatOnServer = [&](const QString&, const QString&, int,
-                                                          std::function<void(const PagesChatDeleteResult&)>) {
+        stubs.services.serverDeletion = [&](const QString&, const QString&, int,
+                                            std::function<void(const PagesChatDeleteResult&)>) {
             ++sent;
             return static_cast<QObject*>(nullptr);
         };
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         manager.deleteAllChatRecords(QStringLiteral("u2"), 10001);
         QCOMPARE(sent, 0);

@@ -52,7 +52,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, end);
         StubFactoryScope stubs;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         const Op op = opFor(kind);
         op(manager);
@@ -77,7 +77,7 @@ private slots:
 
     void kindWithoutMakerIsANoOp() {
         StubFactoryScope stubs;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         manager.windows().setMaker(StandaloneWindowKind::Advice, nullptr);
         manager.showAdviceWin();
@@ -86,7 +86,7 @@ private slots:
 
     void minimisedFeedbackIsRestoredNotRemade() {
         StubFactoryScope stubs;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         manager.showAdviceWin();
         StubPageWindow* w = StubPageWindow::last(QStringLiteral("advice"));
@@ -100,7 +100,7 @@ private slots:
 
     void profilePageOpensOnTheAskedPage() {
         StubFactoryScope stubs;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         manager.showProinfoPageSetOption(2);
         manager.showProinfoPageSetOption(3);
@@ -112,7 +112,7 @@ private slots:
 
     void oneCardPerUser() {
         StubFactoryScope stubs;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         manager.showOtherPersonInfo(QStringLiteral("u1"));
         manager.showOtherPersonInfo(QStringLiteral("u2"));
@@ -130,7 +130,7 @@ private slots:
 
     void editorsAreListedUntilTheyEnd() {
         StubFactoryScope stubs;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         QSignalSpy refresh(&manager, &AlonePageManager::sigrefreshPostPage);
         manager.showCreatePost(1);
@@ -154,7 +154,7 @@ private slots:
 
     void readStateListIsReusedAndQueriedEachTime() {
         StubFactoryScope stubs;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         manager.showGroupMsgUnreadList(QStringLiteral("m1"), QStringLiteral("g1"), 20001);
         manager.showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
@@ -166,7 +166,7 @@ private slots:
 
     void aboutBoxIsRemadeAfterItCloses() {
         StubFactoryScope stubs;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         manager.showAboutWin();
         manager.showAboutWin();
@@ -188,7 +188,7 @@ private slots:
     void destructionReleasesEverythingHeld() {
         StubFactoryScope stubs;
         {
-            AlonePageManager manager;
+            AlonePageManager manager(&stubs.services);
             StubFactoryScope::install(manager);
             QCOMPARE(AlonePageManager::instance(), &manager);
             manager.showAdviceWin();

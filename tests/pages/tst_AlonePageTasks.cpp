@@ -68,7 +68,7 @@ private slots:
         QFETCH(QString, op);
         QFETCH(QString, held);
         StubFactoryScope stubs;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         request(manager, op, QStringLiteral("t1"));
         StubPageWindow* first = StubPageWindow::last(op);
@@ -112,7 +112,7 @@ private slots:
         QFETCH(QString, variant);
         QFETCH(QStringList, calls);
         StubFactoryScope stubs;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         if (variant == QLatin1String("plain"))
             manager.showCreateNewTask(2);
@@ -133,7 +133,7 @@ private slots:
 
     void closingOneNewTaskWindowKeepsTheOther() {
         StubFactoryScope stubs;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         manager.showCreateNewTask(0);
         manager.showCreateNewTask(1);
@@ -165,8 +165,8 @@ private slots:
         QFETCH(QString, notice);
         StubFactoryScope stubs;
         PendingReads reads;
-        PagesFactory::instance().fetchGroupMembers = [&](const QString& id,
-                                                         std::function<void(const PagesGroupMembers&)> done) {
+        stubs.services.groupMembers = [&](const QString& id,
+                                          std::function<void(const PagesGroupMembers&)> done) {
             ++reads.started;
             reads.members = done;
             auto* o = new QObject;
@@ -174,7 +174,7 @@ private slots:
             reads.objects << o;
             return o;
         };
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         manager.createTaskForGroup(QStringLiteral("g1"));
         manager.createTaskForGroup(QStringLiteral("g1"));
@@ -199,8 +199,8 @@ private slots:
     void answerBeforeReturnLeavesNothingPending() {
         StubFactoryScope stubs;
         QPointer<QObject> request;
-        PagesFactory::instance().fetchGroupMembers = [&](const QString& id,
-                                                         std::function<void(const PagesGroupMembers&)> done) {
+        stubs.services.groupMembers = [&](const QString& id,
+                                          std::function<void(const PagesGroupMembers&)> done) {
             PagesGroupMembers r;
             r.ok = true;
             r.groupId = id;
@@ -209,7 +209,7 @@ private slots:
             request = new QObject;
             return request.data();
         };
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         manager.createTaskForGroup(QStringLiteral("g"));
         flushTaskDeletes();
@@ -243,21 +243,20 @@ private slots:
         QFETCH(QStringList, members);
         StubFactoryScope stubs;
         PendingReads reads;
-        PagesFactory::instance().fetchTaskPeople = [&](const QString&,
-                                                       std::function<void(const PagesTaskPeople&)> done) {
+        stubs.services.taskPeople = [&](const QString&, std::function<void(const PagesTaskPeople&)> done) {
             ++reads.started;
             reads.people = done;
             return new QObject;
         };
         GroupDetailInfo madeGroup;
         QList<GroupMemberInfo> madeMembers;
-        PagesFactory::instance().groupManager = [&](const GroupDetailInfo& g,
-                                                    const QList<GroupMemberInfo>& m) -> StandaloneWindow* {
+        stubs.services.groupWindow = [&](const GroupDetailInfo& g,
+                                         const QList<GroupMemberInfo>& m) -> StandaloneWindow* {
             madeGroup = g;
             madeMembers = m;
             return new StubPageWindow(QStringLiteral("group"));
         };
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         manager.createTaskDiscussGroup(QStringLiteral("t"));
         manager.createTaskDiscussGroup(QStringLiteral("t"));
@@ -297,7 +296,7 @@ private slots:
 
     void unkeptTaskWindowsEndByThemselves() {
         StubFactoryScope stubs;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         manager.showCloneTask(QStringLiteral("t"), 1);
         manager.showCloneTask(QStringLiteral("t"), 1);

@@ -360,11 +360,12 @@ private slots:
         QFETCH(int, otherRefresh);
         StubFactoryScope stubs;
         QStringList started;
-        PagesFactory::instance().startTaskSync = [&](bool c, bool u) {
+        stubs.services.taskSync = [&](bool c, bool u) {
             started << QStringLiteral("%1,%2").arg(c ? "true" : "false", u ? "true" : "false");
         };
         setViewedUserId(viewed);
         Qv_PublicSignal hub;
+        AlonePageManager manager(&stubs.services);
         WorkHtmlJS bridge;
         QSignalSpy finished(&bridge, &WorkHtmlJS::sigHttpAgentFinished);
         QSignalSpy other(&hub, &Qv_PublicSignal::sigRefreshTaskListForOther);

@@ -25,7 +25,7 @@ QString req(const char* api, const char* params) {
 }
 
 // The makers of the task and post windows, recording what they were asked for.
-void recordMakers(AlonePageManager& manager, QStringList& made) {
+void recordMakers(AlonePageManager& manager, FakePageServices& services, QStringList& made) {
     using K = StandaloneWindowKind;
     using Request = const StandaloneWindowRequest&;
     StandaloneWindowRegistry& r = manager.windows();
@@ -53,8 +53,7 @@ void recordMakers(AlonePageManager& manager, QStringList& made) {
         made << QStringLiteral("transfer(%1,%2)").arg(q.key.id(), q.secondId);
         return new StubPageWindow(QStringLiteral("transfer"), q.key.id());
     });
-    PagesFactory::instance().fetchTaskPeople = [&made](const QString& id,
-                                                       std::function<void(const PagesTaskPeople&)>) {
+    services.taskPeople = [&made](const QString& id, std::function<void(const PagesTaskPeople&)>) {
         made << QStringLiteral("readTask(%1)").arg(id);
         return static_cast<QObject*>(nullptr);
     };
@@ -115,8 +114,8 @@ private slots:
         QFETCH(QStringList, made);
         StubFactoryScope stubs;
         QStringList got;
-        AlonePageManager manager;
-        recordMakers(manager, got);
+        AlonePageManager manager(&stubs.services);
+        recordMakers(manager, stubs.services, got);
         WorkHtmlJS bridge;
         bridge.notify(text);
         QCOMPARE(got, made);
@@ -156,7 +155,7 @@ private slots:
         QFETCH(QString, operation);
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir dir;
@@ -205,7 +204,7 @@ private slots:
         QFETCH(bool, opened);
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
-        AlonePageManager manager;
+        AlonePageManager manager(&stubs.services);
         StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir dir;
@@ -229,6 +228,7 @@ private slots:
 
     void sourceImageOpensThroughAnAttachmentOperation() {
         StubFactoryScope stubs;
+        AlonePageManager manager(&stubs.services);
         WorkHtmlJS bridge;
         bridge.notify(req("view_source_image", "{\"url\":\"http://h/i.png\"}"));
         QCOMPARE(stubs.resources, QStringList{QStringLiteral("http://h/i.png")});
@@ -302,23 +302,24 @@ private slots:
         QFETCH(QString, notice);
         StubFactoryScope stubs;
         QString asked;
-        PagesFactory::instance().fetchProjectDetail =
-            [&](const QString& id, std::function<void(const PagesProjectDetail&)> done) {
-                asked = id;
-                PagesProjectDetail d;
-                d.ok = ok;
-                d.msg = QStringLiteral("项目不存在");
-                d.uuid = id;
-                d.name = QStringLiteral("项目");
-                d.creatorId = creator;
-                d.partnerIds = partners;
-                done(d);
-                return static_cast<QObject*>(nullptr);
-            };
+        stubs.services.projectDetail = [&](const QString& id,
+                                           std::function<void(const PagesProjectDetail&)> done) {
+            asked = id;
+            PagesProjectDetail d;
+            d.ok = ok;
+            d.msg = QStringLiteral("项目不存在");
+            d.uuid = id;
+            d.name = QStringLiteral("项目");
+            d.creatorId = creator;
+            d.partnerIds = partners;
+            done(d);
+            return static_cast<QObject*>(nullptr);
+        };
         QString got;
-        PagesFactory::instance().openProjectDetail = [&](const QString& id, const QString& name) {
+        stubs.services.projectOpened = [&](const QString& id, const QString& name) {
             got = id + QLatin1Char('/') + name;
         };
+        AlonePageManager manager(&stubs.services);
         WorkHtmlJS bridge;
         bridge.notify(req("view_project_detail", "{\"id\":\"p1\"}"));
         QCOMPARE(asked, QStringLiteral("p1"));

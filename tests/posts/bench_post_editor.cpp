@@ -30,7 +30,6 @@
 #include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
-#include "pages/PagesFactory.h"
 #include "posts/CreateColleagueCircle.h"
 #include "posts/CreateNewPost.h"
 #include "posts/PostEditorSupport.h"

@@ -29,7 +29,6 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "org/DBOrg.h"
-#include "pages/PagesFactory.h"
 #include "pages/PagesPrompts.h"
 #include "pages/WorkHtmlJS.h"
 #include "posts/CreateColleagueCircle.h"
@@ -39,6 +38,7 @@
 #include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
+#include "web/AppComWin.h"
 #include "web/AppWebview.h"
 #include "web/AppWorkForm.h"
 #include "web/EWebAppType.h"
@@ -163,24 +163,27 @@ private slots:
     }
 
     void projectsOpenOnlyForTheirPeople() {
-        QStringList opened;
         QStringList notices;
-        PagesFactory& f = PagesFactory::instance();
-        const auto keepOpen = f.openProjectDetail;
         const auto keepNotice = PagesPrompts::instance().notice;
-        f.openProjectDetail = [&opened](const QString& id, const QString& name) {
-            opened << id + QLatin1Char(' ') + name;
-        };
         PagesPrompts::instance().notice = [&notices](const QString&, const QString& text, const QString&) {
             notices << text;
         };
+        const auto shownWindows = [](const QString& title) {
+            QList<AppComWin*> found;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* win = qobject_cast<AppComWin*>(w))
+                    if (win->isVisible() && (title.isEmpty() || win->windowTitle() == title))
+                        found << win;
+            return found;
+        };
+        const int before = shownWindows(QString()).size();
         WorkHtmlJS js;
         js.notify(QStringLiteral(R"({"apiName":"view_project_detail","type":"page","params":{"id":"P1"}})"));
-        QTRY_COMPARE(opened, QStringList{QStringLiteral("P1 官网改版")});
+        QTRY_COMPARE(shownWindows(QStringLiteral("官网改版")).size(), 1);
         js.notify(QStringLiteral(R"({"apiName":"view_project_detail","type":"page","params":{"id":"P2"}})"));
         QTRY_COMPARE(notices, QStringList{QStringLiteral("您没有权限查看此项目")});
-        QCOMPARE(opened.size(), 1);
-        f.openProjectDetail = keepOpen;
+        QCOMPARE(shownWindows(QString()).size(), before + 1);
+        shownWindows(QStringLiteral("官网改版")).first()->close();
         PagesPrompts::instance().notice = keepNotice;
     }
 

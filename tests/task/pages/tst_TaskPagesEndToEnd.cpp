@@ -17,7 +17,6 @@
 #include "diagram/TreeItem.h"
 #include "login/ActUserGetAllMgr.h"
 #include "pages/AlonePageManager.h"
-#include "pages/PagesFactory.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/dialogs/CreateNewTaskEx.h"
@@ -38,6 +37,7 @@
 #include "task/pages/diagram/QuorWidget.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakePageServices.h"
 #include "tests/support/LookCheck.h"
 #include "tests/support/localservice/DemoTaskApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -61,15 +61,17 @@ QString pageText(QWebView* view) {
         .toString();
 }
 
-// What the main window wires around the task sync: a page's request starts it, and each step
-// that wrote the store tells the task views which tasks changed. Undone, with the manager, when
-// the test ends, before the signal hub goes.
+// What the main window wires around the task sync: a page's request starts it through the
+// standalone windows' manager, and each step that wrote the store tells the task views which
+// tasks changed. Undone, with the managers, when the test ends, before the signal hub goes.
 struct TaskSyncWiring {
     SyncManager sync;
     ScopedInstall<SyncManager> installed{&sync};
+    FakePageServices services;
+    AlonePageManager pages{&services};
 
     TaskSyncWiring() {
-        PagesFactory::instance().startTaskSync = [](bool comments, bool unread) {
+        services.taskSync = [](bool comments, bool unread) {
             SyncManager::instance()->startSync(comments, unread);
         };
         SyncManager::instance()->setSyncFinishCallback([](ESyncType type, QStringList& ids) {
@@ -83,7 +85,6 @@ struct TaskSyncWiring {
             emit hub->sigRefreshTaskListForSync();
         });
     }
-    ~TaskSyncWiring() { PagesFactory::instance().startTaskSync = nullptr; }
 };
 
 bool syncIdle() {
@@ -206,7 +207,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     // no child of its own. Its plan, a PDF, opens from the pane: the page asks for the file,
     // which the service serves.
     {
-        AlonePageManager pages;
+        AlonePageManager& pages = wiring.pages;
         QStringList opened;
         connect(&hub, &Qv_PublicSignal::sigAttachFileOperate, &pages,
                 [&opened](QString, QString url, QString, QString name, qulonglong, int operation,

@@ -18,7 +18,6 @@
 #include "diagram/QuorEditor.h"
 #include "diagram/TreeItem.h"
 #include "pages/AlonePageManager.h"
-#include "pages/PagesFactory.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/dialogs/Calendar.h"
@@ -31,6 +30,7 @@
 #include "task/pages/diagram/QuorTargetWidget.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakePageServices.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 #include "ui/frame/QvMessageBox.h"
@@ -46,9 +46,10 @@ QVariant listEval(QWebView* view, const QString& script) {
 struct QuickSyncWiring {
     SyncManager sync;
     ScopedInstall<SyncManager> installed{&sync};
+    FakePageServices services;
 
     QuickSyncWiring() {
-        PagesFactory::instance().startTaskSync = [](bool comments, bool unread) {
+        services.taskSync = [](bool comments, bool unread) {
             SyncManager::instance()->startSync(comments, unread);
         };
         SyncManager::instance()->setSyncFinishCallback([](ESyncType type, QStringList& ids) {
@@ -60,7 +61,6 @@ struct QuickSyncWiring {
             emit hub->sigRefreshTaskListForSync();
         });
     }
-    ~QuickSyncWiring() { PagesFactory::instance().startTaskSync = nullptr; }
 };
 
 bool quickSyncIdle() {
@@ -149,7 +149,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     setApiCompanyId(getCompanyId());
     setViewedUserId(me);
     QuickSyncWiring wiring;
-    AlonePageManager pages;
+    AlonePageManager pages(&wiring.services);
     registerStandaloneWindowMakers(pages.windows());
     QPointer<QuorTargetWidget> made;
     // Submitted without a parent task: the question about one is answered for good.

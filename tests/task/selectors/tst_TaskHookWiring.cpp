@@ -6,7 +6,6 @@
 #include "im/chatview/ChatMenuHooks.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "pages/PagesFactory.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
@@ -19,7 +18,6 @@ private slots:
     void hooksOfTheTaskFolderAreFilled_data() {
         QTest::addColumn<bool>("filled");
         const ChatMenuHooks& menu = ChatMenuHooks::instance();
-        const PagesFactory& f = PagesFactory::instance();
         const MainWindowHooks& main = MainWindowHooks::instance();
         using K = StandaloneWindowKind;
         StandaloneWindowRegistry makers;
@@ -41,7 +39,6 @@ private slots:
         QTest::newRow("modify under lock") << bool(makers.hasMaker(K::TaskModify));
         QTest::newRow("creation page") << bool(makers.hasMaker(K::TaskTargets));
         QTest::newRow("diagram page") << bool(makers.hasMaker(K::TaskDiagram));
-        QTest::newRow("attachment opening") << bool(f.openTaskResource);
         QTest::newRow("turnover") << bool(makers.hasMaker(K::SeparationManager));
     }
     void hooksOfTheTaskFolderAreFilled() {

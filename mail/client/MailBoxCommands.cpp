@@ -1,15 +1,10 @@
-#include "mail/client/MailClientHooks.h"
+#include "mail/client/MailBoxCommands.h"
 
-#include "im/sync/SyncHooks.h"
-#include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "storage/DBManager.h"
-#include "sync/SyncInBoxManager.h"
 #include "ui/frame/MessageBoxes.h"
-#include "zul/ZulMsgManager.h"
 
 #include <QStringList>
 
@@ -58,32 +53,4 @@ void runMailBoxCommand(int command) {
     default:
         break;
     }
-}
-
-void installMailClientHooks() {
-    MainWindowHooks& main = MainWindowHooks::instance();
-    if (!main.makeMailPage)
-        main.makeMailPage = [](QWidget* parent) -> QWidget* { return new EmailBoxForm(parent); };
-    if (!main.initMailPage)
-        main.initMailPage = [](QWidget* page) {
-            if (auto* box = qobject_cast<EmailBoxForm*>(page))
-                box->initInbox();
-        };
-    if (!main.startMailLogin)
-        main.startMailLogin = [](ZulMsgManager* engine) {
-            if (engine)
-                QObject::connect(engine, &ZulMsgManager::sigLogin, EmailCtrlModel::instance(),
-                                 &EmailCtrlModel::on_userLogin, Qt::UniqueConnection);
-        };
-    if (!main.syncInBox)
-        main.syncInBox = [] {
-            if (SyncInBoxManager* sync = SyncInBoxManager::instance())
-                sync->syncInBox();
-        };
-
-    SyncHooks& push = SyncHooks::instance();
-    if (!push.openMailDetail)
-        push.openMailDetail = [](const QString& mailId, const QString& title) {
-            EmailCtrlModel::instance()->openMailDetail(mailId, title);
-        };
 }

@@ -1,4 +1,4 @@
-#include "web/WebServicesInstall.h"
+#include "workplace/WebServiceFills.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -148,7 +148,7 @@ void openResource(const QString& url) {
 }
 } // namespace
 
-void installWebServiceHooks() {
+void fillFromWebServices() {
     WebHooks& w = WebHooks::instance();
     if (!w.uploadImage)
         w.uploadImage = &uploadImage;
