@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonObject>
 #include <QMap>
 #include <QPointer>
 #include <QSignalSpy>
@@ -18,21 +19,30 @@
 #include "app/FileLogger.h"
 #include "app/HookSlots.h"
 #include "app/InstallSettings.h"
+#include "app/MessageSummary.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/GroupManager.h"
+#include "contacts/Im_UserDataManager.h"
+#include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
+#include "contacts/OrgTreeErrorPromptFrame.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
+#include "login/ActUserGetAllMgr.h"
+#include "login/UserRecords.h"
 #include "mainwindow/MainHead.h"
+#include "mainwindow/MainIM.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWork.h"
+#include "org/DBOrg.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
+#include "pages/OperatePanelWidget.h"
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
 #include "personal/OtherPersonInformation.h"
@@ -52,6 +62,8 @@
 #include "workplace/Workplace.h"
 #include "zul/ZulMsgManager.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
 
@@ -76,6 +88,13 @@ struct ConnectionCount : QObject {
     }
 };
 
+// A colleague in the root's hub, as its organisation load places one.
+void addColleague(const QString& id, const QString& name, const QString& managerId = QString()) {
+    auto* user = new Im_UserItemData(id, name, QString(), QString(), QString(), QString(), 0);
+    user->setManagerId(managerId);
+    Im_UserListManager::instance()->userStore()->addItem(user);
+}
+
 // "Table::member" -> the issue whose subsystem fills it; empty once every subsystem has landed.
 const QMap<QString, QString> kPending = {};
 
@@ -99,9 +118,13 @@ private slots:
     void historyChatButtonOpensTheConversation();
     void historyDeletionAsksThroughTheStandaloneWindows();
     void appIconDownloadReachesTheHubOnce();
+    void chatSummaryNamesTheSenderFromTheRootsHub();
+    void superiorsWalkReadsTheRootsHub();
+    void uncachedHeadIconQueuesInTheProgramsDownloader();
     void titleStripShowsTheProgramsSearchAndHead();
     void serviceTermsShowInTheGuardedWorkView();
     void mainMenuOpensTheTemplateEditorOnce();
+    void failedFirstOrganisationLoadOffersTheReload();
     void quitHandsTheManagersBackToTheRoot();
 
 private:
@@ -286,7 +309,8 @@ void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays() {
     manager->play(QStringLiteral("u-0003"), USER_CHAT_WIDGET, QStringLiteral("m-voice"), url, true);
     QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1 || failures > 0, 5000);
     manager->setFailureNotifier(nullptr);
-    InstallSettings::setFilePath(QString());
+    // Back to the test servers: later walks rebuild the addresses from these settings.
+    InstallSettings::setFilePath(m_dir.filePath(QStringLiteral("install.ini")));
     QCOMPARE(failures, 0);
     QCOMPARE(started.count(), 1);
     QCOMPARE(started.at(0).at(2).toString(), QStringLiteral("m-voice"));
@@ -380,6 +404,47 @@ void tst_ProgramWiring::appIconDownloadReachesTheHubOnce() {
     delete request;
 }
 
+// The chat text helpers below the contacts hub read the sender's name from the hub the root made.
+void tst_ProgramWiring::chatSummaryNamesTheSenderFromTheRootsHub() {
+    QVERIFY(Im_UserListManager::instance());
+    addColleague(QStringLiteral("u-wiring-sender"), QStringLiteral("周敏"));
+    const QString summary = messageSummaryText(GROUP_CHAT_WIDGET, MSG_TEXT, QStringLiteral("u-wiring-sender"),
+                                               QStringLiteral("下午开会"), QStringLiteral("g-1"), false);
+    QCOMPARE(summary, QStringLiteral("周敏:下午开会"));
+}
+
+// The task details' walk up a user's superiors reads the people of the hub the root made.
+void tst_ProgramWiring::superiorsWalkReadsTheRootsHub() {
+    QVERIFY(Im_UserListManager::instance());
+    addColleague(QStringLiteral("u-wiring-staff"), QStringLiteral("吴昊"), QStringLiteral("u-wiring-boss"));
+    addColleague(QStringLiteral("u-wiring-boss"), QStringLiteral("郑洁"));
+    ActUserGetAllMgr walk;
+    QList<ActUserGetAllMgrRsp> answers;
+    connect(&walk, &ActUserGetAllMgr::sigGetHttpResult, this,
+            [&answers](const ActUserGetAllMgrRsp& rsp) { answers << rsp; });
+    walk.start(QStringLiteral("u-wiring-staff"), 0);
+    QCOMPARE(answers.size(), 1);
+    const ActUserGetAllMgrRsp rsp = answers.first();
+    QVERIFY(rsp.isSucced);
+    QCOMPARE(rsp.managers,
+             (QMap<QString, QString>{{QStringLiteral("u-wiring-boss"), QStringLiteral("郑洁")}}));
+}
+
+// A head icon the login readers find uncached is queued in the downloader the program runs.
+void tst_ProgramWiring::uncachedHeadIconQueuesInTheProgramsDownloader() {
+    setApiUserId(QStringLiteral("u-wiring"));
+    setUserId(QStringLiteral("u-wiring"));
+    const QString ico = m_api.baseUrl() + QStringLiteral("/heads/u-wiring-new.png");
+    QVERIFY(!UserRecords::iconCachePath(ico).isEmpty());
+    QFile::remove(UserRecords::iconCachePath(ico));
+    const int before = Downloader::instance()->queuedCount();
+    UserInfo user;
+    UserRecords::readLoginUser(
+        QJsonObject{{QStringLiteral("uuid"), QStringLiteral("u-wiring-new")}, {QStringLiteral("ico"), ico}},
+        user);
+    QCOMPARE(Downloader::instance()->queuedCount(), before + 1);
+}
+
 // The main window's title strip, once shown, holds the task search box and the user's head.
 void tst_ProgramWiring::titleStripShowsTheProgramsSearchAndHead() {
     WinStyleTitleBarWidget* strip = m_workplace->mainWindow().titleStrip();
@@ -432,6 +497,41 @@ void tst_ProgramWiring::mainMenuOpensTheTemplateEditorOnce() {
     entry->trigger();
     QCOMPARE(editors().size(), 1);
     editors().first()->close();
+}
+
+// The organisation's first load failing shows the recent-chat panel's error with "刷新" instead of
+// the loading text for ever; "刷新" asks the server again and, answered, the error stays away.
+void tst_ProgramWiring::failedFirstOrganisationLoadOffersTheReload() {
+    setApiUserId(QStringLiteral("u-wiring"));
+    setUserId(QStringLiteral("u-wiring"));
+    initApiUrls();
+    const QString sync = QStringLiteral("/qtask/proxy/comp/list_dept_member/sync.json");
+    m_api.scriptSequence(sync, {HttpTestReply::json("{\"result\":1,\"msg\":\"busy\"}"),
+                                HttpTestReply::json("{\"result\":0,\"msg\":\"ok\",\"continue\":0}")});
+    auto* panel = qobject_cast<OperatePanelWidget*>(m_workplace->mainWindow().operatePanel());
+    QVERIFY(panel);
+    panel->initFunctionTree(); // as the window's start after the sign-in
+    OrgTreeErrorPromptFrame* prompt = panel->mainIM()->promptFrame();
+    QVERIFY(prompt->errorFrame()->isHidden());
+
+    // The server refuses and there is no local copy to fall back on: the store cannot open.
+    {
+        DBOrg unreadable(QStringLiteral("wiring_unreadable"), m_dir.path(), QString());
+        DBOrg* previous = DBOrg::overrideInstance(&unreadable);
+        Im_UserListManager::instance()->loadInitialData();
+        QTRY_VERIFY_WITH_TIMEOUT(!prompt->errorFrame()->isHidden(), 5000);
+        DBOrg::overrideInstance(previous);
+    }
+    QVERIFY(prompt->loadingLabel()->isHidden());
+    QVERIFY(!prompt->isHidden());
+    QCOMPARE(m_api.requestsTo(sync).size(), 1);
+
+    prompt->reloadButton()->click();
+    QVERIFY(!prompt->loadingLabel()->isHidden());
+    QVERIFY(prompt->errorFrame()->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(Im_UserListManager::instance()->isOrgReady(), 5000);
+    QCOMPARE(m_api.requestsTo(sync).size(), 2);
+    QVERIFY(prompt->errorFrame()->isHidden());
 }
 
 // Quitting before anyone signed in: the window stops the engine and its owner deletes every
