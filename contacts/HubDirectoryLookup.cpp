@@ -4,18 +4,24 @@
 #include "contacts/HubLookups.h"
 #include "contacts/Im_DirItem.h"
 #include "contacts/Im_UserListManager.h"
-#include "org/OrgRecords.h"
 #include "org/DBOrg.h"
+#include "org/OrgRecords.h"
 
-bool HubDirectoryLookup::getUser(const QString& id, DirectoryItem* out) { return HubLookups::getUser(id, out); }
+bool HubDirectoryLookup::getUser(const QString& id, DirectoryItem* out) {
+    return HubLookups::getUser(id, out);
+}
 
 bool HubDirectoryLookup::findGroup(const QString& id, DirectoryItem* out) {
     return HubLookups::findGroup(id, out);
 }
 
-bool HubDirectoryLookup::findDept(const QString& id, DirectoryItem* out) { return HubLookups::findDept(id, out); }
+bool HubDirectoryLookup::findDept(const QString& id, DirectoryItem* out) {
+    return HubLookups::findDept(id, out);
+}
 
-bool HubDirectoryLookup::findApp(const QString& id, DirectoryItem* out) { return HubLookups::findApp(id, out); }
+bool HubDirectoryLookup::findApp(const QString& id, DirectoryItem* out) {
+    return HubLookups::findApp(id, out);
+}
 
 QString HubDirectoryLookup::companyRootId() {
     const Im_UserListManager* hub = Im_UserListManager::instance();
