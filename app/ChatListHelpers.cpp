@@ -1,7 +1,7 @@
 #include "app/ChatListHelpers.h"
 
 #include "api/MsgRecords.h"
-#include "app/ContactsHooks.h"
+#include "app/DirectoryLookup.h"
 
 #include <QCryptographicHash>
 #include <QFont>
@@ -19,14 +19,12 @@ bool isGroupManagerInList(const QString& userId, const QList<GroupMemberRole>& m
 }
 
 QString deptMemberCheck(const QString& deptId) {
-    const ContactsHooks& hub = ContactsHooks::instance();
-    if (!ContactsHooks::find(hub.findDeptItem, deptId, nullptr))
+    DirectoryLookup& hub = DirectoryLookup::current();
+    if (!hub.findDept(deptId, nullptr))
         return QString();
     std::set<QByteArray> ids; // byte-wise order, duplicates once
-    if (hub.collectDeptUserIds) {
-        for (const QString& id : hub.collectDeptUserIds(deptId))
-            ids.insert(id.toUtf8());
-    }
+    for (const QString& id : hub.deptUserIds(deptId))
+        ids.insert(id.toUtf8());
     QCryptographicHash md5(QCryptographicHash::Md5);
     md5.addData(deptId.toUtf8());
     for (const QByteArray& id : ids)

@@ -3,7 +3,7 @@
 #include "api/MsgRecords.h"
 #include "app/ChatNotices.h"
 #include "app/ChatTextHelpers.h"
-#include "app/ContactsHooks.h"
+#include "app/DirectoryLookup.h"
 #include "app/ImageTagScanner.h"
 #include "app/MediaCache.h"
 #include "app/Qv_PublicSignal.h"
@@ -23,10 +23,10 @@ const QString kPictureOpen = QStringLiteral(
 QString pictureTag(const QString& src) { return kPictureOpen + src + QLatin1String("\"/>"); }
 
 void resolveSender(const QString& senderId, UserChatWidgetType kind, int msgType, MsgInformation& msg) {
-    ContactsHooks& hub = ContactsHooks::instance();
+    DirectoryLookup& hub = DirectoryLookup::current();
     DirectoryItem item;
     if (kind == APP_CHAT_WIDGET) {
-        if (ContactsHooks::find(hub.findAppItem, senderId, &item)) {
+        if (hub.findApp(senderId, &item)) {
             msg.senderName = item.name;
             msg.headImage = item.headImage;
         } else {
@@ -34,17 +34,17 @@ void resolveSender(const QString& senderId, UserChatWidgetType kind, int msgType
             msg.headImage = QStringLiteral(":/defaultHeadImg/appnotice.png");
         }
     } else if (msgType == MSG_SYS_GROUP_NOTIFY) {
-        if (ContactsHooks::find(hub.findGroupItem, senderId, &item)) {
+        if (hub.findGroup(senderId, &item)) {
             msg.senderName = item.name;
             msg.headImage = item.headImage;
-        } else if (ContactsHooks::find(hub.findDeptItem, senderId, &item)) {
+        } else if (hub.findDept(senderId, &item)) {
             msg.senderName = item.name;
             const QString logo = getCompanyLogo();
             const bool ownCompany =
                 item.id == getCompanyId() && logo != QLatin1String(":/public/DefaultLogo.png");
             msg.headImage = ownCompany ? logo : QStringLiteral(":/defaultHeadImg/DeptGroup.png");
         }
-    } else if (ContactsHooks::find(hub.getUserItem, senderId, &item)) {
+    } else if (hub.getUser(senderId, &item)) {
         msg.senderName = item.name;
         msg.headImage = item.headImage;
     }
@@ -88,8 +88,7 @@ bool convert(const Record& rec, UserChatWidgetType kind, MsgInformation& msg, bo
         appNoticeHtml(rec.body, msg.displayHtml, msg.appNotice);
         return true;
     case MSG_SYS_GROUP_NOTIFY: {
-        const QString root =
-            ContactsHooks::instance().companyRootId ? ContactsHooks::instance().companyRootId() : QString();
+        const QString root = DirectoryLookup::current().companyRootId();
         const bool companyWide = !root.isEmpty() && root == rec.chatObjectId;
         return groupNoticeText(rec.body, msg.displayHtml, msg.groupNotice, msg.font, rec.chatObjectId,
                                companyWide);

@@ -2,9 +2,8 @@
 
 #include "api/MsgRecords.h"
 #include "app/ChatTextHelpers.h"
-#include "app/ContactsHooks.h"
+#include "app/DirectoryLookup.h"
 #include "app/MediaCache.h"
-#include "app/OrgHooks.h"
 #include "app/SafeHtml.h"
 #include "app/SessionValues.h"
 
@@ -45,7 +44,7 @@ bool composeLine(const QString& body, QString& line, GroupNoticeInfo& notice, Ms
         DirectoryItem item;
         if (!notice.operatorId.isEmpty() && notice.operatorId == self)
             op = QStringLiteral("您");
-        else if (ContactsHooks::find(ContactsHooks::instance().getUserItem, notice.operatorId, &item))
+        else if (DirectoryLookup::current().getUser(notice.operatorId, &item))
             op = esc(item.name);
         else
             complete = false;
@@ -55,7 +54,7 @@ bool composeLine(const QString& body, QString& line, GroupNoticeInfo& notice, Ms
         QString name;
         if (!id.isEmpty() && id == self)
             users += QStringLiteral("您、");
-        else if (OrgHooks::instance().personName && OrgHooks::instance().personName(id, &name))
+        else if (DirectoryLookup::current().personName(id, &name))
             users += esc(name) + QStringLiteral("、");
         else
             complete = false;
@@ -82,7 +81,7 @@ bool composeLine(const QString& body, QString& line, GroupNoticeInfo& notice, Ms
         DirectoryItem item;
         if (companyWide)
             dept = esc(getCompanyName());
-        else if (ContactsHooks::find(ContactsHooks::instance().findDeptItem, chatObjId, &item))
+        else if (DirectoryLookup::current().findDept(chatObjId, &item))
             dept = esc(item.name);
         else
             return false;
@@ -92,7 +91,7 @@ bool composeLine(const QString& body, QString& line, GroupNoticeInfo& notice, Ms
         QStringList names;
         for (const QJsonValue v : obj.value(QLatin1String("dst_ids")).toArray()) {
             DirectoryItem item;
-            if (ContactsHooks::find(ContactsHooks::instance().findDeptItem, v.toString(), &item))
+            if (DirectoryLookup::current().findDept(v.toString(), &item))
                 names << esc(item.name);
             else
                 complete = false;

@@ -4,7 +4,7 @@
 #include "app/ChatMessageHtml.h"
 #include "app/ChatNotices.h"
 #include "app/ChatTextHelpers.h"
-#include "app/ContactsHooks.h"
+#include "app/DirectoryLookup.h"
 #include "app/SafeHtml.h"
 
 #include <QJsonDocument>
@@ -14,13 +14,13 @@ QString messageSummaryText(UserChatWidgetType kind, UserChatMsgType type, const 
                            const QString& body, const QString& chatObjId, bool full) {
     if (body.isEmpty())
         return QString();
-    const ContactsHooks& hub = ContactsHooks::instance();
+    DirectoryLookup& hub = DirectoryLookup::current();
     DirectoryItem item;
     QString text;
     if ((kind == GROUP_CHAT_WIDGET || kind == DEPT_CHAT_WIDGET) && type != MSG_SYS_GROUP_NOTIFY) {
-        ContactsHooks::find(hub.getUserItem, senderId, &item);
+        hub.getUser(senderId, &item);
         text = item.name + QLatin1Char(':');
-    } else if (kind == APP_CHAT_WIDGET && ContactsHooks::find(hub.findAppItem, senderId, &item)) {
+    } else if (kind == APP_CHAT_WIDGET && hub.findApp(senderId, &item)) {
         text = item.name + QLatin1Char(':');
     }
 
@@ -48,7 +48,7 @@ QString messageSummaryText(UserChatWidgetType kind, UserChatMsgType type, const 
         const int br = body.indexOf(QLatin1String("<br>"));
         text += decodeHtmlEntities(htmlToPlainSummary(br < 0 ? body : body.left(br)));
     } else if (type == MSG_SYS_GROUP_NOTIFY) {
-        const QString root = hub.companyRootId ? hub.companyRootId() : QString();
+        const QString root = hub.companyRootId();
         QString line;
         GroupNoticeInfo notice;
         MsgFontInfo font;

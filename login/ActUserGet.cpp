@@ -7,6 +7,7 @@
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
+#include "login/IconDownloads.h"
 #include "login/PersonStore.h"
 
 void ActUserGet::start(int mode) {
@@ -33,8 +34,9 @@ void ActUserGet::GetDataFromLocal() {
         rsp.user.login_name = m_userId == getUserId() ? getLoginName() : QString();
         if (UserRecords::isCacheableIcon(rsp.user.ico)) {
             const QString path = UserRecords::iconCachePath(rsp.user.ico);
-            if (!path.isEmpty() && !QFile::exists(path) && IconDownloadHooks::instance().addUserHeadIco)
-                IconDownloadHooks::instance().addUserHeadIco(rsp.user.uuid, rsp.user.ico, path);
+            IconDownloads* downloads = IconDownloads::instance();
+            if (!path.isEmpty() && !QFile::exists(path) && downloads)
+                downloads->queueUserHead(rsp.user.uuid, rsp.user.ico, path);
         }
         rsp.isSucced = true;
         emit sigGetHttpResult(rsp);

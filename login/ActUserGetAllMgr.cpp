@@ -1,7 +1,5 @@
 #include "login/ActUserGetAllMgr.h"
 
-#include "app/HookSlots.h"
-
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
@@ -11,16 +9,6 @@
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
-
-ContactLookupHooks& ContactLookupHooks::instance() {
-    static ContactLookupHooks hooks;
-    return hooks;
-}
-
-QStringList ContactLookupHooks::emptyHooks() const {
-    const HookSlot members[] = {QV_HOOK(findUser)};
-    return emptyHookNames<ContactLookupHooks>(members);
-}
 
 void ActUserGetAllMgr::start(const QString& userId, int mode) {
     qvLog()->print(3, "[Action] ActUserGetAllMgr startAsync userId=%s", userId.toUtf8().constData());
@@ -35,9 +23,9 @@ void ActUserGetAllMgr::start(const QString& userId, int mode) {
 
 void ActUserGetAllMgr::GetDataFromLocal() {
     qvLog()->print(3, "[Action] ActUserGetAllMgr GetDataFromLocal");
-    const auto& find = ContactLookupHooks::instance().findUser;
+    ContactPersons* people = ContactPersons::instance();
     ContactPerson person;
-    if (!find || !find(m_userId, person)) {
+    if (!people || !people->findPerson(m_userId, person)) {
         qvLog()->print(3, "[Action] ActUserGetAllMgr GetDataFromLocal fail");
         if (m_mode == 2) {
             ActBase::start();
@@ -57,7 +45,7 @@ void ActUserGetAllMgr::GetDataFromLocal() {
         if (person.managerId.isEmpty())
             break;
         ContactPerson next;
-        if (!find(person.managerId, next))
+        if (!people->findPerson(person.managerId, next))
             break;
         person = next;
     }

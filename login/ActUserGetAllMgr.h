@@ -6,23 +6,9 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "api/ActBase.h"
-
-// One person as the contacts hub knows it.
-struct ContactPerson {
-    QString id;
-    QString name;
-    QString managerId;
-};
-
-// The contacts hub installs its lookup here; while it is empty every user is unknown locally.
-struct ContactLookupHooks {
-    std::function<bool(const QString& userId, ContactPerson& person)> findUser;
-    QStringList emptyHooks() const; // the members nobody filled
-    static ContactLookupHooks& instance();
-};
+#include "login/ContactPersons.h"
 
 struct ActUserGetAllMgrRsp {
     bool isSucced = false;

@@ -1,23 +1,12 @@
 #include "login/UserRecords.h"
 
-#include "app/HookSlots.h"
-
 #include <QFile>
 #include <QJsonValue>
 
 #include "api/JsonValues.h"
 #include "app/CommonHelpers.h"
 #include "app/UserPaths.h"
-
-IconDownloadHooks& IconDownloadHooks::instance() {
-    static IconDownloadHooks hooks;
-    return hooks;
-}
-
-QStringList IconDownloadHooks::emptyHooks() const {
-    const HookSlot members[] = {QV_HOOK(addUserHeadIco), QV_HOOK(addCompanyLogo)};
-    return emptyHookNames<IconDownloadHooks>(members);
-}
+#include "login/IconDownloads.h"
 
 namespace {
 
@@ -86,9 +75,9 @@ QString cachedUserIcon(const UserInfo& info, bool& cacheable) {
     const QString path = UserRecords::iconCachePath(info.ico);
     if (!path.isEmpty() && QFile::exists(path))
         return path;
-    auto& hook = IconDownloadHooks::instance().addUserHeadIco;
-    if (hook && !path.isEmpty())
-        hook(info.uuid, info.ico, path);
+    IconDownloads* downloads = IconDownloads::instance();
+    if (downloads && !path.isEmpty())
+        downloads->queueUserHead(info.uuid, info.ico, path);
     return QString();
 }
 
@@ -179,8 +168,8 @@ void readCompany(const QJsonObject& c, int version, CompanyInfo& info) {
         const QString path = iconCachePath(info.ico);
         if (!path.isEmpty() && QFile::exists(path)) {
             info.logo_file = path;
-        } else if (!path.isEmpty() && IconDownloadHooks::instance().addCompanyLogo) {
-            IconDownloadHooks::instance().addCompanyLogo(info.uuid, info.ico, path);
+        } else if (!path.isEmpty() && IconDownloads::instance()) {
+            IconDownloads::instance()->queueCompanyLogo(info.uuid, info.ico, path);
         }
     }
 }

@@ -80,15 +80,6 @@ struct CompanyInfo {
 };
 Q_DECLARE_METATYPE(CompanyInfo)
 
-// The downloads the readers queue. The file-transfer downloader installs itself here; while a
-// hook is empty nothing is queued and the default image stays.
-struct IconDownloadHooks {
-    std::function<void(const QString& userId, const QString& url, const QString& savePath)> addUserHeadIco;
-    std::function<void(const QString& companyId, const QString& url, const QString& savePath)> addCompanyLogo;
-    QStringList emptyHooks() const; // the members nobody filled
-    static IconDownloadHooks& instance();
-};
-
 namespace UserRecords {
 
 // An icon URL worth caching: begins with "http" and its last path segment has a suffix.

@@ -9,6 +9,7 @@
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
+#include "login/IconDownloads.h"
 #include "org/DBOrg.h"
 #include "org/OrgReplies.h"
 #include "storage/DBManager.h"
@@ -35,8 +36,8 @@ void resolveLogo(CompanyInfo& c) {
         c.logo_file = path;
         return;
     }
-    if (const auto& download = IconDownloadHooks::instance().addCompanyLogo)
-        download(c.uuid, c.ico, path);
+    if (IconDownloads* downloads = IconDownloads::instance())
+        downloads->queueCompanyLogo(c.uuid, c.ico, path);
 }
 
 } // namespace

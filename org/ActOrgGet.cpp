@@ -7,6 +7,7 @@
 #include "app/CommonHelpers.h"
 #include "app/FileLogger.h"
 #include "app/UserPaths.h"
+#include "login/IconDownloads.h"
 #include "login/UserRecords.h"
 #include "org/DBOrg.h"
 #include "org/OrgReplies.h"
@@ -79,7 +80,7 @@ bool ActOrgGet::readLocalOrg(ActOrgGetRsp& rsp) {
     qvLog()->print(3, "[Action] ActOrgGet GetDataFromLocal succeed");
     rsp.isSucced = true;
     rsp.depts += depts;
-    const auto& download = IconDownloadHooks::instance().addUserHeadIco;
+    IconDownloads* downloads = IconDownloads::instance();
     // The head-icon folder once for all: finding it reads the settings and checks three folders.
     QString headDir;
     bool headDirFound = false;
@@ -98,8 +99,8 @@ bool ActOrgGet::readLocalOrg(ActOrgGetRsp& rsp) {
             p.headImagePath = cached;
         } else {
             p.headImagePath = p.sex == 1 ? woman : man;
-            if (!cached.isEmpty() && download)
-                download(p.id, p.userIcon, cached);
+            if (!cached.isEmpty() && downloads)
+                downloads->queueUserHead(p.id, p.userIcon, cached);
         }
     }
     rsp.persons += persons;

@@ -27,6 +27,9 @@ Downloader::Downloader(DBUsers* users, QObject* parent)
 
 Downloader::~Downloader() {
     m_timer->stop();
+    // The readers must not queue into a downloader that is gone.
+    if (IconDownloads::instance() == this)
+        IconDownloads::install(nullptr);
     QMutexLocker lock(&g_instanceMutex);
     if (g_instance == this)
         g_instance = nullptr;
@@ -41,14 +44,12 @@ Downloader* Downloader::instance() {
     return g_instance;
 }
 
-void Downloader::installIconHooks() {
-    IconDownloadHooks& hooks = IconDownloadHooks::instance();
-    hooks.addUserHeadIco = [this](const QString& id, const QString& url, const QString& path) {
-        addUserHeadIco(id, url, path);
-    };
-    hooks.addCompanyLogo = [this](const QString& id, const QString& url, const QString& path) {
-        addCompanyLogo(id, url, path);
-    };
+void Downloader::queueUserHead(const QString& userId, const QString& url, const QString& savePath) {
+    addUserHeadIco(userId, url, savePath);
+}
+
+void Downloader::queueCompanyLogo(const QString& companyId, const QString& url, const QString& savePath) {
+    addCompanyLogo(companyId, url, savePath);
 }
 
 void Downloader::start() {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include "login/IconDownloads.h"
 #include "transfer/TransferRecords.h"
 
 class ActFileDownload;
@@ -34,7 +35,7 @@ struct DownloadRsp {
 };
 Q_DECLARE_METATYPE(DownloadRsp)
 
-class Downloader : public QObject {
+class Downloader : public QObject, public IconDownloads {
     Q_OBJECT
 public:
     // `users` is the remembered-accounts store; null means the one of DBManager.
@@ -43,14 +44,16 @@ public:
 
     // The installed downloader, made on first use.
     static Downloader* instance();
-    // Sends the icon requests of the login and organisation code here.
-    void installIconHooks();
 
     QString addCompanyLogo(const QString& objectId, const QString& url, const QString& savePath);
     QString addUserHeadIco(const QString& objectId, const QString& url, const QString& savePath);
     QString addTaskAttach(const QString& objectId, const QString& url, const QString& savePath);
     QString addOAAppIcon(const QString& objectId, const QString& url, const QString& savePath);
     void cancelTask(const QString& taskId);
+
+    // The icons the login and organisation readers queue.
+    void queueUserHead(const QString& userId, const QString& url, const QString& savePath) override;
+    void queueCompanyLogo(const QString& companyId, const QString& url, const QString& savePath) override;
 
     int queuedCount() const;
 

@@ -1,11 +1,10 @@
 #include "workplace/NeighbourHooks.h"
 
-#include "app/ContactsHooks.h"
 #include "app/FileLogger.h"
-#include "app/OrgHooks.h"
 #include "app/Qv_PublicSignal.h"
-#include "contacts/ContactsHooksInstall.h"
 #include "contacts/ContactsHubHooks.h"
+#include "contacts/HubContactPersons.h"
+#include "contacts/HubDirectoryLookup.h"
 #include "contacts/Im_DirItem.h"
 #include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserItemData.h"
@@ -25,7 +24,7 @@
 #include "im/store/DBChatRecord.h"
 #include "im/sync/PushNotice.h"
 #include "im/sync/SyncHooks.h"
-#include "login/ActUserGetAllMgr.h"
+#include "login/IconDownloads.h"
 #include "login/UserRecords.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -205,18 +204,6 @@ void installSessionHooks() {
         h.startContactSync = [] { ImSyncMngr::instance()->syncContact(); };
     if (!h.releaseImSync)
         h.releaseImSync = [] { ImSyncMngr::release(); };
-    ContactLookupHooks& lookup = ContactLookupHooks::instance();
-    if (!lookup.findUser)
-        lookup.findUser = [](const QString& userId, ContactPerson& person) {
-            const Im_UserListManager* hub = Im_UserListManager::instance();
-            const Im_UserItemData* user = hub ? hub->findUserItem(userId) : nullptr;
-            if (!user)
-                return false;
-            person.id = user->id();
-            person.name = user->name();
-            person.managerId = user->managerId();
-            return true;
-        };
 }
 
 } // namespace
@@ -230,13 +217,18 @@ bool neighbourHooksInstalled() { return g_installed; }
 void installNeighbourHooks() {
     g_installed = true;
     MainWindow::installStartHooks();
-    installContactsHooks();
+    // The chat text helpers read names from the hub of the moment and the organisation store.
+    static HubDirectoryLookup directory;
+    DirectoryLookup::install(&directory);
+    // The superiors' walk of the task details reads the hub's people.
+    static HubContactPersons people;
+    ContactPersons::install(&people);
     installGroupActionHooks();
     installWebHooks();
     fillFromWebServices();
     fillFromPanel();
     DBChatRecord::installHubLookup();
-    Downloader::instance()->installIconHooks();
+    IconDownloads::install(Downloader::instance());
     fillFromPages();
     // After the pages: the contacts' "历史记录" opens the history window of im/history.
     installHistoryHooks();
@@ -311,10 +303,6 @@ QList<HookTableGaps> emptyHooksByTable() {
     return {
         {QStringLiteral("MainWindowHooks"), MainWindowHooks::instance().emptyHooks()},
         {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
-        {QStringLiteral("ContactsHooks"), ContactsHooks::instance().emptyHooks()},
-        {QStringLiteral("OrgHooks"), OrgHooks::instance().emptyHooks()},
-        {QStringLiteral("ContactLookupHooks"), ContactLookupHooks::instance().emptyHooks()},
-        {QStringLiteral("IconDownloadHooks"), IconDownloadHooks::instance().emptyHooks()},
         {QStringLiteral("ChatMgrHooks"), ChatMgrHooks::instance().emptyHooks()},
         {QStringLiteral("ChatMenuHooks"), ChatMenuHooks::instance().emptyHooks()},
         {QStringLiteral("ChatViewHooks"), ChatViewHooks::instance().emptyHooks()},

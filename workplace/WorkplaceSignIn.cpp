@@ -21,7 +21,7 @@ WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages) {
     // What the login window asks of its neighbours: the verification picture and the account
     // list's head pictures.
     VerifyCodeGetFetcher::install();
-    Downloader::instance()->installIconHooks();
+    IconDownloads::install(Downloader::instance());
 
     m_msgManager = std::make_unique<ZulMsgManager>(apiBuild());
     m_publicSignal = std::make_unique<Qv_PublicSignal>();

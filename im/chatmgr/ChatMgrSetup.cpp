@@ -1,6 +1,6 @@
 #include "im/chatmgr/ChatMgrSetup.h"
 
-#include "contacts/ContactsHooksInstall.h"
+#include "contacts/HubLookups.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"

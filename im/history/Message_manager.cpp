@@ -4,7 +4,7 @@
 #include "app/ChatMessageHtml.h"
 #include "app/CommonHelpers.h"
 #include "app/CommonUtils.h"
-#include "app/ContactsHooks.h"
+#include "app/DirectoryLookup.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
@@ -165,9 +165,8 @@ int Message_manager::pageCountFor(int records) { return records / kPageSize + (r
 
 void Message_manager::setChatObject(const QString& id, UserChatWidgetType type) {
     DirectoryItem item;
-    const ContactsHooks& contacts = ContactsHooks::instance();
-    const bool found = type == USER_CHAT_WIDGET ? ContactsHooks::find(contacts.getUserItem, id, &item)
-                                                : ContactsHooks::find(contacts.findGroupItem, id, &item);
+    DirectoryLookup& contacts = DirectoryLookup::current();
+    const bool found = type == USER_CHAT_WIDGET ? contacts.getUser(id, &item) : contacts.findGroup(id, &item);
     getMessagerChange(id, type, found ? item.name : QString());
 }
 
@@ -314,9 +313,8 @@ void Message_manager::getMsgContentLoaded(bool value) { emit sigMsgContentWebLoa
 QString Message_manager::exportFileName() const {
     if (m_chatType == USER_CHAT_WIDGET) {
         DirectoryItem self;
-        const QString ownName = ContactsHooks::find(ContactsHooks::instance().getUserItem, getUserId(), &self)
-                                    ? self.name
-                                    : QString();
+        const QString ownName =
+            DirectoryLookup::current().getUser(getUserId(), &self) ? self.name : QString();
         return ownName + QStringLiteral("与") + m_name + QStringLiteral("的聊天记录.txt");
     }
     return m_name + QStringLiteral("聊天记录.txt");

@@ -10,6 +10,7 @@
 #include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/ChatNoticePopup.h"
 #include "im/groupacts/GroupActionRecords.h"
+#include "tests/support/FakeDirectoryLookup.h"
 
 #include <QList>
 #include <QMap>
@@ -193,7 +194,13 @@ struct FakeSend {
 };
 
 struct ChatMgrTestEnv {
-    QMap<QString, DirectoryItem> users, groups, retiredGroups, depts, oas, apps;
+    // What the chat text helpers read too.
+    FakeDirectoryLookup directory;
+    QMap<QString, DirectoryItem>& users = directory.users;
+    QMap<QString, DirectoryItem>& groups = directory.groups;
+    QMap<QString, DirectoryItem>& depts = directory.depts;
+    QMap<QString, DirectoryItem>& apps = directory.apps;
+    QMap<QString, DirectoryItem> retiredGroups, oas;
     bool contactsLoaded = true;
     bool engineUp = true;
     QList<FakeSend> sends;
@@ -211,7 +218,7 @@ struct ChatMgrTestEnv {
     };
     QList<PendingGroup> groupRequests;
 
-    ChatMgrTestEnv() : m_saved(ChatMgrHooks::instance()), m_savedContacts(ContactsHooks::instance()) {
+    ChatMgrTestEnv() : m_saved(ChatMgrHooks::instance()) {
         ChatMgrHooks& h = ChatMgrHooks::instance();
         h = ChatMgrHooks();
         h.makeCarrierForm = [this]() -> ChatCarrierOps* {
@@ -261,17 +268,9 @@ struct ChatMgrTestEnv {
             groupRequests.append(PendingGroup{id, cb, ctx, action});
             return action;
         };
-        ContactsHooks& c = ContactsHooks::instance();
-        c.getUserItem = finder(&users);
-        c.findGroupItem = finder(&groups);
-        c.findDeptItem = finder(&depts);
-        c.findAppItem = finder(&apps);
-        c.companyRootId = [] { return QString(); };
-        c.collectDeptUserIds = [](const QString&) { return QStringList(); };
     }
     ~ChatMgrTestEnv() {
         ChatMgrHooks::instance() = m_saved;
-        ContactsHooks::instance() = m_savedContacts;
         for (const QPointer<FakeChatCarrier>& w : windows)
             delete w.data();
         for (const QPointer<FakeNoticePopup>& p : popups)
@@ -339,5 +338,4 @@ private:
         };
     }
     ChatMgrHooks m_saved;
-    ContactsHooks m_savedContacts;
 };

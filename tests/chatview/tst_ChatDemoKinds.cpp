@@ -3,7 +3,6 @@
 // draws each as its kind, and every file a message names downloads with the size it announces.
 #include <QtTest>
 
-#include "FakeDirectory.h"
 #include "app/AudioPlayManager.h"
 #include "app/ChatMessageHtml.h"
 #include "app/ChatTextHelpers.h"
@@ -15,6 +14,7 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -66,7 +66,7 @@ class TestChatDemoKinds : public QObject {
     QString m_lina, m_zhangwei, m_wangfang;
     // Stored records of lina's conversations, oldest first: 1 private, 2 group.
     QList<MsgSendInfo> m_withZhangwei, m_withWangfang, m_group;
-    std::unique_ptr<FakeDirectory> m_directory;
+    std::unique_ptr<FakeDirectoryLookup> m_directory;
 
     QMap<QString, Kind> kinds() const {
         const QString files = m_service.http()->baseUrl() + QStringLiteral("/demo/chatfiles/");
@@ -191,7 +191,7 @@ private slots:
         m_group = stored(groupGot.first().records, 2, DemoChatApi::groupId());
         QVERIFY(!m_withZhangwei.isEmpty() && !m_withWangfang.isEmpty() && !m_group.isEmpty());
 
-        m_directory.reset(new FakeDirectory);
+        m_directory.reset(new FakeDirectoryLookup);
         m_directory->addUser(m_lina, QStringLiteral("李娜"), ":/defaultHeadImg/Woman.png");
         m_directory->addUser(m_zhangwei, QStringLiteral("张伟"), ":/defaultHeadImg/Man.png");
         m_directory->addUser(m_wangfang, QStringLiteral("王芳"), ":/defaultHeadImg/Woman.png");

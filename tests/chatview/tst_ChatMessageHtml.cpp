@@ -2,7 +2,6 @@
 // hostile bodies of which no markup of their own may reach the transcript.
 #include <QtTest>
 
-#include "FakeDirectory.h"
 #include "HtmlOracle.h"
 #include "app/ChatMessageHtml.h"
 #include "app/ChatNotices.h"
@@ -11,6 +10,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "tests/support/FakeDirectoryLookup.h"
 
 #include <QColor>
 #include <QSignalSpy>
@@ -65,7 +65,7 @@ private slots:
     }
 
     void webPictureCache() {
-        FakeDirectory dir;
+        FakeDirectoryLookup dir;
         Qv_PublicSignal hub;
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigDlImgInTextMsg);
         const QString url = "http://h.example/p/pic.png";
@@ -94,7 +94,7 @@ private slots:
     }
 
     void recordFields() {
-        FakeDirectory dir;
+        FakeDirectoryLookup dir;
         dir.addUser("u2", "Li <Na>", "/heads/u2.png");
         MsgSendInfo rec;
         rec.id = "id1";
@@ -132,7 +132,7 @@ private slots:
     }
     void typesShown() {
         QFETCH(int, type);
-        FakeDirectory dir;
+        FakeDirectoryLookup dir;
         ActRecordInfo a;
         a.recordType = type;
         a.body = "<span>x</span>";
@@ -166,7 +166,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, type);
         QFETCH(QString, logo);
-        FakeDirectory dir;
+        FakeDirectoryLookup dir;
         dir.addDept("c1", "Co");
         setCompanyId("c1");
         setCompanyLogo(logo);
@@ -209,7 +209,7 @@ private slots:
     void groupNotices() {
         QFETCH(QString, body);
         QFETCH(bool, companyWide);
-        FakeDirectory dir;
+        FakeDirectoryLookup dir;
         dir.addUser("u2", "Li <Na>");
         dir.persons.insert("p1", "Wang");
         dir.addDept("d1", "Sales");
@@ -303,7 +303,7 @@ private slots:
     }
     void hostileBodies() {
         QFETCH(QString, body);
-        FakeDirectory dir;
+        FakeDirectoryLookup dir;
         dir.addUser("u2", "\"><script>alert(1)</script>");
         QString html;
         MsgFontInfo font;

@@ -2,11 +2,11 @@
 // application card, drawn under a real X server and written to build/screenshots/chatview/.
 #include <QtTest>
 
-#include "FakeDirectory.h"
 #include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "tests/support/FakeDirectoryLookup.h"
 
 #include <QDir>
 #include <QImage>
@@ -19,7 +19,7 @@ private slots:
     void transcript() {
         setApiUserId("me");
         setUserId("me");
-        FakeDirectory dir;
+        FakeDirectoryLookup dir;
         dir.addUser("me", QStringLiteral("李娜"), ":/defaultHeadImg/Woman.png");
         dir.addUser("zw", QStringLiteral("张伟"), ":/defaultHeadImg/Man.png");
         dir.apps.insert("oa", DirectoryItem{"oa", QStringLiteral("审批"), ":/defaultHeadImg/appnotice.png"});

@@ -1,7 +1,6 @@
 // Message summaries, the list and tooltip helpers and the customer-service entry.
 #include <QtTest>
 
-#include "FakeDirectory.h"
 #include "app/ChatListHelpers.h"
 #include "app/CustomerService.h"
 #include "app/InstallSettings.h"
@@ -9,6 +8,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "tests/support/FakeChatRecordStore.h"
+#include "tests/support/FakeDirectoryLookup.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -72,7 +72,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, body);
         QFETCH(bool, full);
-        FakeDirectory dir;
+        FakeDirectoryLookup dir;
         dir.addUser("s1", "A");
         dir.apps.insert("s1", DirectoryItem{"s1", "App", QString()});
         QTEST(messageSummaryText(UserChatWidgetType(kind), UserChatMsgType(type), "s1", body, "g1", full),
@@ -94,7 +94,7 @@ private slots:
     void linesShowTheText() {
         QFETCH(int, type);
         QFETCH(QString, body);
-        FakeDirectory dir;
+        FakeDirectoryLookup dir;
         QTEST(messageSummaryLine(
                   messageSummaryText(USER_CHAT_WIDGET, UserChatMsgType(type), "s1", body, "g1", true)),
               "shown");
@@ -114,7 +114,7 @@ private slots:
     }
 
     void memberCheck() {
-        FakeDirectory dir;
+        FakeDirectoryLookup dir;
         dir.addDept("d1", "A");
         dir.addDept("d2", "B");
         dir.deptUsers.insert("d1", {"u2", "u10", "u1", "u2"});

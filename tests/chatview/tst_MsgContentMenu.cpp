@@ -4,7 +4,6 @@
 // image saves, forwarding through independent selectors, new task and free SMS.
 #include <QtTest>
 
-#include "FakeDirectory.h"
 #include "api/ImRecords.h"
 #include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
@@ -18,6 +17,7 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include <QAction>
@@ -76,7 +76,7 @@ class TestMsgContentMenu : public QObject {
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     MenuFixture m_fx;
-    FakeDirectory* m_directory = nullptr;
+    FakeDirectoryLookup* m_directory = nullptr;
     MsgContentWebView* m_view = nullptr;
 
     MsgContentMenu* menu() const { return m_view->contentMenu(); }
@@ -112,7 +112,7 @@ private slots:
         setApiUserId("me");
         setUserId("me");
         qRegisterMetaType<ActIMDeleteAllRsp>();
-        m_directory = new FakeDirectory;
+        m_directory = new FakeDirectoryLookup;
         m_directory->addUser("me", QStringLiteral("李娜"));
         m_directory->addUser("zw", QStringLiteral("张伟"));
 

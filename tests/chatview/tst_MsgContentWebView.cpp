@@ -3,7 +3,6 @@
 // that tries to call the bridge or fetch a remote address.
 #include <QtTest>
 
-#include "FakeDirectory.h"
 #include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
 #include "app/SessionValues.h"
@@ -12,6 +11,7 @@
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgPageNetworkAccess.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
+#include "tests/support/FakeDirectoryLookup.h"
 
 #include <QDesktopServices>
 #include <QTcpServer>
@@ -366,7 +366,7 @@ private slots:
     // every event: nothing may run script of its own or reach the bridge's file, folder and
     // window slots.
     void injectedContentFails() {
-        FakeDirectory dir;
+        FakeDirectoryLookup dir;
         int windows = 0;
         ChatViewHooks::instance().saveAttachmentAs = [&](const QString&, const QString&, const QString&,
                                                          quint64, FileDownFromModule) { ++windows; };

@@ -5,7 +5,6 @@
 //   xvfb-run -a build/tests/bench_history_lastpage
 
 #include "api/ImRecords.h"
-#include "app/ContactsHooks.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/history/Change_page.h"
@@ -14,6 +13,7 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeDirectoryLookup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,11 +47,9 @@ int main(int argc, char** argv) {
     pointClientAt(dir.path(), QStringLiteral("127.0.0.1:1"));
     setApiUserId(QStringLiteral("me"));
     setUserId(QStringLiteral("me"));
-    ContactsHooks::instance().getUserItem = [](const QString& id, DirectoryItem* out) {
-        *out = DirectoryItem{id, id == QLatin1String("me") ? QStringLiteral("李娜") : QStringLiteral("张伟"),
-                             QString()};
-        return true;
-    };
+    FakeDirectoryLookup directory;
+    directory.addUser(QStringLiteral("me"), QStringLiteral("李娜"));
+    directory.addUser(QStringLiteral("long"), QStringLiteral("张伟"));
     DBChatRecord* store = DBManager::instance()->chatRecordDb();
     const QString chat = QStringLiteral("long");
 

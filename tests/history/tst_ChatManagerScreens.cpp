@@ -5,7 +5,6 @@
 #include "api/ImRecords.h"
 #include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
-#include "app/ContactsHooks.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
@@ -15,6 +14,7 @@
 #include "storage/DBManager.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/LookCheck.h"
 #include "transfer/FileTransferCellWidget.h"
 #include "transfer/FileTransferManagerWidget.h"
@@ -64,7 +64,7 @@ MsgSendInfo demoRecord(int n, const QString& sender, const QString& body, int ty
 class TestChatManagerScreens : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    ContactsHooks m_savedContacts;
+    FakeDirectoryLookup m_directory;
     // The recent conversations of the history's list.
     std::unique_ptr<HubFixture> m_hub;
 
@@ -82,23 +82,11 @@ private slots:
         pointClientAt(m_dir.path(), "127.0.0.1:1");
         setApiUserId("lina");
         setUserId("lina");
-        m_savedContacts = ContactsHooks::instance();
-        ContactsHooks::instance().getUserItem = [](const QString& id, DirectoryItem* out) {
-            static const QMap<QString, QString> names{{"lina", QStringLiteral("李娜")},
-                                                      {"zhangwei", QStringLiteral("张伟")},
-                                                      {"wangfang", QStringLiteral("王芳")}};
-            if (!names.contains(id))
-                return false;
-            *out = DirectoryItem{id, names.value(id),
-                                 id == "zhangwei" ? QStringLiteral(":/defaultHeadImg/Man.png")
-                                                  : QStringLiteral(":/defaultHeadImg/Woman.png")};
-            return true;
-        };
+        m_directory.addUser("lina", QStringLiteral("李娜"), QStringLiteral(":/defaultHeadImg/Woman.png"));
+        m_directory.addUser("zhangwei", QStringLiteral("张伟"), QStringLiteral(":/defaultHeadImg/Man.png"));
+        m_directory.addUser("wangfang", QStringLiteral("王芳"), QStringLiteral(":/defaultHeadImg/Woman.png"));
     }
-    void cleanupTestCase() {
-        ContactsHooks::instance() = m_savedContacts;
-        m_hub.reset();
-    }
+    void cleanupTestCase() { m_hub.reset(); }
 
     void historyWindow() {
         DBChatRecord* store = DBManager::instance()->chatRecordDb();

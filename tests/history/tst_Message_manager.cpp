@@ -4,7 +4,6 @@
 #include <QtTest>
 
 #include "api/ImRecords.h"
-#include "app/ContactsHooks.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/history/Change_page.h"
@@ -13,6 +12,7 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakeHistoryOps.h"
 
 #include <QElapsedTimer>
@@ -60,7 +60,7 @@ protected:
 class TestMessage_manager : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    ContactsHooks m_savedContacts;
+    FakeDirectoryLookup m_directory;
     FakeHistoryOps m_ops;
     AnsweredHistoryWindow* m_window = nullptr;
 
@@ -76,23 +76,11 @@ private slots:
         pointClientAt(m_dir.path(), "127.0.0.1:1");
         setApiUserId("me");
         setUserId("me");
-        m_savedContacts = ContactsHooks::instance();
-        ContactsHooks::instance().getUserItem = [](const QString& id, DirectoryItem* out) {
-            static const QMap<QString, QString> names{{"me", QStringLiteral("李娜")},
-                                                      {"zw", QStringLiteral("张伟")},
-                                                      {"p20", QStringLiteral("二十")},
-                                                      {"p21", QStringLiteral("廿一")}};
-            if (!names.contains(id))
-                return false;
-            *out = DirectoryItem{id, names.value(id), QString()};
-            return true;
-        };
-        ContactsHooks::instance().findGroupItem = [](const QString& id, DirectoryItem* out) {
-            if (id != "g1")
-                return false;
-            *out = DirectoryItem{id, QStringLiteral("项目组"), QString()};
-            return true;
-        };
+        m_directory.addUser("me", QStringLiteral("李娜"));
+        m_directory.addUser("zw", QStringLiteral("张伟"));
+        m_directory.addUser("p20", QStringLiteral("二十"));
+        m_directory.addUser("p21", QStringLiteral("廿一"));
+        m_directory.groups.insert("g1", DirectoryItem{"g1", QStringLiteral("项目组"), QString()});
         fill("p20", 20);
         fill("p21", 21);
         m_window = new AnsweredHistoryWindow(&m_ops);
@@ -100,10 +88,7 @@ private slots:
         m_window->show();
         QVERIFY(m_window->page()->view()->isLoaded() || loaded.wait(10000));
     }
-    void cleanupTestCase() {
-        delete m_window;
-        ContactsHooks::instance() = m_savedContacts;
-    }
+    void cleanupTestCase() { delete m_window; }
 
     void pageCount_data() {
         QTest::addColumn<int>("records");

@@ -6,6 +6,7 @@
 
 #include "LoginTestEnv.h"
 #include "login/ActUserGetAllMgr.h"
+#include "tests/support/FakeContactPersons.h"
 #include "tests/support/http/HttpTestServer.h"
 
 using Managers = QMap<QString, QString>;
@@ -15,10 +16,10 @@ class tst_ActUserGetAllMgr : public QObject {
     Q_OBJECT
     HttpTestServer m_server;
     QTemporaryDir m_dir;
-    QMap<QString, ContactPerson> m_contacts;
+    FakeContactPersons m_contacts;
 
     void add(const QString& id, const QString& name, const QString& manager) {
-        m_contacts.insert(id, ContactPerson{id, name, manager});
+        m_contacts.add(id, name, manager);
     }
 
 private slots:
@@ -26,12 +27,6 @@ private slots:
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         qRegisterMetaType<ActUserGetAllMgrRsp>();
-        ContactLookupHooks::instance().findUser = [this](const QString& id, ContactPerson& p) {
-            if (!m_contacts.contains(id))
-                return false;
-            p = m_contacts.value(id);
-            return true;
-        };
         // c -> b -> a; r1 <-> r2 form a ring; x's manager is unknown.
         add(QStringLiteral("c"), QStringLiteral("丙"), QStringLiteral("b"));
         add(QStringLiteral("b"), QStringLiteral("乙"), QStringLiteral("a"));

@@ -10,6 +10,9 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "login/UserRecords.h"
+#include "tests/support/FakeIconDownloads.h"
+
+#include <memory>
 
 namespace {
 QJsonObject obj(const char* text) { return QJsonDocument::fromJson(text).object(); }
@@ -17,21 +20,15 @@ QJsonObject obj(const char* text) { return QJsonDocument::fromJson(text).object(
 
 class tst_UserRecords : public QObject {
     Q_OBJECT
-    QStringList m_queued;
+    std::unique_ptr<FakeIconDownloads> m_downloads;
+    QStringList& queuedLines() { return m_downloads->lines; }
 
 private slots:
     void initTestCase() {
         setApiUserId(QStringLiteral("me-1"));
-        IconDownloadHooks::instance().addUserHeadIco = [this](const QString& id, const QString& url,
-                                                              const QString& path) {
-            m_queued << id + QLatin1Char('|') + url + QLatin1Char('|') + path;
-        };
-        IconDownloadHooks::instance().addCompanyLogo = [this](const QString& id, const QString& url,
-                                                              const QString& path) {
-            m_queued << QStringLiteral("logo|") + id + QLatin1Char('|') + url + QLatin1Char('|') + path;
-        };
+        m_downloads = std::make_unique<FakeIconDownloads>();
     }
-    void init() { m_queued.clear(); }
+    void init() { queuedLines().clear(); }
 
     void valueKinds() {
         UserInfo u;
@@ -95,9 +92,9 @@ private slots:
         UserInfo a;
         UserRecords::readLoginUser(user, a);
         QCOMPARE(a.ico_file, loginFile == QLatin1String("CACHE") ? cachePath : loginFile);
-        QCOMPARE(m_queued.size(), queued ? 1 : 0);
+        QCOMPARE(queuedLines().size(), queued ? 1 : 0);
         if (queued)
-            QCOMPARE(m_queued.first(), QStringLiteral("u9|") + ico + QLatin1Char('|') + cachePath);
+            QCOMPARE(queuedLines().first(), QStringLiteral("head u9 ") + ico + QLatin1Char(' ') + cachePath);
         UserInfo b;
         UserRecords::readProfileUser(QJsonObject{{QStringLiteral("user"), user}}, b);
         QCOMPARE(b.ico_file, profileFile == QLatin1String("CACHE") ? cachePath : profileFile);
@@ -141,8 +138,8 @@ private slots:
         QVERIFY(c.slogan.isEmpty());
         QVERIFY(c.is_delete);
         QCOMPARE(c.logo_file, QStringLiteral(":/public/DefaultLogo.png"));
-        QCOMPARE(m_queued.size(), 1);
-        QVERIFY(m_queued.first().startsWith(QStringLiteral("logo|c1|http://h/logo.png|")));
+        QCOMPARE(queuedLines().size(), 1);
+        QVERIFY(queuedLines().first().startsWith(QStringLiteral("logo c1 http://h/logo.png ")));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonObject>
 #include <QMap>
 #include <QPointer>
 #include <QSignalSpy>
@@ -21,6 +22,7 @@
 #include "app/FileLogger.h"
 #include "app/HookSlots.h"
 #include "app/InstallSettings.h"
+#include "app/MessageSummary.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "contacts/ContactsHubHooks.h"
@@ -28,6 +30,8 @@
 #include "contacts/Im_LatelyListDelegate.h"
 #include "contacts/Im_LatelyListModel.h"
 #include "contacts/Im_LatelyListView.h"
+#include "contacts/Im_UserDataManager.h"
+#include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "contacts/LatelyListNode.h"
 #include "im/actions/ActImSyncContactInfo.h"
@@ -41,14 +45,18 @@
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
+#include "login/ActUserGetAllMgr.h"
 #include "login/LoginPrompts.h"
+#include "login/UserRecords.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mainwindow/MainHead.h"
+#include "mainwindow/MainIM.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWork.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
+#include "pages/OperatePanelWidget.h"
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
 #include "personal/OtherPersonInformation.h"
@@ -72,6 +80,9 @@
 #include "workplace/Workplace.h"
 #include "zul/ZulMsgManager.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
 
@@ -114,6 +125,13 @@ int serverUnreadCount(const QString& conversation) {
     return -1;
 }
 
+// A colleague in the root's hub, as its organisation load places one.
+void addColleague(const QString& id, const QString& name, const QString& managerId = QString()) {
+    auto* user = new Im_UserItemData(id, name, QString(), QString(), QString(), QString(), 0);
+    user->setManagerId(managerId);
+    Im_UserListManager::instance()->userStore()->addItem(user);
+}
+
 // "Table::member" -> the issue whose subsystem fills it; empty once every subsystem has landed.
 const QMap<QString, QString> kPending = {};
 
@@ -138,6 +156,9 @@ private slots:
     void chatPageButtonsOpenTheHistoryAndTheMailWindows();
     void historyDeletionAsksThroughTheStandaloneWindows();
     void appIconDownloadReachesTheHubOnce();
+    void chatSummaryNamesTheSenderFromTheRootsHub();
+    void superiorsWalkReadsTheRootsHub();
+    void uncachedHeadIconQueuesInTheProgramsDownloader();
     void titleStripShowsTheProgramsSearchAndHead();
     void serviceTermsShowInTheGuardedWorkView();
     void mainMenuOpensTheTemplateEditorOnce();
@@ -150,6 +171,8 @@ private slots:
 private:
     DemoServiceProcess m_service;
     QString m_settings;
+    // A server for addresses that must not reach the demo service.
+    HttpTestServer m_api;
     int m_iconReceiversBeforeRoot = 0;
     std::unique_ptr<Workplace> m_workplace;
     // The root's own; a test that makes a manager of its own takes the global accessor over.
@@ -162,6 +185,7 @@ void tst_ProgramWiring::initTestCase() {
                                      QStringLiteral("/program-wiring"),
                                  {QStringLiteral("--quiet-peer")});
     QVERIFY2(!m_settings.isEmpty(), qPrintable(m_service.error()));
+    QVERIFY(m_api.start());
     InstallSettings::setFilePath(m_settings);
     setUseHttpsScheme(false);
     LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
@@ -325,7 +349,8 @@ void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays() {
     manager->play(QStringLiteral("u-0003"), USER_CHAT_WIDGET, QStringLiteral("m-voice"), url, true);
     QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1 || failures > 0, 5000);
     manager->setFailureNotifier(nullptr);
-    InstallSettings::setFilePath(QString());
+    // Back to the demo service: later walks rebuild the addresses from these settings.
+    InstallSettings::setFilePath(m_settings);
     QCOMPARE(failures, 0);
     QCOMPARE(started.count(), 1);
     QCOMPARE(started.at(0).at(2).toString(), QStringLiteral("m-voice"));
@@ -461,6 +486,47 @@ void tst_ProgramWiring::appIconDownloadReachesTheHubOnce() {
     QObject* request = ContactsHubHooks::instance().requestAppList([](const QList<HubAppEntry>&) {});
     QCOMPARE(ConnectionCount::of(Downloader::instance(), finished), m_iconReceiversBeforeRoot + 1);
     delete request;
+}
+
+// The chat text helpers below the contacts hub read the sender's name from the hub the root made.
+void tst_ProgramWiring::chatSummaryNamesTheSenderFromTheRootsHub() {
+    QVERIFY(Im_UserListManager::instance());
+    addColleague(QStringLiteral("u-wiring-sender"), QStringLiteral("周敏"));
+    const QString summary = messageSummaryText(GROUP_CHAT_WIDGET, MSG_TEXT, QStringLiteral("u-wiring-sender"),
+                                               QStringLiteral("下午开会"), QStringLiteral("g-1"), false);
+    QCOMPARE(summary, QStringLiteral("周敏:下午开会"));
+}
+
+// The task details' walk up a user's superiors reads the people of the hub the root made.
+void tst_ProgramWiring::superiorsWalkReadsTheRootsHub() {
+    QVERIFY(Im_UserListManager::instance());
+    addColleague(QStringLiteral("u-wiring-staff"), QStringLiteral("吴昊"), QStringLiteral("u-wiring-boss"));
+    addColleague(QStringLiteral("u-wiring-boss"), QStringLiteral("郑洁"));
+    ActUserGetAllMgr walk;
+    QList<ActUserGetAllMgrRsp> answers;
+    connect(&walk, &ActUserGetAllMgr::sigGetHttpResult, this,
+            [&answers](const ActUserGetAllMgrRsp& rsp) { answers << rsp; });
+    walk.start(QStringLiteral("u-wiring-staff"), 0);
+    QCOMPARE(answers.size(), 1);
+    const ActUserGetAllMgrRsp rsp = answers.first();
+    QVERIFY(rsp.isSucced);
+    QCOMPARE(rsp.managers,
+             (QMap<QString, QString>{{QStringLiteral("u-wiring-boss"), QStringLiteral("郑洁")}}));
+}
+
+// A head icon the login readers find uncached is queued in the downloader the program runs.
+void tst_ProgramWiring::uncachedHeadIconQueuesInTheProgramsDownloader() {
+    setApiUserId(QStringLiteral("u-wiring"));
+    setUserId(QStringLiteral("u-wiring"));
+    const QString ico = m_api.baseUrl() + QStringLiteral("/heads/u-wiring-new.png");
+    QVERIFY(!UserRecords::iconCachePath(ico).isEmpty());
+    QFile::remove(UserRecords::iconCachePath(ico));
+    const int before = Downloader::instance()->queuedCount();
+    UserInfo user;
+    UserRecords::readLoginUser(
+        QJsonObject{{QStringLiteral("uuid"), QStringLiteral("u-wiring-new")}, {QStringLiteral("ico"), ico}},
+        user);
+    QCOMPARE(Downloader::instance()->queuedCount(), before + 1);
 }
 
 // The main window's title strip, once shown, holds the task search box and the user's head.

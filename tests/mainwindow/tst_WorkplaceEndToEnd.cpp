@@ -3,6 +3,7 @@
 // splitter sizes are stored. Screenshot in the build folder.
 #include "app/FileLogger.h"
 #include "app/InstallSettings.h"
+#include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "contacts/Im_DirItem.h"
@@ -122,6 +123,16 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(notice->windowHandle() && notice->windowHandle()->isExposed(), 5000);
             QVERIFY(notice->grab().save(dir + QStringLiteral("/online-notice.png")));
             second.stop();
+
+            // Gone offline and back online: once the engine reports the own user online again,
+            // the organisation is asked for anew and compared with the tree.
+            QSignalSpy reloaded(Im_UserListManager::instance(), &Im_UserListManager::sigOrgReloadFinish);
+            Qv_PublicSignal::instance()->on_setUserStatus(OFFLINE);
+            QTRY_VERIFY_WITH_TIMEOUT(!main.msgManager()->isOnline(), 5000);
+            QVERIFY(reloaded.isEmpty());
+            Qv_PublicSignal::instance()->on_setUserStatus(ONLINE);
+            QTRY_VERIFY_WITH_TIMEOUT(main.msgManager()->isOnline(), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, 10000);
 
             // A chat opened from the organisation tree puts the colleague first in the recent chats.
             Im_UserListManager* hub = Im_UserListManager::instance();

@@ -10,6 +10,7 @@
 #include "app/SessionValues.h"
 #include "login/UserRecords.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeIconDownloads.h"
 #include "tests/support/http/HttpTestServer.h"
 
 class OrgActionEnv {
@@ -52,20 +53,4 @@ private:
     OrgTestStore m_store;
     std::unique_ptr<OrgTestStore> m_fresh;
     std::unique_ptr<DBOrg> m_junk;
-};
-
-// Downloads the readers queue, recorded instead of fetched.
-struct QueuedDownloads {
-    QStringList lines;
-    QueuedDownloads() {
-        IconDownloadHooks::instance().addUserHeadIco = [this](const QString& id, const QString& url,
-                                                              const QString& path) {
-            lines << QStringLiteral("head %1 %2 %3").arg(id, url, path);
-        };
-        IconDownloadHooks::instance().addCompanyLogo = [this](const QString& id, const QString& url,
-                                                              const QString& path) {
-            lines << QStringLiteral("logo %1 %2 %3").arg(id, url, path);
-        };
-    }
-    ~QueuedDownloads() { IconDownloadHooks::instance() = IconDownloadHooks(); }
 };

@@ -62,7 +62,7 @@ ActCompanyGetMyRsp tst_ActCompanyGetMy::runOnce(int mode) {
 }
 
 void tst_ActCompanyGetMy::firstCompanyBecomesTheSessionCompany() {
-    QueuedDownloads downloads;
+    FakeIconDownloads downloads;
     DBUserInfo account;
     account.userId = QStringLiteral("u-me");
     account.loginId = QStringLiteral("me");

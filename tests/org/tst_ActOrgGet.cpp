@@ -273,7 +273,7 @@ void tst_ActOrgGet::failureGivesOneCallback() {
 }
 
 void tst_ActOrgGet::headImagesResolvedAndQueued() {
-    QueuedDownloads downloads;
+    FakeIconDownloads downloads;
     const QString cached = QStringLiteral("https://img.local/h/c.png");
     QFile existing(userHeadIcoDir() + md5Hex(cached) + ".png");
     QVERIFY(existing.open(QIODevice::WriteOnly));

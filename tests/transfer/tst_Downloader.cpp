@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "TransferTestEnv.h"
+#include "app/ScopedInstall.h"
 #include "login/UserRecords.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/Downloader.h"
@@ -154,15 +155,22 @@ private slots:
         QVERIFY(!QFileInfo::exists(target(QStringLiteral("x.png"))));
     }
 
-    void iconHooksQueueHere() {
-        Downloader dl;
-        dl.installIconHooks();
-        IconDownloadHooks::instance().addUserHeadIco(QStringLiteral("u1"), url(QStringLiteral("h.png")),
+    // The readers' icons queue here once the downloader is installed; one that goes uninstalls
+    // itself, so the readers never queue into a downloader that is gone.
+    void readersIconsQueueHere() {
+        {
+            Downloader dl;
+            ScopedInstall<IconDownloads> installed(&dl);
+            IconDownloads::instance()->queueUserHead(QStringLiteral("u1"), url(QStringLiteral("h.png")),
                                                      target(QStringLiteral("h.png")));
-        IconDownloadHooks::instance().addCompanyLogo(QStringLiteral("c1"), url(QStringLiteral("l.png")),
-                                                     target(QStringLiteral("l.png")));
-        QCOMPARE(dl.queuedCount(), 2);
-        IconDownloadHooks::instance() = IconDownloadHooks();
+            IconDownloads::instance()->queueCompanyLogo(QStringLiteral("c1"), url(QStringLiteral("l.png")),
+                                                        target(QStringLiteral("l.png")));
+            QCOMPARE(dl.queuedCount(), 2);
+        }
+        auto* dl = new Downloader;
+        IconDownloads::install(dl);
+        delete dl;
+        QVERIFY(!IconDownloads::instance());
     }
 };
 

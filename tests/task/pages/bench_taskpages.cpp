@@ -21,6 +21,7 @@
 #include "task/pages/diagram/QuorLoadWorker.h"
 #include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeContactPersons.h"
 #include "web/WebOrigin.h"
 
 namespace {
@@ -168,10 +169,8 @@ int main(int argc, char** argv) {
     setApiUserId(QStringLiteral("u-me"));
     setViewedUserId(QStringLiteral("u-me"));
     WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
-    ContactLookupHooks::instance().findUser = [](const QString& id, ContactPerson& p) {
-        p = ContactPerson{id, id, QString()};
-        return true;
-    };
+    FakeContactPersons people; // everybody known locally, without a superior
+    people.everyoneKnown = true;
     if (!diagramOnly)
         benchDetail(app, DBManager::instance()->taskDb(), runs);
     benchDiagram(dir.path(), runs);

@@ -6,6 +6,7 @@
 
 #include "login/ActUserGetAllMgr.h"
 #include "task/pages/TaskDetailPageItem.h"
+#include "tests/support/FakeContactPersons.h"
 #include "tests/task/pages/ShippedTaskPage.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 
@@ -33,6 +34,7 @@ QString partsOf(const FakePage& page) {
 class tst_TaskDetailPage : public QObject {
     Q_OBJECT
     std::unique_ptr<TaskPagesEnv> m_env;
+    std::unique_ptr<FakeContactPersons> m_people;
 
     // P (kind 3) holds C (the kind given) and S; C holds K1.
     void seed(int currentType, int commentTimes = 0) {
@@ -56,12 +58,10 @@ private slots:
         m_env->reset();
         setViewedUserId("u-me");
         // Everybody is known locally and has no superior: the superiors' lookups answer at once.
-        ContactLookupHooks::instance().findUser = [](const QString& id, ContactPerson& p) {
-            p = ContactPerson{id, id, QString()};
-            return true;
-        };
+        m_people = std::make_unique<FakeContactPersons>();
+        m_people->everyoneKnown = true;
     }
-    void cleanup() { ContactLookupHooks::instance().findUser = nullptr; }
+    void cleanup() { m_people.reset(); }
 
     void fullLoadByKind_data() {
         QTest::addColumn<int>("kind");

@@ -37,6 +37,7 @@
 #include "task/pages/diagram/QuorWidget.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeContactPersons.h"
 #include "tests/support/FakePageServices.h"
 #include "tests/support/LookCheck.h"
 #include "tests/support/localservice/DemoTaskApi.h"
@@ -152,10 +153,8 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     TaskQueryAction::setTimeoutForTests(5000);
     Qv_PublicSignal hub;
     registerHubMetaTypes();
-    ContactLookupHooks::instance().findUser = [](const QString& id, ContactPerson& p) {
-        p = ContactPerson{id, id, QString()};
-        return true;
-    };
+    FakeContactPersons people; // everybody known locally, without a superior
+    people.everyoneKnown = true;
 
     MyHttp login;
     QSignalSpy loggedIn(&login, &MyHttp::finished);
@@ -423,7 +422,6 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
                 .toInt() > 0,
         5000);
     shoot(&turnover, "turnover-hand-over");
-    ContactLookupHooks::instance().findUser = nullptr;
     WebOrigin::setProgramDirForTest(QString());
 }
 

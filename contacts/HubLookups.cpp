@@ -1,16 +1,13 @@
-#include "contacts/ContactsHooksInstall.h"
-#include "contacts/Im_Item.h"
+#include "contacts/HubLookups.h"
 
-#include "app/ContactsHooks.h"
-#include "app/OrgHooks.h"
-#include "contacts/ContactsHubHooks.h"
+#include "app/DirectoryItem.h"
 #include "contacts/Im_AppItem.h"
 #include "contacts/Im_DirItem.h"
 #include "contacts/Im_GroupItem.h"
+#include "contacts/Im_Item.h"
 #include "contacts/Im_OAItem.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "org/DBOrg.h"
 
 namespace {
 bool fill(DirectoryItem* out, Im_Item* item, const QString& head) {
@@ -48,31 +45,3 @@ bool findDept(const QString& id, DirectoryItem* out) {
 bool findOA(const QString& id, DirectoryItem* out) { return hub() && fillItem(out, hub()->findOAItem(id)); }
 bool findApp(const QString& id, DirectoryItem* out) { return hub() && fillItem(out, hub()->findAppItem(id)); }
 } // namespace HubLookups
-
-void installContactsHooks() {
-    ContactsHooks& hooks = ContactsHooks::instance();
-    hooks.getUserItem = HubLookups::getUser;
-    hooks.findGroupItem = HubLookups::findGroup;
-    hooks.findDeptItem = HubLookups::findDept;
-    hooks.findAppItem = HubLookups::findApp;
-    hooks.companyRootId = [] {
-        Im_UserListManager* hub = Im_UserListManager::instance();
-        Im_DirItem* company = hub ? hub->companyRootItem() : nullptr;
-        return company ? company->id() : QString();
-    };
-    hooks.collectDeptUserIds = [](const QString& deptId) {
-        QStringList ids;
-        if (Im_UserListManager* hub = Im_UserListManager::instance())
-            hub->collectDeptUserIdsFallback(deptId, ids);
-        return ids;
-    };
-    OrgHooks::instance().personName = [](const QString& userId, QString* name) {
-        DBOrg* db = ContactsHubHooks::org();
-        PersonInfo person;
-        if (!db || !db->getPerson(userId, person))
-            return false;
-        if (name)
-            *name = person.name;
-        return true;
-    };
-}

@@ -1,0 +1,30 @@
+#pragma once
+// What the chat text helpers and notices read of the directory: the contacts hub's users, groups,
+// departments and applications and the organisation store's people. Both sit above these helpers;
+// the program's root installs the one lookup, made on the hub's side. While none is installed
+// every lookup finds nothing. Main thread.
+
+#include "app/DirectoryItem.h"
+
+#include <QString>
+#include <QStringList>
+
+class DirectoryLookup {
+public:
+    virtual ~DirectoryLookup() = default;
+    // Each is false when nothing is found; `out` may be null.
+    virtual bool getUser(const QString& id, DirectoryItem* out) = 0; // may make a placeholder
+    virtual bool findGroup(const QString& id, DirectoryItem* out) = 0;
+    virtual bool findDept(const QString& id, DirectoryItem* out) = 0;
+    virtual bool findApp(const QString& id, DirectoryItem* out) = 0;
+    virtual QString companyRootId() = 0; // empty when there is none
+    // Ids of every user below a department, its sub-departments included.
+    virtual QStringList deptUserIds(const QString& deptId) = 0;
+    // The stored person's name; false when the organisation store does not hold the user.
+    virtual bool personName(const QString& userId, QString* name) = 0;
+
+    // The installed lookup, or one that finds nothing.
+    static DirectoryLookup& current();
+    // Installs `lookup` (null: none) and hands back the one it replaces.
+    static DirectoryLookup* install(DirectoryLookup* lookup);
+};

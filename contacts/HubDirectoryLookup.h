@@ -1,0 +1,17 @@
+#pragma once
+// The directory the chat text helpers read (app/DirectoryLookup.h), answered by the running
+// contacts hub (asked at each call, so it may be installed before the hub exists) and the
+// signed-in user's organisation store. Main thread.
+
+#include "app/DirectoryLookup.h"
+
+class HubDirectoryLookup : public DirectoryLookup {
+public:
+    bool getUser(const QString& id, DirectoryItem* out) override;
+    bool findGroup(const QString& id, DirectoryItem* out) override;
+    bool findDept(const QString& id, DirectoryItem* out) override;
+    bool findApp(const QString& id, DirectoryItem* out) override;
+    QString companyRootId() override;
+    QStringList deptUserIds(const QString& deptId) override;
+    bool personName(const QString& userId, QString* name) override;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The icon downloads the readers queue, recorded instead of fetched, for the life of the object
+// (installed as the one they queue into; the previous one comes back afterwards). Each line is
+// "head <id> <url> <path>" or "logo <id> <url> <path>".
+
+#include "app/ScopedInstall.h"
+#include "login/IconDownloads.h"
+
+#include <QString>
+#include <QStringList>
+
+class FakeIconDownloads : public IconDownloads {
+public:
+    void queueUserHead(const QString& userId, const QString& url, const QString& savePath) override {
+        lines << QStringLiteral("head %1 %2 %3").arg(userId, url, savePath);
+    }
+    void queueCompanyLogo(const QString& companyId, const QString& url, const QString& savePath) override {
+        lines << QStringLiteral("logo %1 %2 %3").arg(companyId, url, savePath);
+    }
+
+    QStringList lines;
+
+private:
+    ScopedInstall<IconDownloads> m_installed{this};
+};
