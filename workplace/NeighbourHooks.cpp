@@ -10,15 +10,11 @@
 #include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "im/chatmgr/ChatMgrHooks.h"
-#include "im/chatmgr/ChatMgrSetup.h"
-#include "im/chatmgr/ChatNoticePopupOf.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/ChatMenuHooks.h"
 #include "im/chatview/ChatViewHooks.h"
 #include "im/chatview/MsgShotImgUpload.h"
 #include "im/chatwin/ChatWinHooks.h"
-#include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatPageLink.h"
 #include "im/chatwin/page/ChatPageHooks.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
@@ -91,9 +87,6 @@ void uploadMessageImages(const QString& key, const QString& html, ImagesUploaded
 // group cache and whether a conversation is the current one.
 void installChatWindowHooks() {
     installChatWinPages();
-    ChatMgrHooks& mgr = ChatMgrHooks::instance();
-    if (!mgr.makeCarrierForm)
-        mgr.makeCarrierForm = []() -> ChatCarrierOps* { return new MsgCarrierForm(nullptr); };
     ChatWinHooks& win = ChatWinHooks::instance();
     if (!win.groupInfoFor)
         win.groupInfoFor = [](const QString& groupId, ChatGroupInfo& out) {
@@ -283,7 +276,6 @@ void installNeighbourHooks() {
     // After the pages: the contacts' "历史记录" opens the history window of im/history.
     installHistoryHooks();
     installForwardAndDeleteHooks();
-    installChatManagerHooks(makeChatNoticePopup<MessageNoticeWidget, MessageNoticeInfo>);
     installChatWindowHooks();
     fillFromSelectors();
     fillFromTaskDialogs();
@@ -357,7 +349,6 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("OrgHooks"), OrgHooks::instance().emptyHooks()},
         {QStringLiteral("ContactLookupHooks"), ContactLookupHooks::instance().emptyHooks()},
         {QStringLiteral("IconDownloadHooks"), IconDownloadHooks::instance().emptyHooks()},
-        {QStringLiteral("ChatMgrHooks"), ChatMgrHooks::instance().emptyHooks()},
         {QStringLiteral("ChatMenuHooks"), ChatMenuHooks::instance().emptyHooks()},
         {QStringLiteral("ChatViewHooks"), ChatViewHooks::instance().emptyHooks()},
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},

@@ -21,6 +21,7 @@
 #include "web/WorkWebView.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
+#include "workplace/WorkplaceChatNoticeOps.h"
 #include "workplace/WorkplaceConversationOps.h"
 #include "workplace/WorkplaceHistoryOps.h"
 #include "workplace/WorkplacePanelOps.h"
@@ -100,7 +101,8 @@ void Workplace::build() {
     m_collapsePanel = new CollapseOperatePanelWidget;
     m_mainWork = new MainWork;
     connectPanel(m_operatePanel, m_mainWork);
-    m_chatManager = std::make_unique<MsgChatManager>();
+    m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();
+    m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get());
     // Group answers and pushes are taken off the engine's queues from the start.
     ZulInterfaceLayer::instance();
     m_pushManager = std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager());

@@ -23,6 +23,7 @@ class MainWindow;
 class MainWork;
 class MsgChatManager;
 class OperatePanelWidget;
+class WorkplaceChatNoticeOps;
 class WorkplaceConversationOps;
 class WorkplaceHistoryOps;
 class WorkplacePanelOps;
@@ -65,6 +66,7 @@ private:
     OperatePanelWidget* m_operatePanel = nullptr;
     CollapseOperatePanelWidget* m_collapsePanel = nullptr;
     MainWork* m_mainWork = nullptr;
+    std::unique_ptr<WorkplaceChatNoticeOps> m_chatNoticeOps;
     std::unique_ptr<MsgChatManager> m_chatManager;
     std::unique_ptr<pushMsgManager> m_pushManager;
     std::unique_ptr<AutoShowPageManager> m_autoShowPages;

@@ -109,12 +109,8 @@ private slots:
         env.addUser(zhangwei->uuid, zhangwei->nickName);
         env.addUser(wangfang->uuid, wangfang->nickName);
         env.addGroup(DemoChatApi::groupId(), DemoChatApi::groupName());
-        ChatMgrHooks& h = ChatMgrHooks::instance();
         // The real engine and the manager's own group request instead of the recording fakes.
-        h.startGroupDetail = nullptr;
-        h.sendGroupChat = [&engine](const QString& own, const QString& id, int type, const QString& uuid,
-                                    const QString& body) { engine.sendGroupChat(own, id, type, uuid, body); };
-        MsgChatManager mgr;
+        TestChatManager mgr(env, &engine, TestChatManager::ServerGroupDetail);
         mgr.recvOrgTreeInitFinish();
 
         // The menu with the program's forward hook; the selector answers with the demo group.
@@ -144,7 +140,7 @@ private slots:
 
         QVERIFY(acked.wait(10000));
         QCOMPARE(acked.first().at(1).toInt(), 0);
-        QVERIFY(env.boxes.isEmpty());
+        QVERIFY(env.boxes().isEmpty());
 
         // The service took it from lina into the group, and the stored copy has the server's id.
         ZulTestServer::Chat sent;

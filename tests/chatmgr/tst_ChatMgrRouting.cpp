@@ -250,7 +250,7 @@ private slots:
         QVERIFY(f.env->answerGroup(QStringLiteral("g2"), false));
         QCOMPARE(f.mgr->groupLookupCount(), 0);
         QVERIFY(!f.env->window());
-        QVERIFY(f.env->boxes.isEmpty()); // received records stay stored; nothing to report
+        QVERIFY(f.env->boxes().isEmpty()); // received records stay stored; nothing to report
         f.mgr->slotRecvMsg({ChatMgrFixture::textRecord("a2", "g2", 2, 20001, "u1")}, MSG_ORIGIN_SYNC);
         QCOMPARE(f.env->groupRequests.size(), 1);
 
@@ -290,7 +290,7 @@ private slots:
         QVERIFY(w && w->isVisible() && !w->isMinimized());
         QCOMPARE(w->callsOf("showChat").size(), 1);
         f.mgr->recvShowUserChatWinSig(10001, QStringLiteral("ghost"));
-        QCOMPARE(f.env->boxes, QStringList({"打开聊天对话框提示|该员工已离职或状态异常。"}));
+        QCOMPARE(f.env->boxes(), QStringList({"打开聊天对话框提示|该员工已离职或状态异常。"}));
         QCOMPARE(f.mgr->closeChatItem(QStringLiteral("u1"), 10001, -1), 1);
         QCOMPARE(f.mgr->closeChatItem(QStringLiteral("u1"), 10001, 1), 1);
         QVERIFY(w->callsOf("closeChat").isEmpty());
@@ -302,7 +302,7 @@ private slots:
         f.env->contactsLoaded = false;
         f.mgr->slotOpenImChat();
         QVERIFY(!f.env->window());
-        QCOMPARE(f.env->boxes, QStringList({"提示|数据未加载完成，请稍后再试"}));
+        QCOMPARE(f.env->boxes(), QStringList({"提示|数据未加载完成，请稍后再试"}));
         f.env->contactsLoaded = true;
         f.mgr->slotOpenImChat();
         QVERIFY(f.env->window() && f.env->window()->isVisible());

@@ -22,15 +22,20 @@
 #include "app/SessionValues.h"
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/GroupManager.h"
+#include "contacts/Im_UserDataManager.h"
 #include "contacts/Im_UserListManager.h"
+#include "im/chatmgr/ChatCarrierOps.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatwin/ChatWinHooks.h"
+#include "im/chatwin/MsgCarrierForm.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWork.h"
+#include "mainwindow/MessageNoticeWidget.h"
+#include "org/OrgRecords.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
 #include "pages/UrlOpener.h"
@@ -94,6 +99,7 @@ private slots:
     void historyWindowShowsTheAskedConversation();
     void pageSourceImageOpensThroughTheOpener();
     void voiceMessageNotYetDownloadedIsFetchedAndPlays();
+    void receivedMessageMakesTheChatWindowAndTheNotice();
     void everyStandaloneWindowKindHasAMaker();
     void standaloneWindowOpenedTwiceIsRaisedOnce();
     void historyChatButtonOpensTheConversation();
@@ -301,6 +307,46 @@ void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays() {
 
 // Every kind the manager opens through its registry has a maker at start-up (the discussion
 // group of a task comes with its members from the pages' factory).
+// An unread message of a conversation without a window, through the root's chat manager: the
+// contacts hub knows the sender, the real chat window is made with the conversation, and the
+// main window's notice pop-up names it.
+void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
+    setApiUserId(QStringLiteral("u-wiring"));
+    setUserId(QStringLiteral("u-wiring"));
+    setGetMessageNotice(true);
+    MsgChatManager* chats = MsgChatManager::instance();
+    QVERIFY(chats);
+    QVERIFY(!chats->carrierForm());
+    PersonInfo colleague;
+    colleague.id = QStringLiteral("u-0007");
+    colleague.name = QStringLiteral("赵敏");
+    QVERIFY(Im_UserListManager::instance()->userStore()->createUser(colleague));
+    chats->recvOrgTreeInitFinish();
+    ActRecordInfo r;
+    r.id = r.tempId = QStringLiteral("m-wiring");
+    r.chatObjectId = r.senderId = QStringLiteral("u-0007");
+    r.body = QStringLiteral("你好");
+    r.isSendSucc = r.isSerial = true;
+    r.recordTime = r.version = 100;
+    chats->slotRecvMsg({r}, MSG_ORIGIN_SYNC);
+
+    ChatCarrierOps* window = chats->carrierForm();
+    QVERIFY(window);
+    QVERIFY(qobject_cast<MsgCarrierForm*>(window->carrierObject()));
+    QVERIFY(window->hasChat(USER_CHAT_WIDGET, QStringLiteral("u-0007")));
+    QPointer<MessageNoticeWidget> notice;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* n = qobject_cast<MessageNoticeWidget*>(w))
+            if (n->noticeInfo().id == QStringLiteral("u-0007"))
+                notice = n;
+    QVERIFY(notice);
+    QCOMPARE(notice->noticeInfo().type, int(USER_CHAT_WIDGET));
+    QCOMPARE(notice->noticeInfo().title, QStringLiteral("赵敏"));
+    emit notice->releaseSelf();
+    window->carrierWidget()->close();
+    QTRY_VERIFY(!chats->carrierForm());
+}
+
 void tst_ProgramWiring::everyStandaloneWindowKindHasAMaker() {
     QVERIFY(m_rootPages);
     AlonePageManager& pages = *m_rootPages;
