@@ -11,7 +11,6 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
-#include "im/chatview/ChatMenuHooks.h"
 #include "im/chatview/ChatViewHooks.h"
 #include "im/chatview/MsgShotImgUpload.h"
 #include "im/chatwin/ChatWinHooks.h"
@@ -142,16 +141,6 @@ void showOnlineNotice(const HubOnlineNotice& n) {
                      &Qv_PublicSignal::sigUserOnLine);
 }
 
-// The message menu forwards through the chat manager. The forward selector is the pickers' own.
-void installForwardAndDeleteHooks() {
-    ChatMenuHooks& menu = ChatMenuHooks::instance();
-    if (!menu.forwardMsg)
-        menu.forwardMsg = [](const QString& msgId, int sourceKind, int targetKind, const QString& targetId) {
-            if (MsgChatManager* m = MsgChatManager::instance())
-                m->forwardMsg(msgId, sourceKind, targetKind, targetId);
-        };
-}
-
 // The push manager's people come from the contacts hub, its pop-ups are the main window's
 // notices. The mail ones wait for the mail client.
 void installPushHooks() {
@@ -275,10 +264,8 @@ void installNeighbourHooks() {
     installPagesHooks();
     // After the pages: the contacts' "历史记录" opens the history window of im/history.
     installHistoryHooks();
-    installForwardAndDeleteHooks();
     installChatWindowHooks();
     fillFromSelectors();
-    fillFromTaskDialogs();
     if (!ContactsHubHooks::instance().showOnlineNotice)
         ContactsHubHooks::instance().showOnlineNotice = showOnlineNotice;
     installPushHooks();
@@ -349,7 +336,6 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("OrgHooks"), OrgHooks::instance().emptyHooks()},
         {QStringLiteral("ContactLookupHooks"), ContactLookupHooks::instance().emptyHooks()},
         {QStringLiteral("IconDownloadHooks"), IconDownloadHooks::instance().emptyHooks()},
-        {QStringLiteral("ChatMenuHooks"), ChatMenuHooks::instance().emptyHooks()},
         {QStringLiteral("ChatViewHooks"), ChatViewHooks::instance().emptyHooks()},
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("ChatPageHooks"), ChatPageHooks::instance().emptyHooks()},

@@ -23,6 +23,7 @@ class MainWindow;
 class MainWork;
 class MsgChatManager;
 class OperatePanelWidget;
+class WorkplaceChatMenuOps;
 class WorkplaceChatNoticeOps;
 class WorkplaceConversationOps;
 class WorkplaceHistoryOps;
@@ -55,6 +56,8 @@ private:
     WorkplaceSignIn* m_signIn = nullptr;
     // Given to the history windows, which may outlive the managers; it outlives them too.
     std::unique_ptr<WorkplaceHistoryOps> m_historyOps;
+    // Given to every message menu; the menus of open history windows may outlive the managers.
+    std::unique_ptr<WorkplaceChatMenuOps> m_chatMenuOps;
     // Given to the sign-in's event manager, which is destroyed after the managers.
     std::unique_ptr<WorkplaceConversationOps> m_conversationOps;
     // In the order of their making; destroyed from the bottom up.

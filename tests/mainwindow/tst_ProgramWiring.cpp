@@ -3,11 +3,13 @@
 // that fills each; a pending hook that got filled must leave the list), and the managers' global
 // accessors name the root's members. The table helper itself: empty members are named, defaulted
 // ones are not, filled ones are not.
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,6 +28,8 @@
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/ChatCarrierOps.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/chatview/MsgContentMenu.h"
+#include "im/chatview/MsgContentWebView.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/history/HistoryWindowHost.h"
@@ -41,6 +45,7 @@
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
 #include "personal/OtherPersonInformation.h"
+#include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SearchBox.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -100,6 +105,7 @@ private slots:
     void pageSourceImageOpensThroughTheOpener();
     void voiceMessageNotYetDownloadedIsFetchedAndPlays();
     void receivedMessageMakesTheChatWindowAndTheNotice();
+    void messageMenuForwardOpensTheColleagueSelector();
     void everyStandaloneWindowKindHasAMaker();
     void standaloneWindowOpenedTwiceIsRaisedOnce();
     void historyChatButtonOpensTheConversation();
@@ -345,6 +351,29 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
     emit notice->releaseSelf();
     window->carrierWidget()->close();
     QTRY_VERIFY(!chats->carrierForm());
+}
+
+// "转发" in a transcript's message menu opens the program's colleague selector.
+void tst_ProgramWiring::messageMenuForwardOpensTheColleagueSelector() {
+    MsgContentWebView view;
+    QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
+    QVERIFY(view.isLoaded() || loaded.wait(10000));
+    view.contentMenu()->slotRightClickedOnMsg(QStringLiteral("m-forward"), MSG_TEXT, QStringLiteral("u-0007"),
+                                              USER_CHAT_WIDGET);
+    view.contentMenu()->slotRightClicked();
+    QAction* forward = nullptr;
+    for (QAction* a : view.contentMenu()->menu()->actions())
+        if (a->text() == QStringLiteral("转发"))
+            forward = a;
+    QVERIFY(forward);
+    forward->trigger();
+    QPointer<ES_EmployeeSelect> selector;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<ES_EmployeeSelect*>(w))
+            selector = s;
+    QVERIFY(selector);
+    QCOMPARE(view.contentMenu()->openSelectorCount(), 1);
+    delete selector.data();
 }
 
 void tst_ProgramWiring::everyStandaloneWindowKindHasAMaker() {
