@@ -3,8 +3,8 @@
 #include "app/CommonHelpers.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "contacts/ChatDirectory.h"
 #include "im/chatmgr/ChatCarrierOps.h"
-#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/ChatMgrStore.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "transfer/FileTransferCellWidget.h"
@@ -76,6 +76,11 @@ FileTransferManager::~FileTransferManager() {
 }
 
 FileTransferManager* FileTransferManager::instance() { return g_instance; }
+
+const ChatDirectory* FileTransferManager::directory() const {
+    const MsgChatManager* chats = MsgChatManager::instance();
+    return chats ? &chats->directory() : nullptr;
+}
 
 void FileTransferManager::startTransport() {
     m_transport->start(getUserId().toUtf8(), &FileTransferManager::transportNotifyCallback, this);
@@ -210,7 +215,8 @@ void FileTransferManager::onIncomingFile(int id, const QByteArray& json) {
         return;
     const QJsonObject o = doc.object();
     const QString uid = o.value(QStringLiteral("uid")).toString();
-    if (!ChatMgrHooks::find(ChatMgrHooks::instance().findUser, uid)) {
+    const ChatDirectory* dir = directory();
+    if (!dir || !dir->findUser(uid, nullptr)) {
         // Nobody this client knows: neither shown nor answered; the sender's time runs out.
         return;
     }

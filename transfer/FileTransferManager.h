@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QString>
 
+class ChatDirectory;
 class FileTransferCellWidget;
 class OffLineFileTransfer;
 class OnlineP2pFileTransfer;
@@ -42,6 +43,8 @@ public:
     // Starts the transport for the signed-in user.
     void startTransport();
     UdpTransport* transport() const { return m_transport; }
+    // The chat manager's lookups of users and conversations; null without a chat manager.
+    const ChatDirectory* directory() const;
 
     CloseCheckState cancelUserFileTransferJob(const QString& uid);
     FileTransferCellWidget* createTransferCell(FileTransferCellInfo info, bool incoming,

@@ -1,7 +1,6 @@
 #include "transfer/FileTransferPrompts.h"
 
 #include "app/CommonHelpers.h"
-#include "im/chatmgr/ChatMgrHooks.h"
 #include "ui/frame/MessageBoxes.h"
 
 #include <QSound>
@@ -22,14 +21,7 @@ void FileTransferPrompts::restoreDefaults() {
     question = [](const QString& title, const QString& text, const QString& yes, const QString& no) {
         return !askTwoButtonBox(nullptr, title, text, yes, no, 1);
     };
-    playSound = [](const QString& resource) {
-        // The chat manager's sound, so a muted test or program stays muted here too.
-        const ChatMgrHooks& hooks = ChatMgrHooks::instance();
-        if (hooks.playSound)
-            hooks.playSound(resource);
-        else
-            QSound::play(resource);
-    };
+    playSound = [](const QString& resource) { QSound::play(resource); };
     flash = [](QWidget* window) {
         if (window)
             flashWindowIfInactive(window, 0);

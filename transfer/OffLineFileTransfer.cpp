@@ -3,7 +3,7 @@
 #include "app/CommonHelpers.h"
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
-#include "im/chatmgr/ChatMgrHooks.h"
+#include "contacts/ChatDirectory.h"
 #include "transfer/ActFileDownload.h"
 #include "transfer/ActFileUpload.h"
 #include "transfer/FileTransferCellWidget.h"
@@ -37,24 +37,26 @@ void OffLineFileTransfer::start() {
     info.kind = m_isDownload ? OfflineReceive : OfflineSend;
     info.fileName = m_fileName;
     info.totalSizeText = m_sizeText;
-    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
-    const ContactsHooks::Find* find = nullptr;
-    switch (m_objectType) {
-    case FT_OBJECT_USER:
-        find = &hooks.getUser;
-        break;
-    case FT_OBJECT_GROUP:
-        find = &hooks.getGroup;
-        break;
-    case FT_OBJECT_DEPT:
-        find = &hooks.findDept;
-        break;
-    case FT_OBJECT_OA:
-        find = &hooks.findOA;
-        break;
-    }
+    const ChatDirectory* dir = m_manager ? m_manager->directory() : nullptr;
     DirectoryItem item;
-    if (find && ChatMgrHooks::find(*find, m_peerUid, &item))
+    bool found = false;
+    if (dir) {
+        switch (m_objectType) {
+        case FT_OBJECT_USER:
+            found = dir->getUser(m_peerUid, &item);
+            break;
+        case FT_OBJECT_GROUP:
+            found = dir->getGroup(m_peerUid, &item);
+            break;
+        case FT_OBJECT_DEPT:
+            found = dir->findDept(m_peerUid, &item);
+            break;
+        case FT_OBJECT_OA:
+            found = dir->findOA(m_peerUid, &item);
+            break;
+        }
+    }
+    if (found)
         info.peerName = item.name;
     info.timeText = QDateTime::currentDateTime().toString(QStringLiteral("hh:mm"));
     m_cell = m_manager->createTransferCell(info, m_isDownload, m_objectType, m_peerUid);

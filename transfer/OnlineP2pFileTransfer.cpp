@@ -2,7 +2,7 @@
 
 #include "app/CommonHelpers.h"
 #include "app/Qv_PublicSignal.h"
-#include "im/chatmgr/ChatMgrHooks.h"
+#include "contacts/ChatDirectory.h"
 #include "transfer/FileTransferCellWidget.h"
 #include "transfer/FileTransferManager.h"
 #include "transfer/FileTransferNames.h"
@@ -31,7 +31,8 @@ void OnlineP2pFileTransfer::createCell() {
     info.fileName = m_fileName;
     info.totalSizeText = m_sizeText;
     DirectoryItem peer;
-    if (ChatMgrHooks::find(ChatMgrHooks::instance().findUser, m_peerUid, &peer))
+    const ChatDirectory* dir = m_manager ? m_manager->directory() : nullptr;
+    if (dir && dir->findUser(m_peerUid, &peer))
         info.peerName = peer.name;
     info.timeText = QDateTime::currentDateTime().toString(QStringLiteral("hh:mm"));
     m_cell = m_manager->createTransferCell(info, m_isReceiver, m_objectType, m_peerUid);

@@ -1,7 +1,6 @@
 #include "workplace/NeighbourFills.h"
 
 #include "contacts/ContactsHubHooks.h"
-#include "im/chatview/ChatMenuHooks.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -10,51 +9,13 @@
 #include "posts/ActGetAppUpdateInfo.h"
 #include "posts/ActGetNotice.h"
 #include "posts/ActHopeWordGet.h"
-#include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SearchWidget.h"
 #include "task/selectors/SelectorHooks.h"
 #include "tools/ScreenshotService.h"
-#include "tools/SendSMSDialog.h"
 
 #include <memory>
 
 namespace {
-
-// One selector per forward: the menu hears of the choice or of the close once, then the window
-// goes.
-void openForwardSelector(std::function<void(const QList<ForwardChoice>&)> chosen,
-                         std::function<void()> released) {
-    auto* selector = new ES_EmployeeSelect(ES_ModeTransferObject, nullptr);
-    auto answered = std::make_shared<bool>(false);
-    QObject::connect(selector, &ES_EmployeeSelect::sigChosenEmployees, selector,
-                     [selector, answered, chosen](QList<ES_EmployeeDataStr>& list) {
-                         if (*answered)
-                             return;
-                         *answered = true;
-                         QList<ForwardChoice> choices;
-                         for (const ES_EmployeeDataStr& e : qAsConst(list))
-                             choices << ForwardChoice{int(e.empType), e.id};
-                         selector->deleteLater();
-                         if (chosen)
-                             chosen(choices);
-                     });
-    QObject::connect(selector, &ES_EmployeeSelect::sigRelease, selector, [selector, answered, released] {
-        if (*answered)
-            return;
-        *answered = true;
-        selector->deleteLater();
-        if (released)
-            released();
-    });
-    selector->show();
-}
-
-void showSms(int type, const QString& userId, const QString& text) {
-    auto* dialog = new SendSMSDialog(type, nullptr);
-    dialog->setTarget(userId, text);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-}
 
 void fillMainWindowRequests() {
     MainWindowHooks& h = MainWindowHooks::instance();
@@ -118,9 +79,6 @@ void fillContactsRequests() {
 } // namespace
 
 void fillFromSelectors() {
-    ChatMenuHooks& menu = ChatMenuHooks::instance();
-    if (!menu.openForwardSelector)
-        menu.openForwardSelector = &openForwardSelector;
     ChatWinHooks& win = ChatWinHooks::instance();
     if (!win.makeSearchWidget)
         win.makeSearchWidget = [](const QString& placeholder, int scope, QWidget* parent) -> QWidget* {
@@ -136,25 +94,11 @@ void fillFromSelectors() {
         };
 }
 
-void fillFromTaskDialogs() {
-    ChatMenuHooks& menu = ChatMenuHooks::instance();
-    if (!menu.showCreateTaskFromText)
-        menu.showCreateTaskFromText = [](const QString& title, const QString& content, int source) {
-            if (AlonePageManager* pages = AlonePageManager::instance())
-                pages->showCreateTaskFromText(title, content, source);
-        };
-}
-
 void fillFromPersonal() {
     MainWindowHooks& main = MainWindowHooks::instance();
     if (!main.startScreenshot)
         main.startScreenshot = [](std::function<void(bool)> done) {
             return ScreenshotService::start(std::move(done));
-        };
-    ChatMenuHooks& menu = ChatMenuHooks::instance();
-    if (!menu.showSendSms)
-        menu.showSendSms = [](const QString& receiverId, const QString& text) {
-            showSms(1, receiverId, text);
         };
 }
 

@@ -6,6 +6,5 @@
 // installNeighbourHooks() calls these once; each fills only empty members.
 
 void fillFromSelectors();
-void fillFromTaskDialogs();
 void fillFromPersonal();
 void fillFromPosts();

@@ -9,14 +9,9 @@
 #include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "im/chatmgr/ChatMgrHooks.h"
-#include "im/chatmgr/ChatMgrSetup.h"
-#include "im/chatmgr/ChatNoticePopupOf.h"
 #include "im/chatmgr/MsgChatManager.h"
-#include "im/chatview/ChatMenuHooks.h"
 #include "im/chatview/ChatViewHooks.h"
 #include "im/chatwin/ChatWinHooks.h"
-#include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatPageLink.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/groupacts/GroupActHooks.h"
@@ -49,20 +44,14 @@
 #include "workplace/MailPagesFills.h"
 #include "workplace/NeighbourFills.h"
 #include "workplace/WebServiceFills.h"
-#include "workplace/WorkplaceChatPageOps.h"
 
 #include <QObject>
 
 namespace {
 
 // The chat manager makes the one chat window; the window asks the manager for its group cache.
-// The pages' services keep no state and are installed once, so one serves every workplace.
 void installChatWindowHooks() {
     installChatWinPages();
-    static WorkplaceChatPageOps pageOps;
-    ChatMgrHooks& mgr = ChatMgrHooks::instance();
-    if (!mgr.makeCarrierForm)
-        mgr.makeCarrierForm = []() -> ChatCarrierOps* { return new MsgCarrierForm(pageOps, nullptr); };
     ChatWinHooks& win = ChatWinHooks::instance();
     if (!win.groupInfoFor)
         win.groupInfoFor = [](const QString& groupId, ChatGroupInfo& out) {
@@ -104,16 +93,6 @@ void showOnlineNotice(const HubOnlineNotice& n) {
     w->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(w, &MessageNoticeWidget::sig_mnWidgetClick, Qv_PublicSignal::instance(),
                      &Qv_PublicSignal::sigUserOnLine);
-}
-
-// The message menu forwards through the chat manager. The forward selector is the pickers' own.
-void installForwardAndDeleteHooks() {
-    ChatMenuHooks& menu = ChatMenuHooks::instance();
-    if (!menu.forwardMsg)
-        menu.forwardMsg = [](const QString& msgId, int sourceKind, int targetKind, const QString& targetId) {
-            if (MsgChatManager* m = MsgChatManager::instance())
-                m->forwardMsg(msgId, sourceKind, targetKind, targetId);
-        };
 }
 
 // The push manager's people come from the contacts hub, its pop-ups are the main window's
@@ -232,11 +211,8 @@ void installNeighbourHooks() {
     fillFromPages();
     // After the pages: the contacts' "历史记录" opens the history window of im/history.
     installHistoryHooks();
-    installForwardAndDeleteHooks();
-    installChatManagerHooks(makeChatNoticePopup<MessageNoticeWidget, MessageNoticeInfo>);
     installChatWindowHooks();
     fillFromSelectors();
-    fillFromTaskDialogs();
     if (!ContactsHubHooks::instance().showOnlineNotice)
         ContactsHubHooks::instance().showOnlineNotice = showOnlineNotice;
     installPushHooks();
@@ -303,8 +279,6 @@ QList<HookTableGaps> emptyHooksByTable() {
     return {
         {QStringLiteral("MainWindowHooks"), MainWindowHooks::instance().emptyHooks()},
         {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
-        {QStringLiteral("ChatMgrHooks"), ChatMgrHooks::instance().emptyHooks()},
-        {QStringLiteral("ChatMenuHooks"), ChatMenuHooks::instance().emptyHooks()},
         {QStringLiteral("ChatViewHooks"), ChatViewHooks::instance().emptyHooks()},
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},

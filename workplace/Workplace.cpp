@@ -4,6 +4,7 @@
 #include "app/SessionValues.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/chatview/MsgContentMenu.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
@@ -21,6 +22,9 @@
 #include "web/WorkWebView.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
+#include "workplace/WorkplaceChatMenuOps.h"
+#include "workplace/WorkplaceChatNoticeOps.h"
+#include "workplace/WorkplaceChatPageOps.h"
 #include "workplace/WorkplaceConversationOps.h"
 #include "workplace/WorkplaceHistoryOps.h"
 #include "workplace/WorkplacePageServices.h"
@@ -102,7 +106,12 @@ void Workplace::build() {
     m_collapsePanel = new CollapseOperatePanelWidget;
     m_mainWork = new MainWork;
     connectPanel(m_operatePanel, m_mainWork);
-    m_chatManager = std::make_unique<MsgChatManager>();
+    m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();
+    m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get());
+    m_chatPageOps = std::make_unique<WorkplaceChatPageOps>();
+    m_chatManager->setPageOps(m_chatPageOps.get());
+    m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>();
+    MsgContentMenu::setOps(m_chatMenuOps.get());
     // Group answers and pushes are taken off the engine's queues from the start.
     ZulInterfaceLayer::instance();
     m_pushManager = std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager());
@@ -136,6 +145,7 @@ Workplace::~Workplace() {
     destroyManagers();
     HistoryWindowHost::instance().setOps(nullptr);
     HistoryWindowHost::instance().closeMessagemanager();
+    MsgContentMenu::setOps(nullptr);
 }
 
 void Workplace::releaseManagers() {

@@ -23,6 +23,9 @@ class MainWindow;
 class MainWork;
 class MsgChatManager;
 class OperatePanelWidget;
+class WorkplaceChatMenuOps;
+class WorkplaceChatNoticeOps;
+class WorkplaceChatPageOps;
 class WorkplaceConversationOps;
 class WorkplaceHistoryOps;
 class WorkplacePageServices;
@@ -57,6 +60,8 @@ private:
     std::unique_ptr<WorkplacePageServices> m_pageServices;
     // Given to the history windows, which may outlive the managers; it outlives them too.
     std::unique_ptr<WorkplaceHistoryOps> m_historyOps;
+    // Given to every message menu; the menus of open history windows may outlive the managers.
+    std::unique_ptr<WorkplaceChatMenuOps> m_chatMenuOps;
     // Given to the sign-in's event manager, which is destroyed after the managers.
     std::unique_ptr<WorkplaceConversationOps> m_conversationOps;
     // In the order of their making; destroyed from the bottom up.
@@ -68,6 +73,8 @@ private:
     OperatePanelWidget* m_operatePanel = nullptr;
     CollapseOperatePanelWidget* m_collapsePanel = nullptr;
     MainWork* m_mainWork = nullptr;
+    std::unique_ptr<WorkplaceChatNoticeOps> m_chatNoticeOps;
+    std::unique_ptr<WorkplaceChatPageOps> m_chatPageOps;
     std::unique_ptr<MsgChatManager> m_chatManager;
     std::unique_ptr<pushMsgManager> m_pushManager;
     std::unique_ptr<AutoShowPageManager> m_autoShowPages;

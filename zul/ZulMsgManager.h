@@ -22,6 +22,7 @@
 
 #include "app/CommonTypes.h"
 #include "app/SessionValues.h"
+#include "zul/ChatSender.h"
 #include "zul/ZulMessage.h"
 #include "zul/ZulRecord.h"
 
@@ -41,7 +42,7 @@ struct ZulTimings {
     int longTimeoutMs = 30000;       // login, statuses, unread counts, read marks, group requests
 };
 
-class ZulMsgManager : public QObject {
+class ZulMsgManager : public QObject, public ChatSender {
     Q_OBJECT
 public:
     enum LoginCode {
@@ -83,16 +84,17 @@ public:
 
     void sendGetUserStatus();
     void sendSetUserStatus(int status);
-    void sendPrivateChat(const QString& chatObjId, int msgType, const QString& msgId, const QString& content);
+    void sendPrivateChat(const QString& chatObjId, int msgType, const QString& msgId,
+                         const QString& content) override;
     void sendGroupChat(const QString& ownUserId, const QString& groupId, int msgType, const QString& msgId,
-                       const QString& content);
+                       const QString& content) override;
     void sendDeptChat(const QString& ownUserId, const QString& deptId, int msgType, const QString& msgId,
-                      const QString& content, const QString& memberCheck);
+                      const QString& content, const QString& memberCheck) override;
     void sendRemind(const QString& receiverId, int remindType);
     int sendGetPriUnread(const QString& contactId);
     int sendGetGrpUnread(const QString& contactId);
     // `versionText` is a decimal unsigned 64-bit number; other text is refused and logged.
-    void sendMessageReaded(const QString& contactId, int sessionType, const QString& versionText);
+    void sendMessageReaded(const QString& contactId, int sessionType, const QString& versionText) override;
 
     // Oldest queued item or null; the caller owns it. Items hold plain records.
     ZulMessage* takePushNotify();

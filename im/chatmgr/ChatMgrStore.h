@@ -5,31 +5,21 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 
-#include <atomic>
-
 namespace chatmgrstore {
 
-// Each store is made once per process and never replaced, so the first one the getter answers is
-// kept: the getter rebuilds the folder path and the key on every call, which the read mark of
-// every received message would pay.
+// The store open now, else the getter's: the getter rebuilds the folder path and the key on every
+// call, which the read mark of every received message would pay. No pointer is kept here, since a
+// sign-in of another user closes the stores and opens that user's.
 inline DBChatRecord* records() {
-    static std::atomic<DBChatRecord*> kept{nullptr};
-    DBChatRecord* db = kept.load(std::memory_order_acquire);
-    if (!db) {
-        db = DBManager::instance()->chatRecordDb();
-        kept.store(db, std::memory_order_release);
-    }
-    return db;
+    if (DBChatRecord* db = DBChatRecord::opened())
+        return db;
+    return DBManager::instance()->chatRecordDb();
 }
 
 inline DBChatContact* contacts() {
-    static std::atomic<DBChatContact*> kept{nullptr};
-    DBChatContact* db = kept.load(std::memory_order_acquire);
-    if (!db) {
-        db = DBManager::instance()->chatContactDb();
-        kept.store(db, std::memory_order_release);
-    }
-    return db;
+    if (DBChatContact* db = DBChatContact::opened())
+        return db;
+    return DBManager::instance()->chatContactDb();
 }
 
 // The table's highest stored version; 0 without a store or a stored maximum.

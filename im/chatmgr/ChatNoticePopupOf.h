@@ -27,5 +27,5 @@ public:
     void activatePopup() override { W::activateWindow(); }
 };
 
-// A factory for ChatMgrHooks::makeNoticePopup.
+// Makes such a pop-up, for a ChatNoticeOps::makeNoticePopup.
 template <class W, class I> ChatNoticePopup* makeChatNoticePopup() { return new ChatNoticePopupOf<W, I>(); }

@@ -2,12 +2,13 @@
 
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
+#include "contacts/HubChatDirectory.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/ChatCarrierOps.h"
-#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/ChatMgrLog.h"
 #include "im/chatmgr/ChatNoticePopup.h"
 #include "im/chatview/MsgShotImgDownload.h"
+#include "im/chatwin/MsgCarrierForm.h"
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/groupacts/GroupActionRecords.h"
 #include "sync/ImSyncMngr.h"
@@ -22,7 +23,13 @@ namespace {
 MsgChatManager* g_instance = nullptr;
 } // namespace
 
-MsgChatManager::MsgChatManager(QObject* parent) : QObject(parent) {
+MsgChatManager::MsgChatManager(ChatNoticeOps* notices, ChatDirectory* directory, ChatSender* sender,
+                               QObject* parent)
+    : QObject(parent), m_noticeOps(notices), m_directory(directory), m_sender(sender) {
+    if (!m_directory) {
+        m_hubDirectory = std::make_unique<HubChatDirectory>();
+        m_directory = m_hubDirectory.get();
+    }
     g_instance = this;
     connectSources();
 }
@@ -43,6 +50,8 @@ MsgChatManager::~MsgChatManager() {
 }
 
 MsgChatManager* MsgChatManager::instance() { return g_instance; }
+
+ChatSender* MsgChatManager::chatSender() const { return m_sender ? m_sender : ZulMsgManager::instance(); }
 
 void MsgChatManager::connectSources() {
     if (Im_UserListManager* hub = Im_UserListManager::instance()) {
@@ -155,9 +164,12 @@ int MsgChatManager::heldCount(MsgOriginProperty origin) const {
 
 // --- The chat window ---
 
+ChatCarrierOps* MsgChatManager::makeCarrierForm() {
+    return m_pageOps ? new MsgCarrierForm(*m_pageOps, nullptr) : nullptr;
+}
+
 ChatCarrierOps* MsgChatManager::createCarrier() {
-    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
-    ChatCarrierOps* w = hooks.makeCarrierForm ? hooks.makeCarrierForm() : nullptr;
+    ChatCarrierOps* w = makeCarrierForm();
     if (!w)
         return nullptr;
     m_windows.append(w);
@@ -180,12 +192,8 @@ void MsgChatManager::restoreIfMinimized() {
 }
 
 void MsgChatManager::slotOpenImChat() {
-    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
-    if (!hooks.contactsLoaded || !hooks.contactsLoaded()) {
-        if (hooks.okBox)
-            hooks.okBox(tr("提示"), tr("数据未加载完成，请稍后再试"));
-        else
-            execOkBoxForObject(nullptr, tr("提示"), tr("数据未加载完成，请稍后再试"), 1);
+    if (!m_directory->isLoaded()) {
+        execOkBoxForObject(nullptr, tr("提示"), tr("数据未加载完成，请稍后再试"), 1);
         return;
     }
     ChatCarrierOps* w = carrierForm();
@@ -216,8 +224,7 @@ void MsgChatManager::openChat(int kind, const QString& id) {
     w->refreshUnreadNum(kind, id, QString());
     if (!w->keepCurrentChat())
         w->setKeepCurrentChat(true);
-    if (ChatMgrHooks::instance().selectLatelyEntry)
-        ChatMgrHooks::instance().selectLatelyEntry(id, kind);
+    m_directory->selectLatelyEntry(id, kind);
 }
 
 void MsgChatManager::showChatWinForRecvChatMsg(int kind, const QString& id, bool& wasOpen) {
@@ -252,19 +259,14 @@ namespace {
 void showOpenFailure() {
     const QString title = MsgChatManager::tr("打开聊天对话框提示");
     const QString text = MsgChatManager::tr("该员工已离职或状态异常。");
-    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
-    if (hooks.okBox)
-        hooks.okBox(title, text);
-    else
-        execOkBoxForObject(nullptr, title, text, 1);
+    execOkBoxForObject(nullptr, title, text, 1);
 }
 } // namespace
 
 void MsgChatManager::recvShowUserChatWinSig(int type, QString id) {
-    const ChatMgrHooks& h = ChatMgrHooks::instance();
     switch (type) {
     case USER_CHAT_WIDGET:
-        if (ChatMgrHooks::find(h.getUser, id))
+        if (m_directory->getUser(id, nullptr))
             return openChat(type, id);
         break;
     case GROUP_CHAT_WIDGET:
@@ -274,11 +276,11 @@ void MsgChatManager::recvShowUserChatWinSig(int type, QString id) {
             requestGroupDetail(LookupOpenFromHub, id);
         return;
     case DEPT_CHAT_WIDGET:
-        if (ChatMgrHooks::find(h.findDept, id))
+        if (m_directory->findDept(id, nullptr))
             return openChat(type, id);
         break;
     case APP_CHAT_WIDGET:
-        if (ChatMgrHooks::find(h.findOA, id))
+        if (m_directory->findOA(id, nullptr))
             return openChat(type, id);
         break;
     default:
@@ -288,11 +290,10 @@ void MsgChatManager::recvShowUserChatWinSig(int type, QString id) {
 }
 
 void MsgChatManager::slotShowUserChatWin(int type, QString id) {
-    const ChatMgrHooks& h = ChatMgrHooks::instance();
     bool known = false;
     switch (type) {
     case USER_CHAT_WIDGET:
-        known = ChatMgrHooks::find(h.getUser, id);
+        known = m_directory->getUser(id, nullptr);
         break;
     case GROUP_CHAT_WIDGET:
         if (!m_groupCache.contains(id)) {
@@ -302,10 +303,10 @@ void MsgChatManager::slotShowUserChatWin(int type, QString id) {
         known = true;
         break;
     case DEPT_CHAT_WIDGET:
-        known = ChatMgrHooks::find(h.findDept, id);
+        known = m_directory->findDept(id, nullptr);
         break;
     case APP_CHAT_WIDGET:
-        known = ChatMgrHooks::find(h.findOA, id);
+        known = m_directory->findOA(id, nullptr);
         break;
     default:
         break;
@@ -347,15 +348,7 @@ void MsgChatManager::requestGroupDetail(int purpose, const QString& groupId) {
 
 void MsgChatManager::startLookup(GroupDetailLookup* lookup) {
     const QString groupId = lookup->groupId;
-    QObject* action = nullptr;
-    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
-    if (hooks.startGroupDetail) {
-        action = hooks.startGroupDetail(groupId, &MsgChatManager::groupDetailCallback, this);
-    } else {
-        auto* act = new ActGroupDetailMem;
-        action = act;
-        act->startAsync(groupId, 2, &MsgChatManager::groupDetailCallback, this);
-    }
+    QObject* action = startGroupDetail(groupId, &MsgChatManager::groupDetailCallback, this);
     if (m_lookups.contains(lookup))
         lookup->action = action;
     else if (action)
@@ -378,6 +371,13 @@ void MsgChatManager::queueRecordForGroup(int purpose, const QString& groupId, co
     }
     if (isNew)
         startLookup(lookup);
+}
+
+QObject* MsgChatManager::startGroupDetail(const QString& groupId, GroupDetailCallback callback,
+                                          void* context) {
+    auto* act = new ActGroupDetailMem;
+    act->startAsync(groupId, 2, callback, context);
+    return act;
 }
 
 void MsgChatManager::groupDetailCallback(const ActGroupDetailMemRsp* reply, void* context) {
@@ -486,7 +486,7 @@ void MsgChatManager::slotGroupChange(int type, QString id) {
         }
         return;
     }
-    if (type == 2 && w && ChatMgrHooks::find(ChatMgrHooks::instance().findDept, id))
+    if (type == 2 && w && m_directory->findDept(id, nullptr))
         w->closeItem(DEPT_CHAT_WIDGET, id);
 }
 

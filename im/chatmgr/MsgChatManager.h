@@ -22,8 +22,15 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class ChatCarrierOps;
+class ChatDirectory;
+class ChatNoticeOps;
+class ChatPageOps;
 class ChatNoticePopup;
+class ChatSender;
+class HubChatDirectory;
 class MsgShotImgDownload;
 struct ActGroupDetailMemRsp;
 
@@ -55,10 +62,24 @@ public:
     static constexpr int kDeptRetryMs = 500;
     static constexpr int kMaxResends = 3;
 
-    explicit MsgChatManager(QObject* parent = nullptr);
+    // A group-detail answer, given once to the callback with the context it was started with.
+    using GroupDetailCallback = void (*)(const ActGroupDetailMemRsp* reply, void* context);
+
+    // `notices` alerts the user (null: no pop-ups, no sounds). Without a directory the running
+    // contacts hub's lookups are used, without a sender the running messaging engine's sends
+    // (none running: nothing is sent).
+    explicit MsgChatManager(ChatNoticeOps* notices, ChatDirectory* directory = nullptr,
+                            ChatSender* sender = nullptr, QObject* parent = nullptr);
     ~MsgChatManager() override;
 
+    // What the conversation pages of the window it makes need from above; without them no window
+    // is made.
+    void setPageOps(ChatPageOps* pages) { m_pageOps = pages; }
+
     static MsgChatManager* instance();
+
+    // The lookups the manager decides by; the file transfers of its window use them too.
+    ChatDirectory& directory() const { return *m_directory; }
 
     ChatCarrierOps* carrierForm() const;
     bool groupInfoFor(const QString& id, ChatGroupInfo& out) const;
@@ -131,6 +152,14 @@ public slots:
     void slotNoShowOfflineTransfer(int stat, QString uid, QString filepath, qulonglong size,
                                    FileTransferObjectType ftObjType);
 
+protected:
+    // The one chat window, made without parent; the manager deletes it.
+    virtual ChatCarrierOps* makeCarrierForm();
+    // Starts a group-detail request (store first, then the server) that answers once through
+    // `callback(reply, context)`, possibly before it returns. The returned object is the request:
+    // deleting it means no answer comes.
+    virtual QObject* startGroupDetail(const QString& groupId, GroupDetailCallback callback, void* context);
+
 private:
     enum class AckKind { Private, Group, Dept };
 
@@ -180,6 +209,13 @@ private:
     void storeLocalNotice(const MsgInformation& msg);
     bool knowsConversation(int kind, const QString& id) const;
 
+    ChatSender* chatSender() const;
+
+    ChatNoticeOps* m_noticeOps = nullptr;
+    ChatPageOps* m_pageOps = nullptr;
+    std::unique_ptr<HubChatDirectory> m_hubDirectory;
+    ChatDirectory* m_directory = nullptr;
+    ChatSender* m_sender = nullptr;
     QList<ChatCarrierOps*> m_windows;
     bool m_contactsReady = false;
     QList<ActRecordInfo> m_heldSync;  // origin 1, and department records waiting for a retry

@@ -9,11 +9,12 @@
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "contacts/ChatDirectory.h"
 #include "im/chatmgr/ChatCarrierOps.h"
-#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/ChatMgrLog.h"
 #include "im/chatmgr/ChatMgrStore.h"
 #include "ui/frame/MessageBoxes.h"
+#include "zul/ChatSender.h"
 
 #include <QDateTime>
 
@@ -23,13 +24,7 @@ bool convertStored(const MsgSendInfo& r, int kind, MsgInformation& msg) {
     return storedRecordToMsgInformation(r, UserChatWidgetType(kind), msg);
 }
 
-void closeBox(const QString& title, const QString& text) {
-    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
-    if (hooks.closeBox)
-        hooks.closeBox(title, text);
-    else
-        execCloseBox(nullptr, title, text, 0);
-}
+void closeBox(const QString& title, const QString& text) { execCloseBox(nullptr, title, text, 0); }
 
 } // namespace
 
@@ -85,19 +80,18 @@ void MsgChatManager::applyChatResp(AckKind ack, const QString& msgid, int errorn
         record.version = chatmgrstore::maxVersion(table);
         db->updateRecord(table, record);
     }
-    const ChatMgrHooks& h = ChatMgrHooks::instance();
     bool known = false;
     switch (ack) {
     case AckKind::Private:
-        known = ChatMgrHooks::find(h.findUser, record.chatObjectId);
+        known = m_directory->findUser(record.chatObjectId, nullptr);
         break;
     case AckKind::Group:
-        known = ChatMgrHooks::find(h.findGroup, record.chatObjectId) &&
-                ChatMgrHooks::find(h.findUser, record.senderId);
+        known = m_directory->findGroup(record.chatObjectId, nullptr) &&
+                m_directory->findUser(record.senderId, nullptr);
         break;
     case AckKind::Dept:
-        known = ChatMgrHooks::find(h.findDept, record.chatObjectId) &&
-                ChatMgrHooks::find(h.findUser, record.senderId);
+        known = m_directory->findDept(record.chatObjectId, nullptr) &&
+                m_directory->findUser(record.senderId, nullptr);
         break;
     }
     if (!known)
@@ -146,21 +140,18 @@ void MsgChatManager::giveUpMessage(MsgInformation& msg, int kind, const QString&
 
 void MsgChatManager::sendByKind(int kind, const QString& chatId, int msgType, const QString& uuid,
                                 const QString& body) {
-    const ChatMgrHooks& h = ChatMgrHooks::instance();
-    if (!h.engineRunning || !h.engineRunning())
+    ChatSender* engine = chatSender();
+    if (!engine)
         return;
     switch (kind) {
     case USER_CHAT_WIDGET:
-        if (h.sendPrivateChat)
-            h.sendPrivateChat(chatId, msgType, uuid, body);
+        engine->sendPrivateChat(chatId, msgType, uuid, body);
         break;
     case GROUP_CHAT_WIDGET:
-        if (h.sendGroupChat)
-            h.sendGroupChat(getUserId(), chatId, msgType, uuid, body);
+        engine->sendGroupChat(getUserId(), chatId, msgType, uuid, body);
         break;
     case DEPT_CHAT_WIDGET:
-        if (h.sendDeptChat)
-            h.sendDeptChat(getUserId(), chatId, msgType, uuid, body, deptMemberCheck(chatId));
+        engine->sendDeptChat(getUserId(), chatId, msgType, uuid, body, deptMemberCheck(chatId));
         break;
     default:
         break; // application conversations take no messages
@@ -177,7 +168,7 @@ void MsgChatManager::slotUserMsgSendFail(QString msgid) {
     record.recordTime = QDateTime::currentMSecsSinceEpoch();
     record.version = chatmgrstore::maxVersion(1);
     db->updateRecord(1, record);
-    if (!ChatMgrHooks::find(ChatMgrHooks::instance().findUser, record.chatObjectId))
+    if (!m_directory->findUser(record.chatObjectId, nullptr))
         return;
     MsgInformation msg;
     convertStored(record, USER_CHAT_WIDGET, msg);
@@ -192,13 +183,12 @@ void MsgChatManager::slotGroupMsgSendFail(QString msgid) {
     record.recordTime = QDateTime::currentMSecsSinceEpoch();
     record.version = chatmgrstore::maxVersion(2);
     db->updateRecord(2, record);
-    const ChatMgrHooks& h = ChatMgrHooks::instance();
     int kind = 0;
-    if (ChatMgrHooks::find(h.findGroup, record.chatObjectId))
+    if (m_directory->findGroup(record.chatObjectId, nullptr))
         kind = GROUP_CHAT_WIDGET;
-    else if (ChatMgrHooks::find(h.findDept, record.chatObjectId))
+    else if (m_directory->findDept(record.chatObjectId, nullptr))
         kind = DEPT_CHAT_WIDGET;
-    if (!kind || !ChatMgrHooks::find(h.findUser, record.senderId))
+    if (!kind || !m_directory->findUser(record.senderId, nullptr))
         return;
     MsgInformation msg;
     convertStored(record, kind, msg);

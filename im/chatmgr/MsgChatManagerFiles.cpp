@@ -8,8 +8,8 @@
 #include "app/CommonHelpers.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "contacts/ChatDirectory.h"
 #include "im/chatmgr/ChatCarrierOps.h"
-#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/ChatMgrStore.h"
 #include "im/chatmgr/FileNoticeText.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
@@ -46,23 +46,22 @@ void allowOpening(const QString& filePath) {
 } // namespace
 
 bool MsgChatManager::knowsConversation(int kind, const QString& id) const {
-    const ChatMgrHooks& h = ChatMgrHooks::instance();
     switch (kind) {
     case USER_CHAT_WIDGET:
-        return ChatMgrHooks::find(h.getUser, id);
+        return m_directory->getUser(id, nullptr);
     case GROUP_CHAT_WIDGET:
-        return ChatMgrHooks::find(h.getGroup, id);
+        return m_directory->getGroup(id, nullptr);
     case DEPT_CHAT_WIDGET:
-        return ChatMgrHooks::find(h.findDept, id);
+        return m_directory->findDept(id, nullptr);
     case APP_CHAT_WIDGET:
-        return ChatMgrHooks::find(h.findOA, id);
+        return m_directory->findOA(id, nullptr);
     default:
         return false;
     }
 }
 
 void MsgChatManager::slotFileOnlineTransfer(int stat, QString uid, QString filepath, QString size) {
-    if (!ChatMgrHooks::find(ChatMgrHooks::instance().findUser, uid))
+    if (!m_directory->findUser(uid, nullptr))
         return;
     int type = 0;
     const QString text = FileNoticeText::online(stat, filepath, size, type);
@@ -133,7 +132,7 @@ void MsgChatManager::storeAndShowFileNotice(const MsgSendInfo& record) {
 }
 
 void MsgChatManager::slotNoShowOnlineTransfer(int stat, QString uid, QString filepath, QString size) {
-    if (!ChatMgrHooks::find(ChatMgrHooks::instance().findUser, uid))
+    if (!m_directory->findUser(uid, nullptr))
         return;
     const QString text = FileNoticeText::onlineHidden(stat, filepath, size);
     if (text.isEmpty())

@@ -10,15 +10,16 @@
 #include "app/MessageSummary.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "contacts/ChatDirectory.h"
 #include "im/chatmgr/ChatCarrierOps.h"
-#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/ChatMgrLog.h"
 #include "im/chatmgr/ChatMgrStore.h"
+#include "im/chatmgr/ChatNoticeOps.h"
 #include "im/chatmgr/ChatNoticePopup.h"
+#include "zul/ChatSender.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QSound>
 #include <QTimer>
 
 namespace {
@@ -50,12 +51,11 @@ void MsgChatManager::slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty
     }
     if (msgList.size() > 1)
         sortChatItems(msgList);
-    const ChatMgrHooks& h = ChatMgrHooks::instance();
     for (const ActRecordInfo& record : qAsConst(msgList)) {
         MsgInformation msg;
         switch (record.sessionType) {
         case USER_CHAT_WIDGET:
-            if (ChatMgrHooks::find(h.getUser, record.chatObjectId) &&
+            if (m_directory->getUser(record.chatObjectId, nullptr) &&
                 recordToMsgInformation(record, USER_CHAT_WIDGET, msg))
                 dispatchRecvMsg(msg, origin);
             break;
@@ -68,7 +68,7 @@ void MsgChatManager::slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty
             break;
         }
         case DEPT_CHAT_WIDGET:
-            if (!ChatMgrHooks::find(h.findDept, record.chatObjectId))
+            if (!m_directory->findDept(record.chatObjectId, nullptr))
                 break;
             if (recordToMsgInformation(record, DEPT_CHAT_WIDGET, msg)) {
                 dispatchRecvMsg(msg, origin);
@@ -83,8 +83,8 @@ void MsgChatManager::slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty
             }
             break;
         case APP_CHAT_WIDGET:
-            if (ChatMgrHooks::find(h.findOA, record.chatObjectId) &&
-                ChatMgrHooks::find(h.findApp, record.senderId) &&
+            if (m_directory->findOA(record.chatObjectId, nullptr) &&
+                m_directory->findApp(record.senderId, nullptr) &&
                 recordToMsgInformation(record, APP_CHAT_WIDGET, msg))
                 dispatchRecvMsg(msg, origin);
             break;
@@ -140,7 +140,7 @@ void MsgChatManager::slotHandleUnCheckRecord() {
     while (!m_heldSync.isEmpty()) {
         const ActRecordInfo record = m_heldSync.takeFirst();
         MsgInformation msg;
-        if (ChatMgrHooks::find(ChatMgrHooks::instance().findDept, record.chatObjectId) &&
+        if (m_directory->findDept(record.chatObjectId, nullptr) &&
             recordToMsgInformation(record, DEPT_CHAT_WIDGET, msg))
             dispatchRecvMsg(msg, MSG_ORIGIN_SYNC);
     }
@@ -234,11 +234,8 @@ void MsgChatManager::RecvOnlineUnreadMsg(const MsgInformation& msg, int origin) 
 }
 
 void MsgChatManager::playSound(const QString& resource) {
-    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
-    if (hooks.playSound)
-        hooks.playSound(resource);
-    else
-        QSound::play(resource);
+    if (m_noticeOps)
+        m_noticeOps->playSound(resource);
 }
 
 // --- Notice pop-ups ---
@@ -270,8 +267,7 @@ void MsgChatManager::showMsgNotice(const QString& id, int kind, const QString& t
             return;
         }
     }
-    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
-    ChatNoticePopup* n = hooks.makeNoticePopup ? hooks.makeNoticePopup() : nullptr;
+    ChatNoticePopup* n = m_noticeOps ? m_noticeOps->makeNoticePopup() : nullptr;
     if (!n)
         return;
     m_notices.append(n);
@@ -309,7 +305,7 @@ void MsgChatManager::slotRecvRemindMsg(QString sid, int type, int devtp) {
         return;
     }
     DirectoryItem user;
-    if (!ChatMgrHooks::find(ChatMgrHooks::instance().findUser, sid, &user))
+    if (!m_directory->findUser(sid, &user))
         return;
     MsgInformation msg;
     msg.msgId = createUuidString();
@@ -379,9 +375,8 @@ void MsgChatManager::slotChatObjMsgReaded(UserChatWidgetType type, QString id) {
         MsgSendInfo last;
         if (records && records->getLastRecord(recordKind, id, last))
             v = last.version;
-        const ChatMgrHooks& hooks = ChatMgrHooks::instance();
-        if (hooks.engineRunning && hooks.engineRunning() && hooks.sendMessageReaded)
-            hooks.sendMessageReaded(id, kind, QString::number(v));
+        if (ChatSender* engine = chatSender())
+            engine->sendMessageReaded(id, kind, QString::number(v));
         if (DBChatContact* db = chatmgrstore::contacts())
             db->setMsgNum(id, kind, 0);
         if (records)

@@ -10,7 +10,7 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "im/actions/ActIMDelete.h"
-#include "im/chatview/ChatMenuHooks.h"
+#include "im/chatview/ChatMenuOps.h"
 #include "im/chatview/ChatViewHooks.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgShotImgDownloadItem.h"
@@ -18,15 +18,18 @@
 #include "storage/DBManager.h"
 #include "task/selectors/ES_Types.h"
 #include "transfer/ActSaveFileToDocumentCenter.h"
+#include "ui/frame/MessageBoxes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QRegExp>
@@ -156,9 +159,15 @@ QString headMarksToLines(const QString& html) {
 
 void logSkipped(const char* what) { qvLog()->print(3, "[im] %s: not available", what); }
 
+ChatMenuOps* g_menuOps = nullptr;
+
+void showCloseBox(const QString& title, const QString& text) { execCloseBox(nullptr, title, text, 1); }
+
 } // namespace
 
 MsgContentMenu::MsgContentMenu(MsgContentWebView* view) : QObject(view), m_view(view) {}
+
+void MsgContentMenu::setOps(ChatMenuOps* ops) { g_menuOps = ops; }
 
 MsgContentMenu::~MsgContentMenu() {
     delete m_menu;
@@ -349,15 +358,14 @@ void MsgContentMenu::slotForwardMsg() {
     s.winType = m_winType;
     m_selectors << s;
     releaseMenu();
-    const ChatMenuHooks& hooks = ChatMenuHooks::instance();
-    if (!hooks.openForwardSelector) {
+    if (!g_menuOps) {
         logSkipped("forward selector");
         dropSelector(s.token);
         return;
     }
     QPointer<MsgContentMenu> self(this);
     const int token = s.token;
-    hooks.openForwardSelector(
+    g_menuOps->openForwardSelector(
         [self, token](const QList<ForwardChoice>& list) {
             if (self)
                 self->chosenForward(token, list);
@@ -376,8 +384,8 @@ void MsgContentMenu::chosenForward(int token, const QList<ForwardChoice>& list) 
             const int kind = esEmployeeTypeToChatType(choice.employeeType);
             if (kind == 0)
                 continue;
-            if (ChatMenuHooks::instance().forwardMsg)
-                ChatMenuHooks::instance().forwardMsg(s.msgId, s.winType, kind, choice.id);
+            if (g_menuOps)
+                g_menuOps->forwardMsg(s.msgId, s.winType, kind, choice.id);
             else
                 logSkipped("forward");
         }
@@ -434,7 +442,7 @@ void MsgContentMenu::slotDeleteMsgFromService(ActIMDeleteAllRsp rsp) {
         deleteLocally(rsp.chatObjectId, rsp.messageId, static_cast<UserChatWidgetType>(rsp.sessionType));
         return;
     }
-    ChatMenuHooks::instance().warningBox(tr(kTip), tr("删除消息失败"));
+    QMessageBox::warning(nullptr, tr(kTip), tr("删除消息失败"), QMessageBox::Ok);
 }
 
 void MsgContentMenu::slotDownloadOfflieFile() {
@@ -443,7 +451,7 @@ void MsgContentMenu::slotDownloadOfflieFile() {
     if (readMessage(record) && record.recordType == MSG_TRANSFER &&
         storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg)) {
         if (msg.fileId.isEmpty()) {
-            ChatMenuHooks::instance().closeBox(tr(kTip), tr("消息解析失败！"));
+            showCloseBox(tr(kTip), tr("消息解析失败！"));
         } else if (ChatViewHooks::instance().saveAttachmentAs) {
             ChatViewHooks::instance().saveAttachmentAs(msg.fileUrl, msg.fileId, msg.fileName,
                                                        static_cast<quint64>(msg.fileSize),
@@ -452,7 +460,7 @@ void MsgContentMenu::slotDownloadOfflieFile() {
             logSkipped("attachment download");
         }
     } else {
-        ChatMenuHooks::instance().closeBox(tr(kTip), tr("消息获取失败！"));
+        showCloseBox(tr(kTip), tr("消息获取失败！"));
     }
     releaseMenu();
 }
@@ -467,7 +475,7 @@ void MsgContentMenu::slotSaveFileToServer() {
     if (readMessage(record) && record.recordType == MSG_TRANSFER &&
         storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg)) {
         if (msg.fileId.isEmpty()) {
-            ChatMenuHooks::instance().closeBox(tr(kTip), tr("消息解析失败！"));
+            showCloseBox(tr(kTip), tr("消息解析失败！"));
         } else {
             auto* act = new ActSaveFileToDocumentCenter;
             m_fileSaves.insert(m_msgId, act);
@@ -480,7 +488,7 @@ void MsgContentMenu::slotSaveFileToServer() {
             act->start();
         }
     } else {
-        ChatMenuHooks::instance().closeBox(tr(kTip), tr("消息获取失败！"));
+        showCloseBox(tr(kTip), tr("消息获取失败！"));
     }
     releaseMenu();
 }
@@ -488,8 +496,7 @@ void MsgContentMenu::slotSaveFileToServer() {
 void MsgContentMenu::documentSaveFinished(const QString& msgId, bool ok, const QString& text) {
     if (ActSaveFileToDocumentCenter* act = m_fileSaves.take(msgId))
         act->deleteLater();
-    ChatMenuHooks::instance().closeBox(tr(kTip), ok ? tr("文件已成功添加到我的文档！")
-                                                    : tr("添加到我的文档失败！") + text);
+    showCloseBox(tr(kTip), ok ? tr("文件已成功添加到我的文档！") : tr("添加到我的文档失败！") + text);
 }
 
 void MsgContentMenu::slotMenuImgSave() {
@@ -498,7 +505,7 @@ void MsgContentMenu::slotMenuImgSave() {
                               QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) +
                               QStringLiteral(".png");
     const QString chosen =
-        ChatMenuHooks::instance().saveFileName(tr("保存图像"), suggested, tr("PNG图像(*.png);;所有文件(*)"));
+        QFileDialog::getSaveFileName(nullptr, tr("保存图像"), suggested, tr("PNG图像(*.png);;所有文件(*)"));
     setSaveAsPath(chosen);
     if (chosen.isEmpty()) {
         releaseMenu();
@@ -509,14 +516,14 @@ void MsgContentMenu::slotMenuImgSave() {
         if (QFileInfo::exists(local))
             QImage(local).save(chosen, "PNG");
         else
-            ChatMenuHooks::instance().closeBox(tr(kTip), tr("无法保存图片文件，原始图片已经删除或损坏！"));
+            showCloseBox(tr(kTip), tr("无法保存图片文件，原始图片已经删除或损坏！"));
     } else if (url.scheme() == QLatin1String("http")) {
         auto* item =
             new MsgShotImgDownloadItem(m_imagePath, chosen, &MsgContentMenu::imageSaveFinished, this, this);
         m_imageSaves << item;
         item->start();
     } else {
-        ChatMenuHooks::instance().closeBox(tr(kTip), tr("资源路径解析失败：") + m_imagePath);
+        showCloseBox(tr(kTip), tr("资源路径解析失败：") + m_imagePath);
     }
     releaseMenu();
 }
@@ -524,7 +531,7 @@ void MsgContentMenu::slotMenuImgSave() {
 void MsgContentMenu::imageSaveFinished(bool ok, const QString& url, const QString&, void* context) {
     auto* self = static_cast<MsgContentMenu*>(context);
     if (!ok)
-        ChatMenuHooks::instance().closeBox(tr(kTip), tr("无法保存图片文件，原始图片已经删除或损坏！"));
+        showCloseBox(tr(kTip), tr("无法保存图片文件，原始图片已经删除或损坏！"));
     for (int i = 0; i < self->m_imageSaves.size(); ++i) {
         if (self->m_imageSaves.at(i)->url() == url) {
             self->m_imageSaves.takeAt(i)->deleteLater();
@@ -542,8 +549,8 @@ void MsgContentMenu::slotTransferToTask() {
     const int br = content.indexOf(QStringLiteral("<br>"));
     const QString title = br >= 0 ? content.left(br) : content;
     releaseMenu();
-    if (ChatMenuHooks::instance().showCreateTaskFromText)
-        ChatMenuHooks::instance().showCreateTaskFromText(title, content, 7);
+    if (g_menuOps)
+        g_menuOps->showCreateTaskFromText(title, content, 7);
     else
         logSkipped("new task");
 }
@@ -551,12 +558,12 @@ void MsgContentMenu::slotTransferToTask() {
 void MsgContentMenu::slotSendSMS() {
     auto* action = qobject_cast<QAction*>(sender());
     if (!action) {
-        ChatMenuHooks::instance().closeBox(tr(kTip), tr("发送免费短信失败"));
+        showCloseBox(tr(kTip), tr("发送免费短信失败"));
         return;
     }
     const QString text = action->data().toString();
-    if (ChatMenuHooks::instance().showSendSms)
-        ChatMenuHooks::instance().showSendSms(m_chatObjId, text);
+    if (g_menuOps)
+        g_menuOps->showSendSms(m_chatObjId, text);
     else
         logSkipped("free SMS");
 }

@@ -16,6 +16,7 @@
 #include <functional>
 
 class ActSaveFileToDocumentCenter;
+class ChatMenuOps;
 class MsgContentWebView;
 class MsgShotImgDownloadItem;
 class QAction;
@@ -29,6 +30,10 @@ class MsgContentMenu : public QObject {
 public:
     explicit MsgContentMenu(MsgContentWebView* view);
     ~MsgContentMenu() override;
+
+    // What every menu hands to the windows above it, given once by the program's root (null:
+    // forwarding, new task and free SMS are logged and skipped).
+    static void setOps(ChatMenuOps* ops);
 
     // A recorded click belongs to the menu opened `now` when it was at most 99 ms before.
     static bool withinPairingWindow(qint64 recordedMs, qint64 nowMs);

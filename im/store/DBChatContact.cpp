@@ -58,6 +58,8 @@ DBChatContact* DBChatContact::instance(const QString& dbPath, const QString& pas
     return store;
 }
 
+DBChatContact* DBChatContact::opened() { return g_instance.loadAcquire(); }
+
 void DBChatContact::closeInstance() {
     QMutexLocker locker(&g_instanceMutex);
     delete g_instance.fetchAndStoreOrdered(nullptr);

@@ -23,6 +23,8 @@ public:
     static DBChatContact* instance(const QString& dbPath, const QString& password);
     // Deletes the store instance() made (sign-out); the next instance() call opens anew.
     static void closeInstance();
+    // The store open now, without opening one; null before the first open and after a close.
+    static DBChatContact* opened();
 
     void createTables(QSqlDatabase& db) override;
     // Any other version: both tables start empty.

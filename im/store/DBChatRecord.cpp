@@ -141,6 +141,8 @@ DBChatRecord* DBChatRecord::instance(const QString& dbPath, const QString& passw
     return store;
 }
 
+DBChatRecord* DBChatRecord::opened() { return g_instance.loadAcquire(); }
+
 void DBChatRecord::closeInstance() {
     QMutexLocker locker(&g_instanceMutex);
     delete g_instance.fetchAndStoreOrdered(nullptr);

@@ -35,6 +35,8 @@ public:
     static DBChatRecord* instance(const QString& dbPath, const QString& password);
     // Deletes the store instance() made (sign-out); the next instance() call opens anew.
     static void closeInstance();
+    // The store open now, without opening one; null before the first open and after a close.
+    static DBChatRecord* opened();
     // The signed-in user's store; null before sign-in. Before sign-in there is no user folder, and
     // opening the process's store then would keep an empty path for the whole run.
     static DBChatRecord* signedInStore();

@@ -1,16 +1,18 @@
 #pragma once
-// Fakes around the chat manager: a recording chat window, recording notice pop-ups, and an
-// environment that fills the manager's and the chat helpers' hooks with a directory of maps, a
-// recording engine, a group-detail request answered by the test, and silent sounds and boxes.
-// The previous hooks come back when the environment goes.
+// Fakes around the chat manager: a recording chat window, and an environment of fakes that a
+// TestChatManager runs on.
 
 #include "api/MsgRecords.h"
-#include "app/ContactsHooks.h"
+#include "app/DirectoryItem.h"
+#include "app/DirectoryLookup.h"
+#include "app/ScopedInstall.h"
 #include "im/chatmgr/ChatCarrierOps.h"
-#include "im/chatmgr/ChatMgrHooks.h"
-#include "im/chatmgr/ChatNoticePopup.h"
+#include "im/chatmgr/MsgChatManager.h"
 #include "im/groupacts/GroupActionRecords.h"
-#include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/FakeChatDirectory.h"
+#include "tests/support/FakeChatNoticeOps.h"
+#include "tests/support/FakeChatSender.h"
+#include "tests/support/ModalBoxAnswerer.h"
 
 #include <QList>
 #include <QMap>
@@ -20,6 +22,8 @@
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 class FakeChatCarrier : public QWidget, public ChatCarrierOps {
     Q_OBJECT
@@ -159,122 +163,41 @@ private:
     }
 };
 
-class FakeNoticePopup : public QObject, public ChatNoticePopup {
-    Q_OBJECT
-public:
-    ChatNoticeInfo info;
-    int infoUpdates = 0;
-    int activations = 0;
-    int timerMs = 0;
-    bool shown = false;
-
-    QObject* popupObject() override { return this; }
-    void setNoticeInfo(const ChatNoticeInfo& i) override {
-        info = i;
-        ++infoUpdates;
-    }
-    ChatNoticeInfo noticeInfo() const override { return info; }
-    void startDisappearTimer(int ms) override { timerMs = ms; }
-    void showPopup() override { shown = true; }
-    void activatePopup() override { ++activations; }
-
-signals:
-    void releaseSelf();
-    void sig_mnWidgetClick(QString id, int type);
-};
-
-// One send of the fake engine.
-struct FakeSend {
-    QString op; // "private", "group", "dept", "readed"
-    QString chatId;
-    int msgType = 0;
-    QString uuid;
-    QString body;
-    QString extra; // member check or read version
-};
-
+// The environment of a chat manager under test: a directory of maps, a recording engine, the
+// recording alerts, the modal boxes answered and noted, and the windows and group-detail
+// requests of a TestChatManager. The chat helpers' contact hooks read the same maps; they come
+// back as they were when the environment goes.
 struct ChatMgrTestEnv {
-    // What the chat text helpers read too.
-    FakeDirectoryLookup directory;
+    FakeChatDirectory directory;
+    FakeChatSender engine;
+    FakeChatNoticeOps notices;
     QMap<QString, DirectoryItem>& users = directory.users;
     QMap<QString, DirectoryItem>& groups = directory.groups;
+    QMap<QString, DirectoryItem>& retiredGroups = directory.retiredGroups;
     QMap<QString, DirectoryItem>& depts = directory.depts;
+    QMap<QString, DirectoryItem>& oas = directory.oas;
     QMap<QString, DirectoryItem>& apps = directory.apps;
-    QMap<QString, DirectoryItem> retiredGroups, oas;
-    bool contactsLoaded = true;
-    bool engineUp = true;
-    QList<FakeSend> sends;
-    QStringList sounds;
-    QStringList boxes; // "title|text"
+    bool& contactsLoaded = directory.loaded;
+    QStringList& latelySelected = directory.latelySelected;
+    QList<FakeSend>& sends = engine.sends;
+    QStringList& sounds = notices.sounds;
+    QList<QPointer<FakeNoticePopup>>& popups = notices.popups;
     QList<QPointer<FakeChatCarrier>> windows;
-    QList<QPointer<FakeNoticePopup>> popups;
-    QStringList latelySelected;
+    // The window a TestChatManager makes; a test may make its own kind.
+    std::function<FakeChatCarrier*()> makeWindow = [] { return new FakeChatCarrier; };
     // Pending group-detail requests, answered with answerGroup().
     struct PendingGroup {
         QString groupId;
-        ChatMgrHooks::GroupDetailCallback callback = nullptr;
+        MsgChatManager::GroupDetailCallback callback = nullptr;
         void* context = nullptr;
         QPointer<QObject> action;
     };
     QList<PendingGroup> groupRequests;
 
-    ChatMgrTestEnv() : m_saved(ChatMgrHooks::instance()) {
-        ChatMgrHooks& h = ChatMgrHooks::instance();
-        h = ChatMgrHooks();
-        h.makeCarrierForm = [this]() -> ChatCarrierOps* {
-            auto* w = new FakeChatCarrier;
-            windows.append(w);
-            return w;
-        };
-        h.makeNoticePopup = [this]() -> ChatNoticePopup* {
-            auto* p = new FakeNoticePopup;
-            popups.append(p);
-            return p;
-        };
-        h.playSound = [this](const QString& r) { sounds << r; };
-        h.okBox = [this](const QString& t, const QString& x) { boxes << t + QLatin1Char('|') + x; };
-        h.closeBox = h.okBox;
-        h.contactsLoaded = [this] { return contactsLoaded; };
-        h.findUser = finder(&users);
-        h.getUser = finder(&users);
-        h.findGroup = finder(&groups);
-        h.getGroup = [this](const QString& id, DirectoryItem* out) {
-            return finder(&groups)(id, out) || finder(&retiredGroups)(id, out);
-        };
-        h.findDept = finder(&depts);
-        h.findOA = finder(&oas);
-        h.findApp = finder(&apps);
-        h.selectLatelyEntry = [this](const QString& id, int kind) {
-            latelySelected << QString::number(kind) + ':' + id;
-        };
-        h.engineRunning = [this] { return engineUp; };
-        h.sendPrivateChat = [this](const QString& id, int type, const QString& uuid, const QString& body) {
-            sends.append(FakeSend{QStringLiteral("private"), id, type, uuid, body, QString()});
-        };
-        h.sendGroupChat = [this](const QString&, const QString& id, int type, const QString& uuid,
-                                 const QString& body) {
-            sends.append(FakeSend{QStringLiteral("group"), id, type, uuid, body, QString()});
-        };
-        h.sendDeptChat = [this](const QString&, const QString& id, int type, const QString& uuid,
-                                const QString& body, const QString& check) {
-            sends.append(FakeSend{QStringLiteral("dept"), id, type, uuid, body, check});
-        };
-        h.sendMessageReaded = [this](const QString& id, int kind, const QString& v) {
-            sends.append(FakeSend{QStringLiteral("readed"), id, kind, QString(), QString(), v});
-        };
-        h.startGroupDetail = [this](const QString& id, ChatMgrHooks::GroupDetailCallback cb,
-                                    void* ctx) -> QObject* {
-            auto* action = new QObject;
-            groupRequests.append(PendingGroup{id, cb, ctx, action});
-            return action;
-        };
-    }
+    ChatMgrTestEnv() = default;
     ~ChatMgrTestEnv() {
-        ChatMgrHooks::instance() = m_saved;
         for (const QPointer<FakeChatCarrier>& w : windows)
             delete w.data();
-        for (const QPointer<FakeNoticePopup>& p : popups)
-            delete p.data();
     }
     ChatMgrTestEnv(const ChatMgrTestEnv&) = delete;
     ChatMgrTestEnv& operator=(const ChatMgrTestEnv&) = delete;
@@ -293,19 +216,24 @@ struct ChatMgrTestEnv {
         }
         return nullptr;
     }
-    QList<FakeSend> sendsOf(const QString& op) const {
-        QList<FakeSend> out;
-        for (const FakeSend& s : sends) {
-            if (s.op == op)
-                out.append(s);
-        }
-        return out;
-    }
+    QList<FakeSend> sendsOf(const QString& op) const { return engine.sendsOf(op); }
     int livePopups() const {
         int n = 0;
         for (const auto& p : popups)
             n += !p.isNull();
         return n;
+    }
+    // The modal boxes shown so far, each as "title|text" (the line breaks the box puts into a
+    // long text taken out).
+    QStringList boxes() const {
+        QStringList out;
+        for (QString box : m_boxes.seen()) {
+            box.remove(QLatin1Char('\n'));
+            if (box.endsWith(QLatin1Char('|')))
+                box.chop(1);
+            out << box;
+        }
+        return out;
     }
 
     // Answers the first pending request of the group; false when there is none.
@@ -328,14 +256,50 @@ struct ChatMgrTestEnv {
     }
 
 private:
-    static ContactsHooks::Find finder(QMap<QString, DirectoryItem>* map) {
-        return [map](const QString& id, DirectoryItem* out) {
-            if (!map->contains(id))
-                return false;
-            if (out)
-                *out = map->value(id);
-            return true;
-        };
+    // The chat text helpers read the same people as the manager.
+    struct TextLookup : DirectoryLookup {
+        explicit TextLookup(const FakeChatDirectory& d) : dir(d) {}
+        bool getUser(const QString& id, DirectoryItem* out) override { return dir.getUser(id, out); }
+        bool findGroup(const QString& id, DirectoryItem* out) override { return dir.findGroup(id, out); }
+        bool findDept(const QString& id, DirectoryItem* out) override { return dir.findDept(id, out); }
+        bool findApp(const QString& id, DirectoryItem* out) override { return dir.findApp(id, out); }
+        QString companyRootId() override { return QString(); }
+        QStringList deptUserIds(const QString&) override { return QStringList(); }
+        bool personName(const QString&, QString*) override { return false; }
+        const FakeChatDirectory& dir;
+        ScopedInstall<DirectoryLookup> installed{this};
+    };
+    TextLookup m_lookup{directory};
+    ModalBoxAnswerer m_boxes;
+};
+
+// The real chat manager on the environment's directory, alerts and engine (or a given one); its
+// window is the environment's, and so are its group-detail requests unless it is told to ask
+// the server itself.
+class TestChatManager : public MsgChatManager {
+public:
+    enum GroupDetail { HeldGroupDetail, ServerGroupDetail };
+
+    explicit TestChatManager(ChatMgrTestEnv& env, ChatSender* engine = nullptr,
+                             GroupDetail groups = HeldGroupDetail)
+        : MsgChatManager(&env.notices, &env.directory, engine ? engine : &env.engine), m_env(env),
+          m_groups(groups) {}
+
+protected:
+    ChatCarrierOps* makeCarrierForm() override {
+        FakeChatCarrier* w = m_env.makeWindow();
+        m_env.windows.append(w);
+        return w;
     }
-    ChatMgrHooks m_saved;
+    QObject* startGroupDetail(const QString& groupId, GroupDetailCallback callback, void* context) override {
+        if (m_groups == ServerGroupDetail)
+            return MsgChatManager::startGroupDetail(groupId, callback, context);
+        auto* action = new QObject;
+        m_env.groupRequests.append(ChatMgrTestEnv::PendingGroup{groupId, callback, context, action});
+        return action;
+    }
+
+private:
+    ChatMgrTestEnv& m_env;
+    GroupDetail m_groups;
 };

@@ -45,7 +45,7 @@ struct ChatMgrFixture {
         env->addUser(QStringLiteral("me"), QStringLiteral("Me"));
         env->addUser(QStringLiteral("u1"), QStringLiteral("Zhang"));
         env->addUser(QStringLiteral("u2"), QStringLiteral("Li"));
-        mgr.reset(new MsgChatManager);
+        mgr.reset(new TestChatManager(*env));
         if (contactsReady)
             mgr->recvOrgTreeInitFinish();
     }

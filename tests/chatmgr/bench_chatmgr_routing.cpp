@@ -7,15 +7,18 @@
 #include "app/ChatMessageHtml.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "im/chatmgr/ChatMgrHooks.h"
+#include "im/chatmgr/ChatCarrierOps.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/MsgAppendOption.h"
 #include "im/chatview/MsgContentWebView.h"
-#include "im/chatwin/MsgCarrierForm.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeChatDirectory.h"
+#include "tests/support/FakeChatNoticeOps.h"
 #include "tests/support/FakeChatPageOps.h"
+#include "tests/support/FakeChatSender.h"
+#include "tests/support/ModalBoxAnswerer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -94,25 +97,17 @@ int main(int argc, char** argv) {
     setHintVoiceNotice(true);
     setGetMessageNotice(true);
 
-    ChatMgrHooks& h = ChatMgrHooks::instance();
-    static FakeChatPageOps pageOps;
-    h.makeCarrierForm = []() -> ChatCarrierOps* { return new MsgCarrierForm(pageOps, nullptr); };
-    h.contactsLoaded = [] { return true; };
-    auto person = [](const QString& id, DirectoryItem* out) {
-        if (id != kPeer && id != QLatin1String("me"))
-            return false;
-        if (out)
-            *out =
-                DirectoryItem{id, id == kPeer ? QStringLiteral("张伟") : QStringLiteral("李娜"), QString()};
-        return true;
-    };
-    h.findUser = person;
-    h.getUser = person;
-    h.playSound = [](const QString&) {};
-    h.okBox = [](const QString&, const QString&) {};
-    h.closeBox = h.okBox;
-
-    MsgChatManager mgr;
+    // The real chat window; a directory of the two people, no engine, silent alerts.
+    FakeChatDirectory directory;
+    for (const QString& id : {kPeer, QStringLiteral("me")})
+        directory.users.insert(
+            id, DirectoryItem{id, id == kPeer ? QStringLiteral("张伟") : QStringLiteral("李娜"), QString()});
+    FakeChatNoticeOps notices;
+    FakeChatSender engine;
+    ModalBoxAnswerer boxes;
+    MsgChatManager mgr(&notices, &directory, &engine);
+    FakeChatPageOps pageOps;
+    mgr.setPageOps(&pageOps);
     mgr.recvOrgTreeInitFinish();
     mgr.recvShowUserChatWinSig(10001, kPeer);
     ChatCarrierOps* carrier = mgr.carrierForm();

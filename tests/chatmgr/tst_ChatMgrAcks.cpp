@@ -272,7 +272,7 @@ private slots:
             emit f.env->window()->sigCloseCarrierForm();
         }
         QFETCH(QString, box);
-        QCOMPARE(f.env->boxes, QStringList({box}));
+        QCOMPARE(f.env->boxes(), QStringList({box}));
         QVERIFY(f.env->sends.isEmpty());
     }
 };

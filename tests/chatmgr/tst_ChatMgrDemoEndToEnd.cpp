@@ -44,7 +44,7 @@ private slots:
         ChatMgrTestEnv env;
         env.addUser(zhangwei->uuid, zhangwei->nickName);
         env.addUser(lina->uuid, lina->nickName);
-        MsgChatManager mgr;
+        TestChatManager mgr(env);
         mgr.recvOrgTreeInitFinish();
         mgr.recvShowUserChatWinSig(10001, zhangwei->uuid);
         FakeChatCarrier* w = env.window();

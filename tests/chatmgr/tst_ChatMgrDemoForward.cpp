@@ -10,13 +10,13 @@
 #include "im/actions/ActIMSyncGroupAllMsg.h"
 #include "im/actions/ActIMSyncPrivateAllMsg.h"
 #include "im/chatmgr/MsgChatManager.h"
-#include "im/chatview/ChatMenuHooks.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/sync/SyncHooks.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "sync/OrgGroupStore.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeChatMenuOps.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/msg/ZulTestServer.h"
@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -109,27 +110,28 @@ private slots:
         env.addUser(zhangwei->uuid, zhangwei->nickName);
         env.addUser(wangfang->uuid, wangfang->nickName);
         env.addGroup(DemoChatApi::groupId(), DemoChatApi::groupName());
-        ChatMgrHooks& h = ChatMgrHooks::instance();
         // The real engine and the manager's own group request instead of the recording fakes.
-        h.startGroupDetail = nullptr;
-        h.sendGroupChat = [&engine](const QString& own, const QString& id, int type, const QString& uuid,
-                                    const QString& body) { engine.sendGroupChat(own, id, type, uuid, body); };
-        MsgChatManager mgr;
+        TestChatManager mgr(env, &engine, TestChatManager::ServerGroupDetail);
         mgr.recvOrgTreeInitFinish();
 
-        // The menu with the program's forward hook; the selector answers with the demo group.
-        ChatMenuHooks& menu = ChatMenuHooks::instance();
-        menu.forwardMsg = [](const QString& msgId, int sourceKind, int targetKind, const QString& targetId) {
-            if (MsgChatManager* m = MsgChatManager::instance())
-                m->forwardMsg(msgId, sourceKind, targetKind, targetId);
-        };
-        menu.openForwardSelector = [](std::function<void(const QList<ForwardChoice>&)> chosen,
-                                      std::function<void()>) {
-            ForwardChoice group;
-            group.employeeType = 1;
-            group.id = DemoChatApi::groupId();
-            chosen({group});
-        };
+        // The menu forwards through the manager as the program's does; the selector answers with
+        // the demo group.
+        struct ForwardToGroup : FakeChatMenuOps {
+            void openForwardSelector(std::function<void(const QList<ForwardChoice>&)> chosen,
+                                     std::function<void()>) override {
+                ForwardChoice group;
+                group.employeeType = 1;
+                group.id = DemoChatApi::groupId();
+                chosen({group});
+            }
+            void forwardMsg(const QString& msgId, int sourceKind, int targetKind,
+                            const QString& targetId) override {
+                if (MsgChatManager* m = MsgChatManager::instance())
+                    m->forwardMsg(msgId, sourceKind, targetKind, targetId);
+            }
+        } menuOps;
+        MsgContentMenu::setOps(&menuOps);
+        const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
         MsgContentWebView view;
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
@@ -144,7 +146,7 @@ private slots:
 
         QVERIFY(acked.wait(10000));
         QCOMPARE(acked.first().at(1).toInt(), 0);
-        QVERIFY(env.boxes.isEmpty());
+        QVERIFY(env.boxes().isEmpty());
 
         // The service took it from lina into the group, and the stored copy has the server's id.
         ZulTestServer::Chat sent;
@@ -169,8 +171,6 @@ private slots:
 
         engine.stop();
         SyncHooks::instance().groupStore = nullptr;
-        menu.forwardMsg = nullptr;
-        menu.openForwardSelector = nullptr;
         signInHttp(m_service, *lina);
     }
 };

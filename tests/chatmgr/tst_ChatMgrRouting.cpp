@@ -2,6 +2,7 @@
 // three paths and what each draws, sounds, pops up and announces, one pop-up per conversation,
 // group records waiting for their group, window shakes and read marks.
 
+#include "im/chatmgr/ChatMgrStore.h"
 #include "tests/chatmgr/ChatMgrTestBase.h"
 
 #include "app/ChatMessageHtml.h"
@@ -30,6 +31,22 @@ private slots:
     void initTestCase() { ChatMgrFixture::prepareProcess(); }
     void init() { f.start(); }
     void cleanup() { f.stop(); }
+
+    // A sign-in of another user closes the stores and opens that user's: the manager's ways into
+    // them must follow, not keep the closed ones.
+    void storesFollowASignInOfAnotherUser() {
+        DBManager* db = DBManager::instance();
+        for (const char* user : {"first-user", "second-user"}) {
+            db->closeUserStores();
+            setApiUserId(QString::fromLatin1(user));
+            QVERIFY(chatmgrstore::contacts() && chatmgrstore::records());
+            QCOMPARE(chatmgrstore::contacts()->dbPath(), DBManager::perUserDbPath(DBFile::ChatContact));
+            QCOMPARE(chatmgrstore::records()->dbPath(), DBManager::perUserDbPath(DBFile::ChatRecord));
+            QCOMPARE(chatmgrstore::contacts(), db->chatContactDb());
+        }
+        db->closeUserStores();
+        setApiUserId(QStringLiteral("me"));
+    }
 
     void heldBatchesAreRoutedSyncFirstAndSortedOnceContactsLoad() {
         f.stop();
@@ -250,7 +267,7 @@ private slots:
         QVERIFY(f.env->answerGroup(QStringLiteral("g2"), false));
         QCOMPARE(f.mgr->groupLookupCount(), 0);
         QVERIFY(!f.env->window());
-        QVERIFY(f.env->boxes.isEmpty()); // received records stay stored; nothing to report
+        QVERIFY(f.env->boxes().isEmpty()); // received records stay stored; nothing to report
         f.mgr->slotRecvMsg({ChatMgrFixture::textRecord("a2", "g2", 2, 20001, "u1")}, MSG_ORIGIN_SYNC);
         QCOMPARE(f.env->groupRequests.size(), 1);
 
@@ -290,7 +307,7 @@ private slots:
         QVERIFY(w && w->isVisible() && !w->isMinimized());
         QCOMPARE(w->callsOf("showChat").size(), 1);
         f.mgr->recvShowUserChatWinSig(10001, QStringLiteral("ghost"));
-        QCOMPARE(f.env->boxes, QStringList({"打开聊天对话框提示|该员工已离职或状态异常。"}));
+        QCOMPARE(f.env->boxes(), QStringList({"打开聊天对话框提示|该员工已离职或状态异常。"}));
         QCOMPARE(f.mgr->closeChatItem(QStringLiteral("u1"), 10001, -1), 1);
         QCOMPARE(f.mgr->closeChatItem(QStringLiteral("u1"), 10001, 1), 1);
         QVERIFY(w->callsOf("closeChat").isEmpty());
@@ -302,7 +319,7 @@ private slots:
         f.env->contactsLoaded = false;
         f.mgr->slotOpenImChat();
         QVERIFY(!f.env->window());
-        QCOMPARE(f.env->boxes, QStringList({"提示|数据未加载完成，请稍后再试"}));
+        QCOMPARE(f.env->boxes(), QStringList({"提示|数据未加载完成，请稍后再试"}));
         f.env->contactsLoaded = true;
         f.mgr->slotOpenImChat();
         QVERIFY(f.env->window() && f.env->window()->isVisible());

@@ -9,7 +9,6 @@
 #include "app/ChatMessageHtml.h"
 #include "app/CommonHelpers.h"
 #include "app/SessionValues.h"
-#include "im/chatview/ChatMenuHooks.h"
 #include "im/chatview/ChatViewHooks.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
@@ -17,29 +16,57 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeChatMenuOps.h"
 #include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebFrame>
 #include <QWebPage>
+
+#include <memory>
 
 namespace {
 
 struct MenuFixture {
     qint64 clock = 1000000;
-    QStringList boxes;
-    QStringList forwards;
-    QList<std::function<void(const QList<ForwardChoice>&)>> chosen;
-    QList<std::function<void()>> released;
-    QStringList tasks;
-    QStringList sms;
+    FakeChatMenuOps ops;
+    // The frame's boxes and the plain warning box, answered and noted.
+    std::shared_ptr<ModalBoxAnswerer> boxes = std::make_shared<ModalBoxAnswerer>(QString(), "QvMessageBox");
+    std::shared_ptr<ModalBoxAnswerer> warnings = std::make_shared<ModalBoxAnswerer>(QString(), "QMessageBox");
     QList<std::function<void(bool)>> downloads;
+};
+
+// Chooses a new file of `folder` in every save dialog that comes up, noting the name each
+// suggested.
+class SaveDialogAnswerer {
+public:
+    explicit SaveDialogAnswerer(const QString& folder) : m_folder(folder) {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start();
+    }
+    QStringList suggested;
+
+private:
+    void answer() {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        suggested << dialog->selectedFiles().value(0);
+        dialog->selectFile(m_folder + QStringLiteral("/saved-%1.png").arg(suggested.size()));
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog keeps its own accept() protected
+    }
+    QString m_folder;
+    QTimer m_timer;
 };
 
 QStringList menuTexts(const QMenu* menu) {
@@ -80,6 +107,22 @@ class TestMsgContentMenu : public QObject {
     MsgContentWebView* m_view = nullptr;
 
     MsgContentMenu* menu() const { return m_view->contentMenu(); }
+    // The boxes shown, "title|text" for the frame's boxes, "warn|text" for the warning box (its
+    // title is no label); the line breaks a box puts into a long text taken out.
+    QStringList boxes() const {
+        QStringList out;
+        const auto add = [&out](const QString& prefix, QString box) {
+            box.remove(QLatin1Char('\n'));
+            if (box.endsWith(QLatin1Char('|')))
+                box.chop(1);
+            out << prefix + box;
+        };
+        for (const QString& box : m_fx.boxes->seen())
+            add(QString(), box);
+        for (const QString& box : m_fx.warnings->seen())
+            add(QStringLiteral("warn|"), box);
+        return out;
+    }
     DBChatRecord* store() const { return DBManager::instance()->chatRecordDb(); }
     void store(const MsgSendInfo& r) { QVERIFY(store()->insertRecord(chatTypeCategory(r.sessionType), r)); }
     void rightClick(const QString& id, int type, int kind = 10001,
@@ -116,21 +159,7 @@ private slots:
         m_directory->addUser("me", QStringLiteral("李娜"));
         m_directory->addUser("zw", QStringLiteral("张伟"));
 
-        ChatMenuHooks& h = ChatMenuHooks::instance();
-        h.closeBox = [this](const QString& t, const QString& x) { m_fx.boxes << t + "|" + x; };
-        h.warningBox = [this](const QString& t, const QString& x) { m_fx.boxes << "warn|" + t + "|" + x; };
-        h.openForwardSelector = [this](std::function<void(const QList<ForwardChoice>&)> c,
-                                       std::function<void()> r) {
-            m_fx.chosen << c;
-            m_fx.released << r;
-        };
-        h.forwardMsg = [this](const QString& id, int from, int to, const QString& target) {
-            m_fx.forwards << QString("%1 %2 %3 %4").arg(id).arg(from).arg(to).arg(target);
-        };
-        h.showCreateTaskFromText = [this](const QString& t, const QString& c, int s) {
-            m_fx.tasks << QString("%1|%2|%3").arg(t, c).arg(s);
-        };
-        h.showSendSms = [this](const QString& to, const QString& text) { m_fx.sms << to + "|" + text; };
+        MsgContentMenu::setOps(&m_fx.ops);
         ChatViewHooks::instance().downloadFile = [this](const QString&, const QString&,
                                                         std::function<void(bool)> done) {
             m_fx.downloads << done;
@@ -156,8 +185,7 @@ private slots:
     void cleanupTestCase() {
         delete m_view;
         delete m_directory;
-        ChatMenuHooks::instance() = ChatMenuHooks();
-        ChatMenuHooks::instance().restorePrompts();
+        MsgContentMenu::setOps(nullptr);
         ChatViewHooks::instance() = ChatViewHooks();
     }
     void init() {
@@ -347,7 +375,7 @@ private slots:
         rightClick(id, 1, 10001, "task");
         item("转任务")->trigger();
         QFETCH(QString, task);
-        QCOMPARE(m_fx.tasks, QStringList{task});
+        QCOMPARE(m_fx.ops.tasks, QStringList{task});
     }
 
     void messageCopyOfUnknownMessageCopiesNothing() {
@@ -355,7 +383,7 @@ private slots:
         rightClick("missing", 1);
         item("复制")->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QString("before"));
-        QVERIFY(m_fx.boxes.isEmpty());
+        QVERIFY(boxes().isEmpty());
         rightClick("peer-text", 1);
         item("复制")->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QString("你好"));
@@ -383,15 +411,15 @@ private slots:
         QVERIFY(blockExists(id));
         QVERIFY(store()->getRecordById(1, id, still));
         QVERIFY(m_server.waitForRequests(1, 5000));
-        QTRY_VERIFY_WITH_TIMEOUT(deleted.count() == 1 || !m_fx.boxes.isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(deleted.count() == 1 || !boxes().isEmpty(), 5000);
         QCOMPARE(blockExists(id), !ok);
         QCOMPARE(store()->getRecordById(1, id, still), !ok);
         if (ok) {
             QCOMPARE(deleted.first().at(0).toString(), QString("zw"));
             QCOMPARE(deleted.first().at(1).toString(), id);
-            QVERIFY(m_fx.boxes.isEmpty());
+            QVERIFY(boxes().isEmpty());
         } else {
-            QCOMPARE(m_fx.boxes, QStringList{"warn|提示|删除消息失败"});
+            QCOMPARE(boxes(), QStringList{"warn|删除消息失败"});
         }
     }
 
@@ -415,12 +443,12 @@ private slots:
         menu()->slotSaveFileToServer();
         menu()->slotSaveFileToServer();
         QCOMPARE(menu()->pendingDocumentSaves(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_fx.boxes.size(), 1, 5000);
-        QCOMPARE(m_fx.boxes.first(), QString("提示|文件已成功添加到我的文档！"));
+        QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, 5000);
+        QCOMPARE(boxes().first(), QString("提示|文件已成功添加到我的文档！"));
         QCOMPARE(m_server.requestCount(), 1);
         QCOMPARE(menu()->pendingDocumentSaves(), 0);
         menu()->slotSaveFileToServer();
-        QTRY_COMPARE_WITH_TIMEOUT(m_fx.boxes.size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 2, 5000);
         QCOMPARE(m_server.requestCount(), 2);
     }
 
@@ -428,18 +456,15 @@ private slots:
         rightClick("peer-text", 1);
         menu()->slotDownloadOfflieFile();
         menu()->slotSaveFileToServer();
-        QCOMPARE(m_fx.boxes, (QStringList{"提示|消息获取失败！", "提示|消息获取失败！"}));
+        QCOMPARE(boxes(), (QStringList{"提示|消息获取失败！", "提示|消息获取失败！"}));
         QCOMPARE(menu()->pendingDocumentSaves(), 0);
     }
 
     void imageSaves() {
-        ChatMenuHooks::instance().saveFileName = [this](const QString&, const QString& suggested,
-                                                        const QString&) {
-            return suggested.endsWith(".png") ? m_dir.filePath("saved.png") : QString();
-        };
+        SaveDialogAnswerer dialogs(m_dir.path());
         menu()->slotRightClickedOnImage("https://127.0.0.1:1/a.png");
         menu()->slotMenuImgSave();
-        QCOMPARE(m_fx.boxes, QStringList{"提示|资源路径解析失败：https://127.0.0.1:1/a.png"});
+        QCOMPARE(boxes(), QStringList{"提示|资源路径解析失败：https://127.0.0.1:1/a.png"});
 
         menu()->slotRightClickedOnImage("http://127.0.0.1:1/one.png");
         menu()->slotMenuImgSave();
@@ -449,21 +474,17 @@ private slots:
         QCOMPARE(m_fx.downloads.size(), 2);
         m_fx.downloads.at(1)(false);
         QCOMPARE(menu()->pendingImageSaves(), 1);
-        QCOMPARE(m_fx.boxes.last(), QString("提示|无法保存图片文件，原始图片已经删除或损坏！"));
+        QCOMPARE(boxes().last(), QString("提示|无法保存图片文件，原始图片已经删除或损坏！"));
         m_fx.downloads.at(0)(true);
         QCOMPARE(menu()->pendingImageSaves(), 0);
-        QCOMPARE(m_fx.boxes.size(), 2);
+        QCOMPARE(boxes().size(), 2);
 
         menu()->slotRightClickedOnImage(QUrl::fromLocalFile(m_dir.filePath("gone.png")).toString());
         menu()->slotMenuImgSave();
-        QCOMPARE(m_fx.boxes.last(), QString("提示|无法保存图片文件，原始图片已经删除或损坏！"));
-        ChatMenuHooks::instance().restorePrompts();
-        ChatMenuHooks::instance().closeBox = [this](const QString& t, const QString& x) {
-            m_fx.boxes << t + "|" + x;
-        };
-        ChatMenuHooks::instance().warningBox = [this](const QString& t, const QString& x) {
-            m_fx.boxes << "warn|" + t + "|" + x;
-        };
+        QCOMPARE(boxes().last(), QString("提示|无法保存图片文件，原始图片已经删除或损坏！"));
+        QCOMPARE(dialogs.suggested.size(), 4);
+        for (const QString& name : dialogs.suggested)
+            QVERIFY2(name.endsWith(QStringLiteral(".png")), qPrintable(name));
     }
 
     void forwardSelectorsAreIndependent() {
@@ -472,15 +493,15 @@ private slots:
         rightClick("grp-text", 1, 20001, "g1");
         item("转发")->trigger();
         QCOMPARE(menu()->openSelectorCount(), 2);
-        QCOMPARE(m_fx.chosen.size(), 2);
-        m_fx.chosen.at(0)({ForwardChoice{0, "wf"}, ForwardChoice{2, "list"}, ForwardChoice{1, "g9"},
-                           ForwardChoice{4, "co"}});
-        QCOMPARE(m_fx.forwards, (QStringList{"peer-text 10001 10001 wf", "peer-text 10001 20001 g9",
-                                             "peer-text 10001 20002 co"}));
+        QCOMPARE(m_fx.ops.chosen.size(), 2);
+        m_fx.ops.chosen.at(0)({ForwardChoice{0, "wf"}, ForwardChoice{2, "list"}, ForwardChoice{1, "g9"},
+                               ForwardChoice{4, "co"}});
+        QCOMPARE(m_fx.ops.forwards, (QStringList{"peer-text 10001 10001 wf", "peer-text 10001 20001 g9",
+                                                 "peer-text 10001 20002 co"}));
         QCOMPARE(menu()->openSelectorCount(), 1);
-        m_fx.released.at(1)();
+        m_fx.ops.released.at(1)();
         QCOMPARE(menu()->openSelectorCount(), 0);
-        QCOMPARE(m_fx.forwards.size(), 3);
+        QCOMPARE(m_fx.ops.forwards.size(), 3);
     }
 
     // Any colleague's body, however long, costs the main thread time in proportion to its length
@@ -530,7 +551,7 @@ private slots:
         }
         QVERIFY2(why.isEmpty(), qPrintable(why));
         // Every run made its task.
-        QCOMPARE(m_fx.tasks.size(), runs);
+        QCOMPARE(m_fx.ops.tasks.size(), runs);
         QVERIFY(store()->deleteChatRecords(1, QStringLiteral("long")));
     }
 
@@ -540,15 +561,16 @@ private slots:
         QVERIFY(sms);
         QCOMPARE(sms->data().toString(), QString("第一行<br>第二行"));
         sms->trigger();
-        QCOMPARE(m_fx.sms, QStringList{"zw|第一行<br>第二行"});
+        QCOMPARE(m_fx.ops.sms, QStringList{"zw|第一行<br>第二行"});
         rightClick("own-text", 1);
         item("转任务")->trigger();
-        QCOMPARE(m_fx.tasks.size(), 1);
-        QVERIFY2(m_fx.tasks.first().startsWith(QStringLiteral("第一行")), qPrintable(m_fx.tasks.first()));
-        QVERIFY(m_fx.tasks.first().endsWith("|7"));
-        QVERIFY(!m_fx.tasks.first().contains("fs"));
+        QCOMPARE(m_fx.ops.tasks.size(), 1);
+        QVERIFY2(m_fx.ops.tasks.first().startsWith(QStringLiteral("第一行")),
+                 qPrintable(m_fx.ops.tasks.first()));
+        QVERIFY(m_fx.ops.tasks.first().endsWith("|7"));
+        QVERIFY(!m_fx.ops.tasks.first().contains("fs"));
         menu()->slotSendSMS();
-        QCOMPARE(m_fx.boxes, QStringList{"提示|发送免费短信失败"});
+        QCOMPARE(boxes(), QStringList{"提示|发送免费短信失败"});
     }
 };
 

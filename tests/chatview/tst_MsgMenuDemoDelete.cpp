@@ -4,12 +4,12 @@
 
 #include "app/SessionValues.h"
 #include "im/actions/ActIMSyncPrivateAllMsg.h"
-#include "im/chatview/ChatMenuHooks.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
@@ -52,10 +52,7 @@ private slots:
         setApiToken(m_service.tokenFor(*lina));
         setApiUserId(lina->uuid);
         setUserId(lina->uuid);
-        QStringList boxes;
-        ChatMenuHooks::instance().warningBox = [&](const QString& t, const QString& x) {
-            boxes << t + "|" + x;
-        };
+        ModalBoxAnswerer boxes(QString(), "QMessageBox"); // the warning of a refused deletion
 
         const QList<ActRecordInfo> records = syncLina(lina->uuid);
         QVERIFY(records.size() > 10);
@@ -81,7 +78,7 @@ private slots:
         QVERIFY(remove);
         remove->trigger();
         QVERIFY(deleted.wait(5000));
-        QVERIFY(boxes.isEmpty());
+        QCOMPARE(boxes.count(), 0);
         QCOMPARE(deleted.first().at(1).toString(), victim.id);
         MsgSendInfo gone;
         QVERIFY(!store->getRecordById(1, victim.id, gone));
@@ -90,7 +87,6 @@ private slots:
         QCOMPARE(after.size(), records.size() - 1);
         for (const ActRecordInfo& r : after)
             QVERIFY(r.id != victim.id);
-        ChatMenuHooks::instance().restorePrompts();
     }
 };
 

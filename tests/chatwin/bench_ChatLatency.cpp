@@ -7,7 +7,6 @@
 //   tests/run_isolated.sh --xvfb build/tests/bench_chatlatency [messages per kind]
 
 #include "app/SessionValues.h"
-#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
@@ -17,6 +16,7 @@
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
@@ -228,9 +228,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     installNeighbourHooks();
-    ChatMgrHooks::instance().okBox = [](const QString& title, const QString& text) {
-        std::fprintf(stderr, "bench: box %s %s\n", qPrintable(title), qPrintable(text));
-    };
+    ModalBoxAnswerer boxes; // a box of the chat manager would hold the run
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--receiver"))) {
         demoUseService(qEnvironmentVariable("QV_BENCH_SETTINGS"));

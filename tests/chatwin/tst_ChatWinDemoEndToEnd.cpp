@@ -6,7 +6,6 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
@@ -21,6 +20,7 @@
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/localservice/DemoClient.h"
@@ -67,6 +67,7 @@ class tst_ChatWinDemoEndToEnd : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     LocalDemoService m_service;
+    ModalBoxAnswerer m_boxes; // a box of the chat manager would hold the run
     std::unique_ptr<Workplace> m_workplace;
     MainWindow* m_main = nullptr;
     QString m_lina;
@@ -103,9 +104,6 @@ private slots:
         qApp->setQuitOnLastWindowClosed(false);
         qApp->setStyleSheet(QStringLiteral("QWidget { font-family: Microsoft YaHei; }"));
         installNeighbourHooks(); // as the program does before its window
-        ChatMgrHooks::instance().okBox = [](const QString& title, const QString& text) {
-            qWarning("box: %s %s", qPrintable(title), qPrintable(text));
-        };
         m_workplace = std::make_unique<Workplace>();
         m_main = &m_workplace->mainWindow();
         QString missing;

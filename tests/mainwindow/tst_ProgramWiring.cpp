@@ -3,6 +3,7 @@
 // the issue that fills each; a pending hook that got filled must leave the list), and the
 // managers' global accessors name the root's members. The table helper itself: empty members are
 // named, defaulted ones are not, filled ones are not. One walk signs in; only the quit follows it.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QMap>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -35,8 +37,10 @@
 #include "contacts/Im_UserListManager.h"
 #include "contacts/LatelyListNode.h"
 #include "im/actions/ActImSyncContactInfo.h"
-#include "im/chatmgr/ChatMgrHooks.h"
+#include "im/chatmgr/ChatCarrierOps.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/chatview/MsgContentMenu.h"
+#include "im/chatview/MsgContentWebView.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/CustomerServiceInfoWidget.h"
 #include "im/chatwin/MsgCarrierForm.h"
@@ -54,12 +58,15 @@
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWork.h"
+#include "mainwindow/MessageNoticeWidget.h"
+#include "org/OrgRecords.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
 #include "pages/OperatePanelWidget.h"
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
 #include "personal/OtherPersonInformation.h"
+#include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SearchBox.h"
 #include "tests/mainwindow/DemoWorkplace.h"
 #include "tests/support/ModalBoxAnswerer.h"
@@ -78,6 +85,7 @@
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
+#include "workplace/WorkplaceChatPageOps.h"
 #include "zul/ZulMsgManager.h"
 
 #include <QLabel>
@@ -150,6 +158,8 @@ private slots:
     void historyWindowShowsTheAskedConversation();
     void pageSourceImageOpensThroughTheOpener();
     void voiceMessageNotYetDownloadedIsFetchedAndPlays();
+    void receivedMessageMakesTheChatWindowAndTheNotice();
+    void messageMenuForwardOpensTheColleagueSelector();
     void everyStandaloneWindowKindHasAMaker();
     void standaloneWindowOpenedTwiceIsRaisedOnce();
     void historyChatButtonOpensTheConversation();
@@ -365,6 +375,69 @@ void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays() {
 
 // Every kind the manager opens through its registry has a maker at start-up (the discussion
 // group of a task comes with its members from the pages' factory).
+// An unread message of a conversation without a window, through the root's chat manager: the
+// contacts hub knows the sender, the real chat window is made with the conversation, and the
+// main window's notice pop-up names it.
+void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
+    setApiUserId(QStringLiteral("u-wiring"));
+    setUserId(QStringLiteral("u-wiring"));
+    setGetMessageNotice(true);
+    MsgChatManager* chats = MsgChatManager::instance();
+    QVERIFY(chats);
+    QVERIFY(!chats->carrierForm());
+    PersonInfo colleague;
+    colleague.id = QStringLiteral("u-0007");
+    colleague.name = QStringLiteral("赵敏");
+    QVERIFY(Im_UserListManager::instance()->userStore()->createUser(colleague));
+    chats->recvOrgTreeInitFinish();
+    ActRecordInfo r;
+    r.id = r.tempId = QStringLiteral("m-wiring");
+    r.chatObjectId = r.senderId = QStringLiteral("u-0007");
+    r.body = QStringLiteral("你好");
+    r.isSendSucc = r.isSerial = true;
+    r.recordTime = r.version = 100;
+    chats->slotRecvMsg({r}, MSG_ORIGIN_SYNC);
+
+    ChatCarrierOps* window = chats->carrierForm();
+    QVERIFY(window);
+    QVERIFY(qobject_cast<MsgCarrierForm*>(window->carrierObject()));
+    QVERIFY(window->hasChat(USER_CHAT_WIDGET, QStringLiteral("u-0007")));
+    QPointer<MessageNoticeWidget> notice;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* n = qobject_cast<MessageNoticeWidget*>(w))
+            if (n->noticeInfo().id == QStringLiteral("u-0007"))
+                notice = n;
+    QVERIFY(notice);
+    QCOMPARE(notice->noticeInfo().type, int(USER_CHAT_WIDGET));
+    QCOMPARE(notice->noticeInfo().title, QStringLiteral("赵敏"));
+    emit notice->releaseSelf();
+    window->carrierWidget()->close();
+    QTRY_VERIFY(!chats->carrierForm());
+}
+
+// "转发" in a transcript's message menu opens the program's colleague selector.
+void tst_ProgramWiring::messageMenuForwardOpensTheColleagueSelector() {
+    MsgContentWebView view;
+    QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
+    QVERIFY(view.isLoaded() || loaded.wait(10000));
+    view.contentMenu()->slotRightClickedOnMsg(QStringLiteral("m-forward"), MSG_TEXT, QStringLiteral("u-0007"),
+                                              USER_CHAT_WIDGET);
+    view.contentMenu()->slotRightClicked();
+    QAction* forward = nullptr;
+    for (QAction* a : view.contentMenu()->menu()->actions())
+        if (a->text() == QStringLiteral("转发"))
+            forward = a;
+    QVERIFY(forward);
+    forward->trigger();
+    QPointer<ES_EmployeeSelect> selector;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<ES_EmployeeSelect*>(w))
+            selector = s;
+    QVERIFY(selector);
+    QCOMPARE(view.contentMenu()->openSelectorCount(), 1);
+    delete selector.data();
+}
+
 void tst_ProgramWiring::everyStandaloneWindowKindHasAMaker() {
     QVERIFY(m_rootPages);
     AlonePageManager& pages = *m_rootPages;
@@ -423,8 +496,9 @@ void tst_ProgramWiring::historyChatButtonOpensTheConversation() {
 // windows: its record button opens the history window on its conversation, its mail button a
 // new mail; the customer-service page gets its panel.
 void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
-    QVERIFY(ChatMgrHooks::instance().makeCarrierForm);
-    std::unique_ptr<QObject> carrier(ChatMgrHooks::instance().makeCarrierForm()->carrierObject());
+    // The services the root gives its chat manager's window keep no state: the program's own kind.
+    WorkplaceChatPageOps pageOps;
+    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));

@@ -19,7 +19,6 @@
 #include <QtTest>
 
 #include "app/SessionValues.h"
-#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
@@ -33,6 +32,7 @@
 #include "personal/OtherPersonInformation.h"
 #include "personal/PersonalInformation.h"
 #include "personal/PersonalInformationForm.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/DemoScriptedPeer.h"
@@ -88,6 +88,7 @@ class tst_PersonalDemoEndToEnd : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     LocalDemoService m_service;
+    ModalBoxAnswerer m_boxes; // a box of the chat manager would hold the run
     std::unique_ptr<Workplace> m_workplace;
     MainWindow* m_main = nullptr;
     std::unique_ptr<PromptRecorder> m_prompts;
@@ -200,9 +201,6 @@ private slots:
         m_zhangwei = m_service.findByAccount(QStringLiteral("zhangwei"))->uuid;
         qApp->setQuitOnLastWindowClosed(false);
         installNeighbourHooks();
-        ChatMgrHooks::instance().okBox = [](const QString&, const QString& text) {
-            qWarning("box: %s", qPrintable(text));
-        };
         m_prompts = std::make_unique<PromptRecorder>();
         m_workplace = std::make_unique<Workplace>();
         m_main = &m_workplace->mainWindow();

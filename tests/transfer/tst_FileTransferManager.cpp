@@ -86,11 +86,7 @@ private slots:
     }
     void init() {
         f.start();
-        ChatMgrHooks::instance().makeCarrierForm = [this]() -> ChatCarrierOps* {
-            auto* w = new TransferCarrier;
-            f.env->windows.append(w);
-            return w;
-        };
+        f.env->makeWindow = []() -> FakeChatCarrier* { return new TransferCarrier; };
         f.env->addGroup(QStringLiteral("g1"), QStringLiteral("项目组"));
         m_dir = std::make_unique<QTemporaryDir>();
         setTransferSavePath(m_dir->path());

@@ -7,7 +7,6 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
@@ -20,6 +19,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/PagesPrompts.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/DemoFileTransfer.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
@@ -106,10 +106,6 @@ OnlineP2pFileTransfer* waitingReceive() {
 // Both clients answer every box and dialog themselves.
 void quietPrompts(const QString& saveFolder) {
     LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
-    ChatMgrHooks::instance().okBox = [](const QString& t, const QString& x) {
-        std::fprintf(stderr, "box %s %s\n", qPrintable(t), qPrintable(x));
-    };
-    ChatMgrHooks::instance().playSound = [](const QString&) {};
     FileTransferPrompts::instance().playSound = [](const QString&) {};
     FileTransferPrompts::instance().flash = [](QWidget*) {};
     FileTransferPrompts::instance().notice = [](const QString& t, const QString& x, const QString&) {
@@ -486,6 +482,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     installNeighbourHooks();
+    ModalBoxAnswerer boxes; // a box of the chat manager would hold either client
     if (qEnvironmentVariableIsSet("QV_TRANSFER_PEER")) {
         demoUseService(qEnvironmentVariable("QV_TRANSFER_PEER"));
         return peerMain();

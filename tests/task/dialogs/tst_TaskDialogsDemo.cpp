@@ -2,6 +2,7 @@
 // and their own lines, a copy to 刘洋, "本周五" and the top priority; a weekly task for 张伟; a
 // copy of T101; and T101 changed under its edit lock. Each comes back by the synchronisation.
 // The chat menu's "转任务" opens the new-task window filled from the message.
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <QComboBox>
@@ -40,8 +41,8 @@
 #include "tests/task/dialogs/TaskEditorWait.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
-#include "workplace/NeighbourFills.h"
 #include "workplace/StandaloneWindowMakers.h"
+#include "workplace/WorkplaceChatMenuOps.h"
 
 #include <algorithm>
 
@@ -141,7 +142,6 @@ private slots:
                 [this](CreateTaskResultInfo& info) { m_created << info; });
         // Her tasks first, as after sign-in.
         QVERIFY(syncedBack(QStringLiteral("t-0001"), [](const TaskDetailInfo&) { return true; }));
-        fillFromTaskDialogs();
     }
 
     void twoPrincipalsWithTheirLines() {
@@ -294,6 +294,10 @@ private slots:
     void theChatMenuOpensTheWindowFilled() {
         AlonePageManager pages;
         registerStandaloneWindowMakers(pages.windows());
+        // The program's own steps of the message menu.
+        WorkplaceChatMenuOps menuOps;
+        MsgContentMenu::setOps(&menuOps);
+        const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
         ChatSync sync;
         ActIMSyncPrivateAllMsg act;
         act.setParam({kLina, 0, 1}, &ChatSync::take, &sync);

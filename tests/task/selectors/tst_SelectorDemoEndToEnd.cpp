@@ -3,7 +3,6 @@
 // message forwarded through the selector reaches wangfang; a custom list made in the selector is
 // stored by the service and listed again after the next sync.
 #include "app/SessionValues.h"
-#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
@@ -23,6 +22,7 @@
 #include "task/selectors/SearchWidget.h"
 #include "task/selectors/UserSearchEdit.h"
 #include "task/selectors/UserSearchList.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -74,6 +74,7 @@ class tst_SelectorDemoEndToEnd : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     LocalDemoService m_service;
+    ModalBoxAnswerer m_boxes; // a box of the chat manager would hold the run
     std::unique_ptr<Workplace> m_workplace;
     MainWindow* m_main = nullptr;
     const DemoPerson* m_lina = nullptr;
@@ -123,9 +124,6 @@ private slots:
 
         qApp->setQuitOnLastWindowClosed(false);
         installNeighbourHooks(); // as the program does before its window
-        ChatMgrHooks::instance().okBox = [](const QString& title, const QString& text) {
-            qWarning("box: %s %s", qPrintable(title), qPrintable(text));
-        };
         m_workplace = std::make_unique<Workplace>();
         m_main = &m_workplace->mainWindow();
         QString missing;

@@ -1,9 +1,8 @@
-// The start-up filling of the hooks the task folder serves: the pickers (forward selector, chat
-// search field, title-strip box), the task window and its clone, the task pages and their small
+// The start-up filling of the hooks the task folder serves: the pickers (chat search field,
+// title-strip box), the task window and its clone, the task pages and their small
 // windows. An empty one would silently do nothing where the program calls it.
 #include <QTest>
 
-#include "im/chatview/ChatMenuHooks.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
@@ -17,16 +16,13 @@ private slots:
 
     void hooksOfTheTaskFolderAreFilled_data() {
         QTest::addColumn<bool>("filled");
-        const ChatMenuHooks& menu = ChatMenuHooks::instance();
         const MainWindowHooks& main = MainWindowHooks::instance();
         using K = StandaloneWindowKind;
         StandaloneWindowRegistry makers;
         registerStandaloneWindowMakers(makers);
-        QTest::newRow("forward selector") << bool(menu.openForwardSelector);
         QTest::newRow("chat search field") << bool(ChatWinHooks::instance().makeSearchWidget);
         QTest::newRow("new task") << bool(makers.hasMaker(K::NewTask));
         QTest::newRow("clone") << bool(makers.hasMaker(K::CloneTask));
-        QTest::newRow("task from a message") << bool(menu.showCreateTaskFromText);
         QTest::newRow("task page") << bool(main.makeTaskPage);
         QTest::newRow("task commands") << bool(main.taskCommand);
         QTest::newRow("preview") << bool(main.previewTask);

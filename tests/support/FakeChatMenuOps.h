@@ -1,0 +1,29 @@
+#pragma once
+// The message menu's steps above it, for tests: the selectors it opened (their answers kept for
+// the test to give), and the forwards, new tasks and SMS it asked for, as text in order.
+
+#include "im/chatview/ChatMenuOps.h"
+
+#include <QStringList>
+
+class FakeChatMenuOps : public ChatMenuOps {
+public:
+    QList<std::function<void(const QList<ForwardChoice>&)>> chosen;
+    QList<std::function<void()>> released;
+    QStringList forwards; // "msgId sourceKind targetKind targetId"
+    QStringList tasks;    // "title|content|source"
+    QStringList sms;      // "receiver|text"
+
+    void openForwardSelector(std::function<void(const QList<ForwardChoice>&)> c,
+                             std::function<void()> r) override {
+        chosen << c;
+        released << r;
+    }
+    void forwardMsg(const QString& id, int from, int to, const QString& target) override {
+        forwards << QStringLiteral("%1 %2 %3 %4").arg(id).arg(from).arg(to).arg(target);
+    }
+    void showCreateTaskFromText(const QString& t, const QString& c, int s) override {
+        tasks << QStringLiteral("%1|%2|%3").arg(t, c).arg(s);
+    }
+    void showSendSms(const QString& to, const QString& text) override { sms << to + QLatin1Char('|') + text; }
+};

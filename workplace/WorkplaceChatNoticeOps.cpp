@@ -1,0 +1,12 @@
+#include "workplace/WorkplaceChatNoticeOps.h"
+
+#include "im/chatmgr/ChatNoticePopupOf.h"
+#include "mainwindow/MessageNoticeWidget.h"
+
+#include <QSound>
+
+ChatNoticePopup* WorkplaceChatNoticeOps::makeNoticePopup() {
+    return makeChatNoticePopup<MessageNoticeWidget, MessageNoticeInfo>();
+}
+
+void WorkplaceChatNoticeOps::playSound(const QString& resource) { QSound::play(resource); }

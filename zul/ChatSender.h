@@ -1,0 +1,19 @@
+#pragma once
+// The chat sends of the messaging engine, as the chat manager uses them. ZulMsgManager is the
+// one the program runs; tests give a recording fake instead of starting an engine.
+
+#include <QString>
+
+class ChatSender {
+public:
+    virtual ~ChatSender() = default;
+
+    virtual void sendPrivateChat(const QString& chatObjId, int msgType, const QString& msgId,
+                                 const QString& content) = 0;
+    virtual void sendGroupChat(const QString& ownUserId, const QString& groupId, int msgType,
+                               const QString& msgId, const QString& content) = 0;
+    virtual void sendDeptChat(const QString& ownUserId, const QString& deptId, int msgType,
+                              const QString& msgId, const QString& content, const QString& memberCheck) = 0;
+    // `versionText` is a decimal unsigned 64-bit number.
+    virtual void sendMessageReaded(const QString& contactId, int sessionType, const QString& versionText) = 0;
+};
