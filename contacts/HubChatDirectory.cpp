@@ -1,65 +1,42 @@
 #include "contacts/HubChatDirectory.h"
 
-#include "contacts/Im_AppItem.h"
-#include "contacts/Im_DirItem.h"
-#include "contacts/Im_GroupItem.h"
-#include "contacts/Im_Item.h"
-#include "contacts/Im_OAItem.h"
-#include "contacts/Im_UserItemData.h"
+#include "contacts/HubLookups.h"
 #include "contacts/Im_UserListManager.h"
 
-namespace {
-bool copyItem(DirectoryItem* out, Im_Item* item, const QString& head) {
-    if (!item)
-        return false;
-    if (out) {
-        out->id = item->id();
-        out->name = item->name();
-        out->headImage = head;
-    }
-    return true;
+bool HubChatDirectory::isLoaded() const {
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    return hub && hub->isInitFinished();
 }
-
-template <typename Item> bool directoryItemOf(DirectoryItem* out, Item* item) {
-    return copyItem(out, item, item ? item->headImage() : QString());
-}
-
-Im_UserListManager* runningHub() { return Im_UserListManager::instance(); }
-} // namespace
-
-bool HubChatDirectory::isLoaded() const { return runningHub() && runningHub()->isInitFinished(); }
 
 bool HubChatDirectory::findUser(const QString& id, DirectoryItem* out) const {
-    return runningHub() && directoryItemOf(out, runningHub()->findUserItem(id));
+    return HubLookups::findUser(id, out);
 }
 
 bool HubChatDirectory::getUser(const QString& id, DirectoryItem* out) const {
-    return runningHub() && directoryItemOf(out, runningHub()->getUserItem(id));
+    return HubLookups::getUser(id, out);
 }
 
 bool HubChatDirectory::findGroup(const QString& id, DirectoryItem* out) const {
-    return runningHub() && directoryItemOf(out, runningHub()->findGroupItem(id));
+    return HubLookups::findGroup(id, out);
 }
 
 bool HubChatDirectory::getGroup(const QString& id, DirectoryItem* out) const {
-    return runningHub() && directoryItemOf(out, runningHub()->getGroupItem(id));
+    return HubLookups::getGroup(id, out);
 }
 
 bool HubChatDirectory::findDept(const QString& id, DirectoryItem* out) const {
-    // A department has no picture of its own.
-    return runningHub() &&
-           copyItem(out, runningHub()->findDeptItem(id), QStringLiteral(":/defaultHeadImg/DeptGroup.png"));
+    return HubLookups::findDept(id, out);
 }
 
 bool HubChatDirectory::findOA(const QString& id, DirectoryItem* out) const {
-    return runningHub() && directoryItemOf(out, runningHub()->findOAItem(id));
+    return HubLookups::findOA(id, out);
 }
 
 bool HubChatDirectory::findApp(const QString& id, DirectoryItem* out) const {
-    return runningHub() && directoryItemOf(out, runningHub()->findAppItem(id));
+    return HubLookups::findApp(id, out);
 }
 
 void HubChatDirectory::selectLatelyEntry(const QString& id, int chatType) {
-    if (Im_UserListManager* h = runningHub())
-        h->selectLatelyEntry(id, chatType);
+    if (Im_UserListManager* hub = Im_UserListManager::instance())
+        hub->selectLatelyEntry(id, chatType);
 }

@@ -17,6 +17,7 @@
 #include "sync/OrgGroupStore.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeChatMenuOps.h"
+#include "tests/support/MessageMenuAction.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/msg/ZulTestServer.h"
@@ -135,12 +136,7 @@ private slots:
         MsgContentWebView view;
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
-        view.contentMenu()->slotRightClickedOnMsg(source.id, MSG_TEXT, source.chatObjectId, USER_CHAT_WIDGET);
-        view.contentMenu()->slotRightClicked();
-        QAction* forward = nullptr;
-        for (QAction* a : view.contentMenu()->menu()->actions())
-            if (a->text() == QStringLiteral("转发"))
-                forward = a;
+        QAction* forward = messageMenuAction(view, source.id, source.chatObjectId, QStringLiteral("转发"));
         QVERIFY(forward);
         forward->trigger();
 

@@ -9,6 +9,7 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/MessageMenuAction.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -69,12 +70,7 @@ private slots:
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         QSignalSpy deleted(&view, &MsgContentWebView::sigDeleteOneMsg);
-        view.contentMenu()->slotRightClickedOnMsg(victim.id, MSG_TEXT, victim.chatObjectId, USER_CHAT_WIDGET);
-        view.contentMenu()->slotRightClicked();
-        QAction* remove = nullptr;
-        for (QAction* a : view.contentMenu()->menu()->actions())
-            if (a->text() == QStringLiteral("删除"))
-                remove = a;
+        QAction* remove = messageMenuAction(view, victim.id, victim.chatObjectId, QStringLiteral("删除"));
         QVERIFY(remove);
         remove->trigger();
         QVERIFY(deleted.wait(5000));

@@ -69,6 +69,7 @@
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SearchBox.h"
 #include "tests/mainwindow/DemoWorkplace.h"
+#include "tests/support/MessageMenuAction.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
@@ -420,13 +421,8 @@ void tst_ProgramWiring::messageMenuForwardOpensTheColleagueSelector() {
     MsgContentWebView view;
     QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
     QVERIFY(view.isLoaded() || loaded.wait(10000));
-    view.contentMenu()->slotRightClickedOnMsg(QStringLiteral("m-forward"), MSG_TEXT, QStringLiteral("u-0007"),
-                                              USER_CHAT_WIDGET);
-    view.contentMenu()->slotRightClicked();
-    QAction* forward = nullptr;
-    for (QAction* a : view.contentMenu()->menu()->actions())
-        if (a->text() == QStringLiteral("转发"))
-            forward = a;
+    QAction* forward = messageMenuAction(view, QStringLiteral("m-forward"), QStringLiteral("u-0007"),
+                                         QStringLiteral("转发"));
     QVERIFY(forward);
     forward->trigger();
     QPointer<ES_EmployeeSelect> selector;
