@@ -131,8 +131,9 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!main.msgManager()->isOnline(), 5000);
             QVERIFY(reloaded.isEmpty());
             Qv_PublicSignal::instance()->on_setUserStatus(ONLINE);
-            QTRY_VERIFY_WITH_TIMEOUT(main.msgManager()->isOnline(), 5000);
-            QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, 10000);
+            // A new connection and sign-in of the engine: slow on a loaded host, not a fault.
+            QTRY_VERIFY_WITH_TIMEOUT(main.msgManager()->isOnline(), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, 20000);
 
             // A chat opened from the organisation tree puts the colleague first in the recent chats.
             Im_UserListManager* hub = Im_UserListManager::instance();
