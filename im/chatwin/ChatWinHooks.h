@@ -12,10 +12,7 @@
 
 #include <functional>
 
-class ChatPageLink;
-class ChatPageOps;
 class DBOrg;
-class MsgHeadInfoWidget;
 class QObject;
 class QWidget;
 struct ActGroupDetailMemRsp;
@@ -23,9 +20,6 @@ struct ActIMGetUnreadUserRsp;
 struct ActUserGetRsp;
 struct ChatGroupInfo;
 struct GroupUpdateParam;
-struct MsgChatUserInfo;
-struct MsgGroupChatInfo;
-struct MsgOAChatInfo;
 
 struct ChatWinHooks {
     // Chat manager: the cached record of a group; false when the group is not cached.
@@ -45,15 +39,6 @@ struct ChatWinHooks {
     std::function<int()> cancelAllFileTransferJob;
     std::function<void()> resetTransferPanel;
 
-    // Conversation pages: each makes the page widget (no parent) for the record and the header,
-    // on the window's page services, and returns its link. Empty: the conversation gets a blank
-    // page.
-    std::function<ChatPageLink*(const MsgChatUserInfo& user, MsgHeadInfoWidget* header, ChatPageOps& ops)>
-        makeWhisperPage;
-    std::function<ChatPageLink*(const MsgGroupChatInfo& group, MsgHeadInfoWidget* header, ChatPageOps& ops)>
-        makeGroupPage;
-    std::function<ChatPageLink*(const MsgOAChatInfo& app, MsgHeadInfoWidget* header, ChatPageOps& ops)>
-        makeOAPage;
     // The emoticon panel, a widget with the signals focusOutSignal() and oneFaceLabelPressed(QString).
     std::function<QWidget*()> makeEmoticonPopup;
 

@@ -19,6 +19,9 @@
 #include "im/chatwin/MsgHeadInfoWidget.h"
 #include "im/chatwin/MsgImPlatformWidget.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
+#include "im/chatwin/page/MsgGroupChatWidget.h"
+#include "im/chatwin/page/MsgMultiMediaWidget.h"
+#include "im/chatwin/page/MsgWhisperWidget.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -395,8 +398,7 @@ void MsgCarrierForm::addUserChat(const MsgChatUserInfo& user) {
     h.phoneOnline = user.phoneOnline;
     header->setHeadInfo(h);
     m_headStack->addWidget(header);
-    const auto& make = ChatWinHooks::instance().makeWhisperPage;
-    ChatPageLink* link = make ? make(user, header, m_pageOps) : nullptr;
+    ChatPageLink* link = makeWhisperPage(user, header);
     QWidget* page = pageWidget(link);
     m_pageStack->addWidget(page);
     if (link) {
@@ -407,6 +409,18 @@ void MsgCarrierForm::addUserChat(const MsgChatUserInfo& user) {
         connect(link, &ChatPageLink::sigChatBtmSendkeyChanged, this, &MsgCarrierForm::msgChatSendKeyChange);
     }
     insertEntry(10001, user.userId, user.name, header, page, link);
+}
+
+ChatPageLink* MsgCarrierForm::makeWhisperPage(const MsgChatUserInfo& user, MsgHeadInfoWidget* header) {
+    return new MsgChatPageLink(new MsgWhisperWidget(user, header, m_pageOps));
+}
+
+ChatPageLink* MsgCarrierForm::makeGroupPage(const MsgGroupChatInfo& group, MsgHeadInfoWidget* header) {
+    return new MsgChatPageLink(new MsgGroupChatWidget(group, header, m_pageOps));
+}
+
+ChatPageLink* MsgCarrierForm::makeOAPage(const MsgOAChatInfo& app, MsgHeadInfoWidget* header) {
+    return new MsgChatPageLink(new MsgMultiMediaWidget(app, header, m_pageOps));
 }
 
 void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group) {
@@ -433,8 +447,7 @@ void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group) {
     h.groupHeader = true;
     header->setHeadInfo(h);
     m_headStack->addWidget(header);
-    const auto& make = ChatWinHooks::instance().makeGroupPage;
-    ChatPageLink* link = make ? make(group, header, m_pageOps) : nullptr;
+    ChatPageLink* link = makeGroupPage(group, header);
     QWidget* page = pageWidget(link);
     m_pageStack->addWidget(page);
     if (link) {
@@ -456,8 +469,7 @@ void MsgCarrierForm::addOAChat(const MsgOAChatInfo& app) {
     h.headImage = app.headImage;
     header->setHeadInfo(h);
     m_headStack->addWidget(header);
-    const auto& make = ChatWinHooks::instance().makeOAPage;
-    ChatPageLink* link = make ? make(app, header, m_pageOps) : nullptr;
+    ChatPageLink* link = makeOAPage(app, header);
     QWidget* page = pageWidget(link);
     m_pageStack->addWidget(page);
     if (link)

@@ -116,6 +116,12 @@ public slots:
     void slotImChatObjInfoUpd(QString id, ImChatUnitInfoOperType type);
 
 protected:
+    // The page widget (no parent) of each kind of conversation, for its record and header, on
+    // the window's page services; its link, or null for a blank page.
+    virtual ChatPageLink* makeWhisperPage(const MsgChatUserInfo& user, MsgHeadInfoWidget* header);
+    virtual ChatPageLink* makeGroupPage(const MsgGroupChatInfo& group, MsgHeadInfoWidget* header);
+    virtual ChatPageLink* makeOAPage(const MsgOAChatInfo& app, MsgHeadInfoWidget* header);
+
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

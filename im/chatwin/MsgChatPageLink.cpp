@@ -4,9 +4,6 @@
 #include "im/chatwin/MsgHeadInfoWidget.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgEditorFaceWidget.h"
-#include "im/chatwin/page/MsgGroupChatWidget.h"
-#include "im/chatwin/page/MsgMultiMediaWidget.h"
-#include "im/chatwin/page/MsgWhisperWidget.h"
 
 MsgChatPageLink::MsgChatPageLink(MsgChatBaseControl* page) : ChatPageLink(page), m_chatPage(page) {
     connect(page, &MsgChatBaseControl::sigCloseBtnClick, this,
@@ -52,21 +49,6 @@ QPoint MsgChatPageLink::toolBarPos() const { return m_chatPage->toolBarPos(); }
 
 void installChatWinPages() {
     ChatWinHooks& win = ChatWinHooks::instance();
-    if (!win.makeWhisperPage)
-        win.makeWhisperPage = [](const MsgChatUserInfo& user, MsgHeadInfoWidget* header,
-                                 ChatPageOps& ops) -> ChatPageLink* {
-            return new MsgChatPageLink(new MsgWhisperWidget(user, header, ops));
-        };
-    if (!win.makeGroupPage)
-        win.makeGroupPage = [](const MsgGroupChatInfo& group, MsgHeadInfoWidget* header,
-                               ChatPageOps& ops) -> ChatPageLink* {
-            return new MsgChatPageLink(new MsgGroupChatWidget(group, header, ops));
-        };
-    if (!win.makeOAPage)
-        win.makeOAPage = [](const MsgOAChatInfo& app, MsgHeadInfoWidget* header,
-                            ChatPageOps& ops) -> ChatPageLink* {
-            return new MsgChatPageLink(new MsgMultiMediaWidget(app, header, ops));
-        };
     if (!win.makeEmoticonPopup)
         win.makeEmoticonPopup = []() -> QWidget* { return new MsgEditorFaceWidget; };
 }

@@ -43,5 +43,5 @@ private:
     MsgChatBaseControl* m_chatPage;
 };
 
-// Installs the real pages and emoticon panel into the hooks that are still empty.
+// Installs the real emoticon panel into its hook when it is still empty.
 void installChatWinPages();

@@ -26,15 +26,6 @@ public:
     CarrierWorld() {
         setWindowAttention(&attention);
         ChatWinHooks& h = ChatWinHooks::instance();
-        h.makeWhisperPage = [this](const MsgChatUserInfo& u, MsgHeadInfoWidget*, ChatPageOps&) {
-            return track(10001, u.userId);
-        };
-        h.makeGroupPage = [this](const MsgGroupChatInfo& g, MsgHeadInfoWidget*, ChatPageOps&) {
-            return track(g.chatType, g.id);
-        };
-        h.makeOAPage = [this](const MsgOAChatInfo& a, MsgHeadInfoWidget*, ChatPageOps&) {
-            return track(30001, a.id);
-        };
         h.groupInfoFor = [this](const QString& id, ChatGroupInfo& out) {
             if (!groups.contains(id))
                 return false;
@@ -86,5 +77,28 @@ public:
     FakeChatPageOps pageOps;
     QMap<QString, ChatGroupInfo> groups;
     QMap<QString, QPointer<FakeChatPage>> pages;
+    // The group and department conversations' records, as their pages were made with them.
+    QList<MsgGroupChatInfo> groupPages;
     QStringList log;
+};
+
+// The real chat window with the world's fake pages in place of the real ones.
+class FakePagesCarrier : public MsgCarrierForm {
+public:
+    explicit FakePagesCarrier(CarrierWorld& world) : MsgCarrierForm(world.pageOps), m_world(world) {}
+
+protected:
+    ChatPageLink* makeWhisperPage(const MsgChatUserInfo& user, MsgHeadInfoWidget*) override {
+        return m_world.track(10001, user.userId);
+    }
+    ChatPageLink* makeGroupPage(const MsgGroupChatInfo& group, MsgHeadInfoWidget*) override {
+        m_world.groupPages << group;
+        return m_world.track(group.chatType, group.id);
+    }
+    ChatPageLink* makeOAPage(const MsgOAChatInfo& app, MsgHeadInfoWidget*) override {
+        return m_world.track(30001, app.id);
+    }
+
+private:
+    CarrierWorld& m_world;
 };

@@ -72,7 +72,7 @@ void tst_CarrierExtras::cleanup() {
 
 void tst_CarrierExtras::shakeVisitsTwelvePositions() {
     QVERIFY(m_world->load());
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.move(100, 100);
     form.shakeCarrierWidget();
     QVERIFY(form.shakeRunning());
@@ -89,7 +89,7 @@ void tst_CarrierExtras::shakeVisitsTwelvePositions() {
 
 void tst_CarrierExtras::shakeRequestDuringAShakeIsIgnored() {
     QVERIFY(m_world->load());
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.move(100, 100);
     form.shakeCarrierWidget();
     for (int tick = 0; tick < 5; ++tick)
@@ -114,7 +114,7 @@ void tst_CarrierExtras::popupGeometry() {
     QFETCH(int, toolX);
     QFETCH(QString, rule);
     QVERIFY(m_world->load());
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     m_world->page(10001, "zhang")->toolBar = QPoint(toolX, 300);
     form.handleEmoticonBtnClicked(false);
@@ -130,7 +130,7 @@ void tst_CarrierExtras::popupGeometry() {
 
 void tst_CarrierExtras::emoticonGoesToTheCurrentConversation() {
     QVERIFY(m_world->load());
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     form.handleEmoticonBtnClicked(false);
     form.selectChat(10001, "li"); // the popup was opened for zhang
@@ -146,7 +146,7 @@ void tst_CarrierExtras::emoticonGoesToTheCurrentConversation() {
 
 void tst_CarrierExtras::sendKeyReachesEveryPage() {
     QVERIFY(m_world->load());
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     form.selectChat(20001, "g1");
     m_world->log.clear();
@@ -157,7 +157,7 @@ void tst_CarrierExtras::sendKeyReachesEveryPage() {
 void tst_CarrierExtras::clearingHistoryClearsTheFirstMatchOnly() {
     QVERIFY(m_world->load());
     m_world->groups["zhang"] = m_world->groups["g1"]; // a group that shares the user's id
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     form.selectChat(20001, "zhang");
     m_world->log.clear();
@@ -169,7 +169,7 @@ void tst_CarrierExtras::clearingHistoryClearsTheFirstMatchOnly() {
 void tst_CarrierExtras::historyDeletedElsewhereClearsTheOpenPage() {
     QVERIFY(m_world->load());
     AlonePageManager pages;
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     form.selectChat(20001, "g1");
     m_world->log.clear();
@@ -179,7 +179,7 @@ void tst_CarrierExtras::historyDeletedElsewhereClearsTheOpenPage() {
 
 void tst_CarrierExtras::groupsTabWithoutGroups() {
     QVERIFY(m_world->load());
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.slotMsgActBarSwitch(ACTBAR_GROUPS);
     QCOMPARE(form.detailInfo()->label("mudi_nulllabel")->text(), QStringLiteral("目前无群组"));
     QCOMPARE(form.detailInfo()->stack()->currentIndex(), 3);
@@ -191,7 +191,7 @@ void tst_CarrierExtras::groupsTabWithoutGroups() {
 void tst_CarrierExtras::recentTabOpensTheFirstRecentChat() {
     m_world->hub.recent << latelyRow("li", 10001);
     QVERIFY(m_world->load());
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.slotMsgActBarSwitch(ACTBAR_ORG);
     QVERIFY(!form.isChatPageShown());
     form.slotMsgActBarSwitch(ACTBAR_LATELY);
@@ -210,7 +210,7 @@ void tst_CarrierExtras::recentTabOpensTheFirstRecentChat() {
 
 void tst_CarrierExtras::organisationTabShowsTheCompany() {
     QVERIFY(m_world->load());
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.slotMsgActBarSwitch(ACTBAR_ORG);
     QCOMPARE(form.detailInfo()->stack()->currentIndex(), 1);
     QVERIFY(form.detailInfo()->label("mudi_departnameshow")->text().startsWith(QStringLiteral("公司")));
@@ -218,7 +218,7 @@ void tst_CarrierExtras::organisationTabShowsTheCompany() {
 
 void tst_CarrierExtras::pickedObjectShowsTheDetailPage() {
     QVERIFY(m_world->load());
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     QStringList asked;
     ChatWinHooks::instance().startUserGet = [&asked](const QString& id,
                                                      std::function<void(const ActUserGetRsp&)>) {

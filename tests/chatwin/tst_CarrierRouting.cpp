@@ -74,7 +74,7 @@ void tst_CarrierRouting::drawnOrQueued() {
     QFETCH(QString, op);
     QFETCH(bool, loaded);
     QFETCH(QString, call);
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     form.selectChat(10001, "li");
     m_world->page(10001, "zhang")->loaded = loaded;
@@ -111,7 +111,7 @@ void tst_CarrierRouting::flashRules() {
     QFETCH(bool, readMark);
     if (setting)
         setSessionSettings({SettingContactInfo(QStringLiteral("zhang"), 10001)});
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "li");
     if (open)
         form.selectChat(10001, "zhang");
@@ -125,7 +125,7 @@ void tst_CarrierRouting::flashRules() {
 }
 
 void tst_CarrierRouting::transferNoticeOfTypeFiveIsAChatMessage() {
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     m_world->log.clear();
     MsgInformation file = CarrierWorld::record(10001, "zhang", "f1");
@@ -138,7 +138,7 @@ void tst_CarrierRouting::transferNoticeOfTypeFiveIsAChatMessage() {
 }
 
 void tst_CarrierRouting::presenceReachesPersonAndEveryGroupPage() {
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     form.selectChat(10001, "li");
     form.selectChat(20001, "g1");
@@ -154,7 +154,7 @@ void tst_CarrierRouting::presenceReachesPersonAndEveryGroupPage() {
 }
 
 void tst_CarrierRouting::ownStateReachesThePages() {
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     form.selectChat(20001, "g1");
     m_world->log.clear();
@@ -169,7 +169,7 @@ void tst_CarrierRouting::ownStateReachesThePages() {
 }
 
 void tst_CarrierRouting::profileChangeRenamesHeaderNotTitle() {
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     form.selectChat(20001, "g1");
     form.closeItem(20001, "g1");
@@ -185,7 +185,7 @@ void tst_CarrierRouting::profileChangeRenamesHeaderNotTitle() {
 }
 
 void tst_CarrierRouting::groupRefreshRebuildsFromTheCache() {
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(20001, "g1");
     m_world->groups["g1"].name = QStringLiteral("新群名");
     m_world->groups["g1"].members << CarrierWorld::member("g1", "wang", 2);

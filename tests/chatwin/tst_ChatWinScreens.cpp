@@ -84,7 +84,7 @@ void tst_ChatWinScreens::init() {
 void tst_ChatWinScreens::cleanup() { m_world.reset(); }
 
 void tst_ChatWinScreens::windowOnTheDetailPage() {
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.resize(900, 600);
     form.selectChat(10001, "zhang");
     emit m_world->signalHub->sigImChatObjInfo(QStringLiteral("g1"), IM_UNIT_GROUP);
@@ -131,7 +131,7 @@ void tst_ChatWinScreens::headerAndMemberList() {
 }
 
 void tst_ChatWinScreens::shakeMovesTheWindow() {
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

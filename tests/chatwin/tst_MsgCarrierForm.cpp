@@ -41,7 +41,7 @@ void tst_MsgCarrierForm::init() {
 void tst_MsgCarrierForm::cleanup() { m_world.reset(); }
 
 void tst_MsgCarrierForm::entriesAndTitle() {
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     QSignalSpy fileCell(&form, &MsgCarrierForm::changeNeedShowFileCell);
     form.selectChat(10001, "zhang");
     QCOMPARE(form.windowTitleText(), QStringLiteral("张伟"));
@@ -73,7 +73,7 @@ void tst_MsgCarrierForm::closingTheCurrentPicksTheShownPage_data() {
 
 void tst_MsgCarrierForm::closingTheCurrentPicksTheShownPage() {
     QFETCH(QString, close);
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     for (const char* id : {"zhang", "li", "wang"})
         form.selectChat(10001, id);
     form.selectChat(10001, close);
@@ -90,7 +90,7 @@ void tst_MsgCarrierForm::closingTheCurrentPicksTheShownPage() {
 }
 
 void tst_MsgCarrierForm::closingTheLastClosesTheWindow() {
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     QSignalSpy closed(&form, &MsgCarrierForm::sigCloseCarrierForm);
     form.selectChat(10001, "zhang");
     QVERIFY(form.isVisible());
@@ -100,7 +100,7 @@ void tst_MsgCarrierForm::closingTheLastClosesTheWindow() {
 }
 
 void tst_MsgCarrierForm::closeChatKeepsAnEmptyWindowOpen() {
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     QSignalSpy closed(&form, &MsgCarrierForm::sigCloseCarrierForm);
     form.selectChat(10001, "zhang");
     QCOMPARE(form.closeChat("zhang", 10001), 1);
@@ -118,7 +118,7 @@ void tst_MsgCarrierForm::keptTransfersKeepTheConversation() {
         ++asked;
         return 2;
     };
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     form.selectChat(20001, "g1");
     QCOMPARE(form.closeChat("zhang", 10001), 2);
@@ -143,7 +143,7 @@ void tst_MsgCarrierForm::oneHubCloseRequestClosesOnce() {
         ++asked;
         return 2;
     };
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     for (const char* id : {"zhang", "li", "wang"})
         form.selectChat(10001, id);
     // Every page relays the hub's request with its arguments.
@@ -168,7 +168,7 @@ void tst_MsgCarrierForm::oneHubCloseRequestClosesOnce() {
 }
 
 void tst_MsgCarrierForm::incomingRecordsAndKeepCurrent() {
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.addAndSelectChat(10001, "zhang");
     int type = 0;
     QString id;
@@ -207,7 +207,7 @@ void tst_MsgCarrierForm::groupHeaderRights() {
     g.members = {CarrierWorld::member("g1", "me", roles[0]), CarrierWorld::member("g1", "zhang", roles[1]),
                  CarrierWorld::member("g1", "li", roles[2])};
     // "li" sorts before "me" by pinyin, so in the third row li is the first manager.
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(20001, "g1");
     auto* header = static_cast<MsgHeadInfoWidget*>(form.headStack()->currentWidget());
     QCOMPARE(!header->nameLineEdit()->isReadOnly(), canRename);
@@ -216,7 +216,7 @@ void tst_MsgCarrierForm::groupHeaderRights() {
 }
 
 void tst_MsgCarrierForm::conversationsThatCannotBeAdded() {
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     form.selectChat(20001, "not-cached");
     form.selectChat(30001, "no-app");
@@ -230,22 +230,17 @@ void tst_MsgCarrierForm::conversationsThatCannotBeAdded() {
 }
 
 void tst_MsgCarrierForm::unknownUserStillOpens() {
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(10001, "stranger");
     QVERIFY(form.hasChat(10001, "stranger"));
     QVERIFY(!form.findChat("stranger", 10001)->name.isEmpty());
 }
 
 void tst_MsgCarrierForm::departmentMembersComeFromTheHub() {
-    QList<MsgGroupChatInfo> made;
-    ChatWinHooks::instance().makeGroupPage = [this, &made](const MsgGroupChatInfo& g, MsgHeadInfoWidget*,
-                                                           ChatPageOps&) {
-        made << g;
-        return m_world->track(g.chatType, g.id);
-    };
     m_world->contacts()->changeUserOnline("li", 1, 1, false);
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.selectChat(20002, "d1");
+    const QList<MsgGroupChatInfo>& made = m_world->groupPages;
     QCOMPARE(made.size(), 1);
     QCOMPARE(made[0].name, QStringLiteral("研发"));
     QCOMPARE(made[0].headImage, QStringLiteral(":/defaultHeadImg/DeptGroup.png"));
@@ -259,7 +254,7 @@ void tst_MsgCarrierForm::departmentMembersComeFromTheHub() {
 }
 
 void tst_MsgCarrierForm::minimumSize() {
-    MsgCarrierForm form(m_world->pageOps);
+    FakePagesCarrier form(*m_world);
     form.resize(700, 480);
     form.show();
     QVERIFY(form.centralWidget()->width() >= 840);
