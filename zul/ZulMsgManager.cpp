@@ -197,7 +197,19 @@ void ZulMsgManager::reconnect(int status) {
     }
     if (status != kKeepStatus)
         m_status = status;
+    if (m_logoutPending) {
+        m_connectAfterLogout = true;
+        // An answer that never comes must not keep the user out.
+        QTimer::singleShot(m_timings.shortTimeoutMs, this, [this] { connectAfterLogout(); });
+        return;
+    }
     if (!m_online || (m_sdk && m_sdk->isValid()))
+        connectToHost();
+}
+
+void ZulMsgManager::connectAfterLogout() {
+    m_logoutPending = false;
+    if (m_connectAfterLogout.exchange(false))
         connectToHost();
 }
 
@@ -218,6 +230,8 @@ void ZulMsgManager::setPassword(const QString& password) {
 void ZulMsgManager::sendLogout() {
     m_online = false;
     m_relogin = false;
+    m_logoutPending = true;
+    m_connectAfterLogout = false;
     auto* req = new zulmsg::LogoutReq;
     const int seq = nextSequence();
     req->set_id(uint32_t(seq));
@@ -675,6 +689,8 @@ void ZulMsgManager::handleMessage(ZulMessage* msg) {
         m_relogin = false;
         emit sigUserLogout();
         emit sigClose();
+        // After the close, which the socket's thread takes first.
+        connectAfterLogout();
         break;
     case zulmsg::EOtherPlaceLogin:
         infoLog()->print(1, "EOtherPlaceLogin");

@@ -156,6 +156,8 @@ public slots:
 
 private:
     void connectToHost();
+    // The sign-in asked for while a logout was unanswered, once it is answered or given up on.
+    void connectAfterLogout();
     void onHostLookedUp(const QString& address);
     void startReloginTimer(int ms);
     void stopReloginTimer();
@@ -192,6 +194,10 @@ private:
 
     std::atomic<bool> m_online{false};
     std::atomic<bool> m_relogin{false};
+    // A logout sent and not yet answered, and whether a sign-in was asked for since: it waits for
+    // the answer, which would otherwise close the new session.
+    std::atomic<bool> m_logoutPending{false};
+    std::atomic<bool> m_connectAfterLogout{false};
     std::atomic<int> m_heartMiss{0};
     std::atomic<int> m_reloginCount{0};
     std::atomic<bool> m_showReloginTip{true};

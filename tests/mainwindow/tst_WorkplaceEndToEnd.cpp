@@ -131,7 +131,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!main.msgManager()->isOnline(), 5000);
             QVERIFY(reloaded.isEmpty());
             Qv_PublicSignal::instance()->on_setUserStatus(ONLINE);
-            // A new connection and sign-in of the engine: slow on a loaded host, not a fault.
+            // A new connection and sign-in of the engine, which may wait for the logout's answer.
             QTRY_VERIFY_WITH_TIMEOUT(main.msgManager()->isOnline(), 20000);
             QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, 20000);
 

@@ -542,6 +542,20 @@ private slots:
         QCOMPARE(server->receivedOf(ZulCmd::EOnlineReq).last().record.value("status").toInt(), int(LEAVE));
     }
 
+    // Offline and at once online again, before the logout's answer came: the engine ends up
+    // signed in, not put out by the answer to the logout the user took back.
+    void onlineAgainBeforeTheLogoutsAnswerStaysOnline() {
+        Client c;
+        c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
+        QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
+        c.engine->sendLogout();
+        c.engine->reconnect(ONLINE);
+        QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 2, 3000);
+        QTest::qWait(500);
+        QVERIFY(c.engine->isOnline());
+        QCOMPARE(server->countReceived(ZulCmd::ELogoutReq), 1);
+    }
+
     void badChecksumFromServerIsSkipped() {
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
