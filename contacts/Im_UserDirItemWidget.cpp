@@ -1,7 +1,6 @@
 #include "contacts/Im_UserDirItemWidget.h"
 #include "contacts/Im_Item.h"
 
-#include "app/CommonUtils.h"
 #include "contacts/Im_DirItem.h"
 #include "contacts/Im_UserOrgTreeView.h"
 

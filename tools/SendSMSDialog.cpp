@@ -101,6 +101,13 @@ SendSMSDialog::SendSMSDialog(int type, QWidget* parent)
 
 SendSMSDialog::~SendSMSDialog() { delete m_ui; }
 
+void SendSMSDialog::open(int type, const QString& userId, const QString& content) {
+    auto* dialog = new SendSMSDialog(type, nullptr);
+    dialog->setTarget(userId, content);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
 void SendSMSDialog::setTarget(const QString& userId, const QString& content) {
     m_userId = userId;
     m_content = content;

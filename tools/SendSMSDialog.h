@@ -38,6 +38,8 @@ public:
     ~SendSMSDialog() override;
 
     void setTarget(const QString& userId, const QString& content);
+    // A dialog of that type for the target, shown without parent; it deletes itself on close.
+    static void open(int type, const QString& userId, const QString& content);
     // The text the dialog sends.
     QString smsText() const;
     const SendSMSForm& form() const { return *m_ui; }

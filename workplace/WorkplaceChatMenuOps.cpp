@@ -48,8 +48,5 @@ void WorkplaceChatMenuOps::showCreateTaskFromText(const QString& title, const QS
 }
 
 void WorkplaceChatMenuOps::showSendSms(const QString& receiverId, const QString& text) {
-    auto* dialog = new SendSMSDialog(1, nullptr);
-    dialog->setTarget(receiverId, text);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
+    SendSMSDialog::open(1, receiverId, text);
 }

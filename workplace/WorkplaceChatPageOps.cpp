@@ -58,10 +58,7 @@ bool WorkplaceChatPageOps::startScreenshot(std::function<void(bool isok)> done) 
 
 void WorkplaceChatPageOps::showSendSmsDialog(const QString& chatObjId) {
     // Mode 2: the reminder on a conversation.
-    auto* dialog = new SendSMSDialog(2, nullptr);
-    dialog->setTarget(chatObjId, QString());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
+    SendSMSDialog::open(2, chatObjId, QString());
 }
 
 void WorkplaceChatPageOps::composeMail(const QStringList& receivers) {
@@ -74,15 +71,8 @@ void WorkplaceChatPageOps::showMessageManager(const QString& chatObjId, int chat
 
 void WorkplaceChatPageOps::sendChat(int chatType, const QString& chatObjId, int msgType, const QString& msgId,
                                     const QString& content, const QString& memberCheck) {
-    ZulMsgManager* engine = ZulMsgManager::instance();
-    if (!engine)
-        return;
-    if (chatType == USER_CHAT_WIDGET)
-        engine->sendPrivateChat(chatObjId, msgType, msgId, content);
-    else if (chatType == GROUP_CHAT_WIDGET)
-        engine->sendGroupChat(getUserId(), chatObjId, msgType, msgId, content);
-    else if (chatType == DEPT_CHAT_WIDGET)
-        engine->sendDeptChat(getUserId(), chatObjId, msgType, msgId, content, memberCheck);
+    if (ZulMsgManager* engine = ZulMsgManager::instance())
+        engine->sendTo(chatType, getUserId(), chatObjId, msgType, msgId, content, memberCheck);
 }
 
 void WorkplaceChatPageOps::sendShake(const QString& peerId) {

@@ -140,22 +140,9 @@ void MsgChatManager::giveUpMessage(MsgInformation& msg, int kind, const QString&
 
 void MsgChatManager::sendByKind(int kind, const QString& chatId, int msgType, const QString& uuid,
                                 const QString& body) {
-    ChatSender* engine = chatSender();
-    if (!engine)
-        return;
-    switch (kind) {
-    case USER_CHAT_WIDGET:
-        engine->sendPrivateChat(chatId, msgType, uuid, body);
-        break;
-    case GROUP_CHAT_WIDGET:
-        engine->sendGroupChat(getUserId(), chatId, msgType, uuid, body);
-        break;
-    case DEPT_CHAT_WIDGET:
-        engine->sendDeptChat(getUserId(), chatId, msgType, uuid, body, deptMemberCheck(chatId));
-        break;
-    default:
-        break; // application conversations take no messages
-    }
+    if (ChatSender* engine = chatSender())
+        engine->sendTo(kind, getUserId(), chatId, msgType, uuid, body,
+                       kind == DEPT_CHAT_WIDGET ? deptMemberCheck(chatId) : QString());
 }
 
 // --- Image upload failures ---
