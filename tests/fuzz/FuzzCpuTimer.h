@@ -21,3 +21,8 @@ private:
     }
     double m_startMs = 0;
 };
+
+// The CPU time an input of that many characters may take: the long hostile seeds cost more under
+// the sanitizers on a busy host, yet a cost that grows with the square of the length still takes
+// seconds at their size.
+inline qint64 fuzzSlowBudgetMs(qint64 chars) { return 100 + 4 * chars / 1000; }

@@ -71,9 +71,7 @@ inline QString fuzzRefusedAddress(const QString& html, bool (*imageAllowed)(cons
 }
 
 // One input through `cut`: fails when the output holds what `unsafePart` names, when cutting the
-// output again changes it, or when the input takes over its budget of CPU time twice: 100 ms and
-// 4 ms for every thousand characters, since the long hostile seeds take some 100 ms under the
-// sanitizers on a busy host while a cost that grows with the square of the length takes seconds.
+// output again changes it, or when the input takes over its budget of CPU time twice.
 inline int fuzzHtmlCut(const QString& html, QString (*cut)(const QString&),
                        QString (*unsafePart)(const QString&)) {
     FuzzCpuTimer timer;
@@ -85,7 +83,7 @@ inline int fuzzHtmlCut(const QString& html, QString (*cut)(const QString&),
     if (cut(once) != once)
         fuzzFail("not stable", once);
     // An input that is really slow is slow again.
-    const qint64 budget = 100 + 4 * qint64(html.size()) / 1000;
+    const qint64 budget = fuzzSlowBudgetMs(html.size());
     if (ms > budget) {
         timer.restart();
         cut(html);

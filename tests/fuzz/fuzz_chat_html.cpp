@@ -199,14 +199,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(ok, "unsafe pasted HTML", why + " in " + pasted);
 
     // A first run can pay for caches filled once; an input that is really slow is slow every time.
+    const qint64 budget = fuzzSlowBudgetMs(body.size());
     qint64 took = timer.elapsed();
-    for (int attempt = 0; attempt < 3 && took > 100; ++attempt) {
+    for (int attempt = 0; attempt < 3 && took > budget; ++attempt) {
         timer.restart();
         msgHtmlFromPaste(body);
         messageBodyToHtml(body, html, font, dl);
         imagesAndLinksToDisplayHtml(msgHtmlFromPaste(body));
         took = timer.elapsed();
     }
-    check(took <= 100, "slow input", QString::number(took) + " ms");
+    check(took <= budget, "slow input", QString::number(took) + " ms");
     return 0;
 }
