@@ -174,11 +174,13 @@ private:
 };
 
 struct UdpPair {
+    // The logs are the transports' callback contexts: their threads report into them until the
+    // transports are shut down, so the logs are made first and go last.
     UdpRelay relay{UdpRelay::Options()};
-    std::unique_ptr<LinkTransport> alice;
-    std::unique_ptr<LinkTransport> bob;
     UdpEventLog aliceLog;
     UdpEventLog bobLog;
+    std::unique_ptr<LinkTransport> alice;
+    std::unique_ptr<LinkTransport> bob;
 
     bool start(bool relayOnly, uint64_t maxRate = udp::DEFAULT_MAX_RATE) {
         relay.startRelay(0, UdpAddress::loopback(0).ip);

@@ -207,8 +207,8 @@ private slots:
         QVERIFY(pair.bobLog.waitFor(NOTIFY_OFFER, -1, 5000));
         // A transport without a relay address does not start.
         UdpTransport::Options none;
-        UdpTransport lonely(none);
         UdpEventLog log;
+        UdpTransport lonely(none);
         lonely.start("x", &UdpEventLog::callback, &log);
         QVERIFY(!lonely.isRunning());
     }
@@ -293,8 +293,8 @@ private slots:
         o.relayPort = relay.localAddress().hostPort();
         o.searchFrom = 0;
         o.bindIp = UdpAddress::loopback(0).ip;
+        UdpEventLog log; // outlives bob, whose threads report into it
         UdpTransport bob(o);
-        UdpEventLog log;
         bob.start("bob", &UdpEventLog::callback, &log);
         QVERIFY(bob.isRunning());
         uint8_t buf[MAX_DATAGRAM];
@@ -322,6 +322,22 @@ private slots:
         // Without a bound: one probe per offer at once and one every 400 ms after.
         QVERIFY2(probes <= 80, qPrintable(QString::number(probes)));
         QVERIFY(probes > 0);
+    }
+
+    // Signing out in the middle of a transfer: both transports go while their threads still
+    // report progress, and nothing they report may reach what is already gone.
+    void pairTornDownMidTransfer() {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        const QString target = dir.filePath(QStringLiteral("target.temp"));
+        QVERIFY(udpWritePattern(source, 8 << 20, 5));
+        auto pair = std::make_unique<UdpPair>();
+        QVERIFY(pair->start(false, 4 << 20));
+        const int bobId = pair->offerAndAccept(source, target);
+        QVERIFY(bobId > 0);
+        QVERIFY(pair->bobLog.waitFor(NOTIFY_PROGRESS, bobId, 10000));
+        QVERIFY(QFileInfo(target).size() < (8 << 20));
+        pair.reset();
     }
 
     // A signed-in client that transfers nothing: the writing thread sleeps, before and after a

@@ -18,9 +18,9 @@ namespace {
 
 struct PlainSetup {
     UdpRelay relay{UdpRelay::Options()};
+    UdpEventLog log; // the transport's callback context: made first, goes last
     std::unique_ptr<LinkTransport> ours;
     std::unique_ptr<PlainUdpPeer> plain;
-    UdpEventLog log;
 
     bool start(double loss, unsigned seed) {
         relay.startRelay(0, UdpAddress::loopback(0).ip);

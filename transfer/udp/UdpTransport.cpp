@@ -56,7 +56,7 @@ UdpTransport::~UdpTransport() { shutdown(); }
 
 void UdpTransport::shutdown() {
     m_online = false;
-    m_callback = nullptr;
+    m_callback.store(nullptr, std::memory_order_release);
     // The receive thread first, then the sessions (their data threads send until they are
     // joined), and the socket last, so no thread writes to a closed descriptor.
     stopReceiving();
@@ -128,8 +128,8 @@ void UdpTransport::start(const QByteArray& userId, TransferCallback callback, QO
         probeLocalAddress();
         registerClient();
         m_keepAliveTimer = UdpCore::setTimer(TIMER_KEEPALIVE, 10000, 0);
-        m_callback = callback;
         m_context = context;
+        m_callback.store(callback, std::memory_order_release);
         m_online = true;
         udplog::print(1, "UdpTransport Start Ok");
     } catch (const UTException& e) {
@@ -232,7 +232,7 @@ void UdpTransport::registerClient() {
 }
 
 void UdpTransport::notify(int fileId, int type, int result, const QByteArray& json) {
-    const TransferCallback cb = m_callback;
+    const TransferCallback cb = m_callback.load(std::memory_order_acquire);
     if (cb)
         cb(fileId, type, result, json.constData(), m_context);
 }

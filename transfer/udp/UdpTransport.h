@@ -125,7 +125,9 @@ private:
     mutable QMutex m_addressLock;
     std::atomic<bool> m_online{false};
     std::atomic<int> m_keepAliveTimer{0};
-    TransferCallback m_callback = nullptr;
+    // Read by every thread of the transport, set by start() and cleared by shutdown(): the
+    // context is written before the callback is published.
+    std::atomic<TransferCallback> m_callback{nullptr};
     QObject* m_context = nullptr;
 
     QMutex m_queueLock;
