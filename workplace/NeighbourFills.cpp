@@ -11,7 +11,6 @@
 #include "posts/ActHopeWordGet.h"
 #include "task/selectors/SearchWidget.h"
 #include "task/selectors/SelectorHooks.h"
-#include "tools/ScreenshotService.h"
 
 #include <memory>
 
@@ -91,14 +90,6 @@ void fillFromSelectors() {
         selectors.mainWindowSize = [] {
             const MainWindow* w = MainWindow::instance();
             return w ? w->size() : QSize();
-        };
-}
-
-void fillFromPersonal() {
-    MainWindowHooks& main = MainWindowHooks::instance();
-    if (!main.startScreenshot)
-        main.startScreenshot = [](std::function<void(bool)> done) {
-            return ScreenshotService::start(std::move(done));
         };
 }
 

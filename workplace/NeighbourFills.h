@@ -6,5 +6,4 @@
 // installNeighbourHooks() calls these once; each fills only empty members.
 
 void fillFromSelectors();
-void fillFromPersonal();
 void fillFromPosts();

@@ -5,8 +5,6 @@
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/HubContactPersons.h"
 #include "contacts/HubDirectoryLookup.h"
-#include "contacts/Im_DirItem.h"
-#include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
@@ -30,15 +28,12 @@
 #include "pages/OperatePanelWidget.h"
 #include "pages/PagesPrompts.h"
 #include "posts/PostsHooks.h"
-#include "sync/ImSyncMngr.h"
 #include "sync/SyncStartup.h"
 #include "task/pages/TaskPagesInstall.h"
 #include "task/selectors/SelectorHooks.h"
 #include "transfer/Downloader.h"
 #include "transfer/FileTransferHooksInstall.h"
 #include "ui/frame/GroupHelpers.h"
-#include "web/AppWorkForm.h"
-#include "web/WebAppModule.h"
 #include "web/WebHooks.h"
 #include "web/WebSetup.h"
 #include "workplace/MailPagesFills.h"
@@ -141,28 +136,7 @@ void installPushHooks() {
         };
 }
 
-// The work area's module pages are the web module's forms; their links open its windows.
-void installWorkAreaHooks() {
-    MainWindowHooks& h = MainWindowHooks::instance();
-    if (!h.makeAppPage)
-        h.makeAppPage = [](int kind, QWidget* parent) -> QWidget* { return new AppWorkForm(kind, parent); };
-    if (!h.loadAppPage)
-        h.loadAppPage = [](QWidget* page) {
-            if (auto* form = qobject_cast<AppWorkForm*>(page))
-                form->loadAppPage();
-        };
-    if (!h.openAppDetail)
-        h.openAppDetail = [](int kind, const QString& title, const QString& id) {
-            WebAppModule::instance()->openAppDetailTab(kind, title, id);
-        };
-    if (!h.openAppWindow)
-        h.openAppWindow = [](int kind, const QString& url, const QString& title) {
-            WebAppModule::instance()->openAppWindow(kind, url, title, true, QString());
-        };
-}
-
-// The session settings after login (the action also stores them), the organisation reload when
-// the own user is back online, the first contact synchronisation and the release at quit.
+// The session settings after login (the action also stores them).
 void installSessionHooks() {
     MainWindowHooks& h = MainWindowHooks::instance();
     if (!h.requestSessionSettings)
@@ -174,15 +148,6 @@ void installSessionHooks() {
             act->setAutoDelete(true);
             act->start();
         };
-    if (!h.reloadOrganisation)
-        h.reloadOrganisation = [] {
-            if (Im_UserListManager* hub = Im_UserListManager::instance())
-                hub->slotUpdateData();
-        };
-    if (!h.startContactSync)
-        h.startContactSync = [] { ImSyncMngr::instance()->syncContact(); };
-    if (!h.releaseImSync)
-        h.releaseImSync = [] { ImSyncMngr::release(); };
 }
 
 } // namespace
@@ -223,55 +188,10 @@ void installNeighbourHooks() {
         const MainWindow* w = MainWindow::instance();
         return w && w->isQuitting();
     });
-    fillFromPersonal();
     installFileTransferHooks();
     fillFromPosts();
-    installWorkAreaHooks();
     installSessionHooks();
 
-    MainWindowHooks& h = MainWindowHooks::instance();
-    h.createListViews = [] {
-        if (Im_UserListManager* hub = Im_UserListManager::instance())
-            hub->createListViews();
-    };
-    h.loadInitialData = [] {
-        if (Im_UserListManager* hub = Im_UserListManager::instance())
-            hub->loadInitialData();
-    };
-    h.isDataLoaded = [] {
-        const Im_UserListManager* hub = Im_UserListManager::instance();
-        return hub && hub->isDataLoaded();
-    };
-    h.findUser = [](const QString& id, QString* name, QString* headImage) {
-        const Im_UserListManager* hub = Im_UserListManager::instance();
-        const Im_UserItemData* user = hub ? hub->findUserItem(id) : nullptr;
-        if (!user)
-            return false;
-        if (name)
-            *name = user->name();
-        if (headImage)
-            *headImage = user->headImage();
-        return true;
-    };
-    h.changeUserOnline = [](const QString& uid, int status, int device, bool notice) {
-        if (Im_UserListManager* hub = Im_UserListManager::instance())
-            hub->changeUserOnline(uid, status, device, notice);
-    };
-    h.deptOpenStates = [] {
-        QHash<QString, bool> states;
-        if (const Im_UserListManager* hub = Im_UserListManager::instance())
-            for (auto it = hub->allDeptItems().cbegin(); it != hub->allDeptItems().cend(); ++it)
-                states.insert(it.key(), it.value()->isExpanded());
-        return states;
-    };
-    h.latelyListView = []() -> QWidget* {
-        const Im_UserListManager* hub = Im_UserListManager::instance();
-        return hub ? hub->latelyListView() : nullptr;
-    };
-    h.onInitFinish = [](QObject* context, std::function<void()> fn) {
-        if (Im_UserListManager* hub = Im_UserListManager::instance())
-            QObject::connect(hub, &Im_UserListManager::sigInitFinish, context, [fn] { fn(); });
-    };
     logEmptyHooks();
 }
 

@@ -5,6 +5,8 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "contacts/Im_UserDataManager.h"
+#include "contacts/Im_UserItemData.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/Login.h"
 #include "mainwindow/ExitPaths.h"
@@ -15,6 +17,7 @@
 #include "mainwindow/MainWork.h"
 #include "mainwindow/Trayicon.h"
 #include "sync/SyncManager.h"
+#include "tests/contacts/HubFixture.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulRecord.h"
@@ -63,13 +66,6 @@ void tst_MainWindow::initTestCase() {
     InstallSettings::setFilePath(m_settings);
     setUseHttpsScheme(false);
     MainWindowHooks::instance() = MainWindowHooks();
-    MainWindowHooks::instance().findUser = [](const QString& id, QString* name, QString* head) {
-        if (id != QLatin1String("u-main"))
-            return false;
-        *name = QStringLiteral("新名字");
-        *head = QString();
-        return true;
-    };
 }
 
 void tst_MainWindow::constructedHidden() {
@@ -115,6 +111,14 @@ void tst_MainWindow::ownUserUpdateReachesHead() {
     auto* head = qobject_cast<MainHead*>(main.titleStrip()->head());
     QVERIFY(head);
     QCOMPARE(head->shownName(), QStringLiteral("李娜"));
+    main.on_UserInfoUpdate(QStringLiteral("u-main")); // no hub knows the user yet
+    QCOMPARE(head->shownName(), QStringLiteral("李娜"));
+    HubFixture contacts;
+    setUserId(QStringLiteral("u-main"));
+    Im_UserListManager* hub = contacts.make();
+    for (const char* id : {"u-main", "u-other"})
+        hub->userStore()->addItem(new Im_UserItemData(QString::fromLatin1(id), QStringLiteral("新名字"),
+                                                      QString(), QString(), QString(), QString(), 0));
     main.on_UserInfoUpdate(QStringLiteral("u-other"));
     QCOMPARE(head->shownName(), QStringLiteral("李娜"));
     main.on_UserInfoUpdate(QStringLiteral("u-main"));

@@ -94,7 +94,7 @@ private slots:
         MainWindow& main = workplace.mainWindow();
         QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("lina")));
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Im_UserListManager::instance()->isDataLoaded(), 10000);
 
         // Every stored conversation is in the recent chats with its unread count.
         Im_UserListManager* hub = Im_UserListManager::instance();

@@ -1,5 +1,5 @@
 // The main window's update check through the installed hook, on the HTTP test server: the
-// updater starts only for a successful answer that names a new package.
+// updater program starts only for a successful answer that names a new package.
 #include <QSettings>
 #include <QTcpServer>
 #include <QtTest>
@@ -35,12 +35,14 @@ private slots:
         InstallSettings::setFilePath(ini);
         setUseHttpsScheme(false);
         MainWindowHooks::instance() = MainWindowHooks();
-        MainWindowHooks::instance().startUpdater = [this] {
-            ++m_started;
+        MainWindow::setProcessStarter([this](const QString& program, const QStringList&) {
+            if (program.endsWith(QLatin1String("/QuorVane-upd")))
+                ++m_started;
             return true;
-        };
+        });
         fillFromPosts();
     }
+    void cleanupTestCase() { MainWindow::setProcessStarter(nullptr); }
 
     void startsOnlyForANewPackage_data() {
         QTest::addColumn<HttpTestReply>("reply");
