@@ -14,6 +14,7 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/store/DbMsgSetting.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
@@ -41,6 +42,9 @@
 #include "pages/AuthorityManager.h"
 #include "pages/CollapseOperatePanelWidget.h"
 #include "pages/OperatePanelWidget.h"
+#include "posts/ActGetAppUpdateInfo.h"
+#include "posts/ActGetNotice.h"
+#include "posts/ActHopeWordGet.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 #include "sync/ImSyncMngr.h"
@@ -439,27 +443,30 @@ void MainWindow::dataInitAfterShow() {
 }
 
 void MainWindow::startHopeWordRequest() {
-    const auto& request = MainWindowHooks::instance().requestHopeWords;
-    if (!request) {
-        slotSetHopewordDisplay(-1, {});
-        return;
-    }
     const int serial = ++m_hopeWordRequest;
-    request(this, [this, serial](int result, const QList<HopeWord>& words) {
-        if (serial == m_hopeWordRequest)
-            slotSetHopewordDisplay(result, words);
+    auto* act = new ActHopeWordGet(1);
+    connect(act, &ActHopeWordGet::sigGetHttpResult, this, [this, serial](const ActHopeWordGetRsp& rsp) {
+        if (serial != m_hopeWordRequest)
+            return;
+        QList<HopeWord> words;
+        for (const HopeWordItem& w : rsp.list)
+            words.append(HopeWord{w.uuid, w.content, w.speakerName, w.jobName});
+        slotSetHopewordDisplay(rsp.error, words);
     });
+    act->setAutoDelete(true);
+    act->start();
 }
 
 void MainWindow::startSessionSettingRequest() {
-    const auto& request = MainWindowHooks::instance().requestSessionSettings;
-    if (!request)
-        return;
+    // The action also stores what it brings.
     const int serial = ++m_sessionSettingRequest;
-    request(this, [this, serial](bool ok, const QList<SettingContactInfo>& settings) {
+    auto* act = new ActQmsgSettingGet;
+    connect(act, &ActQmsgSettingGet::sigGetHttpResult, this, [this, serial](const ActQmsgSettingGetRsp& rsp) {
         if (serial == m_sessionSettingRequest)
-            slotGetSessionSetting(ok, settings);
+            slotGetSessionSetting(rsp.success, rsp.list);
     });
+    act->setAutoDelete(true);
+    act->start();
 }
 
 void MainWindow::slotSetHopewordDisplay(int result, const QList<HopeWord>& words) {
@@ -500,12 +507,16 @@ void MainWindow::slotReloadUserListData(QString uid, int userstat, int devtp, bo
 }
 
 void MainWindow::slotGetNavigationObjUnread(int appType) {
-    const auto& request = MainWindowHooks::instance().requestNotice;
-    if (!request)
-        return;
-    request(appType, this, [this](bool ok, int asked, const QHash<int, bool>& flags) {
-        slotDealNavigationUnread(ok, asked, flags);
+    auto* act = new ActGetNotice;
+    connect(act, &ActGetNotice::sigGetHttpResult, this, [this](const ActGetNoticeRsp& rsp) {
+        QHash<int, bool> flags;
+        for (auto it = rsp.reminders.cbegin(); it != rsp.reminders.cend(); ++it)
+            flags.insert(it.key(), it.value());
+        slotDealNavigationUnread(rsp.isSucced, rsp.type, flags);
     });
+    act->setAutoDelete(true);
+    act->setNoticeType(appType);
+    act->start();
 }
 
 void MainWindow::slotDealNavigationUnread(bool ok, int asked, const QHash<int, bool>& flags) {
@@ -525,9 +536,12 @@ void MainWindow::slotDealNavigationUnread(bool ok, int asked, const QHash<int, b
 
 void MainWindow::appUpdateCheck() {
     QTimer::singleShot(kUpdateCheckPeriodMs, this, &MainWindow::appUpdateCheck);
-    const auto& request = MainWindowHooks::instance().requestAppUpdate;
-    if (request)
-        request(this, [this](int result, bool newer) { slotActGetAppUpdateInfo(result, newer); });
+    auto* act = new ActGetAppUpdateInfo;
+    connect(act, &ActGetAppUpdateInfo::sigGetHttpResult, this, [this](const ActGetAppUpdateInfoRsp& rsp) {
+        slotActGetAppUpdateInfo(rsp.error, rsp.hasNewVersion);
+    });
+    act->setAutoDelete(true);
+    act->start();
 }
 
 void MainWindow::slotActGetAppUpdateInfo(int result, bool newer) {

@@ -7,7 +7,7 @@
 #include "app/SessionValues.h"
 #include "login/Login.h"
 #include "mainwindow/ExitHost.h"
-#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/HopeWord.h"
 #include "mainwindow/MainWindowParts.h"
 #include "ui/frame/TitleStripOps.h"
 #include "ui/frame/WinMainWidget.h"

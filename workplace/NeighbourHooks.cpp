@@ -11,7 +11,6 @@
 #include "im/chatview/ChatViewHooks.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgChatPageLink.h"
-#include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/groupacts/GroupActHooks.h"
 #include "im/history/HistorySetup.h"
 #include "im/store/DBChatRecord.h"
@@ -20,7 +19,6 @@
 #include "login/IconDownloads.h"
 #include "login/UserRecords.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/StoreResetNotice.h"
@@ -136,20 +134,6 @@ void installPushHooks() {
         };
 }
 
-// The session settings after login (the action also stores them).
-void installSessionHooks() {
-    MainWindowHooks& h = MainWindowHooks::instance();
-    if (!h.requestSessionSettings)
-        h.requestSessionSettings = [](QObject* context,
-                                      std::function<void(bool, const QList<SettingContactInfo>&)> done) {
-            auto* act = new ActQmsgSettingGet;
-            QObject::connect(act, &ActQmsgSettingGet::sigGetHttpResult, context,
-                             [done](const ActQmsgSettingGetRsp& rsp) { done(rsp.success, rsp.list); });
-            act->setAutoDelete(true);
-            act->start();
-        };
-}
-
 } // namespace
 
 namespace {
@@ -190,14 +174,12 @@ void installNeighbourHooks() {
     });
     installFileTransferHooks();
     fillFromPosts();
-    installSessionHooks();
 
     logEmptyHooks();
 }
 
 QList<HookTableGaps> emptyHooksByTable() {
     return {
-        {QStringLiteral("MainWindowHooks"), MainWindowHooks::instance().emptyHooks()},
         {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
         {QStringLiteral("ChatViewHooks"), ChatViewHooks::instance().emptyHooks()},
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},

@@ -13,7 +13,9 @@ QWidget* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) { return new TaskW
 
 QWidget* WorkplaceMainPagesOps::makeMailPage(QWidget* parent) { return new EmailBoxForm(parent); }
 
-QWidget* WorkplaceMainPagesOps::makeAppPage(int kind, QWidget* parent) { return new AppWorkForm(kind, parent); }
+QWidget* WorkplaceMainPagesOps::makeAppPage(int kind, QWidget* parent) {
+    return new AppWorkForm(kind, parent);
+}
 
 void WorkplaceMainPagesOps::loadAppPage(QWidget* appPage) {
     if (auto* form = qobject_cast<AppWorkForm*>(appPage))

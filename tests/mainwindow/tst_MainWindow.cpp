@@ -1,6 +1,7 @@
-// The main window against a messaging server address where nobody listens: hidden after
-// construction with only the login window shown, the collapse toggle, own-user updates, and a
-// second start after login that builds nothing twice. Quitting offline releases at once.
+// The main window against a messaging server address where nobody listens (its requests go to
+// the HTTP test server): hidden after construction with only the login window shown, the
+// collapse toggle, own-user updates, and a second start after login that builds nothing twice.
+// Quitting offline releases at once.
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
@@ -13,11 +14,11 @@
 #include "mainwindow/HotKeyManager.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
 #include "mainwindow/Trayicon.h"
 #include "sync/SyncManager.h"
 #include "tests/contacts/HubFixture.h"
+#include "tests/support/http/HttpTestServer.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulRecord.h"
@@ -47,6 +48,7 @@ private slots:
 
 private:
     QString m_settings;
+    HttpTestServer m_server;
 };
 
 void tst_MainWindow::initTestCase() {
@@ -55,17 +57,16 @@ void tst_MainWindow::initTestCase() {
     QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
     const int port = probe.serverPort();
     probe.close();
+    QVERIFY(m_server.start());
     m_settings = QDir::temp().filePath(QStringLiteral("qv-mainwindow-install.ini"));
     QSettings s(m_settings, QSettings::IniFormat);
-    const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
-    s.setValue(QStringLiteral("server/apiHost"), host);
-    s.setValue(QStringLiteral("server/msgApiHost"), host);
+    s.setValue(QStringLiteral("server/apiHost"), m_server.hostAndPort());
+    s.setValue(QStringLiteral("server/msgApiHost"), m_server.hostAndPort());
     s.setValue(QStringLiteral("server/msgHost"), QStringLiteral("127.0.0.1"));
     s.setValue(QStringLiteral("server/msgPort"), port);
     s.sync();
     InstallSettings::setFilePath(m_settings);
     setUseHttpsScheme(false);
-    MainWindowHooks::instance() = MainWindowHooks();
 }
 
 void tst_MainWindow::constructedHidden() {
@@ -219,34 +220,42 @@ void tst_MainWindow::settingPushedFromElsewhereAppliesAtOnce() {
     setUserId(QStringLiteral("u-main"));
     setApiUserId(QStringLiteral("u-main"));
     setUserStatus(UserStatus(0));
+    // The sign-in's own request finds nothing; what follows the push brings the record.
+    bool pushed = false;
+    int asked = 0;
+    const QByteArray record =
+        QStringLiteral("{\"contact_id\":\"u-bob\",\"session_type\":%1,\"user_id\":\"%2\","
+                       "\"pc\":\"{\\\"no_disturb\\\":%3}\"}")
+            .arg(int(USER_CHAT_WIDGET))
+            .arg(recordOwner, answeredOn ? QStringLiteral("true") : QStringLiteral("false"))
+            .toUtf8();
+    m_server.respond(QStringLiteral("/qmsg/ssetting/get"), [&](const HttpTestRequest&) {
+        if (!pushed)
+            return HttpTestReply::json(R"({"success":true,"result":[]})");
+        ++asked;
+        return HttpTestReply::json(R"({"success":true,"result":[)" + record + "]}");
+    });
+    const auto restore = qScopeGuard([this] { m_server.clear(); });
     MainWindow main;
+    QSignalSpy changed(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSessionSettingChanged);
     main.showTaskPage();
-    QCoreApplication::processEvents(); // the start-up steps after showing
+    QTRY_COMPARE(changed.count(), 1); // the start-up steps after showing
+    changed.clear();
     const SettingContactInfo bob(QStringLiteral("u-bob"), USER_CHAT_WIDGET);
     if (wasOn)
         addSessionSetting(bob);
     else
         removeSessionSetting(bob);
 
-    SettingContactInfo answered = bob;
-    answered.userId = recordOwner;
-    answered.isNoDisturb = answeredOn;
-    int asked = 0;
-    MainWindowHooks& hooks = MainWindowHooks::instance();
-    hooks.requestSessionSettings =
-        [&asked, answered](QObject*, std::function<void(bool, const QList<SettingContactInfo>&)> done) {
-            ++asked;
-            done(true, {answered});
-        };
-    const auto restore = qScopeGuard([&hooks] { hooks.requestSessionSettings = nullptr; });
-    QSignalSpy changed(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSessionSettingChanged);
-
+    pushed = true;
     QVERIFY(pushMsgManager::instance());
     pushMsgManager::instance()->handlePush(
         ZulCmd::ESessionSettingNotify,
         ZulRecord(QStringLiteral("SessionSettingNotify"), {{"contact_id", QStringLiteral("u-bob")},
                                                            {"session_type", pushedType},
                                                            {"version", qulonglong(9)}}));
+    QTRY_COMPARE(changed.count(), requests);
+    QTest::qWait(100); // no second request or late change
     QCOMPARE(asked, requests);
     QCOMPARE(hasSessionSetting(QStringLiteral("u-bob"), USER_CHAT_WIDGET), isOn);
     QCOMPARE(changed.count(), requests);
