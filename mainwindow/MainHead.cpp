@@ -2,8 +2,8 @@
 
 #include "app/CommonUtils.h"
 #include "app/Qv_PublicSignal.h"
-#include "mainwindow/ImageFrame.h"
 #include "pages/AlonePageManager.h"
+#include "personal/ImageFrame.h"
 #include "ui/frame/RoundImageWidget.h"
 #include "ui/frame/UserMenus.h"
 

@@ -3,8 +3,8 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "mainwindow/HotKeyEdit.h"
-#include "mainwindow/HotKeyManager.h"
+#include "personal/HotKeyEdit.h"
+#include "personal/HotKeyManager.h"
 #include "platform/GlobalHotKey.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "contacts/OrgTreeErrorPromptFrame.h"
-#include "mainwindow/MainIM.h"
+#include "pages/MainIM.h"
 #include "tests/contacts/HubFixture.h"
 
 class tst_MainIM : public QObject {

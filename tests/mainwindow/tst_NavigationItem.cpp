@@ -4,9 +4,9 @@
 #include "app/SessionValues.h"
 #include "contacts/Im_UserDataManager.h"
 #include "contacts/Im_UserItemData.h"
-#include "mainwindow/IconLoadWidget.h"
-#include "mainwindow/IndexWidgetItem.h"
-#include "mainwindow/NavigationRecord.h"
+#include "pages/IconLoadWidget.h"
+#include "pages/IndexWidgetItem.h"
+#include "pages/NavigationRecord.h"
 #include "tests/contacts/HubFixture.h"
 
 #include <QFrame>

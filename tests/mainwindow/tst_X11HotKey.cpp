@@ -2,7 +2,7 @@
 // the X11 grab; a combination another client holds is refused.
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "mainwindow/HotKeyManager.h"
+#include "personal/HotKeyManager.h"
 #include "platform/GlobalHotKey.h"
 
 #include <QProcess>

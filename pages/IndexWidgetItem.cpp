@@ -1,10 +1,10 @@
-#include "mainwindow/IndexWidgetItem.h"
+#include "pages/IndexWidgetItem.h"
 
 #include "app/SessionValues.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "mainwindow/IconLoadWidget.h"
-#include "mainwindow/NavigationRecord.h"
+#include "pages/IconLoadWidget.h"
+#include "pages/NavigationRecord.h"
 
 #include <QEvent>
 #include <QFrame>

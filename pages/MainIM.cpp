@@ -1,4 +1,4 @@
-#include "mainwindow/MainIM.h"
+#include "pages/MainIM.h"
 
 #include "app/CommonUtils.h"
 #include "contacts/Im_LatelyListView.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/HotKeyManager.h"
+#include "personal/HotKeyManager.h"
 
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
