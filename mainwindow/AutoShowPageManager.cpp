@@ -1,9 +1,8 @@
 #include "mainwindow/AutoShowPageManager.h"
 
 #include "app/UserPaths.h"
-#include "mainwindow/MainMenu.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
+#include "pages/AuthorityManager.h"
 #include "ui/frame/MessageBoxes.h"
 
 #include <QIcon>
@@ -41,14 +40,13 @@ void AutoShowPageManager::slotGetCreateReport() {
 void AutoShowPageManager::slotAuthoritiesKnown() {
     if (m_wishesAsked)
         return;
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
-    if (!hooks.hasAuthorityType || !hooks.hasAuthorityType(kCultureWishAuthority))
+    const AuthorityManager* auth = AuthorityManager::instance();
+    if (!auth || !auth->hasAuthorityType(kCultureWishAuthority))
         return;
     m_wishesAsked = true;
     if (QSettings(userFilePath(1), QSettings::IniFormat)
             .value(QStringLiteral("pw_isremindchecked"), false)
             .toBool())
         return;
-    if (hooks.mainMenuEntry)
-        hooks.mainMenuEntry(MainMenu::PresidentWishes);
+    emit cultureWishesDue();
 }

@@ -30,6 +30,10 @@ public slots:
     // setting "pw_isremindchecked" is true.
     void slotAuthoritiesKnown();
 
+signals:
+    // The culture-wish editor is to open.
+    void cultureWishesDue();
+
 private:
     MainWork* m_mainWork = nullptr;
     QString m_reportName;

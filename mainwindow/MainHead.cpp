@@ -2,9 +2,8 @@
 
 #include "app/CommonUtils.h"
 #include "app/Qv_PublicSignal.h"
-#include "mainwindow/ImageFrame.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
+#include "personal/ImageFrame.h"
 #include "ui/frame/RoundImageWidget.h"
 #include "ui/frame/UserMenus.h"
 
@@ -178,8 +177,8 @@ void MainHead::on_UserHeadImgChange() {
 }
 
 void MainHead::on_getClickedSig() {
-    if (MainWindowHooks::instance().showProinfoPage)
-        MainWindowHooks::instance().showProinfoPage();
+    if (AlonePageManager* pages = AlonePageManager::instance())
+        pages->showProinfoPage();
 }
 
 void MainHead::slotClickedChangeStatusPb() {

@@ -3,7 +3,7 @@
 #include "app/CommonUtils.h"
 #include "app/CustomerService.h"
 #include "app/Qv_PublicSignal.h"
-#include "mainwindow/MainWindowHooks.h"
+#include "pages/AuthorityManager.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,8 +11,9 @@
 MainMenu::MainMenu(QWidget* parent) : QWidget(parent) {
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/mainmenu.qss")));
     m_menu = new QMenu(this);
-    const auto& has = MainWindowHooks::instance().hasAuthorityType;
-    const bool admin = has && (has(100001) || has(100009) || has(100003));
+    const AuthorityManager* auth = AuthorityManager::instance();
+    const auto has = [auth](int code) { return auth && auth->hasAuthorityType(code); };
+    const bool admin = has(100001) || has(100009) || has(100003);
     if (admin) {
         QMenu* more = m_menu->addMenu(QStringLiteral("更多设置"));
         addEntry(more, "离职管理", SeparationMgr);
@@ -43,7 +44,6 @@ void MainMenu::slotTriggered(QAction* action) {
     if (!action)
         return;
     const int code = action->data().toInt();
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
     switch (code) {
     case ChangeUser:
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
@@ -53,17 +53,13 @@ void MainMenu::slotTriggered(QAction* action) {
         ::CustomerService::openCustomerServiceChat();
         break;
     case OnlineUpgrade:
-        if (hooks.startUpdater)
-            hooks.startUpdater();
-        break;
     case SeparationMgr:
     case KpiTemplate:
     case PresidentWishes:
     case ProductBlog:
     case Advice:
     case About:
-        if (hooks.mainMenuEntry)
-            hooks.mainMenuEntry(code);
+        emit entryChosen(code);
         break;
     default:
         break;

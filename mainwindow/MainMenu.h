@@ -1,7 +1,7 @@
 #pragma once
 // The drop-down menu of the main window's title bar: administrator settings, online upgrade,
-// help, about and the account switch. Built once per frame; authorities that change later do
-// not change it.
+// help, about and the account switch. Built once per frame from the authorities of the moment;
+// authorities that change later do not change it.
 
 #include <QWidget>
 
@@ -26,6 +26,10 @@ public:
     explicit MainMenu(QWidget* parent = nullptr);
 
     QMenu* menu() const { return m_menu; }
+
+signals:
+    // An entry its owner carries out: the online upgrade and the standalone windows' entries.
+    void entryChosen(int code);
 
 public slots:
     void slotTriggered(QAction* action);

@@ -10,20 +10,22 @@
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
+#include "contacts/Im_DirItem.h"
+#include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/store/DbMsgSetting.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/ActVerifyCode.h"
 #include "login/Login.h"
 #include "login/RunningAccount.h"
+#include "mail/client/EmailCtrlModel.h"
 #include "mainwindow/AutoShowPageManager.h"
 #include "mainwindow/ExitPaths.h"
-#include "mainwindow/HotKeyManager.h"
 #include "mainwindow/LegacyUserDb.h"
 #include "mainwindow/MainHead.h"
-#include "mainwindow/MainIM.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWork.h"
 #include "mainwindow/ManagerOwner.h"
@@ -36,12 +38,21 @@
 #include "org/DBOrg.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
+#include "pages/CollapseOperatePanelWidget.h"
+#include "pages/MainIM.h"
+#include "pages/OperatePanelWidget.h"
+#include "personal/HotKeyManager.h"
+#include "posts/ActGetAppUpdateInfo.h"
+#include "posts/ActGetNotice.h"
+#include "posts/ActHopeWordGet.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "sync/ImSyncMngr.h"
 #include "sync/SyncManager.h"
 #include "sync/SyncStartup.h"
 #include "task/selectors/SearchBox.h"
 #include "transfer/FileDownTransferManager.h"
+#include "transfer/FileTransferManager.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
@@ -93,7 +104,6 @@ void MainWindow::installStartHooks() {
     VerifyCodeGetFetcher::install();
     // The org store's groups for the engine layer, the task sync for the pushes.
     SyncStartup::install();
-    installUpdaterHook();
 }
 
 MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
@@ -154,7 +164,7 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
         panelLayout->setContentsMargins(0, 0, 0, 0);
         panelLayout->addWidget(new MainIM(m_operatePanel));
         m_collapsePanel = new QWidget(this);
-        m_mainWork = new MainWork(this);
+        m_mainWork = new MainWork(nullptr, this);
     }
     m_operatePanel->setMinimumWidth(53);
     m_operatePanel->setMaximumWidth(300);
@@ -195,6 +205,8 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     if (auto* auth = qobject_cast<AuthorityManager*>(m_authorityManager))
         connect(auth, &AuthorityManager::authGetFinish, m_autoShowPageManager,
                 &AutoShowPageManager::slotAuthoritiesKnown);
+    connect(m_autoShowPageManager, &AutoShowPageManager::cultureWishesDue, this,
+            [this] { runMainMenuEntry(MainMenu::PresidentWishes); });
     connect(m_pushMsgManager, &pushMsgManager::sigNotifyEPersonStatus, this, &MainWindow::offNotifyQuit);
     // A setting changed on another client of this user applies now, not at the next sign-in.
     connect(m_pushMsgManager, &pushMsgManager::sigSessionSettingPushed, this,
@@ -243,7 +255,44 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::isQuitting() const { return m_exit && m_exit->isReleased(); }
 
-QMenu* MainWindow::makeMainMenu() { return (new MainMenu(this))->menu(); }
+QMenu* MainWindow::makeMainMenu() {
+    auto* menu = new MainMenu(this);
+    connect(menu, &MainMenu::entryChosen, this, &MainWindow::runMainMenuEntry);
+    return menu->menu();
+}
+
+void MainWindow::runMainMenuEntry(int code) {
+    if (code == MainMenu::OnlineUpgrade) {
+        startUpdater();
+        return;
+    }
+    if (code == MainMenu::KpiTemplate) {
+        WebAppModule::instance()->openKpiTemplateEditor();
+        return;
+    }
+    auto* pages = qobject_cast<AlonePageManager*>(m_alonePageManager);
+    if (!pages)
+        return;
+    switch (code) {
+    case MainMenu::SeparationMgr:
+        pages->showSeparationMgr();
+        break;
+    case MainMenu::PresidentWishes:
+        pages->showPresidentWishes();
+        break;
+    case MainMenu::ProductBlog:
+        pages->openGuidePlat();
+        break;
+    case MainMenu::Advice:
+        pages->showAdviceWin();
+        break;
+    case MainMenu::About:
+        pages->showAboutWin();
+        break;
+    default:
+        break;
+    }
+}
 
 QWidget* MainWindow::makeSearchBox(QWidget* parent) { return new SearchBox(0, parent); }
 
@@ -260,27 +309,16 @@ void MainWindow::refreshHead(QWidget* head, const QString& name, const QString&,
 
 void MainWindow::openDashBoard() { WebAppModule::instance()->openDashboard(); }
 
-void MainWindow::installUpdaterHook() {
-    MainWindowHooks& hooks = MainWindowHooks::instance();
-    if (!hooks.startUpdater)
-        hooks.startUpdater = [] {
-            const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/QuorVane-upd");
-            if (g_starter)
-                return g_starter(program, schemeArgument());
-            return UpdaterProcesses::instance().start(program, schemeArgument());
-        };
-}
-
 // ---- Start after login ------------------------------------------------------------------
 
 void MainWindow::showTaskPage() {
     if (m_started)
         return;
     m_started = true;
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
-    // The transfers only where the program's start-up wired them (not in tests of the window).
-    const auto transfers =
-        hooks.startFileTransfer ? UserSession::Transfers::Start : UserSession::Transfers::None;
+    // The program's window (one with an owner) starts the per-login services: the file transfers,
+    // the mail manager's log-in listener, the first contact synchronisation. A test's bare window
+    // starts none of them.
+    const auto transfers = m_owner ? UserSession::Transfers::Start : UserSession::Transfers::None;
     m_session = std::make_unique<UserSession>(UserSession::signedInValues(), transfers);
     m_mainWork->makeWorkPages();
 
@@ -289,8 +327,8 @@ void MainWindow::showTaskPage() {
     clearLog->start(QThread::InheritPriority);
 
     m_fileDownTransferManager = new FileDownTransferManager(this);
-    if (hooks.createListViews)
-        hooks.createListViews();
+    if (Im_UserListManager* hub = Im_UserListManager::instance())
+        hub->createListViews();
 
     connect(m_msgManager, &ZulMsgManager::sigLogin, this, &MainWindow::loginResHandle);
     connect(m_msgManager, &ZulMsgManager::sigAnotherLogin, this, &MainWindow::on_AnotherLogin);
@@ -301,8 +339,9 @@ void MainWindow::showTaskPage() {
     SyncManager::instance()->setSyncFinishCallback([](ESyncType type, QStringList& ids) {
         StartRules::emitTaskChange(Qv_PublicSignal::instance(), int(type), ids);
     });
-    if (hooks.startMailLogin)
-        hooks.startMailLogin(m_msgManager);
+    if (m_owner)
+        connect(m_msgManager, &ZulMsgManager::sigLogin, EmailCtrlModel::instance(),
+                &EmailCtrlModel::on_userLogin, Qt::UniqueConnection);
 
     readNoticeSettings();
 
@@ -313,8 +352,10 @@ void MainWindow::showTaskPage() {
     m_hotKeyManager = new HotKeyManager(quintptr(winId()), this);
     m_onlineStateAutoChange = new OnlineStateAutoChange(nullptr);
 
-    if (hooks.startPanels) {
-        hooks.startPanels();
+    if (auto* panel = qobject_cast<OperatePanelWidget*>(m_operatePanel)) {
+        if (auto* collapsed = qobject_cast<CollapseOperatePanelWidget*>(m_collapsePanel))
+            collapsed->initDragDropWidget();
+        panel->initFunctionTree();
     } else {
         for (MainIM* im : m_operatePanel->findChildren<MainIM*>())
             im->initUserList();
@@ -373,9 +414,7 @@ void MainWindow::readNoticeSettings() {
 
 void MainWindow::rebuildSessionSettings() {
     QList<SettingContactInfo> stored;
-    if (MainWindowHooks::instance().storedSessionSettings)
-        stored = MainWindowHooks::instance().storedSessionSettings();
-    else if (DbMsgSetting* db = DBManager::instance()->settingDb())
+    if (DbMsgSetting* db = DBManager::instance()->settingDb())
         db->getSettings(stored);
     QList<SettingContactInfo> on;
     for (const SettingContactInfo& s : qAsConst(stored)) {
@@ -386,13 +425,17 @@ void MainWindow::rebuildSessionSettings() {
 }
 
 void MainWindow::dataInitAfterShow() {
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
-    if (hooks.loadInitialData)
-        hooks.loadInitialData();
-    if (hooks.startAuthorityLoad)
-        hooks.startAuthorityLoad();
-    if (hooks.startContactSync)
-        hooks.startContactSync();
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    if (hub)
+        hub->loadInitialData();
+    if (auto* auth = qobject_cast<AuthorityManager*>(m_authorityManager)) {
+        if (hub)
+            connect(auth, &AuthorityManager::adminsGetFinish, hub,
+                    [hub](QStringList& admins) { hub->createIsManager(admins); });
+        auth->startQueries();
+    }
+    if (m_owner)
+        ImSyncMngr::instance()->syncContact();
     m_mainWork->initTask();
     m_mainWork->initInbox();
     startHopeWordRequest();
@@ -400,27 +443,30 @@ void MainWindow::dataInitAfterShow() {
 }
 
 void MainWindow::startHopeWordRequest() {
-    const auto& request = MainWindowHooks::instance().requestHopeWords;
-    if (!request) {
-        slotSetHopewordDisplay(-1, {});
-        return;
-    }
     const int serial = ++m_hopeWordRequest;
-    request(this, [this, serial](int result, const QList<HopeWord>& words) {
-        if (serial == m_hopeWordRequest)
-            slotSetHopewordDisplay(result, words);
+    auto* act = new ActHopeWordGet(1);
+    connect(act, &ActHopeWordGet::sigGetHttpResult, this, [this, serial](const ActHopeWordGetRsp& rsp) {
+        if (serial != m_hopeWordRequest)
+            return;
+        QList<HopeWord> words;
+        for (const HopeWordItem& w : rsp.list)
+            words.append(HopeWord{w.uuid, w.content, w.speakerName, w.jobName});
+        slotSetHopewordDisplay(rsp.error, words);
     });
+    act->setAutoDelete(true);
+    act->start();
 }
 
 void MainWindow::startSessionSettingRequest() {
-    const auto& request = MainWindowHooks::instance().requestSessionSettings;
-    if (!request)
-        return;
+    // The action also stores what it brings.
     const int serial = ++m_sessionSettingRequest;
-    request(this, [this, serial](bool ok, const QList<SettingContactInfo>& settings) {
+    auto* act = new ActQmsgSettingGet;
+    connect(act, &ActQmsgSettingGet::sigGetHttpResult, this, [this, serial](const ActQmsgSettingGetRsp& rsp) {
         if (serial == m_sessionSettingRequest)
-            slotGetSessionSetting(ok, settings);
+            slotGetSessionSetting(rsp.success, rsp.list);
     });
+    act->setAutoDelete(true);
+    act->start();
 }
 
 void MainWindow::slotSetHopewordDisplay(int result, const QList<HopeWord>& words) {
@@ -450,29 +496,36 @@ void MainWindow::slotGetSessionSetting(bool ok, const QList<SettingContactInfo>&
 }
 
 void MainWindow::slotReloadUserListData(QString uid, int userstat, int devtp, bool notice) {
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    Im_UserListManager* hub = Im_UserListManager::instance();
     if (isUserListReloadPending() && userstat != 0 && uid == getUserId()) {
-        if (hooks.reloadOrganisation)
-            hooks.reloadOrganisation();
+        if (hub)
+            hub->slotUpdateData();
         setUserListReloadPending(false);
     }
-    if (hooks.changeUserOnline)
-        hooks.changeUserOnline(uid, userstat, devtp, notice);
+    if (hub)
+        hub->changeUserOnline(uid, userstat, devtp, notice);
 }
 
 void MainWindow::slotGetNavigationObjUnread(int appType) {
-    const auto& request = MainWindowHooks::instance().requestNotice;
-    if (!request)
-        return;
-    request(appType, this, [this](bool ok, int asked, const QHash<int, bool>& flags) {
-        slotDealNavigationUnread(ok, asked, flags);
+    auto* act = new ActGetNotice;
+    connect(act, &ActGetNotice::sigGetHttpResult, this, [this](const ActGetNoticeRsp& rsp) {
+        QHash<int, bool> flags;
+        for (auto it = rsp.reminders.cbegin(); it != rsp.reminders.cend(); ++it)
+            flags.insert(it.key(), it.value());
+        slotDealNavigationUnread(rsp.isSucced, rsp.type, flags);
     });
+    act->setAutoDelete(true);
+    act->setNoticeType(appType);
+    act->start();
 }
 
 void MainWindow::slotDealNavigationUnread(bool ok, int asked, const QHash<int, bool>& flags) {
-    const auto& setFlag = MainWindowHooks::instance().setUnreadFlagVisible;
-    if (!ok || !setFlag)
+    auto* panel = qobject_cast<OperatePanelWidget*>(m_operatePanel);
+    if (!ok || !panel)
         return;
+    const auto setFlag = [panel](int checkType, bool visible) {
+        panel->setUnreadFlagVisible(CheckType(checkType), visible);
+    };
     if (asked != 0) {
         setFlag(StartRules::checkTypeForAppType(asked), flags.value(asked, false));
         return;
@@ -483,9 +536,12 @@ void MainWindow::slotDealNavigationUnread(bool ok, int asked, const QHash<int, b
 
 void MainWindow::appUpdateCheck() {
     QTimer::singleShot(kUpdateCheckPeriodMs, this, &MainWindow::appUpdateCheck);
-    const auto& request = MainWindowHooks::instance().requestAppUpdate;
-    if (request)
-        request(this, [this](int result, bool newer) { slotActGetAppUpdateInfo(result, newer); });
+    auto* act = new ActGetAppUpdateInfo;
+    connect(act, &ActGetAppUpdateInfo::sigGetHttpResult, this, [this](const ActGetAppUpdateInfoRsp& rsp) {
+        slotActGetAppUpdateInfo(rsp.error, rsp.hasNewVersion);
+    });
+    act->setAutoDelete(true);
+    act->start();
 }
 
 void MainWindow::slotActGetAppUpdateInfo(int result, bool newer) {
@@ -514,11 +570,9 @@ void MainWindow::on_MainHide() { hide(); }
 void MainWindow::on_UserInfoUpdate(QString id) {
     if (id != getUserId() || !m_titleStrip->head())
         return;
-    const auto& find = MainWindowHooks::instance().findUser;
-    QString name;
-    QString headImage;
-    if (find && find(id, &name, &headImage))
-        m_titleStrip->refreshHead(name, QString(), headImage);
+    const Im_UserListManager* hub = Im_UserListManager::instance();
+    if (const Im_UserItemData* user = hub ? hub->findUserItem(id) : nullptr)
+        m_titleStrip->refreshHead(user->name(), QString(), user->headImage());
 }
 
 void MainWindow::slotCollapseBtnShowPosition(QSize size) {
@@ -606,13 +660,13 @@ void MainWindow::hideWindows() {
 bool MainWindow::loginWindowExists() const { return !m_login.isNull(); }
 
 void MainWindow::saveDeptOpenStates() {
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
-    if (!hooks.deptOpenStates)
+    const Im_UserListManager* hub = Im_UserListManager::instance();
+    if (!hub)
         return;
-    const QHash<QString, bool> states = hooks.deptOpenStates();
-    if (hooks.saveDeptOpenStates)
-        hooks.saveDeptOpenStates(states);
-    else if (DBOrg* db = DBManager::instance()->orgDb())
+    QHash<QString, bool> states;
+    for (auto it = hub->allDeptItems().cbegin(); it != hub->allDeptItems().cend(); ++it)
+        states.insert(it.key(), it.value()->isExpanded());
+    if (DBOrg* db = DBManager::instance()->orgDb())
         db->saveDeptOpenStates(states);
 }
 
@@ -650,9 +704,7 @@ void MainWindow::removeUserData() {
 void MainWindow::releaseManagers() {
     // An updater window left open would outlive the client for good.
     UpdaterProcesses::instance().endAll();
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
-    if (hooks.stopFileTransfer)
-        hooks.stopFileTransfer();
+    delete FileTransferManager::instance();
     if (m_mainWork)
         m_mainWork->closeSubPage();
     delete m_trayIcon;
@@ -713,8 +765,7 @@ void MainWindow::stopEngine(bool deleteNow) {
 }
 
 void MainWindow::releaseRest() {
-    if (MainWindowHooks::instance().releaseImSync)
-        MainWindowHooks::instance().releaseImSync();
+    ImSyncMngr::release();
     if (m_onlineStateAutoChange)
         m_onlineStateAutoChange->deleteLater();
     m_onlineStateAutoChange = nullptr;
@@ -726,6 +777,8 @@ QString MainWindow::programPath() const { return QCoreApplication::applicationFi
 bool MainWindow::startNewInstance() { return startDetached(programPath(), schemeArgument()); }
 
 bool MainWindow::startUpdater() {
-    const auto& start = MainWindowHooks::instance().startUpdater;
-    return start && start();
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/QuorVane-upd");
+    if (g_starter)
+        return g_starter(program, schemeArgument());
+    return UpdaterProcesses::instance().start(program, schemeArgument());
 }

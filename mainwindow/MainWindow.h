@@ -7,7 +7,7 @@
 #include "app/SessionValues.h"
 #include "login/Login.h"
 #include "mainwindow/ExitHost.h"
-#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/HopeWord.h"
 #include "mainwindow/MainWindowParts.h"
 #include "ui/frame/TitleStripOps.h"
 #include "ui/frame/WinMainWidget.h"
@@ -69,10 +69,8 @@ public:
     // What the process needs before any manager is made: the GUI thread of the server actions,
     // the font, the queued signals' types, the build number and the endpoint table.
     static void prepareStart();
-    // The verify-code fetcher, the synchronisation's hooks and the updater start.
+    // The verify-code fetcher and the synchronisation's hooks.
     static void installStartHooks();
-    // The updater start, when still empty.
-    static void installUpdaterHook();
 
 signals:
     void sigSignedIn();
@@ -103,6 +101,8 @@ public slots:
     void on_UserInfoUpdate(QString id);
     void slotCollapseBtnShowPosition(QSize size);
     void slotCollapseSingleView();
+    // Carries out a drop-down menu entry the menu itself does not (MainMenu::entryChosen).
+    void runMainMenuEntry(int code);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

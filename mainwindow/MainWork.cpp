@@ -4,7 +4,6 @@
 #include "app/CommonUtils.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "ui/frame/MessageBoxes.h"
 
 #include <QHBoxLayout>
@@ -42,7 +41,7 @@ const int kMail = 5;
 bool validIndex(int index) { return index >= 0 && index < MainWork::kPageCount; }
 } // namespace
 
-MainWork::MainWork(QWidget* parent) : QWidget(parent) {
+MainWork::MainWork(MainPagesOps* ops, QWidget* parent) : QWidget(parent), m_ops(ops) {
     setObjectName(QStringLiteral("MainWork"));
     resize(762, 385);
     auto* outer = new QVBoxLayout(this);
@@ -101,13 +100,14 @@ MainWork::~MainWork() {
 }
 
 void MainWork::makeWorkPages() {
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    if (!m_ops)
+        return;
     QWidget* shown = m_tabs->currentWidget();
     // The mail page is laid out on its own tab, as when it is chosen.
     m_tabs->setCurrentWidget(m_tabPages[kMail]);
-    if (!m_mailPage && hooks.makeMailPage && (m_mailPage = hooks.makeMailPage(this)))
+    if (!m_mailPage && (m_mailPage = m_ops->makeMailPage(this)))
         m_holders[kMail]->addWidget(m_mailPage);
-    if (!m_taskPage && hooks.makeTaskPage && (m_taskPage = hooks.makeTaskPage(this)))
+    if (!m_taskPage && (m_taskPage = m_ops->makeTaskPage(this)))
         m_holders[0]->addWidget(m_taskPage);
     m_tabs->setCurrentWidget(shown);
 }
@@ -172,11 +172,10 @@ QString MainWork::docCenterLogUrl() {
 QWidget* MainWork::ensureAppPage(int index) {
     if (m_appPages[index])
         return m_appPages[index];
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
-    if (!hooks.makeAppPage)
+    if (!m_ops)
         return nullptr;
     // The later pages are made without a parent; the holder layout adopts them.
-    QWidget* page = hooks.makeAppPage(appKindFor(index), index <= 6 ? this : nullptr);
+    QWidget* page = m_ops->makeAppPage(appKindFor(index), index <= 6 ? this : nullptr);
     if (!page)
         return nullptr;
     m_holders[index]->addWidget(page);
@@ -185,13 +184,12 @@ QWidget* MainWork::ensureAppPage(int index) {
 }
 
 void MainWork::setCurWidget(int index) {
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
     if (index == 0) {
         m_tabs->setCurrentWidget(m_tabPages[0]);
         return;
     }
     if (index == kMail) {
-        if (!m_mailPage && hooks.makeMailPage && (m_mailPage = hooks.makeMailPage(this)))
+        if (!m_mailPage && m_ops && (m_mailPage = m_ops->makeMailPage(this)))
             m_holders[kMail]->addWidget(m_mailPage);
         m_tabs->setCurrentWidget(m_tabPages[kMail]);
         return;
@@ -202,52 +200,51 @@ void MainWork::setCurWidget(int index) {
     QWidget* page = ensureAppPage(index);
     if (index == kSystem) {
         // System management is loaded once in the work area's life, before it is shown.
-        if (page && !existed && hooks.loadAppPage)
-            hooks.loadAppPage(page);
+        if (page && !existed)
+            m_ops->loadAppPage(page);
         m_tabs->setCurrentWidget(m_tabPages[index]);
         return;
     }
     m_tabs->setCurrentWidget(m_tabPages[index]);
-    if (page && hooks.loadAppPage)
-        hooks.loadAppPage(page);
-    const int cleared = clearedCheckType(index);
-    if (cleared && hooks.setUnreadFlagVisible)
-        hooks.setUnreadFlagVisible(cleared, false);
+    if (page)
+        m_ops->loadAppPage(page);
+    if (const int cleared = clearedCheckType(index))
+        emit sig_unreadFlagCleared(CheckType(cleared));
 }
 
 void MainWork::slotNavigationItemRefresh(int checkType) {
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
     if (checkType == CheckTask) {
-        taskCommand(4, QString());
+        taskCommand(MainPagesOps::TaskCommand::Reload, QString());
     } else if (checkType == CheckEmailBox) {
-        if (m_mailPage && hooks.syncInBox)
-            hooks.syncInBox();
+        if (m_mailPage)
+            m_ops->syncInBox();
     } else {
         const int index = pageForCheckType(checkType);
-        if (index > 0 && m_appPages[index] && hooks.loadAppPage)
-            hooks.loadAppPage(m_appPages[index]);
+        if (index > 0 && m_appPages[index])
+            m_ops->loadAppPage(m_appPages[index]);
     }
 }
 
-void MainWork::taskCommand(int command, const QString& arg) {
-    if (m_taskPage && MainWindowHooks::instance().taskCommand)
-        MainWindowHooks::instance().taskCommand(m_taskPage, command, arg);
+// A page exists only where there are page makers, so a page implies m_ops.
+void MainWork::taskCommand(MainPagesOps::TaskCommand command, const QString& arg) {
+    if (m_taskPage)
+        m_ops->taskCommand(m_taskPage, command, arg);
 }
 
-void MainWork::slotCreateNewTask() { taskCommand(0, QString()); }
-void MainWork::slotSortString(QString str) { taskCommand(1, str); }
-void MainWork::slotAllReadTask() { taskCommand(2, QString()); }
-void MainWork::setViewOtherTask(QString id) { taskCommand(3, id); }
-void MainWork::initTask() { taskCommand(5, QString()); }
+void MainWork::slotCreateNewTask() { taskCommand(MainPagesOps::TaskCommand::NewTask, QString()); }
+void MainWork::slotSortString(QString str) { taskCommand(MainPagesOps::TaskCommand::Sort, str); }
+void MainWork::slotAllReadTask() { taskCommand(MainPagesOps::TaskCommand::ReadAll, QString()); }
+void MainWork::setViewOtherTask(QString id) { taskCommand(MainPagesOps::TaskCommand::ViewOther, id); }
+void MainWork::initTask() { taskCommand(MainPagesOps::TaskCommand::FirstLoad, QString()); }
 
 void MainWork::initInbox() {
-    if (m_mailPage && MainWindowHooks::instance().initMailPage)
-        MainWindowHooks::instance().initMailPage(m_mailPage);
+    if (m_mailPage)
+        m_ops->initMailPage(m_mailPage);
 }
 
 void MainWork::slotViewDocCenterLog() {
-    if (MainWindowHooks::instance().openAppWindow)
-        MainWindowHooks::instance().openAppWindow(6, docCenterLogUrl(), QStringLiteral("文档中心操作日志"));
+    if (m_ops)
+        m_ops->openAppWindow(6, docCenterLogUrl(), QStringLiteral("文档中心操作日志"));
 }
 
 void MainWork::openTask(const QString& id, const QString& title) {
@@ -255,16 +252,14 @@ void MainWork::openTask(const QString& id, const QString& title) {
         execCloseBox(nullptr, QStringLiteral("提示"), QStringLiteral("任务打开失败：任务ID为空！"), 1);
         return;
     }
-    if (!MainWindowHooks::instance().openTaskDetail)
+    if (!m_ops || !m_ops->openTaskDetail(id, title))
         return; // nothing shown, so nothing read
-    MainWindowHooks::instance().openTaskDetail(id, title);
     m_detailOpen = true;
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigTaskReaded(QStringList{id});
 }
 
 void MainWork::on_Linkto(QString title, QString id, QString viewType) {
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
     if (viewType == QLatin1String("list") || viewType == QLatin1String("detail")) {
         openTask(id, title);
         return;
@@ -276,19 +271,18 @@ void MainWork::on_Linkto(QString title, QString id, QString viewType) {
         kind = 0;
     else if (viewType == QLatin1String("kpi_detail"))
         kind = 7;
-    if (kind >= 0 && hooks.openAppDetail)
-        hooks.openAppDetail(kind, title, id);
+    if (kind >= 0 && m_ops)
+        m_ops->openAppDetail(kind, title, id);
 }
 
 void MainWork::on_LinkToPreview(QString id) {
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
-    if (hooks.previewTask && hooks.previewTask(m_taskPage, id) && hooks.taskCommand)
-        hooks.taskCommand(m_taskPage, 6, id);
+    if (m_taskPage && m_ops->previewTask(m_taskPage, id))
+        taskCommand(MainPagesOps::TaskCommand::FocusPreviewed, id);
 }
 
 void MainWork::slotChangeTabButton(QString title, QString taskid, QString viewType) {
-    if (QWidget* page = ensureAppPage(kReports); page && MainWindowHooks::instance().loadAppPage)
-        MainWindowHooks::instance().loadAppPage(page);
+    if (QWidget* page = ensureAppPage(kReports))
+        m_ops->loadAppPage(page);
     on_Linkto(title, taskid, viewType);
 }
 
@@ -296,8 +290,7 @@ void MainWork::slotCloseTaskDetailWin() {
     if (!m_detailOpen)
         return;
     m_detailOpen = false;
-    if (MainWindowHooks::instance().closeTaskDetail)
-        MainWindowHooks::instance().closeTaskDetail();
+    m_ops->closeTaskDetail();
 }
 
 void MainWork::closeSubPage() { slotCloseTaskDetailWin(); }

@@ -1,10 +1,11 @@
 #pragma once
 // The work area: a page stack with one page per navigation module. Most pages are built the
 // first time their module is chosen; the task and mail pages are built by makeWorkPages at
-// sign-in. It forwards the operate panel's task commands to the task page and opens the items
-// linked from pages.
+// sign-in, by the page makers it is given (none: no pages). It forwards the operate panel's task
+// commands to the task page and opens the items linked from pages.
 
 #include "app/CommonTypes.h"
+#include "mainwindow/MainPagesOps.h"
 
 #include <QWidget>
 
@@ -16,10 +17,11 @@ class MainWork : public QWidget {
 public:
     static constexpr int kPageCount = 11;
 
-    explicit MainWork(QWidget* parent = nullptr);
+    explicit MainWork(MainPagesOps* ops, QWidget* parent = nullptr);
     ~MainWork() override;
 
     QTabWidget* tabs() const { return m_tabs; }
+    MainPagesOps* pagesOps() const { return m_ops; }
     // Builds the task and mail pages, once. Both hold web views: made with the work area, they
     // started the web engine before the login window was shown.
     void makeWorkPages();
@@ -40,6 +42,8 @@ public:
 
 signals:
     void sig_sizeChange(QSize size);
+    // A chosen page clears its navigation item's reminder flag.
+    void sig_unreadFlagCleared(CheckType type);
 
 public slots:
     void setCurWidget(int index);
@@ -64,8 +68,9 @@ protected:
 private:
     QWidget* ensureAppPage(int index);
     void openTask(const QString& id, const QString& title);
-    void taskCommand(int command, const QString& arg);
+    void taskCommand(MainPagesOps::TaskCommand command, const QString& arg);
 
+    MainPagesOps* m_ops;
     QTabWidget* m_tabs;
     QWidget* m_tabPages[kPageCount] = {};
     QLayout* m_holders[kPageCount] = {};

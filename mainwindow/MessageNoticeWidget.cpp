@@ -1,7 +1,7 @@
 #include "mainwindow/MessageNoticeWidget.h"
 
 #include "app/CommonUtils.h"
-#include "mainwindow/MainWindowHooks.h"
+#include "pages/AlonePageManager.h"
 #include "ui/frame/RoundImageWidget.h"
 
 #include <QApplication>
@@ -180,8 +180,8 @@ void MessageNoticeWidget::on_messagenotice_close_pushButton_clicked() {
 }
 
 void MessageNoticeWidget::on_messagenotice_setting_pushButton_clicked() {
-    if (MainWindowHooks::instance().showProinfoPageSetOption)
-        MainWindowHooks::instance().showProinfoPageSetOption(3);
+    if (AlonePageManager* pages = AlonePageManager::instance())
+        pages->showProinfoPageSetOption(3);
 }
 
 void MessageNoticeWidget::on_finished() {

@@ -2,7 +2,7 @@
 // The small decisions of the start after login, kept apart from the window so that they can be
 // checked on their own.
 
-#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/HopeWord.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "pages/FunctionTreeItem.h"
 
-#include "mainwindow/IndexWidgetItem.h"
+#include "pages/IndexWidgetItem.h"
 
 FunctionTreeItem::FunctionTreeItem(const QString& name, CheckType type, FunctionTreeItem* parent, int level)
     : m_name(name), m_type(type), m_level(level), m_parent(parent) {

@@ -7,8 +7,8 @@
 #include <QString>
 
 #include "app/CommonTypes.h"
-#include "mainwindow/IndexWidgetItem.h"
-#include "mainwindow/NavigationRecord.h"
+#include "pages/IndexWidgetItem.h"
+#include "pages/NavigationRecord.h"
 
 class FunctionTreeItem : public NavigationRecord {
 public:

@@ -8,9 +8,9 @@
 #include <QPixmap>
 
 #include "app/CommonUtils.h"
-#include "mainwindow/IndexWidgetItem.h"
 #include "pages/FunctionTreeItem.h"
 #include "pages/FunctionTreeModel.h"
+#include "pages/IndexWidgetItem.h"
 #include "pages/ItemMenuWidget.h"
 
 FunctionTreeWidget::FunctionTreeWidget(FunctionTreeItem* root, QWidget* parent)

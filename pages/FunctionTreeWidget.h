@@ -9,7 +9,7 @@
 #include <QTreeView>
 
 #include "app/CommonTypes.h"
-#include "mainwindow/NavigationRecord.h"
+#include "pages/NavigationRecord.h"
 
 class FunctionTreeItem;
 class FunctionTreeModel;

@@ -15,7 +15,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "mainwindow/ImageFrame.h"
+#include "personal/ImageFrame.h"
 
 namespace {
 template <typename T> T* named(T* w, const char* name) {

@@ -2,7 +2,6 @@
 
 #include "app/AudioPlayManager.h"
 #include "im/chatwin/ChatWinHooks.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "transfer/ActFileDownload.h"
 #include "transfer/FileTransferManager.h"
 #include "transfer/UploadAttachmentWidget.h"
@@ -40,15 +39,6 @@ std::function<void()> startVoiceDownload(const QString& url, const QString& save
 
 void installFileTransferHooks() {
     AudioPlayManager::instance()->setDownloadStarter(&startVoiceDownload);
-
-    MainWindowHooks& main = MainWindowHooks::instance();
-    main.startFileTransfer = [](const QString&) {
-        if (FileTransferManager::instance())
-            return;
-        auto* manager = new FileTransferManager(nullptr);
-        manager->startTransport();
-    };
-    main.stopFileTransfer = [] { delete FileTransferManager::instance(); };
 
     ChatWinHooks& win = ChatWinHooks::instance();
     win.cancelUserFileTransferJob = [](const QString& peerId) {

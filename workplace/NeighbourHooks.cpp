@@ -5,15 +5,12 @@
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/HubContactPersons.h"
 #include "contacts/HubDirectoryLookup.h"
-#include "contacts/Im_DirItem.h"
-#include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/ChatViewHooks.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgChatPageLink.h"
-#include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/groupacts/GroupActHooks.h"
 #include "im/history/HistorySetup.h"
 #include "im/store/DBChatRecord.h"
@@ -22,7 +19,6 @@
 #include "login/IconDownloads.h"
 #include "login/UserRecords.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/StoreResetNotice.h"
@@ -30,15 +26,12 @@
 #include "pages/OperatePanelWidget.h"
 #include "pages/PagesPrompts.h"
 #include "posts/PostsHooks.h"
-#include "sync/ImSyncMngr.h"
 #include "sync/SyncStartup.h"
 #include "task/pages/TaskPagesInstall.h"
 #include "task/selectors/SelectorHooks.h"
 #include "transfer/Downloader.h"
 #include "transfer/FileTransferHooksInstall.h"
 #include "ui/frame/GroupHelpers.h"
-#include "web/AppWorkForm.h"
-#include "web/WebAppModule.h"
 #include "web/WebHooks.h"
 #include "web/WebSetup.h"
 #include "workplace/MailPagesFills.h"
@@ -141,50 +134,6 @@ void installPushHooks() {
         };
 }
 
-// The work area's module pages are the web module's forms; their links open its windows.
-void installWorkAreaHooks() {
-    MainWindowHooks& h = MainWindowHooks::instance();
-    if (!h.makeAppPage)
-        h.makeAppPage = [](int kind, QWidget* parent) -> QWidget* { return new AppWorkForm(kind, parent); };
-    if (!h.loadAppPage)
-        h.loadAppPage = [](QWidget* page) {
-            if (auto* form = qobject_cast<AppWorkForm*>(page))
-                form->loadAppPage();
-        };
-    if (!h.openAppDetail)
-        h.openAppDetail = [](int kind, const QString& title, const QString& id) {
-            WebAppModule::instance()->openAppDetailTab(kind, title, id);
-        };
-    if (!h.openAppWindow)
-        h.openAppWindow = [](int kind, const QString& url, const QString& title) {
-            WebAppModule::instance()->openAppWindow(kind, url, title, true, QString());
-        };
-}
-
-// The session settings after login (the action also stores them), the organisation reload when
-// the own user is back online, the first contact synchronisation and the release at quit.
-void installSessionHooks() {
-    MainWindowHooks& h = MainWindowHooks::instance();
-    if (!h.requestSessionSettings)
-        h.requestSessionSettings = [](QObject* context,
-                                      std::function<void(bool, const QList<SettingContactInfo>&)> done) {
-            auto* act = new ActQmsgSettingGet;
-            QObject::connect(act, &ActQmsgSettingGet::sigGetHttpResult, context,
-                             [done](const ActQmsgSettingGetRsp& rsp) { done(rsp.success, rsp.list); });
-            act->setAutoDelete(true);
-            act->start();
-        };
-    if (!h.reloadOrganisation)
-        h.reloadOrganisation = [] {
-            if (Im_UserListManager* hub = Im_UserListManager::instance())
-                hub->slotUpdateData();
-        };
-    if (!h.startContactSync)
-        h.startContactSync = [] { ImSyncMngr::instance()->syncContact(); };
-    if (!h.releaseImSync)
-        h.releaseImSync = [] { ImSyncMngr::release(); };
-}
-
 } // namespace
 
 namespace {
@@ -223,61 +172,14 @@ void installNeighbourHooks() {
         const MainWindow* w = MainWindow::instance();
         return w && w->isQuitting();
     });
-    fillFromPersonal();
     installFileTransferHooks();
     fillFromPosts();
-    installWorkAreaHooks();
-    installSessionHooks();
 
-    MainWindowHooks& h = MainWindowHooks::instance();
-    h.createListViews = [] {
-        if (Im_UserListManager* hub = Im_UserListManager::instance())
-            hub->createListViews();
-    };
-    h.loadInitialData = [] {
-        if (Im_UserListManager* hub = Im_UserListManager::instance())
-            hub->loadInitialData();
-    };
-    h.isDataLoaded = [] {
-        const Im_UserListManager* hub = Im_UserListManager::instance();
-        return hub && hub->isDataLoaded();
-    };
-    h.findUser = [](const QString& id, QString* name, QString* headImage) {
-        const Im_UserListManager* hub = Im_UserListManager::instance();
-        const Im_UserItemData* user = hub ? hub->findUserItem(id) : nullptr;
-        if (!user)
-            return false;
-        if (name)
-            *name = user->name();
-        if (headImage)
-            *headImage = user->headImage();
-        return true;
-    };
-    h.changeUserOnline = [](const QString& uid, int status, int device, bool notice) {
-        if (Im_UserListManager* hub = Im_UserListManager::instance())
-            hub->changeUserOnline(uid, status, device, notice);
-    };
-    h.deptOpenStates = [] {
-        QHash<QString, bool> states;
-        if (const Im_UserListManager* hub = Im_UserListManager::instance())
-            for (auto it = hub->allDeptItems().cbegin(); it != hub->allDeptItems().cend(); ++it)
-                states.insert(it.key(), it.value()->isExpanded());
-        return states;
-    };
-    h.latelyListView = []() -> QWidget* {
-        const Im_UserListManager* hub = Im_UserListManager::instance();
-        return hub ? hub->latelyListView() : nullptr;
-    };
-    h.onInitFinish = [](QObject* context, std::function<void()> fn) {
-        if (Im_UserListManager* hub = Im_UserListManager::instance())
-            QObject::connect(hub, &Im_UserListManager::sigInitFinish, context, [fn] { fn(); });
-    };
     logEmptyHooks();
 }
 
 QList<HookTableGaps> emptyHooksByTable() {
     return {
-        {QStringLiteral("MainWindowHooks"), MainWindowHooks::instance().emptyHooks()},
         {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
         {QStringLiteral("ChatViewHooks"), ChatViewHooks::instance().emptyHooks()},
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},

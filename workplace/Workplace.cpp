@@ -27,6 +27,7 @@
 #include "workplace/WorkplaceChatPageOps.h"
 #include "workplace/WorkplaceConversationOps.h"
 #include "workplace/WorkplaceHistoryOps.h"
+#include "workplace/WorkplaceMainPagesOps.h"
 #include "workplace/WorkplacePageServices.h"
 #include "workplace/WorkplacePanelOps.h"
 #include "workplace/WorkplaceSignIn.h"
@@ -44,6 +45,8 @@ void connectPanel(OperatePanelWidget* panel, MainWork* work) {
     QObject::connect(panel, &OperatePanelWidget::sigViewDocCenterLog, work, &MainWork::slotViewDocCenterLog);
     QObject::connect(panel, &OperatePanelWidget::sigNavigationItemRefresh, work,
                      [work](CheckType type) { work->slotNavigationItemRefresh(int(type)); });
+    QObject::connect(work, &MainWork::sig_unreadFlagCleared, panel,
+                     [panel](CheckType type) { panel->setUnreadFlagVisible(type, false); });
 }
 
 // Head pictures, logos and application icons downloaded after the hub's first load replace its
@@ -104,7 +107,8 @@ void Workplace::build() {
     m_panelOps = std::make_unique<WorkplacePanelOps>();
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
     m_collapsePanel = new CollapseOperatePanelWidget;
-    m_mainWork = new MainWork;
+    m_mainPagesOps = std::make_unique<WorkplaceMainPagesOps>();
+    m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();
     m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get());

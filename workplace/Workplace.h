@@ -28,6 +28,7 @@ class WorkplaceChatNoticeOps;
 class WorkplaceChatPageOps;
 class WorkplaceConversationOps;
 class WorkplaceHistoryOps;
+class WorkplaceMainPagesOps;
 class WorkplacePageServices;
 class WorkplacePanelOps;
 class WorkplaceSignIn;
@@ -72,6 +73,7 @@ private:
     // The panels and the work area are laid out in the main window, which owns them from then on.
     OperatePanelWidget* m_operatePanel = nullptr;
     CollapseOperatePanelWidget* m_collapsePanel = nullptr;
+    std::unique_ptr<WorkplaceMainPagesOps> m_mainPagesOps;
     MainWork* m_mainWork = nullptr;
     std::unique_ptr<WorkplaceChatNoticeOps> m_chatNoticeOps;
     std::unique_ptr<WorkplaceChatPageOps> m_chatPageOps;

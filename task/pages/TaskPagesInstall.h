@@ -1,6 +1,7 @@
 #pragma once
-// Puts the task pages into the hooks of the main window and the operate panel. `isQuitting` tells
-// the detail tab window that the program is quitting.
+// Wires the task pages to the program at start-up: the cron describer, the title strip's search
+// relays and the wait for the diagram loaders at quit. `isQuitting` tells the detail tab window
+// that the program is quitting.
 
 #include <functional>
 

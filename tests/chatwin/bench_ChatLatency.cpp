@@ -15,7 +15,6 @@
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/localservice/DemoClient.h"

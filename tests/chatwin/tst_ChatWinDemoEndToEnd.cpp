@@ -19,7 +19,6 @@
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"

@@ -11,7 +11,6 @@
 #include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailWebview.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulMsgManager.h"

@@ -31,7 +31,6 @@
 #include "mail/client/MailBodyShelf.h"
 #include "mail/client/MailBoxCommands.h"
 #include "mail/client/MailPageNetworkAccess.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/app/HostileHtml.h"
@@ -39,6 +38,7 @@
 #include "tests/support/ResidentMemory.h"
 #include "ui/frame/NewTaskWindow.h"
 #include "workplace/MailPagesFills.h"
+#include "workplace/WorkplaceMainPagesOps.h"
 
 namespace {
 
@@ -1538,10 +1538,9 @@ private slots:
 
     void neighboursGetTheMailClient() {
         fillFromMailClient();
-        MainWindowHooks& main = MainWindowHooks::instance();
-        QVERIFY(main.makeMailPage && main.initMailPage && main.startMailLogin && main.syncInBox);
         QVERIFY(SyncHooks::instance().openMailDetail);
-        std::unique_ptr<QWidget> page(main.makeMailPage(nullptr));
+        WorkplaceMainPagesOps pages;
+        std::unique_ptr<QWidget> page(pages.makeMailPage(nullptr));
         QVERIFY(qobject_cast<EmailBoxForm*>(page.get()));
         storeMails({received("r1", 1, false)});
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);

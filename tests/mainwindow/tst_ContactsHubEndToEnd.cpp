@@ -9,7 +9,6 @@
 #include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "tests/mainwindow/DemoWorkplace.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"

@@ -3,9 +3,8 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "mainwindow/HotKeyEdit.h"
-#include "mainwindow/HotKeyManager.h"
-#include "mainwindow/MainWindowHooks.h"
+#include "personal/HotKeyEdit.h"
+#include "personal/HotKeyManager.h"
 #include "platform/GlobalHotKey.h"
 
 #include <QFile>
@@ -62,7 +61,6 @@ void tst_HotKey::init() {
     setUserId(QStringLiteral("u-hot"));
     setApiUserId(QStringLiteral("u-hot"));
     QFile::remove(userFilePath(1));
-    MainWindowHooks::instance() = MainWindowHooks();
 }
 
 void tst_HotKey::modifierFlags_data() {
@@ -133,12 +131,12 @@ void tst_HotKey::pressStartsOneCapture() {
     FakeHotKeys keys;
     int captures = 0;
     std::function<void(bool)> finish;
-    MainWindowHooks::instance().startScreenshot = [&](std::function<void(bool)> done) {
+    HotKeyManager manager(0, nullptr, &keys);
+    manager.setCaptureStarter([&](std::function<void(bool)> done) {
         ++captures;
         finish = done;
         return true;
-    };
-    HotKeyManager manager(0, nullptr, &keys);
+    });
     QSignalSpy done(m_hub, &Qv_PublicSignal::sigHotkeyCutscreenDone);
     emit keys.pressed(2); // not ours
     QCOMPARE(captures, 0);

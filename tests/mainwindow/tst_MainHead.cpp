@@ -2,8 +2,8 @@
 // and the photo retry while the new head image is not on disk yet.
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "mainwindow/ImageFrame.h"
 #include "mainwindow/MainHead.h"
+#include "personal/ImageFrame.h"
 #include "tests/support/LookCheck.h"
 #include "ui/frame/RoundImageWidget.h"
 

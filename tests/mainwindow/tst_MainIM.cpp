@@ -5,8 +5,7 @@
 #include <QtTest>
 
 #include "contacts/OrgTreeErrorPromptFrame.h"
-#include "mainwindow/MainIM.h"
-#include "mainwindow/MainWindowHooks.h"
+#include "pages/MainIM.h"
 #include "tests/contacts/HubFixture.h"
 
 class tst_MainIM : public QObject {
@@ -18,13 +17,6 @@ private slots:
 void tst_MainIM::failedFirstLoadOffersAReloadThatShowsTheList() {
     HubFixture f;
     Im_UserListManager* hub = f.make();
-    MainWindowHooks& hooks = MainWindowHooks::instance();
-    const MainWindowHooks saved = hooks;
-    hooks.latelyListView = [hub]() -> QWidget* { return hub->latelyListView(); };
-    hooks.isDataLoaded = [hub] { return hub->isDataLoaded(); };
-    hooks.onInitFinish = [hub](QObject* context, std::function<void()> fn) {
-        QObject::connect(hub, &Im_UserListManager::sigInitFinish, context, [fn] { fn(); });
-    };
     {
         MainIM im;
         im.show();
@@ -48,7 +40,6 @@ void tst_MainIM::failedFirstLoadOffersAReloadThatShowsTheList() {
         f.answerAllFirstLoad();
         QVERIFY(!prompt->isVisible());
     }
-    hooks = saved;
 }
 
 QTEST_MAIN(tst_MainIM)

@@ -4,8 +4,9 @@
 #include "app/UserPaths.h"
 #include "mainwindow/AutoShowPageManager.h"
 #include "mainwindow/MainMenu.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
+#include "pages/AuthorityManager.h"
+#include "tests/support/FakeMainPagesOps.h"
 
 #include <QAction>
 #include <QDir>
@@ -23,13 +24,23 @@ QString describe(QMenu* menu) {
         out << (a->menu() ? a->text() + "[" + describe(a->menu()) + "]" : a->text());
     return out.join(',');
 }
+
+// The authorities the server answered for the signed-in user.
+void grant(AuthorityManager& authorities, const QList<int>& codes) {
+    ActAuthUserAuthRsp rsp;
+    rsp.header.error = 0;
+    for (int code : codes) {
+        AuthorityRecord record;
+        record.code = code;
+        rsp.list << record;
+    }
+    authorities.slotGetUserAuthInit(rsp);
+}
 } // namespace
 
 class tst_MainMenuAndPrompt : public QObject {
     Q_OBJECT
 private slots:
-    void init() { MainWindowHooks::instance() = MainWindowHooks(); }
-    void cleanupTestCase() { MainWindowHooks::instance() = MainWindowHooks(); }
     void menuPerAuthorities_data();
     void menuPerAuthorities();
     void entriesCarriedOut();
@@ -55,9 +66,8 @@ void tst_MainMenuAndPrompt::menuPerAuthorities_data() {
 void tst_MainMenuAndPrompt::menuPerAuthorities() {
     QFETCH(QList<int>, authorities);
     QFETCH(QString, expected);
-    MainWindowHooks::instance().hasAuthorityType = [authorities](int type) {
-        return authorities.contains(type);
-    };
+    AuthorityManager granted;
+    grant(granted, authorities);
     MainMenu menu;
     QCOMPARE(describe(menu.menu()), expected);
 }
@@ -65,7 +75,8 @@ void tst_MainMenuAndPrompt::menuPerAuthorities() {
 void tst_MainMenuAndPrompt::chosenEntryIsLightOnWhite() {
     // White with a thin grey edge; the entry under the pointer turns a light cyan, not the
     // style's dark highlight.
-    MainWindowHooks::instance().hasAuthorityType = [](int) { return true; };
+    AuthorityManager granted;
+    grant(granted, {100001, 100003, 100009});
     MainMenu owner;
     QMenu* menu = owner.menu();
     menu->popup(QPoint(100, 100));
@@ -97,14 +108,8 @@ void tst_MainMenuAndPrompt::chosenEntryIsLightOnWhite() {
 void tst_MainMenuAndPrompt::entriesCarriedOut() {
     Qv_PublicSignal hub;
     QSignalSpy change(&hub, &Qv_PublicSignal::sigChangeUserLogin);
-    QList<int> codes;
-    int upgrades = 0;
-    MainWindowHooks::instance().mainMenuEntry = [&](int code) { codes << code; };
-    MainWindowHooks::instance().startUpdater = [&] {
-        ++upgrades;
-        return true;
-    };
     MainMenu menu;
+    QSignalSpy chosen(&menu, &MainMenu::entryChosen);
     QList<QAction*> all;
     QList<QMenu*> menus{menu.menu()};
     while (!menus.isEmpty()) {
@@ -113,9 +118,12 @@ void tst_MainMenuAndPrompt::entriesCarriedOut() {
     }
     for (QAction* a : all)
         a->trigger();
+    QList<int> codes;
+    for (const QList<QVariant>& args : chosen)
+        codes << args.at(0).toInt();
     std::sort(codes.begin(), codes.end());
-    QCOMPARE(codes, (QList<int>{7, 10, 12, 14}));
-    QCOMPARE(upgrades, 1);
+    // The online upgrade (13) and the standalone windows' entries go to the menu's owner.
+    QCOMPARE(codes, (QList<int>{7, 10, 12, 13, 14}));
     QCOMPARE(change.count(), 1);
 }
 
@@ -130,11 +138,9 @@ void tst_MainMenuAndPrompt::promptAnswers_data() {
 void tst_MainMenuAndPrompt::promptAnswers() {
     QFETCH(int, answer);
     QFETCH(QStringList, opened);
-    QStringList links;
-    MainWindowHooks::instance().openAppDetail = [&](int kind, const QString&, const QString& id) {
-        links << QStringLiteral("app%1:%2").arg(kind).arg(id);
-    };
-    MainWork work;
+    FakeMainPagesOps pages;
+    const QStringList& links = pages.links;
+    MainWork work(&pages);
     AutoShowPageManager prompts;
     prompts.setMainWork(&work);
     int asked = 0;
@@ -152,9 +158,8 @@ void tst_MainMenuAndPrompt::promptAnswers() {
 }
 
 void tst_MainMenuAndPrompt::pushDuringPromptOpensLatest() {
-    QStringList links;
-    MainWindowHooks::instance().openAppDetail = [&](int, const QString&, const QString& id) { links << id; };
-    MainWork work;
+    FakeMainPagesOps pages;
+    MainWork work(&pages);
     AutoShowPageManager prompts;
     prompts.setMainWork(&work);
     int depth = 0;
@@ -169,7 +174,7 @@ void tst_MainMenuAndPrompt::pushDuringPromptOpensLatest() {
     });
     prompts.slotAdditionalReportContent(QStringLiteral("周报"), QStringLiteral("R-1"),
                                         QStringLiteral("report_detail"));
-    QCOMPARE(links, QStringList{"R-2"});
+    QCOMPARE(pages.links, QStringList{"app2:R-2"});
 }
 
 void tst_MainMenuAndPrompt::cultureWishOpensAfterAuthorities_data() {
@@ -195,17 +200,13 @@ void tst_MainMenuAndPrompt::cultureWishOpensAfterAuthorities() {
         if (remindChecked.isValid())
             s.setValue(QStringLiteral("pw_isremindchecked"), remindChecked);
     }
-    MainWindowHooks& h = MainWindowHooks::instance();
-    h.hasAuthorityType = [authorities](int code) { return authorities.contains(code); };
-    QList<int> entries;
-    h.mainMenuEntry = [&entries](int code) { entries << code; };
+    AuthorityManager granted;
+    grant(granted, authorities);
     AutoShowPageManager prompts;
+    QSignalSpy due(&prompts, &AutoShowPageManager::cultureWishesDue);
     prompts.slotAuthoritiesKnown();
     prompts.slotAuthoritiesKnown(); // the authorities are read again after a reconnection
-    QList<int> expected;
-    for (int i = 0; i < opened; ++i)
-        expected << MainMenu::PresidentWishes;
-    QCOMPARE(entries, expected);
+    QCOMPARE(due.count(), opened);
 }
 
 QTEST_MAIN(tst_MainMenuAndPrompt)

@@ -1,20 +1,24 @@
-// The main window against a messaging server address where nobody listens: hidden after
-// construction with only the login window shown, the collapse toggle, own-user updates, and a
-// second start after login that builds nothing twice. Quitting offline releases at once.
+// The main window against a messaging server address where nobody listens (its requests go to
+// the HTTP test server): hidden after construction with only the login window shown, the
+// collapse toggle, own-user updates, and a second start after login that builds nothing twice.
+// Quitting offline releases at once.
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "contacts/Im_UserDataManager.h"
+#include "contacts/Im_UserItemData.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/Login.h"
 #include "mainwindow/ExitPaths.h"
-#include "mainwindow/HotKeyManager.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
 #include "mainwindow/Trayicon.h"
+#include "personal/HotKeyManager.h"
 #include "sync/SyncManager.h"
+#include "tests/contacts/HubFixture.h"
+#include "tests/support/http/HttpTestServer.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulRecord.h"
@@ -44,6 +48,7 @@ private slots:
 
 private:
     QString m_settings;
+    HttpTestServer m_server;
 };
 
 void tst_MainWindow::initTestCase() {
@@ -52,24 +57,16 @@ void tst_MainWindow::initTestCase() {
     QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
     const int port = probe.serverPort();
     probe.close();
+    QVERIFY(m_server.start());
     m_settings = QDir::temp().filePath(QStringLiteral("qv-mainwindow-install.ini"));
     QSettings s(m_settings, QSettings::IniFormat);
-    const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
-    s.setValue(QStringLiteral("server/apiHost"), host);
-    s.setValue(QStringLiteral("server/msgApiHost"), host);
+    s.setValue(QStringLiteral("server/apiHost"), m_server.hostAndPort());
+    s.setValue(QStringLiteral("server/msgApiHost"), m_server.hostAndPort());
     s.setValue(QStringLiteral("server/msgHost"), QStringLiteral("127.0.0.1"));
     s.setValue(QStringLiteral("server/msgPort"), port);
     s.sync();
     InstallSettings::setFilePath(m_settings);
     setUseHttpsScheme(false);
-    MainWindowHooks::instance() = MainWindowHooks();
-    MainWindowHooks::instance().findUser = [](const QString& id, QString* name, QString* head) {
-        if (id != QLatin1String("u-main"))
-            return false;
-        *name = QStringLiteral("新名字");
-        *head = QString();
-        return true;
-    };
 }
 
 void tst_MainWindow::constructedHidden() {
@@ -115,6 +112,14 @@ void tst_MainWindow::ownUserUpdateReachesHead() {
     auto* head = qobject_cast<MainHead*>(main.titleStrip()->head());
     QVERIFY(head);
     QCOMPARE(head->shownName(), QStringLiteral("李娜"));
+    main.on_UserInfoUpdate(QStringLiteral("u-main")); // no hub knows the user yet
+    QCOMPARE(head->shownName(), QStringLiteral("李娜"));
+    HubFixture contacts;
+    setUserId(QStringLiteral("u-main"));
+    Im_UserListManager* hub = contacts.make();
+    for (const char* id : {"u-main", "u-other"})
+        hub->userStore()->addItem(new Im_UserItemData(QString::fromLatin1(id), QStringLiteral("新名字"),
+                                                      QString(), QString(), QString(), QString(), 0));
     main.on_UserInfoUpdate(QStringLiteral("u-other"));
     QCOMPARE(head->shownName(), QStringLiteral("李娜"));
     main.on_UserInfoUpdate(QStringLiteral("u-main"));
@@ -215,34 +220,42 @@ void tst_MainWindow::settingPushedFromElsewhereAppliesAtOnce() {
     setUserId(QStringLiteral("u-main"));
     setApiUserId(QStringLiteral("u-main"));
     setUserStatus(UserStatus(0));
+    // The sign-in's own request finds nothing; what follows the push brings the record.
+    bool pushed = false;
+    int asked = 0;
+    const QByteArray record =
+        QStringLiteral("{\"contact_id\":\"u-bob\",\"session_type\":%1,\"user_id\":\"%2\","
+                       "\"pc\":\"{\\\"no_disturb\\\":%3}\"}")
+            .arg(int(USER_CHAT_WIDGET))
+            .arg(recordOwner, answeredOn ? QStringLiteral("true") : QStringLiteral("false"))
+            .toUtf8();
+    m_server.respond(QStringLiteral("/qmsg/ssetting/get"), [&](const HttpTestRequest&) {
+        if (!pushed)
+            return HttpTestReply::json(R"({"success":true,"result":[]})");
+        ++asked;
+        return HttpTestReply::json(R"({"success":true,"result":[)" + record + "]}");
+    });
+    const auto restore = qScopeGuard([this] { m_server.clear(); });
     MainWindow main;
+    QSignalSpy changed(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSessionSettingChanged);
     main.showTaskPage();
-    QCoreApplication::processEvents(); // the start-up steps after showing
+    QTRY_COMPARE(changed.count(), 1); // the start-up steps after showing
+    changed.clear();
     const SettingContactInfo bob(QStringLiteral("u-bob"), USER_CHAT_WIDGET);
     if (wasOn)
         addSessionSetting(bob);
     else
         removeSessionSetting(bob);
 
-    SettingContactInfo answered = bob;
-    answered.userId = recordOwner;
-    answered.isNoDisturb = answeredOn;
-    int asked = 0;
-    MainWindowHooks& hooks = MainWindowHooks::instance();
-    hooks.requestSessionSettings =
-        [&asked, answered](QObject*, std::function<void(bool, const QList<SettingContactInfo>&)> done) {
-            ++asked;
-            done(true, {answered});
-        };
-    const auto restore = qScopeGuard([&hooks] { hooks.requestSessionSettings = nullptr; });
-    QSignalSpy changed(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSessionSettingChanged);
-
+    pushed = true;
     QVERIFY(pushMsgManager::instance());
     pushMsgManager::instance()->handlePush(
         ZulCmd::ESessionSettingNotify,
         ZulRecord(QStringLiteral("SessionSettingNotify"), {{"contact_id", QStringLiteral("u-bob")},
                                                            {"session_type", pushedType},
                                                            {"version", qulonglong(9)}}));
+    QTRY_COMPARE(changed.count(), requests);
+    QTest::qWait(100); // no second request or late change
     QCOMPARE(asked, requests);
     QCOMPARE(hasSessionSetting(QStringLiteral("u-bob"), USER_CHAT_WIDGET), isOn);
     QCOMPARE(changed.count(), requests);

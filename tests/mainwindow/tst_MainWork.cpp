@@ -2,55 +2,17 @@
 // which reminder flag it clears, what a refresh reaches, and how links are dispatched.
 #include "app/CommonTypes.h"
 #include "app/Qv_PublicSignal.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
+#include "tests/support/FakeMainPagesOps.h"
 
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
-namespace {
-struct WorkRecord {
-    QList<int> made;        // kinds of the web-application pages made
-    QList<int> loadedKinds; // kinds of the pages loaded, in order
-    QList<int> clearedFlags;
-    QList<int> taskCommands;
-    QStringList links;
-    int inboxSyncs = 0;
-};
-WorkRecord g_work;
-
-void installWorkHooks() {
-    g_work = WorkRecord();
-    MainWindowHooks& h = MainWindowHooks::instance();
-    h = MainWindowHooks();
-    h.makeTaskPage = [](QWidget* parent) { return new QWidget(parent); };
-    h.makeMailPage = [](QWidget* parent) { return new QWidget(parent); };
-    h.makeAppPage = [](int kind, QWidget* parent) {
-        g_work.made << kind;
-        auto* page = new QWidget(parent);
-        page->setProperty("kind", kind);
-        return page;
-    };
-    h.loadAppPage = [](QWidget* page) { g_work.loadedKinds << page->property("kind").toInt(); };
-    h.setUnreadFlagVisible = [](int checkType, bool visible) {
-        if (!visible)
-            g_work.clearedFlags << checkType;
-    };
-    h.taskCommand = [](QWidget*, int command, const QString&) { g_work.taskCommands << command; };
-    h.syncInBox = [] { ++g_work.inboxSyncs; };
-    h.openTaskDetail = [](const QString& id, const QString&) { g_work.links << "task:" + id; };
-    h.openAppDetail = [](int kind, const QString&, const QString& id) {
-        g_work.links << QStringLiteral("app%1:%2").arg(kind).arg(id);
-    };
-}
-} // namespace
-
 class tst_MainWork : public QObject {
     Q_OBJECT
 private slots:
-    void init() { installWorkHooks(); }
-    void cleanupTestCase() { MainWindowHooks::instance() = MainWindowHooks(); }
+    void init() { m_ops = FakeMainPagesOps(); }
     void choosingAPage_data();
     void choosingAPage();
     void systemPageLoadsOnce();
@@ -62,7 +24,19 @@ private slots:
     void reportLinkKeepsCurrentPage();
     void taskCommandsReachTaskPage();
     void workPagesMadeOnceWhenAsked();
+
+private:
+    FakeMainPagesOps m_ops;
 };
+
+namespace {
+QList<int> clearedFlags(const QSignalSpy& spy) {
+    QList<int> flags;
+    for (const QList<QVariant>& args : spy)
+        flags << args.at(0).value<CheckType>();
+    return flags;
+}
+} // namespace
 
 void tst_MainWork::choosingAPage_data() {
     QTest::addColumn<int>("index");
@@ -82,54 +56,56 @@ void tst_MainWork::choosingAPage() {
     QFETCH(int, index);
     QFETCH(int, kind);
     QFETCH(int, cleared);
-    MainWork work;
+    MainWork work(&m_ops);
+    QSignalSpy clears(&work, &MainWork::sig_unreadFlagCleared);
     QCOMPARE(work.tabs()->currentWidget(), work.tabFor(0));
     work.setCurWidget(index);
     work.setCurWidget(index);
-    QCOMPARE(g_work.made, QList<int>{kind});
+    QCOMPARE(m_ops.made, QList<int>{kind});
     // Loaded each time it is chosen.
-    QCOMPARE(g_work.loadedKinds, (QList<int>{kind, kind}));
+    QCOMPARE(m_ops.loadedKinds, (QList<int>{kind, kind}));
     QCOMPARE(work.tabs()->currentWidget(), work.tabFor(index));
     QVERIFY(work.tabFor(index)->isAncestorOf(work.appPage(index)));
-    QCOMPARE(g_work.clearedFlags, cleared ? (QList<int>{cleared, cleared}) : QList<int>());
+    QCOMPARE(clearedFlags(clears), cleared ? (QList<int>{cleared, cleared}) : QList<int>());
 }
 
 void tst_MainWork::systemPageLoadsOnce() {
-    MainWork work;
+    MainWork work(&m_ops);
+    QSignalSpy clears(&work, &MainWork::sig_unreadFlagCleared);
     work.setCurWidget(6);
     work.setCurWidget(0);
     work.setCurWidget(6);
-    QCOMPARE(g_work.made, QList<int>{5});
-    QCOMPARE(g_work.loadedKinds, QList<int>{5});
-    QVERIFY(g_work.clearedFlags.isEmpty());
+    QCOMPARE(m_ops.made, QList<int>{5});
+    QCOMPARE(m_ops.loadedKinds, QList<int>{5});
+    QVERIFY(clears.isEmpty());
 }
 
 void tst_MainWork::mailPageNotReloaded() {
-    MainWork work;
+    MainWork work(&m_ops);
     work.makeWorkPages();
     QVERIFY(work.mailPage());
     work.setCurWidget(5);
     QCOMPARE(work.tabs()->currentWidget(), work.tabFor(5));
-    QVERIFY(g_work.loadedKinds.isEmpty());
+    QVERIFY(m_ops.loadedKinds.isEmpty());
     work.slotNavigationItemRefresh(CheckEmailBox);
-    QCOMPARE(g_work.inboxSyncs, 1);
+    QCOMPARE(m_ops.inboxSyncs, 1);
     work.setCurWidget(11);
     work.setCurWidget(-1);
     QCOMPARE(work.tabs()->currentWidget(), work.tabFor(5));
 }
 
 void tst_MainWork::refreshReachesOnlyExistingPages() {
-    MainWork work;
+    MainWork work(&m_ops);
     work.slotNavigationItemRefresh(CheckCRM);
-    QVERIFY(g_work.made.isEmpty());
+    QVERIFY(m_ops.made.isEmpty());
     work.setCurWidget(10);
-    g_work.loadedKinds.clear();
+    m_ops.loadedKinds.clear();
     work.slotNavigationItemRefresh(CheckCRM);
     work.slotNavigationItemRefresh(CheckContacts);
-    QCOMPARE(g_work.loadedKinds, QList<int>{8});
+    QCOMPARE(m_ops.loadedKinds, QList<int>{8});
     work.makeWorkPages();
     work.slotNavigationItemRefresh(CheckTask);
-    QCOMPARE(g_work.taskCommands, QList<int>{4});
+    QCOMPARE(m_ops.taskCommands, QList<int>{4});
 }
 
 void tst_MainWork::links_data() {
@@ -149,9 +125,9 @@ void tst_MainWork::links() {
     QFETCH(QStringList, expected);
     Qv_PublicSignal hub;
     QSignalSpy readed(&hub, &Qv_PublicSignal::sigTaskReaded);
-    MainWork work;
+    MainWork work(&m_ops);
     emit hub.link_to(QStringLiteral("标题"), QStringLiteral("T1"), viewType);
-    QCOMPARE(g_work.links, expected);
+    QCOMPARE(m_ops.links, expected);
     const bool task = expected.value(0).startsWith("task:");
     QCOMPARE(readed.count(), task ? 1 : 0);
     if (task)
@@ -159,33 +135,33 @@ void tst_MainWork::links() {
 }
 
 void tst_MainWork::aTaskNotShownIsNotMarkedRead() {
-    MainWindowHooks::instance().openTaskDetail = nullptr; // no detail window to show it in
+    m_ops.detailShown = false; // no detail window to show it in
     Qv_PublicSignal hub;
     QSignalSpy readed(&hub, &Qv_PublicSignal::sigTaskReaded);
-    MainWork work;
+    MainWork work(&m_ops);
     emit hub.link_to(QStringLiteral("标题"), QStringLiteral("T1"), QStringLiteral("detail"));
     QCOMPARE(readed.count(), 0);
 }
 
 void tst_MainWork::reportLinkKeepsCurrentPage() {
-    MainWork work;
+    MainWork work(&m_ops);
     work.setCurWidget(4);
-    g_work.loadedKinds.clear();
+    m_ops.loadedKinds.clear();
     work.slotChangeTabButton(QStringLiteral("周报"), QStringLiteral("R9"), QStringLiteral("report_detail"));
-    QCOMPARE(g_work.loadedKinds, QList<int>{2});
-    QCOMPARE(g_work.links, QStringList{"app2:R9"});
+    QCOMPARE(m_ops.loadedKinds, QList<int>{2});
+    QCOMPARE(m_ops.links, QStringList{"app2:R9"});
     QCOMPARE(work.tabs()->currentWidget(), work.tabFor(4));
 }
 
 void tst_MainWork::taskCommandsReachTaskPage() {
-    MainWork work;
+    MainWork work(&m_ops);
     work.makeWorkPages();
     work.slotCreateNewTask();
     work.slotSortString(QStringLiteral("deadline"));
     work.slotAllReadTask();
     work.setViewOtherTask(QStringLiteral("u2"));
     work.initTask();
-    QCOMPARE(g_work.taskCommands, (QList<int>{0, 1, 2, 3, 5}));
+    QCOMPARE(m_ops.taskCommands, (QList<int>{0, 1, 2, 3, 5}));
     QSignalSpy size(&work, &MainWork::sig_sizeChange);
     work.resize(500, 300);
     work.show();
@@ -196,20 +172,12 @@ void tst_MainWork::taskCommandsReachTaskPage() {
 // The task and mail pages hold web views: the work area is made before the login window, the
 // pages only at sign-in, and then once.
 void tst_MainWork::workPagesMadeOnceWhenAsked() {
-    int made = 0;
-    MainWindowHooks::instance().makeTaskPage = [&made](QWidget* parent) {
-        ++made;
-        return new QWidget(parent);
-    };
-    MainWindowHooks::instance().makeMailPage = [&made](QWidget* parent) {
-        ++made;
-        return new QWidget(parent);
-    };
-    MainWork work;
+    const int& made = m_ops.pagesMade;
+    MainWork work(&m_ops);
     QCOMPARE(made, 0);
     QVERIFY(!work.taskPage() && !work.mailPage());
     work.initTask(); // no task page yet: nothing to reach
-    QVERIFY(g_work.taskCommands.isEmpty());
+    QVERIFY(m_ops.taskCommands.isEmpty());
     work.setCurWidget(4);
     work.makeWorkPages();
     work.makeWorkPages();
@@ -218,9 +186,9 @@ void tst_MainWork::workPagesMadeOnceWhenAsked() {
     QVERIFY(work.tabFor(5)->isAncestorOf(work.mailPage()));
     QCOMPARE(work.tabs()->currentWidget(), work.tabFor(4)); // the page shown stays shown
     work.initTask();
-    QCOMPARE(g_work.taskCommands, QList<int>{5});
+    QCOMPARE(m_ops.taskCommands, QList<int>{5});
     // Chosen before the pages were made, the mail page is made then, and not again.
-    MainWork early;
+    MainWork early(&m_ops);
     early.setCurWidget(5);
     QCOMPARE(made, 3);
     early.makeWorkPages();

@@ -2,10 +2,12 @@
 // name, the loading mark's frames and life, the drop line and the expansion of a subtree.
 #include "app/CommonTypes.h"
 #include "app/SessionValues.h"
-#include "mainwindow/IconLoadWidget.h"
-#include "mainwindow/IndexWidgetItem.h"
-#include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/NavigationRecord.h"
+#include "contacts/Im_UserDataManager.h"
+#include "contacts/Im_UserItemData.h"
+#include "pages/IconLoadWidget.h"
+#include "pages/IndexWidgetItem.h"
+#include "pages/NavigationRecord.h"
+#include "tests/contacts/HubFixture.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -163,14 +165,10 @@ void tst_NavigationItem::appendOnlyForContacts() {
 }
 
 void tst_NavigationItem::viewedUser() {
+    HubFixture contacts;
     setUserId(QStringLiteral("u-me"));
-    MainWindowHooks::instance() = MainWindowHooks();
-    MainWindowHooks::instance().findUser = [](const QString& id, QString* name, QString*) {
-        if (id != QLatin1String("u-sub"))
-            return false;
-        *name = QStringLiteral("张伟");
-        return true;
-    };
+    contacts.make()->userStore()->addItem(new Im_UserItemData(QStringLiteral("u-sub"), QStringLiteral("张伟"),
+                                                              QString(), QString(), QString(), QString(), 0));
     FakeRecord r;
     IndexWidgetItem item(&r);
     item.setViewedUserName(QStringLiteral("u-sub"), 3);
@@ -181,7 +179,6 @@ void tst_NavigationItem::viewedUser() {
     QVERIFY(item.viewedUserLabel()->isVisibleTo(&item));
     item.setViewedUserName(QStringLiteral("u-me"), 0);
     QVERIFY(!item.viewedUserLabel()->isVisibleTo(&item));
-    MainWindowHooks::instance() = MainWindowHooks();
 }
 
 void tst_NavigationItem::loadingMark() {

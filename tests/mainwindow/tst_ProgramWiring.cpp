@@ -53,8 +53,9 @@
 #include "login/LoginPrompts.h"
 #include "login/UserRecords.h"
 #include "mail/client/CreateNewMailWid.h"
+#include "mail/client/EmailBoxForm.h"
+#include "mainwindow/AutoShowPageManager.h"
 #include "mainwindow/MainHead.h"
-#include "mainwindow/MainIM.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWork.h"
@@ -62,10 +63,12 @@
 #include "org/OrgRecords.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
+#include "pages/MainIM.h"
 #include "pages/OperatePanelWidget.h"
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
 #include "personal/OtherPersonInformation.h"
+#include "task/pages/TaskWorkForm.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SearchBox.h"
 #include "tests/mainwindow/DemoWorkplace.h"
@@ -87,6 +90,7 @@
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
 #include "workplace/WorkplaceChatPageOps.h"
+#include "workplace/WorkplaceMainPagesOps.h"
 #include "zul/ZulMsgManager.h"
 
 #include <QLabel>
@@ -224,6 +228,11 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     // The panels and the work area are laid out in the window.
     QCOMPARE(main.splitter()->widget(1), main.mainWork());
     QVERIFY(main.operatePanel()->inherits("OperatePanelWidget"));
+    // The work area's pages come from the root's page makers; a chosen page clears the panel's flag.
+    QVERIFY(dynamic_cast<WorkplaceMainPagesOps*>(main.mainWork()->pagesOps()));
+    QCOMPARE(ConnectionCount::of(main.mainWork(), SIGNAL(sig_unreadFlagCleared(CheckType))), 1);
+    // The culture-wish prompt's editor is opened by the window.
+    QCOMPARE(ConnectionCount::of(main.autoShowPageManager(), SIGNAL(cultureWishesDue())), 1);
 }
 
 void tst_ProgramWiring::tableNamesOnlyItsEmptyMembers() {
@@ -629,7 +638,10 @@ void tst_ProgramWiring::mainMenuOpensTheTemplateEditorOnce() {
     kpi.code = 100009;
     authorities.list << kpi;
     AuthorityManager::instance()->slotGetUserAuthInit(authorities);
+    // The window carries out what its menu's entries ask.
     MainMenu menu;
+    QObject::connect(&menu, &MainMenu::entryChosen, &m_workplace->mainWindow(),
+                     &MainWindow::runMainMenuEntry);
     QAction* entry = nullptr;
     for (QAction* a : menu.menu()->actions())
         if (a->menu())
@@ -689,6 +701,9 @@ void tst_ProgramWiring::syncedUnreadMessagesShowInTheRecentList() {
     initApiUrls();
     MainWindow& main = m_workplace->mainWindow();
     QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("lina")));
+    // At sign-in the work area made the task pages' form and the mail client's box.
+    QVERIFY(qobject_cast<TaskWorkForm*>(main.mainWork()->taskPage()));
+    QVERIFY(qobject_cast<EmailBoxForm*>(main.mainWork()->mailPage()));
     Im_UserListManager* hub = Im_UserListManager::instance();
     QVERIFY(hub);
     QTRY_VERIFY_WITH_TIMEOUT(hub->isDataLoaded(), 10000);

@@ -5,7 +5,6 @@
 #include "app/SessionValues.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "tests/mainwindow/DemoWorkplace.h"
 #include "tests/support/msg/ZulTestPhone.h"
 #include "workplace/Workplace.h"
@@ -43,7 +42,7 @@ private slots:
         Workplace workplace;
         MainWindow& main = workplace.mainWindow();
         QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("lina")));
-        QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Im_UserListManager::instance()->isDataLoaded(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(main.msgManager()->isOnline(), 5000);
         Im_UserListManager* hub = Im_UserListManager::instance();
         QVERIFY(hub);

@@ -20,7 +20,6 @@
 #include "login/Userframe.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/Trayicon.h"
@@ -103,7 +102,7 @@ private slots:
                          QStringLiteral("客户第一，团队合作，每天进步一点点。——张伟，总经理"));
 
             // 王芳 signs in from a second client: lina, with the online notice on, sees it.
-            QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(Im_UserListManager::instance()->isDataLoaded(), 10000);
             QTest::qWait(300); // the panels take the loaded data on the next turns of the loop
             const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/mainwindow");
             QDir().mkpath(dir);

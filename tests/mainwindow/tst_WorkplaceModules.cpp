@@ -14,8 +14,8 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "contacts/LatelyListNode.h"
+#include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/store/DBChatContact.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
 #include "pages/FunctionTreeWidget.h"
 #include "pages/OperatePanelWidget.h"
@@ -94,7 +94,7 @@ private slots:
         MainWindow& main = workplace.mainWindow();
         QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("lina")));
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Im_UserListManager::instance()->isDataLoaded(), 10000);
 
         // Every stored conversation is in the recent chats with its unread count.
         Im_UserListManager* hub = Im_UserListManager::instance();
@@ -151,11 +151,14 @@ private slots:
         QObject context;
         QTest::qWait(1000); // a refused switch would be undone by now
         QVERIFY(hub->findUserItem(QStringLiteral("u-0003"))->isNoDisturb());
-        MainWindowHooks::instance().requestSessionSettings(
-            &context, [&](bool ok, const QList<SettingContactInfo>& list) {
-                answered = ok;
-                kept = list;
-            });
+        auto* fetch = new ActQmsgSettingGet;
+        QObject::connect(fetch, &ActQmsgSettingGet::sigGetHttpResult, &context,
+                         [&](const ActQmsgSettingGetRsp& rsp) {
+                             answered = rsp.success;
+                             kept = rsp.list;
+                         });
+        fetch->setAutoDelete(true);
+        fetch->start();
         QTRY_VERIFY_WITH_TIMEOUT(answered, 5000);
         const auto isOn = [&kept](const QString& id) {
             for (const SettingContactInfo& s : qAsConst(kept))

@@ -2,8 +2,7 @@
 // the X11 grab; a combination another client holds is refused.
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "mainwindow/HotKeyManager.h"
-#include "mainwindow/MainWindowHooks.h"
+#include "personal/HotKeyManager.h"
 #include "platform/GlobalHotKey.h"
 
 #include <QProcess>
@@ -25,13 +24,13 @@ void tst_X11HotKey::pressReachesTheCapture() {
     Qv_PublicSignal hub;
     setUserId(QStringLiteral("u-x11"));
     int captures = 0;
-    MainWindowHooks::instance().startScreenshot = [&](std::function<void(bool)> done) {
+    QVERIFY(globalHotKey()->isAvailable());
+    HotKeyManager manager(0);
+    manager.setCaptureStarter([&](std::function<void(bool)> done) {
         ++captures;
         done(false);
         return true;
-    };
-    QVERIFY(globalHotKey()->isAvailable());
-    HotKeyManager manager(0);
+    });
     QVERIFY(!manager.isCutScreenRegisterFailed());
     // Our own combination counts as taken, and probing it keeps the grab.
     QVERIFY(manager.isHotKeyTaken(Qt::ControlModifier | Qt::AltModifier, Qt::Key_A, 65));
@@ -41,7 +40,6 @@ void tst_X11HotKey::pressReachesTheCapture() {
     QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("key"), QStringLiteral("ctrl+alt+b")}), 0);
     QTest::qWait(200);
     QCOMPARE(captures, 1);
-    MainWindowHooks::instance() = MainWindowHooks();
 }
 
 QTEST_MAIN(tst_X11HotKey)

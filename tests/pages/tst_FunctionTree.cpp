@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "app/CommonTypes.h"
-#include "mainwindow/IndexWidgetItem.h"
 #include "pages/FunctionDelegate.h"
 #include "pages/FunctionTreeItem.h"
 #include "pages/FunctionTreeModel.h"
 #include "pages/FunctionTreeWidget.h"
+#include "pages/IndexWidgetItem.h"
 
 namespace {
 using Drops = QList<QPair<int, int>>;

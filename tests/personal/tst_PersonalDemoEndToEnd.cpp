@@ -26,7 +26,6 @@
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
 #include "personal/ModifyUserPwdWidget.h"
 #include "personal/OtherPersonInformation.h"

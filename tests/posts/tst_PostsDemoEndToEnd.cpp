@@ -25,10 +25,9 @@
 #include "login/Login.h"
 #include "login/LoginPrompts.h"
 #include "login/Userframe.h"
-#include "mainwindow/IndexWidgetItem.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "org/DBOrg.h"
+#include "pages/IndexWidgetItem.h"
 #include "pages/PagesPrompts.h"
 #include "pages/WorkHtmlJS.h"
 #include "posts/CreateColleagueCircle.h"
@@ -126,7 +125,7 @@ private slots:
         QSignalSpy signedIn(m_main, &MainWindow::sigSignedIn);
         QTest::keyClick(login, Qt::Key_Return);
         QVERIFY(signedIn.wait(15000));
-        QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(Im_UserListManager::instance()->isDataLoaded(), 15000);
     }
     void cleanupTestCase() {
         if (m_main)

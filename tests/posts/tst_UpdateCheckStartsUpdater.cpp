@@ -1,5 +1,5 @@
-// The main window's update check through the installed hook, on the HTTP test server: the
-// updater starts only for a successful answer that names a new package.
+// The main window's update check on the HTTP test server: the updater program starts only for a
+// successful answer that names a new package.
 #include <QSettings>
 #include <QTcpServer>
 #include <QtTest>
@@ -7,9 +7,7 @@
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "tests/support/http/HttpTestServer.h"
-#include "workplace/NeighbourFills.h"
 
 class tst_UpdateCheckStartsUpdater : public QObject {
     Q_OBJECT
@@ -34,13 +32,13 @@ private slots:
         s.sync();
         InstallSettings::setFilePath(ini);
         setUseHttpsScheme(false);
-        MainWindowHooks::instance() = MainWindowHooks();
-        MainWindowHooks::instance().startUpdater = [this] {
-            ++m_started;
+        MainWindow::setProcessStarter([this](const QString& program, const QStringList&) {
+            if (program.endsWith(QLatin1String("/QuorVane-upd")))
+                ++m_started;
             return true;
-        };
-        fillFromPosts();
+        });
     }
+    void cleanupTestCase() { MainWindow::setProcessStarter(nullptr); }
 
     void startsOnlyForANewPackage_data() {
         QTest::addColumn<HttpTestReply>("reply");

@@ -17,7 +17,6 @@
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "login/LoginPrompts.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "pages/PagesPrompts.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/localservice/DemoClient.h"
@@ -87,8 +86,8 @@ bool signIn(MainWindow& main, const QString& account) {
 MsgChatBaseControl* openChat(int type, const QString& id) { return demoOpenChat(type, id, 20000, true); }
 
 void restartTransfers() {
-    MainWindowHooks::instance().stopFileTransfer();
-    MainWindowHooks::instance().startFileTransfer(getUserId());
+    delete FileTransferManager::instance();
+    (new FileTransferManager(nullptr))->startTransport();
 }
 
 // The newest receive that waits for the user.
@@ -312,8 +311,6 @@ class tst_TransferDemoEndToEnd : public QObject {
 private slots:
     void initTestCase() {
         // What the program's start-up gives the main window, the chat window and the web views.
-        const MainWindowHooks& main = MainWindowHooks::instance();
-        QVERIFY(main.startFileTransfer && main.stopFileTransfer);
         const ChatWinHooks& win = ChatWinHooks::instance();
         QVERIFY(win.cancelUserFileTransferJob && win.cancelAllFileTransferJob && win.resetTransferPanel);
         QVERIFY(WebHooks::instance().makeAttachWindow && WebHooks::instance().makeDocUploadWindow);

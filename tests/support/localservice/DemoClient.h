@@ -18,6 +18,7 @@
 
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
+#include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
@@ -26,7 +27,6 @@
 #include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulMsgManager.h"
 
@@ -45,6 +45,12 @@ inline bool demoWaitFor(const std::function<bool()>& done, int ms) {
 
 // The client talks to the service that wrote `settingsPath`, over plain HTTP on loopback, and
 // the login window's notices are not shown.
+// The contacts hub of the moment finished its first load.
+inline bool hubLoaded() {
+    const Im_UserListManager* hub = Im_UserListManager::instance();
+    return hub && hub->isDataLoaded();
+}
+
 inline void demoUseService(const QString& settingsPath) {
     InstallSettings::setFilePath(settingsPath);
     setUseHttpsScheme(false);
@@ -76,8 +82,7 @@ inline bool demoSignIn(MainWindow& main, const QString& account, int ms,
     QTest::keyClick(login, Qt::Key_Return);
     const bool ready = QTest::qWaitFor(
         [&] {
-            return signedIn && main.msgManager()->isOnline() && MainWindowHooks::instance().isDataLoaded() &&
-                   (!alsoReady || alsoReady());
+            return signedIn && main.msgManager()->isOnline() && hubLoaded() && (!alsoReady || alsoReady());
         },
         ms);
     QObject::disconnect(c);
@@ -87,7 +92,7 @@ inline bool demoSignIn(MainWindow& main, const QString& account, int ms,
         return fail("not signed in");
     if (!main.msgManager()->isOnline())
         return fail("not online");
-    if (!MainWindowHooks::instance().isDataLoaded())
+    if (!hubLoaded())
         return fail("data not loaded");
     return fail("not ready");
 }

@@ -11,7 +11,6 @@
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_AlreadyChosen.h"
 #include "task/selectors/ES_EmployeeSelect.h"

@@ -4,7 +4,6 @@
 #include <QTest>
 
 #include "im/chatwin/ChatWinHooks.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
@@ -16,18 +15,12 @@ private slots:
 
     void hooksOfTheTaskFolderAreFilled_data() {
         QTest::addColumn<bool>("filled");
-        const MainWindowHooks& main = MainWindowHooks::instance();
         using K = StandaloneWindowKind;
         StandaloneWindowRegistry makers;
         registerStandaloneWindowMakers(makers);
         QTest::newRow("chat search field") << bool(ChatWinHooks::instance().makeSearchWidget);
         QTest::newRow("new task") << bool(makers.hasMaker(K::NewTask));
         QTest::newRow("clone") << bool(makers.hasMaker(K::CloneTask));
-        QTest::newRow("task page") << bool(main.makeTaskPage);
-        QTest::newRow("task commands") << bool(main.taskCommand);
-        QTest::newRow("preview") << bool(main.previewTask);
-        QTest::newRow("open detail") << bool(main.openTaskDetail);
-        QTest::newRow("close detail") << bool(main.closeTaskDetail);
         QTest::newRow("parent change") << bool(makers.hasMaker(K::ChangeParentTask));
         QTest::newRow("members") << bool(makers.hasMaker(K::TaskMembers));
         QTest::newRow("planned end") << bool(makers.hasMaker(K::ChangePlanEndDate));

@@ -1,4 +1,4 @@
-#include "mainwindow/ImageFrame.h"
+#include "personal/ImageFrame.h"
 
 #include <QMouseEvent>
 

@@ -1,9 +1,10 @@
-#include "mainwindow/IndexWidgetItem.h"
+#include "pages/IndexWidgetItem.h"
 
 #include "app/SessionValues.h"
-#include "mainwindow/IconLoadWidget.h"
-#include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/NavigationRecord.h"
+#include "contacts/Im_UserItemData.h"
+#include "contacts/Im_UserListManager.h"
+#include "pages/IconLoadWidget.h"
+#include "pages/NavigationRecord.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -214,12 +215,9 @@ void IndexWidgetItem::setViewedUserName(const QString& id, int) {
         m_viewed->hide();
         return;
     }
-    QString name;
-    QString head;
-    const auto& find = MainWindowHooks::instance().findUser;
-    if (!find || !find(id, &name, &head))
-        name.clear();
-    m_viewed->setText(name);
+    const Im_UserListManager* hub = Im_UserListManager::instance();
+    const Im_UserItemData* user = hub ? hub->findUserItem(id) : nullptr;
+    m_viewed->setText(user ? user->name() : QString());
 }
 
 void IndexWidgetItem::setAppendText(const QString& text) { m_append->setText(text); }

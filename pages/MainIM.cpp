@@ -1,9 +1,9 @@
-#include "mainwindow/MainIM.h"
+#include "pages/MainIM.h"
 
 #include "app/CommonUtils.h"
+#include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserListManager.h"
 #include "contacts/OrgTreeErrorPromptFrame.h"
-#include "mainwindow/MainWindowHooks.h"
 
 #include <QPainter>
 #include <QStyleOption>
@@ -32,20 +32,21 @@ MainIM::MainIM(QWidget* parent) : QWidget(parent) {
 MainIM::~MainIM() = default;
 
 void MainIM::initUserList() {
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
-    if (!m_list && hooks.latelyListView && (m_list = hooks.latelyListView()))
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    if (!m_list && hub && (m_list = hub->latelyListView()))
         m_latelyLayout->addWidget(m_list);
-    if (hooks.isDataLoaded && hooks.isDataLoaded()) {
+    if (hub && hub->isDataLoaded()) {
         slotLatelyTreeSuccess();
     } else {
         m_prompt->showLoading();
         m_prompt->show();
     }
-    if (hooks.onInitFinish)
-        hooks.onInitFinish(this, [this] { slotLatelyTreeSuccess(); });
-    if (Im_UserListManager* hub = Im_UserListManager::instance())
-        connect(hub, &Im_UserListManager::sigInitFailed, this, &MainIM::slotLatelyTreeFailed,
-                Qt::UniqueConnection);
+    if (!hub)
+        return;
+    connect(hub, &Im_UserListManager::sigInitFinish, this, &MainIM::slotLatelyTreeSuccess,
+            Qt::UniqueConnection);
+    connect(hub, &Im_UserListManager::sigInitFailed, this, &MainIM::slotLatelyTreeFailed,
+            Qt::UniqueConnection);
 }
 
 void MainIM::slotLatelyTreeFailed() {

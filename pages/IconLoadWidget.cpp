@@ -1,4 +1,4 @@
-#include "mainwindow/IconLoadWidget.h"
+#include "pages/IconLoadWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

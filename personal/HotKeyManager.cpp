@@ -1,9 +1,9 @@
-#include "mainwindow/HotKeyManager.h"
+#include "personal/HotKeyManager.h"
 
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "platform/GlobalHotKey.h"
+#include "tools/ScreenshotService.h"
 
 #include <QPointer>
 #include <QSettings>
@@ -13,7 +13,8 @@ HotKeyManager* g_instance = nullptr;
 }
 
 HotKeyManager::HotKeyManager(quintptr windowHandle, QObject* parent, GlobalHotKey* backend)
-    : QObject(parent), m_backend(backend ? backend : globalHotKey()), m_window(windowHandle) {
+    : QObject(parent), m_backend(backend ? backend : globalHotKey()), m_window(windowHandle),
+      m_startCapture(&ScreenshotService::start) {
     g_instance = this;
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     HotKeyInfo info;
@@ -83,11 +84,8 @@ void HotKeyManager::registerHotKey(HotKeyInfo& info) {
 void HotKeyManager::onCutScreenHotKey() {
     if (m_capturing)
         return;
-    const auto& start = MainWindowHooks::instance().startScreenshot;
-    if (!start)
-        return;
     QPointer<HotKeyManager> self(this);
-    m_capturing = start([self](bool ok) {
+    m_capturing = m_startCapture([self](bool ok) {
         if (self)
             self->slotShotScreenFinished(ok);
     });

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 class GlobalHotKey;
 
 struct HotKeyInfo {
@@ -22,6 +24,8 @@ class HotKeyManager : public QObject {
 public:
     static constexpr uint kDefaultModifiers = 201326592u; // Control + Alt
     static constexpr int kDefaultKey = Qt::Key_A;
+    // Starts a capture and calls `done(ok)` when it ends; false while another capture runs.
+    using CaptureStarter = std::function<bool(std::function<void(bool ok)> done)>;
 
     // `backend` null means the system's (globalHotKey()).
     explicit HotKeyManager(quintptr windowHandle, QObject* parent = nullptr, GlobalHotKey* backend = nullptr);
@@ -37,6 +41,8 @@ public:
     bool captureRunning() const { return m_capturing; }
     // Registration flags of a modifier set; 0 for any set the table does not name.
     static unsigned modifierFlags(Qt::KeyboardModifiers modifiers);
+    // The program's screenshot tool by default; tests record instead.
+    void setCaptureStarter(CaptureStarter starter) { m_startCapture = std::move(starter); }
 
 public slots:
     void slotShotScreenFinished(bool isok);
@@ -49,4 +55,5 @@ private:
     quintptr m_window;
     QList<HotKeyInfo> m_keys;
     bool m_capturing = false;
+    CaptureStarter m_startCapture;
 };

@@ -1,4 +1,4 @@
-#include "mainwindow/HotKeyEdit.h"
+#include "personal/HotKeyEdit.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

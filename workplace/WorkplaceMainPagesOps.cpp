@@ -1,0 +1,104 @@
+#include "workplace/WorkplaceMainPagesOps.h"
+
+#include "mail/client/EmailBoxForm.h"
+#include "sync/SyncInBoxManager.h"
+#include "task/pages/TaskDetailSubPage.h"
+#include "task/pages/TaskWorkForm.h"
+#include "web/AppWorkForm.h"
+#include "web/WebAppModule.h"
+
+WorkplaceMainPagesOps::~WorkplaceMainPagesOps() { closeTaskDetail(); }
+
+QWidget* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) { return new TaskWorkForm(parent); }
+
+QWidget* WorkplaceMainPagesOps::makeMailPage(QWidget* parent) { return new EmailBoxForm(parent); }
+
+QWidget* WorkplaceMainPagesOps::makeAppPage(int kind, QWidget* parent) {
+    return new AppWorkForm(kind, parent);
+}
+
+void WorkplaceMainPagesOps::loadAppPage(QWidget* appPage) {
+    if (auto* form = qobject_cast<AppWorkForm*>(appPage))
+        form->loadAppPage();
+}
+
+void WorkplaceMainPagesOps::taskCommand(QWidget* taskPage, TaskCommand command, const QString& arg) {
+    auto* form = qobject_cast<TaskWorkForm*>(taskPage);
+    if (!form)
+        return;
+    switch (command) {
+    case TaskCommand::NewTask:
+        form->slotAddTask();
+        break;
+    case TaskCommand::Sort:
+        form->slotSortTaskList(arg);
+        break;
+    case TaskCommand::ReadAll:
+        form->slotReadAllBtnClick();
+        break;
+    case TaskCommand::ViewOther:
+        form->slotViewOtherTask(arg);
+        break;
+    case TaskCommand::Reload:
+        form->slotReloadTaskPage();
+        break;
+    case TaskCommand::FirstLoad:
+        form->initTaskPage();
+        break;
+    case TaskCommand::FocusPreviewed:
+        form->focusTaskInList(arg);
+        break;
+    }
+}
+
+bool WorkplaceMainPagesOps::previewTask(QWidget* taskPage, const QString& id) {
+    auto* form = qobject_cast<TaskWorkForm*>(taskPage);
+    return form && form->previewTask(id);
+}
+
+void WorkplaceMainPagesOps::initMailPage(QWidget* mailPage) {
+    if (auto* box = qobject_cast<EmailBoxForm*>(mailPage))
+        box->initInbox();
+}
+
+void WorkplaceMainPagesOps::syncInBox() {
+    if (SyncInBoxManager* sync = SyncInBoxManager::instance())
+        sync->syncInBox();
+}
+
+bool WorkplaceMainPagesOps::openTaskDetail(const QString& id, const QString& title) {
+    TaskDetailSubPage* w = m_detail;
+    if (!w) {
+        w = new TaskDetailSubPage(nullptr);
+        m_detail = w;
+        QObject::connect(w, &TaskDetailSubPage::lastTabClosed, w, [this, w] {
+            if (m_detail == w) {
+                m_detail = nullptr;
+                w->deleteLater();
+            }
+        });
+        w->showMaximized();
+    }
+    w->openTaskTab(id, title);
+    if (w->isMinimized())
+        w->showNormal();
+    w->activateWindow();
+    w->raise();
+    return true;
+}
+
+void WorkplaceMainPagesOps::closeTaskDetail() {
+    if (TaskDetailSubPage* w = m_detail) {
+        m_detail = nullptr;
+        w->close();
+        w->deleteLater();
+    }
+}
+
+void WorkplaceMainPagesOps::openAppDetail(int kind, const QString& title, const QString& id) {
+    WebAppModule::instance()->openAppDetailTab(kind, title, id);
+}
+
+void WorkplaceMainPagesOps::openAppWindow(int kind, const QString& url, const QString& title) {
+    WebAppModule::instance()->openAppWindow(kind, url, title, true, QString());
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The work area's pages: the task pages' form and detail window, the mail client's box, the web
+// module's application forms and windows.
+
+#include "mainwindow/MainPagesOps.h"
+
+#include <QPointer>
+
+class TaskDetailSubPage;
+
+class WorkplaceMainPagesOps : public MainPagesOps {
+public:
+    ~WorkplaceMainPagesOps() override;
+    QWidget* makeTaskPage(QWidget* parent) override;
+    QWidget* makeMailPage(QWidget* parent) override;
+    QWidget* makeAppPage(int kind, QWidget* parent) override;
+    void loadAppPage(QWidget* appPage) override;
+    void taskCommand(QWidget* taskPage, TaskCommand command, const QString& arg) override;
+    bool previewTask(QWidget* taskPage, const QString& id) override;
+    void initMailPage(QWidget* mailPage) override;
+    void syncInBox() override;
+    bool openTaskDetail(const QString& id, const QString& title) override;
+    void closeTaskDetail() override;
+    void openAppDetail(int kind, const QString& title, const QString& id) override;
+    void openAppWindow(int kind, const QString& url, const QString& title) override;
+
+private:
+    // The one task-detail window, made by the first task opened and gone with its last tab.
+    QPointer<TaskDetailSubPage> m_detail;
+};
