@@ -222,13 +222,14 @@ private slots:
         QFETCH(QString, title);
         m_env->server.script("/qtask/api/task/change_plan_end_date/e1.json",
                              HttpTestReply::json(R"({"result":0})"));
+        // Planned to end tomorrow: the proposal is the first Friday from tomorrow on, so midnight of
+        // it is still later than now on any day (from a past end it is today on a Friday).
         TaskChangePlanEndDate dialog("e1",
-                                     double(QDateTime::currentDateTime().addDays(-1).toMSecsSinceEpoch()));
+                                     double(QDateTime::currentDateTime().addDays(1).toMSecsSinceEpoch()));
         QSignalSpy closed(&dialog, &TaskChangePlanEndDate::closeChangePlanEndDateWin);
         dialog.hourEdit()->setText(hour);
         dialog.minuteEdit()->setText(minute);
         OpBoxes boxes;
-        // The proposal is a Friday to come, so midnight of it is still later than now.
         dialog.okBtnClicked();
         if (!title.isEmpty()) {
             QCOMPARE(boxes.titles, QStringList{title});
