@@ -1,7 +1,6 @@
 #include "transfer/FileTransferHooksInstall.h"
 
 #include "app/AudioPlayManager.h"
-#include "im/chatwin/ChatWinHooks.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "transfer/ActFileDownload.h"
 #include "transfer/FileTransferManager.h"
@@ -49,20 +48,6 @@ void installFileTransferHooks() {
         manager->startTransport();
     };
     main.stopFileTransfer = [] { delete FileTransferManager::instance(); };
-
-    ChatWinHooks& win = ChatWinHooks::instance();
-    win.cancelUserFileTransferJob = [](const QString& peerId) {
-        FileTransferManager* m = FileTransferManager::instance();
-        return m ? int(m->cancelUserFileTransferJob(peerId)) : int(CLOSE_CHECK_NOTHING);
-    };
-    win.cancelAllFileTransferJob = [] {
-        FileTransferManager* m = FileTransferManager::instance();
-        return m ? int(m->cancelAllFileTransferJob()) : int(CLOSE_CHECK_NOTHING);
-    };
-    win.resetTransferPanel = [] {
-        if (FileTransferManager* m = FileTransferManager::instance())
-            m->resetTransferPanel();
-    };
 
     WebHooks& web = WebHooks::instance();
     // The web views' windows upload at once; their records are what reached the server.

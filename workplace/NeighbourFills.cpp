@@ -1,7 +1,6 @@
 #include "workplace/NeighbourFills.h"
 
 #include "contacts/ContactsHubHooks.h"
-#include "im/chatwin/ChatWinHooks.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
@@ -9,7 +8,6 @@
 #include "posts/ActGetAppUpdateInfo.h"
 #include "posts/ActGetNotice.h"
 #include "posts/ActHopeWordGet.h"
-#include "task/selectors/SearchWidget.h"
 #include "task/selectors/SelectorHooks.h"
 #include "tools/ScreenshotService.h"
 
@@ -79,13 +77,6 @@ void fillContactsRequests() {
 } // namespace
 
 void fillFromSelectors() {
-    ChatWinHooks& win = ChatWinHooks::instance();
-    if (!win.makeSearchWidget)
-        win.makeSearchWidget = [](const QString& placeholder, int scope, QWidget* parent) -> QWidget* {
-            auto* field = new SearchWidget(placeholder, scope, parent);
-            field->setStyleType(0);
-            return field;
-        };
     SelectorHooks& selectors = SelectorHooks::instance();
     if (!selectors.mainWindowSize)
         selectors.mainWindowSize = [] {

@@ -25,6 +25,7 @@
 #include "workplace/WorkplaceChatMenuOps.h"
 #include "workplace/WorkplaceChatNoticeOps.h"
 #include "workplace/WorkplaceChatPageOps.h"
+#include "workplace/WorkplaceChatWindowOps.h"
 #include "workplace/WorkplaceConversationOps.h"
 #include "workplace/WorkplaceHistoryOps.h"
 #include "workplace/WorkplacePageServices.h"
@@ -110,6 +111,13 @@ void Workplace::build() {
     m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get());
     m_chatPageOps = std::make_unique<WorkplaceChatPageOps>();
     m_chatManager->setPageOps(m_chatPageOps.get());
+    m_chatWindowOps = std::make_unique<WorkplaceChatWindowOps>();
+    m_chatManager->setWindowOps(m_chatWindowOps.get());
+    // A conversation's history deleted from the history window leaves no records in its open page.
+    QObject::connect(m_alonePages.get(), &AlonePageManager::sigDeleteChatRecordSuccess, m_chatManager.get(),
+                     [chats = m_chatManager.get()](const QString& chatObjId, UserChatWidgetType) {
+                         chats->slotChatRecordDeleted(chatObjId);
+                     });
     m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>();
     MsgContentMenu::setOps(m_chatMenuOps.get());
     // Group answers and pushes are taken off the engine's queues from the start.

@@ -315,6 +315,19 @@ private slots:
         QCOMPARE(f.mgr->closeChatItem(QStringLiteral("u1"), 10001, 0), 2);
     }
 
+    // A history deleted in the history window reaches the window's open page; without a window
+    // nothing is made for it.
+    void deletedHistoryReachesTheWindow() {
+        f.mgr->slotChatRecordDeleted(QStringLiteral("u1"));
+        QVERIFY(!f.env->window());
+        f.mgr->recvShowUserChatWinSig(10001, QStringLiteral("u1"));
+        FakeChatCarrier* w = f.env->window();
+        QVERIFY(w);
+        f.mgr->slotChatRecordDeleted(QStringLiteral("u1"));
+        QCOMPARE(w->callsOf("clearChatRecord").size(), 1);
+        QCOMPARE(w->callsOf("clearChatRecord").first().id, QStringLiteral("u1"));
+    }
+
     void chatButtonBeforeContactsLoaded() {
         f.env->contactsLoaded = false;
         f.mgr->slotOpenImChat();

@@ -46,6 +46,7 @@
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
+#include "im/chatwin/page/MsgContentWidget.h"
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
@@ -87,6 +88,7 @@
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
 #include "workplace/WorkplaceChatPageOps.h"
+#include "workplace/WorkplaceChatWindowOps.h"
 #include "zul/ZulMsgManager.h"
 
 #include <QLabel>
@@ -378,7 +380,8 @@ void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays() {
 // group of a task comes with its members from the pages' factory).
 // An unread message of a conversation without a window, through the root's chat manager: the
 // contacts hub knows the sender, the real chat window is made with the conversation, and the
-// main window's notice pop-up names it.
+// main window's notice pop-up names it. The conversation's history deleted in the history
+// window empties its open page.
 void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
     setApiUserId(QStringLiteral("u-wiring"));
     setUserId(QStringLiteral("u-wiring"));
@@ -412,6 +415,14 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
     QCOMPARE(notice->noticeInfo().type, int(USER_CHAT_WIDGET));
     QCOMPARE(notice->noticeInfo().title, QStringLiteral("赵敏"));
     emit notice->releaseSelf();
+    auto* form = qobject_cast<MsgCarrierForm*>(window->carrierObject());
+    MsgChatEntry* entry = form->findChat(QStringLiteral("u-0007"), USER_CHAT_WIDGET);
+    auto* page = qobject_cast<MsgChatBaseControl*>(entry ? entry->page.data() : nullptr);
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->contentWidget()->records().isEmpty(), 10000);
+    QVERIFY(m_rootPages);
+    emit m_rootPages->sigDeleteChatRecordSuccess(QStringLiteral("u-0007"), USER_CHAT_WIDGET);
+    QVERIFY(page->contentWidget()->records().isEmpty());
     window->carrierWidget()->close();
     QTRY_VERIFY(!chats->carrierForm());
 }
@@ -490,11 +501,14 @@ void tst_ProgramWiring::historyChatButtonOpensTheConversation() {
 
 // A page of the chat window the program makes for its chat manager reaches the program's
 // windows: its record button opens the history window on its conversation, its mail button a
-// new mail; the customer-service page gets its panel.
+// new mail; the customer-service page gets its panel, whose feedback link opens the feedback
+// window; a colleague's head opens the card.
 void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     // The services the root gives its chat manager's window keep no state: the program's own kind.
+    QVERIFY(dynamic_cast<WorkplaceChatWindowOps*>(MsgChatManager::instance()->windowOps()));
     WorkplaceChatPageOps pageOps;
-    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, nullptr));
+    WorkplaceChatWindowOps windowOps;
+    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));
@@ -530,7 +544,20 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     QVERIFY(serviceEntry);
     auto* service = qobject_cast<MsgWhisperWidget*>(serviceEntry->page.data());
     QVERIFY(service);
-    QVERIFY(qobject_cast<CustomerServiceInfoWidget*>(service->customerServicePanel()));
+    auto* panel = qobject_cast<CustomerServiceInfoWidget*>(service->customerServicePanel());
+    QVERIFY(panel);
+    QVERIFY(m_rootPages);
+    const StandaloneWindowKey advice(StandaloneWindowKind::Advice);
+    QVERIFY(!m_rootPages->windows().find(advice));
+    QTest::mousePress(panel->feedbackLabel(), Qt::LeftButton);
+    QVERIFY(m_rootPages->windows().find(advice));
+    if (auto* w = dynamic_cast<QWidget*>(m_rootPages->windows().find(advice)))
+        w->close();
+    const StandaloneWindowKey card(StandaloneWindowKind::PersonCard, QStringLiteral("u-0003"));
+    form->showUserInfoWin(QStringLiteral("u-0003"));
+    QVERIFY(m_rootPages->windows().find(card));
+    if (auto* w = dynamic_cast<QWidget*>(m_rootPages->windows().find(card)))
+        w->close();
 }
 
 // "删除" of the history window the contacts hub opens asks the standalone windows' manager, which
