@@ -9,7 +9,6 @@
 #include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "im/chatview/ChatViewHooks.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/groupacts/GroupActHooks.h"
@@ -248,7 +247,6 @@ QList<HookTableGaps> emptyHooksByTable() {
     return {
         {QStringLiteral("MainWindowHooks"), MainWindowHooks::instance().emptyHooks()},
         {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
-        {QStringLiteral("ChatViewHooks"), ChatViewHooks::instance().emptyHooks()},
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
         {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},

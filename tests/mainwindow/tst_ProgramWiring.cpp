@@ -41,6 +41,7 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgScriptNotifyManager.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/CustomerServiceInfoWidget.h"
 #include "im/chatwin/MsgCarrierForm.h"
@@ -87,6 +88,7 @@
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
+#include "workplace/WorkplaceChatMenuOps.h"
 #include "workplace/WorkplaceChatPageOps.h"
 #include "workplace/WorkplaceChatWindowOps.h"
 #include "zul/ZulMsgManager.h"
@@ -269,7 +271,8 @@ void tst_ProgramWiring::startUpLogsOneLinePerTable() {
 }
 
 // The standalone windows' manager reaches the chat window's read list through a typed call: a
-// by-name call with another argument type did nothing.
+// by-name call with another argument type did nothing. The transcript's read count reaches it
+// through the program's menu steps.
 void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
     QStringList asked;
     ChatWinHooks::instance().startUnreadUsers =
@@ -282,8 +285,13 @@ void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
     QVERIFY(m_rootPages);
     m_rootPages->showGroupMsgUnreadList(QStringLiteral("m1"), QStringLiteral("g1"), 20001);
     m_rootPages->showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
+    QVERIFY(dynamic_cast<WorkplaceChatMenuOps*>(MsgContentMenu::ops()));
+    MsgScriptNotifyManager bridge;
+    bridge.openUnreadUserWin(
+        QString::fromLatin1(QByteArray(R"({"msgId":"m3","chatObjId":"g1","winType":20001})").toBase64()));
     ChatWinHooks::instance().startUnreadUsers = nullptr;
-    QCOMPARE(asked, QStringList({QStringLiteral("m1|g1|20001"), QStringLiteral("m2|g1|20001")}));
+    QCOMPARE(asked, QStringList({QStringLiteral("m1|g1|20001"), QStringLiteral("m2|g1|20001"),
+                                 QStringLiteral("m3|g1|20001")}));
 }
 
 void tst_ProgramWiring::historyWindowShowsTheAskedConversation() {
