@@ -1,5 +1,6 @@
 #include "workplace/Workplace.h"
 
+#include "app/AudioPlayManager.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "contacts/Im_UserListManager.h"
@@ -17,6 +18,7 @@
 #include "pages/OperatePanelWidget.h"
 #include "sync/ImSyncMngr.h"
 #include "transfer/Downloader.h"
+#include "transfer/VoiceDownload.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "web/LoginWebPages.h"
 #include "web/WorkWebView.h"
@@ -87,6 +89,7 @@ Workplace::Workplace(WorkplaceSignIn& signIn) : m_signIn(&signIn) { build(); }
 void Workplace::build() {
     if (!neighbourHooksInstalled())
         installNeighbourHooks();
+    AudioPlayManager::instance()->setDownloadStarter(&VoiceDownload::start);
 
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();
     if (EventHandlingManager* events = m_signIn->eventManager())
