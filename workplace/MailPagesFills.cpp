@@ -4,7 +4,6 @@
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/GroupManager.h"
 #include "contacts/Im_UserListManager.h"
-#include "im/chatview/ChatViewHooks.h"
 #include "im/sync/SyncHooks.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/storage/DbInBoxContact.h"
@@ -89,21 +88,6 @@ void fillFromPages() {
     w.showCreateColleagueCircle = [](int kind) {
         if (pages())
             pages()->showCreateColleagueCircle(kind);
-    };
-
-    ChatViewHooks& chat = ChatViewHooks::instance();
-    chat.saveAttachmentAs = [](const QString& url, const QString& fileId, const QString& name, quint64 size,
-                               FileDownFromModule module) {
-        if (pages())
-            pages()->saveAttachmentAs(url, fileId, name, size, module);
-    };
-    chat.showGroupMsgUnreadList = [](const QString& msgId, const QString& chatObjId, int winType) {
-        if (pages())
-            pages()->showGroupMsgUnreadList(msgId, chatObjId, winType);
-    };
-    chat.showSmsPrompt = [] {
-        if (pages())
-            pages()->showSmsPrompt();
     };
 }
 

@@ -1,11 +1,9 @@
 #include "workplace/NeighbourFills.h"
 
 #include "contacts/ContactsHubHooks.h"
-#include "im/chatwin/ChatWinHooks.h"
 #include "mainwindow/MainWindow.h"
 #include "pages/AlonePageManager.h"
 #include "posts/ActGetAppInfoList.h"
-#include "task/selectors/SearchWidget.h"
 #include "task/selectors/SelectorHooks.h"
 
 #include <memory>
@@ -33,13 +31,6 @@ void fillContactsRequests() {
 } // namespace
 
 void fillFromSelectors() {
-    ChatWinHooks& win = ChatWinHooks::instance();
-    if (!win.makeSearchWidget)
-        win.makeSearchWidget = [](const QString& placeholder, int scope, QWidget* parent) -> QWidget* {
-            auto* field = new SearchWidget(placeholder, scope, parent);
-            field->setStyleType(0);
-            return field;
-        };
     SelectorHooks& selectors = SelectorHooks::instance();
     if (!selectors.mainWindowSize)
         selectors.mainWindowSize = [] {

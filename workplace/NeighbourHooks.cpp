@@ -7,10 +7,7 @@
 #include "contacts/HubDirectoryLookup.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "im/chatmgr/MsgChatManager.h"
-#include "im/chatview/ChatViewHooks.h"
 #include "im/chatwin/ChatWinHooks.h"
-#include "im/chatwin/MsgChatPageLink.h"
 #include "im/groupacts/GroupActHooks.h"
 #include "im/history/HistorySetup.h"
 #include "im/store/DBChatRecord.h"
@@ -22,7 +19,6 @@
 #include "mainwindow/MainWork.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/StoreResetNotice.h"
-#include "pages/AlonePageManager.h"
 #include "pages/OperatePanelWidget.h"
 #include "pages/PagesPrompts.h"
 #include "posts/PostsHooks.h"
@@ -41,33 +37,6 @@
 #include <QObject>
 
 namespace {
-
-// The chat manager makes the one chat window; the window asks the manager for its group cache.
-void installChatWindowHooks() {
-    installChatWinPages();
-    ChatWinHooks& win = ChatWinHooks::instance();
-    if (!win.groupInfoFor)
-        win.groupInfoFor = [](const QString& groupId, ChatGroupInfo& out) {
-            const MsgChatManager* m = MsgChatManager::instance();
-            return m && m->groupInfoFor(groupId, out);
-        };
-    // The own profile, a colleague's card and the feedback window are standalone windows.
-    if (!win.showProinfoPage)
-        win.showProinfoPage = [] {
-            if (AlonePageManager* pages = AlonePageManager::instance())
-                pages->showProinfoPage();
-        };
-    if (!win.showOtherPersonInfo)
-        win.showOtherPersonInfo = [](const QString& uid) {
-            if (AlonePageManager* pages = AlonePageManager::instance())
-                pages->showOtherPersonInfo(uid);
-        };
-    if (!win.showAdviceWin)
-        win.showAdviceWin = [] {
-            if (AlonePageManager* pages = AlonePageManager::instance())
-                pages->showAdviceWin();
-        };
-}
 
 // The corner notice of a hub or push event; both records carry the notice's fields.
 template <class Notice> MessageNoticeWidget* popNotice(const Notice& n, int disappearMs) {
@@ -160,7 +129,6 @@ void installNeighbourHooks() {
     fillFromPages();
     // After the pages: the contacts' "历史记录" opens the history window of im/history.
     installHistoryHooks();
-    installChatWindowHooks();
     fillFromSelectors();
     if (!ContactsHubHooks::instance().showOnlineNotice)
         ContactsHubHooks::instance().showOnlineNotice = showOnlineNotice;
@@ -181,7 +149,6 @@ void installNeighbourHooks() {
 QList<HookTableGaps> emptyHooksByTable() {
     return {
         {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
-        {QStringLiteral("ChatViewHooks"), ChatViewHooks::instance().emptyHooks()},
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
         {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},

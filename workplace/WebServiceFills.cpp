@@ -1,7 +1,6 @@
 #include "workplace/WebServiceFills.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegExp>
@@ -10,7 +9,6 @@
 
 #include "app/ChatTextHelpers.h"
 #include "app/UserPaths.h"
-#include "im/chatview/ChatViewHooks.h"
 #include "im/chatview/MsgShotImgDownload.h"
 #include "im/chatview/MsgShotImgDownloadItem.h"
 #include "im/chatview/MsgShotImgUpload.h"
@@ -43,10 +41,6 @@ using HtmlDownloaded = std::function<void(const QString& html)>;
 using HtmlUploaded = std::function<void(bool ok, const QString& html)>;
 using Downloaded = std::function<void(bool ok)>;
 using FileDone = std::function<void(bool ok, const QString& msg)>;
-
-// The pictures named in messages come from any address a colleague writes: one that never ends
-// must not fill the disk. No picture a chat shows is larger.
-constexpr qint64 kMaxPictureBytes = 20 * 1024 * 1024;
 
 QObject* jobParent() { return QCoreApplication::instance(); }
 
@@ -164,21 +158,4 @@ void fillFromWebServices() {
         };
     if (!w.openResource)
         w.openResource = &openResource;
-
-    ChatViewHooks& chat = ChatViewHooks::instance();
-    if (!chat.downloadFile)
-        chat.downloadFile = [](const QString& url, const QString& localPath, Downloaded done) {
-            startFileDownload(
-                url, localPath,
-                [done, localPath](bool ok, const QString&) {
-                    // Whatever the address served, only a picture is kept.
-                    if (ok && !QImageReader(localPath).canRead()) {
-                        QFile::remove(localPath);
-                        ok = false;
-                    }
-                    if (done)
-                        done(ok);
-                },
-                kMaxPictureBytes, ChatViewHooks::instance().pictureStallMs);
-        };
 }

@@ -1,5 +1,6 @@
 #include "workplace/Workplace.h"
 
+#include "app/AudioPlayManager.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "contacts/Im_UserListManager.h"
@@ -17,6 +18,7 @@
 #include "pages/OperatePanelWidget.h"
 #include "sync/ImSyncMngr.h"
 #include "transfer/Downloader.h"
+#include "transfer/VoiceDownload.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "web/LoginWebPages.h"
 #include "web/WorkWebView.h"
@@ -25,6 +27,7 @@
 #include "workplace/WorkplaceChatMenuOps.h"
 #include "workplace/WorkplaceChatNoticeOps.h"
 #include "workplace/WorkplaceChatPageOps.h"
+#include "workplace/WorkplaceChatWindowOps.h"
 #include "workplace/WorkplaceConversationOps.h"
 #include "workplace/WorkplaceHistoryOps.h"
 #include "workplace/WorkplaceMainPagesOps.h"
@@ -89,6 +92,7 @@ Workplace::Workplace(WorkplaceSignIn& signIn) : m_signIn(&signIn) { build(); }
 void Workplace::build() {
     if (!neighbourHooksInstalled())
         installNeighbourHooks();
+    AudioPlayManager::instance()->setDownloadStarter(&VoiceDownload::start);
 
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();
     if (EventHandlingManager* events = m_signIn->eventManager())
@@ -114,6 +118,13 @@ void Workplace::build() {
     m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get());
     m_chatPageOps = std::make_unique<WorkplaceChatPageOps>();
     m_chatManager->setPageOps(m_chatPageOps.get());
+    m_chatWindowOps = std::make_unique<WorkplaceChatWindowOps>();
+    m_chatManager->setWindowOps(m_chatWindowOps.get());
+    // A conversation's history deleted from the history window leaves no records in its open page.
+    QObject::connect(m_alonePages.get(), &AlonePageManager::sigDeleteChatRecordSuccess, m_chatManager.get(),
+                     [chats = m_chatManager.get()](const QString& chatObjId, UserChatWidgetType) {
+                         chats->slotChatRecordDeleted(chatObjId);
+                     });
     m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>();
     MsgContentMenu::setOps(m_chatMenuOps.get());
     // Group answers and pushes are taken off the engine's queues from the start.

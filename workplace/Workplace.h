@@ -26,6 +26,7 @@ class OperatePanelWidget;
 class WorkplaceChatMenuOps;
 class WorkplaceChatNoticeOps;
 class WorkplaceChatPageOps;
+class WorkplaceChatWindowOps;
 class WorkplaceConversationOps;
 class WorkplaceHistoryOps;
 class WorkplaceMainPagesOps;
@@ -77,6 +78,7 @@ private:
     MainWork* m_mainWork = nullptr;
     std::unique_ptr<WorkplaceChatNoticeOps> m_chatNoticeOps;
     std::unique_ptr<WorkplaceChatPageOps> m_chatPageOps;
+    std::unique_ptr<WorkplaceChatWindowOps> m_chatWindowOps;
     std::unique_ptr<MsgChatManager> m_chatManager;
     std::unique_ptr<pushMsgManager> m_pushManager;
     std::unique_ptr<AutoShowPageManager> m_autoShowPages;

@@ -3,6 +3,7 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "pages/AlonePageManager.h"
 #include "task/selectors/ES_EmployeeSelect.h"
+#include "task/selectors/ES_Types.h"
 #include "tools/SendSMSDialog.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ void WorkplaceChatMenuOps::openForwardSelector(std::function<void(const QList<Fo
                          *answered = true;
                          QList<ForwardChoice> choices;
                          for (const ES_EmployeeDataStr& e : qAsConst(list))
-                             choices << ForwardChoice{int(e.empType), e.id};
+                             choices << ForwardChoice{esEmployeeTypeToChatType(e.empType), e.id};
                          selector->deleteLater();
                          if (chosen)
                              chosen(choices);
@@ -49,4 +50,22 @@ void WorkplaceChatMenuOps::showCreateTaskFromText(const QString& title, const QS
 
 void WorkplaceChatMenuOps::showSendSms(const QString& receiverId, const QString& text) {
     SendSMSDialog::open(1, receiverId, text);
+}
+
+void WorkplaceChatMenuOps::saveAttachmentAs(const QString& url, const QString& fileId,
+                                            const QString& fileName, quint64 size,
+                                            FileDownFromModule module) {
+    if (AlonePageManager* pages = AlonePageManager::instance())
+        pages->saveAttachmentAs(url, fileId, fileName, size, module);
+}
+
+void WorkplaceChatMenuOps::showGroupMsgUnreadList(const QString& msgId, const QString& chatObjId,
+                                                  int winType) {
+    if (AlonePageManager* pages = AlonePageManager::instance())
+        pages->showGroupMsgUnreadList(msgId, chatObjId, winType);
+}
+
+void WorkplaceChatMenuOps::showSmsPrompt() {
+    if (AlonePageManager* pages = AlonePageManager::instance())
+        pages->showSmsPrompt();
 }

@@ -8,6 +8,7 @@
 #include "im/chatwin/MsgMemberListWidget.h"
 #include "im/history/HistoryWindowHost.h"
 #include "mail/client/EmailCtrlModel.h"
+#include "pages/AlonePageManager.h"
 #include "tools/ScreenshotService.h"
 #include "tools/SendSMSDialog.h"
 #include "zul/ZulMsgManager.h"
@@ -41,7 +42,11 @@ ChatPageMemberList* WorkplaceChatPageOps::createMemberList(const MsgGroupChatInf
 }
 
 ChatServicePanel* WorkplaceChatPageOps::createCustomerServicePanel(QWidget* parent) {
-    return new CustomerServiceInfoWidget(parent);
+    auto* panel = new CustomerServiceInfoWidget(parent);
+    if (AlonePageManager* pages = AlonePageManager::instance())
+        QObject::connect(panel, &CustomerServiceInfoWidget::feedbackRequested, pages,
+                         &AlonePageManager::showAdviceWin);
+    return panel;
 }
 
 void WorkplaceChatPageOps::uploadMessageImages(const QString& key, const QString& html, ImagesUploaded done) {

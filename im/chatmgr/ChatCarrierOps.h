@@ -56,6 +56,8 @@ public:
     virtual void refreshOwnState() = 0;
     virtual void refreshGroupChatsOnOwnState(int state) = 0;
     virtual void insertShotIntoCurrentChat() = 0;
+    // The conversation's history was deleted elsewhere: its open page drops its records.
+    virtual void clearChatRecord(const QString& chatId) = 0;
 
     // The file-transfer panel whose vertical layout holds the chat's transfer list.
     virtual QWidget* fileTransferContainer() = 0;

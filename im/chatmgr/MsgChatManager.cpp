@@ -165,7 +165,7 @@ int MsgChatManager::heldCount(MsgOriginProperty origin) const {
 // --- The chat window ---
 
 ChatCarrierOps* MsgChatManager::makeCarrierForm() {
-    return m_pageOps ? new MsgCarrierForm(*m_pageOps, nullptr) : nullptr;
+    return m_pageOps && m_windowOps ? new MsgCarrierForm(*m_pageOps, *m_windowOps, nullptr) : nullptr;
 }
 
 ChatCarrierOps* MsgChatManager::createCarrier() {
@@ -520,6 +520,11 @@ void MsgChatManager::slotUserInfoUpdate(QString id) {
 void MsgChatManager::slotHotkeyCutscreenDone() {
     if (ChatCarrierOps* w = carrierForm())
         w->insertShotIntoCurrentChat();
+}
+
+void MsgChatManager::slotChatRecordDeleted(QString chatId) {
+    if (ChatCarrierOps* w = carrierForm())
+        w->clearChatRecord(chatId);
 }
 
 // --- Images of received text messages ---

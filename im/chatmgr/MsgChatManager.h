@@ -14,7 +14,7 @@
 #include "api/MsgRecords.h"
 #include "app/CommonTypes.h"
 #include "app/SessionValues.h"
-#include "im/chatmgr/ChatGroupInfo.h"
+#include "im/chatwin/ChatGroupInfo.h"
 #include "transfer/Downloader.h"
 
 #include <QList>
@@ -28,6 +28,7 @@ class ChatCarrierOps;
 class ChatDirectory;
 class ChatNoticeOps;
 class ChatPageOps;
+class ChatWindowOps;
 class ChatNoticePopup;
 class ChatSender;
 class HubChatDirectory;
@@ -75,6 +76,9 @@ public:
     // What the conversation pages of the window it makes need from above; without them no window
     // is made.
     void setPageOps(ChatPageOps* pages) { m_pageOps = pages; }
+    // What that window itself needs from above; without it no window is made either.
+    void setWindowOps(ChatWindowOps* window) { m_windowOps = window; }
+    ChatWindowOps* windowOps() const { return m_windowOps; }
 
     static MsgChatManager* instance();
 
@@ -121,6 +125,7 @@ public slots:
     void recvOtherUserHeadImgChange(QString userId, DownloadRsp rsp);
     void slotUserInfoUpdate(QString id);
     void slotHotkeyCutscreenDone();
+    void slotChatRecordDeleted(QString chatId);
     void slotDlImgInTextMsg(const MsgInformation& msginfo);
 
     // Received routing.
@@ -213,6 +218,7 @@ private:
 
     ChatNoticeOps* m_noticeOps = nullptr;
     ChatPageOps* m_pageOps = nullptr;
+    ChatWindowOps* m_windowOps = nullptr;
     std::unique_ptr<HubChatDirectory> m_hubDirectory;
     ChatDirectory* m_directory = nullptr;
     ChatSender* m_sender = nullptr;

@@ -1,15 +1,20 @@
 #pragma once
-// What the transcript's message menu hands to the windows above it: the colleague selector and
-// the chat manager for forwarding, the new-task window and the free-SMS dialog.
+// What the transcript's message menu and page bridge hand to the windows above it: the colleague
+// selector and the chat manager for forwarding, the new-task window, the free-SMS dialog and its
+// help, the save dialog of an attachment and the readers window of a group message.
 // workplace/WorkplaceChatMenuOps is the program's, given once with MsgContentMenu::setOps().
+
+#include "app/CommonTypes.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
 
+// A chosen forward target: its conversation kind (10001 person, 20001 group, 20002 department or
+// company), 0 for one no conversation reaches (a custom list, a mail contact).
 struct ForwardChoice {
-    int employeeType = 0; // 0 person, 1 chat group, 2 custom list, 3 department, 4 company, 5 mail
+    int chatType = 0;
     QString id;
 };
 
@@ -25,4 +30,9 @@ public:
                             const QString& targetId) = 0;
     virtual void showCreateTaskFromText(const QString& title, const QString& content, int source) = 0;
     virtual void showSendSms(const QString& receiverId, const QString& text) = 0;
+    // Asks where to save an attachment and downloads it there.
+    virtual void saveAttachmentAs(const QString& url, const QString& fileId, const QString& fileName,
+                                  quint64 size, FileDownFromModule module) = 0;
+    virtual void showGroupMsgUnreadList(const QString& msgId, const QString& chatObjId, int winType) = 0;
+    virtual void showSmsPrompt() = 0;
 };

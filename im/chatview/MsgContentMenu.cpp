@@ -11,12 +11,10 @@
 #include "app/UserPaths.h"
 #include "im/actions/ActIMDelete.h"
 #include "im/chatview/ChatMenuOps.h"
-#include "im/chatview/ChatViewHooks.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgShotImgDownloadItem.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
-#include "task/selectors/ES_Types.h"
 #include "transfer/ActSaveFileToDocumentCenter.h"
 #include "ui/frame/MessageBoxes.h"
 
@@ -168,6 +166,7 @@ void showCloseBox(const QString& title, const QString& text) { execCloseBox(null
 MsgContentMenu::MsgContentMenu(MsgContentWebView* view) : QObject(view), m_view(view) {}
 
 void MsgContentMenu::setOps(ChatMenuOps* ops) { g_menuOps = ops; }
+ChatMenuOps* MsgContentMenu::ops() { return g_menuOps; }
 
 MsgContentMenu::~MsgContentMenu() {
     delete m_menu;
@@ -381,11 +380,10 @@ void MsgContentMenu::chosenForward(int token, const QList<ForwardChoice>& list) 
         if (s.token != token)
             continue;
         for (const ForwardChoice& choice : list) {
-            const int kind = esEmployeeTypeToChatType(choice.employeeType);
-            if (kind == 0)
+            if (choice.chatType == 0)
                 continue;
             if (g_menuOps)
-                g_menuOps->forwardMsg(s.msgId, s.winType, kind, choice.id);
+                g_menuOps->forwardMsg(s.msgId, s.winType, choice.chatType, choice.id);
             else
                 logSkipped("forward");
         }
@@ -452,10 +450,9 @@ void MsgContentMenu::slotDownloadOfflieFile() {
         storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg)) {
         if (msg.fileId.isEmpty()) {
             showCloseBox(tr(kTip), tr("消息解析失败！"));
-        } else if (ChatViewHooks::instance().saveAttachmentAs) {
-            ChatViewHooks::instance().saveAttachmentAs(msg.fileUrl, msg.fileId, msg.fileName,
-                                                       static_cast<quint64>(msg.fileSize),
-                                                       FILE_DOWN_FROM_CHAT);
+        } else if (g_menuOps) {
+            g_menuOps->saveAttachmentAs(msg.fileUrl, msg.fileId, msg.fileName,
+                                        static_cast<quint64>(msg.fileSize), FILE_DOWN_FROM_CHAT);
         } else {
             logSkipped("attachment download");
         }

@@ -31,9 +31,10 @@ public:
     explicit MsgContentMenu(MsgContentWebView* view);
     ~MsgContentMenu() override;
 
-    // What every menu hands to the windows above it, given once by the program's root (null:
-    // forwarding, new task and free SMS are logged and skipped).
+    // What every menu and page bridge hand to the windows above them, given once by the
+    // program's root (null: forwarding, new task, free SMS and saving are logged and skipped).
     static void setOps(ChatMenuOps* ops);
+    static ChatMenuOps* ops();
 
     // A recorded click belongs to the menu opened `now` when it was at most 99 ms before.
     static bool withinPairingWindow(qint64 recordedMs, qint64 nowMs);

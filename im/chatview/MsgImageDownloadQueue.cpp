@@ -1,6 +1,6 @@
 #include "im/chatview/MsgImageDownloadQueue.h"
 
-#include "im/chatview/ChatViewHooks.h"
+#include "im/chatview/PictureDownloads.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -49,7 +49,7 @@ quint64 MsgImageDownloadQueue::add(const QString& url, const QString& localPath,
     const QString folder = QFileInfo(localPath).absolutePath();
     if (!m_swept.contains(folder)) {
         m_swept.insert(folder);
-        removeLeftovers(folder, 2 * qint64(qMax(1000, ChatViewHooks::instance().pictureStallMs)));
+        removeLeftovers(folder, 2 * qint64(qMax(1000, PictureDownloads::current().stallMs())));
     }
     for (Download& d : m_downloads) {
         if (d.localPath == localPath && d.url == url) {
@@ -82,7 +82,7 @@ void MsgImageDownloadQueue::cancel(quint64 ticket) {
 }
 
 void MsgImageDownloadQueue::pump() {
-    // A hook may report inside its call, which lands here again: the outer loop goes on.
+    // A download may report inside its call, which lands here again: the outer loop goes on.
     if (m_pumping)
         return;
     m_pumping = true;
@@ -98,14 +98,10 @@ void MsgImageDownloadQueue::pump() {
         ++m_runningPerHost[d.host];
         const QString url = d.url;
         const QString path = d.localPath;
-        const auto& download = ChatViewHooks::instance().downloadFile;
-        if (!download)
-            finished(url, path, false);
-        else
-            download(url, path, [self, url, path](bool ok) {
-                if (self)
-                    self->finished(url, path, ok);
-            });
+        PictureDownloads::current().download(url, path, [self, url, path](bool ok) {
+            if (self)
+                self->finished(url, path, ok);
+        });
         if (!self)
             return;
         // The list may have changed inside the call: look again from the start.

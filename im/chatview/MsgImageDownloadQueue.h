@@ -25,11 +25,11 @@ public:
     // The queue the chat view's picture jobs use.
     static MsgImageDownloadQueue& shared();
 
-    // Downloads url to localPath through the chat view's download hook when its turn comes and
+    // Downloads url to localPath through the chat view's picture downloads when its turn comes and
     // calls done once with the outcome. Returns a ticket for cancel().
     quint64 add(const QString& url, const QString& localPath, Done done);
     // The request's done is never called; a download nobody else waits for is dropped if it has
-    // not started (a running one ends by itself: the hook bounds it).
+    // not started (a running one ends by itself: the download bounds it).
     void cancel(quint64 ticket);
 
     int runningCount() const { return m_runningCount; }

@@ -5,7 +5,9 @@
 #include "app/CommonHelpers.h"
 #include "app/MediaCache.h"
 #include "app/Qv_PublicSignal.h"
-#include "im/chatview/ChatViewHooks.h"
+#include "im/chatview/ChatMenuOps.h"
+#include "im/chatview/MsgContentMenu.h"
+#include "im/chatview/PictureDownloads.h"
 #include "im/store/DBChatRecord.h"
 #include "web/WebOrigin.h"
 #include "web/WebViewWin.h"
@@ -92,12 +94,9 @@ void MsgScriptNotifyManager::imageDoubleClick(QString fullPath) {
         openPictureFile(cache);
         return;
     }
-    const ChatViewHooks& hooks = ChatViewHooks::instance();
-    if (!hooks.downloadFile)
-        return;
     ++m_pendingDownloads;
     QPointer<MsgScriptNotifyManager> self = m_self;
-    hooks.downloadFile(fullPath, cache, [self, cache](bool ok) {
+    PictureDownloads::current().download(fullPath, cache, [self, cache](bool ok) {
         if (!self)
             return;
         --self->m_pendingDownloads;
@@ -139,9 +138,8 @@ void MsgScriptNotifyManager::linksMouseClicked(QString urlPath) {
         const QString name = safeFileName(urlPath);
         if (name.isEmpty())
             return;
-        if (ChatViewHooks::instance().saveAttachmentAs)
-            ChatViewHooks::instance().saveAttachmentAs(urlPath, createUuidString(), name, 0,
-                                                       FILE_DOWN_FROM_OTHER);
+        if (ChatMenuOps* ops = MsgContentMenu::ops())
+            ops->saveAttachmentAs(urlPath, createUuidString(), name, 0, FILE_DOWN_FROM_OTHER);
         return;
     }
     const QUrl url = QUrl::fromUserInput(urlPath);
@@ -184,9 +182,8 @@ void MsgScriptNotifyManager::downloadOfflineFile(QString data) {
         return;
     const double size = o.value(QLatin1String("filesize")).toDouble();
     const quint64 bytes = size > 0 && size < 1.8e19 ? quint64(size) : 0;
-    if (ChatViewHooks::instance().saveAttachmentAs)
-        ChatViewHooks::instance().saveAttachmentAs(text(o, "url"), text(o, "fileid"), name, bytes,
-                                                   FILE_DOWN_FROM_CHAT);
+    if (ChatMenuOps* ops = MsgContentMenu::ops())
+        ops->saveAttachmentAs(text(o, "url"), text(o, "fileid"), name, bytes, FILE_DOWN_FROM_CHAT);
 }
 
 void MsgScriptNotifyManager::playVoiceMsg(QString dataStr) {
@@ -210,10 +207,10 @@ void MsgScriptNotifyManager::playVoiceMsg(QString dataStr) {
 
 void MsgScriptNotifyManager::openUnreadUserWin(QString dataStr) {
     const QJsonObject o = decodeEnvelope(dataStr);
-    if (o.isEmpty() || !ChatViewHooks::instance().showGroupMsgUnreadList)
+    ChatMenuOps* ops = MsgContentMenu::ops();
+    if (o.isEmpty() || !ops)
         return;
-    ChatViewHooks::instance().showGroupMsgUnreadList(text(o, "msgId"), text(o, "chatObjId"),
-                                                     number(o, "winType"));
+    ops->showGroupMsgUnreadList(text(o, "msgId"), text(o, "chatObjId"), number(o, "winType"));
 }
 
 void MsgScriptNotifyManager::openAppWebWin(QString dataStr) {
@@ -235,8 +232,8 @@ void MsgScriptNotifyManager::openAppWebWin(QString dataStr) {
 }
 
 void MsgScriptNotifyManager::openSmsHelpWin() {
-    if (ChatViewHooks::instance().showSmsPrompt)
-        ChatViewHooks::instance().showSmsPrompt();
+    if (ChatMenuOps* ops = MsgContentMenu::ops())
+        ops->showSmsPrompt();
 }
 
 void MsgScriptNotifyManager::showRestOfMessage(QString dataStr) {

@@ -3,7 +3,6 @@
 #include "app/HookSlots.h"
 
 #include "im/actions/ActIMGetUnreadUser.h"
-#include "im/chatmgr/ChatGroupInfo.h"
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/groupacts/ActGroupUpdate.h"
 #include "login/ActUserGet.h"
@@ -20,11 +19,6 @@ DBOrg* chatWinOrgStore() {
         return ChatWinHooks::instance().orgStore();
     DBManager* db = DBManager::instance();
     return db ? db->orgDb() : nullptr;
-}
-
-bool chatWinGroupInfo(const QString& groupId, ChatGroupInfo& out) {
-    const auto& hook = ChatWinHooks::instance().groupInfoFor;
-    return hook ? hook(groupId, out) : false;
 }
 
 QObject* chatWinStartUserGet(const QString& userId, std::function<void(const ActUserGetRsp&)> done) {
@@ -78,19 +72,8 @@ QObject* chatWinStartGroupRename(const GroupUpdateParam& param,
 
 QStringList ChatWinHooks::emptyHooks() const {
     const HookSlot members[] = {
-        QV_HOOK(groupInfoFor),
-        QV_HOOK(showProinfoPage),
-        QV_HOOK(showOtherPersonInfo),
-        QV_HOOK(showAdviceWin),
-        QV_HOOK(makeSearchWidget),
-        QV_HOOK(cancelUserFileTransferJob),
-        QV_HOOK(cancelAllFileTransferJob),
-        QV_HOOK(resetTransferPanel),
-        QV_HOOK(makeEmoticonPopup),
-        QV_DEFAULTED_HOOK(orgStore),
-        QV_DEFAULTED_HOOK(startUserGet),
-        QV_DEFAULTED_HOOK(startGroupDetail),
-        QV_DEFAULTED_HOOK(startGroupRename),
+        QV_DEFAULTED_HOOK(orgStore),         QV_DEFAULTED_HOOK(startUserGet),
+        QV_DEFAULTED_HOOK(startGroupDetail), QV_DEFAULTED_HOOK(startGroupRename),
         QV_DEFAULTED_HOOK(startUnreadUsers),
     };
     return emptyHookNames<ChatWinHooks>(members);

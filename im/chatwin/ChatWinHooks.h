@@ -1,9 +1,6 @@
 #pragma once
-// What the chat window and its widgets use of neighbours that are not linked here (the chat
-// manager, the standalone windows, the search field, the file-transfer manager) and the server
-// requests they start. The owner of a service installs its function at start-up. An empty
-// neighbour hook answers at once with nothing; an empty request hook falls back to the real
-// action, so tests replace only what they need.
+// The organisation store and the server requests the chat window's widgets start. An empty
+// hook falls back to the real store or action, so tests replace only what they need.
 
 #include "app/CommonTypes.h"
 
@@ -14,34 +11,12 @@
 
 class DBOrg;
 class QObject;
-class QWidget;
 struct ActGroupDetailMemRsp;
 struct ActIMGetUnreadUserRsp;
 struct ActUserGetRsp;
-struct ChatGroupInfo;
 struct GroupUpdateParam;
 
 struct ChatWinHooks {
-    // Chat manager: the cached record of a group; false when the group is not cached.
-    std::function<bool(const QString& groupId, ChatGroupInfo& out)> groupInfoFor;
-
-    // Standalone windows.
-    std::function<void()> showProinfoPage;
-    std::function<void(const QString& uid)> showOtherPersonInfo;
-    std::function<void()> showAdviceWin;
-
-    // The quick-search field of the chat window. The widget it returns emits
-    // sigSearchSelected(int type, QString uid). Empty: no field.
-    std::function<QWidget*(const QString& placeholder, int scope, QWidget* parent)> makeSearchWidget;
-
-    // File-transfer manager; empty hooks mean there is none (nothing to cancel, answer 1).
-    std::function<int(const QString& peerId)> cancelUserFileTransferJob;
-    std::function<int()> cancelAllFileTransferJob;
-    std::function<void()> resetTransferPanel;
-
-    // The emoticon panel, a widget with the signals focusOutSignal() and oneFaceLabelPressed(QString).
-    std::function<QWidget*()> makeEmoticonPopup;
-
     // The organisation store; empty: the logged-in user's store.
     std::function<DBOrg*()> orgStore;
 
@@ -72,4 +47,3 @@ QObject* chatWinStartGroupDetail(const QString& groupId, int mode,
                                  std::function<void(const ActGroupDetailMemRsp&)> done);
 QObject* chatWinStartGroupRename(const GroupUpdateParam& param,
                                  std::function<void(bool, const QString&)> done);
-bool chatWinGroupInfo(const QString& groupId, ChatGroupInfo& out);

@@ -3,7 +3,6 @@
 #include "app/CustomerService.h"
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
-#include "im/chatwin/ChatWinHooks.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -107,8 +106,7 @@ bool CustomerServiceInfoWidget::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::MouseButtonPress:
             if (label == m_feedback) {
-                if (ChatWinHooks::instance().showAdviceWin)
-                    ChatWinHooks::instance().showAdviceWin();
+                emit feedbackRequested();
             } else if (label == m_finishTalk) {
                 closeCurrentSession();
             } else if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {

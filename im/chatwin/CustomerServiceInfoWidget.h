@@ -19,6 +19,10 @@ public:
     // The service telephone number shown after the hours (an installation setting).
     static QString servicePhone();
 
+signals:
+    // The feedback link was pressed.
+    void feedbackRequested();
+
 public slots:
     void closeCurrentSession();
 

@@ -1,5 +1,4 @@
 #include "im/chatwin/MsgCarrierForm.h"
-#include "pages/AlonePageManager.h"
 
 #include "app/CommonHelpers.h"
 #include "app/CommonUtils.h"
@@ -10,18 +9,20 @@
 #include "contacts/Im_OAItem.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "im/chatmgr/ChatGroupInfo.h"
+#include "im/chatwin/ChatGroupInfo.h"
 #include "im/chatwin/ChatPageLink.h"
-#include "im/chatwin/ChatWinHooks.h"
+#include "im/chatwin/ChatWindowOps.h"
 #include "im/chatwin/LayTitleButtonWidget.h"
 #include "im/chatwin/MsgActionBarWidget.h"
 #include "im/chatwin/MsgChatPageLink.h"
 #include "im/chatwin/MsgHeadInfoWidget.h"
 #include "im/chatwin/MsgImPlatformWidget.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
+#include "im/chatwin/SimpleHead.h"
 #include "im/chatwin/page/MsgGroupChatWidget.h"
 #include "im/chatwin/page/MsgMultiMediaWidget.h"
 #include "im/chatwin/page/MsgWhisperWidget.h"
+#include "task/selectors/SearchWidget.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -45,9 +46,8 @@ QVBoxLayout* plainColumn(QWidget* on) {
 }
 } // namespace
 
-MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, QWidget* parent)
-    : ComWidget(parent), m_pageOps(pageOps) {
-    installChatWinPages();
+MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, QWidget* parent)
+    : ComWidget(parent), m_pageOps(pageOps), m_windowOps(windowOps) {
     m_shakeTimer = new QTimer(this);
     buildForm();
     setLayoutMargins(1, 1, 1, 1);
@@ -65,15 +65,12 @@ MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, QWidget* parent)
     searchFrame->setFixedHeight(40);
     auto* searchLayout = new QVBoxLayout(searchFrame);
     searchLayout->setContentsMargins(5, 0, 5, 0);
-    if (const auto& make = ChatWinHooks::instance().makeSearchWidget) {
-        if (QWidget* search = make(tr("搜索联系人或群……"), 189, this)) {
-            search->setFixedHeight(30);
-            if (Im_UserListManager* hub = Im_UserListManager::instance())
-                connect(search, SIGNAL(sigSearchSelected(int, QString)), hub,
-                        SLOT(on_searchSelected(int, QString)));
-            searchLayout->addWidget(search);
-        }
-    }
+    auto* search = new SearchWidget(tr("搜索联系人或群……"), 189, this);
+    search->setStyleType(0);
+    search->setFixedHeight(30);
+    if (Im_UserListManager* hub = Im_UserListManager::instance())
+        connect(search, &SearchWidget::sigSearchSelected, hub, &Im_UserListManager::on_searchSelected);
+    searchLayout->addWidget(search);
     m_platform = new MsgImPlatformWidget(this);
     m_leftLayout->addWidget(m_platform);
     m_leftLayout->addWidget(searchFrame);
@@ -97,12 +94,9 @@ MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, QWidget* parent)
         // Connected before any page exists, so this runs ahead of the pages' relays.
         connect(hub, &Qv_PublicSignal::sigCloseChatWin, this, &MsgCarrierForm::slotHubCloseChatWin);
     }
-    // A conversation's history deleted from the history window leaves no records in its open page.
-    if (AlonePageManager* pages = AlonePageManager::instance())
-        connect(
-            pages, &AlonePageManager::sigDeleteChatRecordSuccess, this,
-            [this](const QString& chatObjId, UserChatWidgetType) { clearAppointWinChatRecord(chatObjId); });
     connect(m_actionBar, &MsgActionBarWidget::sigMsgActBarSwitch, this, &MsgCarrierForm::slotMsgActBarSwitch);
+    connect(m_actionBar->simpleHead(), &SimpleHead::sigOwnHeadPressed, this,
+            [this] { m_windowOps.showOwnProfile(); });
 }
 
 MsgCarrierForm::~MsgCarrierForm() {
@@ -318,7 +312,7 @@ void fillMemberFromItem(MsgGroupMemberInfo& m, const Im_UserItemData* item, bool
 
 bool MsgCarrierForm::fillGroupChatInfo(MsgGroupChatInfo& info, int chatType, const QString& groupId) {
     ChatGroupInfo cached;
-    const bool found = chatWinGroupInfo(groupId, cached);
+    const bool found = m_windowOps.groupInfoFor(groupId, cached);
     info.chatType = chatType;
     info.id = groupId;
     if (found) {
@@ -610,10 +604,9 @@ void MsgCarrierForm::removeChat(const QString& chatId, int chatType) {
 
 int MsgCarrierForm::closeChat(const QString& chatId, int chatType) {
     int result = 1;
-    const auto& cancel = ChatWinHooks::instance().cancelUserFileTransferJob;
-    if (chatType == 10001 && cancel) {
-        result = cancel(chatId);
-        if (result == 2)
+    if (chatType == 10001) {
+        result = m_windowOps.cancelPeerTransfers(chatId);
+        if (result == CLOSE_CHECK_KEPT)
             return result;
     }
     removeChat(chatId, chatType);
@@ -639,8 +632,7 @@ void MsgCarrierForm::slotHubCloseChatWin(UserChatWidgetType type, QString chatId
 void MsgCarrierForm::closeItem(int chatType, const QString& chatId) {
     MsgChatEntry* e = findChat(chatId, chatType);
     if (e) {
-        const auto& cancel = ChatWinHooks::instance().cancelUserFileTransferJob;
-        const bool keep = chatType == 10001 && cancel && cancel(chatId) == 2;
+        const bool keep = chatType == 10001 && m_windowOps.cancelPeerTransfers(chatId) == CLOSE_CHECK_KEPT;
         if (!keep) {
             if (e->page)
                 m_pageStack->removeWidget(e->page);
@@ -676,13 +668,11 @@ void MsgCarrierForm::closeItem(int chatType, const QString& chatId) {
 }
 
 void MsgCarrierForm::closeEvent(QCloseEvent* e) {
-    const ChatWinHooks& hooks = ChatWinHooks::instance();
-    if (!m_entries.isEmpty() && hooks.cancelAllFileTransferJob && hooks.cancelAllFileTransferJob() == 2) {
+    if (!m_entries.isEmpty() && m_windowOps.cancelAllTransfers() == CLOSE_CHECK_KEPT) {
         e->ignore();
         return;
     }
-    if (hooks.resetTransferPanel)
-        hooks.resetTransferPanel();
+    m_windowOps.resetTransferPanel();
     emit sigCloseCarrierForm();
     e->accept();
     QWidget::closeEvent(e);

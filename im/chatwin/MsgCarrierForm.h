@@ -1,12 +1,14 @@
 #pragma once
 // The one chat window: the action bar and contact lists on the left, the open conversations
 // (header and page each) or the detail page on the right, and the file-transfer panel. The chat
-// manager drives it through ChatCarrierOps; the window owns every header and page.
+// manager drives it through ChatCarrierOps; the window owns every header and page. What it needs
+// from above goes through ChatWindowOps.
 
 #include "im/chatmgr/ChatCarrierOps.h"
 #include "im/chatwin/ChatWinTypes.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/MsgChatRecords.h"
+#include "im/chatwin/page/MsgEditorFaceWidget.h"
 #include "ui/frame/ComWinWidget.h"
 
 #include <QList>
@@ -15,6 +17,7 @@
 
 class ChatPageLink;
 class ChatPageOps;
+class ChatWindowOps;
 class LayTitleButtonWidget;
 class MsgActionBarWidget;
 class MsgHeadInfoWidget;
@@ -28,8 +31,9 @@ class QVBoxLayout;
 class MsgCarrierForm : public ComWidget, public ChatCarrierOps {
     Q_OBJECT
 public:
-    // `pageOps` serves every conversation page the window makes and outlives the window.
-    explicit MsgCarrierForm(ChatPageOps& pageOps, QWidget* parent = nullptr);
+    // `pageOps` serves every conversation page the window makes, `windowOps` the window itself;
+    // both outlive the window.
+    MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, QWidget* parent = nullptr);
     ~MsgCarrierForm() override;
 
     // ChatCarrierOps.
@@ -62,6 +66,7 @@ public:
     void refreshOwnState() override;
     void refreshGroupChatsOnOwnState(int state) override;
     void insertShotIntoCurrentChat() override;
+    void clearChatRecord(const QString& chatId) override { clearAppointWinChatRecord(chatId); }
     QWidget* fileTransferContainer() override;
     void toggleFileTransferPanel(bool show) override;
     void setFileTransferPanelVisible(bool visible) override;
@@ -86,7 +91,7 @@ public:
     MsgUnitDetailInfo* detailInfo() const { return m_detailInfo; }
     LayTitleButtonWidget* titleButtons() const { return m_titleButtons; }
     QFrame* fileFrame() const { return m_fileFrame; }
-    QWidget* emoticonPopup() const { return m_emoticonPopup; }
+    MsgEditorFaceWidget* emoticonPopup() const { return m_emoticonPopup; }
     bool shakeRunning() const { return m_shakeStep <= 11; }
     QString windowTitleText() const { return m_title; }
 
@@ -121,6 +126,8 @@ protected:
     virtual ChatPageLink* makeWhisperPage(const MsgChatUserInfo& user, MsgHeadInfoWidget* header);
     virtual ChatPageLink* makeGroupPage(const MsgGroupChatInfo& group, MsgHeadInfoWidget* header);
     virtual ChatPageLink* makeOAPage(const MsgOAChatInfo& app, MsgHeadInfoWidget* header);
+    // The emoticon panel (no parent), made when it is first asked for.
+    virtual MsgEditorFaceWidget* makeEmoticonPopup();
 
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -144,6 +151,7 @@ private:
     void setTitle(const QString& title);
 
     ChatPageOps& m_pageOps;
+    ChatWindowOps& m_windowOps;
     QList<MsgChatEntry*> m_entries;
     MsgChatEntry* m_currentEntry = nullptr;
     QStackedWidget* m_pageStack = nullptr;
@@ -163,7 +171,7 @@ private:
     MsgImPlatformWidget* m_platform = nullptr;
     MsgUnitDetailInfo* m_detailInfo = nullptr;
     LayTitleButtonWidget* m_titleButtons = nullptr;
-    QPointer<QWidget> m_emoticonPopup;
+    QPointer<MsgEditorFaceWidget> m_emoticonPopup;
     QTimer* m_shakeTimer = nullptr;
     int m_shakeStep = 12;
     QPoint m_shakeOrigin;

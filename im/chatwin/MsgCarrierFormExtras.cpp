@@ -7,10 +7,11 @@
 #include "contacts/Im_GroupItem.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatwin/ChatPageLink.h"
-#include "im/chatwin/ChatWinHooks.h"
+#include "im/chatwin/ChatWindowOps.h"
 #include "im/chatwin/MsgActionBarWidget.h"
 #include "im/chatwin/MsgImPlatformWidget.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
+#include "im/chatwin/page/MsgEditorFaceWidget.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -63,6 +64,8 @@ QRect MsgCarrierForm::emoticonPopupRect() const {
     return QRect(left, g.y() - h + 50, w, h);
 }
 
+MsgEditorFaceWidget* MsgCarrierForm::makeEmoticonPopup() { return new MsgEditorFaceWidget; }
+
 void MsgCarrierForm::handleEmoticonBtnClicked(bool) {
     if (m_emoticonPopup) {
         m_emoticonPopup->setGeometry(emoticonPopupRect());
@@ -70,15 +73,12 @@ void MsgCarrierForm::handleEmoticonBtnClicked(bool) {
         m_emoticonPopup->raise();
         return;
     }
-    const auto& make = ChatWinHooks::instance().makeEmoticonPopup;
-    QWidget* popup = make ? make() : nullptr;
-    if (!popup)
-        return;
+    MsgEditorFaceWidget* popup = makeEmoticonPopup();
     m_emoticonPopup = popup;
     popup->setGeometry(emoticonPopupRect());
     popup->setWindowFlags(Qt::FramelessWindowHint);
-    connect(popup, SIGNAL(focusOutSignal()), this, SLOT(handleFocusOutSignal()));
-    connect(popup, SIGNAL(oneFaceLabelPressed(QString)), this, SLOT(handleFaceLabelPressed(QString)));
+    connect(popup, &MsgEditorFaceWidget::focusOutSignal, this, &MsgCarrierForm::handleFocusOutSignal);
+    connect(popup, &MsgEditorFaceWidget::oneFaceLabelPressed, this, &MsgCarrierForm::handleFaceLabelPressed);
     popup->show();
 }
 
@@ -104,13 +104,10 @@ void MsgCarrierForm::msgChatSendKeyChange(int keyValue) {
 }
 
 void MsgCarrierForm::showUserInfoWin(QString uid) {
-    const ChatWinHooks& hooks = ChatWinHooks::instance();
-    if (uid == getUserId()) {
-        if (hooks.showProinfoPage)
-            hooks.showProinfoPage();
-    } else if (hooks.showOtherPersonInfo) {
-        hooks.showOtherPersonInfo(uid);
-    }
+    if (uid == getUserId())
+        m_windowOps.showOwnProfile();
+    else
+        m_windowOps.showPersonCard(uid);
 }
 
 void MsgCarrierForm::groupMemberListItemDoubleClicked(QString uid) {

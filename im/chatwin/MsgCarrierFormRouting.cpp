@@ -5,9 +5,9 @@
 #include "app/SessionValues.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "im/chatmgr/ChatGroupInfo.h"
+#include "im/chatwin/ChatGroupInfo.h"
 #include "im/chatwin/ChatPageLink.h"
-#include "im/chatwin/ChatWinHooks.h"
+#include "im/chatwin/ChatWindowOps.h"
 
 #include <QStackedWidget>
 
@@ -188,7 +188,7 @@ void MsgCarrierForm::refreshChatAfterGroupCheck(int chatType, const QString& cha
     if (!indexOfChat(i, chatType, chatId))
         return;
     ChatGroupInfo cached;
-    chatWinGroupInfo(chatId, cached);
+    m_windowOps.groupInfoFor(chatId, cached);
     if (ChatPageLink* page = m_entries.at(i)->link)
         page->setHeadChatName(cached.name);
     updateWinTitle();

@@ -1,9 +1,7 @@
 #include "im/chatwin/MsgChatPageLink.h"
 
-#include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgHeadInfoWidget.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
-#include "im/chatwin/page/MsgEditorFaceWidget.h"
 
 MsgChatPageLink::MsgChatPageLink(MsgChatBaseControl* page) : ChatPageLink(page), m_chatPage(page) {
     connect(page, &MsgChatBaseControl::sigCloseBtnClick, this,
@@ -46,9 +44,3 @@ void MsgChatPageLink::insertEmoticon(const QString& iconPath) { m_chatPage->inse
 void MsgChatPageLink::setSendKeyMode(int mode) { m_chatPage->setSendKeyMode(ESendShortcutKeyType(mode)); }
 void MsgChatPageLink::clearChatRecord() { m_chatPage->clearChatRecord(); }
 QPoint MsgChatPageLink::toolBarPos() const { return m_chatPage->toolBarPos(); }
-
-void installChatWinPages() {
-    ChatWinHooks& win = ChatWinHooks::instance();
-    if (!win.makeEmoticonPopup)
-        win.makeEmoticonPopup = []() -> QWidget* { return new MsgEditorFaceWidget; };
-}

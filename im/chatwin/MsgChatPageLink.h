@@ -42,6 +42,3 @@ public:
 private:
     MsgChatBaseControl* m_chatPage;
 };
-
-// Installs the real emoticon panel into its hook when it is still empty.
-void installChatWinPages();

@@ -1,7 +1,6 @@
 #include "im/chatwin/SimpleHead.h"
 
 #include "app/Qv_PublicSignal.h"
-#include "im/chatwin/ChatWinHooks.h"
 #include "ui/frame/RoundImageWidget.h"
 #include "ui/frame/UserMenus.h"
 
@@ -65,8 +64,7 @@ void SimpleHead::slotUserInfoUpdate(QString uid) {
 bool SimpleHead::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == m_head) {
-            if (ChatWinHooks::instance().showProinfoPage)
-                ChatWinHooks::instance().showProinfoPage();
+            emit sigOwnHeadPressed();
         } else if (watched == m_status) {
             if (!m_statusMenu)
                 m_statusMenu = new UserStatusMenu;

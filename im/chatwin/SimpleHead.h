@@ -1,6 +1,6 @@
 #pragma once
 // The own head image with a presence dot at the top of the chat window's action bar: a press on
-// the head opens the personal information, a press on the dot the presence menu.
+// the head asks for the personal information, a press on the dot opens the presence menu.
 
 #include "app/SessionValues.h"
 
@@ -18,6 +18,9 @@ public:
 
     RoundImageWidget* head() const { return m_head; }
     QLabel* statusDot() const { return m_status; }
+
+signals:
+    void sigOwnHeadPressed();
 
 public slots:
     void slotUserStatusChange(UserStatus stat);

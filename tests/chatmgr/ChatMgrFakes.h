@@ -146,6 +146,7 @@ public:
     void insertShotIntoCurrentChat() override {
         record(QStringLiteral("insertShotIntoCurrentChat"), 0, QString());
     }
+    void clearChatRecord(const QString& id) override { record(QStringLiteral("clearChatRecord"), 0, id); }
     QWidget* fileTransferContainer() override { return this; }
     void toggleFileTransferPanel(bool) override {}
     void setFileTransferPanelVisible(bool) override {}

@@ -18,6 +18,7 @@
 #include "tests/support/FakeChatNoticeOps.h"
 #include "tests/support/FakeChatPageOps.h"
 #include "tests/support/FakeChatSender.h"
+#include "tests/support/FakeChatWindowOps.h"
 #include "tests/support/ModalBoxAnswerer.h"
 
 #include <QApplication>
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
     MsgChatManager mgr(&notices, &directory, &engine);
     FakeChatPageOps pageOps;
     mgr.setPageOps(&pageOps);
+    FakeChatWindowOps windowOps;
+    mgr.setWindowOps(&windowOps);
     mgr.recvOrgTreeInitFinish();
     mgr.recvShowUserChatWinSig(10001, kPeer);
     ChatCarrierOps* carrier = mgr.carrierForm();

@@ -121,7 +121,7 @@ private slots:
             void openForwardSelector(std::function<void(const QList<ForwardChoice>&)> chosen,
                                      std::function<void()>) override {
                 ForwardChoice group;
-                group.employeeType = 1;
+                group.chatType = 20001;
                 group.id = DemoChatApi::groupId();
                 chosen({group});
             }

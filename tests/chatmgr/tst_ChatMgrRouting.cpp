@@ -4,9 +4,9 @@
 
 #include "im/chatmgr/ChatMgrStore.h"
 #include "tests/chatmgr/ChatMgrTestBase.h"
+#include "tests/support/FakePictureDownloads.h"
 
 #include "app/ChatMessageHtml.h"
-#include "im/chatview/ChatViewHooks.h"
 #include "sync/ImSyncMngr.h"
 
 #include "app/FileLogger.h"
@@ -315,6 +315,19 @@ private slots:
         QCOMPARE(f.mgr->closeChatItem(QStringLiteral("u1"), 10001, 0), 2);
     }
 
+    // A history deleted in the history window reaches the window's open page; without a window
+    // nothing is made for it.
+    void deletedHistoryReachesTheWindow() {
+        f.mgr->slotChatRecordDeleted(QStringLiteral("u1"));
+        QVERIFY(!f.env->window());
+        f.mgr->recvShowUserChatWinSig(10001, QStringLiteral("u1"));
+        FakeChatCarrier* w = f.env->window();
+        QVERIFY(w);
+        f.mgr->slotChatRecordDeleted(QStringLiteral("u1"));
+        QCOMPARE(w->callsOf("clearChatRecord").size(), 1);
+        QCOMPARE(w->callsOf("clearChatRecord").first().id, QStringLiteral("u1"));
+    }
+
     void chatButtonBeforeContactsLoaded() {
         f.env->contactsLoaded = false;
         f.mgr->slotOpenImChat();
@@ -517,10 +530,8 @@ private slots:
     }
 
     void oneImageDownloadPerMessage() {
-        QList<std::function<void(bool)>> requests;
-        const ChatViewHooks saved = ChatViewHooks::instance();
-        ChatViewHooks::instance().downloadFile =
-            [&](const QString&, const QString&, std::function<void(bool)> done) { requests.append(done); };
+        FakePictureDownloads pictures;
+        const QList<FakePictureDownloads::Request>& requests = pictures.requests;
         MsgInformation msg;
         msg.msgId = QStringLiteral("pic-1");
         msg.chatObjId = QStringLiteral("u1");
@@ -530,10 +541,9 @@ private slots:
         emit f.hub->sigDlImgInTextMsg(msg);
         QCOMPARE(f.mgr->imageDownloadCount(), 1);
         QCOMPARE(requests.size(), 1);
-        requests.first()(false);
+        requests.first().done(false);
         QCOMPARE(f.mgr->imageDownloadCount(), 0);
         ChatMgrFixture::flush();
-        ChatViewHooks::instance() = saved;
     }
 
     // The transcript shows what the allow-list keeps; only that is fetched, and a body full of
@@ -541,12 +551,10 @@ private slots:
     void onlyShownPicturesAreFetched() {
         QStringList requested;
         QList<std::function<void(bool)>> dones;
-        const ChatViewHooks saved = ChatViewHooks::instance();
-        const auto restore = qScopeGuard([&] { ChatViewHooks::instance() = saved; });
-        ChatViewHooks::instance().downloadFile = [&](const QString& url, const QString&,
-                                                     std::function<void(bool)> done) {
-            requested << url;
-            dones << done;
+        FakePictureDownloads pictures;
+        pictures.onRequest = [&](const FakePictureDownloads::Request& r) {
+            requested << r.url;
+            dones << r.done;
         };
         MsgInformation msg;
         msg.msgId = QStringLiteral("pic-2");

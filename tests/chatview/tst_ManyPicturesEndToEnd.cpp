@@ -10,8 +10,9 @@
 #include <QtTest>
 
 #include "app/MediaCache.h"
+#include "app/ScopedInstall.h"
 #include "im/chatmgr/MsgChatManager.h"
-#include "im/chatview/ChatViewHooks.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgContentWidget.h"
@@ -38,6 +39,10 @@ class tst_ManyPicturesEndToEnd : public QObject {
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     HttpTestServer m_slow;
+    // A picture is given up after this long without a byte (20 s in use): 100 rounds of
+    // 4 downloads at a time stay short.
+    HttpPictureDownloads m_pictures{150};
+    ScopedInstall<PictureDownloads> m_picturesInstalled{&m_pictures};
     std::unique_ptr<Workplace> m_workplace;
     MainWindow* m_main = nullptr;
 
@@ -52,9 +57,6 @@ private slots:
         m_main = &m_workplace->mainWindow();
         QString missing;
         QVERIFY2(demoChatSignIn(*m_main, QStringLiteral("lina"), &missing), qPrintable(missing));
-        // A picture is given up after this long without a byte (20 s in use): 100 rounds of
-        // 4 downloads at a time stay short.
-        ChatViewHooks::instance().pictureStallMs = 150;
     }
     void cleanupTestCase() {
         if (m_main)

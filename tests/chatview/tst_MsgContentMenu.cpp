@@ -9,7 +9,6 @@
 #include "app/ChatMessageHtml.h"
 #include "app/CommonHelpers.h"
 #include "app/SessionValues.h"
-#include "im/chatview/ChatViewHooks.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgHtmlBlocks.h"
@@ -18,6 +17,7 @@
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeChatMenuOps.h"
 #include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/FakePictureDownloads.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 
@@ -103,6 +103,7 @@ class TestMsgContentMenu : public QObject {
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     MenuFixture m_fx;
+    FakePictureDownloads m_pictures;
     FakeDirectoryLookup* m_directory = nullptr;
     MsgContentWebView* m_view = nullptr;
 
@@ -160,10 +161,7 @@ private slots:
         m_directory->addUser("zw", QStringLiteral("张伟"));
 
         MsgContentMenu::setOps(&m_fx.ops);
-        ChatViewHooks::instance().downloadFile = [this](const QString&, const QString&,
-                                                        std::function<void(bool)> done) {
-            m_fx.downloads << done;
-        };
+        m_pictures.onRequest = [this](const FakePictureDownloads::Request& r) { m_fx.downloads << r.done; };
 
         m_view = new MsgContentWebView;
         m_view->resize(500, 400);
@@ -186,7 +184,6 @@ private slots:
         delete m_view;
         delete m_directory;
         MsgContentMenu::setOps(nullptr);
-        ChatViewHooks::instance() = ChatViewHooks();
     }
     void init() {
         const qint64 clock = m_fx.clock + 10000;
@@ -452,6 +449,15 @@ private slots:
         QCOMPARE(m_server.requestCount(), 2);
     }
 
+    // "下载" of a file message asks where to save it, with the message's address, id, name and size.
+    void offlineFileIsSavedWhereAsked() {
+        rightClick("file", 5);
+        menu()->slotDownloadOfflieFile();
+        QCOMPARE(m_fx.ops.saves,
+                 QStringList{QString("http://127.0.0.1:1/f|f-1|方案.docx|2048|%1").arg(FILE_DOWN_FROM_CHAT)});
+        QVERIFY(boxes().isEmpty());
+    }
+
     void fileActionsOnNonFileMessage() {
         rightClick("peer-text", 1);
         menu()->slotDownloadOfflieFile();
@@ -494,8 +500,8 @@ private slots:
         item("转发")->trigger();
         QCOMPARE(menu()->openSelectorCount(), 2);
         QCOMPARE(m_fx.ops.chosen.size(), 2);
-        m_fx.ops.chosen.at(0)({ForwardChoice{0, "wf"}, ForwardChoice{2, "list"}, ForwardChoice{1, "g9"},
-                               ForwardChoice{4, "co"}});
+        m_fx.ops.chosen.at(0)({ForwardChoice{10001, "wf"}, ForwardChoice{0, "list"},
+                               ForwardChoice{20001, "g9"}, ForwardChoice{20002, "co"}});
         QCOMPARE(m_fx.ops.forwards, (QStringList{"peer-text 10001 10001 wf", "peer-text 10001 20001 g9",
                                                  "peer-text 10001 20002 co"}));
         QCOMPARE(menu()->openSelectorCount(), 1);

@@ -7,13 +7,15 @@
 #include "app/ChatMessageHtml.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "im/chatview/ChatViewHooks.h"
+#include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgPageNetworkAccess.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
+#include "tests/support/FakeChatMenuOps.h"
 #include "tests/support/FakeDirectoryLookup.h"
 
 #include <QDesktopServices>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QWebFrame>
 #include <QWebPage>
@@ -367,10 +369,9 @@ private slots:
     // window slots.
     void injectedContentFails() {
         FakeDirectoryLookup dir;
-        int windows = 0;
-        ChatViewHooks::instance().saveAttachmentAs = [&](const QString&, const QString&, const QString&,
-                                                         quint64, FileDownFromModule) { ++windows; };
-        ChatViewHooks::instance().showSmsPrompt = [&] { ++windows; };
+        FakeChatMenuOps windows;
+        MsgContentMenu::setOps(&windows);
+        const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
         MsgContentWebView view;
         QVERIFY(loaded(view));
         const QStringList bodies{"<script>window.__pwned=1;jsobject.openFileClicked('/etc/passwd')</script>",
@@ -404,9 +405,10 @@ private slots:
         QTest::qWait(100);
         QVERIFY(view.page()->mainFrame()->evaluateJavaScript("typeof window.__pwned").toString() ==
                 "undefined");
-        QCOMPARE(windows, 0);
+        QVERIFY(windows.saves.isEmpty());
+        QCOMPARE(windows.smsPrompts, 0);
+        QVERIFY(windows.readers.isEmpty());
         QVERIFY(m_rec.opened.isEmpty());
-        ChatViewHooks::instance() = ChatViewHooks();
     }
 
     // Whatever reaches the page, it never connects anywhere: a listening local server sees nothing.

@@ -1,20 +1,25 @@
 // The chat view's picture download queue: a few downloads at a time per host and in all, one
 // download per picture, cancelled requests never started; and a message of 400 pictures from a
-// server that never answers, through the real download hook, with bounded open files and no
-// temporary file left behind.
+// server that never answers, through the HTTP download, with bounded open files and no
+// temporary file left behind; and what the HTTP download keeps of what an address serves.
 #include <QtTest>
 
 #include "app/InstallSettings.h"
 #include "app/MediaCache.h"
+#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "im/chatview/ChatViewHooks.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/chatview/MsgShotImgDownload.h"
+#include "tests/support/FakePictureDownloads.h"
 #include "tests/support/http/HttpTestServer.h"
-#include "workplace/WebServiceFills.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <functional>
+#include <memory>
 
 namespace {
 struct Started {
@@ -26,6 +31,16 @@ int openFiles() {
     return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
 }
 
+QByteArray pngBytes() {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 QString hostUrl(int host, int n) { return QStringLiteral("http://h%1.example/p%2.png").arg(host).arg(n); }
 
 void onJobDone(const QString&, const QString& html, void* context) { *static_cast<QString*>(context) = html; }
@@ -34,20 +49,17 @@ void onJobDone(const QString&, const QString& html, void* context) { *static_cas
 class TestMsgImageDownloadQueue : public QObject {
     Q_OBJECT
     QList<Started> m_started;
-
-    void fakeHook() {
-        ChatViewHooks::instance().downloadFile = [this](const QString& url, const QString&,
-                                                        std::function<void(bool)> done) {
-            m_started.append({url, done});
-        };
-    }
+    std::unique_ptr<FakePictureDownloads> m_downloads;
 
 private slots:
     void init() {
         m_started.clear();
-        fakeHook();
+        m_downloads = std::make_unique<FakePictureDownloads>();
+        m_downloads->onRequest = [this](const FakePictureDownloads::Request& r) {
+            m_started.append({r.url, r.done});
+        };
     }
-    void cleanup() { ChatViewHooks::instance() = ChatViewHooks(); }
+    void cleanup() { m_downloads.reset(); }
 
     void limitsRunningDownloads_data() {
         QTest::addColumn<int>("hosts");
@@ -125,14 +137,13 @@ private slots:
     void fetchedPictureIsTheOwnersOnly() {
         QTemporaryDir dir;
         const QString path = dir.filePath("p.png");
-        ChatViewHooks::instance().downloadFile = [](const QString&, const QString& local,
-                                                    std::function<void(bool)> done) {
-            QFile f(local);
+        m_downloads->onRequest = [](const FakePictureDownloads::Request& r) {
+            QFile f(r.localPath);
             f.open(QIODevice::WriteOnly);
             f.write("png");
             f.close();
             f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-            done(true);
+            r.done(true);
         };
         MsgImageDownloadQueue queue;
         bool told = false;
@@ -168,17 +179,50 @@ private slots:
     }
 
     void reportInsideTheCallIsNoDeadlock() {
-        ChatViewHooks::instance().downloadFile = [](const QString&, const QString&,
-                                                    std::function<void(bool)> done) { done(false); };
+        m_downloads->onRequest = [](const FakePictureDownloads::Request& r) { r.done(false); };
         MsgImageDownloadQueue queue;
         int told = 0;
         for (int n = 0; n < 50; ++n)
             queue.add(hostUrl(0, n), QStringLiteral("/x/%1").arg(n), [&](bool ok) { told += ok ? 100 : 1; });
         QCOMPARE(told, 50);
         QCOMPARE(queue.runningCount(), 0);
-        ChatViewHooks::instance().downloadFile = nullptr;
-        queue.add(hostUrl(0, 99), "/x/99", [&](bool ok) { told += ok ? 100 : 1; });
-        QCOMPARE(told, 51);
+    }
+
+    // The pictures a message names are fetched from any address: only a picture is kept, and
+    // one that is larger than a picture may be, or never ends, is dropped.
+    void httpDownloadKeepsOnlyPictures_data() {
+        QTest::addColumn<HttpTestReply>("reply");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("picture") << HttpTestReply{200, pngBytes(), {}} << true;
+        QTest::newRow("not a picture") << HttpTestReply{200, "<html>hello</html>", {}} << false;
+        QTest::newRow("missing") << HttpTestReply{404, "gone", {}} << false;
+        HttpTestReply huge{200, pngBytes() + QByteArray(21 << 20, 'x'), {}};
+        QTest::newRow("declared larger than a picture may be") << huge << false;
+        HttpTestReply endless = huge;
+        endless.withoutLength = true;
+        endless.stallAfter = 20 << 20 | 4096;
+        QTest::newRow("never ends") << endless << false;
+    }
+
+    void httpDownloadKeepsOnlyPictures() {
+        QFETCH(HttpTestReply, reply);
+        QFETCH(bool, ok);
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.script(QStringLiteral("/msgpic/p.png"), reply);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("p.png"));
+        int calls = 0;
+        bool result = !ok;
+        HttpPictureDownloads downloads(2000);
+        downloads.download(server.baseUrl() + QStringLiteral("/msgpic/p.png"), target, [&](bool r) {
+            ++calls;
+            result = r;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 8000);
+        QCOMPARE(result, ok);
+        QCOMPARE(QFileInfo::exists(target), ok);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), ok ? 1 : 0);
     }
 
     // What a colleague can send: one message naming 400 pictures on a server that accepts the
@@ -196,9 +240,9 @@ private slots:
         InstallSettings::setFilePath(ini);
         const QString user = QStringLiteral("imgqueue%1").arg(QCoreApplication::applicationPid());
         setApiUserId(user);
-        ChatViewHooks::instance() = ChatViewHooks();
-        fillFromWebServices();
-        ChatViewHooks::instance().pictureStallMs = 200;
+        m_downloads.reset();
+        HttpPictureDownloads slow(200);
+        const ScopedInstall<PictureDownloads> use(&slow);
         HttpTestReply silent{200, QByteArray(), {}};
         silent.stallAfter = 0;
         QString html;
@@ -227,7 +271,6 @@ private slots:
                  qPrintable(QStringLiteral("%1 files open at most, %2 before").arg(most).arg(before)));
         // A download that gave up leaves nothing behind.
         QCOMPARE(QDir(folder).entryList({QStringLiteral("*.temp")}, QDir::Files), QStringList());
-        ChatViewHooks::instance() = ChatViewHooks();
         InstallSettings::setFilePath(QString());
         QDir(userDirFor(user)).removeRecursively();
     }

@@ -7,13 +7,16 @@
 #include "app/MediaCache.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "im/chatview/ChatViewHooks.h"
+#include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
 #include "im/store/DBChatRecord.h"
+#include "tests/support/FakeChatMenuOps.h"
+#include "tests/support/FakePictureDownloads.h"
 #include "web/WebViewWin.h"
 
 #include <QDesktopServices>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QWebFrame>
 #include <QWebPage>
@@ -50,7 +53,6 @@ private slots:
     void cleanupTestCase() {
         InstallSettings::setFilePath(QString());
         QFile::remove(m_ini);
-        ChatViewHooks::instance() = ChatViewHooks();
     }
     void init() { m_rec.opened.clear(); }
 
@@ -129,42 +131,47 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, opened);
         QFETCH(QString, saved);
-        QString savedName;
-        int module = -1;
-        ChatViewHooks::instance().saveAttachmentAs = [&](const QString&, const QString& id,
-                                                         const QString& name, quint64, FileDownFromModule m) {
-            QCOMPARE(id.size(), 36);
-            savedName = name;
-            module = m;
-        };
+        FakeChatMenuOps ops;
+        MsgContentMenu::setOps(&ops);
+        const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
         MsgScriptNotifyManager bridge;
         bridge.linksMouseClicked(url);
         QCOMPARE(m_rec.opened.isEmpty() ? QString() : m_rec.opened.first().toString(), opened);
-        QCOMPARE(savedName, saved);
-        if (!saved.isEmpty())
-            QCOMPARE(module, int(FILE_DOWN_FROM_OTHER));
-        ChatViewHooks::instance().saveAttachmentAs = nullptr;
+        QCOMPARE(ops.saves.size(), saved.isEmpty() ? 0 : 1);
+        if (!saved.isEmpty()) {
+            // url|fileId|name|size|module, the file id a new uuid
+            const QStringList f = ops.saves.first().split(QLatin1Char('|'));
+            QCOMPARE(f.at(0), url);
+            QCOMPARE(f.at(1).size(), 36);
+            QCOMPARE(f.at(2), saved);
+            QCOMPARE(f.at(4), QString::number(FILE_DOWN_FROM_OTHER));
+        }
     }
 
     void offlineFile() {
-        QString name;
-        quint64 size = 0;
-        ChatViewHooks::instance().saveAttachmentAs = [&](const QString&, const QString&, const QString& n,
-                                                         quint64 s, FileDownFromModule) {
-            name = n;
-            size = s;
-        };
+        FakeChatMenuOps ops;
+        MsgContentMenu::setOps(&ops);
+        const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
         MsgScriptNotifyManager bridge;
         bridge.downloadOfflineFile(
             env("{\"fileid\":\"f\",\"filename\":\"../../x.sh\",\"url\":\"http://localhost:1/f\","
                 "\"filesize\":12.7}"));
-        QCOMPARE(name, QString("x.sh"));
-        QCOMPARE(size, quint64(12));
-        name.clear();
+        QCOMPARE(ops.saves,
+                 QStringList{QString("http://localhost:1/f|f|x.sh|12|%1").arg(FILE_DOWN_FROM_CHAT)});
         bridge.downloadOfflineFile(env("{\"filename\":\"..\",\"url\":\"http://localhost:1/f\"}"));
         bridge.downloadOfflineFile(env("{\"filename\":\"a\",\"url\":\"javascript:x\"}"));
-        QVERIFY(name.isEmpty());
-        ChatViewHooks::instance().saveAttachmentAs = nullptr;
+        QCOMPARE(ops.saves.size(), 1);
+    }
+
+    // A group message's read count opens its readers window; a broken envelope opens nothing.
+    void readersOfAGroupMessage() {
+        FakeChatMenuOps ops;
+        MsgContentMenu::setOps(&ops);
+        const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
+        MsgScriptNotifyManager bridge;
+        bridge.openUnreadUserWin(env("{\"msgId\":\"m1\",\"chatObjId\":\"g1\",\"winType\":20001}"));
+        bridge.openUnreadUserWin(QStringLiteral("not base64 json"));
+        QCOMPARE(ops.readers, QStringList{"m1|g1|20001"});
     }
 
     void pictures() {
@@ -183,24 +190,19 @@ private slots:
         QCOMPARE(m_rec.opened, QList<QUrl>{QUrl::fromLocalFile(png)});
 
         // A remote picture goes through one download into the cache, then opens from there.
-        QStringList downloads;
-        std::function<void(bool)> finish;
-        ChatViewHooks::instance().downloadFile = [&](const QString& url, const QString& path,
-                                                     std::function<void(bool)> done) {
-            downloads << url + " " + path;
-            finish = done;
-        };
+        FakePictureDownloads pictures;
         m_rec.opened.clear();
         const QString url = "http://localhost:1/p/pic.png";
         bridge.imageDoubleClick(url);
-        QCOMPARE(downloads, QStringList{url + " " + imageCachePath(url)});
+        QCOMPARE(pictures.requests.size(), 1);
+        QCOMPARE(pictures.requests.first().url, url);
+        QCOMPARE(pictures.requests.first().localPath, imageCachePath(url));
         QVERIFY(m_rec.opened.isEmpty());
         QVERIFY(QFile::copy(png, imageCachePath(url)));
-        finish(true);
+        pictures.requests.first().done(true);
         QCOMPARE(m_rec.opened, QList<QUrl>{QUrl::fromLocalFile(imageCachePath(url))});
         bridge.imageDoubleClick(url); // cached now: no second download
-        QCOMPARE(downloads.size(), 1);
-        ChatViewHooks::instance().downloadFile = nullptr;
+        QCOMPARE(pictures.requests.size(), 1);
     }
 
     void voiceMarksRead_data() {

@@ -6,8 +6,8 @@
 #include "app/MediaCache.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "im/chatview/ChatViewHooks.h"
 #include "im/chatview/MsgShotImgDownload.h"
+#include "tests/support/FakePictureDownloads.h"
 
 #include <functional>
 
@@ -32,6 +32,7 @@ void touch(const QString& path) {
 class TestMsgShotImgDownload : public QObject {
     Q_OBJECT
     QList<QPair<QString, std::function<void(bool)>>> m_requests;
+    FakePictureDownloads m_pictures;
     QString m_ini;
 private slots:
     void initTestCase() {
@@ -42,13 +43,11 @@ private slots:
         s.setValue("server/apiHost", "127.0.0.1:9");
         s.sync();
         InstallSettings::setFilePath(m_ini);
-        ChatViewHooks::instance().downloadFile = [this](const QString& url, const QString& path,
-                                                        std::function<void(bool)> done) {
-            m_requests.append(qMakePair(url + " " + path, done));
+        m_pictures.onRequest = [this](const FakePictureDownloads::Request& r) {
+            m_requests.append(qMakePair(r.url + " " + r.localPath, r.done));
         };
     }
     void cleanupTestCase() {
-        ChatViewHooks::instance() = ChatViewHooks();
         InstallSettings::setFilePath(QString());
         QFile::remove(m_ini);
     }

@@ -6,11 +6,12 @@
 
 #include "ChatWinTestKit.h"
 #include "FakeChatPage.h"
-#include "im/chatmgr/ChatGroupInfo.h"
+#include "im/chatwin/ChatGroupInfo.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgHeadInfoWidget.h"
 #include "platform/WindowAttention.h"
 #include "tests/support/FakeChatPageOps.h"
+#include "tests/support/FakeChatWindowOps.h"
 
 class CountingAttention : public WindowAttention {
 public:
@@ -25,13 +26,6 @@ class CarrierWorld : public ChatWinWorld {
 public:
     CarrierWorld() {
         setWindowAttention(&attention);
-        ChatWinHooks& h = ChatWinHooks::instance();
-        h.groupInfoFor = [this](const QString& id, ChatGroupInfo& out) {
-            if (!groups.contains(id))
-                return false;
-            out = groups.value(id);
-            return true;
-        };
         ChatGroupInfo g;
         g.id = QStringLiteral("g1");
         g.name = QStringLiteral("项目群");
@@ -75,17 +69,33 @@ public:
     CountingAttention attention;
     // What the window hands its pages; the fake pages take no service.
     FakeChatPageOps pageOps;
-    QMap<QString, ChatGroupInfo> groups;
+    // What the window asks of the program: the test's group cache, transfer answers, windows.
+    FakeChatWindowOps windowOps;
+    QMap<QString, ChatGroupInfo>& groups = windowOps.groups;
     QMap<QString, QPointer<FakeChatPage>> pages;
     // The group and department conversations' records, as their pages were made with them.
     QList<MsgGroupChatInfo> groupPages;
     QStringList log;
 };
 
-// The real chat window with the world's fake pages in place of the real ones.
+// The emoticon panel without its grid, at a size of its own, that stays open when another
+// window is activated (the offscreen platform moves activation as windows come and go).
+class QuietFacePanel : public MsgEditorFaceWidget {
+public:
+    QuietFacePanel() : MsgEditorFaceWidget(nullptr, QStringLiteral("/nonexistent-emoticons")) {
+        setMinimumSize(400, 250);
+        resize(400, 250);
+    }
+
+protected:
+    bool event(QEvent* e) override { return e->type() == QEvent::ActivationChange || QWidget::event(e); }
+};
+
+// The real chat window with the world's fake pages and emoticon panel in place of the real ones.
 class FakePagesCarrier : public MsgCarrierForm {
 public:
-    explicit FakePagesCarrier(CarrierWorld& world) : MsgCarrierForm(world.pageOps), m_world(world) {}
+    explicit FakePagesCarrier(CarrierWorld& world)
+        : MsgCarrierForm(world.pageOps, world.windowOps), m_world(world) {}
 
 protected:
     ChatPageLink* makeWhisperPage(const MsgChatUserInfo& user, MsgHeadInfoWidget*) override {
@@ -98,6 +108,7 @@ protected:
     ChatPageLink* makeOAPage(const MsgOAChatInfo& app, MsgHeadInfoWidget*) override {
         return m_world.track(30001, app.id);
     }
+    MsgEditorFaceWidget* makeEmoticonPopup() override { return new QuietFacePanel; }
 
 private:
     CarrierWorld& m_world;

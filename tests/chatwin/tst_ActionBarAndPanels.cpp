@@ -192,8 +192,7 @@ void tst_ActionBarAndPanels::serviceLinks() {
     QCOMPARE(panel.width(), 141);
     QSignalSpy ended(&panel, &CustomerServiceInfoWidget::endSession);
     QSignalSpy help(m_world->signalHub.get(), &Qv_PublicSignal::sigGuideHelpClicked);
-    int advice = 0;
-    ChatWinHooks::instance().showAdviceWin = [&advice] { ++advice; };
+    QSignalSpy advice(&panel, &CustomerServiceInfoWidget::feedbackRequested);
 
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(panel.feedbackLabel(), &enter);
@@ -208,7 +207,7 @@ void tst_ActionBarAndPanels::serviceLinks() {
     QCOMPARE(ended[0][1].toString(), CustomerService::customerServiceChatId());
     QTest::mousePress(panel.feedbackLabel(), Qt::LeftButton);
     QTest::mousePress(panel.helpLabel(), Qt::LeftButton);
-    QCOMPARE(advice, 1);
+    QCOMPARE(advice.size(), 1);
     QCOMPARE(help.size(), 1);
     QCOMPARE(ended.size(), 1);
 }

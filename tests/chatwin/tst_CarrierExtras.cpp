@@ -8,21 +8,15 @@
 
 #include "CarrierFormKit.h"
 #include "contacts/Im_GroupItem.h"
+#include "contacts/Im_Item.h"
+#include "contacts/Im_UserListManager.h"
 #include "im/chatwin/MsgActionBarWidget.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
-#include "pages/AlonePageManager.h"
+#include "im/chatwin/SimpleHead.h"
+#include "task/selectors/SearchWidget.h"
+#include "ui/frame/RoundImageWidget.h"
 
 namespace {
-// An emoticon panel stand-in with the two signals the window listens to.
-class FakeFacePanel : public QWidget {
-    Q_OBJECT
-public:
-    FakeFacePanel() { resize(400, 250); }
-signals:
-    void focusOutSignal();
-    void oneFaceLabelPressed(QString path);
-};
-
 ActContactInfo latelyRow(const QString& id, int type) {
     ActContactInfo r;
     r.id = id;
@@ -49,20 +43,18 @@ private slots:
     void recentTabOpensTheFirstRecentChat();
     void organisationTabShowsTheCompany();
     void pickedObjectShowsTheDetailPage();
+    void headsOpenTheProfileOrTheCard();
+    void searchPickOpensTheConversation();
 
 private:
     std::unique_ptr<CarrierWorld> m_world;
-    QPointer<FakeFacePanel> m_panel;
+    QPointer<MsgEditorFaceWidget> m_panel;
 };
 
 void tst_CarrierExtras::init() {
     registerHubMetaTypes();
     setUserStatus(ONLINE);
     m_world = std::make_unique<CarrierWorld>();
-    ChatWinHooks::instance().makeEmoticonPopup = [this]() -> QWidget* {
-        m_panel = new FakeFacePanel;
-        return m_panel;
-    };
 }
 
 void tst_CarrierExtras::cleanup() {
@@ -118,6 +110,7 @@ void tst_CarrierExtras::popupGeometry() {
     form.selectChat(10001, "zhang");
     m_world->page(10001, "zhang")->toolBar = QPoint(toolX, 300);
     form.handleEmoticonBtnClicked(false);
+    m_panel = form.emoticonPopup();
     QVERIFY(m_panel);
     const QPoint g = m_world->page(10001, "zhang")->page()->mapToGlobal(QPoint(toolX, 300));
     const int a = QGuiApplication::primaryScreen()->availableGeometry().width();
@@ -133,13 +126,16 @@ void tst_CarrierExtras::emoticonGoesToTheCurrentConversation() {
     FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     form.handleEmoticonBtnClicked(false);
+    m_panel = form.emoticonPopup();
+    QVERIFY(m_panel);
     form.selectChat(10001, "li"); // the popup was opened for zhang
     m_world->log.clear();
     emit m_panel->oneFaceLabelPressed(QStringLiteral(":/faceimages/faceimages/[001].gif"));
     QCOMPARE(m_world->log, (QStringList{"li: emoticon :/faceimages/faceimages/[001].gif", "li: focus"}));
     QVERIFY(!form.emoticonPopup());
     form.handleEmoticonBtnClicked(false);
-    QVERIFY(form.emoticonPopup());
+    m_panel = form.emoticonPopup();
+    QVERIFY(m_panel);
     emit m_panel->focusOutSignal();
     QVERIFY(!form.emoticonPopup());
 }
@@ -168,12 +164,11 @@ void tst_CarrierExtras::clearingHistoryClearsTheFirstMatchOnly() {
 
 void tst_CarrierExtras::historyDeletedElsewhereClearsTheOpenPage() {
     QVERIFY(m_world->load());
-    AlonePageManager pages;
     FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     form.selectChat(20001, "g1");
     m_world->log.clear();
-    emit pages.sigDeleteChatRecordSuccess("g1", GROUP_CHAT_WIDGET);
+    static_cast<ChatCarrierOps&>(form).clearChatRecord("g1");
     QCOMPARE(m_world->log, QStringList{"g1: clear"});
 }
 
@@ -234,6 +229,33 @@ void tst_CarrierExtras::pickedObjectShowsTheDetailPage() {
     emit m_world->signalHub->sigImChatObjInfoUpd(QString(), IM_UNIT_NO_RECENT_CHAT_LEFT);
     QVERIFY(!form.isChatPageShown());
     QCOMPARE(form.detailInfo()->label("mudi_nulllabel")->text(), QStringLiteral("目前无最近联系人"));
+}
+
+// The own head of the action bar and a member's head open the own profile or the colleague's card.
+void tst_CarrierExtras::headsOpenTheProfileOrTheCard() {
+    QVERIFY(m_world->load());
+    FakePagesCarrier form(*m_world);
+    FakeChatWindowOps& ops = m_world->windowOps;
+    QTest::mousePress(form.actionBar()->simpleHead()->head(), Qt::LeftButton);
+    QCOMPARE(ops.ownProfiles, 1);
+    form.showUserInfoWin(getUserId());
+    QCOMPARE(ops.ownProfiles, 2);
+    form.showUserInfoWin(QStringLiteral("zhang"));
+    QCOMPARE(ops.cards, QStringList{"zhang"});
+    QCOMPARE(ops.ownProfiles, 2);
+}
+
+// A colleague picked in the window's quick search opens the conversation through the contacts hub.
+void tst_CarrierExtras::searchPickOpensTheConversation() {
+    QVERIFY(m_world->load());
+    FakePagesCarrier form(*m_world);
+    const QList<SearchWidget*> fields = form.findChildren<SearchWidget*>();
+    QCOMPARE(fields.size(), 1);
+    QSignalSpy chats(m_world->contacts(), &Im_UserListManager::sigChatTo);
+    emit fields.first()->sigSearchSelected(IM_KIND_USER, QStringLiteral("zhang"));
+    QCOMPARE(chats.size(), 1);
+    QCOMPARE(chats[0][0].value<UserChatWidgetType>(), USER_CHAT_WIDGET);
+    QCOMPARE(chats[0][1].toString(), QStringLiteral("zhang"));
 }
 
 QTEST_MAIN(tst_CarrierExtras)

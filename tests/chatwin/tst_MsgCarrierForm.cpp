@@ -113,36 +113,37 @@ void tst_MsgCarrierForm::closeChatKeepsAnEmptyWindowOpen() {
 }
 
 void tst_MsgCarrierForm::keptTransfersKeepTheConversation() {
-    int asked = 0;
-    ChatWinHooks::instance().cancelUserFileTransferJob = [&asked](const QString&) {
-        ++asked;
-        return 2;
-    };
+    FakeChatWindowOps& ops = m_world->windowOps;
+    ops.peerAnswer = CLOSE_CHECK_KEPT;
     FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
     form.selectChat(20001, "g1");
     QCOMPARE(form.closeChat("zhang", 10001), 2);
     form.closeItem(10001, "zhang");
-    QCOMPARE(asked, 2);
+    QCOMPARE(ops.peersAsked, (QStringList{"zhang", "zhang"}));
     QVERIFY(form.hasChat(10001, "zhang"));
     form.closeItem(20001, "g1"); // groups do not ask
-    QCOMPARE(asked, 2);
+    QCOMPARE(ops.peersAsked.size(), 2);
     QVERIFY(!form.hasChat(20001, "g1"));
     QCOMPARE(form.windowTitleText(), QStringLiteral("张伟"));
 
-    // Running transfers kept at the window's close keep it open.
-    ChatWinHooks::instance().cancelAllFileTransferJob = [] { return 2; };
+    // Running transfers kept at the window's close keep it open, and its panel as it is.
+    ops.allAnswer = CLOSE_CHECK_KEPT;
     QSignalSpy closed(&form, &MsgCarrierForm::sigCloseCarrierForm);
     QVERIFY(!form.close());
     QCOMPARE(closed.size(), 0);
+    QCOMPARE(ops.panelResets, 0);
+    // Let go, the window closes and leaves the transfer panel empty for the next one.
+    ops.allAnswer = CLOSE_CHECK_CANCELLED;
+    QVERIFY(form.close());
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(ops.allAsked, 2);
+    QCOMPARE(ops.panelResets, 1);
 }
 
 void tst_MsgCarrierForm::oneHubCloseRequestClosesOnce() {
-    int asked = 0;
-    ChatWinHooks::instance().cancelUserFileTransferJob = [&asked](const QString&) {
-        ++asked;
-        return 2;
-    };
+    FakeChatWindowOps& ops = m_world->windowOps;
+    ops.peerAnswer = CLOSE_CHECK_KEPT;
     FakePagesCarrier form(*m_world);
     for (const char* id : {"zhang", "li", "wang"})
         form.selectChat(10001, id);
@@ -153,17 +154,14 @@ void tst_MsgCarrierForm::oneHubCloseRequestClosesOnce() {
                 [page](UserChatWidgetType type, QString uid) { page->relay(type, uid); });
     }
     emit m_world->signalHub->sigCloseChatWin(USER_CHAT_WIDGET, QStringLiteral("li"));
-    QCOMPARE(asked, 1);
+    QCOMPARE(ops.peersAsked, QStringList{"li"});
     QVERIFY(form.hasChat(10001, "li"));
     QTest::qWait(20);
     m_world->page(10001, "li")->relayClose(); // the page's own close button later asks again
-    QCOMPARE(asked, 2);
-    ChatWinHooks::instance().cancelUserFileTransferJob = [&asked](const QString&) {
-        ++asked;
-        return 0;
-    };
+    QCOMPARE(ops.peersAsked.size(), 2);
+    ops.peerAnswer = CLOSE_CHECK_CANCELLED;
     emit m_world->signalHub->sigCloseChatWin(USER_CHAT_WIDGET, QStringLiteral("li"));
-    QCOMPARE(asked, 3);
+    QCOMPARE(ops.peersAsked.size(), 3);
     QVERIFY(!form.hasChat(10001, "li"));
 }
 

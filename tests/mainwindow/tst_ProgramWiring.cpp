@@ -41,11 +41,13 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgScriptNotifyManager.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/CustomerServiceInfoWidget.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
+#include "im/chatwin/page/MsgContentWidget.h"
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
@@ -89,7 +91,9 @@
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
+#include "workplace/WorkplaceChatMenuOps.h"
 #include "workplace/WorkplaceChatPageOps.h"
+#include "workplace/WorkplaceChatWindowOps.h"
 #include "workplace/WorkplaceMainPagesOps.h"
 #include "zul/ZulMsgManager.h"
 
@@ -276,7 +280,8 @@ void tst_ProgramWiring::startUpLogsOneLinePerTable() {
 }
 
 // The standalone windows' manager reaches the chat window's read list through a typed call: a
-// by-name call with another argument type did nothing.
+// by-name call with another argument type did nothing. The transcript's read count reaches it
+// through the program's menu steps.
 void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
     QStringList asked;
     ChatWinHooks::instance().startUnreadUsers =
@@ -289,8 +294,13 @@ void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
     QVERIFY(m_rootPages);
     m_rootPages->showGroupMsgUnreadList(QStringLiteral("m1"), QStringLiteral("g1"), 20001);
     m_rootPages->showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
+    QVERIFY(dynamic_cast<WorkplaceChatMenuOps*>(MsgContentMenu::ops()));
+    MsgScriptNotifyManager bridge;
+    bridge.openUnreadUserWin(
+        QString::fromLatin1(QByteArray(R"({"msgId":"m3","chatObjId":"g1","winType":20001})").toBase64()));
     ChatWinHooks::instance().startUnreadUsers = nullptr;
-    QCOMPARE(asked, QStringList({QStringLiteral("m1|g1|20001"), QStringLiteral("m2|g1|20001")}));
+    QCOMPARE(asked, QStringList({QStringLiteral("m1|g1|20001"), QStringLiteral("m2|g1|20001"),
+                                 QStringLiteral("m3|g1|20001")}));
 }
 
 void tst_ProgramWiring::historyWindowShowsTheAskedConversation() {
@@ -387,7 +397,8 @@ void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays() {
 // group of a task comes with its members from the pages' factory).
 // An unread message of a conversation without a window, through the root's chat manager: the
 // contacts hub knows the sender, the real chat window is made with the conversation, and the
-// main window's notice pop-up names it.
+// main window's notice pop-up names it. The conversation's history deleted in the history
+// window empties its open page.
 void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
     setApiUserId(QStringLiteral("u-wiring"));
     setUserId(QStringLiteral("u-wiring"));
@@ -421,6 +432,14 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
     QCOMPARE(notice->noticeInfo().type, int(USER_CHAT_WIDGET));
     QCOMPARE(notice->noticeInfo().title, QStringLiteral("赵敏"));
     emit notice->releaseSelf();
+    auto* form = qobject_cast<MsgCarrierForm*>(window->carrierObject());
+    MsgChatEntry* entry = form->findChat(QStringLiteral("u-0007"), USER_CHAT_WIDGET);
+    auto* page = qobject_cast<MsgChatBaseControl*>(entry ? entry->page.data() : nullptr);
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->contentWidget()->records().isEmpty(), 10000);
+    QVERIFY(m_rootPages);
+    emit m_rootPages->sigDeleteChatRecordSuccess(QStringLiteral("u-0007"), USER_CHAT_WIDGET);
+    QVERIFY(page->contentWidget()->records().isEmpty());
     window->carrierWidget()->close();
     QTRY_VERIFY(!chats->carrierForm());
 }
@@ -499,11 +518,14 @@ void tst_ProgramWiring::historyChatButtonOpensTheConversation() {
 
 // A page of the chat window the program makes for its chat manager reaches the program's
 // windows: its record button opens the history window on its conversation, its mail button a
-// new mail; the customer-service page gets its panel.
+// new mail; the customer-service page gets its panel, whose feedback link opens the feedback
+// window; a colleague's head opens the card.
 void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     // The services the root gives its chat manager's window keep no state: the program's own kind.
+    QVERIFY(dynamic_cast<WorkplaceChatWindowOps*>(MsgChatManager::instance()->windowOps()));
     WorkplaceChatPageOps pageOps;
-    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, nullptr));
+    WorkplaceChatWindowOps windowOps;
+    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));
@@ -539,7 +561,20 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     QVERIFY(serviceEntry);
     auto* service = qobject_cast<MsgWhisperWidget*>(serviceEntry->page.data());
     QVERIFY(service);
-    QVERIFY(qobject_cast<CustomerServiceInfoWidget*>(service->customerServicePanel()));
+    auto* panel = qobject_cast<CustomerServiceInfoWidget*>(service->customerServicePanel());
+    QVERIFY(panel);
+    QVERIFY(m_rootPages);
+    const StandaloneWindowKey advice(StandaloneWindowKind::Advice);
+    QVERIFY(!m_rootPages->windows().find(advice));
+    QTest::mousePress(panel->feedbackLabel(), Qt::LeftButton);
+    QVERIFY(m_rootPages->windows().find(advice));
+    if (auto* w = dynamic_cast<QWidget*>(m_rootPages->windows().find(advice)))
+        w->close();
+    const StandaloneWindowKey card(StandaloneWindowKind::PersonCard, QStringLiteral("u-0003"));
+    form->showUserInfoWin(QStringLiteral("u-0003"));
+    QVERIFY(m_rootPages->windows().find(card));
+    if (auto* w = dynamic_cast<QWidget*>(m_rootPages->windows().find(card)))
+        w->close();
 }
 
 // "删除" of the history window the contacts hub opens asks the standalone windows' manager, which

@@ -8,7 +8,6 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "im/chatmgr/MsgChatManager.h"
-#include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
@@ -33,6 +32,7 @@
 #include "web/WebHooks.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
+#include "workplace/WorkplaceChatWindowOps.h"
 #include "zul/ZulMsgManager.h"
 
 #include <QCryptographicHash>
@@ -310,9 +310,7 @@ class tst_TransferDemoEndToEnd : public QObject {
 
 private slots:
     void initTestCase() {
-        // What the program's start-up gives the main window, the chat window and the web views.
-        const ChatWinHooks& win = ChatWinHooks::instance();
-        QVERIFY(win.cancelUserFileTransferJob && win.cancelAllFileTransferJob && win.resetTransferPanel);
+        // What the program's start-up gives the web views.
         QVERIFY(WebHooks::instance().makeAttachWindow && WebHooks::instance().makeDocUploadWindow);
 
         m_settings = m_service.start(m_dir.path());
@@ -338,6 +336,8 @@ private slots:
 
         quietPrompts(m_dir.filePath(QStringLiteral("lina-saved")));
         m_workplace = std::make_unique<Workplace>();
+        // The chat window asks the program's transfers before it closes.
+        QVERIFY(dynamic_cast<WorkplaceChatWindowOps*>(MsgChatManager::instance()->windowOps()));
         m_main = &m_workplace->mainWindow();
         QVERIFY(signIn(*m_main, QStringLiteral("lina")));
         Qv_PublicSignal* hub = Qv_PublicSignal::instance();

@@ -13,7 +13,6 @@
 #include "WebTestEnv.h"
 #include "app/CommonHelpers.h"
 #include "app/MediaCache.h"
-#include "im/chatview/ChatViewHooks.h"
 #include "pages/UrlOpener.h"
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
@@ -197,42 +196,6 @@ private slots:
         QCOMPARE(QFileInfo::exists(target), ok);
         if (ok)
             QCOMPARE(readFile(target), pngBytes(Qt::red));
-    }
-
-    // The pictures a message names are fetched from any address: only a picture is kept, and
-    // one that is larger than a picture may be, or never ends, is dropped.
-    void messagePictureDownload_data() {
-        QTest::addColumn<HttpTestReply>("reply");
-        QTest::addColumn<bool>("ok");
-        QTest::newRow("picture") << HttpTestReply{200, pngBytes(Qt::blue), {}} << true;
-        QTest::newRow("not a picture") << HttpTestReply{200, "<html>hello</html>", {}} << false;
-        QTest::newRow("missing") << HttpTestReply{404, "gone", {}} << false;
-        HttpTestReply huge{200, pngBytes(Qt::green) + QByteArray(21 << 20, 'x'), {}};
-        QTest::newRow("declared larger than a picture may be") << huge << false;
-        HttpTestReply endless = huge;
-        endless.withoutLength = true;
-        endless.stallAfter = 20 << 20 | 4096;
-        QTest::newRow("never ends") << endless << false;
-    }
-
-    void messagePictureDownload() {
-        QFETCH(HttpTestReply, reply);
-        QFETCH(bool, ok);
-        const QString path = QStringLiteral("/msgpic/%1.png").arg(m_api.requestCount());
-        m_api.script(path, reply);
-        const QString target = m_tmp.path() + QStringLiteral("/cache-%1/p.png").arg(m_api.requestCount());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        int calls = 0;
-        bool result = !ok;
-        QVERIFY(ChatViewHooks::instance().downloadFile);
-        ChatViewHooks::instance().downloadFile(foreign(path), target, [&](bool r) {
-            ++calls;
-            result = r;
-        });
-        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 8000);
-        QCOMPARE(result, ok);
-        QCOMPARE(QFileInfo::exists(target), ok);
-        QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files).size(), ok ? 1 : 0);
     }
 
     void pastedPictureIsUploadedAndInserted_data() {

@@ -1,9 +1,8 @@
-// The start-up filling of the hooks the task folder serves: the pickers (chat search field,
-// title-strip box), the task window and its clone, the task pages and their small
+// The start-up filling of the hooks the task folder serves: the pickers (title-strip box), the
+// task window and its clone, the task pages and their small
 // windows. An empty one would silently do nothing where the program calls it.
 #include <QTest>
 
-#include "im/chatwin/ChatWinHooks.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
@@ -18,7 +17,6 @@ private slots:
         using K = StandaloneWindowKind;
         StandaloneWindowRegistry makers;
         registerStandaloneWindowMakers(makers);
-        QTest::newRow("chat search field") << bool(ChatWinHooks::instance().makeSearchWidget);
         QTest::newRow("new task") << bool(makers.hasMaker(K::NewTask));
         QTest::newRow("clone") << bool(makers.hasMaker(K::CloneTask));
         QTest::newRow("parent change") << bool(makers.hasMaker(K::ChangeParentTask));

@@ -1,0 +1,18 @@
+#include "im/chatview/PictureDownloads.h"
+
+#include "im/chatview/HttpPictureDownloads.h"
+
+namespace {
+PictureDownloads* g_installed = nullptr;
+} // namespace
+
+PictureDownloads& PictureDownloads::current() {
+    static HttpPictureDownloads http;
+    return g_installed ? *g_installed : http;
+}
+
+PictureDownloads* PictureDownloads::install(PictureDownloads* downloads) {
+    PictureDownloads* previous = g_installed;
+    g_installed = downloads;
+    return previous;
+}
