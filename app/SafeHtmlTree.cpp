@@ -193,27 +193,41 @@ bool isWebPicture(const QString& src) {
            src.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
-// The value of an attribute the element keeps, or a null string.
-QString keptAttribute(GumboTag tag, const QString& name, const QString& value, Target target) {
+QString plainText(const char* utf8);
+
+// The value of an attribute the element keeps, or a null string. `raw` is the parser's text of the
+// value, decoded only for a name the element may keep: an attribute of a megabyte that goes costs
+// no copy of it.
+QString keptAttribute(GumboTag tag, const QString& name, const char* raw, Target target) {
+    const auto text = [raw] { return plainText(raw); };
+    const auto keptIf = [&text](bool (*ok)(const QString&)) {
+        const QString v = text();
+        return ok(v) ? v : QString();
+    };
     if (name == QLatin1String("style")) {
-        const QString s = cleanStyle(value);
+        const QString s = cleanStyle(text());
         return s.isEmpty() ? QString() : s;
     }
-    if (name == QLatin1String("align"))
+    if (name == QLatin1String("align")) {
+        const QString v = text().toLower();
         return QStringList{QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("center"),
                            QStringLiteral("justify")}
-                       .contains(value.toLower())
-                   ? value.toLower()
+                       .contains(v)
+                   ? v
                    : QString();
+    }
     switch (tag) {
     case GUMBO_TAG_A:
-        if (name == QLatin1String("href"))
-            return isAllowedLinkTarget(value.trimmed()) ? value.trimmed() : QString();
+        if (name == QLatin1String("href")) {
+            const QString v = text().trimmed();
+            return isAllowedLinkTarget(v) ? v : QString();
+        }
         if (name == QLatin1String("title"))
-            return value;
+            return text();
         return QString();
     case GUMBO_TAG_IMG:
         if (name == QLatin1String("src")) {
+            const QString value = text();
             const QString src = value.trimmed();
             if (target == Target::MailWithoutPictures)
                 return QString();
@@ -223,34 +237,35 @@ QString keptAttribute(GumboTag tag, const QString& name, const QString& value, T
                                                                                                 : QString();
         }
         if (name == QLatin1String("width") || name == QLatin1String("height"))
-            return allDigits(value, 5) ? value : QString();
+            return keptIf([](const QString& v) { return allDigits(v, 5); });
         if (name == QLatin1String("alt") || name == QLatin1String("title"))
-            return value;
+            return text();
         return QString();
     case GUMBO_TAG_FONT:
         if (name == QLatin1String("color"))
-            return isColourValue(value) ? value : QString();
+            return keptIf(isColourValue);
         if (name == QLatin1String("size"))
-            return allDigits(value, 1) ? value : QString();
+            return keptIf([](const QString& v) { return allDigits(v, 1); });
         if (name == QLatin1String("face"))
-            return isFontFace(value) ? value : QString();
+            return keptIf(isFontFace);
         return QString();
     case GUMBO_TAG_TD:
     case GUMBO_TAG_TH:
         if (name == QLatin1String("colspan") || name == QLatin1String("rowspan"))
-            return allDigits(value, 3) ? value : QString();
+            return keptIf([](const QString& v) { return allDigits(v, 3); });
         if (name == QLatin1String("width") || name == QLatin1String("valign"))
-            return isPlainCssValue(value) ? value : QString();
+            return keptIf(isPlainCssValue);
         return QString();
     case GUMBO_TAG_TABLE:
         if (name == QLatin1String("border") || name == QLatin1String("cellpadding") ||
             name == QLatin1String("cellspacing"))
-            return allDigits(value, 3) ? value : QString();
+            return keptIf([](const QString& v) { return allDigits(v, 3); });
         if (name == QLatin1String("width"))
-            return isPlainCssValue(value) ? value : QString();
+            return keptIf(isPlainCssValue);
         return QString();
     case GUMBO_TAG_OL:
-        return name == QLatin1String("start") && allDigits(value, 6) ? value : QString();
+        return name == QLatin1String("start") ? keptIf([](const QString& v) { return allDigits(v, 6); })
+                                              : QString();
     default:
         return QString();
     }
@@ -938,7 +953,7 @@ QString cutPiece(const char* bytes, int length, Target target) {
                 for (unsigned i = 0; i < e.attributes.length; ++i) {
                     const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
                     const QString name = QString::fromUtf8(a->name).toLower();
-                    const QString value = keptAttribute(e.tag, name, plainText(a->value), target);
+                    const QString value = keptAttribute(e.tag, name, a->value, target);
                     if (value.isNull())
                         continue;
                     hasSrc = hasSrc || name == QLatin1String("src");

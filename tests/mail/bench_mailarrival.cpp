@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QWebFrame>
+#include <QWebView>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,12 +39,32 @@ double threadCpuMs() {
 }
 
 struct Cost {
-    double arrival = 0; // GUI thread, ms
-    double reading = 0; // GUI thread, ms
-    double cutWall = 0; // until the cut came, ms
-    double memory = 0;  // times the body's size
+    double arrival = 0;     // GUI thread, ms
+    double reading = 0;     // GUI thread, ms
+    double cutWall = 0;     // until the cut came, ms
+    double memory = 0;      // times the body's size
+    double plainMemory = 0; // the same for a plain web view showing the cut body
     bool ok = false;
 };
+
+// What the web engine alone takes for the cut body: a plain view of the pane's size showing it,
+// without the client's list, cuts and stores. The part of `memory` no client code can save.
+double plainViewMemory(const QString& cut, double bodyKb) {
+    QWebView view;
+    view.resize(1000, 700);
+    view.show();
+    const QString page =
+        QStringLiteral("<!DOCTYPE html><html><body>") + cut + QStringLiteral("</body></html>");
+    const qint64 before = residentKb("VmRSS:");
+    resetResidentPeak();
+    QSignalSpy loaded(&view, &QWebView::loadFinished);
+    view.setHtml(page);
+    // A small page may finish inside setHtml, before a wait would start.
+    if (loaded.isEmpty() && !loaded.wait(120000))
+        return 0;
+    QTest::qWait(50); // painted
+    return (residentKb("VmHWM:") - before) / bodyKb;
+}
 
 Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
     Cost c;
@@ -87,6 +108,9 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
     c.reading = threadCpuMs() - start;
     c.memory = (residentKb("VmHWM:") - before) / bodyKb;
     c.ok = true;
+    form.hide();
+    const QString cut = ready.isEmpty() ? QString() : ready.first().at(3).toString();
+    c.plainMemory = plainViewMemory(cut, bodyKb);
     return c;
 }
 
@@ -119,8 +143,8 @@ int main(int argc, char** argv) {
     std::sort(empties.begin(), empties.end());
     const double empty = empties.isEmpty() ? 0 : empties.at(empties.size() / 2);
     std::printf("empty body: %.1f ms of the GUI thread (arrival and reading)\n", empty);
-    std::printf("%-26s %8s %12s %10s %12s %10s %10s %10s %8s\n", "shape", "KB", "arrival ms", "ms/MB",
-                "reading ms", "over empty", "x plain", "cut wall", "memory");
+    std::printf("%-26s %8s %12s %10s %12s %10s %10s %10s %8s %11s\n", "shape", "KB", "arrival ms", "ms/MB",
+                "reading ms", "over empty", "x plain", "cut wall", "memory", "plain view");
     for (const int kb : sizes) {
         double plainGui = 0;
         for (const HostileShape& s : hostileShapes()) {
@@ -138,9 +162,9 @@ int main(int argc, char** argv) {
             const double gui = c.arrival + c.reading;
             if (plainGui == 0 && name == QLatin1String("plain text"))
                 plainGui = qMax(gui, 0.1);
-            std::printf("%-26s %8d %12.1f %10.1f %12.1f %10.1f %10.2f %10.0f %7.1fx\n", s.name, kb, c.arrival,
-                        gui / mb, c.reading, (gui - empty) / mb, plainGui > 0 ? gui / plainGui : 0.0,
-                        c.cutWall, c.memory);
+            std::printf("%-26s %8d %12.1f %10.1f %12.1f %10.1f %10.2f %10.0f %7.1fx %10.1fx\n", s.name, kb,
+                        c.arrival, gui / mb, c.reading, (gui - empty) / mb,
+                        plainGui > 0 ? gui / plainGui : 0.0, c.cutWall, c.memory, c.plainMemory);
             std::fflush(stdout);
         }
     }
