@@ -17,9 +17,10 @@
 namespace SyncStartup {
 
 void install() {
+    // The engine layer and the group actions keep and read the signed-in user's groups.
+    if (!ZulGroupStore::current())
+        ZulGroupStore::install(OrgGroupStore::instance());
     SyncHooks& hooks = SyncHooks::instance();
-    if (!hooks.groupStore)
-        hooks.groupStore = []() -> ZulGroupStore* { return OrgGroupStore::instance(); };
     if (!hooks.startTaskSync)
         hooks.startTaskSync = [](bool withComment, bool withUnread) {
             if (SyncManager* sync = SyncManager::instance())

@@ -15,7 +15,7 @@
 #include "app/FileLogger.h"
 #include "app/HeapTrim.h"
 #include "pages/WorkHtmlJS.h"
-#include "web/AttachWindow.h"
+#include "transfer/AttachWindow.h"
 #include "web/GuardedWebPage.h"
 #include "web/NoForeignRefererAccess.h"
 #include "web/PageScript.h"

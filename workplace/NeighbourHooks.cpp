@@ -28,8 +28,6 @@
 #include "mainwindow/StoreResetNotice.h"
 #include "pages/AlonePageManager.h"
 #include "pages/OperatePanelWidget.h"
-#include "pages/PagesPrompts.h"
-#include "posts/PostsHooks.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/SyncStartup.h"
 #include "task/pages/TaskPagesInstall.h"
@@ -39,11 +37,11 @@
 #include "ui/frame/GroupHelpers.h"
 #include "web/AppWorkForm.h"
 #include "web/WebAppModule.h"
-#include "web/WebHooks.h"
 #include "web/WebSetup.h"
 #include "workplace/MailPagesFills.h"
 #include "workplace/NeighbourFills.h"
 #include "workplace/WebServiceFills.h"
+#include "workplace/WorkplaceWebViewServices.h"
 
 #include <QObject>
 
@@ -204,6 +202,9 @@ void installNeighbourHooks() {
     ContactPersons::install(&people);
     installGroupActionHooks();
     installWebHooks();
+    // The web views' windows, source-image opener and picture jobs.
+    static WorkplaceWebViewServices webServices;
+    WebViewServices::install(&webServices);
     fillFromWebServices();
     fillFromPanel();
     DBChatRecord::installHubLookup();
@@ -283,10 +284,7 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
         {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},
-        {QStringLiteral("PagesPrompts"), PagesPrompts::instance().emptyHooks()},
-        {QStringLiteral("PostsHooks"), PostsHooks::instance().emptyHooks()},
         {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},
-        {QStringLiteral("WebHooks"), WebHooks::instance().emptyHooks()},
     };
 }
 

@@ -80,6 +80,7 @@
 #include "web/AppComWin.h"
 #include "web/AppDetailTabWin.h"
 #include "web/AppDetailWebview.h"
+#include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
 #include "web/WebAppModule.h"
 #include "web/WorkWebView.h"
@@ -87,6 +88,7 @@
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
 #include "workplace/WorkplaceChatPageOps.h"
+#include "workplace/WorkplaceWebViewServices.h"
 #include "zul/ZulMsgManager.h"
 
 #include <QLabel>
@@ -317,12 +319,18 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
         opened << u;
         return true;
     };
+    const QString request =
+        QStringLiteral("{\"apiName\":\"view_source_image\",\"params\":{\"url\":\"%1\"}}").arg(url);
     WorkHtmlJS bridge;
-    QVERIFY(bridge.notify(
-        QStringLiteral("{\"apiName\":\"view_source_image\",\"params\":{\"url\":\"%1\"}}").arg(url)));
+    QVERIFY(bridge.notify(request));
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
-    QCOMPARE(QFileInfo(opened.first().toLocalFile()).canonicalFilePath(),
-             QFileInfo(cached).canonicalFilePath());
+    // A web view's request goes through the services the start-up installed.
+    QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(WebViewServices::current()));
+    BaseWebView view;
+    QVERIFY(view.notify(request));
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, 3000);
+    for (const QUrl& u : opened)
+        QCOMPARE(QFileInfo(u.toLocalFile()).canonicalFilePath(), QFileInfo(cached).canonicalFilePath());
     UrlOpener::instance().restoreDefaults();
 }
 

@@ -18,7 +18,7 @@
 #include "login/LoginPrompts.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "pages/PagesPrompts.h"
+#include "tests/support/FakePagePrompts.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/DemoFileTransfer.h"
@@ -31,7 +31,6 @@
 #include "transfer/TransferRowPrompts.h"
 #include "transfer/udp/UdpSession.h"
 #include "transfer/udp/UdpTransport.h"
-#include "web/WebHooks.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 #include "zul/ZulMsgManager.h"
@@ -114,10 +113,8 @@ void quietPrompts(const QString& saveFolder) {
     TransferRowPrompts::instance().failure = [](const QString& t, const QString& x) {
         std::fprintf(stderr, "download box %s %s\n", qPrintable(t), qPrintable(x));
     };
-    PagesPrompts::instance().saveFileName = [saveFolder](const QString&, const QString& proposed,
-                                                         const QString&) {
-        return saveFolder + QLatin1Char('/') + QFileInfo(proposed).fileName();
-    };
+    static FakePagePrompts pagePrompts;
+    pagePrompts.saveIntoFolder = saveFolder;
 }
 
 // wangfang: signs in, then does what she is told on stdin and reports on stdout.
@@ -311,12 +308,11 @@ class tst_TransferDemoEndToEnd : public QObject {
 
 private slots:
     void initTestCase() {
-        // What the program's start-up gives the main window, the chat window and the web views.
+        // What the program's start-up gives the main window and the chat window.
         const MainWindowHooks& main = MainWindowHooks::instance();
         QVERIFY(main.startFileTransfer && main.stopFileTransfer);
         const ChatWinHooks& win = ChatWinHooks::instance();
         QVERIFY(win.cancelUserFileTransferJob && win.cancelAllFileTransferJob && win.resetTransferPanel);
-        QVERIFY(WebHooks::instance().makeAttachWindow && WebHooks::instance().makeDocUploadWindow);
 
         m_settings = m_service.start(m_dir.path());
         QVERIFY2(!m_settings.isEmpty(), qPrintable(m_service.error()));
