@@ -20,8 +20,8 @@ public:
     void notice(const QString& title, const QString& text, const QString& button) override {
         execOneButtonBox(nullptr, title, text, button, 1);
     }
-    int checkBoxQuestion(const QString& title, const QString& text, const QString& checkText, const QString& yes,
-                         const QString& no) override {
+    int checkBoxQuestion(const QString& title, const QString& text, const QString& checkText,
+                         const QString& yes, const QString& no) override {
         return execCheckBoxBox(nullptr, title, text, checkText, yes, no, 11);
     }
     bool confirm(const QString& title, const QString& text, const QString& yes, const QString& no) override {

@@ -20,7 +20,8 @@ public:
     virtual int checkBoxQuestion(const QString& title, const QString& text, const QString& checkText,
                                  const QString& yes, const QString& no) = 0;
     // A yes/no question: true when the first button was pressed.
-    virtual bool confirm(const QString& title, const QString& text, const QString& yes, const QString& no) = 0;
+    virtual bool confirm(const QString& title, const QString& text, const QString& yes,
+                         const QString& no) = 0;
 
     // The installed prompts, or the real boxes and dialogs.
     static PagePrompts& current();

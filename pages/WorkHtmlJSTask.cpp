@@ -15,6 +15,7 @@
 #include "pages/PagePrompts.h"
 #include "pages/PageServices.h"
 #include "transfer/ActWebviewUploadAgent.h"
+#include "web/PageRequests.h"
 
 namespace {
 QString text(const QVariantMap& m, const char* key) { return m.value(QString::fromLatin1(key)).toString(); }
@@ -157,7 +158,7 @@ void WorkHtmlJS::startHttpAgent(const QVariantMap& p) {
         QMutexLocker lock(&m_agentLock);
         m_agents.append(agent);
     }
-    if (agent->startAsync(agentRequest(p)))
+    if (agent->startAsync(PageRequests::agentRequest(p)))
         return;
     // A refused request never completes: it must not wait in the list until the bridge goes.
     QMutexLocker lock(&m_agentLock);

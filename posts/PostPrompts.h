@@ -12,7 +12,8 @@ public:
     virtual ~PostPrompts() = default;
 
     // A notice with one button of that caption.
-    virtual void notice(QWidget* parent, const QString& title, const QString& text, const QString& button) = 0;
+    virtual void notice(QWidget* parent, const QString& title, const QString& text,
+                        const QString& button) = 0;
     // True when the accepting button was pressed.
     virtual bool confirm(QWidget* parent, const QString& title, const QString& text, const QString& accept,
                          const QString& refuse) = 0;

@@ -22,10 +22,10 @@
 #include "app/HeapTrim.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
-#include "pages/WorkHtmlJS.h"
 #include "transfer/AttachWindow.h"
 #include "ui/frame/MessageBoxes.h"
 #include "web/GuardedWebPage.h"
+#include "web/PageRequests.h"
 #include "web/PageScript.h"
 #include "web/SharedNetwork.h"
 #include "web/WebOrigin.h"
@@ -261,7 +261,7 @@ bool BaseWebView::notify(QString str) {
             QMutexLocker lock(&m_agentMutex);
             m_httpAgents.append(agent);
         }
-        if (!agent->startAsync(WorkHtmlJS::agentRequest(p))) {
+        if (!agent->startAsync(PageRequests::agentRequest(p))) {
             // A refused request never completes: it must not wait in the list until the view goes.
             QMutexLocker lock(&m_agentMutex);
             if (m_httpAgents.removeOne(agent)) {
@@ -327,7 +327,7 @@ bool BaseWebView::notify(QString str) {
         readyToPrint();
         break;
     case 15:
-        WorkHtmlJS::saveCacheData(p.value(QStringLiteral("data")).toMap());
+        PageRequests::saveCacheData(p.value(QStringLiteral("data")).toMap());
         break;
     case 16:
         getCacheData(p.value(QStringLiteral("data")).toStringList());
@@ -366,7 +366,7 @@ void BaseWebView::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp) {
     answer.insert(QStringLiteral("url"), rsp.url);
     answer.insert(QStringLiteral("page"), rsp.pageType);
     answer.insert(QStringLiteral("taskid"), rsp.taskId);
-    answer.insert(QStringLiteral("replydata"), WorkHtmlJS::agentReply(rsp));
+    answer.insert(QStringLiteral("replydata"), PageRequests::agentReply(rsp));
     callJsFunctionWithObject(QStringLiteral("getResult"), answer);
 
     QMutexLocker lock(&m_agentMutex);
@@ -439,7 +439,7 @@ void BaseWebView::getAttachment(const QVariantMap& p) {
 
 void BaseWebView::addAttachFile(const QVariantMap& p, bool askForFiles) {
     const QString key = toText(p.value(QStringLiteral("id")));
-    const QList<AttachItemInfo> saved = WorkHtmlJS::attachList(p.value(QStringLiteral("files")));
+    const QList<AttachItemInfo> saved = PageRequests::attachList(p.value(QStringLiteral("files")));
     const bool imagesOnly = toText(p.value(QStringLiteral("type"))) == QLatin1String("image");
     const int limit = p.value(QStringLiteral("number")).toString().toInt();
     if (!askForFiles) {
@@ -498,5 +498,5 @@ void BaseWebView::slotPrintPreview(QPrinter* printer) {
 
 void BaseWebView::getCacheData(const QStringList& keys) {
     if (!keys.isEmpty())
-        callJsFunctionWithObject(QStringLiteral("getCacheDataResult"), WorkHtmlJS::readCacheData(keys));
+        callJsFunctionWithObject(QStringLiteral("getCacheDataResult"), PageRequests::readCacheData(keys));
 }

@@ -12,9 +12,9 @@
 #include <QWebFrame>
 
 #include "app/UserPaths.h"
-#include "pages/WorkHtmlJS.h"
 #include "transfer/AttachWindow.h"
 #include "ui/frame/MessageBoxes.h"
+#include "web/PageRequests.h"
 #include "web/PageScript.h"
 #include "web/WebViewServices.h"
 
@@ -40,7 +40,7 @@ bool BaseWebView::pasteMimeData(const QMimeData* data) {
         const bool imagesOnly = limits.value(QStringLiteral("type")).toString() == QLatin1String("image");
         const QJsonValue numberValue = limits.value(QStringLiteral("number"));
         const int number = numberValue.isString() ? numberValue.toString().toInt() : 0;
-        const QList<AttachItemInfo> saved = WorkHtmlJS::attachList(
+        const QList<AttachItemInfo> saved = PageRequests::attachList(
             QJsonDocument::fromJson(
                 callJsFunction(QStringLiteral("getSavedFiles"), QString()).toString().toUtf8())
                 .array()

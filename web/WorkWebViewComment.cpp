@@ -13,12 +13,12 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
-#include "pages/WorkHtmlJS.h"
 #include "storage/DBManager.h"
 #include "task/store/DBTaskDraft.h"
 #include "transfer/AttachWindow.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/QvMessageBox.h"
+#include "web/PageRequests.h"
 #include "web/WebViewServices.h"
 
 namespace {
@@ -110,7 +110,7 @@ bool WorkWebView::pasteLocalFiles(const QMimeData* data) {
             .object();
     const bool imagesOnly = limits.value(QStringLiteral("type")).toString() == QLatin1String("image");
     const int limit = limits.value(QStringLiteral("number")).toVariant().toString().toInt();
-    const QList<AttachItemInfo> saved = WorkHtmlJS::attachList(
+    const QList<AttachItemInfo> saved = PageRequests::attachList(
         QJsonDocument::fromJson(
             callJsFunction(QStringLiteral("getSavedFiles"), QString()).toString().toUtf8())
             .array()

@@ -84,8 +84,8 @@ void WorkplaceWebViewServices::openAttachment(const QString& url, const QString&
         pages()->openAttachment(url, fileId, name, sizeOf(size), FileDownFromModule(module));
 }
 
-void WorkplaceWebViewServices::saveAttachmentAs(const QString& url, const QString& fileId, const QString& name,
-                                                qint64 size, int module) {
+void WorkplaceWebViewServices::saveAttachmentAs(const QString& url, const QString& fileId,
+                                                const QString& name, qint64 size, int module) {
     if (pages())
         pages()->saveAttachmentAs(url, fileId, name, sizeOf(size), FileDownFromModule(module));
 }

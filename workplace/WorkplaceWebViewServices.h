@@ -15,8 +15,10 @@ public:
     void showCreatePost(int kind) override;
     void showCreateColleagueCircle(int kind) override;
     void openResource(const QString& url) override;
-    void uploadImage(const QString& localPath, std::function<void(bool ok, const QString& url)> done) override;
+    void uploadImage(const QString& localPath,
+                     std::function<void(bool ok, const QString& url)> done) override;
     void downloadHtmlImages(const QString& html, std::function<void(const QString& html)> done) override;
-    void uploadHtmlImages(const QString& html, std::function<void(bool ok, const QString& html)> done) override;
+    void uploadHtmlImages(const QString& html,
+                          std::function<void(bool ok, const QString& html)> done) override;
     void downloadImage(const QString& url, const QString& path, std::function<void(bool ok)> done) override;
 };

@@ -17,6 +17,7 @@
 #include "app/UserPaths.h"
 #include "pages/AlonePageManager.h"
 #include "pages/WorkHtmlJS.h"
+#include "web/PageRequests.h"
 
 namespace {
 QString req(const char* api, const char* params) {
@@ -230,15 +231,15 @@ private slots:
     }
 
     void pageStoreKeepsWhatThePageSaved() {
-        QFile::remove(WorkHtmlJS::cacheFilePath());
+        QFile::remove(PageRequests::cacheFilePath());
         {
-            QSettings ini(WorkHtmlJS::cacheFilePath(), QSettings::IniFormat);
+            QSettings ini(PageRequests::cacheFilePath(), QSettings::IniFormat);
             ini.setValue(QStringLiteral("old"), QStringLiteral("kept"));
         }
         WorkHtmlJS bridge;
         bridge.notify(req("saveCacheData", "{\"data\":{\"b\":\"2;x\",\"a\":1}}"));
         bridge.notify(req("saveCacheData", "{\"data\":\"not an object\"}"));
-        QSettings ini(WorkHtmlJS::cacheFilePath(), QSettings::IniFormat);
+        QSettings ini(PageRequests::cacheFilePath(), QSettings::IniFormat);
         QCOMPARE(ini.value(QStringLiteral("a")).toString(), QStringLiteral("1"));
         QCOMPARE(ini.value(QStringLiteral("b")).toString(), QStringLiteral("2;x"));
         QCOMPARE(ini.value(QStringLiteral("old")).toString(), QStringLiteral("kept"));

@@ -13,18 +13,18 @@
 
 class FakePagePrompts : public PagePrompts {
 public:
-    QStringList saveProposals;    // the proposed paths
+    QStringList saveProposals; // the proposed paths
     QStringList saveCaptions;
-    QString saveAnswer;           // the file chosen, when saveIntoFolder is empty
-    QString saveIntoFolder;       // else the proposed name in this folder
+    QString saveAnswer;     // the file chosen, when saveIntoFolder is empty
+    QString saveIntoFolder; // else the proposed name in this folder
     QStringList directoryCaptions;
     QString directoryAnswer;
     QStringList openCaptions;
     QString openAnswer;
-    QStringList notices;          // "title|text|button"
-    QStringList checkQuestions;   // "title|text|check|yes|no"
-    QList<int> checkAnswers;      // to the next check-box questions; 0 (closed) when none is left
-    QStringList confirms;         // "title|text|yes|no"
+    QStringList notices;        // "title|text|button"
+    QStringList checkQuestions; // "title|text|check|yes|no"
+    QList<int> checkAnswers;    // to the next check-box questions; 0 (closed) when none is left
+    QStringList confirms;       // "title|text|yes|no"
     bool confirmAnswer = false;
 
     // Forgets what was asked; the answers stay.
@@ -56,8 +56,8 @@ public:
     void notice(const QString& title, const QString& text, const QString& button) override {
         notices << title + QLatin1Char('|') + text + QLatin1Char('|') + button;
     }
-    int checkBoxQuestion(const QString& title, const QString& text, const QString& checkText, const QString& yes,
-                         const QString& no) override {
+    int checkBoxQuestion(const QString& title, const QString& text, const QString& checkText,
+                         const QString& yes, const QString& no) override {
         checkQuestions << QStringList{title, text, checkText, yes, no}.join(QLatin1Char('|'));
         return checkAnswers.isEmpty() ? 0 : checkAnswers.takeFirst();
     }

@@ -41,21 +41,26 @@ public:
 
     void openAttachment(const QString& url, const QString& fileId, const QString& name, qint64 size,
                         int module) override {
-        calls.append({QStringLiteral("open"), {url, fileId, name, QString::number(size), QString::number(module)}});
+        calls.append(
+            {QStringLiteral("open"), {url, fileId, name, QString::number(size), QString::number(module)}});
     }
     void saveAttachmentAs(const QString& url, const QString& fileId, const QString& name, qint64 size,
                           int module) override {
-        calls.append({QStringLiteral("save"), {url, fileId, name, QString::number(size), QString::number(module)}});
+        calls.append(
+            {QStringLiteral("save"), {url, fileId, name, QString::number(size), QString::number(module)}});
     }
     void showCreateNewTask(int origin) override {
         calls.append({QStringLiteral("newTask"), {QString::number(origin)}});
     }
-    void showCreatePost(int kind) override { calls.append({QStringLiteral("post"), {QString::number(kind)}}); }
+    void showCreatePost(int kind) override {
+        calls.append({QStringLiteral("post"), {QString::number(kind)}});
+    }
     void showCreateColleagueCircle(int kind) override {
         calls.append({QStringLiteral("circle"), {QString::number(kind)}});
     }
     void openResource(const QString& url) override { calls.append({QStringLiteral("resource"), {url}}); }
-    void uploadImage(const QString& localPath, std::function<void(bool ok, const QString& url)> done) override {
+    void uploadImage(const QString& localPath,
+                     std::function<void(bool ok, const QString& url)> done) override {
         calls.append({QStringLiteral("uploadImage"), {localPath}});
         uploadedPaths << localPath;
         imageJobs << std::move(done);
@@ -67,7 +72,8 @@ public:
         else
             downloadJobs << std::move(done);
     }
-    void uploadHtmlImages(const QString& html, std::function<void(bool ok, const QString& html)> done) override {
+    void uploadHtmlImages(const QString& html,
+                          std::function<void(bool ok, const QString& html)> done) override {
         calls.append({QStringLiteral("uploadHtmlImages"), {html}});
         if (passHtmlThrough)
             done(true, html);
