@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "app/ChatTextHelpers.h"
 #include "im/sync/SyncHooks.h"
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
@@ -46,8 +45,6 @@ void install() {
             *managerId = task.managerId;
             return true;
         };
-    if (!hooks.plainSummary)
-        hooks.plainSummary = [](const QString& html) { return htmlToPlainSummary(html); };
 }
 
 void afterLogin(ZulMsgManager* engine) {

@@ -49,10 +49,6 @@ struct SyncHooks {
     // Mail client: opens one mail in the mail detail window.
     std::function<void(const QString& mailId, const QString& title)> openMailDetail;
 
-    // Chat HTML as one plain line (tags removed, images as "[表情]" or "[图片]"). Empty: the
-    // text is shown as it came.
-    std::function<QString(const QString& html)> plainSummary;
-
     // The members nobody filled, by name (a defaulted member is no gap).
     QStringList emptyHooks() const;
     static SyncHooks& instance();
