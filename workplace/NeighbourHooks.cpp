@@ -202,7 +202,7 @@ void installNeighbourHooks() {
     ContactPersons::install(&people);
     installGroupActionHooks();
     installWebHooks();
-    // The web views' windows, source-image opener and picture jobs.
+    // The web views reach the standalone windows, the source-image opener and the picture jobs.
     static WorkplaceWebViewServices webServices;
     WebViewServices::install(&webServices);
     fillFromWebServices();

@@ -66,6 +66,7 @@
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
 #include "personal/OtherPersonInformation.h"
+#include "sync/OrgGroupStore.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SearchBox.h"
 #include "tests/mainwindow/DemoWorkplace.h"
@@ -223,6 +224,8 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     QVERIFY(AuthorityManager::instance());
     QVERIFY(Im_UserListManager::instance());
     QVERIFY(MsgChatManager::instance());
+    // The engine layer and the group actions keep the signed-in user's groups in the org store.
+    QCOMPARE(ZulGroupStore::current(), static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
     // The panels and the work area are laid out in the window.
     QCOMPARE(main.splitter()->widget(1), main.mainWork());
     QVERIFY(main.operatePanel()->inherits("OperatePanelWidget"));
