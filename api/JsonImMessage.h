@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 
-#include "api/ImRecords.h"
+#include "app/ImRecords.h"
 
 class JsonImResult {
 public:

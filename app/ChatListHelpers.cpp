@@ -1,7 +1,7 @@
 #include "app/ChatListHelpers.h"
 
-#include "api/MsgRecords.h"
 #include "app/DirectoryLookup.h"
+#include "app/MsgRecords.h"
 
 #include <QCryptographicHash>
 #include <QFont>

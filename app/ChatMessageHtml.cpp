@@ -1,11 +1,11 @@
 #include "app/ChatMessageHtml.h"
 
-#include "api/MsgRecords.h"
 #include "app/ChatNotices.h"
 #include "app/ChatTextHelpers.h"
 #include "app/DirectoryLookup.h"
 #include "app/ImageTagScanner.h"
 #include "app/MediaCache.h"
+#include "app/MsgRecords.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SafeHtml.h"
 #include "app/SessionValues.h"

@@ -1,9 +1,9 @@
 #include "app/ChatNotices.h"
 
-#include "api/MsgRecords.h"
 #include "app/ChatTextHelpers.h"
 #include "app/DirectoryLookup.h"
 #include "app/MediaCache.h"
+#include "app/MsgRecords.h"
 #include "app/SafeHtml.h"
 #include "app/SessionValues.h"
 

@@ -1,8 +1,8 @@
 #include "app/ChatTextHelpers.h"
 
-#include "api/MsgRecords.h"
 #include "app/ImageTagScanner.h"
 #include "app/MediaCache.h"
+#include "app/MsgRecords.h"
 #include "app/SafeHtml.h"
 
 #include <QJsonDocument>

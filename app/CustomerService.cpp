@@ -1,9 +1,9 @@
 #include "app/CustomerService.h"
 
-#include "api/MsgRecords.h"
 #include "app/ChatRecordStore.h"
 #include "app/CommonHelpers.h"
 #include "app/InstallSettings.h"
+#include "app/MsgRecords.h"
 #include "app/Qv_PublicSignal.h"
 
 #include <QDateTime>

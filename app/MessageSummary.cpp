@@ -1,10 +1,10 @@
 #include "app/MessageSummary.h"
 
-#include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
 #include "app/ChatNotices.h"
 #include "app/ChatTextHelpers.h"
 #include "app/DirectoryLookup.h"
+#include "app/MsgRecords.h"
 #include "app/SafeHtml.h"
 
 #include <QJsonDocument>

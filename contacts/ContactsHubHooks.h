@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "api/ImRecords.h"
+#include "app/ImRecords.h"
 #include "login/UserRecords.h"
 
 class DBOrg;

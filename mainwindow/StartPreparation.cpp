@@ -1,11 +1,11 @@
 #include "mainwindow/StartPreparation.h"
 
 #include "api/ApiUrls.h"
-#include "api/ImRecords.h"
 #include "app/CommonTypes.h"
 #include "app/CommonUtils.h"
 #include "app/ConfigXml.h"
 #include "app/DepartedUser.h"
+#include "app/ImRecords.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "mainwindow/StartRules.h"

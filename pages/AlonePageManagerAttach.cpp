@@ -11,7 +11,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
 #include "pages/AttachmentOpenTypes.h"
-#include "pages/PagesPrompts.h"
+#include "pages/PagePrompts.h"
 #include "pages/UrlOpener.h"
 
 namespace {
@@ -90,9 +90,7 @@ void AlonePageManager::emitDownload(const QString& fileId, const QString& url, c
 
 void AlonePageManager::saveAttachmentAs(const QString& url, const QString& fileId, const QString& fileName,
                                         qulonglong fileSize, FileDownFromModule module) {
-    PagesPrompts& prompts = PagesPrompts::instance();
-    if (!prompts.saveFileName)
-        return;
+    PagePrompts& prompts = PagePrompts::current();
     QString proposed = getSaveAsPath();
     if (!proposed.isEmpty() && !proposed.endsWith(QLatin1Char('/')))
         proposed += QLatin1Char('/');
@@ -102,8 +100,7 @@ void AlonePageManager::saveAttachmentAs(const QString& url, const QString& fileI
         return;
     setSaveAsPath(chosen);
     if (!removeExisting(chosen)) {
-        if (prompts.notice)
-            prompts.notice(QStringLiteral("提示"), QStringLiteral("覆盖文件失败。"), QStringLiteral("关闭"));
+        prompts.notice(QStringLiteral("提示"), QStringLiteral("覆盖文件失败。"), QStringLiteral("关闭"));
         return;
     }
     emitDownload(fileId, url, chosen, fileName, fileSize, 1, module);
@@ -138,9 +135,7 @@ void AlonePageManager::saveAttachmentsTo(const QList<AttachSaveItem>& items, Fil
         saveAttachmentAs(a.url, a.fileId, a.fileName, a.fileSize, module);
         return;
     }
-    PagesPrompts& prompts = PagesPrompts::instance();
-    if (!prompts.existingDirectory)
-        return;
+    PagePrompts& prompts = PagePrompts::current();
     const QString folder = prompts.existingDirectory(tr("保存到"), getSaveAsPath());
     if (folder.isEmpty())
         return;
@@ -151,7 +146,7 @@ void AlonePageManager::saveAttachmentsTo(const QList<AttachSaveItem>& items, Fil
     const auto overwrite = [&](const AttachSaveItem& a, const QString& target) {
         if (QFile::remove(target)) {
             downloads.append({a, target});
-        } else if (prompts.notice) {
+        } else {
             prompts.notice(QStringLiteral("提示"), QStringLiteral("文件移除失败。"), QStringLiteral("关闭"));
         }
     };
@@ -172,10 +167,8 @@ void AlonePageManager::saveAttachmentsTo(const QList<AttachSaveItem>& items, Fil
             continue;
         }
         const int answer =
-            prompts.checkBoxQuestion
-                ? prompts.checkBoxQuestion(tr("文件已存在"), tr("文件\"%1\"已存在，是否要覆盖？").arg(name),
-                                           tr("应用给剩余的文件"), tr("是"), tr("否"))
-                : 0;
+            prompts.checkBoxQuestion(tr("文件已存在"), tr("文件\"%1\"已存在，是否要覆盖？").arg(name),
+                                     tr("应用给剩余的文件"), tr("是"), tr("否"));
         const bool ticked = answer & 8;
         if (answer & 1) {
             if (ticked)

@@ -7,14 +7,13 @@
 #include "api/ActBase.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "pages/PagePrompts.h"
 #include "pages/PageServices.h"
-#include "pages/PagesPrompts.h"
 #include "ui/frame/ChatHistoryWindow.h"
 
 namespace {
 void closeBox(const QString& text) {
-    if (PagesPrompts::instance().notice)
-        PagesPrompts::instance().notice(QStringLiteral("提示"), text, QStringLiteral("关闭"));
+    PagePrompts::current().notice(QStringLiteral("提示"), text, QStringLiteral("关闭"));
 }
 } // namespace
 
@@ -70,11 +69,9 @@ void AlonePageManager::onHistoryLoaded() {
 }
 
 void AlonePageManager::deleteAllChatRecords(const QString& chatObjId, int chatType) {
-    const PagesPrompts& prompts = PagesPrompts::instance();
-    if (!prompts.confirm ||
-        !prompts.confirm(QStringLiteral("删除消息记录"),
-                         QStringLiteral("删除后将无法找回。 确定永久删除所有消息记录吗？"),
-                         QStringLiteral("确定"), QStringLiteral("取消")))
+    if (!PagePrompts::current().confirm(QStringLiteral("删除消息记录"),
+                                        QStringLiteral("删除后将无法找回。 确定永久删除所有消息记录吗？"),
+                                        QStringLiteral("确定"), QStringLiteral("取消")))
         return;
     if (m_deletions.contains(chatObjId))
         return;

@@ -7,15 +7,14 @@
 #include <QWidget>
 
 #include "app/SessionValues.h"
+#include "pages/PagePrompts.h"
 #include "pages/PageServices.h"
-#include "pages/PagesPrompts.h"
 #include "ui/frame/NewTaskWindow.h"
 #include "ui/frame/StandaloneWindow.h"
 
 namespace {
 void closeBox(const QString& text) {
-    if (PagesPrompts::instance().notice)
-        PagesPrompts::instance().notice(QStringLiteral("提示"), text, QStringLiteral("关闭"));
+    PagePrompts::current().notice(QStringLiteral("提示"), text, QStringLiteral("关闭"));
 }
 
 // A request's done may run before the factory returns; the map slot is taken first so that a

@@ -12,10 +12,10 @@
 #include "app/UserPaths.h"
 #include "pages/PageServices.h"
 #include "transfer/ActWebviewUploadAgent.h"
+#include "web/PageRequests.h"
 
 namespace {
 
-QString text(const QVariantMap& m, const char* key) { return m.value(QString::fromLatin1(key)).toString(); }
 bool isSecretKey(const QString& key) {
     const QString k = key.toLower();
     return k.contains(QLatin1String("password")) || k.contains(QLatin1String("passwd")) ||
@@ -98,62 +98,6 @@ WorkHtmlJS::~WorkHtmlJS() {
         agent->deleteLater();
     }
     m_uploads.clear();
-}
-
-QString WorkHtmlJS::cacheFilePath() {
-    return currentUserDir() + QStringLiteral("cacheData") + QStringLiteral(".ini");
-}
-
-ActWebviewHttpAgentReq WorkHtmlJS::agentRequest(const QVariantMap& p) {
-    ActWebviewHttpAgentReq req;
-    req.url = text(p, "url");
-    req.reqType = text(p, "type").toUpper();
-    req.param = text(p, "param");
-    req.action = text(p, "action");
-    req.pageType = text(p, "page");
-    req.taskId = text(p, "taskid");
-    req.pId = text(p, "pid");
-    req.httpHeader = p.value(QStringLiteral("httpHeader")).toMap();
-    return req;
-}
-
-QList<AttachItemInfo> WorkHtmlJS::attachList(const QVariant& files) {
-    QList<AttachItemInfo> list;
-    for (const QVariant& v : files.toList()) {
-        const QVariantMap m = v.toMap();
-        AttachItemInfo a;
-        a.id = text(m, "id");
-        a.name = text(m, "name");
-        a.fileSize = m.value(QStringLiteral("fileSize")).toString().toLongLong();
-        a.localPath = text(m, "localPath");
-        a.path = text(m, "path");
-        list.append(a);
-    }
-    return list;
-}
-
-QJsonObject WorkHtmlJS::agentReply(const ActWebviewHttpAgentRsp& rsp) {
-    if (rsp.isSucced)
-        return QJsonDocument::fromJson(rsp.msg.toUtf8()).object();
-    QJsonObject reply;
-    reply.insert(QStringLiteral("result"), 1);
-    reply.insert(QStringLiteral("msg"), rsp.msg);
-    return reply;
-}
-
-void WorkHtmlJS::saveCacheData(const QVariantMap& data) {
-    QSettings ini(cacheFilePath(), QSettings::IniFormat);
-    for (auto it = data.cbegin(); it != data.cend(); ++it)
-        ini.setValue(it.key(), it.value());
-    ini.sync();
-}
-
-QJsonObject WorkHtmlJS::readCacheData(const QStringList& keys) {
-    QSettings ini(cacheFilePath(), QSettings::IniFormat);
-    QJsonObject answer;
-    for (const QString& key : keys)
-        answer.insert(key, ini.value(key).toString());
-    return answer;
 }
 
 const QMap<QString, int>& WorkHtmlJS::apiTable() {

@@ -32,7 +32,6 @@ public:
     explicit WorkHtmlJS(QObject* parent = nullptr);
     ~WorkHtmlJS() override;
 
-    static QString cacheFilePath();
     // The dispatch code of an API name; 0 for a name that is not in the table.
     static int apiCode(const QString& apiName);
     static const QMap<QString, int>& apiTable();
@@ -56,14 +55,6 @@ public slots:
     // True when the text named an API of the table (or was not JSON at all).
     bool notify(const QString& str);
     void slotGetProjectDetailInfo(const PagesProjectDetail& rsp);
-
-    // The parts of a request every page view reads alike.
-    static ActWebviewHttpAgentReq agentRequest(const QVariantMap& params);
-    static QList<AttachItemInfo> attachList(const QVariant& files);
-    // The "replydata" of a finished server call: the reply object, or result 1 and the failure.
-    static QJsonObject agentReply(const ActWebviewHttpAgentRsp& rsp);
-    static void saveCacheData(const QVariantMap& data);
-    static QJsonObject readCacheData(const QStringList& keys);
 
 signals:
     void sigGetTaskOperation(QString taskid, QString page, QString addtionParams);

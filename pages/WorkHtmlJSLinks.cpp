@@ -14,6 +14,7 @@
 #include "pages/AlonePageManager.h"
 #include "pages/PageServices.h"
 #include "pages/UrlOpener.h"
+#include "web/PageRequests.h"
 
 namespace {
 QString text(const QVariantMap& m, const char* key) { return m.value(QString::fromLatin1(key)).toString(); }
@@ -135,7 +136,7 @@ void WorkHtmlJS::dispatchLinks(int code, const QVariantMap& p) {
         const QVariantMap data = p.value(QStringLiteral("data")).toMap();
         if (data.isEmpty())
             break;
-        saveCacheData(data);
+        PageRequests::saveCacheData(data);
         break;
     }
     case 48:

@@ -12,9 +12,10 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "pages/AlonePageManager.h"
+#include "pages/PagePrompts.h"
 #include "pages/PageServices.h"
-#include "pages/PagesPrompts.h"
 #include "transfer/ActWebviewUploadAgent.h"
+#include "web/PageRequests.h"
 
 namespace {
 QString text(const QVariantMap& m, const char* key) { return m.value(QString::fromLatin1(key)).toString(); }
@@ -157,7 +158,7 @@ void WorkHtmlJS::startHttpAgent(const QVariantMap& p) {
         QMutexLocker lock(&m_agentLock);
         m_agents.append(agent);
     }
-    if (agent->startAsync(agentRequest(p)))
+    if (agent->startAsync(PageRequests::agentRequest(p)))
         return;
     // A refused request never completes: it must not wait in the list until the bridge goes.
     QMutexLocker lock(&m_agentLock);
@@ -199,13 +200,10 @@ void WorkHtmlJS::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp) {
 }
 
 void WorkHtmlJS::startBatchUpload(const QVariantMap& p) {
-    const PagesPrompts& prompts = PagesPrompts::instance();
-    if (!prompts.openFileName)
-        return;
-    const QString path =
-        prompts.openFileName(QCoreApplication::translate("WorkHtmlJS", "选择文件"),
-                             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                             QCoreApplication::translate("WorkHtmlJS", "Excel Files (*.xlsx *.xls)"));
+    const QString path = PagePrompts::current().openFileName(
+        QCoreApplication::translate("WorkHtmlJS", "选择文件"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        QCoreApplication::translate("WorkHtmlJS", "Excel Files (*.xlsx *.xls)"));
     if (path.isEmpty())
         return;
     auto* agent = new ActWebviewUploadAgent();
@@ -257,10 +255,8 @@ bool WorkHtmlJS::maySeeProject(const PagesProjectDetail& project, const QString&
 }
 
 void WorkHtmlJS::slotGetProjectDetailInfo(const PagesProjectDetail& rsp) {
-    const PagesPrompts& prompts = PagesPrompts::instance();
     if (!rsp.ok) {
-        if (prompts.notice)
-            prompts.notice(QStringLiteral("提示"), rsp.msg, QStringLiteral("确定"));
+        PagePrompts::current().notice(QStringLiteral("提示"), rsp.msg, QStringLiteral("确定"));
         return;
     }
     if (maySeeProject(rsp, getUserId())) {
@@ -268,9 +264,9 @@ void WorkHtmlJS::slotGetProjectDetailInfo(const PagesProjectDetail& rsp) {
             services->openProjectDetail(rsp.uuid, rsp.name);
         else
             PageServices::logMissing("openProjectDetail");
-    } else if (prompts.notice) {
-        prompts.notice(QStringLiteral("提示"), QStringLiteral("您没有权限查看此项目"),
-                       QStringLiteral("确定"));
+    } else {
+        PagePrompts::current().notice(QStringLiteral("提示"), QStringLiteral("您没有权限查看此项目"),
+                                      QStringLiteral("确定"));
     }
 }
 

@@ -10,7 +10,7 @@
 #include "posts/ActPostNew.h"
 #include "posts/OptionCell.h"
 #include "posts/PostEditorSupport.h"
-#include "posts/PostsHooks.h"
+#include "posts/PostPrompts.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "ui_CreateColleagueCircle.h"
 #include "web/KindEditorView.h"
@@ -107,7 +107,8 @@ void CreateColleagueCircle::addDefaultOptionCells() {
 
 void CreateColleagueCircle::slotClickedAddOPtPBtn() {
     if (m_optionCells.size() >= 30) {
-        PostsHooks::showNotice(this, tr("提示"), tr("超出最大限制，您最多只能添加30个选项！"), tr("确定"));
+        PostPrompts::current().notice(this, tr("提示"), tr("超出最大限制，您最多只能添加30个选项！"),
+                                      tr("确定"));
         return;
     }
     addOptionCell();
@@ -119,8 +120,8 @@ void CreateColleagueCircle::slotDeleteOptionCell() {
         return;
     const QString text = cell->getOptionContent();
     if (!text.isEmpty() &&
-        !PostsHooks::askConfirm(this, tr("新建同事圈"), tr("确定删除该选项：%1").arg(text.left(30)),
-                                tr("删除"), tr("取消")))
+        !PostPrompts::current().confirm(this, tr("新建同事圈"), tr("确定删除该选项：%1").arg(text.left(30)),
+                                        tr("删除"), tr("取消")))
         return;
     m_optionCells.removeOne(cell);
     ui->m_pOptionVBLayout->removeWidget(cell);
@@ -137,7 +138,8 @@ void CreateColleagueCircle::slotClickedAddAttachPBtn() {
         openUploadWindow({});
         return;
     }
-    const QStringList files = PostsHooks::chooseFiles(this, tr("添加附件"), QStringLiteral("*"), QString());
+    const QStringList files =
+        PostPrompts::current().openFiles(this, tr("添加附件"), QStringLiteral("*"), QString());
     if (!files.isEmpty())
         openUploadWindow(files);
 }
@@ -247,7 +249,7 @@ void CreateColleagueCircle::slotContentEditFocusOut() {
 void CreateColleagueCircle::slotClickedOkPBtn() { submitFrom(ui->m_pOkPBtn, tr("正在提交中")); }
 
 void CreateColleagueCircle::refuse(const QString& text) {
-    PostsHooks::showNotice(this, tr("新建同事圈"), text, tr("确定"));
+    PostPrompts::current().notice(this, tr("新建同事圈"), text, tr("确定"));
 }
 
 bool CreateColleagueCircle::submitPost() {

@@ -12,7 +12,7 @@
 #include "app/UserPaths.h"
 #include "posts/OptionGroup.h"
 #include "posts/PostEditorSupport.h"
-#include "posts/PostsHooks.h"
+#include "posts/PostPrompts.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "ui_CreateNewPost.h"
 #include "web/KindEditorView.h"
@@ -129,7 +129,8 @@ QString CreateNewPost::buildSummary() const {
 
 void CreateNewPost::on_m_pAddOptPBtn_clicked() {
     if (m_optionMap.size() >= 28) {
-        PostsHooks::showNotice(this, tr("提示"), tr("超出最大限制，您只能最多添加30个选项！"), tr("确定"));
+        PostPrompts::current().notice(this, tr("提示"), tr("超出最大限制，您只能最多添加30个选项！"),
+                                      tr("确定"));
         return;
     }
     auto* row = new OptionGroup;
@@ -159,8 +160,8 @@ void CreateNewPost::handleDeleteOption() {
         return;
     const QString text = row->edit()->text();
     if (!text.isEmpty() &&
-        !PostsHooks::askConfirm(this, tr("提示"), tr("确定删除该选项：") + text + QStringLiteral("?"),
-                                tr("删除"), tr("取消")))
+        !PostPrompts::current().confirm(this, tr("提示"), tr("确定删除该选项：") + text + QStringLiteral("?"),
+                                        tr("删除"), tr("取消")))
         return;
     for (QWidget* w : {static_cast<QWidget*>(row->label()), static_cast<QWidget*>(row->edit()),
                        static_cast<QWidget*>(row->deleteButton())}) {
@@ -216,7 +217,7 @@ void CreateNewPost::on_m_pAddAttachPBtn_clicked() {
         return;
     }
     const QStringList files =
-        PostsHooks::chooseFiles(this, tr("打开文件"), getOpenFilePath(), tr("All Files (*.*)"));
+        PostPrompts::current().openFiles(this, tr("打开文件"), getOpenFilePath(), tr("All Files (*.*)"));
     if (files.isEmpty())
         return;
     setOpenFilePath(files.first());
@@ -243,7 +244,7 @@ void CreateNewPost::on_m_pSubmitPBtn_clicked() {
 }
 
 void CreateNewPost::refuse(const QString& text) {
-    PostsHooks::showNotice(this, tr("提示"), text, tr("关闭"));
+    PostPrompts::current().notice(this, tr("提示"), text, tr("关闭"));
 }
 
 bool CreateNewPost::submitPost() {

@@ -8,8 +8,8 @@
 #include <QRegularExpressionValidator>
 
 #include "posts/PostEditorSupport.h"
+#include "posts/PostPrompts.h"
 #include "posts/PostRecords.h"
-#include "posts/PostsHooks.h"
 #include "transfer/UploadAttachmentWidget.h"
 #include "web/KindEditorView.h"
 
@@ -190,7 +190,7 @@ void PostEditorBase::submitFrom(QPushButton* button, const QString& busyText) {
 void PostEditorBase::postFailed(QPushButton* button, const QString& text, const QString& closeText) {
     // Unsent again: a careless close must still ask before the text is lost.
     m_isSubmitted = false;
-    PostsHooks::showNotice(this, tr("提示"), text, closeText);
+    PostPrompts::current().notice(this, tr("提示"), text, closeText);
     button->setEnabled(true);
     button->setText(tr("提交"));
 }
@@ -199,6 +199,6 @@ void PostEditorBase::refuseIncomplete() { refuse(tr("帖子内容填写不完整
 
 bool PostEditorBase::keepsUnsentText(const QString& questionTitle, const QString& body) {
     return !m_isSubmitted && (!m_pThemeEdit->text().isEmpty() || !body.isEmpty()) &&
-           !PostsHooks::askConfirm(this, questionTitle, tr("帖子还没发布，确定立即关闭吗？"), tr("关闭"),
-                                   tr("取消"));
+           !PostPrompts::current().confirm(this, questionTitle, tr("帖子还没发布，确定立即关闭吗？"),
+                                           tr("关闭"), tr("取消"));
 }

@@ -15,7 +15,7 @@
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/groupacts/ActGroupGetAll.h"
 #include "org/SelfGroupFile.h"
-#include "posts/PostsHooks.h"
+#include "posts/PostPrompts.h"
 #include "task/dialogs/Gbs_Label.h"
 #include "task/selectors/UserListEditBox.h"
 #include "task/selectors/Wid_StaffSelect.h"
@@ -290,7 +290,7 @@ void PostParticipants::onGroupDetail(const ActGroupDetailMemRsp* rsp, void* data
     if (!self || !rsp)
         return;
     if (!rsp->isSucceed) {
-        PostsHooks::showNotice(self, tr("提示"), tr("获取群成员失败！"), tr("确定"));
+        PostPrompts::current().notice(self, tr("提示"), tr("获取群成员失败！"), tr("确定"));
     } else if (!self->m_pGroupManager) {
         const QStringList ids = memberIdsOf(*rsp);
         for (Group& g : self->m_groups) {

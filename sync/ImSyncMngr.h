@@ -19,8 +19,8 @@
 #include <atomic>
 #include <functional>
 
-#include "api/ImRecords.h"
 #include "app/CommonTypes.h"
+#include "app/ImRecords.h"
 #include "app/SessionValues.h"
 #include "im/actions/ImActionRecords.h"
 

@@ -16,7 +16,7 @@
 #include <atomic>
 
 #include "api/MailRecords.h"
-#include "sync/InboxSyncResult.h"
+#include "mail/storage/InboxSyncResult.h"
 
 class SyncInBoxManager : public QObject {
     Q_OBJECT

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "app/ChatTextHelpers.h"
 #include "im/sync/SyncHooks.h"
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
@@ -17,9 +16,10 @@
 namespace SyncStartup {
 
 void install() {
+    // The engine layer and the group actions keep and read the signed-in user's groups.
+    if (!ZulGroupStore::current())
+        ZulGroupStore::install(OrgGroupStore::instance());
     SyncHooks& hooks = SyncHooks::instance();
-    if (!hooks.groupStore)
-        hooks.groupStore = []() -> ZulGroupStore* { return OrgGroupStore::instance(); };
     if (!hooks.startTaskSync)
         hooks.startTaskSync = [](bool withComment, bool withUnread) {
             if (SyncManager* sync = SyncManager::instance())
@@ -45,8 +45,6 @@ void install() {
             *managerId = task.managerId;
             return true;
         };
-    if (!hooks.plainSummary)
-        hooks.plainSummary = [](const QString& html) { return htmlToPlainSummary(html); };
 }
 
 void afterLogin(ZulMsgManager* engine) {

@@ -10,8 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "transfer/AttachWindow.h"
 #include "transfer/UploadAttachConfig.h"
-#include "web/AttachWindow.h"
 
 class QCloseEvent;
 class QLabel;

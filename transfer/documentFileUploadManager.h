@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "web/DocUploadWindow.h"
+#include "transfer/DocUploadWindow.h"
 
 class QCloseEvent;
 class QPushButton;

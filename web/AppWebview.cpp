@@ -16,16 +16,17 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "contacts/GroupManager.h"
 #include "im/sync/pushMsgManager.h"
 #include "pages/AlonePageManager.h"
 #include "transfer/ActFileDownload.h"
 #include "transfer/ActWebviewUploadAgent.h"
+#include "transfer/DocUploadWindow.h"
 #include "ui/frame/MessageBoxes.h"
-#include "web/DocUploadWindow.h"
 #include "web/TemplateDLProgress.h"
 #include "web/WebAppModule.h"
-#include "web/WebHooks.h"
 #include "web/WebLoading.h"
+#include "web/WebViewServices.h"
 
 namespace {
 // How long a download that has shown progress may run before the user is told it failed.
@@ -203,10 +204,10 @@ bool AppWebview::notify(QString str) {
                                 QStringLiteral("ACTIVITY")};
         const int kind = kinds.indexOf(type);
         if (kind >= 0) {
-            if (WebHooks::instance().showCreateColleagueCircle)
-                WebHooks::instance().showCreateColleagueCircle(kind);
-        } else if (WebHooks::instance().showCreatePost) {
-            WebHooks::instance().showCreatePost(0);
+            if (WebViewServices* services = WebViewServices::current())
+                services->showCreateColleagueCircle(kind);
+        } else if (WebViewServices* services = WebViewServices::current()) {
+            services->showCreatePost(0);
         }
         break;
     }
@@ -342,9 +343,7 @@ void AppWebview::uploadFiles(const QString& url) {
         else
             m_docUploadManager->show();
     } else {
-        if (!WebHooks::instance().makeDocUploadWindow)
-            return;
-        DocUploadWindow* win = WebHooks::instance().makeDocUploadWindow();
+        DocUploadWindow* win = DocUploadWindow::make();
         if (!win)
             return;
         m_docUploadManager = win;
@@ -388,11 +387,20 @@ void AppWebview::startDiscussions(const QString& name, const QStringList& member
     roles.insert(me, 0);
     for (const QString& id : members)
         roles.insert(id, id == me ? 0 : 2);
-    QList<QPair<QString, int>> list;
-    for (auto it = roles.cbegin(); it != roles.cend(); ++it)
-        list.append(qMakePair(it.key(), it.value()));
-    if (WebHooks::instance().startDiscussionGroup)
-        WebHooks::instance().startDiscussionGroup(name, list);
+    GroupDetailInfo group;
+    group.name = name;
+    QList<GroupMemberInfo> list;
+    for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
+        GroupMemberInfo member;
+        member.userId = it.key();
+        member.role = it.value();
+        list.append(member);
+    }
+    // The new group's editor, pre-filled; the controller goes once the operation ends.
+    auto* op = new GroupManager(group, list, GroupManager::ModeCreate, false, nullptr);
+    connect(op, &GroupManager::sig_groupOperateFinished, op, &QObject::deleteLater);
+    QMetaObject::invokeMethod(
+        op, [op] { op->start(); }, Qt::QueuedConnection);
 }
 
 void AppWebview::configCardPunch() {

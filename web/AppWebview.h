@@ -16,7 +16,7 @@
 
 class ActFileDownload;
 class ActWebviewUploadAgent;
-#include "web/DocUploadWindow.h"
+#include "transfer/DocUploadWindow.h"
 class TemplateDLProgress;
 class WebLoading;
 

@@ -22,15 +22,15 @@
 #include "app/HeapTrim.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
-#include "pages/WorkHtmlJS.h"
+#include "transfer/AttachWindow.h"
 #include "ui/frame/MessageBoxes.h"
-#include "web/AttachWindow.h"
 #include "web/GuardedWebPage.h"
+#include "web/PageRequests.h"
 #include "web/PageScript.h"
 #include "web/SharedNetwork.h"
-#include "web/WebHooks.h"
 #include "web/WebOrigin.h"
 #include "web/WebPageBridge.h"
+#include "web/WebViewServices.h"
 
 namespace {
 
@@ -261,7 +261,7 @@ bool BaseWebView::notify(QString str) {
             QMutexLocker lock(&m_agentMutex);
             m_httpAgents.append(agent);
         }
-        if (!agent->startAsync(WorkHtmlJS::agentRequest(p))) {
+        if (!agent->startAsync(PageRequests::agentRequest(p))) {
             // A refused request never completes: it must not wait in the list until the view goes.
             QMutexLocker lock(&m_agentMutex);
             if (m_httpAgents.removeOne(agent)) {
@@ -285,8 +285,8 @@ bool BaseWebView::notify(QString str) {
         showImageMenu(toText(p.value(QStringLiteral("imagesrc"))));
         break;
     case 6:
-        if (WebHooks::instance().openResource)
-            WebHooks::instance().openResource(toText(p.value(QStringLiteral("url"))));
+        if (WebViewServices* services = WebViewServices::current())
+            services->openResource(toText(p.value(QStringLiteral("url"))));
         break;
     case 7:
         showEditorMenu(toText(p.value(QStringLiteral("editor"))),
@@ -303,10 +303,9 @@ bool BaseWebView::notify(QString str) {
         QString url = toText(p.value(QStringLiteral("url")));
         if (!url.startsWith(QLatin1String("http")))
             url = getApiBaseUrl(0) + url;
-        if (WebHooks::instance().saveAttachmentAs)
-            WebHooks::instance().saveAttachmentAs(
-                url, QUuid::createUuid().toString().mid(1, 36),
-                QFileInfo(toText(p.value(QStringLiteral("name")))).fileName(), 0, 3);
+        if (WebViewServices* services = WebViewServices::current())
+            services->saveAttachmentAs(url, QUuid::createUuid().toString().mid(1, 36),
+                                       QFileInfo(toText(p.value(QStringLiteral("name")))).fileName(), 0, 3);
         break;
     }
     case 11:
@@ -328,7 +327,7 @@ bool BaseWebView::notify(QString str) {
         readyToPrint();
         break;
     case 15:
-        WorkHtmlJS::saveCacheData(p.value(QStringLiteral("data")).toMap());
+        PageRequests::saveCacheData(p.value(QStringLiteral("data")).toMap());
         break;
     case 16:
         getCacheData(p.value(QStringLiteral("data")).toStringList());
@@ -342,8 +341,8 @@ bool BaseWebView::notify(QString str) {
             emit hub->sigForceUpdate();
         break;
     case 19:
-        if (WebHooks::instance().showCreateNewTask)
-            WebHooks::instance().showCreateNewTask(7);
+        if (WebViewServices* services = WebViewServices::current())
+            services->showCreateNewTask(7);
         break;
     default:
         break;
@@ -367,7 +366,7 @@ void BaseWebView::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp) {
     answer.insert(QStringLiteral("url"), rsp.url);
     answer.insert(QStringLiteral("page"), rsp.pageType);
     answer.insert(QStringLiteral("taskid"), rsp.taskId);
-    answer.insert(QStringLiteral("replydata"), WorkHtmlJS::agentReply(rsp));
+    answer.insert(QStringLiteral("replydata"), PageRequests::agentReply(rsp));
     callJsFunctionWithObject(QStringLiteral("getResult"), answer);
 
     QMutexLocker lock(&m_agentMutex);
@@ -381,10 +380,9 @@ void BaseWebView::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp) {
 
 void BaseWebView::clickHyperlink(const QString& href) {
     if (href.contains(apiHostName() + QStringLiteral("/qtask/api/file/down/"))) {
-        if (WebHooks::instance().saveAttachmentAs)
-            WebHooks::instance().saveAttachmentAs(href, QUuid::createUuid().toString().mid(1, 36),
-                                                  QFileInfo(QUrl(href, QUrl::TolerantMode).path()).fileName(),
-                                                  0, 3);
+        if (WebViewServices* services = WebViewServices::current())
+            services->saveAttachmentAs(href, QUuid::createUuid().toString().mid(1, 36),
+                                       QFileInfo(QUrl(href, QUrl::TolerantMode).path()).fileName(), 0, 3);
         return;
     }
     // A page may only send the user to a web page or a mail address, never run a local program.
@@ -421,8 +419,8 @@ void BaseWebView::getAttachment(const QVariantMap& p) {
     if (action == QLatin1String("copyurl")) {
         putTextOnClipboard(url);
     } else if (action == QLatin1String("download")) {
-        if (WebHooks::instance().saveAttachmentAs)
-            WebHooks::instance().saveAttachmentAs(url, fileId, name, size, 1);
+        if (WebViewServices* services = WebViewServices::current())
+            services->saveAttachmentAs(url, fileId, name, size, 1);
     } else if (action == QLatin1String("open")) {
         const QUrl asUrl(url, QUrl::TolerantMode);
         const QString local = asUrl.isLocalFile() ? asUrl.toLocalFile() : url;
@@ -434,14 +432,14 @@ void BaseWebView::getAttachment(const QVariantMap& p) {
         }
         if (!isSafeFolderName(fileId) && !fileId.isEmpty())
             return;
-        if (WebHooks::instance().openAttachment)
-            WebHooks::instance().openAttachment(url, fileId, name, size, 1);
+        if (WebViewServices* services = WebViewServices::current())
+            services->openAttachment(url, fileId, name, size, 1);
     }
 }
 
 void BaseWebView::addAttachFile(const QVariantMap& p, bool askForFiles) {
     const QString key = toText(p.value(QStringLiteral("id")));
-    const QList<AttachItemInfo> saved = WorkHtmlJS::attachList(p.value(QStringLiteral("files")));
+    const QList<AttachItemInfo> saved = PageRequests::attachList(p.value(QStringLiteral("files")));
     const bool imagesOnly = toText(p.value(QStringLiteral("type"))) == QLatin1String("image");
     const int limit = p.value(QStringLiteral("number")).toString().toInt();
     if (!askForFiles) {
@@ -500,5 +498,5 @@ void BaseWebView::slotPrintPreview(QPrinter* printer) {
 
 void BaseWebView::getCacheData(const QStringList& keys) {
     if (!keys.isEmpty())
-        callJsFunctionWithObject(QStringLiteral("getCacheDataResult"), WorkHtmlJS::readCacheData(keys));
+        callJsFunctionWithObject(QStringLiteral("getCacheDataResult"), PageRequests::readCacheData(keys));
 }

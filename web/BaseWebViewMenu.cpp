@@ -17,7 +17,6 @@
 
 #include "app/UserPaths.h"
 #include "ui/frame/MessageBoxes.h"
-#include "web/WebHooks.h"
 
 namespace {
 const QRegularExpression& imgTagPattern() {

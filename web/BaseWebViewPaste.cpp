@@ -12,11 +12,11 @@
 #include <QWebFrame>
 
 #include "app/UserPaths.h"
-#include "pages/WorkHtmlJS.h"
+#include "transfer/AttachWindow.h"
 #include "ui/frame/MessageBoxes.h"
-#include "web/AttachWindow.h"
+#include "web/PageRequests.h"
 #include "web/PageScript.h"
-#include "web/WebHooks.h"
+#include "web/WebViewServices.h"
 
 namespace {
 QString newUuidText() { return QUuid::createUuid().toString(); }
@@ -40,7 +40,7 @@ bool BaseWebView::pasteMimeData(const QMimeData* data) {
         const bool imagesOnly = limits.value(QStringLiteral("type")).toString() == QLatin1String("image");
         const QJsonValue numberValue = limits.value(QStringLiteral("number"));
         const int number = numberValue.isString() ? numberValue.toString().toInt() : 0;
-        const QList<AttachItemInfo> saved = WorkHtmlJS::attachList(
+        const QList<AttachItemInfo> saved = PageRequests::attachList(
             QJsonDocument::fromJson(
                 callJsFunction(QStringLiteral("getSavedFiles"), QString()).toString().toUtf8())
                 .array()
@@ -73,8 +73,8 @@ bool BaseWebView::pasteMimeData(const QMimeData* data) {
             userTempDir() + QUuid::createUuid().toString().mid(1, 36) + QStringLiteral(".png");
         image.save(path);
         m_imageUploads.append(path);
-        if (WebHooks::instance().uploadImage)
-            WebHooks::instance().uploadImage(path, [guard, path](bool ok, const QString& url) {
+        if (WebViewServices* services = WebViewServices::current())
+            services->uploadImage(path, [guard, path](bool ok, const QString& url) {
                 if (guard)
                     guard->onPastedImageUploaded(ok, url, path);
             });
@@ -89,8 +89,8 @@ bool BaseWebView::pasteMimeData(const QMimeData* data) {
         setPageLoading(true);
         const QString key = newUuidText();
         m_htmlDownloads.append(key);
-        if (WebHooks::instance().downloadHtmlImages)
-            WebHooks::instance().downloadHtmlImages(html, [guard, key](const QString& rewritten) {
+        if (WebViewServices* services = WebViewServices::current())
+            services->downloadHtmlImages(html, [guard, key](const QString& rewritten) {
                 if (guard)
                     guard->pastedHtmlDownloaded(key, rewritten);
             });
@@ -104,8 +104,8 @@ void BaseWebView::pastedHtmlDownloaded(const QString& key, const QString& html) 
     m_htmlUploads.append(uploadKey);
     QPointer<BaseWebView> guard(this);
     m_htmlDownloads.removeOne(key);
-    if (WebHooks::instance().uploadHtmlImages)
-        WebHooks::instance().uploadHtmlImages(html, [guard, uploadKey](bool ok, const QString& rewritten) {
+    if (WebViewServices* services = WebViewServices::current())
+        services->uploadHtmlImages(html, [guard, uploadKey](bool ok, const QString& rewritten) {
             if (guard)
                 guard->onPastedHtmlUploaded(ok, uploadKey, rewritten);
         });
@@ -151,9 +151,7 @@ void BaseWebView::openAttachUploadWidget(const QString& key, const QList<AttachI
         win->activateWindow();
         win->raise();
     } else {
-        if (!WebHooks::instance().makeAttachWindow)
-            return;
-        win = WebHooks::instance().makeAttachWindow(key, saved, imagesOnly, limit);
+        win = AttachWindow::make(key, saved, imagesOnly, limit);
         if (!win)
             return;
         connect(win, &AttachWindow::closeWidget, this, &BaseWebView::slotCloseAttachUploadWidget);

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 
 #include "pages/WorkHtmlJS.h"
+#include "web/PageRequests.h"
 
 RegCompanyWebView::RegCompanyWebView(QWidget* parent) : WorkWebView(parent) {
     connect(htmlJs(), &WorkHtmlJS::sigHttpAgentFinished, this, &RegCompanyWebView::slotHttpAgentFinished);
@@ -12,7 +13,7 @@ void RegCompanyWebView::slotHttpAgentFinished(ActWebviewHttpAgentRsp rsp) {
     QJsonObject answer;
     answer.insert(QStringLiteral("action"), rsp.action);
     answer.insert(QStringLiteral("url"), rsp.url);
-    answer.insert(QStringLiteral("replydata"), WorkHtmlJS::agentReply(rsp));
+    answer.insert(QStringLiteral("replydata"), PageRequests::agentReply(rsp));
     // No debug line with the object: registration replies may carry the new account's secrets.
     callJsFunctionWithObject(QStringLiteral("getResult"), answer);
 }

@@ -2,7 +2,7 @@
 
 #include "app/UserPaths.h"
 #include "ui/frame/MessageBoxes.h"
-#include "web/WebHooks.h"
+#include "web/WebViewServices.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -85,9 +85,10 @@ bool WebContextMenu::saveImageAs(QWidget* parent, const QString& src,
         execCloseBox(parent, QStringLiteral("提示"), QStringLiteral("资源路径解析失败：") + src, 1);
         return false;
     }
-    if (!WebHooks::instance().downloadImage)
+    WebViewServices* services = WebViewServices::current();
+    if (!services)
         return false;
-    WebHooks::instance().downloadImage(src, path, [guard, downloaded, lost](bool ok) {
+    services->downloadImage(src, path, [guard, downloaded, lost](bool ok) {
         if (!guard)
             return;
         if (!ok)

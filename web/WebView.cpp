@@ -23,8 +23,8 @@
 #include "web/GuardedWebPage.h"
 #include "web/NoForeignRefererAccess.h"
 #include "web/PageScript.h"
-#include "web/WebHooks.h"
 #include "web/WebPageBridge.h"
+#include "web/WebViewServices.h"
 
 WebView::WebView(QWidget* parent) : QWebView(parent) {
     // Its pages may be opened with the session token in their address.
@@ -170,8 +170,8 @@ bool WebView::pasteMimeData(const QMimeData* data) {
             userTempDir() + QUuid::createUuid().toString().mid(1, 36) + QStringLiteral(".png");
         image.save(path, "PNG");
         m_imageUploads.append(path);
-        if (WebHooks::instance().uploadImage)
-            WebHooks::instance().uploadImage(path, [guard, path](bool ok, const QString& url) {
+        if (WebViewServices* services = WebViewServices::current())
+            services->uploadImage(path, [guard, path](bool ok, const QString& url) {
                 if (!guard)
                     return;
                 if (ok) {
@@ -191,29 +191,29 @@ bool WebView::pasteMimeData(const QMimeData* data) {
         showLoading(true);
         const QString key = QUuid::createUuid().toString();
         m_htmlDownloads.append(key);
-        if (WebHooks::instance().downloadHtmlImages)
-            WebHooks::instance().downloadHtmlImages(data->html(), [guard, key](const QString& html) {
+        if (WebViewServices* services = WebViewServices::current())
+            services->downloadHtmlImages(data->html(), [guard, key](const QString& html) {
                 if (!guard)
                     return;
                 const QString uploadKey = QUuid::createUuid().toString();
                 guard->m_htmlUploads.append(uploadKey);
                 guard->m_htmlDownloads.removeOne(key);
-                if (!WebHooks::instance().uploadHtmlImages)
+                WebViewServices* next = WebViewServices::current();
+                if (!next)
                     return;
-                WebHooks::instance().uploadHtmlImages(
-                    html, [guard, uploadKey](bool ok, const QString& rewritten) {
-                        if (!guard)
-                            return;
-                        guard->insertScript(QStringLiteral("insertText"), rewritten);
-                        emit guard->sigEditContentChanged();
-                        if (!ok)
-                            execCloseBox(guard, QStringLiteral("提示"),
-                                         QStringLiteral("处理失败，请稍后重试！"), 1);
-                        if (guard) {
-                            guard->m_htmlUploads.removeOne(uploadKey);
-                            guard->hideLoadingWhenIdle();
-                        }
-                    });
+                next->uploadHtmlImages(html, [guard, uploadKey](bool ok, const QString& rewritten) {
+                    if (!guard)
+                        return;
+                    guard->insertScript(QStringLiteral("insertText"), rewritten);
+                    emit guard->sigEditContentChanged();
+                    if (!ok)
+                        execCloseBox(guard, QStringLiteral("提示"), QStringLiteral("处理失败，请稍后重试！"),
+                                     1);
+                    if (guard) {
+                        guard->m_htmlUploads.removeOne(uploadKey);
+                        guard->hideLoadingWhenIdle();
+                    }
+                });
             });
         return true;
     }

@@ -8,8 +8,8 @@
 
 #include "app/UserPaths.h"
 #include "pages/WorkHtmlJS.h"
+#include "transfer/ActFileDownload.h"
 #include "ui/frame/MessageBoxes.h"
-#include "web/WebHooks.h"
 #include "web/WorkWebView.h"
 
 WebViewWin::WebViewWin(QWidget* parent)
@@ -45,7 +45,7 @@ void WebViewWin::slotDownloadAccountList(QString accListUrl) { startDownload(acc
 
 void WebViewWin::startDownload(const QString& url, bool templateFile) {
     // One download at a time: a second request while one runs is refused.
-    if (m_cancelDownload || !WebHooks::instance().downloadFile)
+    if (m_cancelDownload)
         return;
     const QString name = QFileInfo(QUrl(url, QUrl::TolerantMode).path()).fileName();
     QPointer<WebViewWin> guard(this);
@@ -55,10 +55,15 @@ void WebViewWin::startDownload(const QString& url, bool templateFile) {
         return;
     setSaveAsPath(path);
     showWaiting(true);
+    // The chosen file is replaced only once the new one is complete.
+    ActFileDownloadReq req;
+    req.url = url;
+    req.savePath = path;
+    req.overwrite = true;
     m_cancelDownload =
-        WebHooks::instance().downloadFile(url, path, [guard, templateFile](bool ok, const QString& msg) {
+        ActFileDownload::startOnce(req, this, 0, [guard, templateFile](const ActFileDownloadRsp& rsp) {
             if (guard)
-                guard->downloadFinished(templateFile, ok, msg);
+                guard->downloadFinished(templateFile, rsp.isSucceed, rsp.isSucceed ? QString() : rsp.msg);
         });
 }
 

@@ -15,9 +15,10 @@
 #include "app/FileLogger.h"
 #include "app/HeapTrim.h"
 #include "pages/WorkHtmlJS.h"
-#include "web/AttachWindow.h"
+#include "transfer/AttachWindow.h"
 #include "web/GuardedWebPage.h"
 #include "web/NoForeignRefererAccess.h"
+#include "web/PageRequests.h"
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
 #include "web/WebPageBridge.h"
@@ -140,7 +141,7 @@ void WorkWebView::slotNetReqFinished(QNetworkReply* reply) {
 void WorkWebView::slotGetCacheData(QStringList value) {
     if (value.isEmpty())
         return;
-    callJsFunctionWithObject(QStringLiteral("getCacheDataResult"), WorkHtmlJS::readCacheData(value));
+    callJsFunctionWithObject(QStringLiteral("getCacheDataResult"), PageRequests::readCacheData(value));
 }
 
 QString WorkWebView::editorMode() {

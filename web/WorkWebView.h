@@ -18,7 +18,7 @@
 
 #include "app/AttachItemInfo.h"
 
-#include "web/AttachWindow.h"
+#include "transfer/AttachWindow.h"
 class QAction;
 class QMenu;
 class QMimeData;

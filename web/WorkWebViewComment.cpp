@@ -13,13 +13,13 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
-#include "pages/WorkHtmlJS.h"
 #include "storage/DBManager.h"
 #include "task/store/DBTaskDraft.h"
+#include "transfer/AttachWindow.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/QvMessageBox.h"
-#include "web/AttachWindow.h"
-#include "web/WebHooks.h"
+#include "web/PageRequests.h"
+#include "web/WebViewServices.h"
 
 namespace {
 QString newUuidText() { return QUuid::createUuid().toString(); }
@@ -65,8 +65,8 @@ bool WorkWebView::pasteMimeData(const QMimeData* data) {
             userTempDir() + QUuid::createUuid().toString().mid(1, 36) + QStringLiteral(".png");
         image.save(path);
         m_imageUploads.append(path);
-        if (WebHooks::instance().uploadImage)
-            WebHooks::instance().uploadImage(path, [guard, path](bool ok, const QString& url) {
+        if (WebViewServices* services = WebViewServices::current())
+            services->uploadImage(path, [guard, path](bool ok, const QString& url) {
                 if (guard)
                     guard->onPastedImageUploaded(ok, url, path);
             });
@@ -76,8 +76,8 @@ bool WorkWebView::pasteMimeData(const QMimeData* data) {
         setPageLoading(true);
         const QString key = newUuidText();
         m_htmlDownloads.append(key);
-        if (WebHooks::instance().downloadHtmlImages)
-            WebHooks::instance().downloadHtmlImages(data->html(), [guard, key](const QString& rewritten) {
+        if (WebViewServices* services = WebViewServices::current())
+            services->downloadHtmlImages(data->html(), [guard, key](const QString& rewritten) {
                 if (guard)
                     guard->pastedHtmlDownloaded(key, rewritten);
             });
@@ -110,7 +110,7 @@ bool WorkWebView::pasteLocalFiles(const QMimeData* data) {
             .object();
     const bool imagesOnly = limits.value(QStringLiteral("type")).toString() == QLatin1String("image");
     const int limit = limits.value(QStringLiteral("number")).toVariant().toString().toInt();
-    const QList<AttachItemInfo> saved = WorkHtmlJS::attachList(
+    const QList<AttachItemInfo> saved = PageRequests::attachList(
         QJsonDocument::fromJson(
             callJsFunction(QStringLiteral("getSavedFiles"), QString()).toString().toUtf8())
             .array()
@@ -138,8 +138,8 @@ void WorkWebView::pastedHtmlDownloaded(const QString& key, const QString& html) 
     m_htmlUploads.append(uploadKey);
     m_htmlDownloads.removeOne(key);
     QPointer<WorkWebView> guard(this);
-    if (WebHooks::instance().uploadHtmlImages)
-        WebHooks::instance().uploadHtmlImages(html, [guard, uploadKey](bool ok, const QString& rewritten) {
+    if (WebViewServices* services = WebViewServices::current())
+        services->uploadHtmlImages(html, [guard, uploadKey](bool ok, const QString& rewritten) {
             if (guard)
                 guard->onPastedHtmlUploaded(ok, uploadKey, rewritten);
         });
@@ -206,10 +206,7 @@ void WorkWebView::openAttachUploadWidget(const QList<AttachItemInfo>& attachment
         m_attachUploadWidget->activateWindow();
         m_attachUploadWidget->raise();
     } else {
-        if (!WebHooks::instance().makeAttachWindow)
-            return;
-        AttachWindow* win =
-            WebHooks::instance().makeAttachWindow(QString(), attachments, type == FileFilterImages, limitNum);
+        AttachWindow* win = AttachWindow::make(QString(), attachments, type == FileFilterImages, limitNum);
         if (!win)
             return;
         m_attachUploadWidget = win;

@@ -17,7 +17,6 @@
 #include "app/UserPaths.h"
 #include "ui/frame/MessageBoxes.h"
 #include "web/BaseWebView.h"
-#include "web/WebHooks.h"
 
 bool WorkWebView::findUntaggedImage(const QString& html) {
     static const QRegularExpression img(QStringLiteral("<img[^>]*src\\s*=\\s*\"([^\"]*)\"[^>]*>"),

@@ -2,14 +2,12 @@
 
 #include "app/SessionValues.h"
 #include "contacts/ContactsHubHooks.h"
-#include "contacts/GroupManager.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/sync/SyncHooks.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
-#include "web/WebHooks.h"
 
 #include <QObject>
 #include <QStringList>
@@ -47,47 +45,6 @@ void fillFromPages() {
     c.deleteAllChatRecords = [](const QString& id, int type) {
         if (pages())
             pages()->deleteAllChatRecords(id, type);
-    };
-
-    WebHooks& w = WebHooks::instance();
-    w.openAttachment = [](const QString& url, const QString& fileId, const QString& name, qint64 size,
-                          int module) {
-        if (pages())
-            pages()->openAttachment(url, fileId, name, qulonglong(qMax<qint64>(0, size)),
-                                    FileDownFromModule(module));
-    };
-    w.saveAttachmentAs = [](const QString& url, const QString& fileId, const QString& name, qint64 size,
-                            int module) {
-        if (pages())
-            pages()->saveAttachmentAs(url, fileId, name, qulonglong(qMax<qint64>(0, size)),
-                                      FileDownFromModule(module));
-    };
-    w.startDiscussionGroup = [](const QString& name, const QList<QPair<QString, int>>& members) {
-        GroupDetailInfo group;
-        group.name = name;
-        QList<GroupMemberInfo> list;
-        for (const auto& m : members) {
-            GroupMemberInfo member;
-            member.userId = m.first;
-            member.role = m.second;
-            list.append(member);
-        }
-        auto* op = new GroupManager(group, list, GroupManager::ModeCreate, false, nullptr);
-        QObject::connect(op, &GroupManager::sig_groupOperateFinished, op, &QObject::deleteLater);
-        QMetaObject::invokeMethod(
-            op, [op] { op->start(); }, Qt::QueuedConnection);
-    };
-    w.showCreateNewTask = [](int origin) {
-        if (pages())
-            pages()->showCreateNewTask(origin);
-    };
-    w.showCreatePost = [](int kind) {
-        if (pages())
-            pages()->showCreatePost(kind);
-    };
-    w.showCreateColleagueCircle = [](int kind) {
-        if (pages())
-            pages()->showCreateColleagueCircle(kind);
     };
 }
 

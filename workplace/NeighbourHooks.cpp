@@ -20,19 +20,15 @@
 #include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/StoreResetNotice.h"
 #include "pages/OperatePanelWidget.h"
-#include "pages/PagesPrompts.h"
-#include "posts/PostsHooks.h"
 #include "sync/SyncStartup.h"
 #include "task/pages/TaskPagesInstall.h"
 #include "task/selectors/SelectorHooks.h"
 #include "transfer/Downloader.h"
-#include "transfer/FileTransferHooksInstall.h"
 #include "ui/frame/GroupHelpers.h"
-#include "web/WebHooks.h"
 #include "web/WebSetup.h"
 #include "workplace/MailPagesFills.h"
 #include "workplace/NeighbourFills.h"
-#include "workplace/WebServiceFills.h"
+#include "workplace/WorkplaceWebViewServices.h"
 
 #include <QObject>
 
@@ -122,7 +118,9 @@ void installNeighbourHooks() {
     ContactPersons::install(&people);
     installGroupActionHooks();
     installWebHooks();
-    fillFromWebServices();
+    // The web views reach the standalone windows, the source-image opener and the picture jobs.
+    static WorkplaceWebViewServices webServices;
+    WebViewServices::install(&webServices);
     fillFromPanel();
     DBChatRecord::installHubLookup();
     IconDownloads::install(Downloader::instance());
@@ -140,7 +138,6 @@ void installNeighbourHooks() {
         const MainWindow* w = MainWindow::instance();
         return w && w->isQuitting();
     });
-    installFileTransferHooks();
     fillFromPosts();
 
     logEmptyHooks();
@@ -152,10 +149,7 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
         {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},
-        {QStringLiteral("PagesPrompts"), PagesPrompts::instance().emptyHooks()},
-        {QStringLiteral("PostsHooks"), PostsHooks::instance().emptyHooks()},
         {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},
-        {QStringLiteral("WebHooks"), WebHooks::instance().emptyHooks()},
     };
 }
 

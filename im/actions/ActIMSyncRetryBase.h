@@ -4,9 +4,9 @@
 // attempts). Only a success or the last failure is delivered, once per start.
 
 #include "api/ActBase.h"
-#include "api/ImRecords.h"
 #include "api/JsonReply.h"
 #include "api/MyHttp.h"
+#include "app/ImRecords.h"
 #include "im/actions/ImActionRecords.h"
 
 #include <QJsonObject>

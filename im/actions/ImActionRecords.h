@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "api/ImRecords.h"
+#include "app/ImRecords.h"
 
 // The messages above a version, one kind of chat.
 struct ActIMSyncAllMsgReq {

@@ -14,7 +14,7 @@
 #include <QByteArray>
 #include <QList>
 
-#include "api/ImRecords.h"
+#include "app/ImRecords.h"
 
 class SyncReplyReader {
 public:

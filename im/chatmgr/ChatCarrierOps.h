@@ -8,8 +8,8 @@
 //   changeNeedShowFileCell(QString peerId) the window switched to another conversation
 //   cancelPersonAllFileTranfer()          the user asked to cancel the shown peer's transfers
 
-#include "api/MsgRecords.h"
 #include "app/CommonTypes.h"
+#include "app/MsgRecords.h"
 
 #include <QString>
 

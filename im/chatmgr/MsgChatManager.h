@@ -10,9 +10,9 @@
 // file's .cpp), received routing (Routing), acknowledgements and forwarding (Acks), and the
 // file-transfer notices (Files). GUI thread only; other threads' signals arrive queued.
 
-#include "api/ImRecords.h"
-#include "api/MsgRecords.h"
 #include "app/CommonTypes.h"
+#include "app/ImRecords.h"
+#include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "im/chatwin/ChatGroupInfo.h"
 #include "transfer/Downloader.h"

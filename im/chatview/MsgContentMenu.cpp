@@ -1,11 +1,11 @@
 #include "im/chatview/MsgContentMenu.h"
 
-#include "api/ImRecords.h"
-#include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
 #include "app/ChatTextHelpers.h"
 #include "app/CommonHelpers.h"
 #include "app/FileLogger.h"
+#include "app/ImRecords.h"
+#include "app/MsgRecords.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"

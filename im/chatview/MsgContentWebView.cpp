@@ -1,8 +1,8 @@
 #include "im/chatview/MsgContentWebView.h"
 
-#include "api/MsgRecords.h"
 #include "app/CommonUtils.h"
 #include "app/FileLogger.h"
+#include "app/MsgRecords.h"
 #include "app/SafeHtml.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgHtmlBlocks.h"

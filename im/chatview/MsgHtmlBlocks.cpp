@@ -1,9 +1,9 @@
 #include "im/chatview/MsgHtmlBlocks.h"
 
-#include "api/MsgRecords.h"
 #include "app/CommonHelpers.h"
 #include "app/CommonUtils.h"
 #include "app/MediaCache.h"
+#include "app/MsgRecords.h"
 #include "app/SafeHtml.h"
 #include "app/SessionValues.h"
 

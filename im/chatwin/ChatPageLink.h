@@ -3,7 +3,7 @@
 // each is handed to the window with one of these links, a child of the page widget, which
 // forwards the calls and relays the page's signals. The window never includes a page class.
 
-#include "api/MsgRecords.h"
+#include "app/MsgRecords.h"
 #include "im/chatwin/MsgChatRecords.h"
 
 #include <QObject>

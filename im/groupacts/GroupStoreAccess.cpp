@@ -1,13 +1,8 @@
 #include "im/groupacts/GroupStoreAccess.h"
 
-#include "im/sync/SyncHooks.h"
-
 namespace {
 
-ZulGroupStore* store() {
-    const auto& provider = SyncHooks::instance().groupStore;
-    return provider ? provider() : nullptr;
-}
+ZulGroupStore* store() { return ZulGroupStore::current(); }
 
 } // namespace
 

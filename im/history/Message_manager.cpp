@@ -1,11 +1,11 @@
 #include "im/history/Message_manager.h"
 
-#include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
 #include "app/CommonHelpers.h"
 #include "app/CommonUtils.h"
 #include "app/DirectoryLookup.h"
 #include "app/FileLogger.h"
+#include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "im/history/Change_page.h"

@@ -3,8 +3,8 @@
 // a page in a transcript on the right, a pager, and a tool row to refresh, delete all records and
 // export a conversation as text. It reads only the local chat store. GUI thread.
 
-#include "api/ImRecords.h"
 #include "app/CommonTypes.h"
+#include "app/ImRecords.h"
 #include "im/history/Messagelog_operate.h"
 #include "ui/frame/ComWinWidget.h"
 

@@ -1,7 +1,7 @@
 #include "im/history/Message_show.h"
 
-#include "api/MsgRecords.h"
 #include "app/CommonUtils.h"
+#include "app/MsgRecords.h"
 #include "im/chatview/MsgAppendOption.h"
 #include "im/chatview/MsgContentWebView.h"
 

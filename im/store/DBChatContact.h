@@ -6,7 +6,7 @@
 
 #include "storage/SqliteHelperV2.h"
 
-#include "api/ImRecords.h"
+#include "app/ImRecords.h"
 
 #include <QList>
 #include <QReadWriteLock>

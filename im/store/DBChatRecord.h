@@ -10,8 +10,8 @@
 
 #include "storage/SqliteHelperV2.h"
 
-#include "api/ImRecords.h"
 #include "app/ChatRecordStore.h"
+#include "app/ImRecords.h"
 
 #include <QList>
 #include <QMap>

@@ -1,7 +1,7 @@
 #pragma once
 // Services of other subsystems that the synchronisation and push code calls but does not own:
 // the task and mail synchronisation, the task and mail-contact stores, the contacts hub, the
-// organisation store's groups, the notice pop-up and the mail detail window. The subsystem that
+// notice pop-up and the mail detail window. The subsystem that
 // provides a service installs its function at start-up; while a hook is empty the step does
 // nothing and answers with nothing (no person known, no task stored, no store).
 
@@ -11,7 +11,6 @@
 #include <functional>
 
 class QObject;
-class ZulGroupStore;
 struct PushNotice;
 
 struct SyncHooks {
@@ -40,9 +39,6 @@ struct SyncHooks {
     // so pushes are handled at once.
     std::function<void(QObject* context, std::function<void()> onLoaded)> whenContactsLoaded;
 
-    // Organisation store of the current user (its chat groups); null when it can't be had.
-    std::function<ZulGroupStore*()> groupStore;
-
     // Notice pop-up: shows one notice and returns it. The object emits releaseSelf() when it
     // closes and sig_mnWidgetClick(QString id, int type) when clicked, and has the slot
     // startDisappearTimer(int ms). `disappearMs` 0 means it stays until closed. Null: not shown.
@@ -52,10 +48,6 @@ struct SyncHooks {
     std::function<void(QObject* shown, const PushNotice& notice, int disappearMs)> updateNotice;
     // Mail client: opens one mail in the mail detail window.
     std::function<void(const QString& mailId, const QString& title)> openMailDetail;
-
-    // Chat HTML as one plain line (tags removed, images as "[表情]" or "[图片]"). Empty: the
-    // text is shown as it came.
-    std::function<QString(const QString& html)> plainSummary;
 
     // The members nobody filled, by name (a defaulted member is no gap).
     QStringList emptyHooks() const;

@@ -1,7 +1,8 @@
 #pragma once
 // The chat-group operations of the organisation store that the engine interface layer keeps
-// current. The organisation store provides them through an adapter (SyncHooks::groupStore);
-// tests give a fake. Every call runs on the calling thread and reports failure by its result.
+// current. The organisation store provides them through an adapter, which the synchronisation's
+// start-up installs as current(); tests install a fake. Every call runs on the calling thread and reports
+// failure by its result.
 
 #include <QDateTime>
 #include <QList>
@@ -62,4 +63,9 @@ public:
         Q_UNUSED(members);
         return false;
     }
+
+    // The installed store, or null (then nothing is read or kept).
+    static ZulGroupStore* current();
+    // Installs `store` (null: none) and hands back the one it replaces.
+    static ZulGroupStore* install(ZulGroupStore* store);
 };

@@ -8,7 +8,6 @@
 #include <QVariantList>
 
 #include "app/SessionValues.h"
-#include "im/sync/SyncHooks.h"
 #include "im/sync/ZulGroupStore.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulMessage.h"
@@ -84,10 +83,7 @@ ZulInterfaceLayer::~ZulInterfaceLayer() {
 ZulInterfaceLayer* ZulInterfaceLayer::instance() {
     QMutexLocker l(&g_createMutex);
     if (!g_layer) {
-        g_layer = new ZulInterfaceLayer(ZulMsgManager::instance(), [] {
-            const auto& provide = SyncHooks::instance().groupStore;
-            return provide ? provide() : nullptr;
-        });
+        g_layer = new ZulInterfaceLayer(ZulMsgManager::instance(), [] { return ZulGroupStore::current(); });
     }
     return g_layer;
 }

@@ -43,7 +43,7 @@ public:
     ~ZulInterfaceLayer() override;
 
     // The process-wide layer, made on the first call for the engine that exists then, with the
-    // store of SyncHooks::groupStore.
+    // installed group store (ZulGroupStore::current()).
     static ZulInterfaceLayer* instance();
 
     // Each returns the sequence of the posted request, or -1 when nothing was sent (no engine,

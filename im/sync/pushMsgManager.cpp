@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/ChatTextHelpers.h"
 #include "app/CommonTypes.h"
 #include "app/FileLogger.h"
 #include "app/InstallSettings.h"
@@ -321,9 +322,8 @@ void pushMsgManager::handlePraisePush(const ZulRecord& r) {
         n.title = text(r, "operator_name");
         n.firstLine = text(r, "descrip");
     }
-    const auto& plain = SyncHooks::instance().plainSummary;
     const QString target = text(r, "target_name");
-    n.secondLine = QStringLiteral("主题：") + (plain ? plain(target) : target);
+    n.secondLine = QStringLiteral("主题：") + htmlToPlainSummary(target);
     n.id = QStringLiteral("%1\n%2\n%3").arg(text(r, "target_type"), text(r, "target_id"), target);
     showNotice(n, true);
 }

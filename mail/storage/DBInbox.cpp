@@ -4,11 +4,11 @@
 
 #include "app/FileLogger.h"
 #include "app/Pinyin.h"
+#include "mail/storage/InboxSyncResult.h"
 #include "storage/DBManager.h"
 #include "storage/QuotedIds.h"
 #include "storage/SqlBatchStatement.h"
 #include "storage/StoreConnection.h"
-#include "sync/InboxSyncResult.h"
 
 #include <QSqlQuery>
 

@@ -9,10 +9,9 @@
 #include "task/dialogs/TaskEndShortcuts.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/UserListEditBox.h"
+#include "transfer/AttachWindow.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui_CreateNewTaskTool.h"
-#include "web/AttachWindow.h"
-#include "web/WebHooks.h"
 
 #include <QFileDialog>
 #include <QMenu>
@@ -80,8 +79,6 @@ CreateNewTaskTool::CreateNewTaskTool(int mode, QWidget* parent)
     m_ui->PeriodLabel->hide();
     m_ui->forever_btn->hide();
     m_ui->pushButton_repeat->setVisible(mode != 1);
-    // The upload window belongs to the file transfer; without it there is nothing to attach with.
-    m_ui->addAttach_Btn->setEnabled(bool(WebHooks::instance().makeAttachWindow));
 }
 
 CreateNewTaskTool::~CreateNewTaskTool() {
@@ -312,10 +309,7 @@ void CreateNewTaskTool::openUploadWidget(const QStringList& filePaths) {
         m_uploadWindow->activateWindow();
         m_uploadWindow->raise();
     } else {
-        const auto& make = WebHooks::instance().makeAttachWindow;
-        if (!make)
-            return;
-        m_uploadWindow = make(QStringLiteral("createnewtask"), m_attachments, false, 0);
+        m_uploadWindow = AttachWindow::make(QStringLiteral("createnewtask"), m_attachments, false, 0);
         if (!m_uploadWindow)
             return;
         connect(m_uploadWindow, &AttachWindow::closeWidget, this,

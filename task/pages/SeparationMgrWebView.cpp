@@ -5,6 +5,7 @@
 #include "app/SessionValues.h"
 #include "pages/WorkHtmlJS.h"
 #include "task/pages/TaskWorkWebview.h"
+#include "web/PageRequests.h"
 
 SeparationMgrWebView::SeparationMgrWebView(QWidget* parent) : WorkWebView(parent) {
     connect(htmlJs(), &WorkHtmlJS::sigHttpAgentFinished, this, &SeparationMgrWebView::slotHttpAgentFinished);
@@ -33,5 +34,5 @@ void SeparationMgrWebView::slotHttpAgentFinished(ActWebviewHttpAgentRsp rsp) {
                               {QStringLiteral("taskid"), rsp.taskId},
                               {QStringLiteral("url"), rsp.url},
                               {QStringLiteral("page"), rsp.pageType},
-                              {QStringLiteral("replydata"), WorkHtmlJS::agentReply(rsp)}});
+                              {QStringLiteral("replydata"), PageRequests::agentReply(rsp)}});
 }

@@ -19,6 +19,7 @@
 #include "task/pages/TaskTabItemGetList.h"
 #include "task/store/DBTask.h"
 #include "ui/frame/MessageBoxes.h"
+#include "web/PageRequests.h"
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
 
@@ -140,7 +141,7 @@ void TaskWorkWebview::slotHttpAgentFinished(ActWebviewHttpAgentRsp rsp) {
                         {QStringLiteral("url"), rsp.url},
                         {QStringLiteral("taskid"), rsp.taskId},
                         {QStringLiteral("page"), rsp.pageType},
-                        {QStringLiteral("replydata"), WorkHtmlJS::agentReply(rsp)}};
+                        {QStringLiteral("replydata"), PageRequests::agentReply(rsp)}};
     callPage(QStringLiteral("getResult"), o);
     if (rsp.isSucced && (rsp.pageType == QLatin1String("detail") || rsp.pageType == QLatin1String("list")) &&
         rsp.action == QLatin1String("COMMENT")) {

@@ -2,9 +2,9 @@
 // Fakes around the chat manager: a recording chat window, and an environment of fakes that a
 // TestChatManager runs on.
 
-#include "api/MsgRecords.h"
 #include "app/DirectoryItem.h"
 #include "app/DirectoryLookup.h"
+#include "app/MsgRecords.h"
 #include "app/ScopedInstall.h"
 #include "im/chatmgr/ChatCarrierOps.h"
 #include "im/chatmgr/MsgChatManager.h"

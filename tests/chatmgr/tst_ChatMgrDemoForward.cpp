@@ -12,7 +12,6 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
-#include "im/sync/SyncHooks.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "sync/OrgGroupStore.h"
 #include "tests/login/LoginTestEnv.h"
@@ -97,7 +96,7 @@ private slots:
 
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
         // Group details come from the messaging server into the organisation's group store.
-        SyncHooks::instance().groupStore = []() -> ZulGroupStore* { return OrgGroupStore::instance(); };
+        ZulGroupStore::install(OrgGroupStore::instance());
         ZulInterfaceLayer::instance();
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
         QSignalSpy acked(&engine, &ZulMsgManager::sigGroupChatResp);
@@ -166,7 +165,7 @@ private slots:
         QVERIFY(reached);
 
         engine.stop();
-        SyncHooks::instance().groupStore = nullptr;
+        ZulGroupStore::install(nullptr);
         signInHttp(m_service, *lina);
     }
 };

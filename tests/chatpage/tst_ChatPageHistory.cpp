@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "ChatPageTestSupport.h"
-#include "api/ImRecords.h"
 #include "app/ChatMessageHtml.h"
 #include "app/CustomerService.h"
+#include "app/ImRecords.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatwin/page/MsgChatBottomWidget.h"
 #include "im/chatwin/page/MsgEditorWidget.h"

@@ -2,8 +2,8 @@
 // application card, drawn under a real X server and written to build/screenshots/chatview/.
 #include <QtTest>
 
-#include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
+#include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "tests/support/FakeDirectoryLookup.h"

@@ -2,8 +2,8 @@
 // of offline-file and voice bodies, and the allow-list every body passes.
 #include <QtTest>
 
-#include "api/MsgRecords.h"
 #include "app/ChatTextHelpers.h"
+#include "app/MsgRecords.h"
 #include "app/SafeHtml.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"

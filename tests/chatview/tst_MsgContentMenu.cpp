@@ -4,10 +4,10 @@
 // image saves, forwarding through independent selectors, new task and free SMS.
 #include <QtTest>
 
-#include "api/ImRecords.h"
-#include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
 #include "app/CommonHelpers.h"
+#include "app/ImRecords.h"
+#include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"

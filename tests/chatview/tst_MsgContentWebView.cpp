@@ -3,8 +3,8 @@
 // that tries to call the bridge or fetch a remote address.
 #include <QtTest>
 
-#include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
+#include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "im/chatview/MsgContentMenu.h"

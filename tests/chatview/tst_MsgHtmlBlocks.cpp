@@ -2,7 +2,7 @@
 // mark, the voice parts and the 59-second rule of the time line.
 #include <QtTest>
 
-#include "api/MsgRecords.h"
+#include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgHtmlBlocks.h"
 #include "im/chatview/MsgScriptNotifyManager.h"

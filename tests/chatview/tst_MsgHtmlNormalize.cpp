@@ -1,9 +1,9 @@
 // Message HTML normalisation of pasted and edited HTML, and the link decoration of fetched HTML.
 #include <QtTest>
 
-#include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
 #include "app/ChatTextHelpers.h"
+#include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgHtmlNormalize.h"
 #include "im/chatview/MsgShotImgDownload.h"

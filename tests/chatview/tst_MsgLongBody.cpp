@@ -3,8 +3,8 @@
 // of hostile bodies that the transcript draws without holding the GUI thread long in any turn.
 #include <QtTest>
 
-#include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
+#include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgLongBody.h"

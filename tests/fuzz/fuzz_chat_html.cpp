@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
 #include "app/ChatTextHelpers.h"
 #include "app/ImageTagScanner.h"
+#include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgHtmlNormalize.h"
 #include "im/chatview/MsgShotImgDownload.h"

@@ -15,10 +15,10 @@
 #include "api/ApiUrls.h"
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
-#include "pages/PagesPrompts.h"
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
+#include "tests/support/FakePagePrompts.h"
 
 namespace {
 const char* const kPieces[] = {"{\"apiName\":\"",
@@ -96,6 +96,7 @@ void check(bool ok, const char* what, const QString& detail) {
 
 QGuiApplication* g_app = nullptr;
 QTemporaryDir* g_dir = nullptr;
+FakePagePrompts* g_prompts = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -113,14 +114,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     initApiUrls();
     setApiUserId(QStringLiteral("fuzz"));
     setUserId(QStringLiteral("fuzz"));
-    PagesPrompts& prompts = PagesPrompts::instance();
-    prompts = PagesPrompts();
+    // Every dialog is cancelled and every question declined.
+    g_prompts = new FakePagePrompts;
     UrlOpener::instance().open = [](const QUrl&) { return true; };
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = textFrom(data, size);
+    g_prompts->clear(); // what the prompts noted does not pile up over the run
     FuzzCpuTimer timer;
     {
         WorkHtmlJS bridge;

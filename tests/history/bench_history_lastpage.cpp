@@ -4,7 +4,7 @@
 // the newest end, and the whole window opening the conversation on its last page. Medians.
 //   xvfb-run -a build/tests/bench_history_lastpage
 
-#include "api/ImRecords.h"
+#include "app/ImRecords.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/history/Change_page.h"

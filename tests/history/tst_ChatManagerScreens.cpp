@@ -2,9 +2,9 @@
 // row of each kind, drawn under a real X server into build/screenshots/chatmanager/.
 #include <QtTest>
 
-#include "api/ImRecords.h"
-#include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
+#include "app/ImRecords.h"
+#include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"

@@ -3,7 +3,7 @@
 // refresh mark, the view after a deletion, and the text export.
 #include <QtTest>
 
-#include "api/ImRecords.h"
+#include "app/ImRecords.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/history/Change_page.h"

@@ -24,7 +24,6 @@
 #include "im/groupacts/ActGroupUpdateMem.h"
 #include "im/groupacts/ActQmsgSettingSet.h"
 #include "im/groupacts/GroupActHooks.h"
-#include "im/sync/SyncHooks.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "tests/im/FakeGroupStore.h"
 #include "tests/support/msg/ZulTestServer.h"
@@ -98,12 +97,12 @@ private slots:
         m_engine->login("alice@x.cn", "pw-a", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(logins, 1, 3000);
         FakeGroupStore* st = &m_store;
-        SyncHooks::instance().groupStore = [st]() -> ZulGroupStore* { return st; };
+        ZulGroupStore::install(st);
         ZulInterfaceLayer::instance()->setTimeoutMs(300);
     }
 
     void cleanupTestCase() {
-        SyncHooks::instance().groupStore = nullptr;
+        ZulGroupStore::install(nullptr);
         m_engine->stop();
         m_engine.reset();
         m_server.reset();

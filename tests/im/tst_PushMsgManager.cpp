@@ -151,9 +151,6 @@ private:
             *p = {"Bob", "/heads/bob.png"};
             return true;
         };
-        h.plainSummary = [](const QString& html) {
-            return QString(html).remove(QRegularExpression("<[^>]*>"));
-        };
         h.openMailDetail = [e](const QString& id, const QString& title) {
             e->lines << QString("openMail %1|%2").arg(id, title);
         };
@@ -280,12 +277,12 @@ private slots:
         };
         QTest::newRow("like of my task")
             << ZulCmd::EPraisePushNotify << like("TASK", true, "u-me", "u-bob") << false
-            << QStringList{
-                   "taskSync 0 0",
-                   "notice Bob|/heads/bob.png|Bob:赞了|主题：好|TASK/t-1/<p>好<img src=\"x\"></p>|5000"};
+            << QStringList{"taskSync 0 0",
+                           "notice Bob|/heads/bob.png|Bob:赞了|主题：好[图片]|TASK/t-1/<p>好<img "
+                           "src=\"x\"></p>|5000"};
         QTest::newRow("like by someone unknown")
             << ZulCmd::EPraisePushNotify << like("POST", true, "u-me", "u-zed") << false
-            << QStringList{"notice Carol||赞了|主题：好|TASK/t-1/<p>好<img src=\"x\"></p>|5000"};
+            << QStringList{"notice Carol||赞了|主题：好[图片]|TASK/t-1/<p>好<img src=\"x\"></p>|5000"};
         QTest::newRow("like taken back")
             << ZulCmd::EPraisePushNotify << like("COMMENT", false, "u-me", "u-bob") << false
             << QStringList{"taskSync 1 0"};

@@ -7,7 +7,7 @@
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
-#include "sync/InboxSyncResult.h"
+#include "mail/storage/InboxSyncResult.h"
 
 #include <QDateTime>
 #include <QList>

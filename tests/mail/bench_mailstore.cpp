@@ -7,7 +7,7 @@
 
 #include "app/Pinyin.h"
 #include "mail/storage/DBInbox.h"
-#include "sync/InboxSyncResult.h"
+#include "mail/storage/InboxSyncResult.h"
 #include "tests/support/StatementReplay.h"
 
 #include <QCoreApplication>

@@ -15,10 +15,10 @@
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/storage/DBInbox.h"
 #include "mainwindow/MessageNoticeWidget.h"
-#include "pages/PagesPrompts.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "tests/mail/MailEndToEnd.h"
+#include "tests/support/FakePagePrompts.h"
 #include "web/WebOrigin.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
@@ -85,9 +85,8 @@ void expect(const QString& subject, const QByteArray& sha1, const QString& folde
     }
     say("OPENED");
     const QString target = folder + QStringLiteral("/received.txt");
-    PagesPrompts::instance().saveFileName = [target](const QString&, const QString&, const QString&) {
-        return target;
-    };
+    static FakePagePrompts prompts;
+    prompts.saveAnswer = target;
     e2eRun(page, QStringLiteral("document.querySelector('.file a').click()"));
     QByteArray got;
     demoWaitFor([&] { return (got = e2eSha1(target)) == sha1; }, 30000);

@@ -29,13 +29,13 @@
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 #include "pages/FunctionTreeWidget.h"
-#include "pages/PagesPrompts.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/MailAddrEdit.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/mail/MailEndToEnd.h"
+#include "tests/support/FakePagePrompts.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoMailApi.h"
@@ -232,9 +232,8 @@ private slots:
 
         const QString target =
             m_dir.filePath(QStringLiteral("saved-") + EmailWebview::safeFileName(chosen.files.first().name));
-        PagesPrompts::instance().saveFileName = [target](const QString&, const QString&, const QString&) {
-            return target;
-        };
+        FakePagePrompts prompts;
+        prompts.saveAnswer = target;
         e2eRun(box->webView(), QStringLiteral("document.querySelector('.file a').click()"));
         const QByteArray served =
             QCryptographicHash::hash(fetch(chosen.files.first().url), QCryptographicHash::Sha1).toHex();

@@ -70,6 +70,7 @@
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
 #include "personal/OtherPersonInformation.h"
+#include "sync/OrgGroupStore.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SearchBox.h"
@@ -85,6 +86,7 @@
 #include "web/AppComWin.h"
 #include "web/AppDetailTabWin.h"
 #include "web/AppDetailWebview.h"
+#include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
 #include "web/WebAppModule.h"
 #include "web/WorkWebView.h"
@@ -95,6 +97,7 @@
 #include "workplace/WorkplaceChatPageOps.h"
 #include "workplace/WorkplaceChatWindowOps.h"
 #include "workplace/WorkplaceMainPagesOps.h"
+#include "workplace/WorkplaceWebViewServices.h"
 #include "zul/ZulMsgManager.h"
 
 #include <QLabel>
@@ -229,6 +232,8 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     QVERIFY(AuthorityManager::instance());
     QVERIFY(Im_UserListManager::instance());
     QVERIFY(MsgChatManager::instance());
+    // The engine layer and the group actions keep the signed-in user's groups in the org store.
+    QCOMPARE(ZulGroupStore::current(), static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
     // The panels and the work area are laid out in the window.
     QCOMPARE(main.splitter()->widget(1), main.mainWork());
     QVERIFY(main.operatePanel()->inherits("OperatePanelWidget"));
@@ -336,12 +341,18 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
         opened << u;
         return true;
     };
+    const QString request =
+        QStringLiteral("{\"apiName\":\"view_source_image\",\"params\":{\"url\":\"%1\"}}").arg(url);
     WorkHtmlJS bridge;
-    QVERIFY(bridge.notify(
-        QStringLiteral("{\"apiName\":\"view_source_image\",\"params\":{\"url\":\"%1\"}}").arg(url)));
+    QVERIFY(bridge.notify(request));
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
-    QCOMPARE(QFileInfo(opened.first().toLocalFile()).canonicalFilePath(),
-             QFileInfo(cached).canonicalFilePath());
+    // A web view's request goes through the services the start-up installed.
+    QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(WebViewServices::current()));
+    BaseWebView view;
+    QVERIFY(view.notify(request));
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, 3000);
+    for (const QUrl& u : opened)
+        QCOMPARE(QFileInfo(u.toLocalFile()).canonicalFilePath(), QFileInfo(cached).canonicalFilePath());
     UrlOpener::instance().restoreDefaults();
 }
 

@@ -13,8 +13,8 @@
 #include "app/AttachItemInfo.h"
 #include "app/CommonTypes.h"
 #include "pages/AlonePageManager.h"
-#include "pages/PagesPrompts.h"
 #include "pages/UrlOpener.h"
+#include "tests/support/FakePagePrompts.h"
 #include "tests/support/FakePageServices.h"
 #include "ui/frame/ChatHistoryWindow.h"
 #include "ui/frame/GroupReadListWindow.h"
@@ -137,16 +137,13 @@ private:
     QString m_key;
 };
 
-// Services for a manager to be given, prompts that record and an opener that records; install()
+// Services for a manager to be given, prompts that record (every dialog cancelled, every question
+// declined unless a test answers) and an opener that records; install()
 // gives a manager's registry stub makers for every window kind. Restores the defaults when it
 // goes.
 class StubFactoryScope {
 public:
     StubFactoryScope() {
-        PagesPrompts::instance().notice = [this](const QString& title, const QString& text,
-                                                 const QString& button) {
-            notices << title + QLatin1Char('|') + text + QLatin1Char('|') + button;
-        };
         UrlOpener::instance().open = [this](const QUrl& url) {
             opened << url;
             return true;
@@ -193,7 +190,6 @@ public:
         r.setMaker(K::TaskTargets, byNumber("target"));
     }
     ~StubFactoryScope() {
-        PagesPrompts::instance().restoreDefaults();
         UrlOpener::instance().restoreDefaults();
         for (const auto& w : StubPageWindow::made())
             delete w.data();
@@ -201,7 +197,8 @@ public:
         StubPageWindow::created().clear();
     }
     FakePageServices services;
-    QStringList notices;
+    FakePagePrompts prompts;
+    QStringList& notices = prompts.notices;
     QList<QUrl> opened;
     QStringList resources;
 };

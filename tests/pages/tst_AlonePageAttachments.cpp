@@ -69,14 +69,11 @@ private slots:
         QTemporaryDir dir;
         const QString chosen = dir.filePath(QStringLiteral("report.doc"));
         writeFile(chosen, "old");
-        QString proposed;
-        PagesPrompts::instance().saveFileName = [&](const QString&, const QString& path, const QString&) {
-            proposed = path;
-            return chosen;
-        };
+        stubs.prompts.saveAnswer = chosen;
         manager.saveAttachmentAs(QStringLiteral("http://h/x"), QStringLiteral("f1"),
                                  QStringLiteral("a/../report.doc"), 42, FILE_DOWN_FROM_WORK_PAGE);
-        QVERIFY(proposed.endsWith(QStringLiteral("/report.doc")));
+        QCOMPARE(stubs.prompts.saveProposals.size(), 1);
+        QVERIFY(stubs.prompts.saveProposals.first().endsWith(QStringLiteral("/report.doc")));
         QVERIFY(!QFileInfo::exists(chosen)); // cleared for the download
         QCOMPARE(QDir::cleanPath(getSaveAsPath()), QFileInfo(chosen).absolutePath());
         const QList<Emitted> e = emitted(spy);
@@ -87,9 +84,7 @@ private slots:
         QCOMPARE(e.at(0).operation, 1);
         QCOMPARE(e.at(0).module, int(FILE_DOWN_FROM_WORK_PAGE));
 
-        PagesPrompts::instance().saveFileName = [](const QString&, const QString&, const QString&) {
-            return QString();
-        };
+        stubs.prompts.saveAnswer.clear(); // cancelled
         manager.saveAttachmentAs(QStringLiteral("u"), QStringLiteral("f2"), QStringLiteral("n"), 1,
                                  FILE_DOWN_FROM_OTHER);
         QCOMPARE(spy.count(), 1);
@@ -105,9 +100,7 @@ private slots:
         // A folder with content cannot be removed as a file, whoever runs the test.
         const QString chosen = dir.filePath(QStringLiteral("busy"));
         writeFile(chosen + QStringLiteral("/inner"), "x");
-        PagesPrompts::instance().saveFileName = [&](const QString&, const QString&, const QString&) {
-            return chosen;
-        };
+        stubs.prompts.saveAnswer = chosen;
         manager.saveAttachmentAs(QStringLiteral("u"), QStringLiteral("f"), QStringLiteral("busy"), 1,
                                  FILE_DOWN_FROM_OTHER);
         QCOMPARE(spy.count(), 0);
@@ -144,25 +137,17 @@ private slots:
         QTemporaryDir dir;
         for (const QString& name : existing)
             writeFile(dir.filePath(name), "old");
-        PagesPrompts::instance().existingDirectory = [&](const QString& caption, const QString&) {
-            return caption == QStringLiteral("保存到") ? dir.path() : QString();
-        };
-        QStringList asked;
-        PagesPrompts::instance().checkBoxQuestion = [&](const QString& title, const QString& text,
-                                                        const QString& check, const QString& yes,
-                                                        const QString& no) {
-            if (title != QStringLiteral("文件已存在") || check != QStringLiteral("应用给剩余的文件") ||
-                yes != QStringLiteral("是") || no != QStringLiteral("否"))
-                return 0;
-            asked << text;
-            return answers.value(asked.size() - 1, 0);
-        };
+        stubs.prompts.directoryAnswer = dir.path();
+        stubs.prompts.checkAnswers = answers;
         manager.saveAttachmentsTo(
             {item(QStringLiteral("a")), item(QStringLiteral("b")), item(QStringLiteral("c"))},
             FILE_DOWN_FROM_APP_PAGE);
+        QCOMPARE(stubs.prompts.directoryCaptions, QStringList{QStringLiteral("保存到")});
+        const QStringList asked = stubs.prompts.checkQuestions;
         QCOMPARE(asked.size(), questions);
         if (questions > 0)
-            QCOMPARE(asked.first(), QStringLiteral("文件\"b\"已存在，是否要覆盖？"));
+            QCOMPARE(asked.first(),
+                     QStringLiteral("文件已存在|文件\"b\"已存在，是否要覆盖？|应用给剩余的文件|是|否"));
         QStringList names;
         for (const Emitted& e : emitted(spy)) {
             names << e.name;
@@ -185,7 +170,7 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("save"));
         QDir().mkpath(folder);
-        PagesPrompts::instance().existingDirectory = [&](const QString&, const QString&) { return folder; };
+        stubs.prompts.directoryAnswer = folder;
         manager.saveAttachmentsTo({item(QStringLiteral("../escape.txt")), item(QStringLiteral("..")),
                                    item(QStringLiteral("sub\\..\\..\\win.txt"))},
                                   FILE_DOWN_FROM_APP_PAGE);

@@ -90,12 +90,8 @@ private slots:
         QFETCH(bool, announced);
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
-        QStringList asked;
-        PagesPrompts::instance().confirm = [&](const QString& title, const QString& text, const QString& yes,
-                                               const QString& no) {
-            asked << title + QLatin1Char('|') + text + QLatin1Char('|') + yes + QLatin1Char('|') + no;
-            return true;
-        };
+        stubs.prompts.confirmAnswer = true;
+        const QStringList& asked = stubs.prompts.confirms;
         QStringList sent;
         std::function<void(const PagesChatDeleteResult&)> answer;
         QPointer<QObject> request;
@@ -156,8 +152,7 @@ private slots:
     void cancelledQuestionSendsNothing() {
         StubFactoryScope stubs;
         int sent = 0;
-        PagesPrompts::instance().confirm = [](const QString&, const QString&, const QString&,
-                                              const QString&) { return false; };
+        stubs.prompts.confirmAnswer = false;
         stubs.services.serverDeletion = [&](const QString&, const QString&, int,
                                             std::function<void(const PagesChatDeleteResult&)>) {
             ++sent;

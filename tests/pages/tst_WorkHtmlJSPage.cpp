@@ -9,6 +9,7 @@
 
 #include "app/SessionValues.h"
 #include "pages/WorkHtmlJS.h"
+#include "web/PageRequests.h"
 #include "web/WebOrigin.h"
 #include "web/WorkWebView.h"
 
@@ -33,7 +34,7 @@ private slots:
         QCOMPARE(cache.count(), 1);
         QCOMPARE(cache.at(0).at(0).toStringList(), QStringList{QStringLiteral("draft")});
 
-        QSettings ini(WorkHtmlJS::cacheFilePath(), QSettings::IniFormat);
+        QSettings ini(PageRequests::cacheFilePath(), QSettings::IniFormat);
         QCOMPARE(ini.value(QStringLiteral("draft")).toString(), QStringLiteral("草稿 & <b>"));
         // The view answered the page with the stored text (Base64 of the compact JSON).
         QTRY_VERIFY_WITH_TIMEOUT(!view.page()

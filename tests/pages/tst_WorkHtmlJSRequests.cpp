@@ -17,6 +17,7 @@
 #include "app/UserPaths.h"
 #include "pages/AlonePageManager.h"
 #include "pages/WorkHtmlJS.h"
+#include "web/PageRequests.h"
 
 namespace {
 QString req(const char* api, const char* params) {
@@ -159,9 +160,7 @@ private slots:
         StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir dir;
-        PagesPrompts::instance().saveFileName = [&](const QString&, const QString& proposed, const QString&) {
-            return dir.filePath(QFileInfo(proposed).fileName());
-        };
+        stubs.prompts.saveIntoFolder = dir.path();
         WorkHtmlJS bridge;
         bridge.notify(text);
         QString got;
@@ -208,18 +207,15 @@ private slots:
         StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir dir;
-        QString proposed;
-        PagesPrompts::instance().saveFileName = [&](const QString&, const QString& p, const QString&) {
-            proposed = p;
-            return dir.filePath(QStringLiteral("x"));
-        };
+        stubs.prompts.saveAnswer = dir.filePath(QStringLiteral("x"));
         WorkHtmlJS bridge;
         bridge.notify(
             QStringLiteral("{\"apiName\":\"click_hyperlinks\",\"params\":{\"href\":\"%1\"}}").arg(href));
         QCOMPARE(spy.count(), saved ? 1 : 0);
         QCOMPARE(stubs.opened.size(), opened ? 1 : 0);
         if (saved) {
-            QVERIFY(proposed.endsWith(QStringLiteral("/report.pdf")));
+            QCOMPARE(stubs.prompts.saveProposals.size(), 1);
+            QVERIFY(stubs.prompts.saveProposals.first().endsWith(QStringLiteral("/report.pdf")));
             const QString fileId = spy.at(0).at(0).toString();
             QVERIFY(!fileId.contains(QLatin1Char('{')) && fileId.size() == 36);
             QCOMPARE(spy.at(0).at(6).toInt(), 3);
@@ -235,15 +231,15 @@ private slots:
     }
 
     void pageStoreKeepsWhatThePageSaved() {
-        QFile::remove(WorkHtmlJS::cacheFilePath());
+        QFile::remove(PageRequests::cacheFilePath());
         {
-            QSettings ini(WorkHtmlJS::cacheFilePath(), QSettings::IniFormat);
+            QSettings ini(PageRequests::cacheFilePath(), QSettings::IniFormat);
             ini.setValue(QStringLiteral("old"), QStringLiteral("kept"));
         }
         WorkHtmlJS bridge;
         bridge.notify(req("saveCacheData", "{\"data\":{\"b\":\"2;x\",\"a\":1}}"));
         bridge.notify(req("saveCacheData", "{\"data\":\"not an object\"}"));
-        QSettings ini(WorkHtmlJS::cacheFilePath(), QSettings::IniFormat);
+        QSettings ini(PageRequests::cacheFilePath(), QSettings::IniFormat);
         QCOMPARE(ini.value(QStringLiteral("a")).toString(), QStringLiteral("1"));
         QCOMPARE(ini.value(QStringLiteral("b")).toString(), QStringLiteral("2;x"));
         QCOMPARE(ini.value(QStringLiteral("old")).toString(), QStringLiteral("kept"));

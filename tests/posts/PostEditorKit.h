@@ -13,12 +13,12 @@
 #include <QWidget>
 
 #include "app/SessionValues.h"
-#include "posts/PostsHooks.h"
 #include "task/selectors/ES_AlreadyChosen.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SelectorHooks.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakePostPrompts.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/UploadAttachmentCell.h"
 #include "transfer/UploadAttachmentWidget.h"
@@ -61,21 +61,6 @@ class PostEditorKit {
 public:
     PostEditorKit() {
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_TEST_SOURCE_DIR "/fakeeditor/"));
-        PostsHooks& h = PostsHooks::instance();
-        h = PostsHooks();
-        h.notice = [this](QWidget*, const QString& title, const QString& text, const QString& button) {
-            notices << title + QLatin1Char('|') + text + QLatin1Char('|') + button;
-        };
-        h.confirm = [this](QWidget*, const QString& title, const QString& text, const QString& accept,
-                           const QString& refuse) {
-            questions << title + QLatin1Char('|') + text + QLatin1Char('|') + accept + QLatin1Char('|') +
-                             refuse;
-            return answers.isEmpty() ? true : answers.takeFirst();
-        };
-        h.openFiles = [this](QWidget*, const QString& caption, const QString&, const QString& filter) {
-            dialogs << caption + QLatin1Char('|') + filter;
-            return filesToChoose;
-        };
         UploadListPrompts& u = UploadListPrompts::instance();
         u.chooseFiles = [](const QString&, const QString&, const QString&) { return QStringList(); };
         u.notice = [this](QWidget*, const QString& title, const QString& text) {
@@ -104,7 +89,6 @@ public:
         };
     }
     ~PostEditorKit() {
-        PostsHooks::instance() = PostsHooks();
         UploadListPrompts::instance().restoreDefaults();
         SelectorHooks::instance().restorePrompts();
         DBOrg::overrideInstance(nullptr);
@@ -181,11 +165,12 @@ public:
 
     HubFixture hub;
     HttpTestServer server;
-    QStringList notices;
-    QStringList questions;
-    QList<bool> answers; // to the next questions; true when none is left
-    QStringList dialogs;
-    QStringList filesToChoose;
+    FakePostPrompts prompts;
+    QStringList& notices = prompts.notices;
+    QStringList& questions = prompts.questions;
+    QList<bool>& answers = prompts.answers; // to the next questions; true when none is left
+    QStringList& dialogs = prompts.dialogs;
+    QStringList& filesToChoose = prompts.filesToChoose;
     // The upload window's and the people selector's own boxes.
     QStringList uploadNotices;
     QStringList uploadQuestions;

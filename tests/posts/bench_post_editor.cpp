@@ -33,7 +33,7 @@
 #include "posts/CreateColleagueCircle.h"
 #include "posts/CreateNewPost.h"
 #include "posts/PostEditorSupport.h"
-#include "posts/PostsHooks.h"
+#include "tests/support/FakePostPrompts.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
@@ -147,9 +147,8 @@ int main(int argc, char** argv) {
     setUseHttpsScheme(false);
     LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
     installNeighbourHooks();
-    PostsHooks::instance().notice = [](QWidget*, const QString& title, const QString& text, const QString&) {
-        std::fprintf(stderr, "bench: notice %s %s\n", qPrintable(title), qPrintable(text));
-    };
+    FakePostPrompts prompts;
+    prompts.echo = true;
 
     // Signed in as user00000 of the top-level department everyone is below.
     {

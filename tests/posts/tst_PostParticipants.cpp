@@ -20,10 +20,8 @@
 #include "contacts/GroupOperateWindow.h"
 #include "im/groupacts/ActGroupCheckData.h"
 #include "im/groupacts/GroupActionRecords.h"
-#include "im/sync/SyncHooks.h"
 #include "org/SelfGroupFile.h"
 #include "posts/PostParticipants.h"
-#include "posts/PostsHooks.h"
 #include "sync/OrgGroupStore.h"
 #include "task/dialogs/Gbs_Label.h"
 #include "task/selectors/SelectorHooks.h"
@@ -32,6 +30,7 @@
 #include "task/selectors/Wid_StaffSelect.h"
 #include "task/selectors/Widget_GroupBuildSelf_Manager.h"
 #include "tests/contacts/HubFixture.h"
+#include "tests/support/FakePostPrompts.h"
 #include "ui/frame/FlowLayout.h"
 
 namespace {
@@ -139,7 +138,8 @@ class tst_PostParticipants : public QObject {
     // me, li and wang in d1 研发部, loaded into the contacts hub; its store is the organisation
     // store too.
     std::unique_ptr<HubFixture> m_org;
-    QStringList m_notices;
+    FakePostPrompts m_postPrompts;
+    QStringList& m_notices = m_postPrompts.notices;
     QStringList m_prompts;
     QList<PostHeldGroupWindow*> m_managerWindows;
 
@@ -197,7 +197,7 @@ class tst_PostParticipants : public QObject {
 private slots:
     void initTestCase() {
         ActGroupCheckData::setGroupListChecked(true);
-        SyncHooks::instance().groupStore = []() -> ZulGroupStore* { return OrgGroupStore::instance(); };
+        ZulGroupStore::install(OrgGroupStore::instance());
         GroupManager::windowFactory() = [this](const GroupDetailInfo&, const QList<GroupMemberInfo>&, int,
                                                bool) {
             auto* w = new PostHeldGroupWindow;
@@ -206,7 +206,7 @@ private slots:
         };
     }
     void cleanupTestCase() {
-        SyncHooks::instance().groupStore = nullptr;
+        ZulGroupStore::install(nullptr);
         GroupManager::windowFactory() = nullptr;
     }
 
@@ -227,11 +227,6 @@ private slots:
         selfGroupList(old);
         for (const auto& g : old)
             QVERIFY(selfGroupDelete(g.first));
-        PostsHooks& h = PostsHooks::instance();
-        h = PostsHooks();
-        h.notice = [this](QWidget*, const QString& title, const QString& text, const QString& button) {
-            m_notices << title + '|' + text + '|' + button;
-        };
         SelectorHooks& s = SelectorHooks::instance();
         s.oneButtonBox = [this](QWidget*, const QString&, const QString& text, const QString&) {
             m_prompts << text;
@@ -242,7 +237,6 @@ private slots:
         };
     }
     void cleanup() {
-        PostsHooks::instance() = PostsHooks();
         SelectorHooks::instance().restorePrompts();
         // Editors released during the test go before the hub does.
         QTest::qWait(0);

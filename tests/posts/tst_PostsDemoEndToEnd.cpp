@@ -28,12 +28,13 @@
 #include "mainwindow/MainWindow.h"
 #include "org/DBOrg.h"
 #include "pages/IndexWidgetItem.h"
-#include "pages/PagesPrompts.h"
 #include "pages/WorkHtmlJS.h"
 #include "posts/CreateColleagueCircle.h"
 #include "posts/OptionCell.h"
 #include "storage/DBManager.h"
 #include "task/selectors/ES_EmployeeSelect.h"
+#include "tests/support/FakePagePrompts.h"
+#include "tests/support/FakePostPrompts.h"
 #include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
@@ -72,6 +73,7 @@ class tst_PostsDemoEndToEnd : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     LocalDemoService m_service;
+    FakePostPrompts m_postPrompts;
     std::unique_ptr<Workplace> m_workplace;
     MainWindow* m_main = nullptr;
 
@@ -110,10 +112,7 @@ private slots:
         LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
         qApp->setQuitOnLastWindowClosed(false);
         installNeighbourHooks(); // as the program does
-        PostsHooks::instance().notice = [](QWidget*, const QString& title, const QString& text,
-                                           const QString&) {
-            qWarning("notice: %s %s", qPrintable(title), qPrintable(text));
-        };
+        m_postPrompts.echo = true;
         m_workplace = std::make_unique<Workplace>();
         m_main = &m_workplace->mainWindow();
         Login* login = m_main->loginWindow();
@@ -162,11 +161,7 @@ private slots:
     }
 
     void projectsOpenOnlyForTheirPeople() {
-        QStringList notices;
-        const auto keepNotice = PagesPrompts::instance().notice;
-        PagesPrompts::instance().notice = [&notices](const QString&, const QString& text, const QString&) {
-            notices << text;
-        };
+        FakePagePrompts prompts;
         const auto shownWindows = [](const QString& title) {
             QList<AppComWin*> found;
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -180,10 +175,9 @@ private slots:
         js.notify(QStringLiteral(R"({"apiName":"view_project_detail","type":"page","params":{"id":"P1"}})"));
         QTRY_COMPARE(shownWindows(QStringLiteral("官网改版")).size(), 1);
         js.notify(QStringLiteral(R"({"apiName":"view_project_detail","type":"page","params":{"id":"P2"}})"));
-        QTRY_COMPARE(notices, QStringList{QStringLiteral("您没有权限查看此项目")});
+        QTRY_COMPARE(prompts.notices, QStringList{QStringLiteral("提示|您没有权限查看此项目|确定")});
         QCOMPARE(shownWindows(QString()).size(), before + 1);
         shownWindows(QStringLiteral("官网改版")).first()->close();
-        PagesPrompts::instance().notice = keepNotice;
     }
 
     void voteVisibleToWangfangOnly() {

@@ -1,8 +1,8 @@
 #pragma once
 // A chat record store in memory for tests: what was inserted, by kind, in order. A failing
 // store answers false to every call and keeps nothing.
-#include "api/ImRecords.h"
 #include "app/ChatRecordStore.h"
+#include "app/ImRecords.h"
 
 #include <QList>
 #include <QPair>

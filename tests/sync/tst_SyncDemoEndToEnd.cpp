@@ -14,7 +14,6 @@
 #include "contacts/Im_UserListManager.h"
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/groupacts/GroupActHooks.h"
-#include "im/sync/SyncHooks.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "storage/SqliteHelperV2.h"
@@ -46,7 +45,7 @@ private slots:
         QVERIFY(zhangwei && lina);
         signInHttp(m_service, *lina);
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
-        SyncHooks::instance().groupStore = []() -> ZulGroupStore* { return OrgGroupStore::instance(); };
+        ZulGroupStore::install(OrgGroupStore::instance());
         ZulInterfaceLayer::instance();
         pushMsgManager push(nullptr, &engine);
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
@@ -96,7 +95,7 @@ private slots:
         QVERIFY(OrgGroupStore::instance()->getGroupDetail(DemoChatApi::groupId(), &stored));
         QCOMPARE(stored.name, QStringLiteral("评审小组"));
         engine.stop();
-        SyncHooks::instance().groupStore = nullptr;
+        ZulGroupStore::install(nullptr);
     }
 
     void messagesWrittenWhileAwayArriveAfterLogin() {

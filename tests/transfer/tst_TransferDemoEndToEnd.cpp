@@ -16,7 +16,7 @@
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "login/LoginPrompts.h"
 #include "mainwindow/MainWindow.h"
-#include "pages/PagesPrompts.h"
+#include "tests/support/FakePagePrompts.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/DemoFileTransfer.h"
@@ -29,7 +29,6 @@
 #include "transfer/TransferRowPrompts.h"
 #include "transfer/udp/UdpSession.h"
 #include "transfer/udp/UdpTransport.h"
-#include "web/WebHooks.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 #include "workplace/WorkplaceChatWindowOps.h"
@@ -113,10 +112,8 @@ void quietPrompts(const QString& saveFolder) {
     TransferRowPrompts::instance().failure = [](const QString& t, const QString& x) {
         std::fprintf(stderr, "download box %s %s\n", qPrintable(t), qPrintable(x));
     };
-    PagesPrompts::instance().saveFileName = [saveFolder](const QString&, const QString& proposed,
-                                                         const QString&) {
-        return saveFolder + QLatin1Char('/') + QFileInfo(proposed).fileName();
-    };
+    static FakePagePrompts pagePrompts;
+    pagePrompts.saveIntoFolder = saveFolder;
 }
 
 // wangfang: signs in, then does what she is told on stdin and reports on stdout.
@@ -310,9 +307,6 @@ class tst_TransferDemoEndToEnd : public QObject {
 
 private slots:
     void initTestCase() {
-        // What the program's start-up gives the web views.
-        QVERIFY(WebHooks::instance().makeAttachWindow && WebHooks::instance().makeDocUploadWindow);
-
         m_settings = m_service.start(m_dir.path());
         QVERIFY2(!m_settings.isEmpty(), qPrintable(m_service.error()));
         demoUseService(m_settings);

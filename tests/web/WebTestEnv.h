@@ -1,11 +1,14 @@
 #pragma once
 // Shared by the web tests: settings pointing the client at a test server on 127.0.0.1, HTML
-// replies, waiting for a view's load, and closing the modal boxes a step opens.
+// replies, waiting for a view's load, and closing the modal boxes and answering the file dialogs a
+// step opens.
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QThread>
@@ -68,6 +71,46 @@ public:
 
 private:
     QTimer m_timer;
+};
+
+// Answers the file dialogs a step opens: records the proposed path and chooses `choice`, or
+// cancels when it is empty.
+class WebFileDialogAnswerer : public QObject {
+public:
+    QStringList proposed;
+    QString choice;
+    WebFileDialogAnswerer() {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, [this]() {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            // A dialog that would not take the choice fails the step instead of hanging it.
+            m_tries = d == m_last ? m_tries + 1 : 0;
+            m_last = d;
+            if (m_tries == 0)
+                proposed << (d->selectedFiles().isEmpty() ? d->directory().absolutePath()
+                                                          : d->selectedFiles().first());
+            if (choice.isEmpty() || m_tries > 50) {
+                d->reject();
+                return;
+            }
+            // selectFile() leaves a focused name field as it is, and the dialog's file list may
+            // not have seen a file made just before: without the focus it takes the typed name.
+            if (QWidget* focused = d->focusWidget())
+                focused->clearFocus();
+            d->selectFile(choice);
+            // Choosing a file that exists is the user's answer to the replace question too.
+            d->setOption(QFileDialog::DontConfirmOverwrite);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+    QPointer<QFileDialog> m_last;
+    int m_tries = 0;
 };
 
 // Everything the file loggers wrote so far under the documents folder.

@@ -13,13 +13,26 @@
 
 #include "WebTestEnv.h"
 #include "app/Qv_PublicSignal.h"
+#include "contacts/GroupManager.h"
+#include "contacts/GroupOperateWindow.h"
+#include "tests/support/FakeWebViewServices.h"
 #include "web/AppComWin.h"
 #include "web/AppWebview.h"
 #include "web/AppWorkForm.h"
 #include "web/WebAppModule.h"
-#include "web/WebHooks.h"
 
 namespace {
+// A new group's editor closed at once: its controller ends and goes.
+class ClosedGroupWindow : public GroupOperateWindow {
+public:
+    QString nameText() const override { return QString(); }
+    QStringList chosenIds() const override { return QStringList(); }
+    void showWindow() override { reportCanceled(); }
+    void hideWindow() override {}
+    QWidget* widget() override { return nullptr; }
+    void releaseLater() override { delete this; }
+};
+
 QString appReq(const QString& api, const QJsonObject& params = QJsonObject()) {
     return QString::fromUtf8(
         QJsonDocument(QJsonObject{{"apiName", api}, {"params", params}}).toJson(QJsonDocument::Compact));
@@ -30,7 +43,16 @@ class TestAppWebview : public QObject {
     Q_OBJECT
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
+    FakeWebViewServices m_services;
     QStringList m_opened;
+
+    // The windows asked for, as "post 0" or "circle 2", then the discussion groups started.
+    QStringList opened() const {
+        QStringList out;
+        for (const FakeWebViewServices::Call& c : m_services.calls)
+            out << c.what + QLatin1Char(' ') + c.args.join(QLatin1Char(' '));
+        return out + m_opened;
+    }
 
     QList<AppComWin*> windows() const {
         QList<AppComWin*> out;
@@ -50,22 +72,23 @@ private slots:
         setUserId(QStringLiteral("u&1"));
         setApiToken(QStringLiteral("tok-SECRET-42"));
         m_api.script(QStringLiteral("/qtask/page.html"), webHtml(webRecorderPage()));
-        WebHooks::instance().showCreatePost = [this](int kind) {
-            m_opened << QStringLiteral("post %1").arg(kind);
-        };
-        WebHooks::instance().showCreateColleagueCircle = [this](int kind) {
-            m_opened << QStringLiteral("circle %1").arg(kind);
-        };
-        WebHooks::instance().startDiscussionGroup = [this](const QString& name,
-                                                           const QList<QPair<QString, int>>& members) {
+        GroupManager::windowFactory() = [this](const GroupDetailInfo& record,
+                                               const QList<GroupMemberInfo>& members, int mode, bool) {
             QStringList m;
-            for (const auto& p : members)
-                m << QStringLiteral("%1:%2").arg(p.first).arg(p.second);
-            m_opened << name + QLatin1Char(' ') + m.join(QLatin1Char(','));
+            for (const GroupMemberInfo& p : members)
+                m << QStringLiteral("%1:%2").arg(p.userId).arg(p.role);
+            m_opened << (mode == GroupManager::ModeCreate ? QString() : QStringLiteral("(managed) ")) +
+                            record.name + QLatin1Char(' ') + m.join(QLatin1Char(','));
+            return new ClosedGroupWindow;
         };
     }
 
-    void init() { m_opened.clear(); }
+    void cleanupTestCase() { GroupManager::windowFactory() = nullptr; }
+
+    void init() {
+        m_services.clear();
+        m_opened.clear();
+    }
 
     void cleanup() {
         for (AppComWin* w : windows())
@@ -275,7 +298,8 @@ private slots:
         QFETCH(QString, opened);
         AppWebview view(WebAppPost);
         QVERIFY(view.notify(request));
-        QCOMPARE(m_opened, QStringList{opened});
+        // The group's editor opens from the event loop.
+        QTRY_COMPARE_WITH_TIMEOUT(this->opened(), QStringList{opened}, 3000);
     }
 
     void dashboardButtonOpensOneMaximisedWindow() {

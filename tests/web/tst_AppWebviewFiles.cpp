@@ -17,12 +17,11 @@
 #include "app/Qv_PublicSignal.h"
 #include "im/sync/pushMsgManager.h"
 #include "pages/AlonePageManager.h"
-#include "pages/PagesPrompts.h"
+#include "tests/support/FakePagePrompts.h"
+#include "transfer/DocUploadWindow.h"
 #include "web/AppWebview.h"
-#include "web/DocUploadWindow.h"
 #include "web/EWebAppType.h"
 #include "web/TemplateDLProgress.h"
-#include "web/WebHooks.h"
 #include "web/WebLoading.h"
 
 using ProgressReports = QList<QPair<qlonglong, qlonglong>>;
@@ -73,44 +72,6 @@ public:
     QStringList urls;
 };
 
-// Answers the file dialogs a step opens: records the proposed path and chooses `choice`, or
-// cancels when it is empty.
-class FileDialogAnswerer : public QObject {
-public:
-    QStringList proposed;
-    QString choice;
-    FileDialogAnswerer() {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, [this]() {
-            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            // A dialog that would not take the choice fails the step instead of hanging it.
-            m_tries = d == m_last ? m_tries + 1 : 0;
-            m_last = d;
-            if (m_tries == 0)
-                proposed << (d->selectedFiles().isEmpty() ? d->directory().absolutePath()
-                                                          : d->selectedFiles().first());
-            if (choice.isEmpty() || m_tries > 50) {
-                d->reject();
-                return;
-            }
-            // selectFile() leaves a focused name field as it is, and the dialog's file list may
-            // not have seen a file made just before: without the focus it takes the typed name.
-            if (QWidget* focused = d->focusWidget())
-                focused->clearFocus();
-            d->selectFile(choice);
-            QMetaObject::invokeMethod(d, "accept");
-        });
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
-    QPointer<QFileDialog> m_last;
-    int m_tries = 0;
-};
-
 class OpenedUrls : public QObject {
     Q_OBJECT
 public:
@@ -153,14 +114,17 @@ private slots:
                          "var members=['a\\'b'];function isMembers(id){return members.indexOf(id)>=0;}"
                          "</script>")));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opened, "open");
-        WebHooks::instance().makeDocUploadWindow = [this]() -> DocUploadWindow* {
+        DocUploadWindow::maker() = [this]() -> DocUploadWindow* {
             auto* w = new FakeDocUploadWindow;
             m_docWindows << w;
             return w;
         };
     }
 
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    void cleanupTestCase() {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        DocUploadWindow::maker() = nullptr;
+    }
 
     void init() {
         m_opened.urls.clear();
@@ -184,7 +148,7 @@ private slots:
         QFETCH(QString, request);
         QFETCH(bool, handled);
         AppWebview view(WebAppDocCenter);
-        FileDialogAnswerer dialogs; // the spreadsheet upload asks for a file: cancelled
+        WebFileDialogAnswerer dialogs; // the spreadsheet upload asks for a file: cancelled
         QCOMPARE(view.notify(request), handled);
         QCOMPARE(view.runningUploads(), 0);
         QVERIFY(!view.allApiNames().contains(QStringLiteral("nobody_knows")));
@@ -224,7 +188,7 @@ private slots:
         m_api.script(QStringLiteral("/files/report.xlsx"), HttpTestReply{200, QByteArray(2000, 'r'), {}});
         AppWebview view(WebAppKpi);
         QVERIFY(open(view));
-        FileDialogAnswerer dialogs;
+        WebFileDialogAnswerer dialogs;
         const QString target = m_tmp.path() + QStringLiteral("/saved.xlsx");
         dialogs.choice = target;
         QVERIFY(
@@ -245,7 +209,7 @@ private slots:
         AppWebview view(WebAppKpi);
         QVERIFY(open(view));
         setSaveAsPath(QString());
-        FileDialogAnswerer dialogs;
+        WebFileDialogAnswerer dialogs;
         QVERIFY(view.notify(filesReq("excelSuccess", {{"href", "/x.xls"}})));
         QCOMPARE(dialogs.proposed.size(), 1);
         // An empty remembered folder proposes a bare name: the time in milliseconds and ".xls".
@@ -264,7 +228,7 @@ private slots:
         AppWebview::setTemplateTimeout(250);
         QWidget host;
         auto* view = new AppWebview(WebAppKpi, &host);
-        FileDialogAnswerer dialogs;
+        WebFileDialogAnswerer dialogs;
         const QString target = m_tmp.path() + QStringLiteral("/slow.xls");
         dialogs.choice = target;
         view->notify(filesReq("download_template", {{"href", m_api.baseUrl() + "/files/slow.xls"}}));
@@ -284,7 +248,7 @@ private slots:
         AppWebview::setTemplateTimeout(2000);
         QWidget host;
         auto* view = new AppWebview(WebAppKpi, &host);
-        FileDialogAnswerer dialogs;
+        WebFileDialogAnswerer dialogs;
         dialogs.choice = m_tmp.path() + QStringLiteral("/quick.xls");
         QElapsedTimer sinceFirst;
         sinceFirst.start();
@@ -307,7 +271,7 @@ private slots:
         m_api.script(QStringLiteral("/files/missing.xls"), HttpTestReply{404, "no", {}});
         AppWebview view(WebAppKpi);
         QVERIFY(open(view));
-        FileDialogAnswerer dialogs;
+        WebFileDialogAnswerer dialogs;
         dialogs.choice = m_tmp.path() + QStringLiteral("/missing.xls");
         view.notify(filesReq("download_template", {{"href", m_api.baseUrl() + "/files/missing.xls"}}));
         WebBoxCloser boxes; // after the file dialog, which it would close too
@@ -321,7 +285,7 @@ private slots:
     void documentUploadsShareOneWindow() {
         AppWebview view(WebAppDocCenter);
         QVERIFY(open(view));
-        FileDialogAnswerer dialogs;
+        WebFileDialogAnswerer dialogs;
         dialogs.choice = file("one.doc");
         QVERIFY(view.notify(filesReq("upload_files", {{"url", "/doc/upload"}})));
         dialogs.choice = file("two.doc");
@@ -359,7 +323,7 @@ private slots:
         const int before = m_api.requestsTo(QStringLiteral("/qtask/api/staff/import.json")).size();
         AppWebview view(WebAppAdmin);
         QVERIFY(open(view));
-        FileDialogAnswerer dialogs;
+        WebFileDialogAnswerer dialogs;
         dialogs.choice = sheet;
         QVERIFY(view.notify(filesReq("uploadBatchFile", {{"url", "qtask/api/staff/import.json"},
                                                          {"httpHeader", QJsonObject{{"X-Import", "staff"}}},
@@ -434,13 +398,9 @@ private slots:
         for (const QString& name : QDir(folder).entryList(QDir::Files))
             QFile::remove(folder + QLatin1Char('/') + name);
         AlonePageManager manager;
-        PagesPrompts& prompts = PagesPrompts::instance();
-        QStringList proposedNames;
-        prompts.saveFileName = [&](const QString&, const QString& path, const QString&) {
-            proposedNames << QFileInfo(path).fileName();
-            return folder + QStringLiteral("/chosen.pdf");
-        };
-        prompts.existingDirectory = [&](const QString&, const QString&) { return folder; };
+        FakePagePrompts prompts;
+        prompts.saveAnswer = folder + QStringLiteral("/chosen.pdf");
+        prompts.directoryAnswer = folder;
         AttachDownloads got;
         QMetaObject::Connection c = connect(
             Qv_PublicSignal::instance(), &Qv_PublicSignal::sigAttachFileOperate, this,
@@ -451,10 +411,11 @@ private slots:
         AppWebview view(WebAppDocCenter);
         QVERIFY(view.notify(request));
         disconnect(c);
-        prompts.restoreDefaults();
         QCOMPARE(got, expected);
-        if (expected.size() == 1)
-            QCOMPARE(proposedNames, QStringList{expected.first().fileName});
+        if (expected.size() == 1) {
+            QCOMPARE(prompts.saveProposals.size(), 1);
+            QCOMPARE(QFileInfo(prompts.saveProposals.first()).fileName(), expected.first().fileName);
+        }
     }
 
     void postChangesRefreshEveryApplicationPage_data() {

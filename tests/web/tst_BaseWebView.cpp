@@ -11,10 +11,10 @@
 
 #include "WebTestEnv.h"
 #include "app/Qv_PublicSignal.h"
-#include "web/AttachWindow.h"
+#include "tests/support/FakeWebViewServices.h"
+#include "transfer/AttachWindow.h"
 #include "web/BaseWebView.h"
 #include "web/PageScript.h"
-#include "web/WebHooks.h"
 #include "web/WebOrigin.h"
 
 namespace {
@@ -37,11 +37,6 @@ public:
     QStringList added;
 };
 
-struct HookCall {
-    QString what;
-    QStringList args;
-};
-
 QString req(const QString& api, const QJsonObject& params = QJsonObject()) {
     QJsonObject o{{"apiName", api}, {"type", "x"}, {"params", params}};
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
@@ -52,7 +47,7 @@ class TestBaseWebView : public QObject {
     Q_OBJECT
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
-    QList<HookCall> m_hooks;
+    FakeWebViewServices m_services;
     QList<FakeAttachWindow*> m_windows;
 
     QString pageUrl() const { return m_api.baseUrl() + QStringLiteral("/qtask/page.html"); }
@@ -72,27 +67,17 @@ private slots:
         HttpTestReply dead;
         dead.closeWithoutReply = true;
         m_api.script(QStringLiteral("/qtask/dead.html"), dead);
-        WebHooks& h = WebHooks::instance();
-        auto rec5 = [this](const char* what) {
-            return [this, what](const QString& url, const QString& id, const QString& name, qint64 size,
-                                int module) {
-                m_hooks.append({QString::fromLatin1(what),
-                                {url, id, name, QString::number(size), QString::number(module)}});
-            };
-        };
-        h.saveAttachmentAs = rec5("save");
-        h.openAttachment = rec5("open");
-        h.showCreateNewTask = [this](int origin) { m_hooks.append({"newTask", {QString::number(origin)}}); };
-        h.openResource = [this](const QString& url) { m_hooks.append({"resource", {url}}); };
-        h.makeAttachWindow = [this](const QString& key, const QList<AttachItemInfo>& saved, bool, int) {
+        AttachWindow::maker() = [this](const QString& key, const QList<AttachItemInfo>& saved, bool, int) {
             auto* w = new FakeAttachWindow(key, saved);
             m_windows.append(w);
             return w;
         };
     }
 
+    void cleanupTestCase() { AttachWindow::maker() = nullptr; }
+
     void init() {
-        m_hooks.clear();
+        m_services.clear();
         m_windows.clear();
     }
 
@@ -261,7 +246,7 @@ private slots:
         BaseWebView view;
         QCOMPARE(view.notify(request), handled);
         QStringList seen;
-        for (const HookCall& c : m_hooks) {
+        for (const FakeWebViewServices::Call& c : m_services.calls) {
             QStringList args = c.args;
             // Fresh file ids are new UUIDs: shown as "*".
             if (args.size() > 1 && QUuid(QStringLiteral("{%1}").arg(args[1])).isNull() == false)

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 
 #include "WebTestEnv.h"
-#include "web/AttachWindow.h"
+#include "tests/support/FakeWebViewServices.h"
+#include "transfer/AttachWindow.h"
 #include "web/BaseWebView.h"
-#include "web/WebHooks.h"
 
 namespace {
 class PasteAttachWindow : public AttachWindow {
@@ -37,10 +37,7 @@ class TestBaseWebViewPaste : public QObject {
     Q_OBJECT
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
-    QList<std::function<void(bool, const QString&)>> m_imageJobs;
-    QList<std::function<void(const QString&)>> m_downloadJobs;
-    QList<std::function<void(bool, const QString&)>> m_uploadJobs;
-    QStringList m_uploadedPaths;
+    FakeWebViewServices m_services;
     QList<PasteAttachWindow*> m_windows;
     QList<AttachItemInfo> m_lastSaved;
 
@@ -63,18 +60,7 @@ private slots:
         setApiUserId(QStringLiteral("me"));
         m_api.script(QStringLiteral("/qtask/page.html"),
                      webHtml(webRecorderPage("<p id=\"t\">hello world</p>")));
-        WebHooks& h = WebHooks::instance();
-        h.uploadImage = [this](const QString& path, std::function<void(bool, const QString&)> done) {
-            m_uploadedPaths << path;
-            m_imageJobs << done;
-        };
-        h.downloadHtmlImages = [this](const QString&, std::function<void(const QString&)> done) {
-            m_downloadJobs << done;
-        };
-        h.uploadHtmlImages = [this](const QString&, std::function<void(bool, const QString&)> done) {
-            m_uploadJobs << done;
-        };
-        h.makeAttachWindow = [this](const QString& key, const QList<AttachItemInfo>& saved, bool, int) {
+        AttachWindow::maker() = [this](const QString& key, const QList<AttachItemInfo>& saved, bool, int) {
             m_lastSaved = saved;
             auto* w = new PasteAttachWindow(key);
             m_windows << w;
@@ -82,11 +68,10 @@ private slots:
         };
     }
 
+    void cleanupTestCase() { AttachWindow::maker() = nullptr; }
+
     void init() {
-        m_imageJobs.clear();
-        m_downloadJobs.clear();
-        m_uploadJobs.clear();
-        m_uploadedPaths.clear();
+        m_services.clear();
         m_windows.clear();
     }
 
@@ -213,7 +198,7 @@ private slots:
         QApplication::clipboard()->setImage(image);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::KeyboardModifiers(modifiers));
         QApplication::sendEvent(&view, &press);
-        QCOMPARE(m_imageJobs.size(), uploads);
+        QCOMPARE(m_services.imageJobs.size(), uploads);
     }
 
     void filePasteBranches_data() {
@@ -310,15 +295,15 @@ private slots:
         data.setImageData(image);
         QVERIFY(view.pasteMimeData(&data));
         QVERIFY(view.pasteMimeData(&data));
-        QCOMPARE(m_uploadedPaths.size(), 2);
-        for (const QString& p : qAsConst(m_uploadedPaths)) {
+        QCOMPARE(m_services.uploadedPaths.size(), 2);
+        for (const QString& p : qAsConst(m_services.uploadedPaths)) {
             QVERIFY(p.startsWith(userTempDir()));
             QVERIFY(QFileInfo(p).fileName().contains(QRegularExpression("^[0-9a-f-]{36}\\.png$")));
             QVERIFY(!QImage(p).isNull());
         }
-        m_imageJobs.at(0)(true, QStringLiteral("http://files/1.png"));
+        m_services.imageJobs.at(0)(true, QStringLiteral("http://files/1.png"));
         QCOMPARE(webCalls(view), QString("loading:1\nloading:1\ninsertImg:http://files/1.png"));
-        m_imageJobs.at(1)(true, QStringLiteral("http://files/2.png"));
+        m_services.imageJobs.at(1)(true, QStringLiteral("http://files/2.png"));
         QVERIFY(webCalls(view).endsWith("insertImg:http://files/2.png\nloading:0"));
         QCOMPARE(view.pendingJobs(), 0);
     }
@@ -332,7 +317,7 @@ private slots:
         data.setImageData(image);
         QVERIFY(view.pasteMimeData(&data));
         WebBoxCloser boxes;
-        m_imageJobs.first()(false, QString());
+        m_services.imageJobs.first()(false, QString());
         QCOMPARE(boxes.texts, QStringList{QString::fromUtf8("粘贴操作失败，请重试！")});
         QVERIFY(!webCalls(view).contains("insertImg"));
     }
@@ -355,11 +340,11 @@ private slots:
         QMimeData data;
         data.setHtml(QStringLiteral("<p>a<img src=\"http://far/x.png\"></p>"));
         QVERIFY(view.pasteMimeData(&data));
-        QCOMPARE(m_downloadJobs.size(), 1);
-        m_downloadJobs.first()(QStringLiteral("<p>a<img src=\"file:///tmp/x.png\"></p>"));
-        QCOMPARE(m_uploadJobs.size(), 1);
+        QCOMPARE(m_services.downloadJobs.size(), 1);
+        m_services.downloadJobs.first()(QStringLiteral("<p>a<img src=\"file:///tmp/x.png\"></p>"));
+        QCOMPARE(m_services.uploadJobs.size(), 1);
         WebBoxCloser boxes;
-        m_uploadJobs.first()(uploadOk, QStringLiteral("<p>a<img src=\"http://files/x.png\"></p>"));
+        m_services.uploadJobs.first()(uploadOk, QStringLiteral("<p>a<img src=\"http://files/x.png\"></p>"));
         QCOMPARE(boxes.texts.join('|'), message);
         QCOMPARE(webCalls(view),
                  QString("loading:1\ninsertText:<p>a<img src=\"http://files/x.png\"></p>\nloading:0"));
@@ -373,7 +358,7 @@ private slots:
         data.setImageData(image);
         QVERIFY(view->pasteMimeData(&data));
         delete view;
-        m_imageJobs.first()(true, QStringLiteral("http://files/late.png"));
+        m_services.imageJobs.first()(true, QStringLiteral("http://files/late.png"));
     }
 };
 

@@ -12,8 +12,8 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "pages/WorkHtmlJS.h"
+#include "tests/support/FakeWebViewServices.h"
 #include "web/KindEditorView.h"
-#include "web/WebHooks.h"
 #include "web/WebOrigin.h"
 #include "web/WebPageBridge.h"
 
@@ -40,16 +40,14 @@ const char* const kCloseRequest = "jsobject.notify('{\\\"apiName\\\":\\\"close_w
 class TestKindEditorView : public QObject {
     Q_OBJECT
     QList<std::function<void(bool, const QString&)>> m_uploads;
+    FakeWebViewServices m_services;
 
 private slots:
     void initTestCase() {
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
         QVERIFY(QFileInfo::exists(QStringLiteral(QV_BUILD_DIR "/bin/kindeditor/kindeditor-all-min.js")));
         setApiUserId(QStringLiteral("me"));
-        WebHooks::instance().downloadHtmlImages =
-            [](const QString& html, std::function<void(const QString&)> done) { done(html); };
-        WebHooks::instance().uploadHtmlImages =
-            [](const QString& html, std::function<void(bool, const QString&)> done) { done(true, html); };
+        m_services.passHtmlThrough = true;
     }
 
     void loadsWithPlaceholderAndBridge() {

@@ -1,6 +1,6 @@
 // The services the web views ask of other subsystems, as the program installs them at start-up,
-// against the HTTP test server: file downloads and their cancel, picture uploads and downloads of
-// pastes and image saves, and the opener of a page's source image.
+// against the HTTP test server: a framed page's file download and its cancel, picture uploads and
+// downloads of pastes and image saves, and the opener of a page's source image.
 #include <QtTest>
 
 #include <QBuffer>
@@ -16,7 +16,8 @@
 #include "pages/UrlOpener.h"
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
-#include "web/WebHooks.h"
+#include "web/WebViewServices.h"
+#include "web/WebViewWin.h"
 #include "workplace/NeighbourHooks.h"
 
 namespace {
@@ -90,6 +91,7 @@ private slots:
         setUserId(QStringLiteral("me"));
         setApiToken(QStringLiteral("tok"));
         installNeighbourHooks(); // as the program does
+        QVERIFY(WebViewServices::current());
         UrlOpener::instance().open = [this](const QUrl& url) {
             m_opened << url;
             return true;
@@ -135,6 +137,7 @@ private slots:
             << slow << true << DownloadOutcome{0, false, "old"};
     }
 
+    // A page's download in its framed window, into the file chosen in the save dialog.
     void downloadFile() {
         QFETCH(HttpTestReply, reply);
         QFETCH(bool, cancel);
@@ -145,31 +148,32 @@ private slots:
         QVERIFY(writeFile(target, "old"));
         const QString path = QStringLiteral("/files/%1").arg(m_api.requestCount());
         m_api.script(path, reply);
-        DownloadOutcome got;
-        QString msg;
         const int before = m_api.requestCount();
-        const auto stop =
-            WebHooks::instance().downloadFile(foreign(path), target, [&](bool ok, const QString& m) {
-                ++got.calls;
-                got.ok = ok;
-                msg = m;
-            });
-        QVERIFY(stop);
+        auto* win = new WebViewWin;
+        WebFileDialogAnswerer dialogs;
+        dialogs.choice = target;
+        win->slotDownloadAccountList(foreign(path));
+        QVERIFY(win->isDownloading());
+        WebBoxCloser boxes; // after the save dialog, which it would close too
         if (cancel) {
             QVERIFY(m_api.waitForRequests(before + 1));
             QTest::qWait(100);
-            stop();
+            delete win; // the window's end cancels its download
             QTest::qWait(400);
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(got.calls, 1, 8000);
-            stop(); // after the end: nothing more happens
-            QTest::qWait(50);
+            QTRY_VERIFY_WITH_TIMEOUT(!win->isDownloading(), 8000);
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 3000);
+            delete win;
         }
+        DownloadOutcome got;
+        got.calls = boxes.texts.size();
+        got.ok = boxes.texts == QStringList{QStringLiteral("下载成功！")};
         got.content = readFile(target);
         QCOMPARE(got.calls, expected.calls);
         QCOMPARE(got.ok, expected.ok);
         QCOMPARE(got.content, expected.content);
-        QCOMPARE(msg.isEmpty(), expected.calls == 0 || expected.ok);
+        if (got.calls == 1 && !got.ok) // the failure's reason is shown
+            QVERIFY(!boxes.texts.first().isEmpty());
         // No half file beside the target.
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"file.bin"});
     }
@@ -187,7 +191,7 @@ private slots:
         const QString target = m_tmp.path() + QStringLiteral("/saved-%1.png").arg(ok);
         int calls = 0;
         bool result = !ok;
-        WebHooks::instance().downloadImage(foreign(path), target, [&](bool r) {
+        WebViewServices::current()->downloadImage(foreign(path), target, [&](bool r) {
             ++calls;
             result = r;
         });
@@ -307,7 +311,7 @@ private slots:
         int calls = 0;
         bool ok = false;
         QString rewritten;
-        WebHooks::instance().uploadHtmlImages(html, [&](bool r, const QString& out) {
+        WebViewServices::current()->uploadHtmlImages(html, [&](bool r, const QString& out) {
             ++calls;
             ok = r;
             rewritten = out;

@@ -19,9 +19,9 @@
 #include "app/Qv_PublicSignal.h"
 #include "storage/DBManager.h"
 #include "task/store/DBTaskDraft.h"
+#include "tests/support/FakeWebViewServices.h"
+#include "transfer/AttachWindow.h"
 #include "ui/frame/PlainMessageBox.h"
-#include "web/AttachWindow.h"
-#include "web/WebHooks.h"
 #include "web/WorkWebView.h"
 
 namespace {
@@ -61,9 +61,7 @@ class TestWorkWebView : public QObject {
     Q_OBJECT
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
-    QList<std::function<void(bool, const QString&)>> m_imageJobs;
-    QList<std::function<void(const QString&)>> m_downloadJobs;
-    QList<std::function<void(bool, const QString&)>> m_uploadJobs;
+    FakeWebViewServices m_services;
     QList<WorkAttachWindow*> m_windows;
     QList<AttachItemInfo> m_lastSaved;
     int m_lastLimit = -1;
@@ -91,17 +89,8 @@ private slots:
         setApiUserId(QStringLiteral("me"));
         setUserId(QStringLiteral("me"));
         m_api.script(QStringLiteral("/qtask/page.html"), webHtml(webRecorderPage(kCommentScript)));
-        WebHooks& h = WebHooks::instance();
-        h.uploadImage = [this](const QString&, std::function<void(bool, const QString&)> done) {
-            m_imageJobs << done;
-        };
-        h.downloadHtmlImages = [this](const QString&, std::function<void(const QString&)> done) {
-            m_downloadJobs << done;
-        };
-        h.uploadHtmlImages = [this](const QString&, std::function<void(bool, const QString&)> done) {
-            m_uploadJobs << done;
-        };
-        h.makeAttachWindow = [this](const QString& key, const QList<AttachItemInfo>& saved, bool, int limit) {
+        AttachWindow::maker() = [this](const QString& key, const QList<AttachItemInfo>& saved, bool,
+                                       int limit) {
             m_lastSaved = saved;
             m_lastLimit = limit;
             auto* w = new WorkAttachWindow(key);
@@ -111,10 +100,10 @@ private slots:
         QVERIFY(DBManager::instance()->taskDraftDb());
     }
 
+    void cleanupTestCase() { AttachWindow::maker() = nullptr; }
+
     void init() {
-        m_imageJobs.clear();
-        m_downloadJobs.clear();
-        m_uploadJobs.clear();
+        m_services.clear();
         m_windows.clear();
         m_lastSaved.clear();
         m_lastLimit = -1;
@@ -296,8 +285,8 @@ private slots:
         }
         QCOMPARE(view.pasteMimeData(&data), taken);
         QCOMPARE(webCalls(view), calls);
-        QCOMPARE(m_imageJobs.size(), imageJobs);
-        QCOMPARE(m_downloadJobs.size(), htmlJobs);
+        QCOMPARE(m_services.imageJobs.size(), imageJobs);
+        QCOMPARE(m_services.downloadJobs.size(), htmlJobs);
     }
 
     void loadingStaysUntilLastUploadEnds() {
@@ -309,11 +298,11 @@ private slots:
         data.setImageData(img);
         QVERIFY(view.pasteMimeData(&data));
         QVERIFY(view.pasteMimeData(&data));
-        QCOMPARE(m_imageJobs.size(), 2);
-        m_imageJobs.at(0)(true, QStringLiteral("http://f/1.png"));
+        QCOMPARE(m_services.imageJobs.size(), 2);
+        m_services.imageJobs.at(0)(true, QStringLiteral("http://f/1.png"));
         QCOMPARE(webCalls(view), QString("loading:1\nloading:1\ninsertImg:http://f/1.png"));
         WebBoxCloser boxes;
-        m_imageJobs.at(1)(false, QString());
+        m_services.imageJobs.at(1)(false, QString());
         QCOMPARE(boxes.texts, QStringList{"粘贴操作失败，请重试！"});
         QCOMPARE(webCalls(view), QString("loading:1\nloading:1\ninsertImg:http://f/1.png\nloading:0"));
         QCOMPARE(view.pendingJobs(), 0);
@@ -325,10 +314,10 @@ private slots:
         QMimeData data;
         data.setHtml(QStringLiteral("<p>x</p>"));
         QVERIFY(view.pasteMimeData(&data));
-        m_downloadJobs.at(0)(QStringLiteral("<p>local</p>"));
-        QCOMPARE(m_uploadJobs.size(), 1);
+        m_services.downloadJobs.at(0)(QStringLiteral("<p>local</p>"));
+        QCOMPARE(m_services.uploadJobs.size(), 1);
         WebBoxCloser boxes;
-        m_uploadJobs.at(0)(false, QStringLiteral("<p>up</p>"));
+        m_services.uploadJobs.at(0)(false, QStringLiteral("<p>up</p>"));
         QCOMPARE(boxes.texts, QStringList{"处理失败，请稍后重试！"});
         QCOMPARE(webCalls(view), QString("loading:1\ninsertText:<p>up</p>\nloading:0"));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Values every conversation page shares: the input font and the send-key mode.
 
-#include "api/MsgRecords.h"
+#include "app/MsgRecords.h"
 
 #include <QMetaType>
 

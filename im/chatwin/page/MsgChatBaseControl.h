@@ -5,8 +5,8 @@
 // transcript has loaded, and carries the send road, resend, history paging, unread counts, the
 // SMS prompt and the tool-bar actions.
 
-#include "api/MsgRecords.h"
 #include "app/CommonTypes.h"
+#include "app/MsgRecords.h"
 #include "im/actions/ImActionRecords.h"
 #include "im/chatwin/page/ChatPageRecords.h"
 #include "im/chatwin/page/ChatPageTypes.h"

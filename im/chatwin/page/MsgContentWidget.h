@@ -3,8 +3,8 @@
 // order (by version, then time), the placement of each new or changed record, the tip bar above
 // the transcript and the font panel below it. It never talks to the server.
 
-#include "api/MsgRecords.h"
 #include "app/CommonTypes.h"
+#include "app/MsgRecords.h"
 #include "im/chatview/MsgAppendOption.h"
 #include "im/chatwin/page/ChatPageTypes.h"
 

@@ -11,7 +11,6 @@
 #include "contacts/GroupManager.h"
 #include "im/groupacts/ActGroupCheckData.h"
 #include "im/groupacts/GroupActionRecords.h"
-#include "im/sync/SyncHooks.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "org/DBOrg.h"
 #include "org/SelfGroupFile.h"
@@ -120,9 +119,9 @@ private slots:
         detail.version = 1;
         QVERIFY(org->saveGroupWithMembers(detail, push(chat.id, chat.name, false, {"u1", "u3"}).members));
         ActGroupCheckData::setGroupListChecked(true);
-        SyncHooks::instance().groupStore = []() -> ZulGroupStore* { return OrgGroupStore::instance(); };
+        ZulGroupStore::install(OrgGroupStore::instance());
     }
-    void cleanupTestCase() { SyncHooks::instance().groupStore = nullptr; }
+    void cleanupTestCase() { ZulGroupStore::install(nullptr); }
     void init() { QVERIFY(writeGroupsFile()); }
 
     void offersTwoTabsAndBothGroupKinds() {

@@ -13,8 +13,7 @@
 #include "task/selectors/UserListEditBox.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 #include "tests/task/dialogs/TaskPeopleWorld.h"
-#include "web/AttachWindow.h"
-#include "web/WebHooks.h"
+#include "transfer/AttachWindow.h"
 
 namespace {
 constexpr qint64 kToolHour = 3600000;
@@ -63,7 +62,7 @@ class tst_TaskToolBand : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(m_world.load()); }
-    void cleanup() { WebHooks::instance().makeAttachWindow = nullptr; }
+    void cleanup() { AttachWindow::maker() = nullptr; }
 
     void prioritiesRoundTrip_data() {
         QTest::addColumn<int>("level");
@@ -292,12 +291,8 @@ private slots:
     }
 
     void attachmentsWaitForTheUploadWindow() {
-        CreateNewTaskTool without(0, nullptr);
-        QVERIFY(!without.button("addAttach_Btn")->isEnabled());
-
         FakeAttachWindow* made = nullptr;
-        WebHooks::instance().makeAttachWindow = [&made](const QString&, const QList<AttachItemInfo>& saved,
-                                                        bool, int) {
+        AttachWindow::maker() = [&made](const QString&, const QList<AttachItemInfo>& saved, bool, int) {
             made = new FakeAttachWindow(saved);
             return made;
         };
@@ -327,8 +322,9 @@ private slots:
     }
 
     void fileDialogOffersEveryFile() {
-        WebHooks::instance().makeAttachWindow = [](const QString&, const QList<AttachItemInfo>& saved, bool,
-                                                   int) { return new FakeAttachWindow(saved); };
+        AttachWindow::maker() = [](const QString&, const QList<AttachItemInfo>& saved, bool, int) {
+            return new FakeAttachWindow(saved);
+        };
         QStringList asked;
         CreateNewTaskTool::filePicker() = [&asked](QWidget*) {
             asked << QStringLiteral("picked");
@@ -345,8 +341,7 @@ private slots:
     // files without a dot in their name.
     void theFileDialogFiltersNothingOut() {
         bool made = false;
-        WebHooks::instance().makeAttachWindow = [&made](const QString&, const QList<AttachItemInfo>& saved,
-                                                        bool, int) {
+        AttachWindow::maker() = [&made](const QString&, const QList<AttachItemInfo>& saved, bool, int) {
             made = true;
             return new FakeAttachWindow(saved);
         };

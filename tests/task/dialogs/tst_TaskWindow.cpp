@@ -22,9 +22,8 @@
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 #include "tests/task/dialogs/TaskEditorWait.h"
 #include "tests/task/dialogs/TaskPeopleWorld.h"
-#include "web/AttachWindow.h"
+#include "transfer/AttachWindow.h"
 #include "web/KindEditorView.h"
-#include "web/WebHooks.h"
 #include "web/WebOrigin.h"
 
 namespace {
@@ -112,7 +111,7 @@ private slots:
         m_server.script(QStringLiteral("/qtask/api/task/my_un_read.json"),
                         HttpTestReply::json(R"({"result":0,"res":[]})"));
     }
-    void cleanup() { WebHooks::instance().makeAttachWindow = nullptr; }
+    void cleanup() { AttachWindow::maker() = nullptr; }
 
     void startsAsANewTask() {
         auto w = newWindow();
@@ -449,8 +448,7 @@ private slots:
 
     void pastedFilesGoToTheUploadWindow() {
         UploadWindowStub* stub = nullptr;
-        WebHooks::instance().makeAttachWindow = [&stub](const QString&, const QList<AttachItemInfo>&, bool,
-                                                        int) {
+        AttachWindow::maker() = [&stub](const QString&, const QList<AttachItemInfo>&, bool, int) {
             stub = new UploadWindowStub;
             return stub;
         };

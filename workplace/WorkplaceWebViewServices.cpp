@@ -1,4 +1,4 @@
-#include "workplace/WebServiceFills.h"
+#include "workplace/WorkplaceWebViewServices.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -14,9 +14,7 @@
 #include "im/chatview/MsgShotImgUpload.h"
 #include "im/chatview/MsgShotImgUploadItem.h"
 #include "pages/AlonePageManager.h"
-#include "transfer/ActFileDownload.h"
 #include "web/SourceImageOpener.h"
-#include "web/WebHooks.h"
 
 namespace {
 // A job and whom to tell. The job reports once through a plain callback with the holder as its
@@ -40,7 +38,10 @@ using UploadDone = std::function<void(bool ok, const QString& url)>;
 using HtmlDownloaded = std::function<void(const QString& html)>;
 using HtmlUploaded = std::function<void(bool ok, const QString& html)>;
 using Downloaded = std::function<void(bool ok)>;
-using FileDone = std::function<void(bool ok, const QString& msg)>;
+
+AlonePageManager* pages() { return AlonePageManager::instance(); }
+
+qulonglong sizeOf(qint64 size) { return qulonglong(qMax<qint64>(0, size)); }
 
 QObject* jobParent() { return QCoreApplication::instance(); }
 
@@ -75,23 +76,42 @@ QString withoutForeignLocalPictures(const QString& html) {
     }
     return out;
 }
+} // namespace
 
-// Downloads into the path, replacing a file there only once the new one is complete. The
-// returned function cancels: `done` is not called after it, and the half file is removed.
-std::function<void()> startFileDownload(const QString& url, const QString& path, FileDone done,
-                                        qint64 maxBytes = 0, int stallMs = 0) {
-    ActFileDownloadReq req;
-    req.url = url;
-    req.savePath = path;
-    req.overwrite = true;
-    req.maxBytes = maxBytes;
-    return ActFileDownload::startOnce(req, jobParent(), stallMs, [done](const ActFileDownloadRsp& rsp) {
-        if (done)
-            done(rsp.isSucceed, rsp.isSucceed ? QString() : rsp.msg);
-    });
+void WorkplaceWebViewServices::openAttachment(const QString& url, const QString& fileId, const QString& name,
+                                              qint64 size, int module) {
+    if (pages())
+        pages()->openAttachment(url, fileId, name, sizeOf(size), FileDownFromModule(module));
 }
 
-void uploadImage(const QString& localPath, UploadDone done) {
+void WorkplaceWebViewServices::saveAttachmentAs(const QString& url, const QString& fileId,
+                                                const QString& name, qint64 size, int module) {
+    if (pages())
+        pages()->saveAttachmentAs(url, fileId, name, sizeOf(size), FileDownFromModule(module));
+}
+
+void WorkplaceWebViewServices::showCreateNewTask(int origin) {
+    if (pages())
+        pages()->showCreateNewTask(origin);
+}
+
+void WorkplaceWebViewServices::showCreatePost(int kind) {
+    if (pages())
+        pages()->showCreatePost(kind);
+}
+
+void WorkplaceWebViewServices::showCreateColleagueCircle(int kind) {
+    if (pages())
+        pages()->showCreateColleagueCircle(kind);
+}
+
+void WorkplaceWebViewServices::openResource(const QString& url) {
+    auto* opener = new SourceImageOpener(jobParent());
+    QObject::connect(opener, &SourceImageOpener::sigFinished, opener, &QObject::deleteLater);
+    opener->openResource(url);
+}
+
+void WorkplaceWebViewServices::uploadImage(const QString& localPath, UploadDone done) {
     using Holder = JobHolder<MsgShotImgUploadItem, UploadDone>;
     auto* h = new Holder{nullptr, std::move(done)};
     h->job = new MsgShotImgUploadItem(
@@ -101,7 +121,7 @@ void uploadImage(const QString& localPath, UploadDone done) {
     h->job->start();
 }
 
-void downloadHtmlImages(const QString& html, HtmlDownloaded done) {
+void WorkplaceWebViewServices::downloadHtmlImages(const QString& html, HtmlDownloaded done) {
     using Holder = JobHolder<MsgShotImgDownload, HtmlDownloaded>;
     auto* h = new Holder{nullptr, std::move(done)};
     // Mode 2: the pictures of other sites are fetched; those of the service stay addresses.
@@ -112,7 +132,7 @@ void downloadHtmlImages(const QString& html, HtmlDownloaded done) {
     h->job->start();
 }
 
-void uploadHtmlImages(const QString& html, HtmlUploaded done) {
+void WorkplaceWebViewServices::uploadHtmlImages(const QString& html, HtmlUploaded done) {
     using Holder = JobHolder<MsgShotImgUpload, HtmlUploaded>;
     auto* h = new Holder{nullptr, std::move(done)};
     h->job = new MsgShotImgUpload(QUuid::createUuid().toString(), withoutForeignLocalPictures(html), h,
@@ -125,7 +145,7 @@ void uploadHtmlImages(const QString& html, HtmlUploaded done) {
     h->job->start();
 }
 
-void downloadImage(const QString& url, const QString& path, Downloaded done) {
+void WorkplaceWebViewServices::downloadImage(const QString& url, const QString& path, Downloaded done) {
     using Holder = JobHolder<MsgShotImgDownloadItem, Downloaded>;
     auto* h = new Holder{nullptr, std::move(done)};
     h->job = new MsgShotImgDownloadItem(
@@ -133,29 +153,4 @@ void downloadImage(const QString& url, const QString& path, Downloaded done) {
         [](bool ok, const QString&, const QString&, void* context) { Holder::finish(context, ok); }, h,
         jobParent());
     h->job->start();
-}
-
-void openResource(const QString& url) {
-    auto* opener = new SourceImageOpener(jobParent());
-    QObject::connect(opener, &SourceImageOpener::sigFinished, opener, &QObject::deleteLater);
-    opener->openResource(url);
-}
-} // namespace
-
-void fillFromWebServices() {
-    WebHooks& w = WebHooks::instance();
-    if (!w.uploadImage)
-        w.uploadImage = &uploadImage;
-    if (!w.downloadHtmlImages)
-        w.downloadHtmlImages = &downloadHtmlImages;
-    if (!w.uploadHtmlImages)
-        w.uploadHtmlImages = &uploadHtmlImages;
-    if (!w.downloadImage)
-        w.downloadImage = &downloadImage;
-    if (!w.downloadFile)
-        w.downloadFile = [](const QString& url, const QString& path, FileDone done) {
-            return startFileDownload(url, path, std::move(done));
-        };
-    if (!w.openResource)
-        w.openResource = &openResource;
 }

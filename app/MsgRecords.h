@@ -9,10 +9,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "api/ImRecords.h"
 #include "app/CommonTypes.h"
+#include "app/ImRecords.h"
 
-// A row of a chat record table (MsgSendInfo) is in api/ImRecords.h.
+// A row of a chat record table (MsgSendInfo) is in app/ImRecords.h.
 
 // Font of a text message.
 struct MsgFontInfo {

@@ -69,7 +69,7 @@ struct MsgSendInfo {
 Q_DECLARE_METATYPE(MsgSendInfo)
 Q_DECLARE_METATYPE(QList<MsgSendInfo>)
 
-// The display form of a message (MsgInformation) and its parts are in api/MsgRecords.h.
+// The display form of a message (MsgInformation) and its parts are in app/MsgRecords.h.
 
 // One recent conversation. A negative unread count is never stored.
 struct ActContactInfo {

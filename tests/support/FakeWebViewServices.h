@@ -1,0 +1,90 @@
+#pragma once
+// The web views' services for tests, installed as the one the views reach for the life of the
+// object (the previous one comes back afterwards). Every call is noted as its name and arguments;
+// the picture jobs keep their completions for the test to run, unless `passHtmlThrough` answers
+// the HTML jobs at once with the HTML unchanged.
+
+#include "app/ScopedInstall.h"
+#include "web/WebViewServices.h"
+
+#include <QList>
+#include <QStringList>
+
+class FakeWebViewServices : public WebViewServices {
+public:
+    struct Call {
+        QString what;
+        QStringList args;
+    };
+    struct ImageSave {
+        QString url;
+        QString path;
+        std::function<void(bool ok)> done;
+    };
+
+    QList<Call> calls;
+    QStringList uploadedPaths;
+    QList<std::function<void(bool ok, const QString& url)>> imageJobs;
+    QList<std::function<void(const QString& html)>> downloadJobs;
+    QList<std::function<void(bool ok, const QString& html)>> uploadJobs;
+    QList<ImageSave> imageSaves;
+    bool passHtmlThrough = false;
+
+    void clear() {
+        calls.clear();
+        uploadedPaths.clear();
+        imageJobs.clear();
+        downloadJobs.clear();
+        uploadJobs.clear();
+        imageSaves.clear();
+    }
+
+    void openAttachment(const QString& url, const QString& fileId, const QString& name, qint64 size,
+                        int module) override {
+        calls.append(
+            {QStringLiteral("open"), {url, fileId, name, QString::number(size), QString::number(module)}});
+    }
+    void saveAttachmentAs(const QString& url, const QString& fileId, const QString& name, qint64 size,
+                          int module) override {
+        calls.append(
+            {QStringLiteral("save"), {url, fileId, name, QString::number(size), QString::number(module)}});
+    }
+    void showCreateNewTask(int origin) override {
+        calls.append({QStringLiteral("newTask"), {QString::number(origin)}});
+    }
+    void showCreatePost(int kind) override {
+        calls.append({QStringLiteral("post"), {QString::number(kind)}});
+    }
+    void showCreateColleagueCircle(int kind) override {
+        calls.append({QStringLiteral("circle"), {QString::number(kind)}});
+    }
+    void openResource(const QString& url) override { calls.append({QStringLiteral("resource"), {url}}); }
+    void uploadImage(const QString& localPath,
+                     std::function<void(bool ok, const QString& url)> done) override {
+        calls.append({QStringLiteral("uploadImage"), {localPath}});
+        uploadedPaths << localPath;
+        imageJobs << std::move(done);
+    }
+    void downloadHtmlImages(const QString& html, std::function<void(const QString& html)> done) override {
+        calls.append({QStringLiteral("downloadHtmlImages"), {html}});
+        if (passHtmlThrough)
+            done(html);
+        else
+            downloadJobs << std::move(done);
+    }
+    void uploadHtmlImages(const QString& html,
+                          std::function<void(bool ok, const QString& html)> done) override {
+        calls.append({QStringLiteral("uploadHtmlImages"), {html}});
+        if (passHtmlThrough)
+            done(true, html);
+        else
+            uploadJobs << std::move(done);
+    }
+    void downloadImage(const QString& url, const QString& path, std::function<void(bool ok)> done) override {
+        calls.append({QStringLiteral("downloadImage"), {url, path}});
+        imageSaves.append({url, path, std::move(done)});
+    }
+
+private:
+    ScopedInstall<WebViewServices> m_installed{this};
+};

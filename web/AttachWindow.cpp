@@ -1,3 +1,0 @@
-#include "web/AttachWindow.h"
-
-AttachWindow::AttachWindow(const QString& key, QWidget* parent) : ComWidget(parent), m_key(key) {}

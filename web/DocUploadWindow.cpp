@@ -1,3 +1,0 @@
-#include "web/DocUploadWindow.h"
-
-DocUploadWindow::DocUploadWindow(QWidget* parent) : ComWidget(parent) {}

@@ -1,0 +1,45 @@
+#pragma once
+// What the web views ask of the subsystems built on them: the standalone windows' attachment
+// opener and save, the new-task, post and colleague-circle windows, the source-image opener and
+// the picture jobs of pastes and image saves. The program's root installs the one implementation
+// at start-up; while none is installed the views skip the step. Every completion runs once, on
+// the main thread; the views guard themselves against one that arrives after they are gone.
+
+#include <QString>
+
+#include <functional>
+
+class WebViewServices {
+public:
+    virtual ~WebViewServices() = default;
+
+    // An attachment opened or saved through the standalone windows. Source modules: 1 task
+    // attachments, 2 document centre, 3 page links.
+    virtual void openAttachment(const QString& url, const QString& fileId, const QString& name, qint64 size,
+                                int module) = 0;
+    virtual void saveAttachmentAs(const QString& url, const QString& fileId, const QString& name, qint64 size,
+                                  int module) = 0;
+    virtual void showCreateNewTask(int origin) = 0;
+    virtual void showCreatePost(int kind) = 0;
+    virtual void showCreateColleagueCircle(int kind) = 0;
+
+    // Opens a page's source image (a local copy at once, else after a download).
+    virtual void openResource(const QString& url) = 0;
+
+    // Uploads a pasted picture; `url` is its uploaded address.
+    virtual void uploadImage(const QString& localPath,
+                             std::function<void(bool ok, const QString& url)> done) = 0;
+    // Fetches the remote images of pasted HTML (web-page mode) and rewrites them to local files.
+    virtual void downloadHtmlImages(const QString& html, std::function<void(const QString& html)> done) = 0;
+    // Uploads the local images of HTML (web-page scan) and rewrites them to uploaded addresses.
+    virtual void uploadHtmlImages(const QString& html,
+                                  std::function<void(bool ok, const QString& html)> done) = 0;
+    // Saves the picture at `url` to `path`.
+    virtual void downloadImage(const QString& url, const QString& path,
+                               std::function<void(bool ok)> done) = 0;
+
+    // The installed services, or null.
+    static WebViewServices* current();
+    // Installs `services` (null: none) and hands back the one it replaces.
+    static WebViewServices* install(WebViewServices* services);
+};

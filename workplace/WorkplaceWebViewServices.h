@@ -1,0 +1,24 @@
+#pragma once
+// The web views' services: the standalone windows of the moment's manager (none: the step is
+// skipped), the source-image opener and the chat view's picture jobs. The start-up install makes
+// it the one the views reach.
+
+#include "web/WebViewServices.h"
+
+class WorkplaceWebViewServices : public WebViewServices {
+public:
+    void openAttachment(const QString& url, const QString& fileId, const QString& name, qint64 size,
+                        int module) override;
+    void saveAttachmentAs(const QString& url, const QString& fileId, const QString& name, qint64 size,
+                          int module) override;
+    void showCreateNewTask(int origin) override;
+    void showCreatePost(int kind) override;
+    void showCreateColleagueCircle(int kind) override;
+    void openResource(const QString& url) override;
+    void uploadImage(const QString& localPath,
+                     std::function<void(bool ok, const QString& url)> done) override;
+    void downloadHtmlImages(const QString& html, std::function<void(const QString& html)> done) override;
+    void uploadHtmlImages(const QString& html,
+                          std::function<void(bool ok, const QString& html)> done) override;
+    void downloadImage(const QString& url, const QString& path, std::function<void(bool ok)> done) override;
+};
