@@ -10,8 +10,6 @@
 
 #include "ui/frame/MessageBoxes.h"
 
-#include <QSound>
-
 ContactsHubHooks& ContactsHubHooks::instance() {
     static ContactsHubHooks hooks;
     return hooks;
@@ -73,25 +71,6 @@ bool ContactsHubHooks::getLastRecord(int kind, const QString& id, MsgSendInfo& o
     return true;
 }
 
-bool ContactsHubHooks::checkAdminUser(const QString& userId) {
-    return instance().isAdminUser && instance().isAdminUser(userId);
-}
-
-bool ContactsHubHooks::checkAuthority(const QString& userId) {
-    return instance().hasAuthority && instance().hasAuthority(userId);
-}
-
-bool ContactsHubHooks::checkManagerOf(const QString& userId, const QString& candidateId) {
-    return instance().isManagerOf && instance().isManagerOf(userId, candidateId);
-}
-
-void ContactsHubHooks::play(const QString& resource) {
-    if (instance().playSound)
-        instance().playSound(resource);
-    else
-        QSound::play(resource);
-}
-
 bool ContactsHubHooks::askConfirm(const QString& title, const QString& text) {
     if (instance().confirm)
         return instance().confirm(title, text);
@@ -117,7 +96,6 @@ QStringList ContactsHubHooks::emptyHooks() const {
         QV_DEFAULTED_HOOK(requestOrg),
         QV_HOOK(requestGroupList),
         QV_HOOK(requestGroupDetail),
-        QV_HOOK(requestAppList),
         QV_DEFAULTED_HOOK(requestCompany),
         QV_HOOK(setNoDisturb),
         QV_DEFAULTED_HOOK(requestAllPresence),
@@ -128,18 +106,6 @@ QStringList ContactsHubHooks::emptyHooks() const {
         QV_HOOK(groupUpdateMembers),
         QV_DEFAULTED_HOOK(confirm),
         QV_DEFAULTED_HOOK(message),
-        QV_HOOK(isAdminUser),
-        QV_HOOK(hasAuthority),
-        QV_HOOK(isManagerOf),
-        QV_HOOK(showProinfoPage),
-        QV_HOOK(showSetHeadImgWidget),
-        QV_HOOK(showOtherPersonInfo),
-        QV_HOOK(showMessageManager),
-        QV_HOOK(showCreateTaskWithMembers),
-        QV_HOOK(createTaskForGroup),
-        QV_HOOK(deleteAllChatRecords),
-        QV_HOOK(showOnlineNotice),
-        QV_DEFAULTED_HOOK(playSound),
     };
     return emptyHookNames<ContactsHubHooks>(members);
 }

@@ -35,9 +35,9 @@ namespace {
 Im_UserListManager* g_hub = nullptr;
 }
 
-Im_UserListManager::Im_UserListManager(QObject* parent) : QObject(parent) {
+Im_UserListManager::Im_UserListManager(ContactsHubOps* ops, QObject* parent) : QObject(parent), m_ops(ops) {
     m_orgCompare = new OrgUpdateCompare(this);
-    m_userStore = new Im_UserDataManager;
+    m_userStore = new Im_UserDataManager(ops);
     m_groupStore = new Im_GroupDataManager;
     m_deptStore = new Im_DepartmentDataManager;
     m_contactStore = new Im_ContactDataManager;

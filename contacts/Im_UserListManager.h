@@ -19,6 +19,7 @@
 #include "app/OrgPushParam.h"
 #include "app/SessionValues.h"
 #include "contacts/ContactsHubHooks.h"
+#include "contacts/ContactsHubOps.h"
 #include "org/OrgRecords.h"
 
 class Im_Item;
@@ -59,7 +60,8 @@ struct IMSyncReadedInfo;
 class Im_UserListManager : public QObject {
     Q_OBJECT
 public:
-    explicit Im_UserListManager(QObject* parent = nullptr);
+    // `ops` (may be null: nothing above the hub) outlives the hub.
+    explicit Im_UserListManager(ContactsHubOps* ops, QObject* parent = nullptr);
     ~Im_UserListManager() override;
 
     // The hub the program made; null before and after.
@@ -102,6 +104,7 @@ public:
     void selectUserOrDept(const QString& id, int kind);
     void selectGroup(const QString& groupId);
 
+    ContactsHubOps* ops() const { return m_ops; }
     Im_UserDataManager* userStore() const { return m_userStore; }
     Im_GroupDataManager* groupStore() const { return m_groupStore; }
     Im_DepartmentDataManager* deptStore() const { return m_deptStore; }
@@ -291,6 +294,7 @@ private:
     static Im_Item* actionItem(QObject* sender);
     void setNoDisturbFor(Im_Item* item, bool on);
 
+    ContactsHubOps* m_ops = nullptr;
     Im_UserDataManager* m_userStore = nullptr;
     Im_GroupDataManager* m_groupStore = nullptr;
     Im_DepartmentDataManager* m_deptStore = nullptr;

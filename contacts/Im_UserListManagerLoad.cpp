@@ -131,8 +131,8 @@ void Im_UserListManager::loadInitialData() {
             if (self && !self->m_appsLoaded)
                 self->onAppListLoaded(apps);
         };
-        if (ContactsHubHooks::instance().requestAppList) {
-            QObject* request = ContactsHubHooks::instance().requestAppList(done);
+        if (m_ops) {
+            QObject* request = m_ops->requestAppList(done);
             if (m_appsLoaded && request)
                 request->deleteLater();
             else
@@ -261,6 +261,7 @@ void Im_UserListManager::addCustomerServiceEntry() {
     user->setStatus(0);
     user->setSex(1);
     user->setMobileInstalled(true);
+    user->setAdmin(m_ops && m_ops->isAdminUser(id));
     user->setNoDisturb(hasSessionSetting(id, USER_CHAT_WIDGET));
     m_userStore->addPlaceholderUser(user);
 }

@@ -37,8 +37,8 @@ QVariantMap refOf(Im_Item* item) {
     return {{QStringLiteral("kind"), item->kind()}, {QStringLiteral("id"), item->id()}};
 }
 
-bool taskViewAllowed(const QString& userId) {
-    return ContactsHubHooks::checkManagerOf(userId, getUserId()) || ContactsHubHooks::checkAuthority(userId);
+bool taskViewAllowed(const ContactsHubOps* ops, const QString& userId) {
+    return ops && (ops->isManagerOf(userId, getUserId()) || ops->hasAuthority(userId));
 }
 } // namespace
 
@@ -118,7 +118,7 @@ QMenu* Im_UserListManager::buildMenuFor(Im_Item* item, LatelyListNode* entry, QW
                                  &Im_UserListManager::on_sendMsgAction));
             if (!user->isWrapper() && user->status() == 0)
                 menu->addAction(noDisturb);
-            if (taskViewAllowed(user->id())) {
+            if (taskViewAllowed(m_ops, user->id())) {
                 viewTask = make(QStringLiteral(":/public/menuFindTask.png"), QStringLiteral("查看任务"),
                                 &Im_UserListManager::on_viewTaskAction);
                 menu->addAction(viewTask);
@@ -220,22 +220,20 @@ void Im_UserListManager::on_newTaskAction() {
     Im_Item* item = actionItem(sender());
     if (!item)
         return;
-    auto& hooks = ContactsHubHooks::instance();
+    if (!m_ops)
+        return;
     switch (item->kind()) {
     case IM_KIND_USER:
-        if (hooks.showCreateTaskWithMembers)
-            hooks.showCreateTaskWithMembers({item->id()});
+        m_ops->showCreateTaskWithMembers({item->id()});
         break;
     case IM_KIND_GROUP:
-        if (hooks.createTaskForGroup)
-            hooks.createTaskForGroup(item->id());
+        m_ops->createTaskForGroup(item->id());
         break;
     case IM_KIND_DIR:
     case IM_KIND_COMPANY: {
         QStringList ids;
         static_cast<Im_DirItem*>(item)->collectUserIds(ids);
-        if (hooks.showCreateTaskWithMembers)
-            hooks.showCreateTaskWithMembers(ids);
+        m_ops->showCreateTaskWithMembers(ids);
         break;
     }
     default:
@@ -245,27 +243,24 @@ void Im_UserListManager::on_newTaskAction() {
 
 void Im_UserListManager::on_msgHistoryAction() {
     if (Im_Item* item = actionItem(sender()))
-        if (ContactsHubHooks::instance().showMessageManager)
-            ContactsHubHooks::instance().showMessageManager(item->id(), USER_CHAT_WIDGET);
+        if (m_ops)
+            m_ops->showMessageManager(item->id(), USER_CHAT_WIDGET);
 }
 
 void Im_UserListManager::on_proInfoAction() {
     Im_Item* item = actionItem(sender());
-    if (!item)
+    if (!item || !m_ops)
         return;
-    auto& hooks = ContactsHubHooks::instance();
-    if (item->id() == getUserId()) {
-        if (hooks.showProinfoPage)
-            hooks.showProinfoPage();
-    } else if (hooks.showOtherPersonInfo) {
-        hooks.showOtherPersonInfo(item->id());
-    }
+    if (item->id() == getUserId())
+        m_ops->showProinfoPage();
+    else
+        m_ops->showOtherPersonInfo(item->id());
 }
 
 void Im_UserListManager::on_chHeadImgAction() {
     // The head-image window of the standalone windows, when they are there.
-    if (actionItem(sender()) && ContactsHubHooks::instance().showSetHeadImgWidget)
-        ContactsHubHooks::instance().showSetHeadImgWidget();
+    if (actionItem(sender()) && m_ops)
+        m_ops->showSetHeadImgWidget();
 }
 
 void Im_UserListManager::on_sponsorTalkAction() {
@@ -298,8 +293,8 @@ void Im_UserListManager::on_deleteChatRecord() {
     Im_Item* item = actionItem(sender());
     if (!item || item->kind() > IM_KIND_OA)
         return;
-    if (ContactsHubHooks::instance().deleteAllChatRecords)
-        ContactsHubHooks::instance().deleteAllChatRecords(item->id(), chatTypeOfKind(item->kind()));
+    if (m_ops)
+        m_ops->deleteAllChatRecords(item->id(), UserChatWidgetType(chatTypeOfKind(item->kind())));
 }
 
 void Im_UserListManager::on_delFromSession() {

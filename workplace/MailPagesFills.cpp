@@ -1,7 +1,6 @@
 #include "workplace/MailPagesFills.h"
 
 #include "app/SessionValues.h"
-#include "contacts/ContactsHubHooks.h"
 #include "contacts/GroupManager.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatview/ChatViewHooks.h"
@@ -69,36 +68,6 @@ void fillFromPages() {
             PageServices::logMissing("mainMenuEntry");
             break;
         }
-    };
-
-    ContactsHubHooks& c = ContactsHubHooks::instance();
-    c.showProinfoPage = [] {
-        if (pages())
-            pages()->showProinfoPage();
-    };
-    c.showSetHeadImgWidget = [] {
-        if (pages())
-            pages()->showSetHeadImgWidget();
-    };
-    c.showOtherPersonInfo = [](const QString& id) {
-        if (pages())
-            pages()->showOtherPersonInfo(id);
-    };
-    c.showMessageManager = [](const QString& id, int type) {
-        if (pages())
-            pages()->showMessageManager(id, type);
-    };
-    c.showCreateTaskWithMembers = [](const QStringList& ids) {
-        if (pages())
-            pages()->showCreateTaskWithMembers(ids);
-    };
-    c.createTaskForGroup = [](const QString& id) {
-        if (pages())
-            pages()->createTaskForGroup(id);
-    };
-    c.deleteAllChatRecords = [](const QString& id, int type) {
-        if (pages())
-            pages()->deleteAllChatRecords(id, type);
     };
 
     WebHooks& w = WebHooks::instance();
@@ -216,19 +185,5 @@ void fillFromPanel() {
     h.setUnreadFlagVisible = [](int checkType, bool visible) {
         if (OperatePanelWidget* panel = OperatePanelWidget::instance())
             panel->setUnreadFlagVisible(CheckType(checkType), visible);
-    };
-
-    ContactsHubHooks& c = ContactsHubHooks::instance();
-    c.isAdminUser = [](const QString& userId) {
-        const AuthorityManager* auth = AuthorityManager::instance();
-        return auth && auth->isAdmin(userId);
-    };
-    c.hasAuthority = [](const QString& userId) {
-        const AuthorityManager* auth = AuthorityManager::instance();
-        return auth && auth->hasAuthority(userId);
-    };
-    c.isManagerOf = [](const QString& userId, const QString& candidateId) {
-        const AuthorityManager* auth = AuthorityManager::instance();
-        return auth && auth->isManagerOf(userId, candidateId);
     };
 }

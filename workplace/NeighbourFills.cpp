@@ -1,11 +1,9 @@
 #include "workplace/NeighbourFills.h"
 
-#include "contacts/ContactsHubHooks.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
-#include "posts/ActGetAppInfoList.h"
 #include "posts/ActGetAppUpdateInfo.h"
 #include "posts/ActGetNotice.h"
 #include "posts/ActHopeWordGet.h"
@@ -58,24 +56,6 @@ void fillMainWindowRequests() {
         };
 }
 
-void fillContactsRequests() {
-    ContactsHubHooks& h = ContactsHubHooks::instance();
-    if (!h.requestAppList)
-        h.requestAppList = [](std::function<void(const QList<HubAppEntry>&)> done) -> QObject* {
-            // The hub releases the action once it has the list.
-            auto* act = new ActGetAppInfoList;
-            QObject::connect(act, &ActGetAppInfoList::sigGetHttpResult,
-                             [done](const ActGetAppInfoListRsp& rsp) {
-                                 QList<HubAppEntry> apps;
-                                 for (const AppInfo& a : ActGetAppInfoList::appsToShow(rsp))
-                                     apps.append(HubAppEntry{a.ico, a.appId, a.name, a.iconPath});
-                                 done(apps);
-                             });
-            act->start();
-            return act;
-        };
-}
-
 } // namespace
 
 void fillFromSelectors() {
@@ -102,7 +82,4 @@ void fillFromPersonal() {
         };
 }
 
-void fillFromPosts() {
-    fillMainWindowRequests();
-    fillContactsRequests();
-}
+void fillFromPosts() { fillMainWindowRequests(); }

@@ -15,7 +15,6 @@
 #include "im/chatwin/MsgChatPageLink.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/groupacts/GroupActHooks.h"
-#include "im/history/HistorySetup.h"
 #include "im/store/DBChatRecord.h"
 #include "im/sync/PushNotice.h"
 #include "im/sync/SyncHooks.h"
@@ -76,7 +75,7 @@ void installChatWindowHooks() {
         };
 }
 
-// The corner notice of a hub or push event; both records carry the notice's fields.
+// The corner notice of a push event.
 template <class Notice> MessageNoticeWidget* popNotice(const Notice& n, int disappearMs) {
     auto* w = new MessageNoticeWidget(nullptr);
     w->setNoticeInfo(MessageNoticeInfo{n.id, n.type, n.photo, n.title, n.firstLine, n.secondLine});
@@ -84,15 +83,6 @@ template <class Notice> MessageNoticeWidget* popNotice(const Notice& n, int disa
         w->startDisappearTimer(disappearMs);
     w->show();
     return w;
-}
-
-// A colleague coming online: its click is relayed on the hub; it deletes itself once closed or
-// faded out.
-void showOnlineNotice(const HubOnlineNotice& n) {
-    MessageNoticeWidget* w = popNotice(n, 5000);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(w, &MessageNoticeWidget::sig_mnWidgetClick, Qv_PublicSignal::instance(),
-                     &Qv_PublicSignal::sigUserOnLine);
 }
 
 // The push manager's people come from the contacts hub, its pop-ups are the main window's
@@ -209,12 +199,8 @@ void installNeighbourHooks() {
     DBChatRecord::installHubLookup();
     IconDownloads::install(Downloader::instance());
     fillFromPages();
-    // After the pages: the contacts' "历史记录" opens the history window of im/history.
-    installHistoryHooks();
     installChatWindowHooks();
     fillFromSelectors();
-    if (!ContactsHubHooks::instance().showOnlineNotice)
-        ContactsHubHooks::instance().showOnlineNotice = showOnlineNotice;
     installPushHooks();
     installStoreResetNotice();
     fillFromMailData();

@@ -1,7 +1,7 @@
 #pragma once
 // A contacts hub over a temporary organisation store, with every neighbour replaced: requests
-// are held until the test answers them, recent chats come from a list, sounds and notices are
-// recorded. Restores the hooks and session values when it goes.
+// are held until the test answers them, recent chats come from a list, and the neighbours above
+// the hub are a FakeContactsHubOps. Restores the hooks and session values when it goes.
 
 #include <QList>
 #include <QStringList>
@@ -18,6 +18,7 @@
 #include "org/ActOrgGet.h"
 #include "tests/org/OrgTestData.h"
 #include "tests/org/OrgTestStore.h"
+#include "tests/support/FakeContactsHubOps.h"
 
 // A recent-conversation row as the store gives it.
 inline ActContactInfo recentRow(const QString& id, int type, qint64 time, int unread = 0) {
@@ -63,10 +64,6 @@ public:
             pendingGroups << done;
             return nullptr;
         };
-        h.requestAppList = [this](std::function<void(const QList<HubAppEntry>&)> done) -> QObject* {
-            pendingApps << done;
-            return nullptr;
-        };
         h.requestGroupDetail = [this](const QString& id, int,
                                       std::function<void(const HubGroupDetail&)> done) -> QObject* {
             detailRequests << id;
@@ -74,8 +71,6 @@ public:
             return nullptr;
         };
         h.requestAllPresence = [this] { ++presenceRequests; };
-        h.playSound = [this](const QString& s) { sounds << s; };
-        h.showOnlineNotice = [this](const HubOnlineNotice& n) { notices << n.id; };
     }
     ~HubFixture() {
         hub.reset();
@@ -89,7 +84,7 @@ public:
     }
 
     Im_UserListManager* make() {
-        hub = std::make_unique<Im_UserListManager>();
+        hub = std::make_unique<Im_UserListManager>(&ops);
         return hub.get();
     }
 
@@ -106,25 +101,23 @@ public:
             pendingOrg.takeFirst()(storeResult());
         while (!pendingGroups.isEmpty())
             pendingGroups.takeFirst()(groups);
-        while (!pendingApps.isEmpty())
-            pendingApps.takeFirst()({});
+        while (!ops.pendingApps.isEmpty())
+            ops.pendingApps.takeFirst()({});
     }
 
     bool write(const OrgSyncData& batch) { return store->applyOrgSync(batch); }
 
     OrgTestStore store;
+    FakeContactsHubOps ops; // outlives the hub
     std::unique_ptr<Im_UserListManager> hub;
     QList<ActContactInfo> recent;
     QList<ContactsHubHooks::OrgDone> pendingOrg;
     QList<std::function<void(const QList<HubGroupEntry>&)>> pendingGroups;
-    QList<std::function<void(const QList<HubAppEntry>&)>> pendingApps;
     QList<std::function<void(const HubGroupDetail&)>> pendingDetails;
     QStringList detailRequests;
     QList<int> orgModes;
     bool answerOrgAtOnce = false;
     int presenceRequests = 0;
-    QStringList sounds;
-    QStringList notices;
 };
 
 // The directory tree as text: each directory with its counters and its rows, depth first, so

@@ -435,7 +435,7 @@ void tst_HubRecentAndGroups::menus() {
     QFETCH(int, type);
     QFETCH(QString, id);
     QFETCH(bool, manager);
-    ContactsHubHooks::instance().isManagerOf = [manager](const QString&, const QString&) { return manager; };
+    m_f->ops.managerOf = manager;
     Im_Item* item = m_hub->findChatObject(type, id);
     QVERIFY(item);
     QFETCH(bool, wrapper);

@@ -57,7 +57,7 @@ private slots:
         // The contacts hub itself, with the group actions the program gives it: it reads a
         // changed group again from the server.
         installGroupActionHooks();
-        Im_UserListManager hub;
+        Im_UserListManager hub(nullptr);
         QSignalSpy loaded(&hub, &Im_UserListManager::sigInitFinish);
         hub.loadInitialData();
         QVERIFY(loaded.wait(10000));
