@@ -8,8 +8,6 @@
 #include "org/DBOrg.h"
 #include "storage/DBManager.h"
 
-#include "ui/frame/MessageBoxes.h"
-
 ContactsHubHooks& ContactsHubHooks::instance() {
     static ContactsHubHooks hooks;
     return hooks;
@@ -71,41 +69,11 @@ bool ContactsHubHooks::getLastRecord(int kind, const QString& id, MsgSendInfo& o
     return true;
 }
 
-bool ContactsHubHooks::askConfirm(const QString& title, const QString& text) {
-    if (instance().confirm)
-        return instance().confirm(title, text);
-    return !askYesNoBox(nullptr, title, text, QStringLiteral("确定"), QStringLiteral("取消"), 3);
-}
-
-void ContactsHubHooks::showMessage(QWidget* parent, const QString& title, const QString& text) {
-    if (instance().message)
-        instance().message(parent, title, text);
-    else
-        execOneButtonBox(parent, title, text, QStringLiteral("确定"), 1);
-}
-
-QString ContactsHubHooks::actionsMissingText() { return QStringLiteral("群组操作暂不可用"); }
-
 QStringList ContactsHubHooks::emptyHooks() const {
     const HookSlot members[] = {
-        QV_DEFAULTED_HOOK(orgStore),
-        QV_DEFAULTED_HOOK(recentContacts),
-        QV_DEFAULTED_HOOK(recentContact),
-        QV_DEFAULTED_HOOK(deleteRecentContact),
+        QV_DEFAULTED_HOOK(orgStore),           QV_DEFAULTED_HOOK(recentContacts),
+        QV_DEFAULTED_HOOK(recentContact),      QV_DEFAULTED_HOOK(deleteRecentContact),
         QV_DEFAULTED_HOOK(lastRecordsPerChat),
-        QV_DEFAULTED_HOOK(requestOrg),
-        QV_HOOK(requestGroupList),
-        QV_HOOK(requestGroupDetail),
-        QV_DEFAULTED_HOOK(requestCompany),
-        QV_HOOK(setNoDisturb),
-        QV_DEFAULTED_HOOK(requestAllPresence),
-        QV_HOOK(pushGroupChange),
-        QV_HOOK(groupNew),
-        QV_HOOK(groupAddMembers),
-        QV_HOOK(groupUpdate),
-        QV_HOOK(groupUpdateMembers),
-        QV_DEFAULTED_HOOK(confirm),
-        QV_DEFAULTED_HOOK(message),
     };
     return emptyHookNames<ContactsHubHooks>(members);
 }

@@ -25,6 +25,7 @@
 #include "contacts/LatelyListNode.h"
 #include "org/DBOrg.h"
 #include "ui/frame/GroupHelpers.h"
+#include "ui/frame/MessageBoxes.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -35,6 +36,16 @@ const char* const kEntry = "qv_entry"; // the property naming a recent-list entr
 
 QVariantMap refOf(Im_Item* item) {
     return {{QStringLiteral("kind"), item->kind()}, {QStringLiteral("id"), item->id()}};
+}
+
+// The frame's modal boxes: a question (true when confirmed) and a notice.
+bool confirmed(const QString& text) {
+    return !askYesNoBox(nullptr, QStringLiteral("提示"), text, QStringLiteral("确定"), QStringLiteral("取消"),
+                        3);
+}
+
+void tell(const QString& text) {
+    execOneButtonBox(nullptr, QStringLiteral("提示"), text, QStringLiteral("确定"), 1);
 }
 
 bool taskViewAllowed(const ContactsHubOps* ops, const QString& userId) {
@@ -340,10 +351,7 @@ void Im_UserListManager::setNoDisturbFor(Im_Item* item, bool on) {
         if (!ok)
             apply(id, type, !on);
     };
-    if (ContactsHubHooks::instance().setNoDisturb)
-        ContactsHubHooks::instance().setNoDisturb(id, type, on, done);
-    else
-        done(false);
+    m_requests->setNoDisturb(id, type, on, done);
 }
 
 void Im_UserListManager::on_deleteGroupAction() {
@@ -351,8 +359,7 @@ void Im_UserListManager::on_deleteGroupAction() {
     if (!item || item->kind() != IM_KIND_GROUP || m_deleteGroup)
         return;
     const QString id = item->id();
-    if (!ContactsHubHooks::askConfirm(QStringLiteral("提示"), QStringLiteral("您即将解散这个群")) ||
-        m_deleteGroup)
+    if (!confirmed(QStringLiteral("您即将解散这个群")) || m_deleteGroup)
         return;
     m_deleteGroup = new DeleteGroup(id);
     connect(m_deleteGroup, &DeleteGroup::sig_release, this, &Im_UserListManager::on_deleteGroupRelease);
@@ -366,7 +373,7 @@ void Im_UserListManager::on_deleteGroupRelease(QString grpid, bool success) {
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
             emit hub->sigGroupChange(1, grpid);
     } else {
-        ContactsHubHooks::showMessage(nullptr, QStringLiteral("提示"), QStringLiteral("解散群失败"));
+        tell(QStringLiteral("解散群失败"));
     }
 }
 
@@ -375,8 +382,7 @@ void Im_UserListManager::on_exitGroupAction() {
     if (!item || item->kind() != IM_KIND_GROUP || m_exitGroup)
         return;
     const QString id = item->id();
-    if (!ContactsHubHooks::askConfirm(QStringLiteral("提示"), QStringLiteral("您即将退出这个群")) ||
-        m_exitGroup)
+    if (!confirmed(QStringLiteral("您即将退出这个群")) || m_exitGroup)
         return;
     m_exitGroup = new ExitGroup(id, GROUP_CHAT_WIDGET);
     connect(m_exitGroup, &ExitGroup::sig_release, this, &Im_UserListManager::on_exitGroupRelease);
@@ -390,7 +396,7 @@ void Im_UserListManager::on_exitGroupRelease(QString grpid, UserChatWidgetType, 
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
             emit hub->sigGroupChange(1, grpid);
     } else {
-        ContactsHubHooks::showMessage(nullptr, QStringLiteral("提示"), QStringLiteral("退出群组失败"));
+        tell(QStringLiteral("退出群组失败"));
     }
 }
 

@@ -495,21 +495,11 @@ void Im_UserListManager::updateDeptFromRecord(const ActOrgGetRsp& result, const 
 
 void Im_UserListManager::on_CompanyNameUpdate() {
     QPointer<Im_UserListManager> self(this);
-    if (ContactsHubHooks::instance().requestCompany) {
-        releaseRequest(m_companyAction);
-        m_companyAction = ContactsHubHooks::instance().requestCompany([self](bool ok, const CompanyInfo& c) {
-            if (self)
-                self->slotUpdateCompanyInfo(ok, c);
-        });
-        return;
-    }
-    if (!m_companyAction) {
-        auto* act = new ActCompanyGetMy;
-        connect(act, &ActCompanyGetMy::sigGetHttpResult, this,
-                [this](ActCompanyGetMyRsp rsp) { slotUpdateCompanyInfo(rsp.status == 0, rsp.company); });
-        m_companyAction = act;
-    }
-    static_cast<ActCompanyGetMy*>(m_companyAction)->startAsync(1);
+    releaseRequest(m_companyAction);
+    m_companyAction = m_requests->requestCompany([self](bool ok, const CompanyInfo& c) {
+        if (self)
+            self->slotUpdateCompanyInfo(ok, c);
+    });
 }
 
 void Im_UserListManager::slotUpdateCompanyInfo(bool ok, const CompanyInfo& company) {

@@ -19,6 +19,7 @@
 #include "tests/org/OrgTestData.h"
 #include "tests/org/OrgTestStore.h"
 #include "tests/support/FakeContactsHubOps.h"
+#include "tests/support/FakeHubRequests.h"
 
 // A recent-conversation row as the store gives it.
 inline ActContactInfo recentRow(const QString& id, int type, qint64 time, int unread = 0) {
@@ -51,26 +52,7 @@ public:
             return false;
         };
         h.lastRecordsPerChat = [](int, QMap<QString, MsgSendInfo>&) {};
-        h.requestOrg = [this](const QString&, int mode, ContactsHubHooks::OrgDone done) -> QObject* {
-            orgModes << mode;
-            if (answerOrgAtOnce) {
-                done(storeResult());
-                return nullptr;
-            }
-            pendingOrg << done;
-            return nullptr;
-        };
-        h.requestGroupList = [this](std::function<void(const QList<HubGroupEntry>&)> done) -> QObject* {
-            pendingGroups << done;
-            return nullptr;
-        };
-        h.requestGroupDetail = [this](const QString& id, int,
-                                      std::function<void(const HubGroupDetail&)> done) -> QObject* {
-            detailRequests << id;
-            pendingDetails << done;
-            return nullptr;
-        };
-        h.requestAllPresence = [this] { ++presenceRequests; };
+        requests.orgAnswer = [this] { return storeResult(); };
     }
     ~HubFixture() {
         hub.reset();
@@ -84,7 +66,7 @@ public:
     }
 
     Im_UserListManager* make() {
-        hub = std::make_unique<Im_UserListManager>(&ops);
+        hub = std::make_unique<Im_UserListManager>(&ops, &requests);
         return hub.get();
     }
 
@@ -108,16 +90,18 @@ public:
     bool write(const OrgSyncData& batch) { return store->applyOrgSync(batch); }
 
     OrgTestStore store;
-    FakeContactsHubOps ops; // outlives the hub
+    FakeContactsHubOps ops;   // outlives the hub
+    FakeHubRequests requests; // outlives the hub
     std::unique_ptr<Im_UserListManager> hub;
     QList<ActContactInfo> recent;
-    QList<ContactsHubHooks::OrgDone> pendingOrg;
-    QList<std::function<void(const QList<HubGroupEntry>&)>> pendingGroups;
-    QList<std::function<void(const HubGroupDetail&)>> pendingDetails;
-    QStringList detailRequests;
-    QList<int> orgModes;
-    bool answerOrgAtOnce = false;
-    int presenceRequests = 0;
+    // The held requests, by their names in the tests.
+    QList<HubRequests::OrgDone>& pendingOrg = requests.pendingOrg;
+    QList<HubRequests::GroupListDone>& pendingGroups = requests.pendingGroups;
+    QList<HubRequests::GroupDetailDone>& pendingDetails = requests.pendingDetails;
+    QStringList& detailRequests = requests.detailRequests;
+    QList<int>& orgModes = requests.orgModes;
+    bool& answerOrgAtOnce = requests.answerOrgAtOnce;
+    int& presenceRequests = requests.presenceRequests;
 };
 
 // The directory tree as text: each directory with its counters and its rows, depth first, so

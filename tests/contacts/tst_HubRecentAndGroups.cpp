@@ -296,9 +296,6 @@ void tst_HubRecentAndGroups::noDisturbReachesTheChatObject() {
 }
 
 void tst_HubRecentAndGroups::failedNoDisturbSwitchIsUndone() {
-    std::function<void(bool)> finish;
-    ContactsHubHooks::instance().setNoDisturb = [&](const QString&, int, bool,
-                                                    std::function<void(bool)> done) { finish = done; };
     QMenu* menu = m_hub->buildMenuFor(m_hub->findUserItem("u1"), nullptr, nullptr);
     QAction* mute = nullptr;
     for (QAction* act : menu->actions())
@@ -308,7 +305,8 @@ void tst_HubRecentAndGroups::failedNoDisturbSwitchIsUndone() {
     mute->trigger();
     QVERIFY(m_hub->findUserItem("u1")->isNoDisturb());
     QVERIFY(hasSessionSetting("u1", 10001));
-    finish(false);
+    QCOMPARE(m_f->requests.noDisturbCalls, QStringList{"u1 10001 1"});
+    m_f->requests.pendingNoDisturb.takeFirst()(false);
     QVERIFY(!m_hub->findUserItem("u1")->isNoDisturb());
     QVERIFY(!hasSessionSetting("u1", 10001));
     delete menu;

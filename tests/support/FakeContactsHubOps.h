@@ -19,14 +19,18 @@ public:
 
     void showProinfoPage() override { windows << QStringLiteral("proinfo"); }
     void showSetHeadImgWidget() override { windows << QStringLiteral("headImg"); }
-    void showOtherPersonInfo(const QString& userId) override { windows << QStringLiteral("person ") + userId; }
+    void showOtherPersonInfo(const QString& userId) override {
+        windows << QStringLiteral("person ") + userId;
+    }
     void showMessageManager(const QString& chatObjId, UserChatWidgetType type) override {
         windows << QStringLiteral("history %1 %2").arg(chatObjId).arg(int(type));
     }
     void showCreateTaskWithMembers(const QStringList& userIds) override {
         windows << QStringLiteral("task ") + userIds.join(QLatin1Char(','));
     }
-    void createTaskForGroup(const QString& groupId) override { windows << QStringLiteral("groupTask ") + groupId; }
+    void createTaskForGroup(const QString& groupId) override {
+        windows << QStringLiteral("groupTask ") + groupId;
+    }
     void deleteAllChatRecords(const QString& chatObjId, UserChatWidgetType type) override {
         windows << QStringLiteral("deleteRecords %1 %2").arg(chatObjId).arg(int(type));
     }
