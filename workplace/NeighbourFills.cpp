@@ -1,14 +1,12 @@
 #include "workplace/NeighbourFills.h"
 
 #include "im/chatwin/ChatWinHooks.h"
-#include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
 #include "posts/ActGetAppUpdateInfo.h"
 #include "posts/ActGetNotice.h"
 #include "posts/ActHopeWordGet.h"
 #include "task/selectors/SearchWidget.h"
-#include "task/selectors/SelectorHooks.h"
 #include "tools/ScreenshotService.h"
 
 #include <memory>
@@ -65,12 +63,6 @@ void fillFromSelectors() {
             auto* field = new SearchWidget(placeholder, scope, parent);
             field->setStyleType(0);
             return field;
-        };
-    SelectorHooks& selectors = SelectorHooks::instance();
-    if (!selectors.mainWindowSize)
-        selectors.mainWindowSize = [] {
-            const MainWindow* w = MainWindow::instance();
-            return w ? w->size() : QSize();
         };
 }
 

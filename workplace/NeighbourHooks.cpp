@@ -32,7 +32,6 @@
 #include "sync/ImSyncMngr.h"
 #include "sync/SyncStartup.h"
 #include "task/pages/TaskPagesInstall.h"
-#include "task/selectors/SelectorHooks.h"
 #include "transfer/Downloader.h"
 #include "transfer/FileTransferHooksInstall.h"
 #include "ui/frame/GroupHelpers.h"
@@ -268,7 +267,6 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("ChatViewHooks"), ChatViewHooks::instance().emptyHooks()},
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
-        {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},
         {QStringLiteral("PagesPrompts"), PagesPrompts::instance().emptyHooks()},
         {QStringLiteral("PostsHooks"), PostsHooks::instance().emptyHooks()},
         {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},

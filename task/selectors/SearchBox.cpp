@@ -60,6 +60,7 @@ void SearchBox::slotChangFocusLineEditColor(QString str) {
             m_popup = new AdvancedSearchWidget(nullptr);
             connect(m_popup, &QObject::destroyed, this, &SearchBox::slotadvancedSearchWidgetDistroy);
         }
+        m_popup->setHostSize(window()->size());
         m_popup->setSearchText(str);
         if (!str.isEmpty() && m_popup)
             m_popup->showBelow(this);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QPointer>
@@ -66,6 +67,7 @@
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
 #include "personal/OtherPersonInformation.h"
+#include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SearchBox.h"
 #include "tests/mainwindow/DemoWorkplace.h"
@@ -623,12 +625,18 @@ void tst_ProgramWiring::uncachedHeadIconQueuesInTheProgramsDownloader() {
     QCOMPARE(Downloader::instance()->queuedCount(), before + 1);
 }
 
-// The main window's title strip, once shown, holds the task search box and the user's head.
+// The main window's title strip, once shown, holds the task search box and the user's head; the
+// box's popup is sized by the main window.
 void tst_ProgramWiring::titleStripShowsTheProgramsSearchAndHead() {
     WinStyleTitleBarWidget* strip = m_workplace->mainWindow().titleStrip();
     strip->showSearchAndHead();
-    QVERIFY(qobject_cast<SearchBox*>(strip->searchBox()));
+    auto* box = qobject_cast<SearchBox*>(strip->searchBox());
+    QVERIFY(box);
     QVERIFY(qobject_cast<MainHead*>(strip->head()));
+    box->lineEdit()->setText(QStringLiteral("z"));
+    QVERIFY(box->popup());
+    QCOMPARE(box->popup()->hostSize(), m_workplace->mainWindow().size());
+    box->lineEdit()->clear();
 }
 
 // A page's service-terms link opens the frame's web dialog with the web pages' guarded view.

@@ -26,12 +26,12 @@
 #include "posts/PostsHooks.h"
 #include "sync/OrgGroupStore.h"
 #include "task/dialogs/Gbs_Label.h"
-#include "task/selectors/SelectorHooks.h"
 #include "task/selectors/UserList.h"
 #include "task/selectors/UserListEditBox.h"
 #include "task/selectors/Wid_StaffSelect.h"
 #include "task/selectors/Widget_GroupBuildSelf_Manager.h"
 #include "tests/contacts/HubFixture.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "ui/frame/FlowLayout.h"
 
 namespace {
@@ -140,7 +140,7 @@ class tst_PostParticipants : public QObject {
     // store too.
     std::unique_ptr<HubFixture> m_org;
     QStringList m_notices;
-    QStringList m_prompts;
+    std::unique_ptr<ModalBoxAnswerer> m_prompts;
     QList<PostHeldGroupWindow*> m_managerWindows;
 
     // The dialog after its groups came in.
@@ -212,7 +212,6 @@ private slots:
 
     void init() {
         m_notices.clear();
-        m_prompts.clear();
         m_managerWindows.clear();
         m_org = std::make_unique<HubFixture>();
         setApiUserId(QStringLiteral("me"));
@@ -232,18 +231,12 @@ private slots:
         h.notice = [this](QWidget*, const QString& title, const QString& text, const QString& button) {
             m_notices << title + '|' + text + '|' + button;
         };
-        SelectorHooks& s = SelectorHooks::instance();
-        s.oneButtonBox = [this](QWidget*, const QString&, const QString& text, const QString&) {
-            m_prompts << text;
-        };
-        s.askYesNo = [this](QWidget*, const QString&, const QString& text, const QString&, const QString&) {
-            m_prompts << text;
-            return true;
-        };
+        // The pickers' modal boxes: noted, and a question accepted.
+        m_prompts = std::make_unique<ModalBoxAnswerer>(QStringLiteral("确定"));
     }
     void cleanup() {
         PostsHooks::instance() = PostsHooks();
-        SelectorHooks::instance().restorePrompts();
+        m_prompts.reset();
         // Editors released during the test go before the hub does.
         QTest::qWait(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -361,7 +354,7 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d{10}$")).match(provisional).hasMatch(),
                  qPrintable(provisional));
         QVERIFY(!deleteOffered);
-        QVERIFY(m_prompts.isEmpty());
+        QCOMPARE(m_prompts->count(), 0);
         QCOMPARE(fileGroups(), QStringList{QStringLiteral("新组[li]")});
         QList<QPair<QString, QString>> groups;
         selfGroupList(groups);
@@ -415,7 +408,8 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(editor->groupName(), QStringLiteral("新名"));
         button(editor, "wgbsm_delete_pushButton")->click();
-        QCOMPARE(m_prompts, QStringList{QStringLiteral("即将删除自建组新名")});
+        QCOMPARE(m_prompts->count(), 1);
+        QVERIFY(m_prompts->lastHas(QStringLiteral("即将删除自建组新名")));
         QVERIFY(fileGroups().isEmpty());
         QVERIFY(d.groups().isEmpty());
         QVERIFY(treeGroups(d.staffTree()).isEmpty());
