@@ -5,18 +5,11 @@
 
 #include "im/store/DBChatContact.h"
 #include "im/store/DBChatRecord.h"
-#include "org/DBOrg.h"
 #include "storage/DBManager.h"
 
 ContactsHubHooks& ContactsHubHooks::instance() {
     static ContactsHubHooks hooks;
     return hooks;
-}
-
-DBOrg* ContactsHubHooks::org() {
-    if (instance().orgStore)
-        return instance().orgStore();
-    return DBManager::instance()->orgDb();
 }
 
 void ContactsHubHooks::getRecentContacts(QList<ActContactInfo>& rows) {
@@ -71,8 +64,9 @@ bool ContactsHubHooks::getLastRecord(int kind, const QString& id, MsgSendInfo& o
 
 QStringList ContactsHubHooks::emptyHooks() const {
     const HookSlot members[] = {
-        QV_DEFAULTED_HOOK(orgStore),           QV_DEFAULTED_HOOK(recentContacts),
-        QV_DEFAULTED_HOOK(recentContact),      QV_DEFAULTED_HOOK(deleteRecentContact),
+        QV_DEFAULTED_HOOK(recentContacts),
+        QV_DEFAULTED_HOOK(recentContact),
+        QV_DEFAULTED_HOOK(deleteRecentContact),
         QV_DEFAULTED_HOOK(lastRecordsPerChat),
     };
     return emptyHookNames<ContactsHubHooks>(members);

@@ -1,6 +1,7 @@
 #pragma once
-// The contacts hub's stores, which tests replace; empty, they are the signed-in user's real ones.
-// Its requests are HubRequests, what it needs of the program above it ContactsHubOps.
+// The contacts hub's chat stores (recent conversations, last messages), which tests replace;
+// empty, they are the signed-in user's real ones. The organisation store it reads directly, its
+// requests are HubRequests, what it needs of the program above it ContactsHubOps.
 
 #include <QList>
 #include <QMap>
@@ -12,11 +13,8 @@
 #include "api/ImRecords.h"
 #include "login/UserRecords.h"
 
-class DBOrg;
-
 struct ContactsHubHooks {
-    // Stores. Empty: the signed-in user's stores.
-    std::function<DBOrg*()> orgStore;
+    // Chat stores. Empty: the signed-in user's stores.
     std::function<void(QList<ActContactInfo>& rows)> recentContacts; // newest first
     std::function<bool(const QString& id, int type, ActContactInfo& row)> recentContact;
     std::function<void(const QString& id, int type)> deleteRecentContact;
@@ -29,7 +27,6 @@ struct ContactsHubHooks {
     static ContactsHubHooks& instance();
 
     // The calls with their fallbacks.
-    static DBOrg* org();
     static void getRecentContacts(QList<ActContactInfo>& rows);
     static ActContactInfo getRecentContact(const QString& id, int type);
     static void removeRecentContact(const QString& id, int type);

@@ -1,11 +1,11 @@
 #include "contacts/HubDirectoryLookup.h"
 
-#include "contacts/ContactsHubHooks.h"
 #include "contacts/HubLookups.h"
 #include "contacts/Im_DirItem.h"
 #include "contacts/Im_UserListManager.h"
 #include "org/DBOrg.h"
 #include "org/OrgRecords.h"
+#include "storage/DBManager.h"
 
 bool HubDirectoryLookup::getUser(const QString& id, DirectoryItem* out) {
     return HubLookups::getUser(id, out);
@@ -37,7 +37,7 @@ QStringList HubDirectoryLookup::deptUserIds(const QString& deptId) {
 }
 
 bool HubDirectoryLookup::personName(const QString& userId, QString* name) {
-    DBOrg* db = ContactsHubHooks::org();
+    DBOrg* db = DBManager::instance()->orgDb();
     PersonInfo person;
     if (!db || !db->getPerson(userId, person))
         return false;

@@ -6,11 +6,11 @@
 #include "app/CustomerService.h"
 #include "app/MessageSummary.h"
 #include "app/SessionValues.h"
-#include "contacts/ContactsHubHooks.h"
 #include "contacts/ContactsHubOps.h"
 #include "contacts/Im_UserItemWrapper.h"
 #include "org/DBOrg.h"
 #include "org/OrgRecords.h"
+#include "storage/DBManager.h"
 
 #include <QSet>
 
@@ -189,7 +189,7 @@ void Im_UserDataManager::usersSortedByPinyin(QList<Im_UserItemData*>& list, int 
 void Im_UserDataManager::usersManagedByFromStore(const QString& userId, QList<Im_UserItemData*>& list) const {
     if (userId.isEmpty())
         return;
-    DBOrg* db = ContactsHubHooks::org();
+    DBOrg* db = DBManager::instance()->orgDb();
     if (!db)
         return;
     QList<QString> ids;

@@ -36,6 +36,7 @@
 #include "contacts/OrgUpdateCompare.h"
 #include "org/ActOrgGet.h"
 #include "org/DBOrg.h"
+#include "storage/DBManager.h"
 
 #include <QTimer>
 
@@ -255,7 +256,7 @@ void Im_UserListManager::onGroupsLoaded(const QList<HubGroupEntry>& groups) {
         group->setLastMessage(summaryOf(GROUP_CHAT_WIDGET, last.value(g.id), g.id));
     }
     QList<GroupListItem> deleted;
-    if (DBOrg* db = ContactsHubHooks::org())
+    if (DBOrg* db = DBManager::instance()->orgDb())
         db->getDeletedGroups(deleted);
     for (const GroupListItem& g : qAsConst(deleted)) {
         if (m_groupStore->containsRetiredGroup(g.id) || m_groupStore->containsGroup(g.id))
@@ -340,7 +341,7 @@ void Im_UserListManager::addLatelyUser(const ActContactInfo& row, const MsgSendI
     Im_UserItemData* user = getUserItem(row.id);
     if (!user) {
         PersonInfo person;
-        DBOrg* db = ContactsHubHooks::org();
+        DBOrg* db = DBManager::instance()->orgDb();
         if (!db || !db->getPerson(row.id, person))
             return;
         user = m_userStore->createUser(person);

@@ -24,6 +24,7 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/LatelyListNode.h"
 #include "org/DBOrg.h"
+#include "storage/DBManager.h"
 #include "ui/frame/GroupHelpers.h"
 #include "ui/frame/MessageBoxes.h"
 
@@ -154,7 +155,7 @@ QMenu* Im_UserListManager::buildMenuFor(Im_Item* item, LatelyListNode* entry, QW
         menu->addAction(newTask);
         discuss();
         if (group->groupType() == 1) {
-            DBOrg* db = ContactsHubHooks::org();
+            DBOrg* db = DBManager::instance()->orgDb();
             if (db && db->isGroupManager(selfId, group->id()))
                 menu->addAction(make(QStringLiteral(":/public/menuDismissGroup.png"),
                                      QStringLiteral("解散群组"), &Im_UserListManager::on_deleteGroupAction));

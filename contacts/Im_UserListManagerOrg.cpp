@@ -167,7 +167,7 @@ void Im_UserListManager::slotOrgUpdComFinish() {
 }
 
 void Im_UserListManager::slotAddUserItemToMagr(QString userid) {
-    DBOrg* db = ContactsHubHooks::org();
+    DBOrg* db = DBManager::instance()->orgDb();
     PersonInfo person;
     if (!db || !db->getPerson(userid, person))
         return;
@@ -218,7 +218,7 @@ void Im_UserListManager::placeUserInDepts(const QList<DeptInfo>& records, Im_Use
 }
 
 void Im_UserListManager::updateUserFromDb(const QString& userId) {
-    DBOrg* db = ContactsHubHooks::org();
+    DBOrg* db = DBManager::instance()->orgDb();
     PersonInfo person;
     if (!db || !db->getPerson(userId, person))
         return;
@@ -271,7 +271,7 @@ void Im_UserListManager::updateUserFromDb(const QString& userId) {
 }
 
 void Im_UserListManager::rebuildUserPlacement(const QString& userId) {
-    DBOrg* db = ContactsHubHooks::org();
+    DBOrg* db = DBManager::instance()->orgDb();
     PersonInfo person;
     if (!db || !db->getPerson(userId, person))
         return;
@@ -401,7 +401,7 @@ void Im_UserListManager::moveUsersBetweenDepts(const QString& sourceKind, const 
 }
 
 void Im_UserListManager::slotAddDeptToMagr(QString depid) {
-    DBOrg* db = ContactsHubHooks::org();
+    DBOrg* db = DBManager::instance()->orgDb();
     QList<DeptInfo> depts;
     QList<PersonInfo> persons;
     DeptMemHash mems;

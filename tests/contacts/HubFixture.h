@@ -39,9 +39,10 @@ public:
         setCompanyId(QStringLiteral("c1"));
         setCompanyName(QStringLiteral("公司"));
         setUserStatus(ONLINE);
+        // The hub reads the organisation through the signed-in user's store: this one.
+        m_previousOrg = DBOrg::overrideInstance(store.get());
         auto& h = ContactsHubHooks::instance();
         h = ContactsHubHooks();
-        h.orgStore = [this] { return store.get(); };
         h.recentContacts = [this](QList<ActContactInfo>& rows) { rows = recent; };
         h.recentContact = [this](const QString& id, int type, ActContactInfo& row) {
             for (const ActContactInfo& r : recent)
@@ -57,6 +58,7 @@ public:
     ~HubFixture() {
         hub.reset();
         ContactsHubHooks::instance() = ContactsHubHooks();
+        DBOrg::overrideInstance(m_previousOrg);
     }
 
     ActOrgGetRsp storeResult() {
@@ -102,6 +104,9 @@ public:
     QList<int>& orgModes = requests.orgModes;
     bool& answerOrgAtOnce = requests.answerOrgAtOnce;
     int& presenceRequests = requests.presenceRequests;
+
+private:
+    DBOrg* m_previousOrg = nullptr;
 };
 
 // The directory tree as text: each directory with its counters and its rows, depth first, so
