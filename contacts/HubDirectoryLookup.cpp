@@ -2,6 +2,7 @@
 
 #include "contacts/HubLookups.h"
 #include "contacts/Im_DirItem.h"
+#include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "org/DBOrg.h"
 #include "org/OrgRecords.h"
@@ -43,5 +44,17 @@ bool HubDirectoryLookup::personName(const QString& userId, QString* name) {
         return false;
     if (name)
         *name = person.name;
+    return true;
+}
+
+bool HubDirectoryLookup::findUserByMail(const QString& mail, QString* simpleId, QString* name) {
+    const Im_UserListManager* hub = Im_UserListManager::instance();
+    const Im_UserItemData* user = hub ? hub->findUserItemByMail(mail) : nullptr;
+    if (!user)
+        return false;
+    if (simpleId)
+        *simpleId = user->simpleId();
+    if (name)
+        *name = user->name();
     return true;
 }

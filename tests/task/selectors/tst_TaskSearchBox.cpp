@@ -141,6 +141,10 @@ private slots:
         QCOMPARE(box.lineEdit()->placeholderText(), QStringLiteral("输入关键字搜索同事圈......"));
         QTest::keyClicks(box.lineEdit(), "zw");
         QVERIFY(!box.popup());
+        QSignalSpy asked(&box, &SearchBox::colleagueCircleSearchAsked);
+        box.searchButton()->click();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().first().toString(), QStringLiteral("zw"));
         SearchBox plain(0);
         plain.searchButton()->click(); // empty text: nothing
         QVERIFY(!plain.popup());
