@@ -1,8 +1,8 @@
 #pragma once
-// What the chat text helpers and notices read of the directory: the contacts hub's users, groups,
-// departments and applications and the organisation store's people. Both sit above these helpers;
-// the program's root installs the one lookup, made on the hub's side. While none is installed
-// every lookup finds nothing. Main thread.
+// What the chat text helpers, notices and mail actions read of the directory: the contacts hub's users,
+// groups, departments and applications and the organisation store's people. Both sit above these helpers; the
+// program's root installs the one lookup, made on the hub's side. While none is installed every lookup finds
+// nothing. Main thread.
 
 #include "app/DirectoryItem.h"
 
@@ -22,6 +22,14 @@ public:
     virtual QStringList deptUserIds(const QString& deptId) = 0;
     // The stored person's name; false when the organisation store does not hold the user.
     virtual bool personName(const QString& userId, QString* name) = 0;
+    // The colleague with this mail address: the short id and the name; false when none has it
+    // (a lookup that knows no addresses finds none).
+    virtual bool findUserByMail(const QString& mail, QString* simpleId, QString* name) {
+        Q_UNUSED(mail)
+        Q_UNUSED(simpleId)
+        Q_UNUSED(name)
+        return false;
+    }
 
     // The installed lookup, or one that finds nothing.
     static DirectoryLookup& current();

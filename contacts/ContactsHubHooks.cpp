@@ -5,22 +5,11 @@
 
 #include "im/store/DBChatContact.h"
 #include "im/store/DBChatRecord.h"
-#include "org/DBOrg.h"
 #include "storage/DBManager.h"
-
-#include "ui/frame/MessageBoxes.h"
-
-#include <QSound>
 
 ContactsHubHooks& ContactsHubHooks::instance() {
     static ContactsHubHooks hooks;
     return hooks;
-}
-
-DBOrg* ContactsHubHooks::org() {
-    if (instance().orgStore)
-        return instance().orgStore();
-    return DBManager::instance()->orgDb();
 }
 
 void ContactsHubHooks::getRecentContacts(QList<ActContactInfo>& rows) {
@@ -73,73 +62,12 @@ bool ContactsHubHooks::getLastRecord(int kind, const QString& id, MsgSendInfo& o
     return true;
 }
 
-bool ContactsHubHooks::checkAdminUser(const QString& userId) {
-    return instance().isAdminUser && instance().isAdminUser(userId);
-}
-
-bool ContactsHubHooks::checkAuthority(const QString& userId) {
-    return instance().hasAuthority && instance().hasAuthority(userId);
-}
-
-bool ContactsHubHooks::checkManagerOf(const QString& userId, const QString& candidateId) {
-    return instance().isManagerOf && instance().isManagerOf(userId, candidateId);
-}
-
-void ContactsHubHooks::play(const QString& resource) {
-    if (instance().playSound)
-        instance().playSound(resource);
-    else
-        QSound::play(resource);
-}
-
-bool ContactsHubHooks::askConfirm(const QString& title, const QString& text) {
-    if (instance().confirm)
-        return instance().confirm(title, text);
-    return !askYesNoBox(nullptr, title, text, QStringLiteral("确定"), QStringLiteral("取消"), 3);
-}
-
-void ContactsHubHooks::showMessage(QWidget* parent, const QString& title, const QString& text) {
-    if (instance().message)
-        instance().message(parent, title, text);
-    else
-        execOneButtonBox(parent, title, text, QStringLiteral("确定"), 1);
-}
-
-QString ContactsHubHooks::actionsMissingText() { return QStringLiteral("群组操作暂不可用"); }
-
 QStringList ContactsHubHooks::emptyHooks() const {
     const HookSlot members[] = {
-        QV_DEFAULTED_HOOK(orgStore),
         QV_DEFAULTED_HOOK(recentContacts),
         QV_DEFAULTED_HOOK(recentContact),
         QV_DEFAULTED_HOOK(deleteRecentContact),
         QV_DEFAULTED_HOOK(lastRecordsPerChat),
-        QV_DEFAULTED_HOOK(requestOrg),
-        QV_HOOK(requestGroupList),
-        QV_HOOK(requestGroupDetail),
-        QV_HOOK(requestAppList),
-        QV_DEFAULTED_HOOK(requestCompany),
-        QV_HOOK(setNoDisturb),
-        QV_DEFAULTED_HOOK(requestAllPresence),
-        QV_HOOK(pushGroupChange),
-        QV_HOOK(groupNew),
-        QV_HOOK(groupAddMembers),
-        QV_HOOK(groupUpdate),
-        QV_HOOK(groupUpdateMembers),
-        QV_DEFAULTED_HOOK(confirm),
-        QV_DEFAULTED_HOOK(message),
-        QV_HOOK(isAdminUser),
-        QV_HOOK(hasAuthority),
-        QV_HOOK(isManagerOf),
-        QV_HOOK(showProinfoPage),
-        QV_HOOK(showSetHeadImgWidget),
-        QV_HOOK(showOtherPersonInfo),
-        QV_HOOK(showMessageManager),
-        QV_HOOK(showCreateTaskWithMembers),
-        QV_HOOK(createTaskForGroup),
-        QV_HOOK(deleteAllChatRecords),
-        QV_HOOK(showOnlineNotice),
-        QV_DEFAULTED_HOOK(playSound),
     };
     return emptyHookNames<ContactsHubHooks>(members);
 }

@@ -3,13 +3,23 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "contacts/ContactsHubHooks.h"
 #include "contacts/DiscussGroupOperate.h"
 #include "contacts/GroupOperateWindow.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
+#include "ui/frame/MessageBoxes.h"
 
 #include <QMap>
+
+namespace {
+// The hub's requests; without a hub the group actions are not there.
+HubRequests* hubRequests() {
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    return hub ? hub->requests() : nullptr;
+}
+
+QString actionsMissingText() { return QStringLiteral("群组操作暂不可用"); }
+} // namespace
 
 GroupManager::GroupManager(const GroupDetailInfo& record, const QList<GroupMemberInfo>& members, int mode,
                            bool modal, QObject* parent)
@@ -87,51 +97,56 @@ void GroupManager::finish(bool ok) {
 void GroupManager::fail(const QString& prefix, const QString& msg) {
     if (m_finished)
         return;
-    ContactsHubHooks::showMessage(m_window ? m_window->widget() : nullptr, QStringLiteral("提示"),
-                                  prefix + msg);
+    execOneButtonBox(m_window ? m_window->widget() : nullptr, QStringLiteral("提示"), prefix + msg,
+                     QStringLiteral("确定"), 1);
     finish(false);
 }
 
 void GroupManager::create() {
     m_window->hideWindow();
-    auto& hooks = ContactsHubHooks::instance();
-    if (!hooks.groupNew || !hooks.groupAddMembers) {
-        fail(QStringLiteral("添加组错误 "), ContactsHubHooks::actionsMissingText());
+    HubRequests* requests = hubRequests();
+    if (!requests) {
+        fail(QStringLiteral("添加组错误 "), actionsMissingText());
         return;
     }
     QPointer<GroupManager> self(this);
-    hooks.groupNew(m_window->nameText(), QString(), QString(), m_record.type,
-                   [self](bool ok, const QString& msg, const QString& newId) {
-                       if (!self || self->m_finished)
-                           return;
-                       if (!ok) {
-                           self->fail(QStringLiteral("添加组错误 "), msg);
-                           return;
-                       }
-                       self->m_groupId = newId;
-                       QStringList ids = self->m_window ? self->m_window->chosenIds() : QStringList();
-                       ids.removeAll(getUserId());
-                       ContactsHubHooks::instance().groupAddMembers(
-                           newId, ids, [self](bool ok2, const QString& msg2, const QString&) {
-                               if (!self || self->m_finished)
-                                   return;
-                               if (!ok2) {
-                                   self->fail(QStringLiteral("添加组成员错误 "), msg2);
-                                   return;
-                               }
-                               if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
-                                   emit hub->sigGroupChangeToUserListMgr(self->m_groupId);
-                                   hub->slotOpenChatWin(GROUP_CHAT_WIDGET, self->m_groupId);
-                               }
-                               self->finish(true);
-                           });
-                   });
+    requests->groupNew(m_window->nameText(), QString(), QString(), m_record.type,
+                       [self](bool ok, const QString& msg, const QString& newId) {
+                           if (!self || self->m_finished)
+                               return;
+                           if (!ok) {
+                               self->fail(QStringLiteral("添加组错误 "), msg);
+                               return;
+                           }
+                           self->m_groupId = newId;
+                           QStringList ids = self->m_window ? self->m_window->chosenIds() : QStringList();
+                           ids.removeAll(getUserId());
+                           HubRequests* requests = hubRequests();
+                           if (!requests) {
+                               self->fail(QStringLiteral("添加组成员错误 "), actionsMissingText());
+                               return;
+                           }
+                           requests->groupAddMembers(
+                               newId, ids, [self](bool ok2, const QString& msg2, const QString&) {
+                                   if (!self || self->m_finished)
+                                       return;
+                                   if (!ok2) {
+                                       self->fail(QStringLiteral("添加组成员错误 "), msg2);
+                                       return;
+                                   }
+                                   if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
+                                       emit hub->sigGroupChangeToUserListMgr(self->m_groupId);
+                                       hub->slotOpenChatWin(GROUP_CHAT_WIDGET, self->m_groupId);
+                                   }
+                                   self->finish(true);
+                               });
+                       });
 }
 
 void GroupManager::update() {
-    auto& hooks = ContactsHubHooks::instance();
-    if (!hooks.groupUpdate || !hooks.groupUpdateMembers) {
-        fail(QStringLiteral("修改组错误 "), ContactsHubHooks::actionsMissingText());
+    HubRequests* requests = hubRequests();
+    if (!requests) {
+        fail(QStringLiteral("修改组错误 "), actionsMissingText());
         return;
     }
     QPointer<GroupManager> self(this);
@@ -139,34 +154,39 @@ void GroupManager::update() {
         if (!self || self->m_finished)
             return;
         const QStringList now = self->m_window ? self->m_window->chosenIds() : QStringList();
-        ContactsHubHooks::instance().groupUpdateMembers(
-            self->m_groupId, now, self->m_initialIds, [self](bool ok, const QString& msg, const QString&) {
-                if (!self || self->m_finished)
-                    return;
-                if (!ok) {
-                    self->fail(QStringLiteral("修改组成员错误 "), msg);
-                    return;
-                }
-                if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
-                    emit hub->sigGroupChangeToUserListMgr(self->m_groupId);
-                self->finish(true);
-            });
+        HubRequests* requests = hubRequests();
+        if (!requests) {
+            self->fail(QStringLiteral("修改组成员错误 "), actionsMissingText());
+            return;
+        }
+        requests->groupUpdateMembers(self->m_groupId, now, self->m_initialIds,
+                                     [self](bool ok, const QString& msg, const QString&) {
+                                         if (!self || self->m_finished)
+                                             return;
+                                         if (!ok) {
+                                             self->fail(QStringLiteral("修改组成员错误 "), msg);
+                                             return;
+                                         }
+                                         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+                                             emit hub->sigGroupChangeToUserListMgr(self->m_groupId);
+                                         self->finish(true);
+                                     });
     };
     const QString name = m_window->nameText();
     if (name == m_record.name) {
         updateMembers();
         return;
     }
-    hooks.groupUpdate(m_groupId, name, m_record.ico, m_record.summary, m_record.type,
-                      [self, updateMembers](bool ok, const QString& msg, const QString&) {
-                          if (!self || self->m_finished)
-                              return;
-                          if (!ok) {
-                              self->fail(QStringLiteral("修改组错误 "), msg);
-                              return;
-                          }
-                          updateMembers();
-                      });
+    requests->groupUpdate(m_groupId, name, m_record.ico, m_record.summary, m_record.type,
+                          [self, updateMembers](bool ok, const QString& msg, const QString&) {
+                              if (!self || self->m_finished)
+                                  return;
+                              if (!ok) {
+                                  self->fail(QStringLiteral("修改组错误 "), msg);
+                                  return;
+                              }
+                              updateMembers();
+                          });
 }
 
 void GroupManager::raiseWindow() { showOperateWindow(); }

@@ -1,11 +1,12 @@
 #include "contacts/HubDirectoryLookup.h"
 
-#include "contacts/ContactsHubHooks.h"
 #include "contacts/HubLookups.h"
 #include "contacts/Im_DirItem.h"
+#include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "org/DBOrg.h"
 #include "org/OrgRecords.h"
+#include "storage/DBManager.h"
 
 bool HubDirectoryLookup::getUser(const QString& id, DirectoryItem* out) {
     return HubLookups::getUser(id, out);
@@ -37,11 +38,23 @@ QStringList HubDirectoryLookup::deptUserIds(const QString& deptId) {
 }
 
 bool HubDirectoryLookup::personName(const QString& userId, QString* name) {
-    DBOrg* db = ContactsHubHooks::org();
+    DBOrg* db = DBManager::instance()->orgDb();
     PersonInfo person;
     if (!db || !db->getPerson(userId, person))
         return false;
     if (name)
         *name = person.name;
+    return true;
+}
+
+bool HubDirectoryLookup::findUserByMail(const QString& mail, QString* simpleId, QString* name) {
+    const Im_UserListManager* hub = Im_UserListManager::instance();
+    const Im_UserItemData* user = hub ? hub->findUserItemByMail(mail) : nullptr;
+    if (!user)
+        return false;
+    if (simpleId)
+        *simpleId = user->simpleId();
+    if (name)
+        *name = user->name();
     return true;
 }

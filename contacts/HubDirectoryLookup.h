@@ -14,4 +14,5 @@ public:
     QString companyRootId() override;
     QStringList deptUserIds(const QString& deptId) override;
     bool personName(const QString& userId, QString* name) override;
+    bool findUserByMail(const QString& mail, QString* simpleId, QString* name) override;
 };

@@ -6,10 +6,11 @@
 #include "app/CustomerService.h"
 #include "app/MessageSummary.h"
 #include "app/SessionValues.h"
-#include "contacts/ContactsHubHooks.h"
+#include "contacts/ContactsHubOps.h"
 #include "contacts/Im_UserItemWrapper.h"
 #include "org/DBOrg.h"
 #include "org/OrgRecords.h"
+#include "storage/DBManager.h"
 
 #include <QSet>
 
@@ -96,6 +97,7 @@ void Im_UserDataManager::addPlaceholderUser(Im_UserItemData* user) { addTo(m_pla
 Im_UserItemData* Im_UserDataManager::createUser(const PersonInfo& p) {
     // Person records carry no level; every organisation user sorts on level 0.
     auto* user = new Im_UserItemData(p.id, p.name, p.email, p.cellphone, p.signature, p.headImagePath, 0);
+    user->setAdmin(m_ops && m_ops->isAdminUser(p.id));
     user->setSimpleId(p.simpleId);
     user->setManagerId(p.managerId);
     user->setStatus(p.status);
@@ -156,6 +158,7 @@ Im_UserItemData* Im_UserDataManager::getOrCreateUser(const QString& id) {
         return nullptr;
     auto* user = new Im_UserItemData(id, QStringLiteral("用户") + id, QString(), QString(), QString(),
                                      defaultManHead(), 1);
+    user->setAdmin(m_ops && m_ops->isAdminUser(id));
     user->setStatus(0);
     user->setSex(2);
     user->setMobileInstalled(false);
@@ -186,7 +189,7 @@ void Im_UserDataManager::usersSortedByPinyin(QList<Im_UserItemData*>& list, int 
 void Im_UserDataManager::usersManagedByFromStore(const QString& userId, QList<Im_UserItemData*>& list) const {
     if (userId.isEmpty())
         return;
-    DBOrg* db = ContactsHubHooks::org();
+    DBOrg* db = DBManager::instance()->orgDb();
     if (!db)
         return;
     QList<QString> ids;

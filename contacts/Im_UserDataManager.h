@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QMultiMap>
 
+class ContactsHubOps;
 class Im_UserItemData;
 class Im_UserItem;
 struct PersonInfo;
@@ -17,7 +18,9 @@ using Im_UserMap = QMap<QString, Im_UserItemData*>;
 
 class Im_UserDataManager : public Im_DataManagerInterface {
 public:
-    Im_UserDataManager() : Im_DataManagerInterface(1) {}
+    // `ops` (may be null) says who is an administrator; it outlives the store.
+    explicit Im_UserDataManager(const ContactsHubOps* ops = nullptr)
+        : Im_DataManagerInterface(1), m_ops(ops) {}
     ~Im_UserDataManager() override;
 
     Im_Item* findItem(const QString& id) const override;
@@ -61,6 +64,7 @@ private:
     static void addTo(Im_UserMap& map, Im_UserItemData* user);
     static void removeFrom(Im_UserMap& map, Im_UserItemData* user);
 
+    const ContactsHubOps* m_ops = nullptr;
     Im_UserMap m_users;
     Im_UserMap m_kept;
     Im_UserMap m_placeholders;

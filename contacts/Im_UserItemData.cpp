@@ -2,14 +2,12 @@
 #include "contacts/Im_Item.h"
 
 #include "app/Pinyin.h"
-#include "contacts/ContactsHubHooks.h"
 
 Im_UserItemData::Im_UserItemData(const QString& id, const QString& name, const QString& email,
                                  const QString& mobile, const QString& signature, const QString& headImage,
                                  int level)
     : m_level(level), m_signature(signature), m_headImage(headImage), m_email(email), m_mobile(mobile),
-      m_id(id), m_namePinyin(toPinyin(name)), m_name(name), m_nameInitials(toPinyinInitials(name)),
-      m_admin(ContactsHubHooks::checkAdminUser(id)) {}
+      m_id(id), m_namePinyin(toPinyin(name)), m_name(name), m_nameInitials(toPinyinInitials(name)) {}
 
 void Im_UserItemData::setParentItem(int view, Im_Item* parent) {
     if (view >= 0 && view < kSlots)

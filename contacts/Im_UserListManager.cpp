@@ -26,6 +26,7 @@
 #include "contacts/LatelyListNode.h"
 #include "contacts/LatelyListRoot.h"
 #include "contacts/OrgUpdateCompare.h"
+#include "contacts/ServerHubRequests.h"
 #include "ui/frame/GroupHelpers.h"
 
 #include <QElapsedTimer>
@@ -35,9 +36,15 @@ namespace {
 Im_UserListManager* g_hub = nullptr;
 }
 
-Im_UserListManager::Im_UserListManager(QObject* parent) : QObject(parent) {
+Im_UserListManager::Im_UserListManager(ContactsHubOps* ops, HubRequests* requests, QObject* parent)
+    : QObject(parent), m_ops(ops) {
+    if (!requests) {
+        m_ownRequests = std::make_unique<ServerHubRequests>();
+        requests = m_ownRequests.get();
+    }
+    m_requests = requests;
     m_orgCompare = new OrgUpdateCompare(this);
-    m_userStore = new Im_UserDataManager;
+    m_userStore = new Im_UserDataManager(ops);
     m_groupStore = new Im_GroupDataManager;
     m_deptStore = new Im_DepartmentDataManager;
     m_contactStore = new Im_ContactDataManager;

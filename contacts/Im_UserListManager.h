@@ -15,10 +15,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "app/CommonTypes.h"
 #include "app/OrgPushParam.h"
 #include "app/SessionValues.h"
 #include "contacts/ContactsHubHooks.h"
+#include "contacts/ContactsHubOps.h"
+#include "contacts/HubRequests.h"
 #include "org/OrgRecords.h"
 
 class Im_Item;
@@ -59,7 +63,10 @@ struct IMSyncReadedInfo;
 class Im_UserListManager : public QObject {
     Q_OBJECT
 public:
-    explicit Im_UserListManager(QObject* parent = nullptr);
+    // `ops` (may be null: nothing above the hub) and `requests` (null: the servers' own,
+    // ServerHubRequests) outlive the hub.
+    explicit Im_UserListManager(ContactsHubOps* ops, HubRequests* requests = nullptr,
+                                QObject* parent = nullptr);
     ~Im_UserListManager() override;
 
     // The hub the program made; null before and after.
@@ -102,6 +109,8 @@ public:
     void selectUserOrDept(const QString& id, int kind);
     void selectGroup(const QString& groupId);
 
+    ContactsHubOps* ops() const { return m_ops; }
+    HubRequests* requests() const { return m_requests; }
     Im_UserDataManager* userStore() const { return m_userStore; }
     Im_GroupDataManager* groupStore() const { return m_groupStore; }
     Im_DepartmentDataManager* deptStore() const { return m_deptStore; }
@@ -257,7 +266,7 @@ private:
     void releaseRequest(QObject*& request);
 
     // Loading.
-    QObject* startOrgRequest(int mode, ContactsHubHooks::OrgDone done);
+    QObject* startOrgRequest(int mode, HubRequests::OrgDone done);
     void buildDeptTree(const QList<DeptInfo>& depts);
     void placeOrgUsers(const QList<PersonInfo>& persons, const DeptMemHash& mems);
     void addCustomerServiceEntry();
@@ -291,6 +300,9 @@ private:
     static Im_Item* actionItem(QObject* sender);
     void setNoDisturbFor(Im_Item* item, bool on);
 
+    ContactsHubOps* m_ops = nullptr;
+    std::unique_ptr<HubRequests> m_ownRequests;
+    HubRequests* m_requests = nullptr;
     Im_UserDataManager* m_userStore = nullptr;
     Im_GroupDataManager* m_groupStore = nullptr;
     Im_DepartmentDataManager* m_deptStore = nullptr;

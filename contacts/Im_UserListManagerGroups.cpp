@@ -22,33 +22,47 @@
 #include "contacts/Im_GroupItem.h"
 #include "contacts/Im_GroupListView.h"
 #include "contacts/LatelyListNode.h"
+#include "im/groupacts/GroupActionRecords.h"
 
 namespace {
 const QString kGroupHead = QStringLiteral(":/defaultHeadImg/Group.png");
+
+// A pushed group detail reaches the signal hub's listeners in the detail request's own form.
+void relayGroupDetail(const HubGroupDetail& d) {
+    Qv_PublicSignal* hub = Qv_PublicSignal::instance();
+    if (!hub)
+        return;
+    ActGroupDetailMemRsp rsp;
+    rsp.isSucceed = d.success;
+    rsp.groupId = d.id;
+    rsp.detail.id = d.id;
+    rsp.detail.name = d.name;
+    rsp.detail.type = d.groupType;
+    rsp.detail.isDelete = d.deleted;
+    for (const QString& id : d.memberIds)
+        rsp.members.append(GroupMemberInfo{d.id, id, GROUP_ROLE_MEMBER});
+    emit hub->sig_getPushGroupChange(rsp);
 }
+} // namespace
 
 void Im_UserListManager::onGroupChange(QString id) {
     QPointer<Im_UserListManager> self(this);
-    if (!ContactsHubHooks::instance().requestGroupDetail)
-        return; // nobody to ask: an unanswered change changes nothing
-    QObject* request =
-        ContactsHubHooks::instance().requestGroupDetail(id, 1, [self](const HubGroupDetail& d) {
-            if (self)
-                self->onGroupDetailPushed(d);
-        });
+    QObject* request = m_requests->requestGroupDetail(id, 1, [self](const HubGroupDetail& d) {
+        if (self)
+            self->onGroupDetailPushed(d);
+    });
     if (request)
         connect(this, &QObject::destroyed, request, &QObject::deleteLater);
 }
 
 void Im_UserListManager::slotAddGroupFromLocal(QString id) {
-    if (findGroupItem(id) || !ContactsHubHooks::instance().requestGroupDetail)
+    if (findGroupItem(id))
         return;
     QPointer<Im_UserListManager> self(this);
-    QObject* request =
-        ContactsHubHooks::instance().requestGroupDetail(id, 0, [self](const HubGroupDetail& d) {
-            if (self)
-                self->onGroupDetailPushed(d);
-        });
+    QObject* request = m_requests->requestGroupDetail(id, 0, [self](const HubGroupDetail& d) {
+        if (self)
+            self->onGroupDetailPushed(d);
+    });
     if (request)
         connect(this, &QObject::destroyed, request, &QObject::deleteLater);
 }
@@ -71,8 +85,7 @@ void Im_UserListManager::retireOrDelete(Im_GroupItem* group) {
 void Im_UserListManager::onGroupDetailPushed(const HubGroupDetail& detail) {
     if (!detail.success)
         return;
-    if (ContactsHubHooks::instance().pushGroupChange)
-        ContactsHubHooks::instance().pushGroupChange(detail);
+    relayGroupDetail(detail);
     Im_GroupItem* group = m_groupStore->findGroup(detail.id);
     if (group) {
         const bool member = detail.memberIds.contains(getUserId());

@@ -36,25 +36,13 @@
 #include "contacts/OrgUpdateCompare.h"
 #include "org/ActOrgGet.h"
 #include "org/DBOrg.h"
-#include "zul/ZulMsgManager.h"
+#include "storage/DBManager.h"
 
 #include <QTimer>
 
 #include <memory>
 
 namespace {
-// The context of the real organisation request: its completion, run once.
-struct OrgRequestContext {
-    ContactsHubHooks::OrgDone done;
-};
-
-void orgRequestDone(ActOrgGetRsp* rsp, void* user) {
-    std::unique_ptr<OrgRequestContext> ctx(static_cast<OrgRequestContext*>(user));
-    ActOrgGetRsp empty;
-    if (ctx->done)
-        ctx->done(rsp ? *rsp : empty);
-}
-
 QString summaryOf(int type, const MsgSendInfo& msg, const QString& chatObjId) {
     if (msg.id.isEmpty() && msg.body.isEmpty())
         return messageSummaryText(UserChatWidgetType(type), MSG_TEXT, QString(), QString(), chatObjId, false);
@@ -63,21 +51,14 @@ QString summaryOf(int type, const MsgSendInfo& msg, const QString& chatObjId) {
 }
 } // namespace
 
-QObject* Im_UserListManager::startOrgRequest(int mode, ContactsHubHooks::OrgDone done) {
+QObject* Im_UserListManager::startOrgRequest(int mode, HubRequests::OrgDone done) {
     // A completion that runs before the request returns leaves nothing in flight.
     auto finished = std::make_shared<bool>(false);
-    ContactsHubHooks::OrgDone wrapped = [finished, done](const ActOrgGetRsp& r) {
+    HubRequests::OrgDone wrapped = [finished, done](const ActOrgGetRsp& r) {
         *finished = true;
         done(r);
     };
-    QObject* request = nullptr;
-    if (ContactsHubHooks::instance().requestOrg) {
-        request = ContactsHubHooks::instance().requestOrg(getCompanyId(), mode, wrapped);
-    } else {
-        auto* act = new ActOrgGet(getCompanyId(), orgRequestDone, new OrgRequestContext{wrapped});
-        request = act;
-        act->startAsync(mode);
-    }
+    QObject* request = m_requests->requestOrg(getCompanyId(), mode, wrapped);
     if (*finished && request) {
         request->deleteLater();
         return nullptr;
@@ -112,15 +93,11 @@ void Im_UserListManager::loadInitialData() {
             if (self && !self->m_groupsLoaded)
                 self->onGroupsLoaded(groups);
         };
-        if (ContactsHubHooks::instance().requestGroupList) {
-            QObject* request = ContactsHubHooks::instance().requestGroupList(done);
-            if (m_groupsLoaded && request)
-                request->deleteLater();
-            else
-                m_groupListAction = request;
-        } else {
-            done({});
-        }
+        QObject* request = m_requests->requestGroupList(done);
+        if (m_groupsLoaded && request)
+            request->deleteLater();
+        else
+            m_groupListAction = request;
     }
     const QString appNoticeId = getCompanyId();
     if (!m_oaStore->containsOA(appNoticeId))
@@ -131,8 +108,8 @@ void Im_UserListManager::loadInitialData() {
             if (self && !self->m_appsLoaded)
                 self->onAppListLoaded(apps);
         };
-        if (ContactsHubHooks::instance().requestAppList) {
-            QObject* request = ContactsHubHooks::instance().requestAppList(done);
+        if (m_ops) {
+            QObject* request = m_ops->requestAppList(done);
             if (m_appsLoaded && request)
                 request->deleteLater();
             else
@@ -261,6 +238,7 @@ void Im_UserListManager::addCustomerServiceEntry() {
     user->setStatus(0);
     user->setSex(1);
     user->setMobileInstalled(true);
+    user->setAdmin(m_ops && m_ops->isAdminUser(id));
     user->setNoDisturb(hasSessionSetting(id, USER_CHAT_WIDGET));
     m_userStore->addPlaceholderUser(user);
 }
@@ -278,7 +256,7 @@ void Im_UserListManager::onGroupsLoaded(const QList<HubGroupEntry>& groups) {
         group->setLastMessage(summaryOf(GROUP_CHAT_WIDGET, last.value(g.id), g.id));
     }
     QList<GroupListItem> deleted;
-    if (DBOrg* db = ContactsHubHooks::org())
+    if (DBOrg* db = DBManager::instance()->orgDb())
         db->getDeletedGroups(deleted);
     for (const GroupListItem& g : qAsConst(deleted)) {
         if (m_groupStore->containsRetiredGroup(g.id) || m_groupStore->containsGroup(g.id))
@@ -350,10 +328,7 @@ void Im_UserListManager::loadLatelyList() {
     // Reading the whole organisation freed far more than the hub keeps.
     HeapTrim::soon();
     resetLatelyViews();
-    if (ContactsHubHooks::instance().requestAllPresence)
-        ContactsHubHooks::instance().requestAllPresence();
-    else if (ZulMsgManager* engine = ZulMsgManager::instance())
-        engine->sendGetUserStatus();
+    m_requests->requestAllPresence();
 }
 
 void Im_UserListManager::appendLatelyNode(const QString& id, int type, int unread) {
@@ -366,7 +341,7 @@ void Im_UserListManager::addLatelyUser(const ActContactInfo& row, const MsgSendI
     Im_UserItemData* user = getUserItem(row.id);
     if (!user) {
         PersonInfo person;
-        DBOrg* db = ContactsHubHooks::org();
+        DBOrg* db = DBManager::instance()->orgDb();
         if (!db || !db->getPerson(row.id, person))
             return;
         user = m_userStore->createUser(person);
@@ -409,14 +384,8 @@ void Im_UserListManager::fetchPendingGroup() {
         if (self)
             self->onGroupDetailLoaded(detail);
     };
-    if (ContactsHubHooks::instance().requestGroupDetail) {
-        releaseRequest(m_groupDetailAction);
-        m_groupDetailAction = ContactsHubHooks::instance().requestGroupDetail(id, 1, done);
-    } else {
-        HubGroupDetail failed;
-        failed.id = id;
-        done(failed);
-    }
+    releaseRequest(m_groupDetailAction);
+    m_groupDetailAction = m_requests->requestGroupDetail(id, 1, done);
 }
 
 void Im_UserListManager::startLoadGroupDetail() { fetchPendingGroup(); }

@@ -24,7 +24,9 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/LatelyListNode.h"
 #include "org/DBOrg.h"
+#include "storage/DBManager.h"
 #include "ui/frame/GroupHelpers.h"
+#include "ui/frame/MessageBoxes.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -37,8 +39,18 @@ QVariantMap refOf(Im_Item* item) {
     return {{QStringLiteral("kind"), item->kind()}, {QStringLiteral("id"), item->id()}};
 }
 
-bool taskViewAllowed(const QString& userId) {
-    return ContactsHubHooks::checkManagerOf(userId, getUserId()) || ContactsHubHooks::checkAuthority(userId);
+// The frame's modal boxes: a question (true when confirmed) and a notice.
+bool confirmed(const QString& text) {
+    return !askYesNoBox(nullptr, QStringLiteral("提示"), text, QStringLiteral("确定"), QStringLiteral("取消"),
+                        3);
+}
+
+void tell(const QString& text) {
+    execOneButtonBox(nullptr, QStringLiteral("提示"), text, QStringLiteral("确定"), 1);
+}
+
+bool taskViewAllowed(const ContactsHubOps* ops, const QString& userId) {
+    return ops && (ops->isManagerOf(userId, getUserId()) || ops->hasAuthority(userId));
 }
 } // namespace
 
@@ -118,7 +130,7 @@ QMenu* Im_UserListManager::buildMenuFor(Im_Item* item, LatelyListNode* entry, QW
                                  &Im_UserListManager::on_sendMsgAction));
             if (!user->isWrapper() && user->status() == 0)
                 menu->addAction(noDisturb);
-            if (taskViewAllowed(user->id())) {
+            if (taskViewAllowed(m_ops, user->id())) {
                 viewTask = make(QStringLiteral(":/public/menuFindTask.png"), QStringLiteral("查看任务"),
                                 &Im_UserListManager::on_viewTaskAction);
                 menu->addAction(viewTask);
@@ -143,7 +155,7 @@ QMenu* Im_UserListManager::buildMenuFor(Im_Item* item, LatelyListNode* entry, QW
         menu->addAction(newTask);
         discuss();
         if (group->groupType() == 1) {
-            DBOrg* db = ContactsHubHooks::org();
+            DBOrg* db = DBManager::instance()->orgDb();
             if (db && db->isGroupManager(selfId, group->id()))
                 menu->addAction(make(QStringLiteral(":/public/menuDismissGroup.png"),
                                      QStringLiteral("解散群组"), &Im_UserListManager::on_deleteGroupAction));
@@ -220,22 +232,20 @@ void Im_UserListManager::on_newTaskAction() {
     Im_Item* item = actionItem(sender());
     if (!item)
         return;
-    auto& hooks = ContactsHubHooks::instance();
+    if (!m_ops)
+        return;
     switch (item->kind()) {
     case IM_KIND_USER:
-        if (hooks.showCreateTaskWithMembers)
-            hooks.showCreateTaskWithMembers({item->id()});
+        m_ops->showCreateTaskWithMembers({item->id()});
         break;
     case IM_KIND_GROUP:
-        if (hooks.createTaskForGroup)
-            hooks.createTaskForGroup(item->id());
+        m_ops->createTaskForGroup(item->id());
         break;
     case IM_KIND_DIR:
     case IM_KIND_COMPANY: {
         QStringList ids;
         static_cast<Im_DirItem*>(item)->collectUserIds(ids);
-        if (hooks.showCreateTaskWithMembers)
-            hooks.showCreateTaskWithMembers(ids);
+        m_ops->showCreateTaskWithMembers(ids);
         break;
     }
     default:
@@ -245,27 +255,24 @@ void Im_UserListManager::on_newTaskAction() {
 
 void Im_UserListManager::on_msgHistoryAction() {
     if (Im_Item* item = actionItem(sender()))
-        if (ContactsHubHooks::instance().showMessageManager)
-            ContactsHubHooks::instance().showMessageManager(item->id(), USER_CHAT_WIDGET);
+        if (m_ops)
+            m_ops->showMessageManager(item->id(), USER_CHAT_WIDGET);
 }
 
 void Im_UserListManager::on_proInfoAction() {
     Im_Item* item = actionItem(sender());
-    if (!item)
+    if (!item || !m_ops)
         return;
-    auto& hooks = ContactsHubHooks::instance();
-    if (item->id() == getUserId()) {
-        if (hooks.showProinfoPage)
-            hooks.showProinfoPage();
-    } else if (hooks.showOtherPersonInfo) {
-        hooks.showOtherPersonInfo(item->id());
-    }
+    if (item->id() == getUserId())
+        m_ops->showProinfoPage();
+    else
+        m_ops->showOtherPersonInfo(item->id());
 }
 
 void Im_UserListManager::on_chHeadImgAction() {
     // The head-image window of the standalone windows, when they are there.
-    if (actionItem(sender()) && ContactsHubHooks::instance().showSetHeadImgWidget)
-        ContactsHubHooks::instance().showSetHeadImgWidget();
+    if (actionItem(sender()) && m_ops)
+        m_ops->showSetHeadImgWidget();
 }
 
 void Im_UserListManager::on_sponsorTalkAction() {
@@ -298,8 +305,8 @@ void Im_UserListManager::on_deleteChatRecord() {
     Im_Item* item = actionItem(sender());
     if (!item || item->kind() > IM_KIND_OA)
         return;
-    if (ContactsHubHooks::instance().deleteAllChatRecords)
-        ContactsHubHooks::instance().deleteAllChatRecords(item->id(), chatTypeOfKind(item->kind()));
+    if (m_ops)
+        m_ops->deleteAllChatRecords(item->id(), UserChatWidgetType(chatTypeOfKind(item->kind())));
 }
 
 void Im_UserListManager::on_delFromSession() {
@@ -345,10 +352,7 @@ void Im_UserListManager::setNoDisturbFor(Im_Item* item, bool on) {
         if (!ok)
             apply(id, type, !on);
     };
-    if (ContactsHubHooks::instance().setNoDisturb)
-        ContactsHubHooks::instance().setNoDisturb(id, type, on, done);
-    else
-        done(false);
+    m_requests->setNoDisturb(id, type, on, done);
 }
 
 void Im_UserListManager::on_deleteGroupAction() {
@@ -356,8 +360,7 @@ void Im_UserListManager::on_deleteGroupAction() {
     if (!item || item->kind() != IM_KIND_GROUP || m_deleteGroup)
         return;
     const QString id = item->id();
-    if (!ContactsHubHooks::askConfirm(QStringLiteral("提示"), QStringLiteral("您即将解散这个群")) ||
-        m_deleteGroup)
+    if (!confirmed(QStringLiteral("您即将解散这个群")) || m_deleteGroup)
         return;
     m_deleteGroup = new DeleteGroup(id);
     connect(m_deleteGroup, &DeleteGroup::sig_release, this, &Im_UserListManager::on_deleteGroupRelease);
@@ -371,7 +374,7 @@ void Im_UserListManager::on_deleteGroupRelease(QString grpid, bool success) {
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
             emit hub->sigGroupChange(1, grpid);
     } else {
-        ContactsHubHooks::showMessage(nullptr, QStringLiteral("提示"), QStringLiteral("解散群失败"));
+        tell(QStringLiteral("解散群失败"));
     }
 }
 
@@ -380,8 +383,7 @@ void Im_UserListManager::on_exitGroupAction() {
     if (!item || item->kind() != IM_KIND_GROUP || m_exitGroup)
         return;
     const QString id = item->id();
-    if (!ContactsHubHooks::askConfirm(QStringLiteral("提示"), QStringLiteral("您即将退出这个群")) ||
-        m_exitGroup)
+    if (!confirmed(QStringLiteral("您即将退出这个群")) || m_exitGroup)
         return;
     m_exitGroup = new ExitGroup(id, GROUP_CHAT_WIDGET);
     connect(m_exitGroup, &ExitGroup::sig_release, this, &Im_UserListManager::on_exitGroupRelease);
@@ -395,7 +397,7 @@ void Im_UserListManager::on_exitGroupRelease(QString grpid, UserChatWidgetType, 
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
             emit hub->sigGroupChange(1, grpid);
     } else {
-        ContactsHubHooks::showMessage(nullptr, QStringLiteral("提示"), QStringLiteral("退出群组失败"));
+        tell(QStringLiteral("退出群组失败"));
     }
 }
 

@@ -167,7 +167,7 @@ void Im_UserListManager::slotOrgUpdComFinish() {
 }
 
 void Im_UserListManager::slotAddUserItemToMagr(QString userid) {
-    DBOrg* db = ContactsHubHooks::org();
+    DBOrg* db = DBManager::instance()->orgDb();
     PersonInfo person;
     if (!db || !db->getPerson(userid, person))
         return;
@@ -218,7 +218,7 @@ void Im_UserListManager::placeUserInDepts(const QList<DeptInfo>& records, Im_Use
 }
 
 void Im_UserListManager::updateUserFromDb(const QString& userId) {
-    DBOrg* db = ContactsHubHooks::org();
+    DBOrg* db = DBManager::instance()->orgDb();
     PersonInfo person;
     if (!db || !db->getPerson(userId, person))
         return;
@@ -271,7 +271,7 @@ void Im_UserListManager::updateUserFromDb(const QString& userId) {
 }
 
 void Im_UserListManager::rebuildUserPlacement(const QString& userId) {
-    DBOrg* db = ContactsHubHooks::org();
+    DBOrg* db = DBManager::instance()->orgDb();
     PersonInfo person;
     if (!db || !db->getPerson(userId, person))
         return;
@@ -401,7 +401,7 @@ void Im_UserListManager::moveUsersBetweenDepts(const QString& sourceKind, const 
 }
 
 void Im_UserListManager::slotAddDeptToMagr(QString depid) {
-    DBOrg* db = ContactsHubHooks::org();
+    DBOrg* db = DBManager::instance()->orgDb();
     QList<DeptInfo> depts;
     QList<PersonInfo> persons;
     DeptMemHash mems;
@@ -495,21 +495,11 @@ void Im_UserListManager::updateDeptFromRecord(const ActOrgGetRsp& result, const 
 
 void Im_UserListManager::on_CompanyNameUpdate() {
     QPointer<Im_UserListManager> self(this);
-    if (ContactsHubHooks::instance().requestCompany) {
-        releaseRequest(m_companyAction);
-        m_companyAction = ContactsHubHooks::instance().requestCompany([self](bool ok, const CompanyInfo& c) {
-            if (self)
-                self->slotUpdateCompanyInfo(ok, c);
-        });
-        return;
-    }
-    if (!m_companyAction) {
-        auto* act = new ActCompanyGetMy;
-        connect(act, &ActCompanyGetMy::sigGetHttpResult, this,
-                [this](ActCompanyGetMyRsp rsp) { slotUpdateCompanyInfo(rsp.status == 0, rsp.company); });
-        m_companyAction = act;
-    }
-    static_cast<ActCompanyGetMy*>(m_companyAction)->startAsync(1);
+    releaseRequest(m_companyAction);
+    m_companyAction = m_requests->requestCompany([self](bool ok, const CompanyInfo& c) {
+        if (self)
+            self->slotUpdateCompanyInfo(ok, c);
+    });
 }
 
 void Im_UserListManager::slotUpdateCompanyInfo(bool ok, const CompanyInfo& company) {

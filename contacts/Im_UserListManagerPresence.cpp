@@ -78,17 +78,17 @@ void Im_UserListManager::changeUserOnline(QString uid, int online, int dev, bool
     const bool comingOnline = user->presence() == 0;
     const bool member = findUserItem(uid) != nullptr;
     if (comingOnline && notice && member) {
-        if (getAttnOnlineNotice() && ContactsHubHooks::instance().showOnlineNotice) {
+        if (getAttnOnlineNotice() && m_ops) {
             HubOnlineNotice info;
             info.id = user->id();
             info.type = USER_CHAT_WIDGET;
             info.photo = user->headImage();
             info.title = user->name();
             info.firstLine = QStringLiteral("上线了");
-            ContactsHubHooks::instance().showOnlineNotice(info);
+            m_ops->showOnlineNotice(info);
         }
-        if (getHintVoiceNotice())
-            ContactsHubHooks::play(QStringLiteral(":/sound/system.wav"));
+        if (getHintVoiceNotice() && m_ops)
+            m_ops->playSound(QStringLiteral(":/sound/system.wav"));
     }
     const int delta = comingOnline ? 1 : -1;
     presenceLine(comingOnline ? "offline to online" : "online to offline", uid);

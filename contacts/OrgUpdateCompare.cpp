@@ -1,11 +1,11 @@
 #include "contacts/OrgUpdateCompare.h"
 #include "contacts/Im_Item.h"
 
-#include "contacts/ContactsHubHooks.h"
 #include "contacts/Im_DirItem.h"
 #include "contacts/Im_UserItemWrapper.h"
 #include "contacts/Im_UserListManager.h"
 #include "org/DBOrg.h"
+#include "storage/DBManager.h"
 
 #include <QSet>
 #include <QThread>
@@ -178,7 +178,7 @@ void OrgUpdateCompare::slotCompOrgData() {
     QList<DeptInfo> depts;
     QList<PersonInfo> persons;
     DeptMemHash mems;
-    DBOrg* db = ContactsHubHooks::org();
+    DBOrg* db = DBManager::instance()->orgDb();
     if (db && db->loadOrgTree(depts, persons, mems)) {
         const QList<Difference> diffs = compare(m_snapshot, depts, persons, mems);
         for (const Difference& d : diffs) {

@@ -9,7 +9,6 @@
 #include "contacts/Im_UserListManager.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/groupacts/GroupActHooks.h"
-#include "im/history/HistorySetup.h"
 #include "im/store/DBChatRecord.h"
 #include "im/sync/PushNotice.h"
 #include "im/sync/SyncHooks.h"
@@ -22,19 +21,17 @@
 #include "pages/OperatePanelWidget.h"
 #include "sync/SyncStartup.h"
 #include "task/pages/TaskPagesInstall.h"
-#include "task/selectors/SelectorHooks.h"
 #include "transfer/Downloader.h"
 #include "ui/frame/GroupHelpers.h"
 #include "web/WebSetup.h"
 #include "workplace/MailPagesFills.h"
-#include "workplace/NeighbourFills.h"
 #include "workplace/WorkplaceWebViewServices.h"
 
 #include <QObject>
 
 namespace {
 
-// The corner notice of a hub or push event; both records carry the notice's fields.
+// The corner notice of a push event.
 template <class Notice> MessageNoticeWidget* popNotice(const Notice& n, int disappearMs) {
     auto* w = new MessageNoticeWidget(nullptr);
     w->setNoticeInfo(MessageNoticeInfo{n.id, n.type, n.photo, n.title, n.firstLine, n.secondLine});
@@ -42,15 +39,6 @@ template <class Notice> MessageNoticeWidget* popNotice(const Notice& n, int disa
         w->startDisappearTimer(disappearMs);
     w->show();
     return w;
-}
-
-// A colleague coming online: its click is relayed on the hub; it deletes itself once closed or
-// faded out.
-void showOnlineNotice(const HubOnlineNotice& n) {
-    MessageNoticeWidget* w = popNotice(n, 5000);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(w, &MessageNoticeWidget::sig_mnWidgetClick, Qv_PublicSignal::instance(),
-                     &Qv_PublicSignal::sigUserOnLine);
 }
 
 // The push manager's people come from the contacts hub, its pop-ups are the main window's
@@ -121,15 +109,8 @@ void installNeighbourHooks() {
     // The web views reach the standalone windows, the source-image opener and the picture jobs.
     static WorkplaceWebViewServices webServices;
     WebViewServices::install(&webServices);
-    fillFromPanel();
     DBChatRecord::installHubLookup();
     IconDownloads::install(Downloader::instance());
-    fillFromPages();
-    // After the pages: the contacts' "历史记录" opens the history window of im/history.
-    installHistoryHooks();
-    fillFromSelectors();
-    if (!ContactsHubHooks::instance().showOnlineNotice)
-        ContactsHubHooks::instance().showOnlineNotice = showOnlineNotice;
     installPushHooks();
     installStoreResetNotice();
     fillFromMailData();
@@ -138,7 +119,6 @@ void installNeighbourHooks() {
         const MainWindow* w = MainWindow::instance();
         return w && w->isQuitting();
     });
-    fillFromPosts();
 
     logEmptyHooks();
 }
@@ -148,7 +128,6 @@ QList<HookTableGaps> emptyHooksByTable() {
         {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
-        {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},
         {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},
     };
 }

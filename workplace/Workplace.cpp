@@ -28,6 +28,7 @@
 #include "workplace/WorkplaceChatNoticeOps.h"
 #include "workplace/WorkplaceChatPageOps.h"
 #include "workplace/WorkplaceChatWindowOps.h"
+#include "workplace/WorkplaceContactsHubOps.h"
 #include "workplace/WorkplaceConversationOps.h"
 #include "workplace/WorkplaceHistoryOps.h"
 #include "workplace/WorkplaceMainPagesOps.h"
@@ -106,7 +107,8 @@ void Workplace::build() {
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();
-    m_contactsHub = std::make_unique<Im_UserListManager>();
+    m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get());
+    m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get());
     connectContactsHub(m_contactsHub.get());
     m_panelOps = std::make_unique<WorkplacePanelOps>();
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());

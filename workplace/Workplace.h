@@ -27,6 +27,7 @@ class WorkplaceChatMenuOps;
 class WorkplaceChatNoticeOps;
 class WorkplaceChatPageOps;
 class WorkplaceChatWindowOps;
+class WorkplaceContactsHubOps;
 class WorkplaceConversationOps;
 class WorkplaceHistoryOps;
 class WorkplaceMainPagesOps;
@@ -69,6 +70,7 @@ private:
     // In the order of their making; destroyed from the bottom up.
     std::unique_ptr<AlonePageManager> m_alonePages;
     std::unique_ptr<AuthorityManager> m_authorities;
+    std::unique_ptr<WorkplaceContactsHubOps> m_contactsHubOps;
     std::unique_ptr<Im_UserListManager> m_contactsHub;
     std::unique_ptr<WorkplacePanelOps> m_panelOps;
     // The panels and the work area are laid out in the main window, which owns them from then on.

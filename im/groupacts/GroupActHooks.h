@@ -1,5 +1,5 @@
 #pragma once
-// Fills the contacts hub's group-action hooks (create, add members, rename, change members) with
-// the engine's group actions. Call once at start-up on the main thread.
+// Fills the dissolve and leave helpers' actions (GroupOpActions) with the engine's group
+// actions. Call once at start-up on the main thread.
 
 void installGroupActionHooks();

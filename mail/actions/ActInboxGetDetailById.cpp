@@ -7,10 +7,9 @@
 #include "api/ApiUrls.h"
 #include "api/JsonInbox.h"
 #include "api/JsonValues.h"
+#include "app/DirectoryLookup.h"
 #include "app/FileLogger.h"
 #include "app/InstallSettings.h"
-#include "contacts/Im_UserItemData.h"
-#include "contacts/Im_UserListManager.h"
 #include "storage/DBManager.h"
 
 #include <QJsonArray>
@@ -23,12 +22,8 @@ namespace {
 // else an external contact; both empty when nobody is known.
 void personOf(const QString& address, QString& uuid, QString& nickName) {
     if (address.endsWith(ActInboxGetDetailById::ownMailSuffix())) {
-        const Im_UserListManager* hub = Im_UserListManager::instance();
-        if (const Im_UserItemData* user = hub ? hub->findUserItemByMail(address) : nullptr) {
-            uuid = user->simpleId();
-            nickName = user->name();
+        if (DirectoryLookup::current().findUserByMail(address, &uuid, &nickName))
             return;
-        }
     }
     const InBoxContactInfo contact = DBManager::instance()->inboxContactDb()->getContactByAddress(address);
     if (!contact.uuid.isEmpty()) {

@@ -8,15 +8,16 @@
 #include "contacts/Im_UserListManager.h"
 #include "storage/DBManager.h"
 #include "task/selectors/AdvancedSearchHead.h"
-#include "task/selectors/SelectorHooks.h"
 #include "task/selectors/TaskDetailPreViewWidget.h"
 #include "task/store/DBTask.h"
 #include "ui_AdvancedSearchWidget.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 
@@ -49,6 +50,13 @@ AdvancedSearchWidget::AdvancedSearchWidget(QWidget* parent)
             &AdvancedSearchWidget::slotMoreBtnClicked);
     connect(ui->scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &AdvancedSearchWidget::slotUserScroll);
+}
+
+QSize AdvancedSearchWidget::hostSize() const {
+    if (m_hostSize.isValid())
+        return m_hostSize;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize(1024, 768);
 }
 
 AdvancedSearchWidget::~AdvancedSearchWidget() {
@@ -169,7 +177,7 @@ void AdvancedSearchWidget::rebuildResults() {
     list->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     const int needed = ui->scrollAreaWidgetContents->sizeHint().width() +
                        ui->scrollArea->verticalScrollBar()->sizeHint().width();
-    resize(qMax(440, needed), qMin(m_listHeight, selectorMainWindowSize().height() - 80));
+    resize(qMax(440, needed), qMin(m_listHeight, hostSize().height() - 80));
 }
 
 void AdvancedSearchWidget::addSectionByName(const QString& section) {
@@ -361,7 +369,7 @@ void AdvancedSearchWidget::slotGetDataFromThread(QString taskId, TaskPreviewReco
     TaskSearchRelay::instance()->makePreviewJson(records, json);
 
     auto* preview = new TaskDetailPreViewWidget(nullptr);
-    const QSize main = selectorMainWindowSize();
+    const QSize main = hostSize();
     preview->setGeometry(x() + width(), y(), main.width() / 2, main.height() - 80);
     preview->callJs(QStringLiteral("updateTaskInfo"), json.taskInfo);
     if (!json.commentInfo.isEmpty())

@@ -33,6 +33,10 @@ public:
     explicit AdvancedSearchWidget(QWidget* parent = nullptr);
     ~AdvancedSearchWidget() override;
 
+    // The size of the window the search box sits in, which the list and the task preview are
+    // sized by; until it is given, the primary screen's available size.
+    void setHostSize(const QSize& size) { m_hostSize = size; }
+    QSize hostSize() const;
     void setSearchText(const QString& text);
     void showBelow(QWidget* anchor);
     void closeUnlessHovered();
@@ -89,6 +93,7 @@ private:
     QString m_searchText;
     int m_taskTotal = 0;
     int m_listHeight = 0;
+    QSize m_hostSize;
     QMap<QString, int> m_limits;
     QMap<QString, bool> m_states;
     QMap<QString, TaskDetailPreViewWidget*> m_previews;

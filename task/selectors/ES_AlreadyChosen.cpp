@@ -9,8 +9,8 @@
 #include "storage/DBManager.h"
 #include "task/selectors/ES_AlreadyChosenItem.h"
 #include "task/selectors/MailContactReads.h"
-#include "task/selectors/SelectorHooks.h"
 #include "ui/frame/FlowLayout.h"
+#include "ui/frame/MessageBoxes.h"
 #include "ui_ES_AlreadyChosen.h"
 
 const char* ES_AlreadyChosen::kEmpTypeProperty = "esEmployeeType";
@@ -190,12 +190,12 @@ void ES_AlreadyChosen::fetchUserdefinedRollMembers(const QString& id) {
 void ES_AlreadyChosen::slotDealMyGroupGetMembers(ActMyGroupGetMembersResp rsp) {
     QObject* act = qobject_cast<ActMyGroupGetMembers*>(sender());
     if (!act) {
-        selectorCloseBox(nullptr, tr("提示"), tr("获取自定义数据成员失败"));
+        execCloseBox(nullptr, tr("提示"), tr("获取自定义数据成员失败"), 1);
         return;
     }
     const QVariant kind = act->property(kEmpTypeProperty);
     if (!kind.isValid()) {
-        selectorCloseBox(nullptr, tr("提示"), tr("获取自定义数据类型失败"));
+        execCloseBox(nullptr, tr("提示"), tr("获取自定义数据类型失败"), 1);
         return;
     }
     applyMembers(kind.toInt(), rsp);
@@ -206,7 +206,7 @@ void ES_AlreadyChosen::applyMembers(int empType, const ActMyGroupGetMembersResp&
         for (const MyGroupMemberInfo& m : rsp.members)
             addPerson(ES_EmployeeType(empType), m.id);
     } else {
-        selectorCloseBox(nullptr, tr("提示"), rsp.msg);
+        execCloseBox(nullptr, tr("提示"), rsp.msg, 1);
     }
     updateCount();
 }

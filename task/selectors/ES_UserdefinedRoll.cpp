@@ -10,7 +10,7 @@
 #include "storage/DBManager.h"
 #include "task/selectors/ES_MyGroup.h"
 #include "task/selectors/ES_UserDefinedRollItem.h"
-#include "task/selectors/SelectorHooks.h"
+#include "ui/frame/MessageBoxes.h"
 #include "ui_ES_UserdefinedRoll.h"
 
 ES_UserdefinedRoll::ES_UserdefinedRoll(QWidget* parent) : QWidget(parent), ui(new Ui::ES_UserdefinedRoll) {
@@ -135,7 +135,7 @@ void ES_UserdefinedRoll::slotDealMyGroupGetMembers(ActMyGroupGetMembersResp resp
 
 void ES_UserdefinedRoll::fillPendingEditor(const QString& listId, const ActMyGroupGetMembersResp& resp) {
     if (!resp.isSuccess) {
-        selectorCloseBox(nullptr, tr("提示"), resp.msg);
+        execCloseBox(nullptr, tr("提示"), resp.msg, 1);
         return;
     }
     m_pending.removeAll(nullptr);
@@ -157,7 +157,7 @@ void ES_UserdefinedRoll::slotMyGroupOperFinished() {
     const QString name = editor->groupName();
     const QStringList members = editor->checkedMemberIds();
     if (members.isEmpty()) {
-        selectorCloseBox(nullptr, tr("提示"), tr("请选择自定义名单人员"));
+        execCloseBox(nullptr, tr("提示"), tr("请选择自定义名单人员"), 1);
         return;
     }
     if (m_sending.values().contains(editor))
@@ -193,7 +193,7 @@ ES_MyGroup* ES_UserdefinedRoll::takeSendingEditor(QObject* action) {
 void ES_UserdefinedRoll::slotDealMyGroupNew(ActMyGroupNewResp resp) {
     ES_MyGroup* editor = takeSendingEditor(sender());
     if (!resp.isSuccess) {
-        selectorCloseBox(nullptr, tr("提示"), resp.msg);
+        execCloseBox(nullptr, tr("提示"), resp.msg, 1);
         return;
     }
     if (editor)
@@ -204,7 +204,7 @@ void ES_UserdefinedRoll::slotDealMyGroupNew(ActMyGroupNewResp resp) {
 void ES_UserdefinedRoll::slotDealMyGroupModify(ActMyGroupModeifyResp resp) {
     ES_MyGroup* editor = takeSendingEditor(sender());
     if (!resp.isSuccess) {
-        selectorCloseBox(nullptr, tr("提示"), resp.msg);
+        execCloseBox(nullptr, tr("提示"), resp.msg, 1);
         return;
     }
     if (editor)
@@ -218,7 +218,7 @@ void ES_UserdefinedRoll::slotDealMyGroupModify(ActMyGroupModeifyResp resp) {
 
 void ES_UserdefinedRoll::slotRollItemDel(QString name, QString id) {
     Q_UNUSED(name)
-    if (!selectorAskYesNo(this, tr("提示"), tr("确定要删除自定义名单吗"), tr("确定"), tr("取消")))
+    if (askYesNoBox(this, tr("提示"), tr("确定要删除自定义名单吗"), tr("确定"), tr("取消"), 3))
         return;
     auto* act = new ActMyGroupDelete;
     act->setAutoDelete(true);
@@ -229,7 +229,7 @@ void ES_UserdefinedRoll::slotRollItemDel(QString name, QString id) {
 
 void ES_UserdefinedRoll::slotDealMyGroupDelete(bool isSuccess, QString msg, QString groupid) {
     if (!isSuccess) {
-        selectorCloseBox(nullptr, tr("提示"), msg);
+        execCloseBox(nullptr, tr("提示"), msg, 1);
         return;
     }
     for (int i = 0; i < m_rows.size(); ++i) {

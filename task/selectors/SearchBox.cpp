@@ -1,7 +1,6 @@
 #include "task/selectors/SearchBox.h"
 
 #include "app/CommonUtils.h"
-#include "pages/AlonePageManager.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "ui_SearchBox.h"
 
@@ -60,6 +59,7 @@ void SearchBox::slotChangFocusLineEditColor(QString str) {
             m_popup = new AdvancedSearchWidget(nullptr);
             connect(m_popup, &QObject::destroyed, this, &SearchBox::slotadvancedSearchWidgetDistroy);
         }
+        m_popup->setHostSize(window()->size());
         m_popup->setSearchText(str);
         if (!str.isEmpty() && m_popup)
             m_popup->showBelow(this);
@@ -76,8 +76,7 @@ void SearchBox::on_search_returnPressed() {
 
 void SearchBox::on_searchbtn_clicked() {
     if (m_mode == 1) {
-        if (AlonePageManager* pages = AlonePageManager::instance())
-            pages->showCultureWallSearchWin(ui->search->text());
+        emit colleagueCircleSearchAsked(ui->search->text());
     } else if (m_mode == 0 && !ui->search->text().isEmpty()) {
         slotChangFocusLineEditColor(ui->search->text());
     }

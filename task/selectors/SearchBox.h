@@ -1,8 +1,9 @@
 #pragma once
 // The search field of the main window's title strip. Mode 0 searches contacts, chat groups and
 // the local tasks on every change of the text and shows the hits in a popup below the box;
-// Return opens the full task search. Mode 1 (colleague circle) opens no popup; its button opens
-// the colleague-circle search window. Other modes only edit text.
+// Return opens the full task search. Mode 1 (colleague circle) opens no popup; its button asks
+// for the colleague-circle search window (colleagueCircleSearchAsked), which the box's maker
+// opens. Other modes only edit text.
 
 #include <QFont>
 #include <QWidget>
@@ -27,6 +28,9 @@ public:
     QLineEdit* lineEdit() const;
     QPushButton* searchButton() const;
     QPushButton* cleanButton() const;
+
+signals:
+    void colleagueCircleSearchAsked(const QString& keyword);
 
 public slots:
     void slotChangFocusLineEditColor(QString str);

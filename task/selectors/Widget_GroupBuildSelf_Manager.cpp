@@ -3,8 +3,8 @@
 #include "app/CommonUtils.h"
 #include "contacts/Im_UserListManager.h"
 #include "task/selectors/Dia_SelectStaff.h"
-#include "task/selectors/SelectorHooks.h"
 #include "task/selectors/UserListEditBox.h"
+#include "ui/frame/MessageBoxes.h"
 #include "ui_Widget_GroupBuildSelf_Manager.h"
 
 #include <QCloseEvent>
@@ -49,13 +49,13 @@ QString Widget_GroupBuildSelf_Manager::groupName() const { return ui->groupname_
 void Widget_GroupBuildSelf_Manager::on_wgbsm_save_pushButton_clicked() {
     QString name = ui->groupname_lineEdit->text();
     if (name.isEmpty()) {
-        selectorOneButtonBox(this, tr("错误"), tr("自建组名不能为空"), tr("确定"));
+        execOneButtonBox(this, tr("错误"), tr("自建组名不能为空"), tr("确定"), 1);
         return;
     }
     QStringList ids;
     m_members->getUserIds(ids);
     if (ids.isEmpty()) {
-        selectorOneButtonBox(this, tr("错误"), tr("自建组人员不能为空"), tr("确定"));
+        execOneButtonBox(this, tr("错误"), tr("自建组人员不能为空"), tr("确定"), 1);
         return;
     }
     QList<QString> members = ids;
@@ -66,10 +66,10 @@ void Widget_GroupBuildSelf_Manager::on_wgbsm_save_pushButton_clicked() {
 void Widget_GroupBuildSelf_Manager::on_wgbsm_delete_pushButton_clicked() {
     const QString name = ui->groupname_lineEdit->text();
     if (name.isEmpty()) {
-        selectorOneButtonBox(this, tr("错误"), tr("自建组名不能为空！"), tr("确定"));
+        execOneButtonBox(this, tr("错误"), tr("自建组名不能为空！"), tr("确定"), 1);
         return;
     }
-    if (!selectorAskYesNo(this, tr("提示"), tr("即将删除自建组") + name, tr("确定"), tr("取消")))
+    if (askYesNoBox(this, tr("提示"), tr("即将删除自建组") + name, tr("确定"), tr("取消"), 3))
         return;
     emit sig_delGroup(m_groupId);
     close();

@@ -1,7 +1,7 @@
 #pragma once
 // A contacts hub over a temporary organisation store, with every neighbour replaced: requests
-// are held until the test answers them, recent chats come from a list, sounds and notices are
-// recorded. Restores the hooks and session values when it goes.
+// are held until the test answers them, recent chats come from a list, and the neighbours above
+// the hub are a FakeContactsHubOps. Restores the hooks and session values when it goes.
 
 #include <QList>
 #include <QStringList>
@@ -18,6 +18,8 @@
 #include "org/ActOrgGet.h"
 #include "tests/org/OrgTestData.h"
 #include "tests/org/OrgTestStore.h"
+#include "tests/support/FakeContactsHubOps.h"
+#include "tests/support/FakeHubRequests.h"
 
 // A recent-conversation row as the store gives it.
 inline ActContactInfo recentRow(const QString& id, int type, qint64 time, int unread = 0) {
@@ -37,9 +39,10 @@ public:
         setCompanyId(QStringLiteral("c1"));
         setCompanyName(QStringLiteral("公司"));
         setUserStatus(ONLINE);
+        // The hub reads the organisation through the signed-in user's store: this one.
+        m_previousOrg = DBOrg::overrideInstance(store.get());
         auto& h = ContactsHubHooks::instance();
         h = ContactsHubHooks();
-        h.orgStore = [this] { return store.get(); };
         h.recentContacts = [this](QList<ActContactInfo>& rows) { rows = recent; };
         h.recentContact = [this](const QString& id, int type, ActContactInfo& row) {
             for (const ActContactInfo& r : recent)
@@ -50,36 +53,12 @@ public:
             return false;
         };
         h.lastRecordsPerChat = [](int, QMap<QString, MsgSendInfo>&) {};
-        h.requestOrg = [this](const QString&, int mode, ContactsHubHooks::OrgDone done) -> QObject* {
-            orgModes << mode;
-            if (answerOrgAtOnce) {
-                done(storeResult());
-                return nullptr;
-            }
-            pendingOrg << done;
-            return nullptr;
-        };
-        h.requestGroupList = [this](std::function<void(const QList<HubGroupEntry>&)> done) -> QObject* {
-            pendingGroups << done;
-            return nullptr;
-        };
-        h.requestAppList = [this](std::function<void(const QList<HubAppEntry>&)> done) -> QObject* {
-            pendingApps << done;
-            return nullptr;
-        };
-        h.requestGroupDetail = [this](const QString& id, int,
-                                      std::function<void(const HubGroupDetail&)> done) -> QObject* {
-            detailRequests << id;
-            pendingDetails << done;
-            return nullptr;
-        };
-        h.requestAllPresence = [this] { ++presenceRequests; };
-        h.playSound = [this](const QString& s) { sounds << s; };
-        h.showOnlineNotice = [this](const HubOnlineNotice& n) { notices << n.id; };
+        requests.orgAnswer = [this] { return storeResult(); };
     }
     ~HubFixture() {
         hub.reset();
         ContactsHubHooks::instance() = ContactsHubHooks();
+        DBOrg::overrideInstance(m_previousOrg);
     }
 
     ActOrgGetRsp storeResult() {
@@ -89,7 +68,7 @@ public:
     }
 
     Im_UserListManager* make() {
-        hub = std::make_unique<Im_UserListManager>();
+        hub = std::make_unique<Im_UserListManager>(&ops, &requests);
         return hub.get();
     }
 
@@ -106,25 +85,28 @@ public:
             pendingOrg.takeFirst()(storeResult());
         while (!pendingGroups.isEmpty())
             pendingGroups.takeFirst()(groups);
-        while (!pendingApps.isEmpty())
-            pendingApps.takeFirst()({});
+        while (!ops.pendingApps.isEmpty())
+            ops.pendingApps.takeFirst()({});
     }
 
     bool write(const OrgSyncData& batch) { return store->applyOrgSync(batch); }
 
     OrgTestStore store;
+    FakeContactsHubOps ops;   // outlives the hub
+    FakeHubRequests requests; // outlives the hub
     std::unique_ptr<Im_UserListManager> hub;
     QList<ActContactInfo> recent;
-    QList<ContactsHubHooks::OrgDone> pendingOrg;
-    QList<std::function<void(const QList<HubGroupEntry>&)>> pendingGroups;
-    QList<std::function<void(const QList<HubAppEntry>&)>> pendingApps;
-    QList<std::function<void(const HubGroupDetail&)>> pendingDetails;
-    QStringList detailRequests;
-    QList<int> orgModes;
-    bool answerOrgAtOnce = false;
-    int presenceRequests = 0;
-    QStringList sounds;
-    QStringList notices;
+    // The held requests, by their names in the tests.
+    QList<HubRequests::OrgDone>& pendingOrg = requests.pendingOrg;
+    QList<HubRequests::GroupListDone>& pendingGroups = requests.pendingGroups;
+    QList<HubRequests::GroupDetailDone>& pendingDetails = requests.pendingDetails;
+    QStringList& detailRequests = requests.detailRequests;
+    QList<int>& orgModes = requests.orgModes;
+    bool& answerOrgAtOnce = requests.answerOrgAtOnce;
+    int& presenceRequests = requests.presenceRequests;
+
+private:
+    DBOrg* m_previousOrg = nullptr;
 };
 
 // The directory tree as text: each directory with its counters and its rows, depth first, so

@@ -20,6 +20,7 @@
 #include "contacts/OrgTreeErrorPromptFrame.h"
 #include "contacts/SearchUserEdit.h"
 #include "contacts/SearchUserList.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "ui/frame/InteractionHelpers.h"
 
 using namespace OrgTestData;
@@ -84,8 +85,7 @@ private:
     std::unique_ptr<HubFixture> m_f;
     Im_UserListManager* m_hub = nullptr;
     FakeGroupWindow* m_window = nullptr;
-    QStringList m_calls;
-    QStringList m_messages;
+    std::unique_ptr<ModalBoxAnswerer> m_boxes;
 };
 
 void tst_DiscussAndSearch::init() {
@@ -93,38 +93,17 @@ void tst_DiscussAndSearch::init() {
     m_f = std::make_unique<HubFixture>();
     QVERIFY(m_f->write(searchOrg()));
     m_hub = m_f->loaded();
-    m_calls.clear();
-    m_messages.clear();
     m_window = nullptr;
     GroupManager::windowFactory() = [this](const GroupDetailInfo&, const QList<GroupMemberInfo>&, int, bool) {
         m_window = new FakeGroupWindow;
         return m_window;
     };
-    auto& h = ContactsHubHooks::instance();
-    h.message = [this](QWidget*, const QString&, const QString& text) { m_messages << text; };
-    h.groupNew = [this](const QString& name, const QString&, const QString&, int type,
-                        ContactsHubHooks::GroupActDone done) {
-        m_calls << QStringLiteral("new %1 %2").arg(name).arg(type);
-        done(true, {}, QStringLiteral("g-new"));
-    };
-    h.groupAddMembers = [this](const QString& id, const QStringList& ids,
-                               ContactsHubHooks::GroupActDone done) {
-        m_calls << QStringLiteral("add %1 %2").arg(id, ids.join(','));
-        done(true, {}, id);
-    };
-    h.groupUpdate = [this](const QString& id, const QString& name, const QString&, const QString&, int,
-                           ContactsHubHooks::GroupActDone done) {
-        m_calls << QStringLiteral("update %1 %2").arg(id, name);
-        done(true, {}, id);
-    };
-    h.groupUpdateMembers = [this](const QString& id, const QStringList& now, const QStringList& old,
-                                  ContactsHubHooks::GroupActDone done) {
-        m_calls << QStringLiteral("members %1 %2 / %3").arg(id, now.join(','), old.join(','));
-        done(true, {}, id);
-    };
+    // The frame's notices are noted and closed.
+    m_boxes = std::make_unique<ModalBoxAnswerer>();
 }
 
 void tst_DiscussAndSearch::cleanup() {
+    m_boxes.reset();
     GroupManager::windowFactory() = nullptr;
     m_f.reset();
     m_signals.reset();
@@ -202,7 +181,7 @@ void tst_DiscussAndSearch::creationSendsMembersWithoutMe() {
     m_window->name = QStringLiteral("讨论");
     m_window->chosen = QStringList{"me", "u1", "u2"};
     m_window->confirm();
-    QCOMPARE(m_calls, (QStringList{"new 讨论 1", "add g-new u1,u2"}));
+    QCOMPARE(m_f->requests.groupCalls, (QStringList{"new 讨论 1", "add g-new u1,u2"}));
     QVERIFY(!m_window->visible);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().at(0).toBool(), true);
@@ -229,35 +208,34 @@ void tst_DiscussAndSearch::updateRunsOnlyWhatChanged() {
     m_window->name = name;
     m_window->chosen = QStringList{"me", "u1"};
     m_window->confirm();
-    QTEST(m_calls, "calls");
+    QTEST(m_f->requests.groupCalls, "calls");
     QVERIFY(m_window->visible); // an update keeps the window
     QCOMPARE(finished.size(), 1);
 }
 
 void tst_DiscussAndSearch::failedStepReportsAndEnds() {
-    ContactsHubHooks::instance().groupAddMembers = [this](const QString&, const QStringList&,
-                                                          ContactsHubHooks::GroupActDone done) {
-        m_calls << QStringLiteral("add");
-        done(false, QStringLiteral("满员"), {});
-    };
+    m_f->requests.failing = QStringLiteral("add");
+    m_f->requests.failMessage = QStringLiteral("满员");
     GroupDetailInfo record;
     GroupManager manager(record, {}, GroupManager::ModeCreate, false, nullptr);
     QSignalSpy finished(&manager, &GroupManager::sig_groupOperateFinished);
     manager.start();
     m_window->chosen = QStringList{"u1"};
     m_window->confirm();
-    QCOMPARE(m_messages, QStringList{"添加组成员错误 满员"});
+    QCOMPARE(m_boxes->count(), 1);
+    QVERIFY2(m_boxes->lastHas(QStringLiteral("添加组成员错误 满员")), qPrintable(m_boxes->seen().join('\n')));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().at(0).toBool(), false);
     QCOMPARE(finished.first().at(1).toString(), QStringLiteral("g-new")); // the group stays
-    // Without the actions the operation fails plainly.
-    ContactsHubHooks::instance().groupNew = nullptr;
+    // Without the hub's requests the operation fails plainly.
+    m_f->hub.reset();
     GroupManager bare(record, {}, GroupManager::ModeCreate, false, nullptr);
     QSignalSpy bareFinished(&bare, &GroupManager::sig_groupOperateFinished);
     bare.start();
     m_window->confirm();
     QCOMPARE(bareFinished.size(), 1);
-    QCOMPARE(m_messages.size(), 2);
+    QCOMPARE(m_boxes->count(), 2);
+    QVERIFY(m_boxes->lastHas(QStringLiteral("群组操作暂不可用")));
 }
 
 void tst_DiscussAndSearch::cancelEndsOnce() {
@@ -269,7 +247,7 @@ void tst_DiscussAndSearch::cancelEndsOnce() {
     m_window->cancel();
     m_window->confirm();
     QCOMPARE(finished.size(), 1);
-    QVERIFY(m_calls.isEmpty());
+    QVERIFY(m_f->requests.groupCalls.isEmpty());
     QVERIFY(!*released);
 }
 

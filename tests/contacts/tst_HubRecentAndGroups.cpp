@@ -87,6 +87,8 @@ private slots:
     void leavingAGroupDropsItsRecentEntry();
     void menus_data();
     void menus();
+    void menuEntriesOpenTheWindowsAbove_data();
+    void menuEntriesOpenTheWindowsAbove();
 
 private:
     std::unique_ptr<HubFixture> m_f;
@@ -296,9 +298,6 @@ void tst_HubRecentAndGroups::noDisturbReachesTheChatObject() {
 }
 
 void tst_HubRecentAndGroups::failedNoDisturbSwitchIsUndone() {
-    std::function<void(bool)> finish;
-    ContactsHubHooks::instance().setNoDisturb = [&](const QString&, int, bool,
-                                                    std::function<void(bool)> done) { finish = done; };
     QMenu* menu = m_hub->buildMenuFor(m_hub->findUserItem("u1"), nullptr, nullptr);
     QAction* mute = nullptr;
     for (QAction* act : menu->actions())
@@ -308,7 +307,8 @@ void tst_HubRecentAndGroups::failedNoDisturbSwitchIsUndone() {
     mute->trigger();
     QVERIFY(m_hub->findUserItem("u1")->isNoDisturb());
     QVERIFY(hasSessionSetting("u1", 10001));
-    finish(false);
+    QCOMPARE(m_f->requests.noDisturbCalls, QStringList{"u1 10001 1"});
+    m_f->requests.pendingNoDisturb.takeFirst()(false);
     QVERIFY(!m_hub->findUserItem("u1")->isNoDisturb());
     QVERIFY(!hasSessionSetting("u1", 10001));
     delete menu;
@@ -435,7 +435,7 @@ void tst_HubRecentAndGroups::menus() {
     QFETCH(int, type);
     QFETCH(QString, id);
     QFETCH(bool, manager);
-    ContactsHubHooks::instance().isManagerOf = [manager](const QString&, const QString&) { return manager; };
+    m_f->ops.managerOf = manager;
     Im_Item* item = m_hub->findChatObject(type, id);
     QVERIFY(item);
     QFETCH(bool, wrapper);
@@ -447,6 +447,42 @@ void tst_HubRecentAndGroups::menus() {
     LatelyListNode entry(id, type, 0);
     QMenu* menu = m_hub->buildMenuFor(item, recent ? &entry : nullptr, nullptr);
     QTEST(menuTexts(menu), "texts");
+}
+
+// The entries that open windows above the hub reach them through its ops, with the item's id.
+void tst_HubRecentAndGroups::menuEntriesOpenTheWindowsAbove_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("recent");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("windows");
+    QTest::newRow("colleague's task") << 10001 << "u2" << false << "新建任务" << QStringList{"task u2"};
+    QTest::newRow("colleague's history")
+        << 10001 << "u2" << false << "历史记录" << QStringList{"history u2 10001"};
+    QTest::newRow("colleague's card") << 10001 << "u2" << false << "个人资料" << QStringList{"person u2"};
+    QTest::newRow("own profile") << 10001 << "me" << false << "个人资料" << QStringList{"proinfo"};
+    QTest::newRow("own head") << 10001 << "me" << false << "更换头像" << QStringList{"headImg"};
+    QTest::newRow("group's task") << 20001 << "g1" << false << "新建任务" << QStringList{"groupTask g1"};
+    QTest::newRow("recent records") << 10001 << "u2" << true << "删除消息记录"
+                                    << QStringList{"deleteRecords u2 10001"};
+}
+
+void tst_HubRecentAndGroups::menuEntriesOpenTheWindowsAbove() {
+    QFETCH(int, type);
+    QFETCH(QString, id);
+    QFETCH(bool, recent);
+    QFETCH(QString, text);
+    Im_Item* item = m_hub->findChatObject(type, id);
+    QVERIFY(item);
+    LatelyListNode entry(id, type, 0);
+    std::unique_ptr<QMenu> menu(m_hub->buildMenuFor(item, recent ? &entry : nullptr, nullptr));
+    QAction* chosen = nullptr;
+    for (QAction* act : menu->actions())
+        if (act->text() == text)
+            chosen = act;
+    QVERIFY(chosen);
+    chosen->trigger();
+    QTEST(m_f->ops.windows, "windows");
 }
 
 QTEST_MAIN(tst_HubRecentAndGroups)

@@ -82,7 +82,7 @@ void tst_UserListManager::completionsInAnyOrderBuildTheRecentListOnce() {
         else if (c == 'g')
             f.pendingGroups.takeFirst()({{QStringLiteral("g1"), QStringLiteral("群一")}});
         else
-            f.pendingApps.takeFirst()({});
+            f.ops.pendingApps.takeFirst()({});
     }
     QCOMPARE(init.size(), 1);
     QVERIFY(hub->isInitFinished());
@@ -398,19 +398,19 @@ void tst_UserListManager::ownOfflineClearsEveryone() {
     setHintVoiceNotice(true);
     hub->changeUserOnline("u1", 1, 1, true);
     hub->changeUserOnline("u2", 4, 1, true);
-    QCOMPARE(f.notices, (QStringList{"u1", "u2"}));
-    QCOMPARE(f.sounds.size(), 2);
+    QCOMPARE(f.ops.notices, (QStringList{"u1", "u2"}));
+    QCOMPARE(f.ops.sounds.size(), 2);
     hub->on_changeOnline(OFFLINE);
     QCOMPARE(hub->companyRootItem()->onlineCount(), 0);
     QCOMPARE(hub->findUserItem("u2")->presence(), 0);
     QVERIFY(counterFaults(hub->companyRootItem()).isEmpty());
-    QCOMPARE(f.notices.size(), 2);
+    QCOMPARE(f.ops.notices.size(), 2);
     setAttnOnlineNotice(false);
     hub->changeUserOnline("u1", 1, 1, true);
-    QCOMPARE(f.notices.size(), 2); // the sound alone
-    QCOMPARE(f.sounds.size(), 3);
+    QCOMPARE(f.ops.notices.size(), 2); // the sound alone
+    QCOMPARE(f.ops.sounds.size(), 3);
     hub->changeUserOnline("nobody", 1, 1, true);
-    QCOMPARE(f.sounds.size(), 3);
+    QCOMPARE(f.ops.sounds.size(), 3);
 }
 
 void tst_UserListManager::customerServicePresenceCountsNowhere() {
@@ -423,7 +423,7 @@ void tst_UserListManager::customerServicePresenceCountsNowhere() {
     hub->changeUserOnline(cs, 1, 2, true);
     QCOMPARE(hub->userSearchKeys2().value(cs)->presence(), 1);
     QCOMPARE(counters.size(), 0);
-    QVERIFY(f.notices.isEmpty());
+    QVERIFY(f.ops.notices.isEmpty());
     setAttnOnlineNotice(false);
 }
 

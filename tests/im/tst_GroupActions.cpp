@@ -11,7 +11,7 @@
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "contacts/ContactsHubHooks.h"
+#include "contacts/ServerHubRequests.h"
 #include "im/groupacts/ActGroupAddMem.h"
 #include "im/groupacts/ActGroupCheckData.h"
 #include "im/groupacts/ActGroupDelMem.h"
@@ -238,9 +238,8 @@ private slots:
 
     // What the discussion-group controller calls: create, add, rename, change members, each
     // answering once with the group's id, through the engine to the test server.
-    void theHubsGroupHooksRunTheActions() {
-        installGroupActionHooks();
-        ContactsHubHooks& h = ContactsHubHooks::instance();
+    void theHubsGroupActionsReachTheServer() {
+        ServerHubRequests h;
         QStringList answers;
         const auto record = [&answers](bool ok, const QString&, const QString& id) {
             answers << QStringLiteral("%1|%2").arg(ok ? 1 : 0).arg(id);
@@ -268,14 +267,13 @@ private slots:
         QCOMPARE(answers.at(4), QStringLiteral("0|g-x"));
         QTest::qWait(100);
         QCOMPARE(answers.size(), 5);
-        ContactsHubHooks::instance() = ContactsHubHooks();
     }
 
     // The hub's list, detail and no-disturb requests, and the dissolve and leave helpers of its
     // menus, through the engine to the test server.
     void theHubsRequestsAndGroupHelpersReachTheServer() {
         installGroupActionHooks();
-        ContactsHubHooks& h = ContactsHubHooks::instance();
+        ServerHubRequests h;
         m_store.list = {{"g-1", "一组", 1}};
         QList<HubGroupEntry> listed;
         bool listAnswered = false;
@@ -319,7 +317,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(released.size(), 2, 3000);
         QCOMPARE(released, (QStringList{"quit g-2 1", "delete g-1 1"}));
         QCOMPARE(m_server->countReceived(ZulCmd::EGroupDeleteReq), 1);
-        ContactsHubHooks::instance() = ContactsHubHooks();
         GroupOpActions::instance() = GroupOpActions();
     }
 

@@ -12,7 +12,9 @@
 
 #include "app/Pinyin.h"
 #include "app/Qv_PublicSignal.h"
+#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
+#include "contacts/HubDirectoryLookup.h"
 #include "mail/actions/ActEmailSendMail.h"
 #include "mail/actions/ActInBoxContactAdd.h"
 #include "mail/actions/ActInBoxContactDelete.h"
@@ -290,6 +292,9 @@ private slots:
 
     void detailOfStoredMailWithoutRequest() {
         HubFixture hub;
+        // Colleagues are found by mail through the hub's directory, as the program installs it.
+        HubDirectoryLookup directory;
+        ScopedInstall<DirectoryLookup> installed{&directory};
         setUserId("me");
         PersonInfo lina = OrgTestData::person("u1", QStringLiteral("李娜"));
         lina.fEmail = "lina@quorvane.com";

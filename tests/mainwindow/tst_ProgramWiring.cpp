@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QPointer>
@@ -27,7 +28,7 @@
 #include "app/MessageSummary.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "contacts/ContactsHubHooks.h"
+#include "contacts/ContactsHubOps.h"
 #include "contacts/GroupManager.h"
 #include "contacts/Im_LatelyListDelegate.h"
 #include "contacts/Im_LatelyListModel.h"
@@ -72,6 +73,7 @@
 #include "personal/OtherPersonInformation.h"
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskWorkForm.h"
+#include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SearchBox.h"
 #include "tests/mainwindow/DemoWorkplace.h"
@@ -178,6 +180,7 @@ private slots:
     void chatPageButtonsOpenTheHistoryAndTheMailWindows();
     void historyDeletionAsksThroughTheStandaloneWindows();
     void appIconDownloadReachesTheHubOnce();
+    void contactsHubOpensTheRootsWindows();
     void chatSummaryNamesTheSenderFromTheRootsHub();
     void superiorsWalkReadsTheRootsHub();
     void uncachedHeadIconQueuesInTheProgramsDownloader();
@@ -608,9 +611,32 @@ void tst_ProgramWiring::historyDeletionAsksThroughTheStandaloneWindows() {
 // it asked for the application list.
 void tst_ProgramWiring::appIconDownloadReachesTheHubOnce() {
     const char* finished = SIGNAL(OAAppIconDlFinish(QString, DownloadRsp));
-    QObject* request = ContactsHubHooks::instance().requestAppList([](const QList<HubAppEntry>&) {});
+    QVERIFY(Im_UserListManager::instance() && Im_UserListManager::instance()->ops());
+    QObject* request =
+        Im_UserListManager::instance()->ops()->requestAppList([](const QList<HubAppEntry>&) {});
     QCOMPARE(ConnectionCount::of(Downloader::instance(), finished), m_iconReceiversBeforeRoot + 1);
     delete request;
+}
+
+// The hub the root made is given the root's neighbours: a colleague's card and the history window
+// it asks for are the program's.
+void tst_ProgramWiring::contactsHubOpensTheRootsWindows() {
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    QVERIFY(hub && hub->ops());
+    QVERIFY(m_rootPages);
+    const StandaloneWindowKey key(StandaloneWindowKind::PersonCard, QStringLiteral("u-0003"));
+    hub->ops()->showOtherPersonInfo(QStringLiteral("u-0003"));
+    auto* card = dynamic_cast<OtherPersonInformation*>(m_rootPages->windows().find(key));
+    QVERIFY(card);
+    QPointer<OtherPersonInformation> gone(card);
+    emit card->sigCloseOtherPersonInfoWidget(QStringLiteral("u-0003"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(gone.isNull());
+    HistoryWindowHost& host = HistoryWindowHost::instance();
+    hub->ops()->showMessageManager(QStringLiteral("u-0001"), USER_CHAT_WIDGET);
+    QVERIFY(host.window());
+    QTRY_COMPARE_WITH_TIMEOUT(host.window()->chatObjectId(), QStringLiteral("u-0001"), 5000);
+    host.closeMessagemanager();
 }
 
 // The chat text helpers below the contacts hub read the sender's name from the hub the root made.
@@ -654,12 +680,18 @@ void tst_ProgramWiring::uncachedHeadIconQueuesInTheProgramsDownloader() {
     QCOMPARE(Downloader::instance()->queuedCount(), before + 1);
 }
 
-// The main window's title strip, once shown, holds the task search box and the user's head.
+// The main window's title strip, once shown, holds the task search box and the user's head; the
+// box's popup is sized by the main window.
 void tst_ProgramWiring::titleStripShowsTheProgramsSearchAndHead() {
     WinStyleTitleBarWidget* strip = m_workplace->mainWindow().titleStrip();
     strip->showSearchAndHead();
-    QVERIFY(qobject_cast<SearchBox*>(strip->searchBox()));
+    auto* box = qobject_cast<SearchBox*>(strip->searchBox());
+    QVERIFY(box);
     QVERIFY(qobject_cast<MainHead*>(strip->head()));
+    box->lineEdit()->setText(QStringLiteral("z"));
+    QVERIFY(box->popup());
+    QCOMPARE(box->popup()->hostSize(), m_workplace->mainWindow().size());
+    box->lineEdit()->clear();
 }
 
 // A page's service-terms link opens the frame's web dialog with the web pages' guarded view.

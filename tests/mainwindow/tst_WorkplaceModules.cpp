@@ -7,7 +7,6 @@
 // Screenshots in build/screenshots/workplace/. None of it prints debug lines, rejected style sheets or bad
 // timers.
 #include "app/Qv_PublicSignal.h"
-#include "contacts/ContactsHubHooks.h"
 #include "contacts/Im_GroupItem.h"
 #include "contacts/Im_LatelyListModel.h"
 #include "contacts/Im_LatelyListView.h"
@@ -21,6 +20,7 @@
 #include "pages/OperatePanelWidget.h"
 #include "storage/DBManager.h"
 #include "tests/mainwindow/DemoWorkplace.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "web/AppComWin.h"
 #include "web/AppDetailTabWin.h"
 #include "web/AppWebview.h"
@@ -134,7 +134,8 @@ private slots:
         }
 
         // No disturb, switched on in a colleague's menu, stays on and is what the service keeps.
-        ContactsHubHooks::instance().confirm = [](const QString&, const QString&) { return true; };
+        // The dissolve and leave questions below are answered yes.
+        ModalBoxAnswerer yes(QStringLiteral("确定"));
         const auto trigger = [hub](Im_Item* item, const QString& text) {
             std::unique_ptr<QMenu> menu(hub->buildMenuFor(item, nullptr, nullptr));
             for (QAction* act : menu->actions())
@@ -172,17 +173,16 @@ private slots:
         // A group lina makes, she dissolves from its menu; the demo group, which she did not make,
         // she leaves. Both are gone from her groups.
         QString made;
-        ContactsHubHooks::instance().groupNew(QStringLiteral("周五评审"), QString(), QString(), 1,
-                                              [&made](bool ok, const QString&, const QString& id) {
-                                                  if (ok)
-                                                      made = id;
-                                              });
+        hub->requests()->groupNew(QStringLiteral("周五评审"), QString(), QString(), 1,
+                                  [&made](bool ok, const QString&, const QString& id) {
+                                      if (ok)
+                                          made = id;
+                                  });
         QTRY_VERIFY_WITH_TIMEOUT(!made.isEmpty(), 5000);
         // As the discussion-group window goes on: the members, then the hub reads the group.
         bool added = false;
-        ContactsHubHooks::instance().groupAddMembers(
-            made, {QStringLiteral("u-0003")},
-            [&added](bool ok, const QString&, const QString&) { added = ok; });
+        hub->requests()->groupAddMembers(made, {QStringLiteral("u-0003")},
+                                         [&added](bool ok, const QString&, const QString&) { added = ok; });
         QTRY_VERIFY_WITH_TIMEOUT(added, 5000);
         emit Qv_PublicSignal::instance()->sigGroupChangeToUserListMgr(made);
         QTRY_VERIFY_WITH_TIMEOUT(hub->findGroupItem(made), 5000);

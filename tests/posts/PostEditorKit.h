@@ -15,10 +15,10 @@
 #include "app/SessionValues.h"
 #include "task/selectors/ES_AlreadyChosen.h"
 #include "task/selectors/ES_EmployeeSelect.h"
-#include "task/selectors/SelectorHooks.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakePostPrompts.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/UploadAttachmentCell.h"
 #include "transfer/UploadAttachmentWidget.h"
@@ -75,22 +75,9 @@ public:
             uploadQuestions << title + QLatin1Char('|') + text;
             return 1;
         };
-        SelectorHooks& sel = SelectorHooks::instance();
-        sel.closeBox = [this](QWidget*, const QString& title, const QString& text) {
-            selectorPrompts << title + QLatin1Char('|') + text;
-        };
-        sel.oneButtonBox = [this](QWidget*, const QString& title, const QString& text, const QString&) {
-            selectorPrompts << title + QLatin1Char('|') + text;
-        };
-        sel.askYesNo = [this](QWidget*, const QString& title, const QString& text, const QString&,
-                              const QString&) {
-            selectorPrompts << title + QLatin1Char('|') + text;
-            return false;
-        };
     }
     ~PostEditorKit() {
         UploadListPrompts::instance().restoreDefaults();
-        SelectorHooks::instance().restorePrompts();
         DBOrg::overrideInstance(nullptr);
         WebOrigin::setProgramDirForTest(QString());
     }
@@ -175,7 +162,8 @@ public:
     QStringList uploadNotices;
     QStringList uploadQuestions;
     QList<bool> uploadAnswers; // to the upload window's questions; true (close) when none is left
-    QStringList selectorPrompts;
+    // The pickers' modal boxes: noted, and a question declined.
+    ModalBoxAnswerer selectorPrompts{QStringLiteral("取消")};
 
 private:
     QTemporaryDir m_dir;

@@ -9,7 +9,6 @@
 #include "PostActionEnv.h"
 #include "app/CommonHelpers.h"
 #include "app/UserPaths.h"
-#include "contacts/ContactsHubHooks.h"
 #include "posts/ActAdvice.h"
 #include "posts/ActGetAppInfoList.h"
 #include "posts/ActGetAppUpdateInfo.h"
@@ -18,7 +17,7 @@
 #include "posts/ActHopeWordGet.h"
 #include "posts/ActHopewordNew.h"
 #include "transfer/Downloader.h"
-#include "workplace/NeighbourFills.h"
+#include "workplace/WorkplaceContactsHubOps.h"
 
 namespace {
 const QString kUpgradePath = QStringLiteral("/qtask/api/app/check_upgrade.json");
@@ -350,11 +349,10 @@ private slots:
                        AppInfo{QStringLiteral("o2"), QStringLiteral("旧二"), QString(), QString()}};
         QVERIFY(m_env.store()->saveAppInfoList(before));
         m_env.server.script(kAppsPath, reply);
-        fillFromPosts();
-        QVERIFY(ContactsHubHooks::instance().requestAppList);
+        WorkplaceContactsHubOps ops(nullptr, nullptr);
         QList<QList<HubAppEntry>> answers;
-        std::unique_ptr<QObject> request(ContactsHubHooks::instance().requestAppList(
-            [&](const QList<HubAppEntry>& apps) { answers << apps; }));
+        std::unique_ptr<QObject> request(
+            ops.requestAppList([&](const QList<HubAppEntry>& apps) { answers << apps; }));
         QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 5000);
         QStringList seen;
         for (const HubAppEntry& a : answers.first()) {

@@ -24,13 +24,13 @@
 #include "posts/PostParticipants.h"
 #include "sync/OrgGroupStore.h"
 #include "task/dialogs/Gbs_Label.h"
-#include "task/selectors/SelectorHooks.h"
 #include "task/selectors/UserList.h"
 #include "task/selectors/UserListEditBox.h"
 #include "task/selectors/Wid_StaffSelect.h"
 #include "task/selectors/Widget_GroupBuildSelf_Manager.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/support/FakePostPrompts.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "ui/frame/FlowLayout.h"
 
 namespace {
@@ -140,7 +140,7 @@ class tst_PostParticipants : public QObject {
     std::unique_ptr<HubFixture> m_org;
     FakePostPrompts m_postPrompts;
     QStringList& m_notices = m_postPrompts.notices;
-    QStringList m_prompts;
+    std::unique_ptr<ModalBoxAnswerer> m_prompts;
     QList<PostHeldGroupWindow*> m_managerWindows;
 
     // The dialog after its groups came in.
@@ -212,7 +212,6 @@ private slots:
 
     void init() {
         m_notices.clear();
-        m_prompts.clear();
         m_managerWindows.clear();
         m_org = std::make_unique<HubFixture>();
         setApiUserId(QStringLiteral("me"));
@@ -227,17 +226,11 @@ private slots:
         selfGroupList(old);
         for (const auto& g : old)
             QVERIFY(selfGroupDelete(g.first));
-        SelectorHooks& s = SelectorHooks::instance();
-        s.oneButtonBox = [this](QWidget*, const QString&, const QString& text, const QString&) {
-            m_prompts << text;
-        };
-        s.askYesNo = [this](QWidget*, const QString&, const QString& text, const QString&, const QString&) {
-            m_prompts << text;
-            return true;
-        };
+        // The pickers' modal boxes: noted, and a question accepted.
+        m_prompts = std::make_unique<ModalBoxAnswerer>(QStringLiteral("确定"));
     }
     void cleanup() {
-        SelectorHooks::instance().restorePrompts();
+        m_prompts.reset();
         // Editors released during the test go before the hub does.
         QTest::qWait(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -355,7 +348,7 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d{10}$")).match(provisional).hasMatch(),
                  qPrintable(provisional));
         QVERIFY(!deleteOffered);
-        QVERIFY(m_prompts.isEmpty());
+        QCOMPARE(m_prompts->count(), 0);
         QCOMPARE(fileGroups(), QStringList{QStringLiteral("新组[li]")});
         QList<QPair<QString, QString>> groups;
         selfGroupList(groups);
@@ -409,7 +402,8 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(editor->groupName(), QStringLiteral("新名"));
         button(editor, "wgbsm_delete_pushButton")->click();
-        QCOMPARE(m_prompts, QStringList{QStringLiteral("即将删除自建组新名")});
+        QCOMPARE(m_prompts->count(), 1);
+        QVERIFY(m_prompts->lastHas(QStringLiteral("即将删除自建组新名")));
         QVERIFY(fileGroups().isEmpty());
         QVERIFY(d.groups().isEmpty());
         QVERIFY(treeGroups(d.staffTree()).isEmpty());

@@ -6,12 +6,14 @@
 #include "app/ScopedInstall.h"
 
 #include <QMap>
+#include <QPair>
 
 class FakeDirectoryLookup : public DirectoryLookup {
 public:
     QMap<QString, DirectoryItem> users, groups, depts, apps;
     QMap<QString, QStringList> deptUsers;
     QMap<QString, QString> persons;
+    QMap<QString, QPair<QString, QString>> mailUsers; // mail -> short id, name
     QString companyRoot;
 
     bool getUser(const QString& id, DirectoryItem* out) override { return find(users, id, out); }
@@ -25,6 +27,16 @@ public:
             return false;
         if (name)
             *name = persons.value(userId);
+        return true;
+    }
+
+    bool findUserByMail(const QString& mail, QString* simpleId, QString* name) override {
+        if (!mailUsers.contains(mail))
+            return false;
+        if (simpleId)
+            *simpleId = mailUsers.value(mail).first;
+        if (name)
+            *name = mailUsers.value(mail).second;
         return true;
     }
 

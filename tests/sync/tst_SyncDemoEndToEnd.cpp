@@ -53,10 +53,10 @@ private slots:
         engine.login(lina->loginName, lina->password, lina->uuid, ONLINE);
         QVERIFY(login.wait(5000));
 
-        // The contacts hub itself, with the group actions the program gives it: it reads a
-        // changed group again from the server.
+        // The contacts hub itself, sending its own requests to the servers: it reads a changed
+        // group again from the server.
         installGroupActionHooks();
-        Im_UserListManager hub;
+        Im_UserListManager hub(nullptr);
         QSignalSpy loaded(&hub, &Im_UserListManager::sigInitFinish);
         hub.loadInitialData();
         QVERIFY(loaded.wait(10000));

@@ -4,21 +4,24 @@
 // external mail contacts in the user's own contact store, and the pickers' message boxes recorded
 // and answered. Everything is put back when the fixture goes.
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
 #include "mail/storage/DbInBoxContact.h"
 #include "org/DBOrg.h"
 #include "storage/DBManager.h"
-#include "task/selectors/SelectorHooks.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
+#include "ui/frame/PlainMessageBox.h"
 
 namespace SelectorData {
 
@@ -50,7 +53,6 @@ inline QByteArray syncReply(const QJsonArray& lists) {
 
 struct RecordedPrompt {
     QString kind; // "close", "one", "ask"
-    QString title;
     QString text;
 };
 
@@ -80,23 +82,12 @@ public:
             setApiCompanyId(QStringLiteral("c1"));
             scriptLists({});
         }
-        SelectorHooks& h = SelectorHooks::instance();
-        h.closeBox = [this](QWidget*, const QString& title, const QString& text) {
-            prompts << RecordedPrompt{"close", title, text};
-        };
-        h.oneButtonBox = [this](QWidget*, const QString& title, const QString& text, const QString&) {
-            prompts << RecordedPrompt{"one", title, text};
-        };
-        h.askYesNo = [this](QWidget*, const QString& title, const QString& text, const QString&,
-                            const QString&) {
-            prompts << RecordedPrompt{"ask", title, text};
-            return answerYes;
-        };
+        // The pickers' boxes are the frame's modal ones: each is noted and answered.
+        QObject::connect(&m_boxes, &QTimer::timeout, [this] { answerBox(); });
+        m_boxes.start(10);
     }
 
     ~SelectorFixture() {
-        SelectorHooks::instance().restorePrompts();
-        SelectorHooks::instance().mainWindowSize = nullptr;
         if (m_contactVersion > 0)
             setMailContacts({});
         DBOrg::overrideInstance(nullptr);
@@ -163,6 +154,23 @@ public:
     bool answerYes = true;
 
 private:
+    // A question ("ask", two buttons) is answered by answerYes; a "close" box (its button
+    // "关闭") and a "one" box are acknowledged.
+    void answerBox() {
+        auto* box = qobject_cast<PlainMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->firstButton())
+            return;
+        QPushButton* first = box->firstButton();
+        QPushButton* second = box->secondButton();
+        const bool ask = second && second->isVisible();
+        const QString kind = ask                                       ? QStringLiteral("ask")
+                             : first->text() == QStringLiteral("关闭") ? QStringLiteral("close")
+                                                                       : QStringLiteral("one");
+        prompts << RecordedPrompt{kind, box->text()};
+        (ask && !answerYes ? second : first)->click();
+    }
+
+    QTimer m_boxes;
     QTemporaryDir m_settings;
     int m_contactVersion = 0;
 };

@@ -19,11 +19,11 @@
 #include "org/DBOrg.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SearchWidget.h"
-#include "task/selectors/SelectorHooks.h"
 #include "task/selectors/UserSearchEdit.h"
 #include "task/selectors/UserSearchList.h"
 #include "tests/contacts/BenchOrg.h"
 #include "tests/contacts/HubFixture.h"
+#include "tests/support/ModalBoxAnswerer.h"
 
 namespace {
 
@@ -98,9 +98,7 @@ int main(int argc, char** argv) {
                 int(lists.size()), int(own.size()));
 
     // The custom-list sync of the selector finds no server here; its box must not wait for a click.
-    SelectorHooks::instance().closeBox = [](QWidget*, const QString&, const QString& text) {
-        std::fprintf(stderr, "bench: box: %s\n", qPrintable(text));
-    };
+    ModalBoxAnswerer boxes;
     ES_EmployeeSelect selector(2);
     selector.show();
     UserSearchEdit* edit = selector.searchField()->searchEdit();

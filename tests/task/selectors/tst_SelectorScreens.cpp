@@ -114,7 +114,6 @@ private slots:
         list.version = 1;
         m_f->scriptLists(
             {SelectorData::myGroupJson("L1", "项目名单"), SelectorData::myGroupJson("L2", "周会名单")});
-        SelectorHooks::instance().mainWindowSize = [] { return QSize(1200, 800); };
         // The preview's page beside the program, and the task pages that fill it.
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
         installTaskPagesHooks([] { return false; });
@@ -258,6 +257,7 @@ private slots:
         // taking pictures of other windows does.
         delete box.popup();
         AdvancedSearchWidget popup;
+        popup.setHostSize(QSize(1200, 800)); // as in a main window of that size
         popup.setSearchText("预算");
         popup.showBelow(&box);
         QVERIFY(shot(&popup, "title-strip-popup"));

@@ -78,7 +78,6 @@ private slots:
     void initTestCase() {
         m_f = std::make_unique<SelectorFixture>();
         m_hub = m_f->loadHub();
-        SelectorHooks::instance().mainWindowSize = [] { return QSize(1200, 900); };
         DBTask* store = DBManager::instance()->taskDb();
         QVERIFY(store);
         for (int n = 1; n <= 120; ++n)
@@ -111,6 +110,7 @@ private slots:
         QPointer<AdvancedSearchWidget> popup = box.popup();
         QVERIFY(popup && popup->isVisible());
         QCOMPARE(popup->pos(), box.mapToGlobal(QPoint(0, box.height())));
+        QCOMPARE(popup->hostSize(), box.window()->size()); // sized by the box's window
         QTest::keyClicks(box.lineEdit(), "w");
         QCOMPARE(box.popup(), popup.data()); // the same popup searches again
         QCOMPARE(popup->searchText(), QStringLiteral("zw"));
@@ -141,6 +141,10 @@ private slots:
         QCOMPARE(box.lineEdit()->placeholderText(), QStringLiteral("输入关键字搜索同事圈......"));
         QTest::keyClicks(box.lineEdit(), "zw");
         QVERIFY(!box.popup());
+        QSignalSpy asked(&box, &SearchBox::colleagueCircleSearchAsked);
+        box.searchButton()->click();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().first().toString(), QStringLiteral("zw"));
         SearchBox plain(0);
         plain.searchButton()->click(); // empty text: nothing
         QVERIFY(!plain.popup());
@@ -191,6 +195,7 @@ private slots:
 
     void contactsAndGroupsBySection() {
         AdvancedSearchWidget w;
+        w.setHostSize(QSize(1200, 900));
         w.setSearchText("Z"); // lowered for pinyin: people and a group, no task
         QStringList contacts;
         for (const SearchResultRow& r : w.contactRows())
@@ -304,6 +309,7 @@ private slots:
                     json->commentInfo.insert("total", r.comments.total);
                 });
         AdvancedSearchWidget w;
+        w.setHostSize(QSize(1200, 900));
         w.move(100, 50);
         w.resize(440, 300);
         w.slotResponseTaskPreViewShow("t201");

@@ -1,0 +1,23 @@
+#pragma once
+// The hub's requests as the organisation and company actions and the messaging engine's group,
+// session-setting and presence requests send them.
+
+#include "contacts/HubRequests.h"
+
+class ServerHubRequests : public HubRequests {
+public:
+    QObject* requestOrg(const QString& companyId, int mode, OrgDone done) override;
+    QObject* requestGroupList(GroupListDone done) override;
+    QObject* requestGroupDetail(const QString& groupId, int mode, GroupDetailDone done) override;
+    QObject* requestCompany(CompanyDone done) override;
+    void setNoDisturb(const QString& id, int type, bool on, std::function<void(bool ok)> done) override;
+    void requestAllPresence() override;
+
+    void groupNew(const QString& name, const QString& icon, const QString& summary, int type,
+                  GroupActDone done) override;
+    void groupAddMembers(const QString& groupId, const QStringList& ids, GroupActDone done) override;
+    void groupUpdate(const QString& groupId, const QString& name, const QString& icon, const QString& summary,
+                     int type, GroupActDone done) override;
+    void groupUpdateMembers(const QString& groupId, const QStringList& newIds, const QStringList& oldIds,
+                            GroupActDone done) override;
+};
