@@ -7,7 +7,6 @@
 #include "contacts/HubDirectoryLookup.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "im/chatwin/ChatWinHooks.h"
 #include "im/groupacts/GroupActHooks.h"
 #include "im/history/HistorySetup.h"
 #include "im/store/DBChatRecord.h"
@@ -149,7 +148,6 @@ void installNeighbourHooks() {
 QList<HookTableGaps> emptyHooksByTable() {
     return {
         {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
-        {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
         {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},
         {QStringLiteral("PagesPrompts"), PagesPrompts::instance().emptyHooks()},
