@@ -12,7 +12,9 @@ struct DetailCompletion {
     std::function<void(const ActGroupDetailMemRsp&)> done;
 };
 
-void detailDone(const ActGroupDetailMemRsp* rsp, void* user) { static_cast<DetailCompletion*>(user)->done(*rsp); }
+void detailDone(const ActGroupDetailMemRsp* rsp, void* user) {
+    static_cast<DetailCompletion*>(user)->done(*rsp);
+}
 
 struct RenameCompletion {
     std::function<void(bool, const QString&)> done;
@@ -23,7 +25,8 @@ void renameDone(const ActGroupRsp* rsp, void* user) {
 }
 } // namespace
 
-QObject* ServerChatWinRequests::startUserGet(const QString& userId, std::function<void(const ActUserGetRsp&)> done) {
+QObject* ServerChatWinRequests::startUserGet(const QString& userId,
+                                             std::function<void(const ActUserGetRsp&)> done) {
     auto* act = new ActUserGet(userId, OrgPersonStore::ofSignedInUser());
     QObject::connect(act, &ActUserGet::sigGetHttpResult, act, [done](ActUserGetRsp rsp) { done(rsp); });
     act->start(2);

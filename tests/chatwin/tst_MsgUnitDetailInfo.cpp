@@ -11,8 +11,10 @@
 #include "contacts/Im_UserItemData.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
 #include "im/chatwin/MsgUnitDetailInfoGroupItem.h"
+#include "im/chatwin/ServerChatWinRequests.h"
 #include "im/groupacts/GroupActionRecords.h"
 #include "login/ActUserGet.h"
+#include "tests/support/http/HttpTestServer.h"
 #include "ui/frame/GroupHelpers.h"
 
 namespace {
@@ -75,6 +77,7 @@ private slots:
     void dissolvingAndLeavingAskFirst();
     void destroyedPageIsNotCalledBack();
     void finishedManageReloadsTheGroup();
+    void realProfileRequestAsksTheStoreThenTheServer();
 
 private:
     FakeChatWinRequests& requests() { return m_world->requests; }
@@ -330,6 +333,28 @@ void tst_MsgUnitDetailInfo::finishedManageReloadsTheGroup() {
     requests().groupGets["g1"](groupReply("g1", "me", {"me"}));
     page.slotDealManageGroup(false, QStringLiteral("g1"));
     QCOMPARE(requests().groupRequests, (QStringList{"g1/2", "g1/2"}));
+}
+
+// The window's real requests: a colleague in the own store is answered from it before the start
+// returns, anyone else by the server.
+void tst_MsgUnitDetailInfo::realProfileRequestAsksTheStoreThenTheServer() {
+    HttpTestServer server;
+    QVERIFY(server.start());
+    pointClientAt(m_world->folder.path(), server.hostAndPort());
+    server.script(QStringLiteral("/qtask/proxy/user/detail/ghost.json"),
+                  HttpTestReply::json(R"({"result":0,"user":{"uuid":"ghost","nick_name":"新人"}})"));
+    ServerChatWinRequests real;
+    MsgUnitDetailInfo page(real);
+    page.showUnitInfo("wang", IM_UNIT_PERSON);
+    QCOMPARE(page.pendingUserGets(), 0);
+    QCOMPARE(page.label("mudi_namelabel")->text(), QStringLiteral("王强"));
+    QCOMPARE(page.label("mudi_departmentlabel")->text(), QStringLiteral("研发 ; 运营"));
+    QCOMPARE(server.requestCount(), 0);
+    page.showUnitInfo("ghost", IM_UNIT_PERSON);
+    QCOMPARE(page.pendingUserGets(), 1);
+    QTRY_COMPARE(page.pendingUserGets(), 0);
+    QCOMPARE(page.label("mudi_namelabel")->text(), QStringLiteral("新人"));
+    QCOMPARE(server.requestCount(), 1);
 }
 
 QTEST_MAIN(tst_MsgUnitDetailInfo)
