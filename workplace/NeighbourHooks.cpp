@@ -7,7 +7,6 @@
 #include "contacts/HubDirectoryLookup.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "im/chatwin/ChatWinHooks.h"
 #include "im/groupacts/GroupActHooks.h"
 #include "im/store/DBChatRecord.h"
 #include "im/sync/PushNotice.h"
@@ -126,7 +125,6 @@ void installNeighbourHooks() {
 QList<HookTableGaps> emptyHooksByTable() {
     return {
         {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
-        {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
         {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},
     };

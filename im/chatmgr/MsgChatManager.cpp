@@ -165,7 +165,8 @@ int MsgChatManager::heldCount(MsgOriginProperty origin) const {
 // --- The chat window ---
 
 ChatCarrierOps* MsgChatManager::makeCarrierForm() {
-    return m_pageOps && m_windowOps ? new MsgCarrierForm(*m_pageOps, *m_windowOps, nullptr) : nullptr;
+    return m_pageOps && m_windowOps ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests, nullptr)
+                                    : nullptr;
 }
 
 ChatCarrierOps* MsgChatManager::createCarrier() {

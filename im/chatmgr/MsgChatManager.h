@@ -15,6 +15,7 @@
 #include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "im/chatwin/ChatGroupInfo.h"
+#include "im/chatwin/ServerChatWinRequests.h"
 #include "transfer/Downloader.h"
 
 #include <QList>
@@ -219,6 +220,8 @@ private:
     ChatNoticeOps* m_noticeOps = nullptr;
     ChatPageOps* m_pageOps = nullptr;
     ChatWindowOps* m_windowOps = nullptr;
+    // The requests of the windows it makes.
+    ServerChatWinRequests m_chatWinRequests;
     std::unique_ptr<HubChatDirectory> m_hubDirectory;
     ChatDirectory* m_directory = nullptr;
     ChatSender* m_sender = nullptr;

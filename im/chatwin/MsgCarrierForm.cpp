@@ -46,8 +46,9 @@ QVBoxLayout* plainColumn(QWidget* on) {
 }
 } // namespace
 
-MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, QWidget* parent)
-    : ComWidget(parent), m_pageOps(pageOps), m_windowOps(windowOps) {
+MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, ChatWinRequests& requests,
+                               QWidget* parent)
+    : ComWidget(parent), m_pageOps(pageOps), m_windowOps(windowOps), m_requests(requests) {
     m_shakeTimer = new QTimer(this);
     buildForm();
     setLayoutMargins(1, 1, 1, 1);
@@ -74,7 +75,7 @@ MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, Q
     m_platform = new MsgImPlatformWidget(this);
     m_leftLayout->addWidget(m_platform);
     m_leftLayout->addWidget(searchFrame);
-    m_detailInfo = new MsgUnitDetailInfo(this);
+    m_detailInfo = new MsgUnitDetailInfo(m_requests, this);
     m_objInfoLayout->addWidget(m_detailInfo);
     m_rightLayout->addWidget(m_pageStack);
     m_fileFrame->hide();
@@ -380,7 +381,7 @@ QWidget* pageWidget(ChatPageLink* link) { return link ? link->page() : new QWidg
 } // namespace
 
 void MsgCarrierForm::addUserChat(const MsgChatUserInfo& user) {
-    auto* header = new MsgHeadInfoWidget;
+    auto* header = new MsgHeadInfoWidget(m_requests);
     MsgHeadInfo h;
     h.name = user.name;
     h.id = user.userId;
@@ -418,7 +419,7 @@ ChatPageLink* MsgCarrierForm::makeOAPage(const MsgOAChatInfo& app, MsgHeadInfoWi
 }
 
 void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group) {
-    auto* header = new MsgHeadInfoWidget;
+    auto* header = new MsgHeadInfoWidget(m_requests);
     MsgHeadInfo h;
     h.name = group.name;
     h.id = group.id;
@@ -455,7 +456,7 @@ void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group) {
 }
 
 void MsgCarrierForm::addOAChat(const MsgOAChatInfo& app) {
-    auto* header = new MsgHeadInfoWidget;
+    auto* header = new MsgHeadInfoWidget(m_requests);
     MsgHeadInfo h;
     h.name = app.name;
     h.id = app.id;

@@ -17,6 +17,7 @@
 
 class ChatPageLink;
 class ChatPageOps;
+class ChatWinRequests;
 class ChatWindowOps;
 class LayTitleButtonWidget;
 class MsgActionBarWidget;
@@ -31,9 +32,10 @@ class QVBoxLayout;
 class MsgCarrierForm : public ComWidget, public ChatCarrierOps {
     Q_OBJECT
 public:
-    // `pageOps` serves every conversation page the window makes, `windowOps` the window itself;
-    // both outlive the window.
-    MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, QWidget* parent = nullptr);
+    // `pageOps` serves every conversation page the window makes, `windowOps` the window itself,
+    // `requests` its detail page and headers; all outlive the window.
+    MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, ChatWinRequests& requests,
+                   QWidget* parent = nullptr);
     ~MsgCarrierForm() override;
 
     // ChatCarrierOps.
@@ -152,6 +154,7 @@ private:
 
     ChatPageOps& m_pageOps;
     ChatWindowOps& m_windowOps;
+    ChatWinRequests& m_requests;
     QList<MsgChatEntry*> m_entries;
     MsgChatEntry* m_currentEntry = nullptr;
     QStackedWidget* m_pageStack = nullptr;

@@ -4,7 +4,7 @@
 #include "app/CustomerService.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "im/chatwin/ChatWinHooks.h"
+#include "im/chatwin/ChatWinRequests.h"
 #include "im/sync/ZulInterfaceParams.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/RoundImageWidget.h"
@@ -34,7 +34,8 @@ const char* const kNameEditPlain =
     "QLineEdit#nameLineEdit{border: none;background: transparent; color: #202020;}";
 } // namespace
 
-MsgHeadInfoWidget::MsgHeadInfoWidget(QWidget* parent) : QWidget(parent) {
+MsgHeadInfoWidget::MsgHeadInfoWidget(ChatWinRequests& requests, QWidget* parent)
+    : QWidget(parent), m_requests(requests) {
     buildForm();
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     m_headImage =
@@ -383,7 +384,7 @@ void MsgHeadInfoWidget::commitGroupName() {
     param.type = 1;
     QPointer<MsgHeadInfoWidget> self(this);
     m_renameWaiting = true;
-    QObject* act = chatWinStartGroupRename(param, [self](bool ok, const QString&) {
+    QObject* act = m_requests.startGroupRename(param, [self](bool ok, const QString&) {
         if (self)
             self->onGroupRenamed(ok);
     });

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class ChatWinRequests;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -36,7 +37,8 @@ struct MsgHeadInfo {
 class MsgHeadInfoWidget : public QWidget, public ChatPageHead {
     Q_OBJECT
 public:
-    explicit MsgHeadInfoWidget(QWidget* parent = nullptr);
+    // `requests` outlives the header.
+    explicit MsgHeadInfoWidget(ChatWinRequests& requests, QWidget* parent = nullptr);
     ~MsgHeadInfoWidget() override;
 
     void setHeadInfo(const MsgHeadInfo& info);
@@ -81,6 +83,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    ChatWinRequests& m_requests;
     void buildForm();
     void fitName(const QString& name);
     void showNameFitted();

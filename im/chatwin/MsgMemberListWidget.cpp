@@ -2,10 +2,10 @@
 
 #include "app/CommonUtils.h"
 #include "app/SessionValues.h"
-#include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgGroupChatStretchWidget.h"
 #include "im/chatwin/MsgMemberListItemWidget.h"
 #include "org/DBOrg.h"
+#include "storage/DBManager.h"
 #include "ui/frame/MessageBoxes.h"
 
 #include <QEvent>
@@ -83,7 +83,7 @@ MsgMemberListWidget::MsgMemberListWidget(const MsgGroupChatInfo& info, QWidget* 
         m_exitBtn->setObjectName(QStringLiteral("exitgroupPb"));
         m_exitBtn->setFixedSize(22, 22);
         m_exitBtn->setCursor(Qt::PointingHandCursor);
-        DBOrg* org = chatWinOrgStore();
+        DBOrg* org = DBManager::instance()->orgDb();
         if (m_chatType == 20001 && org && org->isGroupManager(getUserId(), m_groupId)) {
             m_exitBtn->setToolTip(tr("解散群组"));
             connect(m_exitBtn, &QPushButton::clicked, this, &MsgMemberListWidget::slotDeleteGroupBtnClick);

@@ -7,11 +7,12 @@
 #include "contacts/Im_DirItem.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "im/chatwin/ChatWinHooks.h"
+#include "im/chatwin/ChatWinRequests.h"
 #include "im/chatwin/MsgUnitDetailInfoGroupItem.h"
 #include "im/groupacts/GroupActionRecords.h"
 #include "login/ActUserGet.h"
 #include "org/DBOrg.h"
+#include "storage/DBManager.h"
 #include "ui/frame/GroupHelpers.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/RoundImageWidget.h"
@@ -56,7 +57,8 @@ QFrame* headFrame(const char* name, const char* layoutName, QVBoxLayout** layout
 }
 } // namespace
 
-MsgUnitDetailInfo::MsgUnitDetailInfo(QWidget* parent) : QWidget(parent) {
+MsgUnitDetailInfo::MsgUnitDetailInfo(ChatWinRequests& requests, QWidget* parent)
+    : QWidget(parent), m_requests(requests) {
     buildForm();
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     m_dragStrip->installEventFilter(this);
@@ -333,7 +335,7 @@ void MsgUnitDetailInfo::showUserInfo(const QString& id) {
     // The entry comes first: a reply from the local store arrives before the start returns.
     m_pendingUserGets.insert(id, nullptr);
     QPointer<MsgUnitDetailInfo> self(this);
-    QObject* act = chatWinStartUserGet(id, [self, id](const ActUserGetRsp& rsp) {
+    QObject* act = m_requests.startUserGet(id, [self, id](const ActUserGetRsp& rsp) {
         if (!self)
             return;
         if (rsp.isSucced)
@@ -384,7 +386,7 @@ void MsgUnitDetailInfo::dealUserGetCallback(const ActUserGetRsp& rsp) {
 
 QString MsgUnitDetailInfo::departmentsOf(const QString& userId) {
     QStringList names;
-    if (DBOrg* org = chatWinOrgStore()) {
+    if (DBOrg* org = DBManager::instance()->orgDb()) {
         QList<DeptInfo> depts;
         org->getDeptsOfUser(userId, depts);
         for (const DeptInfo& d : qAsConst(depts))
@@ -405,7 +407,7 @@ void MsgUnitDetailInfo::showGroupInfo(const QString& id) {
     setFlags({FlagGroup});
     m_pendingGroupGets.insert(id, nullptr);
     QPointer<MsgUnitDetailInfo> self(this);
-    QObject* act = chatWinStartGroupDetail(id, 2, [self, id](const ActGroupDetailMemRsp& rsp) {
+    QObject* act = m_requests.startGroupDetail(id, 2, [self, id](const ActGroupDetailMemRsp& rsp) {
         if (!self)
             return;
         if (rsp.isSucceed)

@@ -14,6 +14,7 @@
 
 #include <initializer_list>
 
+class ChatWinRequests;
 class Im_DirItem;
 class MsgUnitDetailInfoGroupItem;
 class QGridLayout;
@@ -33,7 +34,8 @@ public:
     // Flags of the pages that have been filled.
     enum Flag { FlagPerson = 1, FlagGroup = 2, FlagDept = 4, FlagCompany = 8 };
 
-    explicit MsgUnitDetailInfo(QWidget* parent = nullptr);
+    // `requests` outlives the page.
+    explicit MsgUnitDetailInfo(ChatWinRequests& requests, QWidget* parent = nullptr);
     ~MsgUnitDetailInfo() override;
 
     void showUnitInfo(const QString& id, ImChatUnitInfoOperType type);
@@ -78,6 +80,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ChatWinRequests& m_requests;
     void buildForm();
     QWidget* buildPersonPage();
     QWidget* buildDepartmentPage();

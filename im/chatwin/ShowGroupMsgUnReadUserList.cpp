@@ -4,12 +4,10 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/actions/ActIMGetUnreadUser.h"
-#include "im/chatwin/ChatWinHooks.h"
 #include "ui/frame/FlowLayout.h"
 #include "ui/frame/MessageBoxes.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -70,16 +68,6 @@ bool ShowGroupMsgUnReadUserList::queryUnreadUsers(const QString& msgId, const QS
     m_msgId = msgId;
     m_chatObjId = chatObjId;
     m_chatType = type;
-    if (const auto& hook = ChatWinHooks::instance().startUnreadUsers) {
-        QPointer<ShowGroupMsgUnReadUserList> self(this);
-        QObject* act = hook(QStringList{msgId}, chatObjId, type, [self](const ActIMGetUnreadUserRsp& rsp) {
-            if (self)
-                self->slotActIMGetUnreadUserHandle(rsp);
-        });
-        if (act)
-            act->deleteLater();
-        return true;
-    }
     m_getUnreadUser->setParam(QStringList{msgId}, type);
     m_getUnreadUser->start();
     return true;

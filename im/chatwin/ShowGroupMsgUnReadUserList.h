@@ -30,6 +30,8 @@ public:
     void raiseWindow() override;
 
     QString msgId() const { return m_msgId; }
+    QString chatObjId() const { return m_chatObjId; }
+    int chatType() const { return m_chatType; }
     QLabel* unreadLabel() const { return m_unreadLabel; }
     QLabel* readLabel() const { return m_readLabel; }
     QWidget* unreadArea() const { return m_unreadArea; }

@@ -1,18 +1,24 @@
 #pragma once
 // Shared pieces of the chat-window tests: a contacts hub over a small organisation, the signal
-// hub, hooks that record what the widgets ask for, and an answerer for modal message boxes.
+// hub, the signed-in user's own organisation store in a temporary folder, and an answerer for
+// modal message boxes.
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
 #include <memory>
 
 #include "app/Qv_PublicSignal.h"
-#include "im/chatwin/ChatWinHooks.h"
+#include "app/UserPaths.h"
+#include "storage/DBManager.h"
 #include "tests/contacts/HubFixture.h"
+#include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeChatWinRequests.h"
 
 // Answers the next modal box with the button of `buttonText` (empty: closes the box), and
 // keeps the texts it showed.
@@ -54,15 +60,29 @@ private:
     QStringList m_texts;
 };
 
-// The signal hub, a loaded contacts hub over a small organisation, and empty chat-window hooks.
+// The signal hub, a loaded contacts hub over a small organisation, the same organisation in the
+// signed-in user's own store, which the widgets read, and the requests they start.
 //   company c1 "公司": d1 "研发" (me, zhang, li, wang), d2 "运营" (zhao, wang)
 class ChatWinWorld {
 public:
     ChatWinWorld() {
-        ChatWinHooks::instance() = ChatWinHooks();
-        ChatWinHooks::instance().orgStore = [this] { return hub.store.get(); };
+        pointClientAt(folder.path(), QStringLiteral("127.0.0.1:1"));
+        // Opens the own store of "me" and leaves the rest of the session as it was.
+        DBManager::instance()->closeUserStores();
+        const QString before = apiUserId();
+        setApiUserId(QStringLiteral("me"));
+        m_dbDir = userDbDir();
+        orgStore();
+        setApiUserId(before);
     }
-    ~ChatWinWorld() { ChatWinHooks::instance() = ChatWinHooks(); }
+    // The next world starts from an empty store.
+    ~ChatWinWorld() {
+        DBManager::instance()->closeUserStores();
+        QDir(m_dbDir).removeRecursively();
+    }
+
+    // The signed-in user's organisation store.
+    DBOrg* orgStore() const { return DBManager::instance()->orgDb(); }
 
     bool load() {
         using namespace OrgTestData;
@@ -72,9 +92,10 @@ public:
                                   person("zhao", QStringLiteral("赵敏"))};
         QList<DeptMemInfo> mems{mem("me", "d1"),   mem("zhang", "d1"), mem("li", "d1"),
                                 mem("wang", "d1"), mem("zhao", "d2"),  mem("wang", "d2", false)};
-        if (!hub.write(
-                batch({dept("d1", "c1", QStringLiteral("研发")), dept("d2", "c1", QStringLiteral("运营"))},
-                      persons, mems)))
+        const OrgSyncData org =
+            batch({dept("d1", "c1", QStringLiteral("研发")), dept("d2", "c1", QStringLiteral("运营"))},
+                  persons, mems);
+        if (!hub.write(org) || !orgStore() || !orgStore()->applyOrgSync(org))
             return false;
         hub.loaded();
         return hub.hub && hub.hub->isInitFinished();
@@ -82,6 +103,12 @@ public:
 
     Im_UserListManager* contacts() const { return hub.hub.get(); }
 
+    // The installation settings, pointing the requests nowhere; before the rest, so it goes last.
+    QTemporaryDir folder;
     std::unique_ptr<Qv_PublicSignal> signalHub = std::make_unique<Qv_PublicSignal>();
     HubFixture hub;
+    FakeChatWinRequests requests;
+
+private:
+    QString m_dbDir;
 };

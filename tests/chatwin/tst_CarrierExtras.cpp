@@ -214,15 +214,9 @@ void tst_CarrierExtras::organisationTabShowsTheCompany() {
 void tst_CarrierExtras::pickedObjectShowsTheDetailPage() {
     QVERIFY(m_world->load());
     FakePagesCarrier form(*m_world);
-    QStringList asked;
-    ChatWinHooks::instance().startUserGet = [&asked](const QString& id,
-                                                     std::function<void(const ActUserGetRsp&)>) {
-        asked << id;
-        return static_cast<QObject*>(nullptr);
-    };
     emit m_world->signalHub->sigImChatObjInfo(QStringLiteral("zhang"), IM_UNIT_PERSON);
     QVERIFY(!form.isChatPageShown());
-    QCOMPARE(asked, QStringList{"zhang"});
+    QCOMPARE(m_world->requests.userRequests, QStringList{"zhang"});
     emit m_world->signalHub->sigImChatObjInfoUpd(QString(), IM_UNIT_NO_RECENT_CHAT_LEFT);
     QCOMPARE(form.detailInfo()->label("mudi_nulllabel")->text(), QString()); // not from the detail page
     form.subjectStack()->setCurrentIndex(0);

@@ -61,8 +61,7 @@ void tst_ChatWinScreens::init() {
     setUserStatus(ONLINE);
     m_world = std::make_unique<CarrierWorld>();
     QVERIFY(m_world->load());
-    ChatWinHooks::instance().startGroupDetail = [](const QString& id, int,
-                                                   std::function<void(const ActGroupDetailMemRsp&)> done) {
+    m_world->requests.groupAnswer = [](const QString& id) {
         ActGroupDetailMemRsp rsp;
         rsp.isSucceed = true;
         rsp.groupId = id;
@@ -76,8 +75,7 @@ void tst_ChatWinScreens::init() {
             m.userId = QLatin1String(u);
             rsp.members << m;
         }
-        done(rsp);
-        return static_cast<QObject*>(nullptr);
+        return rsp;
     };
 }
 
@@ -96,7 +94,7 @@ void tst_ChatWinScreens::windowOnTheDetailPage() {
 }
 
 void tst_ChatWinScreens::headerAndMemberList() {
-    MsgHeadInfoWidget header;
+    MsgHeadInfoWidget header(m_world->requests);
     MsgHeadInfo info;
     info.id = QStringLiteral("zhang");
     info.name = QStringLiteral("张伟");

@@ -35,11 +35,6 @@ MsgHeadInfo groupInfo(bool canRename, int chatType = 20001) {
     info.headImage = QStringLiteral(":/defaultHeadImg/Group.png");
     return info;
 }
-
-struct RenameCall {
-    GroupUpdateParam param;
-    std::function<void(bool, const QString&)> done;
-};
 } // namespace
 
 class tst_MsgHeadInfoWidget : public QObject {
@@ -62,19 +57,12 @@ private slots:
 
 private:
     std::unique_ptr<ChatWinWorld> m_world;
-    QList<RenameCall> m_renames;
 };
 
 void tst_MsgHeadInfoWidget::init() {
     setHeadInfoFlag(false);
     setUserStatus(ONLINE);
     m_world = std::make_unique<ChatWinWorld>();
-    m_renames.clear();
-    ChatWinHooks::instance().startGroupRename = [this](const GroupUpdateParam& p,
-                                                       std::function<void(bool, const QString&)> done) {
-        m_renames.append({p, done});
-        return static_cast<QObject*>(nullptr);
-    };
 }
 
 void tst_MsgHeadInfoWidget::cleanup() {
@@ -94,7 +82,7 @@ void tst_MsgHeadInfoWidget::nameFitsOrIsElided_data() {
 void tst_MsgHeadInfoWidget::nameFitsOrIsElided() {
     QFETCH(int, extra);
     QFETCH(bool, whole);
-    MsgHeadInfoWidget header;
+    MsgHeadInfoWidget header(m_world->requests);
     const QString name = QStringLiteral("研发部第三项目组的长名字");
     header.setHeadInfo(personInfo("u1", name));
     const int t = header.nameLineEdit()->fontMetrics().horizontalAdvance(name);
@@ -146,7 +134,7 @@ void tst_MsgHeadInfoWidget::onlineStates() {
     QFETCH(bool, phone);
     QFETCH(QString, icon);
     setUserStatus(UserStatus(own));
-    MsgHeadInfoWidget header;
+    MsgHeadInfoWidget header(m_world->requests);
     MsgHeadInfo info = personInfo("u1", QStringLiteral("张伟"));
     info.phoneOnline = phone;
     info.onlineState = 1;
@@ -161,7 +149,7 @@ void tst_MsgHeadInfoWidget::onlineStates() {
 }
 
 void tst_MsgHeadInfoWidget::signLine() {
-    MsgHeadInfoWidget header;
+    MsgHeadInfoWidget header(m_world->requests);
     header.resize(500, 50);
     header.setHeadInfo(personInfo("u1", QStringLiteral("张伟")));
     header.setSignText(QStringLiteral("第一行\n第二行   结尾  "));
@@ -177,7 +165,7 @@ void tst_MsgHeadInfoWidget::signLine() {
 }
 
 void tst_MsgHeadInfoWidget::groupSignLineNamesCreator() {
-    MsgHeadInfoWidget header;
+    MsgHeadInfoWidget header(m_world->requests);
     header.resize(600, 50);
     header.setHeadInfo(groupInfo(true));
     QCOMPARE(header.signLabel()->text(), QStringLiteral("张伟 创建于 2026-03-04 05:06"));
@@ -187,32 +175,32 @@ void tst_MsgHeadInfoWidget::groupSignLineNamesCreator() {
 
 void tst_MsgHeadInfoWidget::renameFlow() {
     QSignalSpy changed(m_world->signalHub.get(), &Qv_PublicSignal::sigGroupChangeToUserListMgr);
-    MsgHeadInfoWidget header;
+    MsgHeadInfoWidget header(m_world->requests);
     header.resize(500, 50);
     header.setHeadInfo(groupInfo(true));
     QVERIFY(!header.nameLineEdit()->isReadOnly());
 
     // Unchanged name: nothing is sent.
     header.on_nameLineEdit_editingFinished();
-    QVERIFY(m_renames.isEmpty());
+    QVERIFY(m_world->requests.renames.isEmpty());
 
     header.nameLineEdit()->setText(QStringLiteral("新名字"));
     header.on_nameLineEdit_editingFinished();
-    QCOMPARE(m_renames.size(), 1);
-    QCOMPARE(m_renames[0].param.groupId, QStringLiteral("g1"));
-    QCOMPARE(m_renames[0].param.name, QStringLiteral("新名字"));
-    QCOMPARE(m_renames[0].param.summary, QStringLiteral("群简介"));
-    QCOMPARE(m_renames[0].param.ico, QStringLiteral(":/defaultHeadImg/Group.png"));
-    QCOMPARE(m_renames[0].param.type, 1);
+    QCOMPARE(m_world->requests.renames.size(), 1);
+    QCOMPARE(m_world->requests.renames[0].param.groupId, QStringLiteral("g1"));
+    QCOMPARE(m_world->requests.renames[0].param.name, QStringLiteral("新名字"));
+    QCOMPARE(m_world->requests.renames[0].param.summary, QStringLiteral("群简介"));
+    QCOMPARE(m_world->requests.renames[0].param.ico, QStringLiteral(":/defaultHeadImg/Group.png"));
+    QCOMPARE(m_world->requests.renames[0].param.type, 1);
     QVERIFY(!header.nameLineEdit()->isEnabled());
 
     // A second edit while the first is under way starts nothing.
     header.nameLineEdit()->setText(QStringLiteral("又一个"));
     header.on_nameLineEdit_editingFinished();
-    QCOMPARE(m_renames.size(), 1);
+    QCOMPARE(m_world->requests.renames.size(), 1);
 
     header.nameLineEdit()->setText(QStringLiteral("新名字"));
-    m_renames[0].done(true, QString());
+    m_world->requests.renames[0].done(true, QString());
     QVERIFY(header.nameLineEdit()->isEnabled());
     QCOMPARE(header.chatName(), QStringLiteral("新名字"));
     QCOMPARE(changed.size(), 1);
@@ -221,14 +209,14 @@ void tst_MsgHeadInfoWidget::renameFlow() {
 }
 
 void tst_MsgHeadInfoWidget::renameFailureRestoresName() {
-    MsgHeadInfoWidget header;
+    MsgHeadInfoWidget header(m_world->requests);
     header.resize(500, 50);
     header.setHeadInfo(groupInfo(true));
     header.nameLineEdit()->setText(QStringLiteral("新名字"));
     header.on_nameLineEdit_editingFinished();
-    QCOMPARE(m_renames.size(), 1);
+    QCOMPARE(m_world->requests.renames.size(), 1);
     BoxAnswerer boxes(QStringLiteral("确定"));
-    m_renames[0].done(false, QStringLiteral("server words"));
+    m_world->requests.renames[0].done(false, QStringLiteral("server words"));
     QCOMPARE(boxes.answered(), 1);
     QVERIFY(boxes.texts().first().contains(QStringLiteral("修改群组名称失败!!")));
     QVERIFY(!boxes.texts().first().contains(QStringLiteral("server words")));
@@ -238,12 +226,12 @@ void tst_MsgHeadInfoWidget::renameFailureRestoresName() {
 }
 
 void tst_MsgHeadInfoWidget::noRenameWithoutRightOrInDepartments() {
-    MsgHeadInfoWidget group;
+    MsgHeadInfoWidget group(m_world->requests);
     group.resize(500, 50);
     group.setHeadInfo(groupInfo(false));
     QVERIFY(group.nameLineEdit()->isReadOnly());
 
-    MsgHeadInfoWidget dept;
+    MsgHeadInfoWidget dept(m_world->requests);
     dept.resize(500, 50);
     MsgHeadInfo info = groupInfo(true, 20002);
     info.name = QStringLiteral("研发");
@@ -252,7 +240,7 @@ void tst_MsgHeadInfoWidget::noRenameWithoutRightOrInDepartments() {
     dept.nameLineEdit()->setText(QStringLiteral("改过"));
     dept.on_nameLineEdit_editingFinished();
     QCOMPARE(dept.nameText(), QStringLiteral("研发"));
-    QVERIFY(m_renames.isEmpty());
+    QVERIFY(m_world->requests.renames.isEmpty());
 }
 
 void tst_MsgHeadInfoWidget::personNameClicks_data() {
@@ -264,7 +252,7 @@ void tst_MsgHeadInfoWidget::personNameClicks_data() {
 void tst_MsgHeadInfoWidget::personNameClicks() {
     QFETCH(bool, service);
     const QString id = service ? CustomerService::customerServiceChatId() : QStringLiteral("u1");
-    MsgHeadInfoWidget header;
+    MsgHeadInfoWidget header(m_world->requests);
     header.setHeadInfo(personInfo(id, QStringLiteral("名字")));
     QSignalSpy clicked(&header, &MsgHeadInfoWidget::sigUserItemClicked);
     const QString before = header.nameLineEdit()->styleSheet();
@@ -280,14 +268,14 @@ void tst_MsgHeadInfoWidget::personNameClicks() {
 }
 
 void tst_MsgHeadInfoWidget::closingTheAppBarHidesItEverywhere() {
-    MsgHeadInfoWidget first;
-    MsgHeadInfoWidget second;
+    MsgHeadInfoWidget first(m_world->requests);
+    MsgHeadInfoWidget second(m_world->requests);
     QVERIFY(!first.adFrame()->isHidden());
     QTest::mouseClick(first.findChild<QPushButton*>(QStringLiteral("mhiw_ADClosePb")), Qt::LeftButton);
     QVERIFY(first.adFrame()->isHidden());
     QVERIFY(second.adFrame()->isHidden());
     QVERIFY(getHeadInfoFlag());
-    MsgHeadInfoWidget later;
+    MsgHeadInfoWidget later(m_world->requests);
     QVERIFY(later.adFrame()->isHidden());
     emit m_world->signalHub->sigUpdateCellphoneApplyApp(true); // a recorded closing wins
     QVERIFY(later.adFrame()->isHidden());

@@ -162,7 +162,7 @@ void tst_MsgMemberListWidget::buttonsByKindAndRight() {
     me.groupId = QStringLiteral("g1");
     me.userId = QStringLiteral("me");
     me.role = manager ? 1 : 2;
-    QVERIFY(m_world->hub.store->saveGroupWithMembers(detail, {me}));
+    QVERIFY(m_world->orgStore()->saveGroupWithMembers(detail, {me}));
 
     MsgMemberListWidget list(groupOf(fourMembers(), chatType));
     QCOMPARE(list.addMemberButton() != nullptr, addButton);

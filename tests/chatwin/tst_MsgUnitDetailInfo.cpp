@@ -11,8 +11,10 @@
 #include "contacts/Im_UserItemData.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
 #include "im/chatwin/MsgUnitDetailInfoGroupItem.h"
+#include "im/chatwin/ServerChatWinRequests.h"
 #include "im/groupacts/GroupActionRecords.h"
 #include "login/ActUserGet.h"
+#include "tests/support/http/HttpTestServer.h"
 #include "ui/frame/GroupHelpers.h"
 
 namespace {
@@ -75,13 +77,12 @@ private slots:
     void dissolvingAndLeavingAskFirst();
     void destroyedPageIsNotCalledBack();
     void finishedManageReloadsTheGroup();
+    void realProfileRequestAsksTheStoreThenTheServer();
 
 private:
+    FakeChatWinRequests& requests() { return m_world->requests; }
+
     std::unique_ptr<ChatWinWorld> m_world;
-    QMap<QString, std::function<void(const ActUserGetRsp&)>> m_userGets;
-    QStringList m_userRequests;
-    QMap<QString, std::function<void(const ActGroupDetailMemRsp&)>> m_groupGets;
-    QStringList m_groupRequests;
     int m_groupOps = 0;
 };
 
@@ -90,23 +91,7 @@ void tst_MsgUnitDetailInfo::init() {
     setUserStatus(ONLINE);
     m_world = std::make_unique<ChatWinWorld>();
     QVERIFY(m_world->load());
-    m_userGets.clear();
-    m_userRequests.clear();
-    m_groupGets.clear();
-    m_groupRequests.clear();
     m_groupOps = 0;
-    ChatWinHooks::instance().startUserGet = [this](const QString& id,
-                                                   std::function<void(const ActUserGetRsp&)> done) {
-        m_userRequests << id;
-        m_userGets.insert(id, done);
-        return static_cast<QObject*>(nullptr);
-    };
-    ChatWinHooks::instance().startGroupDetail =
-        [this](const QString& id, int mode, std::function<void(const ActGroupDetailMemRsp&)> done) {
-            m_groupRequests << id + QLatin1Char('/') + QString::number(mode);
-            m_groupGets.insert(id, done);
-            return static_cast<QObject*>(nullptr);
-        };
     GroupOpActions::instance().makeDelete = [this]() -> GroupOpAction* {
         ++m_groupOps;
         return new CountingGroupOp;
@@ -120,45 +105,45 @@ void tst_MsgUnitDetailInfo::cleanup() {
 }
 
 void tst_MsgUnitDetailInfo::oneProfileRequestPerId() {
-    MsgUnitDetailInfo page;
+    MsgUnitDetailInfo page(requests());
     page.showUnitInfo("zhang", IM_UNIT_PERSON);
     page.showUnitInfo("zhang", IM_UNIT_PERSON);
-    QCOMPARE(m_userRequests, QStringList{"zhang"});
+    QCOMPARE(requests().userRequests, QStringList{"zhang"});
     QCOMPARE(page.stack()->currentIndex(), 0);
     QCOMPARE(page.pendingUserGets(), 1);
-    m_userGets["zhang"](profile("zhang", 2));
+    requests().userGets["zhang"](profile("zhang", 2));
     QCOMPARE(page.pendingUserGets(), 0);
     page.showUnitInfo("zhang", IM_UNIT_PERSON);
-    QCOMPARE(m_userRequests.size(), 2);
+    QCOMPARE(requests().userRequests.size(), 2);
 
     page.showUnitInfo("g1", IM_UNIT_GROUP);
     page.showUnitInfo("g1", IM_UNIT_GROUP);
-    QCOMPARE(m_groupRequests, QStringList{"g1/2"});
+    QCOMPARE(requests().groupRequests, QStringList{"g1/2"});
 }
 
 void tst_MsgUnitDetailInfo::failedFetchesLeaveNoPendingEntry() {
-    MsgUnitDetailInfo page;
+    MsgUnitDetailInfo page(requests());
     page.showUnitInfo("zhang", IM_UNIT_PERSON);
-    m_userGets["zhang"](profile("zhang", 2));
+    requests().userGets["zhang"](profile("zhang", 2));
     page.showUnitInfo("li", IM_UNIT_PERSON);
     ActUserGetRsp failed;
-    m_userGets["li"](failed);
+    requests().userGets["li"](failed);
     QCOMPARE(page.pendingUserGets(), 0);
     QCOMPARE(page.label("mudi_namelabel")->text(), QStringLiteral("昵称zhang")); // unchanged
     page.showUnitInfo("li", IM_UNIT_PERSON);                                     // asks again
-    QCOMPARE(m_userRequests, (QStringList{"zhang", "li", "li"}));
+    QCOMPARE(requests().userRequests, (QStringList{"zhang", "li", "li"}));
 
     page.showUnitInfo("g1", IM_UNIT_GROUP);
-    m_groupGets["g1"](ActGroupDetailMemRsp());
+    requests().groupGets["g1"](ActGroupDetailMemRsp());
     QCOMPARE(page.pendingGroupGets(), 0);
     page.showUnitInfo("g1", IM_UNIT_GROUP);
-    QCOMPARE(m_groupRequests.size(), 2);
+    QCOMPARE(requests().groupRequests.size(), 2);
 }
 
 void tst_MsgUnitDetailInfo::profileFillsThePersonPage() {
-    MsgUnitDetailInfo page;
+    MsgUnitDetailInfo page(requests());
     page.showUnitInfo("wang", IM_UNIT_PERSON);
-    m_userGets["wang"](profile("wang", 2, "zhang"));
+    requests().userGets["wang"](profile("wang", 2, "zhang"));
     QCOMPARE(page.userId(), QStringLiteral("wang"));
     QCOMPARE(page.label("mudi_accountlabel")->text(), QStringLiteral("1001"));
     QCOMPARE(page.label("mudi_mobilelabel")->text(), QStringLiteral("13800000000"));
@@ -168,12 +153,12 @@ void tst_MsgUnitDetailInfo::profileFillsThePersonPage() {
     QCOMPARE(page.label("mudi_profilelabel")->text(), QStringLiteral("简介"));
 
     page.showUnitInfo("zhao", IM_UNIT_PERSON);
-    m_userGets["zhao"](profile("zhao", 2, "nobody"));
+    requests().userGets["zhao"](profile("zhao", 2, "nobody"));
     QCOMPARE(page.label("mudi_departmentlabel")->text(), QStringLiteral("运营"));
     QCOMPARE(page.label("mudi_leaderlabel")->text(), QString());
 
     page.showUnitInfo("ghost", IM_UNIT_PERSON);
-    m_userGets["ghost"](profile("ghost", 2));
+    requests().userGets["ghost"](profile("ghost", 2));
     QCOMPARE(page.label("mudi_departmentlabel")->text(), QString());
 }
 
@@ -189,20 +174,20 @@ void tst_MsgUnitDetailInfo::sexIndication_data() {
 
 void tst_MsgUnitDetailInfo::sexIndication() {
     QFETCH(int, sex);
-    MsgUnitDetailInfo page;
+    MsgUnitDetailInfo page(requests());
     page.showUnitInfo("li", IM_UNIT_PERSON);
-    m_userGets["li"](profile("li", 0));
+    requests().userGets["li"](profile("li", 0));
     page.showUnitInfo("zhang", IM_UNIT_PERSON);
-    m_userGets["zhang"](profile("zhang", sex));
+    requests().userGets["zhang"](profile("zhang", sex));
     QTEST(page.label("mudi_sexlabel")->text(), "text");
     QTEST(!page.label("mudi_sexlabel")->pixmap(Qt::ReturnByValue).isNull(), "picture");
 }
 
 void tst_MsgUnitDetailInfo::groupMembersShowLastOnTop() {
     m_world->contacts()->findUserItem("wang")->setStatus(1);
-    MsgUnitDetailInfo page;
+    MsgUnitDetailInfo page(requests());
     page.showUnitInfo("g1", IM_UNIT_GROUP);
-    m_groupGets["g1"](groupReply("g1", "zhang", {"zhang", "li", "wang"}));
+    requests().groupGets["g1"](groupReply("g1", "zhang", {"zhang", "li", "wang"}));
     QStringList names;
     for (int row = 0; row < page.memberList()->count(); ++row)
         names << static_cast<MsgUnitDetailInfoGroupItem*>(
@@ -228,9 +213,9 @@ void tst_MsgUnitDetailInfo::ownerButtons_data() {
 void tst_MsgUnitDetailInfo::ownerButtons() {
     QFETCH(QString, creator);
     QFETCH(bool, owner);
-    MsgUnitDetailInfo page;
+    MsgUnitDetailInfo page(requests());
     page.showUnitInfo("g1", IM_UNIT_GROUP);
-    m_groupGets["g1"](groupReply("g1", creator, {"me"}));
+    requests().groupGets["g1"](groupReply("g1", creator, {"me"}));
     QCOMPARE(!page.button("mudi_manageStaffPb")->isHidden(), owner);
     QCOMPARE(!page.button("mudi_dismissgroupPb")->isHidden(), owner);
     QVERIFY(!page.button("mudi_exitgroupPb")->isHidden());
@@ -238,7 +223,7 @@ void tst_MsgUnitDetailInfo::ownerButtons() {
 }
 
 void tst_MsgUnitDetailInfo::organisationTabShowsTheLastPick() {
-    MsgUnitDetailInfo page;
+    MsgUnitDetailInfo page(requests());
     page.showNullPage(QStringLiteral("空"));
     page.switchPage(IM_UNIT_LAST_ORG_PICK);
     QCOMPARE(page.stack()->currentIndex(), 3);
@@ -260,7 +245,7 @@ void tst_MsgUnitDetailInfo::organisationTabShowsTheLastPick() {
 }
 
 void tst_MsgUnitDetailInfo::noGroupKeepsOtherPages() {
-    MsgUnitDetailInfo page;
+    MsgUnitDetailInfo page(requests());
     page.showUnitInfo("g1", IM_UNIT_GROUP);
     page.showUnitInfo("li", IM_UNIT_PERSON);
     page.showNoGroup();
@@ -274,7 +259,7 @@ void tst_MsgUnitDetailInfo::noGroupKeepsOtherPages() {
 
 void tst_MsgUnitDetailInfo::departmentCounts() {
     m_world->contacts()->changeUserOnline("zhang", 1, 1, false);
-    MsgUnitDetailInfo page;
+    MsgUnitDetailInfo page(requests());
     page.showUnitInfo("nope", IM_UNIT_DEPT);
     QCOMPARE(page.stack()->currentIndex(), 1);
     QVERIFY(!page.testAnyFlag({MsgUnitDetailInfo::FlagDept}));
@@ -288,7 +273,7 @@ void tst_MsgUnitDetailInfo::departmentCounts() {
 
 void tst_MsgUnitDetailInfo::departmentChatOnlyInOwnDepartment() {
     QSignalSpy chats(m_world->contacts(), &Im_UserListManager::sigChatTo);
-    MsgUnitDetailInfo page;
+    MsgUnitDetailInfo page(requests());
     page.showUnitInfo("d2", IM_UNIT_DEPT);
     BoxAnswerer boxes(QStringLiteral("确定"));
     page.slotDepartChat();
@@ -318,9 +303,9 @@ void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst_data() {
 void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst() {
     QFETCH(bool, dissolve);
     QFETCH(QString, answer);
-    MsgUnitDetailInfo page;
+    MsgUnitDetailInfo page(requests());
     page.showUnitInfo("g1", IM_UNIT_GROUP);
-    m_groupGets["g1"](groupReply("g1", "me", {"me"}));
+    requests().groupGets["g1"](groupReply("g1", "me", {"me"}));
     BoxAnswerer boxes(answer);
     if (dissolve)
         page.slotDismissGroup();
@@ -333,21 +318,43 @@ void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst() {
 }
 
 void tst_MsgUnitDetailInfo::destroyedPageIsNotCalledBack() {
-    auto* page = new MsgUnitDetailInfo;
+    auto* page = new MsgUnitDetailInfo(requests());
     page->showUnitInfo("g1", IM_UNIT_GROUP);
     page->showUnitInfo("li", IM_UNIT_PERSON);
     delete page;
-    m_groupGets["g1"](groupReply("g1", "me", {"me", "li"}));
-    m_userGets["li"](profile("li", 1));
+    requests().groupGets["g1"](groupReply("g1", "me", {"me", "li"}));
+    requests().userGets["li"](profile("li", 1));
     QVERIFY(true); // reaching here without touching the freed page is the point
 }
 
 void tst_MsgUnitDetailInfo::finishedManageReloadsTheGroup() {
-    MsgUnitDetailInfo page;
+    MsgUnitDetailInfo page(requests());
     page.showUnitInfo("g1", IM_UNIT_GROUP);
-    m_groupGets["g1"](groupReply("g1", "me", {"me"}));
+    requests().groupGets["g1"](groupReply("g1", "me", {"me"}));
     page.slotDealManageGroup(false, QStringLiteral("g1"));
-    QCOMPARE(m_groupRequests, (QStringList{"g1/2", "g1/2"}));
+    QCOMPARE(requests().groupRequests, (QStringList{"g1/2", "g1/2"}));
+}
+
+// The window's real requests: a colleague in the own store is answered from it before the start
+// returns, anyone else by the server.
+void tst_MsgUnitDetailInfo::realProfileRequestAsksTheStoreThenTheServer() {
+    HttpTestServer server;
+    QVERIFY(server.start());
+    pointClientAt(m_world->folder.path(), server.hostAndPort());
+    server.script(QStringLiteral("/qtask/proxy/user/detail/ghost.json"),
+                  HttpTestReply::json(R"({"result":0,"user":{"uuid":"ghost","nick_name":"新人"}})"));
+    ServerChatWinRequests real;
+    MsgUnitDetailInfo page(real);
+    page.showUnitInfo("wang", IM_UNIT_PERSON);
+    QCOMPARE(page.pendingUserGets(), 0);
+    QCOMPARE(page.label("mudi_namelabel")->text(), QStringLiteral("王强"));
+    QCOMPARE(page.label("mudi_departmentlabel")->text(), QStringLiteral("研发 ; 运营"));
+    QCOMPARE(server.requestCount(), 0);
+    page.showUnitInfo("ghost", IM_UNIT_PERSON);
+    QCOMPARE(page.pendingUserGets(), 1);
+    QTRY_COMPARE(page.pendingUserGets(), 0);
+    QCOMPARE(page.label("mudi_namelabel")->text(), QStringLiteral("新人"));
+    QCOMPARE(server.requestCount(), 1);
 }
 
 QTEST_MAIN(tst_MsgUnitDetailInfo)

@@ -1,11 +1,12 @@
-// The readers window of a group message: its two sections, what it asks the server, and the
-// boxes that close it.
+// The readers window of a group message: its two sections, what it asks the test server, and
+// the boxes that close it.
 #include <QLabel>
 #include <QTest>
 
 #include "ChatWinTestKit.h"
 #include "im/actions/ImActionRecords.h"
 #include "im/chatwin/ShowGroupMsgUnReadUserList.h"
+#include "tests/support/http/HttpTestServer.h"
 #include "ui/frame/FlowLayout.h"
 
 namespace {
@@ -95,22 +96,24 @@ void tst_ShowGroupMsgUnReadUserList::onlyTheFirstEntryCounts() {
 
 void tst_ShowGroupMsgUnReadUserList::queryAsksForTheOneMessage() {
     QVERIFY(m_world->load());
-    QList<QStringList> asked;
-    std::function<void(const ActIMGetUnreadUserRsp&)> answer;
-    ChatWinHooks::instance().startUnreadUsers = [&](const QStringList& ids, const QString& chat, int type,
-                                                    std::function<void(const ActIMGetUnreadUserRsp&)> done) {
-        asked << (ids + QStringList{chat, QString::number(type)});
-        answer = done;
-        return static_cast<QObject*>(nullptr);
-    };
+    HttpTestServer server;
+    QVERIFY(server.start());
+    pointClientAt(m_world->folder.path(), server.hostAndPort());
+    server.script(
+        QStringLiteral("/qmsg/read/get_user"),
+        HttpTestReply::json(R"({"success":true,"result":[{"message_id":"m2","read":[],"unread":["li"]}]})"));
     ShowGroupMsgUnReadUserList win;
     win.slotActIMGetUnreadUserHandle(readersReply({{{"zhang"}, {}}}));
     QVERIFY(win.queryUnreadUsers("m2", "g1", GROUP_CHAT_WIDGET));
-    QCOMPARE(asked, (QList<QStringList>{{"m2", "g1", "20001"}}));
+    QCOMPARE(win.msgId(), QStringLiteral("m2"));
+    QCOMPARE(win.chatObjId(), QStringLiteral("g1"));
     // The first message's heads stay until the second answer arrives.
     QCOMPARE(namesOf(win.unreadUsers()), QStringList{QStringLiteral("张伟")});
-    answer(readersReply({{{"li"}, {}}}));
-    QCOMPARE(namesOf(win.unreadUsers()), QStringList{QStringLiteral("李娜")});
+    QTRY_COMPARE(namesOf(win.unreadUsers()), QStringList{QStringLiteral("李娜")});
+    QCOMPARE(server.requestCount(), 1);
+    const HttpTestRequest asked = server.requests().first();
+    QCOMPARE(asked.formValue(QStringLiteral("data")), QStringLiteral(R"({"message_ids":["m2"]})"));
+    QCOMPARE(asked.formValue(QStringLiteral("sstp")), QStringLiteral("20001"));
 }
 
 void tst_ShowGroupMsgUnReadUserList::failuresShowABoxAndClose_data() {

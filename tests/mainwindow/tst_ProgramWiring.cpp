@@ -43,10 +43,11 @@
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
-#include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/CustomerServiceInfoWidget.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
+#include "im/chatwin/ServerChatWinRequests.h"
+#include "im/chatwin/ShowGroupMsgUnReadUserList.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "im/chatwin/page/MsgWhisperWidget.h"
@@ -289,26 +290,37 @@ void tst_ProgramWiring::startUpLogsOneLinePerTable() {
 
 // The standalone windows' manager reaches the chat window's read list through a typed call: a
 // by-name call with another argument type did nothing. The transcript's read count reaches it
-// through the program's menu steps.
+// through the program's menu steps. The list asks the test service and deals with its answer.
 void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
     QStringList asked;
-    ChatWinHooks::instance().startUnreadUsers =
-        [&asked](const QStringList& ids, const QString& chat, int type,
-                 std::function<void(const ActIMGetUnreadUserRsp&)>) -> QObject* {
-        asked << ids.join(QLatin1Char(',')) + QLatin1Char('|') + chat + QLatin1Char('|') +
-                     QString::number(type);
-        return nullptr;
+    ShowGroupMsgUnReadUserList* list = nullptr;
+    auto noteAsked = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if ((list = qobject_cast<ShowGroupMsgUnReadUserList*>(w)) ||
+                (list = w->findChild<ShowGroupMsgUnReadUserList*>()))
+                break;
+        if (list)
+            asked << list->msgId() + QLatin1Char('|') + list->chatObjId() + QLatin1Char('|') +
+                         QString::number(list->chatType());
     };
+    ModalBoxAnswerer boxes(QString(), nullptr);
     QVERIFY(m_rootPages);
     m_rootPages->showGroupMsgUnreadList(QStringLiteral("m1"), QStringLiteral("g1"), 20001);
+    noteAsked();
     m_rootPages->showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
+    noteAsked();
     QVERIFY(dynamic_cast<WorkplaceChatMenuOps*>(MsgContentMenu::ops()));
     MsgScriptNotifyManager bridge;
     bridge.openUnreadUserWin(
         QString::fromLatin1(QByteArray(R"({"msgId":"m3","chatObjId":"g1","winType":20001})").toBase64()));
-    ChatWinHooks::instance().startUnreadUsers = nullptr;
+    noteAsked();
     QCOMPARE(asked, QStringList({QStringLiteral("m1|g1|20001"), QStringLiteral("m2|g1|20001"),
                                  QStringLiteral("m3|g1|20001")}));
+    // The service knows no such message: its refusal is shown and closes the list.
+    QPointer<ShowGroupMsgUnReadUserList> shown(list);
+    QTRY_VERIFY_WITH_TIMEOUT(boxes.count() >= 1, 5000);
+    QVERIFY2(boxes.lastHas(QStringLiteral("获取消息未读人员失败")), qPrintable(boxes.seen().join('\n')));
+    QVERIFY(!shown || !shown->isVisible());
 }
 
 void tst_ProgramWiring::historyWindowShowsTheAskedConversation() {
@@ -539,7 +551,8 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     QVERIFY(dynamic_cast<WorkplaceChatWindowOps*>(MsgChatManager::instance()->windowOps()));
     WorkplaceChatPageOps pageOps;
     WorkplaceChatWindowOps windowOps;
-    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, nullptr));
+    ServerChatWinRequests requests;
+    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, requests, nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));

@@ -1,0 +1,14 @@
+#pragma once
+// The chat window's requests made by the real actions: the signed-in user's profile store and
+// server, and the messaging engine for groups.
+
+#include "im/chatwin/ChatWinRequests.h"
+
+class ServerChatWinRequests : public ChatWinRequests {
+public:
+    QObject* startUserGet(const QString& userId, std::function<void(const ActUserGetRsp&)> done) override;
+    QObject* startGroupDetail(const QString& groupId, int mode,
+                              std::function<void(const ActGroupDetailMemRsp&)> done) override;
+    QObject* startGroupRename(const GroupUpdateParam& param,
+                              std::function<void(bool ok, const QString& msg)> done) override;
+};
