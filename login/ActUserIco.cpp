@@ -10,9 +10,9 @@
 #include "api/ApiUrls.h"
 #include "api/JsonReply.h"
 #include "api/JsonValues.h"
+#include "api/QUpFile.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
-#include "transfer/QUpFile.h"
 
 namespace {
 const char* const kIconFormType = "application/x-www-form-urlencoded;charset=utf-8";

@@ -8,7 +8,7 @@
 #include "app/FileLogger.h"
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
-#include "pages/UrlOpener.h"
+#include "app/UrlOpener.h"
 #include "ui/frame/GroupReadListWindow.h"
 #include "ui/frame/ProfileWindow.h"
 #include "ui/frame/RichtextMessageBox.h"

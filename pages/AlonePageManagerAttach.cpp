@@ -9,10 +9,10 @@
 
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
+#include "app/UrlOpener.h"
 #include "app/UserPaths.h"
 #include "pages/AttachmentOpenTypes.h"
 #include "pages/PagePrompts.h"
-#include "pages/UrlOpener.h"
 
 namespace {
 bool removeExisting(const QString& path) { return !QFileInfo::exists(path) || QFile::remove(path); }

@@ -11,9 +11,9 @@
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
+#include "app/UrlOpener.h"
 #include "pages/AlonePageManager.h"
 #include "pages/PageServices.h"
-#include "pages/UrlOpener.h"
 #include "web/PageRequests.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "api/ApiUrls.h"
 #include "api/JsonReply.h"
 #include "api/JsonValues.h"
+#include "api/QUpFile.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
-#include "transfer/QUpFile.h"
 
 namespace {
 const char* const kTooLarge = "文件大小超过限制（40M），上传失败";

@@ -7,9 +7,9 @@
 #include "api/ApiUrls.h"
 #include "api/JsonReply.h"
 #include "api/JsonValues.h"
+#include "api/QUpFile.h"
 #include "app/SessionValues.h"
 #include "transfer/ActFileUpload.h"
-#include "transfer/QUpFile.h"
 
 ActWebviewUploadAgent::ActWebviewUploadAgent()
     : m_agentId(QUuid::createUuid().toString()), m_http(nullptr),

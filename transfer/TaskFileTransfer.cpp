@@ -3,7 +3,7 @@
 #include "app/CommonHelpers.h"
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
-#include "pages/UrlOpener.h"
+#include "app/UrlOpener.h"
 #include "transfer/ActFileDownload.h"
 #include "transfer/FileDownTransferManager.h"
 #include "transfer/TaskFileTransferCellWidget.h"

@@ -6,7 +6,7 @@
 
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
-#include "pages/UrlOpener.h"
+#include "app/UrlOpener.h"
 #include "web/WebOrigin.h"
 
 GuardedWebPage::GuardedWebPage(QObject* parent) : QWebPage(parent) {}

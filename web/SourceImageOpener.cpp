@@ -7,9 +7,9 @@
 #include "app/CommonHelpers.h"
 #include "app/FileLogger.h"
 #include "app/MediaCache.h"
+#include "app/UrlOpener.h"
 #include "app/UserPaths.h"
 #include "pages/AlonePageManager.h"
-#include "pages/UrlOpener.h"
 #include "transfer/ActFileDownload.h"
 #include "ui/frame/MessageBoxes.h"
 

@@ -1,6 +1,6 @@
 #include "mail/actions/HttpPostBuffer.h"
 
-#include "transfer/QUpFile.h"
+#include "api/QUpFile.h"
 
 #include <QFile>
 #include <QFileInfo>

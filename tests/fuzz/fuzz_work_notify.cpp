@@ -15,7 +15,7 @@
 #include "api/ApiUrls.h"
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
-#include "pages/UrlOpener.h"
+#include "app/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
 #include "tests/support/FakePagePrompts.h"

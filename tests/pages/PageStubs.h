@@ -12,8 +12,8 @@
 
 #include "app/AttachItemInfo.h"
 #include "app/CommonTypes.h"
+#include "app/UrlOpener.h"
 #include "pages/AlonePageManager.h"
-#include "pages/UrlOpener.h"
 #include "tests/support/FakePagePrompts.h"
 #include "tests/support/FakePageServices.h"
 #include "ui/frame/ChatHistoryWindow.h"

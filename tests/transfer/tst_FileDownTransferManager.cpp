@@ -8,7 +8,7 @@
 #include "TransferTestEnv.h"
 #include "app/CommonHelpers.h"
 #include "app/Qv_PublicSignal.h"
-#include "pages/UrlOpener.h"
+#include "app/UrlOpener.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/ActFileDownload.h"
 #include "transfer/FileDownTransferManager.h"

@@ -10,7 +10,7 @@
 #include <QWebFrame>
 
 #include "WebTestEnv.h"
-#include "pages/UrlOpener.h"
+#include "app/UrlOpener.h"
 #include "web/BaseWebView.h"
 #include "web/GuardedWebPage.h"
 #include "web/WorkWebView.h"

@@ -13,7 +13,7 @@
 #include "WebTestEnv.h"
 #include "app/CommonHelpers.h"
 #include "app/MediaCache.h"
-#include "pages/UrlOpener.h"
+#include "app/UrlOpener.h"
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
 #include "web/WebViewServices.h"

@@ -1,4 +1,4 @@
-#include "transfer/QUpFile.h"
+#include "api/QUpFile.h"
 
 #include <QBuffer>
 #include <QFile>

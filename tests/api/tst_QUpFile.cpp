@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "transfer/QUpFile.h"
+#include "api/QUpFile.h"
 
 class tst_QUpFile : public QObject {
     Q_OBJECT

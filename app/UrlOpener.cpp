@@ -1,4 +1,4 @@
-#include "pages/UrlOpener.h"
+#include "app/UrlOpener.h"
 
 #include <QDesktopServices>
 
