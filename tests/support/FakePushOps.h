@@ -53,8 +53,9 @@ public:
                 context, [onLoaded] { onLoaded(); }, Qt::QueuedConnection);
     }
     QObject* showNotice(const PushNotice& n, int disappearMs) override {
-        *log << QStringLiteral("notice ") + QStringList{n.title,      n.photo,    n.firstLine,
-                                                        n.secondLine, flat(n.id), QString::number(disappearMs)}
+        *log << QStringLiteral("notice ") + QStringList{n.title,     n.photo,
+                                                        n.firstLine, n.secondLine,
+                                                        flat(n.id),  QString::number(disappearMs)}
                                                 .join(QLatin1Char('|'));
         if (noNotices)
             return nullptr;
