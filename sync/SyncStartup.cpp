@@ -2,15 +2,12 @@
 
 #include <QCoreApplication>
 
-#include "im/sync/SyncHooks.h"
-#include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
 #include "sync/SyncHandShake.h"
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
 #include "sync/SyncTaskCheckManager.h"
-#include "task/store/DBTask.h"
 #include "zul/ZulMsgManager.h"
 
 namespace SyncStartup {
@@ -19,32 +16,16 @@ void install() {
     // The engine layer and the group actions keep and read the signed-in user's groups.
     if (!ZulGroupStore::current())
         ZulGroupStore::install(OrgGroupStore::instance());
-    SyncHooks& hooks = SyncHooks::instance();
-    if (!hooks.startTaskSync)
-        hooks.startTaskSync = [](bool withComment, bool withUnread) {
-            if (SyncManager* sync = SyncManager::instance())
-                sync->startSync(withComment, withUnread);
-        };
-    if (!hooks.syncInBox)
-        hooks.syncInBox = [] {
-            if (SyncInBoxManager* sync = SyncInBoxManager::instance())
-                sync->syncInBox();
-        };
-    if (!hooks.isNeedToDisplayNotice)
-        hooks.isNeedToDisplayNotice = [](const QString& taskId) {
-            DBTask* store = DBManager::instance()->taskDb();
-            return store && store->isNeedToDisplayNotice(taskId);
-        };
-    if (!hooks.taskCreatorAndManager)
-        hooks.taskCreatorAndManager = [](const QString& taskId, QString* creatorId, QString* managerId) {
-            DBTask* store = DBManager::instance()->taskDb();
-            TaskDetailInfo task;
-            if (!store || !store->getTaskDetailByTaskId(taskId, task))
-                return false;
-            *creatorId = task.creatorId;
-            *managerId = task.managerId;
-            return true;
-        };
+}
+
+void startTaskSync(bool withComment, bool withUnread) {
+    if (SyncManager* sync = SyncManager::instance())
+        sync->startSync(withComment, withUnread);
+}
+
+void syncInBox() {
+    if (SyncInBoxManager* sync = SyncInBoxManager::instance())
+        sync->syncInBox();
 }
 
 void afterLogin(ZulMsgManager* engine) {

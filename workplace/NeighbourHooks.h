@@ -1,7 +1,7 @@
 #pragma once
 // Installs, once at start-up and before the workplace builds its managers, what the landed
 // neighbour subsystems offer: the contacts hub and its lookups, the web pages, the chat view's
-// frame hooks, the chat store's hooks, the push manager's people and pop-ups and the queued downloader
+// frame hooks, the chat store's hooks and the queued downloader
 // of head pictures and logos. It ends with one log line per hooks table naming the members still
 // empty. The workplace calls it unless it ran already (a test may run it first and replace some
 // members with fakes).

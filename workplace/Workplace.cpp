@@ -34,6 +34,7 @@
 #include "workplace/WorkplaceMainPagesOps.h"
 #include "workplace/WorkplacePageServices.h"
 #include "workplace/WorkplacePanelOps.h"
+#include "workplace/WorkplacePushOps.h"
 #include "workplace/WorkplaceSignIn.h"
 #include "zul/ZulMsgManager.h"
 
@@ -131,7 +132,8 @@ void Workplace::build() {
     MsgContentMenu::setOps(m_chatMenuOps.get());
     // Group answers and pushes are taken off the engine's queues from the start.
     ZulInterfaceLayer::instance();
-    m_pushManager = std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager());
+    m_pushOps = std::make_unique<WorkplacePushOps>();
+    m_pushManager = std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager(), m_pushOps.get());
     m_autoShowPages = std::make_unique<AutoShowPageManager>();
 
     MainWindowParts parts;

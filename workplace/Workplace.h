@@ -33,6 +33,7 @@ class WorkplaceHistoryOps;
 class WorkplaceMainPagesOps;
 class WorkplacePageServices;
 class WorkplacePanelOps;
+class WorkplacePushOps;
 class WorkplaceSignIn;
 class pushMsgManager;
 
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<WorkplaceChatPageOps> m_chatPageOps;
     std::unique_ptr<WorkplaceChatWindowOps> m_chatWindowOps;
     std::unique_ptr<MsgChatManager> m_chatManager;
+    std::unique_ptr<WorkplacePushOps> m_pushOps;
     std::unique_ptr<pushMsgManager> m_pushManager;
     std::unique_ptr<AutoShowPageManager> m_autoShowPages;
     std::unique_ptr<MainWindow> m_mainWindow;

@@ -10,13 +10,17 @@
 
 #include "app/ChatTextHelpers.h"
 #include "app/CommonTypes.h"
+#include "app/DirectoryLookup.h"
 #include "app/FileLogger.h"
 #include "app/InstallSettings.h"
 #include "app/OrgPushParam.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "im/sync/PushNotice.h"
-#include "im/sync/SyncHooks.h"
+#include "im/sync/PushOps.h"
+#include "mail/storage/DbInBoxContact.h"
+#include "storage/DBManager.h"
+#include "task/store/DBTask.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulMessage.h"
 #include "zul/ZulMsgManager.h"
@@ -27,11 +31,6 @@ namespace {
 pushMsgManager* g_instance = nullptr;
 
 QString text(const ZulRecord& r, const char* key) { return r.value(QString::fromLatin1(key)).toString(); }
-
-bool findUser(const QString& userId, SyncHooks::Person* out) {
-    const auto& find = SyncHooks::instance().findUser;
-    return find && !userId.isEmpty() && find(userId, out);
-}
 
 // A burst of pushes (thousands after a bulk change) asks for one task synchronisation per push;
 // they are gathered over this long.
@@ -45,8 +44,8 @@ QString ownMailSuffix() {
 
 } // namespace
 
-pushMsgManager::pushMsgManager(QObject* parent, ZulMsgManager* engine)
-    : QObject(parent), m_engine(engine ? engine : ZulMsgManager::instance()) {
+pushMsgManager::pushMsgManager(QObject* parent, ZulMsgManager* engine, PushOps* ops)
+    : QObject(parent), m_engine(engine ? engine : ZulMsgManager::instance()), m_ops(ops) {
     if (m_engine) {
         connect(m_engine.data(), &ZulMsgManager::sigNewPushNotify, this, &pushMsgManager::slotNewPushNotify);
         // Pushes the engine queued before this manager was made (the program makes it at
@@ -54,8 +53,8 @@ pushMsgManager::pushMsgManager(QObject* parent, ZulMsgManager* engine)
         // counted twice, queued as this connected, finds the queue empty.
         m_pendingCount = m_engine->pushQueueSize();
     }
-    if (const auto& when = SyncHooks::instance().whenContactsLoaded)
-        when(this, [this] { on_Start(); });
+    if (m_ops)
+        m_ops->whenContactsLoaded(this, [this] { on_Start(); });
     else
         // No contacts hub to wait for: start once the caller's start-up step is done.
         QMetaObject::invokeMethod(this, &pushMsgManager::on_Start, Qt::QueuedConnection);
@@ -79,6 +78,10 @@ pushMsgManager::~pushMsgManager() {
 }
 
 pushMsgManager* pushMsgManager::instance() { return g_instance; }
+
+bool pushMsgManager::findUser(const QString& userId, DirectoryItem* out) const {
+    return m_ops && !userId.isEmpty() && m_ops->findUser(userId, out);
+}
 
 void pushMsgManager::slotNewPushNotify() {
     if (!m_started) {
@@ -172,8 +175,8 @@ void pushMsgManager::handlePush(quint32 command, const ZulRecord& r) {
 
 void pushMsgManager::askTaskSync(bool withComment, bool withUnread) {
     if (!m_taskSyncGate.isActive()) {
-        if (const auto& sync = SyncHooks::instance().startTaskSync)
-            sync(withComment, withUnread);
+        if (m_ops)
+            m_ops->startTaskSync(withComment, withUnread);
         m_taskSyncGate.start();
         return;
     }
@@ -195,16 +198,16 @@ void pushMsgManager::taskSyncGateOpened() {
 // the notices it has announced. Thousands of pushes open one window, not thousands.
 void pushMsgManager::showNotice(const PushNotice& notice, bool withTimer) {
     const int disappearMs = withTimer ? getDisappearSecs() * 1000 : 0;
-    const auto& update = SyncHooks::instance().updateNotice;
-    if (m_reusedNotice && update) {
+    if (!m_ops)
+        return;
+    if (m_reusedNotice) {
         ++m_reusedCount;
         PushNotice counted = notice;
         counted.title = QStringLiteral("%1（共%2条通知）").arg(notice.title).arg(m_reusedCount);
-        update(m_reusedNotice.data(), counted, disappearMs);
+        m_ops->updateNotice(m_reusedNotice.data(), counted, disappearMs);
         return;
     }
-    const auto& show = SyncHooks::instance().showNotice;
-    QObject* w = show ? show(notice, disappearMs) : nullptr;
+    QObject* w = m_ops->showNotice(notice, disappearMs);
     if (!w)
         return;
     m_reusedNotice = w;
@@ -244,15 +247,15 @@ void pushMsgManager::onNoticeWidget(QString id, int) {
             // The post notice has no timer of its own: it goes 3 seconds after the click.
             if (auto* w = qobject_cast<QWidget*>(s))
                 w->hide();
-            // The pop-up is the main window's, reached by the slot its hook names.
+            // The pop-up is the main window's, reached by the slot PushOps names.
             if (!QMetaObject::invokeMethod(s, "startDisappearTimer", Q_ARG(int, 3000)))
                 qvLog(LogName::Info)->print(3, "[push] the notice has no startDisappearTimer(int)");
         }
     } else if (kind == QLatin1String("MAIL")) {
         if (hub)
             emit hub->sigSetOperPanelItemSelected(CheckType(9));
-        if (const auto& open = SyncHooks::instance().openMailDetail)
-            open(noticeId, title);
+        if (m_ops)
+            m_ops->openMailDetail(noticeId, title);
     }
 }
 
@@ -264,11 +267,11 @@ void pushMsgManager::handleTaskPush(const ZulRecord& r) {
         return;
     if (text(r, "operation") == QLatin1String("change_progress_percent") &&
         r.value(QStringLiteral("task_prg_percent")).toUInt() != 100) {
-        const auto& involved = SyncHooks::instance().isNeedToDisplayNotice;
-        if (!involved || !involved(text(r, "task_uuid")))
+        DBTask* store = DBManager::instance()->taskDb();
+        if (!store || !store->isNeedToDisplayNotice(text(r, "task_uuid")))
             return;
     }
-    SyncHooks::Person p;
+    DirectoryItem p;
     const bool known = findUser(text(r, "operator_id"), &p);
     PushNotice n;
     n.title = known ? p.name : QStringLiteral("阔文小助手");
@@ -283,15 +286,14 @@ void pushMsgManager::handleCommentPush(const ZulRecord& r) {
     bool allowed = true;
     if (text(r, "res_type") == QLatin1String("TASK")) {
         askTaskSync(true, false);
-        QString creator;
-        QString manager;
-        const auto& lookup = SyncHooks::instance().taskCreatorAndManager;
-        if (lookup && lookup(text(r, "res_uuid"), &creator, &manager))
-            allowed = creator == getUserId() || manager == getUserId();
+        DBTask* store = DBManager::instance()->taskDb();
+        TaskDetailInfo task;
+        if (store && store->getTaskDetailByTaskId(text(r, "res_uuid"), task))
+            allowed = task.creatorId == getUserId() || task.managerId == getUserId();
     }
     if (text(r, "operator_id") == getUserId() || !getTaskUpdateNotice() || !allowed)
         return;
-    SyncHooks::Person p;
+    DirectoryItem p;
     findUser(text(r, "operator_id"), &p);
     PushNotice n;
     n.title = p.name;
@@ -312,7 +314,7 @@ void pushMsgManager::handlePraisePush(const ZulRecord& r) {
     if (text(r, "operator_id") == me || !r.value(QStringLiteral("liked")).toBool() ||
         text(r, "res_owner_id") != me || !getTaskUpdateNotice())
         return;
-    SyncHooks::Person p;
+    DirectoryItem p;
     PushNotice n;
     if (findUser(text(r, "operator_id"), &p)) {
         n.title = p.name;
@@ -334,20 +336,19 @@ void pushMsgManager::handleMailPush(const ZulRecord& r) {
     const QString from = text(r, "from");
     if (from == getUserEmail())
         return;
-    if (const auto& sync = SyncHooks::instance().syncInBox)
-        sync();
+    if (m_ops)
+        m_ops->syncInBox();
     QString subject = text(r, "summary");
     if (subject.isEmpty())
         subject = QStringLiteral("（无主题）");
     QString sender = from;
-    const auto& nick = SyncHooks::instance().mailContactNickName;
-    const QString nickName = nick ? nick(from) : QString();
-    SyncHooks::Person p;
-    const auto& byMail = SyncHooks::instance().findUserByMail;
+    const QString nickName = DbInBoxContact::signedInNickName(from);
+    QString colleague;
     if (!nickName.isEmpty())
         sender = nickName;
-    else if (from.endsWith(ownMailSuffix()) && byMail && byMail(from, &p))
-        sender = p.name;
+    else if (from.endsWith(ownMailSuffix()) &&
+             DirectoryLookup::current().findUserByMail(from, nullptr, &colleague))
+        sender = colleague;
     PushNotice n;
     n.title = QStringLiteral("新邮件");
     n.photo = QStringLiteral(":/public/mail.png");
@@ -358,7 +359,7 @@ void pushMsgManager::handleMailPush(const ZulRecord& r) {
 }
 
 void pushMsgManager::handlePostPush(const ZulRecord& r) {
-    SyncHooks::Person p;
+    DirectoryItem p;
     findUser(text(r, "operator_id"), &p);
     PushNotice n;
     n.title = p.name;

@@ -7,7 +7,9 @@
 //
 // Pushes are held in the engine's queue until the contacts hub's first complete load (the
 // handlers look people up there) and then handled in arrival order. Until then the engine's
-// queue stays bounded; from then on this manager is its consumer.
+// queue stays bounded; from then on this manager is its consumer. What it needs from above comes
+// through its PushOps; without one it waits for no hub, starts no synchronisation, knows nobody
+// and shows nothing.
 
 #include <QObject>
 #include <QPointer>
@@ -15,6 +17,8 @@
 #include <QString>
 #include <QTimer>
 
+class PushOps;
+struct DirectoryItem;
 class ZulMsgManager;
 struct PushNotice;
 struct ZulRecord;
@@ -22,8 +26,9 @@ struct ZulRecord;
 class pushMsgManager : public QObject {
     Q_OBJECT
 public:
-    // Serves `engine`, by default the one that exists now.
-    explicit pushMsgManager(QObject* parent = nullptr, ZulMsgManager* engine = nullptr);
+    // Serves `engine`, by default the one that exists now; `ops` outlives the manager.
+    explicit pushMsgManager(QObject* parent = nullptr, ZulMsgManager* engine = nullptr,
+                            PushOps* ops = nullptr);
     ~pushMsgManager() override;
 
     static pushMsgManager* instance();
@@ -31,6 +36,7 @@ public:
     // One push as taken from the queue, by its command and content.
     void handlePush(quint32 command, const ZulRecord& push);
 
+    PushOps* ops() const { return m_ops; }
     bool isStarted() const { return m_started; }
     int pendingCount() const { return m_pendingCount; }
     // Notice pop-ups that are open.
@@ -81,7 +87,10 @@ private:
     void handleRecverReadPush(const ZulRecord& r);
     void handleSessionSettingPush(const ZulRecord& r);
 
+    bool findUser(const QString& userId, DirectoryItem* out) const;
+
     QPointer<ZulMsgManager> m_engine;
+    PushOps* m_ops = nullptr;
     bool m_started = false;
     int m_pendingCount = 0;
     QSet<QObject*> m_notices;

@@ -12,23 +12,15 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "im/sync/PushNotice.h"
-#include "im/sync/SyncHooks.h"
 #include "im/sync/pushMsgManager.h"
+#include "mail/storage/DbInBoxContact.h"
+#include "storage/DBManager.h"
+#include "task/store/DBTask.h"
+#include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/FakePushOps.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulMsgManager.h"
-
-// What the notice pop-up offers the push manager.
-class FakeNotice : public QWidget {
-    Q_OBJECT
-public:
-    QList<int> timers;
-public slots:
-    void startDisappearTimer(int ms) { timers << ms; }
-signals:
-    void releaseSelf();
-    void sig_mnWidgetClick(QString id, int type);
-};
 
 namespace {
 // A message server with the account u-me, named in the install settings.
@@ -61,13 +53,11 @@ bool signInAsMe(ZulMsgManager& engine) {
     return QTest::qWaitFor([&logins] { return logins == 1; }, 3000);
 }
 
-QString flat(QString s) { return s.replace('\n', '/'); }
+QString flat(const QString& s) { return FakePushOps::flat(s); }
 
 // Every effect a push can have, in order, as text.
 struct Effects : QObject {
     QStringList lines;
-    QList<QPointer<FakeNotice>> notices;
-    bool noNotices = false;
 
     Effects(Qv_PublicSignal* hub, pushMsgManager* m) {
         connect(hub, &Qv_PublicSignal::sigPushOrgTOperate, this, [this](const OrgPushParam& p) {
@@ -118,62 +108,54 @@ private:
     std::unique_ptr<pushMsgManager> manager;
     std::unique_ptr<Effects> fx;
 
-    void installHooks() {
-        SyncHooks& h = SyncHooks::instance();
-        h = SyncHooks();
-        Effects* e = fx.get();
-        h.startTaskSync = [e](bool c, bool u) {
-            e->lines << QString("taskSync %1 %2").arg(int(c)).arg(int(u));
-        };
-        h.syncInBox = [e] { e->lines << "mailSync"; };
-        h.isNeedToDisplayNotice = [](const QString& id) { return id == "t-inv"; };
-        h.taskCreatorAndManager = [](const QString& id, QString* creator, QString* mgr) {
-            if (id == "t-mine")
-                *creator = "u-me";
-            else if (id == "t-managed")
-                *mgr = "u-me";
-            else if (id != "t-other")
-                return false;
-            return true;
-        };
-        h.mailContactNickName = [](const QString& a) {
-            return a == "wang@ext.com" ? QString("老王") : QString();
-        };
-        h.findUser = [](const QString& id, SyncHooks::Person* p) {
-            if (id != "u-bob")
-                return false;
-            *p = {"Bob", "/heads/bob.png"};
-            return true;
-        };
-        h.findUserByMail = [](const QString& mail, SyncHooks::Person* p) {
-            if (mail != "bob@quorvane.com" && mail != "bob@other.com")
-                return false;
-            *p = {"Bob", "/heads/bob.png"};
-            return true;
-        };
-        h.openMailDetail = [e](const QString& id, const QString& title) {
-            e->lines << QString("openMail %1|%2").arg(id, title);
-        };
-        h.showNotice = [e](const PushNotice& n, int ms) -> QObject* {
-            e->lines << "notice " + QStringList{n.title,      n.photo,    n.firstLine,
-                                                n.secondLine, flat(n.id), QString::number(ms)}
-                                        .join('|');
-            if (e->noNotices)
-                return nullptr;
-            auto* w = new FakeNotice;
-            e->notices << w;
-            return w;
-        };
-        h.updateNotice = [e](QObject* shown, const PushNotice& n, int ms) {
-            const int which = e->notices.indexOf(qobject_cast<FakeNotice*>(shown));
-            e->lines << QString("update %1 ").arg(which) +
-                            QStringList{n.title, n.firstLine, n.secondLine, flat(n.id), QString::number(ms)}
-                                .join('|');
-        };
+    std::unique_ptr<FakePushOps> ops;
+    FakeDirectoryLookup directory;
+
+    // A stored task with the signed-in user in the given roles.
+    static TaskDetailInfo storedTask(const QString& id, const QString& creator, const QString& manager,
+                                     const QString& follower = QString()) {
+        TaskDetailInfo t;
+        t.uuid = id;
+        t.showId = "T1";
+        t.name = id;
+        t.version = 1;
+        t.creatorId = creator;
+        t.managerId = manager;
+        if (!follower.isEmpty())
+            t.followers.insert(follower, "F");
+        return t;
     }
 
 private slots:
-    void initTestCase() { registerHubMetaTypes(); }
+    void initTestCase() {
+        registerHubMetaTypes();
+        // Colleagues by mail address come from the directory, outside contacts' names and the
+        // tasks' roles from the signed-in user's stores.
+        directory.mailUsers.insert("bob@quorvane.com", {"bob", "Bob"});
+        directory.mailUsers.insert("bob@other.com", {"bob", "Bob"});
+        init();
+        DBTask* tasks = DBManager::instance()->taskDb();
+        QVERIFY(tasks);
+        for (const TaskDetailInfo& t :
+             {storedTask("t-1", "u-x", "u-y"), storedTask("t-inv", "u-x", "u-y", "u-me"),
+              storedTask("t-mine", "u-me", "u-y"), storedTask("t-managed", "u-x", "u-me"),
+              storedTask("t-other", "u-x", "u-y")})
+            QVERIFY(tasks->addOrUpdateTask(t));
+        DbInBoxContact* contacts = DBManager::instance()->inboxContactDb();
+        QVERIFY(contacts);
+        InBoxContactInfo wang;
+        wang.uuid = "e1";
+        wang.nickName = "老王";
+        wang.address = "wang@ext.com";
+        wang.version = 1;
+        wang.status = 0;
+        QVERIFY(contacts->syncContacts({wang}));
+        cleanup();
+    }
+    void cleanupTestCase() {
+        DBTask::closeInstance();
+        DbInBoxContact::closeInstance();
+    }
 
     void init() {
         const QString ini = dir.filePath("install.ini");
@@ -186,15 +168,16 @@ private slots:
         setUserEmail("me@quorvane.com");
         setTaskUpdateNotice(true);
         setDisappearSecs(5);
-        SyncHooks::instance() = SyncHooks();
-        manager.reset(new pushMsgManager(nullptr, nullptr));
+        ops = std::make_unique<FakePushOps>();
+        ops->users.insert("u-bob", DirectoryItem{"u-bob", "Bob", "/heads/bob.png"});
+        manager.reset(new pushMsgManager(nullptr, nullptr, ops.get()));
         fx.reset(new Effects(&hub, manager.get()));
-        installHooks();
+        ops->log = &fx->lines;
     }
     void cleanup() {
         manager.reset();
         fx.reset();
-        SyncHooks::instance() = SyncHooks();
+        ops.reset();
     }
 
     void pushesHaveTheirEffects_data() {
@@ -468,13 +451,15 @@ private slots:
         QCOMPARE(fx->lines, effects);
     }
 
-    void emptyHooksDoNothing() {
-        SyncHooks::instance() = SyncHooks();
-        manager->handlePush(ZulCmd::ETaskPushNotify,
-                            ZulRecord("push", {{"operator_id", "u-bob"}, {"task_uuid", "t"}}));
-        manager->handlePush(ZulCmd::EMailPushNotify,
-                            ZulRecord("push", {{"operation", "create"}, {"from", "a@b.c"}}));
-        QCOMPARE(manager->noticeCount(), 0);
+    void withoutOpsNothingIsShownOrStarted() {
+        pushMsgManager bare(nullptr, nullptr);
+        Effects e(&hub, &bare);
+        bare.handlePush(ZulCmd::ETaskPushNotify,
+                        ZulRecord("push", {{"operator_id", "u-bob"}, {"task_uuid", "t"}}));
+        bare.handlePush(ZulCmd::EMailPushNotify,
+                        ZulRecord("push", {{"operation", "create"}, {"from", "a@b.c"}}));
+        QCOMPARE(bare.noticeCount(), 0);
+        QVERIFY(e.lines.isEmpty());
         QVERIFY(fx->lines.isEmpty());
     }
 
@@ -511,14 +496,14 @@ private slots:
             manager->handlePush(ZulCmd::ETaskPushNotify, ZulRecord("push", task));
         manager->handlePush(ZulCmd::EPostPushNotify,
                             ZulRecord("push", {{"post_uuid", "p-1"}, {"post_name", "n"}}));
-        QCOMPARE(fx->notices.size(), 1);
+        QCOMPARE(ops->notices.size(), 1);
         QCOMPARE(manager->noticeCount(), 1);
         const QStringList notices = fx->lines.filter(QRegularExpression("^(notice|update) "));
         QCOMPARE(notices, (QStringList{"notice Bob|/heads/bob.png|d|[]n|TASK/t-1/n|8000",
                                        "update 0 Bob（共2条通知）|d|[]n|TASK/t-1/n|8000",
                                        "update 0 Bob（共3条通知）|d|[]n|TASK/t-1/n|8000",
                                        "update 0 （共4条通知）|新发布一个同事圈|n|POST/p-1/n|0"}));
-        FakeNotice* shown = fx->notices.at(0);
+        FakePushNotice* shown = ops->notices.at(0);
         shown->show();
         fx->lines.clear();
 
@@ -534,15 +519,15 @@ private slots:
         // A closed notice is deleted on the next pass of the event loop; the next notice opens a
         // pop-up of its own and counts anew.
         emit shown->releaseSelf();
-        QVERIFY(fx->notices.at(0));
-        QTRY_VERIFY(!fx->notices.at(0));
+        QVERIFY(ops->notices.at(0));
+        QTRY_VERIFY(!ops->notices.at(0));
         QCOMPARE(manager->noticeCount(), 0);
         manager->handlePush(ZulCmd::ETaskPushNotify, ZulRecord("push", task));
         manager->handlePush(ZulCmd::ETaskPushNotify, ZulRecord("push", task));
-        QCOMPARE(fx->notices.size(), 2);
+        QCOMPARE(ops->notices.size(), 2);
         QVERIFY(fx->lines.contains("update 1 Bob（共2条通知）|d|[]n|TASK/t-1/n|8000"));
         // Only notices are deleted that way.
-        FakeNotice stranger;
+        FakePushNotice stranger;
         connect(&stranger, SIGNAL(releaseSelf()), manager.get(), SLOT(closeMessageNotice()));
         emit stranger.releaseSelf();
         QTest::qWait(20);
@@ -559,7 +544,7 @@ private slots:
         for (int i = 0; i < 20000; ++i)
             manager->handlePush(ZulCmd::ETaskPushNotify, ZulRecord("push", task));
         QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed()) + " ms"));
-        QCOMPARE(fx->notices.size(), 1);
+        QCOMPARE(ops->notices.size(), 1);
         QCOMPARE(manager->noticeCount(), 1);
         QCOMPARE(fx->lines.filter("taskSync").size(), 1);
         QVERIFY(fx->lines.last().contains("（共20000条通知）"));
@@ -581,11 +566,10 @@ private slots:
         ZulMsgManager engine("1.0.0", nullptr, quietTimings());
         QVERIFY(signInAsMe(engine));
 
-        std::function<void()> loaded;
-        SyncHooks::instance().whenContactsLoaded = [&loaded](QObject*, std::function<void()> f) {
-            loaded = f;
-        };
-        pushMsgManager waiting(nullptr, &engine);
+        FakePushOps hubOps;
+        hubOps.holdLoad = true;
+        std::function<void()>& loaded = hubOps.loaded;
+        pushMsgManager waiting(nullptr, &engine, &hubOps);
         Effects e(&hub, &waiting);
         QVERIFY(loaded);
         for (const char* word : {"一", "二", "三"})
@@ -633,11 +617,10 @@ private slots:
                           {"HopeWordPushNotify", {{"id", 1u}, {"hope_content", QString::fromUtf8(word)}}});
         QTRY_COMPARE_WITH_TIMEOUT(engine.pushQueueSize(), 2, 3000);
 
-        std::function<void()> loaded;
-        SyncHooks::instance().whenContactsLoaded = [&loaded](QObject*, std::function<void()> f) {
-            loaded = f;
-        };
-        pushMsgManager late(nullptr, &engine);
+        FakePushOps hubOps;
+        hubOps.holdLoad = true;
+        std::function<void()>& loaded = hubOps.loaded;
+        pushMsgManager late(nullptr, &engine, &hubOps);
         Effects e(&hub, &late);
         QCOMPARE(late.pendingCount(), 2);
         server.sendTo("u-me", ZulCmd::EHopeWordPushNotify,
@@ -650,7 +633,6 @@ private slots:
     }
 
     void withoutContactsHubPushesAreHandledAtOnce() {
-        QVERIFY(!SyncHooks::instance().whenContactsLoaded);
         pushMsgManager m(nullptr, nullptr);
         QVERIFY(!m.isStarted());
         QTRY_VERIFY(m.isStarted());

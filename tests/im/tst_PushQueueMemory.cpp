@@ -14,8 +14,8 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "im/sync/SyncHooks.h"
 #include "im/sync/pushMsgManager.h"
+#include "tests/support/FakePushOps.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulMessage.h"
@@ -114,11 +114,10 @@ private slots:
     }
 
     void floodsLeaveMemoryWhereItWas() {
-        std::function<void()> contactsLoaded;
-        SyncHooks::instance().whenContactsLoaded = [&contactsLoaded](QObject*, std::function<void()> f) {
-            contactsLoaded = f;
-        };
-        pushMsgManager manager(nullptr, engine.get());
+        FakePushOps ops;
+        ops.holdLoad = true;
+        std::function<void()>& contactsLoaded = ops.loaded;
+        pushMsgManager manager(nullptr, engine.get(), &ops);
         int handled = 0;
         QString firstHandled;
         connect(&manager, &pushMsgManager::sigUpdateHopewords, this, [&](QString s) {
@@ -155,7 +154,6 @@ private slots:
         QVERIFY2(consumed < start + start / 10,
                  qPrintable(QString("%1 -> %2 bytes").arg(start).arg(consumed)));
         QCOMPARE(countInLogs("push queue has no consumer"), 1);
-        SyncHooks::instance() = SyncHooks();
     }
 
     void everyRunOfDropsIsLoggedOnce() {

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "app/SessionValues.h"
-#include "im/sync/SyncHooks.h"
+#include "im/sync/pushMsgManager.h"
 #include "mail/client/EMailDetailPageItem.h"
 #include "mail/client/EMailDetailSubPage.h"
 #include "mail/client/EmailCtrlModel.h"
@@ -68,7 +68,7 @@ void expect(const QString& subject, const QByteArray& sha1, const QString& folde
             say("FAILED sync");
             return;
         }
-        SyncHooks::instance().openMailDetail(id, subject);
+        pushMsgManager::instance()->onNoticeWidget(QStringLiteral("MAIL\n%1\n%2").arg(id, subject), 0);
     }
     EMailDetailPageItem* page = nullptr;
     if (!demoWaitFor(

@@ -17,7 +17,6 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "im/sync/SyncHooks.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EMailDetailPageItem.h"
 #include "mail/client/EMailDetailSubPage.h"
@@ -37,8 +36,8 @@
 #include "tests/mail/MailClientTestEnv.h"
 #include "tests/support/ResidentMemory.h"
 #include "ui/frame/NewTaskWindow.h"
-#include "workplace/MailPagesFills.h"
 #include "workplace/WorkplaceMainPagesOps.h"
+#include "workplace/WorkplacePushOps.h"
 
 namespace {
 
@@ -1537,8 +1536,7 @@ private slots:
     }
 
     void neighboursGetTheMailClient() {
-        fillFromMailClient();
-        QVERIFY(SyncHooks::instance().openMailDetail);
+        WorkplacePushOps push;
         WorkplaceMainPagesOps pages;
         std::unique_ptr<QWidget> page(pages.makeMailPage(nullptr));
         QVERIFY(qobject_cast<EmailBoxForm*>(page.get()));
@@ -1549,7 +1547,7 @@ private slots:
         m_world.inbox->getMailPage(after, MailBoxReceive, 1, 50, 0);
         QCOMPARE(after.unreadCount, 0);
         QVERIFY(!reload.isEmpty());
-        SyncHooks::instance().openMailDetail("r1", "t");
+        push.openMailDetail("r1", "t");
         QVERIFY(EmailCtrlModel::instance()->detailWin());
         EmailCtrlModel::instance()->detailWin()->closeTab(0);
         QTRY_VERIFY(!EmailCtrlModel::instance()->detailWin());

@@ -54,6 +54,7 @@
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
+#include "im/sync/pushMsgManager.h"
 #include "login/ActUserGetAllMgr.h"
 #include "login/LoginPrompts.h"
 #include "login/UserRecords.h"
@@ -100,6 +101,7 @@
 #include "workplace/WorkplaceChatPageOps.h"
 #include "workplace/WorkplaceChatWindowOps.h"
 #include "workplace/WorkplaceMainPagesOps.h"
+#include "workplace/WorkplacePushOps.h"
 #include "workplace/WorkplaceWebViewServices.h"
 #include "zul/ZulMsgManager.h"
 
@@ -236,6 +238,9 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     QVERIFY(AuthorityManager::instance());
     QVERIFY(Im_UserListManager::instance());
     QVERIFY(MsgChatManager::instance());
+    // The push manager's syncs, people, notices and mail window are the root's.
+    QVERIFY(pushMsgManager::instance());
+    QVERIFY(dynamic_cast<WorkplacePushOps*>(pushMsgManager::instance()->ops()));
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
     QCOMPARE(ZulGroupStore::current(), static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
     // The panels and the work area are laid out in the window.

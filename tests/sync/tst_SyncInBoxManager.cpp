@@ -14,7 +14,6 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
-#include "im/sync/SyncHooks.h"
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncStartup.h"
 
@@ -260,22 +259,18 @@ private slots:
         QVERIFY(!m_mgr->isSyncNow());
     }
 
-    void thePushManagersHookReachesTheManager() {
-        SyncHooks::instance() = SyncHooks();
-        SyncStartup::install();
-        QVERIFY(SyncHooks::instance().syncInBox);
+    void thePushManagersRunReachesTheManager() {
         // Outside a session there is no manager, and the push asks nothing.
         QVERIFY(!SyncInBoxManager::instance());
-        SyncHooks::instance().syncInBox();
+        SyncStartup::syncInBox();
         QCOMPARE(m_requests.size(), 0);
         {
             const ScopedInstall<SyncInBoxManager> installed(m_mgr.get());
-            SyncHooks::instance().syncInBox();
+            SyncStartup::syncInBox();
         }
         QCOMPARE(m_requests.size(), 1);
         reply(inboxPage({}));
         QCOMPARE(m_end->size(), 1);
-        SyncHooks::instance() = SyncHooks();
     }
 
     // A session that ended while its request ran: the answer reaches neither the old manager nor

@@ -1,15 +1,17 @@
-// What the running program gives the push manager: people from the contacts hub (by id and by
-// exact mail address), the start after the hub's complete load, and the main window's notices.
+// What the running program gives the push manager: people from the contacts hub (by id, and by
+// exact mail address through the directory), the start after the hub's complete load, and the
+// main window's notices.
 
 #include <QtTest>
 
+#include "app/DirectoryLookup.h"
 #include "contacts/Im_UserItemData.h"
 #include "im/sync/PushNotice.h"
-#include "im/sync/SyncHooks.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "tests/contacts/HubFixture.h"
 #include "ui/frame/RoundImageWidget.h"
 #include "workplace/NeighbourHooks.h"
+#include "workplace/WorkplacePushOps.h"
 
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -26,34 +28,31 @@ OrgSyncData pushOrg() {
 
 } // namespace
 
-class tst_PushNeighbourHooks : public QObject {
+class tst_WorkplacePushOps : public QObject {
     Q_OBJECT
-private slots:
-    void initTestCase() {
-        SyncHooks::instance() = SyncHooks();
-        installNeighbourHooks();
-    }
+    WorkplacePushOps ops;
 
-    // The push manager's mail contact names.
-    void mailDataHooksAreFilled() { QVERIFY(SyncHooks::instance().mailContactNickName); }
+private slots:
+    // The mail addresses come from the directory the start-up install makes current.
+    void initTestCase() { installNeighbourHooks(); }
 
     void peopleComeFromTheHub() {
         HubFixture f;
         QVERIFY(f.write(pushOrg()));
         Im_UserListManager* hub = f.loaded();
-        const SyncHooks& h = SyncHooks::instance();
-        SyncHooks::Person p;
-        QVERIFY(h.findUser("u1", &p));
+        DirectoryLookup& directory = DirectoryLookup::current();
+        DirectoryItem p;
+        QVERIFY(ops.findUser("u1", &p));
         QCOMPARE(p.name, QStringLiteral("李娜"));
         QCOMPARE(p.headImage, hub->findUserItem("u1")->headImage());
-        SyncHooks::Person byMail;
-        QVERIFY(h.findUserByMail("lina@x.com", &byMail));
-        QCOMPARE(byMail.name, QStringLiteral("李娜"));
-        QVERIFY(!h.findUser("u9", &p));
-        QVERIFY(!h.findUserByMail("LINA@x.com", &p));
-        QVERIFY(!h.findUserByMail("lina@x.com.cn", &p));
+        QString byMail;
+        QVERIFY(directory.findUserByMail("lina@x.com", nullptr, &byMail));
+        QCOMPARE(byMail, QStringLiteral("李娜"));
+        QVERIFY(!ops.findUser("u9", &p));
+        QVERIFY(!directory.findUserByMail("LINA@x.com", nullptr, &byMail));
+        QVERIFY(!directory.findUserByMail("lina@x.com.cn", nullptr, &byMail));
         f.hub.reset();
-        QVERIFY(!h.findUser("u1", &p)); // no hub: nobody known
+        QVERIFY(!ops.findUser("u1", &p)); // no hub: nobody known
     }
 
     void startsAfterEachCompleteLoad() {
@@ -62,7 +61,7 @@ private slots:
         Im_UserListManager* hub = f.make();
         QObject context;
         int started = 0;
-        SyncHooks::instance().whenContactsLoaded(&context, [&started] { ++started; });
+        ops.whenContactsLoaded(&context, [&started] { ++started; });
         hub->loadInitialData();
         QCoreApplication::processEvents();
         QCOMPARE(started, 0); // the hub is still loading
@@ -73,7 +72,7 @@ private slots:
     void withoutAHubItStartsAtOnce() {
         QObject context;
         int started = 0;
-        SyncHooks::instance().whenContactsLoaded(&context, [&started] { ++started; });
+        ops.whenContactsLoaded(&context, [&started] { ++started; });
         QTRY_COMPARE(started, 1);
     }
 
@@ -83,14 +82,14 @@ private slots:
         n.title = "李娜";
         n.firstLine = "修改了任务";
         n.secondLine = "[12]任务";
-        QObject* timed = SyncHooks::instance().showNotice(n, 5000);
+        QObject* timed = ops.showNotice(n, 5000);
         auto* w = qobject_cast<MessageNoticeWidget*>(timed);
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QCOMPARE(w->noticeInfo().id, n.id);
         QCOMPARE(w->noticeInfo().title, n.title);
         QVERIFY(w->disappearTimer().isActive());
-        auto* still = qobject_cast<MessageNoticeWidget*>(SyncHooks::instance().showNotice(n, 0));
+        auto* still = qobject_cast<MessageNoticeWidget*>(ops.showNotice(n, 0));
         QVERIFY(still);
         QVERIFY(!still->disappearTimer().isActive());
         // After a click the push manager starts the timer by name.
@@ -107,14 +106,13 @@ private slots:
         n.id = "TASK\nt1\n任务";
         n.title = "李娜";
         n.photo = ":/public/unknownPerson.png";
-        auto* w = qobject_cast<MessageNoticeWidget*>(SyncHooks::instance().showNotice(n, 0));
+        auto* w = qobject_cast<MessageNoticeWidget*>(ops.showNotice(n, 0));
         QVERIFY(w);
-        QVERIFY(SyncHooks::instance().updateNotice);
         w->on_messagenotice_close_pushButton_clicked(); // begins to fade out
         PushNotice next = n;
         next.id = "TASK\nt2\n别的";
         next.title = "李娜（共2条通知）";
-        SyncHooks::instance().updateNotice(w, next, 5000);
+        ops.updateNotice(w, next, 5000);
         QCOMPARE(w->noticeInfo().id, next.id);
         QCOMPARE(w->titleLabel()->text(), next.title);
         QVERIFY(w->disappearTimer().isActive());
@@ -124,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PushNeighbourHooks)
-#include "tst_PushNeighbourHooks.moc"
+QTEST_MAIN(tst_WorkplacePushOps)
+#include "tst_WorkplacePushOps.moc"

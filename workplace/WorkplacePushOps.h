@@ -1,0 +1,17 @@
+#pragma once
+// The push manager's neighbours: the session's task and mail synchronisations, the contacts hub
+// of the moment (asked at each call) for people and its complete loads, the main window's corner
+// notices and the mail client's detail window.
+
+#include "im/sync/PushOps.h"
+
+class WorkplacePushOps : public PushOps {
+public:
+    void startTaskSync(bool withComment, bool withUnread) override;
+    void syncInBox() override;
+    bool findUser(const QString& userId, DirectoryItem* out) override;
+    void whenContactsLoaded(QObject* context, std::function<void()> onLoaded) override;
+    QObject* showNotice(const PushNotice& notice, int disappearMs) override;
+    void updateNotice(QObject* shown, const PushNotice& notice, int disappearMs) override;
+    void openMailDetail(const QString& mailId, const QString& title) override;
+};
