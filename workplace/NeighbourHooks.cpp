@@ -2,7 +2,6 @@
 
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
-#include "contacts/ContactsHubHooks.h"
 #include "contacts/HubContactPersons.h"
 #include "contacts/HubDirectoryLookup.h"
 #include "contacts/Im_UserItemData.h"
@@ -125,7 +124,6 @@ void installNeighbourHooks() {
 
 QList<HookTableGaps> emptyHooksByTable() {
     return {
-        {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
         {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},
