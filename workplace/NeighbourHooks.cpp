@@ -7,7 +7,6 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatwin/ChatWinHooks.h"
-#include "im/groupacts/GroupActHooks.h"
 #include "im/store/DBChatRecord.h"
 #include "im/sync/PushNotice.h"
 #include "im/sync/SyncHooks.h"
@@ -21,7 +20,6 @@
 #include "sync/SyncStartup.h"
 #include "task/pages/TaskPagesInstall.h"
 #include "transfer/Downloader.h"
-#include "ui/frame/GroupHelpers.h"
 #include "web/WebSetup.h"
 #include "workplace/MailPagesFills.h"
 #include "workplace/WorkplaceWebViewServices.h"
@@ -103,7 +101,6 @@ void installNeighbourHooks() {
     // The superiors' walk of the task details reads the hub's people.
     static HubContactPersons people;
     ContactPersons::install(&people);
-    installGroupActionHooks();
     installWebHooks();
     // The web views reach the standalone windows, the source-image opener and the picture jobs.
     static WorkplaceWebViewServices webServices;
@@ -126,7 +123,6 @@ QList<HookTableGaps> emptyHooksByTable() {
     return {
         {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
-        {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},
     };
 }
 

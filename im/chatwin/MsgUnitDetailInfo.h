@@ -14,6 +14,8 @@
 
 #include <initializer_list>
 
+class GroupOpMaker;
+
 class Im_DirItem;
 class MsgUnitDetailInfoGroupItem;
 class QGridLayout;
@@ -33,7 +35,8 @@ public:
     // Flags of the pages that have been filled.
     enum Flag { FlagPerson = 1, FlagGroup = 2, FlagDept = 4, FlagCompany = 8 };
 
-    explicit MsgUnitDetailInfo(QWidget* parent = nullptr);
+    // The dissolve and leave actions come from groupOps; null: the messaging engine's.
+    explicit MsgUnitDetailInfo(QWidget* parent = nullptr, GroupOpMaker* groupOps = nullptr);
     ~MsgUnitDetailInfo() override;
 
     void showUnitInfo(const QString& id, ImChatUnitInfoOperType type);
@@ -78,6 +81,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    GroupOpMaker& groupOps();
     void buildForm();
     QWidget* buildPersonPage();
     QWidget* buildDepartmentPage();
@@ -114,6 +118,7 @@ private:
     QList<QListWidgetItem*> m_memberItems;
     QString m_userId;
     GroupDetailInfo m_groupInfo;
+    GroupOpMaker* m_groupOps = nullptr;
     QList<GroupMemberInfo> m_groupMembers;
     Im_DirItem* m_unitItem = nullptr;
     quint32 m_state = 0;

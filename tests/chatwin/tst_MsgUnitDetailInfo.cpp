@@ -13,7 +13,7 @@
 #include "im/chatwin/MsgUnitDetailInfoGroupItem.h"
 #include "im/groupacts/GroupActionRecords.h"
 #include "login/ActUserGet.h"
-#include "ui/frame/GroupHelpers.h"
+#include "tests/support/FakeGroupOpMaker.h"
 
 namespace {
 ActUserGetRsp profile(const QString& id, int sex, const QString& manager = QString()) {
@@ -48,10 +48,6 @@ ActGroupDetailMemRsp groupReply(const QString& id, const QString& creator, const
     return rsp;
 }
 
-class CountingGroupOp : public GroupOpAction {
-public:
-    void startAsync(const QString&, Completion, void*) override {}
-};
 } // namespace
 
 class tst_MsgUnitDetailInfo : public QObject {
@@ -82,7 +78,7 @@ private:
     QStringList m_userRequests;
     QMap<QString, std::function<void(const ActGroupDetailMemRsp&)>> m_groupGets;
     QStringList m_groupRequests;
-    int m_groupOps = 0;
+    FakeGroupOpMaker m_groupOps; // the dissolves and leaves the pages start
 };
 
 void tst_MsgUnitDetailInfo::init() {
@@ -94,7 +90,7 @@ void tst_MsgUnitDetailInfo::init() {
     m_userRequests.clear();
     m_groupGets.clear();
     m_groupRequests.clear();
-    m_groupOps = 0;
+    m_groupOps.started.clear();
     ChatWinHooks::instance().startUserGet = [this](const QString& id,
                                                    std::function<void(const ActUserGetRsp&)> done) {
         m_userRequests << id;
@@ -107,17 +103,9 @@ void tst_MsgUnitDetailInfo::init() {
             m_groupGets.insert(id, done);
             return static_cast<QObject*>(nullptr);
         };
-    GroupOpActions::instance().makeDelete = [this]() -> GroupOpAction* {
-        ++m_groupOps;
-        return new CountingGroupOp;
-    };
-    GroupOpActions::instance().makeQuit = GroupOpActions::instance().makeDelete;
 }
 
-void tst_MsgUnitDetailInfo::cleanup() {
-    GroupOpActions::instance() = GroupOpActions();
-    m_world.reset();
-}
+void tst_MsgUnitDetailInfo::cleanup() { m_world.reset(); }
 
 void tst_MsgUnitDetailInfo::oneProfileRequestPerId() {
     MsgUnitDetailInfo page;
@@ -318,7 +306,7 @@ void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst_data() {
 void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst() {
     QFETCH(bool, dissolve);
     QFETCH(QString, answer);
-    MsgUnitDetailInfo page;
+    MsgUnitDetailInfo page(nullptr, &m_groupOps);
     page.showUnitInfo("g1", IM_UNIT_GROUP);
     m_groupGets["g1"](groupReply("g1", "me", {"me"}));
     BoxAnswerer boxes(answer);
@@ -329,7 +317,9 @@ void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst() {
     QCOMPARE(boxes.answered(), 1);
     QVERIFY(boxes.texts().first().contains(dissolve ? QStringLiteral("您即将解散这个群")
                                                     : QStringLiteral("您即将退出这个群")));
-    QTEST(m_groupOps, "started");
+    QTEST(int(m_groupOps.started.size()), "started");
+    if (!m_groupOps.started.isEmpty())
+        QCOMPARE(m_groupOps.started.first(), QStringLiteral("%1 g1").arg(dissolve ? "delete" : "quit"));
 }
 
 void tst_MsgUnitDetailInfo::destroyedPageIsNotCalledBack() {
