@@ -19,7 +19,9 @@ private:
     class Op : public GroupOpAction {
     public:
         Op(FakeGroupOpMaker* maker, const QString& what) : m_maker(maker), m_what(what) {}
-        void startAsync(const QString& groupId, Completion, void*) override { m_maker->started << m_what + groupId; }
+        void startAsync(const QString& groupId, Completion, void*) override {
+            m_maker->started << m_what + groupId;
+        }
 
     private:
         FakeGroupOpMaker* m_maker;
