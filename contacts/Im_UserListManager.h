@@ -18,9 +18,9 @@
 #include <memory>
 
 #include "app/CommonTypes.h"
+#include "app/ImRecords.h"
 #include "app/OrgPushParam.h"
 #include "app/SessionValues.h"
-#include "contacts/ContactsHubHooks.h"
 #include "contacts/ContactsHubOps.h"
 #include "contacts/HubRequests.h"
 #include "org/OrgRecords.h"

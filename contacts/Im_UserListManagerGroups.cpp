@@ -23,6 +23,8 @@
 #include "contacts/Im_GroupListView.h"
 #include "contacts/LatelyListNode.h"
 #include "im/groupacts/GroupActionRecords.h"
+#include "im/store/DBChatContact.h"
+#include "storage/DBManager.h"
 
 namespace {
 const QString kGroupHead = QStringLiteral(":/defaultHeadImg/Group.png");
@@ -131,7 +133,8 @@ void Im_UserListManager::onGroupDelete(QString id) {
 void Im_UserListManager::on_getGroupChange(int type, QString id) {
     if (type != 2)
         return;
-    ContactsHubHooks::removeRecentContact(id, GROUP_CHAT_WIDGET);
+    if (DBChatContact* db = DBManager::instance()->chatContactDb())
+        db->deleteContact(id, GROUP_CHAT_WIDGET);
     removeLatelyNode(id, GROUP_CHAT_WIDGET);
 }
 

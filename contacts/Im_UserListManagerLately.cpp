@@ -27,10 +27,22 @@
 #include "contacts/LatelyListNode.h"
 #include "contacts/LatelyListRoot.h"
 #include "im/actions/ImActionRecords.h"
+#include "im/store/DBChatContact.h"
+#include "storage/DBManager.h"
 
 namespace {
 LatelyListNode* asNode(LatelyListBase* b) {
     return b && !b->isRoot ? static_cast<LatelyListNode*>(b) : nullptr;
+}
+
+// The stored recent-conversation row; without one, a row of this id and kind with no unread.
+ActContactInfo recentContact(const QString& id, int type) {
+    ActContactInfo row;
+    row.id = id;
+    row.groupType = type;
+    if (DBChatContact* db = DBManager::instance()->chatContactDb())
+        db->getContact(id, type, row);
+    return row;
 }
 } // namespace
 
@@ -177,7 +189,7 @@ void Im_UserListManager::moveLatelyToFront(int type, const QString& id, bool mar
             m_chatLatelyView->on_userMoveToFrist(asNode(node), row, markSelect);
         return;
     }
-    const ActContactInfo contact = ContactsHubHooks::getRecentContact(id, type);
+    const ActContactInfo contact = recentContact(id, type);
     Im_LatelyListModel::aboutToInsert(m_latelyRoot, 0);
     m_latelyRoot->children.prepend(new LatelyListNode(id, type, contact.msgNum));
     Im_LatelyListModel::inserted(m_latelyRoot);
@@ -194,7 +206,7 @@ void Im_UserListManager::ensureLatelyEntry(int type, const QString& id) {
     if (!object)
         return;
     if (latelyRowOf(id, type) < 0) {
-        const ActContactInfo contact = ContactsHubHooks::getRecentContact(id, type);
+        const ActContactInfo contact = recentContact(id, type);
         const int row = m_latelyRoot->children.size();
         Im_LatelyListModel::aboutToInsert(m_latelyRoot, row);
         appendLatelyNode(id, type, contact.msgNum);
@@ -225,7 +237,7 @@ void Im_UserListManager::slotLatelyUnreadNumChange(UserChatWidgetType type, QStr
     LatelyListNode* node = findLatelyNode(chatObjId, type);
     if (!node)
         return;
-    node->setUnreadCount(ContactsHubHooks::getRecentContact(chatObjId, type).msgNum);
+    node->setUnreadCount(recentContact(chatObjId, type).msgNum);
     refreshChatObjectRows(type, chatObjId);
 }
 

@@ -34,6 +34,8 @@
 #include "contacts/LatelyListNode.h"
 #include "contacts/LatelyListRoot.h"
 #include "contacts/OrgUpdateCompare.h"
+#include "im/store/DBChatContact.h"
+#include "im/store/DBChatRecord.h"
 #include "org/ActOrgGet.h"
 #include "org/DBOrg.h"
 #include "storage/DBManager.h"
@@ -245,7 +247,8 @@ void Im_UserListManager::addCustomerServiceEntry() {
 
 void Im_UserListManager::onGroupsLoaded(const QList<HubGroupEntry>& groups) {
     QMap<QString, MsgSendInfo> last;
-    ContactsHubHooks::getLastRecordsPerChat(2, last);
+    if (DBChatRecord* db = DBManager::instance()->chatRecordDb())
+        db->getLastRecordPerChat(2, last);
     for (const HubGroupEntry& g : groups) {
         if (m_groupStore->containsGroup(g.id))
             continue;
@@ -298,11 +301,13 @@ void Im_UserListManager::maybeLoadLatelyList() {
 
 void Im_UserListManager::loadLatelyList() {
     QList<ActContactInfo> rows;
-    ContactsHubHooks::getRecentContacts(rows);
+    if (DBChatContact* db = DBManager::instance()->chatContactDb())
+        db->getContacts(rows);
     sortRecentContactsByTime(rows);
     QMap<QString, MsgSendInfo> last[3];
-    for (int kind = 1; kind <= 3; ++kind)
-        ContactsHubHooks::getLastRecordsPerChat(kind, last[kind - 1]);
+    if (DBChatRecord* db = DBManager::instance()->chatRecordDb())
+        for (int kind = 1; kind <= 3; ++kind)
+            db->getLastRecordPerChat(kind, last[kind - 1]);
     for (const ActContactInfo& row : qAsConst(rows)) {
         switch (row.groupType) {
         case USER_CHAT_WIDGET:
@@ -397,9 +402,12 @@ void Im_UserListManager::onGroupDetailLoaded(const HubGroupDetail& detail) {
                                               QStringLiteral(":/defaultHeadImg/Group.png"));
         m_groupStore->addRetiredGroup(group);
         appendLatelyNode(detail.id, GROUP_CHAT_WIDGET, 0);
-        MsgSendInfo msg;
-        if (ContactsHubHooks::getLastRecord(2, detail.id, msg))
-            group->setLastMessage(summaryOf(GROUP_CHAT_WIDGET, msg, detail.id));
+        QMap<QString, MsgSendInfo> last;
+        if (DBChatRecord* db = DBManager::instance()->chatRecordDb())
+            db->getLastRecordPerChat(2, last);
+        auto it = last.constFind(detail.id);
+        if (it != last.constEnd())
+            group->setLastMessage(summaryOf(GROUP_CHAT_WIDGET, it.value(), detail.id));
     }
     if (m_pendingGroupIds.isEmpty())
         resetLatelyViews();

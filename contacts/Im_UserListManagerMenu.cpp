@@ -23,6 +23,7 @@
 #include "contacts/Im_LatelyListModel.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/LatelyListNode.h"
+#include "im/groupacts/EngineGroupOpMaker.h"
 #include "org/DBOrg.h"
 #include "storage/DBManager.h"
 #include "ui/frame/GroupHelpers.h"
@@ -362,7 +363,7 @@ void Im_UserListManager::on_deleteGroupAction() {
     const QString id = item->id();
     if (!confirmed(QStringLiteral("您即将解散这个群")) || m_deleteGroup)
         return;
-    m_deleteGroup = new DeleteGroup(id);
+    m_deleteGroup = new DeleteGroup(id, EngineGroupOpMaker().makeDelete());
     connect(m_deleteGroup, &DeleteGroup::sig_release, this, &Im_UserListManager::on_deleteGroupRelease);
 }
 
@@ -385,7 +386,7 @@ void Im_UserListManager::on_exitGroupAction() {
     const QString id = item->id();
     if (!confirmed(QStringLiteral("您即将退出这个群")) || m_exitGroup)
         return;
-    m_exitGroup = new ExitGroup(id, GROUP_CHAT_WIDGET);
+    m_exitGroup = new ExitGroup(id, GROUP_CHAT_WIDGET, EngineGroupOpMaker().makeQuit());
     connect(m_exitGroup, &ExitGroup::sig_release, this, &Im_UserListManager::on_exitGroupRelease);
 }
 

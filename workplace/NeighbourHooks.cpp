@@ -2,11 +2,9 @@
 
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
-#include "contacts/ContactsHubHooks.h"
 #include "contacts/HubContactPersons.h"
 #include "contacts/HubDirectoryLookup.h"
 #include "contacts/Im_UserListManager.h"
-#include "im/groupacts/GroupActHooks.h"
 #include "im/store/DBChatRecord.h"
 #include "login/IconDownloads.h"
 #include "login/UserRecords.h"
@@ -16,7 +14,6 @@
 #include "pages/OperatePanelWidget.h"
 #include "task/pages/TaskPagesInstall.h"
 #include "transfer/Downloader.h"
-#include "ui/frame/GroupHelpers.h"
 #include "web/WebSetup.h"
 #include "workplace/WorkplaceWebViewServices.h"
 
@@ -37,7 +34,6 @@ void installNeighbourHooks() {
     // The superiors' walk of the task details reads the hub's people.
     static HubContactPersons people;
     ContactPersons::install(&people);
-    installGroupActionHooks();
     installWebHooks();
     // The web views reach the standalone windows, the source-image opener and the picture jobs.
     static WorkplaceWebViewServices webServices;
@@ -53,12 +49,7 @@ void installNeighbourHooks() {
     logEmptyHooks();
 }
 
-QList<HookTableGaps> emptyHooksByTable() {
-    return {
-        {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
-        {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},
-    };
-}
+QList<HookTableGaps> emptyHooksByTable() { return {}; }
 
 void logEmptyHooks() {
     for (const HookTableGaps& t : emptyHooksByTable()) {

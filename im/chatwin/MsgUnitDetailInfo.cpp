@@ -9,6 +9,7 @@
 #include "contacts/Im_UserListManager.h"
 #include "im/chatwin/ChatWinRequests.h"
 #include "im/chatwin/MsgUnitDetailInfoGroupItem.h"
+#include "im/groupacts/EngineGroupOpMaker.h"
 #include "im/groupacts/GroupActionRecords.h"
 #include "login/ActUserGet.h"
 #include "org/DBOrg.h"
@@ -57,8 +58,8 @@ QFrame* headFrame(const char* name, const char* layoutName, QVBoxLayout** layout
 }
 } // namespace
 
-MsgUnitDetailInfo::MsgUnitDetailInfo(ChatWinRequests& requests, QWidget* parent)
-    : QWidget(parent), m_requests(requests) {
+MsgUnitDetailInfo::MsgUnitDetailInfo(ChatWinRequests& requests, QWidget* parent, GroupOpMaker* groupOps)
+    : QWidget(parent), m_requests(requests), m_groupOps(groupOps) {
     buildForm();
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     m_dragStrip->installEventFilter(this);
@@ -598,11 +599,16 @@ void MsgUnitDetailInfo::slotDealStartDiscuss(bool, QString) {
         manager->deleteLater();
 }
 
+GroupOpMaker& MsgUnitDetailInfo::groupOps() {
+    static EngineGroupOpMaker engine;
+    return m_groupOps ? *m_groupOps : engine;
+}
+
 void MsgUnitDetailInfo::slotDismissGroup() {
     // Dissolving cannot be undone: ask first, as the member list does.
     if (askYesNoBox(this, tr("提示"), tr("您即将解散这个群"), tr("确定"), tr("取消"), 3))
         return;
-    auto* op = new DeleteGroup(m_groupInfo.id);
+    auto* op = new DeleteGroup(m_groupInfo.id, groupOps().makeDelete());
     connect(op, &DeleteGroup::sig_release, this, &MsgUnitDetailInfo::slotDealDismissGroup);
 }
 
@@ -620,7 +626,7 @@ void MsgUnitDetailInfo::slotDealDismissGroup(QString GrpId, bool success) {
 void MsgUnitDetailInfo::slotExitGroup() {
     if (askYesNoBox(this, tr("提示"), tr("您即将退出这个群"), tr("确定"), tr("取消"), 3))
         return;
-    auto* op = new ExitGroup(m_groupInfo.id, GROUP_CHAT_WIDGET);
+    auto* op = new ExitGroup(m_groupInfo.id, GROUP_CHAT_WIDGET, groupOps().makeQuit());
     connect(op, &ExitGroup::sig_release, this, &MsgUnitDetailInfo::slotDealExitGroup);
 }
 

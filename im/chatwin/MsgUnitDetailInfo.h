@@ -15,6 +15,7 @@
 #include <initializer_list>
 
 class ChatWinRequests;
+class GroupOpMaker;
 class Im_DirItem;
 class MsgUnitDetailInfoGroupItem;
 class QGridLayout;
@@ -34,8 +35,10 @@ public:
     // Flags of the pages that have been filled.
     enum Flag { FlagPerson = 1, FlagGroup = 2, FlagDept = 4, FlagCompany = 8 };
 
-    // `requests` outlives the page.
-    explicit MsgUnitDetailInfo(ChatWinRequests& requests, QWidget* parent = nullptr);
+    // `requests` outlives the page. The dissolve and leave actions come from groupOps; null: the
+    // messaging engine's.
+    explicit MsgUnitDetailInfo(ChatWinRequests& requests, QWidget* parent = nullptr,
+                               GroupOpMaker* groupOps = nullptr);
     ~MsgUnitDetailInfo() override;
 
     void showUnitInfo(const QString& id, ImChatUnitInfoOperType type);
@@ -81,6 +84,7 @@ protected:
 
 private:
     ChatWinRequests& m_requests;
+    GroupOpMaker& groupOps();
     void buildForm();
     QWidget* buildPersonPage();
     QWidget* buildDepartmentPage();
@@ -117,6 +121,7 @@ private:
     QList<QListWidgetItem*> m_memberItems;
     QString m_userId;
     GroupDetailInfo m_groupInfo;
+    GroupOpMaker* m_groupOps = nullptr;
     QList<GroupMemberInfo> m_groupMembers;
     Im_DirItem* m_unitItem = nullptr;
     quint32 m_state = 0;

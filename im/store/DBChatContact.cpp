@@ -16,6 +16,7 @@ namespace {
 
 QMutex g_instanceMutex;
 QAtomicPointer<DBChatContact> g_instance;
+QAtomicPointer<DBChatContact> g_override;
 
 const QString kMaxVersionRow = QStringLiteral("MAXVERSION");
 const QString kSelectRow = QStringLiteral("SELECT * FROM TBL_CHAT_CONTACT WHERE ID=? AND GROUP_TYPE=?");
@@ -48,6 +49,8 @@ DBChatContact::DBChatContact(const QString& prefix, const QString& dbPath, const
       m_contactTable(QStringLiteral("TBL_CHAT_CONTACT")), m_versionTable(QStringLiteral("TBL_MAX_VERSION")) {}
 
 DBChatContact* DBChatContact::instance(const QString& dbPath, const QString& password) {
+    if (DBChatContact* o = g_override.loadAcquire())
+        return o;
     if (DBChatContact* p = g_instance.loadAcquire())
         return p;
     QMutexLocker locker(&g_instanceMutex);
@@ -58,7 +61,15 @@ DBChatContact* DBChatContact::instance(const QString& dbPath, const QString& pas
     return store;
 }
 
-DBChatContact* DBChatContact::opened() { return g_instance.loadAcquire(); }
+DBChatContact* DBChatContact::opened() {
+    if (DBChatContact* o = g_override.loadAcquire())
+        return o;
+    return g_instance.loadAcquire();
+}
+
+DBChatContact* DBChatContact::overrideInstance(DBChatContact* store) {
+    return g_override.fetchAndStoreOrdered(store);
+}
 
 void DBChatContact::closeInstance() {
     QMutexLocker locker(&g_instanceMutex);

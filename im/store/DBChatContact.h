@@ -25,6 +25,9 @@ public:
     static void closeInstance();
     // The store open now, without opening one; null before the first open and after a close.
     static DBChatContact* opened();
+    // Makes `store` the one instance() and opened() return (null restores the normal one);
+    // returns the previous override. For tests, which build their own stores.
+    static DBChatContact* overrideInstance(DBChatContact* store);
 
     void createTables(QSqlDatabase& db) override;
     // Any other version: both tables start empty.

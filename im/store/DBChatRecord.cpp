@@ -30,6 +30,7 @@ const QString kInsertRecord = QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)
 
 QMutex g_instanceMutex;
 QAtomicPointer<DBChatRecord> g_instance;
+QAtomicPointer<DBChatRecord> g_override;
 
 // Empty texts go in as '' and never as NULL.
 QVariant txt(const QString& s) { return QVariant(s.isNull() ? QString(QLatin1String("")) : s); }
@@ -130,6 +131,8 @@ DBChatRecord::DBChatRecord(const QString& prefix, const QString& dbPath, const Q
 DBChatRecord::~DBChatRecord() = default;
 
 DBChatRecord* DBChatRecord::instance(const QString& dbPath, const QString& password) {
+    if (DBChatRecord* o = g_override.loadAcquire())
+        return o;
     if (DBChatRecord* p = g_instance.loadAcquire())
         return p;
     QMutexLocker locker(&g_instanceMutex);
@@ -141,7 +144,17 @@ DBChatRecord* DBChatRecord::instance(const QString& dbPath, const QString& passw
     return store;
 }
 
-DBChatRecord* DBChatRecord::opened() { return g_instance.loadAcquire(); }
+DBChatRecord* DBChatRecord::opened() {
+    if (DBChatRecord* o = g_override.loadAcquire())
+        return o;
+    return g_instance.loadAcquire();
+}
+
+DBChatRecord* DBChatRecord::overrideInstance(DBChatRecord* store) {
+    if (store)
+        installHubLookup();
+    return g_override.fetchAndStoreOrdered(store);
+}
 
 void DBChatRecord::closeInstance() {
     QMutexLocker locker(&g_instanceMutex);
@@ -164,6 +177,8 @@ void DBChatRecord::installHubLookup() {
 }
 
 DBChatRecord* DBChatRecord::signedInStore() {
+    if (DBChatRecord* o = g_override.loadAcquire())
+        return o;
     if (DBManager::perUserDbPath(DBFile::ChatRecord).isEmpty())
         return nullptr;
     return DBManager::instance()->chatRecordDb();

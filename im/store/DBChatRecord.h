@@ -37,6 +37,10 @@ public:
     static void closeInstance();
     // The store open now, without opening one; null before the first open and after a close.
     static DBChatRecord* opened();
+    // Makes `store` the one instance(), opened() and signedInStore() return (null restores the
+    // normal one) and installs the hub's lookup as a first open does; returns the previous
+    // override. For tests, which build their own stores.
+    static DBChatRecord* overrideInstance(DBChatRecord* store);
     // The signed-in user's store; null before sign-in. Before sign-in there is no user folder, and
     // opening the process's store then would keep an empty path for the whole run.
     static DBChatRecord* signedInStore();

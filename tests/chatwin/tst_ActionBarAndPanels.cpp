@@ -71,7 +71,7 @@ void tst_ActionBarAndPanels::opensOnRecentOrOrganisation_data() {
 void tst_ActionBarAndPanels::opensOnRecentOrOrganisation() {
     QFETCH(bool, recent);
     if (recent)
-        m_world->hub.recent << recentRow("zhang");
+        QVERIFY(m_world->hub.addRecent(recentRow("zhang")));
     QVERIFY(m_world->load());
     QCOMPARE(m_world->contacts()->latelyCount() > 0, recent);
     MsgActionBarWidget bar;

@@ -184,7 +184,7 @@ void tst_CarrierExtras::groupsTabWithoutGroups() {
 }
 
 void tst_CarrierExtras::recentTabOpensTheFirstRecentChat() {
-    m_world->hub.recent << latelyRow("li", 10001);
+    QVERIFY(m_world->hub.addRecent(latelyRow("li", 10001)));
     QVERIFY(m_world->load());
     FakePagesCarrier form(*m_world);
     form.slotMsgActBarSwitch(ACTBAR_ORG);

@@ -14,8 +14,8 @@
 #include "im/chatwin/ServerChatWinRequests.h"
 #include "im/groupacts/GroupActionRecords.h"
 #include "login/ActUserGet.h"
+#include "tests/support/FakeGroupOpMaker.h"
 #include "tests/support/http/HttpTestServer.h"
-#include "ui/frame/GroupHelpers.h"
 
 namespace {
 ActUserGetRsp profile(const QString& id, int sex, const QString& manager = QString()) {
@@ -50,10 +50,6 @@ ActGroupDetailMemRsp groupReply(const QString& id, const QString& creator, const
     return rsp;
 }
 
-class CountingGroupOp : public GroupOpAction {
-public:
-    void startAsync(const QString&, Completion, void*) override {}
-};
 } // namespace
 
 class tst_MsgUnitDetailInfo : public QObject {
@@ -83,7 +79,7 @@ private:
     FakeChatWinRequests& requests() { return m_world->requests; }
 
     std::unique_ptr<ChatWinWorld> m_world;
-    int m_groupOps = 0;
+    FakeGroupOpMaker m_groupOps; // the dissolves and leaves the pages start
 };
 
 void tst_MsgUnitDetailInfo::init() {
@@ -91,18 +87,10 @@ void tst_MsgUnitDetailInfo::init() {
     setUserStatus(ONLINE);
     m_world = std::make_unique<ChatWinWorld>();
     QVERIFY(m_world->load());
-    m_groupOps = 0;
-    GroupOpActions::instance().makeDelete = [this]() -> GroupOpAction* {
-        ++m_groupOps;
-        return new CountingGroupOp;
-    };
-    GroupOpActions::instance().makeQuit = GroupOpActions::instance().makeDelete;
+    m_groupOps.started.clear();
 }
 
-void tst_MsgUnitDetailInfo::cleanup() {
-    GroupOpActions::instance() = GroupOpActions();
-    m_world.reset();
-}
+void tst_MsgUnitDetailInfo::cleanup() { m_world.reset(); }
 
 void tst_MsgUnitDetailInfo::oneProfileRequestPerId() {
     MsgUnitDetailInfo page(requests());
@@ -303,7 +291,7 @@ void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst_data() {
 void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst() {
     QFETCH(bool, dissolve);
     QFETCH(QString, answer);
-    MsgUnitDetailInfo page(requests());
+    MsgUnitDetailInfo page(requests(), nullptr, &m_groupOps);
     page.showUnitInfo("g1", IM_UNIT_GROUP);
     requests().groupGets["g1"](groupReply("g1", "me", {"me"}));
     BoxAnswerer boxes(answer);
@@ -314,7 +302,9 @@ void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst() {
     QCOMPARE(boxes.answered(), 1);
     QVERIFY(boxes.texts().first().contains(dissolve ? QStringLiteral("您即将解散这个群")
                                                     : QStringLiteral("您即将退出这个群")));
-    QTEST(m_groupOps, "started");
+    QTEST(int(m_groupOps.started.size()), "started");
+    if (!m_groupOps.started.isEmpty())
+        QCOMPARE(m_groupOps.started.first(), QStringLiteral("%1 g1").arg(dissolve ? "delete" : "quit"));
 }
 
 void tst_MsgUnitDetailInfo::destroyedPageIsNotCalledBack() {

@@ -1,20 +1,22 @@
 #pragma once
-// A contacts hub over a temporary organisation store, with every neighbour replaced: requests
-// are held until the test answers them, recent chats come from a list, and the neighbours above
-// the hub are a FakeContactsHubOps. Restores the hooks and session values when it goes.
+// A contacts hub over a temporary organisation store and temporary chat stores, with every
+// neighbour replaced: requests are held until the test answers them, and the neighbours above
+// the hub are a FakeContactsHubOps. Restores the stores and session values when it goes.
 
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
 #include "app/Pinyin.h"
 #include "app/SessionValues.h"
-#include "contacts/ContactsHubHooks.h"
 #include "contacts/Im_DirItem.h"
 #include "contacts/Im_UserItemWrapper.h"
 #include "contacts/Im_UserListManager.h"
+#include "im/store/DBChatContact.h"
+#include "im/store/DBChatRecord.h"
 #include "org/ActOrgGet.h"
 #include "tests/org/OrgTestData.h"
 #include "tests/org/OrgTestStore.h"
@@ -41,24 +43,29 @@ public:
         setUserStatus(ONLINE);
         // The hub reads the organisation through the signed-in user's store: this one.
         m_previousOrg = DBOrg::overrideInstance(store.get());
-        auto& h = ContactsHubHooks::instance();
-        h = ContactsHubHooks();
-        h.recentContacts = [this](QList<ActContactInfo>& rows) { rows = recent; };
-        h.recentContact = [this](const QString& id, int type, ActContactInfo& row) {
-            for (const ActContactInfo& r : recent)
-                if (r.id == id && r.groupType == type) {
-                    row = r;
-                    return true;
-                }
-            return false;
-        };
-        h.lastRecordsPerChat = [](int, QMap<QString, MsgSendInfo>&) {};
+        // And its recent conversations and messages through the user's chat stores: these.
+        m_previousContacts = DBChatContact::overrideInstance(&chatContacts);
+        m_previousRecords = DBChatRecord::overrideInstance(&chatRecords);
         requests.orgAnswer = [this] { return storeResult(); };
     }
     ~HubFixture() {
         hub.reset();
-        ContactsHubHooks::instance() = ContactsHubHooks();
+        DBChatRecord::overrideInstance(m_previousRecords);
+        DBChatContact::overrideInstance(m_previousContacts);
         DBOrg::overrideInstance(m_previousOrg);
+    }
+
+    // Stores a recent-conversation row (added to a stored one of the same id and kind).
+    bool addRecent(const ActContactInfo& row) {
+        ActContactInfo stored = row;
+        return chatContacts.UpdateContact(stored);
+    }
+    // The recent conversations are these rows only.
+    bool setRecent(const QList<ActContactInfo>& rows) {
+        bool ok = chatContacts.clearContacts();
+        for (const ActContactInfo& r : rows)
+            ok = addRecent(r) && ok;
+        return ok;
     }
 
     ActOrgGetRsp storeResult() {
@@ -92,10 +99,16 @@ public:
     bool write(const OrgSyncData& batch) { return store->applyOrgSync(batch); }
 
     OrgTestStore store;
+    QTemporaryDir chatDir; // before the chat stores, which are built on its paths
+    DBChatContact chatContacts{QStringLiteral("_hub_chat_contact_"),
+                               chatDir.filePath(QStringLiteral("contacts.db")), OrgTestStore::password(),
+                               DBChatContact::kSchemaVersion};
+    DBChatRecord chatRecords{QStringLiteral("_hub_chat_record_"),
+                             chatDir.filePath(QStringLiteral("records.db")), OrgTestStore::password(),
+                             DBChatRecord::kSchemaVersion};
     FakeContactsHubOps ops;   // outlives the hub
     FakeHubRequests requests; // outlives the hub
     std::unique_ptr<Im_UserListManager> hub;
-    QList<ActContactInfo> recent;
     // The held requests, by their names in the tests.
     QList<HubRequests::OrgDone>& pendingOrg = requests.pendingOrg;
     QList<HubRequests::GroupListDone>& pendingGroups = requests.pendingGroups;
@@ -107,6 +120,8 @@ public:
 
 private:
     DBOrg* m_previousOrg = nullptr;
+    DBChatContact* m_previousContacts = nullptr;
+    DBChatRecord* m_previousRecords = nullptr;
 };
 
 // The directory tree as text: each directory with its counters and its rows, depth first, so

@@ -69,8 +69,9 @@ private slots:
                   {zw, person("u2", "赵文"), person("u3", "李娜"), person("u4", "王芳"), person("me", "我")},
                   {mem("u1", "d1"), mem("u2", "d1"), mem("u2", "d2", false), mem("u3", "d11"),
                    mem("u4", "d2"), mem("me", "d2")})));
-        m_f->recent = {recentRow("u1", USER_CHAT_WIDGET, 50, 5), recentRow("g1", GROUP_CHAT_WIDGET, 60, 250),
-                       recentRow("d1", DEPT_CHAT_WIDGET, 40, 0), recentRow("c1", APP_CHAT_WIDGET, 30, 3)};
+        QVERIFY(m_f->setRecent(
+            {recentRow("u1", USER_CHAT_WIDGET, 50, 5), recentRow("g1", GROUP_CHAT_WIDGET, 60, 250),
+             recentRow("d1", DEPT_CHAT_WIDGET, 40, 0), recentRow("c1", APP_CHAT_WIDGET, 30, 3)}));
         m_hub = m_f->make();
         m_hub->loadInitialData();
         m_f->answerAllFirstLoad({{QStringLiteral("g1"), QStringLiteral("项目讨论组")},

@@ -101,7 +101,7 @@ void tst_HubRecentAndGroups::init() {
     m_f = std::make_unique<HubFixture>();
     QVERIFY(m_f->write(recentOrg()));
     for (int i = 0; i < 7; ++i)
-        m_f->recent << recentRow(QStringLiteral("u%1").arg(i), 10001, 100 - i, i);
+        QVERIFY(m_f->addRecent(recentRow(QStringLiteral("u%1").arg(i), 10001, 100 - i, i)));
     m_hub = m_f->make();
     m_hub->loadInitialData();
     m_f->answerAllFirstLoad({{QStringLiteral("g1"), QStringLiteral("群一")}});
@@ -120,7 +120,7 @@ void tst_HubRecentAndGroups::newestMessageMovesOrInsertsAtTheTop() {
     QVERIFY(m_hub->findUserItem("u3")->lastMessage().contains(QStringLiteral("你好")));
     m_hub->onLastSimpleChatMsg("u3", USER_CHAT_WIDGET, "u3", QStringLiteral("again"), MSG_TEXT, true);
     QCOMPARE(entries(m_hub).mid(0, 2), (QStringList{"u3", "u0"}));
-    m_f->recent << recentRow("g1", 20001, 1, 7);
+    QVERIFY(m_f->addRecent(recentRow("g1", 20001, 1, 7)));
     m_hub->onLastSimpleChatMsg("g1", GROUP_CHAT_WIDGET, "u1", QStringLiteral("群消息"), MSG_TEXT, true);
     QCOMPARE(entries(m_hub).first(), QStringLiteral("g1"));
     QCOMPARE(m_hub->findLatelyNode("g1", 20001)->unreadCount(), 7);
@@ -280,7 +280,7 @@ void tst_HubRecentAndGroups::serverUnreadCountsSetBadges() {
     QCOMPARE(node->unreadCount(), 0);
     QVERIFY(node->badgeEnabled());
     QVERIFY(!m_hub->findLatelyNode("u3", 10001)->badgeEnabled()); // left alone
-    m_f->recent[4].msgNum = 42;
+    QVERIFY(m_f->chatContacts.setMsgNum("u4", 10001, 42));
     m_hub->slotLatelyUnreadNumChange(USER_CHAT_WIDGET, "u4");
     QCOMPARE(m_hub->findLatelyNode("u4", 10001)->unreadCount(), 42);
 }
@@ -362,7 +362,7 @@ void tst_HubRecentAndGroups::groupDetailPushes() {
     m_hub->onGroupDetailPushed(renamed);
     QCOMPARE(m_hub->findGroupItem("g2")->name(), QStringLiteral("新名"));
     // Removed from a group with a conversation: retired; without one: gone.
-    m_f->recent << recentRow("g2", 20001, 1);
+    QVERIFY(m_f->addRecent(recentRow("g2", 20001, 1)));
     m_hub->onLastSimpleChatMsg("g2", GROUP_CHAT_WIDGET, "u1", QStringLiteral("m"), MSG_TEXT, false);
     m_hub->onGroupDetailPushed(groupDetail("g2", 1, false, false));
     QCOMPARE(m_hub->findGroupItem("g2"), nullptr);
@@ -382,17 +382,17 @@ void tst_HubRecentAndGroups::groupDetailPushes() {
 }
 
 void tst_HubRecentAndGroups::leavingAGroupDropsItsRecentEntry() {
-    QStringList deleted;
-    ContactsHubHooks::instance().deleteRecentContact = [&](const QString& id, int type) {
-        deleted << QStringLiteral("%1/%2").arg(id).arg(type);
-    };
-    m_f->recent << recentRow("g1", 20001, 1);
+    QVERIFY(m_f->addRecent(recentRow("g1", 20001, 1)));
+    QVERIFY(m_f->addRecent(recentRow("g1", 10001, 1))); // a user of the same id keeps hers
     m_hub->onLastSimpleChatMsg("g1", GROUP_CHAT_WIDGET, "u1", QStringLiteral("m"), MSG_TEXT, false);
     m_hub->on_getGroupChange(1, "g1");
     QVERIFY(m_hub->findLatelyNode("g1", 20001));
+    QVERIFY(m_f->chatContacts.isContactExist("g1", 20001));
     m_hub->on_getGroupChange(2, "g1");
     QCOMPARE(m_hub->findLatelyNode("g1", 20001), nullptr);
-    QCOMPARE(deleted, QStringList{"g1/20001"});
+    QVERIFY(!m_f->chatContacts.isContactExist("g1", 20001));
+    QVERIFY(m_f->chatContacts.isContactExist("g1", 10001));
+    QVERIFY(m_f->chatContacts.isContactExist("u0", 10001));
     m_hub->onGroupDelete("g1");
     QVERIFY(m_hub->retiredGroupItems().contains("g1"));
     QCOMPARE(m_hub->groupsRootItem()->childCount(), 0);

@@ -70,7 +70,7 @@ void tst_UserListManager::completionsInAnyOrderBuildTheRecentListOnce() {
     QFETCH(QString, order);
     HubFixture f;
     QVERIFY(f.write(smallOrg()));
-    f.recent = {recentRow("u1", 10001, 5), recentRow("g1", 20001, 9)};
+    QVERIFY(f.setRecent({recentRow("u1", 10001, 5), recentRow("g1", 20001, 9)}));
     Im_UserListManager* hub = f.make();
     QSignalSpy init(hub, &Im_UserListManager::sigInitFinish);
     hub->loadInitialData();
@@ -162,8 +162,9 @@ void tst_UserListManager::lookups() {
 void tst_UserListManager::recentRowsOfEachKind() {
     HubFixture f;
     QVERIFY(f.write(smallOrg()));
-    f.recent = {recentRow("u1", 10001, 50, 5), recentRow("d1", 20002, 40), recentRow("c1", 30001, 30),
-                recentRow("gone", 10001, 20),  recentRow("x", 40001, 10),  recentRow("g1", 20001, 60)};
+    QVERIFY(
+        f.setRecent({recentRow("u1", 10001, 50, 5), recentRow("d1", 20002, 40), recentRow("c1", 30001, 30),
+                     recentRow("gone", 10001, 20), recentRow("x", 40001, 10), recentRow("g1", 20001, 60)}));
     Im_UserListManager* hub = f.make();
     hub->loadInitialData();
     f.answerAllFirstLoad({{QStringLiteral("g1"), QStringLiteral("群")}});
@@ -180,7 +181,7 @@ void tst_UserListManager::recentRowsOfEachKind() {
 void tst_UserListManager::pendingGroupsAreFetchedOneByOne() {
     HubFixture f;
     QVERIFY(f.write(smallOrg()));
-    f.recent = {recentRow("g8", 20001, 9), recentRow("g9", 20001, 8)};
+    QVERIFY(f.setRecent({recentRow("g8", 20001, 9), recentRow("g9", 20001, 8)}));
     Im_UserListManager* hub = f.loaded();
     QCOMPARE(hub->latelyCount(), 0);
     QCOMPARE(f.detailRequests, QStringList{"g8"});
@@ -313,7 +314,7 @@ void tst_UserListManager::repeatedAddUpdatesTheUser() {
 void tst_UserListManager::removingADepartmentFreesItsRows() {
     HubFixture f;
     QVERIFY(f.write(smallOrg()));
-    f.recent = {recentRow("d1", 20002, 1)};
+    QVERIFY(f.setRecent({recentRow("d1", 20002, 1)}));
     Im_UserListManager* hub = f.loaded();
     f.answerOrgAtOnce = true;
     hub->slotDelDeptFromMagr("d1");

@@ -142,10 +142,7 @@ private slots:
     void titleStripMakesSearchAndHeadOnce();
 };
 
-void tst_FrameWidgets::cleanup() {
-    GroupOpActions::instance() = GroupOpActions();
-    VerifyCode::setFetcherFactory({});
-}
+void tst_FrameWidgets::cleanup() { VerifyCode::setFetcherFactory({}); }
 
 void tst_FrameWidgets::timedBoxSizeFollowsText_data() {
     QTest::addColumn<QString>("text");
@@ -463,16 +460,14 @@ void tst_FrameWidgets::verifyCodeKeepsOldImageOnFailure() {
 
 void tst_FrameWidgets::groupHelpersReportOutcome() {
     Qv_PublicSignal hub;
-    GroupOpActions::instance().makeDelete = [] { return new FakeGroupAction; };
-    GroupOpActions::instance().makeQuit = [] { return new FakeGroupAction; };
     QStringList order;
     connect(&hub, &Qv_PublicSignal::sigGroupDeleteToUserListMgr,
             [&order](QString id) { order << "hub:" + id; });
 
-    DeleteGroup ok(QStringLiteral("g1"));
+    DeleteGroup ok(QStringLiteral("g1"), new FakeGroupAction);
     connect(&ok, &DeleteGroup::sig_release,
             [&order](QString id, bool s) { order << QString("release:%1:%2").arg(id).arg(s); });
-    DeleteGroup bad(QStringLiteral("g1"));
+    DeleteGroup bad(QStringLiteral("g1"), new FakeGroupAction);
     connect(&bad, &DeleteGroup::sig_release,
             [&order](QString id, bool s) { order << QString("release:%1:%2").arg(id).arg(s); });
     QCOMPARE(FakeGroupAction::live.size(), 2);
@@ -483,13 +478,13 @@ void tst_FrameWidgets::groupHelpersReportOutcome() {
 
     order.clear();
     QList<UserChatWidgetType> types;
-    ExitGroup refused(QStringLiteral("g2"), DEPT_CHAT_WIDGET);
+    ExitGroup refused(QStringLiteral("g2"), DEPT_CHAT_WIDGET, new FakeGroupAction);
     connect(&refused, &ExitGroup::sig_release, [&](QString id, UserChatWidgetType type, bool s) {
         types << type;
         order << QString("release:%1:%2").arg(id).arg(s);
     });
     FakeGroupAction::live.last()->answer(false);
-    ExitGroup left(QStringLiteral("g5"), GROUP_CHAT_WIDGET);
+    ExitGroup left(QStringLiteral("g5"), GROUP_CHAT_WIDGET, new FakeGroupAction);
     QCOMPARE(left.type(), GROUP_CHAT_WIDGET);
     connect(&left, &ExitGroup::sig_release, [&](QString id, UserChatWidgetType type, bool s) {
         types << type;
@@ -503,12 +498,11 @@ void tst_FrameWidgets::groupHelpersReportOutcome() {
 
     // With nothing to send it the helper still says it failed, once its creator listens: else
     // its creator would wait for it, and refuse every later attempt, for good.
-    GroupOpActions::instance() = GroupOpActions();
     order.clear();
-    DeleteGroup orphan(QStringLiteral("g7"));
+    DeleteGroup orphan(QStringLiteral("g7"), nullptr);
     connect(&orphan, &DeleteGroup::sig_release,
             [&order](QString id, bool s) { order << QString("release:%1:%2").arg(id).arg(s); });
-    ExitGroup stray(QStringLiteral("g8"), GROUP_CHAT_WIDGET);
+    ExitGroup stray(QStringLiteral("g8"), GROUP_CHAT_WIDGET, nullptr);
     connect(&stray, &ExitGroup::sig_release, [&order](QString id, UserChatWidgetType, bool s) {
         order << QString("release:%1:%2").arg(id).arg(s);
     });
@@ -517,10 +511,8 @@ void tst_FrameWidgets::groupHelpersReportOutcome() {
 
 void tst_FrameWidgets::groupHelperMayBeDeletedInHandler() {
     Qv_PublicSignal hub;
-    GroupOpActions::instance().makeDelete = [] { return new FakeGroupAction; };
-    GroupOpActions::instance().makeQuit = [] { return new FakeGroupAction; };
     QSignalSpy gone(&hub, &Qv_PublicSignal::sigGroupDeleteToUserListMgr);
-    auto* del = new DeleteGroup("g3");
+    auto* del = new DeleteGroup("g3", new FakeGroupAction);
     bool released = false;
     connect(del, &DeleteGroup::sig_release, [&, del](QString, bool) {
         released = true;
@@ -530,7 +522,7 @@ void tst_FrameWidgets::groupHelperMayBeDeletedInHandler() {
     QVERIFY(released);
     QCOMPARE(gone.count(), 1);
 
-    auto* quit = new ExitGroup("g4", GROUP_CHAT_WIDGET);
+    auto* quit = new ExitGroup("g4", GROUP_CHAT_WIDGET, new FakeGroupAction);
     FakeGroupAction* action = FakeGroupAction::live.last();
     connect(quit, &ExitGroup::sig_release, [quit](QString, UserChatWidgetType, bool) { delete quit; });
     action->answer(true);

@@ -75,8 +75,8 @@ private slots:
             batch({dept("d1", "c1", "研发")},
                   {person("zhangwei", "张伟"), person("wangfang", "王芳"), person("lina", "李娜")},
                   {mem("zhangwei", "d1"), mem("wangfang", "d1"), mem("lina", "d1")})));
-        m_hub->recent = {recentRow("zhangwei", 10001, 60), recentRow("wangfang", 10001, 50),
-                         recentRow("demo-group", 20001, 40)};
+        QVERIFY(m_hub->setRecent({recentRow("zhangwei", 10001, 60), recentRow("wangfang", 10001, 50),
+                                  recentRow("demo-group", 20001, 40)}));
         m_hub->make()->loadInitialData();
         m_hub->answerAllFirstLoad({{"demo-group", QStringLiteral("演示项目组")}});
         pointClientAt(m_dir.path(), "127.0.0.1:1");

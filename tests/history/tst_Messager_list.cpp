@@ -35,8 +35,9 @@ private slots:
         QVERIFY(f.write(batch({dept("d1", "c1", "研发")},
                               {person("zw", "张伟"), person("me", "李娜"), person("wf", "王芳")},
                               {mem("zw", "d1"), mem("me", "d1"), mem("wf", "d1")})));
-        f.recent = {recentRow("zw", 10001, 60), recentRow("d1", 20002, 55), recentRow("me", 10001, 50),
-                    recentRow("g1", 20001, 45), recentRow("wf", 10001, 40), recentRow("g2", 20001, 30)};
+        QVERIFY(f.setRecent({recentRow("zw", 10001, 60), recentRow("d1", 20002, 55),
+                             recentRow("me", 10001, 50), recentRow("g1", 20001, 45),
+                             recentRow("wf", 10001, 40), recentRow("g2", 20001, 30)}));
         f.make()->loadInitialData();
         f.answerAllFirstLoad({{"g1", QStringLiteral("项目组")}, {"g2", QStringLiteral("已退出的群")}});
         Messager_list list;

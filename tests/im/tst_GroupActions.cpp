@@ -23,7 +23,7 @@
 #include "im/groupacts/ActGroupUpdate.h"
 #include "im/groupacts/ActGroupUpdateMem.h"
 #include "im/groupacts/ActQmsgSettingSet.h"
-#include "im/groupacts/GroupActHooks.h"
+#include "im/groupacts/EngineGroupOpMaker.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "tests/im/FakeGroupStore.h"
 #include "tests/support/msg/ZulTestServer.h"
@@ -272,8 +272,8 @@ private slots:
     // The hub's list, detail and no-disturb requests, and the dissolve and leave helpers of its
     // menus, through the engine to the test server.
     void theHubsRequestsAndGroupHelpersReachTheServer() {
-        installGroupActionHooks();
         ServerHubRequests h;
+        EngineGroupOpMaker engine;
         m_store.list = {{"g-1", "一组", 1}};
         QList<HubGroupEntry> listed;
         bool listAnswered = false;
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(m_server->sessionSetting("u-alice", "g-1", 20001), QString("{\"no_disturb\":true}"));
 
         QStringList released;
-        auto* quit = new ExitGroup("g-2", GROUP_CHAT_WIDGET);
+        auto* quit = new ExitGroup("g-2", GROUP_CHAT_WIDGET, engine.makeQuit());
         connect(quit, &ExitGroup::sig_release, this,
                 [&released, quit](QString id, UserChatWidgetType, bool ok) {
                     released << QStringLiteral("quit %1 %2").arg(id).arg(ok);
@@ -309,7 +309,7 @@ private slots:
                 });
         QTRY_COMPARE_WITH_TIMEOUT(released.size(), 1, 3000);
         QVERIFY(!m_server->group("g-2").members.contains("u-alice"));
-        auto* dissolve = new DeleteGroup("g-1");
+        auto* dissolve = new DeleteGroup("g-1", engine.makeDelete());
         connect(dissolve, &DeleteGroup::sig_release, this, [&released, dissolve](QString id, bool ok) {
             released << QStringLiteral("delete %1 %2").arg(id).arg(ok);
             delete dissolve;
@@ -317,7 +317,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(released.size(), 2, 3000);
         QCOMPARE(released, (QStringList{"quit g-2 1", "delete g-1 1"}));
         QCOMPARE(m_server->countReceived(ZulCmd::EGroupDeleteReq), 1);
-        GroupOpActions::instance() = GroupOpActions();
     }
 
     void newGroupIsReadBackFromTheStore_data() {

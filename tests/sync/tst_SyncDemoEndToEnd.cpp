@@ -13,7 +13,6 @@
 #include "contacts/Im_GroupItem.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/groupacts/ActGroupDetailMem.h"
-#include "im/groupacts/GroupActHooks.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "storage/SqliteHelperV2.h"
@@ -55,7 +54,6 @@ private slots:
 
         // The contacts hub itself, sending its own requests to the servers: it reads a changed
         // group again from the server.
-        installGroupActionHooks();
         Im_UserListManager hub(nullptr);
         QSignalSpy loaded(&hub, &Im_UserListManager::sigInitFinish);
         hub.loadInitialData();

@@ -1,22 +1,10 @@
 #include "ui/frame/GroupHelpers.h"
 
-#include "app/HookSlots.h"
-
 #include "app/Qv_PublicSignal.h"
 
 #include <QTimer>
 
 GroupOpAction::~GroupOpAction() = default;
-
-GroupOpActions& GroupOpActions::instance() {
-    static GroupOpActions actions;
-    return actions;
-}
-
-QStringList GroupOpActions::emptyHooks() const {
-    const HookSlot members[] = {QV_HOOK(makeDelete), QV_HOOK(makeQuit)};
-    return emptyHookNames<GroupOpActions>(members);
-}
 
 // After leaving a group it is as gone from the user's lists as after dissolving it.
 static void announceGroupGone(const QString& groupId) {
@@ -24,9 +12,8 @@ static void announceGroupGone(const QString& groupId) {
         emit hub->sigGroupDeleteToUserListMgr(groupId);
 }
 
-DeleteGroup::DeleteGroup(const QString& groupId) : m_groupId(groupId) {
-    if (GroupOpActions::instance().makeDelete)
-        m_action = GroupOpActions::instance().makeDelete();
+DeleteGroup::DeleteGroup(const QString& groupId, GroupOpAction* action)
+    : m_groupId(groupId), m_action(action) {
     if (m_action)
         m_action->startAsync(m_groupId, &DeleteGroup::onCompleted, this);
     else // nothing to send it: said on the next turn, once the creator listens
@@ -49,9 +36,8 @@ void DeleteGroup::onCompleted(const GroupOpResult& result, void* user) {
     // The receiver may have destroyed the helper: nothing of it is touched from here on.
 }
 
-ExitGroup::ExitGroup(const QString& groupId, UserChatWidgetType type) : m_groupId(groupId), m_type(type) {
-    if (GroupOpActions::instance().makeQuit)
-        m_action = GroupOpActions::instance().makeQuit();
+ExitGroup::ExitGroup(const QString& groupId, UserChatWidgetType type, GroupOpAction* action)
+    : m_groupId(groupId), m_type(type), m_action(action) {
     if (m_action)
         m_action->startAsync(m_groupId, &ExitGroup::onCompleted, this);
     else

@@ -1,15 +1,12 @@
 #pragma once
-// One-shot helpers that dissolve a chat group or leave one through the messaging server and
-// report the outcome. The creator connects to sig_release right after construction and destroys
-// the helper in its handler.
+// One-shot helpers that dissolve a chat group or leave one through the messaging action they are
+// given (a GroupOpMaker's) and report the outcome. The creator connects to sig_release right after
+// construction and destroys the helper in its handler.
 
 #include "app/CommonTypes.h"
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
-
-#include <functional>
 
 struct GroupOpResult {
     QString msg;
@@ -25,18 +22,11 @@ public:
     virtual void startAsync(const QString& groupId, Completion completion, void* user) = 0;
 };
 
-// Factories of the dissolve and leave actions, installed by the messaging subsystem.
-struct GroupOpActions {
-    std::function<GroupOpAction*()> makeDelete;
-    std::function<GroupOpAction*()> makeQuit;
-    QStringList emptyHooks() const; // the members nobody filled
-    static GroupOpActions& instance();
-};
-
 class DeleteGroup : public QObject {
     Q_OBJECT
 public:
-    explicit DeleteGroup(const QString& groupId);
+    // Takes the action; without one the helper says it failed.
+    DeleteGroup(const QString& groupId, GroupOpAction* action);
     ~DeleteGroup() override;
     QString grpId() const { return m_groupId; }
 
@@ -54,7 +44,8 @@ private:
 class ExitGroup : public QObject {
     Q_OBJECT
 public:
-    ExitGroup(const QString& groupId, UserChatWidgetType type);
+    // Takes the action; without one the helper says it failed.
+    ExitGroup(const QString& groupId, UserChatWidgetType type, GroupOpAction* action);
     ~ExitGroup() override;
     QString grpId() const { return m_groupId; }
     UserChatWidgetType type() const { return m_type; }

@@ -16,6 +16,7 @@
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgToolBarWidget.h"
 #include "im/groupacts/ActGroupDetailMem.h"
+#include "im/groupacts/EngineGroupOpMaker.h"
 #include "im/groupacts/GroupActionRecords.h"
 #include "org/DBOrg.h"
 #include "storage/DBManager.h"
@@ -204,7 +205,7 @@ void MsgGroupChatWidget::updateGroupChatWidgetState(QString groupId) {
 void MsgGroupChatWidget::slotExitGroup() {
     if (m_exitGroup)
         return;
-    m_exitGroup = new ExitGroup(m_chatObjId, m_chatType);
+    m_exitGroup = new ExitGroup(m_chatObjId, m_chatType, EngineGroupOpMaker().makeQuit());
     connect(m_exitGroup, &ExitGroup::sig_release, this, &MsgGroupChatWidget::on_exitGroupRelease);
 }
 
@@ -223,7 +224,7 @@ void MsgGroupChatWidget::on_exitGroupRelease(QString grpid, UserChatWidgetType, 
 void MsgGroupChatWidget::slotDelGroup() {
     if (m_deleteGroup)
         return;
-    m_deleteGroup = new DeleteGroup(m_chatObjId);
+    m_deleteGroup = new DeleteGroup(m_chatObjId, EngineGroupOpMaker().makeDelete());
     connect(m_deleteGroup, &DeleteGroup::sig_release, this, &MsgGroupChatWidget::on_deleteGroupRelease);
 }
 

@@ -1,4 +1,4 @@
-#include "im/groupacts/GroupActHooks.h"
+#include "im/groupacts/EngineGroupOpMaker.h"
 
 #include "im/groupacts/ActGroupDelete.h"
 #include "im/groupacts/ActGroupQuit.h"
@@ -72,8 +72,6 @@ template <> bool EngineGroupOp<ActGroupQuit>::start(const QString& groupId) {
 
 } // namespace
 
-void installGroupActionHooks() {
-    GroupOpActions& ops = GroupOpActions::instance();
-    ops.makeDelete = []() -> GroupOpAction* { return new EngineGroupOp<ActGroupDelete>; };
-    ops.makeQuit = []() -> GroupOpAction* { return new EngineGroupOp<ActGroupQuit>; };
-}
+GroupOpAction* EngineGroupOpMaker::makeDelete() { return new EngineGroupOp<ActGroupDelete>; }
+
+GroupOpAction* EngineGroupOpMaker::makeQuit() { return new EngineGroupOp<ActGroupQuit>; }
