@@ -1,23 +1,15 @@
 #include "workplace/NeighbourHooks.h"
 
-#include "app/FileLogger.h"
-#include "app/Qv_PublicSignal.h"
 #include "contacts/HubContactPersons.h"
 #include "contacts/HubDirectoryLookup.h"
-#include "contacts/Im_UserListManager.h"
 #include "im/store/DBChatRecord.h"
 #include "login/IconDownloads.h"
-#include "login/UserRecords.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MainWork.h"
 #include "mainwindow/StoreResetNotice.h"
-#include "pages/OperatePanelWidget.h"
 #include "task/pages/TaskPagesInstall.h"
 #include "transfer/Downloader.h"
 #include "web/WebSetup.h"
 #include "workplace/WorkplaceWebViewServices.h"
-
-#include <QObject>
 
 namespace {
 bool g_installed = false;
@@ -45,15 +37,4 @@ void installNeighbourHooks() {
         const MainWindow* w = MainWindow::instance();
         return w && w->isQuitting();
     });
-
-    logEmptyHooks();
-}
-
-QList<HookTableGaps> emptyHooksByTable() { return {}; }
-
-void logEmptyHooks() {
-    for (const HookTableGaps& t : emptyHooksByTable()) {
-        const QString names = t.empty.isEmpty() ? QStringLiteral("none") : t.empty.join(QStringLiteral(", "));
-        qvLog(LogName::Info)->print(3, "[Hooks] %s empty: %s", qPrintable(t.table), qPrintable(names));
-    }
 }

@@ -23,7 +23,6 @@
 #include "app/AudioPlayManager.h"
 #include "app/CustomerService.h"
 #include "app/FileLogger.h"
-#include "app/HookSlots.h"
 #include "app/InstallSettings.h"
 #include "app/MessageSummary.h"
 #include "app/Qv_PublicSignal.h"
@@ -115,16 +114,6 @@
 
 namespace {
 
-struct TinyTable {
-    std::function<void()> filled;
-    std::function<void()> empty;
-    std::function<int()> defaulted;
-    QStringList emptyHooks() const {
-        const HookSlot members[] = {QV_HOOK(filled), QV_HOOK(empty), QV_DEFAULTED_HOOK(defaulted)};
-        return emptyHookNames<TinyTable>(members);
-    }
-};
-
 // The number of connections to a signal, which QObject keeps to itself.
 struct ConnectionCount : QObject {
     static int of(const QObject* sender, const char* signal) {
@@ -157,9 +146,6 @@ void addColleague(const QString& id, const QString& name, const QString& manager
     Im_UserListManager::instance()->userStore()->addItem(user);
 }
 
-// "Table::member" -> the issue whose subsystem fills it; empty once every subsystem has landed.
-const QMap<QString, QString> kPending = {};
-
 } // namespace
 
 class tst_ProgramWiring : public QObject {
@@ -168,9 +154,6 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void accessorsNameTheRootsManagers();
-    void tableNamesOnlyItsEmptyMembers();
-    void startUpLeavesNoHookEmpty();
-    void startUpLogsOneLinePerTable();
     void readListOfAGroupMessageIsAskedForThatMessage();
     void historyWindowShowsTheAskedConversation();
     void pageSourceImageOpensThroughTheOpener();
@@ -251,46 +234,6 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     QCOMPARE(ConnectionCount::of(main.mainWork(), SIGNAL(sig_unreadFlagCleared(CheckType))), 1);
     // The culture-wish prompt's editor is opened by the window.
     QCOMPARE(ConnectionCount::of(main.autoShowPageManager(), SIGNAL(cultureWishesDue())), 1);
-}
-
-void tst_ProgramWiring::tableNamesOnlyItsEmptyMembers() {
-    TinyTable t;
-    t.filled = [] {};
-    QCOMPARE(t.emptyHooks(), QStringList{QStringLiteral("empty")});
-    t.empty = [] {};
-    QCOMPARE(t.emptyHooks(), QStringList());
-}
-
-void tst_ProgramWiring::startUpLeavesNoHookEmpty() {
-    QStringList unexpected;
-    QStringList pendingNowFilled = kPending.keys();
-    for (const HookTableGaps& table : emptyHooksByTable()) {
-        for (const QString& member : table.empty) {
-            const QString name = table.table + QStringLiteral("::") + member;
-            if (kPending.contains(name))
-                pendingNowFilled.removeOne(name);
-            else
-                unexpected << name;
-        }
-    }
-    QVERIFY2(unexpected.isEmpty(),
-             qPrintable(QStringLiteral("empty after start-up: ") + unexpected.join(", ")));
-    QVERIFY2(pendingNowFilled.isEmpty(), qPrintable(QStringLiteral("filled now, leave the pending list: ") +
-                                                    pendingNowFilled.join(", ")));
-}
-
-void tst_ProgramWiring::startUpLogsOneLinePerTable() {
-    const QString path = QString::fromLocal8Bit(qvLog(LogName::Info)->currentFilePath());
-    QFile log(path);
-    QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(path));
-    const QString text = QString::fromUtf8(log.readAll());
-    for (const HookTableGaps& table : emptyHooksByTable()) {
-        const QString line = QStringLiteral("[Hooks] %1 empty: ").arg(table.table);
-        QCOMPARE(text.count(line), 1);
-        const QString rest =
-            table.empty.isEmpty() ? QStringLiteral("none") : table.empty.join(QStringLiteral(", "));
-        QVERIFY2(text.contains(line + rest + QLatin1Char('\n')), qPrintable(table.table));
-    }
 }
 
 // The standalone windows' manager reaches the chat window's read list through a typed call: a
