@@ -81,7 +81,7 @@ QJsonValue maskParams(const QJsonValue& params) {
 }
 } // namespace
 
-WorkHtmlJS::WorkHtmlJS(QObject* parent) : QObject(parent) {}
+WorkHtmlJS::WorkHtmlJS(QObject* parent) : PageRequestDispatcher(parent) {}
 
 WorkHtmlJS::~WorkHtmlJS() {
     {

@@ -2,10 +2,11 @@
 // The request dispatcher of the work and task pages. A page's notify() text (keys "apiName" and
 // "params") arrives here through the view's page bridge, never from script directly: this
 // object is not published, so none of its signals or slots can be called by a page.
-// The API name is looked up in a fixed, case-sensitive table; the handler emits a signal for the
-// owning view (direct connections: the listeners run inside notify), emits on the signal hub,
-// asks the standalone-window manager for a window, or starts a server exchange whose agent the
-// bridge owns until it completes. Main thread only.
+// The API name is looked up in a fixed, case-sensitive table; the handler emits a signal of
+// PageRequestDispatcher (all the views see of this object) for the owning view (direct
+// connections: the listeners run inside notify), emits on the signal hub, asks the
+// standalone-window manager for a window, or starts a server exchange whose agent the bridge
+// owns until it completes. Main thread only.
 
 #include <QJsonObject>
 #include <QList>
@@ -17,14 +18,14 @@
 #include <QVariantMap>
 
 #include "api/ActWebviewHttpAgent.h"
-#include "app/AttachItemInfo.h"
 #include "transfer/TransferRecords.h"
+#include "web/PageRequestDispatcher.h"
 
 class ActWebviewUploadAgent;
 class PageServices;
 struct PagesProjectDetail;
 
-class WorkHtmlJS : public QObject {
+class WorkHtmlJS : public PageRequestDispatcher {
     Q_OBJECT
 public:
     enum SyncKind { NoSync = 0, TaskSync = 1, TaskAndCommentSync = 2 };
@@ -53,35 +54,8 @@ public:
 
 public slots:
     // True when the text named an API of the table (or was not JSON at all).
-    bool notify(const QString& str);
+    bool notify(const QString& str) override;
     void slotGetProjectDetailInfo(const PagesProjectDetail& rsp);
-
-signals:
-    void sigGetTaskOperation(QString taskid, QString page, QString addtionParams);
-    void sigHttpAgentFinished(ActWebviewHttpAgentRsp rsp);
-    void sigTaskScrollLoadMore(int total);
-    void sigRefreshTaskTree();
-    void sigRefreshTaskHistory();
-    void sigGetTaskTree(QString taskid);
-    void sigAddAttachFile(QString taskId, QList<AttachItemInfo>& attachments, FileFilterE type, int limitNum);
-    void sigTaskCommentScrollLoad(QString taskid, int startIndex);
-    void sigGetTaskSearch(int rules, int status, QString keyword, int pageindex);
-    void sigRefreshTaskPage();
-    void sigCloseWin();
-    void sigRightClicked(QString fullpath);
-    void sigViewTaskModifyDetail(QString taskid, QString version, QString pId, QString page);
-    void sigLogin(QString id);
-    void sigLoginAfterReg(QString id, QString password);
-    void sigDownloadTemplete(QString templeteUrl);
-    void sigDownloadAccountList(QString accListUrl);
-    void sigRightClickedInEditor(bool hasContent, bool hasSelect, QString editorName);
-    void sigGetTaskChildren(QString taskId);
-    void sigGetCacheData(QStringList value);
-    void sigCreateNewTask();
-    void sigSetTaskRead();
-    void sigSortTaskList(QString sortType);
-    void sigOpenDeliverStaffList(QString otype, QString taskId, QString PrincipalId);
-    void sigSwitchTaskList(QString listType);
 
 private:
     // The services of the standalone windows' manager; null without one.

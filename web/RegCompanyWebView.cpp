@@ -2,11 +2,12 @@
 
 #include <QJsonObject>
 
-#include "pages/WorkHtmlJS.h"
+#include "web/PageRequestDispatcher.h"
 #include "web/PageRequests.h"
 
 RegCompanyWebView::RegCompanyWebView(QWidget* parent) : WorkWebView(parent) {
-    connect(htmlJs(), &WorkHtmlJS::sigHttpAgentFinished, this, &RegCompanyWebView::slotHttpAgentFinished);
+    connect(htmlJs(), &PageRequestDispatcher::sigHttpAgentFinished, this,
+            &RegCompanyWebView::slotHttpAgentFinished);
 }
 
 void RegCompanyWebView::slotHttpAgentFinished(ActWebviewHttpAgentRsp rsp) {

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "api/ApiUrls.h"
-#include "pages/WorkHtmlJS.h"
+#include "web/PageRequestDispatcher.h"
 #include "web/RegCompanyWebView.h"
 
 RegCompanyWin::RegCompanyWin(QWidget* parent)
@@ -14,7 +14,8 @@ RegCompanyWin::RegCompanyWin(QWidget* parent)
     centralWidget()->setLayout(m_layout);
     setWinTitle(QStringLiteral("注册新企业"));
     setFixedSize(clampToScreen(429, 449));
-    connect(m_view->htmlJs(), &WorkHtmlJS::sigLoginAfterReg, this, &RegCompanyWin::slotLoginAfterReg);
+    connect(m_view->htmlJs(), &PageRequestDispatcher::sigLoginAfterReg, this,
+            &RegCompanyWin::slotLoginAfterReg);
     m_view->loadUrl(apiUrls().regCompanyPageUrl + appendCommonQuery());
     setMaxButtonVisible(false);
 }

@@ -18,10 +18,11 @@
 #include <QtDebug>
 
 #include "app/UserPaths.h"
-#include "pages/WorkHtmlJS.h"
 #include "ui/frame/MessageBoxes.h"
 #include "web/GuardedWebPage.h"
 #include "web/NoForeignRefererAccess.h"
+#include "web/PageRequestDispatcher.h"
+#include "web/PageRequestDispatcherMaker.h"
 #include "web/PageScript.h"
 #include "web/WebPageBridge.h"
 #include "web/WebViewServices.h"
@@ -31,13 +32,14 @@ WebView::WebView(QWidget* parent) : QWebView(parent) {
     setPage(new GuardedWebPage(this));
     page()->setNetworkAccessManager(new NoForeignRefererAccess(this));
     settings()->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
-    m_jsObject = new WorkHtmlJS(this);
-    QPointer<WorkHtmlJS> js(m_jsObject);
+    m_jsObject = PageRequestDispatcherMaker::makeDispatcher(this);
+    QPointer<PageRequestDispatcher> js(m_jsObject);
     m_bridge = new WebPageBridge(
         page()->mainFrame(), [js](const QString& request) { return js ? js->notify(request) : false; }, this);
     connect(this, &QWebView::loadProgress, this, &WebView::setProgress);
     connect(this, &QWebView::loadFinished, this, &WebView::loadFinished);
-    connect(m_jsObject, &WorkHtmlJS::sigRightClickedInEditor, this, &WebView::slotRightClickedInEditor);
+    connect(m_jsObject, &PageRequestDispatcher::sigRightClickedInEditor, this,
+            &WebView::slotRightClickedInEditor);
     installEventFilter(this);
     setAcceptDrops(false);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Web-view base of the rich-text editors. It publishes a page bridge ("jsobject") that hands
-// the page's requests to a WorkHtmlJS, shows a native menu for the editor area, and turns
+// the page's requests to a PageRequestDispatcher, shows a native menu for the editor area, and turns
 // pastes and drops into insertions: local files go to the owner by a signal, text is escaped
 // and inserted, HTML and images pass through the image jobs first. Calls into the page made
 // before it has loaded are dropped.
@@ -15,7 +15,7 @@ class QAction;
 class QMenu;
 class QMimeData;
 class WebPageBridge;
-class WorkHtmlJS;
+class PageRequestDispatcher;
 
 class WebView : public QWebView {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     QVariant callJsFunction(const QString& function, const QString& argument);
     void showLoading(bool on);
     bool pasteMimeData(const QMimeData* data);
-    WorkHtmlJS* htmlJs() const { return m_jsObject; }
+    PageRequestDispatcher* htmlJs() const { return m_jsObject; }
     WebPageBridge* bridge() const { return m_bridge; }
     QMenu* editorMenu() const { return m_editorMenu; }
     bool isPageLoaded() const { return m_loaded; }
@@ -60,7 +60,7 @@ private:
     void hideLoadingWhenIdle();
     QString editorMode();
 
-    WorkHtmlJS* m_jsObject = nullptr;
+    PageRequestDispatcher* m_jsObject = nullptr;
     WebPageBridge* m_bridge = nullptr;
     QUrl m_url;
     int m_progress = 0;

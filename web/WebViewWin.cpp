@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "app/UserPaths.h"
-#include "pages/WorkHtmlJS.h"
 #include "transfer/ActFileDownload.h"
 #include "ui/frame/MessageBoxes.h"
+#include "web/PageRequestDispatcher.h"
 #include "web/WorkWebView.h"
 
 WebViewWin::WebViewWin(QWidget* parent)
@@ -18,11 +18,11 @@ WebViewWin::WebViewWin(QWidget* parent)
     m_layout->addWidget(m_view);
     centralWidget()->setStyleSheet(QStringLiteral("QWidget{background:#F8F8F8;}"));
     centralWidget()->setLayout(m_layout);
-    WorkHtmlJS* js = m_view->htmlJs();
-    connect(js, &WorkHtmlJS::sigLogin, this, &WebViewWin::sigLogin);
-    connect(js, &WorkHtmlJS::sigCloseWin, this, &QWidget::close);
-    connect(js, &WorkHtmlJS::sigDownloadTemplete, this, &WebViewWin::slotDownloadTemplete);
-    connect(js, &WorkHtmlJS::sigDownloadAccountList, this, &WebViewWin::slotDownloadAccountList);
+    PageRequestDispatcher* js = m_view->htmlJs();
+    connect(js, &PageRequestDispatcher::sigLogin, this, &WebViewWin::sigLogin);
+    connect(js, &PageRequestDispatcher::sigCloseWin, this, &QWidget::close);
+    connect(js, &PageRequestDispatcher::sigDownloadTemplete, this, &WebViewWin::slotDownloadTemplete);
+    connect(js, &PageRequestDispatcher::sigDownloadAccountList, this, &WebViewWin::slotDownloadAccountList);
 }
 
 WebViewWin::~WebViewWin() {

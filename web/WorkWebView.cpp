@@ -14,10 +14,11 @@
 
 #include "app/FileLogger.h"
 #include "app/HeapTrim.h"
-#include "pages/WorkHtmlJS.h"
 #include "transfer/AttachWindow.h"
 #include "web/GuardedWebPage.h"
 #include "web/NoForeignRefererAccess.h"
+#include "web/PageRequestDispatcher.h"
+#include "web/PageRequestDispatcherMaker.h"
 #include "web/PageRequests.h"
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
@@ -30,14 +31,15 @@ WorkWebView::WorkWebView(QWidget* parent) : QWebView(parent) {
     setStyle(QStyleFactory::create(QStringLiteral("windows")));
     settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
     settings()->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
-    m_jsObject = new WorkHtmlJS(nullptr);
-    connect(m_jsObject, &WorkHtmlJS::sigAddAttachFile, this, &WorkWebView::slotAddAttachFile);
-    connect(m_jsObject, &WorkHtmlJS::sigRightClicked, this, &WorkWebView::slotRightClickedOnImage);
-    connect(m_jsObject, &WorkHtmlJS::sigRightClickedInEditor, this, &WorkWebView::slotRightClickedInEditor);
-    connect(m_jsObject, &WorkHtmlJS::sigGetCacheData, this, &WorkWebView::slotGetCacheData);
+    m_jsObject = PageRequestDispatcherMaker::makeDispatcher(nullptr);
+    connect(m_jsObject, &PageRequestDispatcher::sigAddAttachFile, this, &WorkWebView::slotAddAttachFile);
+    connect(m_jsObject, &PageRequestDispatcher::sigRightClicked, this, &WorkWebView::slotRightClickedOnImage);
+    connect(m_jsObject, &PageRequestDispatcher::sigRightClickedInEditor, this,
+            &WorkWebView::slotRightClickedInEditor);
+    connect(m_jsObject, &PageRequestDispatcher::sigGetCacheData, this, &WorkWebView::slotGetCacheData);
     // The page sees only the guarded bridge, which publishes itself on trusted documents and
-    // hands their requests to the WorkHtmlJS.
-    QPointer<WorkHtmlJS> js(m_jsObject);
+    // hands their requests to the dispatcher.
+    QPointer<PageRequestDispatcher> js(m_jsObject);
     m_bridge = new WebPageBridge(
         page()->mainFrame(), [js](const QString& request) { return js ? js->notify(request) : false; }, this);
     connect(page()->mainFrame(), &QWebFrame::loadFinished, this, &WorkWebView::slotWebViewLoadFinished);

@@ -1,6 +1,6 @@
 #pragma once
 // Web view of the work and task pages and of the service pages shown in windows of their own.
-// The page's requests go through the view's page bridge to a WorkHtmlJS, whose signals the view
+// The page's requests go through the view's page bridge to a PageRequestDispatcher, whose signals the view
 // and its holders react to. Calls into the page made before it has loaded wait in a queue; a
 // failed load is retried four times. The view also gives the pages native context menus, pastes
 // images, HTML and files into their editors, and keeps the unsubmitted comment of a task page
@@ -24,7 +24,7 @@ class QMenu;
 class QMimeData;
 class QNetworkReply;
 class WebPageBridge;
-class WorkHtmlJS;
+class PageRequestDispatcher;
 
 class WorkWebView : public QWebView {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     explicit WorkWebView(QWidget* parent = nullptr);
     ~WorkWebView() override;
 
-    WorkHtmlJS* htmlJs() const { return m_jsObject; }
+    PageRequestDispatcher* htmlJs() const { return m_jsObject; }
     WebPageBridge* bridge() const { return m_bridge; }
     void loadUrl(const QString& url);
     QVariant evaluateJs(const QString& script);
@@ -108,7 +108,7 @@ private:
     void onPastedHtmlUploaded(bool ok, const QString& key, const QString& html);
     void hideLoadingWhenIdle();
 
-    WorkHtmlJS* m_jsObject = nullptr;
+    PageRequestDispatcher* m_jsObject = nullptr;
     WebPageBridge* m_bridge = nullptr;
     bool m_loaded = false;
     bool m_pasteEnabled = false;

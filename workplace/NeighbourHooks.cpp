@@ -6,6 +6,7 @@
 #include "login/IconDownloads.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/StoreResetNotice.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "task/pages/TaskPagesInstall.h"
 #include "transfer/Downloader.h"
 #include "web/WebSetup.h"
@@ -30,6 +31,9 @@ void installNeighbourHooks() {
     // The web views reach the standalone windows, the source-image opener and the picture jobs.
     static WorkplaceWebViewServices webServices;
     WebViewServices::install(&webServices);
+    // The work and task page views hand their pages' requests to the work-page bridge.
+    static WorkHtmlJSMaker dispatchers;
+    PageRequestDispatcherMaker::install(&dispatchers);
     DBChatRecord::installHubLookup();
     IconDownloads::install(Downloader::instance());
     installStoreResetNotice();

@@ -3,13 +3,14 @@
 #include <QUrl>
 
 #include "app/SessionValues.h"
-#include "pages/WorkHtmlJS.h"
 #include "task/pages/TaskWorkWebview.h"
+#include "web/PageRequestDispatcher.h"
 #include "web/PageRequests.h"
 
 SeparationMgrWebView::SeparationMgrWebView(QWidget* parent) : WorkWebView(parent) {
-    connect(htmlJs(), &WorkHtmlJS::sigHttpAgentFinished, this, &SeparationMgrWebView::slotHttpAgentFinished);
-    connect(htmlJs(), &WorkHtmlJS::sigOpenDeliverStaffList, this,
+    connect(htmlJs(), &PageRequestDispatcher::sigHttpAgentFinished, this,
+            &SeparationMgrWebView::slotHttpAgentFinished);
+    connect(htmlJs(), &PageRequestDispatcher::sigOpenDeliverStaffList, this,
             &SeparationMgrWebView::sigOpenDeliverStaffList);
     loadUrl(pageUrl());
 }

@@ -4,7 +4,6 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "pages/WorkHtmlJS.h"
 #include "storage/DBManager.h"
 #include "task/actions/ActTaskGetChild.h"
 #include "task/actions/ActTaskGetChildDirect.h"
@@ -15,6 +14,7 @@
 #include "task/pages/TaskPageTypes.h"
 #include "task/store/DBTask.h"
 #include "ui/frame/MessageBoxes.h"
+#include "web/PageRequestDispatcher.h"
 
 namespace {
 // Pages alive: behind the cancels below, a report into a page that is gone is dropped.
@@ -38,11 +38,13 @@ template <class Q> void dropQuery(Q* q) {
 } // namespace
 
 TaskDetailPageItem::TaskDetailPageItem(QWidget* parent) : TaskWorkWebview(parent) {
-    WorkHtmlJS* js = htmlJs();
-    connect(js, &WorkHtmlJS::sigRefreshTaskTree, this, &TaskDetailPageItem::slotRefreshTaskTree);
-    connect(js, &WorkHtmlJS::sigRefreshTaskHistory, this, &TaskDetailPageItem::slotRefreshTaskHistory);
-    connect(js, &WorkHtmlJS::sigGetTaskTree, this, &TaskDetailPageItem::slotGetTaskTree);
-    connect(js, &WorkHtmlJS::sigTaskCommentScrollLoad, this, &TaskDetailPageItem::slotTaskCommentScrollLoad);
+    PageRequestDispatcher* js = htmlJs();
+    connect(js, &PageRequestDispatcher::sigRefreshTaskTree, this, &TaskDetailPageItem::slotRefreshTaskTree);
+    connect(js, &PageRequestDispatcher::sigRefreshTaskHistory, this,
+            &TaskDetailPageItem::slotRefreshTaskHistory);
+    connect(js, &PageRequestDispatcher::sigGetTaskTree, this, &TaskDetailPageItem::slotGetTaskTree);
+    connect(js, &PageRequestDispatcher::sigTaskCommentScrollLoad, this,
+            &TaskDetailPageItem::slotTaskCommentScrollLoad);
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
         connect(hub, &Qv_PublicSignal::sigRefreshTask, this, &TaskDetailPageItem::slotRefreshTask);
         connect(hub, &Qv_PublicSignal::sigPageHasSetUnSubmitAttachComment, this,

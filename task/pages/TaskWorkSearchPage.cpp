@@ -6,10 +6,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "pages/WorkHtmlJS.h"
 #include "task/actions/ActTaskSearchByKey.h"
 #include "task/pages/TaskPageTypes.h"
 #include "task/pages/TaskWorkWebview.h"
+#include "web/PageRequestDispatcher.h"
 
 TaskWorkSearchPage::TaskWorkSearchPage(QWidget* parent)
     : ComWidget(parent), m_search(new ActTaskSearchByKey(this)) {
@@ -19,7 +19,8 @@ TaskWorkSearchPage::TaskWorkSearchPage(QWidget* parent)
     m_layout->addWidget(m_view);
     setWinTitle(QStringLiteral("任务搜索"));
     resize(clampToScreen(1150, 700));
-    connect(m_view->htmlJs(), &WorkHtmlJS::sigGetTaskSearch, this, &TaskWorkSearchPage::slotGetTaskSearch);
+    connect(m_view->htmlJs(), &PageRequestDispatcher::sigGetTaskSearch, this,
+            &TaskWorkSearchPage::slotGetTaskSearch);
 }
 
 TaskWorkSearchPage::~TaskWorkSearchPage() = default;

@@ -10,7 +10,6 @@
 #include "app/Qv_PublicSignal.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "pages/WorkHtmlJS.h"
 #include "storage/DBManager.h"
 #include "task/pages/TaskMakeDetailInfoJson.h"
 #include "task/pages/TaskMakeModifyInfoJson.h"
@@ -19,6 +18,7 @@
 #include "task/pages/TaskTabItemGetList.h"
 #include "task/store/DBTask.h"
 #include "ui/frame/MessageBoxes.h"
+#include "web/PageRequestDispatcher.h"
 #include "web/PageRequests.h"
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
@@ -27,17 +27,18 @@ TaskWorkWebview::TaskWorkWebview(QWidget* parent) : WorkWebView(parent) {
     // Descriptions and comments name pictures anywhere: only the service's hosts are asked.
     page()->setNetworkAccessManager(new TaskPageNetworkAccess(this));
     setPasteEnabled(true);
-    WorkHtmlJS* js = htmlJs();
-    connect(js, &WorkHtmlJS::sigHttpAgentFinished, this, &TaskWorkWebview::slotHttpAgentFinished);
-    connect(js, &WorkHtmlJS::sigGetTaskOperation, this, &TaskWorkWebview::slotGetTaskOperation);
-    connect(js, &WorkHtmlJS::sigTaskScrollLoadMore, this, &TaskWorkWebview::sigTaskScrollLoadMore);
-    connect(js, &WorkHtmlJS::sigRefreshTaskPage, this, &TaskWorkWebview::sigRefreshTaskDetail);
-    connect(js, &WorkHtmlJS::sigViewTaskModifyDetail, this, &TaskWorkWebview::slotViewTaskModifyDetail);
-    connect(js, &WorkHtmlJS::sigGetTaskChildren, this, &TaskWorkWebview::slotGetTaskChildren);
-    connect(js, &WorkHtmlJS::sigCreateNewTask, this, &TaskWorkWebview::sigCreateNewTask);
-    connect(js, &WorkHtmlJS::sigSetTaskRead, this, &TaskWorkWebview::sigSetTaskRead);
-    connect(js, &WorkHtmlJS::sigSortTaskList, this, &TaskWorkWebview::sigSortTaskList);
-    connect(js, &WorkHtmlJS::sigSwitchTaskList, this, &TaskWorkWebview::sigSwitchTaskList);
+    PageRequestDispatcher* js = htmlJs();
+    connect(js, &PageRequestDispatcher::sigHttpAgentFinished, this, &TaskWorkWebview::slotHttpAgentFinished);
+    connect(js, &PageRequestDispatcher::sigGetTaskOperation, this, &TaskWorkWebview::slotGetTaskOperation);
+    connect(js, &PageRequestDispatcher::sigTaskScrollLoadMore, this, &TaskWorkWebview::sigTaskScrollLoadMore);
+    connect(js, &PageRequestDispatcher::sigRefreshTaskPage, this, &TaskWorkWebview::sigRefreshTaskDetail);
+    connect(js, &PageRequestDispatcher::sigViewTaskModifyDetail, this,
+            &TaskWorkWebview::slotViewTaskModifyDetail);
+    connect(js, &PageRequestDispatcher::sigGetTaskChildren, this, &TaskWorkWebview::slotGetTaskChildren);
+    connect(js, &PageRequestDispatcher::sigCreateNewTask, this, &TaskWorkWebview::sigCreateNewTask);
+    connect(js, &PageRequestDispatcher::sigSetTaskRead, this, &TaskWorkWebview::sigSetTaskRead);
+    connect(js, &PageRequestDispatcher::sigSortTaskList, this, &TaskWorkWebview::sigSortTaskList);
+    connect(js, &PageRequestDispatcher::sigSwitchTaskList, this, &TaskWorkWebview::sigSwitchTaskList);
     installEventFilter(this);
 }
 

@@ -37,6 +37,7 @@
 #include "tests/mail/MailEndToEnd.h"
 #include "tests/support/FakePagePrompts.h"
 #include "tests/support/ModalBoxAnswerer.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoMailApi.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
@@ -161,6 +162,8 @@ bool chooseInMailMenu(const QString& caption) {
 
 class tst_MailClientEndToEnd : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
 
     QTemporaryDir m_dir;
     DemoServiceProcess m_service;

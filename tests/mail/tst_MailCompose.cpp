@@ -14,6 +14,7 @@
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/mail/MailClientTestEnv.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "ui/frame/TimingMessageBox.h"
 #include "web/KindEditorView.h"
 
@@ -71,6 +72,8 @@ AttachItemInfo largeFile(const QString& name) {
 
 class tst_MailCompose : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
 
     MailClientWorld m_world;
 

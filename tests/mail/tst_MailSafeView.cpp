@@ -23,6 +23,7 @@
 #include "mail/client/MailBodyShelf.h"
 #include "mail/client/MailPageNetworkAccess.h"
 #include "tests/mail/MailClientTestEnv.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "web/KindEditorView.h"
 
 namespace {
@@ -163,6 +164,8 @@ int pictureWidth(QWebView* view, const QString& end) {
 
 class tst_MailSafeView : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
 
     MailClientWorld m_world;
     TlsFront m_tls;

@@ -15,6 +15,7 @@
 #include "mail/client/EmailListMenu.h"
 #include "mail/client/EmailWebview.h"
 #include "tests/mail/MailClientTestEnv.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "web/KindEditorView.h"
 
 namespace {
@@ -51,6 +52,8 @@ InboxMailInfo demoMail(const QString& id, int minute, const QString& from, const
 
 class tst_MailScreens : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
 
     MailClientWorld m_world;
 

@@ -71,6 +71,7 @@
 #include "pages/MainIM.h"
 #include "pages/OperatePanelWidget.h"
 #include "pages/WorkHtmlJS.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "personal/OtherPersonInformation.h"
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskWorkForm.h"
@@ -311,6 +312,12 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
     // A web view's request goes through the services the start-up installed.
     QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(WebViewServices::current()));
+    // And a work page view's requests reach the work-page bridge.
+    QVERIFY(dynamic_cast<WorkHtmlJSMaker*>(PageRequestDispatcherMaker::current()));
+    {
+        WorkWebView workView;
+        QVERIFY(qobject_cast<WorkHtmlJS*>(workView.htmlJs()));
+    }
     BaseWebView view;
     QVERIFY(view.notify(request));
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, 3000);

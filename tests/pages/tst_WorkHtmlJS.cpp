@@ -64,7 +64,8 @@ public:
 private:
     void watch(QObject* o, const QString& prefix, const QSet<QByteArray>& only = {}) {
         const QMetaObject* mo = o->metaObject();
-        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+        // From the first method above QObject: the bridge's signals are declared in its base.
+        for (int i = QObject::staticMetaObject.methodCount(); i < mo->methodCount(); ++i) {
             const QMetaMethod m = mo->method(i);
             if (m.methodType() != QMetaMethod::Signal || m.name() == "sigAddAttachFile")
                 continue;

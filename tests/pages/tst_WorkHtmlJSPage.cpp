@@ -9,12 +9,15 @@
 
 #include "app/SessionValues.h"
 #include "pages/WorkHtmlJS.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "web/PageRequests.h"
 #include "web/WebOrigin.h"
 #include "web/WorkWebView.h"
 
 class TestWorkHtmlJSPage : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
 private slots:
     void pageRequestsReachTheBridge() {
         setApiUserId(QStringLiteral("me"));

@@ -34,6 +34,7 @@
 #include "posts/CreateNewPost.h"
 #include "posts/PostEditorSupport.h"
 #include "tests/support/FakePostPrompts.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
@@ -129,6 +130,8 @@ int main(int argc, char** argv) {
     qputenv("HOME", QFile::encodeName(home));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
     QApplication app(argc, argv);
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    const ScopedWorkHtmlJSMaker dispatchers;
     app.setQuitOnLastWindowClosed(false);
     const int pairs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 15;
     WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin/"));

@@ -13,6 +13,7 @@
 #include "posts/OptionCell.h"
 #include "posts/PostParticipants.h"
 #include "task/selectors/Wid_StaffSelect.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 
 namespace {
 QString screensDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/posts/"); }
@@ -33,6 +34,8 @@ bool screensEditorReady(KindEditorView* view) {
 
 class tst_PostScreens : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<PostEditorKit> m_kit;
 
 private slots:

@@ -35,6 +35,7 @@
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "tests/support/FakePagePrompts.h"
 #include "tests/support/FakePostPrompts.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
@@ -71,6 +72,8 @@ bool realEditorReady(KindEditorView* view) {
 
 class tst_PostsDemoEndToEnd : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     FakePostPrompts m_postPrompts;

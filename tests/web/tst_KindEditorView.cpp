@@ -13,6 +13,7 @@
 #include "app/UserPaths.h"
 #include "pages/WorkHtmlJS.h"
 #include "tests/support/FakeWebViewServices.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
 #include "web/WebPageBridge.h"
@@ -39,6 +40,8 @@ const char* const kCloseRequest = "jsobject.notify('{\\\"apiName\\\":\\\"close_w
 
 class TestKindEditorView : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     QList<std::function<void(bool, const QString&)>> m_uploads;
     FakeWebViewServices m_services;
 

@@ -11,6 +11,7 @@
 
 #include "WebTestEnv.h"
 #include "app/UrlOpener.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "web/BaseWebView.h"
 #include "web/GuardedWebPage.h"
 #include "web/WorkWebView.h"
@@ -41,6 +42,8 @@ Q_DECLARE_METATYPE(LeakViewKind)
 
 class TestTokenPageLeak : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     HttpTestServer m_foreign;

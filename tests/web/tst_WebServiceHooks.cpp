@@ -14,6 +14,7 @@
 #include "app/CommonHelpers.h"
 #include "app/MediaCache.h"
 #include "app/UrlOpener.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
 #include "web/WebViewServices.h"
@@ -70,6 +71,8 @@ Q_DECLARE_METATYPE(OpenOutcome)
 
 class TestWebServiceHooks : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     QList<QUrl> m_opened;

@@ -20,6 +20,7 @@
 #include "storage/DBManager.h"
 #include "task/store/DBTaskDraft.h"
 #include "tests/support/FakeWebViewServices.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "transfer/AttachWindow.h"
 #include "ui/frame/PlainMessageBox.h"
 #include "web/WorkWebView.h"
@@ -59,6 +60,8 @@ AttachItemInfo workFile(const QString& id, qint64 size) {
 
 class TestWorkWebView : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     FakeWebViewServices m_services;

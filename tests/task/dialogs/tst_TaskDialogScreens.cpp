@@ -27,6 +27,7 @@
 #include "task/dialogs/Task_participants.h"
 #include "task/dialogs/TimeSelectWid.h"
 #include "tests/support/LookCheck.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/task/TaskActionTestEnv.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 #include "tests/task/dialogs/TaskEditorWait.h"
@@ -61,6 +62,8 @@ bool nothingClipped(QWidget* w) {
 
 class tst_TaskDialogScreens : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     TaskClock::Override m_clock{kShotNow};
     QTemporaryDir m_dir;
     HttpTestServer m_server;

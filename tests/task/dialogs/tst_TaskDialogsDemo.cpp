@@ -34,6 +34,7 @@
 #include "task/store/DBTask.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
@@ -79,6 +80,8 @@ struct ChatSync {
 
 class tst_TaskDialogsDemo : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     std::unique_ptr<HubFixture> m_hub;

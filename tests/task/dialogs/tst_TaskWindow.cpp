@@ -18,6 +18,7 @@
 #include "task/dialogs/TaskClock.h"
 #include "task/selectors/UserListEditBox.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 #include "tests/task/dialogs/TaskEditorWait.h"
@@ -59,6 +60,8 @@ public:
 
 class tst_TaskWindow : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_dir;
     HttpTestServer m_server;
     TaskPeopleWorld m_world;

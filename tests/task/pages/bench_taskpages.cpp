@@ -22,6 +22,7 @@
 #include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeContactPersons.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "web/WebOrigin.h"
 
 namespace {
@@ -158,6 +159,8 @@ void benchDiagram(const QString& folder, int runs) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    const ScopedWorkHtmlJSMaker dispatchers;
     int runs = 15;
     const int at = app.arguments().indexOf(QStringLiteral("-runs"));
     if (at > 0 && at + 1 < app.arguments().size())

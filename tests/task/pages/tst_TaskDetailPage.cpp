@@ -7,6 +7,7 @@
 #include "login/ActUserGetAllMgr.h"
 #include "task/pages/TaskDetailPageItem.h"
 #include "tests/support/FakeContactPersons.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/task/pages/ShippedTaskPage.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 
@@ -33,6 +34,8 @@ QString partsOf(const FakePage& page) {
 
 class tst_TaskDetailPage : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<TaskPagesEnv> m_env;
     std::unique_ptr<FakeContactPersons> m_people;
 

@@ -36,6 +36,7 @@
 #include "task/selectors/PersonSingle_RadioButton.h"
 #include "task/selectors/TaskPersonSingleSelectWin.h"
 #include "tests/contacts/HubFixture.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 #include "ui/frame/QvMessageBox.h"
 
@@ -125,6 +126,8 @@ bool pickPerson(TaskPersonSingleSelectWin* picker, const QString& id) {
 
 class tst_TaskOperations : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<TaskPagesEnv> m_env;
 
 private slots:

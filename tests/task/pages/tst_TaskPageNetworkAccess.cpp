@@ -7,6 +7,7 @@
 #include "app/SessionValues.h"
 #include "task/pages/TaskPageNetworkAccess.h"
 #include "task/pages/TaskWorkWebview.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include <QWebFrame>
@@ -14,6 +15,8 @@
 
 class tst_TaskPageNetworkAccess : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     HttpTestServer m_api;
     HttpTestServer m_foreign;
     QTemporaryDir m_dir;

@@ -20,6 +20,7 @@
 #include "task/pages/TaskWorkInnerSingal.h"
 #include "task/pages/TaskWorkSearchPage.h"
 #include "task/store/DBTaskDraft.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 #include "ui/frame/QvMessageBox.h"
 
@@ -59,6 +60,8 @@ TaskMorePersonList::Person personOf(const char* id, const char* simple, const ch
 
 class tst_TaskPageWindows : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<TaskPagesEnv> m_env;
 
     // A window with one tab per id, each page on a fake whose editor holds text when asked.

@@ -40,6 +40,7 @@
 #include "tests/support/FakeContactPersons.h"
 #include "tests/support/FakePageServices.h"
 #include "tests/support/LookCheck.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/localservice/DemoTaskApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
@@ -140,6 +141,8 @@ TaskDetailInfo serverDetail(const QString& id) {
 
 class tst_TaskPagesEndToEnd : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
 private slots:
     void linaWorksWithTheTaskPages();
 };

@@ -31,6 +31,7 @@
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakePageServices.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 #include "ui/frame/QvMessageBox.h"
@@ -105,6 +106,8 @@ TaskDetailInfo storedOnService(const QString& id) {
 
 class tst_TaskQuickCreateEndToEnd : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
 private slots:
     void quickCreatedTaskKeepsItsEndDate();
 };

@@ -14,6 +14,7 @@
 #include "task/pages/TaskTabItemGetList.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/pages/diagram/QuorTargetWidget.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/task/pages/ShippedTaskPage.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 
@@ -49,6 +50,8 @@ bool showLists(TaskWorkForm& form, FakePage& list, FakePage& detail, const QStri
 
 class tst_TaskWorkLists : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<TaskPagesEnv> m_env;
 
 private slots:

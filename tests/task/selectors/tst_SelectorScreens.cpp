@@ -36,6 +36,7 @@
 #include "task/selectors/Wid_StaffSelect.h"
 #include "task/selectors/Widget_GroupBuildSelf_Manager.h"
 #include "task/store/DBTask.h"
+#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "ui/frame/FlowLayout.h"
 #include "web/WebOrigin.h"
 #include "web/WorkWebView.h"
@@ -95,6 +96,8 @@ void typeInto(QLineEdit* edit, const QString& text) {
 
 class tst_SelectorScreens : public QObject {
     Q_OBJECT
+    // The page views hand their requests to a real bridge, as after the start-up install.
+    ScopedWorkHtmlJSMaker m_dispatchers;
     Qv_PublicSignal m_signals;
     std::unique_ptr<SelectorFixture> m_f;
     Im_UserListManager* m_hub = nullptr;

@@ -1,0 +1,19 @@
+#include "web/PageRequestDispatcherMaker.h"
+
+#include "web/PageRequestDispatcher.h"
+
+namespace {
+PageRequestDispatcherMaker* g_maker = nullptr;
+} // namespace
+
+PageRequestDispatcher* PageRequestDispatcherMaker::makeDispatcher(QObject* parent) {
+    return g_maker ? g_maker->make(parent) : new PageRequestDispatcher(parent);
+}
+
+PageRequestDispatcherMaker* PageRequestDispatcherMaker::current() { return g_maker; }
+
+PageRequestDispatcherMaker* PageRequestDispatcherMaker::install(PageRequestDispatcherMaker* maker) {
+    PageRequestDispatcherMaker* previous = g_maker;
+    g_maker = maker;
+    return previous;
+}
