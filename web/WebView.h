@@ -1,9 +1,9 @@
 #pragma once
 // Web-view base of the rich-text editors. It publishes a page bridge ("jsobject") that hands
-// the page's requests to a PageRequestDispatcher, shows a native menu for the editor area, and turns
-// pastes and drops into insertions: local files go to the owner by a signal, text is escaped
-// and inserted, HTML and images pass through the image jobs first. Calls into the page made
-// before it has loaded are dropped.
+// the page's requests to the dispatcher the installed maker made (PageRequestDispatcherMaker),
+// shows a native menu for the editor area, and turns pastes and drops into insertions: local
+// files go to the owner by a signal, text is escaped and inserted, HTML and images pass through
+// the image jobs first. Calls into the page made before it has loaded are dropped.
 
 #include <QList>
 #include <QStringList>
