@@ -1,6 +1,7 @@
 #include "mainwindow/UserSession.h"
 
 #include "app/SessionValues.h"
+#include "im/chatmgr/ChatManagerTransferOps.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
@@ -27,7 +28,8 @@ UserSession::UserSession(const Values& values, Transfers transfers) : m_values(v
     m_mailSync = std::make_unique<SyncInBoxManager>();
     m_previousMailSync = SyncInBoxManager::install(m_mailSync.get());
     if (transfers == Transfers::Start) {
-        m_transfers = new FileTransferManager(nullptr);
+        m_transferChats = std::make_unique<ChatManagerTransferOps>();
+        m_transfers = new FileTransferManager(*m_transferChats, nullptr);
         m_transfers->startTransport();
     }
 }

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class ChatManagerTransferOps;
 class FileTransferManager;
 class SyncInBoxManager;
 class SyncManager;
@@ -54,5 +55,7 @@ private:
     std::unique_ptr<SyncInBoxManager> m_mailSync;
     SyncManager* m_previousTaskSync = nullptr;
     SyncInBoxManager* m_previousMailSync = nullptr;
+    // What the file transfers ask of the chat manager; outlives them.
+    std::unique_ptr<ChatManagerTransferOps> m_transferChats;
     QPointer<FileTransferManager> m_transfers;
 };

@@ -4,20 +4,17 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "contacts/ChatDirectory.h"
-#include "im/chatmgr/ChatCarrierOps.h"
-#include "im/chatmgr/ChatMgrStore.h"
-#include "im/chatmgr/MsgChatManager.h"
 #include "transfer/FileTransferCellWidget.h"
 #include "transfer/FileTransferManagerWidget.h"
 #include "transfer/FileTransferNames.h"
 #include "transfer/FileTransferPrompts.h"
 #include "transfer/OffLineFileTransfer.h"
 #include "transfer/OnlineP2pFileTransfer.h"
+#include "transfer/TransferChatOps.h"
 #include "transfer/udp/UdpTransport.h"
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -27,23 +24,12 @@ namespace {
 
 FileTransferManager* g_instance = nullptr;
 
-ChatCarrierOps* carrier() {
-    MsgChatManager* chats = MsgChatManager::instance();
-    return chats ? chats->carrierForm() : nullptr;
-}
-
-bool isCurrentWhisper(ChatCarrierOps* w, const QString& uid) {
-    int kind = 0;
-    QString id;
-    return w && w->currentChatObj(kind, id) && kind == USER_CHAT_WIDGET && id == uid;
-}
-
 const char* const kCloseQuestion = "如果关闭窗口，会终止文件传输，是否要关闭窗口";
 
 } // namespace
 
-FileTransferManager::FileTransferManager(QObject* parent, UdpTransport* transport)
-    : QObject(parent), m_transport(transport ? transport : new UdpTransport) {
+FileTransferManager::FileTransferManager(TransferChatOps& chats, QObject* parent, UdpTransport* transport)
+    : QObject(parent), m_chats(chats), m_transport(transport ? transport : new UdpTransport) {
     g_instance = this;
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
         connect(hub, &Qv_PublicSignal::sigSendFiles, this, &FileTransferManager::slotSendFiles);
@@ -77,10 +63,7 @@ FileTransferManager::~FileTransferManager() {
 
 FileTransferManager* FileTransferManager::instance() { return g_instance; }
 
-const ChatDirectory* FileTransferManager::directory() const {
-    const MsgChatManager* chats = MsgChatManager::instance();
-    return chats ? &chats->directory() : nullptr;
-}
+const ChatDirectory* FileTransferManager::directory() const { return m_chats.directory(); }
 
 void FileTransferManager::startTransport() {
     m_transport->start(getUserId().toUtf8(), &FileTransferManager::transportNotifyCallback, this);
@@ -99,9 +82,10 @@ int FileTransferManager::transferCount(const QString& peer) const {
     return m_onlineByPeer.count(peer) + m_offlineByPeer.count(peer);
 }
 
-QWidget* FileTransferManager::chatWindow() const {
-    ChatCarrierOps* w = carrier();
-    return w ? w->carrierWidget() : nullptr;
+bool FileTransferManager::isCurrentWhisper(const QString& uid) const {
+    int kind = 0;
+    QString id;
+    return m_chats.currentChat(kind, id) && kind == USER_CHAT_WIDGET && id == uid;
 }
 
 bool FileTransferManager::checkSendable(const QString& path, quint64& size) {
@@ -220,25 +204,7 @@ void FileTransferManager::onIncomingFile(int id, const QByteArray& json) {
         // Nobody this client knows: neither shown nor answered; the sender's time runs out.
         return;
     }
-    if (DBChatContact* db = chatmgrstore::contacts()) {
-        ActContactInfo c;
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        if (db->getContact(uid, USER_CHAT_WIDGET, c)) {
-            c.time = now;
-            c.msgNum = 1;
-        } else {
-            c.id = uid;
-            c.groupType = USER_CHAT_WIDGET;
-            c.time = now;
-            c.version = 0;
-            c.msgNum = 1;
-        }
-        db->UpdateContact(c);
-    }
-    if (MsgChatManager* chats = MsgChatManager::instance()) {
-        bool wasOpen = false;
-        chats->showChatWinForRecvChatMsg(USER_CHAT_WIDGET, uid, wasOpen);
-    }
+    m_chats.openOfferConversation(uid);
     bool ok = false;
     const quint64 size = o.value(QStringLiteral("file_size")).toString().toULongLong(&ok);
     OnlineP2pFileTransfer::Setup s;
@@ -257,10 +223,8 @@ void FileTransferManager::onIncomingFile(int id, const QByteArray& json) {
     if (getHintVoiceNotice())
         FileTransferPrompts::instance().playSound(QStringLiteral(":/sound/shake.wav"));
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
-    ChatCarrierOps* w = carrier();
-    if (hub && w) {
-        QWidget* window = w->carrierWidget();
-        if (window && window->isActiveWindow() && isCurrentWhisper(w, uid))
+    if (QWidget* window = m_chats.chatWindow(); hub && window) {
+        if (window->isActiveWindow() && isCurrentWhisper(uid))
             emit hub->sigChatObjMsgReaded(USER_CHAT_WIDGET, uid);
         else
             emit hub->sigUnreadMsgNumUpdate(USER_CHAT_WIDGET, uid);
@@ -272,42 +236,41 @@ void FileTransferManager::onIncomingFile(int id, const QByteArray& json) {
 FileTransferCellWidget* FileTransferManager::createTransferCell(FileTransferCellInfo info, bool incoming,
                                                                 FileTransferObjectType type,
                                                                 const QString& peerUid) {
-    ChatCarrierOps* w = carrier();
+    QWidget* window = m_chats.chatWindow();
     if (!m_panel) {
         m_panel = new FileTransferManagerWidget;
         connect(m_panel, &FileTransferManagerWidget::sig_fileTransferManagerActivate, this,
                 &FileTransferManager::sigFiletransfermanagerActivate);
-        if (w) {
-            QWidget* container = w->fileTransferContainer();
+        if (window) {
+            QWidget* container = m_chats.transferContainer();
             if (auto* box = qobject_cast<QBoxLayout*>(container ? container->layout() : nullptr))
                 box->insertWidget(0, m_panel);
             else if (container)
                 m_panel->setParent(container);
-            // The window's class is not known here; its signals are (see ChatCarrierOps).
-            connect(w->carrierObject(), SIGNAL(cancelPersonAllFileTranfer()), this,
+            // The window's class is not known here; its signals are (see TransferChatOps).
+            connect(window, SIGNAL(cancelPersonAllFileTranfer()), this,
                     SLOT(cancelCurrentAllFileTransferJob()));
-            connect(w->carrierObject(), SIGNAL(changeNeedShowFileCell(QString)), this,
+            connect(window, SIGNAL(changeNeedShowFileCell(QString)), this,
                     SLOT(slotNeedShowFileCellWidget(QString)));
         }
     }
-    if (w) {
+    if (window) {
         if (incoming) {
-            FileTransferPrompts::instance().flash(w->carrierWidget());
+            FileTransferPrompts::instance().flash(window);
             FileTransferPrompts::instance().playSound(QStringLiteral(":/sound/shake.wav"));
         }
         if (m_onlineByPeer.size() + m_offlineByPeer.size() == 1)
-            w->toggleFileTransferPanel(true);
-        w->setFileTransferPanelVisible(isCurrentWhisper(w, peerUid));
+            m_chats.toggleTransferPanel(true);
+        m_chats.setTransferPanelVisible(isCurrentWhisper(peerUid));
     }
     info.modeSwitchVisible = type == FT_OBJECT_USER && !incoming;
     return m_panel->addTransferCell(info);
 }
 
 void FileTransferManager::updateImChatCellFileShow() {
-    ChatCarrierOps* w = carrier();
     int kind = 0;
     QString id;
-    if (w && w->currentChatObj(kind, id))
+    if (m_chats.currentChat(kind, id))
         slotNeedShowFileCellWidget(id);
 }
 
@@ -336,14 +299,13 @@ void FileTransferManager::slotNeedShowFileCellWidget(QString str) {
 void FileTransferManager::onTransferRemoved(const QString& uid) {
     if (transferCount(uid) > 0)
         return;
-    ChatCarrierOps* w = carrier();
-    if (!w)
+    if (!m_chats.chatWindow())
         return;
     if (m_onlineByPeer.isEmpty() && m_offlineByPeer.isEmpty())
-        w->toggleFileTransferPanel(false);
+        m_chats.toggleTransferPanel(false);
     else if (uid == m_currentPeer)
         // Only the conversation in view loses its panel; another one keeps what it shows.
-        w->setFileTransferPanelVisible(false);
+        m_chats.setTransferPanelVisible(false);
 }
 
 void FileTransferManager::switchToOffline(OnlineP2pFileTransfer* online) {

@@ -26,6 +26,7 @@ class FileTransferCellWidget;
 class OffLineFileTransfer;
 class OnlineP2pFileTransfer;
 class QWidget;
+class TransferChatOps;
 class UdpTransport;
 
 class FileTransferManager : public QObject {
@@ -34,8 +35,9 @@ public:
     // A size above this cannot become an offline send (the upload's own bound is 1 GiB).
     static constexpr quint64 kOfflineBound = 0x3FFFFFFF;
 
-    // Takes the transport (made from the settings when none is given).
-    explicit FileTransferManager(QObject* parent = nullptr, UdpTransport* transport = nullptr);
+    // Takes the transport (made from the settings when none is given); the chat side outlives it.
+    explicit FileTransferManager(TransferChatOps& chats, QObject* parent = nullptr,
+                                 UdpTransport* transport = nullptr);
     ~FileTransferManager() override;
 
     static FileTransferManager* instance();
@@ -43,7 +45,7 @@ public:
     // Starts the transport for the signed-in user.
     void startTransport();
     UdpTransport* transport() const { return m_transport; }
-    // The chat manager's lookups of users and conversations; null without a chat manager.
+    // The chat side's lookups of users and conversations; null without a chat manager.
     const ChatDirectory* directory() const;
 
     CloseCheckState cancelUserFileTransferJob(const QString& uid);
@@ -90,8 +92,9 @@ private:
     bool checkSendable(const QString& path, quint64& size);
     void onIncomingFile(int id, const QByteArray& json);
     bool askToCloseTransfers();
-    QWidget* chatWindow() const;
+    bool isCurrentWhisper(const QString& uid) const;
 
+    TransferChatOps& m_chats;
     UdpTransport* m_transport = nullptr;
     QMap<int, OnlineP2pFileTransfer*> m_onlineById;
     QMultiMap<QString, OnlineP2pFileTransfer*> m_onlineByPeer;

@@ -10,9 +10,9 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "contacts/ChatDirectory.h"
-#include "im/chatmgr/ChatCarrierOps.h"
 #include "im/chatmgr/ChatMgrLog.h"
 #include "im/chatmgr/ChatMgrStore.h"
+#include "im/chatwin/ChatCarrierOps.h"
 #include "ui/frame/MessageBoxes.h"
 #include "zul/ChatSender.h"
 

@@ -9,10 +9,10 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "contacts/ChatDirectory.h"
-#include "im/chatmgr/ChatCarrierOps.h"
 #include "im/chatmgr/ChatMgrStore.h"
 #include "im/chatmgr/FileNoticeText.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
+#include "im/chatwin/ChatCarrierOps.h"
 
 #include <QDateTime>
 #include <QFileInfo>

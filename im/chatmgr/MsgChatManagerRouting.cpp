@@ -11,11 +11,11 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "contacts/ChatDirectory.h"
-#include "im/chatmgr/ChatCarrierOps.h"
 #include "im/chatmgr/ChatMgrLog.h"
 #include "im/chatmgr/ChatMgrStore.h"
 #include "im/chatmgr/ChatNoticeOps.h"
 #include "im/chatmgr/ChatNoticePopup.h"
+#include "im/chatwin/ChatCarrierOps.h"
 #include "zul/ChatSender.h"
 
 #include <QDateTime>

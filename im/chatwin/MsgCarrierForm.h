@@ -4,7 +4,7 @@
 // manager drives it through ChatCarrierOps; the window owns every header and page. What it needs
 // from above goes through ChatWindowOps.
 
-#include "im/chatmgr/ChatCarrierOps.h"
+#include "im/chatwin/ChatCarrierOps.h"
 #include "im/chatwin/ChatWinTypes.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/MsgChatRecords.h"

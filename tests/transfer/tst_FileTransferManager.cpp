@@ -8,6 +8,9 @@
 #include "tests/chatmgr/ChatMgrTestBase.h"
 #include "tests/support/http/HttpTestServer.h"
 
+#include "im/chatmgr/ChatManagerTransferOps.h"
+#include "tests/support/FakeTransferChatOps.h"
+
 #include "transfer/FileTransferCellWidget.h"
 #include "transfer/FileTransferManagerWidget.h"
 #include "transfer/FileTransferNames.h"
@@ -49,6 +52,7 @@ class tst_FileTransferManager : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<PromptRecorder> m_prompts;
     RecordingTransport* m_transport = nullptr;
+    ChatManagerTransferOps m_chats;
     std::unique_ptr<FileTransferManager> m_manager;
 
     TransferCarrier* window() { return qobject_cast<TransferCarrier*>(f.env->window()); }
@@ -92,7 +96,7 @@ private slots:
         setTransferSavePath(m_dir->path());
         m_prompts = std::make_unique<PromptRecorder>();
         m_transport = new RecordingTransport;
-        m_manager = std::make_unique<FileTransferManager>(nullptr, m_transport);
+        m_manager = std::make_unique<FileTransferManager>(m_chats, nullptr, m_transport);
         m_server.clear();
     }
     void cleanup() {
@@ -118,6 +122,57 @@ private slots:
         QCOMPARE(last.count(), 1);
         QCOMPARE(last.first().at(0).toString(), QStringLiteral("u1"));
         QVERIFY(m_transport->commands.isEmpty());
+    }
+
+    // An offer's read mark follows the window: read only in the active window showing the
+    // sender's one-to-one conversation; without a window no mark, no flash, no panel.
+    void offerMarkFollowsTheWindow_data() {
+        QTest::addColumn<bool>("hasWindow");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<int>("unreads");
+        QTest::newRow("no window") << false << false << 10001 << "u1" << 0 << 0;
+        QTest::newRow("in the background") << true << false << 10001 << "u1" << 0 << 1;
+        QTest::newRow("active on the sender") << true << true << 10001 << "u1" << 1 << -1;
+        QTest::newRow("active on another") << true << true << 10001 << "u2" << 0 << 1;
+        QTest::newRow("active on a group of that id") << true << true << 20001 << "u1" << 0 << 1;
+    }
+    void offerMarkFollowsTheWindow() {
+        QFETCH(bool, hasWindow);
+        QFETCH(bool, active);
+        QFETCH(int, kind);
+        QFETCH(QString, id);
+        QFETCH(int, reads);
+        QFETCH(int, unreads);
+        FakeTransferWindow window;
+        FakeTransferChatOps chats;
+        chats.chats.users.insert(QStringLiteral("u1"), DirectoryItem());
+        if (hasWindow)
+            chats.window = &window;
+        chats.currentType = kind;
+        chats.currentId = id;
+        if (active) {
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+        }
+        m_manager.reset();
+        m_transport = new RecordingTransport;
+        m_manager = std::make_unique<FileTransferManager>(chats, nullptr, m_transport);
+        QSignalSpy read(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigChatObjMsgReaded);
+        QSignalSpy unread(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigUnreadMsgNumUpdate);
+        const bool made = offer(7, QStringLiteral("u1"), QStringLiteral("a.txt"), 10);
+        m_manager.reset();
+        QVERIFY(made);
+        QCOMPARE(chats.openedOffers, QStringList{QStringLiteral("u1")});
+        QCOMPARE(read.count(), reads);
+        // A read mark makes the chat manager of the fixture count its unread again.
+        if (!reads)
+            QCOMPARE(unread.count(), unreads);
+        QCOMPARE(m_prompts->flashes, hasWindow ? 1 : 0);
+        QCOMPARE(chats.panelCalls.isEmpty(), !hasWindow);
     }
 
     void offersThatAreIgnored_data() {

@@ -7,6 +7,7 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "im/chatmgr/ChatManagerTransferOps.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
@@ -85,8 +86,9 @@ bool signIn(MainWindow& main, const QString& account) {
 MsgChatBaseControl* openChat(int type, const QString& id) { return demoOpenChat(type, id, 20000, true); }
 
 void restartTransfers() {
+    static ChatManagerTransferOps chats;
     delete FileTransferManager::instance();
-    (new FileTransferManager(nullptr))->startTransport();
+    (new FileTransferManager(chats, nullptr))->startTransport();
 }
 
 // The newest receive that waits for the user.

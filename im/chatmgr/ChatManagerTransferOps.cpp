@@ -1,0 +1,69 @@
+#include "im/chatmgr/ChatManagerTransferOps.h"
+
+#include "app/CommonTypes.h"
+#include "im/chatmgr/ChatMgrStore.h"
+#include "im/chatmgr/MsgChatManager.h"
+#include "im/chatwin/ChatCarrierOps.h"
+
+#include <QDateTime>
+
+namespace {
+
+ChatCarrierOps* carrier() {
+    MsgChatManager* chats = MsgChatManager::instance();
+    return chats ? chats->carrierForm() : nullptr;
+}
+
+} // namespace
+
+const ChatDirectory* ChatManagerTransferOps::directory() const {
+    const MsgChatManager* chats = MsgChatManager::instance();
+    return chats ? &chats->directory() : nullptr;
+}
+
+QWidget* ChatManagerTransferOps::chatWindow() const {
+    ChatCarrierOps* w = carrier();
+    return w ? w->carrierWidget() : nullptr;
+}
+
+bool ChatManagerTransferOps::currentChat(int& chatType, QString& chatId) const {
+    ChatCarrierOps* w = carrier();
+    return w && w->currentChatObj(chatType, chatId);
+}
+
+QWidget* ChatManagerTransferOps::transferContainer() const {
+    ChatCarrierOps* w = carrier();
+    return w ? w->fileTransferContainer() : nullptr;
+}
+
+void ChatManagerTransferOps::toggleTransferPanel(bool show) {
+    if (ChatCarrierOps* w = carrier())
+        w->toggleFileTransferPanel(show);
+}
+
+void ChatManagerTransferOps::setTransferPanelVisible(bool visible) {
+    if (ChatCarrierOps* w = carrier())
+        w->setFileTransferPanelVisible(visible);
+}
+
+void ChatManagerTransferOps::openOfferConversation(const QString& userId) {
+    if (DBChatContact* db = chatmgrstore::contacts()) {
+        ActContactInfo c;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (db->getContact(userId, USER_CHAT_WIDGET, c)) {
+            c.time = now;
+            c.msgNum = 1;
+        } else {
+            c.id = userId;
+            c.groupType = USER_CHAT_WIDGET;
+            c.time = now;
+            c.version = 0;
+            c.msgNum = 1;
+        }
+        db->UpdateContact(c);
+    }
+    if (MsgChatManager* chats = MsgChatManager::instance()) {
+        bool wasOpen = false;
+        chats->showChatWinForRecvChatMsg(USER_CHAT_WIDGET, userId, wasOpen);
+    }
+}
