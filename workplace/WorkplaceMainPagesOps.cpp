@@ -1,6 +1,7 @@
 #include "workplace/WorkplaceMainPagesOps.h"
 
 #include "mail/client/EmailBoxForm.h"
+#include "mail/client/EmailWebview.h"
 #include "sync/SyncInBoxManager.h"
 #include "task/pages/TaskDetailSubPage.h"
 #include "task/pages/TaskWorkForm.h"
@@ -11,7 +12,11 @@ WorkplaceMainPagesOps::~WorkplaceMainPagesOps() { closeTaskDetail(); }
 
 QWidget* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) { return new TaskWorkForm(parent); }
 
-QWidget* WorkplaceMainPagesOps::makeMailPage(QWidget* parent) { return new EmailBoxForm(parent); }
+QWidget* WorkplaceMainPagesOps::makeMailPage(QWidget* parent) {
+    auto* form = new EmailBoxForm(parent);
+    form->webView()->setWindowOps(&m_mailWindows);
+    return form;
+}
 
 QWidget* WorkplaceMainPagesOps::makeAppPage(int kind, QWidget* parent) {
     return new AppWorkForm(kind, parent);
