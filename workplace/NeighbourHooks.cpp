@@ -9,6 +9,7 @@
 #include "task/pages/TaskPagesInstall.h"
 #include "transfer/Downloader.h"
 #include "web/WebSetup.h"
+#include "workplace/WorkplaceAttachmentOpener.h"
 #include "workplace/WorkplaceWebViewServices.h"
 
 namespace {
@@ -30,6 +31,9 @@ void installNeighbourHooks() {
     // The web views reach the standalone windows, the source-image opener and the picture jobs.
     static WorkplaceWebViewServices webServices;
     WebViewServices::install(&webServices);
+    // The upload lists open their attachments through the standalone windows.
+    static WorkplaceAttachmentOpener attachments;
+    AttachmentOpener::install(&attachments);
     DBChatRecord::installHubLookup();
     IconDownloads::install(Downloader::instance());
     installStoreResetNotice();

@@ -72,6 +72,8 @@
 #include "pages/OperatePanelWidget.h"
 #include "pages/WorkHtmlJS.h"
 #include "personal/OtherPersonInformation.h"
+#include "personal/PersonalInformation.h"
+#include "personal/SetHeadImageWidget.h"
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/selectors/AdvancedSearchWidget.h"
@@ -82,6 +84,7 @@
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
+#include "transfer/AttachmentOpener.h"
 #include "transfer/Downloader.h"
 #include "ui/frame/StandaloneWindow.h"
 #include "ui/frame/WebViewDialog.h"
@@ -96,6 +99,7 @@
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
+#include "workplace/WorkplaceAttachmentOpener.h"
 #include "workplace/WorkplaceChatMenuOps.h"
 #include "workplace/WorkplaceChatPageOps.h"
 #include "workplace/WorkplaceChatWindowOps.h"
@@ -157,6 +161,7 @@ private slots:
     void readListOfAGroupMessageIsAskedForThatMessage();
     void historyWindowShowsTheAskedConversation();
     void pageSourceImageOpensThroughTheOpener();
+    void lowerWindowsAskTheRootsStandaloneWindows();
     void voiceMessageNotYetDownloadedIsFetchedAndPlays();
     void receivedMessageMakesTheChatWindowAndTheNotice();
     void messageMenuForwardOpensTheColleagueSelector();
@@ -317,6 +322,26 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     for (const QUrl& u : opened)
         QCOMPARE(QFileInfo(u.toLocalFile()).canonicalFilePath(), QFileInfo(cached).canonicalFilePath());
     UrlOpener::instance().restoreDefaults();
+}
+
+// The profile's head picture opens the root's head image editor, and the upload lists open
+// their attachments through the opener the start-up installed.
+void tst_ProgramWiring::lowerWindowsAskTheRootsStandaloneWindows() {
+    QVERIFY(m_rootPages);
+    AlonePageManager& pages = *m_rootPages;
+    pages.showProinfoPage();
+    auto* profile = dynamic_cast<PersonalInformation*>(
+        pages.windows().find(StandaloneWindowKey(StandaloneWindowKind::Profile)));
+    QVERIFY(profile);
+    const StandaloneWindowKey head(StandaloneWindowKind::HeadImage);
+    QVERIFY(!pages.windows().find(head));
+    emit profile->headImageAsked();
+    auto* editor = dynamic_cast<SetHeadImageWidget*>(pages.windows().find(head));
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    editor->close();
+    profile->close();
+    QVERIFY(dynamic_cast<WorkplaceAttachmentOpener*>(AttachmentOpener::current()));
 }
 
 // A voice message whose file is not in the sound folder yet: the player the start-up made
