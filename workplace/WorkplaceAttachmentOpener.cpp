@@ -5,5 +5,6 @@
 void WorkplaceAttachmentOpener::openAttachment(const QString& url, const QString& fileId, const QString& name,
                                                qint64 size, int module) {
     if (AlonePageManager* pages = AlonePageManager::instance())
-        pages->openAttachment(url, fileId, name, qulonglong(qMax<qint64>(0, size)), FileDownFromModule(module));
+        pages->openAttachment(url, fileId, name, qulonglong(qMax<qint64>(0, size)),
+                              FileDownFromModule(module));
 }
