@@ -342,6 +342,12 @@ void tst_ProgramWiring::lowerWindowsAskTheRootsStandaloneWindows() {
     editor->close();
     profile->close();
     QVERIFY(dynamic_cast<WorkplaceAttachmentOpener*>(AttachmentOpener::current()));
+    // A post changed in the root's editors refreshes the application pages as a pushed one does.
+    pushMsgManager* push = pushMsgManager::instance();
+    QVERIFY(push);
+    QSignalSpy refreshes(push, &pushMsgManager::sigRefreshPostList);
+    emit pages.sigrefreshPostPage();
+    QCOMPARE(refreshes.count(), 1);
 }
 
 // A voice message whose file is not in the sound folder yet: the player the start-up made
