@@ -774,6 +774,12 @@ void tst_ProgramWiring::syncedUnreadMessagesShowInTheRecentList() {
     // At sign-in the work area made the task pages' form and the mail client's box.
     QVERIFY(qobject_cast<TaskWorkForm*>(main.mainWork()->taskPage()));
     QVERIFY(qobject_cast<EmailBoxForm*>(main.mainWork()->mailPage()));
+    // The task page's "新建任务" opens a new-task window of the standalone windows.
+    AlonePageManager* pages = AlonePageManager::instance();
+    QVERIFY(pages);
+    const int newTasks = pages->heldCount(QStringLiteral("newTasks"));
+    qobject_cast<TaskWorkForm*>(main.mainWork()->taskPage())->slotAddTask();
+    QCOMPARE(pages->heldCount(QStringLiteral("newTasks")), newTasks + 1);
     Im_UserListManager* hub = Im_UserListManager::instance();
     QVERIFY(hub);
     QTRY_VERIFY_WITH_TIMEOUT(hub->isDataLoaded(), 10000);
