@@ -20,6 +20,7 @@
 #include "app/AttachItemInfo.h"
 #include "app/CommonTypes.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
+#include "web/AttachSaveItem.h"
 
 class ChatHistoryWindow;
 class NewTaskWindow;
@@ -30,15 +31,6 @@ class StandaloneWindow;
 struct PagesGroupMembers;
 struct PagesTaskPeople;
 struct PagesChatDeleteResult;
-
-// One attachment of a folder save.
-struct AttachSaveItem {
-    QString fileId;
-    QString fileName;
-    qulonglong fileSize = 0;
-    qint32 reserved = 0;
-    QString url;
-};
 
 class AlonePageManager : public QObject {
     Q_OBJECT
@@ -100,15 +92,6 @@ public:
 
     // Session type of the chat-record store for a chat type code.
     static int sessionTypeFor(int chatType);
-    // The part of a server or page file name that may name a file inside a folder: the text
-    // after the last separator; empty for "", "." and "..".
-    static QString safeFileName(const QString& name);
-    // True when path, made absolute and clean, lies strictly inside folder.
-    static bool isInsideFolder(const QString& folder, const QString& path);
-    // The attachment's place in its TaskFile folder; empty when the id or the name is unsafe.
-    static QString attachmentPath(const QString& fileId, const QString& fileName);
-    // True for an existing file under the user's TaskFile/, FileRecv/ or Temp/ folder.
-    static bool isOpenableLocalFile(const QString& path);
     // The about page.
     static QString aboutHtml();
 

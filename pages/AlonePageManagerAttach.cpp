@@ -13,6 +13,7 @@
 #include "app/UserPaths.h"
 #include "pages/AttachmentOpenTypes.h"
 #include "pages/PagePrompts.h"
+#include "web/AttachmentPaths.h"
 
 namespace {
 bool removeExisting(const QString& path) { return !QFileInfo::exists(path) || QFile::remove(path); }
@@ -39,48 +40,6 @@ void openOrShowFolder(const QString& path) {
 }
 } // namespace
 
-QString AlonePageManager::safeFileName(const QString& name) {
-    QString base = name;
-    const int cut = qMax(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\')));
-    if (cut >= 0)
-        base = base.mid(cut + 1);
-    base.remove(QChar(0));
-    if (base.trimmed().isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
-        return QString();
-    return base;
-}
-
-bool AlonePageManager::isInsideFolder(const QString& folder, const QString& path) {
-    if (folder.isEmpty() || path.isEmpty())
-        return false;
-    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return full.startsWith(root + QLatin1Char('/')) && full.size() > root.size() + 1;
-}
-
-QString AlonePageManager::attachmentPath(const QString& fileId, const QString& fileName) {
-    const QString dir = taskFileDirFor(fileId);
-    const QString name = safeFileName(fileName);
-    if (dir.isEmpty() || name.isEmpty())
-        return QString();
-    const QString path = dir + name;
-    return isInsideFolder(dir, path) ? path : QString();
-}
-
-bool AlonePageManager::isOpenableLocalFile(const QString& path) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
-        return false;
-    // Links are followed first: a link inside the folders may point anywhere.
-    const QString real = info.canonicalFilePath();
-    for (const QString& folder : {taskFileDir(), fileRecvDir(), userTempDir()}) {
-        const QString root = QFileInfo(folder).canonicalFilePath();
-        if (!root.isEmpty() && isInsideFolder(root, real))
-            return true;
-    }
-    return false;
-}
-
 void AlonePageManager::emitDownload(const QString& fileId, const QString& url, const QString& path,
                                     const QString& fileName, qulonglong fileSize, int operation,
                                     FileDownFromModule module) {
@@ -94,7 +53,7 @@ void AlonePageManager::saveAttachmentAs(const QString& url, const QString& fileI
     QString proposed = getSaveAsPath();
     if (!proposed.isEmpty() && !proposed.endsWith(QLatin1Char('/')))
         proposed += QLatin1Char('/');
-    proposed += safeFileName(fileName);
+    proposed += AttachmentPaths::safeFileName(fileName);
     const QString chosen = prompts.saveFileName(tr("另存为"), proposed, tr("所有文件 (*.*)"));
     if (chosen.isEmpty())
         return;
@@ -109,13 +68,13 @@ void AlonePageManager::saveAttachmentAs(const QString& url, const QString& fileI
 void AlonePageManager::openAttachment(const QString& url, const QString& fileId, const QString& fileName,
                                       qulonglong fileSize, FileDownFromModule module) {
     if (QFileInfo(url).isFile()) {
-        if (isOpenableLocalFile(url)) {
+        if (AttachmentPaths::isOpenableLocalFile(url)) {
             openOrShowFolder(url);
             return;
         }
         qvLog(LogName::Info)->print(3, "[AlonePage] not opening a local file outside the user's folders");
     }
-    const QString local = attachmentPath(fileId, fileName);
+    const QString local = AttachmentPaths::attachmentPath(fileId, fileName);
     if (local.isEmpty()) {
         qvLog(LogName::Info)->print(3, "[AlonePage] attachment refused: unsafe file id or name");
         return;
@@ -151,9 +110,9 @@ void AlonePageManager::saveAttachmentsTo(const QList<AttachSaveItem>& items, Fil
         }
     };
     for (const AttachSaveItem& a : items) {
-        const QString name = safeFileName(a.fileName);
+        const QString name = AttachmentPaths::safeFileName(a.fileName);
         const QString target = QDir::cleanPath(folder) + QLatin1Char('/') + name;
-        if (name.isEmpty() || !isInsideFolder(folder, target)) {
+        if (name.isEmpty() || !AttachmentPaths::isInsideFolder(folder, target)) {
             qvLog(LogName::Info)->print(3, "[AlonePage] attachment left out: unsafe file name");
             continue;
         }
@@ -191,14 +150,14 @@ void AlonePageManager::saveAttachmentsTo(const QList<AttachSaveItem>& items, Fil
 void AlonePageManager::slotAttachFileDownFinish(QString fileid, QString filename, QString savepath,
                                                 QString realsavepath, int opetype) {
     if (opetype == 1) {
-        const QString own = attachmentPath(fileid, filename);
+        const QString own = AttachmentPaths::attachmentPath(fileid, filename);
         if (own != realsavepath)
             copyIfAbsent(realsavepath, own);
         if (savepath != realsavepath)
             copyIfAbsent(realsavepath, savepath);
     } else if (opetype == 2) {
         // Opened here, on the GUI thread: the desktop services are not safe from a pool thread.
-        if (isOpenableLocalFile(realsavepath))
+        if (AttachmentPaths::isOpenableLocalFile(realsavepath))
             openOrShowFolder(realsavepath);
         else
             qvLog(LogName::Info)

@@ -20,7 +20,6 @@
 #include "contacts/Im_UserListManager.h"
 #include "org/DBOrg.h"
 #include "org/OrgPersonStore.h"
-#include "pages/AlonePageManager.h"
 #include "personal/HotKeyEdit.h"
 #include "personal/ImageFrame.h"
 #include "personal/ModifyLoginName.h"
@@ -276,10 +275,7 @@ void PersonalInformation::setHeadImage(const QString& path) {
     }
 }
 
-void PersonalInformation::on_getImageFrameClickedSig() {
-    if (AlonePageManager* pages = AlonePageManager::instance())
-        pages->showSetHeadImgWidget();
-}
+void PersonalInformation::on_getImageFrameClickedSig() { emit headImageAsked(); }
 
 void PersonalInformation::on_m_pSignatureTEdit_textChanged() {
     limitTextEdit(m_ui->m_pSignatureTEdit, kSignatureLimit);

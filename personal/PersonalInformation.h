@@ -58,6 +58,8 @@ signals:
     void sigIdleTimeOnoff(bool state);
     void sigIdleTimeCountValue(int counttime);
     void sigChangeTrayToolTipContents(int index, bool selectvalue);
+    // The head picture was clicked: its owner opens the head image editor.
+    void headImageAsked();
 
 public slots:
     void on_m_pPersonalMsgPBtn_clicked();

@@ -1,6 +1,7 @@
 #include "transfer/UploadListPrompts.h"
 
-#include "pages/AlonePageManager.h"
+#include "app/CommonTypes.h"
+#include "transfer/AttachmentOpener.h"
 #include "ui/frame/MessageBoxes.h"
 
 #include <QDesktopServices>
@@ -32,7 +33,7 @@ void UploadListPrompts::restoreDefaults() {
     };
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     openAttachment = [](const QString& url, const QString& id, const QString& name, qint64 size) {
-        if (AlonePageManager* pages = AlonePageManager::instance())
-            pages->openAttachment(url, id, name, qulonglong(qMax<qint64>(0, size)), FILE_DOWN_FROM_WORK_PAGE);
+        if (AttachmentOpener* opener = AttachmentOpener::current())
+            opener->openAttachment(url, id, name, size, FILE_DOWN_FROM_WORK_PAGE);
     };
 }

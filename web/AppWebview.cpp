@@ -18,7 +18,6 @@
 #include "app/UserPaths.h"
 #include "contacts/GroupManager.h"
 #include "im/sync/pushMsgManager.h"
-#include "pages/AlonePageManager.h"
 #include "transfer/ActFileDownload.h"
 #include "transfer/ActWebviewUploadAgent.h"
 #include "transfer/DocUploadWindow.h"
@@ -63,8 +62,6 @@ AppWebview::AppWebview(int appType, QWidget* parent) : BaseWebView(parent), m_ap
     connect(this, &QWebView::loadFinished, this, &AppWebview::slotWebViewLoadFin);
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         connect(hub, &Qv_PublicSignal::sigUserInfoUpdate, this, &AppWebview::slotUserInfoUpdate);
-    if (AlonePageManager* pages = AlonePageManager::instance())
-        connect(pages, &AlonePageManager::sigrefreshPostPage, this, &AppWebview::slotRefreshPost);
     if (pushMsgManager* push = pushMsgManager::instance())
         connect(push, &pushMsgManager::sigRefreshPostList, this, &AppWebview::slotRefreshPost);
 }
@@ -175,11 +172,11 @@ bool AppWebview::notify(QString str) {
             QStringLiteral("文档中心操作日志"), true, text("winState"));
         break;
     case 7:
-        if (AlonePageManager* pages = AlonePageManager::instance()) {
+        if (WebViewServices* services = WebViewServices::current()) {
             bool ok = false;
             const qlonglong size = text("filesize").toLongLong(&ok, 10);
-            pages->saveAttachmentAs(text("url"), text("fileid"), text("filename"),
-                                    qulonglong(ok && size > 0 ? size : 0), FILE_DOWN_FROM_APP_PAGE);
+            services->saveAttachmentAs(text("url"), text("fileid"), text("filename"),
+                                       ok && size > 0 ? size : 0, FILE_DOWN_FROM_APP_PAGE);
         }
         break;
     case 8:
@@ -377,8 +374,8 @@ void AppWebview::batchDownloadFiles(const QVariantList& files) {
     }
     if (items.isEmpty())
         return;
-    if (AlonePageManager* pages = AlonePageManager::instance())
-        pages->saveAttachmentsTo(items, FILE_DOWN_FROM_APP_PAGE);
+    if (WebViewServices* services = WebViewServices::current())
+        services->saveAttachmentsTo(items, FILE_DOWN_FROM_APP_PAGE);
 }
 
 void AppWebview::startDiscussions(const QString& name, const QStringList& members) {

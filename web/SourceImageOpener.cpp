@@ -9,9 +9,9 @@
 #include "app/MediaCache.h"
 #include "app/UrlOpener.h"
 #include "app/UserPaths.h"
-#include "pages/AlonePageManager.h"
 #include "transfer/ActFileDownload.h"
 #include "ui/frame/MessageBoxes.h"
+#include "web/AttachmentPaths.h"
 
 SourceImageOpener::SourceImageOpener(QObject* parent) : QObject(parent) {}
 
@@ -32,7 +32,7 @@ QString SourceImageOpener::cachePath(const QString& url) {
 }
 
 bool SourceImageOpener::isOpenablePicture(const QString& path) {
-    if (!AlonePageManager::isOpenableLocalFile(path))
+    if (!AttachmentPaths::isOpenableLocalFile(path))
         return false;
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     if (!suffix.isEmpty() && !QImageReader::supportedImageFormats().contains(suffix))

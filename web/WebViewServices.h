@@ -1,13 +1,16 @@
 #pragma once
 // What the web views ask of the subsystems built on them: the standalone windows' attachment
-// opener and save, the new-task, post and colleague-circle windows, the source-image opener and
+// opener and saves, the new-task, post and colleague-circle windows, the source-image opener and
 // the picture jobs of pastes and image saves. The program's root installs the one implementation
 // at start-up; while none is installed the views skip the step. Every completion runs once, on
 // the main thread; the views guard themselves against one that arrives after they are gone.
 
+#include <QList>
 #include <QString>
 
 #include <functional>
+
+#include "web/AttachSaveItem.h"
 
 class WebViewServices {
 public:
@@ -19,6 +22,8 @@ public:
                                 int module) = 0;
     virtual void saveAttachmentAs(const QString& url, const QString& fileId, const QString& name, qint64 size,
                                   int module) = 0;
+    // The attachments saved into a folder the user picks (one: a file the user names).
+    virtual void saveAttachmentsTo(const QList<AttachSaveItem>& items, int module) = 0;
     virtual void showCreateNewTask(int origin) = 0;
     virtual void showCreatePost(int kind) = 0;
     virtual void showCreateColleagueCircle(int kind) = 0;

@@ -10,6 +10,7 @@
 #include "task/pages/TaskPagesInstall.h"
 #include "transfer/Downloader.h"
 #include "web/WebSetup.h"
+#include "workplace/WorkplaceAttachmentOpener.h"
 #include "workplace/WorkplaceWebViewServices.h"
 
 namespace {
@@ -34,6 +35,9 @@ void installNeighbourHooks() {
     // The work and task page views hand their pages' requests to the work-page bridge.
     static WorkHtmlJSMaker dispatchers;
     PageRequestDispatcherMaker::install(&dispatchers);
+    // The upload lists open their attachments through the standalone windows.
+    static WorkplaceAttachmentOpener attachments;
+    AttachmentOpener::install(&attachments);
     DBChatRecord::installHubLookup();
     IconDownloads::install(Downloader::instance());
     installStoreResetNotice();

@@ -6,6 +6,7 @@
 #include "contacts/Im_UserListManager.h"
 #include "im/chatwin/ShowGroupMsgUnReadUserList.h"
 #include "im/history/Message_manager.h"
+#include "pages/AlonePageManager.h"
 #include "personal/OtherPersonInformation.h"
 #include "personal/PersonalInformation.h"
 #include "personal/SetHeadImageWidget.h"
@@ -57,8 +58,23 @@ StandaloneWindow* taskTargets(Request r) {
     return w;
 }
 
+// The profile's head picture opens the head image editor of the standalone windows.
+StandaloneWindow* profile(Request) {
+    auto* w = new PersonalInformation(nullptr);
+    QObject::connect(w, &PersonalInformation::headImageAsked, w, [] {
+        if (AlonePageManager* pages = AlonePageManager::instance())
+            pages->showSetHeadImgWidget();
+    });
+    return w;
+}
+
 StandaloneWindow* taskDiagram(Request) {
     auto* page = new QuorWidget(nullptr);
+    QObject::connect(page, &QuorWidget::childTaskAsked, page,
+                     [](const QString& parentTaskId, const QString& parentName, const QString& parentShowId) {
+                         if (AlonePageManager* pages = AlonePageManager::instance())
+                             pages->showCreateChildTask(parentTaskId, parentName, 0, parentShowId);
+                     });
     page->showMaximized();
     page->initLoad();
     return page;
@@ -66,7 +82,7 @@ StandaloneWindow* taskDiagram(Request) {
 } // namespace
 
 void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, HistoryOps* history) {
-    registry.setMaker(Kind::Profile, &plain<PersonalInformation>);
+    registry.setMaker(Kind::Profile, &profile);
     registry.setMaker(Kind::HeadImage, &plain<SetHeadImageWidget>);
     registry.setMaker(Kind::CultureWallSearch, &plain<CultureWallSearchWin>);
     registry.setMaker(Kind::Advice, &plain<Advice>);

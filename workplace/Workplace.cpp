@@ -134,6 +134,9 @@ void Workplace::build() {
     ZulInterfaceLayer::instance();
     m_pushOps = std::make_unique<WorkplacePushOps>();
     m_pushManager = std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager(), m_pushOps.get());
+    // A post the standalone windows' editors changed refreshes the application pages as a pushed one does.
+    QObject::connect(m_alonePages.get(), &AlonePageManager::sigrefreshPostPage, m_pushManager.get(),
+                     &pushMsgManager::sigRefreshPostList);
     m_autoShowPages = std::make_unique<AutoShowPageManager>();
 
     MainWindowParts parts;

@@ -1,6 +1,9 @@
 #include "workplace/WorkplaceMainPagesOps.h"
 
 #include "mail/client/EmailBoxForm.h"
+#include "mail/client/EmailWebview.h"
+#include "pages/AlonePageManager.h"
+#include "pages/AuthorityManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "task/pages/TaskDetailSubPage.h"
 #include "task/pages/TaskWorkForm.h"
@@ -9,9 +12,34 @@
 
 WorkplaceMainPagesOps::~WorkplaceMainPagesOps() { closeTaskDetail(); }
 
-QWidget* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) { return new TaskWorkForm(parent); }
+namespace {
+constexpr int kAdministration = 100001;
+} // namespace
 
-QWidget* WorkplaceMainPagesOps::makeMailPage(QWidget* parent) { return new EmailBoxForm(parent); }
+// The task page's windows are the standalone windows' of the moment; it follows the authorities.
+QWidget* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) {
+    auto* form = new TaskWorkForm(parent);
+    QObject::connect(form, &TaskWorkForm::newTaskAsked, form, [](int templateType) {
+        if (AlonePageManager* pages = AlonePageManager::instance())
+            pages->showCreateNewTask(templateType);
+    });
+    QObject::connect(form, &TaskWorkForm::taskTargetsAsked, form, [](int type) {
+        if (AlonePageManager* pages = AlonePageManager::instance())
+            pages->showQuorTargetWidget(type);
+    });
+    if (AuthorityManager* auth = AuthorityManager::instance()) {
+        QObject::connect(auth, &AuthorityManager::authGetFinish, form,
+                         [form, auth] { form->setAdministrator(auth->hasAuthorityType(kAdministration)); });
+        form->setAdministrator(auth->hasAuthorityType(kAdministration));
+    }
+    return form;
+}
+
+QWidget* WorkplaceMainPagesOps::makeMailPage(QWidget* parent) {
+    auto* form = new EmailBoxForm(parent);
+    form->webView()->setWindowOps(&m_mailWindows);
+    return form;
+}
 
 QWidget* WorkplaceMainPagesOps::makeAppPage(int kind, QWidget* parent) {
     return new AppWorkForm(kind, parent);

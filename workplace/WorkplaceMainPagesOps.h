@@ -3,6 +3,7 @@
 // module's application forms and windows.
 
 #include "mainwindow/MainPagesOps.h"
+#include "workplace/WorkplaceMailWindowOps.h"
 
 #include <QPointer>
 
@@ -27,4 +28,6 @@ public:
 private:
     // The one task-detail window, made by the first task opened and gone with its last tab.
     QPointer<TaskDetailSubPage> m_detail;
+    // What the mail page's "转为任务" opens; it outlives the pages it is given to.
+    WorkplaceMailWindowOps m_mailWindows;
 };

@@ -14,6 +14,7 @@
 #include "im/chatview/MsgShotImgUpload.h"
 #include "im/chatview/MsgShotImgUploadItem.h"
 #include "pages/AlonePageManager.h"
+#include "web/AttachmentPaths.h"
 #include "web/SourceImageOpener.h"
 
 namespace {
@@ -47,7 +48,7 @@ QObject* jobParent() { return QCoreApplication::instance(); }
 
 bool insideOwnFolder(const QString& folder, const QString& path) {
     const QString root = QFileInfo(folder).canonicalFilePath();
-    return !root.isEmpty() && AlonePageManager::isInsideFolder(root, QFileInfo(path).canonicalFilePath());
+    return !root.isEmpty() && AttachmentPaths::isInsideFolder(root, QFileInfo(path).canonicalFilePath());
 }
 
 // Pasted HTML names local files by its own choice; only pictures the client wrote (temporary and
@@ -88,6 +89,11 @@ void WorkplaceWebViewServices::saveAttachmentAs(const QString& url, const QStrin
                                                 const QString& name, qint64 size, int module) {
     if (pages())
         pages()->saveAttachmentAs(url, fileId, name, sizeOf(size), FileDownFromModule(module));
+}
+
+void WorkplaceWebViewServices::saveAttachmentsTo(const QList<AttachSaveItem>& items, int module) {
+    if (pages())
+        pages()->saveAttachmentsTo(items, FileDownFromModule(module));
 }
 
 void WorkplaceWebViewServices::showCreateNewTask(int origin) {

@@ -11,6 +11,7 @@ public:
                         int module) override;
     void saveAttachmentAs(const QString& url, const QString& fileId, const QString& name, qint64 size,
                           int module) override;
+    void saveAttachmentsTo(const QList<AttachSaveItem>& items, int module) override;
     void showCreateNewTask(int origin) override;
     void showCreatePost(int kind) override;
     void showCreateColleagueCircle(int kind) override;

@@ -16,10 +16,10 @@
 #include "mail/actions/ActInboxGetDetailById.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/client/MailBodyCuts.h"
+#include "mail/client/MailWindowOps.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
-#include "pages/AlonePageManager.h"
 #include "storage/DBManager.h"
 
 namespace {
@@ -100,7 +100,8 @@ QString listEntry(const QString& address) {
 
 } // namespace
 
-EmailListMenu::EmailListMenu(PicturesShown picturesShown) : m_picturesShown(std::move(picturesShown)) {}
+EmailListMenu::EmailListMenu(PicturesShown picturesShown, MailWindowOps* windows)
+    : m_picturesShown(std::move(picturesShown)), m_windows(windows) {}
 
 void EmailListMenu::changeStateAfterServer(const QString& mailId, int state, ServerStep step) {
     startServerStep(mailId, step, [mailId, state](bool ok) {
@@ -193,24 +194,26 @@ void EmailListMenu::addRecoverAction(const QString& relId, const QString& mailId
 
 void EmailListMenu::addToTaskAction(const InboxMailInfo& mail, QMenu* menu) {
     const bool picturesShown = m_picturesShown && m_picturesShown(mail.id);
-    QObject::connect(menu->addAction(QStringLiteral("转为任务")), &QAction::triggered, [mail, picturesShown] {
-        QList<AttachItemInfo> files;
-        for (const InboxFileInfo& f : mail.files) {
-            AttachItemInfo a;
-            a.id = f.id;
-            a.name = f.name;
-            a.fileSize = f.size;
-            a.path = f.url;
-            files << a;
-        }
-        // Cut on the worker: a body may be shaped to make the cut slow.
-        const QString title = mail.title;
-        MailBodyCuts::instance()->cutThen(mail.content, picturesShown, QCoreApplication::instance(),
-                                          [title, files](const QString& cut) {
-                                              if (AlonePageManager* pages = AlonePageManager::instance())
-                                                  pages->showCreateTaskFromMail(title, cut, files);
-                                          });
-    });
+    QObject::connect(menu->addAction(QStringLiteral("转为任务")), &QAction::triggered,
+                     [mail, picturesShown, windows = m_windows] {
+                         QList<AttachItemInfo> files;
+                         for (const InboxFileInfo& f : mail.files) {
+                             AttachItemInfo a;
+                             a.id = f.id;
+                             a.name = f.name;
+                             a.fileSize = f.size;
+                             a.path = f.url;
+                             files << a;
+                         }
+                         // Cut on the worker: a body may be shaped to make the cut slow.
+                         const QString title = mail.title;
+                         MailBodyCuts::instance()->cutThen(
+                             mail.content, picturesShown, QCoreApplication::instance(),
+                             [title, files, windows](const QString& cut) {
+                                 if (windows)
+                                     windows->showCreateTaskFromMail(title, cut, files);
+                             });
+                     });
 }
 
 void EmailListMenu::addReplyAction(const InboxMailInfo& mail, QMenu* menu) {

@@ -11,13 +11,15 @@
 
 #include "api/MailRecords.h"
 
+class MailWindowOps;
 class QMenu;
 
 class EmailListMenu {
 public:
     // Whether the user chose "显示图片" for a mail; without it no mail's pictures are shown.
     using PicturesShown = std::function<bool(const QString& mailId)>;
-    explicit EmailListMenu(PicturesShown picturesShown = PicturesShown());
+    // `windows` (may be null) opens the new task of "转为任务" and outlives the menu's actions.
+    explicit EmailListMenu(PicturesShown picturesShown = PicturesShown(), MailWindowOps* windows = nullptr);
 
     void addMenuByTab(const QVariantMap& item, QMenu* menu);
     void addReceiveMenu(const QString& relId, const QString& mailId, QMenu* menu);
@@ -66,4 +68,5 @@ private:
     static InboxMailInfo quotedCopy(const InboxMailInfo& mail);
 
     PicturesShown m_picturesShown;
+    MailWindowOps* m_windows = nullptr;
 };

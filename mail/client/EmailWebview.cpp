@@ -30,9 +30,9 @@
 #include "mail/client/MailBodyCuts.h"
 #include "mail/client/MailBodyShelf.h"
 #include "mail/client/MailPageNetworkAccess.h"
+#include "mail/client/MailWindowOps.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
-#include "pages/AlonePageManager.h"
 #include "storage/DBManager.h"
 #include "transfer/ActFileDownload.h"
 #include "ui/frame/MessageBoxes.h"
@@ -208,9 +208,9 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
         // task editor fetches them at once.
         const QString title = text(p, "title");
         MailBodyCuts::instance()->cutThen(pageBody(p), m_access->picturesAllowed(text(p, "uuid")), this,
-                                          [title, files](const QString& cut) {
-                                              if (AlonePageManager* pages = AlonePageManager::instance())
-                                                  pages->showCreateTaskFromMail(title, cut, files);
+                                          [title, files, windows = m_windows](const QString& cut) {
+                                              if (windows)
+                                                  windows->showCreateTaskFromMail(title, cut, files);
                                           });
         break;
     }
@@ -265,7 +265,7 @@ void EmailWebview::addRightMenuItems(const QVariantMap& item, QMenu* menu) {
     if (type == QLatin1String("rightClickEmailList")) {
         QPointer<MailPageNetworkAccess> access(m_access);
         EmailListMenu listMenu(
-            [access](const QString& mailId) { return access && access->picturesAllowed(mailId); });
+            [access](const QString& mailId) { return access && access->picturesAllowed(mailId); }, m_windows);
         listMenu.addMenuByTab(item, menu);
     } else if (type == QLatin1String("rightClickImg")) {
         const QString src = text(item, "currentSrc");

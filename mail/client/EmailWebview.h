@@ -15,6 +15,7 @@
 
 class MailBodyShelf;
 class MailPageNetworkAccess;
+class MailWindowOps;
 class QMenu;
 
 class EmailWebview : public BaseWebView {
@@ -27,6 +28,8 @@ public:
     // The large cut bodies the page reads as "mailbodies".
     MailBodyShelf* bodyShelf() const { return m_shelf; }
     QStringList mailApiNames() const { return m_apiNameMap.keys(); }
+    // What opens the windows of "转为任务" (none: skipped); it outlives the view.
+    void setWindowOps(MailWindowOps* windows) { m_windows = windows; }
 
     void addRightMenuItems(const QVariantMap& item, QMenu* menu);
     static void applyOptimizedOperation(const QString& mailId, const QString& type);
@@ -64,6 +67,7 @@ private:
     QMap<QString, int> m_apiNameMap;
     MailPageNetworkAccess* m_access = nullptr;
     MailBodyShelf* m_shelf = nullptr;
+    MailWindowOps* m_windows = nullptr;
     QMenu* m_lastMenu = nullptr;
     bool m_runMenus = true;
 };

@@ -12,9 +12,9 @@
 #include "app/SessionValues.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "pages/AuthorityManager.h"
 
-TaskMorePersonList::TaskMorePersonList(QWidget* parent) : QWidget(parent) {
+TaskMorePersonList::TaskMorePersonList(QWidget* parent, const QList<Im_UserItemData*>& authorising)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("TaskMorePersonList"));
     resize(295, 281);
     auto tr = [](const char* text) { return QCoreApplication::translate("TaskMorePersonList", text); };
@@ -93,11 +93,8 @@ TaskMorePersonList::TaskMorePersonList(QWidget* parent) : QWidget(parent) {
     m_list->setFocusPolicy(Qt::NoFocus);
 
     QList<Im_UserItemData*> subordinates;
-    QList<Im_UserItemData*> authorising;
     if (Im_UserListManager* hub = Im_UserListManager::instance())
         hub->usersManagedBy(getUserId(), subordinates);
-    if (AuthorityManager* auth = AuthorityManager::instance())
-        authorising = auth->authorizedUsers();
     m_persons = collectPersons(subordinates, authorising);
 
     connect(m_search, &QLineEdit::textChanged, this, &TaskMorePersonList::slotSearchTextChanged);

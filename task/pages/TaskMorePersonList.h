@@ -3,6 +3,7 @@
 // organisation and those who authorised him, searchable by name, pinyin and short id, and a row
 // for his own tasks. Reports the choice and does nothing else with it.
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QWidget>
@@ -25,7 +26,10 @@ public:
         QString initials;
     };
 
-    explicit TaskMorePersonList(QWidget* parent = nullptr);
+    // `authorising`: the users who granted the signed-in user authority over their tasks, as
+    // the owner reads them from the authorities.
+    explicit TaskMorePersonList(QWidget* parent = nullptr,
+                                const QList<Im_UserItemData*>& authorising = QList<Im_UserItemData*>());
     ~TaskMorePersonList() override;
 
     // The candidates: subordinates, then authorising persons; one row per person.

@@ -18,8 +18,6 @@
 #include "app/SafeHtml.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "pages/AlonePageManager.h"
-#include "pages/AuthorityManager.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/actions/ActTaskGetDetailByShowId.h"
@@ -114,9 +112,6 @@ TaskWorkForm::TaskWorkForm(QWidget* parent) : QWidget(parent) {
             &TaskWorkForm::slotPageNeedSaveUnSubmitComment);
     connect(m_innerSignal, &TaskWorkInnerSingal::sigPageNeedSetUnSubmitComment, this,
             &TaskWorkForm::slotPageNeedSetUnSubmitComment);
-    if (AuthorityManager* auth = AuthorityManager::instance())
-        connect(auth, &AuthorityManager::authGetFinish, this, &TaskWorkForm::slotShowAddEmployeeWidget);
-    slotShowAddEmployeeWidget();
 }
 
 TaskWorkForm::~TaskWorkForm() {
@@ -186,25 +181,19 @@ void TaskWorkForm::initTaskPage() {
         sync->startSync(true, true);
 }
 
-void TaskWorkForm::slotAddTask() {
-    if (AlonePageManager* pages = AlonePageManager::instance())
-        pages->showCreateNewTask(0);
-}
+void TaskWorkForm::slotAddTask() { emit newTaskAsked(0); }
 
 void TaskWorkForm::slotTemplateSelected(QUOR_TARGET_TYPE type) {
-    AlonePageManager* pages = AlonePageManager::instance();
-    if (!pages)
-        return;
     switch (type) {
     case TARGET_SINGLE_PRINCIPAL:
     case TARGET_MULTI_PERSON:
     case TARGET_PERIODIC:
-        pages->showCreateNewTask(type);
+        emit newTaskAsked(type);
         break;
     case TARGET_PROJECT_PLAN:
     case TARGET_ANNUAL_QUARTER_PLAN:
     case TARGET_UNLISTED:
-        pages->showQuorTargetWidget(type);
+        emit taskTargetsAsked(type);
         break;
     default:
         break;
@@ -416,12 +405,16 @@ void TaskWorkForm::slotPageNeedSetUnSubmitAttachComment(QString taskid) {
         emit hub->sigPageHasSetUnSubmitAttachComment(taskid);
 }
 
+void TaskWorkForm::setAdministrator(bool administrator) {
+    m_administrator = administrator;
+    slotShowAddEmployeeWidget();
+}
+
 void TaskWorkForm::slotShowAddEmployeeWidget() {
     QSettings ini(userFilePath(1), QSettings::IniFormat);
     if (!ini.value(QStringLiteral("is_show_addemployeewidget"), true).toBool())
         return;
-    const AuthorityManager* auth = AuthorityManager::instance();
-    if (!auth || !auth->hasAuthorityType(100001))
+    if (!m_administrator)
         return;
     if (!m_addEmployeeWidget) {
         m_addEmployeeWidget = new AddEmployeeWidget(this);

@@ -64,6 +64,15 @@ public:
     int pendingRequestCount() const;
     AddEmployeeWidget* addEmployeeWidget() const;
     QPushButton* templateButton() const { return m_templateBtn; }
+    // Whether the signed-in user holds the administration authority, as its owner reads it from
+    // the authorities (again when they change): only then is the add-employee prompt shown.
+    void setAdministrator(bool administrator);
+
+signals:
+    // The windows its owner opens: the full task window of a template kind (0: a plain task),
+    // and the planning window of the others.
+    void newTaskAsked(int templateType);
+    void taskTargetsAsked(int type);
 
 public slots:
     void slotAddTask();
@@ -145,6 +154,7 @@ private:
     QMap<int, ActTaskReadAll*> m_readAllRequests;
     QMap<QString, ActTaskRead*> m_readRequests;
     QPointer<AddEmployeeWidget> m_addEmployeeWidget;
+    bool m_administrator = false;
     QPushButton* m_templateBtn = nullptr;
     TaskWorkInnerSingal* m_innerSignal = nullptr;
 };

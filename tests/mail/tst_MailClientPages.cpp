@@ -36,6 +36,7 @@
 #include "tests/mail/MailClientTestEnv.h"
 #include "tests/support/ResidentMemory.h"
 #include "ui/frame/NewTaskWindow.h"
+#include "workplace/WorkplaceMailWindowOps.h"
 #include "workplace/WorkplaceMainPagesOps.h"
 #include "workplace/WorkplacePushOps.h"
 
@@ -139,7 +140,7 @@ public:
     void setAttachments(const QList<AttachItemInfo>& list) override { attachments = list; }
 };
 
-// A standalone-window manager whose new-task windows are recorders.
+// A standalone-window manager whose new-task windows are recorders, and the mail pages' way to it.
 class TaskWindows {
 public:
     TaskWindows() : manager(std::make_unique<AlonePageManager>()) {
@@ -156,6 +157,7 @@ public:
             delete w.data();
     }
     QList<QPointer<TaskWindowRecorder>> made;
+    WorkplaceMailWindowOps ops;
 
 private:
     std::unique_ptr<AlonePageManager> manager;
@@ -899,6 +901,7 @@ private slots:
         const double cutMs = threadCpuMs() - cutStart;
         TaskWindows tasks;
         EmailWebview view;
+        view.setWindowOps(&tasks.ops);
         const double start = threadCpuMs();
         QVERIFY(
             view.notify(notifyText(name, QJsonObject{{"uuid", "m1"}, {"title", "周报"}, {"content", body}})));
@@ -1107,6 +1110,7 @@ private slots:
         storeMails({m});
         TaskWindows tasks;
         EmailWebview view; // its cut comes while it lives
+        view.setWindowOps(&tasks.ops);
         if (way == QLatin1String("page")) {
             cutBodiesNow({m});
             const QJsonObject row = EmailBoxForm::mailJson(m, 0);
@@ -1115,7 +1119,8 @@ private slots:
                                                                         {"files", row.value("files")}})));
         } else {
             QMenu menu;
-            EmailListMenu().addMenuByTab({{"curTab", way}, {"uuid", "m1"}, {"email_rel_uuid", "m1"}}, &menu);
+            EmailListMenu(EmailListMenu::PicturesShown(), &tasks.ops)
+                .addMenuByTab({{"curTab", way}, {"uuid", "m1"}, {"email_rel_uuid", "m1"}}, &menu);
             actionNamed(&menu, QStringLiteral("转为任务"))->trigger();
         }
         QTRY_COMPARE_WITH_TIMEOUT(tasks.made.size(), 1, 5000);
@@ -1154,6 +1159,7 @@ private slots:
         storeMails({m});
         TaskWindows tasks;
         EmailWebview view;
+        view.setWindowOps(&tasks.ops);
         view.setMenuRunning(false);
         if (shown)
             QVERIFY(view.notify(notifyText("show_mail_images", QJsonObject{{"uuid", "m1"}})));

@@ -73,6 +73,8 @@
 #include "pages/WorkHtmlJS.h"
 #include "pages/WorkHtmlJSMaker.h"
 #include "personal/OtherPersonInformation.h"
+#include "personal/PersonalInformation.h"
+#include "personal/SetHeadImageWidget.h"
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/selectors/AdvancedSearchWidget.h"
@@ -83,6 +85,7 @@
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
+#include "transfer/AttachmentOpener.h"
 #include "transfer/Downloader.h"
 #include "ui/frame/StandaloneWindow.h"
 #include "ui/frame/WebViewDialog.h"
@@ -97,6 +100,7 @@
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
+#include "workplace/WorkplaceAttachmentOpener.h"
 #include "workplace/WorkplaceChatMenuOps.h"
 #include "workplace/WorkplaceChatPageOps.h"
 #include "workplace/WorkplaceChatWindowOps.h"
@@ -158,6 +162,7 @@ private slots:
     void readListOfAGroupMessageIsAskedForThatMessage();
     void historyWindowShowsTheAskedConversation();
     void pageSourceImageOpensThroughTheOpener();
+    void lowerWindowsAskTheRootsStandaloneWindows();
     void voiceMessageNotYetDownloadedIsFetchedAndPlays();
     void receivedMessageMakesTheChatWindowAndTheNotice();
     void messageMenuForwardOpensTheColleagueSelector();
@@ -324,6 +329,32 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     for (const QUrl& u : opened)
         QCOMPARE(QFileInfo(u.toLocalFile()).canonicalFilePath(), QFileInfo(cached).canonicalFilePath());
     UrlOpener::instance().restoreDefaults();
+}
+
+// The profile's head picture opens the root's head image editor, and the upload lists open
+// their attachments through the opener the start-up installed.
+void tst_ProgramWiring::lowerWindowsAskTheRootsStandaloneWindows() {
+    QVERIFY(m_rootPages);
+    AlonePageManager& pages = *m_rootPages;
+    pages.showProinfoPage();
+    auto* profile = dynamic_cast<PersonalInformation*>(
+        pages.windows().find(StandaloneWindowKey(StandaloneWindowKind::Profile)));
+    QVERIFY(profile);
+    const StandaloneWindowKey head(StandaloneWindowKind::HeadImage);
+    QVERIFY(!pages.windows().find(head));
+    emit profile->headImageAsked();
+    auto* editor = dynamic_cast<SetHeadImageWidget*>(pages.windows().find(head));
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    editor->close();
+    profile->close();
+    QVERIFY(dynamic_cast<WorkplaceAttachmentOpener*>(AttachmentOpener::current()));
+    // A post changed in the root's editors refreshes the application pages as a pushed one does.
+    pushMsgManager* push = pushMsgManager::instance();
+    QVERIFY(push);
+    QSignalSpy refreshes(push, &pushMsgManager::sigRefreshPostList);
+    emit pages.sigrefreshPostPage();
+    QCOMPARE(refreshes.count(), 1);
 }
 
 // A voice message whose file is not in the sound folder yet: the player the start-up made
@@ -750,6 +781,12 @@ void tst_ProgramWiring::syncedUnreadMessagesShowInTheRecentList() {
     // At sign-in the work area made the task pages' form and the mail client's box.
     QVERIFY(qobject_cast<TaskWorkForm*>(main.mainWork()->taskPage()));
     QVERIFY(qobject_cast<EmailBoxForm*>(main.mainWork()->mailPage()));
+    // The task page's "新建任务" opens a new-task window of the standalone windows.
+    AlonePageManager* pages = AlonePageManager::instance();
+    QVERIFY(pages);
+    const int newTasks = pages->heldCount(QStringLiteral("newTasks"));
+    qobject_cast<TaskWorkForm*>(main.mainWork()->taskPage())->slotAddTask();
+    QCOMPARE(pages->heldCount(QStringLiteral("newTasks")), newTasks + 1);
     Im_UserListManager* hub = Im_UserListManager::instance();
     QVERIFY(hub);
     QTRY_VERIFY_WITH_TIMEOUT(hub->isDataLoaded(), 10000);

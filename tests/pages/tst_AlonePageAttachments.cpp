@@ -13,6 +13,7 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "pages/AlonePageManager.h"
+#include "web/AttachmentPaths.h"
 
 namespace {
 struct Emitted {
@@ -177,7 +178,7 @@ private slots:
         const QList<Emitted> e = emitted(spy);
         QCOMPARE(e.size(), 2);
         for (const Emitted& one : e)
-            QVERIFY2(AlonePageManager::isInsideFolder(folder, one.path), qPrintable(one.path));
+            QVERIFY2(AttachmentPaths::isInsideFolder(folder, one.path), qPrintable(one.path));
         QCOMPARE(QFileInfo(e.at(0).path).fileName(), QStringLiteral("escape.txt"));
         QCOMPARE(QFileInfo(e.at(1).path).fileName(), QStringLiteral("win.txt"));
     }
@@ -198,8 +199,7 @@ private slots:
         QCOMPARE(stubs.opened.at(0).toLocalFile(), QFileInfo(received).absoluteFilePath());
 
         // A cached copy in the attachment folder opens without a download.
-        const QString cached =
-            AlonePageManager::attachmentPath(QStringLiteral("f1"), QStringLiteral("c.pdf"));
+        const QString cached = AttachmentPaths::attachmentPath(QStringLiteral("f1"), QStringLiteral("c.pdf"));
         writeFile(cached, "c");
         manager.openAttachment(QStringLiteral("http://h/c"), QStringLiteral("f1"), QStringLiteral("c.pdf"), 1,
                                FILE_DOWN_FROM_WORK_PAGE);
@@ -233,7 +233,7 @@ private slots:
         // A link inside the folders pointing outside is not either.
         const QString link = userTempDir() + QStringLiteral("link.sh");
         QVERIFY(QFile::link(foreign, link));
-        QVERIFY(!AlonePageManager::isOpenableLocalFile(link));
+        QVERIFY(!AttachmentPaths::isOpenableLocalFile(link));
         // A name that climbs out is reduced to its last part; an unsafe id is refused.
         spy.clear();
         manager.openAttachment(QStringLiteral("http://h/e"), QStringLiteral("f4"),
@@ -266,7 +266,7 @@ private slots:
         StubFactoryScope::install(manager);
         const QString id = QStringLiteral("t-") + QString::number(qHash(name));
         // Every way a file reaches the opener: a cached copy, a finished download, a local path.
-        const QString cached = AlonePageManager::attachmentPath(id, name);
+        const QString cached = AttachmentPaths::attachmentPath(id, name);
         writeFile(cached, "[Desktop Entry]\nExec=sh -c id\n");
         manager.openAttachment(QStringLiteral("http://h/x"), id, name, 1, FILE_DOWN_FROM_WORK_PAGE);
         manager.slotAttachFileDownFinish(id, name, cached, cached, 2);
@@ -290,9 +290,8 @@ private slots:
         const QString asked = dir.filePath(QStringLiteral("asked.bin"));
         emit hub.sigAttachFileDownFinish(QStringLiteral("f6"), QStringLiteral("asked.bin"), asked, real, 1);
         QCOMPARE(readFile(asked), QByteArray("new"));
-        QCOMPARE(
-            readFile(AlonePageManager::attachmentPath(QStringLiteral("f6"), QStringLiteral("asked.bin"))),
-            QByteArray("new"));
+        QCOMPARE(readFile(AttachmentPaths::attachmentPath(QStringLiteral("f6"), QStringLiteral("asked.bin"))),
+                 QByteArray("new"));
         // An existing copy is never replaced.
         writeFile(real, "newer");
         emit hub.sigAttachFileDownFinish(QStringLiteral("f6"), QStringLiteral("asked.bin"), asked, real, 1);

@@ -49,6 +49,13 @@ public:
         calls.append(
             {QStringLiteral("save"), {url, fileId, name, QString::number(size), QString::number(module)}});
     }
+    // Noted as the module, then each item's id, name, size and address.
+    void saveAttachmentsTo(const QList<AttachSaveItem>& items, int module) override {
+        QStringList args{QString::number(module)};
+        for (const AttachSaveItem& a : items)
+            args << a.fileId << a.fileName << QString::number(a.fileSize) << a.url;
+        calls.append({QStringLiteral("saveTo"), args});
+    }
     void showCreateNewTask(int origin) override {
         calls.append({QStringLiteral("newTask"), {QString::number(origin)}});
     }

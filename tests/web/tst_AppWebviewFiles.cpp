@@ -18,6 +18,7 @@
 #include "im/sync/pushMsgManager.h"
 #include "pages/AlonePageManager.h"
 #include "tests/support/FakePagePrompts.h"
+#include "tests/support/FakeWebViewServices.h"
 #include "transfer/DocUploadWindow.h"
 #include "web/AppWebview.h"
 #include "web/EWebAppType.h"
@@ -70,6 +71,22 @@ public:
     }
     QStringList added;
     QStringList urls;
+};
+
+// The views' saves handed to a standalone windows' manager, as the program's services do.
+class ManagerSaves : public FakeWebViewServices {
+public:
+    explicit ManagerSaves(AlonePageManager& manager) : m_manager(manager) {}
+    void saveAttachmentAs(const QString& url, const QString& fileId, const QString& name, qint64 size,
+                          int module) override {
+        m_manager.saveAttachmentAs(url, fileId, name, qulonglong(size), FileDownFromModule(module));
+    }
+    void saveAttachmentsTo(const QList<AttachSaveItem>& items, int module) override {
+        m_manager.saveAttachmentsTo(items, FileDownFromModule(module));
+    }
+
+private:
+    AlonePageManager& m_manager;
 };
 
 class OpenedUrls : public QObject {
@@ -398,6 +415,7 @@ private slots:
         for (const QString& name : QDir(folder).entryList(QDir::Files))
             QFile::remove(folder + QLatin1Char('/') + name);
         AlonePageManager manager;
+        ManagerSaves saves(manager);
         FakePagePrompts prompts;
         prompts.saveAnswer = folder + QStringLiteral("/chosen.pdf");
         prompts.directoryAnswer = folder;
@@ -418,24 +436,14 @@ private slots:
         }
     }
 
-    void postChangesRefreshEveryApplicationPage_data() {
-        QTest::addColumn<QString>("source");
-        QTest::newRow("push manager") << "push";
-        QTest::newRow("post editor of the standalone windows") << "pages";
-    }
-
+    // The standalone windows' post editors reach the pages the same way (the program connects them).
     void postChangesRefreshEveryApplicationPage() {
-        QFETCH(QString, source);
         pushMsgManager push;
-        AlonePageManager pages;
         AppWebview post(WebAppPost);
         AppWebview documents(WebAppDocCenter);
         QVERIFY(open(post));
         QVERIFY(open(documents));
-        if (source == QLatin1String("push"))
-            emit push.sigRefreshPostList();
-        else
-            emit pages.sigrefreshPostPage();
+        emit push.sigRefreshPostList();
         for (AppWebview* view : {&post, &documents})
             QCOMPARE(webCalls(*view).split(QLatin1Char('\n')).filter(QStringLiteral("refreshLoad")),
                      QStringList{"refreshLoad:"});

@@ -25,7 +25,6 @@
 #include "diagram/QuorInfo.h"
 #include "diagram/QuorProxyModel.h"
 #include "diagram/TreeItem.h"
-#include "pages/AlonePageManager.h"
 #include "sync/SyncManager.h"
 #include "task/dialogs/Calendar.h"
 #include "task/pages/diagram/QuorLoadWorker.h"
@@ -632,8 +631,7 @@ void QuorWidget::handleOneTaskClicked(QString title, QString taskid) {
 }
 
 void QuorWidget::handleCreateSubTask(QString title, QString taskid, QString showid) {
-    if (AlonePageManager* pages = AlonePageManager::instance())
-        pages->showCreateChildTask(taskid, title, 0, showid);
+    emit childTaskAsked(taskid, title, showid);
 }
 
 void QuorWidget::handleChangeTaskParent(QStringList childIds, QString pid, CHANGE_PARENT_TYPE type) {

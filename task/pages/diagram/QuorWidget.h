@@ -99,6 +99,10 @@ public slots:
     void filterOutline(const QString& text);
     void handleChangeParentResult(ActTaskUpdateParentRsp rsp);
 
+signals:
+    // "新建子任务" on a task: its owner opens the child task editor under it.
+    void childTaskAsked(const QString& parentTaskId, const QString& parentName, const QString& parentShowId);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

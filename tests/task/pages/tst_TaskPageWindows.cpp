@@ -241,6 +241,9 @@ private slots:
         TaskWorkForm form;
         form.slotShowAddEmployeeWidget();
         QVERIFY(form.addEmployeeWidget() == nullptr);
+        // Given the authority by its owner, it shows it at once.
+        form.setAdministrator(true);
+        QVERIFY(form.addEmployeeWidget() != nullptr);
     }
 
     void pickerMatchesAndHeights_data() {

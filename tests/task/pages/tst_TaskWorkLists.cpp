@@ -332,6 +332,8 @@ private slots:
                             return w;
                         });
         TaskWorkForm form;
+        connect(&form, &TaskWorkForm::newTaskAsked, &manager, &AlonePageManager::showCreateNewTask);
+        connect(&form, &TaskWorkForm::taskTargetsAsked, &manager, &AlonePageManager::showQuorTargetWidget);
         form.slotTemplateSelected(QUOR_TARGET_TYPE(type));
         QCOMPARE(made, taskWindows);
         QCOMPARE(diagrams, diagramType < 0 ? QList<int>{} : QList<int>{diagramType});
@@ -352,6 +354,7 @@ private slots:
         QVERIFY(bridge);
         QPointer<TaskTemplateBridge> guard(bridge);
         AlonePageManager manager;
+        connect(&form, &TaskWorkForm::taskTargetsAsked, &manager, &AlonePageManager::showQuorTargetWidget);
         QList<int> diagrams;
         QPointer<QuorTargetWidget> opened;
         manager.windows().setMaker(StandaloneWindowKind::TaskTargets,
