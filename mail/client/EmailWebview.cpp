@@ -36,6 +36,7 @@
 #include "storage/DBManager.h"
 #include "transfer/ActFileDownload.h"
 #include "ui/frame/MessageBoxes.h"
+#include "web/AttachmentPaths.h"
 
 namespace {
 
@@ -93,14 +94,8 @@ void EmailWebview::onLinkClicked(const QUrl& url) {
 }
 
 QString EmailWebview::safeFileName(const QString& name) {
-    QString base = name;
-    const int cut = qMax(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\')));
-    if (cut >= 0)
-        base = base.mid(cut + 1);
-    base.remove(QChar(0));
-    if (base.trimmed().isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
-        return QStringLiteral("附件");
-    return base;
+    const QString base = AttachmentPaths::safeFileName(name);
+    return base.isEmpty() ? QStringLiteral("附件") : base;
 }
 
 bool EmailWebview::notify(QString str) {
