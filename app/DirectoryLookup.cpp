@@ -1,5 +1,7 @@
 #include "app/DirectoryLookup.h"
 
+#include <utility>
+
 namespace {
 
 class NoDirectoryLookup : public DirectoryLookup {
@@ -23,7 +25,5 @@ DirectoryLookup& DirectoryLookup::current() {
 }
 
 DirectoryLookup* DirectoryLookup::install(DirectoryLookup* lookup) {
-    DirectoryLookup* previous = g_directoryLookup;
-    g_directoryLookup = lookup;
-    return previous;
+    return std::exchange(g_directoryLookup, lookup);
 }

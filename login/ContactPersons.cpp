@@ -1,5 +1,7 @@
 #include "login/ContactPersons.h"
 
+#include <utility>
+
 namespace {
 ContactPersons* g_contactPersons = nullptr;
 } // namespace
@@ -7,7 +9,5 @@ ContactPersons* g_contactPersons = nullptr;
 ContactPersons* ContactPersons::instance() { return g_contactPersons; }
 
 ContactPersons* ContactPersons::install(ContactPersons* persons) {
-    ContactPersons* previous = g_contactPersons;
-    g_contactPersons = persons;
-    return previous;
+    return std::exchange(g_contactPersons, persons);
 }

@@ -1,5 +1,7 @@
 #include "login/IconDownloads.h"
 
+#include <utility>
+
 namespace {
 IconDownloads* g_iconDownloads = nullptr;
 } // namespace
@@ -7,7 +9,5 @@ IconDownloads* g_iconDownloads = nullptr;
 IconDownloads* IconDownloads::instance() { return g_iconDownloads; }
 
 IconDownloads* IconDownloads::install(IconDownloads* downloads) {
-    IconDownloads* previous = g_iconDownloads;
-    g_iconDownloads = downloads;
-    return previous;
+    return std::exchange(g_iconDownloads, downloads);
 }

@@ -1,5 +1,7 @@
 #include "pages/PagePrompts.h"
 
+#include <utility>
+
 #include <QFileDialog>
 
 #include "ui/frame/MessageBoxes.h"
@@ -39,8 +41,4 @@ PagePrompts& PagePrompts::current() {
     return g_prompts ? *g_prompts : boxes;
 }
 
-PagePrompts* PagePrompts::install(PagePrompts* prompts) {
-    PagePrompts* previous = g_prompts;
-    g_prompts = prompts;
-    return previous;
-}
+PagePrompts* PagePrompts::install(PagePrompts* prompts) { return std::exchange(g_prompts, prompts); }

@@ -1,5 +1,7 @@
 #include "platform/ScreenCapture.h"
 
+#include <utility>
+
 #include <QCursor>
 #include <QDir>
 #include <QEventLoop>
@@ -275,11 +277,7 @@ ScreenCapture::~ScreenCapture() = default;
 
 ScreenCapture* ScreenCapture::instance() { return g_installed ? g_installed : sessionCapture(); }
 
-ScreenCapture* ScreenCapture::install(ScreenCapture* capture) {
-    ScreenCapture* previous = g_installed;
-    g_installed = capture;
-    return previous;
-}
+ScreenCapture* ScreenCapture::install(ScreenCapture* capture) { return std::exchange(g_installed, capture); }
 
 QRect deviceRect(const QRect& logical, qreal ratio) {
     if (ratio == 1.0)

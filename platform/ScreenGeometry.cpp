@@ -1,5 +1,7 @@
 #include "platform/ScreenGeometry.h"
 
+#include <utility>
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,9 +18,7 @@ ScreenGeometry* ScreenGeometry::instance() {
 }
 
 ScreenGeometry* ScreenGeometry::install(ScreenGeometry* geometry) {
-    ScreenGeometry* previous = g_installedGeometry;
-    g_installedGeometry = geometry;
-    return previous;
+    return std::exchange(g_installedGeometry, geometry);
 }
 
 QRect QtScreenGeometry::availableGeometry() const {

@@ -1,5 +1,7 @@
 #include "posts/PostPrompts.h"
 
+#include <utility>
+
 #include <QFileDialog>
 
 #include "ui/frame/MessageBoxes.h"
@@ -35,8 +37,4 @@ PostPrompts& PostPrompts::current() {
     return g_prompts ? *g_prompts : boxes;
 }
 
-PostPrompts* PostPrompts::install(PostPrompts* prompts) {
-    PostPrompts* previous = g_prompts;
-    g_prompts = prompts;
-    return previous;
-}
+PostPrompts* PostPrompts::install(PostPrompts* prompts) { return std::exchange(g_prompts, prompts); }

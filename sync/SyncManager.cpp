@@ -1,5 +1,7 @@
 #include "sync/SyncManager.h"
 
+#include <utility>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutexLocker>
@@ -48,9 +50,7 @@ SyncManager* SyncManager::instance() {
 
 SyncManager* SyncManager::install(SyncManager* manager) {
     QMutexLocker l(&g_syncManagerMutex);
-    SyncManager* previous = g_syncManager;
-    g_syncManager = manager;
-    return previous;
+    return std::exchange(g_syncManager, manager);
 }
 
 SyncManager::SyncManager(QObject* parent) : QObject(parent) {

@@ -1,5 +1,7 @@
 #include "transfer/AttachmentOpener.h"
 
+#include <utility>
+
 namespace {
 AttachmentOpener* g_opener = nullptr;
 } // namespace
@@ -7,7 +9,5 @@ AttachmentOpener* g_opener = nullptr;
 AttachmentOpener* AttachmentOpener::current() { return g_opener; }
 
 AttachmentOpener* AttachmentOpener::install(AttachmentOpener* opener) {
-    AttachmentOpener* previous = g_opener;
-    g_opener = opener;
-    return previous;
+    return std::exchange(g_opener, opener);
 }

@@ -1,5 +1,7 @@
 #include "web/PageRequestDispatcherMaker.h"
 
+#include <utility>
+
 #include "web/PageRequestDispatcher.h"
 
 namespace {
@@ -13,7 +15,5 @@ PageRequestDispatcher* PageRequestDispatcherMaker::makeDispatcher(QObject* paren
 PageRequestDispatcherMaker* PageRequestDispatcherMaker::current() { return g_maker; }
 
 PageRequestDispatcherMaker* PageRequestDispatcherMaker::install(PageRequestDispatcherMaker* maker) {
-    PageRequestDispatcherMaker* previous = g_maker;
-    g_maker = maker;
-    return previous;
+    return std::exchange(g_maker, maker);
 }

@@ -1,5 +1,7 @@
 #include "web/WebViewServices.h"
 
+#include <utility>
+
 namespace {
 WebViewServices* g_services = nullptr;
 } // namespace
@@ -7,7 +9,5 @@ WebViewServices* g_services = nullptr;
 WebViewServices* WebViewServices::current() { return g_services; }
 
 WebViewServices* WebViewServices::install(WebViewServices* services) {
-    WebViewServices* previous = g_services;
-    g_services = services;
-    return previous;
+    return std::exchange(g_services, services);
 }

@@ -1,5 +1,7 @@
 #include "im/chatview/PictureDownloads.h"
 
+#include <utility>
+
 #include "im/chatview/HttpPictureDownloads.h"
 
 namespace {
@@ -12,7 +14,5 @@ PictureDownloads& PictureDownloads::current() {
 }
 
 PictureDownloads* PictureDownloads::install(PictureDownloads* downloads) {
-    PictureDownloads* previous = g_installed;
-    g_installed = downloads;
-    return previous;
+    return std::exchange(g_installed, downloads);
 }
