@@ -5,8 +5,6 @@
 //
 // The object returned by carrierObject() has the signals
 //   sigCloseCarrierForm()                 the window has closed
-//   changeNeedShowFileCell(QString peerId) the window switched to another conversation
-//   cancelPersonAllFileTranfer()          the user asked to cancel the shown peer's transfers
 
 #include "app/CommonTypes.h"
 #include "app/MsgRecords.h"
@@ -15,6 +13,7 @@
 
 class QObject;
 class QWidget;
+class TransferWindowNotifier;
 
 class ChatCarrierOps {
 public:
@@ -61,6 +60,8 @@ public:
 
     // The file-transfer panel whose vertical layout holds the chat's transfer list.
     virtual QWidget* fileTransferContainer() = 0;
+    // What the window tells the transfer list: the conversation in view, a cancel of its peer's.
+    virtual TransferWindowNotifier* transferNotifier() = 0;
     virtual void toggleFileTransferPanel(bool show) = 0;
     virtual void setFileTransferPanelVisible(bool visible) = 0;
 };

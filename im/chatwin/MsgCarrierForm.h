@@ -9,6 +9,7 @@
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/MsgChatRecords.h"
 #include "im/chatwin/page/MsgEditorFaceWidget.h"
+#include "transfer/TransferWindowNotifier.h"
 #include "ui/frame/ComWinWidget.h"
 
 #include <QList>
@@ -70,6 +71,7 @@ public:
     void insertShotIntoCurrentChat() override;
     void clearChatRecord(const QString& chatId) override { clearAppointWinChatRecord(chatId); }
     QWidget* fileTransferContainer() override;
+    TransferWindowNotifier* transferNotifier() override { return &m_transferNotifier; }
     void toggleFileTransferPanel(bool show) override;
     void setFileTransferPanelVisible(bool visible) override;
 
@@ -99,9 +101,7 @@ public:
 
 signals:
     void sigCloseCarrierForm();
-    void changeNeedShowFileCell(QString str);
     void sigCarrierFormActivated();
-    void cancelPersonAllFileTranfer();
 
 public slots:
     void changeChatStackSelectIndex(int index);
@@ -168,6 +168,7 @@ private:
     QVBoxLayout* m_rightLayout = nullptr;
     QVBoxLayout* m_objInfoLayout = nullptr;
     QFrame* m_fileFrame = nullptr;
+    TransferWindowNotifier m_transferNotifier;
     QFrame* m_fileListFrame = nullptr;
     bool m_keepCurrent = false;
     MsgActionBarWidget* m_actionBar = nullptr;

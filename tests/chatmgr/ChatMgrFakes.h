@@ -13,6 +13,7 @@
 #include "tests/support/FakeChatNoticeOps.h"
 #include "tests/support/FakeChatSender.h"
 #include "tests/support/ModalBoxAnswerer.h"
+#include "transfer/TransferWindowNotifier.h"
 
 #include <QList>
 #include <QMap>
@@ -42,6 +43,7 @@ public:
     bool keepCurrent = false;
     bool chatPageShown = true;
     int closeAnswer = 0;
+    TransferWindowNotifier transfers;
 
     static QString key(int kind, const QString& id) { return QString::number(kind) + QLatin1Char(':') + id; }
 
@@ -148,12 +150,12 @@ public:
     }
     void clearChatRecord(const QString& id) override { record(QStringLiteral("clearChatRecord"), 0, id); }
     QWidget* fileTransferContainer() override { return this; }
+    TransferWindowNotifier* transferNotifier() override { return &transfers; }
     void toggleFileTransferPanel(bool) override {}
     void setFileTransferPanelVisible(bool) override {}
 
 signals:
     void sigCloseCarrierForm();
-    void changeNeedShowFileCell(QString peerId);
 
 private:
     void record(const QString& op, int kind, const QString& id) {

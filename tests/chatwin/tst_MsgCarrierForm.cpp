@@ -42,7 +42,7 @@ void tst_MsgCarrierForm::cleanup() { m_world.reset(); }
 
 void tst_MsgCarrierForm::entriesAndTitle() {
     FakePagesCarrier form(*m_world);
-    QSignalSpy fileCell(&form, &MsgCarrierForm::changeNeedShowFileCell);
+    QSignalSpy fileCell(form.transferNotifier(), &TransferWindowNotifier::shownChatChanged);
     form.selectChat(10001, "zhang");
     QCOMPARE(form.windowTitleText(), QStringLiteral("张伟"));
     QCOMPARE(fileCell.size(), 1);
