@@ -528,7 +528,7 @@ private slots:
         QVERIFY(fx->lines.contains("update 1 Bob（共2条通知）|d|[]n|TASK/t-1/n|8000"));
         // Only notices are deleted that way.
         FakePushNotice stranger;
-        connect(&stranger, SIGNAL(releaseSelf()), manager.get(), SLOT(closeMessageNotice()));
+        connect(&stranger, &NoticePopup::releaseSelf, manager.get(), &pushMsgManager::closeMessageNotice);
         emit stranger.releaseSelf();
         QTest::qWait(20);
         QCOMPARE(manager->noticeCount(), 1);

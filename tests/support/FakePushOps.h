@@ -2,8 +2,9 @@
 // The push manager's neighbours for tests: every call as one line, in order, into `log` (the
 // test's own list of effects, or the fake's), people from a map, recording notice pop-ups, and
 // the hub's loaded wait held until the test calls `loaded`. List this header in the test's
-// sources (the pop-up has signals).
+// sources (the pop-up is a QObject).
 
+#include "im/sync/NoticePopup.h"
 #include "im/sync/PushNotice.h"
 #include "im/sync/PushOps.h"
 
@@ -11,18 +12,13 @@
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
-#include <QWidget>
 
-// What the notice pop-up offers the push manager.
-class FakePushNotice : public QWidget {
+// A pop-up that notes the disappear timers it is asked to start.
+class FakePushNotice : public NoticePopup {
     Q_OBJECT
 public:
     QList<int> timers;
-public slots:
-    void startDisappearTimer(int ms) { timers << ms; }
-signals:
-    void releaseSelf();
-    void sig_mnWidgetClick(QString id, int type);
+    void startDisappearTimer(int ms) override { timers << ms; }
 };
 
 class FakePushOps : public PushOps {
@@ -52,7 +48,7 @@ public:
             QMetaObject::invokeMethod(
                 context, [onLoaded] { onLoaded(); }, Qt::QueuedConnection);
     }
-    QObject* showNotice(const PushNotice& n, int disappearMs) override {
+    NoticePopup* showNotice(const PushNotice& n, int disappearMs) override {
         *log << QStringLiteral("notice ") + QStringList{n.title,     n.photo,
                                                         n.firstLine, n.secondLine,
                                                         flat(n.id),  QString::number(disappearMs)}
@@ -63,7 +59,7 @@ public:
         notices << w;
         return w;
     }
-    void updateNotice(QObject* shown, const PushNotice& n, int disappearMs) override {
+    void updateNotice(NoticePopup* shown, const PushNotice& n, int disappearMs) override {
         const int which = notices.indexOf(qobject_cast<FakePushNotice*>(shown));
         *log << QStringLiteral("update %1 ").arg(which) +
                     QStringList{n.title, n.firstLine, n.secondLine, flat(n.id), QString::number(disappearMs)}
