@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -52,10 +53,7 @@ MsgHeadInfoWidget::MsgHeadInfoWidget(ChatWinRequests& requests, QWidget* parent)
             &MsgHeadInfoWidget::on_nameLineEdit_editingFinished);
 }
 
-MsgHeadInfoWidget::~MsgHeadInfoWidget() {
-    if (m_groupUpdate)
-        m_groupUpdate->deleteLater();
-}
+MsgHeadInfoWidget::~MsgHeadInfoWidget() { m_groupUpdate.release(); }
 
 void MsgHeadInfoWidget::buildForm() {
     setObjectName(QStringLiteral("MsgHeadinfoWidget"));
@@ -384,14 +382,14 @@ void MsgHeadInfoWidget::commitGroupName() {
     param.type = 1;
     QPointer<MsgHeadInfoWidget> self(this);
     m_renameWaiting = true;
-    QObject* act = m_requests.startGroupRename(param, [self](bool ok, const QString&) {
+    RunningRequest act = m_requests.startGroupRename(param, [self](bool ok, const QString&) {
         if (self)
             self->onGroupRenamed(ok);
     });
     if (m_renameWaiting)
         m_groupUpdate = act;
-    else if (act)
-        act->deleteLater();
+    else
+        act.release();
 }
 
 void MsgHeadInfoWidget::onGroupRenamed(bool ok) {
@@ -406,9 +404,7 @@ void MsgHeadInfoWidget::onGroupRenamed(bool ok) {
         execOneButtonBox(this, tr("提示"), tr("修改群组名称失败!!"), tr("确定"), 1);
         showNameFitted();
     }
-    if (m_groupUpdate)
-        m_groupUpdate->deleteLater();
-    m_groupUpdate = nullptr;
+    m_groupUpdate.release();
     m_nameClickCount = 0;
 }
 
