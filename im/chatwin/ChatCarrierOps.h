@@ -2,15 +2,13 @@
 // What the chat manager asks of the one chat window. The window implements this next to its
 // QWidget base; the manager never sees the window's class, so it can be tested with a recording
 // fake.
-//
-// The object returned by carrierObject() has the signals
-//   sigCloseCarrierForm()                 the window has closed
 
 #include "app/CommonTypes.h"
 #include "app/MsgRecords.h"
 
 #include <QString>
 
+class ChatCarrierNotifier;
 class QObject;
 class QWidget;
 class TransferWindowNotifier;
@@ -21,6 +19,8 @@ public:
 
     virtual QObject* carrierObject() = 0;
     virtual QWidget* carrierWidget() = 0;
+    // Tells when the window has closed.
+    virtual ChatCarrierNotifier* carrierNotifier() = 0;
 
     virtual bool hasChat(int chatType, const QString& chatId) const = 0;
     // wasOpen tells whether the conversation had a tab; it becomes current unless keep-current.

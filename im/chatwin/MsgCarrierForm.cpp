@@ -674,7 +674,7 @@ void MsgCarrierForm::closeEvent(QCloseEvent* e) {
         return;
     }
     m_windowOps.resetTransferPanel();
-    emit sigCloseCarrierForm();
+    emit m_carrierNotifier.closed();
     e->accept();
     QWidget::closeEvent(e);
 }

@@ -4,6 +4,7 @@
 // manager drives it through ChatCarrierOps; the window owns every header and page. What it needs
 // from above goes through ChatWindowOps.
 
+#include "im/chatwin/ChatCarrierNotifier.h"
 #include "im/chatwin/ChatCarrierOps.h"
 #include "im/chatwin/ChatWinTypes.h"
 #include "im/chatwin/MsgChatEntry.h"
@@ -42,6 +43,7 @@ public:
     // ChatCarrierOps.
     QObject* carrierObject() override { return this; }
     QWidget* carrierWidget() override { return this; }
+    ChatCarrierNotifier* carrierNotifier() override { return &m_carrierNotifier; }
     bool hasChat(int chatType, const QString& chatId) const override;
     void findOrAddChat(int chatType, const QString& chatId, bool& wasOpen) override;
     void addAndSelectChat(int chatType, const QString& chatId) override;
@@ -100,7 +102,6 @@ public:
     QString windowTitleText() const { return m_title; }
 
 signals:
-    void sigCloseCarrierForm();
     void sigCarrierFormActivated();
 
 public slots:
@@ -169,6 +170,7 @@ private:
     QVBoxLayout* m_objInfoLayout = nullptr;
     QFrame* m_fileFrame = nullptr;
     TransferWindowNotifier m_transferNotifier;
+    ChatCarrierNotifier m_carrierNotifier;
     QFrame* m_fileListFrame = nullptr;
     bool m_keepCurrent = false;
     MsgActionBarWidget* m_actionBar = nullptr;

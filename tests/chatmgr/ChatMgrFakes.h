@@ -7,6 +7,7 @@
 #include "app/MsgRecords.h"
 #include "app/ScopedInstall.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/chatwin/ChatCarrierNotifier.h"
 #include "im/chatwin/ChatCarrierOps.h"
 #include "im/groupacts/GroupActionRecords.h"
 #include "tests/support/FakeChatDirectory.h"
@@ -43,6 +44,7 @@ public:
     bool keepCurrent = false;
     bool chatPageShown = true;
     int closeAnswer = 0;
+    ChatCarrierNotifier notifier;
     TransferWindowNotifier transfers;
 
     static QString key(int kind, const QString& id) { return QString::number(kind) + QLatin1Char(':') + id; }
@@ -72,6 +74,7 @@ public:
 
     QObject* carrierObject() override { return this; }
     QWidget* carrierWidget() override { return this; }
+    ChatCarrierNotifier* carrierNotifier() override { return &notifier; }
     bool hasChat(int kind, const QString& id) const override { return tabs.contains(key(kind, id)); }
     void findOrAddChat(int kind, const QString& id, bool& wasOpen) override {
         wasOpen = tabs.contains(key(kind, id));
@@ -153,9 +156,6 @@ public:
     TransferWindowNotifier* transferNotifier() override { return &transfers; }
     void toggleFileTransferPanel(bool) override {}
     void setFileTransferPanelVisible(bool) override {}
-
-signals:
-    void sigCloseCarrierForm();
 
 private:
     void record(const QString& op, int kind, const QString& id) {

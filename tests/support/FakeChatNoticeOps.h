@@ -1,16 +1,17 @@
 #pragma once
 // The chat manager's alerts for tests: recording pop-ups and the sounds played, in order. List
-// this header in the test's sources (the pop-up has signals).
+// this header in the test's sources (the pop-up is a QObject).
 
 #include "im/chatmgr/ChatNoticeOps.h"
 #include "im/chatmgr/ChatNoticePopup.h"
+#include "im/sync/NoticePopup.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
-class FakeNoticePopup : public QObject, public ChatNoticePopup {
+class FakeNoticePopup : public NoticePopup, public ChatNoticePopup {
     Q_OBJECT
 public:
     ChatNoticeInfo info;
@@ -19,7 +20,7 @@ public:
     int timerMs = 0;
     bool shown = false;
 
-    QObject* popupObject() override { return this; }
+    NoticePopup* popup() override { return this; }
     void setNoticeInfo(const ChatNoticeInfo& i) override {
         info = i;
         ++infoUpdates;
@@ -28,10 +29,6 @@ public:
     void startDisappearTimer(int ms) override { timerMs = ms; }
     void showPopup() override { shown = true; }
     void activatePopup() override { ++activations; }
-
-signals:
-    void releaseSelf();
-    void sig_mnWidgetClick(QString id, int type);
 };
 
 class FakeChatNoticeOps : public ChatNoticeOps {
