@@ -36,7 +36,7 @@ const char* const kNameEditPlain =
 } // namespace
 
 MsgHeadInfoWidget::MsgHeadInfoWidget(ChatWinRequests& requests, QWidget* parent)
-    : QWidget(parent), m_requests(requests) {
+    : ChatPageHead(parent), m_requests(requests) {
     buildForm();
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     m_headImage =
@@ -347,7 +347,7 @@ bool MsgHeadInfoWidget::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == m_frameStates && event->type() == QEvent::MouseButtonRelease) {
         emit sigUserItemClicked(m_id);
     }
-    return QWidget::eventFilter(watched, event);
+    return ChatPageHead::eventFilter(watched, event);
 }
 
 void MsgHeadInfoWidget::on_nameLineEdit_textChanged(const QString& arg1) {
@@ -451,7 +451,7 @@ void MsgHeadInfoWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MsgHeadInfoWidget::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    ChatPageHead::resizeEvent(event);
     setSignText(m_signText);
     if (m_nameLineEdit->hasFocus())
         m_nameLineEdit->setFixedWidth(qMax(0, width() - 90));

@@ -34,7 +34,7 @@ struct MsgHeadInfo {
     bool phoneOnline = false;
 };
 
-class MsgHeadInfoWidget : public QWidget, public ChatPageHead {
+class MsgHeadInfoWidget : public ChatPageHead {
     Q_OBJECT
 public:
     // `requests` outlives the header.
@@ -49,7 +49,6 @@ public:
     void updateHeadImage(const QString& path) override;
     void applyHeadImage(const QString& path, int state);
 
-    QObject* headObject() override { return this; }
     int onlineState() const override { return m_onlineState; }
     QString chatId() const { return m_id; }
     QString nameText() const;
