@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(f.env->popups.size(), 1);
         FakeNoticePopup* p = f.env->popups.at(0);
         QVERIFY(p->shown);
-        QCOMPARE(p->timerMs, 5000);
+        QCOMPARE(p->timers, QList<int>{5000});
         QCOMPARE(p->info.id, QStringLiteral("u1"));
         QCOMPARE(p->info.title, QStringLiteral("Zhang"));
         QCOMPARE(p->info.photo, QStringLiteral(":/h/u1"));

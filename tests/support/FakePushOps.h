@@ -1,31 +1,22 @@
 #pragma once
 // The push manager's neighbours for tests: every call as one line, in order, into `log` (the
 // test's own list of effects, or the fake's), people from a map, recording notice pop-ups, and
-// the hub's loaded wait held until the test calls `loaded`. List this header in the test's
-// sources (the pop-up is a QObject).
+// the hub's loaded wait held until the test calls `loaded`.
 
-#include "im/sync/NoticePopup.h"
 #include "im/sync/PushNotice.h"
 #include "im/sync/PushOps.h"
+#include "tests/support/FakeNoticePopup.h"
 
 #include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
 
-// A pop-up that notes the disappear timers it is asked to start.
-class FakePushNotice : public NoticePopup {
-    Q_OBJECT
-public:
-    QList<int> timers;
-    void startDisappearTimer(int ms) override { timers << ms; }
-};
-
 class FakePushOps : public PushOps {
 public:
     explicit FakePushOps(QStringList* into = nullptr) : log(into ? into : &calls) {}
     ~FakePushOps() override {
-        for (const QPointer<FakePushNotice>& n : notices)
+        for (const QPointer<FakeNoticePopup>& n : notices)
             delete n.data();
     }
 
@@ -55,12 +46,12 @@ public:
                                                 .join(QLatin1Char('|'));
         if (noNotices)
             return nullptr;
-        auto* w = new FakePushNotice;
+        auto* w = new FakeNoticePopup;
         notices << w;
         return w;
     }
     void updateNotice(NoticePopup* shown, const PushNotice& n, int disappearMs) override {
-        const int which = notices.indexOf(qobject_cast<FakePushNotice*>(shown));
+        const int which = notices.indexOf(static_cast<FakeNoticePopup*>(shown));
         *log << QStringLiteral("update %1 ").arg(which) +
                     QStringList{n.title, n.firstLine, n.secondLine, flat(n.id), QString::number(disappearMs)}
                         .join(QLatin1Char('|'));
@@ -79,5 +70,5 @@ public:
     bool holdLoad = false;
     std::function<void()> loaded;
     // Every pop-up shown; the manager deletes those it closes, the rest go with the fake.
-    QList<QPointer<FakePushNotice>> notices;
+    QList<QPointer<FakeNoticePopup>> notices;
 };
