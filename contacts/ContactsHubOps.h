@@ -7,6 +7,7 @@
 // loads an empty application list. Main thread.
 
 #include "app/CommonTypes.h"
+#include "app/RunningRequest.h"
 #include "contacts/HubRecords.h"
 
 #include <QList>
@@ -14,8 +15,6 @@
 #include <QStringList>
 
 #include <functional>
-
-class QObject;
 
 class ContactsHubOps {
 public:
@@ -36,7 +35,7 @@ public:
     virtual void showOnlineNotice(const HubOnlineNotice& notice) = 0;
     virtual void playSound(const QString& resource) = 0;
 
-    // Calls `done` once, later or at once, on the main thread; may return the object doing the
-    // work, which the hub releases (deferred) afterwards.
-    virtual QObject* requestAppList(std::function<void(const QList<HubAppEntry>&)> done) = 0;
+    // Calls `done` once, later or at once, on the main thread; may return the request running,
+    // which the hub lets go afterwards.
+    virtual RunningRequest requestAppList(std::function<void(const QList<HubAppEntry>&)> done) = 0;
 };

@@ -3,10 +3,11 @@
 // organisation, the group list and details, the company, the no-disturb switch, everyone's
 // presence and the four group actions. The hub sends them through ServerHubRequests unless it
 // is given other ones (tests hold the answers back). Each calls its completion once, later or at
-// once, on the main thread; a request that returns an object leaves it to the caller to release
-// (deferred) once answered. Main thread.
+// once, on the main thread; a request that returns a running request leaves it to the caller to
+// let go once answered. Main thread.
 
 #include "app/ImRecords.h"
+#include "app/RunningRequest.h"
 #include "contacts/HubRecords.h"
 #include "login/UserRecords.h"
 
@@ -16,7 +17,6 @@
 
 #include <functional>
 
-class QObject;
 struct ActOrgGetRsp;
 
 class HubRequests {
@@ -29,10 +29,10 @@ public:
 
     virtual ~HubRequests() = default;
 
-    virtual QObject* requestOrg(const QString& companyId, int mode, OrgDone done) = 0;
-    virtual QObject* requestGroupList(GroupListDone done) = 0;
-    virtual QObject* requestGroupDetail(const QString& groupId, int mode, GroupDetailDone done) = 0;
-    virtual QObject* requestCompany(CompanyDone done) = 0;
+    virtual RunningRequest requestOrg(const QString& companyId, int mode, OrgDone done) = 0;
+    virtual RunningRequest requestGroupList(GroupListDone done) = 0;
+    virtual RunningRequest requestGroupDetail(const QString& groupId, int mode, GroupDetailDone done) = 0;
+    virtual RunningRequest requestCompany(CompanyDone done) = 0;
     // The no-disturb switch of one conversation on the server.
     virtual void setNoDisturb(const QString& id, int type, bool on, std::function<void(bool ok)> done) = 0;
     // Asks the messaging engine for everyone's presence; the answers arrive as presence changes.

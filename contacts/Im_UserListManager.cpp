@@ -81,12 +81,11 @@ Im_UserListManager::Im_UserListManager(ContactsHubOps* ops, HubRequests* request
 Im_UserListManager::~Im_UserListManager() {
     if (g_hub == this)
         g_hub = nullptr;
-    for (QObject** request :
+    for (RunningRequest* request :
          {&m_orgAction, &m_groupListAction, &m_appListAction, &m_groupDetailAction, &m_companyAction})
-        releaseRequest(*request);
-    for (QObject* action : qAsConst(m_orgPushActions))
-        if (action)
-            action->deleteLater();
+        request->release();
+    for (RunningRequest& action : m_orgPushActions)
+        action.release();
     m_orgPushActions.clear();
     // A running pass reads only its snapshot and the store; wait for it to hand the object back.
     QElapsedTimer waited;
@@ -122,12 +121,6 @@ Im_UserListManager::~Im_UserListManager() {
 }
 
 Im_UserListManager* Im_UserListManager::instance() { return g_hub; }
-
-void Im_UserListManager::releaseRequest(QObject*& request) {
-    if (request)
-        request->deleteLater();
-    request = nullptr;
-}
 
 Im_UserItemData* Im_UserListManager::findUserItem(const QString& id) const {
     return m_userStore->findUser(id);

@@ -263,10 +263,9 @@ private:
                                const QString& targetId, const QStringList& ids);
     void moveRow(Im_DirItem* from, Im_DirItem* to, Im_UserItem* row);
     int deptLevel(const QString& deptId, const QList<DeptInfo>& records) const;
-    void releaseRequest(QObject*& request);
 
     // Loading.
-    QObject* startOrgRequest(int mode, HubRequests::OrgDone done);
+    RunningRequest startOrgRequest(int mode, HubRequests::OrgDone done);
     void buildDeptTree(const QList<DeptInfo>& depts);
     void placeOrgUsers(const QList<PersonInfo>& persons, const DeptMemHash& mems);
     void addCustomerServiceEntry();
@@ -310,9 +309,9 @@ private:
     Im_OADataManager* m_oaStore = nullptr;
     Im_AppDataManager* m_appStore = nullptr;
     QStringList m_pendingGroupIds;
-    QObject* m_groupDetailAction = nullptr;
-    QObject* m_companyAction = nullptr;
-    QObject* m_appListAction = nullptr;
+    RunningRequest m_groupDetailAction;
+    RunningRequest m_companyAction;
+    RunningRequest m_appListAction;
     QPointer<Im_UserOrgTreeView> m_orgTreeView;
     QPointer<Im_ContactsListView> m_contactsView;
     QPointer<Im_GroupListView> m_groupView;
@@ -323,8 +322,8 @@ private:
     Im_DirItem* m_contactsRoot = nullptr;
     Im_DirItem* m_groupsRoot = nullptr;
     LatelyListRoot* m_latelyRoot = nullptr;
-    QObject* m_orgAction = nullptr;
-    QObject* m_groupListAction = nullptr;
+    RunningRequest m_orgAction;
+    RunningRequest m_groupListAction;
     bool m_orgLoaded = false;
     bool m_groupsLoaded = false;
     bool m_appsLoaded = false;
@@ -335,7 +334,7 @@ private:
     DeleteGroup* m_deleteGroup = nullptr;
     ExitGroup* m_exitGroup = nullptr;
     QObject* m_discussManager = nullptr; // the GroupManager of a department discussion
-    QList<QObject*> m_orgPushActions;
+    QList<RunningRequest> m_orgPushActions;
     QList<OrgPushParam> m_orgPushQueue;
     OrgUpdateCompare* m_orgCompare = nullptr;
     // Bumped by every first-load start, so a late answer of an abandoned load is ignored.

@@ -49,24 +49,26 @@ void relayGroupDetail(const HubGroupDetail& d) {
 
 void Im_UserListManager::onGroupChange(QString id) {
     QPointer<Im_UserListManager> self(this);
-    QObject* request = m_requests->requestGroupDetail(id, 1, [self](const HubGroupDetail& d) {
-        if (self)
-            self->onGroupDetailPushed(d);
-    });
-    if (request)
-        connect(this, &QObject::destroyed, request, &QObject::deleteLater);
+    m_requests
+        ->requestGroupDetail(id, 1,
+                             [self](const HubGroupDetail& d) {
+                                 if (self)
+                                     self->onGroupDetailPushed(d);
+                             })
+        .releaseWith(this);
 }
 
 void Im_UserListManager::slotAddGroupFromLocal(QString id) {
     if (findGroupItem(id))
         return;
     QPointer<Im_UserListManager> self(this);
-    QObject* request = m_requests->requestGroupDetail(id, 0, [self](const HubGroupDetail& d) {
-        if (self)
-            self->onGroupDetailPushed(d);
-    });
-    if (request)
-        connect(this, &QObject::destroyed, request, &QObject::deleteLater);
+    m_requests
+        ->requestGroupDetail(id, 0,
+                             [self](const HubGroupDetail& d) {
+                                 if (self)
+                                     self->onGroupDetailPushed(d);
+                             })
+        .releaseWith(this);
 }
 
 void Im_UserListManager::removeGroupRow(Im_GroupItem* group) {

@@ -53,18 +53,16 @@ QString summaryOf(int type, const MsgSendInfo& msg, const QString& chatObjId) {
 }
 } // namespace
 
-QObject* Im_UserListManager::startOrgRequest(int mode, HubRequests::OrgDone done) {
+RunningRequest Im_UserListManager::startOrgRequest(int mode, HubRequests::OrgDone done) {
     // A completion that runs before the request returns leaves nothing in flight.
     auto finished = std::make_shared<bool>(false);
     HubRequests::OrgDone wrapped = [finished, done](const ActOrgGetRsp& r) {
         *finished = true;
         done(r);
     };
-    QObject* request = m_requests->requestOrg(getCompanyId(), mode, wrapped);
-    if (*finished && request) {
-        request->deleteLater();
-        return nullptr;
-    }
+    RunningRequest request = m_requests->requestOrg(getCompanyId(), mode, wrapped);
+    if (*finished)
+        request.release();
     return request;
 }
 
@@ -72,8 +70,8 @@ void Im_UserListManager::loadInitialData() {
     const int generation = ++m_loadGeneration;
     QPointer<Im_UserListManager> self(this);
     if (!m_orgLoaded) {
-        releaseRequest(m_orgAction);
-        QObject* request = startOrgRequest(3, [self, generation](const ActOrgGetRsp& r) {
+        m_orgAction.release();
+        RunningRequest request = startOrgRequest(3, [self, generation](const ActOrgGetRsp& r) {
             if (!self || generation != self->m_loadGeneration)
                 return;
             if (r.isSucced) {
@@ -81,23 +79,23 @@ void Im_UserListManager::loadInitialData() {
                 self->m_orgReady = true;
             } else {
                 self->m_orgReady = false;
-                self->releaseRequest(self->m_orgAction);
+                self->m_orgAction.release();
                 emit self->sigInitFailed();
             }
         });
         if (!m_orgLoaded && m_loadGeneration == generation)
             m_orgAction = request;
-        else if (request)
-            request->deleteLater();
+        else
+            request.release();
     }
     if (!m_groupsLoaded) {
         const auto done = [self](const QList<HubGroupEntry>& groups) {
             if (self && !self->m_groupsLoaded)
                 self->onGroupsLoaded(groups);
         };
-        QObject* request = m_requests->requestGroupList(done);
-        if (m_groupsLoaded && request)
-            request->deleteLater();
+        RunningRequest request = m_requests->requestGroupList(done);
+        if (m_groupsLoaded)
+            request.release();
         else
             m_groupListAction = request;
     }
@@ -111,9 +109,9 @@ void Im_UserListManager::loadInitialData() {
                 self->onAppListLoaded(apps);
         };
         if (m_ops) {
-            QObject* request = m_ops->requestAppList(done);
-            if (m_appsLoaded && request)
-                request->deleteLater();
+            RunningRequest request = m_ops->requestAppList(done);
+            if (m_appsLoaded)
+                request.release();
             else
                 m_appListAction = request;
         } else {
@@ -151,7 +149,7 @@ void Im_UserListManager::onOrgLoaded(const ActOrgGetRsp& result) {
     Im_DirTreeModel::resetSlot(1);
     refreshDeptRows();
     restoreExpandedDepts();
-    releaseRequest(m_orgAction);
+    m_orgAction.release();
 }
 
 int Im_UserListManager::deptLevel(const QString& deptId, const QList<DeptInfo>& records) const {
@@ -270,7 +268,7 @@ void Im_UserListManager::onGroupsLoaded(const QList<HubGroupEntry>& groups) {
     m_groupsLoaded = true;
     maybeLoadLatelyList();
     Im_DirTreeModel::resetSlot(2);
-    releaseRequest(m_groupListAction);
+    m_groupListAction.release();
 }
 
 void Im_UserListManager::onAppListLoaded(const QList<HubAppEntry>& apps) {
@@ -284,7 +282,7 @@ void Im_UserListManager::onAppListLoaded(const QList<HubAppEntry>& apps) {
     }
     m_appsLoaded = true;
     maybeLoadLatelyList();
-    releaseRequest(m_appListAction);
+    m_appListAction.release();
 }
 
 void Im_UserListManager::slotUpdateAppHeadImgLocalPath(QString appId, bool ok, QString savedPath) {
@@ -389,7 +387,7 @@ void Im_UserListManager::fetchPendingGroup() {
         if (self)
             self->onGroupDetailLoaded(detail);
     };
-    releaseRequest(m_groupDetailAction);
+    m_groupDetailAction.release();
     m_groupDetailAction = m_requests->requestGroupDetail(id, 1, done);
 }
 

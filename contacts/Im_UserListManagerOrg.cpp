@@ -68,16 +68,15 @@ void Im_UserListManager::processNextOrgPush() {
     }
     const OrgPushParam push = m_orgPushQueue.takeFirst();
     QPointer<Im_UserListManager> self(this);
-    auto own = std::make_shared<QObject*>(nullptr);
+    auto own = std::make_shared<RunningRequest>();
     m_pushRequestRunning = true;
-    QObject* request = startOrgRequest(1, [self, push, own](const ActOrgGetRsp& r) {
+    RunningRequest request = startOrgRequest(1, [self, push, own](const ActOrgGetRsp& r) {
         if (!self)
             return;
         // The push's own request is done; a reload still in flight is left alone.
         if (*own) {
             self->m_orgPushActions.removeOne(*own);
-            (*own)->deleteLater();
-            *own = nullptr;
+            own->release();
         }
         self->onOrgPushFetched(r, push);
     });
@@ -126,14 +125,14 @@ void Im_UserListManager::onOrgPushFetched(const ActOrgGetRsp& result, const OrgP
 }
 
 void Im_UserListManager::slotUpdateData() {
-    releaseRequest(m_orgAction);
+    m_orgAction.release();
     QPointer<Im_UserListManager> self(this);
-    auto own = std::make_shared<QObject*>(nullptr);
-    QObject* request = startOrgRequest(1, [self, own](const ActOrgGetRsp&) {
+    auto own = std::make_shared<RunningRequest>();
+    RunningRequest request = startOrgRequest(1, [self, own](const ActOrgGetRsp&) {
         if (!self)
             return;
         if (*own && self->m_orgAction == *own)
-            self->releaseRequest(self->m_orgAction);
+            self->m_orgAction.release();
         self->onOrgReloaded();
     });
     *own = request;
@@ -495,7 +494,7 @@ void Im_UserListManager::updateDeptFromRecord(const ActOrgGetRsp& result, const 
 
 void Im_UserListManager::on_CompanyNameUpdate() {
     QPointer<Im_UserListManager> self(this);
-    releaseRequest(m_companyAction);
+    m_companyAction.release();
     m_companyAction = m_requests->requestCompany([self](bool ok, const CompanyInfo& c) {
         if (self)
             self->slotUpdateCompanyInfo(ok, c);

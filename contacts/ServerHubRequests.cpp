@@ -91,31 +91,31 @@ template <class Done> struct Request {
 
 } // namespace
 
-QObject* ServerHubRequests::requestOrg(const QString& companyId, int mode, OrgDone done) {
+RunningRequest ServerHubRequests::requestOrg(const QString& companyId, int mode, OrgDone done) {
     auto* act = new ActOrgGet(companyId, orgRequestDone, new OrgRequestContext{std::move(done)});
     act->startAsync(mode);
-    return act;
+    return RunningRequest(act);
 }
 
-QObject* ServerHubRequests::requestGroupList(GroupListDone done) {
+RunningRequest ServerHubRequests::requestGroupList(GroupListDone done) {
     auto* act = new ActGroupGetAll;
     act->startAsync(&Request<GroupListDone>::answered, new Request<GroupListDone>{std::move(done)});
-    return act;
+    return RunningRequest(act);
 }
 
-QObject* ServerHubRequests::requestGroupDetail(const QString& groupId, int mode, GroupDetailDone done) {
+RunningRequest ServerHubRequests::requestGroupDetail(const QString& groupId, int mode, GroupDetailDone done) {
     auto* act = new ActGroupDetailMem;
     act->startAsync(groupId, mode, &Request<GroupDetailDone>::answeredDetail,
                     new Request<GroupDetailDone>{std::move(done)});
-    return act;
+    return RunningRequest(act);
 }
 
-QObject* ServerHubRequests::requestCompany(CompanyDone done) {
+RunningRequest ServerHubRequests::requestCompany(CompanyDone done) {
     auto* act = new ActCompanyGetMy;
     QObject::connect(act, &ActCompanyGetMy::sigGetHttpResult, act,
                      [done](ActCompanyGetMyRsp rsp) { done(rsp.status == 0, rsp.company); });
     act->startAsync(1);
-    return act;
+    return RunningRequest(act);
 }
 
 // One switch at a time, each answered once; a switch the engine refuses fails at once.

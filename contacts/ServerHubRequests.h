@@ -6,10 +6,10 @@
 
 class ServerHubRequests : public HubRequests {
 public:
-    QObject* requestOrg(const QString& companyId, int mode, OrgDone done) override;
-    QObject* requestGroupList(GroupListDone done) override;
-    QObject* requestGroupDetail(const QString& groupId, int mode, GroupDetailDone done) override;
-    QObject* requestCompany(CompanyDone done) override;
+    RunningRequest requestOrg(const QString& companyId, int mode, OrgDone done) override;
+    RunningRequest requestGroupList(GroupListDone done) override;
+    RunningRequest requestGroupDetail(const QString& groupId, int mode, GroupDetailDone done) override;
+    RunningRequest requestCompany(CompanyDone done) override;
     void setNoDisturb(const QString& id, int type, bool on, std::function<void(bool ok)> done) override;
     void requestAllPresence() override;
 

@@ -4,7 +4,9 @@
 #include "app/CommonUtils.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "mail/client/WorkMailPage.h"
 #include "ui/frame/MessageBoxes.h"
+#include "web/WorkAppPage.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -92,7 +94,7 @@ MainWork::MainWork(MainPagesOps* ops, QWidget* parent) : QWidget(parent), m_ops(
 
 MainWork::~MainWork() {
     closeSubPage();
-    for (QWidget*& page : m_appPages) {
+    for (WorkAppPage*& page : m_appPages) {
         if (page)
             page->deleteLater();
         page = nullptr;
@@ -112,7 +114,7 @@ void MainWork::makeWorkPages() {
     m_tabs->setCurrentWidget(shown);
 }
 
-QWidget* MainWork::appPage(int index) const { return validIndex(index) ? m_appPages[index] : nullptr; }
+WorkAppPage* MainWork::appPage(int index) const { return validIndex(index) ? m_appPages[index] : nullptr; }
 QWidget* MainWork::tabFor(int index) const { return validIndex(index) ? m_tabPages[index] : nullptr; }
 int MainWork::appKindFor(int index) { return validIndex(index) ? kPages[index].appKind : -1; }
 
@@ -169,13 +171,13 @@ QString MainWork::docCenterLogUrl() {
            appendCommonQuery() + QStringLiteral("&user_id=") + getUserId();
 }
 
-QWidget* MainWork::ensureAppPage(int index) {
+WorkAppPage* MainWork::ensureAppPage(int index) {
     if (m_appPages[index])
         return m_appPages[index];
     if (!m_ops)
         return nullptr;
     // The later pages are made without a parent; the holder layout adopts them.
-    QWidget* page = m_ops->makeAppPage(appKindFor(index), index <= 6 ? this : nullptr);
+    WorkAppPage* page = m_ops->makeAppPage(appKindFor(index), index <= 6 ? this : nullptr);
     if (!page)
         return nullptr;
     m_holders[index]->addWidget(page);
@@ -197,49 +199,48 @@ void MainWork::setCurWidget(int index) {
     if (!validIndex(index))
         return;
     const bool existed = m_appPages[index] != nullptr;
-    QWidget* page = ensureAppPage(index);
+    WorkAppPage* page = ensureAppPage(index);
     if (index == kSystem) {
         // System management is loaded once in the work area's life, before it is shown.
         if (page && !existed)
-            m_ops->loadAppPage(page);
+            page->loadAppPage();
         m_tabs->setCurrentWidget(m_tabPages[index]);
         return;
     }
     m_tabs->setCurrentWidget(m_tabPages[index]);
     if (page)
-        m_ops->loadAppPage(page);
+        page->loadAppPage();
     if (const int cleared = clearedCheckType(index))
         emit sig_unreadFlagCleared(CheckType(cleared));
 }
 
 void MainWork::slotNavigationItemRefresh(int checkType) {
     if (checkType == CheckTask) {
-        taskCommand(MainPagesOps::TaskCommand::Reload, QString());
+        taskCommand(WorkTaskPage::Command::Reload, QString());
     } else if (checkType == CheckEmailBox) {
         if (m_mailPage)
             m_ops->syncInBox();
     } else {
         const int index = pageForCheckType(checkType);
         if (index > 0 && m_appPages[index])
-            m_ops->loadAppPage(m_appPages[index]);
+            m_appPages[index]->loadAppPage();
     }
 }
 
-// A page exists only where there are page makers, so a page implies m_ops.
-void MainWork::taskCommand(MainPagesOps::TaskCommand command, const QString& arg) {
+void MainWork::taskCommand(WorkTaskPage::Command command, const QString& arg) {
     if (m_taskPage)
-        m_ops->taskCommand(m_taskPage, command, arg);
+        m_taskPage->runCommand(command, arg);
 }
 
-void MainWork::slotCreateNewTask() { taskCommand(MainPagesOps::TaskCommand::NewTask, QString()); }
-void MainWork::slotSortString(QString str) { taskCommand(MainPagesOps::TaskCommand::Sort, str); }
-void MainWork::slotAllReadTask() { taskCommand(MainPagesOps::TaskCommand::ReadAll, QString()); }
-void MainWork::setViewOtherTask(QString id) { taskCommand(MainPagesOps::TaskCommand::ViewOther, id); }
-void MainWork::initTask() { taskCommand(MainPagesOps::TaskCommand::FirstLoad, QString()); }
+void MainWork::slotCreateNewTask() { taskCommand(WorkTaskPage::Command::NewTask, QString()); }
+void MainWork::slotSortString(QString str) { taskCommand(WorkTaskPage::Command::Sort, str); }
+void MainWork::slotAllReadTask() { taskCommand(WorkTaskPage::Command::ReadAll, QString()); }
+void MainWork::setViewOtherTask(QString id) { taskCommand(WorkTaskPage::Command::ViewOther, id); }
+void MainWork::initTask() { taskCommand(WorkTaskPage::Command::FirstLoad, QString()); }
 
 void MainWork::initInbox() {
     if (m_mailPage)
-        m_ops->initMailPage(m_mailPage);
+        m_mailPage->initInbox();
 }
 
 void MainWork::slotViewDocCenterLog() {
@@ -276,13 +277,13 @@ void MainWork::on_Linkto(QString title, QString id, QString viewType) {
 }
 
 void MainWork::on_LinkToPreview(QString id) {
-    if (m_taskPage && m_ops->previewTask(m_taskPage, id))
-        taskCommand(MainPagesOps::TaskCommand::FocusPreviewed, id);
+    if (m_taskPage && m_taskPage->previewTask(id))
+        taskCommand(WorkTaskPage::Command::FocusPreviewed, id);
 }
 
 void MainWork::slotChangeTabButton(QString title, QString taskid, QString viewType) {
-    if (QWidget* page = ensureAppPage(kReports))
-        m_ops->loadAppPage(page);
+    if (WorkAppPage* page = ensureAppPage(kReports))
+        page->loadAppPage();
     on_Linkto(title, taskid, viewType);
 }
 

@@ -6,11 +6,14 @@
 
 #include "app/CommonTypes.h"
 #include "mainwindow/MainPagesOps.h"
+#include "task/pages/WorkTaskPage.h"
 
 #include <QWidget>
 
 class QTabWidget;
 class QLayout;
+class WorkAppPage;
+class WorkMailPage;
 
 class MainWork : public QWidget {
     Q_OBJECT
@@ -25,10 +28,10 @@ public:
     // Builds the task and mail pages, once. Both hold web views: made with the work area, they
     // started the web engine before the login window was shown.
     void makeWorkPages();
-    QWidget* taskPage() const { return m_taskPage; }
-    QWidget* mailPage() const { return m_mailPage; }
+    WorkTaskPage* taskPage() const { return m_taskPage; }
+    WorkMailPage* mailPage() const { return m_mailPage; }
     // The web-application page of a page number, or null while it was never chosen.
-    QWidget* appPage(int index) const;
+    WorkAppPage* appPage(int index) const;
     // The tab widget's page (not the content) that a page number shows.
     QWidget* tabFor(int index) const;
     // Web-application kind of a page number, -1 for the task and mail pages and bad numbers.
@@ -66,16 +69,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* ensureAppPage(int index);
+    WorkAppPage* ensureAppPage(int index);
     void openTask(const QString& id, const QString& title);
-    void taskCommand(MainPagesOps::TaskCommand command, const QString& arg);
+    void taskCommand(WorkTaskPage::Command command, const QString& arg);
 
     MainPagesOps* m_ops;
     QTabWidget* m_tabs;
     QWidget* m_tabPages[kPageCount] = {};
     QLayout* m_holders[kPageCount] = {};
-    QWidget* m_appPages[kPageCount] = {};
-    QWidget* m_taskPage = nullptr;
-    QWidget* m_mailPage = nullptr;
+    WorkAppPage* m_appPages[kPageCount] = {};
+    WorkTaskPage* m_taskPage = nullptr;
+    WorkMailPage* m_mailPage = nullptr;
     bool m_detailOpen = false;
 };

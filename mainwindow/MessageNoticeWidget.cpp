@@ -15,7 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-MessageNoticeWidget::MessageNoticeWidget(QWidget* parent) : QWidget(parent) {
+MessageNoticeWidget::MessageNoticeWidget(QWidget* parent) : NoticePopup(parent) {
     setObjectName(QStringLiteral("MessageNoticeWidget"));
     resize(270, 85);
     setMinimumSize(270, 80);
@@ -193,10 +193,10 @@ void MessageNoticeWidget::on_finished() {
 void MessageNoticeWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         emit sig_mnWidgetClick(m_info.id, m_info.type);
-    QWidget::mousePressEvent(event);
+    NoticePopup::mousePressEvent(event);
 }
 
 void MessageNoticeWidget::closeEvent(QCloseEvent* event) {
     emit releaseSelf();
-    QWidget::closeEvent(event);
+    NoticePopup::closeEvent(event);
 }

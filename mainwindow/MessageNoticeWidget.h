@@ -3,9 +3,10 @@
 // colleague coming online or a pushed notice. It fades in and out; its creator fills it, starts
 // its disappear timer, reacts to its click and deletes it on releaseSelf().
 
+#include "im/sync/NoticePopup.h"
+
 #include <QString>
 #include <QTimer>
-#include <QWidget>
 
 class QLabel;
 class QPropertyAnimation;
@@ -21,7 +22,7 @@ struct MessageNoticeInfo {
     QString secondLine;
 };
 
-class MessageNoticeWidget : public QWidget {
+class MessageNoticeWidget : public NoticePopup {
     Q_OBJECT
 public:
     static constexpr int kFadeMs = 1000;
@@ -44,14 +45,12 @@ public:
     // Where a notice of this size sits in an available screen area.
     static QRect cornerGeometry(const QRect& available, const QSize& size);
 
+    void startDisappearTimer(int ms) override;
+
 signals:
-    void sig_mnWidgetClick(QString id, int type);
     void sig_releaseSelf();
-    void releaseSelf();
 
 public slots:
-    // A slot: the push manager starts it by name after a click on a notice that has no timer.
-    void startDisappearTimer(int ms);
     void on_messagenotice_close_pushButton_clicked();
     void on_messagenotice_setting_pushButton_clicked();
     void on_finished();

@@ -214,7 +214,7 @@ void SetHeadImageWidget::select() {
 }
 
 ActFileDownload* SetHeadImageWidget::download(const QString& url, const QString& id, bool rename,
-                                              const char* slot) {
+                                              void (SetHeadImageWidget::*done)(ActFileDownloadRsp)) {
     ActFileDownloadReq req;
     req.url = url;
     req.savePath = HeadImageCache::cachePath(url);
@@ -222,7 +222,7 @@ ActFileDownload* SetHeadImageWidget::download(const QString& url, const QString&
     req.renameIfExists = rename;
     req.fileId = id;
     auto* d = new ActFileDownload(req);
-    connect(d, SIGNAL(sigFiledownloadFinish(ActFileDownloadRsp)), this, slot);
+    connect(d, &ActFileDownload::sigFiledownloadFinish, this, done);
     m_downloads << d;
     d->start();
     return d;
@@ -244,7 +244,7 @@ void SetHeadImageWidget::slotHttpUserIcoGetAll(ActUserIcoGetAllRsp rsp) {
         if (QFileInfo::exists(path))
             addImage(path, true, icon.id);
         else
-            download(icon.url, icon.id, false, SLOT(downloadImgActCallBack(ActFileDownloadRsp)));
+            download(icon.url, icon.id, false, &SetHeadImageWidget::downloadImgActCallBack);
     }
     if (!taken)
         m_noImgPrompt->show();
@@ -441,7 +441,7 @@ void SetHeadImageWidget::slotImgActCallBack(ActUserUploadIcoRsp rsp) {
         makeCurrent(rsp.url);
         return;
     }
-    download(rsp.url, QString(), false, SLOT(downloadImgActCallBackOnOkPBtn(ActFileDownloadRsp)));
+    download(rsp.url, QString(), false, &SetHeadImageWidget::downloadImgActCallBackOnOkPBtn);
 }
 
 void SetHeadImageWidget::downloadImgActCallBackOnOkPBtn(ActFileDownloadRsp actRsp) {

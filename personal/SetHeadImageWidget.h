@@ -85,7 +85,8 @@ private:
     void finish(const QString& path);
     void message(const QString& text);
     int indexFromEnd(const QString& path) const;
-    ActFileDownload* download(const QString& url, const QString& id, bool rename, const char* slot);
+    ActFileDownload* download(const QString& url, const QString& id, bool rename,
+                              void (SetHeadImageWidget::*done)(ActFileDownloadRsp));
 
     SetHeadImageForm* m_ui;
     QSettings* m_settings;

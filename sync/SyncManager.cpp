@@ -399,9 +399,9 @@ void SyncManager::finishTaskSync(bool startCheck) {
         m_pCheckManager->start();
     }
     if (comments)
-        QMetaObject::invokeMethod(this, "on_startSyncComment", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &SyncManager::on_startSyncComment, Qt::QueuedConnection);
     if (unread)
-        QMetaObject::invokeMethod(this, "on_startSyncUnReaded", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &SyncManager::on_startSyncUnReaded, Qt::QueuedConnection);
     if (allIdle)
         emitStatus(SYNC_TASK_END);
 }

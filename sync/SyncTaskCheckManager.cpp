@@ -136,5 +136,5 @@ void SyncTaskCheckManager::onTaskDetail(ActTaskGetDetailRsp* rsp, void* userData
     if (me->m_idsToFetch.isEmpty())
         me->endCheck();
     else
-        QMetaObject::invokeMethod(me, "slot_startSyncTaskDetail", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(me, &SyncTaskCheckManager::slot_startSyncTaskDetail, Qt::QueuedConnection);
 }

@@ -190,14 +190,15 @@ void ChangeHeaderImage::getusericoall(ActUserIcoGetAllRsp rsp) {
         loadHistoryImages();
 }
 
-void ChangeHeaderImage::startDownload(const QString& url, const char* slot) {
+void ChangeHeaderImage::startDownload(const QString& url,
+                                      void (ChangeHeaderImage::*done)(ActFileDownloadRsp)) {
     ActFileDownloadReq req;
     req.url = url;
     req.savePath = HeadImageCache::cachePath(url);
     req.overwrite = true;
     req.renameIfExists = true;
     auto* download = new ActFileDownload(req);
-    connect(download, SIGNAL(sigFiledownloadFinish(ActFileDownloadRsp)), this, slot);
+    connect(download, &ActFileDownload::sigFiledownloadFinish, this, done);
     m_downloads << download;
     download->start();
 }
@@ -210,7 +211,7 @@ void ChangeHeaderImage::loadHistoryImages() {
         if (QFileInfo::exists(path))
             addImageEntry(path, true);
         else
-            startDownload(icon.url, SLOT(actFileDownloadFinishCallback(ActFileDownloadRsp)));
+            startDownload(icon.url, &ChangeHeaderImage::actFileDownloadFinishCallback);
     }
 }
 
@@ -419,7 +420,7 @@ void ChangeHeaderImage::slotActUserUploadIcoRes(ActUserUploadIcoRsp rsp) {
     }
     releaseAction(m_upload, this);
     m_upload = nullptr;
-    startDownload(rsp.url, SLOT(downLoadIcoFinishCallback(ActFileDownloadRsp)));
+    startDownload(rsp.url, &ChangeHeaderImage::downLoadIcoFinishCallback);
 }
 
 void ChangeHeaderImage::downLoadIcoFinishCallback(ActFileDownloadRsp rsp) {

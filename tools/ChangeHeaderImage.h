@@ -95,7 +95,7 @@ private:
     void closeSelf();
     void setActionsEnabled(bool enabled);
     void preview(const QString& path);
-    void startDownload(const QString& url, const char* slot);
+    void startDownload(const QString& url, void (ChangeHeaderImage::*done)(ActFileDownloadRsp));
     int indexOf(QPushButton* button) const;
 
     ChangeHeaderImageForm* m_ui;

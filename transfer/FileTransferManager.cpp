@@ -11,6 +11,7 @@
 #include "transfer/OffLineFileTransfer.h"
 #include "transfer/OnlineP2pFileTransfer.h"
 #include "transfer/TransferChatOps.h"
+#include "transfer/TransferWindowNotifier.h"
 #include "transfer/udp/UdpTransport.h"
 
 #include <QApplication>
@@ -247,11 +248,12 @@ FileTransferCellWidget* FileTransferManager::createTransferCell(FileTransferCell
                 box->insertWidget(0, m_panel);
             else if (container)
                 m_panel->setParent(container);
-            // The window's class is not known here; its signals are (see TransferChatOps).
-            connect(window, SIGNAL(cancelPersonAllFileTranfer()), this,
-                    SLOT(cancelCurrentAllFileTransferJob()));
-            connect(window, SIGNAL(changeNeedShowFileCell(QString)), this,
-                    SLOT(slotNeedShowFileCellWidget(QString)));
+            if (TransferWindowNotifier* n = m_chats.windowNotifier()) {
+                connect(n, &TransferWindowNotifier::cancelShownPeerAsked, this,
+                        &FileTransferManager::cancelCurrentAllFileTransferJob);
+                connect(n, &TransferWindowNotifier::shownChatChanged, this,
+                        &FileTransferManager::slotNeedShowFileCellWidget);
+            }
         }
     }
     if (window) {

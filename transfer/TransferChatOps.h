@@ -3,15 +3,12 @@
 // chat window's transfer panel and conversation in view, and the conversation an offer opens.
 // Each call answers for the window open now: without a window the lookups give null or false and
 // the panel calls do nothing.
-//
-// The widget returned by chatWindow() has the signals
-//   changeNeedShowFileCell(QString peerId) the window switched to another conversation
-//   cancelPersonAllFileTranfer()          the user asked to cancel the shown peer's transfers
 
 #include <QString>
 
 class ChatDirectory;
 class QWidget;
+class TransferWindowNotifier;
 
 class TransferChatOps {
 public:
@@ -21,6 +18,8 @@ public:
     virtual const ChatDirectory* directory() const = 0;
     // The one chat window, null when none is open.
     virtual QWidget* chatWindow() const = 0;
+    // What that window tells its transfer list; null when none is open.
+    virtual TransferWindowNotifier* windowNotifier() const = 0;
     // False, leaving the values as they were, when no conversation is in view.
     virtual bool currentChat(int& chatType, QString& chatId) const = 0;
 

@@ -8,7 +8,7 @@
 #include "web/AppWebview.h"
 #include "web/WebAppModule.h"
 
-AppWorkForm::AppWorkForm(int appType, QWidget* parent) : QWidget(parent), m_appType(appType) {
+AppWorkForm::AppWorkForm(int appType, QWidget* parent) : WorkAppPage(parent), m_appType(appType) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("AppWorkForm"));
     resize(400, 300);
@@ -46,7 +46,7 @@ void AppWorkForm::slotRefreshPreviewWithFunction(EWebAppType appType, QString fu
 }
 
 void AppWorkForm::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
+    WorkAppPage::hideEvent(event);
     // Only when another module took its place: a hidden or minimised main window shows the same
     // page again without loading it.
     if (m_appType != WebAppAdmin && !event->spontaneous() && window() != this && !isVisibleTo(window()))

@@ -8,15 +8,16 @@
 #include <QWidget>
 
 #include "web/EWebAppType.h"
+#include "web/WorkAppPage.h"
 
 class AppWebview;
 
-class AppWorkForm : public QWidget {
+class AppWorkForm : public WorkAppPage {
     Q_OBJECT
 public:
     explicit AppWorkForm(int appType, QWidget* parent = nullptr);
 
-    void loadAppPage();
+    void loadAppPage() override;
     // Null while the page is let go.
     AppWebview* view() const { return m_webview; }
 

@@ -73,7 +73,7 @@ void WorkplaceContactsHubOps::showOnlineNotice(const HubOnlineNotice& n) {
 
 void WorkplaceContactsHubOps::playSound(const QString& resource) { QSound::play(resource); }
 
-QObject* WorkplaceContactsHubOps::requestAppList(std::function<void(const QList<HubAppEntry>&)> done) {
+RunningRequest WorkplaceContactsHubOps::requestAppList(std::function<void(const QList<HubAppEntry>&)> done) {
     // The hub releases the action once it has the list.
     auto* act = new ActGetAppInfoList;
     QObject::connect(act, &ActGetAppInfoList::sigGetHttpResult, [done](const ActGetAppInfoListRsp& rsp) {
@@ -83,5 +83,5 @@ QObject* WorkplaceContactsHubOps::requestAppList(std::function<void(const QList<
         done(apps);
     });
     act->start();
-    return act;
+    return RunningRequest(act);
 }

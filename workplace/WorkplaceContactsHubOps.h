@@ -30,7 +30,7 @@ public:
     void showOnlineNotice(const HubOnlineNotice& notice) override;
     void playSound(const QString& resource) override;
 
-    QObject* requestAppList(std::function<void(const QList<HubAppEntry>&)> done) override;
+    RunningRequest requestAppList(std::function<void(const QList<HubAppEntry>&)> done) override;
 
 private:
     QPointer<AlonePageManager> m_pages;

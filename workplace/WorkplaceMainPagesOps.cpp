@@ -17,7 +17,7 @@ constexpr int kAdministration = 100001;
 } // namespace
 
 // The task page's windows are the standalone windows' of the moment; it follows the authorities.
-QWidget* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) {
+WorkTaskPage* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) {
     auto* form = new TaskWorkForm(parent);
     QObject::connect(form, &TaskWorkForm::newTaskAsked, form, [](int templateType) {
         if (AlonePageManager* pages = AlonePageManager::instance())
@@ -35,58 +35,14 @@ QWidget* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) {
     return form;
 }
 
-QWidget* WorkplaceMainPagesOps::makeMailPage(QWidget* parent) {
+WorkMailPage* WorkplaceMainPagesOps::makeMailPage(QWidget* parent) {
     auto* form = new EmailBoxForm(parent);
     form->webView()->setWindowOps(&m_mailWindows);
     return form;
 }
 
-QWidget* WorkplaceMainPagesOps::makeAppPage(int kind, QWidget* parent) {
+WorkAppPage* WorkplaceMainPagesOps::makeAppPage(int kind, QWidget* parent) {
     return new AppWorkForm(kind, parent);
-}
-
-void WorkplaceMainPagesOps::loadAppPage(QWidget* appPage) {
-    if (auto* form = qobject_cast<AppWorkForm*>(appPage))
-        form->loadAppPage();
-}
-
-void WorkplaceMainPagesOps::taskCommand(QWidget* taskPage, TaskCommand command, const QString& arg) {
-    auto* form = qobject_cast<TaskWorkForm*>(taskPage);
-    if (!form)
-        return;
-    switch (command) {
-    case TaskCommand::NewTask:
-        form->slotAddTask();
-        break;
-    case TaskCommand::Sort:
-        form->slotSortTaskList(arg);
-        break;
-    case TaskCommand::ReadAll:
-        form->slotReadAllBtnClick();
-        break;
-    case TaskCommand::ViewOther:
-        form->slotViewOtherTask(arg);
-        break;
-    case TaskCommand::Reload:
-        form->slotReloadTaskPage();
-        break;
-    case TaskCommand::FirstLoad:
-        form->initTaskPage();
-        break;
-    case TaskCommand::FocusPreviewed:
-        form->focusTaskInList(arg);
-        break;
-    }
-}
-
-bool WorkplaceMainPagesOps::previewTask(QWidget* taskPage, const QString& id) {
-    auto* form = qobject_cast<TaskWorkForm*>(taskPage);
-    return form && form->previewTask(id);
-}
-
-void WorkplaceMainPagesOps::initMailPage(QWidget* mailPage) {
-    if (auto* box = qobject_cast<EmailBoxForm*>(mailPage))
-        box->initInbox();
 }
 
 void WorkplaceMainPagesOps::syncInBox() {

@@ -12,13 +12,9 @@ class TaskDetailSubPage;
 class WorkplaceMainPagesOps : public MainPagesOps {
 public:
     ~WorkplaceMainPagesOps() override;
-    QWidget* makeTaskPage(QWidget* parent) override;
-    QWidget* makeMailPage(QWidget* parent) override;
-    QWidget* makeAppPage(int kind, QWidget* parent) override;
-    void loadAppPage(QWidget* appPage) override;
-    void taskCommand(QWidget* taskPage, TaskCommand command, const QString& arg) override;
-    bool previewTask(QWidget* taskPage, const QString& id) override;
-    void initMailPage(QWidget* mailPage) override;
+    WorkTaskPage* makeTaskPage(QWidget* parent) override;
+    WorkMailPage* makeMailPage(QWidget* parent) override;
+    WorkAppPage* makeAppPage(int kind, QWidget* parent) override;
     void syncInBox() override;
     bool openTaskDetail(const QString& id, const QString& title) override;
     void closeTaskDetail() override;

@@ -41,7 +41,7 @@ void WorkplacePushOps::whenContactsLoaded(QObject* context, std::function<void()
             context, [onLoaded] { onLoaded(); }, Qt::QueuedConnection);
 }
 
-QObject* WorkplacePushOps::showNotice(const PushNotice& notice, int disappearMs) {
+NoticePopup* WorkplacePushOps::showNotice(const PushNotice& notice, int disappearMs) {
     auto* w = new MessageNoticeWidget(nullptr);
     w->setNoticeInfo(infoOf(notice));
     if (disappearMs > 0)
@@ -50,7 +50,7 @@ QObject* WorkplacePushOps::showNotice(const PushNotice& notice, int disappearMs)
     return w;
 }
 
-void WorkplacePushOps::updateNotice(QObject* shown, const PushNotice& notice, int disappearMs) {
+void WorkplacePushOps::updateNotice(NoticePopup* shown, const PushNotice& notice, int disappearMs) {
     auto* w = qobject_cast<MessageNoticeWidget*>(shown);
     if (!w)
         return;

@@ -11,7 +11,7 @@ public:
     void syncInBox() override;
     bool findUser(const QString& userId, DirectoryItem* out) override;
     void whenContactsLoaded(QObject* context, std::function<void()> onLoaded) override;
-    QObject* showNotice(const PushNotice& notice, int disappearMs) override;
-    void updateNotice(QObject* shown, const PushNotice& notice, int disappearMs) override;
+    NoticePopup* showNotice(const PushNotice& notice, int disappearMs) override;
+    void updateNotice(NoticePopup* shown, const PushNotice& notice, int disappearMs) override;
     void openMailDetail(const QString& mailId, const QString& title) override;
 };

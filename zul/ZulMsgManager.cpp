@@ -81,8 +81,9 @@ void ZulMsgManager::startService() {
     connect(this, &ZulMsgManager::sigClose, m_sdk, &ZulSdk::doClose);
     connect(m_heartTimer, &QTimer::timeout, m_sdk, &ZulSdk::sendHeart);
     // The timer moved with the socket: start it on its own thread.
-    QMetaObject::invokeMethod(m_heartTimer, "start", Qt::QueuedConnection,
-                              Q_ARG(int, m_timings.heartbeatIntervalMs));
+    QMetaObject::invokeMethod(
+        m_heartTimer, [timer = m_heartTimer, ms = m_timings.heartbeatIntervalMs] { timer->start(ms); },
+        Qt::QueuedConnection);
     m_running = true;
     m_loopThread = QThread::create([this] { runLoop(); });
     m_loopThread->setObjectName(QStringLiteral("ZulManager"));

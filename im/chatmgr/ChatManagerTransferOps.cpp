@@ -26,6 +26,11 @@ QWidget* ChatManagerTransferOps::chatWindow() const {
     return w ? w->carrierWidget() : nullptr;
 }
 
+TransferWindowNotifier* ChatManagerTransferOps::windowNotifier() const {
+    ChatCarrierOps* w = carrier();
+    return w ? w->transferNotifier() : nullptr;
+}
+
 bool ChatManagerTransferOps::currentChat(int& chatType, QString& chatId) const {
     ChatCarrierOps* w = carrier();
     return w && w->currentChatObj(chatType, chatId);

@@ -8,6 +8,7 @@ class ChatManagerTransferOps : public TransferChatOps {
 public:
     const ChatDirectory* directory() const override;
     QWidget* chatWindow() const override;
+    TransferWindowNotifier* windowNotifier() const override;
     bool currentChat(int& chatType, QString& chatId) const override;
     QWidget* transferContainer() const override;
     void toggleTransferPanel(bool show) override;

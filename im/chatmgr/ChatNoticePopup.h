@@ -2,14 +2,10 @@
 // What the chat manager asks of a message notice pop-up. The pop-up window itself belongs to the
 // main window's library; an adapter (ChatNoticePopupOf.h) lets the manager drive it without a
 // dependency on that library, and tests use a recording fake.
-//
-// The object returned by popupObject() has the signals
-//   releaseSelf()                         the pop-up closed itself (timer ran out or closed)
-//   sig_mnWidgetClick(QString id, int type) the user clicked it
 
 #include <QString>
 
-class QObject;
+class NoticePopup;
 
 struct ChatNoticeInfo {
     QString id;
@@ -24,7 +20,9 @@ class ChatNoticePopup {
 public:
     virtual ~ChatNoticePopup() = default;
 
-    virtual QObject* popupObject() = 0;
+    // The pop-up itself: it tells when it closed itself and when it was clicked. Deleting it
+    // deletes the whole pop-up.
+    virtual NoticePopup* popup() = 0;
     virtual void setNoticeInfo(const ChatNoticeInfo& info) = 0;
     virtual ChatNoticeInfo noticeInfo() const = 0;
     virtual void startDisappearTimer(int ms) = 0;

@@ -1,13 +1,14 @@
 #pragma once
-// Adapts a notice pop-up widget W with an info record I (same members as ChatNoticeInfo) to the
-// chat manager's ChatNoticePopup. W must offer setNoticeInfo(I), noticeInfo(), startDisappearTimer(int)
-// and the signals named in ChatNoticePopup.h. Deleting popupObject() deletes the whole pop-up.
+// Adapts a notice pop-up widget W, a NoticePopup, with an info record I (same members as
+// ChatNoticeInfo) to the chat manager's ChatNoticePopup. W must offer setNoticeInfo(I) and
+// noticeInfo().
 
 #include "im/chatmgr/ChatNoticePopup.h"
+#include "im/sync/NoticePopup.h"
 
 template <class W, class I> class ChatNoticePopupOf : public W, public ChatNoticePopup {
 public:
-    QObject* popupObject() override { return this; }
+    NoticePopup* popup() override { return this; }
     void setNoticeInfo(const ChatNoticeInfo& info) override {
         I out;
         out.id = info.id;

@@ -7,10 +7,12 @@
 #include "im/chatmgr/ChatMgrLog.h"
 #include "im/chatmgr/ChatNoticePopup.h"
 #include "im/chatview/MsgShotImgDownload.h"
+#include "im/chatwin/ChatCarrierNotifier.h"
 #include "im/chatwin/ChatCarrierOps.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/groupacts/GroupActionRecords.h"
+#include "im/sync/NoticePopup.h"
 #include "sync/ImSyncMngr.h"
 #include "transfer/Downloader.h"
 #include "ui/frame/ComWinWidget.h"
@@ -43,7 +45,7 @@ MsgChatManager::~MsgChatManager() {
     m_lookups.clear();
     m_groupCache.clear();
     for (ChatNoticePopup* n : m_notices)
-        n->popupObject()->deleteLater();
+        n->popup()->deleteLater();
     m_notices.clear();
     if (g_instance == this)
         g_instance = nullptr;
@@ -176,7 +178,7 @@ ChatCarrierOps* MsgChatManager::createCarrier() {
     m_windows.append(w);
     if (QWidget* widget = w->carrierWidget())
         widget->resize(kWindowWidth, kWindowHeight);
-    connect(w->carrierObject(), SIGNAL(sigCloseCarrierForm()), this, SLOT(closeCarrierForm()));
+    connect(w->carrierNotifier(), &ChatCarrierNotifier::closed, this, &MsgChatManager::closeCarrierForm);
     return w;
 }
 

@@ -16,6 +16,7 @@
 #include "im/chatmgr/ChatNoticeOps.h"
 #include "im/chatmgr/ChatNoticePopup.h"
 #include "im/chatwin/ChatCarrierOps.h"
+#include "im/sync/NoticePopup.h"
 #include "zul/ChatSender.h"
 
 #include <QDateTime>
@@ -271,9 +272,8 @@ void MsgChatManager::showMsgNotice(const QString& id, int kind, const QString& t
     if (!n)
         return;
     m_notices.append(n);
-    connect(n->popupObject(), SIGNAL(releaseSelf()), this, SLOT(slotCloseMessageNotice()));
-    connect(n->popupObject(), SIGNAL(sig_mnWidgetClick(QString, int)), this,
-            SLOT(slotNoticeMessageClick(QString, int)));
+    connect(n->popup(), &NoticePopup::releaseSelf, this, &MsgChatManager::slotCloseMessageNotice);
+    connect(n->popup(), &NoticePopup::sig_mnWidgetClick, this, &MsgChatManager::slotNoticeMessageClick);
     n->setNoticeInfo(ChatNoticeInfo{id, kind, photo, title, noticeTextFromHtml(text), QString()});
     n->startDisappearTimer(kNoticeMs);
     n->showPopup();
@@ -282,8 +282,8 @@ void MsgChatManager::showMsgNotice(const QString& id, int kind, const QString& t
 void MsgChatManager::slotCloseMessageNotice() {
     QObject* from = sender();
     for (int i = 0; i < m_notices.size(); ++i) {
-        if (m_notices.at(i)->popupObject() == from) {
-            m_notices.takeAt(i)->popupObject()->deleteLater();
+        if (m_notices.at(i)->popup() == from) {
+            m_notices.takeAt(i)->popup()->deleteLater();
             return;
         }
     }

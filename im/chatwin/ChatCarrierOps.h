@@ -2,19 +2,16 @@
 // What the chat manager asks of the one chat window. The window implements this next to its
 // QWidget base; the manager never sees the window's class, so it can be tested with a recording
 // fake.
-//
-// The object returned by carrierObject() has the signals
-//   sigCloseCarrierForm()                 the window has closed
-//   changeNeedShowFileCell(QString peerId) the window switched to another conversation
-//   cancelPersonAllFileTranfer()          the user asked to cancel the shown peer's transfers
 
 #include "app/CommonTypes.h"
 #include "app/MsgRecords.h"
 
 #include <QString>
 
+class ChatCarrierNotifier;
 class QObject;
 class QWidget;
+class TransferWindowNotifier;
 
 class ChatCarrierOps {
 public:
@@ -22,6 +19,8 @@ public:
 
     virtual QObject* carrierObject() = 0;
     virtual QWidget* carrierWidget() = 0;
+    // Tells when the window has closed.
+    virtual ChatCarrierNotifier* carrierNotifier() = 0;
 
     virtual bool hasChat(int chatType, const QString& chatId) const = 0;
     // wasOpen tells whether the conversation had a tab; it becomes current unless keep-current.
@@ -61,6 +60,8 @@ public:
 
     // The file-transfer panel whose vertical layout holds the chat's transfer list.
     virtual QWidget* fileTransferContainer() = 0;
+    // What the window tells the transfer list: the conversation in view, a cancel of its peer's.
+    virtual TransferWindowNotifier* transferNotifier() = 0;
     virtual void toggleFileTransferPanel(bool show) = 0;
     virtual void setFileTransferPanelVisible(bool visible) = 0;
 };

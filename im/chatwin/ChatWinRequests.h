@@ -3,11 +3,12 @@
 // a group with its members, a group's new name. The window's owner gives them; tests hold the
 // answers back to see the widgets while a request is out.
 
+#include "app/RunningRequest.h"
+
 #include <QString>
 
 #include <functional>
 
-class QObject;
 struct ActGroupDetailMemRsp;
 struct ActUserGetRsp;
 struct GroupUpdateParam;
@@ -16,11 +17,12 @@ class ChatWinRequests {
 public:
     virtual ~ChatWinRequests() = default;
 
-    // Each returns the object running the request (deleted later by the caller, may be null)
-    // and calls `done` once, possibly before it returns.
-    virtual QObject* startUserGet(const QString& userId, std::function<void(const ActUserGetRsp&)> done) = 0;
-    virtual QObject* startGroupDetail(const QString& groupId, int mode,
-                                      std::function<void(const ActGroupDetailMemRsp&)> done) = 0;
-    virtual QObject* startGroupRename(const GroupUpdateParam& param,
-                                      std::function<void(bool ok, const QString& msg)> done) = 0;
+    // Each returns the running request, which the caller lets go (may be empty), and calls
+    // `done` once, possibly before it returns.
+    virtual RunningRequest startUserGet(const QString& userId,
+                                        std::function<void(const ActUserGetRsp&)> done) = 0;
+    virtual RunningRequest startGroupDetail(const QString& groupId, int mode,
+                                            std::function<void(const ActGroupDetailMemRsp&)> done) = 0;
+    virtual RunningRequest startGroupRename(const GroupUpdateParam& param,
+                                            std::function<void(bool ok, const QString& msg)> done) = 0;
 };

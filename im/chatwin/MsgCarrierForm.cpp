@@ -499,7 +499,7 @@ void MsgCarrierForm::changeChatStackSelectIndex(int index) {
     MsgChatEntry* e = m_entries.at(index);
     if (!e)
         return;
-    emit changeNeedShowFileCell(e->chatId);
+    emit m_transferNotifier.shownChatChanged(e->chatId);
     showEntry(e);
     if (e->page) {
         if (e->link)
@@ -524,7 +524,7 @@ void MsgCarrierForm::selectChat(int chatType, const QString& chatId) {
         if (MsgChatEntry* e = findChat(chatId, chatType)) {
             m_currentEntry = e;
             showEntry(e);
-            emit changeNeedShowFileCell(e->chatId);
+            emit m_transferNotifier.shownChatChanged(e->chatId);
         }
     }
     if (m_currentEntry && m_currentEntry->link)
@@ -674,7 +674,7 @@ void MsgCarrierForm::closeEvent(QCloseEvent* e) {
         return;
     }
     m_windowOps.resetTransferPanel();
-    emit sigCloseCarrierForm();
+    emit m_carrierNotifier.closed();
     e->accept();
     QWidget::closeEvent(e);
 }
@@ -731,4 +731,4 @@ void MsgCarrierForm::toggleFileTransferPanel(bool show) {
     resize(show ? w + p : w - p, height());
 }
 
-void MsgCarrierForm::slotCancelAllTransfer() { emit cancelPersonAllFileTranfer(); }
+void MsgCarrierForm::slotCancelAllTransfer() { emit m_transferNotifier.cancelShownPeerAsked(); }

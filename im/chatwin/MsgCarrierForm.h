@@ -4,11 +4,13 @@
 // manager drives it through ChatCarrierOps; the window owns every header and page. What it needs
 // from above goes through ChatWindowOps.
 
+#include "im/chatwin/ChatCarrierNotifier.h"
 #include "im/chatwin/ChatCarrierOps.h"
 #include "im/chatwin/ChatWinTypes.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/MsgChatRecords.h"
 #include "im/chatwin/page/MsgEditorFaceWidget.h"
+#include "transfer/TransferWindowNotifier.h"
 #include "ui/frame/ComWinWidget.h"
 
 #include <QList>
@@ -41,6 +43,7 @@ public:
     // ChatCarrierOps.
     QObject* carrierObject() override { return this; }
     QWidget* carrierWidget() override { return this; }
+    ChatCarrierNotifier* carrierNotifier() override { return &m_carrierNotifier; }
     bool hasChat(int chatType, const QString& chatId) const override;
     void findOrAddChat(int chatType, const QString& chatId, bool& wasOpen) override;
     void addAndSelectChat(int chatType, const QString& chatId) override;
@@ -70,6 +73,7 @@ public:
     void insertShotIntoCurrentChat() override;
     void clearChatRecord(const QString& chatId) override { clearAppointWinChatRecord(chatId); }
     QWidget* fileTransferContainer() override;
+    TransferWindowNotifier* transferNotifier() override { return &m_transferNotifier; }
     void toggleFileTransferPanel(bool show) override;
     void setFileTransferPanelVisible(bool visible) override;
 
@@ -98,10 +102,7 @@ public:
     QString windowTitleText() const { return m_title; }
 
 signals:
-    void sigCloseCarrierForm();
-    void changeNeedShowFileCell(QString str);
     void sigCarrierFormActivated();
-    void cancelPersonAllFileTranfer();
 
 public slots:
     void changeChatStackSelectIndex(int index);
@@ -168,6 +169,8 @@ private:
     QVBoxLayout* m_rightLayout = nullptr;
     QVBoxLayout* m_objInfoLayout = nullptr;
     QFrame* m_fileFrame = nullptr;
+    TransferWindowNotifier m_transferNotifier;
+    ChatCarrierNotifier m_carrierNotifier;
     QFrame* m_fileListFrame = nullptr;
     bool m_keepCurrent = false;
     MsgActionBarWidget* m_actionBar = nullptr;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -35,7 +36,7 @@ const char* const kNameEditPlain =
 } // namespace
 
 MsgHeadInfoWidget::MsgHeadInfoWidget(ChatWinRequests& requests, QWidget* parent)
-    : QWidget(parent), m_requests(requests) {
+    : ChatPageHead(parent), m_requests(requests) {
     buildForm();
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     m_headImage =
@@ -52,10 +53,7 @@ MsgHeadInfoWidget::MsgHeadInfoWidget(ChatWinRequests& requests, QWidget* parent)
             &MsgHeadInfoWidget::on_nameLineEdit_editingFinished);
 }
 
-MsgHeadInfoWidget::~MsgHeadInfoWidget() {
-    if (m_groupUpdate)
-        m_groupUpdate->deleteLater();
-}
+MsgHeadInfoWidget::~MsgHeadInfoWidget() { m_groupUpdate.release(); }
 
 void MsgHeadInfoWidget::buildForm() {
     setObjectName(QStringLiteral("MsgHeadinfoWidget"));
@@ -349,7 +347,7 @@ bool MsgHeadInfoWidget::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == m_frameStates && event->type() == QEvent::MouseButtonRelease) {
         emit sigUserItemClicked(m_id);
     }
-    return QWidget::eventFilter(watched, event);
+    return ChatPageHead::eventFilter(watched, event);
 }
 
 void MsgHeadInfoWidget::on_nameLineEdit_textChanged(const QString& arg1) {
@@ -384,14 +382,14 @@ void MsgHeadInfoWidget::commitGroupName() {
     param.type = 1;
     QPointer<MsgHeadInfoWidget> self(this);
     m_renameWaiting = true;
-    QObject* act = m_requests.startGroupRename(param, [self](bool ok, const QString&) {
+    RunningRequest act = m_requests.startGroupRename(param, [self](bool ok, const QString&) {
         if (self)
             self->onGroupRenamed(ok);
     });
     if (m_renameWaiting)
         m_groupUpdate = act;
-    else if (act)
-        act->deleteLater();
+    else
+        act.release();
 }
 
 void MsgHeadInfoWidget::onGroupRenamed(bool ok) {
@@ -406,9 +404,7 @@ void MsgHeadInfoWidget::onGroupRenamed(bool ok) {
         execOneButtonBox(this, tr("提示"), tr("修改群组名称失败!!"), tr("确定"), 1);
         showNameFitted();
     }
-    if (m_groupUpdate)
-        m_groupUpdate->deleteLater();
-    m_groupUpdate = nullptr;
+    m_groupUpdate.release();
     m_nameClickCount = 0;
 }
 
@@ -455,7 +451,7 @@ void MsgHeadInfoWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MsgHeadInfoWidget::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    ChatPageHead::resizeEvent(event);
     setSignText(m_signText);
     if (m_nameLineEdit->hasFocus())
         m_nameLineEdit->setFixedWidth(qMax(0, width() - 90));

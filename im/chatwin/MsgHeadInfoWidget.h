@@ -3,11 +3,11 @@
 // place by its creator or a manager), the peer's online state, a sign line, and a bar that asks
 // the user to install the mobile app. Dragging it moves the chat window.
 
+#include "app/RunningRequest.h"
 #include "im/chatwin/page/ChatPageHead.h"
 
 #include <QDateTime>
 #include <QPoint>
-#include <QPointer>
 #include <QWidget>
 
 class ChatWinRequests;
@@ -34,7 +34,7 @@ struct MsgHeadInfo {
     bool phoneOnline = false;
 };
 
-class MsgHeadInfoWidget : public QWidget, public ChatPageHead {
+class MsgHeadInfoWidget : public ChatPageHead {
     Q_OBJECT
 public:
     // `requests` outlives the header.
@@ -49,7 +49,6 @@ public:
     void updateHeadImage(const QString& path) override;
     void applyHeadImage(const QString& path, int state);
 
-    QObject* headObject() override { return this; }
     int onlineState() const override { return m_onlineState; }
     QString chatId() const { return m_id; }
     QString nameText() const;
@@ -64,7 +63,7 @@ public:
     QFrame* adFrame() const { return m_adFrame; }
     RoundImageWidget* headImage() const { return m_headImage; }
     QString statesIconPath() const { return m_statesIcon; }
-    bool renameRunning() const { return !m_groupUpdate.isNull() || m_renameWaiting; }
+    bool renameRunning() const { return m_groupUpdate.isRunning() || m_renameWaiting; }
 
 signals:
     void sigUserItemClicked(QString uid);
@@ -117,7 +116,7 @@ private:
     bool m_groupHeader = false;
     bool m_phoneOnline = false;
     QString m_statesIcon;
-    QPointer<QObject> m_groupUpdate;
+    RunningRequest m_groupUpdate;
     // A request hook may answer before it returns; the flag covers that window.
     bool m_renameWaiting = false;
     QPoint m_dragOrigin;

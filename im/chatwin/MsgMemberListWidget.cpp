@@ -16,7 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-MsgMemberListWidget::MsgMemberListWidget(const MsgGroupChatInfo& info, QWidget* parent) : QWidget(parent) {
+MsgMemberListWidget::MsgMemberListWidget(const MsgGroupChatInfo& info, QWidget* parent)
+    : ChatPageMemberList(parent) {
     setObjectName(QStringLiteral("MsgMemberListWidget"));
     setWindowTitle(QStringLiteral("Form"));
     resize(164, 312);
@@ -287,5 +288,5 @@ bool MsgMemberListWidget::eventFilter(QObject* watched, QEvent* event) {
         else if (event->type() == QEvent::HoverLeave || event->type() == QEvent::Leave)
             m_stretchHandle->setHoverLook(1);
     }
-    return QWidget::eventFilter(watched, event);
+    return ChatPageMemberList::eventFilter(watched, event);
 }

@@ -19,7 +19,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-class MsgMemberListWidget : public QWidget, public ChatPageMemberList {
+class MsgMemberListWidget : public ChatPageMemberList {
     Q_OBJECT
 public:
     explicit MsgMemberListWidget(const MsgGroupChatInfo& info, QWidget* parent = nullptr);
@@ -37,9 +37,6 @@ public:
     void setMembersHidden(bool hidden) override;
     QString memberCountText() const;
 
-    QWidget* memberWidget() override { return this; }
-    QObject* memberObject() override { return this; }
-
     QListWidget* listWidget() const { return m_listWidget; }
     QLabel* countLabel() const { return m_countLabel; }
     QPushButton* addMemberButton() const { return m_addMemberBtn; }
@@ -47,12 +44,6 @@ public:
     MsgGroupChatStretchWidget* stretchHandle() const { return m_stretchHandle; }
     const QList<MsgMemberListItemWidget*>& items() const { return m_items; }
     int onlineCount() const { return m_onlineCount; }
-
-signals:
-    void sigMemlistItemDoubleClicked(QString uid);
-    void sigGroupModifyMember(QMap<QString, QString> membersmap);
-    void sigExitGroup();
-    void sigDelGroup();
 
 public slots:
     void itemDoubleClicked(const QModelIndex& index);

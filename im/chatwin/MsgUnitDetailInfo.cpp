@@ -74,12 +74,10 @@ MsgUnitDetailInfo::MsgUnitDetailInfo(ChatWinRequests& requests, QWidget* parent,
 
 MsgUnitDetailInfo::~MsgUnitDetailInfo() {
     // The completions hold guarded pointers, so a late answer finds no page.
-    for (QObject* act : qAsConst(m_pendingUserGets))
-        if (act)
-            act->deleteLater();
-    for (QObject* act : qAsConst(m_pendingGroupGets))
-        if (act)
-            act->deleteLater();
+    for (RunningRequest& act : m_pendingUserGets)
+        act.release();
+    for (RunningRequest& act : m_pendingGroupGets)
+        act.release();
     clearMemberRows();
 }
 
@@ -334,9 +332,9 @@ void MsgUnitDetailInfo::showUserInfo(const QString& id) {
     setFlags({FlagPerson});
     setUnitKind(1);
     // The entry comes first: a reply from the local store arrives before the start returns.
-    m_pendingUserGets.insert(id, nullptr);
+    m_pendingUserGets.insert(id, RunningRequest());
     QPointer<MsgUnitDetailInfo> self(this);
-    QObject* act = m_requests.startUserGet(id, [self, id](const ActUserGetRsp& rsp) {
+    RunningRequest act = m_requests.startUserGet(id, [self, id](const ActUserGetRsp& rsp) {
         if (!self)
             return;
         if (rsp.isSucced)
@@ -347,8 +345,8 @@ void MsgUnitDetailInfo::showUserInfo(const QString& id) {
     auto it = m_pendingUserGets.find(id);
     if (it != m_pendingUserGets.end() && !it.value())
         it.value() = act;
-    else if (act)
-        act->deleteLater();
+    else
+        act.release();
 }
 
 void MsgUnitDetailInfo::dealUserGetCallback(const ActUserGetRsp& rsp) {
@@ -396,19 +394,15 @@ QString MsgUnitDetailInfo::departmentsOf(const QString& userId) {
     return names.join(QStringLiteral(" ; "));
 }
 
-void MsgUnitDetailInfo::removePendingUserGet(const QString& id) {
-    QObject* act = m_pendingUserGets.take(id);
-    if (act)
-        act->deleteLater();
-}
+void MsgUnitDetailInfo::removePendingUserGet(const QString& id) { m_pendingUserGets.take(id).release(); }
 
 void MsgUnitDetailInfo::showGroupInfo(const QString& id) {
     if (m_pendingGroupGets.contains(id))
         return;
     setFlags({FlagGroup});
-    m_pendingGroupGets.insert(id, nullptr);
+    m_pendingGroupGets.insert(id, RunningRequest());
     QPointer<MsgUnitDetailInfo> self(this);
-    QObject* act = m_requests.startGroupDetail(id, 2, [self, id](const ActGroupDetailMemRsp& rsp) {
+    RunningRequest act = m_requests.startGroupDetail(id, 2, [self, id](const ActGroupDetailMemRsp& rsp) {
         if (!self)
             return;
         if (rsp.isSucceed)
@@ -418,15 +412,11 @@ void MsgUnitDetailInfo::showGroupInfo(const QString& id) {
     auto it = m_pendingGroupGets.find(id);
     if (it != m_pendingGroupGets.end() && !it.value())
         it.value() = act;
-    else if (act)
-        act->deleteLater();
+    else
+        act.release();
 }
 
-void MsgUnitDetailInfo::removePendingGroupGet(const QString& id) {
-    QObject* act = m_pendingGroupGets.take(id);
-    if (act)
-        act->deleteLater();
-}
+void MsgUnitDetailInfo::removePendingGroupGet(const QString& id) { m_pendingGroupGets.take(id).release(); }
 
 void MsgUnitDetailInfo::dealGroupDetail(const ActGroupDetailMemRsp& rsp) {
     m_groupInfo.id = rsp.detail.id.isEmpty() ? rsp.groupId : rsp.detail.id;

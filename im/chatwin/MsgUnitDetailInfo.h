@@ -5,6 +5,7 @@
 // conversations, a discussion group, member management, dissolving and leaving.
 
 #include "app/CommonTypes.h"
+#include "app/RunningRequest.h"
 #include "org/GroupRecords.h"
 
 #include <QList>
@@ -115,8 +116,8 @@ private:
     QPoint m_dragPos;
     bool m_dragging = false;
     // A null value marks a request whose action is still being started.
-    QMap<QString, QObject*> m_pendingUserGets;
-    QMap<QString, QObject*> m_pendingGroupGets;
+    QMap<QString, RunningRequest> m_pendingUserGets;
+    QMap<QString, RunningRequest> m_pendingGroupGets;
     QList<MsgUnitDetailInfoGroupItem*> m_memberRows;
     QList<QListWidgetItem*> m_memberItems;
     QString m_userId;

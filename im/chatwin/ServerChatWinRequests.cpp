@@ -25,28 +25,29 @@ void renameDone(const ActGroupRsp* rsp, void* user) {
 }
 } // namespace
 
-QObject* ServerChatWinRequests::startUserGet(const QString& userId,
-                                             std::function<void(const ActUserGetRsp&)> done) {
+RunningRequest ServerChatWinRequests::startUserGet(const QString& userId,
+                                                   std::function<void(const ActUserGetRsp&)> done) {
     auto* act = new ActUserGet(userId, OrgPersonStore::ofSignedInUser());
     QObject::connect(act, &ActUserGet::sigGetHttpResult, act, [done](ActUserGetRsp rsp) { done(rsp); });
     act->start(2);
-    return act;
+    return RunningRequest(act);
 }
 
-QObject* ServerChatWinRequests::startGroupDetail(const QString& groupId, int mode,
-                                                 std::function<void(const ActGroupDetailMemRsp&)> done) {
+RunningRequest
+ServerChatWinRequests::startGroupDetail(const QString& groupId, int mode,
+                                        std::function<void(const ActGroupDetailMemRsp&)> done) {
     auto* act = new ActGroupDetailMem;
     auto* completion = new DetailCompletion{std::move(done)};
     QObject::connect(act, &QObject::destroyed, [completion] { delete completion; });
     act->startAsync(groupId, mode, &detailDone, completion);
-    return act;
+    return RunningRequest(act);
 }
 
-QObject* ServerChatWinRequests::startGroupRename(const GroupUpdateParam& param,
-                                                 std::function<void(bool, const QString&)> done) {
+RunningRequest ServerChatWinRequests::startGroupRename(const GroupUpdateParam& param,
+                                                       std::function<void(bool, const QString&)> done) {
     auto* act = new ActGroupUpdate;
     auto* completion = new RenameCompletion{std::move(done)};
     QObject::connect(act, &QObject::destroyed, [completion] { delete completion; });
     act->startAsync(param.groupId, param, &renameDone, completion);
-    return act;
+    return RunningRequest(act);
 }

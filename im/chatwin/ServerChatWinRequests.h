@@ -6,9 +6,10 @@
 
 class ServerChatWinRequests : public ChatWinRequests {
 public:
-    QObject* startUserGet(const QString& userId, std::function<void(const ActUserGetRsp&)> done) override;
-    QObject* startGroupDetail(const QString& groupId, int mode,
-                              std::function<void(const ActGroupDetailMemRsp&)> done) override;
-    QObject* startGroupRename(const GroupUpdateParam& param,
-                              std::function<void(bool ok, const QString& msg)> done) override;
+    RunningRequest startUserGet(const QString& userId,
+                                std::function<void(const ActUserGetRsp&)> done) override;
+    RunningRequest startGroupDetail(const QString& groupId, int mode,
+                                    std::function<void(const ActGroupDetailMemRsp&)> done) override;
+    RunningRequest startGroupRename(const GroupUpdateParam& param,
+                                    std::function<void(bool ok, const QString& msg)> done) override;
 };

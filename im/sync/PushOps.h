@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class NoticePopup;
 class QObject;
 struct PushNotice;
 
@@ -28,14 +29,12 @@ public:
     // without a hub once, from the event loop.
     virtual void whenContactsLoaded(QObject* context, std::function<void()> onLoaded) = 0;
 
-    // Shows one notice and returns its pop-up (the pop-up window belongs to the main window's
-    // library). It emits releaseSelf() when it closes and sig_mnWidgetClick(QString id, int type)
-    // when clicked, and has the slot startDisappearTimer(int ms). `disappearMs` 0 means it stays
-    // until closed. Null: not shown.
-    virtual QObject* showNotice(const PushNotice& notice, int disappearMs) = 0;
+    // Shows one notice and returns its pop-up, which the caller then owns. `disappearMs` 0 means
+    // it stays until closed. Null: not shown.
+    virtual NoticePopup* showNotice(const PushNotice& notice, int disappearMs) = 0;
     // Shows another notice in a pop-up that showNotice returned and that is still open, with its
     // disappear timer started again (`disappearMs` 0: it stays until closed).
-    virtual void updateNotice(QObject* shown, const PushNotice& notice, int disappearMs) = 0;
+    virtual void updateNotice(NoticePopup* shown, const PushNotice& notice, int disappearMs) = 0;
     // Opens one mail in the mail detail window.
     virtual void openMailDetail(const QString& mailId, const QString& title) = 0;
 };

@@ -4,7 +4,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
-#include <QWidget>
 
 #include <memory>
 
@@ -16,6 +15,7 @@
 #include "app/OrgPushParam.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "im/sync/NoticePopup.h"
 #include "im/sync/PushNotice.h"
 #include "im/sync/PushOps.h"
 #include "mail/storage/DbInBoxContact.h"
@@ -70,7 +70,7 @@ pushMsgManager::~pushMsgManager() {
     if (m_engine && m_started)
         m_engine->setPushConsumerAttached(false);
     // Deleting a notice takes it out of m_notices: iterate over a copy.
-    const QSet<QObject*> notices = m_notices;
+    const QSet<NoticePopup*> notices = m_notices;
     m_notices.clear();
     qDeleteAll(notices);
     if (g_instance == this)
@@ -207,19 +207,19 @@ void pushMsgManager::showNotice(const PushNotice& notice, bool withTimer) {
         m_ops->updateNotice(m_reusedNotice.data(), counted, disappearMs);
         return;
     }
-    QObject* w = m_ops->showNotice(notice, disappearMs);
+    NoticePopup* w = m_ops->showNotice(notice, disappearMs);
     if (!w)
         return;
     m_reusedNotice = w;
     m_reusedCount = 1;
     m_notices.insert(w);
     connect(w, &QObject::destroyed, this, [this, w] { m_notices.remove(w); });
-    connect(w, SIGNAL(releaseSelf()), this, SLOT(closeMessageNotice()));
-    connect(w, SIGNAL(sig_mnWidgetClick(QString, int)), this, SLOT(onNoticeWidget(QString, int)));
+    connect(w, &NoticePopup::releaseSelf, this, &pushMsgManager::closeMessageNotice);
+    connect(w, &NoticePopup::sig_mnWidgetClick, this, &pushMsgManager::onNoticeWidget);
 }
 
 void pushMsgManager::closeMessageNotice() {
-    QObject* s = sender();
+    auto* s = qobject_cast<NoticePopup*>(sender());
     if (s && m_notices.contains(s)) {
         if (s == m_reusedNotice)
             m_reusedNotice.clear(); // the next notice opens a new pop-up
@@ -242,14 +242,11 @@ void pushMsgManager::onNoticeWidget(QString id, int) {
     } else if (kind == QLatin1String("POST")) {
         if (hub)
             emit hub->link_to(title, noticeId, QStringLiteral("culturalwall_detail"));
-        QObject* s = sender();
+        auto* s = qobject_cast<NoticePopup*>(sender());
         if (s && m_notices.contains(s)) {
             // The post notice has no timer of its own: it goes 3 seconds after the click.
-            if (auto* w = qobject_cast<QWidget*>(s))
-                w->hide();
-            // The pop-up is the main window's, reached by the slot PushOps names.
-            if (!QMetaObject::invokeMethod(s, "startDisappearTimer", Q_ARG(int, 3000)))
-                qvLog(LogName::Info)->print(3, "[push] the notice has no startDisappearTimer(int)");
+            s->hide();
+            s->startDisappearTimer(3000);
         }
     } else if (kind == QLatin1String("MAIL")) {
         if (hub)

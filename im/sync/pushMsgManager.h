@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTimer>
 
+class NoticePopup;
 class PushOps;
 struct DirectoryItem;
 class ZulMsgManager;
@@ -93,9 +94,9 @@ private:
     PushOps* m_ops = nullptr;
     bool m_started = false;
     int m_pendingCount = 0;
-    QSet<QObject*> m_notices;
+    QSet<NoticePopup*> m_notices;
     // The pop-up that new notices reuse while it is open, and how many it has announced.
-    QPointer<QObject> m_reusedNotice;
+    QPointer<NoticePopup> m_reusedNotice;
     int m_reusedCount = 0;
     // Task synchronisations asked for by pushes: the first runs at once, the next ones of the
     // following moment are gathered into one.

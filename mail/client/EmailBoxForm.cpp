@@ -109,7 +109,7 @@ QJsonObject fileJson(const QString& url, const QString& name, double size, const
 
 } // namespace
 
-EmailBoxForm::EmailBoxForm(QWidget* parent) : QWidget(parent) {
+EmailBoxForm::EmailBoxForm(QWidget* parent) : WorkMailPage(parent) {
     setObjectName(QStringLiteral("EmailBoxForm"));
     resize(400, 300);
     setWindowTitle(QStringLiteral("EmailBoxForm"));

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "mail/client/WorkMailPage.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 
@@ -19,13 +20,13 @@ class EmailWebview;
 class MailBodyShelf;
 class QVBoxLayout;
 
-class EmailBoxForm : public QWidget {
+class EmailBoxForm : public WorkMailPage {
     Q_OBJECT
 public:
     explicit EmailBoxForm(QWidget* parent = nullptr);
     ~EmailBoxForm() override;
 
-    void initInbox();
+    void initInbox() override;
 
     EmailWebview* webView() const { return m_webView; }
     MailBoxKind currentBox() const { return m_currentBox; }

@@ -38,7 +38,7 @@ QHash<const void*, TaskWorkForm*>& taskWorkRequestOwners() {
     return owners;
 }
 
-TaskWorkForm::TaskWorkForm(QWidget* parent) : QWidget(parent) {
+TaskWorkForm::TaskWorkForm(QWidget* parent) : WorkTaskPage(parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("TaskWorkForm"));
     resize(400, 300);
@@ -235,6 +235,32 @@ void TaskWorkForm::focusTaskInList(const QString& id) {
 
 void TaskWorkForm::setFocusScroll(const QString& focus, int scroll) {
     m_listPage->callPage(QStringLiteral("setFocusScroll"), makeFocusScroll(focus, scroll));
+}
+
+void TaskWorkForm::runCommand(Command command, const QString& arg) {
+    switch (command) {
+    case Command::NewTask:
+        slotAddTask();
+        break;
+    case Command::Sort:
+        slotSortTaskList(arg);
+        break;
+    case Command::ReadAll:
+        slotReadAllBtnClick();
+        break;
+    case Command::ViewOther:
+        slotViewOtherTask(arg);
+        break;
+    case Command::Reload:
+        slotReloadTaskPage();
+        break;
+    case Command::FirstLoad:
+        initTaskPage();
+        break;
+    case Command::FocusPreviewed:
+        focusTaskInList(arg);
+        break;
+    }
 }
 
 bool TaskWorkForm::previewTask(const QString& id) {
@@ -435,5 +461,5 @@ void TaskWorkForm::slotAddEmpWidgetCloseBtnClick() {
 void TaskWorkForm::resizeEvent(QResizeEvent* event) {
     if (m_addEmployeeWidget)
         m_addEmployeeWidget->move(event->size().width() - 200, 20);
-    QWidget::resizeEvent(event);
+    WorkTaskPage::resizeEvent(event);
 }

@@ -16,6 +16,7 @@
 #include "app/CommonTypes.h"
 #include "task/dialogs/QuorTargetType.h"
 #include "task/pages/TaskPageTypes.h"
+#include "task/pages/WorkTaskPage.h"
 
 class ActTaskGetDetail;
 class ActTaskGetDetailByShowId;
@@ -35,7 +36,7 @@ struct ActTaskGetDetailRsp;
 struct ActTaskReadAllRsp;
 struct ActTaskReadRsp;
 
-class TaskWorkForm : public QWidget {
+class TaskWorkForm : public WorkTaskPage {
     Q_OBJECT
 public:
     static constexpr int kKinds = 5;
@@ -44,8 +45,11 @@ public:
     explicit TaskWorkForm(QWidget* parent = nullptr);
     ~TaskWorkForm() override;
 
+    // WorkTaskPage.
+    void runCommand(Command command, const QString& arg) override;
+    bool previewTask(const QString& id) override;
+
     void initTaskPage();
-    bool previewTask(const QString& id);
     void focusTaskInList(const QString& id);
     bool showTaskInDetail(const QString& id);
 

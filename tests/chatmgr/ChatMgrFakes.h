@@ -7,12 +7,14 @@
 #include "app/MsgRecords.h"
 #include "app/ScopedInstall.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/chatwin/ChatCarrierNotifier.h"
 #include "im/chatwin/ChatCarrierOps.h"
 #include "im/groupacts/GroupActionRecords.h"
 #include "tests/support/FakeChatDirectory.h"
 #include "tests/support/FakeChatNoticeOps.h"
 #include "tests/support/FakeChatSender.h"
 #include "tests/support/ModalBoxAnswerer.h"
+#include "transfer/TransferWindowNotifier.h"
 
 #include <QList>
 #include <QMap>
@@ -42,6 +44,8 @@ public:
     bool keepCurrent = false;
     bool chatPageShown = true;
     int closeAnswer = 0;
+    ChatCarrierNotifier notifier;
+    TransferWindowNotifier transfers;
 
     static QString key(int kind, const QString& id) { return QString::number(kind) + QLatin1Char(':') + id; }
 
@@ -70,6 +74,7 @@ public:
 
     QObject* carrierObject() override { return this; }
     QWidget* carrierWidget() override { return this; }
+    ChatCarrierNotifier* carrierNotifier() override { return &notifier; }
     bool hasChat(int kind, const QString& id) const override { return tabs.contains(key(kind, id)); }
     void findOrAddChat(int kind, const QString& id, bool& wasOpen) override {
         wasOpen = tabs.contains(key(kind, id));
@@ -148,12 +153,9 @@ public:
     }
     void clearChatRecord(const QString& id) override { record(QStringLiteral("clearChatRecord"), 0, id); }
     QWidget* fileTransferContainer() override { return this; }
+    TransferWindowNotifier* transferNotifier() override { return &transfers; }
     void toggleFileTransferPanel(bool) override {}
     void setFileTransferPanelVisible(bool) override {}
-
-signals:
-    void sigCloseCarrierForm();
-    void changeNeedShowFileCell(QString peerId);
 
 private:
     void record(const QString& op, int kind, const QString& id) {

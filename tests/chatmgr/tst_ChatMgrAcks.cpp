@@ -269,7 +269,7 @@ private slots:
             QVERIFY(f.env->answerGroup(QStringLiteral("g1"), false));
         if (case_ == 3) {
             f.mgr->slotShowUserChatWin(10001, QStringLiteral("u1"));
-            emit f.env->window()->sigCloseCarrierForm();
+            emit f.env->window()->notifier.closed();
         }
         QFETCH(QString, box);
         QCOMPARE(f.env->boxes(), QStringList({box}));

@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(f.env->popups.size(), 1);
         FakeNoticePopup* p = f.env->popups.at(0);
         QVERIFY(p->shown);
-        QCOMPARE(p->timerMs, 5000);
+        QCOMPARE(p->timers, QList<int>{5000});
         QCOMPARE(p->info.id, QStringLiteral("u1"));
         QCOMPARE(p->info.title, QStringLiteral("Zhang"));
         QCOMPARE(p->info.photo, QStringLiteral(":/h/u1"));
@@ -273,7 +273,7 @@ private slots:
 
         // Closing the window deletes the pending lookup with its request: no answer arrives.
         f.mgr->recvShowUserChatWinSig(10001, QStringLiteral("u1"));
-        emit f.env->window()->sigCloseCarrierForm();
+        emit f.env->window()->notifier.closed();
         QCOMPARE(f.mgr->groupLookupCount(), 0);
         QVERIFY(!f.mgr->carrierForm());
         ChatMgrFixture::flush();
@@ -520,7 +520,7 @@ private slots:
         QVERIFY(f.env->answerGroup(QStringLiteral("g1"), true));
         ChatGroupInfo info;
         QVERIFY(f.mgr->groupInfoFor(QStringLiteral("g1"), info));
-        emit f.env->window()->sigCloseCarrierForm();
+        emit f.env->window()->notifier.closed();
         QVERIFY(!f.mgr->groupInfoFor(QStringLiteral("g1"), info));
         ChatMgrFixture::flush();
         QVERIFY(!f.env->window()); // deleted

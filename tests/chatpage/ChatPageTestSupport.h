@@ -15,10 +15,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-class ChatPageTestHead : public QObject, public ChatPageHead {
-    Q_OBJECT
+class ChatPageTestHead : public ChatPageHead {
 public:
-    QObject* headObject() override { return this; }
     void setSignText(const QString& t) override { sign = t; }
     void setChatName(const QString& n) override { name = n; }
     void setOnlineState(int s, int) override { state = s; }
@@ -27,8 +25,6 @@ public:
     void updateHeadImage(const QString& p) override { head = p; }
     QString sign, name, head;
     int state = 1;
-signals:
-    void sigUserItemClicked(QString uid);
 };
 
 // Closes every modal box as soon as it runs, remembering its window title.

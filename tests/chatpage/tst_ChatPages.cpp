@@ -34,11 +34,8 @@ MsgChatUserInfo pagePeer(const QString& id, int state = 1) {
     return u;
 }
 
-class RecordingMemberList : public QWidget, public ChatPageMemberList {
-    Q_OBJECT
+class RecordingMemberList : public ChatPageMemberList {
 public:
-    QWidget* memberWidget() override { return this; }
-    QObject* memberObject() override { return this; }
     QStringList memberIds() const override { return ids; }
     void setMembersHidden(bool h) override { hidden = h; }
     void setMemberOnlineState(int s, int, const QString& id) override { states[id] = s; }
@@ -53,11 +50,6 @@ public:
     QMap<QString, QString> heads;
     QList<int> reloads;
     QStringList updated;
-signals:
-    void sigMemlistItemDoubleClicked(QString uid);
-    void sigGroupModifyMember(QMap<QString, QString> membersMap);
-    void sigExitGroup();
-    void sigDelGroup();
 };
 
 QList<int> shownButtons(MsgToolBarWidget* bar) {

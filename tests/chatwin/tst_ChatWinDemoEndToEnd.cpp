@@ -200,7 +200,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_zhangwei, QStringLiteral("同步一下进度")).size(), 1, 10000);
         QVERIFY(saveShot(demoChatForm(), QStringLiteral("demo_group_window")));
         if (ChatPageMemberList* list = page->memberList())
-            QVERIFY(saveShot(list->memberWidget(), QStringLiteral("demo_member_list")));
+            QVERIFY(saveShot(list, QStringLiteral("demo_member_list")));
         else
             QFAIL("the group page has no member list");
     }

@@ -42,7 +42,7 @@ void tst_MsgCarrierForm::cleanup() { m_world.reset(); }
 
 void tst_MsgCarrierForm::entriesAndTitle() {
     FakePagesCarrier form(*m_world);
-    QSignalSpy fileCell(&form, &MsgCarrierForm::changeNeedShowFileCell);
+    QSignalSpy fileCell(form.transferNotifier(), &TransferWindowNotifier::shownChatChanged);
     form.selectChat(10001, "zhang");
     QCOMPARE(form.windowTitleText(), QStringLiteral("张伟"));
     QCOMPARE(fileCell.size(), 1);
@@ -91,7 +91,7 @@ void tst_MsgCarrierForm::closingTheCurrentPicksTheShownPage() {
 
 void tst_MsgCarrierForm::closingTheLastClosesTheWindow() {
     FakePagesCarrier form(*m_world);
-    QSignalSpy closed(&form, &MsgCarrierForm::sigCloseCarrierForm);
+    QSignalSpy closed(form.carrierNotifier(), &ChatCarrierNotifier::closed);
     form.selectChat(10001, "zhang");
     QVERIFY(form.isVisible());
     form.closeItem(10001, "zhang");
@@ -101,7 +101,7 @@ void tst_MsgCarrierForm::closingTheLastClosesTheWindow() {
 
 void tst_MsgCarrierForm::closeChatKeepsAnEmptyWindowOpen() {
     FakePagesCarrier form(*m_world);
-    QSignalSpy closed(&form, &MsgCarrierForm::sigCloseCarrierForm);
+    QSignalSpy closed(form.carrierNotifier(), &ChatCarrierNotifier::closed);
     form.selectChat(10001, "zhang");
     QCOMPARE(form.closeChat("zhang", 10001), 1);
     QVERIFY(form.entries().isEmpty());
@@ -129,7 +129,7 @@ void tst_MsgCarrierForm::keptTransfersKeepTheConversation() {
 
     // Running transfers kept at the window's close keep it open, and its panel as it is.
     ops.allAnswer = CLOSE_CHECK_KEPT;
-    QSignalSpy closed(&form, &MsgCarrierForm::sigCloseCarrierForm);
+    QSignalSpy closed(form.carrierNotifier(), &ChatCarrierNotifier::closed);
     QVERIFY(!form.close());
     QCOMPARE(closed.size(), 0);
     QCOMPARE(ops.panelResets, 0);

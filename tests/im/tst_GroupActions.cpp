@@ -277,7 +277,7 @@ private slots:
         m_store.list = {{"g-1", "一组", 1}};
         QList<HubGroupEntry> listed;
         bool listAnswered = false;
-        QObject* list = h.requestGroupList([&](const QList<HubGroupEntry>& groups) {
+        RunningRequest list = h.requestGroupList([&](const QList<HubGroupEntry>& groups) {
             listed = groups;
             listAnswered = true;
         });
@@ -286,14 +286,15 @@ private slots:
         for (const HubGroupEntry& g : listed)
             ids << g.id;
         QVERIFY2(ids.contains("g-1"), qPrintable(ids.join(',')));
-        delete list;
+        list.release();
 
         HubGroupDetail detail;
-        QObject* read = h.requestGroupDetail("g-1", 1, [&detail](const HubGroupDetail& d) { detail = d; });
+        RunningRequest read =
+            h.requestGroupDetail("g-1", 1, [&detail](const HubGroupDetail& d) { detail = d; });
         QTRY_VERIFY_WITH_TIMEOUT(detail.success, 3000);
         QCOMPARE(detail.id, QStringLiteral("g-1"));
         QVERIFY(detail.memberIds.contains("u-alice"));
-        delete read;
+        read.release();
 
         QList<bool> switched;
         h.setNoDisturb("g-1", 20001, true, [&switched](bool ok) { switched << ok; });

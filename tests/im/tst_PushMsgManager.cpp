@@ -503,7 +503,7 @@ private slots:
                                        "update 0 Bob（共2条通知）|d|[]n|TASK/t-1/n|8000",
                                        "update 0 Bob（共3条通知）|d|[]n|TASK/t-1/n|8000",
                                        "update 0 （共4条通知）|新发布一个同事圈|n|POST/p-1/n|0"}));
-        FakePushNotice* shown = ops->notices.at(0);
+        FakeNoticePopup* shown = ops->notices.at(0);
         shown->show();
         fx->lines.clear();
 
@@ -527,8 +527,8 @@ private slots:
         QCOMPARE(ops->notices.size(), 2);
         QVERIFY(fx->lines.contains("update 1 Bob（共2条通知）|d|[]n|TASK/t-1/n|8000"));
         // Only notices are deleted that way.
-        FakePushNotice stranger;
-        connect(&stranger, SIGNAL(releaseSelf()), manager.get(), SLOT(closeMessageNotice()));
+        FakeNoticePopup stranger;
+        connect(&stranger, &NoticePopup::releaseSelf, manager.get(), &pushMsgManager::closeMessageNotice);
         emit stranger.releaseSelf();
         QTest::qWait(20);
         QCOMPARE(manager->noticeCount(), 1);

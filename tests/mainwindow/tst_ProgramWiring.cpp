@@ -611,10 +611,10 @@ void tst_ProgramWiring::historyDeletionAsksThroughTheStandaloneWindows() {
 void tst_ProgramWiring::appIconDownloadReachesTheHubOnce() {
     const char* finished = SIGNAL(OAAppIconDlFinish(QString, DownloadRsp));
     QVERIFY(Im_UserListManager::instance() && Im_UserListManager::instance()->ops());
-    QObject* request =
+    RunningRequest request =
         Im_UserListManager::instance()->ops()->requestAppList([](const QList<HubAppEntry>&) {});
     QCOMPARE(ConnectionCount::of(Downloader::instance(), finished), m_iconReceiversBeforeRoot + 1);
-    delete request;
+    request.release();
 }
 
 // The hub the root made is given the root's neighbours: a colleague's card and the history window

@@ -82,18 +82,19 @@ private slots:
         n.title = "李娜";
         n.firstLine = "修改了任务";
         n.secondLine = "[12]任务";
-        QObject* timed = ops.showNotice(n, 5000);
+        NoticePopup* timed = ops.showNotice(n, 5000);
         auto* w = qobject_cast<MessageNoticeWidget*>(timed);
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QCOMPARE(w->noticeInfo().id, n.id);
         QCOMPARE(w->noticeInfo().title, n.title);
         QVERIFY(w->disappearTimer().isActive());
-        auto* still = qobject_cast<MessageNoticeWidget*>(ops.showNotice(n, 0));
+        NoticePopup* stays = ops.showNotice(n, 0);
+        auto* still = qobject_cast<MessageNoticeWidget*>(stays);
         QVERIFY(still);
         QVERIFY(!still->disappearTimer().isActive());
-        // After a click the push manager starts the timer by name.
-        QVERIFY(QMetaObject::invokeMethod(still, "startDisappearTimer", Q_ARG(int, 3000)));
+        // After a click on a notice without a timer the push manager starts one.
+        stays->startDisappearTimer(3000);
         QVERIFY(still->disappearTimer().isActive());
         delete w;
         delete still;

@@ -351,9 +351,9 @@ private slots:
         m_env.server.script(kAppsPath, reply);
         WorkplaceContactsHubOps ops(nullptr, nullptr);
         QList<QList<HubAppEntry>> answers;
-        std::unique_ptr<QObject> request(
-            ops.requestAppList([&](const QList<HubAppEntry>& apps) { answers << apps; }));
+        RunningRequest request = ops.requestAppList([&](const QList<HubAppEntry>& apps) { answers << apps; });
         QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 5000);
+        request.release();
         QStringList seen;
         for (const HubAppEntry& a : answers.first()) {
             seen << a.id + QLatin1Char(':') + a.name;

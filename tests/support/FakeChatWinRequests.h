@@ -17,24 +17,25 @@ public:
         std::function<void(bool, const QString&)> done;
     };
 
-    QObject* startUserGet(const QString& userId, std::function<void(const ActUserGetRsp&)> done) override {
+    RunningRequest startUserGet(const QString& userId,
+                                std::function<void(const ActUserGetRsp&)> done) override {
         userRequests << userId;
         userGets.insert(userId, std::move(done));
-        return nullptr;
+        return {};
     }
-    QObject* startGroupDetail(const QString& groupId, int mode,
-                              std::function<void(const ActGroupDetailMemRsp&)> done) override {
+    RunningRequest startGroupDetail(const QString& groupId, int mode,
+                                    std::function<void(const ActGroupDetailMemRsp&)> done) override {
         groupRequests << groupId + QLatin1Char('/') + QString::number(mode);
         if (groupAnswer)
             done(groupAnswer(groupId));
         else
             groupGets.insert(groupId, std::move(done));
-        return nullptr;
+        return {};
     }
-    QObject* startGroupRename(const GroupUpdateParam& param,
-                              std::function<void(bool ok, const QString& msg)> done) override {
+    RunningRequest startGroupRename(const GroupUpdateParam& param,
+                                    std::function<void(bool ok, const QString& msg)> done) override {
         renames.append({param, std::move(done)});
-        return nullptr;
+        return {};
     }
 
     // Profile requests by id, and the completion of the latest for each id.

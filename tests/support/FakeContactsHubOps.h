@@ -38,9 +38,9 @@ public:
     void showOnlineNotice(const HubOnlineNotice& notice) override { notices << notice.id; }
     void playSound(const QString& resource) override { sounds << resource; }
 
-    QObject* requestAppList(AppsDone done) override {
+    RunningRequest requestAppList(AppsDone done) override {
         pendingApps << std::move(done);
-        return nullptr;
+        return {};
     }
 
     QSet<QString> admins;

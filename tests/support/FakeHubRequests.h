@@ -12,26 +12,26 @@
 
 class FakeHubRequests : public HubRequests {
 public:
-    QObject* requestOrg(const QString&, int mode, OrgDone done) override {
+    RunningRequest requestOrg(const QString&, int mode, OrgDone done) override {
         orgModes << mode;
         if (answerOrgAtOnce)
             done(orgAnswer ? orgAnswer() : ActOrgGetRsp());
         else
             pendingOrg << std::move(done);
-        return nullptr;
+        return {};
     }
-    QObject* requestGroupList(GroupListDone done) override {
+    RunningRequest requestGroupList(GroupListDone done) override {
         pendingGroups << std::move(done);
-        return nullptr;
+        return {};
     }
-    QObject* requestGroupDetail(const QString& groupId, int, GroupDetailDone done) override {
+    RunningRequest requestGroupDetail(const QString& groupId, int, GroupDetailDone done) override {
         detailRequests << groupId;
         pendingDetails << std::move(done);
-        return nullptr;
+        return {};
     }
-    QObject* requestCompany(CompanyDone done) override {
+    RunningRequest requestCompany(CompanyDone done) override {
         pendingCompany << std::move(done);
-        return nullptr;
+        return {};
     }
     void setNoDisturb(const QString& id, int type, bool on, std::function<void(bool ok)> done) override {
         noDisturbCalls << QStringLiteral("%1 %2 %3").arg(id).arg(type).arg(on);

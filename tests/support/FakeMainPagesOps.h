@@ -1,39 +1,30 @@
 #pragma once
-// The work area's page makers for tests: plain widgets for pages (a web-application page carries
-// its kind in the property "kind"), and a record of what was made, loaded, commanded and opened.
+// The work area's page makers for tests: pages that record into the fake what they are loaded
+// and commanded (a web-application page knows its kind), and a record of what was made and
+// opened.
+#include "mail/client/WorkMailPage.h"
 #include "mainwindow/MainPagesOps.h"
+#include "task/pages/WorkTaskPage.h"
+#include "web/WorkAppPage.h"
 
 #include <QList>
 #include <QStringList>
-#include <QVariant>
 #include <QWidget>
 
 class FakeMainPagesOps : public MainPagesOps {
 public:
-    QWidget* makeTaskPage(QWidget* parent) override {
+    WorkTaskPage* makeTaskPage(QWidget* parent) override {
         ++pagesMade;
-        return new QWidget(parent);
+        return new TaskPage(*this, parent);
     }
-    QWidget* makeMailPage(QWidget* parent) override {
+    WorkMailPage* makeMailPage(QWidget* parent) override {
         ++pagesMade;
-        return new QWidget(parent);
+        return new MailPage(*this, parent);
     }
-    QWidget* makeAppPage(int kind, QWidget* parent) override {
+    WorkAppPage* makeAppPage(int kind, QWidget* parent) override {
         made << kind;
-        auto* page = new QWidget(parent);
-        page->setProperty("kind", kind);
-        return page;
+        return new AppPage(*this, kind, parent);
     }
-    void loadAppPage(QWidget* appPage) override { loadedKinds << appPage->property("kind").toInt(); }
-    void taskCommand(QWidget*, TaskCommand command, const QString& arg) override {
-        taskCommands << int(command);
-        taskArgs << arg;
-    }
-    bool previewTask(QWidget*, const QString& id) override {
-        previewed << id;
-        return previews;
-    }
-    void initMailPage(QWidget*) override { ++mailInits; }
     void syncInBox() override { ++inboxSyncs; }
     bool openTaskDetail(const QString& id, const QString&) override {
         if (!detailShown)
@@ -62,4 +53,40 @@ public:
     int detailCloses = 0;
     bool previews = true;    // answer of previewTask
     bool detailShown = true; // answer of openTaskDetail
+
+private:
+    // Each page records into the fake that made it, which outlives the work area holding it.
+    class TaskPage : public WorkTaskPage {
+    public:
+        TaskPage(FakeMainPagesOps& ops, QWidget* parent) : WorkTaskPage(parent), m_ops(ops) {}
+        void runCommand(Command command, const QString& arg) override {
+            m_ops.taskCommands << int(command);
+            m_ops.taskArgs << arg;
+        }
+        bool previewTask(const QString& id) override {
+            m_ops.previewed << id;
+            return m_ops.previews;
+        }
+
+    private:
+        FakeMainPagesOps& m_ops;
+    };
+    class MailPage : public WorkMailPage {
+    public:
+        MailPage(FakeMainPagesOps& ops, QWidget* parent) : WorkMailPage(parent), m_ops(ops) {}
+        void initInbox() override { ++m_ops.mailInits; }
+
+    private:
+        FakeMainPagesOps& m_ops;
+    };
+    class AppPage : public WorkAppPage {
+    public:
+        AppPage(FakeMainPagesOps& ops, int kind, QWidget* parent)
+            : WorkAppPage(parent), m_ops(ops), m_kind(kind) {}
+        void loadAppPage() override { m_ops.loadedKinds << m_kind; }
+
+    private:
+        FakeMainPagesOps& m_ops;
+        int m_kind;
+    };
 };

@@ -1,35 +1,22 @@
 #pragma once
 // The push manager's neighbours for tests: every call as one line, in order, into `log` (the
 // test's own list of effects, or the fake's), people from a map, recording notice pop-ups, and
-// the hub's loaded wait held until the test calls `loaded`. List this header in the test's
-// sources (the pop-up has signals).
+// the hub's loaded wait held until the test calls `loaded`.
 
 #include "im/sync/PushNotice.h"
 #include "im/sync/PushOps.h"
+#include "tests/support/FakeNoticePopup.h"
 
 #include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
-#include <QWidget>
-
-// What the notice pop-up offers the push manager.
-class FakePushNotice : public QWidget {
-    Q_OBJECT
-public:
-    QList<int> timers;
-public slots:
-    void startDisappearTimer(int ms) { timers << ms; }
-signals:
-    void releaseSelf();
-    void sig_mnWidgetClick(QString id, int type);
-};
 
 class FakePushOps : public PushOps {
 public:
     explicit FakePushOps(QStringList* into = nullptr) : log(into ? into : &calls) {}
     ~FakePushOps() override {
-        for (const QPointer<FakePushNotice>& n : notices)
+        for (const QPointer<FakeNoticePopup>& n : notices)
             delete n.data();
     }
 
@@ -52,19 +39,19 @@ public:
             QMetaObject::invokeMethod(
                 context, [onLoaded] { onLoaded(); }, Qt::QueuedConnection);
     }
-    QObject* showNotice(const PushNotice& n, int disappearMs) override {
+    NoticePopup* showNotice(const PushNotice& n, int disappearMs) override {
         *log << QStringLiteral("notice ") + QStringList{n.title,     n.photo,
                                                         n.firstLine, n.secondLine,
                                                         flat(n.id),  QString::number(disappearMs)}
                                                 .join(QLatin1Char('|'));
         if (noNotices)
             return nullptr;
-        auto* w = new FakePushNotice;
+        auto* w = new FakeNoticePopup;
         notices << w;
         return w;
     }
-    void updateNotice(QObject* shown, const PushNotice& n, int disappearMs) override {
-        const int which = notices.indexOf(qobject_cast<FakePushNotice*>(shown));
+    void updateNotice(NoticePopup* shown, const PushNotice& n, int disappearMs) override {
+        const int which = notices.indexOf(static_cast<FakeNoticePopup*>(shown));
         *log << QStringLiteral("update %1 ").arg(which) +
                     QStringList{n.title, n.firstLine, n.secondLine, flat(n.id), QString::number(disappearMs)}
                         .join(QLatin1Char('|'));
@@ -83,5 +70,5 @@ public:
     bool holdLoad = false;
     std::function<void()> loaded;
     // Every pop-up shown; the manager deletes those it closes, the rest go with the fake.
-    QList<QPointer<FakePushNotice>> notices;
+    QList<QPointer<FakeNoticePopup>> notices;
 };

@@ -1,27 +1,21 @@
 #pragma once
 // The file transfers' chat side for tests: a filled directory, a window the test gives (none
-// unless told), the conversation in view it sets, and every panel call and opened offer asked for.
-// A test that lists this header among its sources gets the window's signals.
+// unless told) with its notifier, the conversation in view it sets, and every panel call and
+// opened offer asked for.
 
 #include "tests/support/FakeChatDirectory.h"
 #include "transfer/TransferChatOps.h"
+#include "transfer/TransferWindowNotifier.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
-// A window with the signals the transfer manager connects to.
-class FakeTransferWindow : public QWidget {
-    Q_OBJECT
-signals:
-    void changeNeedShowFileCell(QString peerId);
-    void cancelPersonAllFileTranfer();
-};
-
 class FakeTransferChatOps : public TransferChatOps {
 public:
     const ChatDirectory* directory() const override { return &chats; }
     QWidget* chatWindow() const override { return window.data(); }
+    TransferWindowNotifier* windowNotifier() const override { return window ? &notifier : nullptr; }
     bool currentChat(int& chatType, QString& chatId) const override {
         if (!window || currentId.isEmpty())
             return false;
@@ -36,6 +30,7 @@ public:
 
     FakeChatDirectory chats;
     QPointer<QWidget> window;
+    mutable TransferWindowNotifier notifier;
     int currentType = 10001;
     QString currentId;
     QStringList panelCalls;

@@ -75,16 +75,13 @@ public:
     }
     void switchTo(int kind, const QString& id) {
         setCurrent(kind, id);
-        emit changeNeedShowFileCell(id);
+        emit transfers.shownChatChanged(id);
     }
-    void askToCancelShownPeer() { emit cancelPersonAllFileTranfer(); }
+    void askToCancelShownPeer() { emit transfers.cancelShownPeerAsked(); }
 
     QWidget* container = nullptr;
     QStringList panelCalls;
     bool frameShown = false;
-
-signals:
-    void cancelPersonAllFileTranfer();
 };
 
 struct PromptRecorder {

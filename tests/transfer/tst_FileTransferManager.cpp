@@ -146,7 +146,7 @@ private slots:
         QFETCH(QString, id);
         QFETCH(int, reads);
         QFETCH(int, unreads);
-        FakeTransferWindow window;
+        QWidget window;
         FakeTransferChatOps chats;
         chats.chats.users.insert(QStringLiteral("u1"), DirectoryItem());
         if (hasWindow)
@@ -217,6 +217,26 @@ private slots:
         QVERIFY(m_manager->panel()->isHidden());
         QCOMPARE(m_transport->sends.size(), 2);
         QVERIFY(m_transport->sends.first().startsWith(QStringLiteral("u1|") + a));
+    }
+
+    // The window's cancel button cancels only the shown peer's transfers, after the question.
+    void windowCancelsTheShownPeer_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("kept") << false;
+    }
+    void windowCancelsTheShownPeer() {
+        QFETCH(bool, yes);
+        m_prompts->answerYes = yes;
+        f.mgr->recvShowUserChatWinSig(10001, QStringLiteral("u1"));
+        m_manager->slotSendFiles(QStringLiteral("u1"), file(QStringLiteral("a.txt"), "aaa"), FT_OBJECT_USER);
+        m_manager->slotSendFiles(QStringLiteral("u2"), file(QStringLiteral("b.txt"), "bbb"), FT_OBJECT_USER);
+        TransferCarrier* w = window();
+        w->switchTo(10001, QStringLiteral("u1"));
+        w->askToCancelShownPeer();
+        QCOMPARE(m_prompts->questions.size(), 1);
+        QCOMPARE(m_manager->transferCount(QStringLiteral("u1")), yes ? 0 : 1);
+        QCOMPARE(m_manager->transferCount(QStringLiteral("u2")), 1);
     }
 
     void closeQuestions_data() {

@@ -79,8 +79,8 @@ MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHea
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_content);
-    if (m_memberList && m_memberList->memberWidget())
-        row->addWidget(m_memberList->memberWidget());
+    if (m_memberList)
+        row->addWidget(m_memberList);
     chat->addLayout(row);
     chat->addWidget(lineLabel(frame, "mgcw_lowerlinelabel"));
     chat->addWidget(m_toolBar);
@@ -93,14 +93,13 @@ MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHea
 
     connect(m_toolBar, &MsgToolBarWidget::sendFileBtnClicked, this,
             &MsgGroupChatWidget::slotSendFileBtnClicked);
-    if (m_memberList && m_memberList->memberObject()) {
-        QObject* list = m_memberList->memberObject();
-        connect(list, SIGNAL(sigMemlistItemDoubleClicked(QString)), this,
-                SIGNAL(sigUserItemClicked(QString)));
-        connect(list, SIGNAL(sigGroupModifyMember(QMap<QString, QString>)), this,
-                SLOT(slotGroupModifyMember(QMap<QString, QString>)));
-        connect(list, SIGNAL(sigExitGroup()), this, SLOT(slotExitGroup()));
-        connect(list, SIGNAL(sigDelGroup()), this, SLOT(slotDelGroup()));
+    if (ChatPageMemberList* list = m_memberList) {
+        connect(list, &ChatPageMemberList::sigMemlistItemDoubleClicked, this,
+                &MsgGroupChatWidget::sigUserItemClicked);
+        connect(list, &ChatPageMemberList::sigGroupModifyMember, this,
+                &MsgGroupChatWidget::slotGroupModifyMember);
+        connect(list, &ChatPageMemberList::sigExitGroup, this, &MsgGroupChatWidget::slotExitGroup);
+        connect(list, &ChatPageMemberList::sigDelGroup, this, &MsgGroupChatWidget::slotDelGroup);
     }
     connect(m_editor, &MsgEditorWidget::sigMsgEditorFilesSend, this, &MsgGroupChatWidget::slotSendFile);
 

@@ -97,9 +97,8 @@ MsgWhisperWidget::MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* he
     connect(m_toolBar, &MsgToolBarWidget::shakeBtnClicked, this, &MsgWhisperWidget::handleShakeBtnClicked);
     connect(m_editor, &MsgEditorWidget::sigMsgEditorFilesSend, this, &MsgWhisperWidget::handleSendFiles);
     connect(m_editor, &MsgEditorWidget::sigMsgEditorFloderSend, this, &MsgWhisperWidget::handleSendFloder);
-    if (m_headInfo && m_headInfo->headObject() && !service)
-        connect(m_headInfo->headObject(), SIGNAL(sigUserItemClicked(QString)), this,
-                SIGNAL(sigUserItemClicked(QString)));
+    if (m_headInfo && !service)
+        connect(m_headInfo, &ChatPageHead::sigUserItemClicked, this, &MsgWhisperWidget::sigUserItemClicked);
     if (service)
         m_toolBar->setCreateGroupVisible(false);
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())

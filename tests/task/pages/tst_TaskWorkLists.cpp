@@ -236,6 +236,29 @@ private slots:
         QVERIFY2(sent.contains(sorter == "{}" ? QString("{}") : sorter), qPrintable(sent));
     }
 
+    // The work area's commands reach the page's own actions.
+    void workAreaCommandsReachThePage() {
+        m_env->server.respond(kListPath,
+                              [](const HttpTestRequest&) { return TaskPagesEnv::listReply("s", 0, 0); });
+        TaskWorkForm form;
+        FakePage list, detail;
+        list.attach(form.listPage());
+        detail.attach(form.detailPage());
+        WorkTaskPage& page = form;
+        QSignalSpy newTask(&form, &TaskWorkForm::newTaskAsked);
+        page.runCommand(WorkTaskPage::Command::ViewOther, "u-other");
+        QCOMPARE(form.viewedUserId(), QStringLiteral("u-other"));
+        QTRY_VERIFY(idle(form));
+        page.runCommand(WorkTaskPage::Command::Sort, "ManagerInc");
+        QCOMPARE(form.sortType(), 10);
+        QTRY_VERIFY(idle(form));
+        page.runCommand(WorkTaskPage::Command::FocusPreviewed, "t-9");
+        QCOMPARE(form.focusTaskId(form.currentListType()), QStringLiteral("t-9"));
+        page.runCommand(WorkTaskPage::Command::NewTask, QString());
+        QCOMPARE(newTask.count(), 1);
+        QCOMPARE(newTask.first().at(0).toInt(), 0);
+    }
+
     // A list the server refuses, or a request that cannot start, reports an empty list, queued,
     // so that the owner releases its loader as after any answer.
     void refusedListsReportEmpty_data() {

@@ -1,0 +1,1 @@
+#include "im/chatwin/page/ChatPageMemberList.h"

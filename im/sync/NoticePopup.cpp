@@ -1,0 +1,1 @@
+#include "im/sync/NoticePopup.h"
