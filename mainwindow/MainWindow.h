@@ -33,6 +33,7 @@ class Qv_PublicSignal;
 class Trayicon;
 class UserSession;
 class WinStyleTitleBarWidget;
+class ScopedHubEngineLink;
 class ZulHubEngineLink;
 class ZulMsgManager;
 class pushMsgManager;
@@ -69,8 +70,6 @@ public:
     // What the process needs before any manager is made: the GUI thread of the server actions,
     // the font, the queued signals' types, the build number and the endpoint table.
     static void prepareStart();
-    // The verify-code fetcher and the synchronisation's hooks.
-    static void installStartHooks();
 
 signals:
     void sigSignedIn();
@@ -159,7 +158,11 @@ private:
     Qv_PublicSignal* m_publicSignal = nullptr;
     Trayicon* m_trayIcon = nullptr;
     pushMsgManager* m_pushMsgManager = nullptr;
-    std::unique_ptr<ZulHubEngineLink> m_hubLink;
+    // The engine's link to the signal hub, detached when the engine stops; a bare window's own,
+    // kept in place while it lives.
+    ZulHubEngineLink* m_hubLink = nullptr;
+    std::unique_ptr<ZulHubEngineLink> m_ownHubLink;
+    std::unique_ptr<ScopedHubEngineLink> m_ownHubLinkInPlace;
     // From sign-in to the release: the user's stores, synchronisations and transfers.
     std::unique_ptr<UserSession> m_session;
     HotKeyManager* m_hotKeyManager = nullptr;

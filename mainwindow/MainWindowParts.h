@@ -17,12 +17,15 @@ class MsgChatManager;
 class QSharedMemory;
 class QWidget;
 class Qv_PublicSignal;
+class ZulHubEngineLink;
 class ZulMsgManager;
 class pushMsgManager;
 
 struct MainWindowParts {
     ManagerOwner* owner = nullptr;
     ZulMsgManager* msgManager = nullptr;
+    // The engine's link to the signal hub, in place while its owner lives; detached at the stop.
+    ZulHubEngineLink* hubLink = nullptr;
     Qv_PublicSignal* publicSignal = nullptr;
     EventHandlingManager* eventManager = nullptr;
     AlonePageManager* alonePages = nullptr;
