@@ -4,7 +4,6 @@
 #include <QWebSettings>
 #include <QWebView>
 
-
 namespace {
 // Before the heap is trimmed: a collection of the pages' script heaps and the engine's dead
 // resources, which it would otherwise keep for pages that never come back. Only once a view

@@ -116,7 +116,9 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
     const auto notifierInPlace = [&] { return inPlace(&StoreDamage::setNotifier, StoreDamage::Notifier()); };
     const auto lookupInPlace = [&] { return inPlace(&setLastChatRecordLookup, LastChatRecordLookup()); };
     const auto trimInPlace = [&] { return inPlace(&HeapTrim::setBeforeTrim, HeapTrim::BeforeTrim()); };
-    const auto isOther = [](const auto& f, const auto& tests) { return f && f.target_type() != typeid(tests); };
+    const auto isOther = [](const auto& f, const auto& tests) {
+        return f && f.target_type() != typeid(tests);
+    };
     const std::vector<Step> steps{
         {"directory", [&] { return &DirectoryLookup::current() == &directory; },
          [] { return dynamic_cast<HubDirectoryLookup*>(&DirectoryLookup::current()) != nullptr; }},
