@@ -75,6 +75,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 MainWindow* g_instance = nullptr;
 MainWindow::ProcessStarter g_starter;
@@ -740,8 +742,9 @@ void MainWindow::releaseManagers() {
 }
 
 void MainWindow::stopEngine(bool deleteNow) {
+    // Once: an owner's link goes with its managers, which may be released before the window.
     if (m_hubLink)
-        m_hubLink->detach();
+        std::exchange(m_hubLink, nullptr)->detach();
     if (m_msgManager) {
         // The stop waits a bounded time for the engine's threads.
         m_msgManager->stop();
