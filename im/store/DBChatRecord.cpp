@@ -6,7 +6,6 @@
 #include "storage/StoreConnection.h"
 
 #include "app/FileLogger.h"
-#include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "storage/DBManager.h"
 
