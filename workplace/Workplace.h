@@ -3,10 +3,10 @@
 // (the first managers and the login window, see WorkplaceSignIn), puts the process-wide services
 // and settings of the subsystems in place as its first members, then makes the other long-lived
 // managers in dependency order as its members, each given what it needs, and the main window last
-// of all. They go in reverse: at quit the window's
-// release sequence hands them back (deleted when control is back in the event loop), and
-// whatever is left goes with the workplace, the window first, the sign-in's managers last. The
-// managers' global accessors return these members.
+// of all. They go in reverse: at quit the window's release sequence hands them back (deleted when
+// control is back in the event loop), and whatever is left goes with the workplace, the window
+// first, the services last, the sign-in's managers after them. The global accessors return these
+// members.
 
 #include "app/ScopedInstall.h"
 #include "contacts/HubContactPersons.h"

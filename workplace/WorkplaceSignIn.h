@@ -2,9 +2,9 @@
 // The first part of the running program, made of nothing above the login window: it prepares
 // the process, puts in place what the login window asks of its neighbours (the verification
 // pictures, the head pictures' downloads), makes the first of the long-lived managers (engine,
-// signal hub, engine link, event manager), starts the engine and shows the login window. The workplace made
-// at sign-in takes the login window over, uses these managers and hands them back here to be destroyed last,
-// in reverse order of their making.
+// signal hub, engine link, event manager), starts the engine and shows the login window. The
+// workplace made at sign-in takes the login window over, uses these managers and hands them back
+// here to be destroyed last, in reverse order of their making.
 
 #include "app/ScopedInstall.h"
 
