@@ -3,6 +3,7 @@
 // once they have gone, so a test's fakes made earlier come back; a second workplace wires the
 // task pages once, not twice. Against servers where nobody answers.
 #include "app/HeapTrim.h"
+#include "app/HubEngineLink.h"
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
@@ -24,6 +25,7 @@
 #include "workplace/Workplace.h"
 #include "workplace/WorkplaceAttachmentOpener.h"
 #include "workplace/WorkplaceWebViewServices.h"
+#include "zul/ZulHubEngineLink.h"
 
 #include <QDir>
 #include <QSettings>
@@ -48,6 +50,14 @@ public:
 };
 
 void noTrim() {}
+
+class IdleLink : public HubEngineLink {
+public:
+    void connectHub(Qv_PublicSignal*) override {}
+    void sendSetUserStatus(UserStatus) override {}
+    void reconnect(UserStatus) override {}
+    void sendLogout() override {}
+};
 
 // One service or setting: whether the test's own is in place, and whether the workplace's is.
 struct Step {
@@ -96,6 +106,8 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
     TestOpener opener;
     const ScopedInstall<AttachmentOpener> openerInPlace(&opener);
     const ScopedInstall<ZulGroupStore> noGroups(nullptr);
+    IdleLink link;
+    const ScopedHubEngineLink linkInPlace(&link);
     // The settings are read back by putting them in place again; the test's own are told by
     // their type.
     const auto fetcher = []() -> VerifyCodeFetcher* { return nullptr; };
@@ -132,6 +144,8 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
          [] { return dynamic_cast<WorkplaceAttachmentOpener*>(AttachmentOpener::current()) != nullptr; }},
         {"icon downloads", [&] { return IconDownloads::instance() == &icons; },
          [] { return IconDownloads::instance() == Downloader::instance(); }},
+        {"engine link", [&] { return hubEngineLink() == &link; },
+         [] { return dynamic_cast<ZulHubEngineLink*>(hubEngineLink()) != nullptr; }},
         {"group store", [] { return ZulGroupStore::current() == nullptr; },
          [] { return ZulGroupStore::current() == OrgGroupStore::instance(); }},
         {"verification pictures", [&] { return fetcherInPlace().target_type() == typeid(fetcher); },
