@@ -148,9 +148,6 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     } else {
         m_msgManager = new ZulMsgManager(apiBuild(), this);
         m_publicSignal = new Qv_PublicSignal(this);
-        m_ownHubLink = std::make_unique<ZulHubEngineLink>(m_msgManager);
-        m_hubLink = m_ownHubLink.get();
-        m_ownHubLinkInPlace = std::make_unique<ScopedHubEngineLink>(m_hubLink);
         m_eventManager = new EventHandlingManager(nullptr, this);
         // Without the operate panel the recent chats are the panel.
         m_operatePanel = new QWidget(this);

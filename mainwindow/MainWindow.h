@@ -30,7 +30,6 @@ class QPushButton;
 class QSharedMemory;
 class QSplitter;
 class Qv_PublicSignal;
-class ScopedHubEngineLink;
 class Trayicon;
 class UserSession;
 class WinStyleTitleBarWidget;
@@ -158,11 +157,8 @@ private:
     Qv_PublicSignal* m_publicSignal = nullptr;
     Trayicon* m_trayIcon = nullptr;
     pushMsgManager* m_pushMsgManager = nullptr;
-    // The engine's link to the signal hub, detached when the engine stops; a bare window's own,
-    // kept in place while it lives.
+    // The owner's link of the engine to the signal hub, detached when the engine stops.
     ZulHubEngineLink* m_hubLink = nullptr;
-    std::unique_ptr<ZulHubEngineLink> m_ownHubLink;
-    std::unique_ptr<ScopedHubEngineLink> m_ownHubLinkInPlace;
     // From sign-in to the release: the user's stores, synchronisations and transfers.
     std::unique_ptr<UserSession> m_session;
     HotKeyManager* m_hotKeyManager = nullptr;
