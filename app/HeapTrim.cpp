@@ -34,4 +34,4 @@ void HeapTrim::soon() {
 
 int HeapTrim::trims() { return g_trims; }
 
-void HeapTrim::setBeforeTrim(void (*release)()) { g_beforeTrim = release; }
+HeapTrim::BeforeTrim HeapTrim::setBeforeTrim(BeforeTrim release) { return g_beforeTrim.exchange(release); }

@@ -11,8 +11,9 @@ constexpr int kDelayMs = 2000;
 
 void soon();
 // Runs on the main thread just before each trim, to let go of caches first (the web engine's
-// script heaps and dead resources). Set once by the program's start-up; null for none.
-void setBeforeTrim(void (*release)());
+// script heaps and dead resources); null for none. Hands back the one it replaces.
+using BeforeTrim = void (*)();
+BeforeTrim setBeforeTrim(BeforeTrim release);
 // Trims done in this process.
 int trims();
 } // namespace HeapTrim

@@ -2,20 +2,17 @@
 
 #include "app/Qv_PublicSignal.h"
 
+#include <utility>
+
 namespace {
 HubEngineLink* g_link = nullptr;
 }
 
 HubEngineLink* hubEngineLink() { return g_link; }
 
-void installHubEngineLink(HubEngineLink* link) {
-    g_link = link;
+ScopedHubEngineLink::ScopedHubEngineLink(HubEngineLink* link) : m_previous(std::exchange(g_link, link)) {
     if (link && Qv_PublicSignal::instance())
         link->connectHub(Qv_PublicSignal::instance());
-}
-
-ScopedHubEngineLink::ScopedHubEngineLink(HubEngineLink* link) : m_previous(g_link) {
-    installHubEngineLink(link);
 }
 
 ScopedHubEngineLink::~ScopedHubEngineLink() { g_link = m_previous; }

@@ -1,7 +1,7 @@
 #pragma once
-// The few things the signal hub asks of the messaging engine. The engine's owner installs a
-// link; until then (and in tests without one) every request is skipped, as when the engine
-// manager does not exist.
+// The few things the signal hub asks of the messaging engine. The engine's owner holds a
+// ScopedHubEngineLink; until then (and in tests without one) every request is skipped, as when
+// the engine manager does not exist.
 
 #include "app/SessionValues.h"
 
@@ -21,11 +21,11 @@ public:
     virtual void sendLogout() = 0;
 };
 
-// The installed link, or null. Installing connects it to an existing hub at once.
+// The link in place, or null.
 HubEngineLink* hubEngineLink();
-void installHubEngineLink(HubEngineLink* link);
 
-// Installs a link for a scope and restores the previous one afterwards.
+// Puts a link in place for its lifetime, connected to an existing hub at once, and restores the
+// previous one afterwards.
 class ScopedHubEngineLink {
 public:
     explicit ScopedHubEngineLink(HubEngineLink* link);

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 QPointer<Qv_PublicSignal> g_hub;
 LastChatRecordLookup g_lookup;
@@ -124,7 +126,9 @@ void Qv_PublicSignal::slotOpenChatWin(UserChatWidgetType type, QString id) {
     emit sigOpenChatWin(type, id);
 }
 
-void setLastChatRecordLookup(LastChatRecordLookup lookup) { g_lookup = std::move(lookup); }
+LastChatRecordLookup setLastChatRecordLookup(LastChatRecordLookup lookup) {
+    return std::exchange(g_lookup, std::move(lookup));
+}
 
 void announceLastChatMessage(int recordKind, const QString& chatObjId, UserChatWidgetType type) {
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();

@@ -162,11 +162,11 @@ struct LastChatRecord {
 };
 
 // Reads the newest record of a conversation from the chat store table of `recordKind`
-// (1 private, 2 group, 3 application). Returns false when there is none. Installed by the
-// owner of the chat store; without it every conversation reads as empty.
+// (1 private, 2 group, 3 application). Returns false when there is none. Set by the owner of
+// the chat store; without it every conversation reads as empty. Hands back the one it replaces.
 using LastChatRecordLookup =
     std::function<bool(int recordKind, const QString& chatObjId, LastChatRecord* out)>;
-void setLastChatRecordLookup(LastChatRecordLookup lookup);
+LastChatRecordLookup setLastChatRecordLookup(LastChatRecordLookup lookup);
 
 // Emits sigLastSimpleChatMsg with the newest record of the conversation (markSelect true).
 void announceLastChatMessage(int recordKind, const QString& chatObjId, UserChatWidgetType type);

@@ -133,7 +133,3 @@ VerifyCodeGetFetcher::~VerifyCodeGetFetcher() { m_act->deleteLater(); }
 void VerifyCodeGetFetcher::setIdentify(const QString& identify) { m_act->setIdentify(identify); }
 
 bool VerifyCodeGetFetcher::start() { return m_act->start(); }
-
-void VerifyCodeGetFetcher::install() {
-    VerifyCode::setFetcherFactory([] { return new VerifyCodeGetFetcher; });
-}

@@ -112,8 +112,6 @@ public:
     ~VerifyCodeGetFetcher() override;
     void setIdentify(const QString& identify) override;
     bool start() override;
-    // Installs this fetcher as the strip's factory.
-    static void install();
 
 private:
     ActVerifyCodeGet* m_act;

@@ -18,7 +18,6 @@
 #include "im/store/DbMsgSetting.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
-#include "login/ActVerifyCode.h"
 #include "login/Login.h"
 #include "login/RunningAccount.h"
 #include "mail/client/EmailCtrlModel.h"
@@ -76,6 +75,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 MainWindow* g_instance = nullptr;
 MainWindow::ProcessStarter g_starter;
@@ -100,12 +101,6 @@ void MainWindow::setProcessStarter(ProcessStarter starter) { g_starter = std::mo
 
 void MainWindow::prepareStart() { StartPreparation::prepareProcess(); }
 
-void MainWindow::installStartHooks() {
-    VerifyCodeGetFetcher::install();
-    // The org store's groups for the engine layer, the task sync for the pushes.
-    SyncStartup::install();
-}
-
 MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     : WinMainWidget(parent), m_owner(parts.owner) {
     // A login window made before the window (by the program's sign-in) comes with its segments.
@@ -115,10 +110,8 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     m_sharedMemory2->setParent(this);
     g_instance = this;
     // The owner prepared the process before it made the managers.
-    if (!m_owner) {
+    if (!m_owner)
         prepareStart();
-        installStartHooks();
-    }
 
     QWidget* content = centralWidget();
     if (content->objectName().isEmpty())
@@ -140,6 +133,7 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
 
     if (m_owner) {
         m_msgManager = parts.msgManager;
+        m_hubLink = parts.hubLink;
         m_publicSignal = parts.publicSignal;
         m_eventManager = parts.eventManager;
         m_alonePageManager = parts.alonePages;
@@ -154,8 +148,6 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     } else {
         m_msgManager = new ZulMsgManager(apiBuild(), this);
         m_publicSignal = new Qv_PublicSignal(this);
-        m_hubLink = std::make_unique<ZulHubEngineLink>(m_msgManager);
-        installHubEngineLink(m_hubLink.get());
         m_eventManager = new EventHandlingManager(nullptr, this);
         // Without the operate panel the recent chats are the panel.
         m_operatePanel = new QWidget(this);
@@ -747,7 +739,9 @@ void MainWindow::releaseManagers() {
 }
 
 void MainWindow::stopEngine(bool deleteNow) {
-    installHubEngineLink(nullptr);
+    // Once: an owner's link goes with its managers, which may be released before the window.
+    if (m_hubLink)
+        std::exchange(m_hubLink, nullptr)->detach();
     if (m_msgManager) {
         // The stop waits a bounded time for the engine's threads.
         m_msgManager->stop();

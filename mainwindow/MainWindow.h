@@ -69,8 +69,6 @@ public:
     // What the process needs before any manager is made: the GUI thread of the server actions,
     // the font, the queued signals' types, the build number and the endpoint table.
     static void prepareStart();
-    // The verify-code fetcher and the synchronisation's hooks.
-    static void installStartHooks();
 
 signals:
     void sigSignedIn();
@@ -159,7 +157,8 @@ private:
     Qv_PublicSignal* m_publicSignal = nullptr;
     Trayicon* m_trayIcon = nullptr;
     pushMsgManager* m_pushMsgManager = nullptr;
-    std::unique_ptr<ZulHubEngineLink> m_hubLink;
+    // The owner's link of the engine to the signal hub, detached when the engine stops.
+    ZulHubEngineLink* m_hubLink = nullptr;
     // From sign-in to the release: the user's stores, synchronisations and transfers.
     std::unique_ptr<UserSession> m_session;
     HotKeyManager* m_hotKeyManager = nullptr;

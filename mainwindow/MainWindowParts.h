@@ -3,7 +3,8 @@
 // lays out the panels and the work area (which become its children) and connects to the rest; it
 // does not delete the others, it asks the owner to. A window given no owner (a test's bare window)
 // makes the engine, the signal hub, the event manager, the work area, the push manager and the
-// auto-show pages itself and has no standalone windows, authorities, contacts hub or chat manager.
+// auto-show pages itself, links no engine to the hub and has no standalone windows, authorities,
+// contacts hub or chat manager.
 
 class AlonePageManager;
 class AuthorityManager;
@@ -17,12 +18,15 @@ class MsgChatManager;
 class QSharedMemory;
 class QWidget;
 class Qv_PublicSignal;
+class ZulHubEngineLink;
 class ZulMsgManager;
 class pushMsgManager;
 
 struct MainWindowParts {
     ManagerOwner* owner = nullptr;
     ZulMsgManager* msgManager = nullptr;
+    // The engine's link to the signal hub, in place while its owner lives; detached at the stop.
+    ZulHubEngineLink* hubLink = nullptr;
     Qv_PublicSignal* publicSignal = nullptr;
     EventHandlingManager* eventManager = nullptr;
     AlonePageManager* alonePages = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Makes a WorkHtmlJS for each work or task page view; the start-up install makes it the one
+// Makes a WorkHtmlJS for each work or task page view; the workplace makes it the one
 // PageRequestDispatcherMaker::current() returns.
 
 #include "web/PageRequestDispatcherMaker.h"

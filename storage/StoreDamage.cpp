@@ -8,6 +8,7 @@
 #include <QPair>
 
 #include <sys/stat.h>
+#include <utility>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -96,9 +97,9 @@ bool StoreDamage::setAside(const QString& path, QString& aside) {
     return true;
 }
 
-void StoreDamage::setNotifier(Notifier n) {
+StoreDamage::Notifier StoreDamage::setNotifier(Notifier n) {
     QMutexLocker locker(&g_damageMutex);
-    damageNotifier() = std::move(n);
+    return std::exchange(damageNotifier(), std::move(n));
 }
 
 void StoreDamage::announce(const QString& path, const QString& aside) {

@@ -33,6 +33,7 @@ public:
 
     // Told once for every store file set aside: the file's name and where it went.
     using Notifier = std::function<void(const QString& path, const QString& aside)>;
-    static void setNotifier(Notifier notifier);
+    // Hands back the notifier it replaces.
+    static Notifier setNotifier(Notifier notifier);
     static void announce(const QString& path, const QString& aside);
 };

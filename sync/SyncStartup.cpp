@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include "sync/ImSyncMngr.h"
-#include "sync/OrgGroupStore.h"
 #include "sync/SyncHandShake.h"
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
@@ -11,12 +10,6 @@
 #include "zul/ZulMsgManager.h"
 
 namespace SyncStartup {
-
-void install() {
-    // The engine layer and the group actions keep and read the signed-in user's groups.
-    if (!ZulGroupStore::current())
-        ZulGroupStore::install(OrgGroupStore::instance());
-}
 
 void startTaskSync(bool withComment, bool withUnread) {
     if (SyncManager* sync = SyncManager::instance())

@@ -17,12 +17,12 @@
 #include "pages/CollapseOperatePanelWidget.h"
 #include "pages/OperatePanelWidget.h"
 #include "sync/ImSyncMngr.h"
+#include "sync/OrgGroupStore.h"
 #include "transfer/Downloader.h"
 #include "transfer/VoiceDownload.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "web/LoginWebPages.h"
 #include "web/WorkWebView.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/WorkplaceChatMenuOps.h"
 #include "workplace/WorkplaceChatNoticeOps.h"
@@ -85,15 +85,20 @@ void connectContactsHub(Im_UserListManager* hub) {
 
 Workplace::Workplace()
     : m_ownLoginPages(std::make_unique<LoginWebPages>()),
-      m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get())), m_signIn(m_ownSignIn.get()) {
+      m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get())), m_signIn(m_ownSignIn.get()),
+      m_groupStore(OrgGroupStore::instance()), m_taskPages([this] { return isQuitting(); }) {
     build();
 }
 
-Workplace::Workplace(WorkplaceSignIn& signIn) : m_signIn(&signIn) { build(); }
+Workplace::Workplace(WorkplaceSignIn& signIn)
+    : m_signIn(&signIn), m_groupStore(OrgGroupStore::instance()),
+      m_taskPages([this] { return isQuitting(); }) {
+    build();
+}
+
+bool Workplace::isQuitting() const { return m_mainWindow && m_mainWindow->isQuitting(); }
 
 void Workplace::build() {
-    if (!neighbourHooksInstalled())
-        installNeighbourHooks();
     AudioPlayManager::instance()->setDownloadStarter(&VoiceDownload::start);
 
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();
@@ -142,6 +147,7 @@ void Workplace::build() {
     MainWindowParts parts;
     parts.owner = this;
     parts.msgManager = m_signIn->msgManager();
+    parts.hubLink = m_signIn->hubLink();
     parts.publicSignal = m_signIn->publicSignal();
     parts.eventManager = m_signIn->eventManager();
     parts.alonePages = m_alonePages.get();

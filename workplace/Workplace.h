@@ -1,13 +1,25 @@
 #pragma once
 // The running program's one owner, above every subsystem. It takes over what the sign-in made
-// (the first managers and the login window, see WorkplaceSignIn), installs the neighbours' hooks
-// once, then makes the other long-lived managers in dependency order as its members, each given
-// what it needs, and the main window last of all. They go in reverse: at quit the window's
-// release sequence hands them back (deleted when control is back in the event loop), and
-// whatever is left goes with the workplace, the window first, the sign-in's managers last. The
-// managers' global accessors return these members.
+// (the first managers and the login window, see WorkplaceSignIn), puts the process-wide services
+// and settings of the subsystems in place as its first members, then makes the other long-lived
+// managers in dependency order as its members, each given what it needs, and the main window last
+// of all. They go in reverse: at quit the window's release sequence hands them back (deleted when
+// control is back in the event loop), and whatever is left goes with the workplace, the window
+// first, the services last, the sign-in's managers after them. The global accessors return these
+// members.
 
+#include "app/ScopedInstall.h"
+#include "contacts/HubContactPersons.h"
+#include "contacts/HubDirectoryLookup.h"
+#include "im/store/ChatRecordHubLookup.h"
+#include "im/sync/ZulGroupStore.h"
 #include "mainwindow/ManagerOwner.h"
+#include "mainwindow/StoreResetNotice.h"
+#include "pages/WorkHtmlJSMaker.h"
+#include "task/pages/TaskPagesSetup.h"
+#include "web/WebMemoryRelease.h"
+#include "workplace/WorkplaceAttachmentOpener.h"
+#include "workplace/WorkplaceWebViewServices.h"
 
 #include <QObject>
 
@@ -51,6 +63,8 @@ public:
 
 private:
     void build();
+    // The main window is quitting (a detail tab window then closes without asking).
+    bool isQuitting() const;
     void releaseManagers() override;
     // Every manager but the window, in reverse order of their making.
     void destroyManagers();
@@ -60,6 +74,29 @@ private:
     std::unique_ptr<LoginWebPages> m_ownLoginPages;
     std::unique_ptr<WorkplaceSignIn> m_ownSignIn;
     WorkplaceSignIn* m_signIn = nullptr;
+    // What the subsystems read through their current() or settings, in place before any manager
+    // is made and taken away (what was there before restored) after the last one went.
+    // The engine layer and the group actions keep the signed-in user's groups in the org store.
+    ScopedInstall<ZulGroupStore> m_groupStore;
+    // The chat text helpers read names from the hub of the moment and the organisation store.
+    HubDirectoryLookup m_directory;
+    ScopedInstall<DirectoryLookup> m_directoryInPlace{&m_directory};
+    // The superiors' walk of the task details reads the hub's people.
+    HubContactPersons m_people;
+    ScopedInstall<ContactPersons> m_peopleInPlace{&m_people};
+    WebMemoryRelease m_webMemory;
+    // The web views reach the standalone windows, the source-image opener and the picture jobs.
+    WorkplaceWebViewServices m_webServices;
+    ScopedInstall<WebViewServices> m_webServicesInPlace{&m_webServices};
+    // The work and task page views hand their pages' requests to the work-page bridge.
+    WorkHtmlJSMaker m_dispatchers;
+    ScopedInstall<PageRequestDispatcherMaker> m_dispatchersInPlace{&m_dispatchers};
+    // The upload lists open their attachments through the standalone windows.
+    WorkplaceAttachmentOpener m_attachments;
+    ScopedInstall<AttachmentOpener> m_attachmentsInPlace{&m_attachments};
+    ChatRecordHubLookup m_chatRecordLookup;
+    StoreResetNotice m_storeResetNotice;
+    TaskPagesSetup m_taskPages;
     // Given to the standalone windows' manager; it outlives it.
     std::unique_ptr<WorkplacePageServices> m_pageServices;
     // Given to the history windows, which may outlive the managers; it outlives them too.

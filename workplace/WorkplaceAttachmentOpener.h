@@ -1,6 +1,6 @@
 #pragma once
 // The upload lists' attachment opener: that of the moment's standalone windows' manager (none:
-// skipped). The start-up install makes it the one the lists reach.
+// skipped). The workplace makes it the one the lists reach.
 
 #include "transfer/AttachmentOpener.h"
 

@@ -4,9 +4,10 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "login/ActVerifyCode.h"
+#include "login/IconDownloads.h"
 #include "login/Login.h"
 #include "login/RunningAccount.h"
+#include "login/ServerVerifyCodes.h"
 #include "mainwindow/LegacyUserDb.h"
 #include "mainwindow/StartPreparation.h"
 #include "transfer/Downloader.h"
@@ -20,13 +21,13 @@ WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages) {
     StartPreparation::prepareProcess();
     // What the login window asks of its neighbours: the verification picture and the account
     // list's head pictures.
-    VerifyCodeGetFetcher::install();
-    IconDownloads::install(Downloader::instance());
+    m_verifyCodes = std::make_unique<ServerVerifyCodes>();
+    m_iconDownloads = std::make_unique<ScopedInstall<IconDownloads>>(Downloader::instance());
 
     m_msgManager = std::make_unique<ZulMsgManager>(apiBuild());
     m_publicSignal = std::make_unique<Qv_PublicSignal>();
     m_hubLink = std::make_unique<ZulHubEngineLink>(m_msgManager.get());
-    installHubEngineLink(m_hubLink.get());
+    m_hubLinkInPlace = std::make_unique<ScopedHubEngineLink>(m_hubLink.get());
     m_eventManager = std::make_unique<EventHandlingManager>();
 
     m_ownSegment = new QSharedMemory;
@@ -57,8 +58,7 @@ void WorkplaceSignIn::handOverLoginWindow() { m_handedOver = true; }
 
 void WorkplaceSignIn::destroyManagers() {
     m_eventManager.reset();
-    if (m_hubLink)
-        installHubEngineLink(nullptr);
+    m_hubLinkInPlace.reset();
     m_hubLink.reset();
     m_publicSignal.reset();
     m_msgManager.reset();

@@ -1,19 +1,25 @@
 #pragma once
 // The first part of the running program, made of nothing above the login window: it prepares
-// the process, makes the first of the long-lived managers (engine, signal hub, engine link, event
-// manager), starts the engine and shows the login window. The workplace made at sign-in takes the login
-// window over, uses these managers and hands them back here to be destroyed last, in reverse order of their
-// making.
+// the process, puts in place what the login window asks of its neighbours (the verification
+// pictures, the head pictures' downloads), makes the first of the long-lived managers (engine,
+// signal hub, engine link, event manager), starts the engine and shows the login window. The
+// workplace made at sign-in takes the login window over, uses these managers and hands them back
+// here to be destroyed last, in reverse order of their making.
+
+#include "app/ScopedInstall.h"
 
 #include <QPointer>
 
 #include <memory>
 
 class EventHandlingManager;
+class IconDownloads;
 class Login;
 class LoginWebWindows;
 class QSharedMemory;
 class Qv_PublicSignal;
+class ScopedHubEngineLink;
+class ServerVerifyCodes;
 class ZulHubEngineLink;
 class ZulMsgManager;
 
@@ -26,6 +32,7 @@ public:
     WorkplaceSignIn& operator=(const WorkplaceSignIn&) = delete;
 
     ZulMsgManager* msgManager() const { return m_msgManager.get(); }
+    ZulHubEngineLink* hubLink() const { return m_hubLink.get(); }
     Qv_PublicSignal* publicSignal() const { return m_publicSignal.get(); }
     EventHandlingManager* eventManager() const { return m_eventManager.get(); }
     Login* login() const;
@@ -39,9 +46,13 @@ public:
     void destroyManagers();
 
 private:
+    // Made after the process is prepared, in this order; they go last, after the managers.
+    std::unique_ptr<ServerVerifyCodes> m_verifyCodes;
+    std::unique_ptr<ScopedInstall<IconDownloads>> m_iconDownloads;
     std::unique_ptr<ZulMsgManager> m_msgManager;
     std::unique_ptr<Qv_PublicSignal> m_publicSignal;
     std::unique_ptr<ZulHubEngineLink> m_hubLink;
+    std::unique_ptr<ScopedHubEngineLink> m_hubLinkInPlace;
     std::unique_ptr<EventHandlingManager> m_eventManager;
     QPointer<QSharedMemory> m_ownSegment;
     QPointer<QSharedMemory> m_secondSegment;

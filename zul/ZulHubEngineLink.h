@@ -13,6 +13,8 @@ public:
     void sendSetUserStatus(UserStatus status) override;
     void reconnect(UserStatus status) override;
     void sendLogout() override;
+    // The engine stopped: from now on every request is skipped.
+    void detach() { m_engine = nullptr; }
 
 private:
     ZulMsgManager* m_engine;

@@ -6,7 +6,6 @@
 #include "storage/StoreConnection.h"
 
 #include "app/FileLogger.h"
-#include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "storage/DBManager.h"
 
@@ -140,7 +139,6 @@ DBChatRecord* DBChatRecord::instance(const QString& dbPath, const QString& passw
         return p;
     auto* store = new DBChatRecord(QStringLiteral("_chat_record_db_"), dbPath, password, kSchemaVersion);
     g_instance.storeRelease(store);
-    installHubLookup();
     return store;
 }
 
@@ -151,29 +149,12 @@ DBChatRecord* DBChatRecord::opened() {
 }
 
 DBChatRecord* DBChatRecord::overrideInstance(DBChatRecord* store) {
-    if (store)
-        installHubLookup();
     return g_override.fetchAndStoreOrdered(store);
 }
 
 void DBChatRecord::closeInstance() {
     QMutexLocker locker(&g_instanceMutex);
     delete g_instance.fetchAndStoreOrdered(nullptr);
-}
-
-void DBChatRecord::installHubLookup() {
-    setLastChatRecordLookup([](int kind, const QString& chatObjId, LastChatRecord* out) {
-        DBChatRecord* store = DBManager::instance()->chatRecordDb();
-        MsgSendInfo rec;
-        if (!store || !store->getLastRecord(kind, chatObjId, rec))
-            return false;
-        if (out) {
-            out->senderId = rec.senderId;
-            out->body = rec.body;
-            out->msgType = static_cast<UserChatMsgType>(rec.recordType);
-        }
-        return true;
-    });
 }
 
 DBChatRecord* DBChatRecord::signedInStore() {

@@ -30,24 +30,18 @@ public:
     DBChatRecord(const QString& prefix, const QString& dbPath, const QString& password, int version);
     ~DBChatRecord() override;
 
-    // The process's store; the path and password of the first call are kept. The first call also
-    // installs the hub's newest-record lookup (installHubLookup).
+    // The process's store; the path and password of the first call are kept.
     static DBChatRecord* instance(const QString& dbPath, const QString& password);
     // Deletes the store instance() made (sign-out); the next instance() call opens anew.
     static void closeInstance();
     // The store open now, without opening one; null before the first open and after a close.
     static DBChatRecord* opened();
     // Makes `store` the one instance(), opened() and signedInStore() return (null restores the
-    // normal one) and installs the hub's lookup as a first open does; returns the previous
-    // override. For tests, which build their own stores.
+    // normal one); returns the previous override. For tests, which build their own stores.
     static DBChatRecord* overrideInstance(DBChatRecord* store);
     // The signed-in user's store; null before sign-in. Before sign-in there is no user folder, and
     // opening the process's store then would keep an empty path for the whole run.
     static DBChatRecord* signedInStore();
-    // Lets the hub read the newest record of a conversation from the current user's store; each
-    // call reaches the current user's store when it runs. The program calls it at start-up too,
-    // before any store is open.
-    static void installHubLookup();
 
     static QString tableName(int kind);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The chat-group operations of the organisation store that the engine interface layer keeps
-// current. The organisation store provides them through an adapter, which the synchronisation's
-// start-up installs as current(); tests install a fake. Every call runs on the calling thread and reports
+// current. The organisation store provides them through an adapter, which the program's
+// workplace makes current(); tests install a fake. Every call runs on the calling thread and reports
 // failure by its result.
 
 #include <QDateTime>

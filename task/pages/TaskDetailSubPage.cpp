@@ -6,6 +6,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "app/CommonUtils.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SafeHtml.h"
@@ -23,7 +25,9 @@ std::function<bool()>& quittingProbe() {
 bool quitting() { return quittingProbe() && quittingProbe()(); }
 } // namespace
 
-void TaskDetailSubPage::setQuittingProbe(std::function<bool()> probe) { quittingProbe() = std::move(probe); }
+std::function<bool()> TaskDetailSubPage::setQuittingProbe(std::function<bool()> probe) {
+    return std::exchange(quittingProbe(), std::move(probe));
+}
 
 TaskDetailSubPage::TaskDetailSubPage(QWidget* parent) : ComWidget(parent) {
     m_tabWidget = new QTabWidget;

@@ -30,8 +30,9 @@ public:
     QTabWidget* tabWidget() const { return m_tabWidget; }
     QString windowTitleText() const { return m_title; }
 
-    // Whether the program is quitting (then the window closes without asking); set at start-up.
-    static void setQuittingProbe(std::function<bool()> probe);
+    // Whether the program is quitting (then the window closes without asking); hands back the
+    // probe it replaces.
+    static std::function<bool()> setQuittingProbe(std::function<bool()> probe);
 
 signals:
     void lastTabClosed();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "app/Pinyin.h"
 #include "app/SafeHtml.h"
@@ -52,7 +53,7 @@ template <class T> void releaseMember(T*& member) {
 }
 } // namespace
 
-void setCronDescriber(CronDescriber describer) { cronDescriber() = describer; }
+CronDescriber setCronDescriber(CronDescriber describer) { return std::exchange(cronDescriber(), describer); }
 
 TaskMakeDetailInfoJson::TaskMakeDetailInfoJson(const QString& taskId, Callback callback, void* userData,
                                                QObject* parent)

@@ -120,7 +120,7 @@ private:
     TaskDetailInfoResult m_result;
 };
 
-// The repeat rule in words, as the detail JSON shows it; installed by the task dialogs' owner.
-// Empty: the rule is shown as "".
+// The repeat rule in words, as the detail JSON shows it; set by the task dialogs' owner.
+// Empty: the rule is shown as "". Hands back the one it replaces.
 using CronDescriber = bool (*)(const QString& cron, QString& text, qint64 lifecycle);
-void setCronDescriber(CronDescriber describer);
+CronDescriber setCronDescriber(CronDescriber describer);

@@ -21,7 +21,6 @@
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
@@ -52,7 +51,6 @@ private slots:
         QVERIFY(m_slow.start());
         demoUseService(m_service.settingsPath());
         qApp->setQuitOnLastWindowClosed(false);
-        installNeighbourHooks();
         m_workplace = std::make_unique<Workplace>();
         m_main = &m_workplace->mainWindow();
         QString missing;

@@ -20,7 +20,6 @@
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "tests/support/localservice/LocalDemoService.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 #include "zul/ZulMsgManager.h"
 
@@ -226,7 +225,6 @@ int sender(int count) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    installNeighbourHooks();
     ModalBoxAnswerer boxes; // a box of the chat manager would hold the run
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--receiver"))) {

@@ -27,7 +27,6 @@
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 #include "zul/ZulMsgManager.h"
 
@@ -102,7 +101,6 @@ private slots:
 
         qApp->setQuitOnLastWindowClosed(false);
         qApp->setStyleSheet(QStringLiteral("QWidget { font-family: Microsoft YaHei; }"));
-        installNeighbourHooks(); // as the program does before its window
         m_workplace = std::make_unique<Workplace>();
         m_main = &m_workplace->mainWindow();
         QString missing;

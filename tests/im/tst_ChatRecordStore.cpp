@@ -2,6 +2,7 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "im/store/ChatRecordHubLookup.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "storage/StoreDamage.h"
@@ -687,7 +688,8 @@ void tst_ChatRecordStore::hubReadsTheNewestRecord() {
     registerHubMetaTypes();
     Qv_PublicSignal hub;
     setApiUserId(kMe);
-    DBChatRecord* shared = DBManager::instance()->chatRecordDb(); // installs the lookup
+    const ChatRecordHubLookup lookup;
+    DBChatRecord* shared = DBManager::instance()->chatRecordDb();
     QVERIFY(shared);
     MsgSendInfo older = sendInfo("h1", 7, true, true, "grp");
     MsgSendInfo newest = sendInfo("h2", 8, true, true, "grp");

@@ -17,6 +17,7 @@
 #include "mainwindow/MainWindow.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "tests/support/BareWindowSteps.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "zul/ZulMsgManager.h"
 
@@ -24,6 +25,7 @@ class tst_LoginEndToEnd : public QObject {
     Q_OBJECT
     DemoServiceProcess m_service;
     QStringList m_notices;
+    BareWindowSteps m_steps;
 
     static QString shotDir() {
         const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/login");

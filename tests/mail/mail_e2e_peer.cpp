@@ -20,7 +20,6 @@
 #include "tests/mail/MailEndToEnd.h"
 #include "tests/support/FakePagePrompts.h"
 #include "web/WebOrigin.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
@@ -98,7 +97,6 @@ void expect(const QString& subject, const QByteArray& sha1, const QString& folde
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    installNeighbourHooks();
     // The pages and the editor lie beside the program, in the build's bin folder.
     WebOrigin::setProgramDirForTest(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
     demoUseService(qEnvironmentVariable("QV_E2E_SETTINGS"));

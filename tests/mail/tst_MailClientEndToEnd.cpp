@@ -44,7 +44,6 @@
 #include "ui/frame/FlowLayout.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
@@ -162,7 +161,7 @@ bool chooseInMailMenu(const QString& caption) {
 
 class tst_MailClientEndToEnd : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
 
     QTemporaryDir m_dir;
@@ -173,7 +172,6 @@ class tst_MailClientEndToEnd : public QObject {
 
 private slots:
     void initTestCase() {
-        installNeighbourHooks();
         // The pages and the editor lie beside the program, in the build's bin folder.
         WebOrigin::setProgramDirForTest(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
         const QString settings = m_service.start(m_dir.path());

@@ -72,7 +72,7 @@ AttachItemInfo largeFile(const QString& name) {
 
 class tst_MailCompose : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
 
     MailClientWorld m_world;

@@ -164,7 +164,7 @@ int pictureWidth(QWebView* view, const QString& end) {
 
 class tst_MailSafeView : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
 
     MailClientWorld m_world;

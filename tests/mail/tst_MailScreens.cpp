@@ -52,7 +52,7 @@ InboxMailInfo demoMail(const QString& id, int minute, const QString& from, const
 
 class tst_MailScreens : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
 
     MailClientWorld m_world;

@@ -1,6 +1,6 @@
 #pragma once
 // The end-to-end tests' way into the program: the demo service started in a folder of the test
-// run, the client pointed at it over "http" with the program's own start-up install, and a
+// run, the client pointed at it over "http" for the program's own workplace, and a
 // sign-in typed into the login window. Each returns false (the caller's QVERIFY fails) when a
 // step does not come.
 
@@ -11,7 +11,6 @@
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
-#include "workplace/NeighbourHooks.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -65,7 +64,6 @@ inline bool startService(DemoServiceProcess& service, const QString& folderName,
     InstallSettings::setFilePath(settings);
     setUseHttpsScheme(false);
     LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
-    installNeighbourHooks(); // as the program does
     return true;
 }
 

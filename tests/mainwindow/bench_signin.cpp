@@ -35,7 +35,6 @@
 #include "storage/SqlCipherDriver.h"
 #include "tests/support/ThreadSchedStats.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
@@ -81,7 +80,6 @@ int main(int argc, char** argv) {
     InstallSettings::setFilePath(settings);
     setUseHttpsScheme(false);
     LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
-    installNeighbourHooks();
 
     QElapsedTimer clock;
     FirstPaint paint;

@@ -10,7 +10,6 @@
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "tests/mainwindow/DemoWorkplace.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 #include "zul/ZulMsgManager.h"
 

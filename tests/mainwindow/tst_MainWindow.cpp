@@ -18,6 +18,7 @@
 #include "personal/HotKeyManager.h"
 #include "sync/SyncManager.h"
 #include "tests/contacts/HubFixture.h"
+#include "tests/support/BareWindowSteps.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulCommands.h"
@@ -49,6 +50,7 @@ private slots:
 private:
     QString m_settings;
     HttpTestServer m_server;
+    BareWindowSteps m_steps;
 };
 
 void tst_MainWindow::initTestCase() {

@@ -5,7 +5,6 @@
 #include "app/SessionValues.h"
 #include "mainwindow/MainWindow.h"
 #include "tests/support/msg/ZulTestServer.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulMsgManager.h"
@@ -18,7 +17,6 @@
 class tst_OnlineBuildNumber : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installNeighbourHooks(); }
 
     void onlineRequestCarriesTheConfiguredBuild_data() {
         QTest::addColumn<QByteArray>("buildId");

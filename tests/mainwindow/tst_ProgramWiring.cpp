@@ -97,7 +97,6 @@
 #include "web/SourceImageOpener.h"
 #include "web/WebAppModule.h"
 #include "web/WorkWebView.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
 #include "workplace/WorkplaceAttachmentOpener.h"
@@ -315,7 +314,7 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     WorkHtmlJS bridge;
     QVERIFY(bridge.notify(request));
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
-    // A web view's request goes through the services the start-up installed.
+    // A web view's request goes through the services the workplace put in place.
     QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(WebViewServices::current()));
     // And a work page view's requests reach the work-page bridge.
     QVERIFY(dynamic_cast<WorkHtmlJSMaker*>(PageRequestDispatcherMaker::current()));
@@ -332,7 +331,7 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
 }
 
 // The profile's head picture opens the root's head image editor, and the upload lists open
-// their attachments through the opener the start-up installed.
+// their attachments through the opener the workplace put in place.
 void tst_ProgramWiring::lowerWindowsAskTheRootsStandaloneWindows() {
     QVERIFY(m_rootPages);
     AlonePageManager& pages = *m_rootPages;

@@ -1,4 +1,4 @@
-// lina signed in on the desktop through the program's own start-up install, and on her phone at
+// lina signed in on the desktop through the program's own workplace, and on her phone at
 // the same time: no disturb switched on the phone reaches the desktop at once, in the session
 // set and in the contacts, and so does switching it off. No sign-in again.
 #include "app/InstallSettings.h"

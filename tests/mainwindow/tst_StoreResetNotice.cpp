@@ -62,10 +62,11 @@ QString boxText(QWidget* box) {
 class tst_StoreResetNotice : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
+    // In place for the whole run, as the workplace holds it.
+    StoreResetNotice m_notice;
 
 private slots:
     void severalDamagedStoresGiveOneNotice() {
-        installStoreResetNotice();
         const QStringList names{"en_org.db", "en_task.db", "en_chatrecord.db"};
         for (const QString& name : names) {
             QFile f(m_dir.filePath(name));

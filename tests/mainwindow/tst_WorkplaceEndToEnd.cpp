@@ -27,7 +27,6 @@
 #include "storage/DBManager.h"
 #include "tests/mainwindow/DemoWorkplace.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 #include "zul/ZulMsgManager.h"
 

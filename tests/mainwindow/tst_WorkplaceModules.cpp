@@ -1,4 +1,4 @@
-// Signed in as lina against the local demo service, through the program's own start-up install:
+// Signed in as lina against the local demo service, through the program's own workplace:
 // the recent chats hold every stored conversation with its unread count, the demo group among
 // them; head pictures replace the default ones; no disturb switched in a menu stays on and is
 // what the service keeps; a group she made is dissolved and the demo group left. Then each

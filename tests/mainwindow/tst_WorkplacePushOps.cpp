@@ -5,12 +5,13 @@
 #include <QtTest>
 
 #include "app/DirectoryLookup.h"
+#include "app/ScopedInstall.h"
+#include "contacts/HubDirectoryLookup.h"
 #include "contacts/Im_UserItemData.h"
 #include "im/sync/PushNotice.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "tests/contacts/HubFixture.h"
 #include "ui/frame/RoundImageWidget.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/WorkplacePushOps.h"
 
 #include <QLabel>
@@ -31,11 +32,11 @@ OrgSyncData pushOrg() {
 class tst_WorkplacePushOps : public QObject {
     Q_OBJECT
     WorkplacePushOps ops;
+    // The mail addresses come from the directory the workplace makes current.
+    HubDirectoryLookup m_directory;
+    ScopedInstall<DirectoryLookup> m_directoryInPlace{&m_directory};
 
 private slots:
-    // The mail addresses come from the directory the start-up install makes current.
-    void initTestCase() { installNeighbourHooks(); }
-
     void peopleComeFromTheHub() {
         HubFixture f;
         QVERIFY(f.write(pushOrg()));

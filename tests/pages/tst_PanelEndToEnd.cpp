@@ -26,7 +26,6 @@
 #include "pages/OperatePanelWidget.h"
 #include "pages/PushButtonItem.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
@@ -46,7 +45,6 @@ private slots:
         InstallSettings::setFilePath(settings);
         setUseHttpsScheme(false);
         LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
-        installNeighbourHooks();
         QDir().mkpath(shotDir());
     }
     void cleanupTestCase() { m_service.stop(); }

@@ -12,7 +12,6 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "tests/support/localservice/DemoClient.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
@@ -40,7 +39,6 @@ QString shownHead(const QString& userId) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    installNeighbourHooks();
     demoUseService(qEnvironmentVariable("QV_E2E_SETTINGS"));
     Workplace workplace;
     MainWindow& main = workplace.mainWindow();

@@ -43,7 +43,6 @@
 #include "tools/ScreenshotWidget.h"
 #include "tools/SelectRect.h"
 #include "tools/Widget_PresidentWishes.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 #include "zul/ZulMsgManager.h"
 
@@ -199,7 +198,6 @@ private slots:
         m_lina = m_service.findByAccount(QStringLiteral("lina"))->uuid;
         m_zhangwei = m_service.findByAccount(QStringLiteral("zhangwei"))->uuid;
         qApp->setQuitOnLastWindowClosed(false);
-        installNeighbourHooks();
         m_prompts = std::make_unique<PromptRecorder>();
         m_workplace = std::make_unique<Workplace>();
         m_main = &m_workplace->mainWindow();

@@ -39,7 +39,6 @@
 #include "tools/HeadImageCache.h"
 #include "ui/frame/RoundImageWidget.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
@@ -175,7 +174,6 @@ private slots:
         QVERIFY2(m_peer.waitLine(QStringLiteral("SIGNED"), 60000), qPrintable(m_peer.lines.join('/')));
 
         qApp->setQuitOnLastWindowClosed(false);
-        installNeighbourHooks();
         m_workplace = std::make_unique<Workplace>();
         m_main = &m_workplace->mainWindow();
         QString missing;

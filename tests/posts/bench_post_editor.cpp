@@ -38,7 +38,6 @@
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
@@ -130,7 +129,7 @@ int main(int argc, char** argv) {
     qputenv("HOME", QFile::encodeName(home));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
     QApplication app(argc, argv);
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     const ScopedWorkHtmlJSMaker dispatchers;
     app.setQuitOnLastWindowClosed(false);
     const int pairs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 15;
@@ -149,7 +148,6 @@ int main(int argc, char** argv) {
     InstallSettings::setFilePath(settings);
     setUseHttpsScheme(false);
     LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
-    installNeighbourHooks();
     FakePostPrompts prompts;
     prompts.echo = true;
 

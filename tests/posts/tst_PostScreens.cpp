@@ -34,7 +34,7 @@ bool screensEditorReady(KindEditorView* view) {
 
 class tst_PostScreens : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<PostEditorKit> m_kit;
 

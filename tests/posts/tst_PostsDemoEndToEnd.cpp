@@ -43,7 +43,6 @@
 #include "web/AppWebview.h"
 #include "web/AppWorkForm.h"
 #include "web/EWebAppType.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 
 namespace {
@@ -72,7 +71,7 @@ bool realEditorReady(KindEditorView* view) {
 
 class tst_PostsDemoEndToEnd : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
@@ -114,7 +113,6 @@ private slots:
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin/"));
         LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
         qApp->setQuitOnLastWindowClosed(false);
-        installNeighbourHooks(); // as the program does
         m_postPrompts.echo = true;
         m_workplace = std::make_unique<Workplace>();
         m_main = &m_workplace->mainWindow();

@@ -7,12 +7,14 @@
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "mainwindow/MainWindow.h"
+#include "tests/support/BareWindowSteps.h"
 #include "tests/support/http/HttpTestServer.h"
 
 class tst_UpdateCheckStartsUpdater : public QObject {
     Q_OBJECT
     HttpTestServer m_server;
     QTemporaryDir m_dir;
+    BareWindowSteps m_steps;
     int m_started = 0;
 
 private slots:

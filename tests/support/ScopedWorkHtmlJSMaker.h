@@ -1,5 +1,5 @@
 #pragma once
-// Installs the work-page bridge's maker for its lifetime, as the start-up install does, so the
+// Installs the work-page bridge's maker for its lifetime, as the workplace does, so the
 // page views made meanwhile hand their pages' requests to a real WorkHtmlJS.
 
 #include "pages/WorkHtmlJSMaker.h"

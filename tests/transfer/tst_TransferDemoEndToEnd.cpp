@@ -30,7 +30,6 @@
 #include "transfer/TransferRowPrompts.h"
 #include "transfer/udp/UdpSession.h"
 #include "transfer/udp/UdpTransport.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 #include "workplace/WorkplaceChatWindowOps.h"
 #include "zul/ZulMsgManager.h"
@@ -474,7 +473,6 @@ private slots:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    installNeighbourHooks();
     ModalBoxAnswerer boxes; // a box of the chat manager would hold either client
     if (qEnvironmentVariableIsSet("QV_TRANSFER_PEER")) {
         demoUseService(qEnvironmentVariable("QV_TRANSFER_PEER"));

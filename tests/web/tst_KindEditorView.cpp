@@ -40,7 +40,7 @@ const char* const kCloseRequest = "jsobject.notify('{\\\"apiName\\\":\\\"close_w
 
 class TestKindEditorView : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     QList<std::function<void(bool, const QString&)>> m_uploads;
     FakeWebViewServices m_services;

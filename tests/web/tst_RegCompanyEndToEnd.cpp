@@ -19,6 +19,7 @@
 #include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
+#include "tests/support/BareWindowSteps.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "web/AppComWin.h"
@@ -62,8 +63,9 @@ const QString kPassword = QStringLiteral("Reg#Secret2026");
 
 class TestRegCompanyEndToEnd : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
+    BareWindowSteps m_steps;
     LocalDemoService m_service;
     QStringList m_notices;
 

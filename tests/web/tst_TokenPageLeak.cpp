@@ -42,7 +42,7 @@ Q_DECLARE_METATYPE(LeakViewKind)
 
 class TestTokenPageLeak : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_tmp;
     HttpTestServer m_api;

@@ -1,4 +1,4 @@
-// The services the web views ask of other subsystems, as the program installs them at start-up,
+// The services the web views ask of other subsystems, the program's own (as its workplace holds them),
 // against the HTTP test server: a framed page's file download and its cancel, picture uploads and
 // downloads of pastes and image saves, and the opener of a page's source image.
 #include <QtTest>
@@ -13,13 +13,14 @@
 #include "WebTestEnv.h"
 #include "app/CommonHelpers.h"
 #include "app/MediaCache.h"
+#include "app/ScopedInstall.h"
 #include "app/UrlOpener.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
 #include "web/WebViewServices.h"
 #include "web/WebViewWin.h"
-#include "workplace/NeighbourHooks.h"
+#include "workplace/WorkplaceWebViewServices.h"
 
 namespace {
 QByteArray pngBytes(const QColor& color) {
@@ -71,8 +72,11 @@ Q_DECLARE_METATYPE(OpenOutcome)
 
 class TestWebServiceHooks : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge and reach the program's services, as
+    // in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkplaceWebViewServices m_services;
+    ScopedInstall<WebViewServices> m_servicesInPlace{&m_services};
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     QList<QUrl> m_opened;
@@ -93,8 +97,6 @@ private slots:
         setApiUserId(QStringLiteral("me"));
         setUserId(QStringLiteral("me"));
         setApiToken(QStringLiteral("tok"));
-        installNeighbourHooks(); // as the program does
-        QVERIFY(WebViewServices::current());
         UrlOpener::instance().open = [this](const QUrl& url) {
             m_opened << url;
             return true;

@@ -5,12 +5,16 @@
 
 #include <QPixmap>
 
+#include <utility>
+
 static VerifyCode::FetcherFactory& fetcherFactory() {
     static VerifyCode::FetcherFactory factory;
     return factory;
 }
 
-void VerifyCode::setFetcherFactory(FetcherFactory factory) { fetcherFactory() = std::move(factory); }
+VerifyCode::FetcherFactory VerifyCode::setFetcherFactory(FetcherFactory factory) {
+    return std::exchange(fetcherFactory(), std::move(factory));
+}
 
 VerifyCode::VerifyCode(QWidget* parent) : QWidget(parent), ui(new Ui::VerifyCode) {
     ui->setupUi(this);

@@ -42,7 +42,8 @@ public:
     explicit VerifyCode(QWidget* parent = nullptr);
     ~VerifyCode() override;
 
-    static void setFetcherFactory(FetcherFactory factory);
+    // Hands back the factory it replaces.
+    static FetcherFactory setFetcherFactory(FetcherFactory factory);
 
     void requestCode(const QString& identify);
     QString codeText() const;

@@ -62,7 +62,7 @@ bool nothingClipped(QWidget* w) {
 
 class tst_TaskDialogScreens : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     TaskClock::Override m_clock{kShotNow};
     QTemporaryDir m_dir;

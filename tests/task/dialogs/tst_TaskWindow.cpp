@@ -60,7 +60,7 @@ public:
 
 class tst_TaskWindow : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_dir;
     HttpTestServer m_server;

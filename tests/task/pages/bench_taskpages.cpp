@@ -159,7 +159,7 @@ void benchDiagram(const QString& folder, int runs) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     const ScopedWorkHtmlJSMaker dispatchers;
     int runs = 15;
     const int at = app.arguments().indexOf(QStringLiteral("-runs"));

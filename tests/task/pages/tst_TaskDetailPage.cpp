@@ -34,7 +34,7 @@ QString partsOf(const FakePage& page) {
 
 class tst_TaskDetailPage : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<TaskPagesEnv> m_env;
     std::unique_ptr<FakeContactPersons> m_people;

@@ -126,7 +126,7 @@ bool pickPerson(TaskPersonSingleSelectWin* picker, const QString& id) {
 
 class tst_TaskOperations : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<TaskPagesEnv> m_env;
 

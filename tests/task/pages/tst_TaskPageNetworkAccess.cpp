@@ -15,7 +15,7 @@
 
 class tst_TaskPageNetworkAccess : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     HttpTestServer m_api;
     HttpTestServer m_foreign;

@@ -60,7 +60,7 @@ TaskMorePersonList::Person personOf(const char* id, const char* simple, const ch
 
 class tst_TaskPageWindows : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<TaskPagesEnv> m_env;
 

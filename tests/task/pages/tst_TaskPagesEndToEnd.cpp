@@ -141,7 +141,7 @@ TaskDetailInfo serverDetail(const QString& id) {
 
 class tst_TaskPagesEndToEnd : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
 private slots:
     void linaWorksWithTheTaskPages();

@@ -106,7 +106,7 @@ TaskDetailInfo storedOnService(const QString& id) {
 
 class tst_TaskQuickCreateEndToEnd : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
 private slots:
     void quickCreatedTaskKeepsItsEndDate();

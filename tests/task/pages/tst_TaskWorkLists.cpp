@@ -50,7 +50,7 @@ bool showLists(TaskWorkForm& form, FakePage& list, FakePage& detail, const QStri
 
 class tst_TaskWorkLists : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<TaskPagesEnv> m_env;
 

@@ -26,7 +26,6 @@
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/Workplace.h"
 #include "zul/ZulMsgManager.h"
 
@@ -122,7 +121,6 @@ private slots:
         QVERIFY(m_lina && m_wangfang && m_zhangwei);
 
         qApp->setQuitOnLastWindowClosed(false);
-        installNeighbourHooks(); // as the program does before its window
         m_workplace = std::make_unique<Workplace>();
         m_main = &m_workplace->mainWindow();
         QString missing;

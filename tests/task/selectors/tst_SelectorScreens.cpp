@@ -13,7 +13,7 @@
 #include "SelectorFixture.h"
 #include "app/Qv_PublicSignal.h"
 #include "storage/DBManager.h"
-#include "task/pages/TaskPagesInstall.h"
+#include "task/pages/TaskPagesSetup.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_AlreadyChosen.h"
 #include "task/selectors/ES_EmployeeSelect.h"
@@ -96,10 +96,11 @@ void typeInto(QLineEdit* edit, const QString& text) {
 
 class tst_SelectorScreens : public QObject {
     Q_OBJECT
-    // The page views hand their requests to a real bridge, as after the start-up install.
+    // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     Qv_PublicSignal m_signals;
     std::unique_ptr<SelectorFixture> m_f;
+    std::unique_ptr<TaskPagesSetup> m_taskPages;
     Im_UserListManager* m_hub = nullptr;
 
 private slots:
@@ -119,10 +120,11 @@ private slots:
             {SelectorData::myGroupJson("L1", "项目名单"), SelectorData::myGroupJson("L2", "周会名单")});
         // The preview's page beside the program, and the task pages that fill it.
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
-        installTaskPagesHooks([] { return false; });
+        m_taskPages = std::make_unique<TaskPagesSetup>([] { return false; });
     }
     void cleanupTestCase() {
         WebOrigin::setProgramDirForTest(QString());
+        m_taskPages.reset();
         m_f.reset();
     }
 

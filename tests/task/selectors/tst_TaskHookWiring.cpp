@@ -4,14 +4,11 @@
 #include <QTest>
 
 #include "ui/frame/StandaloneWindowRegistry.h"
-#include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
 
 class tst_TaskHookWiring : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installNeighbourHooks(); }
-
     void hooksOfTheTaskFolderAreFilled_data() {
         QTest::addColumn<bool>("filled");
         using K = StandaloneWindowKind;

@@ -1,10 +1,8 @@
-#include "web/WebSetup.h"
+#include "web/WebMemoryRelease.h"
 
 #include <QApplication>
 #include <QWebSettings>
 #include <QWebView>
-
-#include "app/HeapTrim.h"
 
 namespace {
 // Before the heap is trimmed: a collection of the pages' script heaps and the engine's dead
@@ -20,4 +18,6 @@ void releaseUnusedWebMemory() {
 }
 } // namespace
 
-void installWebHooks() { HeapTrim::setBeforeTrim(&releaseUnusedWebMemory); }
+WebMemoryRelease::WebMemoryRelease() : m_previous(HeapTrim::setBeforeTrim(&releaseUnusedWebMemory)) {}
+
+WebMemoryRelease::~WebMemoryRelease() { HeapTrim::setBeforeTrim(m_previous); }

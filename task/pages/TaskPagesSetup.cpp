@@ -1,6 +1,8 @@
-#include "task/pages/TaskPagesInstall.h"
+#include "task/pages/TaskPagesSetup.h"
 
 #include <QCoreApplication>
+
+#include <utility>
 
 #include "task/dialogs/CycleRule.h"
 #include "task/pages/TaskDetailJson.h"
@@ -40,18 +42,22 @@ void fillPreview(const TaskPreviewRecords& records, TaskPreviewJson* json) {
 }
 } // namespace
 
-void installTaskPagesHooks(std::function<bool()> isQuitting) {
-    TaskDetailSubPage::setQuittingProbe(std::move(isQuitting));
-    setCronDescriber(&describeCronExpression);
+TaskPagesSetup::TaskPagesSetup(std::function<bool()> isQuitting)
+    : m_previousProbe(TaskDetailSubPage::setQuittingProbe(std::move(isQuitting))),
+      m_previousDescriber(setCronDescriber(&describeCronExpression)) {
     TaskSearchRelay* relay = TaskSearchRelay::instance();
-    QObject::connect(relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay, &openFullSearch,
-                     Qt::UniqueConnection);
-    QObject::connect(relay, &TaskSearchRelay::sigMakePreviewJson, relay, &fillPreview,
-                     Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
-
+    m_connections << QObject::connect(relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay, &openFullSearch);
+    m_connections << QObject::connect(relay, &TaskSearchRelay::sigMakePreviewJson, relay, &fillPreview,
+                                      Qt::DirectConnection);
     // A diagram loader still writing its file is waited for before the program goes.
     if (QCoreApplication* app = QCoreApplication::instance())
-        QObject::connect(
-            app, &QCoreApplication::aboutToQuit, app, [] { QuorLoadWorker::waitForAll(); },
-            Qt::UniqueConnection);
+        m_connections << QObject::connect(app, &QCoreApplication::aboutToQuit, app,
+                                          [] { QuorLoadWorker::waitForAll(); });
+}
+
+TaskPagesSetup::~TaskPagesSetup() {
+    for (const QMetaObject::Connection& c : qAsConst(m_connections))
+        QObject::disconnect(c);
+    setCronDescriber(m_previousDescriber);
+    TaskDetailSubPage::setQuittingProbe(std::move(m_previousProbe));
 }

@@ -1,0 +1,25 @@
+#include "im/store/ChatRecordHubLookup.h"
+
+#include "im/store/DBChatRecord.h"
+#include "storage/DBManager.h"
+
+#include <utility>
+
+namespace {
+bool readNewest(int kind, const QString& chatObjId, LastChatRecord* out) {
+    DBChatRecord* store = DBManager::instance()->chatRecordDb();
+    MsgSendInfo rec;
+    if (!store || !store->getLastRecord(kind, chatObjId, rec))
+        return false;
+    if (out) {
+        out->senderId = rec.senderId;
+        out->body = rec.body;
+        out->msgType = static_cast<UserChatMsgType>(rec.recordType);
+    }
+    return true;
+}
+} // namespace
+
+ChatRecordHubLookup::ChatRecordHubLookup() : m_previous(setLastChatRecordLookup(&readNewest)) {}
+
+ChatRecordHubLookup::~ChatRecordHubLookup() { setLastChatRecordLookup(std::move(m_previous)); }

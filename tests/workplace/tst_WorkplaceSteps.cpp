@@ -1,0 +1,189 @@
+// What the workplace and its sign-in put in place for the subsystems (the services read through
+// current(), the lower libraries' settings) is theirs while they live and what was there before
+// once they have gone, so a test's fakes made earlier come back; a second workplace wires the
+// task pages once, not twice. Against servers where nobody answers.
+#include "app/HeapTrim.h"
+#include "app/HubEngineLink.h"
+#include "app/InstallSettings.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "contacts/HubContactPersons.h"
+#include "contacts/HubDirectoryLookup.h"
+#include "im/sync/ZulGroupStore.h"
+#include "pages/WorkHtmlJSMaker.h"
+#include "storage/StoreDamage.h"
+#include "sync/OrgGroupStore.h"
+#include "task/selectors/TaskSearchRelay.h"
+#include "tests/support/FakeContactPersons.h"
+#include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/FakeIconDownloads.h"
+#include "tests/support/FakePageRequestDispatcherMaker.h"
+#include "tests/support/FakeWebViewServices.h"
+#include "tests/support/http/HttpTestServer.h"
+#include "transfer/Downloader.h"
+#include "ui/frame/VerifyCode.h"
+#include "workplace/Workplace.h"
+#include "workplace/WorkplaceAttachmentOpener.h"
+#include "workplace/WorkplaceWebViewServices.h"
+#include "zul/ZulHubEngineLink.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTest>
+
+#include <functional>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+struct ConnectionCount : QObject {
+    static int of(const QObject* sender, const char* signal) {
+        return (sender->*(&ConnectionCount::receivers))(signal);
+    }
+};
+
+class TestOpener : public AttachmentOpener {
+public:
+    void openAttachment(const QString&, const QString&, const QString&, qint64, int) override {}
+};
+
+void noTrim() {}
+
+class IdleLink : public HubEngineLink {
+public:
+    void connectHub(Qv_PublicSignal*) override {}
+    void sendSetUserStatus(UserStatus) override {}
+    void reconnect(UserStatus) override {}
+    void sendLogout() override {}
+};
+
+// One service or setting: whether the test's own is in place, and whether the workplace's is.
+struct Step {
+    const char* name;
+    std::function<bool()> isTests;
+    std::function<bool()> isWorkplaces;
+};
+
+} // namespace
+
+class tst_WorkplaceSteps : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter();
+    void secondWorkplaceWiresTheTaskPagesOnce();
+
+private:
+    HttpTestServer m_server;
+};
+
+void tst_WorkplaceSteps::initTestCase() {
+    // A port taken and closed again: the engine finds nobody there.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const int port = probe.serverPort();
+    probe.close();
+    QVERIFY(m_server.start());
+    const QString settings = QDir::temp().filePath(QStringLiteral("qv-workplace-steps.ini"));
+    QSettings s(settings, QSettings::IniFormat);
+    s.setValue(QStringLiteral("server/apiHost"), m_server.hostAndPort());
+    s.setValue(QStringLiteral("server/msgApiHost"), m_server.hostAndPort());
+    s.setValue(QStringLiteral("server/msgHost"), QStringLiteral("127.0.0.1"));
+    s.setValue(QStringLiteral("server/msgPort"), port);
+    s.sync();
+    InstallSettings::setFilePath(settings);
+    setUseHttpsScheme(false);
+}
+
+void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter() {
+    FakeDirectoryLookup directory;
+    FakeContactPersons people;
+    FakeWebViewServices webServices;
+    FakePageRequestDispatcherMaker dispatchers;
+    FakeIconDownloads icons;
+    TestOpener opener;
+    const ScopedInstall<AttachmentOpener> openerInPlace(&opener);
+    const ScopedInstall<ZulGroupStore> noGroups(nullptr);
+    IdleLink link;
+    const ScopedHubEngineLink linkInPlace(&link);
+    // The settings are read back by putting them in place again; the test's own are told by
+    // their type.
+    const auto fetcher = []() -> VerifyCodeFetcher* { return nullptr; };
+    const auto noteDamage = [](const QString&, const QString&) {};
+    const auto noRecord = [](int, const QString&, LastChatRecord*) { return false; };
+    VerifyCode::setFetcherFactory(fetcher);
+    StoreDamage::setNotifier(noteDamage);
+    setLastChatRecordLookup(noRecord);
+    HeapTrim::setBeforeTrim(&noTrim);
+    const auto inPlace = [](auto set, auto none) {
+        auto current = set(none);
+        set(current);
+        return current;
+    };
+    const auto fetcherInPlace = [&] {
+        return inPlace(&VerifyCode::setFetcherFactory, VerifyCode::FetcherFactory());
+    };
+    const auto notifierInPlace = [&] { return inPlace(&StoreDamage::setNotifier, StoreDamage::Notifier()); };
+    const auto lookupInPlace = [&] { return inPlace(&setLastChatRecordLookup, LastChatRecordLookup()); };
+    const auto trimInPlace = [&] { return inPlace(&HeapTrim::setBeforeTrim, HeapTrim::BeforeTrim()); };
+    const auto isOther = [](const auto& f, const auto& tests) {
+        return f && f.target_type() != typeid(tests);
+    };
+    const std::vector<Step> steps{
+        {"directory", [&] { return &DirectoryLookup::current() == &directory; },
+         [] { return dynamic_cast<HubDirectoryLookup*>(&DirectoryLookup::current()) != nullptr; }},
+        {"people", [&] { return ContactPersons::instance() == &people; },
+         [] { return dynamic_cast<HubContactPersons*>(ContactPersons::instance()) != nullptr; }},
+        {"web view services", [&] { return WebViewServices::current() == &webServices; },
+         [] { return dynamic_cast<WorkplaceWebViewServices*>(WebViewServices::current()) != nullptr; }},
+        {"page dispatchers", [&] { return PageRequestDispatcherMaker::current() == &dispatchers; },
+         [] { return dynamic_cast<WorkHtmlJSMaker*>(PageRequestDispatcherMaker::current()) != nullptr; }},
+        {"attachment opener", [&] { return AttachmentOpener::current() == &opener; },
+         [] { return dynamic_cast<WorkplaceAttachmentOpener*>(AttachmentOpener::current()) != nullptr; }},
+        {"icon downloads", [&] { return IconDownloads::instance() == &icons; },
+         [] { return IconDownloads::instance() == Downloader::instance(); }},
+        {"engine link", [&] { return hubEngineLink() == &link; },
+         [] { return dynamic_cast<ZulHubEngineLink*>(hubEngineLink()) != nullptr; }},
+        {"group store", [] { return ZulGroupStore::current() == nullptr; },
+         [] { return ZulGroupStore::current() == OrgGroupStore::instance(); }},
+        {"verification pictures", [&] { return fetcherInPlace().target_type() == typeid(fetcher); },
+         [&] { return isOther(fetcherInPlace(), fetcher); }},
+        {"store damage notice", [&] { return notifierInPlace().target_type() == typeid(noteDamage); },
+         [&] { return isOther(notifierInPlace(), noteDamage); }},
+        {"newest chat record", [&] { return lookupInPlace().target_type() == typeid(noRecord); },
+         [&] { return isOther(lookupInPlace(), noRecord); }},
+        {"web memory release", [&] { return trimInPlace() == &noTrim; },
+         [&] { return trimInPlace() && trimInPlace() != &noTrim; }},
+    };
+    {
+        Workplace workplace;
+        for (const Step& step : steps)
+            QVERIFY2(step.isWorkplaces(), step.name);
+    }
+    for (const Step& step : steps)
+        QVERIFY2(step.isTests(), step.name);
+    VerifyCode::setFetcherFactory({});
+    StoreDamage::setNotifier(nullptr);
+    setLastChatRecordLookup(nullptr);
+    HeapTrim::setBeforeTrim(nullptr);
+}
+
+void tst_WorkplaceSteps::secondWorkplaceWiresTheTaskPagesOnce() {
+    TaskSearchRelay* relay = TaskSearchRelay::instance();
+    const auto searches = [relay] {
+        return ConnectionCount::of(relay, SIGNAL(sigOpenFullTaskSearch(QString)));
+    };
+    const int before = searches();
+    {
+        Workplace first;
+        QCOMPARE(searches(), before + 1);
+    }
+    QCOMPARE(searches(), before);
+    Workplace second;
+    QCOMPARE(searches(), before + 1);
+}
+
+QTEST_MAIN(tst_WorkplaceSteps)
+#include "tst_WorkplaceSteps.moc"

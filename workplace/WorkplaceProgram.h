@@ -1,0 +1,27 @@
+#pragma once
+// The running program as one object, made by main once the application is set up: the loader of
+// the module, then the sign-in (the first managers and the login window) following it, and through
+// the loader the workplace made at sign-in. They go in reverse when it goes, before the
+// application: the workplace, the sign-in, the loader. Without the module file nothing but the
+// loader is made, and run() ends with 1.
+
+#include "workplace/WorkplaceLoader.h"
+
+#include <memory>
+
+class WorkplaceSignIn;
+
+class WorkplaceProgram {
+public:
+    WorkplaceProgram();
+    ~WorkplaceProgram();
+    WorkplaceProgram(const WorkplaceProgram&) = delete;
+    WorkplaceProgram& operator=(const WorkplaceProgram&) = delete;
+
+    // The event loop until something quits; its exit code.
+    int run();
+
+private:
+    WorkplaceLoader m_loader;
+    std::unique_ptr<WorkplaceSignIn> m_signIn;
+};
