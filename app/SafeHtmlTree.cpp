@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <initializer_list>
@@ -717,10 +718,6 @@ private:
             popTo(nearest({GUMBO_TAG_TR}, TableBoundary), false);
         if (tag == GUMBO_TAG_TABLE && !m_stack.isEmpty() && m_stack.last().tag == GUMBO_TAG_TABLE)
             popTo(m_stack.size() - 1, false);
-        // A table closes an open paragraph as a page with a doctype reads it (the mail frame has
-        // one); written out, so that the parser's own reading of fragments cannot differ.
-        if (tag == GUMBO_TAG_TABLE)
-            popTo(nearest({GUMBO_TAG_P}, ButtonBoundary), true);
     }
 
     int startTag(int at) {
@@ -730,6 +727,11 @@ private:
             return m_n;
         }
         markPieceStart(at);
+        // A table closes an open paragraph as a page with a doctype reads it (the mail frame has
+        // one); written out before the table, so that the parser's own reading cannot differ.
+        // After the table's tag, the end tag would be read inside it as an empty paragraph.
+        if (t.tag == GUMBO_TAG_TABLE)
+            popTo(nearest({GUMBO_TAG_P}, ButtonBoundary), true);
         if (t.cutAt >= 0) {
             m_out.bytes.append(m_s + at, t.cutAt - at);
             m_out.bytes.append('>');
@@ -890,6 +892,12 @@ namespace {
 // output that the written tags do not show.
 constexpr int kDeepestWritten = kDeepestNesting - 16;
 
+// The parser's blocks come zeroed: it reads a fragment's document mode without ever writing it,
+// and left to what malloc hands back, a table after an open paragraph nested in it or closed it
+// depending on what an earlier parse had left there. Zero is the standards mode of our pages.
+void* zeroedParserBlock(void*, size_t size) { return std::calloc(1, size); }
+void freeParserBlock(void*, void* block) { std::free(block); }
+
 // Null when the written nesting went past kDeepestWritten.
 QString cutPiece(const char* bytes, int length, Target target) {
     // Parsed as the content of an element, so that what the page gets is read the same way (a
@@ -899,6 +907,8 @@ QString cutPiece(const char* bytes, int length, Target target) {
     // The parser would keep every error with a copy of its open elements: memory and time that
     // grow with the square of a hostile body, for a list nobody reads.
     options.max_errors = 0;
+    options.allocator = &zeroedParserBlock;
+    options.deallocator = &freeParserBlock;
     GumboOutput* out = gumbo_parse_with_options(&options, bytes, size_t(length));
     QString result;
     result.reserve(length);

@@ -2,7 +2,10 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "app/SafeHtml.h"
 #include "tests/app/HostileHtml.h"
@@ -14,6 +17,20 @@ qint64 cpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Leaves freed blocks of every small size filled with `value` as ints (1 is the parser's quirks
+// mode), so that a read of memory nobody wrote sees it.
+void dirtyFreedBlocks(int value) {
+    std::vector<void*> blocks;
+    for (size_t size = 16; size <= 1024; size += 16)
+        for (int i = 0; i < 7; ++i) {
+            auto* b = static_cast<int*>(std::malloc(size));
+            std::fill(b, b + size / sizeof(int), value);
+            blocks.push_back(b);
+        }
+    for (void* b : blocks)
+        std::free(b);
 }
 
 } // namespace
@@ -62,6 +79,20 @@ private slots:
         QFETCH(QString, kept);
         QCOMPARE(cutToEditorHtml(html), kept);
         QCOMPARE(cutToEditorHtml(kept), kept);
+    }
+
+    // The parser reads a fragment's document mode from memory it never wrote; what an earlier
+    // parse left there decided whether a table closes the paragraph before it, so the same body
+    // cut differently from one call to the next. The pages are in standards mode: it closes.
+    void tableAfterAnOpenParagraphIsReadTheSameEveryTime() {
+        const QString html = QStringLiteral("<p>a<table><tr><td>b</td></tr></table>c");
+        const QString kept = QStringLiteral("<p>a</p><table><tbody><tr><td>b</td></tr></tbody></table>c");
+        for (int round = 0; round < 3; ++round) {
+            dirtyFreedBlocks(round);
+            QCOMPARE(cutToEditorHtml(html), kept);
+            dirtyFreedBlocks(round);
+            QCOMPARE(cutToMailHtml(html), kept);
+        }
     }
 
     // A tag with more attributes than any editor writes keeps its first ones.
