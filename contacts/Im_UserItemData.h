@@ -27,12 +27,12 @@ public:
     int row(int view) const override;
     void setId(const QString& v) override { m_id = v; }
     QString id() const override { return m_id; }
-    void setName(const QString& v) override { m_name = v; }
+    void setName(const QString& v) override;
     QString name() const override { return m_name; }
     void setNamePinyin(const QString& v) override { m_namePinyin = v; }
     QString namePinyin() const override { return m_namePinyin; }
-    QString nameInitials() const override { return m_nameInitials; }
-    void setNameInitials(const QString& v) override { m_nameInitials = v; }
+    QString nameInitials() const override;
+    void setNameInitials(const QString& v) override;
     void setNoDisturb(bool v) override { m_noDisturb = v; }
     bool isNoDisturb() const override { return m_noDisturb; }
 
@@ -42,8 +42,8 @@ public:
     int presenceDevice() const override { return m_presenceDevice; }
     void setSignature(const QString& v) override { m_signature = v; }
     QString signature() const override { return m_signature; }
-    void setHeadImage(const QString& v) override { m_headImage = v; }
-    QString headImage() const override { return m_headImage; }
+    void setHeadImage(const QString& v) override;
+    QString headImage() const override;
     void setLevel(int v) override { m_level = v; }
     int level() const override { return m_level; }
     void setEmail(const QString& v) override { m_email = v; }
@@ -85,7 +85,9 @@ private:
     int m_presenceDevice = 0;
     int m_level = 0;
     QString m_signature;
-    QString m_headImage;
+    // The photo's folder (one string for everyone whose photo is in it) and the rest of its path.
+    QString m_photoFolder;
+    QString m_photoName;
     QString m_email;
     QString m_mobile;
     QString m_mailAddress;
@@ -99,6 +101,7 @@ private:
     int m_status = 0;
     int m_sex = 0;
     QString m_managerId;
+    // Null while they are the initials of the name, which is while the name is the first one given.
     QString m_nameInitials;
     QString m_lastMessage;
     bool m_admin = false;
