@@ -10,7 +10,8 @@ class Im_UserItemWrapper;
 
 class Im_UserItemData : public Im_UserItem {
 public:
-    static constexpr int kSlots = 4;
+    // The views that place users: organisation tree, contact list, group list.
+    static constexpr int kSlots = 3;
 
     Im_UserItemData(const QString& id, const QString& name, const QString& email, const QString& mobile,
                     const QString& signature, const QString& headImage, int level);
@@ -78,12 +79,21 @@ public:
     QDateTime hireDate() const override { return m_hireDate; }
 
 private:
+    // Ten thousand of these live for the session at a large company: the fields are packed
+    // without gaps.
     QList<Im_UserItemWrapper*> m_wrappers;
-    Im_Item* m_parents[kSlots] = {nullptr, nullptr, nullptr, nullptr};
-    int m_rows[kSlots] = {0, 0, 0, 0};
+    Im_Item* m_parents[kSlots] = {nullptr, nullptr, nullptr};
+    int m_rows[kSlots] = {0, 0, 0};
     int m_presence = 0;
     int m_presenceDevice = 0;
     int m_level = 0;
+    int m_status = 0;
+    int m_sex = 0;
+    bool m_admin = false;
+    bool m_dirty = true;
+    bool m_mobileInstalled = false;
+    bool m_reserved = true;
+    bool m_noDisturb = false;
     QString m_signature;
     // The photo's folder (one string for everyone whose photo is in it) and the rest of its path.
     QString m_photoFolder;
@@ -98,15 +108,8 @@ private:
     QString m_job;
     QString m_jobNumber;
     QDateTime m_hireDate;
-    int m_status = 0;
-    int m_sex = 0;
     QString m_managerId;
     // Null while they are the initials of the name, which is while the name is the first one given.
     QString m_nameInitials;
     QString m_lastMessage;
-    bool m_admin = false;
-    bool m_dirty = true;
-    bool m_mobileInstalled = false;
-    bool m_reserved = true;
-    bool m_noDisturb = false;
 };
