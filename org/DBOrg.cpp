@@ -567,6 +567,9 @@ bool DBOrg::loadOrgTree(QList<DeptInfo>& depts, QList<PersonInfo>& persons, Dept
                       m.isMain = q.value(2).toInt() == 1;
                       deptMems.insert(m.userId, m);
                   });
+        // The whole tree went through this connection's page cache, which would keep up to
+        // 2 MB of it for the session; the caller keeps what it needs.
+        QSqlQuery(QSqlDatabase::database(conn, false)).exec(QStringLiteral("PRAGMA shrink_memory"));
         return true;
     });
 }

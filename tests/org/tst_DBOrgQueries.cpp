@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sqlcipher/sqlite3.h>
+
 #include "OrgTestData.h"
 #include "OrgTestStore.h"
 #include "app/CommonHelpers.h"
@@ -22,6 +24,7 @@ private slots:
     void treeFiltersAndOrders();
     void unreadableStoreIsNoTree();
     void treeKeepsRepeatedTextsOnce();
+    void treeReadLeavesNoPagesCached();
     void headImage_data();
     void headImage();
     void unknownPersonStillLoadsManager();
@@ -112,6 +115,29 @@ void tst_DBOrgQueries::treeKeepsRepeatedTextsOnce() {
         QCOMPARE(read.at(i).managerId, QStringLiteral("u1"));
         QCOMPARE(read.at(i).managerId.constData(), u1.id.constData());
     }
+}
+
+void tst_DBOrgQueries::treeReadLeavesNoPagesCached() {
+    // A large company's tree is read once a sign-in; its pages are of no use afterwards.
+    OrgTestStore store;
+    QList<PersonInfo> people;
+    for (int i = 0; i < 6000; ++i) {
+        PersonInfo p =
+            person(QStringLiteral("user-%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("人"));
+        p.summary = QString(200, QLatin1Char('a' + i % 26));
+        people << p;
+    }
+    QVERIFY(store->applyOrgSync(batch({}, people, {}, {}, 1)));
+    const sqlite3_int64 before = sqlite3_memory_used();
+    QList<DeptInfo> depts;
+    QList<PersonInfo> read;
+    DeptMemHash mems;
+    QVERIFY(store->loadOrgTree(depts, read, mems));
+    QCOMPARE(read.size(), 6000);
+    const sqlite3_int64 after = sqlite3_memory_used();
+    QVERIFY2(after < before - 1024 * 1024,
+             qPrintable(
+                 QStringLiteral("%1 kB before, %2 kB after the read").arg(before / 1024).arg(after / 1024)));
 }
 
 void tst_DBOrgQueries::headImage_data() {
