@@ -66,6 +66,8 @@ QString PinyinTable::toPinyin(const QString& text) const {
         else
             out += c.toLower();
     }
+    // Names' pinyin is kept for the session as a sort and search key: no room left over.
+    out.squeeze();
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "org/OrgRecords.h"
 #include "storage/DBManager.h"
 
+#include <QMultiMap>
 #include <QSet>
 
 Im_UserDataManager::~Im_UserDataManager() {
@@ -57,12 +58,6 @@ void Im_UserDataManager::removeItem(Im_Item* item) {
     if (!user)
         return;
     deleteWrappers(user);
-    for (auto it = m_levels.find(user->level()); it != m_levels.end() && it.key() == user->level(); ++it) {
-        if (it.value() == user) {
-            m_levels.erase(it);
-            break;
-        }
-    }
     auto it = m_users.find(user->id());
     if (it != m_users.end() && it.value() == user)
         m_users.erase(it);
@@ -73,7 +68,6 @@ void Im_UserDataManager::addItem(Im_Item* item) {
     if (!user || m_users.contains(user->id()))
         return;
     m_users.insert(user->id(), user);
-    m_levels.insert(user->level(), user);
 }
 
 void Im_UserDataManager::removeKeptUserById(const QString& id) {
@@ -225,11 +219,19 @@ void Im_UserDataManager::directSubordinates(const QString& userId, QList<Im_User
     if (!user)
         return;
     const int below = user->level() + 1;
-    if (!m_levels.contains(below))
-        return;
-    for (Im_UserItemData* u : m_levels.values(below))
-        if (u->managerId() == userId)
+    for (Im_UserItemData* u : m_users)
+        if (u->level() == below && u->managerId() == userId)
             list.append(u);
+}
+
+QList<Im_UserItemData*> Im_UserDataManager::usersAtLevel(int level) const {
+    // A walk instead of an index by level: every organisation user shares one level, and an index
+    // held a node a person for the few callers.
+    QList<Im_UserItemData*> users;
+    for (Im_UserItemData* u : m_users)
+        if (u->level() == level)
+            users.append(u);
+    return users;
 }
 
 void Im_UserDataManager::managerChain(const QString& userId, QList<Im_UserItemData*>& users) const {

@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <QMap>
-#include <QMultiMap>
 
 class ContactsHubOps;
 class Im_UserItemData;
@@ -57,7 +56,7 @@ public:
     void directSubordinates(const QString& userId, QList<Im_UserItemData*>& list) const;
     void managerChain(const QString& userId, QList<Im_UserItemData*>& users) const;
     Im_UserItemData* managerOf(const QString& userId) const;
-    QList<Im_UserItemData*> usersAtLevel(int level) const { return m_levels.values(level); }
+    QList<Im_UserItemData*> usersAtLevel(int level) const;
 
 private:
     static void deleteWrappers(Im_UserItemData* user);
@@ -68,5 +67,4 @@ private:
     Im_UserMap m_users;
     Im_UserMap m_kept;
     Im_UserMap m_placeholders;
-    QMultiMap<int, Im_UserItemData*> m_levels;
 };

@@ -72,17 +72,23 @@ void Im_UserDirItemWidget::on_expand_clicked() {
     }
     expand();
     if (m_dir->kind() == IM_KIND_DIR)
-        expandSubDepartments(m_dir);
+        expandSubDepartments(m_dir, m_view);
 }
 
-void Im_UserDirItemWidget::expandSubDepartments(Im_DirItem* dir) {
+void Im_UserDirItemWidget::expandSubDepartments(Im_DirItem* dir, Im_UserOrgTreeView* view) {
     for (Im_Item* child : dir->children()) {
         if (child->kind() != IM_KIND_DIR)
             continue;
         auto* sub = static_cast<Im_DirItem*>(child);
-        if (sub->itemWidget())
+        if (sub->itemWidget()) {
             sub->itemWidget()->expand();
-        expandSubDepartments(sub);
+        } else {
+            // Its row is not shown yet: it opens, with its widget, once its parent does.
+            sub->setExpanded(true);
+            if (view)
+                view->expandItem(sub);
+        }
+        expandSubDepartments(sub, view);
     }
 }
 
@@ -102,6 +108,6 @@ void Im_UserDirItemWidget::toggleFromDoubleClick() {
         if (m_view)
             m_view->expandItem(m_dir);
     } else if (m_dir->kind() == IM_KIND_DIR) {
-        expandSubDepartments(m_dir);
+        expandSubDepartments(m_dir, m_view);
     }
 }

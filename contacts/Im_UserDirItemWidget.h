@@ -31,7 +31,7 @@ public slots:
     void on_expand_clicked();
 
 private:
-    static void expandSubDepartments(Im_DirItem* dir);
+    static void expandSubDepartments(Im_DirItem* dir, Im_UserOrgTreeView* view);
 
     Im_DirItem* m_dir;
     QPointer<Im_UserOrgTreeView> m_view;

@@ -3,11 +3,63 @@
 
 #include "app/Pinyin.h"
 
+#include <QMutex>
+#include <QSet>
+
 Im_UserItemData::Im_UserItemData(const QString& id, const QString& name, const QString& email,
                                  const QString& mobile, const QString& signature, const QString& headImage,
                                  int level)
-    : m_level(level), m_signature(signature), m_headImage(headImage), m_email(email), m_mobile(mobile),
-      m_id(id), m_namePinyin(toPinyin(name)), m_name(name), m_nameInitials(toPinyinInitials(name)) {}
+    : m_level(level), m_signature(signature), m_email(email), m_mobile(mobile), m_id(id),
+      m_namePinyin(toPinyin(name)), m_name(name) {
+    setHeadImage(headImage);
+}
+
+namespace {
+// The folders of the users' photos, each kept once for the session: a handful at most.
+QString sharedPhotoFolder(const QString& folder) {
+    static QMutex lock;
+    static QSet<QString> folders;
+    QMutexLocker locked(&lock);
+    const auto it = folders.constFind(folder);
+    if (it != folders.constEnd())
+        return *it;
+    folders.insert(folder);
+    return folder;
+}
+} // namespace
+
+void Im_UserItemData::setName(const QString& v) {
+    // The initials, like the pinyin, stay those of the first name given.
+    if (m_nameInitials.isNull() && v != m_name)
+        m_nameInitials = toPinyinInitials(m_name);
+    m_name = v;
+}
+
+QString Im_UserItemData::nameInitials() const {
+    // Made when asked: a short search key of every person, cheap to make again.
+    return m_nameInitials.isNull() ? toPinyinInitials(m_name) : m_nameInitials;
+}
+
+void Im_UserItemData::setNameInitials(const QString& v) {
+    m_nameInitials = v.isNull() ? QString(QLatin1String("")) : v;
+}
+
+void Im_UserItemData::setHeadImage(const QString& v) {
+    // Downloaded photos differ only in their file names, so the folder is kept once for all;
+    // the built-in pictures are shared strings already and are kept whole.
+    const int slash = v.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || v.startsWith(QLatin1String(":/"))) {
+        m_photoFolder.clear();
+        m_photoName = v;
+        return;
+    }
+    m_photoFolder = sharedPhotoFolder(v.left(slash + 1));
+    m_photoName = v.mid(slash + 1);
+}
+
+QString Im_UserItemData::headImage() const {
+    return m_photoFolder.isEmpty() ? m_photoName : m_photoFolder + m_photoName;
+}
 
 void Im_UserItemData::setParentItem(int view, Im_Item* parent) {
     if (view >= 0 && view < kSlots)

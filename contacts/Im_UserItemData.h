@@ -10,7 +10,8 @@ class Im_UserItemWrapper;
 
 class Im_UserItemData : public Im_UserItem {
 public:
-    static constexpr int kSlots = 4;
+    // The views that place users: organisation tree, contact list, group list.
+    static constexpr int kSlots = 3;
 
     Im_UserItemData(const QString& id, const QString& name, const QString& email, const QString& mobile,
                     const QString& signature, const QString& headImage, int level);
@@ -27,12 +28,12 @@ public:
     int row(int view) const override;
     void setId(const QString& v) override { m_id = v; }
     QString id() const override { return m_id; }
-    void setName(const QString& v) override { m_name = v; }
+    void setName(const QString& v) override;
     QString name() const override { return m_name; }
     void setNamePinyin(const QString& v) override { m_namePinyin = v; }
     QString namePinyin() const override { return m_namePinyin; }
-    QString nameInitials() const override { return m_nameInitials; }
-    void setNameInitials(const QString& v) override { m_nameInitials = v; }
+    QString nameInitials() const override;
+    void setNameInitials(const QString& v) override;
     void setNoDisturb(bool v) override { m_noDisturb = v; }
     bool isNoDisturb() const override { return m_noDisturb; }
 
@@ -42,8 +43,8 @@ public:
     int presenceDevice() const override { return m_presenceDevice; }
     void setSignature(const QString& v) override { m_signature = v; }
     QString signature() const override { return m_signature; }
-    void setHeadImage(const QString& v) override { m_headImage = v; }
-    QString headImage() const override { return m_headImage; }
+    void setHeadImage(const QString& v) override;
+    QString headImage() const override;
     void setLevel(int v) override { m_level = v; }
     int level() const override { return m_level; }
     void setEmail(const QString& v) override { m_email = v; }
@@ -78,14 +79,25 @@ public:
     QDateTime hireDate() const override { return m_hireDate; }
 
 private:
+    // Ten thousand of these live for the session at a large company: the fields are packed
+    // without gaps.
     QList<Im_UserItemWrapper*> m_wrappers;
-    Im_Item* m_parents[kSlots] = {nullptr, nullptr, nullptr, nullptr};
-    int m_rows[kSlots] = {0, 0, 0, 0};
+    Im_Item* m_parents[kSlots] = {nullptr, nullptr, nullptr};
+    int m_rows[kSlots] = {0, 0, 0};
     int m_presence = 0;
     int m_presenceDevice = 0;
     int m_level = 0;
+    int m_status = 0;
+    int m_sex = 0;
+    bool m_admin = false;
+    bool m_dirty = true;
+    bool m_mobileInstalled = false;
+    bool m_reserved = true;
+    bool m_noDisturb = false;
     QString m_signature;
-    QString m_headImage;
+    // The photo's folder (one string for everyone whose photo is in it) and the rest of its path.
+    QString m_photoFolder;
+    QString m_photoName;
     QString m_email;
     QString m_mobile;
     QString m_mailAddress;
@@ -96,14 +108,8 @@ private:
     QString m_job;
     QString m_jobNumber;
     QDateTime m_hireDate;
-    int m_status = 0;
-    int m_sex = 0;
     QString m_managerId;
+    // Null while they are the initials of the name, which is while the name is the first one given.
     QString m_nameInitials;
     QString m_lastMessage;
-    bool m_admin = false;
-    bool m_dirty = true;
-    bool m_mobileInstalled = false;
-    bool m_reserved = true;
-    bool m_noDisturb = false;
 };

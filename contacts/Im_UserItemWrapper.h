@@ -71,6 +71,6 @@ public:
 
 private:
     Im_UserItemData* m_data;
-    Im_Item* m_parents[Im_UserItemData::kSlots] = {nullptr, nullptr, nullptr, nullptr};
-    int m_rows[Im_UserItemData::kSlots] = {0, 0, 0, 0};
+    Im_Item* m_parents[Im_UserItemData::kSlots] = {nullptr, nullptr, nullptr};
+    int m_rows[Im_UserItemData::kSlots] = {0, 0, 0};
 };

@@ -422,7 +422,7 @@ void Im_UserListManager::refreshDeptRows() {
     }
     for (Im_DirItem* dept : m_deptStore->allDepts()) {
         if (m_orgTreeView)
-            m_orgTreeView->installDirItemWidget(dept);
+            m_orgTreeView->ensureDirItemWidget(dept);
         dept->refreshItemWidget();
     }
 }

@@ -33,6 +33,7 @@ Im_UserOrgTreeView::Im_UserOrgTreeView(QWidget* parent)
             &Im_UserOrgTreeView::on_doubleClickedItem);
     connect(this, &QWidget::customContextMenuRequested, this, &Im_UserOrgTreeView::on_createMenu);
     connect(m_model, &Im_DirTreeModel::sigChildRowsChanged, this, &Im_UserOrgTreeView::installDirItemWidgets);
+    connect(this, &QTreeView::expanded, this, &Im_UserOrgTreeView::onExpanded);
 }
 
 Im_UserOrgTreeView::~Im_UserOrgTreeView() {
@@ -70,8 +71,37 @@ void Im_UserOrgTreeView::installDirItemWidget(Im_DirItem* dir) {
     setIndexWidget(i, w);
 }
 
+bool Im_UserOrgTreeView::showsRowsOf(Im_DirItem* dir) const {
+    return dir && (dir == m_model->root() || isExpanded(indexOfItem(dir)));
+}
+
+void Im_UserOrgTreeView::ensureDirItemWidget(Im_DirItem* dir) {
+    const QModelIndex i = indexOfItem(dir);
+    if (!i.isValid() || !showsRowsOf(static_cast<Im_DirItem*>(dir->parentItem(0))))
+        return;
+    // A reset of the model let the view's widgets go while the department may still name one.
+    if (dir->itemWidget() && indexWidget(i) == dir->itemWidget())
+        return;
+    installDirItemWidget(dir);
+}
+
+void Im_UserOrgTreeView::onExpanded(const QModelIndex& index) {
+    Im_Item* item = Im_DirTreeModel::itemOf(index);
+    if (!item || (item->kind() != IM_KIND_DIR && item->kind() != IM_KIND_COMPANY))
+        return;
+    for (Im_Item* child : static_cast<Im_DirItem*>(item)->children()) {
+        if (child->kind() != IM_KIND_DIR)
+            continue;
+        auto* dir = static_cast<Im_DirItem*>(child);
+        ensureDirItemWidget(dir);
+        // A department left open opens again with its parent.
+        if (dir->isExpanded() && dir->itemWidget())
+            dir->itemWidget()->expand();
+    }
+}
+
 void Im_UserOrgTreeView::installDirItemWidgets(Im_DirItem* parent, int firstRow) {
-    if (!parent)
+    if (!showsRowsOf(parent))
         return;
     for (int r = qMax(0, firstRow); r < parent->childCount(); ++r) {
         Im_Item* child = parent->childAt(r);

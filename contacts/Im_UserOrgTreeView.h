@@ -26,6 +26,10 @@ public:
     void selectItem(Im_Item* item);
     void installDirItemWidget(Im_DirItem* dir);
     void installDirItemWidgets(Im_DirItem* parent, int firstRow);
+    // A department's row widget is made when the view can show its row, that is once its parent
+    // is open: a large company's hundreds of closed departments have none.
+    bool showsRowsOf(Im_DirItem* dir) const;
+    void ensureDirItemWidget(Im_DirItem* dir);
     void refreshItem(Im_Item* item);
 
 public slots:
@@ -34,6 +38,8 @@ public slots:
     void on_createMenu(QPoint pos);
 
 private:
+    void onExpanded(const QModelIndex& index);
+
     Im_UserOrgTreeModel* m_model;
     DistinguishClickForTreeView* m_clicks;
 };

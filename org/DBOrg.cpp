@@ -520,6 +520,19 @@ bool DBOrg::loadOrgTree(QList<DeptInfo>& depts, QList<PersonInfo>& persons, Dept
             conn,
             QStringLiteral("SELECT ID,MANAGER_ID FROM ") + m_tUserRel + QStringLiteral(" WHERE IS_DELETE=0"),
             {}, [&](const QSqlQuery& q) { managers.insert(q.value(0).toString(), q.value(1).toString()); });
+        // The contacts hub keeps what it copies of these rows for the whole session, so a text
+        // many people have alike (a job, a signature, the mail address given twice) is kept once,
+        // and a manager's id is the manager's own id string.
+        QSet<QString> texts;
+        const auto shareText = [&texts](QString& text) {
+            if (text.isEmpty())
+                return;
+            const auto it = texts.constFind(text);
+            if (it != texts.constEnd())
+                text = *it;
+            else
+                texts.insert(text);
+        };
         QMap<QString, PersonInfo> byId;
         QueryRows(conn,
                   QStringLiteral("SELECT ") + QLatin1String(kPersonColumns) + QStringLiteral(" FROM ") +
@@ -530,8 +543,18 @@ bool DBOrg::loadOrgTree(QList<DeptInfo>& depts, QList<PersonInfo>& persons, Dept
                       const auto m = managers.constFind(p.id);
                       if (m != managers.constEnd())
                           p.managerId = *m;
+                      shareText(p.job);
+                      shareText(p.signature);
+                      if (p.fEmail == p.email)
+                          p.fEmail = p.email;
                       byId.insert(p.id, p);
                   });
+        texts.clear();
+        for (PersonInfo& p : byId) {
+            const auto manager = byId.constFind(p.managerId);
+            if (manager != byId.constEnd())
+                p.managerId = manager.key();
+        }
         persons = byId.values();
 
         QueryRows(conn,
@@ -544,6 +567,9 @@ bool DBOrg::loadOrgTree(QList<DeptInfo>& depts, QList<PersonInfo>& persons, Dept
                       m.isMain = q.value(2).toInt() == 1;
                       deptMems.insert(m.userId, m);
                   });
+        // The whole tree went through this connection's page cache, which would keep up to
+        // 2 MB of it for the session; the caller keeps what it needs.
+        QSqlQuery(QSqlDatabase::database(conn, false)).exec(QStringLiteral("PRAGMA shrink_memory"));
         return true;
     });
 }

@@ -91,6 +91,9 @@ QVariant TaskWorkWebview::callPage(const QString& function, const QString& text)
 QVariant TaskWorkWebview::evalPage(const QString& script) {
     if (m_fakePage)
         return m_fakePage(QStringLiteral("eval"), script);
+    // Every script evaluated here asks for a value: queued for the load, its answer would be lost.
+    if (!isLoaded())
+        return QVariant();
     return evaluateJs(script);
 }
 

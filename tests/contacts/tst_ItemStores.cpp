@@ -42,6 +42,10 @@ private slots:
     void emptyIdsChangeNothing();
     void resetOnlineCountsKeepsMembers();
     void managerChainStopsOnCycles();
+    void photoPathReadsBackAsGiven_data();
+    void photoPathReadsBackAsGiven();
+    void initialsStayThoseOfTheFirstName_data();
+    void initialsStayThoseOfTheFirstName();
 };
 
 void tst_ItemStores::firstItemOfAnIdStays() {
@@ -193,6 +197,67 @@ void tst_ItemStores::managerChainStopsOnCycles() {
     QCOMPARE(chain.size(), 1);
     QCOMPARE(chain.first()->id(), QStringLiteral("b"));
     QCOMPARE(users.managerOf(QStringLiteral("a"))->id(), QStringLiteral("b"));
+}
+
+void tst_ItemStores::photoPathReadsBackAsGiven_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("downloaded photo")
+        << "/home/a/Documents/QuorVane/u-me/head/0cc175b9c0f1b6a831c399e269772661.png";
+    QTest::newRow("built-in picture") << ":/defaultHeadImg/Woman.png";
+    QTest::newRow("file name only") << "head.png";
+    QTest::newRow("folder only") << "/tmp/photos/";
+    QTest::newRow("root file") << "/a.png";
+    QTest::newRow("empty") << "";
+}
+
+void tst_ItemStores::photoPathReadsBackAsGiven() {
+    // Every view paints the path it reads; the downloader's path must come back whole, after
+    // another user's photo in the same folder and after a built-in picture in between.
+    QFETCH(QString, path);
+    Im_UserDataManager users;
+    PersonInfo p = storePerson("a", QStringLiteral("甲"));
+    p.headImagePath = path;
+    Im_UserItemData* a = users.createUser(p);
+    QCOMPARE(a->headImage(), path);
+    Im_UserItemData* b = users.createUser(storePerson("b", QStringLiteral("乙")));
+    b->setHeadImage(QStringLiteral("/home/a/Documents/QuorVane/u-me/head/other.jpg"));
+    a->setHeadImage(QStringLiteral(":/defaultHeadImg/Man.png"));
+    QCOMPARE(a->headImage(), QStringLiteral(":/defaultHeadImg/Man.png"));
+    a->setHeadImage(path);
+    QCOMPARE(a->headImage(), path);
+    QCOMPARE(Im_UserItemWrapper(a).headImage(), path);
+    QCOMPARE(b->headImage(), QStringLiteral("/home/a/Documents/QuorVane/u-me/head/other.jpg"));
+}
+
+void tst_ItemStores::initialsStayThoseOfTheFirstName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("initials");
+    QTest::newRow("Chinese") << QStringLiteral("张伟") << "zw";
+    QTest::newRow("Latin") << "Anna Li"
+                           << "anna li";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void tst_ItemStores::initialsStayThoseOfTheFirstName() {
+    // The search matches initials and pinyin together; a later name changes neither.
+    QFETCH(QString, name);
+    QFETCH(QString, initials);
+    Im_UserDataManager users;
+    Im_UserItemData* u = users.createUser(storePerson("u", name));
+    QCOMPARE(u->nameInitials(), initials);
+    const QString pinyin = u->namePinyin();
+    PersonInfo renamed = storePerson("u", QStringLiteral("李娜"));
+    users.updateUserFromRecord(u, renamed);
+    QCOMPARE(u->name(), QStringLiteral("李娜"));
+    QCOMPARE(u->nameInitials(), initials);
+    QCOMPARE(u->namePinyin(), pinyin);
+    Im_UserItemWrapper wrapper(u);
+    QCOMPARE(wrapper.nameInitials(), initials);
+    wrapper.setNameInitials(QStringLiteral("ln"));
+    QCOMPARE(u->nameInitials(), QStringLiteral("ln"));
+    u->setNameInitials(QString());
+    QCOMPARE(u->nameInitials(), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_ItemStores)

@@ -57,6 +57,7 @@ private slots:
     void ownOfflineClearsEveryone();
     void customerServicePresenceCountsNowhere();
     void firstLoadIsOneResetOfTheOpenTree();
+    void departmentsOpenAsTheirRowsAreShown();
 };
 
 void tst_UserListManager::completionsInAnyOrderBuildTheRecentListOnce_data() {
@@ -433,7 +434,7 @@ QTEST_MAIN(tst_UserListManager)
 
 // The organisation tree is open while the first load places every department and person: the
 // view hears one reset, not a row at a time, and still ends with every row and every
-// department's row widget.
+// department's row widget that it can show.
 void tst_UserListManager::firstLoadIsOneResetOfTheOpenTree() {
     HubFixture f;
     QList<DeptInfo> depts{dept("d1", "c1", "研发"), dept("d2", "c1", "运营"), dept("d11", "d1", "前端")};
@@ -460,6 +461,9 @@ void tst_UserListManager::firstLoadIsOneResetOfTheOpenTree() {
     QVERIFY(hub->isInitFinished());
     QCOMPARE(inserted.size(), 0);
     QVERIFY(reset.size() >= 1);
+    // A closed department's sub-departments get their widgets when it opens.
+    QCOMPARE(hub->findDeptItemById(QStringLiteral("d11"))->itemWidget(), nullptr);
+    view->expandItem(hub->findDeptItemById(QStringLiteral("d1")));
     for (const char* id : {"d1", "d2", "d11"}) {
         Im_DirItem* d = hub->findDeptItemById(QString::fromLatin1(id));
         QVERIFY(d);
@@ -477,4 +481,58 @@ void tst_UserListManager::firstLoadIsOneResetOfTheOpenTree() {
     // Later changes are announced row by row again: coming online moves a row.
     hub->changeUserOnline(QStringLiteral("u5"), 1, 0, false);
     QVERIFY(inserted.size() >= 1);
+}
+
+// Rows of closed departments have no widgets; opening, the toggle that opens every department
+// below, a double click and a department left open still end as they did with every widget made.
+void tst_UserListManager::departmentsOpenAsTheirRowsAreShown() {
+    HubFixture f;
+    QList<DeptInfo> depts{dept("a", "c1", "甲"), dept("a1", "a", "甲一"), dept("a11", "a1", "甲一一"),
+                          dept("b", "c1", "乙"), dept("b1", "b", "乙一"), dept("b11", "b1", "乙一一"),
+                          dept("e", "c1", "丙"), dept("e1", "e", "丙一"), dept("e11", "e1", "丙一一")};
+    QVERIFY(f.write(batch(depts, {person("me", "我")}, {mem("me", "a11")})));
+    QVERIFY(f.store->saveDeptOpenStates({{"a1", true}}));
+    Im_UserListManager* hub = f.make();
+    Im_UserOrgTreeView* view = hub->orgTreeView();
+    hub->loadInitialData();
+    f.answerAllFirstLoad();
+    QVERIFY(hub->isInitFinished());
+    const auto dir = [&](const char* id) { return hub->findDeptItemById(QString::fromLatin1(id)); };
+    const auto open = [&](const char* id) {
+        Im_DirItem* d = dir(id);
+        Im_UserDirItemWidget* w = d->itemWidget();
+        return view->isItemExpanded(d) && d->isExpanded() && w && w->expandButton()->isChecked() &&
+               view->indexWidget(view->indexOfItem(d)) == w;
+    };
+    for (const char* id : {"a", "b", "e"})
+        QVERIFY2(dir(id)->itemWidget() && !view->isItemExpanded(dir(id)), id);
+    for (const char* id : {"a1", "a11", "b1", "b11", "e1", "e11"})
+        QVERIFY2(!dir(id)->itemWidget(), id);
+
+    // Opening a department: the one below, left open, opens with it.
+    dir("a")->itemWidget()->expand();
+    QVERIFY(open("a"));
+    QVERIFY(open("a1"));
+    QVERIFY(dir("a11")->itemWidget());
+    QVERIFY(!view->isItemExpanded(dir("a11")));
+
+    // The toggle opens every department below, the widgetless ones too.
+    dir("b")->itemWidget()->on_expand_clicked();
+    for (const char* id : {"b", "b1", "b11"})
+        QVERIFY2(open(id), id);
+
+    // A double click marks the departments below open before the view opens the row itself.
+    dir("e")->itemWidget()->toggleFromDoubleClick();
+    QVERIFY(dir("e1")->isExpanded());
+    view->expandItem(dir("e"));
+    for (const char* id : {"e1", "e11"})
+        QVERIFY2(open(id), id);
+
+    // Closing and opening again keeps the widgets and their state.
+    Im_UserDirItemWidget* b1 = dir("b1")->itemWidget();
+    dir("b")->itemWidget()->on_expand_clicked();
+    QVERIFY(!view->isItemExpanded(dir("b")));
+    dir("b")->itemWidget()->expand();
+    QCOMPARE(dir("b1")->itemWidget(), b1);
+    QVERIFY(open("b1"));
 }

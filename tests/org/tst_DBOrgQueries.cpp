@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sqlcipher/sqlite3.h>
+
 #include "OrgTestData.h"
 #include "OrgTestStore.h"
 #include "app/CommonHelpers.h"
@@ -21,6 +23,8 @@ private slots:
     void initTestCase();
     void treeFiltersAndOrders();
     void unreadableStoreIsNoTree();
+    void treeKeepsRepeatedTextsOnce();
+    void treeReadLeavesNoPagesCached();
     void headImage_data();
     void headImage();
     void unknownPersonStillLoadsManager();
@@ -73,6 +77,67 @@ void tst_DBOrgQueries::unreadableStoreIsNoTree() {
     PersonInfo p;
     QVERIFY(!store.getPerson(QStringLiteral("u1"), p));
     QVERIFY(!store.isUnderManager(QStringLiteral("u1"), QStringLiteral("u2")));
+}
+
+void tst_DBOrgQueries::treeKeepsRepeatedTextsOnce() {
+    // What the tree gives is what the contacts hub keeps for each person: texts that repeat
+    // across people must be one string, and read back unchanged.
+    OrgTestStore store;
+    QList<PersonInfo> people;
+    for (const char* id : {"u1", "u2", "u3"}) {
+        PersonInfo p = person(QString::fromLatin1(id), QStringLiteral("人"));
+        p.job = QStringLiteral("职员");
+        p.signature = QStringLiteral("一起把事情做好");
+        p.email = p.id + QStringLiteral("@demo.local");
+        p.fEmail = p.email;
+        people << p;
+    }
+    people[2].fEmail = QStringLiteral("other@demo.local");
+    QVERIFY(
+        store->applyOrgSync(batch({}, people, {}, {rel("u2", "u1"), rel("u3", "u1"), rel("u1", "gone")}, 1)));
+    QList<DeptInfo> depts;
+    QList<PersonInfo> read;
+    DeptMemHash mems;
+    QVERIFY(store->loadOrgTree(depts, read, mems));
+    QCOMPARE(read.size(), 3);
+    const PersonInfo& u1 = read.at(0);
+    for (const PersonInfo& p : read) {
+        QCOMPARE(p.job, QStringLiteral("职员"));
+        QCOMPARE(p.signature, QStringLiteral("一起把事情做好"));
+        QCOMPARE(p.job.constData(), u1.job.constData());
+        QCOMPARE(p.signature.constData(), u1.signature.constData());
+        QCOMPARE(p.email, p.id + QStringLiteral("@demo.local"));
+    }
+    QCOMPARE(u1.fEmail.constData(), u1.email.constData());
+    QCOMPARE(read.at(2).fEmail, QStringLiteral("other@demo.local"));
+    QCOMPARE(u1.managerId, QStringLiteral("gone")); // a manager outside the store stays as read
+    for (int i : {1, 2}) {
+        QCOMPARE(read.at(i).managerId, QStringLiteral("u1"));
+        QCOMPARE(read.at(i).managerId.constData(), u1.id.constData());
+    }
+}
+
+void tst_DBOrgQueries::treeReadLeavesNoPagesCached() {
+    // A large company's tree is read once a sign-in; its pages are of no use afterwards.
+    OrgTestStore store;
+    QList<PersonInfo> people;
+    for (int i = 0; i < 6000; ++i) {
+        PersonInfo p =
+            person(QStringLiteral("user-%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("人"));
+        p.summary = QString(200, QLatin1Char('a' + i % 26));
+        people << p;
+    }
+    QVERIFY(store->applyOrgSync(batch({}, people, {}, {}, 1)));
+    const sqlite3_int64 before = sqlite3_memory_used();
+    QList<DeptInfo> depts;
+    QList<PersonInfo> read;
+    DeptMemHash mems;
+    QVERIFY(store->loadOrgTree(depts, read, mems));
+    QCOMPARE(read.size(), 6000);
+    const sqlite3_int64 after = sqlite3_memory_used();
+    QVERIFY2(after < before - 1024 * 1024,
+             qPrintable(
+                 QStringLiteral("%1 kB before, %2 kB after the read").arg(before / 1024).arg(after / 1024)));
 }
 
 void tst_DBOrgQueries::headImage_data() {

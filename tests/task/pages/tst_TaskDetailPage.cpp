@@ -305,6 +305,16 @@ private slots:
         QCOMPARE(view.pendingBuilderCount(), 0);
     }
 
+    void questionsToAPageNotLoadedWaitForNothing() {
+        // A question has its answer at once or never: kept for the load it would only pile up
+        // (one a colleague whose photo arrived, thousands at a first sign-in).
+        TaskWorkWebview view;
+        view.callPage("getLoading", "1");
+        for (const char* uid : {"u1", "u2", "u3"})
+            QVERIFY(!view.evalPage(QStringLiteral("isMembers('%1');").arg(QLatin1String(uid))).isValid());
+        QCOMPARE(view.queuedScripts().size(), 1);
+    }
+
     void taskOperation_data() {
         QTest::addColumn<QString>("redPoint");
         QTest::addColumn<QString>("box");
