@@ -94,7 +94,8 @@ Workplace::Workplace(WorkplaceSignIn& signIn) : m_signIn(&signIn) { build(); }
 void Workplace::build() {
     if (!neighbourHooksInstalled())
         installNeighbourHooks();
-    AudioPlayManager::instance()->setDownloadStarter(&VoiceDownload::start);
+    m_audioPlayer = std::make_unique<AudioPlayManager>();
+    m_audioPlayer->setDownloadStarter(&VoiceDownload::start);
 
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();
     if (EventHandlingManager* events = m_signIn->eventManager())
@@ -183,6 +184,7 @@ void Workplace::destroyManagers() {
     m_contactsHub.reset();
     m_authorities.reset();
     m_alonePages.reset();
+    m_audioPlayer.reset();
     if (EventHandlingManager* events = m_signIn->eventManager())
         events->setOps(nullptr);
     m_signIn->destroyManagers();

@@ -14,6 +14,7 @@
 #include <memory>
 
 class AlonePageManager;
+class AudioPlayManager;
 class AuthorityManager;
 class AutoShowPageManager;
 class CollapseOperatePanelWidget;
@@ -60,6 +61,8 @@ private:
     std::unique_ptr<LoginWebPages> m_ownLoginPages;
     std::unique_ptr<WorkplaceSignIn> m_ownSignIn;
     WorkplaceSignIn* m_signIn = nullptr;
+    // Program-wide objects that the managers use, made before them and destroyed after them.
+    std::unique_ptr<AudioPlayManager> m_audioPlayer;
     // Given to the standalone windows' manager; it outlives it.
     std::unique_ptr<WorkplacePageServices> m_pageServices;
     // Given to the history windows, which may outlive the managers; it outlives them too.
