@@ -16,6 +16,7 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/store/DbMsgSetting.h"
+#include "im/sync/ZulGroupStore.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/ActVerifyCode.h"
@@ -194,7 +195,8 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
 
     if (!m_owner) {
         // Group answers and pushes are taken off the engine's queues from the start.
-        ZulInterfaceLayer::instance();
+        new ZulInterfaceLayer(
+            m_msgManager, [] { return ZulGroupStore::current(); }, this);
         m_pushMsgManager = new pushMsgManager(this, m_msgManager);
         m_autoShowPageManager = new AutoShowPageManager(this);
     }

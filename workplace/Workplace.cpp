@@ -7,6 +7,7 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/history/HistoryWindowHost.h"
+#include "im/sync/ZulGroupStore.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "mainwindow/AutoShowPageManager.h"
@@ -132,7 +133,8 @@ void Workplace::build() {
     m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>();
     MsgContentMenu::setOps(m_chatMenuOps.get());
     // Group answers and pushes are taken off the engine's queues from the start.
-    ZulInterfaceLayer::instance();
+    m_groupLayer =
+        std::make_unique<ZulInterfaceLayer>(m_signIn->msgManager(), [] { return ZulGroupStore::current(); });
     m_pushOps = std::make_unique<WorkplacePushOps>();
     m_pushManager = std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager(), m_pushOps.get());
     // A post the standalone windows' editors changed refreshes the application pages as a pushed one does.
@@ -180,6 +182,7 @@ void Workplace::releaseManagers() {
 void Workplace::destroyManagers() {
     m_autoShowPages.reset();
     m_pushManager.reset();
+    m_groupLayer.reset();
     m_chatManager.reset();
     m_contactsHub.reset();
     m_authorities.reset();

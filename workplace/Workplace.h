@@ -36,6 +36,7 @@ class WorkplacePageServices;
 class WorkplacePanelOps;
 class WorkplacePushOps;
 class WorkplaceSignIn;
+class ZulInterfaceLayer;
 class pushMsgManager;
 
 class Workplace : private ManagerOwner {
@@ -63,6 +64,8 @@ private:
     WorkplaceSignIn* m_signIn = nullptr;
     // Program-wide objects that the managers use, made before them and destroyed after them.
     std::unique_ptr<AudioPlayManager> m_audioPlayer;
+    // Takes the group answers off the engine's queue; made before the push manager.
+    std::unique_ptr<ZulInterfaceLayer> m_groupLayer;
     // Given to the standalone windows' manager; it outlives it.
     std::unique_ptr<WorkplacePageServices> m_pageServices;
     // Given to the history windows, which may outlive the managers; it outlives them too.
