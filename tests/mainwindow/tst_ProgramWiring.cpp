@@ -53,6 +53,7 @@
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
+#include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/ActUserGetAllMgr.h"
 #include "login/LoginPrompts.h"
@@ -230,6 +231,9 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     // The push manager's syncs, people, notices and mail window are the root's.
     QVERIFY(pushMsgManager::instance());
     QVERIFY(dynamic_cast<WorkplacePushOps*>(pushMsgManager::instance()->ops()));
+    // The program-wide objects the root owns, none made by a first call.
+    QVERIFY(AudioPlayManager::instance());
+    QVERIFY(ZulInterfaceLayer::instance());
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
     QCOMPARE(ZulGroupStore::current(), static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
     // The panels and the work area are laid out in the window.
@@ -840,6 +844,8 @@ void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     QVERIFY(!AuthorityManager::instance());
     QVERIFY(!MsgChatManager::instance());
     QVERIFY(!Qv_PublicSignal::instance());
+    QVERIFY(!AudioPlayManager::instance());
+    QVERIFY(!ZulInterfaceLayer::instance());
     QCOMPARE(MainWindow::instance(), &main);
     m_workplace.reset();
     QVERIFY(!MainWindow::instance());
