@@ -197,6 +197,7 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
         // Group answers and pushes are taken off the engine's queues from the start.
         new ZulInterfaceLayer(
             m_msgManager, [] { return ZulGroupStore::current(); }, this);
+        m_ownChatSync = new ImSyncMngr(m_msgManager);
         m_pushMsgManager = new pushMsgManager(this, m_msgManager);
         m_autoShowPageManager = new AutoShowPageManager(this);
     }
@@ -436,8 +437,9 @@ void MainWindow::dataInitAfterShow() {
                     [hub](QStringList& admins) { hub->createIsManager(admins); });
         auth->startQueries();
     }
-    if (m_owner)
-        ImSyncMngr::instance()->syncContact();
+    ImSyncMngr* chatSync = ImSyncMngr::instance();
+    if (m_owner && chatSync)
+        chatSync->syncContact();
     m_mainWork->initTask();
     m_mainWork->initInbox();
     startHopeWordRequest();
@@ -767,7 +769,8 @@ void MainWindow::stopEngine(bool deleteNow) {
 }
 
 void MainWindow::releaseRest() {
-    ImSyncMngr::release();
+    delete m_ownChatSync;
+    m_ownChatSync = nullptr;
     if (m_onlineStateAutoChange)
         m_onlineStateAutoChange->deleteLater();
     m_onlineStateAutoChange = nullptr;

@@ -23,6 +23,7 @@ class AutoShowPageManager;
 class ExitPaths;
 class FileDownTransferManager;
 class HotKeyManager;
+class ImSyncMngr;
 class LoginWebWindows;
 class MainWork;
 class OnlineStateAutoChange;
@@ -159,6 +160,8 @@ private:
     Qv_PublicSignal* m_publicSignal = nullptr;
     Trayicon* m_trayIcon = nullptr;
     pushMsgManager* m_pushMsgManager = nullptr;
+    // A bare window's chat synchronisation; the owner's otherwise.
+    ImSyncMngr* m_ownChatSync = nullptr;
     std::unique_ptr<ZulHubEngineLink> m_hubLink;
     // From sign-in to the release: the user's stores, synchronisations and transfers.
     std::unique_ptr<UserSession> m_session;

@@ -111,6 +111,7 @@ void Workplace::build() {
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();
     m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get());
+    m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->msgManager());
     m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get());
     connectContactsHub(m_contactsHub.get());
     m_panelOps = std::make_unique<WorkplacePanelOps>();
@@ -185,6 +186,7 @@ void Workplace::destroyManagers() {
     m_groupLayer.reset();
     m_chatManager.reset();
     m_contactsHub.reset();
+    m_chatSync.reset();
     m_authorities.reset();
     m_alonePages.reset();
     m_audioPlayer.reset();

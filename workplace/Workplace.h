@@ -18,6 +18,7 @@ class AudioPlayManager;
 class AuthorityManager;
 class AutoShowPageManager;
 class CollapseOperatePanelWidget;
+class ImSyncMngr;
 class Im_UserListManager;
 class LoginWebPages;
 class MainWindow;
@@ -62,10 +63,13 @@ private:
     std::unique_ptr<LoginWebPages> m_ownLoginPages;
     std::unique_ptr<WorkplaceSignIn> m_ownSignIn;
     WorkplaceSignIn* m_signIn = nullptr;
-    // Program-wide objects that the managers use, made before them and destroyed after them.
+    // Program-wide objects whose instance() returns them, made where the managers first need
+    // them and destroyed with the managers, in reverse order.
     std::unique_ptr<AudioPlayManager> m_audioPlayer;
     // Takes the group answers off the engine's queue; made before the push manager.
     std::unique_ptr<ZulInterfaceLayer> m_groupLayer;
+    // Keeps the chat stores in step; made before the contacts hub, which hears its counts.
+    std::unique_ptr<ImSyncMngr> m_chatSync;
     // Given to the standalone windows' manager; it outlives it.
     std::unique_ptr<WorkplacePageServices> m_pageServices;
     // Given to the history windows, which may outlive the managers; it outlives them too.

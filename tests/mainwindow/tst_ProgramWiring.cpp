@@ -76,6 +76,7 @@
 #include "personal/OtherPersonInformation.h"
 #include "personal/PersonalInformation.h"
 #include "personal/SetHeadImageWidget.h"
+#include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/selectors/AdvancedSearchWidget.h"
@@ -234,6 +235,7 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     // The program-wide objects the root owns, none made by a first call.
     QVERIFY(AudioPlayManager::instance());
     QVERIFY(ZulInterfaceLayer::instance());
+    QVERIFY(ImSyncMngr::instance());
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
     QCOMPARE(ZulGroupStore::current(), static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
     // The panels and the work area are laid out in the window.
@@ -846,6 +848,7 @@ void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     QVERIFY(!Qv_PublicSignal::instance());
     QVERIFY(!AudioPlayManager::instance());
     QVERIFY(!ZulInterfaceLayer::instance());
+    QVERIFY(!ImSyncMngr::instance());
     QCOMPARE(MainWindow::instance(), &main);
     m_workplace.reset();
     QVERIFY(!MainWindow::instance());
