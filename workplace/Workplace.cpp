@@ -18,6 +18,8 @@
 #include "pages/CollapseOperatePanelWidget.h"
 #include "pages/OperatePanelWidget.h"
 #include "sync/ImSyncMngr.h"
+#include "task/pages/TaskPagesInstall.h"
+#include "task/selectors/TaskSearchRelay.h"
 #include "transfer/Downloader.h"
 #include "transfer/VoiceDownload.h"
 #include "ui/frame/EventHandlingManager.h"
@@ -97,6 +99,8 @@ void Workplace::build() {
         installNeighbourHooks();
     m_audioPlayer = std::make_unique<AudioPlayManager>();
     m_audioPlayer->setDownloadStarter(&VoiceDownload::start);
+    m_taskSearch = std::make_unique<TaskSearchRelay>();
+    connectTaskSearchRelay(m_taskSearch.get());
 
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();
     if (EventHandlingManager* events = m_signIn->eventManager())
@@ -189,6 +193,7 @@ void Workplace::destroyManagers() {
     m_chatSync.reset();
     m_authorities.reset();
     m_alonePages.reset();
+    m_taskSearch.reset();
     m_audioPlayer.reset();
     if (EventHandlingManager* events = m_signIn->eventManager())
         events->setOps(nullptr);

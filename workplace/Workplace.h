@@ -25,6 +25,7 @@ class MainWindow;
 class MainWork;
 class MsgChatManager;
 class OperatePanelWidget;
+class TaskSearchRelay;
 class WorkplaceChatMenuOps;
 class WorkplaceChatNoticeOps;
 class WorkplaceChatPageOps;
@@ -66,6 +67,7 @@ private:
     // Program-wide objects whose instance() returns them, made where the managers first need
     // them and destroyed with the managers, in reverse order.
     std::unique_ptr<AudioPlayManager> m_audioPlayer;
+    std::unique_ptr<TaskSearchRelay> m_taskSearch;
     // Takes the group answers off the engine's queue; made before the push manager.
     std::unique_ptr<ZulInterfaceLayer> m_groupLayer;
     // Keeps the chat stores in step; made before the contacts hub, which hears its counts.

@@ -40,14 +40,16 @@ void fillPreview(const TaskPreviewRecords& records, TaskPreviewJson* json) {
 }
 } // namespace
 
-void installTaskPagesHooks(std::function<bool()> isQuitting) {
-    TaskDetailSubPage::setQuittingProbe(std::move(isQuitting));
-    setCronDescriber(&describeCronExpression);
-    TaskSearchRelay* relay = TaskSearchRelay::instance();
+void connectTaskSearchRelay(TaskSearchRelay* relay) {
     QObject::connect(relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay, &openFullSearch,
                      Qt::UniqueConnection);
     QObject::connect(relay, &TaskSearchRelay::sigMakePreviewJson, relay, &fillPreview,
                      Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+}
+
+void installTaskPagesHooks(std::function<bool()> isQuitting) {
+    TaskDetailSubPage::setQuittingProbe(std::move(isQuitting));
+    setCronDescriber(&describeCronExpression);
 
     // A diagram loader still writing its file is waited for before the program goes.
     if (QCoreApplication* app = QCoreApplication::instance())

@@ -82,6 +82,7 @@
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SearchBox.h"
+#include "task/selectors/TaskSearchRelay.h"
 #include "tests/mainwindow/DemoWorkplace.h"
 #include "tests/support/MessageMenuAction.h"
 #include "tests/support/ModalBoxAnswerer.h"
@@ -236,6 +237,9 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     QVERIFY(AudioPlayManager::instance());
     QVERIFY(ZulInterfaceLayer::instance());
     QVERIFY(ImSyncMngr::instance());
+    QVERIFY(TaskSearchRelay::instance());
+    // The task pages answer the title strip's full search.
+    QCOMPARE(ConnectionCount::of(TaskSearchRelay::instance(), SIGNAL(sigOpenFullTaskSearch(QString))), 1);
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
     QCOMPARE(ZulGroupStore::current(), static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
     // The panels and the work area are laid out in the window.
@@ -849,6 +853,7 @@ void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     QVERIFY(!AudioPlayManager::instance());
     QVERIFY(!ZulInterfaceLayer::instance());
     QVERIFY(!ImSyncMngr::instance());
+    QVERIFY(!TaskSearchRelay::instance());
     QCOMPARE(MainWindow::instance(), &main);
     m_workplace.reset();
     QVERIFY(!MainWindow::instance());

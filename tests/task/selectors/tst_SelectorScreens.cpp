@@ -28,6 +28,7 @@
 #include "task/selectors/SearchWidget.h"
 #include "task/selectors/TaskDetailPreViewWidget.h"
 #include "task/selectors/TaskPersonSingleSelectWin.h"
+#include "task/selectors/TaskSearchRelay.h"
 #include "task/selectors/UserEdit.h"
 #include "task/selectors/UserList.h"
 #include "task/selectors/UserListEditBox.h"
@@ -99,6 +100,7 @@ class tst_SelectorScreens : public QObject {
     // The page views hand their requests to a real bridge, as after the start-up install.
     ScopedWorkHtmlJSMaker m_dispatchers;
     Qv_PublicSignal m_signals;
+    TaskSearchRelay m_relay;
     std::unique_ptr<SelectorFixture> m_f;
     Im_UserListManager* m_hub = nullptr;
 
@@ -120,6 +122,7 @@ private slots:
         // The preview's page beside the program, and the task pages that fill it.
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
         installTaskPagesHooks([] { return false; });
+        connectTaskSearchRelay(&m_relay);
     }
     void cleanupTestCase() {
         WebOrigin::setProgramDirForTest(QString());
