@@ -270,7 +270,8 @@ void MainWindow::runMainMenuEntry(int code) {
         return;
     }
     if (code == MainMenu::KpiTemplate) {
-        WebAppModule::instance()->openKpiTemplateEditor();
+        if (WebAppModule* module = WebAppModule::instance())
+            module->openKpiTemplateEditor();
         return;
     }
     auto* pages = qobject_cast<AlonePageManager*>(m_alonePageManager);
@@ -310,7 +311,10 @@ void MainWindow::refreshHead(QWidget* head, const QString& name, const QString&,
         h->setUserNameAndPhoto(name, headImage);
 }
 
-void MainWindow::openDashBoard() { WebAppModule::instance()->openDashboard(); }
+void MainWindow::openDashBoard() {
+    if (WebAppModule* module = WebAppModule::instance())
+        module->openDashboard();
+}
 
 // ---- Start after login ------------------------------------------------------------------
 

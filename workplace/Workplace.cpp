@@ -24,6 +24,7 @@
 #include "transfer/VoiceDownload.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "web/LoginWebPages.h"
+#include "web/WebAppModule.h"
 #include "web/WorkWebView.h"
 #include "workplace/NeighbourHooks.h"
 #include "workplace/StandaloneWindowMakers.h"
@@ -101,6 +102,7 @@ void Workplace::build() {
     m_audioPlayer->setDownloadStarter(&VoiceDownload::start);
     m_taskSearch = std::make_unique<TaskSearchRelay>();
     connectTaskSearchRelay(m_taskSearch.get());
+    m_webApps = std::make_unique<WebAppModule>();
 
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();
     if (EventHandlingManager* events = m_signIn->eventManager())
@@ -193,6 +195,7 @@ void Workplace::destroyManagers() {
     m_chatSync.reset();
     m_authorities.reset();
     m_alonePages.reset();
+    m_webApps.reset();
     m_taskSearch.reset();
     m_audioPlayer.reset();
     if (EventHandlingManager* events = m_signIn->eventManager())

@@ -26,6 +26,7 @@ class MainWork;
 class MsgChatManager;
 class OperatePanelWidget;
 class TaskSearchRelay;
+class WebAppModule;
 class WorkplaceChatMenuOps;
 class WorkplaceChatNoticeOps;
 class WorkplaceChatPageOps;
@@ -68,6 +69,8 @@ private:
     // them and destroyed with the managers, in reverse order.
     std::unique_ptr<AudioPlayManager> m_audioPlayer;
     std::unique_ptr<TaskSearchRelay> m_taskSearch;
+    // Before the work area, whose application pages hear its refresh requests.
+    std::unique_ptr<WebAppModule> m_webApps;
     // Takes the group answers off the engine's queue; made before the push manager.
     std::unique_ptr<ZulInterfaceLayer> m_groupLayer;
     // Keeps the chat stores in step; made before the contacts hub, which hears its counts.

@@ -238,6 +238,7 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     QVERIFY(ZulInterfaceLayer::instance());
     QVERIFY(ImSyncMngr::instance());
     QVERIFY(TaskSearchRelay::instance());
+    QVERIFY(WebAppModule::instance());
     // The task pages answer the title strip's full search.
     QCOMPARE(ConnectionCount::of(TaskSearchRelay::instance(), SIGNAL(sigOpenFullTaskSearch(QString))), 1);
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
@@ -854,6 +855,7 @@ void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     QVERIFY(!ZulInterfaceLayer::instance());
     QVERIFY(!ImSyncMngr::instance());
     QVERIFY(!TaskSearchRelay::instance());
+    QVERIFY(!WebAppModule::instance());
     QCOMPARE(MainWindow::instance(), &main);
     m_workplace.reset();
     QVERIFY(!MainWindow::instance());

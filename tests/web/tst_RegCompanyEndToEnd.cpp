@@ -65,6 +65,7 @@ class TestRegCompanyEndToEnd : public QObject {
     // The page views hand their requests to a real bridge, as after the start-up install.
     ScopedWorkHtmlJSMaker m_dispatchers;
     LocalDemoService m_service;
+    WebAppModule m_webApps;
     QStringList m_notices;
 
 private slots:
