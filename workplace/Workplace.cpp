@@ -3,6 +3,7 @@
 #include "app/AudioPlayManager.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "contacts/Dg_InnerSignal.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/MsgContentMenu.h"
@@ -103,6 +104,7 @@ void Workplace::build() {
     m_taskSearch = std::make_unique<TaskSearchRelay>();
     connectTaskSearchRelay(m_taskSearch.get());
     m_webApps = std::make_unique<WebAppModule>();
+    m_discussSignals = std::make_unique<Dg_InnerSignal>();
 
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();
     if (EventHandlingManager* events = m_signIn->eventManager())
@@ -195,6 +197,7 @@ void Workplace::destroyManagers() {
     m_chatSync.reset();
     m_authorities.reset();
     m_alonePages.reset();
+    m_discussSignals.reset();
     m_webApps.reset();
     m_taskSearch.reset();
     m_audioPlayer.reset();

@@ -18,6 +18,7 @@ class AudioPlayManager;
 class AuthorityManager;
 class AutoShowPageManager;
 class CollapseOperatePanelWidget;
+class Dg_InnerSignal;
 class ImSyncMngr;
 class Im_UserListManager;
 class LoginWebPages;
@@ -71,6 +72,8 @@ private:
     std::unique_ptr<TaskSearchRelay> m_taskSearch;
     // Before the work area, whose application pages hear its refresh requests.
     std::unique_ptr<WebAppModule> m_webApps;
+    // What the open discussion editors and their pickers tell each other.
+    std::unique_ptr<Dg_InnerSignal> m_discussSignals;
     // Takes the group answers off the engine's queue; made before the push manager.
     std::unique_ptr<ZulInterfaceLayer> m_groupLayer;
     // Keeps the chat stores in step; made before the contacts hub, which hears its counts.

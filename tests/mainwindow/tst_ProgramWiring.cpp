@@ -29,6 +29,7 @@
 #include "app/SessionValues.h"
 #include "app/UrlOpener.h"
 #include "contacts/ContactsHubOps.h"
+#include "contacts/Dg_InnerSignal.h"
 #include "contacts/GroupManager.h"
 #include "contacts/Im_LatelyListDelegate.h"
 #include "contacts/Im_LatelyListModel.h"
@@ -239,6 +240,7 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     QVERIFY(ImSyncMngr::instance());
     QVERIFY(TaskSearchRelay::instance());
     QVERIFY(WebAppModule::instance());
+    QVERIFY(Dg_InnerSignal::instance());
     // The task pages answer the title strip's full search.
     QCOMPARE(ConnectionCount::of(TaskSearchRelay::instance(), SIGNAL(sigOpenFullTaskSearch(QString))), 1);
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
@@ -856,6 +858,7 @@ void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     QVERIFY(!ImSyncMngr::instance());
     QVERIFY(!TaskSearchRelay::instance());
     QVERIFY(!WebAppModule::instance());
+    QVERIFY(!Dg_InnerSignal::instance());
     QCOMPARE(MainWindow::instance(), &main);
     m_workplace.reset();
     QVERIFY(!MainWindow::instance());
