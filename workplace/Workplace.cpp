@@ -112,7 +112,8 @@ void Workplace::build() {
     m_pageServices = std::make_unique<WorkplacePageServices>();
     m_alonePages = std::make_unique<AlonePageManager>(m_pageServices.get());
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
-    HistoryWindowHost::instance().setOps(m_historyOps.get());
+    m_historyHost = std::make_unique<HistoryWindowHost>();
+    m_historyHost->setOps(m_historyOps.get());
     registerStandaloneWindowMakers(m_alonePages->windows(), m_historyOps.get());
     m_alonePages->setWebViewMaker([]() -> QWebView* { return new WorkWebView(nullptr); });
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
@@ -177,8 +178,7 @@ Workplace::~Workplace() {
     // The window first: it stops the engine and unhooks it.
     m_mainWindow.reset();
     destroyManagers();
-    HistoryWindowHost::instance().setOps(nullptr);
-    HistoryWindowHost::instance().closeMessagemanager();
+    m_historyHost.reset();
     MsgContentMenu::setOps(nullptr);
 }
 

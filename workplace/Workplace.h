@@ -20,6 +20,7 @@ class AutoShowPageManager;
 class CollapseOperatePanelWidget;
 class Dg_InnerSignal;
 class ImSyncMngr;
+class HistoryWindowHost;
 class Im_UserListManager;
 class LoginWebPages;
 class MainWindow;
@@ -82,6 +83,8 @@ private:
     std::unique_ptr<WorkplacePageServices> m_pageServices;
     // Given to the history windows, which may outlive the managers; it outlives them too.
     std::unique_ptr<WorkplaceHistoryOps> m_historyOps;
+    // The one history window's keeper; it and its window go after the managers.
+    std::unique_ptr<HistoryWindowHost> m_historyHost;
     // Given to every message menu; the menus of open history windows may outlive the managers.
     std::unique_ptr<WorkplaceChatMenuOps> m_chatMenuOps;
     // Given to the sign-in's event manager, which is destroyed after the managers.

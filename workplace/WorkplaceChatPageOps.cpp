@@ -71,7 +71,8 @@ void WorkplaceChatPageOps::composeMail(const QStringList& receivers) {
 }
 
 void WorkplaceChatPageOps::showMessageManager(const QString& chatObjId, int chatType) {
-    HistoryWindowHost::instance().showMessageManager(chatObjId, UserChatWidgetType(chatType));
+    if (HistoryWindowHost* host = HistoryWindowHost::instance())
+        host->showMessageManager(chatObjId, UserChatWidgetType(chatType));
 }
 
 void WorkplaceChatPageOps::sendChat(int chatType, const QString& chatObjId, int msgType, const QString& msgId,

@@ -241,6 +241,7 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     QVERIFY(TaskSearchRelay::instance());
     QVERIFY(WebAppModule::instance());
     QVERIFY(Dg_InnerSignal::instance());
+    QVERIFY(HistoryWindowHost::instance());
     // The task pages answer the title strip's full search.
     QCOMPARE(ConnectionCount::of(TaskSearchRelay::instance(), SIGNAL(sigOpenFullTaskSearch(QString))), 1);
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
@@ -606,7 +607,7 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
 // "删除" of the history window the contacts hub opens asks the standalone windows' manager, which
 // confirms first; declined, nothing more happens.
 void tst_ProgramWiring::historyDeletionAsksThroughTheStandaloneWindows() {
-    HistoryWindowHost& host = HistoryWindowHost::instance();
+    HistoryWindowHost& host = *HistoryWindowHost::instance();
     host.showMessageManager(QStringLiteral("u-0003"), USER_CHAT_WIDGET);
     Message_manager* window = host.window();
     QVERIFY(window);
@@ -644,7 +645,7 @@ void tst_ProgramWiring::contactsHubOpensTheRootsWindows() {
     emit card->sigCloseOtherPersonInfoWidget(QStringLiteral("u-0003"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(gone.isNull());
-    HistoryWindowHost& host = HistoryWindowHost::instance();
+    HistoryWindowHost& host = *HistoryWindowHost::instance();
     hub->ops()->showMessageManager(QStringLiteral("u-0001"), USER_CHAT_WIDGET);
     QVERIFY(host.window());
     QTRY_COMPARE_WITH_TIMEOUT(host.window()->chatObjectId(), QStringLiteral("u-0001"), 5000);
@@ -862,6 +863,7 @@ void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     QCOMPARE(MainWindow::instance(), &main);
     m_workplace.reset();
     QVERIFY(!MainWindow::instance());
+    QVERIFY(!HistoryWindowHost::instance());
 }
 
 QTEST_MAIN(tst_ProgramWiring)
