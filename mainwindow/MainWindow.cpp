@@ -251,7 +251,7 @@ MainWindow::~MainWindow() {
     delete m_onlineStateAutoChange;
     m_onlineStateAutoChange = nullptr;
     stopEngine(true);
-    UpdaterProcesses::instance().endAll();
+    m_updaters.endAll();
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -711,7 +711,7 @@ void MainWindow::removeUserData() {
 
 void MainWindow::releaseManagers() {
     // An updater window left open would outlive the client for good.
-    UpdaterProcesses::instance().endAll();
+    m_updaters.endAll();
     delete FileTransferManager::instance();
     if (m_mainWork)
         m_mainWork->closeSubPage();
@@ -789,5 +789,5 @@ bool MainWindow::startUpdater() {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/QuorVane-upd");
     if (g_starter)
         return g_starter(program, schemeArgument());
-    return UpdaterProcesses::instance().start(program, schemeArgument());
+    return m_updaters.start(program, schemeArgument());
 }

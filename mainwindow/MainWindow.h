@@ -9,6 +9,7 @@
 #include "mainwindow/ExitHost.h"
 #include "mainwindow/HopeWord.h"
 #include "mainwindow/MainWindowParts.h"
+#include "mainwindow/UpdaterProcesses.h"
 #include "ui/frame/TitleStripOps.h"
 #include "ui/frame/WinMainWidget.h"
 
@@ -165,6 +166,8 @@ private:
     std::unique_ptr<ZulHubEngineLink> m_hubLink;
     // From sign-in to the release: the user's stores, synchronisations and transfers.
     std::unique_ptr<UserSession> m_session;
+    // The updaters this window started; ended at quit.
+    UpdaterProcesses m_updaters;
     HotKeyManager* m_hotKeyManager = nullptr;
     OnlineStateAutoChange* m_onlineStateAutoChange = nullptr;
     QSharedMemory* m_sharedMemory1 = nullptr;
