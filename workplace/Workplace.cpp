@@ -17,6 +17,7 @@
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
 #include "pages/CollapseOperatePanelWidget.h"
+#include "pages/ItemMenuWidget.h"
 #include "pages/OperatePanelWidget.h"
 #include "sync/ImSyncMngr.h"
 #include "task/pages/TaskPagesInstall.h"
@@ -126,6 +127,7 @@ void Workplace::build() {
     m_panelOps = std::make_unique<WorkplacePanelOps>();
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
     m_collapsePanel = new CollapseOperatePanelWidget;
+    m_itemMenus = std::make_unique<ItemMenuWidget>();
     m_mainPagesOps = std::make_unique<WorkplaceMainPagesOps>();
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
@@ -193,6 +195,7 @@ void Workplace::destroyManagers() {
     m_pushManager.reset();
     m_groupLayer.reset();
     m_chatManager.reset();
+    m_itemMenus.reset();
     m_contactsHub.reset();
     m_chatSync.reset();
     m_authorities.reset();

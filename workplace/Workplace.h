@@ -22,6 +22,7 @@ class Dg_InnerSignal;
 class ImSyncMngr;
 class HistoryWindowHost;
 class Im_UserListManager;
+class ItemMenuWidget;
 class LoginWebPages;
 class MainWindow;
 class MainWork;
@@ -98,6 +99,8 @@ private:
     // The panels and the work area are laid out in the main window, which owns them from then on.
     OperatePanelWidget* m_operatePanel = nullptr;
     CollapseOperatePanelWidget* m_collapsePanel = nullptr;
+    // The modules' menus join the panel and the authorities, so they come after both.
+    std::unique_ptr<ItemMenuWidget> m_itemMenus;
     std::unique_ptr<WorkplaceMainPagesOps> m_mainPagesOps;
     MainWork* m_mainWork = nullptr;
     std::unique_ptr<WorkplaceChatNoticeOps> m_chatNoticeOps;

@@ -70,6 +70,7 @@
 #include "org/OrgRecords.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
+#include "pages/ItemMenuWidget.h"
 #include "pages/MainIM.h"
 #include "pages/OperatePanelWidget.h"
 #include "pages/WorkHtmlJS.h"
@@ -242,6 +243,9 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     QVERIFY(WebAppModule::instance());
     QVERIFY(Dg_InnerSignal::instance());
     QVERIFY(HistoryWindowHost::instance());
+    QVERIFY(ItemMenuWidget::instance());
+    // The modules' menus were made after the panel, whose mail commands they reach.
+    QCOMPARE(ConnectionCount::of(ItemMenuWidget::instance(), SIGNAL(sigMailCommand(int))), 1);
     // The task pages answer the title strip's full search.
     QCOMPARE(ConnectionCount::of(TaskSearchRelay::instance(), SIGNAL(sigOpenFullTaskSearch(QString))), 1);
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
@@ -860,6 +864,7 @@ void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     QVERIFY(!TaskSearchRelay::instance());
     QVERIFY(!WebAppModule::instance());
     QVERIFY(!Dg_InnerSignal::instance());
+    QVERIFY(!ItemMenuWidget::instance());
     QCOMPARE(MainWindow::instance(), &main);
     m_workplace.reset();
     QVERIFY(!MainWindow::instance());
