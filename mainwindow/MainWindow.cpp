@@ -347,7 +347,7 @@ void MainWindow::showTaskPage() {
         StartRules::emitTaskChange(Qv_PublicSignal::instance(), int(type), ids);
     });
     if (m_owner)
-        connect(m_msgManager, &ZulMsgManager::sigLogin, EmailCtrlModel::instance(),
+        connect(m_msgManager, &ZulMsgManager::sigLogin, m_session->mailWindows(),
                 &EmailCtrlModel::on_userLogin, Qt::UniqueConnection);
 
     readNoticeSettings();

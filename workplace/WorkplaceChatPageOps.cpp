@@ -67,7 +67,8 @@ void WorkplaceChatPageOps::showSendSmsDialog(const QString& chatObjId) {
 }
 
 void WorkplaceChatPageOps::composeMail(const QStringList& receivers) {
-    EmailCtrlModel::instance()->openCreateNewMailWidTo(receivers);
+    if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+        ctrl->openCreateNewMailWidTo(receivers);
 }
 
 void WorkplaceChatPageOps::showMessageManager(const QString& chatObjId, int chatType) {

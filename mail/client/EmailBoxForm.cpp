@@ -167,7 +167,8 @@ void EmailBoxForm::initInbox() {
             connect(hub, &Im_UserListManager::sigInitFinish, this, &EmailBoxForm::slotInBoxSyncEndUpdateList);
         m_waitingForDirectory = true;
     }
-    EmailCtrlModel::instance()->getContactList();
+    if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+        ctrl->getContactList();
     DBManager::instance()->mailDraftDb()->markSendingDraftsFailed();
 }
 

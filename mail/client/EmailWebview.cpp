@@ -137,7 +137,8 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
         QStringList to;
         for (const QVariant& v : p.value(QStringLiteral("to")).toList())
             to << v.toString();
-        ctrl->openCreateNewMailWidTo(to);
+        if (ctrl)
+            ctrl->openCreateNewMailWidTo(to);
         break;
     }
     case 2:
@@ -149,6 +150,8 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
             QVariantMap mail = p;
             mail.insert(QStringLiteral("content"), cut);
             EmailCtrlModel* model = EmailCtrlModel::instance();
+            if (!model)
+                return;
             if (code == 3)
                 model->forwardMailFromPage(mail);
             else if (code == 14)
@@ -158,10 +161,12 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
         });
         break;
     case 4:
-        ctrl->openMailBoxContacts(EmailContactsManageWin);
+        if (ctrl)
+            ctrl->openMailBoxContacts(EmailContactsManageWin);
         break;
     case 5:
-        ctrl->addEmailContact(text(p, "name"), text(p, "contact"), QString());
+        if (ctrl)
+            ctrl->addEmailContact(text(p, "name"), text(p, "contact"), QString());
         break;
     case 6: {
         const QString type = text(p, "type");
@@ -181,7 +186,8 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
     case 9: {
         MailDraft draft;
         DBManager::instance()->mailDraftDb()->getDraftById(draft, text(p, "uuid"));
-        ctrl->openDraftMailWid(draft);
+        if (ctrl)
+            ctrl->openDraftMailWid(draft);
         break;
     }
     case 10:

@@ -22,6 +22,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
+#include "mail/client/EmailCtrlModel.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
@@ -176,6 +177,8 @@ public:
     // The signed-in user's mail sync, as the session gives the program; it ends before the hub.
     SyncInBoxManager mailSync;
     ScopedInstall<SyncInBoxManager> mailSyncInstalled{&mailSync};
+    // The user's mail windows, as the session gives the program.
+    EmailCtrlModel mailWindows;
     HubFixture hub;
     std::unique_ptr<DBInbox> inbox;
     std::unique_ptr<DbInBoxContact> contacts;

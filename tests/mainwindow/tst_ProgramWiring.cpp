@@ -61,6 +61,7 @@
 #include "login/UserRecords.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EmailBoxForm.h"
+#include "mail/client/EmailCtrlModel.h"
 #include "mainwindow/AutoShowPageManager.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainMenu.h"
@@ -553,6 +554,8 @@ void tst_ProgramWiring::historyChatButtonOpensTheConversation() {
 void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     // The services the root gives its chat manager's window keep no state: the program's own kind.
     QVERIFY(dynamic_cast<WorkplaceChatWindowOps*>(MsgChatManager::instance()->windowOps()));
+    // Not signed in here: the mail windows a session would bring.
+    const EmailCtrlModel mailWindows;
     WorkplaceChatPageOps pageOps;
     WorkplaceChatWindowOps windowOps;
     ServerChatWinRequests requests;
@@ -865,6 +868,7 @@ void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     QVERIFY(!WebAppModule::instance());
     QVERIFY(!Dg_InnerSignal::instance());
     QVERIFY(!ItemMenuWidget::instance());
+    QVERIFY(!EmailCtrlModel::instance()); // the session's, gone with it
     QCOMPARE(MainWindow::instance(), &main);
     m_workplace.reset();
     QVERIFY(!MainWindow::instance());

@@ -1,5 +1,6 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "mail/client/EmailCtrlModel.h"
 #include "mainwindow/UserSession.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
@@ -46,9 +47,11 @@ void tst_UserSession::outsideASessionNoManagerIsMade() {
     QVERIFY(!SyncManager::instance());
     QVERIFY(!SyncInBoxManager::instance());
     QVERIFY(!FileTransferManager::instance());
+    QVERIFY(!EmailCtrlModel::instance());
     // Asking again still makes nothing.
     QVERIFY(!SyncManager::instance());
     QVERIFY(!SyncInBoxManager::instance());
+    QVERIFY(!EmailCtrlModel::instance());
 }
 
 void tst_UserSession::sessionInstallsItsValuesAndManagers() {
@@ -63,12 +66,15 @@ void tst_UserSession::sessionInstallsItsValuesAndManagers() {
         QVERIFY(session.taskSync());
         QCOMPARE(SyncManager::instance(), session.taskSync());
         QCOMPARE(SyncInBoxManager::instance(), session.mailSync());
+        QVERIFY(session.mailWindows());
+        QCOMPARE(EmailCtrlModel::instance(), session.mailWindows());
         QVERIFY(!session.transfers());
         QCOMPARE(DBManager::instance()->storesOpenedFor(), QStringLiteral("u-values"));
     }
     QVERIFY(!UserSession::current());
     QVERIFY(!SyncManager::instance());
     QVERIFY(!SyncInBoxManager::instance());
+    QVERIFY(!EmailCtrlModel::instance());
 }
 
 void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
