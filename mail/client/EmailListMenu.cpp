@@ -210,12 +210,12 @@ void EmailListMenu::addToTaskAction(const InboxMailInfo& mail, QMenu* menu) {
                          }
                          // Cut on the worker: a body may be shaped to make the cut slow.
                          const QString title = mail.title;
-                         MailBodyCuts::instance()->cutThen(
-                             mail.content, picturesShown, QCoreApplication::instance(),
-                             [title, files, windows](const QString& cut) {
-                                 if (windows)
-                                     windows->showCreateTaskFromMail(title, cut, files);
-                             });
+                         if (MailBodyCuts* cuts = MailBodyCuts::instance())
+                             cuts->cutThen(mail.content, picturesShown, QCoreApplication::instance(),
+                                           [title, files, windows](const QString& cut) {
+                                               if (windows)
+                                                   windows->showCreateTaskFromMail(title, cut, files);
+                                           });
                      });
 }
 
@@ -309,6 +309,7 @@ QString EmailListMenu::makeQuotedContent(const InboxMailInfo& mail) {
             out += listEntry(c.contact);
     out += QString::fromUtf8(kSubjectLine) + escapeHtml(mail.title) + QString::fromUtf8(kClosing);
     // The list has as a rule cut this body already.
-    out += MailBodyCuts::instance()->cutNow(mail.id, mail.version, mail.content);
+    if (MailBodyCuts* cuts = MailBodyCuts::instance())
+        out += cuts->cutNow(mail.id, mail.version, mail.content);
     return out;
 }

@@ -146,19 +146,20 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
     case 3:
     case 14:
         // The body is someone else's: cut on the worker before it goes into the editor.
-        MailBodyCuts::instance()->cutThen(pageBody(p), true, this, [p, code](const QString& cut) {
-            QVariantMap mail = p;
-            mail.insert(QStringLiteral("content"), cut);
-            EmailCtrlModel* model = EmailCtrlModel::instance();
-            if (!model)
-                return;
-            if (code == 3)
-                model->forwardMailFromPage(mail);
-            else if (code == 14)
-                model->editSentMailFromPage(mail);
-            else
-                model->replyMailFromPage(mail);
-        });
+        if (MailBodyCuts* cuts = MailBodyCuts::instance())
+            cuts->cutThen(pageBody(p), true, this, [p, code](const QString& cut) {
+                QVariantMap mail = p;
+                mail.insert(QStringLiteral("content"), cut);
+                EmailCtrlModel* model = EmailCtrlModel::instance();
+                if (!model)
+                    return;
+                if (code == 3)
+                    model->forwardMailFromPage(mail);
+                else if (code == 14)
+                    model->editSentMailFromPage(mail);
+                else
+                    model->replyMailFromPage(mail);
+            });
         break;
     case 4:
         if (ctrl)
@@ -208,11 +209,12 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
         // Cut on the worker, and without its pictures unless the user chose to see them: the
         // task editor fetches them at once.
         const QString title = text(p, "title");
-        MailBodyCuts::instance()->cutThen(pageBody(p), m_access->picturesAllowed(text(p, "uuid")), this,
-                                          [title, files, windows = m_windows](const QString& cut) {
-                                              if (windows)
-                                                  windows->showCreateTaskFromMail(title, cut, files);
-                                          });
+        if (MailBodyCuts* cuts = MailBodyCuts::instance())
+            cuts->cutThen(pageBody(p), m_access->picturesAllowed(text(p, "uuid")), this,
+                          [title, files, windows = m_windows](const QString& cut) {
+                              if (windows)
+                                  windows->showCreateTaskFromMail(title, cut, files);
+                          });
         break;
     }
     case 12: {

@@ -23,6 +23,7 @@
 #include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
 #include "mail/client/EmailCtrlModel.h"
+#include "mail/client/MailBodyCuts.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
@@ -177,7 +178,8 @@ public:
     // The signed-in user's mail sync, as the session gives the program; it ends before the hub.
     SyncInBoxManager mailSync;
     ScopedInstall<SyncInBoxManager> mailSyncInstalled{&mailSync};
-    // The user's mail windows, as the session gives the program.
+    // The user's mail body cuts and windows, as the session gives the program.
+    MailBodyCuts bodyCuts;
     EmailCtrlModel mailWindows;
     HubFixture hub;
     std::unique_ptr<DBInbox> inbox;

@@ -1,6 +1,7 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "mail/client/EmailCtrlModel.h"
+#include "mail/client/MailBodyCuts.h"
 #include "mainwindow/UserSession.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
@@ -48,10 +49,12 @@ void tst_UserSession::outsideASessionNoManagerIsMade() {
     QVERIFY(!SyncInBoxManager::instance());
     QVERIFY(!FileTransferManager::instance());
     QVERIFY(!EmailCtrlModel::instance());
+    QVERIFY(!MailBodyCuts::instance());
     // Asking again still makes nothing.
     QVERIFY(!SyncManager::instance());
     QVERIFY(!SyncInBoxManager::instance());
     QVERIFY(!EmailCtrlModel::instance());
+    QVERIFY(!MailBodyCuts::instance());
 }
 
 void tst_UserSession::sessionInstallsItsValuesAndManagers() {
@@ -68,6 +71,8 @@ void tst_UserSession::sessionInstallsItsValuesAndManagers() {
         QCOMPARE(SyncInBoxManager::instance(), session.mailSync());
         QVERIFY(session.mailWindows());
         QCOMPARE(EmailCtrlModel::instance(), session.mailWindows());
+        QVERIFY(session.mailCuts());
+        QCOMPARE(MailBodyCuts::instance(), session.mailCuts());
         QVERIFY(!session.transfers());
         QCOMPARE(DBManager::instance()->storesOpenedFor(), QStringLiteral("u-values"));
     }
@@ -75,6 +80,7 @@ void tst_UserSession::sessionInstallsItsValuesAndManagers() {
     QVERIFY(!SyncManager::instance());
     QVERIFY(!SyncInBoxManager::instance());
     QVERIFY(!EmailCtrlModel::instance());
+    QVERIFY(!MailBodyCuts::instance());
 }
 
 void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
