@@ -14,11 +14,7 @@ namespace {
 AudioPlayManager* g_instance = nullptr;
 }
 
-AudioPlayManager* AudioPlayManager::instance() {
-    if (!g_instance)
-        g_instance = new AudioPlayManager;
-    return g_instance;
-}
+AudioPlayManager* AudioPlayManager::instance() { return g_instance; }
 
 AudioPlayManager::AudioPlayManager(QObject* parent) : QObject(parent) {
     if (!g_instance)

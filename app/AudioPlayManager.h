@@ -2,6 +2,8 @@
 // Plays chat voice messages one at a time with the external audio player (a setting of the
 // installation, "ffplay" by default), downloading the file into the user's sound folder first
 // when needed. Announces the start and the end of each playback. Main thread only.
+//
+// instance() is the first one made and still alive (the workplace's), or null.
 
 #include "app/CommonTypes.h"
 

@@ -20,11 +20,7 @@ IdleTimeSource* desktopSource() {
 
 qint64 systemIdleMillis() { return desktopSource()->idleMillis(); }
 
-EventFliter* EventFliter::instance() {
-    if (!g_instance)
-        g_instance = new EventFliter;
-    return g_instance;
-}
+EventFliter* EventFliter::instance() { return g_instance; }
 
 EventFliter::EventFliter(QObject* parent) : QObject(parent) {
     if (!g_instance)

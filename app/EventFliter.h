@@ -2,7 +2,8 @@
 // Tells when the user left the computer and when they came back. A single-shot check every
 // 60 s compares the desktop idle time with the threshold (sigEnterIdle, repeated at every check
 // while it holds); the first mouse or keyboard event the application receives afterwards ends
-// idle (sigExitIdle). Main thread only.
+// idle (sigExitIdle). Main thread only. instance() is the first detector made and still alive
+// (the presence changer's), or null.
 
 #include <QObject>
 #include <QTimer>

@@ -1,6 +1,7 @@
 #pragma once
 // The signal object shared by every open discussion editor. Each signal carries the identifier
-// of the window it belongs to; sigResetView reaches every open picker.
+// of the window it belongs to; sigResetView reaches every open picker. The workplace's;
+// instance() is the first one made and still alive, or null, and the editors then hear nothing.
 
 #include <QModelIndex>
 #include <QObject>
@@ -11,6 +12,8 @@ class Im_UserItem;
 class Dg_InnerSignal : public QObject {
     Q_OBJECT
 public:
+    explicit Dg_InnerSignal(QObject* parent = nullptr);
+    ~Dg_InnerSignal() override;
     static Dg_InnerSignal* instance();
 
 signals:
@@ -20,7 +23,4 @@ signals:
     void sig_selectDoubleClicked(Im_UserItem* item, QString& selfid);
     void sig_searched(Im_UserItem* item, QString& selfid);
     void sigResetView();
-
-private:
-    Dg_InnerSignal() = default;
 };

@@ -82,23 +82,26 @@ DiscussGroupOperate::DiscussGroupOperate(const GroupDetailInfo& record, const QL
     QMetaObject::connectSlotsByName(this);
     connect(m_chosenList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         int row = m_chosenList->row(item);
-        if (row >= 0 && row < m_chosen.size())
-            emit Dg_InnerSignal::instance()->sig_selectClicked(m_chosen.at(row), m_windowId);
+        Dg_InnerSignal* sig = Dg_InnerSignal::instance();
+        if (sig && row >= 0 && row < m_chosen.size())
+            emit sig->sig_selectClicked(m_chosen.at(row), m_windowId);
     });
     connect(m_chosenList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         int row = m_chosenList->row(item);
-        if (row >= 0 && row < m_chosen.size())
-            emit Dg_InnerSignal::instance()->sig_selectDoubleClicked(m_chosen.at(row), m_windowId);
+        Dg_InnerSignal* sig = Dg_InnerSignal::instance();
+        if (sig && row >= 0 && row < m_chosen.size())
+            emit sig->sig_selectDoubleClicked(m_chosen.at(row), m_windowId);
     });
 
-    Dg_InnerSignal* sig = Dg_InnerSignal::instance();
-    connect(sig, &Dg_InnerSignal::sig_staffClicked, this, &DiscussGroupOperate::on_getStaffClickedSig);
-    connect(sig, &Dg_InnerSignal::sig_staffDoubleClicked, this,
-            &DiscussGroupOperate::on_getStaffDoubleClickedSig);
-    connect(sig, &Dg_InnerSignal::sig_searched, this, &DiscussGroupOperate::on_getSearchedSig);
-    connect(sig, &Dg_InnerSignal::sig_selectClicked, this, &DiscussGroupOperate::on_getSelectClickedSig);
-    connect(sig, &Dg_InnerSignal::sig_selectDoubleClicked, this,
-            &DiscussGroupOperate::on_getSelectDoubleClickedSig);
+    if (Dg_InnerSignal* sig = Dg_InnerSignal::instance()) {
+        connect(sig, &Dg_InnerSignal::sig_staffClicked, this, &DiscussGroupOperate::on_getStaffClickedSig);
+        connect(sig, &Dg_InnerSignal::sig_staffDoubleClicked, this,
+                &DiscussGroupOperate::on_getStaffDoubleClickedSig);
+        connect(sig, &Dg_InnerSignal::sig_searched, this, &DiscussGroupOperate::on_getSearchedSig);
+        connect(sig, &Dg_InnerSignal::sig_selectClicked, this, &DiscussGroupOperate::on_getSelectClickedSig);
+        connect(sig, &Dg_InnerSignal::sig_selectDoubleClicked, this,
+                &DiscussGroupOperate::on_getSelectDoubleClickedSig);
+    }
 
     Im_UserListManager* hub = Im_UserListManager::instance();
     if (hub) {
@@ -196,7 +199,8 @@ void DiscussGroupOperate::addMember(Im_UserItem* user) {
         text += QStringLiteral("(离职)");
     m_chosenList->addItem(text);
     setMark(user->id(), true);
-    emit Dg_InnerSignal::instance()->sigResetView();
+    if (Dg_InnerSignal* sig = Dg_InnerSignal::instance())
+        emit sig->sigResetView();
 }
 
 void DiscussGroupOperate::removeMember(Im_UserItem* user) {
@@ -208,7 +212,8 @@ void DiscussGroupOperate::removeMember(Im_UserItem* user) {
     m_chosen.removeAt(row);
     delete m_chosenList->takeItem(row);
     setMark(user->id(), false);
-    emit Dg_InnerSignal::instance()->sigResetView();
+    if (Dg_InnerSignal* sig = Dg_InnerSignal::instance())
+        emit sig->sigResetView();
     if (m_selected == user)
         m_selected = nullptr;
     setDeleteOn(false);

@@ -31,7 +31,8 @@ void SearchUserList::itemClickedHandle(QListWidgetItem* item) {
     const QString id = item->data(Qt::UserRole + 1).toString();
     if (Im_UserListManager* hub = Im_UserListManager::instance())
         if (Im_UserItemData* user = hub->allUserItems().value(id))
-            emit Dg_InnerSignal::instance()->sig_searched(user, m_windowId);
+            if (Dg_InnerSignal* sig = Dg_InnerSignal::instance())
+                emit sig->sig_searched(user, m_windowId);
     emit sigSelectFinished();
 }
 

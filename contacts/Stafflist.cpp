@@ -50,15 +50,18 @@ Stafflist::Stafflist(const QString& windowId, QWidget* parent) : QWidget(parent)
     m_tree->setModel(m_model);
     m_tree->expandAll();
     m_tree->setItemDelegate(new TotalStaffDelegate(m_tree));
-    connect(Dg_InnerSignal::instance(), &Dg_InnerSignal::sigResetView, this, &Stafflist::slotResetView);
+    if (Dg_InnerSignal* sig = Dg_InnerSignal::instance())
+        connect(sig, &Dg_InnerSignal::sigResetView, this, &Stafflist::slotResetView);
 }
 
 void Stafflist::on_ClickedItem(QModelIndex index) {
-    emit Dg_InnerSignal::instance()->sig_staffClicked(index, m_windowId);
+    if (Dg_InnerSignal* sig = Dg_InnerSignal::instance())
+        emit sig->sig_staffClicked(index, m_windowId);
 }
 
 void Stafflist::on_doubleClickedItem(QModelIndex index) {
-    emit Dg_InnerSignal::instance()->sig_staffDoubleClicked(index, m_windowId);
+    if (Dg_InnerSignal* sig = Dg_InnerSignal::instance())
+        emit sig->sig_staffDoubleClicked(index, m_windowId);
 }
 
 void Stafflist::slotResetView() {

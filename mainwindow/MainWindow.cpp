@@ -16,6 +16,7 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/store/DbMsgSetting.h"
+#include "im/sync/ZulGroupStore.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/Login.h"
@@ -186,7 +187,9 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
 
     if (!m_owner) {
         // Group answers and pushes are taken off the engine's queues from the start.
-        ZulInterfaceLayer::instance();
+        new ZulInterfaceLayer(
+            m_msgManager, [] { return ZulGroupStore::current(); }, this);
+        m_ownChatSync = new ImSyncMngr(m_msgManager);
         m_pushMsgManager = new pushMsgManager(this, m_msgManager);
         m_autoShowPageManager = new AutoShowPageManager(this);
     }
@@ -240,7 +243,7 @@ MainWindow::~MainWindow() {
     delete m_onlineStateAutoChange;
     m_onlineStateAutoChange = nullptr;
     stopEngine(true);
-    UpdaterProcesses::instance().endAll();
+    m_updaters.endAll();
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -259,7 +262,8 @@ void MainWindow::runMainMenuEntry(int code) {
         return;
     }
     if (code == MainMenu::KpiTemplate) {
-        WebAppModule::instance()->openKpiTemplateEditor();
+        if (WebAppModule* module = WebAppModule::instance())
+            module->openKpiTemplateEditor();
         return;
     }
     auto* pages = qobject_cast<AlonePageManager*>(m_alonePageManager);
@@ -299,7 +303,10 @@ void MainWindow::refreshHead(QWidget* head, const QString& name, const QString&,
         h->setUserNameAndPhoto(name, headImage);
 }
 
-void MainWindow::openDashBoard() { WebAppModule::instance()->openDashboard(); }
+void MainWindow::openDashBoard() {
+    if (WebAppModule* module = WebAppModule::instance())
+        module->openDashboard();
+}
 
 // ---- Start after login ------------------------------------------------------------------
 
@@ -332,7 +339,7 @@ void MainWindow::showTaskPage() {
         StartRules::emitTaskChange(Qv_PublicSignal::instance(), int(type), ids);
     });
     if (m_owner)
-        connect(m_msgManager, &ZulMsgManager::sigLogin, EmailCtrlModel::instance(),
+        connect(m_msgManager, &ZulMsgManager::sigLogin, m_session->mailWindows(),
                 &EmailCtrlModel::on_userLogin, Qt::UniqueConnection);
 
     readNoticeSettings();
@@ -426,8 +433,9 @@ void MainWindow::dataInitAfterShow() {
                     [hub](QStringList& admins) { hub->createIsManager(admins); });
         auth->startQueries();
     }
-    if (m_owner)
-        ImSyncMngr::instance()->syncContact();
+    ImSyncMngr* chatSync = ImSyncMngr::instance();
+    if (m_owner && chatSync)
+        chatSync->syncContact();
     m_mainWork->initTask();
     m_mainWork->initInbox();
     startHopeWordRequest();
@@ -695,7 +703,7 @@ void MainWindow::removeUserData() {
 
 void MainWindow::releaseManagers() {
     // An updater window left open would outlive the client for good.
-    UpdaterProcesses::instance().endAll();
+    m_updaters.endAll();
     delete FileTransferManager::instance();
     if (m_mainWork)
         m_mainWork->closeSubPage();
@@ -759,7 +767,8 @@ void MainWindow::stopEngine(bool deleteNow) {
 }
 
 void MainWindow::releaseRest() {
-    ImSyncMngr::release();
+    delete m_ownChatSync;
+    m_ownChatSync = nullptr;
     if (m_onlineStateAutoChange)
         m_onlineStateAutoChange->deleteLater();
     m_onlineStateAutoChange = nullptr;
@@ -774,5 +783,5 @@ bool MainWindow::startUpdater() {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/QuorVane-upd");
     if (g_starter)
         return g_starter(program, schemeArgument());
-    return UpdaterProcesses::instance().start(program, schemeArgument());
+    return m_updaters.start(program, schemeArgument());
 }

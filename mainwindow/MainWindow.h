@@ -9,6 +9,7 @@
 #include "mainwindow/ExitHost.h"
 #include "mainwindow/HopeWord.h"
 #include "mainwindow/MainWindowParts.h"
+#include "mainwindow/UpdaterProcesses.h"
 #include "ui/frame/TitleStripOps.h"
 #include "ui/frame/WinMainWidget.h"
 
@@ -23,6 +24,7 @@ class AutoShowPageManager;
 class ExitPaths;
 class FileDownTransferManager;
 class HotKeyManager;
+class ImSyncMngr;
 class LoginWebWindows;
 class MainWork;
 class OnlineStateAutoChange;
@@ -159,8 +161,12 @@ private:
     pushMsgManager* m_pushMsgManager = nullptr;
     // The owner's link of the engine to the signal hub, detached when the engine stops.
     ZulHubEngineLink* m_hubLink = nullptr;
+    // A bare window's chat synchronisation; the owner's otherwise.
+    ImSyncMngr* m_ownChatSync = nullptr;
     // From sign-in to the release: the user's stores, synchronisations and transfers.
     std::unique_ptr<UserSession> m_session;
+    // The updaters this window started; ended at quit.
+    UpdaterProcesses m_updaters;
     HotKeyManager* m_hotKeyManager = nullptr;
     OnlineStateAutoChange* m_onlineStateAutoChange = nullptr;
     QSharedMemory* m_sharedMemory1 = nullptr;

@@ -40,7 +40,7 @@ void OnlineStateAutoChange::setIdleTimerSetting() {
         return;
     }
     if (!m_filter) {
-        m_filter = EventFliter::instance();
+        m_filter = new EventFliter;
         connect(m_filter, &EventFliter::sigEnterIdle, this, &OnlineStateAutoChange::slotIdleTimeOut);
         connect(m_filter, &EventFliter::sigExitIdle, this, &OnlineStateAutoChange::slotIdleTimeRecovery);
     }

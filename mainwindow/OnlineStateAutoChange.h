@@ -1,7 +1,7 @@
 #pragma once
 // Shows the user as away after the configured minutes without input and brings the previous
-// presence back at the first input on the client's windows. The idle detector is the
-// process-wide one; this object owns it while the feature is on.
+// presence back at the first input on the client's windows. This object makes and owns the idle
+// detector while the feature is on.
 
 #include "app/SessionValues.h"
 

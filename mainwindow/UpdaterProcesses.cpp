@@ -51,8 +51,3 @@ qint64 UpdaterProcesses::startTimeOf(qint64 pid) {
     const qint64 ticks = fields.at(19).toLongLong(&ok);
     return ok ? ticks : -1;
 }
-
-UpdaterProcesses& UpdaterProcesses::instance() {
-    static UpdaterProcesses processes;
-    return processes;
-}

@@ -2,7 +2,7 @@
 // The updater programs this client started. The updater runs detached, so nothing ends it with
 // the client: at quit the client ends the ones it started that still run. A process is known by
 // its id and its start time, so an id the system has since given to another program is left
-// alone.
+// alone. The main window keeps the ones it starts.
 
 #include <QList>
 #include <QString>
@@ -21,8 +21,6 @@ public:
 
     // The start time of a running process in clock ticks since boot; -1 when it does not run.
     static qint64 startTimeOf(qint64 pid);
-
-    static UpdaterProcesses& instance();
 
 private:
     struct Started {

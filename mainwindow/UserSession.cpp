@@ -2,6 +2,8 @@
 
 #include "app/SessionValues.h"
 #include "im/chatmgr/ChatManagerTransferOps.h"
+#include "mail/client/EmailCtrlModel.h"
+#include "mail/client/MailBodyCuts.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
@@ -27,6 +29,8 @@ UserSession::UserSession(const Values& values, Transfers transfers) : m_values(v
     m_previousTaskSync = SyncManager::install(m_taskSync.get());
     m_mailSync = std::make_unique<SyncInBoxManager>();
     m_previousMailSync = SyncInBoxManager::install(m_mailSync.get());
+    m_mailCuts = std::make_unique<MailBodyCuts>();
+    m_mailWindows = std::make_unique<EmailCtrlModel>();
     if (transfers == Transfers::Start) {
         m_transferChats = std::make_unique<ChatManagerTransferOps>();
         m_transfers = new FileTransferManager(*m_transferChats, nullptr);
@@ -37,6 +41,8 @@ UserSession::UserSession(const Values& values, Transfers transfers) : m_values(v
 UserSession::~UserSession() {
     // The transfers first: their transport's threads call back into the chat windows.
     delete m_transfers.data();
+    m_mailWindows.reset();
+    m_mailCuts.reset();
     SyncInBoxManager::install(m_previousMailSync);
     m_mailSync.reset();
     SyncManager::install(m_previousTaskSync);

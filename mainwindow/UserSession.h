@@ -5,8 +5,9 @@
 // synchronisations and the file transfers. Made after the login succeeded, destroyed at
 // sign-out; a second session in the same process opens the second user's files.
 //
-// While a session lives, SyncManager::instance() and SyncInBoxManager::instance() return its
-// managers; before and after, they return null. Main thread.
+// While a session lives, SyncManager::instance(), SyncInBoxManager::instance(),
+// MailBodyCuts::instance() and EmailCtrlModel::instance() return its objects; before and after,
+// they return null. Main thread.
 
 #include <QPointer>
 #include <QString>
@@ -14,6 +15,8 @@
 #include <memory>
 
 class ChatManagerTransferOps;
+class EmailCtrlModel;
+class MailBodyCuts;
 class FileTransferManager;
 class SyncInBoxManager;
 class SyncManager;
@@ -44,6 +47,9 @@ public:
     const Values& values() const { return m_values; }
     SyncManager* taskSync() const { return m_taskSync.get(); }
     SyncInBoxManager* mailSync() const { return m_mailSync.get(); }
+    // The user's mail windows (EmailCtrlModel::instance()) and body cuts (MailBodyCuts::instance()).
+    EmailCtrlModel* mailWindows() const { return m_mailWindows.get(); }
+    MailBodyCuts* mailCuts() const { return m_mailCuts.get(); }
     // Null once the file transfers were stopped (the release stops them first).
     FileTransferManager* transfers() const;
 
@@ -55,6 +61,9 @@ private:
     std::unique_ptr<SyncInBoxManager> m_mailSync;
     SyncManager* m_previousTaskSync = nullptr;
     SyncInBoxManager* m_previousMailSync = nullptr;
+    // The cuts of the user's mail bodies, which the mail pages and windows show.
+    std::unique_ptr<MailBodyCuts> m_mailCuts;
+    std::unique_ptr<EmailCtrlModel> m_mailWindows;
     // What the file transfers ask of the chat manager; outlives them.
     std::unique_ptr<ChatManagerTransferOps> m_transferChats;
     QPointer<FileTransferManager> m_transfers;

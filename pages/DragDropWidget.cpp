@@ -140,9 +140,10 @@ void DragDropWidget::slotSelectItem(CheckType) {
 
 void DragDropWidget::slotCreateMenu(QPoint) {
     auto* b = qobject_cast<PushButtonItem*>(sender());
-    if (!b)
+    ItemMenuWidget* menus = ItemMenuWidget::instance();
+    if (!b || !menus)
         return;
-    if (QMenu* menu = ItemMenuWidget::instance()->getMenu(b->type()))
+    if (QMenu* menu = menus->getMenu(b->type()))
         menu->exec(mapToGlobal(b->pos()) + QPoint(50, 0));
 }
 

@@ -301,9 +301,10 @@ void FunctionTreeWidget::moveItem(CheckType oldPosition, CheckType newPosition) 
 
 void FunctionTreeWidget::slotCreateMenu(QPoint pos) {
     FunctionTreeItem* item = recordAt(indexAt(pos));
-    if (!item)
+    ItemMenuWidget* menus = ItemMenuWidget::instance();
+    if (!item || !menus)
         return;
-    if (QMenu* menu = ItemMenuWidget::instance()->getMenu(item->type()))
+    if (QMenu* menu = menus->getMenu(item->type()))
         menu->exec(mapToGlobal(pos));
 }
 

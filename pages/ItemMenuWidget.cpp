@@ -33,13 +33,11 @@ QString sortKey(int data, bool checked) {
 }
 } // namespace
 
-ItemMenuWidget* ItemMenuWidget::instance() {
-    if (!g_instance)
-        g_instance = new ItemMenuWidget;
-    return g_instance;
-}
+ItemMenuWidget* ItemMenuWidget::instance() { return g_instance; }
 
 ItemMenuWidget::ItemMenuWidget(QWidget* parent) : QWidget(parent) {
+    if (!g_instance)
+        g_instance = this;
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
     const QString refresh = QStringLiteral("    刷新");
 

@@ -1,6 +1,8 @@
 #pragma once
 // The modules' right-click menus, built once for the whole run: refresh, task sorting and read
-// marks, mail box clearing and the document centre's log. Never shown itself.
+// marks, mail box clearing and the document centre's log. Never shown itself. They join the
+// operate panel and the authorities there when they are made; the workplace makes them after
+// both. instance() is the first one made and still alive, or null: then no module has a menu.
 
 #include <QList>
 #include <QMap>
@@ -18,8 +20,9 @@ public:
     // The data of the task menu's entry that opens the task diagram page.
     static constexpr int kDiagramEntry = 11;
 
-    static ItemMenuWidget* instance();
+    explicit ItemMenuWidget(QWidget* parent = nullptr);
     ~ItemMenuWidget() override;
+    static ItemMenuWidget* instance();
 
     // The menu of the types 2 to 12; null for every other value.
     QMenu* getMenu(CheckType type) const;
@@ -49,7 +52,6 @@ public slots:
     void slotHaveDocManagerAuth(bool isHave);
 
 private:
-    explicit ItemMenuWidget(QWidget* parent = nullptr);
     QMenu* makeMenu(CheckType type, void (ItemMenuWidget::*chosen)(QAction*));
     QAction* addEntry(QMenu* menu, const QString& text, int data);
 

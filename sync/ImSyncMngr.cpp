@@ -86,24 +86,16 @@ template <class Act> void dropAction(Act*& act) {
 } // namespace
 
 ImSyncMngr* ImSyncMngr::instance() {
-    if (g_manager)
-        return g_manager;
     QMutexLocker l(&g_createMutex);
-    if (!g_manager)
-        g_manager = new ImSyncMngr(ZulMsgManager::instance());
     return g_manager;
 }
 
-void ImSyncMngr::release() {
-    ImSyncMngr* made = nullptr;
+ImSyncMngr::ImSyncMngr(ZulMsgManager* engine) : m_clock([] { return QDateTime::currentMSecsSinceEpoch(); }) {
     {
         QMutexLocker l(&g_createMutex);
-        made = g_manager;
+        if (!g_manager)
+            g_manager = this;
     }
-    delete made; // clears the pointer itself
-}
-
-ImSyncMngr::ImSyncMngr(ZulMsgManager* engine) : m_clock([] { return QDateTime::currentMSecsSinceEpoch(); }) {
     qRegisterMetaType<QList<ActRecordInfo>>("QList<ActRecordInfo>");
     qRegisterMetaType<QList<IMSyncContactInfo>>("QList<IMSyncContactInfo>");
     qRegisterMetaType<QList<IMSyncReadedInfo>>("QList<IMSyncReadedInfo>");
@@ -113,9 +105,8 @@ ImSyncMngr::ImSyncMngr(ZulMsgManager* engine) : m_clock([] { return QDateTime::c
     qRegisterMetaType<ActIMSyncGroupBetweenVerRsp>("ActIMSyncGroupBetweenVerRsp");
     m_contactAct = new ActImSyncContactInfo;
     connect(m_contactAct, &ActImSyncContactInfo::sigGetHttpResult, this, &ImSyncMngr::slotActGetContact);
-    // The process-wide manager is never deleted, so its own pool must finish while the
-    // application still stands: a job that outlives it writes to a store whose crypto library
-    // the exit has already torn down.
+    // Its own pool must finish while the application still stands, should the manager outlive
+    // it: a job that outlives it writes to a store whose crypto library the exit has torn down.
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(
             app, &QObject::destroyed, this, [this] { m_jobs.waitForDone(); }, Qt::DirectConnection);

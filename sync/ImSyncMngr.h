@@ -42,10 +42,8 @@ public:
     // Milliseconds since the epoch; the gap filling's 24-hour rule reads it.
     using Clock = std::function<qint64()>;
 
-    // The process's manager, made on the first call for the engine that exists then.
+    // The first manager made and still alive (the workplace's, or a bare main window's), or null.
     static ImSyncMngr* instance();
-    // Deletes the process's manager, if one was made (at quit).
-    static void release();
     // Listens to `engine` (may be null: then no notice arrives).
     explicit ImSyncMngr(ZulMsgManager* engine);
     ~ImSyncMngr() override;

@@ -26,8 +26,9 @@ void afterLogin(ZulMsgManager* engine) {
     // Each sign-in's session brings a task manager of its own; the chat manager stays.
     SyncManager* tasks = SyncManager::instance();
     if (engine) {
-        QObject::connect(engine, &ZulMsgManager::sigLogin, chat, &ImSyncMngr::on_userLogin,
-                         Qt::UniqueConnection);
+        if (chat)
+            QObject::connect(engine, &ZulMsgManager::sigLogin, chat, &ImSyncMngr::on_userLogin,
+                             Qt::UniqueConnection);
         if (tasks)
             QObject::connect(engine, &ZulMsgManager::sigLogin, tasks, &SyncManager::on_userLogin,
                              Qt::UniqueConnection);
@@ -41,7 +42,8 @@ void afterLogin(ZulMsgManager* engine) {
         tasks->checkManager()->setNewTaskReceiver(
             [](const QStringList& ids) { checkComments->getCmmtsByIds(ids); });
     }
-    chat->syncInit();
+    if (chat)
+        chat->syncInit();
     if (tasks) {
         tasks->initFirstSyncFlag();
         // The engine's first log-in came before these listeners: the tasks catch up here, or the
@@ -49,7 +51,8 @@ void afterLogin(ZulMsgManager* engine) {
         if (engine && engine->isOnline())
             tasks->startSync(true, true);
     }
-    chat->syncContact();
+    if (chat)
+        chat->syncContact();
 }
 
 } // namespace SyncStartup

@@ -146,11 +146,13 @@ bool AppWebview::notify(QString str) {
     WebAppModule* module = WebAppModule::instance();
     switch (number) {
     case 1:
-        module->openAppWindow(m_appType, text("url"), text("title"), text("isUnique").toInt() == 1,
-                              text("winState"));
+        if (module)
+            module->openAppWindow(m_appType, text("url"), text("title"), text("isUnique").toInt() == 1,
+                                  text("winState"));
         break;
     case 2:
-        emit module->sigRefreshPreviewWithFunction(EWebAppType(m_appType), text("function"));
+        if (module)
+            emit module->sigRefreshPreviewWithFunction(EWebAppType(m_appType), text("function"));
         break;
     case 3:
         downloadTemplate(text("href"),

@@ -18,8 +18,9 @@ AppWorkForm::AppWorkForm(int appType, QWidget* parent) : WorkAppPage(parent), m_
     layout->setContentsMargins(0, 0, 0, 0);
     setWindowTitle(tr("Form"));
     makeView();
-    connect(WebAppModule::instance(), &WebAppModule::sigRefreshPreviewWithFunction, this,
-            &AppWorkForm::slotRefreshPreviewWithFunction);
+    if (WebAppModule* module = WebAppModule::instance())
+        connect(module, &WebAppModule::sigRefreshPreviewWithFunction, this,
+                &AppWorkForm::slotRefreshPreviewWithFunction);
 }
 
 void AppWorkForm::makeView() {

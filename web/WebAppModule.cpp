@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMutex>
 #include <QScreen>
 #include <QUrl>
 
@@ -12,14 +11,21 @@
 #include "web/AppComWin.h"
 #include "web/AppDetailTabWin.h"
 
-WebAppModule* WebAppModule::instance() {
-    static QMutex mutex;
-    static WebAppModule* module = nullptr;
-    QMutexLocker lock(&mutex);
-    if (!module)
-        module = new WebAppModule;
-    return module;
+namespace {
+WebAppModule* g_module = nullptr;
+} // namespace
+
+WebAppModule::WebAppModule(QObject* parent) : QObject(parent) {
+    if (!g_module)
+        g_module = this;
 }
+
+WebAppModule::~WebAppModule() {
+    if (g_module == this)
+        g_module = nullptr;
+}
+
+WebAppModule* WebAppModule::instance() { return g_module; }
 
 QString WebAppModule::pageAddress(const QString& page, const QList<QPair<QString, QString>>& pairs) {
     QString url = getApiBaseUrl(0) + QStringLiteral("qtask/") + page + appendCommonQuery();

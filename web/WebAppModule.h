@@ -1,7 +1,8 @@
 #pragma once
 // Opens the windows of the web applications (one per page address where asked), applies a
 // requested window state, and carries a page's request to refresh the work-area page of its
-// application. One per process.
+// application. The workplace's; instance() is the first one made and still alive, or null.
+// Main thread.
 
 #include <QList>
 #include <QMap>
@@ -19,6 +20,8 @@ class QWidget;
 class WebAppModule : public QObject {
     Q_OBJECT
 public:
+    explicit WebAppModule(QObject* parent = nullptr);
+    ~WebAppModule() override;
     static WebAppModule* instance();
 
     // The first API host's base, "qtask/", the page, the common query and the pairs, every
@@ -52,7 +55,6 @@ private slots:
     void slotTabWinClosed();
 
 private:
-    WebAppModule() = default;
     QMap<QString, QPointer<AppComWin>> m_appWindows;
     QMap<int, QPointer<AppDetailTabWin>> m_detailTabWins;
 };

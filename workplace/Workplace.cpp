@@ -3,10 +3,12 @@
 #include "app/AudioPlayManager.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "contacts/Dg_InnerSignal.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/history/HistoryWindowHost.h"
+#include "im/sync/ZulGroupStore.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "mainwindow/AutoShowPageManager.h"
@@ -15,13 +17,16 @@
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
 #include "pages/CollapseOperatePanelWidget.h"
+#include "pages/ItemMenuWidget.h"
 #include "pages/OperatePanelWidget.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
+#include "task/selectors/TaskSearchRelay.h"
 #include "transfer/Downloader.h"
 #include "transfer/VoiceDownload.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "web/LoginWebPages.h"
+#include "web/WebAppModule.h"
 #include "web/WorkWebView.h"
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/WorkplaceChatMenuOps.h"
@@ -99,7 +104,12 @@ Workplace::Workplace(WorkplaceSignIn& signIn)
 bool Workplace::isQuitting() const { return m_mainWindow && m_mainWindow->isQuitting(); }
 
 void Workplace::build() {
-    AudioPlayManager::instance()->setDownloadStarter(&VoiceDownload::start);
+    m_audioPlayer = std::make_unique<AudioPlayManager>();
+    m_audioPlayer->setDownloadStarter(&VoiceDownload::start);
+    m_taskSearch = std::make_unique<TaskSearchRelay>();
+    m_taskPages.answer(m_taskSearch.get());
+    m_webApps = std::make_unique<WebAppModule>();
+    m_discussSignals = std::make_unique<Dg_InnerSignal>();
 
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();
     if (EventHandlingManager* events = m_signIn->eventManager())
@@ -107,18 +117,21 @@ void Workplace::build() {
     m_pageServices = std::make_unique<WorkplacePageServices>();
     m_alonePages = std::make_unique<AlonePageManager>(m_pageServices.get());
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
-    HistoryWindowHost::instance().setOps(m_historyOps.get());
+    m_historyHost = std::make_unique<HistoryWindowHost>();
+    m_historyHost->setOps(m_historyOps.get());
     registerStandaloneWindowMakers(m_alonePages->windows(), m_historyOps.get());
     m_alonePages->setWebViewMaker([]() -> QWebView* { return new WorkWebView(nullptr); });
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();
     m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get());
+    m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->msgManager());
     m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get());
     connectContactsHub(m_contactsHub.get());
     m_panelOps = std::make_unique<WorkplacePanelOps>();
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
     m_collapsePanel = new CollapseOperatePanelWidget;
+    m_itemMenus = std::make_unique<ItemMenuWidget>();
     m_mainPagesOps = std::make_unique<WorkplaceMainPagesOps>();
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
@@ -136,7 +149,8 @@ void Workplace::build() {
     m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>();
     MsgContentMenu::setOps(m_chatMenuOps.get());
     // Group answers and pushes are taken off the engine's queues from the start.
-    ZulInterfaceLayer::instance();
+    m_groupLayer =
+        std::make_unique<ZulInterfaceLayer>(m_signIn->msgManager(), [] { return ZulGroupStore::current(); });
     m_pushOps = std::make_unique<WorkplacePushOps>();
     m_pushManager = std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager(), m_pushOps.get());
     // A post the standalone windows' editors changed refreshes the application pages as a pushed one does.
@@ -171,8 +185,7 @@ Workplace::~Workplace() {
     // The window first: it stops the engine and unhooks it.
     m_mainWindow.reset();
     destroyManagers();
-    HistoryWindowHost::instance().setOps(nullptr);
-    HistoryWindowHost::instance().closeMessagemanager();
+    m_historyHost.reset();
     MsgContentMenu::setOps(nullptr);
 }
 
@@ -185,10 +198,17 @@ void Workplace::releaseManagers() {
 void Workplace::destroyManagers() {
     m_autoShowPages.reset();
     m_pushManager.reset();
+    m_groupLayer.reset();
     m_chatManager.reset();
+    m_itemMenus.reset();
     m_contactsHub.reset();
+    m_chatSync.reset();
     m_authorities.reset();
     m_alonePages.reset();
+    m_discussSignals.reset();
+    m_webApps.reset();
+    m_taskSearch.reset();
+    m_audioPlayer.reset();
     if (EventHandlingManager* events = m_signIn->eventManager())
         events->setOps(nullptr);
     m_signIn->destroyManagers();

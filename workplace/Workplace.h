@@ -26,15 +26,22 @@
 #include <memory>
 
 class AlonePageManager;
+class AudioPlayManager;
 class AuthorityManager;
 class AutoShowPageManager;
 class CollapseOperatePanelWidget;
+class Dg_InnerSignal;
+class HistoryWindowHost;
+class ImSyncMngr;
 class Im_UserListManager;
+class ItemMenuWidget;
 class LoginWebPages;
 class MainWindow;
 class MainWork;
 class MsgChatManager;
 class OperatePanelWidget;
+class TaskSearchRelay;
+class WebAppModule;
 class WorkplaceChatMenuOps;
 class WorkplaceChatNoticeOps;
 class WorkplaceChatPageOps;
@@ -47,6 +54,7 @@ class WorkplacePageServices;
 class WorkplacePanelOps;
 class WorkplacePushOps;
 class WorkplaceSignIn;
+class ZulInterfaceLayer;
 class pushMsgManager;
 
 class Workplace : private ManagerOwner {
@@ -97,10 +105,24 @@ private:
     ChatRecordHubLookup m_chatRecordLookup;
     StoreResetNotice m_storeResetNotice;
     TaskPagesSetup m_taskPages;
+    // Program-wide objects whose instance() returns them, made where the managers first need
+    // them and destroyed with the managers, in reverse order.
+    std::unique_ptr<AudioPlayManager> m_audioPlayer;
+    std::unique_ptr<TaskSearchRelay> m_taskSearch;
+    // Before the work area, whose application pages hear its refresh requests.
+    std::unique_ptr<WebAppModule> m_webApps;
+    // What the open discussion editors and their pickers tell each other.
+    std::unique_ptr<Dg_InnerSignal> m_discussSignals;
+    // Takes the group answers off the engine's queue; made before the push manager.
+    std::unique_ptr<ZulInterfaceLayer> m_groupLayer;
+    // Keeps the chat stores in step; made before the contacts hub, which hears its counts.
+    std::unique_ptr<ImSyncMngr> m_chatSync;
     // Given to the standalone windows' manager; it outlives it.
     std::unique_ptr<WorkplacePageServices> m_pageServices;
     // Given to the history windows, which may outlive the managers; it outlives them too.
     std::unique_ptr<WorkplaceHistoryOps> m_historyOps;
+    // The one history window's keeper; it and its window go after the managers.
+    std::unique_ptr<HistoryWindowHost> m_historyHost;
     // Given to every message menu; the menus of open history windows may outlive the managers.
     std::unique_ptr<WorkplaceChatMenuOps> m_chatMenuOps;
     // Given to the sign-in's event manager, which is destroyed after the managers.
@@ -114,6 +136,8 @@ private:
     // The panels and the work area are laid out in the main window, which owns them from then on.
     OperatePanelWidget* m_operatePanel = nullptr;
     CollapseOperatePanelWidget* m_collapsePanel = nullptr;
+    // The modules' menus join the panel and the authorities, so they come after both.
+    std::unique_ptr<ItemMenuWidget> m_itemMenus;
     std::unique_ptr<WorkplaceMainPagesOps> m_mainPagesOps;
     MainWork* m_mainWork = nullptr;
     std::unique_ptr<WorkplaceChatNoticeOps> m_chatNoticeOps;

@@ -67,11 +67,13 @@ void WorkplaceChatPageOps::showSendSmsDialog(const QString& chatObjId) {
 }
 
 void WorkplaceChatPageOps::composeMail(const QStringList& receivers) {
-    EmailCtrlModel::instance()->openCreateNewMailWidTo(receivers);
+    if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+        ctrl->openCreateNewMailWidTo(receivers);
 }
 
 void WorkplaceChatPageOps::showMessageManager(const QString& chatObjId, int chatType) {
-    HistoryWindowHost::instance().showMessageManager(chatObjId, UserChatWidgetType(chatType));
+    if (HistoryWindowHost* host = HistoryWindowHost::instance())
+        host->showMessageManager(chatObjId, UserChatWidgetType(chatType));
 }
 
 void WorkplaceChatPageOps::sendChat(int chatType, const QString& chatObjId, int msgType, const QString& msgId,

@@ -42,7 +42,8 @@ void WorkplaceContactsHubOps::showOtherPersonInfo(const QString& userId) {
 }
 
 void WorkplaceContactsHubOps::showMessageManager(const QString& chatObjId, UserChatWidgetType type) {
-    HistoryWindowHost::instance().showMessageManager(chatObjId, type);
+    if (HistoryWindowHost* host = HistoryWindowHost::instance())
+        host->showMessageManager(chatObjId, type);
 }
 
 void WorkplaceContactsHubOps::showCreateTaskWithMembers(const QStringList& userIds) {

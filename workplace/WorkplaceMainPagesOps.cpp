@@ -80,9 +80,11 @@ void WorkplaceMainPagesOps::closeTaskDetail() {
 }
 
 void WorkplaceMainPagesOps::openAppDetail(int kind, const QString& title, const QString& id) {
-    WebAppModule::instance()->openAppDetailTab(kind, title, id);
+    if (WebAppModule* module = WebAppModule::instance())
+        module->openAppDetailTab(kind, title, id);
 }
 
 void WorkplaceMainPagesOps::openAppWindow(int kind, const QString& url, const QString& title) {
-    WebAppModule::instance()->openAppWindow(kind, url, title, true, QString());
+    if (WebAppModule* module = WebAppModule::instance())
+        module->openAppWindow(kind, url, title, true, QString());
 }

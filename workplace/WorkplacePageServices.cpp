@@ -165,5 +165,6 @@ void WorkplacePageServices::startTaskSync(bool withComments, bool withUnread) {
 }
 
 void WorkplacePageServices::openProjectDetail(const QString& projectId, const QString& projectName) {
-    WebAppModule::instance()->openProjectDetail(projectId, projectName);
+    if (WebAppModule* module = WebAppModule::instance())
+        module->openProjectDetail(projectId, projectName);
 }

@@ -59,5 +59,6 @@ void WorkplacePushOps::updateNotice(NoticePopup* shown, const PushNotice& notice
 }
 
 void WorkplacePushOps::openMailDetail(const QString& mailId, const QString& title) {
-    EmailCtrlModel::instance()->openMailDetail(mailId, title);
+    if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+        ctrl->openMailDetail(mailId, title);
 }

@@ -63,7 +63,8 @@ void MsgChatManager::connectSources() {
         connect(hub, &Im_UserListManager::sigInitFinish, this, &MsgChatManager::recvOrgTreeInitFinish);
         connect(hub, &Im_UserListManager::sigUpdateOrgGroup, this, &MsgChatManager::slotUpdateDeptGroup);
     }
-    connect(ImSyncMngr::instance(), &ImSyncMngr::sigRecvMsg, this, &MsgChatManager::slotRecvMsg);
+    if (ImSyncMngr* sync = ImSyncMngr::instance())
+        connect(sync, &ImSyncMngr::sigRecvMsg, this, &MsgChatManager::slotRecvMsg);
     if (ZulMsgManager* engine = ZulMsgManager::instance()) {
         connect(engine, &ZulMsgManager::sigRemindMsg, this, &MsgChatManager::slotRecvRemindMsg);
         connect(engine, &ZulMsgManager::sigChangeUserSatus, this,

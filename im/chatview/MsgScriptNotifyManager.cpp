@@ -3,6 +3,7 @@
 #include "api/ApiUrls.h"
 #include "app/AudioPlayManager.h"
 #include "app/CommonHelpers.h"
+#include "app/FileLogger.h"
 #include "app/MediaCache.h"
 #include "app/Qv_PublicSignal.h"
 #include "im/chatview/ChatMenuOps.h"
@@ -198,11 +199,16 @@ void MsgScriptNotifyManager::playVoiceMsg(QString dataStr) {
         store->setReadedByIds(winType == USER_CHAT_WIDGET ? 1 : 2, QStringList{msgId});
     if (!isWebAddress(QUrl(url)))
         return;
+    AudioPlayManager* player = AudioPlayManager::instance();
+    if (!player) {
+        qvLog()->print(3, "[MsgScriptNotifyManager] no voice player");
+        return;
+    }
     const QString cache = voiceCachePath(url);
     if (QFileInfo::exists(cache))
-        AudioPlayManager::instance()->play(chatObjId, UserChatWidgetType(winType), msgId, cache, false);
+        player->play(chatObjId, UserChatWidgetType(winType), msgId, cache, false);
     else
-        AudioPlayManager::instance()->play(chatObjId, UserChatWidgetType(winType), msgId, url, true);
+        player->play(chatObjId, UserChatWidgetType(winType), msgId, url, true);
 }
 
 void MsgScriptNotifyManager::openUnreadUserWin(QString dataStr) {

@@ -10,6 +10,11 @@ bool ActGroupAddMem::startAsync(const QString& groupId, const QStringList& membe
     qvLog()->print(3, "[Action] ActGroupAddMem startAsync groupId=%s", groupId.toUtf8().constData());
     m_callback = callback;
     ZulInterfaceLayer* layer = ZulInterfaceLayer::instance();
+    if (!layer) {
+        qvLog()->print(3, "[Action] ActGroupAddMem: no group layer, nothing sent");
+        m_busy = false;
+        return false;
+    }
     disconnect(layer, &ZulInterfaceLayer::sigGrpMemAdd, this, &ActGroupAddMem::slotGrpMemAdd);
     connect(layer, &ZulInterfaceLayer::sigGrpMemAdd, this, &ActGroupAddMem::slotGrpMemAdd);
     m_sequence = layer->sendGroupMemberAdd(groupId, memberIds);

@@ -17,6 +17,11 @@ int ActGroupCheckData::startAsync(Callback callback, void* userData) {
     m_callback = callback;
     m_userData = userData;
     ZulInterfaceLayer* layer = ZulInterfaceLayer::instance();
+    if (!layer) {
+        qvLog()->print(3, "[Action] ActGroupCheckData: no group layer, nothing sent");
+        m_sequence = -1;
+        return m_sequence;
+    }
     disconnect(layer, &ZulInterfaceLayer::sigGrpList, this, &ActGroupCheckData::slotGrpList);
     connect(layer, &ZulInterfaceLayer::sigGrpList, this, &ActGroupCheckData::slotGrpList);
     m_sequence = layer->sendGroupListGet();

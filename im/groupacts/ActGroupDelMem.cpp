@@ -10,6 +10,11 @@ bool ActGroupDelMem::startAsync(const QString& groupId, const QStringList& membe
     qvLog()->print(3, "[Action] ActGroupDelMem startAsync groupId=%s", groupId.toUtf8().constData());
     m_callback = callback;
     ZulInterfaceLayer* layer = ZulInterfaceLayer::instance();
+    if (!layer) {
+        qvLog()->print(3, "[Action] ActGroupDelMem: no group layer, nothing sent");
+        m_busy = false;
+        return false;
+    }
     disconnect(layer, &ZulInterfaceLayer::sigGrpMemDel, this, &ActGroupDelMem::slotGrpMemDel);
     connect(layer, &ZulInterfaceLayer::sigGrpMemDel, this, &ActGroupDelMem::slotGrpMemDel);
     m_sequence = layer->sendGroupMemberDelete(groupId, memberIds);

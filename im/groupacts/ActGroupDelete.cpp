@@ -10,6 +10,11 @@ void ActGroupDelete::startAsync(const QString& groupId, Callback callback, void*
     m_userData = userData;
     m_sequence = 0;
     ZulInterfaceLayer* layer = ZulInterfaceLayer::instance();
+    if (!layer) {
+        qvLog()->print(3, "[Action] ActGroupDelete: no group layer, nothing sent");
+        m_sequence = -1;
+        return;
+    }
     disconnect(layer, &ZulInterfaceLayer::sigGrpDelete, this, &ActGroupDelete::slotGrpDelete);
     connect(layer, &ZulInterfaceLayer::sigGrpDelete, this, &ActGroupDelete::slotGrpDelete);
     m_sequence = layer->sendGroupDelete(groupId);

@@ -58,6 +58,11 @@ void ActGroupDetailMem::serverStep() {
     qvLog()->print(3, "[Action] ActGroupDetailMem GetDataFromServer");
     m_sequence = 0;
     ZulInterfaceLayer* layer = ZulInterfaceLayer::instance();
+    if (!layer) {
+        qvLog()->print(3, "[Action] ActGroupDetailMem: no group layer, nothing sent");
+        m_sequence = -1;
+        return;
+    }
     disconnect(layer, &ZulInterfaceLayer::sigGrpDetailMem, this, &ActGroupDetailMem::slotGrpDetailMem);
     connect(layer, &ZulInterfaceLayer::sigGrpDetailMem, this, &ActGroupDetailMem::slotGrpDetailMem);
     m_sequence = layer->sendGroupDetailMemberGet(m_groupId);

@@ -10,6 +10,11 @@ bool ActGroupNew::startAsync(const GroupNewInfo& info, Callback callback, void* 
     qvLog()->print(3, "[Action] ActGroupNew startAsync groupName=%s", info.name.toUtf8().constData());
     m_callback = callback;
     ZulInterfaceLayer* layer = ZulInterfaceLayer::instance();
+    if (!layer) {
+        qvLog()->print(3, "[Action] ActGroupNew: no group layer, nothing sent");
+        m_busy = false;
+        return false;
+    }
     disconnect(layer, &ZulInterfaceLayer::sigGrpNew, this, &ActGroupNew::slotGrpNew);
     connect(layer, &ZulInterfaceLayer::sigGrpNew, this, &ActGroupNew::slotGrpNew);
     GroupNewParam param;

@@ -9,6 +9,11 @@ bool ActGroupQuit::startAsync(const QString& groupId, Callback callback, void* u
     qvLog()->print(3, "[Action] ActGroupQuit startAsync groupId=%s", groupId.toUtf8().constData());
     m_callback = callback;
     ZulInterfaceLayer* layer = ZulInterfaceLayer::instance();
+    if (!layer) {
+        qvLog()->print(3, "[Action] ActGroupQuit: no group layer, nothing sent");
+        m_busy = false;
+        return false;
+    }
     disconnect(layer, &ZulInterfaceLayer::sigQuitGroup, this, &ActGroupQuit::slotGrpQuit);
     connect(layer, &ZulInterfaceLayer::sigQuitGroup, this, &ActGroupQuit::slotGrpQuit);
     m_sequence = layer->sendGroupExit(groupId);

@@ -10,6 +10,11 @@ bool ActGroupUpdate::startAsync(const QString& groupId, const GroupUpdateParam& 
     qvLog()->print(3, "[Action] ActGroupUpdate startAsync groupId=%s", groupId.toUtf8().constData());
     m_callback = callback;
     ZulInterfaceLayer* layer = ZulInterfaceLayer::instance();
+    if (!layer) {
+        qvLog()->print(3, "[Action] ActGroupUpdate: no group layer, nothing sent");
+        m_busy = false;
+        return false;
+    }
     disconnect(layer, &ZulInterfaceLayer::sigGrpUpdate, this, &ActGroupUpdate::slotGrpUpdate);
     connect(layer, &ZulInterfaceLayer::sigGrpUpdate, this, &ActGroupUpdate::slotGrpUpdate);
     m_sequence = layer->sendGroupUpdate(param);

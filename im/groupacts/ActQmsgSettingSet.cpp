@@ -10,6 +10,11 @@ bool ActQmsgSettingSet::startAsync(const QString& contactId, int sessionType, bo
     m_busy = true;
     m_sequence = 0;
     ZulInterfaceLayer* layer = ZulInterfaceLayer::instance();
+    if (!layer) {
+        qvLog()->print(3, "[Action] ActQmsgSettingSet: no group layer, nothing sent");
+        m_busy = false;
+        return false;
+    }
     disconnect(layer, &ZulInterfaceLayer::sigSessionSetting, this, &ActQmsgSettingSet::slotSessionSetting);
     connect(layer, &ZulInterfaceLayer::sigSessionSetting, this, &ActQmsgSettingSet::slotSessionSetting);
     SessionSettingParam param;

@@ -4,10 +4,22 @@
 #include "contacts/Im_UserListManager.h"
 #include "im/history/Message_manager.h"
 
-HistoryWindowHost& HistoryWindowHost::instance() {
-    static HistoryWindowHost host;
-    return host;
+namespace {
+HistoryWindowHost* g_host = nullptr;
+} // namespace
+
+HistoryWindowHost::HistoryWindowHost(QObject* parent) : QObject(parent) {
+    if (!g_host)
+        g_host = this;
 }
+
+HistoryWindowHost::~HistoryWindowHost() {
+    closeMessagemanager();
+    if (g_host == this)
+        g_host = nullptr;
+}
+
+HistoryWindowHost* HistoryWindowHost::instance() { return g_host; }
 
 Message_manager* HistoryWindowHost::window() const { return m_window.data(); }
 

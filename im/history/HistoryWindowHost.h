@@ -2,7 +2,8 @@
 // Keeps the one history window of the program: made on the first request, loaded with the asked
 // conversation once its transcript page is ready, switched at once on later requests, and
 // forgotten when closed, so the next request builds a new window (and a new conversation list).
-// A conversation double-clicked there goes to the chat window through the contacts hub.
+// A conversation double-clicked there goes to the chat window through the contacts hub. The
+// workplace's; instance() is the first host made and still alive, or null. Its window goes with it.
 
 #include "app/CommonTypes.h"
 
@@ -16,7 +17,9 @@ class Message_manager;
 class HistoryWindowHost : public QObject {
     Q_OBJECT
 public:
-    static HistoryWindowHost& instance();
+    explicit HistoryWindowHost(QObject* parent = nullptr);
+    ~HistoryWindowHost() override;
+    static HistoryWindowHost* instance();
 
     void showMessageManager(const QString& chatObjId, UserChatWidgetType type);
     Message_manager* window() const;

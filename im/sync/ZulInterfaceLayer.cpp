@@ -66,6 +66,11 @@ QVariantList listOf(const QStringList& ids) {
 
 ZulInterfaceLayer::ZulInterfaceLayer(ZulMsgManager* engine, StoreProvider store, QObject* parent)
     : QObject(parent), m_engine(engine), m_store(std::move(store)) {
+    {
+        QMutexLocker l(&g_createMutex);
+        if (!g_layer)
+            g_layer = this;
+    }
     if (engine) {
         connect(engine, &ZulMsgManager::sigNewGrpRsp, this, &ZulInterfaceLayer::slotNewResp);
         engine->setGroupConsumerAttached(true);
@@ -82,9 +87,6 @@ ZulInterfaceLayer::~ZulInterfaceLayer() {
 
 ZulInterfaceLayer* ZulInterfaceLayer::instance() {
     QMutexLocker l(&g_createMutex);
-    if (!g_layer) {
-        g_layer = new ZulInterfaceLayer(ZulMsgManager::instance(), [] { return ZulGroupStore::current(); });
-    }
     return g_layer;
 }
 

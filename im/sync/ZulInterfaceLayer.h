@@ -42,8 +42,7 @@ public:
     ZulInterfaceLayer(ZulMsgManager* engine, StoreProvider store, QObject* parent = nullptr);
     ~ZulInterfaceLayer() override;
 
-    // The process-wide layer, made on the first call for the engine that exists then, with the
-    // installed group store (ZulGroupStore::current()).
+    // The first layer made and still alive (the workplace's, or a bare main window's), or null.
     static ZulInterfaceLayer* instance();
 
     // Each returns the sequence of the posted request, or -1 when nothing was sent (no engine,

@@ -76,7 +76,8 @@ void insertCut(QJsonObject& o, const QString& key, int version, uint hash, const
 void insertBody(QJsonObject& o, const QString& key, int version, const QString& body, MailBodyShelf* shelf,
                 const QString& suffix = QString()) {
     QString cut;
-    if (MailBodyCuts::instance()->findOrStart(key, version, body, cut)) {
+    MailBodyCuts* cuts = MailBodyCuts::instance();
+    if (cuts && cuts->findOrStart(key, version, body, cut)) {
         insertCut(o, key, version, MailBodyCuts::bodyHash(body), cut + suffix, shelf);
         return;
     }
@@ -130,7 +131,9 @@ EmailBoxForm::EmailBoxForm(QWidget* parent) : WorkMailPage(parent) {
     connect(m_webView, &EmailWebview::sigMailSync, this, &EmailBoxForm::slotRefreshMailbox);
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         connect(hub, &Qv_PublicSignal::sigInBoxSyncEnd, this, &EmailBoxForm::slotInBoxSyncEndUpdateList);
-    connect(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady, this, &EmailBoxForm::slotBodyCut);
+    // The signed-in session's cuts; the program makes the page after the session.
+    if (MailBodyCuts* cuts = MailBodyCuts::instance())
+        connect(cuts, &MailBodyCuts::sigCutReady, this, &EmailBoxForm::slotBodyCut);
 }
 
 EmailBoxForm::~EmailBoxForm() { m_webView->deleteLater(); }
@@ -167,7 +170,8 @@ void EmailBoxForm::initInbox() {
             connect(hub, &Im_UserListManager::sigInitFinish, this, &EmailBoxForm::slotInBoxSyncEndUpdateList);
         m_waitingForDirectory = true;
     }
-    EmailCtrlModel::instance()->getContactList();
+    if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+        ctrl->getContactList();
     DBManager::instance()->mailDraftDb()->markSendingDraftsFailed();
 }
 

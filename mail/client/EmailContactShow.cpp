@@ -207,5 +207,6 @@ void EmailContactShow::slotOnClickedSendEmail(QModelIndex index) {
         return;
     QStringList mails;
     collectMailAddrs(first, mails);
-    EmailCtrlModel::instance()->openCreateNewMailWidTo(mails);
+    if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+        ctrl->openCreateNewMailWidTo(mails);
 }

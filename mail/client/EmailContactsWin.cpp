@@ -99,7 +99,8 @@ void EmailContactsWin::on_internalContactButton_clicked() {
 }
 
 void EmailContactsWin::slotAddExternalContact() {
-    EmailCtrlModel::instance()->addEmailContact(QString(), QString(), QString());
+    if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+        ctrl->addEmailContact(QString(), QString(), QString());
 }
 
 void EmailContactsWin::on_submitButton_clicked() {

@@ -2,8 +2,6 @@
 
 #include <QAtomicPointer>
 #include <QMetaObject>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include "app/CommonUtils.h"
 #include "app/FileLogger.h"
@@ -25,7 +23,6 @@
 namespace {
 
 QAtomicPointer<EmailCtrlModel> g_instance;
-QMutex g_instanceMutex;
 
 void startMailSync() {
     if (SyncInBoxManager* sync = SyncInBoxManager::instance())
@@ -60,20 +57,16 @@ CreateNewMailWid* newComposeWindow() {
 
 } // namespace
 
-EmailCtrlModel::EmailCtrlModel() = default;
-
-EmailCtrlModel::~EmailCtrlModel() { m_addContactMap.clear(); }
-
-EmailCtrlModel* EmailCtrlModel::instance() {
-    if (EmailCtrlModel* p = g_instance.loadAcquire())
-        return p;
-    QMutexLocker lock(&g_instanceMutex);
-    if (EmailCtrlModel* p = g_instance.loadAcquire())
-        return p;
-    auto* made = new EmailCtrlModel;
-    g_instance.storeRelease(made);
-    return made;
+EmailCtrlModel::EmailCtrlModel(QObject* parent) : QObject(parent) {
+    g_instance.testAndSetOrdered(nullptr, this);
 }
+
+EmailCtrlModel::~EmailCtrlModel() {
+    m_addContactMap.clear();
+    g_instance.testAndSetOrdered(this, nullptr);
+}
+
+EmailCtrlModel* EmailCtrlModel::instance() { return g_instance.loadAcquire(); }
 
 EMailDetailSubPage* EmailCtrlModel::detailWin() const { return m_detailWin.data(); }
 

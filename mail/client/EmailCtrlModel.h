@@ -2,7 +2,8 @@
 // The one owner of the mail windows: the address book in its two uses, the tabbed detail window,
 // the contact editors opened for an address, and every compose window it opens (which own
 // themselves). It keeps no mail; the box commands of the panel's mail menu work on the stores
-// and tell the server. GUI thread, except instance().
+// and tell the server. One per signed-in session (UserSession's); instance() is the first one
+// made and still alive, or null, and then no mail window opens. GUI thread, except instance().
 
 #include <QMap>
 #include <QObject>
@@ -24,8 +25,9 @@ struct MailDraft;
 class EmailCtrlModel : public QObject {
     Q_OBJECT
 public:
-    static EmailCtrlModel* instance();
+    explicit EmailCtrlModel(QObject* parent = nullptr);
     ~EmailCtrlModel() override;
+    static EmailCtrlModel* instance();
 
     void openMailDetail(const QString& mailId, const QString& title);
     void openCreateNewMailWid();
@@ -64,7 +66,6 @@ public slots:
     void slotSetEmailAllReaded();
 
 private:
-    EmailCtrlModel();
     static void onContactListFetched(const ActInBoxGetContactListRsp& rsp, void* context);
     void clearBoxToDeleted(int box);
     void clearBoxCompletely(int box, bool complete, const QString& failureTitle);

@@ -163,7 +163,8 @@ void EmailExternalContactListWidget::slotHandleDeleteAct(bool result, QString me
 }
 
 void EmailExternalContactListWidget::slotClickWriteEmailItem(QString mailBox) {
-    EmailCtrlModel::instance()->openCreateNewMailWidTo(QStringList{mailBox});
+    if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+        ctrl->openCreateNewMailWidTo(QStringList{mailBox});
 }
 
 void EmailExternalContactListWidget::slotClickEditItem(QString id, QString name, QString mailBox,

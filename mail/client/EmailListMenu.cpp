@@ -158,8 +158,10 @@ void EmailListMenu::addBoxMenu(const BoxMenu& box, const QString& relId, const Q
                    box.deleteStep);
     menu->addSeparator();
     if (box.answer == BoxAnswer::EditSent)
-        QObject::connect(menu->addAction(QStringLiteral("编辑")), &QAction::triggered,
-                         [mail] { EmailCtrlModel::instance()->openEditSentMailWid(mail); });
+        QObject::connect(menu->addAction(QStringLiteral("编辑")), &QAction::triggered, [mail] {
+            if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+                ctrl->openEditSentMailWid(mail);
+        });
     else
         addReplyAction(mail, menu);
     addReplyAllAction(mail, menu);
@@ -180,7 +182,8 @@ void EmailListMenu::addDraftsMenu(const QString& draftId, QMenu* menu) {
     QObject::connect(menu->addAction(QStringLiteral("编辑")), &QAction::triggered, [draftId] {
         MailDraft draft;
         DBManager::instance()->mailDraftDb()->getDraftById(draft, draftId);
-        EmailCtrlModel::instance()->openDraftMailWid(draft);
+        if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+            ctrl->openDraftMailWid(draft);
     });
 }
 
@@ -207,28 +210,34 @@ void EmailListMenu::addToTaskAction(const InboxMailInfo& mail, QMenu* menu) {
                          }
                          // Cut on the worker: a body may be shaped to make the cut slow.
                          const QString title = mail.title;
-                         MailBodyCuts::instance()->cutThen(
-                             mail.content, picturesShown, QCoreApplication::instance(),
-                             [title, files, windows](const QString& cut) {
-                                 if (windows)
-                                     windows->showCreateTaskFromMail(title, cut, files);
-                             });
+                         if (MailBodyCuts* cuts = MailBodyCuts::instance())
+                             cuts->cutThen(mail.content, picturesShown, QCoreApplication::instance(),
+                                           [title, files, windows](const QString& cut) {
+                                               if (windows)
+                                                   windows->showCreateTaskFromMail(title, cut, files);
+                                           });
                      });
 }
 
 void EmailListMenu::addReplyAction(const InboxMailInfo& mail, QMenu* menu) {
-    QObject::connect(menu->addAction(QStringLiteral("回复")), &QAction::triggered,
-                     [mail] { EmailCtrlModel::instance()->openReplyMailWid(replyCopy(mail)); });
+    QObject::connect(menu->addAction(QStringLiteral("回复")), &QAction::triggered, [mail] {
+        if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+            ctrl->openReplyMailWid(replyCopy(mail));
+    });
 }
 
 void EmailListMenu::addReplyAllAction(const InboxMailInfo& mail, QMenu* menu) {
-    QObject::connect(menu->addAction(QStringLiteral("全部回复")), &QAction::triggered,
-                     [mail] { EmailCtrlModel::instance()->openReplyMailWid(replyAllCopy(mail)); });
+    QObject::connect(menu->addAction(QStringLiteral("全部回复")), &QAction::triggered, [mail] {
+        if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+            ctrl->openReplyMailWid(replyAllCopy(mail));
+    });
 }
 
 void EmailListMenu::addForwardAction(const InboxMailInfo& mail, QMenu* menu) {
-    QObject::connect(menu->addAction(QStringLiteral("转发")), &QAction::triggered,
-                     [mail] { EmailCtrlModel::instance()->openForwardMailWid(quotedCopy(mail)); });
+    QObject::connect(menu->addAction(QStringLiteral("转发")), &QAction::triggered, [mail] {
+        if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+            ctrl->openForwardMailWid(quotedCopy(mail));
+    });
 }
 
 InboxMailInfo EmailListMenu::quotedCopy(const InboxMailInfo& mail) {
@@ -300,6 +309,7 @@ QString EmailListMenu::makeQuotedContent(const InboxMailInfo& mail) {
             out += listEntry(c.contact);
     out += QString::fromUtf8(kSubjectLine) + escapeHtml(mail.title) + QString::fromUtf8(kClosing);
     // The list has as a rule cut this body already.
-    out += MailBodyCuts::instance()->cutNow(mail.id, mail.version, mail.content);
+    if (MailBodyCuts* cuts = MailBodyCuts::instance())
+        out += cuts->cutNow(mail.id, mail.version, mail.content);
     return out;
 }

@@ -137,7 +137,8 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
         QStringList to;
         for (const QVariant& v : p.value(QStringLiteral("to")).toList())
             to << v.toString();
-        ctrl->openCreateNewMailWidTo(to);
+        if (ctrl)
+            ctrl->openCreateNewMailWidTo(to);
         break;
     }
     case 2:
@@ -145,23 +146,28 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
     case 3:
     case 14:
         // The body is someone else's: cut on the worker before it goes into the editor.
-        MailBodyCuts::instance()->cutThen(pageBody(p), true, this, [p, code](const QString& cut) {
-            QVariantMap mail = p;
-            mail.insert(QStringLiteral("content"), cut);
-            EmailCtrlModel* model = EmailCtrlModel::instance();
-            if (code == 3)
-                model->forwardMailFromPage(mail);
-            else if (code == 14)
-                model->editSentMailFromPage(mail);
-            else
-                model->replyMailFromPage(mail);
-        });
+        if (MailBodyCuts* cuts = MailBodyCuts::instance())
+            cuts->cutThen(pageBody(p), true, this, [p, code](const QString& cut) {
+                QVariantMap mail = p;
+                mail.insert(QStringLiteral("content"), cut);
+                EmailCtrlModel* model = EmailCtrlModel::instance();
+                if (!model)
+                    return;
+                if (code == 3)
+                    model->forwardMailFromPage(mail);
+                else if (code == 14)
+                    model->editSentMailFromPage(mail);
+                else
+                    model->replyMailFromPage(mail);
+            });
         break;
     case 4:
-        ctrl->openMailBoxContacts(EmailContactsManageWin);
+        if (ctrl)
+            ctrl->openMailBoxContacts(EmailContactsManageWin);
         break;
     case 5:
-        ctrl->addEmailContact(text(p, "name"), text(p, "contact"), QString());
+        if (ctrl)
+            ctrl->addEmailContact(text(p, "name"), text(p, "contact"), QString());
         break;
     case 6: {
         const QString type = text(p, "type");
@@ -181,7 +187,8 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
     case 9: {
         MailDraft draft;
         DBManager::instance()->mailDraftDb()->getDraftById(draft, text(p, "uuid"));
-        ctrl->openDraftMailWid(draft);
+        if (ctrl)
+            ctrl->openDraftMailWid(draft);
         break;
     }
     case 10:
@@ -202,11 +209,12 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
         // Cut on the worker, and without its pictures unless the user chose to see them: the
         // task editor fetches them at once.
         const QString title = text(p, "title");
-        MailBodyCuts::instance()->cutThen(pageBody(p), m_access->picturesAllowed(text(p, "uuid")), this,
-                                          [title, files, windows = m_windows](const QString& cut) {
-                                              if (windows)
-                                                  windows->showCreateTaskFromMail(title, cut, files);
-                                          });
+        if (MailBodyCuts* cuts = MailBodyCuts::instance())
+            cuts->cutThen(pageBody(p), m_access->picturesAllowed(text(p, "uuid")), this,
+                          [title, files, windows = m_windows](const QString& cut) {
+                              if (windows)
+                                  windows->showCreateTaskFromMail(title, cut, files);
+                          });
         break;
     }
     case 12: {

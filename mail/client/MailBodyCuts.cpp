@@ -15,23 +15,26 @@ QString jobName(const QString& key, int version, uint hash) {
     return key + QLatin1Char('\n') + QString::number(version) + QLatin1Char('/') + QString::number(hash);
 }
 
+MailBodyCuts* g_cuts = nullptr;
+
 } // namespace
 
 MailBodyCuts::MailBodyCuts(QObject* parent) : QObject(parent) {
+    if (!g_cuts)
+        g_cuts = this;
     // One cut at a time, in the order asked: a box of hostile mails takes one core, not all.
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(10000);
 }
 
 MailBodyCuts::~MailBodyCuts() {
+    if (g_cuts == this)
+        g_cuts = nullptr;
     m_worker.clear();
     m_worker.waitForDone();
 }
 
-MailBodyCuts* MailBodyCuts::instance() {
-    static MailBodyCuts cuts;
-    return &cuts;
-}
+MailBodyCuts* MailBodyCuts::instance() { return g_cuts; }
 
 bool MailBodyCuts::find(const QString& key, int version, uint hash, int size, QString& cut) const {
     QMutexLocker locked(&m_lock);

@@ -19,7 +19,8 @@ public:
     explicit MailBodyCuts(QObject* parent = nullptr);
     ~MailBodyCuts() override;
 
-    // The process-wide one, living on the GUI thread.
+    // The signed-in session's (UserSession), living on the GUI thread: the first one made and
+    // still alive, or null. Without one no body is cut, so none is shown or quoted.
     static MailBodyCuts* instance();
 
     // GUI thread. True with the cut when it is known; otherwise the body is queued for the

@@ -1,5 +1,6 @@
 #include "mail/client/MailBoxCommands.h"
 
+#include "app/FileLogger.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
@@ -25,6 +26,10 @@ bool userConfirmsEmptying(const QString& title, const QString& boxName, int coun
 
 void runMailBoxCommand(int command) {
     EmailCtrlModel* ctrl = EmailCtrlModel::instance();
+    if (!ctrl) {
+        qvLog()->print(3, "[Mail] box command %d without a signed-in session", command);
+        return;
+    }
     switch (command) {
     case 1:
         ctrl->slotSetEmailAllReaded();

@@ -45,14 +45,16 @@ void fillPreview(const TaskPreviewRecords& records, TaskPreviewJson* json) {
 TaskPagesSetup::TaskPagesSetup(std::function<bool()> isQuitting)
     : m_previousProbe(TaskDetailSubPage::setQuittingProbe(std::move(isQuitting))),
       m_previousDescriber(setCronDescriber(&describeCronExpression)) {
-    TaskSearchRelay* relay = TaskSearchRelay::instance();
-    m_connections << QObject::connect(relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay, &openFullSearch);
-    m_connections << QObject::connect(relay, &TaskSearchRelay::sigMakePreviewJson, relay, &fillPreview,
-                                      Qt::DirectConnection);
     // A diagram loader still writing its file is waited for before the program goes.
     if (QCoreApplication* app = QCoreApplication::instance())
         m_connections << QObject::connect(app, &QCoreApplication::aboutToQuit, app,
                                           [] { QuorLoadWorker::waitForAll(); });
+}
+
+void TaskPagesSetup::answer(TaskSearchRelay* relay) {
+    m_connections << QObject::connect(relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay, &openFullSearch);
+    m_connections << QObject::connect(relay, &TaskSearchRelay::sigMakePreviewJson, relay, &fillPreview,
+                                      Qt::DirectConnection);
 }
 
 TaskPagesSetup::~TaskPagesSetup() {

@@ -1,7 +1,7 @@
 #pragma once
 // While it lives, the task pages are wired to the program: the cron describer, the title strip's
-// search relays and the wait for the diagram loaders at quit. `isQuitting` tells the detail tab
-// window that the program is quitting. What it replaced comes back when it goes.
+// search relay it is given to answer and the wait for the diagram loaders at quit. `isQuitting` tells the
+// detail tab window that the program is quitting. What it replaced comes back when it goes.
 
 #include "task/pages/TaskMakeDetailInfoJson.h"
 
@@ -10,9 +10,13 @@
 
 #include <functional>
 
+class TaskSearchRelay;
+
 class TaskPagesSetup {
 public:
     explicit TaskPagesSetup(std::function<bool()> isQuitting);
+    // The title strip's search relay, made by its owner, is answered by the task pages from now.
+    void answer(TaskSearchRelay* relay);
     ~TaskPagesSetup();
     TaskPagesSetup(const TaskPagesSetup&) = delete;
     TaskPagesSetup& operator=(const TaskPagesSetup&) = delete;

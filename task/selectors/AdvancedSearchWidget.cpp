@@ -259,7 +259,8 @@ void AdvancedSearchWidget::slotResBtnClicked(QString strHeadName, QString strId)
 
 void AdvancedSearchWidget::slotMoreBtnClicked(QString objName) {
     Q_UNUSED(objName)
-    TaskSearchRelay::instance()->openFullTaskSearch(m_searchText);
+    if (TaskSearchRelay* relay = TaskSearchRelay::instance())
+        relay->openFullTaskSearch(m_searchText);
     close();
 }
 
@@ -366,7 +367,8 @@ void AdvancedSearchWidget::slotGetDataFromThread(QString taskId, TaskPreviewReco
     records.creatorLeaders = leaderChain(records.task.creatorId);
     TaskPreviewJson json;
     json.taskInfo = previewTaskJson(records);
-    TaskSearchRelay::instance()->makePreviewJson(records, json);
+    if (TaskSearchRelay* relay = TaskSearchRelay::instance())
+        relay->makePreviewJson(records, json);
 
     auto* preview = new TaskDetailPreViewWidget(nullptr);
     const QSize main = hostSize();

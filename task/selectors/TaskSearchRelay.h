@@ -1,9 +1,10 @@
 #pragma once
 // The two requests of the title-strip search that the task pages answer: the full task search
 // window, and the page objects of a task preview (the task, its comments and child tasks as the
-// task page reads them). The task pages connect to the one relay of the process; without a
-// receiver the full search opens nothing and the preview page gets only the signed-in user and
-// the task's lifecycle.
+// task page reads them). The relay is the workplace's and the task pages connect to it
+// (connectTaskSearchRelay); instance() is the first one made and still alive, or null. Without a
+// relay or a receiver the full search opens nothing and the preview page gets only the signed-in
+// user and the task's lifecycle.
 
 #include <QJsonObject>
 #include <QMap>
@@ -34,6 +35,8 @@ struct TaskPreviewJson {
 class TaskSearchRelay : public QObject {
     Q_OBJECT
 public:
+    explicit TaskSearchRelay(QObject* parent = nullptr);
+    ~TaskSearchRelay() override;
     static TaskSearchRelay* instance();
 
     void openFullTaskSearch(const QString& keyword);
@@ -45,7 +48,4 @@ signals:
     void sigOpenFullTaskSearch(QString keyword);
     // Emitted on the GUI thread; receivers must connect directly, they fill `json` in place.
     void sigMakePreviewJson(const TaskPreviewRecords& records, TaskPreviewJson* json);
-
-private:
-    TaskSearchRelay() = default;
 };

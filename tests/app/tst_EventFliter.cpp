@@ -122,13 +122,14 @@ private slots:
         QCOMPARE(filter.threshold(), qint64(600000));
     }
 
-    void instanceIsMadeOnceAndClearedOnDelete() {
-        EventFliter* a = EventFliter::instance();
+    // The accessor names the first detector alive and never makes one.
+    void instanceIsTheFirstMadeAndClearedOnDelete() {
+        QVERIFY(!EventFliter::instance());
+        auto* a = new EventFliter;
+        EventFliter b;
         QCOMPARE(EventFliter::instance(), a);
         delete a;
-        EventFliter* b = EventFliter::instance();
-        QVERIFY(b);
-        delete b;
+        QVERIFY(!EventFliter::instance());
     }
 
     void appInputFallbackCountsFromLastInput() {

@@ -1,6 +1,7 @@
 #pragma once
 // What every chat manager test sets up: a signed-in user "me" with empty chat stores, the signal
-// hub, the fake environment and a manager whose contacts are loaded (unless a test says not).
+// hub, the chat synchronisation (without an engine), the fake environment and a manager whose
+// contacts are loaded (unless a test says not).
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
@@ -8,6 +9,7 @@
 #include "im/store/DBChatContact.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
+#include "sync/ImSyncMngr.h"
 #include "tests/chatmgr/ChatMgrFakes.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 
 struct ChatMgrFixture {
     std::unique_ptr<Qv_PublicSignal> hub;
+    std::unique_ptr<ImSyncMngr> sync;
     std::unique_ptr<ChatMgrTestEnv> env;
     std::unique_ptr<MsgChatManager> mgr;
 
@@ -41,6 +44,7 @@ struct ChatMgrFixture {
         contacts()->clearContacts();
         setSessionSettings({});
         hub.reset(new Qv_PublicSignal);
+        sync.reset(new ImSyncMngr(nullptr));
         env.reset(new ChatMgrTestEnv);
         env->addUser(QStringLiteral("me"), QStringLiteral("Me"));
         env->addUser(QStringLiteral("u1"), QStringLiteral("Zhang"));
@@ -54,6 +58,7 @@ struct ChatMgrFixture {
         mgr.reset();
         flush();
         env.reset();
+        sync.reset();
         hub.reset();
     }
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -37,7 +37,8 @@ private slots:
         QVERIFY(zhangwei && lina);
         signInHttp(m_service, *lina);
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
-        ImSyncMngr* sync = ImSyncMngr::instance();
+        ImSyncMngr syncManager(&engine);
+        ImSyncMngr* sync = &syncManager;
         connect(&engine, &ZulMsgManager::sigLogin, sync, &ImSyncMngr::on_userLogin);
         sync->syncInit();
 

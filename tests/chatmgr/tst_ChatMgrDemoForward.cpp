@@ -97,7 +97,7 @@ private slots:
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
         // Group details come from the messaging server into the organisation's group store.
         ZulGroupStore::install(OrgGroupStore::instance());
-        ZulInterfaceLayer::instance();
+        const ZulInterfaceLayer layer(&engine, [] { return ZulGroupStore::current(); });
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
         QSignalSpy acked(&engine, &ZulMsgManager::sigGroupChatResp);
         engine.startService();

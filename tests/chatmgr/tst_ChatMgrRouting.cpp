@@ -51,7 +51,7 @@ private slots:
     void heldBatchesAreRoutedSyncFirstAndSortedOnceContactsLoad() {
         f.stop();
         f.start(false);
-        ImSyncMngr* sync = ImSyncMngr::instance();
+        ImSyncMngr* sync = f.sync.get();
         emit sync->sigRecvMsg(
             {ChatMgrFixture::textRecord("e2", "u1", 20), ChatMgrFixture::textRecord("e1", "u1", 10)},
             MSG_ORIGIN_EARLY);
@@ -78,8 +78,8 @@ private slots:
         f.start(false);
         f.env->depts.insert(QStringLiteral("d1"), DirectoryItem{"d1", "Sales", QString()});
         // A kind that does not convert stands for a record that cannot be drawn yet.
-        emit ImSyncMngr::instance()->sigRecvMsg(
-            {ChatMgrFixture::textRecord("d-1", "d1", 10, 20002, "u1", false, 99)}, MSG_ORIGIN_SYNC);
+        emit f.sync->sigRecvMsg({ChatMgrFixture::textRecord("d-1", "d1", 10, 20002, "u1", false, 99)},
+                                MSG_ORIGIN_SYNC);
         QCOMPARE(f.mgr->heldCount(MSG_ORIGIN_SYNC), 1);
         f.mgr->recvOrgTreeInitFinish();
         QCOMPARE(f.mgr->heldCount(MSG_ORIGIN_SYNC), 1); // back in, waiting for its retry

@@ -9,6 +9,7 @@
 
 #include "HubFixture.h"
 #include "app/Qv_PublicSignal.h"
+#include "contacts/Dg_InnerSignal.h"
 #include "contacts/DiscussGroupOperate.h"
 #include "contacts/Im_ContactsListView.h"
 #include "contacts/Im_GroupListView.h"
@@ -54,6 +55,7 @@ bool shoot(QWidget* w, const QString& name, QSize size = QSize(280, 460)) {
 class tst_ContactsScreens : public QObject {
     Q_OBJECT
     Qv_PublicSignal m_signals;
+    Dg_InnerSignal m_discussSignals;
     std::unique_ptr<HubFixture> m_f;
     Im_UserListManager* m_hub = nullptr;
 

@@ -81,6 +81,8 @@ private slots:
     void treeClicksAndRows();
 
 private:
+    // What the workplace makes for the discussion editors.
+    Dg_InnerSignal m_discussSignals;
     std::unique_ptr<Qv_PublicSignal> m_signals;
     std::unique_ptr<HubFixture> m_f;
     Im_UserListManager* m_hub = nullptr;

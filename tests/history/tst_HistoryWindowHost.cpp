@@ -13,6 +13,8 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
+
 class TestHistoryWindowHost : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -27,17 +29,18 @@ private slots:
         qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
         QSignalSpy chats(contacts, &Im_UserListManager::sigChatTo);
         FakeHistoryOps ops;
-        HistoryWindowHost& host = HistoryWindowHost::instance();
-        host.setOps(&ops);
+        auto host = std::make_unique<HistoryWindowHost>();
+        QCOMPARE(HistoryWindowHost::instance(), host.get());
+        host->setOps(&ops);
 
-        host.showMessageManager("zw", USER_CHAT_WIDGET);
-        QPointer<Message_manager> first = host.window();
+        host->showMessageManager("zw", USER_CHAT_WIDGET);
+        QPointer<Message_manager> first = host->window();
         QVERIFY(first);
         QVERIFY(first->chatObjectId().isEmpty() || first->chatObjectId() == "zw");
         QTRY_COMPARE_WITH_TIMEOUT(first->chatObjectId(), QString("zw"), 10000);
 
-        host.showMessageManager("g1", GROUP_CHAT_WIDGET);
-        QCOMPARE(host.window(), first.data());
+        host->showMessageManager("g1", GROUP_CHAT_WIDGET);
+        QCOMPARE(host->window(), first.data());
         QCOMPARE(first->chatObjectId(), QString("g1"));
 
         emit first->showChatWindow(GROUP_CHAT_WIDGET, "g1");
@@ -48,13 +51,16 @@ private slots:
         QCOMPARE(ops.deletions, QStringList{"g1 20001"});
 
         first->close();
-        QVERIFY(!host.window());
+        QVERIFY(!host->window());
         QTRY_VERIFY(first.isNull());
-        host.showMessageManager("wf", USER_CHAT_WIDGET);
-        QVERIFY(host.window());
-        QTRY_COMPARE_WITH_TIMEOUT(host.window()->chatObjectId(), QString("wf"), 10000);
-        host.closeMessagemanager();
-        host.setOps(nullptr);
+        host->showMessageManager("wf", USER_CHAT_WIDGET);
+        QVERIFY(host->window());
+        QTRY_COMPARE_WITH_TIMEOUT(host->window()->chatObjectId(), QString("wf"), 10000);
+        // The window goes with its host.
+        QPointer<Message_manager> last = host->window();
+        host.reset();
+        QVERIFY(!HistoryWindowHost::instance());
+        QTRY_VERIFY(last.isNull());
     }
 };
 

@@ -65,6 +65,7 @@ class tst_GroupActions : public QObject {
     Qv_PublicSignal m_hub;
     std::unique_ptr<ZulTestServer> m_server;
     std::unique_ptr<ZulMsgManager> m_engine;
+    std::unique_ptr<ZulInterfaceLayer> m_layer;
     FakeGroupStore m_store;
 
     // Makes the server keep silent for one request kind, so the layer's time-out answers.
@@ -98,10 +99,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(logins, 1, 3000);
         FakeGroupStore* st = &m_store;
         ZulGroupStore::install(st);
-        ZulInterfaceLayer::instance()->setTimeoutMs(300);
+        m_layer =
+            std::make_unique<ZulInterfaceLayer>(m_engine.get(), [] { return ZulGroupStore::current(); });
+        m_layer->setTimeoutMs(300);
     }
 
     void cleanupTestCase() {
+        m_layer.reset();
         ZulGroupStore::install(nullptr);
         m_engine->stop();
         m_engine.reset();
@@ -125,7 +129,7 @@ private slots:
                           ZulCmd::EGroupListGetReq, ZulCmd::EGroupDetailMemberGetReq,
                           ZulCmd::ESessionSettingReq, ZulCmd::EGroupNewReq, ZulCmd::EGroupDeleteReq})
             m_server->removeHandler(c);
-        QTRY_COMPARE_WITH_TIMEOUT(ZulInterfaceLayer::instance()->pendingCount(), 0, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_layer->pendingCount(), 0, 2000);
     }
 
     void memberActionsChangeTheServerGroup_data() {

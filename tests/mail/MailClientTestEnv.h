@@ -22,6 +22,8 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
+#include "mail/client/EmailCtrlModel.h"
+#include "mail/client/MailBodyCuts.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
@@ -176,6 +178,9 @@ public:
     // The signed-in user's mail sync, as the session gives the program; it ends before the hub.
     SyncInBoxManager mailSync;
     ScopedInstall<SyncInBoxManager> mailSyncInstalled{&mailSync};
+    // The user's mail body cuts and windows, as the session gives the program.
+    MailBodyCuts bodyCuts;
+    EmailCtrlModel mailWindows;
     HubFixture hub;
     std::unique_ptr<DBInbox> inbox;
     std::unique_ptr<DbInBoxContact> contacts;

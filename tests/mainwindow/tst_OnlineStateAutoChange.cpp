@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <memory>
+
 namespace {
 class FakeIdle : public IdleTimeSource {
 public:
@@ -34,6 +36,7 @@ private slots:
     void minutesChangeKeepsTheCheckRunning();
     void storedSettings_data();
     void storedSettings();
+    void secondChangerKeepsItsDetectorWhenTheFirstGoes();
 
 private:
     QList<int> shown() const;
@@ -164,6 +167,22 @@ void tst_OnlineStateAutoChange::storedSettings() {
     QCOMPARE(away.detector() != nullptr, detector);
     if (detector)
         QCOMPARE(away.detector()->threshold(), threshold);
+}
+
+// Each changer has a detector of its own: the first one going takes only its own, and the second
+// still turns the user away.
+void tst_OnlineStateAutoChange::secondChangerKeepsItsDetectorWhenTheFirstGoes() {
+    setUserStatus(UserStatus(1));
+    auto first = std::make_unique<OnlineStateAutoChange>();
+    OnlineStateAutoChange second;
+    QVERIFY(first->detector() && second.detector());
+    QVERIFY(first->detector() != second.detector());
+    first.reset();
+    second.detector()->setIdleSource(&m_idle);
+    m_idle.idle = 5 * 60000;
+    second.detector()->slotTimeout();
+    second.detector()->setIdleSource(nullptr);
+    QCOMPARE(shown(), QList<int>{4});
 }
 
 QTEST_MAIN(tst_OnlineStateAutoChange)

@@ -29,6 +29,7 @@
 #include "app/SessionValues.h"
 #include "app/UrlOpener.h"
 #include "contacts/ContactsHubOps.h"
+#include "contacts/Dg_InnerSignal.h"
 #include "contacts/GroupManager.h"
 #include "contacts/Im_LatelyListDelegate.h"
 #include "contacts/Im_LatelyListModel.h"
@@ -53,12 +54,14 @@
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
+#include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/ActUserGetAllMgr.h"
 #include "login/LoginPrompts.h"
 #include "login/UserRecords.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EmailBoxForm.h"
+#include "mail/client/EmailCtrlModel.h"
 #include "mainwindow/AutoShowPageManager.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainMenu.h"
@@ -68,6 +71,7 @@
 #include "org/OrgRecords.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
+#include "pages/ItemMenuWidget.h"
 #include "pages/MainIM.h"
 #include "pages/OperatePanelWidget.h"
 #include "pages/WorkHtmlJS.h"
@@ -75,11 +79,13 @@
 #include "personal/OtherPersonInformation.h"
 #include "personal/PersonalInformation.h"
 #include "personal/SetHeadImageWidget.h"
+#include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SearchBox.h"
+#include "task/selectors/TaskSearchRelay.h"
 #include "tests/mainwindow/DemoWorkplace.h"
 #include "tests/support/MessageMenuAction.h"
 #include "tests/support/ModalBoxAnswerer.h"
@@ -229,6 +235,19 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     // The push manager's syncs, people, notices and mail window are the root's.
     QVERIFY(pushMsgManager::instance());
     QVERIFY(dynamic_cast<WorkplacePushOps*>(pushMsgManager::instance()->ops()));
+    // The program-wide objects the root owns, none made by a first call.
+    QVERIFY(AudioPlayManager::instance());
+    QVERIFY(ZulInterfaceLayer::instance());
+    QVERIFY(ImSyncMngr::instance());
+    QVERIFY(TaskSearchRelay::instance());
+    QVERIFY(WebAppModule::instance());
+    QVERIFY(Dg_InnerSignal::instance());
+    QVERIFY(HistoryWindowHost::instance());
+    QVERIFY(ItemMenuWidget::instance());
+    // The modules' menus were made after the panel, whose mail commands they reach.
+    QCOMPARE(ConnectionCount::of(ItemMenuWidget::instance(), SIGNAL(sigMailCommand(int))), 1);
+    // The task pages answer the title strip's full search.
+    QCOMPARE(ConnectionCount::of(TaskSearchRelay::instance(), SIGNAL(sigOpenFullTaskSearch(QString))), 1);
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
     QCOMPARE(ZulGroupStore::current(), static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
     // The panels and the work area are laid out in the window.
@@ -534,6 +553,8 @@ void tst_ProgramWiring::historyChatButtonOpensTheConversation() {
 void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     // The services the root gives its chat manager's window keep no state: the program's own kind.
     QVERIFY(dynamic_cast<WorkplaceChatWindowOps*>(MsgChatManager::instance()->windowOps()));
+    // Not signed in here: the mail windows a session would bring.
+    const EmailCtrlModel mailWindows;
     WorkplaceChatPageOps pageOps;
     WorkplaceChatWindowOps windowOps;
     ServerChatWinRequests requests;
@@ -592,7 +613,7 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
 // "删除" of the history window the contacts hub opens asks the standalone windows' manager, which
 // confirms first; declined, nothing more happens.
 void tst_ProgramWiring::historyDeletionAsksThroughTheStandaloneWindows() {
-    HistoryWindowHost& host = HistoryWindowHost::instance();
+    HistoryWindowHost& host = *HistoryWindowHost::instance();
     host.showMessageManager(QStringLiteral("u-0003"), USER_CHAT_WIDGET);
     Message_manager* window = host.window();
     QVERIFY(window);
@@ -630,7 +651,7 @@ void tst_ProgramWiring::contactsHubOpensTheRootsWindows() {
     emit card->sigCloseOtherPersonInfoWidget(QStringLiteral("u-0003"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(gone.isNull());
-    HistoryWindowHost& host = HistoryWindowHost::instance();
+    HistoryWindowHost& host = *HistoryWindowHost::instance();
     hub->ops()->showMessageManager(QStringLiteral("u-0001"), USER_CHAT_WIDGET);
     QVERIFY(host.window());
     QTRY_COMPARE_WITH_TIMEOUT(host.window()->chatObjectId(), QStringLiteral("u-0001"), 5000);
@@ -839,9 +860,18 @@ void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     QVERIFY(!AuthorityManager::instance());
     QVERIFY(!MsgChatManager::instance());
     QVERIFY(!Qv_PublicSignal::instance());
+    QVERIFY(!AudioPlayManager::instance());
+    QVERIFY(!ZulInterfaceLayer::instance());
+    QVERIFY(!ImSyncMngr::instance());
+    QVERIFY(!TaskSearchRelay::instance());
+    QVERIFY(!WebAppModule::instance());
+    QVERIFY(!Dg_InnerSignal::instance());
+    QVERIFY(!ItemMenuWidget::instance());
+    QVERIFY(!EmailCtrlModel::instance()); // the session's, gone with it
     QCOMPARE(MainWindow::instance(), &main);
     m_workplace.reset();
     QVERIFY(!MainWindow::instance());
+    QVERIFY(!HistoryWindowHost::instance());
 }
 
 QTEST_MAIN(tst_ProgramWiring)

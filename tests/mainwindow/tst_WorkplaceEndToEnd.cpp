@@ -1,6 +1,7 @@
 // Signed in as lina against the local demo service: the maximised workplace with her name and
-// presence, then quitting while online sends the log-out and releases within 2 s, and the
-// splitter sizes are stored. Screenshot in the build folder.
+// presence, the task row's selector listing whose tasks she may view, then quitting while online
+// sends the log-out and releases within 2 s, and the splitter sizes are stored. Screenshots in the
+// build folder.
 #include "app/FileLogger.h"
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
@@ -24,7 +25,13 @@
 #include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/Trayicon.h"
 #include "org/DBOrg.h"
+#include "pages/AuthorityManager.h"
+#include "pages/FunctionTreeItem.h"
+#include "pages/FunctionTreeWidget.h"
+#include "pages/IndexWidgetItem.h"
+#include "pages/OperatePanelWidget.h"
 #include "storage/DBManager.h"
+#include "task/pages/TaskMorePersonList.h"
 #include "tests/mainwindow/DemoWorkplace.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "workplace/Workplace.h"
@@ -33,6 +40,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -106,6 +114,26 @@ private slots:
             const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/mainwindow");
             QDir().mkpath(dir);
             QVERIFY(main.grab().save(dir + QStringLiteral("/main-window.png")));
+
+            // The task row's selector lists whose tasks lina may view: 王芳, who reports to her,
+            // and 刘洋, who authorised her; her own tasks are the row below the list.
+            QTRY_VERIFY_WITH_TIMEOUT(!AuthorityManager::instance()->grantedToMe().isEmpty(), 5000);
+            OperatePanelWidget* panel = OperatePanelWidget::instance();
+            QVERIFY(panel);
+            FunctionTreeItem* taskRow = FunctionTreeWidget::findItem(panel->ownList()->root(), CheckTask);
+            QVERIFY(taskRow);
+            QPushButton* more = taskRow->itemWidget()->subordinatesButton();
+            QTRY_VERIFY(more->isVisible());
+            QTest::mouseClick(more, Qt::LeftButton);
+            auto* popup = qobject_cast<TaskMorePersonList*>(panel->subordinatePopup());
+            QVERIFY(popup);
+            QVERIFY(QTest::qWaitForWindowExposed(popup));
+            QStringList listed;
+            for (int row = 0; row < popup->listWidget()->count(); ++row)
+                listed << popup->listWidget()->item(row)->text();
+            QCOMPARE(listed, QStringList({QStringLiteral("王芳"), QStringLiteral("刘洋")}));
+            QVERIFY(popup->grab().save(dir + QStringLiteral("/subordinates.png")));
+            popup->hide();
             setAttnOnlineNotice(true);
             ZulMsgManager second(QStringLiteral("1.0.7"));
             QSignalSpy secondIn(&second, &ZulMsgManager::sigLogin);

@@ -1,9 +1,10 @@
 // Signed in as lina against the local demo service, through the program's own workplace:
 // the recent chats hold every stored conversation with its unread count, the demo group among
 // them; head pictures replace the default ones; no disturb switched in a menu stays on and is
-// what the service keeps; a group she made is dissolved and the demo group left. Then each
-// module of the operate panel, clicked in turn, shows its page in the work area, a link of the
-// work-summary page opens the summary in its detail tab, and the dashboard shows its page.
+// what the service keeps; a group she made is dissolved and the demo group left. Then every
+// module the operate panel lists, clicked in turn, shows its page in the work area with its
+// content (the contacts open the chat window instead), a link of the work-summary page opens the
+// summary in its detail tab, and the dashboard shows its page.
 // Screenshots in build/screenshots/workplace/. None of it prints debug lines, rejected style sheets or bad
 // timers.
 #include "app/Qv_PublicSignal.h"
@@ -12,9 +13,14 @@
 #include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
+#include "contacts/Im_UserOrgTreeView.h"
 #include "contacts/LatelyListNode.h"
+#include "im/chatmgr/MsgChatManager.h"
+#include "im/chatwin/ChatCarrierOps.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/store/DBChatContact.h"
+#include "mail/client/EmailBoxForm.h"
+#include "mail/client/EmailWebview.h"
 #include "mainwindow/MainWork.h"
 #include "pages/FunctionTreeWidget.h"
 #include "pages/OperatePanelWidget.h"
@@ -39,6 +45,7 @@
 #include <QTabWidget>
 #include <QWebFrame>
 #include <QWebView>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -48,7 +55,7 @@ namespace {
 struct Module {
     CheckType type;
     const char* file;
-    const char* pageTitle; // of the module's web page; the task page's of its list view
+    const char* pageTitle; // of the module's web page; the task page's of its list view; none
 };
 
 const Module kModules[] = {
@@ -61,7 +68,16 @@ const Module kModules[] = {
     {CheckProject, "projects", "项目"},
     {CheckPostBar, "colleague-circle", "帖吧"},
     {CheckCRM, "crm", "CRM"},
+    {CheckEmailBox, "mail", nullptr},
+    {CheckContacts, "contacts", nullptr},
 };
+
+const Module* moduleOf(CheckType type) {
+    for (const Module& m : kModules)
+        if (m.type == type)
+            return &m;
+    return nullptr;
+}
 
 QString shotDir() {
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/workplace");
@@ -191,21 +207,47 @@ private slots:
         QVERIFY(trigger(hub->findGroupItem(QStringLiteral("g-demo-rd")), QStringLiteral("退出群组")));
         QTRY_VERIFY_WITH_TIMEOUT(!hub->findGroupItem(QStringLiteral("g-demo-rd")), 5000);
 
-        // Each module, clicked in the panel, shows its page.
+        // Each module the panel lists, clicked in turn, shows its page with its content.
         OperatePanelWidget* panel = OperatePanelWidget::instance();
         QVERIFY(panel);
         FunctionTreeWidget* own = panel->ownList();
         MainWork* work = main.mainWork();
         auto* tabs = work->findChild<QTabWidget*>(QStringLiteral("mw_tabWidget"));
         QVERIFY(tabs);
-        for (const Module& m : kModules) {
-            const QModelIndex at = own->indexOfType(m.type);
-            QVERIFY2(at.isValid(), m.file);
+        QList<CheckType> listed;
+        for (CheckType type : own->order())
+            if (!own->isItemHidden(type))
+                listed << type;
+        QVERIFY(listed.contains(CheckEmailBox) && listed.contains(CheckContacts));
+        for (CheckType type : qAsConst(listed)) {
+            const Module* m = moduleOf(type);
+            QVERIFY2(m, qPrintable(QStringLiteral("module %1 is listed but not walked").arg(int(type))));
+            const QModelIndex at = own->indexOfType(type);
+            QVERIFY2(at.isValid(), m->file);
             own->scrollTo(at);
+            if (type == CheckContacts) {
+                // The contacts open the chat window over the colleagues; the work area stays.
+                MsgChatManager* chats = MsgChatManager::instance();
+                QVERIFY(chats);
+                if (ChatCarrierOps* carrier = chats->carrierForm())
+                    carrier->carrierWidget()->hide();
+                QWidget* shown = tabs->currentWidget();
+                QTest::mouseClick(own->viewport(), Qt::LeftButton, {}, own->visualRect(at).center());
+                QTRY_VERIFY(chats->carrierForm());
+                QWidget* window = chats->carrierForm()->carrierWidget();
+                QTRY_VERIFY_WITH_TIMEOUT(window->windowHandle() && window->windowHandle()->isExposed(), 5000);
+                QVERIFY(hub->orgTreeView() && hub->orgTreeView()->window() == window);
+                QVERIFY(hub->orgTreeView()->model()->rowCount() > 0);
+                QCOMPARE(tabs->currentWidget(), shown);
+                QTest::qWait(200); // the window paints
+                QVERIFY(window->grab().save(shotDir() + QStringLiteral("/contacts.png")));
+                window->hide();
+                continue;
+            }
             QTest::mouseClick(own->viewport(), Qt::LeftButton, {}, own->visualRect(at).center());
-            const int index = MainWork::pageForCheckType(m.type);
+            const int index = MainWork::pageForCheckType(type);
             QTRY_COMPARE(tabs->currentWidget(), work->tabFor(index));
-            if (m.type == CheckTask) {
+            if (type == CheckTask) {
                 // The task page's own pages: lina's tasks listed (the title carries their count),
                 // the detail page beside the list (a task once one is chosen or the lists reload).
                 const auto pageText = [&main](const QString& title) {
@@ -215,17 +257,31 @@ private slots:
                     return QString();
                 };
                 QTRY_VERIFY2_WITH_TIMEOUT(
-                    pageText(QString::fromUtf8(m.pageTitle)).contains(QStringLiteral("T101 年度预算编制")),
-                    qPrintable(pageText(QString::fromUtf8(m.pageTitle))), 10000);
+                    pageText(QString::fromUtf8(m->pageTitle)).contains(QStringLiteral("T101 年度预算编制")),
+                    qPrintable(pageText(QString::fromUtf8(m->pageTitle))), 10000);
                 QTRY_VERIFY_WITH_TIMEOUT(!pageText(QStringLiteral("任务详情")).isEmpty(), 10000);
+            } else if (type == CheckEmailBox) {
+                // The received box lists every mail of its first page the sync stored.
+                auto* box = qobject_cast<EmailBoxForm*>(work->mailPage());
+                QVERIFY(box);
+                QVERIFY(box->isVisible());
+                const auto rows = [box] {
+                    return box->webView()
+                        ->page()
+                        ->mainFrame()
+                        ->evaluateJavaScript(QStringLiteral("document.querySelectorAll('.row').length"))
+                        .toInt();
+                };
+                QTRY_VERIFY_WITH_TIMEOUT(box->webView()->isLoaded() && rows() > 0, 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(rows(), box->mailCache(MailBoxReceive).mails.size(), 5000);
             } else {
                 auto* form = qobject_cast<AppWorkForm*>(work->appPage(index));
-                QVERIFY2(form, m.file);
-                QTRY_COMPARE_WITH_TIMEOUT(frameTitle(form->view()), QString::fromUtf8(m.pageTitle), 10000);
-                QVERIFY2(form->isVisible(), m.file);
+                QVERIFY2(form, m->file);
+                QTRY_COMPARE_WITH_TIMEOUT(frameTitle(form->view()), QString::fromUtf8(m->pageTitle), 10000);
+                QVERIFY2(form->isVisible(), m->file);
             }
             QTest::qWait(200); // the page paints
-            QVERIFY(main.grab().save(shotDir() + QLatin1Char('/') + QLatin1String(m.file) +
+            QVERIFY(main.grab().save(shotDir() + QLatin1Char('/') + QLatin1String(m->file) +
                                      QStringLiteral(".png")));
         }
 

@@ -50,11 +50,13 @@ QString sortState() {
 class tst_ItemMenus : public QObject {
     Q_OBJECT
     std::unique_ptr<AuthorityManager> m_auth;
+    std::unique_ptr<ItemMenuWidget> m_menus;
 
 private slots:
     void initTestCase() {
         qRegisterMetaType<CheckType>("CheckType");
         m_auth = std::make_unique<AuthorityManager>();
+        m_menus = std::make_unique<ItemMenuWidget>();
         QCOMPARE(sortState(), QStringLiteral("3 icon3"));
     }
     void menusByType_data();
@@ -185,18 +187,16 @@ void tst_ItemMenus::mailCommands() {
     {
         OperatePanelWidget panel(&ops);
         // The menus join the panel that is there when they are made.
-        delete ItemMenuWidget::instance();
-        QMenu* mail = ItemMenuWidget::instance()->getMenu(CheckEmailBox);
+        const ItemMenuWidget menus;
+        QMenu* mail = menus.getMenu(CheckEmailBox);
         for (int d = 0; d <= 6; ++d)
             entry(mail, d)->trigger();
         QCOMPARE(ops.mailCommands, (QList<int>{1, 2, 3, 4, 5, 6}));
-        delete ItemMenuWidget::instance();
     }
     OperatePanelWidget bare;
-    entry(ItemMenuWidget::instance()->getMenu(CheckEmailBox), 3)
-        ->trigger(); // without a controller: nothing, and no crash
+    const ItemMenuWidget menus;
+    entry(menus.getMenu(CheckEmailBox), 3)->trigger(); // without a controller: nothing, and no crash
     QCOMPARE(ops.mailCommands.size(), 6);
-    delete ItemMenuWidget::instance();
 }
 
 QTEST_MAIN(tst_ItemMenus)

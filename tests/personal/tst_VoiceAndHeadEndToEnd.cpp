@@ -201,7 +201,7 @@ private slots:
     }
 
     void voiceMessageOfTheHistoryWindowIsFetchedAndPlays() {
-        HistoryWindowHost::instance().showMessageManager(m_zhangwei, USER_CHAT_WIDGET);
+        HistoryWindowHost::instance()->showMessageManager(m_zhangwei, USER_CHAT_WIDGET);
         Message_manager* history = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             (history = shownTopLevel<Message_manager>()) && history->chatObjectId() == m_zhangwei, 10000);

@@ -45,7 +45,7 @@ private slots:
         signInHttp(m_service, *lina);
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
         ZulGroupStore::install(OrgGroupStore::instance());
-        ZulInterfaceLayer::instance();
+        const ZulInterfaceLayer layer(&engine, [] { return ZulGroupStore::current(); });
         pushMsgManager push(nullptr, &engine);
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
         engine.startService();

@@ -19,6 +19,7 @@ class TestAppDetailTabWin : public QObject {
     Q_OBJECT
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
+    WebAppModule m_webApps;
 
     static QString address(AppDetailWebview* page) {
         return page->page()->mainFrame()->requestedUrl().toString();

@@ -44,6 +44,7 @@ class TestAppWebview : public QObject {
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     FakeWebViewServices m_services;
+    WebAppModule m_webApps;
     QStringList m_opened;
 
     // The windows asked for, as "post 0" or "circle 2", then the discussion groups started.

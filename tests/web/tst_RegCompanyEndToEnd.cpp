@@ -67,6 +67,7 @@ class TestRegCompanyEndToEnd : public QObject {
     ScopedWorkHtmlJSMaker m_dispatchers;
     BareWindowSteps m_steps;
     LocalDemoService m_service;
+    WebAppModule m_webApps;
     QStringList m_notices;
 
 private slots:

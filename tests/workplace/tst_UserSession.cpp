@@ -1,5 +1,7 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "mail/client/EmailCtrlModel.h"
+#include "mail/client/MailBodyCuts.h"
 #include "mainwindow/UserSession.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
@@ -46,9 +48,13 @@ void tst_UserSession::outsideASessionNoManagerIsMade() {
     QVERIFY(!SyncManager::instance());
     QVERIFY(!SyncInBoxManager::instance());
     QVERIFY(!FileTransferManager::instance());
+    QVERIFY(!EmailCtrlModel::instance());
+    QVERIFY(!MailBodyCuts::instance());
     // Asking again still makes nothing.
     QVERIFY(!SyncManager::instance());
     QVERIFY(!SyncInBoxManager::instance());
+    QVERIFY(!EmailCtrlModel::instance());
+    QVERIFY(!MailBodyCuts::instance());
 }
 
 void tst_UserSession::sessionInstallsItsValuesAndManagers() {
@@ -63,12 +69,18 @@ void tst_UserSession::sessionInstallsItsValuesAndManagers() {
         QVERIFY(session.taskSync());
         QCOMPARE(SyncManager::instance(), session.taskSync());
         QCOMPARE(SyncInBoxManager::instance(), session.mailSync());
+        QVERIFY(session.mailWindows());
+        QCOMPARE(EmailCtrlModel::instance(), session.mailWindows());
+        QVERIFY(session.mailCuts());
+        QCOMPARE(MailBodyCuts::instance(), session.mailCuts());
         QVERIFY(!session.transfers());
         QCOMPARE(DBManager::instance()->storesOpenedFor(), QStringLiteral("u-values"));
     }
     QVERIFY(!UserSession::current());
     QVERIFY(!SyncManager::instance());
     QVERIFY(!SyncInBoxManager::instance());
+    QVERIFY(!EmailCtrlModel::instance());
+    QVERIFY(!MailBodyCuts::instance());
 }
 
 void tst_UserSession::secondSignInOpensTheSecondUsersStores() {

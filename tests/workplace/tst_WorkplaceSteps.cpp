@@ -171,18 +171,19 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
 }
 
 void tst_WorkplaceSteps::secondWorkplaceWiresTheTaskPagesOnce() {
-    TaskSearchRelay* relay = TaskSearchRelay::instance();
-    const auto searches = [relay] {
-        return ConnectionCount::of(relay, SIGNAL(sigOpenFullTaskSearch(QString)));
+    // The task pages answer the relay of the workplace alive, once each time.
+    const auto searches = [] {
+        TaskSearchRelay* relay = TaskSearchRelay::instance();
+        return relay ? ConnectionCount::of(relay, SIGNAL(sigOpenFullTaskSearch(QString))) : -1;
     };
-    const int before = searches();
+    QCOMPARE(searches(), -1);
     {
         Workplace first;
-        QCOMPARE(searches(), before + 1);
+        QCOMPARE(searches(), 1);
     }
-    QCOMPARE(searches(), before);
+    QCOMPARE(searches(), -1);
     Workplace second;
-    QCOMPARE(searches(), before + 1);
+    QCOMPARE(searches(), 1);
 }
 
 QTEST_MAIN(tst_WorkplaceSteps)

@@ -244,6 +244,7 @@ private slots:
             return nullptr;
         };
         ActGroupCheckData::setGroupListChecked(false);
+        ZulInterfaceLayer layer(nullptr, {});
         auto d = std::make_unique<Task_participants>(nullptr);
         QSignalSpy inited(d.get(), &Task_participants::sig_inited);
         QCoreApplication::processEvents(); // the dialog asks for its group list
@@ -258,7 +259,7 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         ModalBoxAnswerer boxes;
-        emit ZulInterfaceLayer::instance()->sigGrpList(-1, 0, 1, QString());
+        emit layer.sigGrpList(-1, 0, 1, QString());
         QCoreApplication::processEvents();
         QCOMPARE(ActGroupCheckData::groupListChecked(), !closedFirst);
         QCOMPARE(managersOpened, closedFirst ? 0 : 1);

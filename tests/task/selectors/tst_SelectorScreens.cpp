@@ -28,6 +28,7 @@
 #include "task/selectors/SearchWidget.h"
 #include "task/selectors/TaskDetailPreViewWidget.h"
 #include "task/selectors/TaskPersonSingleSelectWin.h"
+#include "task/selectors/TaskSearchRelay.h"
 #include "task/selectors/UserEdit.h"
 #include "task/selectors/UserList.h"
 #include "task/selectors/UserListEditBox.h"
@@ -99,6 +100,7 @@ class tst_SelectorScreens : public QObject {
     // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     Qv_PublicSignal m_signals;
+    TaskSearchRelay m_relay;
     std::unique_ptr<SelectorFixture> m_f;
     std::unique_ptr<TaskPagesSetup> m_taskPages;
     Im_UserListManager* m_hub = nullptr;
@@ -121,6 +123,7 @@ private slots:
         // The preview's page beside the program, and the task pages that fill it.
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
         m_taskPages = std::make_unique<TaskPagesSetup>([] { return false; });
+        m_taskPages->answer(&m_relay);
     }
     void cleanupTestCase() {
         WebOrigin::setProgramDirForTest(QString());

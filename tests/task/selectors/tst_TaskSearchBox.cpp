@@ -70,6 +70,7 @@ int bodiesOf(const AdvancedSearchWidget& w, const QString& section) {
 class tst_TaskSearchBox : public QObject {
     Q_OBJECT
     Qv_PublicSignal m_signals;
+    TaskSearchRelay m_relay;
     std::unique_ptr<SelectorFixture> m_f;
     Im_UserListManager* m_hub = nullptr;
     QStringList m_fullSearches;
@@ -92,7 +93,7 @@ private slots:
         QVERIFY(store->addOrUpdateTask(plain));
         QVERIFY(
             store->addTaskComments({comment("c1", "t200"), comment("c2", "t200"), comment("c3", "t203")}));
-        connect(TaskSearchRelay::instance(), &TaskSearchRelay::sigOpenFullTaskSearch, this,
+        connect(&m_relay, &TaskSearchRelay::sigOpenFullTaskSearch, this,
                 [this](const QString& k) { m_fullSearches << k; });
     }
     void cleanupTestCase() {
@@ -303,7 +304,7 @@ private slots:
     void previewWindowsAndTheirDismissal() {
         QList<TaskPreviewRecords> asked;
         QObject scope; // the connection ends with the test function, also when it fails
-        connect(TaskSearchRelay::instance(), &TaskSearchRelay::sigMakePreviewJson, &scope,
+        connect(&m_relay, &TaskSearchRelay::sigMakePreviewJson, &scope,
                 [&asked](const TaskPreviewRecords& r, TaskPreviewJson* json) {
                     asked << r;
                     json->commentInfo.insert("total", r.comments.total);
@@ -344,7 +345,7 @@ private slots:
     void aPopupClosedWhileItsJobRunsDropsTheResult() {
         int built = 0;
         QObject scope;
-        connect(TaskSearchRelay::instance(), &TaskSearchRelay::sigMakePreviewJson, &scope,
+        connect(&m_relay, &TaskSearchRelay::sigMakePreviewJson, &scope,
                 [&built](const TaskPreviewRecords&, TaskPreviewJson*) { ++built; });
         for (int i = 0; i < 20; ++i) {
             auto* w = new AdvancedSearchWidget;
