@@ -107,6 +107,15 @@ void MailBodyCuts::cutThen(const QString& body, bool withPictures, QObject* cont
     }));
 }
 
+bool MailBodyCuts::findKept(const QString& key, int version, uint hash, int bodySize, QString& cut) const {
+    return find(key, version, hash, bodySize, cut);
+}
+
+bool MailBodyCuts::isCutting(const QString& key, int version, uint hash) const {
+    QMutexLocker locked(&m_lock);
+    return m_queued.contains(jobName(key, version, hash));
+}
+
 int MailBodyCuts::pending() const {
     QMutexLocker locked(&m_lock);
     return m_queued.size();
