@@ -32,6 +32,11 @@ void HeapTrim::soon() {
         Qt::QueuedConnection);
 }
 
+void HeapTrim::now() {
+    malloc_trim(0);
+    ++g_trims;
+}
+
 int HeapTrim::trims() { return g_trims; }
 
 void HeapTrim::setBeforeTrim(void (*release)()) { g_beforeTrim = release; }
