@@ -223,7 +223,16 @@ void EmailBoxForm::initInbox() {
 
 void EmailBoxForm::loadMailPage(int box, int offset, int limit, int loadKind) {
     InboxMailPage page;
-    DBManager::instance()->inboxDb()->getMailPage(page, box, MailNewestFirst, limit, offset);
+    DBInbox* store = DBManager::instance()->inboxDb();
+    // A body the cache left out is not read again while its mail's version stands: its cut is
+    // kept under its stamp. A reload reads only new and changed bodies.
+    store->getMailPage(page, box, MailNewestFirst, limit, offset, false);
+    const QHash<QString, BodyStamp>& leftOut = m_leftOut[box];
+    for (InboxMailInfo& m : page.mails) {
+        const auto stamp = leftOut.constFind(m.id);
+        if (stamp == leftOut.cend() || stamp->version != m.version)
+            store->getMailBody(m.id, m.content);
+    }
     if (box == MailBoxReceive)
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
             emit hub->sigSetNavigateItemUnReadFlagVisible(CheckEmailBox, page.unreadCount);
@@ -234,7 +243,13 @@ void EmailBoxForm::applyMailPage(int box, int loadKind, InboxMailPage& page) {
     InboxMailPage& cache = cacheOf(box);
     if (loadKind == 0 || loadKind == 2) {
         cache.mails.clear();
-        m_leftOut[box].clear();
+        // The stamps of the bodies the page came without stay; the rest go with their rows.
+        QHash<QString, BodyStamp> kept;
+        for (const InboxMailInfo& m : qAsConst(page.mails))
+            if (m.content.isNull())
+                if (const auto stamp = m_leftOut[box].constFind(m.id); stamp != m_leftOut[box].cend())
+                    kept.insert(m.id, *stamp);
+        m_leftOut[box].swap(kept);
     }
     const int first = cache.mails.size();
     // The cache alone holds the bodies, so that the ones it leaves out are freed.
@@ -436,10 +451,7 @@ QJsonObject EmailBoxForm::shownMailJson(int box, InboxMailInfo& mail) {
                 return o;
             }
             // Its cut is no longer kept: the body once more from the store.
-            InboxMailInfo stored;
-            if (DBManager::instance()->inboxDb()->getMailById(mail.id, stored) &&
-                stored.version == mail.version)
-                mail.content = stored.content;
+            DBManager::instance()->inboxDb()->getMailBody(mail.id, mail.content);
         }
     }
     insertBody(o, mail.id, mail.version, mail.content, pageShelf());

@@ -834,6 +834,38 @@ private slots:
                  cutToMailHtml(m.content));
     }
 
+    // A reload reads again only the bodies of new and changed mails: a mail of a new version
+    // shows its new body, one left as it was keeps its cut.
+    void aReloadShowsChangedBodiesAndKeepsTheRest() {
+        InboxMailInfo changed = received("chg1", 1);
+        changed.content = QStringLiteral("<p>旧</p>");
+        InboxMailInfo same = received("same1", 2);
+        same.content = QStringLiteral("<p>原样</p><script>x()</script>");
+        storeMails({changed, same});
+        EmailBoxForm form;
+        form.initInbox();
+        QVERIFY(waitForCuts());
+        QCoreApplication::processEvents();
+        changed.content = QStringLiteral("<p>新</p><script>y()</script>");
+        changed.version += 10;
+        storeMails({changed});
+        clearPageCalls(form.webView());
+        emit m_world.signalHub->sigInBoxSyncEnd();
+        QVERIFY(waitForCuts());
+        QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(form.webView())).contains("updateBody"), 5000);
+        QHash<QString, QString> shown;
+        for (const PageCall& c : pageCalls(form.webView())) {
+            if (c.function == QLatin1String("insertInboxList"))
+                for (const QJsonValue& row : c.object().value("list").toArray())
+                    shown.insert(row.toObject().value("uuid").toString(),
+                                 row.toObject().value("content").toString());
+            else if (c.function == QLatin1String("updateBody"))
+                shown.insert(c.object().value("uuid").toString(), c.object().value("content").toString());
+        }
+        QCOMPARE(shown.value("chg1"), QStringLiteral("<p>新</p>"));
+        QCOMPARE(shown.value("same1"), QStringLiteral("<p>原样</p>"));
+    }
+
     // A reload asked while one runs, from a slot of a signal the reload sends, is done after
     // it: the box shows the mails stored last, not the rows the first reload had read.
     void reloadAskedDuringAReloadShowsTheNewestBox() {
