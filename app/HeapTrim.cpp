@@ -32,6 +32,11 @@ void HeapTrim::soon() {
         Qt::QueuedConnection);
 }
 
+void HeapTrim::now() {
+    malloc_trim(0);
+    ++g_trims;
+}
+
 int HeapTrim::trims() { return g_trims; }
 
 HeapTrim::BeforeTrim HeapTrim::setBeforeTrim(BeforeTrim release) { return g_beforeTrim.exchange(release); }

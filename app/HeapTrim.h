@@ -10,6 +10,9 @@ namespace HeapTrim {
 constexpr int kDelayMs = 2000;
 
 void soon();
+// At once on the calling thread, every thread's heap, without the caches' release: for a worker
+// whose large job has just freed what it held, before the main thread's next burst grows beside.
+void now();
 // Runs on the main thread just before each trim, to let go of caches first (the web engine's
 // script heaps and dead resources); null for none. Hands back the one it replaces.
 using BeforeTrim = void (*)();

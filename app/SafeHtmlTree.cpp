@@ -1031,6 +1031,8 @@ QString cutPieces(const char* bytes, const QVector<int>& starts, int from, int t
     }
     if (out.isNull())
         out = QLatin1String("");
+    // Grown a piece at a time; a whole body's cut is kept as long as its mail is listed.
+    out.squeeze();
     return out;
 }
 
@@ -1135,7 +1137,7 @@ QString cutToAllowList(const QString& html, Target target) {
         return QString();
     if (isTextOnly(html))
         return cutTextOnly(html);
-    const Prepared body = BodyPreparer(html.toUtf8(), html.size() >= 2 * kPieceBytes).run();
+    Prepared body = BodyPreparer(html.toUtf8(), html.size() >= 2 * kPieceBytes).run();
     if (body.tooDeep)
         return textOnly(html);
     const int size = body.bytes.size();
@@ -1165,14 +1167,25 @@ QString cutToAllowList(const QString& html, Target target) {
         rest.push_back(std::async(std::launch::async, [bytes, &starts, &runs, r, target] {
             return cutPieces(bytes, starts, runs.at(r), runs.at(r + 1), target);
         }));
-    QString result = cutPieces(bytes, starts, runs.at(0), runs.at(1), target);
-    bool tooDeep = result.isNull();
-    for (auto& run : rest) {
-        const QString part = run.get();
-        tooDeep = tooDeep || part.isNull();
-        result += part;
+    QVector<QString> parts{cutPieces(bytes, starts, runs.at(0), runs.at(1), target)};
+    for (auto& run : rest)
+        parts.append(run.get());
+    // The prepared copy goes before the whole is written, and the whole is sized once: grown a
+    // part at a time it reached twice its length, beside the parts.
+    QByteArray().swap(body.bytes);
+    qint64 whole = 0;
+    for (const QString& part : parts) {
+        if (part.isNull())
+            return textOnly(html);
+        whole += part.size();
     }
-    return tooDeep ? textOnly(html) : result;
+    QString result;
+    result.reserve(int(whole));
+    for (QString& part : parts) {
+        result += part;
+        QString().swap(part);
+    }
+    return result;
 }
 
 } // namespace

@@ -85,6 +85,63 @@ void insertBody(QJsonObject& o, const QString& key, int version, const QString& 
     o.insert(QStringLiteral("cutting"), true);
 }
 
+QJsonObject fileJson(const QString& url, const QString& name, double size, const QString& id) {
+    return QJsonObject{{QStringLiteral("url"), url},
+                       {QStringLiteral("name"), name},
+                       {QStringLiteral("size"), size},
+                       {QStringLiteral("uuid"), id}};
+}
+
+// A mail's row without its body.
+QJsonObject mailRowJson(const InboxMailInfo& mail, int box) {
+    const QString own = getUserEmail();
+    QJsonArray contacts;
+    for (const InboxContactInfo& c : mail.contacts) {
+        const QString address = c.contact.trimmed();
+        bool include = true;
+        if (!mail.isSent) {
+            if (mail.isToEveryone == 1 && c.type != QLatin1String("FROM"))
+                include = address == own;
+            else if (c.type == QLatin1String("BCC"))
+                include = address == own;
+        }
+        if (!include)
+            continue;
+        QString uuid;
+        QString nickName;
+        resolveAddress(address, uuid, nickName);
+        contacts.append(QJsonObject{{QStringLiteral("contact"), address},
+                                    {QStringLiteral("type"), c.type},
+                                    {QStringLiteral("status"), c.status},
+                                    {QStringLiteral("uuid"), uuid},
+                                    {QStringLiteral("nick_name"), nickName}});
+    }
+    QJsonArray files;
+    for (const InboxFileInfo& f : mail.files)
+        files.append(fileJson(f.url, f.name, double(quint32(f.size)), f.id));
+    return QJsonObject{
+        {QStringLiteral("uuid"), mail.id},
+        {QStringLiteral("title"), mail.title},
+        {QStringLiteral("version"), mail.version},
+        {QStringLiteral("unread"), mail.isRead ? QString() : QStringLiteral("unread")},
+        {QStringLiteral("is_toeveryone"), box != MailBoxReceive && mail.isToEveryone == 1 && mail.isSent},
+        {QStringLiteral("contacts"), contacts},
+        {QStringLiteral("files"), files},
+        {QStringLiteral("receive_date"), double(mail.receiveDate.toMSecsSinceEpoch())},
+    };
+}
+
+QString listJson(int box, int loadKind, const QJsonArray& list, int unreadCount) {
+    QJsonObject o{{QStringLiteral("result"), 0},
+                  {QStringLiteral("msg"), QStringLiteral("成功")},
+                  {QStringLiteral("type"), EmailBoxForm::loadKindName(loadKind)},
+                  {QStringLiteral("table"), EmailBoxForm::tableName(box)},
+                  {QStringLiteral("list"), list}};
+    if (box == MailBoxReceive)
+        o.insert(QStringLiteral("unreadnum"), unreadCount);
+    return compact(o);
+}
+
 // The block of a draft's large attachments, after its body.
 QString bigFilesHtml(const MailDraft& draft) {
     QList<AttachItemInfo> bigFiles;
@@ -99,13 +156,6 @@ QString bigFilesHtml(const MailDraft& draft) {
         bigFiles << a;
     }
     return CreateNewMailWid::largeAttachHtml(bigFiles);
-}
-
-QJsonObject fileJson(const QString& url, const QString& name, double size, const QString& id) {
-    return QJsonObject{{QStringLiteral("url"), url},
-                       {QStringLiteral("name"), name},
-                       {QStringLiteral("size"), size},
-                       {QStringLiteral("uuid"), id}};
 }
 
 } // namespace
@@ -177,23 +227,43 @@ void EmailBoxForm::initInbox() {
 
 void EmailBoxForm::loadMailPage(int box, int offset, int limit, int loadKind) {
     InboxMailPage page;
-    DBManager::instance()->inboxDb()->getMailPage(page, box, MailNewestFirst, limit, offset);
+    DBInbox* store = DBManager::instance()->inboxDb();
+    // A body the cache left out is not read again while its mail's version stands: its cut is
+    // kept under its stamp. A reload reads only new and changed bodies.
+    store->getMailPage(page, box, MailNewestFirst, limit, offset, false);
+    const QHash<QString, BodyStamp>& leftOut = m_leftOut[box];
+    for (InboxMailInfo& m : page.mails) {
+        const auto stamp = leftOut.constFind(m.id);
+        if (stamp == leftOut.cend() || stamp->version != m.version)
+            store->getMailBody(m.id, m.content);
+    }
     if (box == MailBoxReceive)
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
             emit hub->sigSetNavigateItemUnReadFlagVisible(CheckEmailBox, page.unreadCount);
     applyMailPage(box, loadKind, page);
 }
 
-void EmailBoxForm::applyMailPage(int box, int loadKind, const InboxMailPage& page) {
+void EmailBoxForm::applyMailPage(int box, int loadKind, InboxMailPage& page) {
     InboxMailPage& cache = cacheOf(box);
-    if (loadKind == 0 || loadKind == 2)
+    if (loadKind == 0 || loadKind == 2) {
         cache.mails.clear();
+        // The stamps of the bodies the page came without stay; the rest go with their rows.
+        QHash<QString, BodyStamp> kept;
+        for (const InboxMailInfo& m : qAsConst(page.mails))
+            if (m.content.isNull())
+                if (const auto stamp = m_leftOut[box].constFind(m.id); stamp != m_leftOut[box].cend())
+                    kept.insert(m.id, *stamp);
+        m_leftOut[box].swap(kept);
+    }
+    const int first = cache.mails.size();
+    // The cache alone holds the bodies, so that the ones it leaves out are freed.
     cache.mails.append(page.mails);
+    page.mails.clear();
     cache.unreadCount = page.unreadCount;
     if (box != m_currentBox)
         return;
     pageShelf()->beginList();
-    sendList(mailListJson(box, loadKind, page, pageShelf()), loadKind);
+    sendList(shownListJson(box, loadKind, first), loadKind);
     m_webView->callJsFunction(QStringLiteral("emailList.updateSendingStatus"), draftStatusJson(m_draftCache));
     m_webView->callJsFunction(QStringLiteral("emailList.setTableData"), makeFocusScroll(m_focusIds[box], -1));
 }
@@ -243,7 +313,7 @@ void EmailBoxForm::slotMailTabTryToSelect(QString, QString table, int) {
     if (box == MailBoxDraft)
         sendList(draftListJson(0, m_draftCache, pageShelf()), 0);
     else
-        sendList(mailListJson(box, 0, cacheOf(box), pageShelf()), 0);
+        sendList(shownListJson(box, 0, 0), 0);
     m_webView->callJsFunction(QStringLiteral("emailList.updateSendingStatus"), draftStatusJson(m_draftCache));
     m_webView->callJsFunction(QStringLiteral("emailList.setTableData"),
                               makeFocusScroll(m_focusIds[box], m_scrolls[box]));
@@ -333,7 +403,7 @@ void EmailBoxForm::slotBodyCut(const QString& key, int version, uint bodyHash, c
         const QList<InboxMailInfo>& mails = cacheOf(m_currentBox).mails;
         const auto it =
             std::find_if(mails.cbegin(), mails.cend(), [&](const InboxMailInfo& m) { return m.id == key; });
-        if (it == mails.cend() || it->version != version || MailBodyCuts::bodyHash(it->content) != bodyHash)
+        if (it == mails.cend() || it->version != version || cachedBodyHash(m_currentBox, *it) != bodyHash)
             return;
         content = cut;
     }
@@ -343,9 +413,66 @@ void EmailBoxForm::slotBodyCut(const QString& key, int version, uint bodyHash, c
 }
 
 void EmailBoxForm::reloadAllBoxes() {
-    loadDraftPage(0, qMax(kPageRows, m_draftCache.size()), 2);
-    for (int box : {MailBoxReceive, MailBoxSend, MailBoxRubbish, MailBoxDelete})
-        loadMailPage(box, 0, qMax(kPageRows, cacheOf(box).mails.size()), 2);
+    // A reload asked while one runs (from a slot of a signal the reload sends) runs once after
+    // it: inside it, it would be overwritten by the rows the outer one had read before it.
+    if (m_reloading) {
+        m_reloadAgain = true;
+        return;
+    }
+    m_reloading = true;
+    do {
+        m_reloadAgain = false;
+        loadDraftPage(0, qMax(kPageRows, m_draftCache.size()), 2);
+        for (int box : {MailBoxReceive, MailBoxSend, MailBoxRubbish, MailBoxDelete})
+            loadMailPage(box, 0, qMax(kPageRows, cacheOf(box).mails.size()), 2);
+    } while (m_reloadAgain);
+    m_reloading = false;
+}
+
+QString EmailBoxForm::shownListJson(int box, int loadKind, int first) {
+    InboxMailPage& cache = cacheOf(box);
+    QJsonArray list;
+    for (int i = first; i < cache.mails.size(); ++i)
+        list.append(shownMailJson(box, cache.mails[i]));
+    return listJson(box, loadKind, list, cache.unreadCount);
+}
+
+QJsonObject EmailBoxForm::shownMailJson(int box, InboxMailInfo& mail) {
+    QJsonObject o = mailRowJson(mail, box);
+    QHash<QString, BodyStamp>& leftOut = m_leftOut[box];
+    if (mail.content.isNull()) {
+        const auto stamp = leftOut.constFind(mail.id);
+        if (stamp != leftOut.cend() && stamp->version == mail.version) {
+            MailBodyCuts* cuts = MailBodyCuts::instance();
+            QString cut;
+            if (cuts->findKept(mail.id, mail.version, stamp->hash, stamp->size, cut)) {
+                insertCut(o, mail.id, mail.version, stamp->hash, cut, pageShelf());
+                return o;
+            }
+            if (cuts->isCutting(mail.id, mail.version, stamp->hash)) {
+                o.insert(QStringLiteral("content"), QString());
+                o.insert(QStringLiteral("cutting"), true);
+                return o;
+            }
+            // Its cut is no longer kept: the body once more from the store.
+            DBManager::instance()->inboxDb()->getMailBody(mail.id, mail.content);
+        }
+    }
+    insertBody(o, mail.id, mail.version, mail.content, pageShelf());
+    leftOut.insert(mail.id,
+                   BodyStamp{mail.version, MailBodyCuts::bodyHash(mail.content), int(mail.content.size())});
+    QString().swap(mail.content);
+    return o;
+}
+
+uint EmailBoxForm::cachedBodyHash(int box, const InboxMailInfo& mail) const {
+    if (mail.content.isNull()) {
+        const QHash<QString, BodyStamp>& leftOut = m_leftOut[qBound(0, box, 4)];
+        const auto stamp = leftOut.constFind(mail.id);
+        if (stamp != leftOut.cend() && stamp->version == mail.version)
+            return stamp->hash;
+    }
+    return MailBodyCuts::bodyHash(mail.content);
 }
 
 // ---- the documents ----
@@ -374,41 +501,7 @@ QString EmailBoxForm::loadKindName(int loadKind) {
 }
 
 QJsonObject EmailBoxForm::mailJson(const InboxMailInfo& mail, int box, MailBodyShelf* shelf) {
-    const QString own = getUserEmail();
-    QJsonArray contacts;
-    for (const InboxContactInfo& c : mail.contacts) {
-        const QString address = c.contact.trimmed();
-        bool include = true;
-        if (!mail.isSent) {
-            if (mail.isToEveryone == 1 && c.type != QLatin1String("FROM"))
-                include = address == own;
-            else if (c.type == QLatin1String("BCC"))
-                include = address == own;
-        }
-        if (!include)
-            continue;
-        QString uuid;
-        QString nickName;
-        resolveAddress(address, uuid, nickName);
-        contacts.append(QJsonObject{{QStringLiteral("contact"), address},
-                                    {QStringLiteral("type"), c.type},
-                                    {QStringLiteral("status"), c.status},
-                                    {QStringLiteral("uuid"), uuid},
-                                    {QStringLiteral("nick_name"), nickName}});
-    }
-    QJsonArray files;
-    for (const InboxFileInfo& f : mail.files)
-        files.append(fileJson(f.url, f.name, double(quint32(f.size)), f.id));
-    QJsonObject o{
-        {QStringLiteral("uuid"), mail.id},
-        {QStringLiteral("title"), mail.title},
-        {QStringLiteral("version"), mail.version},
-        {QStringLiteral("unread"), mail.isRead ? QString() : QStringLiteral("unread")},
-        {QStringLiteral("is_toeveryone"), box != MailBoxReceive && mail.isToEveryone == 1 && mail.isSent},
-        {QStringLiteral("contacts"), contacts},
-        {QStringLiteral("files"), files},
-        {QStringLiteral("receive_date"), double(mail.receiveDate.toMSecsSinceEpoch())},
-    };
+    QJsonObject o = mailRowJson(mail, box);
     insertBody(o, mail.id, mail.version, mail.content, shelf);
     return o;
 }
@@ -417,14 +510,7 @@ QString EmailBoxForm::mailListJson(int box, int loadKind, const InboxMailPage& p
     QJsonArray list;
     for (const InboxMailInfo& m : page.mails)
         list.append(mailJson(m, box, shelf));
-    QJsonObject o{{QStringLiteral("result"), 0},
-                  {QStringLiteral("msg"), QStringLiteral("成功")},
-                  {QStringLiteral("type"), loadKindName(loadKind)},
-                  {QStringLiteral("table"), tableName(box)},
-                  {QStringLiteral("list"), list}};
-    if (box == MailBoxReceive)
-        o.insert(QStringLiteral("unreadnum"), page.unreadCount);
-    return compact(o);
+    return listJson(box, loadKind, list, page.unreadCount);
 }
 
 QJsonObject EmailBoxForm::draftJson(const MailDraft& draft, MailBodyShelf* shelf) {

@@ -7,6 +7,7 @@
 // and is shown only in the page's sandboxed frame. A long cut goes onto the view's shelf of
 // bodies (MailBodyShelf), which the page reads, instead of into script source.
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -59,7 +60,15 @@ public slots:
 private:
     InboxMailPage& cacheOf(int box);
     void loadMailPage(int box, int offset, int limit, int loadKind);
-    void applyMailPage(int box, int loadKind, const InboxMailPage& page);
+    // Takes the page's mails into the box's cache (the page is left empty).
+    void applyMailPage(int box, int loadKind, InboxMailPage& page);
+    // The rows of the shown box from its cached mail `first` on. Once a body's cut is asked for,
+    // the cache leaves the body out and keeps its stamp: the list shows only the rows, the pane
+    // the cut, and a body of megabytes is held once, by its cut, not by the cache as well.
+    QString shownListJson(int box, int loadKind, int first);
+    QJsonObject shownMailJson(int box, InboxMailInfo& mail);
+    // The hash of a cached mail's body, left out or not.
+    uint cachedBodyHash(int box, const InboxMailInfo& mail) const;
     void loadDraftPage(int offset, int limit, int loadKind);
     void saveScrollPosition();
     void markCachedMailRead(const QString& id, InboxMailPage& cache, bool tellServer);
@@ -81,4 +90,13 @@ private:
     QList<MailDraft> m_draftCache;
     InboxMailPage m_deleteCache;
     bool m_waitingForDirectory = false;
+    // What is known of a body the cache left out: MailBodyCuts keeps its cut under it.
+    struct BodyStamp {
+        int version = 0;
+        uint hash = 0;
+        int size = 0;
+    };
+    QHash<QString, BodyStamp> m_leftOut[5]; // by box, then mail id
+    bool m_reloading = false;
+    bool m_reloadAgain = false;
 };

@@ -4,12 +4,18 @@
 #include <QPointer>
 #include <QRunnable>
 
+#include "app/HeapTrim.h"
 #include "app/SafeHtml.h"
 
 namespace {
 
 // Enough for the shown boxes many times over; a full store starts again.
 constexpr qint64 kMostCachedChars = 32 * 1024 * 1024;
+
+// A large cut leaves its copies, the parser's trees and its threads' pieces freed but resident
+// in the allocator's heaps, which the web view's own memory for the mail (its engine allocates
+// apart) would not reuse.
+constexpr int kGiveBackFrom = 256 * 1024;
 
 QString jobName(const QString& key, int version, uint hash) {
     return key + QLatin1Char('\n') + QString::number(version) + QLatin1Char('/') + QString::number(hash);
@@ -70,8 +76,11 @@ bool MailBodyCuts::findOrStart(const QString& key, int version, const QString& b
     }
     // The destructor waits for the worker, so `this` outlives every job; a queued call to a
     // destroyed object is dropped by Qt.
-    m_worker.start(QRunnable::create([this, key, version, hash, body, job] {
-        Entry entry{version, hash, int(body.size()), cutToMailHtml(body)};
+    m_worker.start(QRunnable::create([this, key, version, hash, held = body, job]() mutable {
+        Entry entry{version, hash, int(held.size()), cutToMailHtml(held)};
+        // The list left the body out once it asked for the cut: as a rule this job holds the
+        // last copy.
+        QString().swap(held);
         keep(key, entry);
         {
             QMutexLocker locked(&m_lock);
@@ -81,6 +90,8 @@ bool MailBodyCuts::findOrStart(const QString& key, int version, const QString& b
         QMetaObject::invokeMethod(
             this, [this, key, version, hash, cut] { emit sigCutReady(key, version, hash, cut); },
             Qt::QueuedConnection);
+        if (entry.bodySize >= kGiveBackFrom)
+            HeapTrim::now();
     }));
     return false;
 }
@@ -108,6 +119,15 @@ void MailBodyCuts::cutThen(const QString& body, bool withPictures, QObject* cont
             },
             Qt::QueuedConnection);
     }));
+}
+
+bool MailBodyCuts::findKept(const QString& key, int version, uint hash, int bodySize, QString& cut) const {
+    return find(key, version, hash, bodySize, cut);
+}
+
+bool MailBodyCuts::isCutting(const QString& key, int version, uint hash) const {
+    QMutexLocker locked(&m_lock);
+    return m_queued.contains(jobName(key, version, hash));
 }
 
 int MailBodyCuts::pending() const {

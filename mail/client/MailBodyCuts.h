@@ -34,6 +34,11 @@ public:
     // `context` lives. Not kept: the page's own cut is its input.
     void cutThen(const QString& body, bool withPictures, QObject* context,
                  std::function<void(const QString&)> done);
+    // Any thread. True with the cut when the body of that stamp is cut and kept; the mail box
+    // list asks so for a body it no longer holds.
+    bool findKept(const QString& key, int version, uint hash, int bodySize, QString& cut) const;
+    // Whether the body of that stamp is queued or being cut.
+    bool isCutting(const QString& key, int version, uint hash) const;
     // Cuts queued or running.
     int pending() const;
     // What a cut is known by beside its key and version.

@@ -63,34 +63,47 @@ QString MailBodyShelf::textOfCut(const QString& cut) {
         char c;
     } entities[] = {
         {"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '"'}, {"&#39;", 5, '\''}};
-    QString out(cut.size(), Qt::Uninitialized);
-    QChar* w = out.data();
-    const QChar* p = cut.constData();
-    const QChar* const end = p + cut.size();
-    while (p < end) {
-        if (*p != QLatin1Char('&')) {
-            *w++ = *p++;
-            continue;
-        }
-        bool known = false;
+    // The entity at p, or null for some other reference: not the cutter's escaped text.
+    const auto entityAt = [](const QChar* p, const QChar* end) -> decltype(&entities[0]) {
         for (const auto& e : entities) {
             if (end - p < e.length)
                 continue;
             bool same = true;
             for (int i = 1; same && i < e.length; ++i)
                 same = p[i] == QLatin1Char(e.entity[i]);
-            if (same) {
-                *w++ = QLatin1Char(e.c);
-                p += e.length;
-                known = true;
-                break;
-            }
+            if (same)
+                return &e;
         }
-        // Some other reference: not the cutter's escaped text; the page parses the cut.
-        if (!known)
+        return nullptr;
+    };
+    const QChar* const begin = cut.constData();
+    const QChar* const end = begin + cut.size();
+    // Nothing escaped: the text is the cut itself, shared. Otherwise it is sized before it is
+    // written: a megabyte of "<" is a cut of four million characters and a text of one.
+    int size = 0;
+    for (const QChar* p = begin; p < end; ++size) {
+        if (*p != QLatin1Char('&')) {
+            ++p;
+            continue;
+        }
+        const auto* e = entityAt(p, end);
+        if (!e)
             return QString();
+        p += e->length;
     }
-    out.resize(int(w - out.constData()));
+    if (size == cut.size())
+        return cut;
+    QString out(size, Qt::Uninitialized);
+    QChar* w = out.data();
+    for (const QChar* p = begin; p < end;) {
+        if (*p != QLatin1Char('&')) {
+            *w++ = *p++;
+            continue;
+        }
+        const auto* e = entityAt(p, end);
+        *w++ = QLatin1Char(e->c);
+        p += e->length;
+    }
     return out;
 }
 

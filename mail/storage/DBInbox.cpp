@@ -171,12 +171,15 @@ bool DBInbox::readMailContacts(const QString& connName, const QString& id,
                      });
 }
 
-bool DBInbox::getMailPage(InboxMailPage& page, int box, int order, int limit, int offset) {
+bool DBInbox::getMailPage(InboxMailPage& page, int box, int order, int limit, int offset, bool withBodies) {
     const QString where = boxCondition(box);
     if (where.isEmpty())
         return false;
     static_assert(MailOldestFirst == 0 && MailNewestFirst == 1, "the orders of pageClause");
-    const QString sql = QStringLiteral("SELECT ") + kMailColumns + QStringLiteral(" FROM ") + TBL_INBOX_BASE +
+    const QString columns =
+        withBodies ? kMailColumns
+                   : QString(kMailColumns).replace(QLatin1String(",CONTENT,"), QLatin1String(",NULL,"));
+    const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + TBL_INBOX_BASE +
                         QStringLiteral(" WHERE ") + where + pageClause("RECEIVEDATE", order, limit, offset);
 
     QReadLocker locker(&m_lock);
@@ -197,6 +200,21 @@ bool DBInbox::getMailPage(InboxMailPage& page, int box, int order, int limit, in
     page.mails += mails;
     page.unreadCount = unread.toInt();
     return true;
+}
+
+bool DBInbox::getMailBody(const QString& id, QString& body) {
+    QReadLocker locker(&m_lock);
+    StoreConnection conn(this);
+    if (!conn.ok())
+        return false;
+    bool found = false;
+    QString stored;
+    conn.firstRow(
+        QStringLiteral("SELECT CONTENT FROM ") + TBL_INBOX_BASE + QStringLiteral(" WHERE ID=?"),
+        {storedText(id)}, [&stored](const QSqlQuery& q) { stored = q.value(0).toString(); }, found);
+    if (found)
+        body = stored;
+    return found;
 }
 
 bool DBInbox::setAllRead() {

@@ -71,7 +71,11 @@ public:
     // One page of a box (`order` a MailPageOrder; any other value leaves the rows unordered).
     // Read flags come only with the received box; other boxes show every mail read. The delete
     // state is not read. False, page untouched, when the page statement fails.
-    bool getMailPage(InboxMailPage& page, int box, int order, int limit, int offset);
+    // Without bodies the mails' contents are null strings: a list that keeps its bodies' cuts
+    // reads only the bodies it has not cut (getMailBody), not megabytes at every reload.
+    bool getMailPage(InboxMailPage& page, int box, int order, int limit, int offset, bool withBodies = true);
+    // A stored mail's body in any delete state; false, body untouched, when the mail is not stored.
+    bool getMailBody(const QString& id, QString& body);
 
     // Local changes; the server hears of them from the mail actions.
     bool setAllRead();

@@ -14,7 +14,13 @@
 class tst_HeapTrim : public QObject {
     Q_OBJECT
 private slots:
+    void memoryFreedBelowALiveBlockIsGivenBack_data() {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("soon, on the main thread") << false;
+        QTest::newRow("at once, from another thread") << true;
+    }
     void memoryFreedBelowALiveBlockIsGivenBack() {
+        QFETCH(bool, atOnce);
         // 2 KiB blocks come from the heap itself, never from mappings of their own; the last
         // one stays, so the heap's top cannot shrink by itself.
         constexpr int kBlocks = 40000;
@@ -32,8 +38,16 @@ private slots:
         const qint64 before = residentKb("RssAnon:");
         QVERIFY(before > 0);
         const int trims = HeapTrim::trims();
-        HeapTrim::soon();
-        QTRY_COMPARE_WITH_TIMEOUT(HeapTrim::trims(), trims + 1, HeapTrim::kDelayMs + 3000);
+        if (atOnce) {
+            QThread* worker = QThread::create([] { HeapTrim::now(); });
+            worker->start();
+            QVERIFY(worker->wait(5000));
+            delete worker;
+            QCOMPARE(HeapTrim::trims(), trims + 1);
+        } else {
+            HeapTrim::soon();
+            QTRY_COMPARE_WITH_TIMEOUT(HeapTrim::trims(), trims + 1, HeapTrim::kDelayMs + 3000);
+        }
         const qint64 after = residentKb("RssAnon:");
         std::free(kept);
         // 78 MiB were freed; at least most of it must have left.

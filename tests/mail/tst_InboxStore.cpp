@@ -185,6 +185,36 @@ private slots:
         QCOMPARE(ids, (QStringList{"kept", "r3"}));
     }
 
+    // A list that keeps its bodies' cuts reads the page without bodies and only the bodies it
+    // lacks, each as stored.
+    void pageWithoutBodiesAndBodiesById() {
+        auto s = store();
+        QList<InboxMailInfo> mails = everyBox();
+        mails[0].content = QStringLiteral("<p>长</p>").repeated(20000);
+        QVERIFY(s->syncInBox(mailPage(mails)));
+        for (int box : {MailBoxReceive, MailBoxSend, MailBoxRubbish, MailBoxDelete}) {
+            InboxMailPage whole;
+            InboxMailPage bare;
+            QVERIFY(s->getMailPage(whole, box, MailNewestFirst, 50, 0));
+            QVERIFY(s->getMailPage(bare, box, MailNewestFirst, 50, 0, false));
+            QCOMPARE(pageText(bare), pageText(whole));
+            QCOMPARE(bare.unreadCount, whole.unreadCount);
+            for (int i = 0; i < bare.mails.size(); ++i) {
+                QVERIFY(bare.mails.at(i).content.isNull());
+                QCOMPARE(bare.mails.at(i).contacts.size(), whole.mails.at(i).contacts.size());
+                QString body;
+                QVERIFY(s->getMailBody(bare.mails.at(i).id, body));
+                QCOMPARE(body, whole.mails.at(i).content);
+            }
+        }
+        QString body;
+        QVERIFY(s->getMailBody(mails.at(0).id, body));
+        QCOMPARE(body, mails.at(0).content);
+        body = QStringLiteral("untouched");
+        QVERIFY(!s->getMailBody(QStringLiteral("nobody"), body));
+        QCOMPARE(body, QStringLiteral("untouched"));
+    }
+
     void mailByIdInEveryState() {
         auto s = store();
         QVERIFY(s->syncInBox(mailPage(everyBox())));

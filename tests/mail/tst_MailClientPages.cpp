@@ -808,6 +808,122 @@ private slots:
                          (QJsonObject{{"uuid", "late2"}, {"content", QStringLiteral("<p>已发</p>")}}));
     }
 
+    // The list leaves a body out of its cache once its cut is asked for: a row shown again, on
+    // its own tab or after a reload, takes the cut that is kept, or stays "cutting" until it
+    // comes, and the shelf hands the page the whole cut.
+    void leftOutBodiesComeBackFromTheirCuts() {
+        InboxMailInfo m = received("kept1", 1);
+        m.content = QStringLiteral("<p>留<b>存</b></p><script>x()</script>").repeated(2000);
+        storeMails({m});
+        EmailBoxForm form;
+        form.initInbox();
+        QVERIFY(form.mailCache(MailBoxReceive).mails.first().content.isNull());
+        emit m_world.signalHub->sigInBoxSyncEnd(); // read again while it may still be cut
+        QVERIFY(form.mailCache(MailBoxReceive).mails.first().content.isNull());
+        QVERIFY(waitForCuts());
+        QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(form.webView())).contains("updateBody"), 5000);
+        form.slotMailTabTryToSelect("load", "send", 0);
+        m_world.freshStores(); // from the kept cut, not the store
+        clearPageCalls(form.webView());
+        form.slotMailTabTryToSelect("load", "receive", 0);
+        const QJsonObject row =
+            pageCalls(form.webView()).first().object().value("list").toArray().at(0).toObject();
+        QCOMPARE(row.value("uuid").toString(), QStringLiteral("kept1"));
+        QVERIFY(!row.contains("cutting"));
+        QCOMPARE(form.webView()->bodyShelf()->cutUnder(row.value("body").toString()),
+                 cutToMailHtml(m.content));
+    }
+
+    // A reload reads again only the bodies of new and changed mails: a mail of a new version
+    // shows its new body, one left as it was keeps its cut.
+    void aReloadShowsChangedBodiesAndKeepsTheRest() {
+        InboxMailInfo changed = received("chg1", 1);
+        changed.content = QStringLiteral("<p>旧</p>");
+        InboxMailInfo same = received("same1", 2);
+        same.content = QStringLiteral("<p>原样</p><script>x()</script>");
+        storeMails({changed, same});
+        EmailBoxForm form;
+        form.initInbox();
+        QVERIFY(waitForCuts());
+        QCoreApplication::processEvents();
+        changed.content = QStringLiteral("<p>新</p><script>y()</script>");
+        changed.version += 10;
+        storeMails({changed});
+        clearPageCalls(form.webView());
+        emit m_world.signalHub->sigInBoxSyncEnd();
+        QVERIFY(waitForCuts());
+        QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(form.webView())).contains("updateBody"), 5000);
+        QHash<QString, QString> shown;
+        for (const PageCall& c : pageCalls(form.webView())) {
+            if (c.function == QLatin1String("insertInboxList"))
+                for (const QJsonValue& row : c.object().value("list").toArray())
+                    shown.insert(row.toObject().value("uuid").toString(),
+                                 row.toObject().value("content").toString());
+            else if (c.function == QLatin1String("updateBody"))
+                shown.insert(c.object().value("uuid").toString(), c.object().value("content").toString());
+        }
+        QCOMPARE(shown.value("chg1"), QStringLiteral("<p>新</p>"));
+        QCOMPARE(shown.value("same1"), QStringLiteral("<p>原样</p>"));
+    }
+
+    // A reload asked while one runs, from a slot of a signal the reload sends, is done after
+    // it: the box shows the mails stored last, not the rows the first reload had read.
+    void reloadAskedDuringAReloadShowsTheNewestBox() {
+        storeMails({received("r1", 1)});
+        EmailBoxForm form;
+        form.initInbox();
+        bool asked = false;
+        const QMetaObject::Connection during = connect(
+            m_world.signalHub.get(), &Qv_PublicSignal::sigSetNavigateItemUnReadFlagVisible, this, [&] {
+                if (asked)
+                    return;
+                asked = true;
+                storeMails({received("n1", 50)});
+                emit m_world.signalHub->sigInBoxSyncEnd();
+            });
+        clearPageCalls(form.webView());
+        emit m_world.signalHub->sigInBoxSyncEnd();
+        disconnect(during);
+        QVERIFY(asked);
+        const InboxMailPage& cache = form.mailCache(MailBoxReceive);
+        QCOMPARE(cache.mails.size(), 2);
+        QCOMPARE(cache.mails.first().id, QStringLiteral("n1"));
+        QJsonArray shown;
+        for (const PageCall& c : pageCalls(form.webView()))
+            if (c.function == QLatin1String("insertInboxList"))
+                shown = c.object().value("list").toArray();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0).toObject().value("uuid").toString(), QStringLiteral("n1"));
+    }
+
+    // What the page puts into the body frame as text: the cut unescaped, the cut itself when
+    // nothing in it is escaped, nothing for markup or a reference the cutter does not write.
+    void textOfACutIsItsShownText_data() {
+        QTest::addColumn<QString>("cut");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing escaped") << "plain words\n"
+                                         << "plain words\n";
+        QTest::newRow("every escape") << "&lt;a&gt; &amp; &quot;b&quot; &#39;c&#39;"
+                                      << "<a> & \"b\" 'c'";
+        QTest::newRow("escapes only") << "&lt;&lt;&lt;"
+                                      << "<<<";
+        QTest::newRow("escape at the end") << "x&amp;"
+                                           << "x&";
+        QTest::newRow("markup") << "<b>x</b>" << QString();
+        QTest::newRow("another reference") << "a&nbsp;b" << QString();
+        QTest::newRow("cut short") << "a&am" << QString();
+        QTest::newRow("empty") << "" << QString();
+    }
+    void textOfACutIsItsShownText() {
+        QFETCH(QString, cut);
+        QFETCH(QString, text);
+        const QString got = MailBodyShelf::textOfCut(cut);
+        QCOMPARE(got, text);
+        QCOMPARE(got.isNull(), text.isNull());
+        if (!cut.contains(QLatin1Char('&')) && !text.isEmpty())
+            QVERIFY(got.isSharedWith(cut)); // no second copy of a long plain body
+    }
+
     // A long cut body reaches the page through its "mailbodies" object, never inside script
     // source: the list and the late body are small calls whatever the body's length, and the
     // page reads the cut (and, for a cut without tags, its text) from the object.

@@ -287,6 +287,8 @@ private slots:
         QTest::addColumn<int>("nodes");    // of the frame's body: the parser splits a long text
         const QString brackets = QStringLiteral("1 < 2 & 'x' \"y\" ").repeated(20000);
         QTest::newRow("text") << brackets << 0 << 0 << brackets << 1;
+        const QString words = QStringLiteral("plain words ").repeated(20000);
+        QTest::newRow("text with nothing escaped") << words << 0 << 0 << words << 1;
         QTest::newRow("markup with a picture") << QStringLiteral("<p>段</p>").repeated(5000) +
                                                       QStringLiteral("<img src=\"%1/pic.png\">").arg(base())
                                                << 1 << 5000 << QStringLiteral("段").repeated(5000) << 5001;
