@@ -2,7 +2,7 @@
 // The two requests of the title-strip search that the task pages answer: the full task search
 // window, and the page objects of a task preview (the task, its comments and child tasks as the
 // task page reads them). The relay is the workplace's and the task pages connect to it
-// (connectTaskSearchRelay); instance() is the first one made and still alive, or null. Without a
+// (TaskPagesSetup::answer); instance() is the first one made and still alive, or null. Without a
 // relay or a receiver the full search opens nothing and the preview page gets only the signed-in
 // user and the task's lifecycle.
 
