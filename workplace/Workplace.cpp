@@ -61,8 +61,7 @@ void connectPanel(OperatePanelWidget* panel, MainWork* work) {
 
 // Head pictures, logos and application icons downloaded after the hub's first load replace its
 // default pictures; the synchronisation's read counts reach it.
-void connectContactsHub(Im_UserListManager* hub) {
-    Downloader* downloads = Downloader::instance();
+void connectContactsHub(Im_UserListManager* hub, Downloader* downloads) {
     QObject::connect(hub, &Im_UserListManager::sigInitFinish, downloads, &Downloader::start);
     const auto fileOf = [](const DownloadRsp& rsp) {
         return rsp.realPath.isEmpty() ? rsp.savePath : rsp.realPath;
@@ -127,7 +126,7 @@ void Workplace::build() {
     m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get());
     m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->msgManager());
     m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get());
-    connectContactsHub(m_contactsHub.get());
+    connectContactsHub(m_contactsHub.get(), m_signIn->downloader());
     m_panelOps = std::make_unique<WorkplacePanelOps>();
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
     m_collapsePanel = new CollapseOperatePanelWidget;

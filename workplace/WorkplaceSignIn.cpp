@@ -22,7 +22,8 @@ WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages) {
     // What the login window asks of its neighbours: the verification picture and the account
     // list's head pictures.
     m_verifyCodes = std::make_unique<ServerVerifyCodes>();
-    m_iconDownloads = std::make_unique<ScopedInstall<IconDownloads>>(Downloader::instance());
+    m_downloader = std::make_unique<Downloader>();
+    m_iconDownloads = std::make_unique<ScopedInstall<IconDownloads>>(m_downloader.get());
 
     m_msgManager = std::make_unique<ZulMsgManager>(apiBuild());
     m_publicSignal = std::make_unique<Qv_PublicSignal>();
