@@ -20,7 +20,6 @@
 #include "pages/ItemMenuWidget.h"
 #include "pages/OperatePanelWidget.h"
 #include "sync/ImSyncMngr.h"
-#include "sync/OrgGroupStore.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "transfer/Downloader.h"
 #include "transfer/VoiceDownload.h"
@@ -90,13 +89,12 @@ void connectContactsHub(Im_UserListManager* hub, Downloader* downloads) {
 Workplace::Workplace()
     : m_ownLoginPages(std::make_unique<LoginWebPages>()),
       m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get())), m_signIn(m_ownSignIn.get()),
-      m_groupStore(OrgGroupStore::instance()), m_taskPages([this] { return isQuitting(); }) {
+      m_taskPages([this] { return isQuitting(); }) {
     build();
 }
 
 Workplace::Workplace(WorkplaceSignIn& signIn)
-    : m_signIn(&signIn), m_groupStore(OrgGroupStore::instance()),
-      m_taskPages([this] { return isQuitting(); }) {
+    : m_signIn(&signIn), m_taskPages([this] { return isQuitting(); }) {
     build();
 }
 

@@ -6,6 +6,7 @@
 #include "tests/chatmgr/ChatMgrFakes.h"
 
 #include "app/Qv_PublicSignal.h"
+#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
 #include "im/actions/ActIMSyncGroupAllMsg.h"
 #include "im/actions/ActIMSyncPrivateAllMsg.h"
@@ -96,7 +97,8 @@ private slots:
 
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
         // Group details come from the messaging server into the organisation's group store.
-        ZulGroupStore::install(OrgGroupStore::instance());
+        OrgGroupStore groups;
+        const ScopedInstall<ZulGroupStore> groupsInPlace(&groups);
         const ZulInterfaceLayer layer(&engine, [] { return ZulGroupStore::current(); });
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
         QSignalSpy acked(&engine, &ZulMsgManager::sigGroupChatResp);
@@ -165,7 +167,6 @@ private slots:
         QVERIFY(reached);
 
         engine.stop();
-        ZulGroupStore::install(nullptr);
         signInHttp(m_service, *lina);
     }
 };

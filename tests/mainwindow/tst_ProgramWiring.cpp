@@ -248,6 +248,7 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     // The task pages answer the title strip's full search.
     QCOMPARE(ConnectionCount::of(TaskSearchRelay::instance(), SIGNAL(sigOpenFullTaskSearch(QString))), 1);
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
+    QVERIFY(OrgGroupStore::instance());
     QCOMPARE(ZulGroupStore::current(), static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
     // The panels and the work area are laid out in the window.
     QCOMPARE(main.splitter()->widget(1), main.mainWork());
@@ -874,6 +875,7 @@ void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     QVERIFY(!MainWindow::instance());
     QVERIFY(!HistoryWindowHost::instance());
     QVERIFY(!Downloader::instance());
+    QVERIFY(!OrgGroupStore::instance());
 }
 
 QTEST_MAIN(tst_ProgramWiring)

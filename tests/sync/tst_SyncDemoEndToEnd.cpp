@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "app/Qv_PublicSignal.h"
+#include "app/ScopedInstall.h"
 #include "contacts/Im_GroupItem.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/groupacts/ActGroupDetailMem.h"
@@ -44,7 +45,8 @@ private slots:
         QVERIFY(zhangwei && lina);
         signInHttp(m_service, *lina);
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
-        ZulGroupStore::install(OrgGroupStore::instance());
+        OrgGroupStore groups;
+        const ScopedInstall<ZulGroupStore> groupsInPlace(&groups);
         const ZulInterfaceLayer layer(&engine, [] { return ZulGroupStore::current(); });
         pushMsgManager push(nullptr, &engine);
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
@@ -71,7 +73,7 @@ private slots:
         first.startAsync(DemoChatApi::groupId(), 1, &Read::done, &read);
         QTRY_COMPARE_WITH_TIMEOUT(read.answers, 1, 5000);
         ZulGroupStore::Detail stored;
-        QVERIFY(OrgGroupStore::instance()->getGroupDetail(DemoChatApi::groupId(), &stored));
+        QVERIFY(groups.getGroupDetail(DemoChatApi::groupId(), &stored));
         QVERIFY(stored.name != QStringLiteral("评审小组"));
 
         {
@@ -90,10 +92,9 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(hub.findGroupItem(DemoChatApi::groupId())->name(),
                                   QStringLiteral("评审小组"), 5000);
-        QVERIFY(OrgGroupStore::instance()->getGroupDetail(DemoChatApi::groupId(), &stored));
+        QVERIFY(groups.getGroupDetail(DemoChatApi::groupId(), &stored));
         QCOMPARE(stored.name, QStringLiteral("评审小组"));
         engine.stop();
-        ZulGroupStore::install(nullptr);
     }
 
     void messagesWrittenWhileAwayArriveAfterLogin() {

@@ -83,6 +83,7 @@ class tst_TaskPeopleDialogs : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     TaskPeopleWorld m_world;
+    OrgGroupStore m_groups;
 
     bool writeGroupsFile() {
         QDir().rmdir(groupsFile());
@@ -119,7 +120,7 @@ private slots:
         detail.version = 1;
         QVERIFY(org->saveGroupWithMembers(detail, push(chat.id, chat.name, false, {"u1", "u3"}).members));
         ActGroupCheckData::setGroupListChecked(true);
-        ZulGroupStore::install(OrgGroupStore::instance());
+        ZulGroupStore::install(&m_groups);
     }
     void cleanupTestCase() { ZulGroupStore::install(nullptr); }
     void init() { QVERIFY(writeGroupsFile()); }
