@@ -10,6 +10,7 @@
 #include "login/ServerVerifyCodes.h"
 #include "mainwindow/LegacyUserDb.h"
 #include "mainwindow/StartPreparation.h"
+#include "storage/DBManager.h"
 #include "transfer/Downloader.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "zul/ZulHubEngineLink.h"
@@ -17,7 +18,7 @@
 
 #include <QSharedMemory>
 
-WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages) {
+WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages) : m_stores(std::make_unique<DBManager>()) {
     StartPreparation::prepareProcess();
     // What the login window asks of its neighbours: the verification picture and the account
     // list's head pictures.

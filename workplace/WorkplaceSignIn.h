@@ -1,10 +1,11 @@
 #pragma once
-// The first part of the running program, made of nothing above the login window: it prepares
-// the process, puts in place what the login window asks of its neighbours (the verification
-// pictures, the head pictures' downloads through the program's downloader), makes the first of the long-lived
-// managers (engine, signal hub, engine link, event manager), starts the engine and shows the login window.
-// The workplace made at sign-in takes the login window over, uses these managers and hands them back here to
-// be destroyed last, in reverse order of their making.
+// The first part of the running program, made of nothing above the login window: it makes the
+// stores' manager, prepares the process, puts in place what the login window asks of its
+// neighbours (the verification pictures, the head pictures' downloads through the program's
+// downloader), makes the first of the long-lived managers (engine, signal hub, engine link, event
+// manager), starts the engine and shows the login window. The workplace made at sign-in takes the
+// login window over, uses these managers and hands them back here to be destroyed last, in
+// reverse order of their making; the stores' manager goes after everything else.
 
 #include "app/ScopedInstall.h"
 
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+class DBManager;
 class Downloader;
 class EventHandlingManager;
 class IconDownloads;
@@ -48,6 +50,10 @@ public:
     void destroyManagers();
 
 private:
+    // The stores' manager (DBManager::instance()): the preparation and the login window read the
+    // users store, the sessions open and close the per-user stores through it. Made first, gone
+    // last.
+    std::unique_ptr<DBManager> m_stores;
     // Made after the process is prepared, in this order; they go last, after the managers.
     std::unique_ptr<ServerVerifyCodes> m_verifyCodes;
     // The small downloads' queue (Downloader::instance()); it outlives everything that queues.

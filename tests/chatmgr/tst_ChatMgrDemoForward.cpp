@@ -18,6 +18,7 @@
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeChatMenuOps.h"
 #include "tests/support/MessageMenuAction.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/msg/ZulTestServer.h"
@@ -60,6 +61,7 @@ QList<ActRecordInfo> groupMessagesOfSignedInUser() {
 
 class tst_ChatMgrDemoForward : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     Qv_PublicSignal m_hub;

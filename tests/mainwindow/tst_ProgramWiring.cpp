@@ -79,6 +79,7 @@
 #include "personal/OtherPersonInformation.h"
 #include "personal/PersonalInformation.h"
 #include "personal/SetHeadImageWidget.h"
+#include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskWorkForm.h"
@@ -210,8 +211,9 @@ void tst_ProgramWiring::initTestCase() {
     InstallSettings::setFilePath(m_settings);
     setUseHttpsScheme(false);
     LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
-    // The downloader is the sign-in's: none before the root.
+    // The downloader and the stores' manager are the sign-in's: none before the root.
     QVERIFY(!Downloader::instance());
+    QVERIFY(!DBManager::instance());
     m_workplace = std::make_unique<Workplace>();
     m_rootPages = AlonePageManager::instance();
 }
@@ -876,6 +878,7 @@ void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     QVERIFY(!HistoryWindowHost::instance());
     QVERIFY(!Downloader::instance());
     QVERIFY(!OrgGroupStore::instance());
+    QVERIFY(!DBManager::instance());
 }
 
 QTEST_MAIN(tst_ProgramWiring)

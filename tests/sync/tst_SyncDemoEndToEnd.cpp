@@ -19,6 +19,7 @@
 #include "storage/SqliteHelperV2.h"
 #include "sync/OrgGroupStore.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/msg/ZulTestServer.h"
@@ -26,6 +27,7 @@
 
 class tst_SyncDemoEndToEnd : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     Qv_PublicSignal m_hub;

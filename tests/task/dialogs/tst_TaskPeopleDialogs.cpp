@@ -26,6 +26,7 @@
 #include "task/selectors/UserListEditBox.h"
 #include "task/selectors/Wid_StaffSelect.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 #include "tests/task/dialogs/TaskPeopleWorld.h"
 
@@ -81,6 +82,7 @@ QString groupsFile() { return *DBManager::instance()->groupsStore(); }
 
 class tst_TaskPeopleDialogs : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     TaskPeopleWorld m_world;
     OrgGroupStore m_groups;
