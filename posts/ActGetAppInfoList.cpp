@@ -35,8 +35,10 @@ void ActGetAppInfoList::resolveIcon(AppInfo& app) {
         return;
     }
     app.iconPath = defaultIcon();
-    if (!path.isEmpty())
-        Downloader::instance()->addOAAppIcon(app.appId, app.ico, path);
+    // Without the program's downloader the default icon stays.
+    Downloader* downloads = Downloader::instance();
+    if (!path.isEmpty() && downloads)
+        downloads->addOAAppIcon(app.appId, app.ico, path);
 }
 
 QList<AppInfo> ActGetAppInfoList::appsToShow(const ActGetAppInfoListRsp& rsp) {

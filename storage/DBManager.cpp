@@ -13,7 +13,6 @@
 
 namespace {
 
-QMutex g_mutex;
 QAtomicPointer<DBManager> g_instance;
 
 QMutex g_groupsMutex;
@@ -29,16 +28,11 @@ constexpr int kPasswordPositions[] = {3, 29, 11, 0, 22, 17};
 
 } // namespace
 
-DBManager* DBManager::instance() {
-    if (DBManager* p = g_instance.loadAcquire())
-        return p;
-    QMutexLocker locker(&g_mutex);
-    if (DBManager* p = g_instance.loadAcquire())
-        return p;
-    auto* m = new DBManager;
-    g_instance.storeRelease(m);
-    return m;
-}
+DBManager::DBManager() { g_instance.testAndSetOrdered(nullptr, this); }
+
+DBManager::~DBManager() { g_instance.testAndSetOrdered(this, nullptr); }
+
+DBManager* DBManager::instance() { return g_instance.loadAcquire(); }
 
 QString DBManager::userDbPath() {
     const QString dir = usersDir();

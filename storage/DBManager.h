@@ -37,6 +37,13 @@ inline constexpr const char* Setting = "en_setting.db";
 
 class DBManager {
 public:
+    DBManager();
+    ~DBManager();
+    DBManager(const DBManager&) = delete;
+    DBManager& operator=(const DBManager&) = delete;
+
+    // The first manager made and still alive (the sign-in's), or null. Any thread: its owner
+    // outlives the threads that ask (the session stops them before the stores close).
     static DBManager* instance();
 
     DBUsers* userDb();
@@ -83,7 +90,4 @@ public:
     // the last close ("" when none is open, or when opened before sign-in).
     QString storesOpenedFor() const;
     bool hasOpenUserStores() const;
-
-private:
-    DBManager() = default;
 };

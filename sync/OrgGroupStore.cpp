@@ -12,12 +12,21 @@ using GroupStoreAccess::storeDetail;
 
 DBOrg* org() { return DBManager::instance()->orgDb(); }
 
+OrgGroupStore* g_orgGroups = nullptr;
+
 } // namespace
 
-OrgGroupStore* OrgGroupStore::instance() {
-    static OrgGroupStore store;
-    return &store;
+OrgGroupStore::OrgGroupStore() {
+    if (!g_orgGroups)
+        g_orgGroups = this;
 }
+
+OrgGroupStore::~OrgGroupStore() {
+    if (g_orgGroups == this)
+        g_orgGroups = nullptr;
+}
+
+OrgGroupStore* OrgGroupStore::instance() { return g_orgGroups; }
 
 quint64 OrgGroupStore::getGroupVersion() {
     DBOrg* s = org();

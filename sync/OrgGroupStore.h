@@ -1,11 +1,17 @@
 #pragma once
 // The organisation store's chat groups behind the interface the engine layer and the group
-// actions use: the signed-in user's org store, asked for at each call.
+// actions use: the signed-in user's org store, asked for at each call. The workplace holds the
+// program's one and puts it in place as ZulGroupStore::current().
 
 #include "im/sync/ZulGroupStore.h"
 
 class OrgGroupStore : public ZulGroupStore {
 public:
+    OrgGroupStore();
+    ~OrgGroupStore() override;
+    OrgGroupStore(const OrgGroupStore&) = delete;
+    OrgGroupStore& operator=(const OrgGroupStore&) = delete;
+
     quint64 getGroupVersion() override;
     bool getGroupDetail(const QString& groupId, Detail* out) override;
     bool saveGroupDetail(const Detail& detail) override;
@@ -16,6 +22,6 @@ public:
     bool getGroupList(QList<ListItem>* out) override;
     bool getGroupWithMembers(const QString& groupId, Detail* detail, QList<Member>* members) override;
 
-    // The process's adapter.
+    // The first one made and still alive (the workplace's), or null. Main thread.
     static OrgGroupStore* instance();
 };

@@ -11,7 +11,6 @@
 #include "transfer/ActFileDownload.h"
 
 namespace {
-QMutex g_instanceMutex;
 Downloader* g_instance = nullptr;
 } // namespace
 
@@ -23,6 +22,8 @@ Downloader::Downloader(DBUsers* users, QObject* parent)
     m_timer->setInterval(300);
     connect(m_timer, &QTimer::timeout, this, &Downloader::downloadNext);
     connect(m_download, &ActFileDownload::sigFiledownloadFinish, this, &Downloader::httpFinished);
+    if (!g_instance)
+        g_instance = this;
 }
 
 Downloader::~Downloader() {
@@ -30,19 +31,11 @@ Downloader::~Downloader() {
     // The readers must not queue into a downloader that is gone.
     if (IconDownloads::instance() == this)
         IconDownloads::install(nullptr);
-    QMutexLocker lock(&g_instanceMutex);
     if (g_instance == this)
         g_instance = nullptr;
 }
 
-Downloader* Downloader::instance() {
-    if (!g_instance) {
-        QMutexLocker lock(&g_instanceMutex);
-        if (!g_instance)
-            g_instance = new Downloader;
-    }
-    return g_instance;
-}
+Downloader* Downloader::instance() { return g_instance; }
 
 void Downloader::queueUserHead(const QString& userId, const QString& url, const QString& savePath) {
     addUserHeadIco(userId, url, savePath);

@@ -42,7 +42,7 @@ public:
     explicit Downloader(DBUsers* users = nullptr, QObject* parent = nullptr);
     ~Downloader() override;
 
-    // The installed downloader, made on first use.
+    // The first downloader made and still alive (the sign-in's), or null. Main thread.
     static Downloader* instance();
 
     QString addCompanyLogo(const QString& objectId, const QString& url, const QString& savePath);

@@ -20,7 +20,6 @@
 #include "pages/ItemMenuWidget.h"
 #include "pages/OperatePanelWidget.h"
 #include "sync/ImSyncMngr.h"
-#include "sync/OrgGroupStore.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "transfer/Downloader.h"
 #include "transfer/VoiceDownload.h"
@@ -61,8 +60,7 @@ void connectPanel(OperatePanelWidget* panel, MainWork* work) {
 
 // Head pictures, logos and application icons downloaded after the hub's first load replace its
 // default pictures; the synchronisation's read counts reach it.
-void connectContactsHub(Im_UserListManager* hub) {
-    Downloader* downloads = Downloader::instance();
+void connectContactsHub(Im_UserListManager* hub, Downloader* downloads) {
     QObject::connect(hub, &Im_UserListManager::sigInitFinish, downloads, &Downloader::start);
     const auto fileOf = [](const DownloadRsp& rsp) {
         return rsp.realPath.isEmpty() ? rsp.savePath : rsp.realPath;
@@ -91,13 +89,12 @@ void connectContactsHub(Im_UserListManager* hub) {
 Workplace::Workplace()
     : m_ownLoginPages(std::make_unique<LoginWebPages>()),
       m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get())), m_signIn(m_ownSignIn.get()),
-      m_groupStore(OrgGroupStore::instance()), m_taskPages([this] { return isQuitting(); }) {
+      m_taskPages([this] { return isQuitting(); }) {
     build();
 }
 
 Workplace::Workplace(WorkplaceSignIn& signIn)
-    : m_signIn(&signIn), m_groupStore(OrgGroupStore::instance()),
-      m_taskPages([this] { return isQuitting(); }) {
+    : m_signIn(&signIn), m_taskPages([this] { return isQuitting(); }) {
     build();
 }
 
@@ -127,7 +124,7 @@ void Workplace::build() {
     m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get());
     m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->msgManager());
     m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get());
-    connectContactsHub(m_contactsHub.get());
+    connectContactsHub(m_contactsHub.get(), m_signIn->downloader());
     m_panelOps = std::make_unique<WorkplacePanelOps>();
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
     m_collapsePanel = new CollapseOperatePanelWidget;

@@ -16,6 +16,7 @@
 #include "mainwindow/ManagerOwner.h"
 #include "mainwindow/StoreResetNotice.h"
 #include "pages/WorkHtmlJSMaker.h"
+#include "sync/OrgGroupStore.h"
 #include "task/pages/TaskPagesSetup.h"
 #include "web/WebMemoryRelease.h"
 #include "workplace/WorkplaceAttachmentOpener.h"
@@ -85,7 +86,8 @@ private:
     // What the subsystems read through their current() or settings, in place before any manager
     // is made and taken away (what was there before restored) after the last one went.
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
-    ScopedInstall<ZulGroupStore> m_groupStore;
+    OrgGroupStore m_orgGroups;
+    ScopedInstall<ZulGroupStore> m_groupStore{&m_orgGroups};
     // The chat text helpers read names from the hub of the moment and the organisation store.
     HubDirectoryLookup m_directory;
     ScopedInstall<DirectoryLookup> m_directoryInPlace{&m_directory};

@@ -10,6 +10,7 @@
 #include "login/ServerVerifyCodes.h"
 #include "mainwindow/LegacyUserDb.h"
 #include "mainwindow/StartPreparation.h"
+#include "storage/DBManager.h"
 #include "transfer/Downloader.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "zul/ZulHubEngineLink.h"
@@ -17,12 +18,13 @@
 
 #include <QSharedMemory>
 
-WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages) {
+WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages) : m_stores(std::make_unique<DBManager>()) {
     StartPreparation::prepareProcess();
     // What the login window asks of its neighbours: the verification picture and the account
     // list's head pictures.
     m_verifyCodes = std::make_unique<ServerVerifyCodes>();
-    m_iconDownloads = std::make_unique<ScopedInstall<IconDownloads>>(Downloader::instance());
+    m_downloader = std::make_unique<Downloader>();
+    m_iconDownloads = std::make_unique<ScopedInstall<IconDownloads>>(m_downloader.get());
 
     m_msgManager = std::make_unique<ZulMsgManager>(apiBuild());
     m_publicSignal = std::make_unique<Qv_PublicSignal>();

@@ -1,10 +1,11 @@
 #pragma once
-// The first part of the running program, made of nothing above the login window: it prepares
-// the process, puts in place what the login window asks of its neighbours (the verification
-// pictures, the head pictures' downloads), makes the first of the long-lived managers (engine,
-// signal hub, engine link, event manager), starts the engine and shows the login window. The
-// workplace made at sign-in takes the login window over, uses these managers and hands them back
-// here to be destroyed last, in reverse order of their making.
+// The first part of the running program, made of nothing above the login window: it makes the
+// stores' manager, prepares the process, puts in place what the login window asks of its
+// neighbours (the verification pictures, the head pictures' downloads through the program's
+// downloader), makes the first of the long-lived managers (engine, signal hub, engine link, event
+// manager), starts the engine and shows the login window. The workplace made at sign-in takes the
+// login window over, uses these managers and hands them back here to be destroyed last, in
+// reverse order of their making; the stores' manager goes after everything else.
 
 #include "app/ScopedInstall.h"
 
@@ -12,6 +13,8 @@
 
 #include <memory>
 
+class DBManager;
+class Downloader;
 class EventHandlingManager;
 class IconDownloads;
 class Login;
@@ -31,6 +34,7 @@ public:
     WorkplaceSignIn(const WorkplaceSignIn&) = delete;
     WorkplaceSignIn& operator=(const WorkplaceSignIn&) = delete;
 
+    Downloader* downloader() const { return m_downloader.get(); }
     ZulMsgManager* msgManager() const { return m_msgManager.get(); }
     ZulHubEngineLink* hubLink() const { return m_hubLink.get(); }
     Qv_PublicSignal* publicSignal() const { return m_publicSignal.get(); }
@@ -46,8 +50,14 @@ public:
     void destroyManagers();
 
 private:
+    // The stores' manager (DBManager::instance()): the preparation and the login window read the
+    // users store, the sessions open and close the per-user stores through it. Made first, gone
+    // last.
+    std::unique_ptr<DBManager> m_stores;
     // Made after the process is prepared, in this order; they go last, after the managers.
     std::unique_ptr<ServerVerifyCodes> m_verifyCodes;
+    // The small downloads' queue (Downloader::instance()); it outlives everything that queues.
+    std::unique_ptr<Downloader> m_downloader;
     std::unique_ptr<ScopedInstall<IconDownloads>> m_iconDownloads;
     std::unique_ptr<ZulMsgManager> m_msgManager;
     std::unique_ptr<Qv_PublicSignal> m_publicSignal;

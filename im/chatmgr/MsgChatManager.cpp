@@ -97,8 +97,10 @@ void MsgChatManager::connectSources() {
         connect(hub, &Qv_PublicSignal::sigRefreshMsgUnreadNum, this,
                 &MsgChatManager::slotRefreshMsgUnreadNum);
     }
-    connect(Downloader::instance(), &Downloader::userHeadicoDlFinish, this,
-            &MsgChatManager::recvOtherUserHeadImgChange);
+    // A bare test manager runs without the program's downloader.
+    if (Downloader* downloads = Downloader::instance())
+        connect(downloads, &Downloader::userHeadicoDlFinish, this,
+                &MsgChatManager::recvOtherUserHeadImgChange);
 }
 
 ChatCarrierOps* MsgChatManager::carrierForm() const {

@@ -11,6 +11,7 @@
 
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "tests/support/TestStores.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     qputenv("HOME", QFile::encodeName(home));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
     QCoreApplication app(argc, argv);
+    const TestStores stores;
     DBUsers* users = DBManager::instance()->userDb();
     DBUserInfo u;
     u.loginId = QStringLiteral("user00001");

@@ -11,6 +11,7 @@
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "tests/chatmgr/ChatMgrFakes.h"
+#include "tests/support/TestStores.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <memory>
 
 struct ChatMgrFixture {
+    TestStores stores;
     std::unique_ptr<Qv_PublicSignal> hub;
     std::unique_ptr<ImSyncMngr> sync;
     std::unique_ptr<ChatMgrTestEnv> env;

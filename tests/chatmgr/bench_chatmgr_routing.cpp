@@ -20,6 +20,7 @@
 #include "tests/support/FakeChatSender.h"
 #include "tests/support/FakeChatWindowOps.h"
 #include "tests/support/ModalBoxAnswerer.h"
+#include "tests/support/TestStores.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     qputenv("HOME", QFile::encodeName(dir.path()));
     QApplication app(argc, argv);
+    const TestStores stores;
     pointClientAt(dir.path(), QStringLiteral("127.0.0.1:1"));
     registerHubMetaTypes();
     Qv_PublicSignal hub;

@@ -7,6 +7,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "tests/sync/SyncDemoClient.h"
@@ -17,6 +18,7 @@
 
 class tst_ChatMgrDemoEndToEnd : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     Qv_PublicSignal m_hub;

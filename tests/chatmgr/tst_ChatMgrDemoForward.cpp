@@ -6,6 +6,7 @@
 #include "tests/chatmgr/ChatMgrFakes.h"
 
 #include "app/Qv_PublicSignal.h"
+#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
 #include "im/actions/ActIMSyncGroupAllMsg.h"
 #include "im/actions/ActIMSyncPrivateAllMsg.h"
@@ -17,6 +18,7 @@
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeChatMenuOps.h"
 #include "tests/support/MessageMenuAction.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/msg/ZulTestServer.h"
@@ -59,6 +61,7 @@ QList<ActRecordInfo> groupMessagesOfSignedInUser() {
 
 class tst_ChatMgrDemoForward : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     Qv_PublicSignal m_hub;
@@ -96,7 +99,8 @@ private slots:
 
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
         // Group details come from the messaging server into the organisation's group store.
-        ZulGroupStore::install(OrgGroupStore::instance());
+        OrgGroupStore groups;
+        const ScopedInstall<ZulGroupStore> groupsInPlace(&groups);
         const ZulInterfaceLayer layer(&engine, [] { return ZulGroupStore::current(); });
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
         QSignalSpy acked(&engine, &ZulMsgManager::sigGroupChatResp);
@@ -165,7 +169,6 @@ private slots:
         QVERIFY(reached);
 
         engine.stop();
-        ZulGroupStore::install(nullptr);
         signInHttp(m_service, *lina);
     }
 };

@@ -5,6 +5,7 @@
 #include "im/chatmgr/ChatMgrStore.h"
 #include "tests/chatmgr/ChatMgrTestBase.h"
 #include "tests/support/FakePictureDownloads.h"
+#include "tests/support/TestStores.h"
 
 #include "app/ChatMessageHtml.h"
 #include "sync/ImSyncMngr.h"
@@ -25,6 +26,7 @@ QString infoLogText() {
 
 class tst_ChatMgrRouting : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     ChatMgrFixture f;
 
 private slots:

@@ -18,6 +18,7 @@
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/WorstTurnMeter.h"
 
 #include <QTemporaryDir>
@@ -76,6 +77,7 @@ bool smsPromptShown(MsgChatBaseControl& page) {
 
 class tst_ChatPageHistory : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     FakeChatPageOps m_ops;
     HttpTestServer m_server;
     QTemporaryDir m_dir;

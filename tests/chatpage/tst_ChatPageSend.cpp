@@ -9,6 +9,7 @@
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
+#include "tests/support/TestStores.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -47,6 +48,7 @@ bool listed(const MsgContentWidget* w, const QString& id) {
 
 class tst_ChatPageSend : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     Qv_PublicSignal* m_hub = nullptr;

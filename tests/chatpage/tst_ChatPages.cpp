@@ -18,6 +18,7 @@
 #include "org/DBOrg.h"
 #include "platform/Clock.h"
 #include "storage/DBManager.h"
+#include "tests/support/TestStores.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -73,6 +74,7 @@ public slots:
 
 class tst_ChatPages : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     Qv_PublicSignal* m_hub = nullptr;

@@ -15,6 +15,7 @@
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -61,6 +62,7 @@ using Kind = std::function<bool(const MsgSendInfo&)>;
 
 class TestChatDemoKinds : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     QString m_lina, m_zhangwei, m_wangfang;

@@ -19,6 +19,7 @@
 #include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakePictureDownloads.h"
 #include "tests/support/ModalBoxAnswerer.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include <QAction>
@@ -100,6 +101,7 @@ const char kFileBody[] = "{\"msgopt\":\"onlinemsg\",\"data\":{\"fileid\":\"f-1\"
 
 class TestMsgContentMenu : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     MenuFixture m_fx;

@@ -19,6 +19,7 @@
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeChatWinRequests.h"
+#include "tests/support/TestStores.h"
 
 // Answers the next modal box with the button of `buttonText` (empty: closes the box), and
 // keeps the texts it showed.
@@ -64,6 +65,8 @@ private:
 // signed-in user's own store, which the widgets read, and the requests they start.
 //   company c1 "公司": d1 "研发" (me, zhang, li, wang), d2 "运营" (zhao, wang)
 class ChatWinWorld {
+    TestStores m_stores;
+
 public:
     ChatWinWorld() {
         pointClientAt(folder.path(), QStringLiteral("127.0.0.1:1"));

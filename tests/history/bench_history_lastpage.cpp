@@ -14,6 +14,7 @@
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/TestStores.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     qputenv("HOME", QFile::encodeName(dir.path()));
     QApplication app(argc, argv);
+    const TestStores stores;
     pointClientAt(dir.path(), QStringLiteral("127.0.0.1:1"));
     setApiUserId(QStringLiteral("me"));
     setUserId(QStringLiteral("me"));

@@ -16,6 +16,7 @@
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/LookCheck.h"
+#include "tests/support/TestStores.h"
 #include "transfer/FileTransferCellWidget.h"
 #include "transfer/FileTransferManagerWidget.h"
 
@@ -63,6 +64,7 @@ MsgSendInfo demoRecord(int n, const QString& sender, const QString& body, int ty
 
 class TestChatManagerScreens : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     FakeDirectoryLookup m_directory;
     // The recent conversations of the history's list.

@@ -14,6 +14,7 @@
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakeHistoryOps.h"
+#include "tests/support/TestStores.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -59,6 +60,7 @@ protected:
 
 class TestMessage_manager : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     FakeDirectoryLookup m_directory;
     FakeHistoryOps m_ops;

@@ -9,6 +9,7 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 namespace {
@@ -46,6 +47,7 @@ MsgSendInfo row(const QString& id, qint64 version, const QString& chat, bool ser
 
 class tst_ChatHistoryLoader : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     int m_chat = 0;

@@ -1,4 +1,5 @@
 #include "tests/support/StoreFileRaw.h"
+#include "tests/support/TestStores.h"
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
@@ -89,6 +90,7 @@ void seedTables(StoreFileRaw& raw, bool withRows) {
 
 class tst_ChatRecordStore : public QObject {
     Q_OBJECT
+    TestStores m_stores;
 private slots:
     void initTestCase();
     void init();

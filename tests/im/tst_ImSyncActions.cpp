@@ -19,6 +19,7 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 namespace {
@@ -46,6 +47,7 @@ QStringList names(const QList<QPair<QString, QString>>& form) {
 
 class tst_ImSyncActions : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
 

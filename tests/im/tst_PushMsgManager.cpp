@@ -18,6 +18,7 @@
 #include "task/store/DBTask.h"
 #include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakePushOps.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulMsgManager.h"
@@ -102,6 +103,8 @@ struct Effects : QObject {
 
 class tst_PushMsgManager : public QObject {
     Q_OBJECT
+    TestStores m_stores;
+
 private:
     QTemporaryDir dir;
     Qv_PublicSignal hub;

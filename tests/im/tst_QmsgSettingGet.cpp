@@ -10,6 +10,7 @@
 #include "im/store/DbMsgSetting.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 namespace {
@@ -19,6 +20,7 @@ QByteArray j(const char* text) { return QByteArray(text).replace('\'', '"'); }
 
 class tst_QmsgSettingGet : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
 

@@ -3,12 +3,14 @@
 #include "app/SessionValues.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
+#include "tests/support/TestStores.h"
 
 #include <QFile>
 #include <QTest>
 
 class tst_SignedInChatStore : public QObject {
     Q_OBJECT
+    TestStores m_stores;
 private slots:
     void beforeSignInNothingAndNoStore();
     void afterSignInTheUsersStore();

@@ -17,6 +17,7 @@
 #include "platform/ProcessList.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 DBUserInfo account(const QString& n) {
@@ -33,6 +34,7 @@ DBUserInfo account(const QString& n) {
 
 class tst_AccountList : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     bool m_confirm = true;
 
 private slots:

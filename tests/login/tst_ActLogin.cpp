@@ -14,6 +14,7 @@
 #include "login/ActLogin.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 namespace {
@@ -46,6 +47,7 @@ QString allLogs() {
 
 class tst_ActLogin : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
 

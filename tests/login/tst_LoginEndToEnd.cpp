@@ -18,11 +18,13 @@
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 #include "tests/support/BareWindowSteps.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "zul/ZulMsgManager.h"
 
 class tst_LoginEndToEnd : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     DemoServiceProcess m_service;
     QStringList m_notices;
     BareWindowSteps m_steps;

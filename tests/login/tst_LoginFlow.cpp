@@ -29,6 +29,7 @@
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 #include "tests/support/ModalBoxAnswerer.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/QvMessageBox.h"
@@ -68,6 +69,7 @@ public:
 
 class tst_LoginFlow : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     QStringList m_notices;

@@ -19,6 +19,7 @@
 #include "sync/SyncInBoxManager.h"
 #include "tests/mail/MailEndToEnd.h"
 #include "tests/support/FakePagePrompts.h"
+#include "tests/support/TestStores.h"
 #include "web/WebOrigin.h"
 #include "workplace/Workplace.h"
 
@@ -96,6 +97,7 @@ void expect(const QString& subject, const QByteArray& sha1, const QString& folde
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const TestStores stores;
     app.setQuitOnLastWindowClosed(false);
     // The pages and the editor lie beside the program, in the build's bin folder.
     WebOrigin::setProgramDirForTest(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));

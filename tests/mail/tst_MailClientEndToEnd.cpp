@@ -38,6 +38,7 @@
 #include "tests/support/FakePagePrompts.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoMailApi.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
@@ -161,6 +162,7 @@ bool chooseInMailMenu(const QString& caption) {
 
 class tst_MailClientEndToEnd : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
 

@@ -79,6 +79,7 @@
 #include "personal/OtherPersonInformation.h"
 #include "personal/PersonalInformation.h"
 #include "personal/SetHeadImageWidget.h"
+#include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskWorkForm.h"
@@ -195,7 +196,6 @@ private:
     QString m_settings;
     // A server for addresses that must not reach the demo service.
     HttpTestServer m_api;
-    int m_iconReceiversBeforeRoot = 0;
     std::unique_ptr<Workplace> m_workplace;
     // The root's own; a test that makes a manager of its own takes the global accessor over.
     AlonePageManager* m_rootPages = nullptr;
@@ -211,8 +211,9 @@ void tst_ProgramWiring::initTestCase() {
     InstallSettings::setFilePath(m_settings);
     setUseHttpsScheme(false);
     LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
-    m_iconReceiversBeforeRoot =
-        ConnectionCount::of(Downloader::instance(), SIGNAL(OAAppIconDlFinish(QString, DownloadRsp)));
+    // The downloader and the stores' manager are the sign-in's: none before the root.
+    QVERIFY(!Downloader::instance());
+    QVERIFY(!DBManager::instance());
     m_workplace = std::make_unique<Workplace>();
     m_rootPages = AlonePageManager::instance();
 }
@@ -249,6 +250,7 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     // The task pages answer the title strip's full search.
     QCOMPARE(ConnectionCount::of(TaskSearchRelay::instance(), SIGNAL(sigOpenFullTaskSearch(QString))), 1);
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
+    QVERIFY(OrgGroupStore::instance());
     QCOMPARE(ZulGroupStore::current(), static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
     // The panels and the work area are laid out in the window.
     QCOMPARE(main.splitter()->widget(1), main.mainWork());
@@ -633,7 +635,8 @@ void tst_ProgramWiring::appIconDownloadReachesTheHubOnce() {
     QVERIFY(Im_UserListManager::instance() && Im_UserListManager::instance()->ops());
     RunningRequest request =
         Im_UserListManager::instance()->ops()->requestAppList([](const QList<HubAppEntry>&) {});
-    QCOMPARE(ConnectionCount::of(Downloader::instance(), finished), m_iconReceiversBeforeRoot + 1);
+    QVERIFY(Downloader::instance());
+    QCOMPARE(ConnectionCount::of(Downloader::instance(), finished), 1);
     request.release();
 }
 
@@ -691,6 +694,7 @@ void tst_ProgramWiring::uncachedHeadIconQueuesInTheProgramsDownloader() {
     const QString ico = m_api.baseUrl() + QStringLiteral("/heads/u-wiring-new.png");
     QVERIFY(!UserRecords::iconCachePath(ico).isEmpty());
     QFile::remove(UserRecords::iconCachePath(ico));
+    QVERIFY(Downloader::instance());
     const int before = Downloader::instance()->queuedCount();
     UserInfo user;
     UserRecords::readLoginUser(
@@ -872,6 +876,9 @@ void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     m_workplace.reset();
     QVERIFY(!MainWindow::instance());
     QVERIFY(!HistoryWindowHost::instance());
+    QVERIFY(!Downloader::instance());
+    QVERIFY(!OrgGroupStore::instance());
+    QVERIFY(!DBManager::instance());
 }
 
 QTEST_MAIN(tst_ProgramWiring)

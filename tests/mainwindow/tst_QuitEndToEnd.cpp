@@ -26,6 +26,7 @@
 #include "org/DBOrg.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/ThreadSchedStats.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 
@@ -128,6 +129,7 @@ QStringList lines(const QString& path) {
 
 class tst_QuitEndToEnd : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     DemoServiceProcess m_service;
     QString m_settings;
 

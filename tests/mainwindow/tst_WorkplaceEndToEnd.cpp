@@ -33,6 +33,7 @@
 #include "storage/DBManager.h"
 #include "task/pages/TaskMorePersonList.h"
 #include "tests/mainwindow/DemoWorkplace.h"
+#include "tests/support/TestStores.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "workplace/Workplace.h"
 #include "zul/ZulMsgManager.h"
@@ -73,6 +74,7 @@ QModelIndex indexOfItem(const QAbstractItemModel* model, const QString& id, cons
 
 class tst_WorkplaceEndToEnd : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     DemoServiceProcess m_service;
 
 private slots:

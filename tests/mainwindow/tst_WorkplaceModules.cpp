@@ -27,6 +27,7 @@
 #include "storage/DBManager.h"
 #include "tests/mainwindow/DemoWorkplace.h"
 #include "tests/support/ModalBoxAnswerer.h"
+#include "tests/support/TestStores.h"
 #include "web/AppComWin.h"
 #include "web/AppDetailTabWin.h"
 #include "web/AppWebview.h"
@@ -91,6 +92,7 @@ QString frameTitle(AppWebview* view) { return view->page()->mainFrame()->title()
 
 class tst_WorkplaceModules : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     DemoServiceProcess m_service;
 
 private slots:

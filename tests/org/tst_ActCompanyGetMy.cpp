@@ -11,6 +11,7 @@
 #include "org/ActCompanyGetMy.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 const QString kPath = QStringLiteral("/qtask/proxy/comp/my.json");
@@ -22,6 +23,7 @@ QByteArray companies(const QJsonArray& list) {
 
 class tst_ActCompanyGetMy : public QObject {
     Q_OBJECT
+    TestStores m_stores;
 private slots:
     void initTestCase();
     void init();

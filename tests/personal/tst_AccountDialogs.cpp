@@ -21,9 +21,11 @@
 #include "personal/ViewPermissionsWidget.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "tests/support/TestStores.h"
 
 class tst_AccountDialogs : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     const QString m_me = QStringLiteral("u-0002");

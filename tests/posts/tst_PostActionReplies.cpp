@@ -114,6 +114,8 @@ QString storedApps(OrgTestStore& store) {
 class tst_PostActionReplies : public QObject {
     Q_OBJECT
     PostActionEnv m_env;
+    // The program's downloader, where the application icons queue.
+    Downloader m_downloads;
 
 private slots:
     void initTestCase() {

@@ -139,6 +139,7 @@ class tst_PostParticipants : public QObject {
     // store too.
     std::unique_ptr<HubFixture> m_org;
     FakePostPrompts m_postPrompts;
+    OrgGroupStore m_groups;
     QStringList& m_notices = m_postPrompts.notices;
     std::unique_ptr<ModalBoxAnswerer> m_prompts;
     QList<PostHeldGroupWindow*> m_managerWindows;
@@ -197,7 +198,7 @@ class tst_PostParticipants : public QObject {
 private slots:
     void initTestCase() {
         ActGroupCheckData::setGroupListChecked(true);
-        ZulGroupStore::install(OrgGroupStore::instance());
+        ZulGroupStore::install(&m_groups);
         GroupManager::windowFactory() = [this](const GroupDetailInfo&, const QList<GroupMemberInfo>&, int,
                                                bool) {
             auto* w = new PostHeldGroupWindow;

@@ -36,6 +36,7 @@
 #include "tests/support/FakePagePrompts.h"
 #include "tests/support/FakePostPrompts.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
@@ -71,6 +72,7 @@ bool realEditorReady(KindEditorView* view) {
 
 class tst_PostsDemoEndToEnd : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_dir;

@@ -3,6 +3,7 @@
 #include "app/UserPaths.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "tests/support/TestStores.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -35,12 +36,14 @@ struct ProbeStore {
 
 class tst_DBManager : public QObject {
     Q_OBJECT
+    TestStores m_stores;
 private slots:
     void initTestCase();
     void passwordsPerUser();
     void passwordConstantIsASetting();
     void userDbBeforeSignIn();
     void sameAccessorAndStoreFromTwoThreads();
+    void instanceIsTheFirstAlive();
     void secondSignInOpensTheSecondUsersStores();
     void perUserPathsFollowTheUser();
 
@@ -113,6 +116,17 @@ void tst_DBManager::sameAccessorAndStoreFromTwoThreads() {
     QCOMPARE(managers[0], managers[1]);
     QCOMPARE(stores[0], stores[1]);
     QCOMPARE(stores[0], DBManager::instance()->userDb());
+}
+
+// instance() makes nothing: a second manager made while the test's lives does not replace it.
+void tst_DBManager::instanceIsTheFirstAlive() {
+    DBManager* first = DBManager::instance();
+    QVERIFY(first);
+    {
+        DBManager second;
+        QCOMPARE(DBManager::instance(), first);
+    }
+    QCOMPARE(DBManager::instance(), first);
 }
 
 void tst_DBManager::secondSignInOpensTheSecondUsersStores() {

@@ -17,5 +17,6 @@ public:
 
 private:
     ServerVerifyCodes m_verifyCodes;
-    ScopedInstall<ZulGroupStore> m_groupStore{OrgGroupStore::instance()};
+    OrgGroupStore m_orgGroups;
+    ScopedInstall<ZulGroupStore> m_groupStore{&m_orgGroups};
 };

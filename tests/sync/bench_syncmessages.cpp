@@ -28,6 +28,7 @@
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 namespace {
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DATA_HOME");
     QCoreApplication app(argc, argv);
+    const TestStores stores;
     Qv_PublicSignal hub;
     registerHubMetaTypes();
 

@@ -17,6 +17,7 @@
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 namespace {
@@ -69,6 +70,7 @@ QStringList pathsOf(const QList<HttpTestRequest>& reqs) {
 
 class tst_ImSyncMngr : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     Qv_PublicSignal m_hub;

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "app/Qv_PublicSignal.h"
+#include "app/ScopedInstall.h"
 #include "contacts/Im_GroupItem.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/groupacts/ActGroupDetailMem.h"
@@ -18,6 +19,7 @@
 #include "storage/SqliteHelperV2.h"
 #include "sync/OrgGroupStore.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/msg/ZulTestServer.h"
@@ -25,6 +27,7 @@
 
 class tst_SyncDemoEndToEnd : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     Qv_PublicSignal m_hub;
@@ -44,7 +47,8 @@ private slots:
         QVERIFY(zhangwei && lina);
         signInHttp(m_service, *lina);
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
-        ZulGroupStore::install(OrgGroupStore::instance());
+        OrgGroupStore groups;
+        const ScopedInstall<ZulGroupStore> groupsInPlace(&groups);
         const ZulInterfaceLayer layer(&engine, [] { return ZulGroupStore::current(); });
         pushMsgManager push(nullptr, &engine);
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
@@ -71,7 +75,7 @@ private slots:
         first.startAsync(DemoChatApi::groupId(), 1, &Read::done, &read);
         QTRY_COMPARE_WITH_TIMEOUT(read.answers, 1, 5000);
         ZulGroupStore::Detail stored;
-        QVERIFY(OrgGroupStore::instance()->getGroupDetail(DemoChatApi::groupId(), &stored));
+        QVERIFY(groups.getGroupDetail(DemoChatApi::groupId(), &stored));
         QVERIFY(stored.name != QStringLiteral("评审小组"));
 
         {
@@ -90,10 +94,9 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(hub.findGroupItem(DemoChatApi::groupId())->name(),
                                   QStringLiteral("评审小组"), 5000);
-        QVERIFY(OrgGroupStore::instance()->getGroupDetail(DemoChatApi::groupId(), &stored));
+        QVERIFY(groups.getGroupDetail(DemoChatApi::groupId(), &stored));
         QCOMPARE(stored.name, QStringLiteral("评审小组"));
         engine.stop();
-        ZulGroupStore::install(nullptr);
     }
 
     void messagesWrittenWhileAwayArriveAfterLogin() {

@@ -10,12 +10,14 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "tests/sync/SyncDemoClient.h"
 
 class tst_SyncDrop : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     Qv_PublicSignal m_hub;

@@ -16,6 +16,7 @@
 
 #include "storage/SqlCipherDriver.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/msg/ZulTestServer.h"
@@ -75,6 +76,7 @@ qint64 storedContactVersion(const QString& path, const QString& password) {
 
 class tst_SyncKillRestart : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     Qv_PublicSignal m_hub;

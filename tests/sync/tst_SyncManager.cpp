@@ -14,6 +14,7 @@
 #include "sync/SyncManager.h"
 #include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 namespace {
@@ -60,6 +61,7 @@ QByteArray page(const QList<QByteArray>& tasks, const QByteArray& cont = QByteAr
 
 class tst_SyncManager : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     Qv_PublicSignal m_hub;

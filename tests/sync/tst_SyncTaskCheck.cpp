@@ -11,6 +11,7 @@
 #include "sync/SyncTaskCheckManager.h"
 #include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 namespace {
@@ -40,6 +41,7 @@ QStringList ids(const QString& prefix, int from, int n) {
 
 class tst_SyncTaskCheck : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
 

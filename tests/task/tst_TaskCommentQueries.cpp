@@ -2,6 +2,7 @@
 #include "task/actions/ActTaskGetCmmtForSyncTask.h"
 #include "task/actions/ActTaskGetHistory.h"
 #include "task/actions/ActTaskGetLastCmmt.h"
+#include "tests/support/TestStores.h"
 #include "tests/task/TaskActionTestEnv.h"
 
 #include <QJsonArray>
@@ -38,6 +39,7 @@ QList<HttpTestRequest> requestsOf(const HttpTestServer& s, const QString& path) 
 
 class tst_TaskCommentQueries : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     HttpTestServer m_server;
     DBTask* m_store = nullptr;

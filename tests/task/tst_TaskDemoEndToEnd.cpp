@@ -12,6 +12,7 @@
 #include "task/actions/ActTaskSync.h"
 #include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/task/TaskActionTestEnv.h"
@@ -43,6 +44,7 @@ bool applyPage(const QByteArray& page, DBTask* store, QStringList* ids) {
 
 class tst_TaskDemoEndToEnd : public QObject {
     Q_OBJECT
+    TestStores m_stores;
 private slots:
     void linaWorksWithHerTasks();
 };

@@ -7,6 +7,7 @@
 #include "task/actions/ActTaskGetSimple.h"
 #include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include <QJsonDocument>
@@ -55,6 +56,7 @@ HttpTestReply serverAnswer(const QString& kind) {
 
 class tst_TaskDetailQueries : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     HttpTestServer m_server;
 

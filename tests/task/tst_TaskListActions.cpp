@@ -3,6 +3,7 @@
 #include "task/actions/ActTaskReadAll.h"
 #include "task/actions/ActTaskSearch.h"
 #include "task/actions/ActTaskSearchByKey.h"
+#include "tests/support/TestStores.h"
 #include "tests/task/TaskActionTestEnv.h"
 
 #include <QJsonArray>
@@ -24,6 +25,7 @@ QByteArray listReply() {
 
 class tst_TaskListActions : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     HttpTestServer m_server;
     DBTask* m_store = nullptr;

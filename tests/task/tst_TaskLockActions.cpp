@@ -3,6 +3,7 @@
 #include "task/actions/ActTaskGetLockDetail.h"
 #include "task/actions/ActTaskGetLockInfo.h"
 #include "task/actions/ActTaskReleaseLock.h"
+#include "tests/support/TestStores.h"
 #include "tests/task/TaskActionTestEnv.h"
 
 #include <QJsonArray>
@@ -33,6 +34,7 @@ struct LockRun {
 
 class tst_TaskLockActions : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     HttpTestServer m_server;
     DBTask* m_store = nullptr;

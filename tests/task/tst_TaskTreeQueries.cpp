@@ -1,6 +1,7 @@
 #include "task/actions/ActTaskGetChild.h"
 #include "task/actions/ActTaskGetChildDirect.h"
 #include "task/actions/ActTaskGetParentList.h"
+#include "tests/support/TestStores.h"
 #include "tests/task/TaskActionTestEnv.h"
 
 #include <QJsonArray>
@@ -61,6 +62,7 @@ TaskDetailInfo storedTask(const QString& id, const QString& parent, bool deleted
 
 class tst_TaskTreeQueries : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     HttpTestServer m_server;
     DBTask* m_store = nullptr;

@@ -7,6 +7,7 @@
 #include "task/actions/ActTaskUpdateManager.h"
 #include "task/actions/ActTaskUpdateMember.h"
 #include "task/actions/ActTaskUpdateParent.h"
+#include "tests/support/TestStores.h"
 #include "tests/task/TaskActionTestEnv.h"
 
 #include <QSignalSpy>
@@ -34,6 +35,7 @@ Q_DECLARE_METATYPE(TaskCreateRecord)
 
 class tst_TaskWriteActions : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     HttpTestServer m_server;
     DBTask* m_store = nullptr;

@@ -1,5 +1,6 @@
 // The queued downloader against the loopback server: nothing before start, the 300 ms start,
-// one download at a time in queue order, the signal of each kind, cancel, and the icon hooks.
+// one download at a time in queue order, the signal of each kind, cancel, the icon hooks, and
+// which downloader instance() names.
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -171,6 +172,20 @@ private slots:
         IconDownloads::install(dl);
         delete dl;
         QVERIFY(!IconDownloads::instance());
+    }
+
+    // instance() makes nothing: it is the first downloader made while that one lives, then none.
+    void instanceIsTheFirstAliveAndNoneAfter() {
+        QVERIFY(!Downloader::instance());
+        {
+            Downloader first;
+            {
+                Downloader second;
+                QCOMPARE(Downloader::instance(), &first);
+            }
+            QCOMPARE(Downloader::instance(), &first);
+        }
+        QVERIFY(!Downloader::instance());
     }
 };
 

@@ -21,6 +21,7 @@
 #include "task/store/DBTaskDraft.h"
 #include "tests/support/FakeWebViewServices.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/TestStores.h"
 #include "transfer/AttachWindow.h"
 #include "ui/frame/PlainMessageBox.h"
 #include "web/WorkWebView.h"
@@ -60,6 +61,7 @@ AttachItemInfo workFile(const QString& id, qint64 size) {
 
 class TestWorkWebView : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_tmp;

@@ -7,6 +7,7 @@
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
 #include "task/store/DBTaskDraft.h"
+#include "tests/support/TestStores.h"
 #include "transfer/FileTransferManager.h"
 
 #include <QFile>
@@ -36,6 +37,7 @@ TaskCommentDraft draft(const QString& taskId, const QString& comment) { return {
 
 class tst_UserSession : public QObject {
     Q_OBJECT
+    TestStores m_stores;
 private slots:
     void outsideASessionNoManagerIsMade();
     void sessionInstallsItsValuesAndManagers();

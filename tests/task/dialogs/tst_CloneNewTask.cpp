@@ -8,6 +8,7 @@
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "task/dialogs/CreateNewTaskTool.h"
 #include "task/selectors/UserListEditBox.h"
+#include "tests/support/TestStores.h"
 #include "tests/task/TaskActionTestEnv.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 #include "web/WebOrigin.h"
@@ -33,6 +34,7 @@ TaskDetailInfo storedTask(const QString& id, const QString& parent, int groupTyp
 
 class tst_CloneNewTask : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     HttpTestServer m_server;
     DBTask* m_store = nullptr;

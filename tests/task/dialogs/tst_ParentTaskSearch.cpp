@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "task/dialogs/ParentTaskSearchDialog.h"
+#include "tests/support/TestStores.h"
 #include "tests/task/TaskActionTestEnv.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 
@@ -24,6 +25,7 @@ QListWidgetItem* itemWithText(QListWidget* list, const QString& text) {
 
 class tst_ParentTaskSearch : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     HttpTestServer m_server;
     DBTask* m_store = nullptr;

@@ -28,6 +28,7 @@
 #include "task/dialogs/TimeSelectWid.h"
 #include "tests/support/LookCheck.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/TestStores.h"
 #include "tests/task/TaskActionTestEnv.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 #include "tests/task/dialogs/TaskEditorWait.h"
@@ -62,6 +63,7 @@ bool nothingClipped(QWidget* w) {
 
 class tst_TaskDialogScreens : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     TaskClock::Override m_clock{kShotNow};

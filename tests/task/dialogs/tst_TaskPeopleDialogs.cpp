@@ -26,6 +26,7 @@
 #include "task/selectors/UserListEditBox.h"
 #include "task/selectors/Wid_StaffSelect.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 #include "tests/task/dialogs/TaskPeopleWorld.h"
 
@@ -81,8 +82,10 @@ QString groupsFile() { return *DBManager::instance()->groupsStore(); }
 
 class tst_TaskPeopleDialogs : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_dir;
     TaskPeopleWorld m_world;
+    OrgGroupStore m_groups;
 
     bool writeGroupsFile() {
         QDir().rmdir(groupsFile());
@@ -119,7 +122,7 @@ private slots:
         detail.version = 1;
         QVERIFY(org->saveGroupWithMembers(detail, push(chat.id, chat.name, false, {"u1", "u3"}).members));
         ActGroupCheckData::setGroupListChecked(true);
-        ZulGroupStore::install(OrgGroupStore::instance());
+        ZulGroupStore::install(&m_groups);
     }
     void cleanupTestCase() { ZulGroupStore::install(nullptr); }
     void init() { QVERIFY(writeGroupsFile()); }

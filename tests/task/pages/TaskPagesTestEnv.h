@@ -22,6 +22,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "task/pages/TaskWorkWebview.h"
+#include "tests/support/TestStores.h"
 #include "tests/task/TaskActionTestEnv.h"
 #include "web/WebOrigin.h"
 
@@ -77,6 +78,8 @@ public:
 };
 
 class TaskPagesEnv {
+    TestStores m_stores;
+
 public:
     TaskPagesEnv() {
         QVERIFY2(server.start(), "http test server");

@@ -23,6 +23,7 @@
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeContactPersons.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/TestStores.h"
 #include "web/WebOrigin.h"
 
 namespace {
@@ -159,6 +160,7 @@ void benchDiagram(const QString& folder, int runs) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const TestStores stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     const ScopedWorkHtmlJSMaker dispatchers;
     int runs = 15;

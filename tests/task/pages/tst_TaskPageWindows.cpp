@@ -21,6 +21,7 @@
 #include "task/pages/TaskWorkSearchPage.h"
 #include "task/store/DBTaskDraft.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/TestStores.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 #include "ui/frame/QvMessageBox.h"
 
@@ -60,6 +61,7 @@ TaskMorePersonList::Person personOf(const char* id, const char* simple, const ch
 
 class tst_TaskPageWindows : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<TaskPagesEnv> m_env;

@@ -41,6 +41,7 @@
 #include "tests/support/FakePageServices.h"
 #include "tests/support/LookCheck.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/localservice/DemoTaskApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
@@ -141,6 +142,7 @@ TaskDetailInfo serverDetail(const QString& id) {
 
 class tst_TaskPagesEndToEnd : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
 private slots:

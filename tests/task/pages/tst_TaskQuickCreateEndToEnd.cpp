@@ -32,6 +32,7 @@
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakePageServices.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 #include "ui/frame/QvMessageBox.h"
@@ -106,6 +107,7 @@ TaskDetailInfo storedOnService(const QString& id) {
 
 class tst_TaskQuickCreateEndToEnd : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
 private slots:

@@ -20,6 +20,7 @@
 #include "storage/DBManager.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "ui/frame/PlainMessageBox.h"
 
@@ -57,6 +58,8 @@ struct RecordedPrompt {
 };
 
 class SelectorFixture {
+    TestStores m_stores;
+
 public:
     // The organisation: 研发部 d1 (前端组 d11 below it), 市场部 d2, 财务部 d3; "me" works in 前端组.
     SelectorFixture() {

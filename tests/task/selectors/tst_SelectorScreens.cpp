@@ -38,6 +38,7 @@
 #include "task/selectors/Widget_GroupBuildSelf_Manager.h"
 #include "task/store/DBTask.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/TestStores.h"
 #include "ui/frame/FlowLayout.h"
 #include "web/WebOrigin.h"
 #include "web/WorkWebView.h"
@@ -97,6 +98,7 @@ void typeInto(QLineEdit* edit, const QString& text) {
 
 class tst_SelectorScreens : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     Qv_PublicSignal m_signals;

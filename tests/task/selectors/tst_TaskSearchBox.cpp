@@ -17,6 +17,7 @@
 #include "task/selectors/TaskDetailPreViewWidget.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "task/store/DBTask.h"
+#include "tests/support/TestStores.h"
 
 #include <QLineEdit>
 
@@ -69,6 +70,7 @@ int bodiesOf(const AdvancedSearchWidget& w, const QString& section) {
 
 class tst_TaskSearchBox : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     Qv_PublicSignal m_signals;
     TaskSearchRelay m_relay;
     std::unique_ptr<SelectorFixture> m_f;
