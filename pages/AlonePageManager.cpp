@@ -3,7 +3,6 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "api/ActBase.h"
 #include "app/CommonHelpers.h"
 #include "app/FileLogger.h"
 #include "app/InstallSettings.h"
@@ -53,17 +52,11 @@ AlonePageManager::~AlonePageManager() {
     for (QWidget* w : {m_about.data(), m_serviceTerms.data()})
         if (w)
             w->deleteLater();
-    for (QMap<QString, QObject*>* map : {&m_taskFetches, &m_memberFetches})
-        for (QObject* o : qAsConst(*map))
-            if (o)
-                o->deleteLater();
-    for (QObject* o : qAsConst(m_deletions)) {
-        if (!o)
-            continue;
-        if (auto* action = qobject_cast<ActBase*>(o))
-            action->cancel();
-        o->deleteLater();
-    }
+    // Their answers find no manager (each holds a guarded pointer); a server deletion still
+    // running is dropped with its action.
+    for (QMap<QString, RunningRequest>* map : {&m_taskFetches, &m_memberFetches, &m_deletions})
+        for (RunningRequest& request : *map)
+            request.release();
 }
 
 AlonePageManager* AlonePageManager::instance() { return g_instance; }

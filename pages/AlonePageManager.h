@@ -19,6 +19,7 @@
 
 #include "app/AttachItemInfo.h"
 #include "app/CommonTypes.h"
+#include "app/RunningRequest.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
 #include "web/AttachSaveItem.h"
 
@@ -138,7 +139,7 @@ private:
     QPointer<QWidget> m_about;
     QPointer<QWidget> m_serviceTerms;
     WebViewMaker m_webViewMaker;
-    QMap<QString, QObject*> m_taskFetches;
-    QMap<QString, QObject*> m_memberFetches;
-    QMap<QString, QObject*> m_deletions;
+    QMap<QString, RunningRequest> m_taskFetches;
+    QMap<QString, RunningRequest> m_memberFetches;
+    QMap<QString, RunningRequest> m_deletions;
 };

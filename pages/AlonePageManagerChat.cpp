@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "api/ActBase.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "pages/PagePrompts.h"
@@ -77,17 +76,17 @@ void AlonePageManager::deleteAllChatRecords(const QString& chatObjId, int chatTy
         return;
     if (!m_services)
         return PageServices::logMissing("deleteChatOnServer");
-    m_deletions.insert(chatObjId, nullptr);
+    m_deletions.insert(chatObjId, RunningRequest());
     QPointer<AlonePageManager> self(this);
-    QObject* request = m_services->deleteChatOnServer(getUserId(), chatObjId, chatType,
-                                                      [self, chatObjId](const PagesChatDeleteResult& r) {
-                                                          if (self)
-                                                              self->onDeleteAllFinished(chatObjId, r);
-                                                      });
+    RunningRequest request = m_services->deleteChatOnServer(
+        getUserId(), chatObjId, chatType, [self, chatObjId](const PagesChatDeleteResult& r) {
+            if (self)
+                self->onDeleteAllFinished(chatObjId, r);
+        });
     if (m_deletions.contains(chatObjId))
         m_deletions[chatObjId] = request;
-    else if (request)
-        request->deleteLater();
+    else
+        request.release();
 }
 
 void AlonePageManager::onDeleteAllFinished(const QString& requestedId, const PagesChatDeleteResult& result) {
@@ -111,9 +110,5 @@ void AlonePageManager::onDeleteAllFinished(const QString& requestedId, const Pag
         }
     }
     // A result without a conversation still ends the request it answers.
-    if (QObject* request = m_deletions.take(requestedId)) {
-        if (auto* action = qobject_cast<ActBase*>(request))
-            action->cancel();
-        request->deleteLater();
-    }
+    m_deletions.take(requestedId).release();
 }

@@ -19,11 +19,11 @@ void closeBox(const QString& text) {
 
 // A request's done may run before the factory returns; the map slot is taken first so that a
 // second request in the meantime is ignored, and an object whose result already came is let go.
-void keepUnlessDone(QMap<QString, QObject*>& map, const QString& key, QObject* request) {
+void keepUnlessDone(QMap<QString, RunningRequest>& map, const QString& key, RunningRequest request) {
     if (map.contains(key))
         map[key] = request;
-    else if (request)
-        request->deleteLater();
+    else
+        request.release();
 }
 
 void showWindow(StandaloneWindow* w) {
@@ -161,9 +161,9 @@ void AlonePageManager::createTaskForGroup(const QString& groupId) {
         return;
     if (!m_services)
         return PageServices::logMissing("fetchGroupMembers");
-    m_memberFetches.insert(groupId, nullptr);
+    m_memberFetches.insert(groupId, RunningRequest());
     QPointer<AlonePageManager> self(this);
-    QObject* request =
+    const RunningRequest request =
         m_services->fetchGroupMembers(groupId, [self, groupId](const PagesGroupMembers& result) {
             if (!self)
                 return;
@@ -175,8 +175,7 @@ void AlonePageManager::createTaskForGroup(const QString& groupId) {
 }
 
 void AlonePageManager::onGroupMembersForTask(const PagesGroupMembers& result) {
-    if (QObject* request = m_memberFetches.take(result.groupId))
-        request->deleteLater();
+    m_memberFetches.take(result.groupId).release();
     if (!result.ok)
         closeBox(result.msg);
     else if (result.memberIds.isEmpty())
@@ -195,12 +194,13 @@ void AlonePageManager::createTaskDiscussGroup(const QString& taskId) {
     }
     if (!m_services)
         return PageServices::logMissing("fetchTaskPeople");
-    m_taskFetches.insert(taskId, nullptr);
+    m_taskFetches.insert(taskId, RunningRequest());
     QPointer<AlonePageManager> self(this);
-    QObject* request = m_services->fetchTaskPeople(taskId, [self, taskId](const PagesTaskPeople& task) {
-        if (self)
-            self->onTaskDetailForGroup(taskId, task);
-    });
+    const RunningRequest request =
+        m_services->fetchTaskPeople(taskId, [self, taskId](const PagesTaskPeople& task) {
+            if (self)
+                self->onTaskDetailForGroup(taskId, task);
+        });
     keepUnlessDone(m_taskFetches, taskId, request);
 }
 
@@ -232,6 +232,5 @@ void AlonePageManager::onTaskDetailForGroup(const QString& taskId, const PagesTa
     } else {
         PageServices::logMissing("makeTaskGroupWindow");
     }
-    if (QObject* request = m_taskFetches.take(taskId))
-        request->deleteLater();
+    m_taskFetches.take(taskId).release();
 }

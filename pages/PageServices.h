@@ -12,9 +12,9 @@
 
 #include <functional>
 
+#include "app/RunningRequest.h"
 #include "org/GroupRecords.h"
 
-class QObject;
 class StandaloneWindow;
 
 // A chat group's members as the member read answers.
@@ -64,16 +64,16 @@ public:
     virtual void openTaskResource(const QString& url) = 0;
 
     // Requests: each calls `done` once, on the main thread, possibly before it returns, and
-    // returns the object doing the work (or null); the caller deletes that object deferred.
-    virtual QObject* fetchGroupMembers(const QString& groupId,
-                                       std::function<void(const PagesGroupMembers&)> done) = 0;
-    virtual QObject* fetchTaskPeople(const QString& taskId,
-                                     std::function<void(const PagesTaskPeople&)> done) = 0;
-    virtual QObject* deleteChatOnServer(const QString& userId, const QString& chatObjId, int chatType,
-                                        std::function<void(const PagesChatDeleteResult&)> done) = 0;
+    // returns the request in flight (empty when none), which the caller lets go.
+    virtual RunningRequest fetchGroupMembers(const QString& groupId,
+                                             std::function<void(const PagesGroupMembers&)> done) = 0;
+    virtual RunningRequest fetchTaskPeople(const QString& taskId,
+                                           std::function<void(const PagesTaskPeople&)> done) = 0;
+    virtual RunningRequest deleteChatOnServer(const QString& userId, const QString& chatObjId, int chatType,
+                                              std::function<void(const PagesChatDeleteResult&)> done) = 0;
     // The request deletes itself after its result.
-    virtual QObject* fetchProjectDetail(const QString& projectId,
-                                        std::function<void(const PagesProjectDetail&)> done) = 0;
+    virtual RunningRequest fetchProjectDetail(const QString& projectId,
+                                              std::function<void(const PagesProjectDetail&)> done) = 0;
 
     // True when the records are gone from the local store.
     virtual bool deleteLocalChatRecords(int sessionType, const QString& chatObjId) = 0;

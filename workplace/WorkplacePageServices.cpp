@@ -78,8 +78,8 @@ void WorkplacePageServices::openTaskResource(const QString& url) {
     op->openResource(url);
 }
 
-QObject* WorkplacePageServices::fetchGroupMembers(const QString& groupId,
-                                                  std::function<void(const PagesGroupMembers&)> done) {
+RunningRequest WorkplacePageServices::fetchGroupMembers(const QString& groupId,
+                                                        std::function<void(const PagesGroupMembers&)> done) {
     using Holder = RequestHolder<ActGroupDetailMem, PagesGroupMembers>;
     auto* holder = new Holder(std::move(done));
     holder->action()->startAsync(
@@ -96,11 +96,11 @@ QObject* WorkplacePageServices::fetchGroupMembers(const QString& groupId,
             Holder::finishIfAlive(self, r);
         },
         holder);
-    return holder;
+    return RunningRequest(holder);
 }
 
-QObject* WorkplacePageServices::fetchTaskPeople(const QString& taskId,
-                                                std::function<void(const PagesTaskPeople&)> done) {
+RunningRequest WorkplacePageServices::fetchTaskPeople(const QString& taskId,
+                                                      std::function<void(const PagesTaskPeople&)> done) {
     using Holder = RequestHolder<ActTaskGetDetail, PagesTaskPeople>;
     auto* holder = new Holder(std::move(done));
     holder->action()->startAsync(
@@ -119,12 +119,12 @@ QObject* WorkplacePageServices::fetchTaskPeople(const QString& taskId,
             Holder::finishIfAlive(self, r);
         },
         holder);
-    return holder;
+    return RunningRequest(holder);
 }
 
-QObject* WorkplacePageServices::deleteChatOnServer(const QString& userId, const QString& chatObjId,
-                                                   int chatType,
-                                                   std::function<void(const PagesChatDeleteResult&)> done) {
+RunningRequest
+WorkplacePageServices::deleteChatOnServer(const QString& userId, const QString& chatObjId, int chatType,
+                                          std::function<void(const PagesChatDeleteResult&)> done) {
     auto* action = new ActIMDelete();
     ActIMDeleteAllReq req;
     req.uuid = userId;
@@ -141,17 +141,18 @@ QObject* WorkplacePageServices::deleteChatOnServer(const QString& userId, const 
                          done(r);
                      });
     action->start();
-    return action;
+    return RunningRequest(action);
 }
 
-QObject* WorkplacePageServices::fetchProjectDetail(const QString& projectId,
-                                                   std::function<void(const PagesProjectDetail&)> done) {
+RunningRequest
+WorkplacePageServices::fetchProjectDetail(const QString& projectId,
+                                          std::function<void(const PagesProjectDetail&)> done) {
     auto* act = new ActGetProjectDetail;
     QObject::connect(act, &ActGetProjectDetail::sigGetHttpResult,
                      [done](const ActGetProjectDetailRsp& rsp) { done(projectDetailOf(rsp)); });
     act->setAutoDelete(true);
     act->startWithId(projectId);
-    return act;
+    return RunningRequest(act);
 }
 
 bool WorkplacePageServices::deleteLocalChatRecords(int sessionType, const QString& chatObjId) {

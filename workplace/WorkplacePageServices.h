@@ -11,14 +11,14 @@ public:
     StandaloneWindow* makeTaskGroupWindow(const GroupDetailInfo& group,
                                           const QList<GroupMemberInfo>& members) override;
     void openTaskResource(const QString& url) override;
-    QObject* fetchGroupMembers(const QString& groupId,
-                               std::function<void(const PagesGroupMembers&)> done) override;
-    QObject* fetchTaskPeople(const QString& taskId,
-                             std::function<void(const PagesTaskPeople&)> done) override;
-    QObject* deleteChatOnServer(const QString& userId, const QString& chatObjId, int chatType,
-                                std::function<void(const PagesChatDeleteResult&)> done) override;
-    QObject* fetchProjectDetail(const QString& projectId,
-                                std::function<void(const PagesProjectDetail&)> done) override;
+    RunningRequest fetchGroupMembers(const QString& groupId,
+                                     std::function<void(const PagesGroupMembers&)> done) override;
+    RunningRequest fetchTaskPeople(const QString& taskId,
+                                   std::function<void(const PagesTaskPeople&)> done) override;
+    RunningRequest deleteChatOnServer(const QString& userId, const QString& chatObjId, int chatType,
+                                      std::function<void(const PagesChatDeleteResult&)> done) override;
+    RunningRequest fetchProjectDetail(const QString& projectId,
+                                      std::function<void(const PagesProjectDetail&)> done) override;
     bool deleteLocalChatRecords(int sessionType, const QString& chatObjId) override;
     void startTaskSync(bool withComments, bool withUnread) override;
     void openProjectDetail(const QString& projectId, const QString& projectName) override;

@@ -354,11 +354,11 @@ void MsgChatManager::requestGroupDetail(int purpose, const QString& groupId) {
 
 void MsgChatManager::startLookup(GroupDetailLookup* lookup) {
     const QString groupId = lookup->groupId;
-    QObject* action = startGroupDetail(groupId, &MsgChatManager::groupDetailCallback, this);
+    RunningRequest action = startGroupDetail(groupId, &MsgChatManager::groupDetailCallback, this);
     if (m_lookups.contains(lookup))
         lookup->action = action;
-    else if (action)
-        action->deleteLater(); // answered at once; the lookup is already gone
+    else
+        action.release(); // answered at once; the lookup is already gone
 }
 
 void MsgChatManager::queueRecordForGroup(int purpose, const QString& groupId, const ActRecordInfo& record,
@@ -379,11 +379,11 @@ void MsgChatManager::queueRecordForGroup(int purpose, const QString& groupId, co
         startLookup(lookup);
 }
 
-QObject* MsgChatManager::startGroupDetail(const QString& groupId, GroupDetailCallback callback,
-                                          void* context) {
+RunningRequest MsgChatManager::startGroupDetail(const QString& groupId, GroupDetailCallback callback,
+                                                void* context) {
     auto* act = new ActGroupDetailMem;
     act->startAsync(groupId, 2, callback, context);
-    return act;
+    return RunningRequest(act);
 }
 
 void MsgChatManager::groupDetailCallback(const ActGroupDetailMemRsp* reply, void* context) {
@@ -447,8 +447,7 @@ void MsgChatManager::onGroupDetailReady(const ChatGroupInfo& group) {
 
 void MsgChatManager::deleteLookup(GroupDetailLookup* lookup) {
     // Possibly inside the request's own callback: deleted once it has returned.
-    if (lookup->action)
-        lookup->action->deleteLater();
+    lookup->action.release();
     delete lookup;
 }
 

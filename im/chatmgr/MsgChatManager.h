@@ -13,6 +13,7 @@
 #include "app/CommonTypes.h"
 #include "app/ImRecords.h"
 #include "app/MsgRecords.h"
+#include "app/RunningRequest.h"
 #include "app/SessionValues.h"
 #include "im/chatwin/ChatGroupInfo.h"
 #include "im/chatwin/ServerChatWinRequests.h"
@@ -44,7 +45,7 @@ public:
         QList<ActRecordInfo> recvSync;  // origin 1
         QList<ActRecordInfo> recvEarly; // origin 0
         QList<ActRecordInfo> forwards;
-        QObject* action = nullptr;
+        RunningRequest action;
         QString groupId;
         int purpose = 0;
     };
@@ -162,9 +163,10 @@ protected:
     // The one chat window, made without parent; the manager deletes it.
     virtual ChatCarrierOps* makeCarrierForm();
     // Starts a group-detail request (store first, then the server) that answers once through
-    // `callback(reply, context)`, possibly before it returns. The returned object is the request:
-    // deleting it means no answer comes.
-    virtual QObject* startGroupDetail(const QString& groupId, GroupDetailCallback callback, void* context);
+    // `callback(reply, context)`, possibly before it returns. Letting the returned request go
+    // means no answer comes.
+    virtual RunningRequest startGroupDetail(const QString& groupId, GroupDetailCallback callback,
+                                            void* context);
 
 private:
     enum class AckKind { Private, Group, Dept };

@@ -294,12 +294,13 @@ protected:
         m_env.windows.append(w);
         return w;
     }
-    QObject* startGroupDetail(const QString& groupId, GroupDetailCallback callback, void* context) override {
+    RunningRequest startGroupDetail(const QString& groupId, GroupDetailCallback callback,
+                                    void* context) override {
         if (m_groups == ServerGroupDetail)
             return MsgChatManager::startGroupDetail(groupId, callback, context);
         auto* action = new QObject;
         m_env.groupRequests.append(ChatMgrTestEnv::PendingGroup{groupId, callback, context, action});
-        return action;
+        return RunningRequest(action);
     }
 
 private:

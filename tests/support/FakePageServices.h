@@ -16,21 +16,23 @@ public:
         if (taskResource)
             taskResource(url);
     }
-    QObject* fetchGroupMembers(const QString& groupId,
-                               std::function<void(const PagesGroupMembers&)> done) override {
-        return groupMembers ? groupMembers(groupId, std::move(done)) : nullptr;
+    // The tests' requests are plain objects standing for the actions.
+    RunningRequest fetchGroupMembers(const QString& groupId,
+                                     std::function<void(const PagesGroupMembers&)> done) override {
+        return RunningRequest(groupMembers ? groupMembers(groupId, std::move(done)) : nullptr);
     }
-    QObject* fetchTaskPeople(const QString& taskId,
-                             std::function<void(const PagesTaskPeople&)> done) override {
-        return taskPeople ? taskPeople(taskId, std::move(done)) : nullptr;
+    RunningRequest fetchTaskPeople(const QString& taskId,
+                                   std::function<void(const PagesTaskPeople&)> done) override {
+        return RunningRequest(taskPeople ? taskPeople(taskId, std::move(done)) : nullptr);
     }
-    QObject* deleteChatOnServer(const QString& userId, const QString& chatObjId, int chatType,
-                                std::function<void(const PagesChatDeleteResult&)> done) override {
-        return serverDeletion ? serverDeletion(userId, chatObjId, chatType, std::move(done)) : nullptr;
+    RunningRequest deleteChatOnServer(const QString& userId, const QString& chatObjId, int chatType,
+                                      std::function<void(const PagesChatDeleteResult&)> done) override {
+        return RunningRequest(serverDeletion ? serverDeletion(userId, chatObjId, chatType, std::move(done))
+                                             : nullptr);
     }
-    QObject* fetchProjectDetail(const QString& projectId,
-                                std::function<void(const PagesProjectDetail&)> done) override {
-        return projectDetail ? projectDetail(projectId, std::move(done)) : nullptr;
+    RunningRequest fetchProjectDetail(const QString& projectId,
+                                      std::function<void(const PagesProjectDetail&)> done) override {
+        return RunningRequest(projectDetail ? projectDetail(projectId, std::move(done)) : nullptr);
     }
     bool deleteLocalChatRecords(int sessionType, const QString& chatObjId) override {
         return localDeletion && localDeletion(sessionType, chatObjId);
