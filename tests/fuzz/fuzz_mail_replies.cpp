@@ -109,10 +109,30 @@ void readMailReplies(const QByteArray& bytes) {
     mustHold(sent.isSucced == saysOk);
 }
 
+// The bytes as the body of a mail's detail (the corpus's long hostile bodies among them): the
+// readers take it as any reply, and the body comes back whole in the mail and in its text.
+void readAsMailBody(const QByteArray& bytes) {
+    const QString body = QString::fromUtf8(bytes);
+    const QJsonObject mail{{QStringLiteral("uuid"), QStringLiteral("m-1")},
+                           {QStringLiteral("title"), QStringLiteral("t")},
+                           {QStringLiteral("version"), 1},
+                           {QStringLiteral("content"), body}};
+    const QByteArray reply =
+        QJsonDocument(QJsonObject{{QStringLiteral("result"), 0}, {QStringLiteral("mail"), mail}})
+            .toJson(QJsonDocument::Compact);
+    readMailReplies(reply);
+    const InboxMailInfo read = ActInboxGetDetailById::parseReply(reply);
+    mustHold(read.content == body);
+    const QJsonObject text =
+        QJsonDocument::fromJson(ActInboxGetDetailById::mailToJson(read).toUtf8()).object();
+    mustHold(text.value(QStringLiteral("content")).toString() == body);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     readMailReplies(QByteArray(reinterpret_cast<const char*>(data), int(size)));
+    readAsMailBody(QByteArray(reinterpret_cast<const char*>(data), int(size)));
     MailReplyBuilder builder(data, size);
     readMailReplies(QJsonDocument(builder.object(3)).toJson(QJsonDocument::Compact));
     return 0;
