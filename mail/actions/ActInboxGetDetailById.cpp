@@ -25,7 +25,12 @@ void personOf(const QString& address, QString& uuid, QString& nickName) {
         if (DirectoryLookup::current().findUserByMail(address, &uuid, &nickName))
             return;
     }
-    const InBoxContactInfo contact = DBManager::instance()->inboxContactDb()->getContactByAddress(address);
+    // Without the stores (a reply read outside a signed-in program) nobody external is known.
+    DBManager* stores = DBManager::instance();
+    DbInBoxContact* contacts = stores ? stores->inboxContactDb() : nullptr;
+    if (!contacts)
+        return;
+    const InBoxContactInfo contact = contacts->getContactByAddress(address);
     if (!contact.uuid.isEmpty()) {
         uuid = contact.uuid;
         nickName = contact.nickName;
