@@ -11,11 +11,14 @@
 
 #include "HubFixture.h"
 #include "contacts/OrgUpdateCompare.h"
+#include "tests/support/TestStores.h"
 
 using namespace OrgTestData;
 
 namespace {
 QCoreApplication* g_app = nullptr;
+// The hub reads the chat and organisation stores, as in the program, for the whole run.
+TestStores* g_stores = nullptr;
 
 void parentFaults(Im_DirItem* dir, QStringList& out) {
     for (Im_Item* c : dir->children()) {
@@ -49,6 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     OrgTestStore::password() =
         QStringLiteral("x'5a0f3c6e9b2d4f8a1c7e3b5d9f2a4c6e8b0d2f4a6c8e0b2d4f6a8c0e2b4d6f8a'");
     g_app = new QCoreApplication(*argc, *argv);
+    g_stores = new TestStores;
     return 0;
 }
 
