@@ -30,6 +30,7 @@
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/mail/MailTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include <QJsonArray>
@@ -125,6 +126,8 @@ ActBase* makeStatusAction(const QString& kind, MailStatusSeen& seen) {
 
 class tst_MailActions : public QObject {
     Q_OBJECT
+    // The mail contacts store is read for the names of external addresses.
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     Qv_PublicSignal m_hub;

@@ -24,6 +24,7 @@
 #include "sync/SyncInBoxManager.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/mail/MailTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoMailApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -77,6 +78,8 @@ QStringList storedBox(DBInbox& store, int box) {
 
 class tst_MailDemoEndToEnd : public QObject {
     Q_OBJECT
+    // The mail contacts store is read for the names of external addresses.
+    TestStores m_stores;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     Qv_PublicSignal m_hub;
