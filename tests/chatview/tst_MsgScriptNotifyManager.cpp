@@ -12,6 +12,7 @@
 #include "im/store/DBChatRecord.h"
 #include "tests/support/FakeChatMenuOps.h"
 #include "tests/support/FakePictureDownloads.h"
+#include "tests/support/TestStores.h"
 #include "web/WebViewWin.h"
 
 #include <QDesktopServices>
@@ -24,6 +25,9 @@
 
 class BridgeUrlRecorder : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
+
 public:
     QList<QUrl> opened;
 public slots:

@@ -19,6 +19,7 @@
 #include "contacts/SearchUserList.h"
 #include "org/GroupRecords.h"
 #include "tests/support/LookCheck.h"
+#include "tests/support/TestStores.h"
 
 using namespace OrgTestData;
 
@@ -54,6 +55,8 @@ bool shoot(QWidget* w, const QString& name, QSize size = QSize(280, 460)) {
 
 class tst_ContactsScreens : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     Qv_PublicSignal m_signals;
     Dg_InnerSignal m_discussSignals;
     std::unique_ptr<HubFixture> m_f;

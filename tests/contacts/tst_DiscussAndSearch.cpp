@@ -21,6 +21,7 @@
 #include "contacts/SearchUserEdit.h"
 #include "contacts/SearchUserList.h"
 #include "tests/support/ModalBoxAnswerer.h"
+#include "tests/support/TestStores.h"
 #include "ui/frame/InteractionHelpers.h"
 
 using namespace OrgTestData;
@@ -62,6 +63,8 @@ GroupMemberInfo member(const QString& id, int role) {
 
 class tst_DiscussAndSearch : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 private slots:
     void init();
     void cleanup();

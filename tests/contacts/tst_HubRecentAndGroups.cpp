@@ -19,6 +19,7 @@
 #include "contacts/LatelyListNode.h"
 #include "contacts/LatelyListRoot.h"
 #include "im/actions/ImActionRecords.h"
+#include "tests/support/TestStores.h"
 
 using namespace OrgTestData;
 
@@ -65,6 +66,8 @@ HubGroupDetail groupDetail(const QString& id, int type, bool deleted, bool membe
 
 class tst_HubRecentAndGroups : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 private slots:
     void init();
     void cleanup();

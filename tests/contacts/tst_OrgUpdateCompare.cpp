@@ -4,6 +4,7 @@
 
 #include "HubFixture.h"
 #include "contacts/OrgUpdateCompare.h"
+#include "tests/support/TestStores.h"
 
 using namespace OrgTestData;
 using Diff = OrgUpdateCompare::Difference;
@@ -32,6 +33,8 @@ PersonInfo comparePerson(const QString& id, int status = 0) {
 
 class tst_OrgUpdateCompare : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 private slots:
     void differences_data();
     void differences();

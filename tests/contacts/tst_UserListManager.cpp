@@ -14,6 +14,7 @@
 #include "contacts/LatelyListNode.h"
 #include "contacts/LatelyListRoot.h"
 #include "contacts/OrgUpdateCompare.h"
+#include "tests/support/TestStores.h"
 
 using namespace OrgTestData;
 Q_DECLARE_METATYPE(OrgSyncData)
@@ -37,6 +38,8 @@ OrgSyncData smallOrg() {
 
 class tst_UserListManager : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 private slots:
     void completionsInAnyOrderBuildTheRecentListOnce_data();
     void completionsInAnyOrderBuildTheRecentListOnce();

@@ -10,6 +10,7 @@
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeHistoryOps.h"
+#include "tests/support/TestStores.h"
 
 #include <QTemporaryDir>
 
@@ -17,6 +18,8 @@
 
 class TestHistoryWindowHost : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     QTemporaryDir m_dir;
 
 private slots:

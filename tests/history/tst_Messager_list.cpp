@@ -5,6 +5,7 @@
 #include "app/SessionValues.h"
 #include "im/history/Messager_list.h"
 #include "tests/contacts/HubFixture.h"
+#include "tests/support/TestStores.h"
 
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -27,6 +28,8 @@ QStringList childRows(QStandardItemModel* model, int row) {
 
 class TestMessager_list : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 private slots:
     // The hub's recent list, newest first: a department and an application row are no
     // conversations of the history.

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "login/Login.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 // The mapped files of this process whose names hold `part`.
@@ -26,6 +27,8 @@ QStringList mappedFiles(const QString& part) {
 
 class tst_LoginWindowFootprint : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 private slots:
     void loginWindowMapsNoWebEngine() {
         // Sure to catch it: this program links Qt's widgets, so its own maps name them.

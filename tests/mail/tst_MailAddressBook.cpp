@@ -14,6 +14,7 @@
 #include "mail/client/EmailExternalContactListWidget.h"
 #include "mail/client/EmailExternalContactListWidgetItem.h"
 #include "tests/mail/MailClientTestEnv.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ Qt::CheckState checkOf(const QStandardItemModel* m, const QString& name) {
 
 class tst_MailAddressBook : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 
     MailClientWorld m_world;
 

@@ -35,6 +35,7 @@
 #include "tests/app/HostileHtml.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "tests/support/ResidentMemory.h"
+#include "tests/support/TestStores.h"
 #include "ui/frame/NewTaskWindow.h"
 #include "workplace/WorkplaceMailWindowOps.h"
 #include "workplace/WorkplaceMainPagesOps.h"
@@ -167,6 +168,8 @@ private:
 
 class tst_MailClientPages : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 
     MailClientWorld m_world;
 

@@ -15,6 +15,7 @@
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/TestStores.h"
 #include "ui/frame/TimingMessageBox.h"
 #include "web/KindEditorView.h"
 
@@ -72,6 +73,8 @@ AttachItemInfo largeFile(const QString& name) {
 
 class tst_MailCompose : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
 

@@ -24,6 +24,7 @@
 #include "mail/client/MailPageNetworkAccess.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/TestStores.h"
 #include "web/KindEditorView.h"
 
 namespace {
@@ -164,6 +165,8 @@ int pictureWidth(QWebView* view, const QString& end) {
 
 class tst_MailSafeView : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
 

@@ -16,6 +16,7 @@
 #include "mail/client/EmailWebview.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/TestStores.h"
 #include "web/KindEditorView.h"
 
 namespace {
@@ -52,6 +53,8 @@ InboxMailInfo demoMail(const QString& id, int minute, const QString& from, const
 
 class tst_MailScreens : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
 

@@ -17,6 +17,7 @@
 #include "task/selectors/MailContactReads.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/mail/MailTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 namespace {
@@ -48,6 +49,8 @@ HttpTestReply scriptedSyncPage(const HttpTestRequest& req) {
 
 class tst_MailSyncHooks : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     Qv_PublicSignal m_hub;

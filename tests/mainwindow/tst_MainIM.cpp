@@ -7,9 +7,12 @@
 #include "contacts/OrgTreeErrorPromptFrame.h"
 #include "pages/MainIM.h"
 #include "tests/contacts/HubFixture.h"
+#include "tests/support/TestStores.h"
 
 class tst_MainIM : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 private slots:
     void failedFirstLoadOffersAReloadThatShowsTheList();
 };

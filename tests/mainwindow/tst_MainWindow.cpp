@@ -19,6 +19,7 @@
 #include "sync/SyncManager.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/support/BareWindowSteps.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulCommands.h"
@@ -36,6 +37,8 @@
 
 class tst_MainWindow : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 private slots:
     void initTestCase();
     void constructedHidden();

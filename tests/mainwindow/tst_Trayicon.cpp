@@ -4,6 +4,7 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "mainwindow/Trayicon.h"
+#include "tests/support/TestStores.h"
 
 #include <QAction>
 #include <QFile>
@@ -14,6 +15,8 @@
 
 class tst_Trayicon : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 private slots:
     void init();
     void toolTip_data();

@@ -11,6 +11,7 @@
 #include "im/sync/PushNotice.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "tests/contacts/HubFixture.h"
+#include "tests/support/TestStores.h"
 #include "ui/frame/RoundImageWidget.h"
 #include "workplace/WorkplacePushOps.h"
 
@@ -31,6 +32,8 @@ OrgSyncData pushOrg() {
 
 class tst_WorkplacePushOps : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     WorkplacePushOps ops;
     // The mail addresses come from the directory the workplace makes current.
     HubDirectoryLookup m_directory;

@@ -17,6 +17,7 @@
 #include "org/ActMyGroupModify.h"
 #include "org/ActMyGroupNew.h"
 #include "org/ActMyGroupSync.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 const QString kApi = QStringLiteral("/qtask/api//user/my_group");
@@ -56,6 +57,8 @@ Q_DECLARE_METATYPE(Starter)
 
 class tst_ActMyGroup : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 private slots:
     void initTestCase();
     void init();

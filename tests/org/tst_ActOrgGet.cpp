@@ -10,6 +10,7 @@
 #include "app/CommonHelpers.h"
 #include "app/UserPaths.h"
 #include "org/ActOrgGet.h"
+#include "tests/support/TestStores.h"
 
 using namespace OrgTestData;
 
@@ -46,6 +47,8 @@ QStringList askedVersions(const HttpTestRequest& r) {
 
 class tst_ActOrgGet : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 private slots:
     void initTestCase();
     void init();

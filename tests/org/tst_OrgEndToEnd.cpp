@@ -11,6 +11,7 @@
 #include "org/ActOrgDeleteMember.h"
 #include "org/ActOrgGet.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoOrgApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -34,6 +35,8 @@ QStringList membershipsOf(const ActOrgGetRsp& rsp, const QString& user) {
 
 class tst_OrgEndToEnd : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 private slots:
     void demoCompanySyncsAndMembershipChangesArrive();
     void generatedOrganisationIsDeterministic();

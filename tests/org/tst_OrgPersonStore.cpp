@@ -9,9 +9,12 @@
 #include "OrgTestStore.h"
 #include "login/UserRecords.h"
 #include "org/OrgPersonStore.h"
+#include "tests/support/TestStores.h"
 
 class tst_OrgPersonStore : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     std::unique_ptr<OrgTestStore> m_store;
 
 private slots:

@@ -11,6 +11,7 @@
 #include "OrgTestStore.h"
 #include "org/SelfGroupFile.h"
 #include "org/XmlFile.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ Q_DECLARE_METATYPE(FileOp)
 
 class tst_SelfGroupFile : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 private slots:
     void initTestCase();
     void newFileIsDeclarationAndEmptyRoot();

@@ -12,6 +12,7 @@
 #include "tests/contacts/HubFixture.h"
 #include "tests/org/OrgTestData.h"
 #include "tests/org/OrgTestStore.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 AuthorityRecord authorityCode(int code) {
@@ -68,6 +69,8 @@ QString stateOf(const AuthorityManager& m) {
 
 class tst_AuthorityManager : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 private slots:
     void initTestCase() {
         setApiUserId(QStringLiteral("u-me"));

@@ -17,6 +17,7 @@
 #include "app/UserPaths.h"
 #include "login/UserRecords.h"
 #include "personal/SetHeadImageWidget.h"
+#include "tests/support/TestStores.h"
 #include "tools/ChangeHeaderImage.h"
 #include "tools/HeadImageCache.h"
 
@@ -34,6 +35,8 @@ QByteArray headPng(int shade) {
 
 class tst_HeadImageDialogs : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     const QString m_me = QStringLiteral("u-0002");

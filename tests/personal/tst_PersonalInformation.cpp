@@ -20,9 +20,12 @@
 #include "personal/PersonalInformation.h"
 #include "personal/PersonalInformationForm.h"
 #include "platform/AutoStart.h"
+#include "tests/support/TestStores.h"
 
 class tst_PersonalInformation : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     Qv_PublicSignal* m_hub = nullptr;

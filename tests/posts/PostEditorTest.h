@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "PostEditorKit.h"
+#include "tests/support/TestStores.h"
 
 template <class Editor> struct PostEditorWindow {
     explicit PostEditorWindow(int kind) : w(new Editor(kind)) {}
@@ -53,6 +54,9 @@ inline QString postTestFile(const QTemporaryDir& dir, const QString& name, const
 // the post.
 class PostEditorTest : public QObject {
     Q_OBJECT
+    // The stores the editors read, held as the program's sign-in holds them.
+    TestStores m_stores;
+
 protected:
     std::unique_ptr<PostEditorKit> m_kit;
 

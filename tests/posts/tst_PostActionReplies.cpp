@@ -16,6 +16,7 @@
 #include "posts/ActGetProjectDetail.h"
 #include "posts/ActHopeWordGet.h"
 #include "posts/ActHopewordNew.h"
+#include "tests/support/TestStores.h"
 #include "transfer/Downloader.h"
 #include "workplace/WorkplaceContactsHubOps.h"
 
@@ -113,6 +114,8 @@ QString storedApps(OrgTestStore& store) {
 
 class tst_PostActionReplies : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     PostActionEnv m_env;
     // The program's downloader, where the application icons queue.
     Downloader m_downloads;

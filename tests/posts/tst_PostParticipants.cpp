@@ -31,6 +31,7 @@
 #include "tests/contacts/HubFixture.h"
 #include "tests/support/FakePostPrompts.h"
 #include "tests/support/ModalBoxAnswerer.h"
+#include "tests/support/TestStores.h"
 #include "ui/frame/FlowLayout.h"
 
 namespace {
@@ -134,6 +135,8 @@ ActGroupDetailMemRsp pushed(const QString& id, const QString& name, const QStrin
 
 class tst_PostParticipants : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     Qv_PublicSignal m_hub;
     // me, li and wang in d1 研发部, loaded into the contacts hub; its store is the organisation
     // store too.

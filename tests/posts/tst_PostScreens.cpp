@@ -14,6 +14,7 @@
 #include "posts/PostParticipants.h"
 #include "task/selectors/Wid_StaffSelect.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 QString screensDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/posts/"); }
@@ -34,6 +35,8 @@ bool screensEditorReady(KindEditorView* view) {
 
 class tst_PostScreens : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<PostEditorKit> m_kit;

@@ -8,10 +8,13 @@
 #include "app/SessionValues.h"
 #include "mainwindow/MainWindow.h"
 #include "tests/support/BareWindowSteps.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 class tst_UpdateCheckStartsUpdater : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     BareWindowSteps m_steps;

@@ -13,9 +13,12 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "sync/ImSyncMngr.h"
+#include "tests/support/TestStores.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The chat stores the sync writes, held as the program's sign-in holds them.
+    const TestStores stores;
     if (argc < 4)
         return 2;
     *mainThreadHolder() = QThread::currentThread();

@@ -9,6 +9,7 @@
 #include "task/actions/TaskQueryAction.h"
 #include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include <QJsonDocument>
@@ -37,6 +38,8 @@ struct Checks {
 
 class tst_TaskSyncPages : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     QTemporaryDir m_dir;
     HttpTestServer m_server;
 

@@ -21,6 +21,7 @@
 #include "mainwindow/MainWindow.h"
 #include "tests/support/BareWindowSteps.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "web/AppComWin.h"
 #include "web/AppDetailTabWin.h"
@@ -63,6 +64,8 @@ const QString kPassword = QStringLiteral("Reg#Secret2026");
 
 class TestRegCompanyEndToEnd : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
     BareWindowSteps m_steps;

@@ -11,6 +11,7 @@
 #include "task/dialogs/TaskClock.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/UserListEditBox.h"
+#include "tests/support/TestStores.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 #include "tests/task/dialogs/TaskPeopleWorld.h"
 #include "transfer/AttachWindow.h"
@@ -57,6 +58,8 @@ Set_task_finish_time* openDialog() {
 
 class tst_TaskToolBand : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     TaskPeopleWorld m_world;
     TaskClock::Override m_clock{kToolNow};
 

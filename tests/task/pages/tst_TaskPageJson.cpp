@@ -20,6 +20,7 @@
 #include "task/pages/TaskTabItemGetList.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 QDateTime jsonAt(const QString& text) {
@@ -31,6 +32,8 @@ QJsonObject parsed(const QString& text) { return QJsonDocument::fromJson(text.to
 
 class tst_TaskPageJson : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
 
 private slots:
     void cleanup() { TaskTabItemGetList::setClockForTests({}); }
