@@ -12,6 +12,8 @@
 #include <QRect>
 #include <QString>
 
+#include "platform/ScopedInstall.h"
+
 class ScreenCapture {
 public:
     virtual ~ScreenCapture();
@@ -40,13 +42,4 @@ public:
 QRect deviceRect(const QRect& logical, qreal ratio);
 
 // Installs a capture for the length of a scope and puts the previous one back.
-class ScopedScreenCapture {
-public:
-    explicit ScopedScreenCapture(ScreenCapture* capture) : m_previous(ScreenCapture::install(capture)) {}
-    ~ScopedScreenCapture() { ScreenCapture::install(m_previous); }
-    ScopedScreenCapture(const ScopedScreenCapture&) = delete;
-    ScopedScreenCapture& operator=(const ScopedScreenCapture&) = delete;
-
-private:
-    ScreenCapture* m_previous;
-};
+using ScopedScreenCapture = ScopedInstall<ScreenCapture>;

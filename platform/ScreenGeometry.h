@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include "platform/ScopedInstall.h"
+
 class ScreenGeometry {
 public:
     virtual ~ScreenGeometry();
@@ -45,13 +47,4 @@ public:
 };
 
 // Installs a geometry for the length of a scope and puts the previous one back.
-class ScopedScreenGeometry {
-public:
-    explicit ScopedScreenGeometry(ScreenGeometry* geometry) : m_previous(ScreenGeometry::install(geometry)) {}
-    ~ScopedScreenGeometry() { ScreenGeometry::install(m_previous); }
-    ScopedScreenGeometry(const ScopedScreenGeometry&) = delete;
-    ScopedScreenGeometry& operator=(const ScopedScreenGeometry&) = delete;
-
-private:
-    ScreenGeometry* m_previous;
-};
+using ScopedScreenGeometry = ScopedInstall<ScreenGeometry>;

@@ -8,7 +8,6 @@
 // first, the services last, the sign-in's managers after them. The global accessors return these
 // members.
 
-#include "app/ScopedInstall.h"
 #include "contacts/HubContactPersons.h"
 #include "contacts/HubDirectoryLookup.h"
 #include "im/store/ChatRecordHubLookup.h"
@@ -16,6 +15,7 @@
 #include "mainwindow/ManagerOwner.h"
 #include "mainwindow/StoreResetNotice.h"
 #include "pages/WorkHtmlJSMaker.h"
+#include "platform/ScopedInstall.h"
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskPagesSetup.h"
 #include "web/WebMemoryRelease.h"

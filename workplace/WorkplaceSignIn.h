@@ -7,7 +7,7 @@
 // login window over, uses these managers and hands them back here to be destroyed last, in
 // reverse order of their making; the stores' manager goes after everything else.
 
-#include "app/ScopedInstall.h"
+#include "platform/ScopedInstall.h"
 
 #include <QPointer>
 

@@ -6,7 +6,6 @@
 #include "tests/chatmgr/ChatMgrFakes.h"
 
 #include "app/Qv_PublicSignal.h"
-#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
 #include "im/actions/ActIMSyncGroupAllMsg.h"
 #include "im/actions/ActIMSyncPrivateAllMsg.h"
@@ -14,6 +13,7 @@
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/sync/ZulInterfaceLayer.h"
+#include "platform/ScopedInstall.h"
 #include "sync/OrgGroupStore.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeChatMenuOps.h"

@@ -10,13 +10,13 @@
 #include <QtTest>
 
 #include "app/MediaCache.h"
-#include "app/ScopedInstall.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/ScopedInstall.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/LocalDemoService.h"

@@ -6,12 +6,12 @@
 
 #include "app/InstallSettings.h"
 #include "app/MediaCache.h"
-#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/chatview/MsgShotImgDownload.h"
+#include "platform/ScopedInstall.h"
 #include "tests/support/FakePictureDownloads.h"
 #include "tests/support/http/HttpTestServer.h"
 

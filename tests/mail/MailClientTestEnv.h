@@ -20,13 +20,13 @@
 #include <memory>
 
 #include "app/Qv_PublicSignal.h"
-#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/client/MailBodyCuts.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
+#include "platform/ScopedInstall.h"
 #include "storage/SqliteHelperV2.h"
 #include "sync/SyncInBoxManager.h"
 #include "tests/contacts/HubFixture.h"

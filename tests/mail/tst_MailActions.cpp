@@ -12,7 +12,6 @@
 
 #include "app/Pinyin.h"
 #include "app/Qv_PublicSignal.h"
-#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
 #include "contacts/HubDirectoryLookup.h"
 #include "mail/actions/ActEmailSendMail.h"
@@ -27,6 +26,7 @@
 #include "mail/actions/ActInboxSetmailReaded.h"
 #include "mail/actions/ActInboxSync.h"
 #include "mail/actions/MailActionSupport.h"
+#include "platform/ScopedInstall.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/mail/MailTestEnv.h"

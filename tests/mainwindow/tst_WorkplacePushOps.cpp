@@ -5,11 +5,11 @@
 #include <QtTest>
 
 #include "app/DirectoryLookup.h"
-#include "app/ScopedInstall.h"
 #include "contacts/HubDirectoryLookup.h"
 #include "contacts/Im_UserItemData.h"
 #include "im/sync/PushNotice.h"
 #include "mainwindow/MessageNoticeWidget.h"
+#include "platform/ScopedInstall.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/support/TestStores.h"
 #include "ui/frame/RoundImageWidget.h"

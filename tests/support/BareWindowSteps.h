@@ -4,9 +4,9 @@
 // verification pictures from the server and, after sign-in, the organisation store's groups for
 // the engine layer. Hold one while the window lives.
 
-#include "app/ScopedInstall.h"
 #include "im/sync/ZulGroupStore.h"
 #include "login/ServerVerifyCodes.h"
+#include "platform/ScopedInstall.h"
 #include "sync/OrgGroupStore.h"
 
 class BareWindowSteps {

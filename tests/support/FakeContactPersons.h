@@ -3,8 +3,8 @@
 // life of the object (the previous ones come back afterwards): those added, or, with
 // `everyoneKnown`, any id as a person of that name without a superior.
 
-#include "app/ScopedInstall.h"
 #include "login/ContactPersons.h"
+#include "platform/ScopedInstall.h"
 
 #include <QMap>
 

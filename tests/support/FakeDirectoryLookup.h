@@ -3,7 +3,7 @@
 // life of the object; the previous one comes back afterwards.
 
 #include "app/DirectoryLookup.h"
-#include "app/ScopedInstall.h"
+#include "platform/ScopedInstall.h"
 
 #include <QMap>
 #include <QPair>

@@ -3,8 +3,8 @@
 // (installed as the one they queue into; the previous one comes back afterwards). Each line is
 // "head <id> <url> <path>" or "logo <id> <url> <path>".
 
-#include "app/ScopedInstall.h"
 #include "login/IconDownloads.h"
+#include "platform/ScopedInstall.h"
 
 #include <QString>
 #include <QStringList>

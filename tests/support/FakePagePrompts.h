@@ -4,8 +4,8 @@
 // for the boxes and the proposed path for the dialogs; the answers are settable: by default every
 // dialog is cancelled, every question declined and every check-box question closed.
 
-#include "app/ScopedInstall.h"
 #include "pages/PagePrompts.h"
+#include "platform/ScopedInstall.h"
 
 #include <QFileInfo>
 #include <QList>

@@ -3,8 +3,8 @@
 // the chat view uses; the previous one comes back afterwards): every request is kept, with its
 // completion for the test to call when it chooses, and handed to `onRequest` when that is set.
 
-#include "app/ScopedInstall.h"
 #include "im/chatview/PictureDownloads.h"
+#include "platform/ScopedInstall.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // (the previous ones come back afterwards). Notices are noted as "title|text|button", questions
 // as "title|text|accept|refuse" and file dialogs as "caption|filter".
 
-#include "app/ScopedInstall.h"
+#include "platform/ScopedInstall.h"
 #include "posts/PostPrompts.h"
 
 #include <QList>

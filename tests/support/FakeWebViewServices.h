@@ -4,7 +4,7 @@
 // the picture jobs keep their completions for the test to run, unless `passHtmlThrough` answers
 // the HTML jobs at once with the HTML unchanged.
 
-#include "app/ScopedInstall.h"
+#include "platform/ScopedInstall.h"
 #include "web/WebViewServices.h"
 
 #include <QList>

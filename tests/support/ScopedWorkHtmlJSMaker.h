@@ -3,15 +3,10 @@
 // page views made meanwhile hand their pages' requests to a real WorkHtmlJS.
 
 #include "pages/WorkHtmlJSMaker.h"
+#include "platform/ScopedInstall.h"
 
 class ScopedWorkHtmlJSMaker {
-public:
-    ScopedWorkHtmlJSMaker() : m_previous(PageRequestDispatcherMaker::install(&m_maker)) {}
-    ~ScopedWorkHtmlJSMaker() { PageRequestDispatcherMaker::install(m_previous); }
-    ScopedWorkHtmlJSMaker(const ScopedWorkHtmlJSMaker&) = delete;
-    ScopedWorkHtmlJSMaker& operator=(const ScopedWorkHtmlJSMaker&) = delete;
-
 private:
     WorkHtmlJSMaker m_maker;
-    PageRequestDispatcherMaker* m_previous;
+    ScopedInstall<PageRequestDispatcherMaker> m_inPlace{&m_maker};
 };

@@ -10,12 +10,12 @@
 #include <QtTest>
 
 #include "app/Qv_PublicSignal.h"
-#include "app/ScopedInstall.h"
 #include "contacts/Im_GroupItem.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
+#include "platform/ScopedInstall.h"
 #include "storage/SqliteHelperV2.h"
 #include "sync/OrgGroupStore.h"
 #include "tests/login/LoginTestEnv.h"

@@ -12,8 +12,8 @@
 #include "app/CommonTypes.h"
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
-#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
+#include "platform/ScopedInstall.h"
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncStartup.h"
 

@@ -8,8 +8,8 @@
 #include <QtTest>
 
 #include "TransferTestEnv.h"
-#include "app/ScopedInstall.h"
 #include "login/UserRecords.h"
+#include "platform/ScopedInstall.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/Downloader.h"
 

@@ -11,13 +11,13 @@
 #include <QTemporaryDir>
 #include <QWebFrame>
 
-#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
 #include "im/actions/ActIMSyncPrivateAllMsg.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/store/DBChatRecord.h"
 #include "pages/AlonePageManager.h"
+#include "platform/ScopedInstall.h"
 #include "storage/DBManager.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetLockDetail.h"

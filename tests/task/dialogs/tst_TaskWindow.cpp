@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QWebFrame>
 
-#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
+#include "platform/ScopedInstall.h"
 #include "sync/SyncManager.h"
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "task/dialogs/CreateNewTaskTool.h"

@@ -12,11 +12,11 @@
 
 #include "api/ApiUrls.h"
 #include "api/MyHttp.h"
-#include "app/ScopedInstall.h"
 #include "diagram/DragDropModel.h"
 #include "diagram/TreeItem.h"
 #include "login/ActUserGetAllMgr.h"
 #include "pages/AlonePageManager.h"
+#include "platform/ScopedInstall.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/dialogs/CreateNewTaskEx.h"

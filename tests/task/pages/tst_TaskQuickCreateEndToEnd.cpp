@@ -12,12 +12,12 @@
 
 #include "api/ApiUrls.h"
 #include "api/MyHttp.h"
-#include "app/ScopedInstall.h"
 #include "app/UserPaths.h"
 #include "diagram/DragDropModel.h"
 #include "diagram/QuorEditor.h"
 #include "diagram/TreeItem.h"
 #include "pages/AlonePageManager.h"
+#include "platform/ScopedInstall.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/dialogs/Calendar.h"
