@@ -276,10 +276,17 @@ private slots:
 
     void accountHeldByAnotherClientIsRefused() {
         // Another client (a process id that is not ours) holds "jia".
-        const qint64 otherPid = QCoreApplication::applicationPid() + 100000;
-        QSharedMemory other(RunningAccount::segmentKey(otherPid));
+        // Keys of System V segments come from the key file's inode, so a key can already be taken
+        // by a segment of another test running beside this one: the next process id is tried.
         const QByteArray record = RunningAccount::encodeRecord(QStringLiteral("jia"));
-        QVERIFY(other.create(record.size()));
+        QSharedMemory other;
+        qint64 otherPid = QCoreApplication::applicationPid() + 100000;
+        for (int tries = 0; tries < 64; ++tries, ++otherPid) {
+            other.setKey(RunningAccount::segmentKey(otherPid));
+            if (other.create(record.size()))
+                break;
+        }
+        QVERIFY2(other.isAttached(), qPrintable(other.errorString()));
         memcpy(other.data(), record.constData(), size_t(record.size()));
         QSharedMemory own;
         Login w(&own, nullptr, nullptr);
