@@ -38,7 +38,7 @@ WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages) : m_stores(std::ma
     LegacyUserDb::migrate(usersDir());
     // Segments of killed clients would otherwise be read as accounts signed in elsewhere.
     RunningAccount::removeLeftovers();
-    m_login = new Login(m_ownSegment, m_secondSegment, m_msgManager.get(), loginPages);
+    m_login = new Login(m_ownSegment, m_secondSegment, m_msgManager.get(), m_processes, loginPages);
     m_login->show();
     m_login->activateWindow();
 }

@@ -7,6 +7,7 @@
 // login window over, uses these managers and hands them back here to be destroyed last, in
 // reverse order of their making; the stores' manager goes after everything else.
 
+#include "platform/ProcessList.h"
 #include "platform/ScopedInstall.h"
 
 #include <QPointer>
@@ -64,6 +65,9 @@ private:
     std::unique_ptr<ZulHubEngineLink> m_hubLink;
     std::unique_ptr<ScopedHubEngineLink> m_hubLinkInPlace;
     std::unique_ptr<EventHandlingManager> m_eventManager;
+    // The running clients, which the login window looks through for an account signed in
+    // elsewhere; it outlives the window, also after the hand-over.
+    ProcProcessList m_processes;
     QPointer<QSharedMemory> m_ownSegment;
     QPointer<QSharedMemory> m_secondSegment;
     QPointer<Login> m_login;
