@@ -249,9 +249,9 @@ void LoginForm::setupUi(QWidget* window) {
 // ---- construction ----
 
 Login::Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgManager* manager,
-             const ProcessList& processes, LoginWebWindows* webWindows, QWidget* parent)
-    : QWidget(parent), m_manager(manager), m_webWindows(webWindows), m_processes(processes),
-      m_ownSegment(ownSegment), m_secondSegment(secondSegment) {
+             const ProcessList& processes, IconDownloads* icons, LoginWebWindows* webWindows, QWidget* parent)
+    : QWidget(parent), m_actLogin(icons), m_manager(manager), m_webWindows(webWindows),
+      m_processes(processes), m_ownSegment(ownSegment), m_secondSegment(secondSegment) {
     m_ui.setupUi(this);
     if (m_secondSegment)
         m_secondSegment->setKey(QStringLiteral("SharedMemoryTest"));

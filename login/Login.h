@@ -30,6 +30,7 @@ class RoundImageWidget;
 class Userframe;
 class VerifyCode;
 
+class IconDownloads;
 class LoginWebWindows;
 class ProcessList;
 class ZulMsgManager;
@@ -65,10 +66,12 @@ struct LoginForm {
 class Login : public QWidget {
     Q_OBJECT
 public:
-    // `processes` finds the clients running an account; it outlives the window. Without
-    // `webWindows` the registration and the password retrieval open nothing.
+    // `processes` finds the clients running an account and `icons` (null: none) fetches the
+    // uncached pictures of a sign-in's reply; both outlive the window. Without `webWindows` the
+    // registration and the password retrieval open nothing.
     Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgManager* manager,
-          const ProcessList& processes, LoginWebWindows* webWindows = nullptr, QWidget* parent = nullptr);
+          const ProcessList& processes, IconDownloads* icons, LoginWebWindows* webWindows = nullptr,
+          QWidget* parent = nullptr);
     ~Login() override;
 
     void loginResult(const ActLoginRsp& rsp);

@@ -174,7 +174,7 @@ private:
     QSharedMemory* m_sharedMemory2 = nullptr;
     QSplitter* m_splitter = nullptr;
     // The registration and password pages and the running clients' list of a login window made
-    // here (a window built without an owner).
+    // here (a window built without an owner; it queues no icon downloads).
     std::unique_ptr<LoginWebWindows> m_loginPages;
     ProcProcessList m_ownProcesses;
     QPointer<Login> m_login;

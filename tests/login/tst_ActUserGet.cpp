@@ -42,7 +42,7 @@ private slots:
     void localFirstAnswersAtOnce() {
         store(QStringLiteral("me"), QStringLiteral("我"), QString());
         store(QStringLiteral("other"), QStringLiteral("他"), QStringLiteral("me"));
-        ActUserGet act(QStringLiteral("other"), m_store);
+        ActUserGet act(QStringLiteral("other"), m_store, nullptr);
         QSignalSpy spy(&act, &ActUserGet::sigGetHttpResult);
         act.start(2);
         QCOMPARE(spy.count(), 1); // before start returned
@@ -71,7 +71,7 @@ private slots:
         QFETCH(int, requests);
         m_server.script(QStringLiteral("/qtask/proxy/user/detail/new.json"),
                         HttpTestReply::json(R"({"result":0,"user":{"uuid":"new","nick_name":"新人"}})"));
-        ActUserGet act(QStringLiteral("new"), m_store);
+        ActUserGet act(QStringLiteral("new"), m_store, nullptr);
         QSignalSpy spy(&act, &ActUserGet::sigGetHttpResult);
         act.start(mode);
         if (requests)
@@ -92,7 +92,7 @@ private slots:
         store(QStringLiteral("p"), QStringLiteral("旧"), QStringLiteral("boss"));
         m_server.script(QStringLiteral("/qtask/proxy/user/detail/p.json"),
                         HttpTestReply::json(R"({"result":0,"user":{"uuid":"p","nick_name":"新"}})"));
-        ActUserGet act(QStringLiteral("p"), m_store);
+        ActUserGet act(QStringLiteral("p"), m_store, nullptr);
         act.setPushId(QStringLiteral("push-1"));
         QSignalSpy spy(&act, &ActUserGet::sigGetHttpResult);
         act.start(1);
@@ -107,7 +107,7 @@ private slots:
     void serverFailureFallsBackInMode3() {
         store(QStringLiteral("p"), QStringLiteral("本地"), QString());
         m_server.script(QStringLiteral("/qtask/proxy/user/detail/p.json"), HttpTestReply::json("{}", 500));
-        ActUserGet act(QStringLiteral("p"), m_store);
+        ActUserGet act(QStringLiteral("p"), m_store, nullptr);
         QSignalSpy spy(&act, &ActUserGet::sigGetHttpResult);
         act.start(3);
         QVERIFY(spy.wait(5000));

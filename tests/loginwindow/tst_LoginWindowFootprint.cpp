@@ -35,7 +35,7 @@ private slots:
         // Sure to catch it: this program links Qt's widgets, so its own maps name them.
         QVERIFY(!mappedFiles(QStringLiteral("libQt5Widgets")).isEmpty());
         const FakeProcessList processes;
-        Login w(nullptr, nullptr, nullptr, processes);
+        Login w(nullptr, nullptr, nullptr, processes, nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QStringList web = mappedFiles(QStringLiteral("WebKit"));
