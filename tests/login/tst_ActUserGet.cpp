@@ -8,6 +8,7 @@
 #include "LoginTestEnv.h"
 #include "app/SessionValues.h"
 #include "login/ActUserGet.h"
+#include "tests/support/FakeIconDownloads.h"
 #include "tests/support/FakePersonStore.h"
 #include "tests/support/http/HttpTestServer.h"
 
@@ -120,6 +121,30 @@ private slots:
         act.start(1);
         QVERIFY(spy.wait(5000));
         QCOMPARE(spy.at(1).at(0).value<ActUserGetRsp>().msg, QStringLiteral("获取用户详情失败！！！"));
+    }
+    // An uncached head icon, stored or answered, is queued in the downloads the action is given.
+    void uncachedHeadIconsQueueInTheGivenDownloads() {
+        const QString stored = QStringLiteral("http://img.local/h/p.png");
+        const QString answered = QStringLiteral("http://img.local/h/p2.png");
+        setApiUserId(QStringLiteral("me")); // the cache folder is the signed-in user's
+        QVERIFY(!UserRecords::iconCachePath(stored).isEmpty());
+        UserInfo u;
+        u.uuid = QStringLiteral("p");
+        u.ico = stored;
+        m_store.people.insert(u.uuid, u);
+        m_server.script(
+            QStringLiteral("/qtask/proxy/user/detail/p.json"),
+            HttpTestReply::json(R"({"result":0,"user":{"uuid":"p","ico":")" + answered.toUtf8() + R"("}})"));
+        FakeIconDownloads icons;
+        ActUserGet act(QStringLiteral("p"), m_store, &icons);
+        QSignalSpy spy(&act, &ActUserGet::sigGetHttpResult);
+        act.start(0);
+        act.start(1);
+        QVERIFY(spy.wait(5000));
+        QCOMPARE(icons.lines,
+                 (QStringList{
+                     QStringLiteral("head p %1 %2").arg(stored, UserRecords::iconCachePath(stored)),
+                     QStringLiteral("head p %1 %2").arg(answered, UserRecords::iconCachePath(answered))}));
     }
 };
 
