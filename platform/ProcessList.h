@@ -20,9 +20,3 @@ public:
 private:
     QString m_procRoot;
 };
-
-class FakeProcessList : public ProcessList {
-public:
-    QList<qint64> ids;
-    QList<qint64> processIdsOf(const QString&) const override { return ids; }
-};

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "login/Login.h"
-#include "platform/ProcessList.h"
+#include "tests/support/FakeProcessList.h"
 #include "tests/support/TestStores.h"
 
 namespace {
