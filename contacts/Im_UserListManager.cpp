@@ -39,7 +39,7 @@ Im_UserListManager* g_hub = nullptr;
 Im_UserListManager::Im_UserListManager(ContactsHubOps* ops, HubRequests* requests, QObject* parent)
     : QObject(parent), m_ops(ops) {
     if (!requests) {
-        m_ownRequests = std::make_unique<ServerHubRequests>();
+        m_ownRequests = std::make_unique<ServerHubRequests>(nullptr);
         requests = m_ownRequests.get();
     }
     m_requests = requests;

@@ -64,7 +64,7 @@ class Im_UserListManager : public QObject {
     Q_OBJECT
 public:
     // `ops` (may be null: nothing above the hub) and `requests` (null: the servers' own,
-    // ServerHubRequests) outlive the hub.
+    // ServerHubRequests, queueing no icon downloads) outlive the hub.
     explicit Im_UserListManager(ContactsHubOps* ops, HubRequests* requests = nullptr,
                                 QObject* parent = nullptr);
     ~Im_UserListManager() override;

@@ -218,7 +218,8 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
         // Segments of killed clients would otherwise be read as accounts signed in elsewhere.
         RunningAccount::removeLeftovers();
         m_loginPages = std::make_unique<LoginWebPages>();
-        m_login = new Login(m_sharedMemory1, m_sharedMemory2, m_msgManager, m_loginPages.get());
+        m_login = new Login(m_sharedMemory1, m_sharedMemory2, m_msgManager, m_ownProcesses, nullptr,
+                            m_loginPages.get());
     }
     connect(m_login, &Login::sigMainQuit, this, &MainWindow::on_MainQuit);
     connect(m_login, &Login::loginsuccess, this, &MainWindow::showTaskPage);

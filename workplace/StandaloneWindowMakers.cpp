@@ -59,8 +59,8 @@ StandaloneWindow* taskTargets(Request r) {
 }
 
 // The profile's head picture opens the head image editor of the standalone windows.
-StandaloneWindow* profile(Request) {
-    auto* w = new PersonalInformation(nullptr);
+StandaloneWindow* profile(IconDownloads* icons) {
+    auto* w = new PersonalInformation(icons, nullptr);
     QObject::connect(w, &PersonalInformation::headImageAsked, w, [] {
         if (AlonePageManager* pages = AlonePageManager::instance())
             pages->showSetHeadImgWidget();
@@ -81,8 +81,9 @@ StandaloneWindow* taskDiagram(Request) {
 }
 } // namespace
 
-void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, HistoryOps* history) {
-    registry.setMaker(Kind::Profile, &profile);
+void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, HistoryOps* history,
+                                    IconDownloads* icons) {
+    registry.setMaker(Kind::Profile, [icons](Request) { return profile(icons); });
     registry.setMaker(Kind::HeadImage, &plain<SetHeadImageWidget>);
     registry.setMaker(Kind::CultureWallSearch, &plain<CultureWallSearchWin>);
     registry.setMaker(Kind::Advice, &plain<Advice>);
@@ -91,8 +92,8 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, HistoryO
     registry.setMaker(Kind::SmsPrompt, &plain<SMSPromptDialog>);
     registry.setMaker(Kind::GroupReadList, &plain<ShowGroupMsgUnReadUserList>);
     registry.setMaker(Kind::ChatHistory, [history](Request) { return chatHistory(history); });
-    registry.setMaker(Kind::PersonCard, [](Request r) -> StandaloneWindow* {
-        return new OtherPersonInformation(r.key.id(), nullptr);
+    registry.setMaker(Kind::PersonCard, [icons](Request r) -> StandaloneWindow* {
+        return new OtherPersonInformation(r.key.id(), icons, nullptr);
     });
     registry.setMaker(Kind::NewPost,
                       [](Request r) -> StandaloneWindow* { return new CreateNewPost(r.number); });

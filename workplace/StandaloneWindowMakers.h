@@ -3,7 +3,10 @@
 // windows, with the registry of the standalone windows' manager.
 
 class HistoryOps;
+class IconDownloads;
 class StandaloneWindowRegistry;
 
-// `history` (may be null) is given to the history windows and outlives the registry.
-void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, HistoryOps* history = nullptr);
+// `history` (may be null) is given to the history windows, `icons` (may be null) to the profile
+// and the person cards, which queue uncached head icons in it; both outlive the registry.
+void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, HistoryOps* history = nullptr,
+                                    IconDownloads* icons = nullptr);

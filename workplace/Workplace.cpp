@@ -5,6 +5,7 @@
 #include "app/SessionValues.h"
 #include "contacts/Dg_InnerSignal.h"
 #include "contacts/Im_UserListManager.h"
+#include "contacts/ServerHubRequests.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/history/HistoryWindowHost.h"
@@ -116,14 +117,15 @@ void Workplace::build() {
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
     m_historyHost = std::make_unique<HistoryWindowHost>();
     m_historyHost->setOps(m_historyOps.get());
-    registerStandaloneWindowMakers(m_alonePages->windows(), m_historyOps.get());
+    registerStandaloneWindowMakers(m_alonePages->windows(), m_historyOps.get(), m_signIn->downloader());
     m_alonePages->setWebViewMaker([]() -> QWebView* { return new WorkWebView(nullptr); });
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();
     m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get());
     m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->msgManager());
-    m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get());
+    m_hubRequests = std::make_unique<ServerHubRequests>(m_signIn->downloader());
+    m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get(), m_hubRequests.get());
     connectContactsHub(m_contactsHub.get(), m_signIn->downloader());
     m_panelOps = std::make_unique<WorkplacePanelOps>();
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
@@ -133,7 +135,8 @@ void Workplace::build() {
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();
-    m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get());
+    m_chatManager =
+        std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), nullptr, nullptr, m_signIn->downloader());
     m_chatPageOps = std::make_unique<WorkplaceChatPageOps>();
     m_chatManager->setPageOps(m_chatPageOps.get());
     m_chatWindowOps = std::make_unique<WorkplaceChatWindowOps>();

@@ -41,6 +41,7 @@ class MainWindow;
 class MainWork;
 class MsgChatManager;
 class OperatePanelWidget;
+class ServerHubRequests;
 class TaskSearchRelay;
 class WebAppModule;
 class WorkplaceChatMenuOps;
@@ -133,6 +134,8 @@ private:
     std::unique_ptr<AlonePageManager> m_alonePages;
     std::unique_ptr<AuthorityManager> m_authorities;
     std::unique_ptr<WorkplaceContactsHubOps> m_contactsHubOps;
+    // The hub's requests, which queue the icons they find uncached in the sign-in's downloader.
+    std::unique_ptr<ServerHubRequests> m_hubRequests;
     std::unique_ptr<Im_UserListManager> m_contactsHub;
     std::unique_ptr<WorkplacePanelOps> m_panelOps;
     // The panels and the work area are laid out in the main window, which owns them from then on.

@@ -26,8 +26,9 @@ MsgChatManager* g_instance = nullptr;
 } // namespace
 
 MsgChatManager::MsgChatManager(ChatNoticeOps* notices, ChatDirectory* directory, ChatSender* sender,
-                               QObject* parent)
-    : QObject(parent), m_noticeOps(notices), m_directory(directory), m_sender(sender) {
+                               IconDownloads* icons, QObject* parent)
+    : QObject(parent), m_noticeOps(notices), m_chatWinRequests(icons), m_directory(directory),
+      m_sender(sender) {
     if (!m_directory) {
         m_hubDirectory = std::make_unique<HubChatDirectory>();
         m_directory = m_hubDirectory.get();

@@ -70,9 +70,11 @@ public:
 
     // `notices` alerts the user (null: no pop-ups, no sounds). Without a directory the running
     // contacts hub's lookups are used, without a sender the running messaging engine's sends
-    // (none running: nothing is sent).
+    // (none running: nothing is sent). The profiles its windows ask for queue their uncached head
+    // icons in `icons` (null: nowhere), which outlives it.
     explicit MsgChatManager(ChatNoticeOps* notices, ChatDirectory* directory = nullptr,
-                            ChatSender* sender = nullptr, QObject* parent = nullptr);
+                            ChatSender* sender = nullptr, IconDownloads* icons = nullptr,
+                            QObject* parent = nullptr);
     ~MsgChatManager() override;
 
     // What the conversation pages of the window it makes need from above; without them no window

@@ -58,7 +58,6 @@
 #include "im/sync/pushMsgManager.h"
 #include "login/ActUserGetAllMgr.h"
 #include "login/LoginPrompts.h"
-#include "login/UserRecords.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailCtrlModel.h"
@@ -181,7 +180,6 @@ private slots:
     void contactsHubOpensTheRootsWindows();
     void chatSummaryNamesTheSenderFromTheRootsHub();
     void superiorsWalkReadsTheRootsHub();
-    void uncachedHeadIconQueuesInTheProgramsDownloader();
     void titleStripShowsTheProgramsSearchAndHead();
     void serviceTermsShowInTheGuardedWorkView();
     void mainMenuOpensTheTemplateEditorOnce();
@@ -559,7 +557,7 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     const EmailCtrlModel mailWindows;
     WorkplaceChatPageOps pageOps;
     WorkplaceChatWindowOps windowOps;
-    ServerChatWinRequests requests;
+    ServerChatWinRequests requests(nullptr);
     std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, requests, nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
@@ -687,22 +685,6 @@ void tst_ProgramWiring::superiorsWalkReadsTheRootsHub() {
              (QMap<QString, QString>{{QStringLiteral("u-wiring-boss"), QStringLiteral("郑洁")}}));
 }
 
-// A head icon the login readers find uncached is queued in the downloader the program runs.
-void tst_ProgramWiring::uncachedHeadIconQueuesInTheProgramsDownloader() {
-    setApiUserId(QStringLiteral("u-wiring"));
-    setUserId(QStringLiteral("u-wiring"));
-    const QString ico = m_api.baseUrl() + QStringLiteral("/heads/u-wiring-new.png");
-    QVERIFY(!UserRecords::iconCachePath(ico).isEmpty());
-    QFile::remove(UserRecords::iconCachePath(ico));
-    QVERIFY(Downloader::instance());
-    const int before = Downloader::instance()->queuedCount();
-    UserInfo user;
-    UserRecords::readLoginUser(
-        QJsonObject{{QStringLiteral("uuid"), QStringLiteral("u-wiring-new")}, {QStringLiteral("ico"), ico}},
-        user);
-    QCOMPARE(Downloader::instance()->queuedCount(), before + 1);
-}
-
 // The main window's title strip, once shown, holds the task search box and the user's head; the
 // box's popup is sized by the main window.
 void tst_ProgramWiring::titleStripShowsTheProgramsSearchAndHead() {
@@ -801,6 +783,8 @@ void tst_ProgramWiring::syncedUnreadMessagesShowInTheRecentList() {
     InstallSettings::setFilePath(m_settings);
     initApiUrls();
     MainWindow& main = m_workplace->mainWindow();
+    QVERIFY(Downloader::instance());
+    QSignalSpy heads(Downloader::instance(), &Downloader::userHeadicoDlFinish);
     QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("lina")));
     // At sign-in the work area made the task pages' form and the mail client's box.
     QVERIFY(qobject_cast<TaskWorkForm*>(main.mainWork()->taskPage()));
@@ -817,6 +801,16 @@ void tst_ProgramWiring::syncedUnreadMessagesShowInTheRecentList() {
     QVERIFY(hub->latelyListView());
     Im_LatelyListModel* recent = hub->latelyListView()->latelyModel();
     const QString wangfang = QStringLiteral("u-0003");
+    // The heads the sign-in's and the hub's readers find uncached come through the program's
+    // downloader.
+    const auto headArrived = [&heads](const QString& id) {
+        for (const QList<QVariant>& h : heads)
+            if (h.first().toString() == id && h.at(1).value<DownloadRsp>().isSucceed)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(headArrived(getUserId()), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(headArrived(wangfang), 10000);
     const auto rowOf = [recent, &wangfang] {
         for (int row = 0; row < recent->rowCount(); ++row)
             if (recent->nodeAt(row)->chatObjectId() == wangfang &&

@@ -16,7 +16,6 @@
 #include "task/selectors/TaskSearchRelay.h"
 #include "tests/support/FakeContactPersons.h"
 #include "tests/support/FakeDirectoryLookup.h"
-#include "tests/support/FakeIconDownloads.h"
 #include "tests/support/FakePageRequestDispatcherMaker.h"
 #include "tests/support/FakeWebViewServices.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -102,7 +101,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
     FakeContactPersons people;
     FakeWebViewServices webServices;
     FakePageRequestDispatcherMaker dispatchers;
-    FakeIconDownloads icons;
     TestOpener opener;
     const ScopedInstall<AttachmentOpener> openerInPlace(&opener);
     const ScopedInstall<ZulGroupStore> noGroups(nullptr);
@@ -142,8 +140,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
          [] { return dynamic_cast<WorkHtmlJSMaker*>(PageRequestDispatcherMaker::current()) != nullptr; }},
         {"attachment opener", [&] { return AttachmentOpener::current() == &opener; },
          [] { return dynamic_cast<WorkplaceAttachmentOpener*>(AttachmentOpener::current()) != nullptr; }},
-        {"icon downloads", [&] { return IconDownloads::instance() == &icons; },
-         [] { return Downloader::instance() && IconDownloads::instance() == Downloader::instance(); }},
         {"downloader", [] { return !Downloader::instance(); },
          [] { return Downloader::instance() != nullptr; }},
         {"engine link", [&] { return hubEngineLink() == &link; },
