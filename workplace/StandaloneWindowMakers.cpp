@@ -35,8 +35,8 @@ using Request = const StandaloneWindowRequest&;
 template <typename Window> StandaloneWindow* plain(Request) { return new Window(nullptr); }
 
 // The history's "chat" button opens the conversation through the contacts hub.
-StandaloneWindow* chatHistory(HistoryOps* ops) {
-    auto* w = new Message_manager(ops, nullptr);
+StandaloneWindow* chatHistory(HistoryOps* ops, MsgImageDownloadQueue& pictures) {
+    auto* w = new Message_manager(ops, pictures, nullptr);
     QObject::connect(w, &Message_manager::showChatWindow, w, [](UserChatWidgetType type, const QString& id) {
         if (Im_UserListManager* hub = Im_UserListManager::instance())
             emit hub->sigChatTo(type, id);
@@ -81,8 +81,8 @@ StandaloneWindow* taskDiagram(Request) {
 }
 } // namespace
 
-void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, HistoryOps* history,
-                                    IconDownloads* icons) {
+void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, MsgImageDownloadQueue& pictures,
+                                    HistoryOps* history, IconDownloads* icons) {
     registry.setMaker(Kind::Profile, [icons](Request) { return profile(icons); });
     registry.setMaker(Kind::HeadImage, &plain<SetHeadImageWidget>);
     registry.setMaker(Kind::CultureWallSearch, &plain<CultureWallSearchWin>);
@@ -91,7 +91,8 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, HistoryO
     registry.setMaker(Kind::SeparationManager, &plain<SeparationMgrWidget>);
     registry.setMaker(Kind::SmsPrompt, &plain<SMSPromptDialog>);
     registry.setMaker(Kind::GroupReadList, &plain<ShowGroupMsgUnReadUserList>);
-    registry.setMaker(Kind::ChatHistory, [history](Request) { return chatHistory(history); });
+    registry.setMaker(Kind::ChatHistory,
+                      [history, &pictures](Request) { return chatHistory(history, pictures); });
     registry.setMaker(Kind::PersonCard, [icons](Request r) -> StandaloneWindow* {
         return new OtherPersonInformation(r.key.id(), icons, nullptr);
     });

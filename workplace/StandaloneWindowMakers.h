@@ -4,9 +4,11 @@
 
 class HistoryOps;
 class IconDownloads;
+class MsgImageDownloadQueue;
 class StandaloneWindowRegistry;
 
-// `history` (may be null) is given to the history windows, `icons` (may be null) to the profile
-// and the person cards, which queue uncached head icons in it; both outlive the registry.
-void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, HistoryOps* history = nullptr,
-                                    IconDownloads* icons = nullptr);
+// `pictures` and `history` (may be null) are given to the history windows, `icons` (may be null)
+// to the profile and the person cards, which queue uncached head icons in it; all outlive the
+// registry.
+void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, MsgImageDownloadQueue& pictures,
+                                    HistoryOps* history = nullptr, IconDownloads* icons = nullptr);

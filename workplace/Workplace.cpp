@@ -87,9 +87,10 @@ void connectContactsHub(Im_UserListManager* hub, Downloader* downloads) {
 
 } // namespace
 
-Workplace::Workplace()
+Workplace::Workplace(PictureDownloads* pictures)
     : m_ownLoginPages(std::make_unique<LoginWebPages>()),
       m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get())), m_signIn(m_ownSignIn.get()),
+      m_pictureDownloads(pictures ? *pictures : m_httpPictures),
       m_taskPages([this] { return isQuitting(); }) {
     build();
 }
@@ -115,9 +116,10 @@ void Workplace::build() {
     m_pageServices = std::make_unique<WorkplacePageServices>();
     m_alonePages = std::make_unique<AlonePageManager>(m_pageServices.get());
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
-    m_historyHost = std::make_unique<HistoryWindowHost>();
+    m_historyHost = std::make_unique<HistoryWindowHost>(m_pictureQueue);
     m_historyHost->setOps(m_historyOps.get());
-    registerStandaloneWindowMakers(m_alonePages->windows(), m_historyOps.get(), m_signIn->downloader());
+    registerStandaloneWindowMakers(m_alonePages->windows(), m_pictureQueue, m_historyOps.get(),
+                                   m_signIn->downloader());
     m_alonePages->setWebViewMaker([]() -> QWebView* { return new WorkWebView(nullptr); });
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
@@ -135,8 +137,8 @@ void Workplace::build() {
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();
-    m_chatManager =
-        std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), nullptr, nullptr, m_signIn->downloader());
+    m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), m_pictureQueue, nullptr, nullptr,
+                                                     m_signIn->downloader());
     m_chatPageOps = std::make_unique<WorkplaceChatPageOps>();
     m_chatManager->setPageOps(m_chatPageOps.get());
     m_chatWindowOps = std::make_unique<WorkplaceChatWindowOps>();

@@ -10,6 +10,8 @@
 
 #include "contacts/HubContactPersons.h"
 #include "contacts/HubDirectoryLookup.h"
+#include "im/chatview/HttpPictureDownloads.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/store/ChatRecordHubLookup.h"
 #include "im/sync/ZulGroupStore.h"
 #include "mainwindow/ManagerOwner.h"
@@ -61,8 +63,9 @@ class pushMsgManager;
 
 class Workplace : private ManagerOwner {
 public:
-    // With a sign-in of its own, its login window's pages made here (the tests' workplace).
-    Workplace();
+    // With a sign-in of its own, its login window's pages made here (the tests' workplace); its chat
+    // pictures go through `pictures` (null: over HTTP), which outlives it.
+    explicit Workplace(PictureDownloads* pictures = nullptr);
     // Over the program's sign-in, which outlives it.
     explicit Workplace(WorkplaceSignIn& signIn);
     ~Workplace() override;
@@ -96,8 +99,13 @@ private:
     HubContactPersons m_people;
     ScopedInstall<ContactPersons> m_peopleInPlace{&m_people};
     WebMemoryRelease m_webMemory;
+    // The chat pictures are fetched over HTTP, a few at a time through the one queue that the
+    // chat pages, the history windows, the chat manager and the web views' picture jobs share.
+    HttpPictureDownloads m_httpPictures;
+    PictureDownloads& m_pictureDownloads{m_httpPictures};
+    MsgImageDownloadQueue m_pictureQueue{m_pictureDownloads};
     // The web views reach the standalone windows, the source-image opener and the picture jobs.
-    WorkplaceWebViewServices m_webServices;
+    WorkplaceWebViewServices m_webServices{m_pictureQueue};
     ScopedInstall<WebViewServices> m_webServicesInPlace{&m_webServices};
     // The work and task page views hand their pages' requests to the work-page bridge.
     WorkHtmlJSMaker m_dispatchers;

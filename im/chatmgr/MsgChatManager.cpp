@@ -25,10 +25,11 @@ namespace {
 MsgChatManager* g_instance = nullptr;
 } // namespace
 
-MsgChatManager::MsgChatManager(ChatNoticeOps* notices, ChatDirectory* directory, ChatSender* sender,
-                               IconDownloads* icons, QObject* parent)
-    : QObject(parent), m_noticeOps(notices), m_chatWinRequests(icons), m_directory(directory),
-      m_sender(sender) {
+MsgChatManager::MsgChatManager(ChatNoticeOps* notices, MsgImageDownloadQueue& pictures,
+                               ChatDirectory* directory, ChatSender* sender, IconDownloads* icons,
+                               QObject* parent)
+    : QObject(parent), m_noticeOps(notices), m_pictures(pictures), m_chatWinRequests(icons),
+      m_directory(directory), m_sender(sender) {
     if (!m_directory) {
         m_hubDirectory = std::make_unique<HubChatDirectory>();
         m_directory = m_hubDirectory.get();
@@ -171,8 +172,9 @@ int MsgChatManager::heldCount(MsgOriginProperty origin) const {
 // --- The chat window ---
 
 ChatCarrierOps* MsgChatManager::makeCarrierForm() {
-    return m_pageOps && m_windowOps ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests, nullptr)
-                                    : nullptr;
+    return m_pageOps && m_windowOps
+               ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests, m_pictures, nullptr)
+               : nullptr;
 }
 
 ChatCarrierOps* MsgChatManager::createCarrier() {
@@ -542,7 +544,7 @@ void MsgChatManager::slotDlImgInTextMsg(const MsgInformation& msginfo) {
     }
     // The display HTML, already cut to the allow-list: a tag the transcript never shows is never
     // fetched, and the scan does not run over the whole raw body.
-    auto* download = new MsgShotImgDownload(msginfo.displayHtml, msginfo.msgId,
+    auto* download = new MsgShotImgDownload(m_pictures, msginfo.displayHtml, msginfo.msgId,
                                             &MsgChatManager::imgDownloadFinished, this, 1);
     m_imgDownloads.append(download);
     download->start();

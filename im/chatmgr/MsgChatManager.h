@@ -34,6 +34,7 @@ class ChatWindowOps;
 class ChatNoticePopup;
 class ChatSender;
 class HubChatDirectory;
+class MsgImageDownloadQueue;
 class MsgShotImgDownload;
 struct ActGroupDetailMemRsp;
 
@@ -71,10 +72,11 @@ public:
     // `notices` alerts the user (null: no pop-ups, no sounds). Without a directory the running
     // contacts hub's lookups are used, without a sender the running messaging engine's sends
     // (none running: nothing is sent). The profiles its windows ask for queue their uncached head
-    // icons in `icons` (null: nowhere), which outlives it.
-    explicit MsgChatManager(ChatNoticeOps* notices, ChatDirectory* directory = nullptr,
-                            ChatSender* sender = nullptr, IconDownloads* icons = nullptr,
-                            QObject* parent = nullptr);
+    // icons in `icons` (null: nowhere). Received pictures and those of its windows are fetched
+    // through `pictures`. Both outlive it.
+    MsgChatManager(ChatNoticeOps* notices, MsgImageDownloadQueue& pictures,
+                   ChatDirectory* directory = nullptr, ChatSender* sender = nullptr,
+                   IconDownloads* icons = nullptr, QObject* parent = nullptr);
     ~MsgChatManager() override;
 
     // What the conversation pages of the window it makes need from above; without them no window
@@ -222,6 +224,7 @@ private:
     ChatSender* chatSender() const;
 
     ChatNoticeOps* m_noticeOps = nullptr;
+    MsgImageDownloadQueue& m_pictures;
     ChatPageOps* m_pageOps = nullptr;
     ChatWindowOps* m_windowOps = nullptr;
     // The requests of the windows it makes.

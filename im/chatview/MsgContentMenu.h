@@ -18,6 +18,7 @@
 class ActSaveFileToDocumentCenter;
 class ChatMenuOps;
 class MsgContentWebView;
+class MsgImageDownloadQueue;
 class MsgShotImgDownloadItem;
 class QAction;
 class QMenu;
@@ -28,7 +29,7 @@ struct MsgSendInfo;
 class MsgContentMenu : public QObject {
     Q_OBJECT
 public:
-    explicit MsgContentMenu(MsgContentWebView* view);
+    MsgContentMenu(MsgContentWebView* view, MsgImageDownloadQueue& pictures);
     ~MsgContentMenu() override;
 
     // What every menu and page bridge hand to the windows above them, given once by the
@@ -95,6 +96,7 @@ private:
     qint64 now() const;
 
     MsgContentWebView* m_view;
+    MsgImageDownloadQueue& m_pictures;
     std::function<qint64()> m_clock;
 
     QString m_msgId;

@@ -24,13 +24,15 @@
 
 struct MsgInformation;
 class MsgContentMenu;
+class MsgImageDownloadQueue;
 class MsgScriptNotifyManager;
 class MsgPageNetworkAccess;
 
 class MsgContentWebView : public QWebView {
     Q_OBJECT
 public:
-    explicit MsgContentWebView(QWidget* parent = nullptr);
+    // Its pictures are fetched through `pictures` (saved ones and opened ones alike).
+    explicit MsgContentWebView(MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
     ~MsgContentWebView() override;
 
     void appendMsgContentToWebView(const QString& html, const MsgAppendOption& option);

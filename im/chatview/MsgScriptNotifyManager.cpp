@@ -54,7 +54,8 @@ QString safeFileName(const QString& name) {
 
 } // namespace
 
-MsgScriptNotifyManager::MsgScriptNotifyManager(QObject* parent) : QObject(parent), m_self(this) {}
+MsgScriptNotifyManager::MsgScriptNotifyManager(PictureDownloads& pictures, QObject* parent)
+    : QObject(parent), m_pictures(pictures), m_self(this) {}
 
 MsgScriptNotifyManager::~MsgScriptNotifyManager() = default;
 
@@ -97,7 +98,7 @@ void MsgScriptNotifyManager::imageDoubleClick(QString fullPath) {
     }
     ++m_pendingDownloads;
     QPointer<MsgScriptNotifyManager> self = m_self;
-    PictureDownloads::current().download(fullPath, cache, [self, cache](bool ok) {
+    m_pictures.download(fullPath, cache, [self, cache](bool ok) {
         if (!self)
             return;
         --self->m_pendingDownloads;

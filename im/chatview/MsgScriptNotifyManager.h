@@ -12,10 +12,12 @@
 #include <QSet>
 #include <QString>
 
+class PictureDownloads;
+
 class MsgScriptNotifyManager : public QObject {
     Q_OBJECT
 public:
-    explicit MsgScriptNotifyManager(QObject* parent = nullptr);
+    explicit MsgScriptNotifyManager(PictureDownloads& pictures, QObject* parent = nullptr);
     ~MsgScriptNotifyManager() override;
 
     // The file notices of the chat manager record the files and folders they offer to open.
@@ -63,6 +65,7 @@ public:
     static bool openPictureFile(const QString& path);
 
 private:
+    PictureDownloads& m_pictures;
     int m_pendingDownloads = 0;
     // Completions of downloads outlive the bridge; they only act while it exists.
     QPointer<MsgScriptNotifyManager> m_self;

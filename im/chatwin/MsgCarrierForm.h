@@ -25,6 +25,7 @@ class LayTitleButtonWidget;
 class MsgActionBarWidget;
 class MsgHeadInfoWidget;
 class MsgImPlatformWidget;
+class MsgImageDownloadQueue;
 class MsgUnitDetailInfo;
 class QFrame;
 class QStackedWidget;
@@ -35,9 +36,9 @@ class MsgCarrierForm : public ComWidget, public ChatCarrierOps {
     Q_OBJECT
 public:
     // `pageOps` serves every conversation page the window makes, `windowOps` the window itself,
-    // `requests` its detail page and headers; all outlive the window.
+    // `requests` its detail page and headers, `pictures` the pages' pictures; all outlive the window.
     MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, ChatWinRequests& requests,
-                   QWidget* parent = nullptr);
+                   MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
     ~MsgCarrierForm() override;
 
     // ChatCarrierOps.
@@ -154,6 +155,7 @@ private:
     void setTitle(const QString& title);
 
     ChatPageOps& m_pageOps;
+    MsgImageDownloadQueue& m_pictures;
     ChatWindowOps& m_windowOps;
     ChatWinRequests& m_requests;
     QList<MsgChatEntry*> m_entries;

@@ -13,11 +13,13 @@
 
 class HistoryOps;
 class Message_manager;
+class MsgImageDownloadQueue;
 
 class HistoryWindowHost : public QObject {
     Q_OBJECT
 public:
-    explicit HistoryWindowHost(QObject* parent = nullptr);
+    // Its windows fetch their pictures through `pictures`, which outlives the host.
+    explicit HistoryWindowHost(MsgImageDownloadQueue& pictures, QObject* parent = nullptr);
     ~HistoryWindowHost() override;
     static HistoryWindowHost* instance();
 
@@ -31,6 +33,7 @@ public slots:
 
 private:
     HistoryOps* m_ops = nullptr;
+    MsgImageDownloadQueue& m_pictures;
     QPointer<Message_manager> m_window;
     QString m_pendingId;
     UserChatWidgetType m_pendingType = USER_CHAT_WIDGET;

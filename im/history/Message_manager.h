@@ -15,6 +15,7 @@
 class Change_page;
 class HistoryOps;
 class Message_show;
+class MsgImageDownloadQueue;
 class Messager_list;
 class QCloseEvent;
 
@@ -23,8 +24,8 @@ class Message_manager : public ComWidget, public ChatHistoryWindow {
 public:
     static constexpr int kPageSize = 20;
 
-    // `ops` (may be null) outlives the window.
-    explicit Message_manager(HistoryOps* ops, QWidget* parent = nullptr);
+    // `ops` (may be null) and `pictures`, which fetches the transcript's pictures, outlive the window.
+    Message_manager(HistoryOps* ops, MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
     ~Message_manager() override;
 
     void setChatObject(const QString& id, UserChatWidgetType type);
@@ -77,6 +78,7 @@ private:
     int recordKind() const;
 
     HistoryOps* m_ops = nullptr;
+    MsgImageDownloadQueue& m_pictures;
     Change_page* m_pager = nullptr;
     Messagelog_operate* m_operate = nullptr;
     Messager_list* m_list = nullptr;

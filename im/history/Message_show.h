@@ -5,13 +5,14 @@
 #include <QWidget>
 
 class MsgContentWebView;
+class MsgImageDownloadQueue;
 class QLabel;
 struct MsgInformation;
 
 class Message_show : public QWidget {
     Q_OBJECT
 public:
-    explicit Message_show(QWidget* parent = nullptr);
+    explicit Message_show(MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
 
     void clearContent();
     void setTitleText(const QString& text);

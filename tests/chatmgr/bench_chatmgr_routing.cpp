@@ -8,8 +8,10 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgAppendOption.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/chatwin/ChatCarrierOps.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
@@ -108,7 +110,9 @@ int main(int argc, char** argv) {
     FakeChatNoticeOps notices;
     FakeChatSender engine;
     ModalBoxAnswerer boxes;
-    MsgChatManager mgr(&notices, &directory, &engine);
+    HttpPictureDownloads http;
+    MsgImageDownloadQueue pictures(http);
+    MsgChatManager mgr(&notices, pictures, &directory, &engine);
     FakeChatPageOps pageOps;
     mgr.setPageOps(&pageOps);
     FakeChatWindowOps windowOps;
@@ -126,7 +130,7 @@ int main(int argc, char** argv) {
     MsgContentWebView* routed = views.first();
     QApplication::setActiveWindow(window);
 
-    MsgContentWebView direct;
+    MsgContentWebView direct(pictures);
     direct.resize(routed->size());
     direct.show();
     if (!waitLoaded(&direct)) {

@@ -532,8 +532,7 @@ private slots:
     }
 
     void oneImageDownloadPerMessage() {
-        FakePictureDownloads pictures;
-        const QList<FakePictureDownloads::Request>& requests = pictures.requests;
+        const QList<FakePictureDownloads::Request>& requests = f.env->pictures.requests;
         MsgInformation msg;
         msg.msgId = QStringLiteral("pic-1");
         msg.chatObjId = QStringLiteral("u1");
@@ -553,8 +552,7 @@ private slots:
     void onlyShownPicturesAreFetched() {
         QStringList requested;
         QList<std::function<void(bool)>> dones;
-        FakePictureDownloads pictures;
-        pictures.onRequest = [&](const FakePictureDownloads::Request& r) {
+        f.env->pictures.onRequest = [&](const FakePictureDownloads::Request& r) {
             requested << r.url;
             dones << r.done;
         };

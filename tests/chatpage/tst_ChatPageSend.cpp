@@ -4,6 +4,8 @@
 
 #include "ChatPageTestSupport.h"
 #include "app/UserPaths.h"
+#include "im/chatview/HttpPictureDownloads.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "im/chatwin/page/MsgWhisperWidget.h"
@@ -48,6 +50,8 @@ bool listed(const MsgContentWidget* w, const QString& id) {
 
 class tst_ChatPageSend : public QObject {
     Q_OBJECT
+    HttpPictureDownloads m_http;
+    MsgImageDownloadQueue m_pictures{m_http};
     TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
@@ -120,7 +124,7 @@ void tst_ChatPageSend::bodyLimit() {
     QFETCH(bool, sent);
     ChatPageTestHead head;
     MsgWhisperWidget page(peer("limit" + QString::number(chinese) + "_" + QString::number(extra)), &head,
-                          m_ops);
+                          m_ops, m_pictures);
     m_page = &page;
     // The descriptor and the "*" count: its length does not depend on the time's digits here.
     const int overhead =
@@ -151,7 +155,7 @@ void tst_ChatPageSend::bodyLimit() {
 
 void tst_ChatPageSend::storedThenDrawnThenSent() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("order"), &head, m_ops);
+    MsgWhisperWidget page(peer("order"), &head, m_ops, m_pictures);
     m_page = &page;
     QSignalSpy top(&page, &MsgChatBaseControl::sigChangeUserLeftListFirst);
     QSignalSpy last(m_hub, &Qv_PublicSignal::sigLastSimpleChatMsg);
@@ -184,7 +188,7 @@ void tst_ChatPageSend::storedThenDrawnThenSent() {
 
 void tst_ChatPageSend::blankIsNotSent() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("blank"), &head, m_ops);
+    MsgWhisperWidget page(peer("blank"), &head, m_ops, m_pictures);
     page.editor()->textEdit()->setPlainText("   \n\n  ");
     page.handleSendMessage();
     QVERIFY(m_sent.isEmpty());
@@ -194,7 +198,7 @@ void tst_ChatPageSend::blankIsNotSent() {
 void tst_ChatPageSend::offlineSendsNothing() {
     setUserStatus(OFFLINE);
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("offline"), &head, m_ops);
+    MsgWhisperWidget page(peer("offline"), &head, m_ops, m_pictures);
     page.editor()->textEdit()->setPlainText("text");
     page.handleSendMessage();
     QVERIFY(m_sent.isEmpty());
@@ -212,7 +216,7 @@ void tst_ChatPageSend::picturesDelayTheSend() {
     const QString pic = m_dir.filePath("pic.png");
     QVERIFY(img.save(pic));
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("pics"), &head, m_ops);
+    MsgWhisperWidget page(peer("pics"), &head, m_ops, m_pictures);
     m_page = &page;
     QStringList ids;
     for (int i = 0; i < 2; ++i) {
@@ -255,7 +259,7 @@ void tst_ChatPageSend::failedUploadReportsFailure() {
     QSignalSpy groupFail(m_hub, &Qv_PublicSignal::sigGroupMsgSendFail);
     {
         ChatPageTestHead head;
-        MsgWhisperWidget page(peer("uploadfail"), &head, m_ops);
+        MsgWhisperWidget page(peer("uploadfail"), &head, m_ops, m_pictures);
         page.editor()->textEdit()->insertImageFile(pic);
         page.handleSendMessage();
         QCOMPARE(m_uploads.size(), 1);
@@ -275,7 +279,7 @@ void tst_ChatPageSend::failedUploadReportsFailure() {
     // An upload that fails before it returns still reports the message failed, not left sending.
     m_ops.upload = nullptr;
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("nouploader"), &head, m_ops);
+    MsgWhisperWidget page(peer("nouploader"), &head, m_ops, m_pictures);
     page.editor()->textEdit()->insertImageFile(pic);
     page.handleSendMessage();
     QTRY_COMPARE(userFail.count(), 2);
@@ -295,7 +299,7 @@ void tst_ChatPageSend::resendTakesNewVersion() {
     QVERIFY(store()->insertRecord(1, rec));
     QVERIFY(store()->setMaxVersion(1, 77));
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("resend"), &head, m_ops);
+    MsgWhisperWidget page(peer("resend"), &head, m_ops, m_pictures);
     m_page = &page;
     page.slotResendFailMsg("failed-1");
     QCOMPARE(m_sent.size(), 1);

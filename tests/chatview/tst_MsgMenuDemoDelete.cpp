@@ -4,8 +4,10 @@
 
 #include "app/SessionValues.h"
 #include "im/actions/ActIMSyncPrivateAllMsg.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
@@ -31,6 +33,8 @@ struct DemoSync {
 
 class TestMsgMenuDemoDelete : public QObject {
     Q_OBJECT
+    HttpPictureDownloads m_http;
+    MsgImageDownloadQueue m_pictures{m_http};
     TestStores m_stores;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
@@ -68,7 +72,7 @@ private slots:
                 victim = r;
         QVERIFY(!victim.id.isEmpty());
 
-        MsgContentWebView view;
+        MsgContentWebView view(m_pictures);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         QSignalSpy deleted(&view, &MsgContentWebView::sigDeleteOneMsg);

@@ -12,6 +12,7 @@
 #include "platform/WindowAttention.h"
 #include "tests/support/FakeChatPageOps.h"
 #include "tests/support/FakeChatWindowOps.h"
+#include "tests/support/FakePictureDownloads.h"
 
 class CountingAttention : public WindowAttention {
 public:
@@ -69,6 +70,8 @@ public:
     CountingAttention attention;
     // What the window hands its pages; the fake pages take no service.
     FakeChatPageOps pageOps;
+    // The real pages' pictures; the fake pages fetch none.
+    FakePictureDownloads pictures;
     // What the window asks of the program: the test's group cache, transfer answers, windows.
     FakeChatWindowOps windowOps;
     QMap<QString, ChatGroupInfo>& groups = windowOps.groups;
@@ -95,7 +98,8 @@ protected:
 class FakePagesCarrier : public MsgCarrierForm {
 public:
     explicit FakePagesCarrier(CarrierWorld& world)
-        : MsgCarrierForm(world.pageOps, world.windowOps, world.requests), m_world(world) {}
+        : MsgCarrierForm(world.pageOps, world.windowOps, world.requests, world.pictures.queue),
+          m_world(world) {}
 
 protected:
     ChatPageLink* makeWhisperPage(const MsgChatUserInfo& user, MsgHeadInfoWidget*) override {

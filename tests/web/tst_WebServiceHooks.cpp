@@ -14,6 +14,8 @@
 #include "app/CommonHelpers.h"
 #include "app/MediaCache.h"
 #include "app/UrlOpener.h"
+#include "im/chatview/HttpPictureDownloads.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "platform/ScopedInstall.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "web/BaseWebView.h"
@@ -75,7 +77,9 @@ class TestWebServiceHooks : public QObject {
     // The page views hand their requests to a real bridge and reach the program's services, as
     // in the workplace.
     ScopedWorkHtmlJSMaker m_dispatchers;
-    WorkplaceWebViewServices m_services;
+    HttpPictureDownloads m_http;
+    MsgImageDownloadQueue m_pictures{m_http};
+    WorkplaceWebViewServices m_services{m_pictures};
     ScopedInstall<WebViewServices> m_servicesInPlace{&m_services};
     QTemporaryDir m_tmp;
     HttpTestServer m_api;

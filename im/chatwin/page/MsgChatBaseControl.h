@@ -30,6 +30,7 @@ class GroupManager;
 class MsgChatBottomWidget;
 class MsgContentWidget;
 class MsgEditorWidget;
+class MsgImageDownloadQueue;
 class MsgToolBarWidget;
 
 class MsgChatBaseControl : public QWidget {
@@ -39,7 +40,9 @@ public:
     static constexpr int kSmsPromptMs = 180000;
 
     // `ops` outlives the page.
-    MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, QWidget* parent = nullptr);
+    // The transcript and the editor fetch pictures through `pictures`, which outlives the page.
+    MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, MsgImageDownloadQueue& pictures,
+                       QWidget* parent = nullptr);
     ~MsgChatBaseControl() override;
 
     // Virtual operations the window calls when people, presences and groups change.

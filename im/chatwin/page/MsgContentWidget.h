@@ -15,6 +15,7 @@
 
 class FontSettingWidget;
 class MsgContentWebView;
+class MsgImageDownloadQueue;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -22,7 +23,7 @@ class QPushButton;
 class MsgContentWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit MsgContentWidget(QWidget* parent = nullptr);
+    explicit MsgContentWidget(MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
     ~MsgContentWidget() override;
 
     void showTip(bool show, const QString& text);

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 MsgMultiMediaWidget::MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                                         QWidget* parent)
-    : MsgChatBaseControl(head, ops, parent) {
+                                         MsgImageDownloadQueue& pictures, QWidget* parent)
+    : MsgChatBaseControl(head, ops, pictures, parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MsgMultiMediaWidget"));
     resize(618, 469);

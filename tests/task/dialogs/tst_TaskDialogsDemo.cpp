@@ -13,8 +13,10 @@
 
 #include "app/SessionValues.h"
 #include "im/actions/ActIMSyncPrivateAllMsg.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/store/DBChatRecord.h"
 #include "pages/AlonePageManager.h"
 #include "platform/ScopedInstall.h"
@@ -298,7 +300,9 @@ private slots:
 
     void theChatMenuOpensTheWindowFilled() {
         AlonePageManager pages;
-        registerStandaloneWindowMakers(pages.windows());
+        HttpPictureDownloads http;
+        MsgImageDownloadQueue pictures(http);
+        registerStandaloneWindowMakers(pages.windows(), pictures);
         // The program's own steps of the message menu.
         WorkplaceChatMenuOps menuOps;
         MsgContentMenu::setOps(&menuOps);
@@ -318,7 +322,7 @@ private slots:
                 text = r;
         QVERIFY(!text.id.isEmpty());
 
-        MsgContentWebView view;
+        MsgContentWebView view(pictures);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         view.contentMenu()->slotRightClickedOnMsg(text.id, MSG_TEXT, text.chatObjectId, USER_CHAT_WIDGET);

@@ -16,6 +16,8 @@
 #include "diagram/DragDropModel.h"
 #include "diagram/QuorEditor.h"
 #include "diagram/TreeItem.h"
+#include "im/chatview/HttpPictureDownloads.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "pages/AlonePageManager.h"
 #include "platform/ScopedInstall.h"
 #include "sync/SyncManager.h"
@@ -155,7 +157,9 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     setViewedUserId(me);
     QuickSyncWiring wiring;
     AlonePageManager pages(&wiring.services);
-    registerStandaloneWindowMakers(pages.windows());
+    HttpPictureDownloads http;
+    MsgImageDownloadQueue pictures(http);
+    registerStandaloneWindowMakers(pages.windows(), pictures);
     QPointer<QuorTargetWidget> made;
     // Submitted without a parent task: the question about one is answered for good.
     QSettings(userFilePath(1), QSettings::IniFormat)
