@@ -8,8 +8,9 @@ namespace {
 PageRequestDispatcherMaker* g_maker = nullptr;
 } // namespace
 
-PageRequestDispatcher* PageRequestDispatcherMaker::makeDispatcher(QObject* parent) {
-    return g_maker ? g_maker->make(parent) : new PageRequestDispatcher(parent);
+PageRequestDispatcher* PageRequestDispatcherMaker::makeDispatcher(PageRequestDispatcherMaker* maker,
+                                                                  QObject* parent) {
+    return maker ? maker->make(parent) : new PageRequestDispatcher(parent);
 }
 
 PageRequestDispatcherMaker* PageRequestDispatcherMaker::current() { return g_maker; }

@@ -284,7 +284,7 @@ void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
     m_rootPages->showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
     noteAsked();
     QVERIFY(dynamic_cast<WorkplaceChatMenuOps*>(MsgContentMenu::ops()));
-    MsgScriptNotifyManager bridge;
+    MsgScriptNotifyManager bridge{m_workplace->webViews()};
     bridge.openUnreadUserWin(
         QString::fromLatin1(QByteArray(R"({"msgId":"m3","chatObjId":"g1","winType":20001})").toBase64()));
     noteAsked();
@@ -335,15 +335,15 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     WorkHtmlJS bridge;
     QVERIFY(bridge.notify(request));
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
-    // A web view's request goes through the services the workplace put in place.
-    QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(WebViewServices::current()));
+    // A web view's request goes through the services the workplace gives its views.
+    const WebViewDeps views = m_workplace->webViews();
+    QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(views.services));
     // And a work page view's requests reach the work-page bridge.
-    QVERIFY(dynamic_cast<WorkHtmlJSMaker*>(PageRequestDispatcherMaker::current()));
     {
-        WorkWebView workView;
+        WorkWebView workView{views};
         QVERIFY(qobject_cast<WorkHtmlJS*>(workView.htmlJs()));
     }
-    BaseWebView view;
+    BaseWebView view{views.services};
     QVERIFY(view.notify(request));
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, 3000);
     for (const QUrl& u : opened)
@@ -478,7 +478,7 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
 
 // "转发" in a transcript's message menu opens the program's colleague selector.
 void tst_ProgramWiring::messageMenuForwardOpensTheColleagueSelector() {
-    MsgContentWebView view;
+    MsgContentWebView view{m_workplace->webViews()};
     QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
     QVERIFY(view.isLoaded() || loaded.wait(10000));
     QAction* forward = messageMenuAction(view, QStringLiteral("m-forward"), QStringLiteral("u-0007"),
@@ -556,11 +556,12 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     // The services the root gives its chat manager's window keep no state: the program's own kind.
     QVERIFY(dynamic_cast<WorkplaceChatWindowOps*>(MsgChatManager::instance()->windowOps()));
     // Not signed in here: the mail windows a session would bring.
-    const EmailCtrlModel mailWindows;
+    const EmailCtrlModel mailWindows{m_workplace->webViews()};
     WorkplaceChatPageOps pageOps;
     WorkplaceChatWindowOps windowOps;
     ServerChatWinRequests requests;
-    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, requests, nullptr));
+    std::unique_ptr<QObject> carrier(
+        new MsgCarrierForm(pageOps, windowOps, requests, m_workplace->webViews(), nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));
