@@ -14,8 +14,4 @@ public:
 
     // `maker`'s dispatcher, else (null) a plain one; `parent` may be null.
     static PageRequestDispatcher* makeDispatcher(PageRequestDispatcherMaker* maker, QObject* parent);
-    // The installed maker, or null.
-    static PageRequestDispatcherMaker* current();
-    // Installs `maker` (null: none) and hands back the one it replaces.
-    static PageRequestDispatcherMaker* install(PageRequestDispatcherMaker* maker);
 };

@@ -1,10 +1,11 @@
 #pragma once
 // Web view of the work and task pages and of the service pages shown in windows of their own.
 // The page's requests go through the view's page bridge to the dispatcher its maker's
-// PageRequestDispatcherMaker made (WebViewDeps), whose signals the view and its holders react to. Calls into
-// the page made before it has loaded wait in a queue; a failed load is retried four times. The
-// view also gives the pages native context menus, pastes images, HTML and files into their
-// editors, and keeps the unsubmitted comment of a task page as a draft in the task-draft store.
+// PageRequestDispatcherMaker made (WebViewDeps), whose signals the view and its holders react
+// to. Calls into the page made before it has loaded wait in a queue; a failed load is retried
+// four times. The view also gives the pages native context menus, pastes images, HTML and files
+// into their editors, and keeps the unsubmitted comment of a task page as a draft in the
+// task-draft store.
 
 #include "web/WebContextMenu.h"
 

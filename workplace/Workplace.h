@@ -103,8 +103,6 @@ private:
     HubContactPersons m_people;
     ScopedInstall<ContactPersons> m_peopleInPlace{&m_people};
     WebMemoryRelease m_webMemory;
-    ScopedInstall<WebViewServices> m_webServicesInPlace{&m_webServices};
-    ScopedInstall<PageRequestDispatcherMaker> m_dispatchersInPlace{&m_dispatchers};
     // The upload lists open their attachments through the standalone windows.
     WorkplaceAttachmentOpener m_attachments;
     ScopedInstall<AttachmentOpener> m_attachmentsInPlace{&m_attachments};

@@ -789,6 +789,8 @@ void tst_ProgramWiring::detailLinkOpensItsApplicationsTab() {
     QVERIFY(window->isVisible());
     QCOMPARE(window->pages().size(), 1);
     QCOMPARE(window->pages().first()->detailKey(), QStringLiteral("d-1"));
+    // The workplace's web module gives its pages the workplace's services.
+    QCOMPARE(window->pages().first()->services(), m_workplace->webViews().services);
     QCOMPARE(window->tabs()->tabText(0), QStringLiteral("第一项"));
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
