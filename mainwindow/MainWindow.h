@@ -149,6 +149,7 @@ private:
     bool m_collapsed = false;
     // Empty for a bare window, which then owns what it made.
     ManagerOwner* m_owner = nullptr;
+    WebViewDeps m_webViews;
     ZulMsgManager* m_msgManager = nullptr;
     QObject* m_eventManager = nullptr;
     QObject* m_alonePageManager = nullptr;

@@ -9,6 +9,8 @@
 // MailBodyCuts::instance() and EmailCtrlModel::instance() return its objects; before and after,
 // they return null. Main thread.
 
+#include "web/WebViewDeps.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -34,7 +36,8 @@ public:
     // Which parts a session starts. The file transfers need the relay of a signed-in engine.
     enum class Transfers { Start, None };
 
-    explicit UserSession(const Values& values, Transfers transfers = Transfers::Start);
+    // `webViews` outlive the session; its mail windows' views are given them.
+    UserSession(const Values& values, const WebViewDeps& webViews, Transfers transfers = Transfers::Start);
     // Stops the transfers and the synchronisations (their threads have ended on return), then
     // closes the user's stores.
     ~UserSession();

@@ -2,11 +2,14 @@
 // Registers the maker of every standalone window kind, from the subsystems that own the
 // windows, with the registry of the standalone windows' manager.
 
+#include "web/WebViewDeps.h"
+
 class HistoryOps;
 class IconDownloads;
 class StandaloneWindowRegistry;
 
-// `history` (may be null) is given to the history windows, `icons` (may be null) to the profile
-// and the person cards, which queue uncached head icons in it; both outlive the registry.
-void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, HistoryOps* history = nullptr,
-                                    IconDownloads* icons = nullptr);
+// `history` (may be null) is given to the history windows, `webViews` to the windows' web views,
+// `icons` (may be null) to the profile and the person cards, which queue uncached head icons in
+// it; all outlive the registry.
+void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
+                                    HistoryOps* history = nullptr, IconDownloads* icons = nullptr);

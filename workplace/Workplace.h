@@ -19,6 +19,7 @@
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskPagesSetup.h"
 #include "web/WebMemoryRelease.h"
+#include "web/WebViewDeps.h"
 #include "workplace/WorkplaceAttachmentOpener.h"
 #include "workplace/WorkplaceWebViewServices.h"
 
@@ -70,6 +71,8 @@ public:
     Workplace& operator=(const Workplace&) = delete;
 
     MainWindow& mainWindow() const { return *m_mainWindow; }
+    // What every web view made under the workplace is given.
+    WebViewDeps webViews() { return {&m_webServices, &m_dispatchers}; }
 
 private:
     void build();
@@ -81,6 +84,11 @@ private:
 
     // Carries the queued release; it outlives every manager.
     QObject m_context;
+    // The web views reach the standalone windows, the source-image opener and the picture jobs;
+    // the work and task page views hand their pages' requests to the work-page bridge. Made
+    // first, as the login pages of a workplace's own sign-in are given them too.
+    WorkplaceWebViewServices m_webServices;
+    WorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<LoginWebPages> m_ownLoginPages;
     std::unique_ptr<WorkplaceSignIn> m_ownSignIn;
     WorkplaceSignIn* m_signIn = nullptr;
@@ -96,12 +104,6 @@ private:
     HubContactPersons m_people;
     ScopedInstall<ContactPersons> m_peopleInPlace{&m_people};
     WebMemoryRelease m_webMemory;
-    // The web views reach the standalone windows, the source-image opener and the picture jobs.
-    WorkplaceWebViewServices m_webServices;
-    ScopedInstall<WebViewServices> m_webServicesInPlace{&m_webServices};
-    // The work and task page views hand their pages' requests to the work-page bridge.
-    WorkHtmlJSMaker m_dispatchers;
-    ScopedInstall<PageRequestDispatcherMaker> m_dispatchersInPlace{&m_dispatchers};
     // The upload lists open their attachments through the standalone windows.
     WorkplaceAttachmentOpener m_attachments;
     ScopedInstall<AttachmentOpener> m_attachmentsInPlace{&m_attachments};

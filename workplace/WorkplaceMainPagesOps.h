@@ -3,6 +3,7 @@
 // module's application forms and windows.
 
 #include "mainwindow/MainPagesOps.h"
+#include "web/WebViewDeps.h"
 #include "workplace/WorkplaceMailWindowOps.h"
 
 #include <QPointer>
@@ -11,6 +12,8 @@ class TaskDetailSubPage;
 
 class WorkplaceMainPagesOps : public MainPagesOps {
 public:
+    // `webViews` outlive the pages; the pages' web views are given them.
+    explicit WorkplaceMainPagesOps(const WebViewDeps& webViews) : m_webViews(webViews) {}
     ~WorkplaceMainPagesOps() override;
     WorkTaskPage* makeTaskPage(QWidget* parent) override;
     WorkMailPage* makeMailPage(QWidget* parent) override;
@@ -22,6 +25,7 @@ public:
     void openAppWindow(int kind, const QString& url, const QString& title) override;
 
 private:
+    WebViewDeps m_webViews;
     // The one task-detail window, made by the first task opened and gone with its last tab.
     QPointer<TaskDetailSubPage> m_detail;
     // What the mail page's "转为任务" opens; it outlives the pages it is given to.

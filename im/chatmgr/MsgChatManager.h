@@ -18,6 +18,7 @@
 #include "im/chatwin/ChatGroupInfo.h"
 #include "im/chatwin/ServerChatWinRequests.h"
 #include "transfer/Downloader.h"
+#include "web/WebViewDeps.h"
 
 #include <QList>
 #include <QMap>
@@ -80,6 +81,8 @@ public:
     // What the conversation pages of the window it makes need from above; without them no window
     // is made.
     void setPageOps(ChatPageOps* pages) { m_pageOps = pages; }
+    // What the chat window's web views are given from now on; they outlive the window.
+    void setWebViews(const WebViewDeps& webViews) { m_webViews = webViews; }
     // What that window itself needs from above; without it no window is made either.
     void setWindowOps(ChatWindowOps* window) { m_windowOps = window; }
     ChatWindowOps* windowOps() const { return m_windowOps; }
@@ -223,6 +226,7 @@ private:
 
     ChatNoticeOps* m_noticeOps = nullptr;
     ChatPageOps* m_pageOps = nullptr;
+    WebViewDeps m_webViews;
     ChatWindowOps* m_windowOps = nullptr;
     // The requests of the windows it makes.
     ServerChatWinRequests m_chatWinRequests;

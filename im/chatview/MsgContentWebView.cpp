@@ -61,7 +61,7 @@ void logLine(const char* text) {
 
 } // namespace
 
-MsgContentWebView::MsgContentWebView(QWidget* parent) : QWebView(parent) {
+MsgContentWebView::MsgContentWebView(const WebViewDeps& webViews, QWidget* parent) : QWebView(parent) {
     setObjectName(QStringLiteral("MsgContentWebView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     setAcceptDrops(false);
@@ -81,7 +81,7 @@ MsgContentWebView::MsgContentWebView(QWidget* parent) : QWebView(parent) {
     s->setAttribute(QWebSettings::LocalStorageEnabled, false);
     s->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
 
-    m_jsObject = new MsgScriptNotifyManager();
+    m_jsObject = new MsgScriptNotifyManager(webViews);
     connect(m_jsObject, &MsgScriptNotifyManager::sigResendFailMsg, this,
             &MsgContentWebView::sigResendFailMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigLoadMoreMsg, this, &MsgContentWebView::sigLoadMoreMsg);

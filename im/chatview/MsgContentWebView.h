@@ -12,6 +12,7 @@
 
 #include "app/CommonTypes.h"
 #include "im/chatview/MsgAppendOption.h"
+#include "web/WebViewDeps.h"
 
 #include <QHash>
 #include <QSize>
@@ -30,7 +31,8 @@ class MsgPageNetworkAccess;
 class MsgContentWebView : public QWebView {
     Q_OBJECT
 public:
-    explicit MsgContentWebView(QWidget* parent = nullptr);
+    // Its bridge's windows are given `webViews`, which outlive them.
+    explicit MsgContentWebView(const WebViewDeps& webViews, QWidget* parent = nullptr);
     ~MsgContentWebView() override;
 
     void appendMsgContentToWebView(const QString& html, const MsgAppendOption& option);

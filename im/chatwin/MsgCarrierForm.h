@@ -12,6 +12,7 @@
 #include "im/chatwin/page/MsgEditorFaceWidget.h"
 #include "transfer/TransferWindowNotifier.h"
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
 #include <QList>
 #include <QPoint>
@@ -36,8 +37,9 @@ class MsgCarrierForm : public ComWidget, public ChatCarrierOps {
 public:
     // `pageOps` serves every conversation page the window makes, `windowOps` the window itself,
     // `requests` its detail page and headers; all outlive the window.
+    // `webViews` outlive the window; its pages' transcripts are given them.
     MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, ChatWinRequests& requests,
-                   QWidget* parent = nullptr);
+                   const WebViewDeps& webViews, QWidget* parent = nullptr);
     ~MsgCarrierForm() override;
 
     // ChatCarrierOps.
@@ -156,6 +158,7 @@ private:
     ChatPageOps& m_pageOps;
     ChatWindowOps& m_windowOps;
     ChatWinRequests& m_requests;
+    WebViewDeps m_webViews;
     QList<MsgChatEntry*> m_entries;
     MsgChatEntry* m_currentEntry = nullptr;
     QStackedWidget* m_pageStack = nullptr;

@@ -6,6 +6,7 @@
 // workplace's; instance() is the first host made and still alive, or null. Its window goes with it.
 
 #include "app/CommonTypes.h"
+#include "web/WebViewDeps.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,7 +18,8 @@ class Message_manager;
 class HistoryWindowHost : public QObject {
     Q_OBJECT
 public:
-    explicit HistoryWindowHost(QObject* parent = nullptr);
+    // Its windows' web views are given `webViews`, which outlive them.
+    explicit HistoryWindowHost(const WebViewDeps& webViews, QObject* parent = nullptr);
     ~HistoryWindowHost() override;
     static HistoryWindowHost* instance();
 
@@ -31,6 +33,7 @@ public slots:
 
 private:
     HistoryOps* m_ops = nullptr;
+    WebViewDeps m_webViews;
     QPointer<Message_manager> m_window;
     QString m_pendingId;
     UserChatWidgetType m_pendingType = USER_CHAT_WIDGET;

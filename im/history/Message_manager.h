@@ -9,6 +9,7 @@
 #include "ui/frame/ComWinWidget.h"
 
 #include "ui/frame/ChatHistoryWindow.h"
+#include "web/WebViewDeps.h"
 #include <QList>
 #include <QString>
 
@@ -24,7 +25,7 @@ public:
     static constexpr int kPageSize = 20;
 
     // `ops` (may be null) outlives the window.
-    explicit Message_manager(HistoryOps* ops, QWidget* parent = nullptr);
+    Message_manager(HistoryOps* ops, const WebViewDeps& webViews, QWidget* parent = nullptr);
     ~Message_manager() override;
 
     void setChatObject(const QString& id, UserChatWidgetType type);
@@ -87,4 +88,6 @@ private:
     QList<MsgSendInfo> m_records;
     // Stored records of the conversation when it was last loaded.
     int m_recordCount = 0;
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

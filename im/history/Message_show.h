@@ -2,6 +2,8 @@
 // The page of the history window: a title line over a transcript view. Every block goes to the
 // end of the page.
 
+#include "web/WebViewDeps.h"
+
 #include <QWidget>
 
 class MsgContentWebView;
@@ -11,7 +13,7 @@ struct MsgInformation;
 class Message_show : public QWidget {
     Q_OBJECT
 public:
-    explicit Message_show(QWidget* parent = nullptr);
+    explicit Message_show(const WebViewDeps& deps, QWidget* parent = nullptr);
 
     void clearContent();
     void setTitleText(const QString& text);

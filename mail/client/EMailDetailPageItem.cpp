@@ -15,7 +15,8 @@
 #include "mail/client/MailBodyShelf.h"
 #include "web/WebOrigin.h"
 
-EMailDetailPageItem::EMailDetailPageItem(QWidget* parent) : EmailWebview(parent) {}
+EMailDetailPageItem::EMailDetailPageItem(WebViewServices* services, QWidget* parent)
+    : EmailWebview(services, parent) {}
 
 EMailDetailPageItem::~EMailDetailPageItem() = default;
 

@@ -9,7 +9,7 @@
 class EMailDetailPageItem : public EmailWebview {
     Q_OBJECT
 public:
-    explicit EMailDetailPageItem(QWidget* parent = nullptr);
+    explicit EMailDetailPageItem(WebViewServices* services, QWidget* parent = nullptr);
     ~EMailDetailPageItem() override;
 
     void setMailId(const QString& id) { m_mailId = id; }

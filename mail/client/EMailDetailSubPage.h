@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
 class EMailDetailPageItem;
 class QTabWidget;
@@ -15,7 +16,7 @@ class QVBoxLayout;
 class EMailDetailSubPage : public ComWidget {
     Q_OBJECT
 public:
-    explicit EMailDetailSubPage(QWidget* parent = nullptr);
+    explicit EMailDetailSubPage(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~EMailDetailSubPage() override;
 
     void addEmailTab(const QString& mailId, const QString& title);
@@ -39,4 +40,6 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QTabWidget* m_tabWidget = nullptr;
     QList<QPair<QString, EMailDetailPageItem*>> m_mailTabs;
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

@@ -15,6 +15,7 @@
 #include "api/MailRecords.h"
 #include "app/SessionValues.h"
 #include "mail/client/EmailContactsWinType.h"
+#include "web/WebViewDeps.h"
 
 class EMailDetailSubPage;
 class EmailAddContact;
@@ -25,7 +26,7 @@ struct MailDraft;
 class EmailCtrlModel : public QObject {
     Q_OBJECT
 public:
-    explicit EmailCtrlModel(QObject* parent = nullptr);
+    explicit EmailCtrlModel(const WebViewDeps& deps, QObject* parent = nullptr);
     ~EmailCtrlModel() override;
     static EmailCtrlModel* instance();
 
@@ -74,4 +75,6 @@ private:
     QPointer<EmailContactsWin> m_findWin;
     QPointer<EMailDetailSubPage> m_detailWin;
     QMap<QString, EmailAddContact*> m_addContactMap;
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

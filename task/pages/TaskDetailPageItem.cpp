@@ -37,7 +37,8 @@ template <class Q> void dropQuery(Q* q) {
 }
 } // namespace
 
-TaskDetailPageItem::TaskDetailPageItem(QWidget* parent) : TaskWorkWebview(parent) {
+TaskDetailPageItem::TaskDetailPageItem(const WebViewDeps& deps, QWidget* parent)
+    : TaskWorkWebview(deps, parent) {
     PageRequestDispatcher* js = htmlJs();
     connect(js, &PageRequestDispatcher::sigRefreshTaskTree, this, &TaskDetailPageItem::slotRefreshTaskTree);
     connect(js, &PageRequestDispatcher::sigRefreshTaskHistory, this,

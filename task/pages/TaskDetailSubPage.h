@@ -11,6 +11,7 @@
 
 #include "task/pages/TaskPageTypes.h"
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
 class QTabWidget;
 class QVBoxLayout;
@@ -19,7 +20,7 @@ class TaskDetailPageItem;
 class TaskDetailSubPage : public ComWidget {
     Q_OBJECT
 public:
-    explicit TaskDetailSubPage(QWidget* parent = nullptr);
+    explicit TaskDetailSubPage(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~TaskDetailSubPage() override;
 
     void openTaskTab(const QString& taskId, const QString& title);
@@ -59,4 +60,6 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QList<QPair<QString, TaskDetailPageItem*>> m_tabs;
     QString m_title;
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

@@ -14,8 +14,8 @@
 
 namespace {
 // The title strip's "more" opens a search window of its own each time.
-void openFullSearch(const QString& keyword) {
-    auto* w = new TaskWorkSearchPage(nullptr);
+void openFullSearch(const WebViewDeps& webViews, const QString& keyword) {
+    auto* w = new TaskWorkSearchPage(webViews, nullptr);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->startSearch(keyword);
     w->show();
@@ -51,8 +51,10 @@ TaskPagesSetup::TaskPagesSetup(std::function<bool()> isQuitting)
                                           [] { QuorLoadWorker::waitForAll(); });
 }
 
-void TaskPagesSetup::answer(TaskSearchRelay* relay) {
-    m_connections << QObject::connect(relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay, &openFullSearch);
+void TaskPagesSetup::answer(TaskSearchRelay* relay, const WebViewDeps& webViews) {
+    m_connections << QObject::connect(
+        relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay,
+        [webViews](const QString& keyword) { openFullSearch(webViews, keyword); });
     m_connections << QObject::connect(relay, &TaskSearchRelay::sigMakePreviewJson, relay, &fillPreview,
                                       Qt::DirectConnection);
 }

@@ -11,12 +11,14 @@
 #include <functional>
 
 class TaskSearchRelay;
+struct WebViewDeps;
 
 class TaskPagesSetup {
 public:
     explicit TaskPagesSetup(std::function<bool()> isQuitting);
-    // The title strip's search relay, made by its owner, is answered by the task pages from now.
-    void answer(TaskSearchRelay* relay);
+    // The title strip's search relay, made by its owner, is answered by the task pages from now;
+    // their search windows' views are given `webViews`, which outlive them.
+    void answer(TaskSearchRelay* relay, const WebViewDeps& webViews);
     ~TaskPagesSetup();
     TaskPagesSetup(const TaskPagesSetup&) = delete;
     TaskPagesSetup& operator=(const TaskPagesSetup&) = delete;

@@ -17,6 +17,7 @@
 #include "task/dialogs/QuorTargetType.h"
 #include "task/pages/TaskPageTypes.h"
 #include "task/pages/WorkTaskPage.h"
+#include "web/WebViewDeps.h"
 
 class ActTaskGetDetail;
 class ActTaskGetDetailByShowId;
@@ -42,7 +43,7 @@ public:
     static constexpr int kKinds = 5;
     static constexpr int kPageSize = 50;
 
-    explicit TaskWorkForm(QWidget* parent = nullptr);
+    explicit TaskWorkForm(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~TaskWorkForm() override;
 
     // WorkTaskPage.

@@ -3,6 +3,7 @@
 // from the local task search.
 
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
 class ActTaskSearchByKey;
 class QVBoxLayout;
@@ -13,7 +14,7 @@ struct TaskSearchRecord;
 class TaskWorkSearchPage : public ComWidget {
     Q_OBJECT
 public:
-    explicit TaskWorkSearchPage(QWidget* parent = nullptr);
+    explicit TaskWorkSearchPage(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~TaskWorkSearchPage() override;
 
     void startSearch(const QString& keyword);

@@ -23,7 +23,7 @@
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
 
-TaskWorkWebview::TaskWorkWebview(QWidget* parent) : WorkWebView(parent) {
+TaskWorkWebview::TaskWorkWebview(const WebViewDeps& deps, QWidget* parent) : WorkWebView(deps, parent) {
     // Descriptions and comments name pictures anywhere: only the service's hosts are asked.
     page()->setNetworkAccessManager(new TaskPageNetworkAccess(this));
     setPasteEnabled(true);

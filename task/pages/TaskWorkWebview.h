@@ -27,7 +27,7 @@ public:
     // (function, argument) for a page function, ("eval", script) for a script.
     using FakePage = std::function<QVariant(const QString& function, const QString& argument)>;
 
-    explicit TaskWorkWebview(QWidget* parent = nullptr);
+    explicit TaskWorkWebview(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~TaskWorkWebview() override;
 
     // The page of the type from the program's "tasktemplate" folder; `query` ("?k=v") is added

@@ -136,7 +136,7 @@ private slots:
         } menuOps;
         MsgContentMenu::setOps(&menuOps);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgContentWebView view;
+        MsgContentWebView view{WebViewDeps{}};
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         QAction* forward = messageMenuAction(view, source.id, source.chatObjectId, QStringLiteral("转发"));

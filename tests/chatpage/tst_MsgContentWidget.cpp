@@ -78,7 +78,7 @@ void tst_MsgContentWidget::placementOrder() {
     QFETCH(QList<qint64>, versions);
     QFETCH(QList<int>, secs);
     QFETCH(QStringList, order);
-    MsgContentWidget w;
+    MsgContentWidget w{WebViewDeps{}};
     for (int i = 0; i < versions.size(); ++i)
         QVERIFY(w.placeRecord(rec(QString("r%1").arg(i), versions.at(i), secs.at(i)), 0).insertMode != 0);
     QCOMPARE(listed(w), order);
@@ -136,7 +136,7 @@ void tst_MsgContentWidget::placementAnswers() {
     QFETCH(QString, anchor);
     QFETCH(QString, replaced);
     QFETCH(QStringList, after);
-    MsgContentWidget w;
+    MsgContentWidget w{WebViewDeps{}};
     w.placeRecord(rec("a", 1, 0), 0);
     w.placeRecord(rec("b", 2, 10, "tb"), 0);
     w.placeRecord(rec("c", 3, 20), 0);
@@ -201,7 +201,7 @@ void tst_MsgContentWidget::duplicatesFollowListChanges() {
     QFETCH(QString, id);
     QFETCH(QString, tempId);
     QFETCH(bool, refused);
-    MsgContentWidget w;
+    MsgContentWidget w{WebViewDeps{}};
     w.placeRecord(rec("a", 1, 0), 0);
     w.placeRecord(rec("b", 2, 10, "tb"), 0);
     w.placeRecord(rec("c", 3, 20), 0);
@@ -224,7 +224,7 @@ void tst_MsgContentWidget::duplicatesFollowListChanges() {
 }
 
 void tst_MsgContentWidget::drawnInTranscriptOrder() {
-    MsgContentWidget w;
+    MsgContentWidget w{WebViewDeps{}};
     QSignalSpy loaded(&w, &MsgContentWidget::sigMsgContentWebLoaded);
     QVERIFY(w.webView()->isLoaded() || loaded.wait(10000));
     w.showPeerRecord(rec("m2", 2, 0), 0);
@@ -284,7 +284,7 @@ void tst_MsgContentWidget::spacesOfALongBodyCostLittle() {
 
 // The view keeps the spaces when it builds the block, also of a block drawn lazily.
 void tst_MsgContentWidget::spacesKeptInTheDrawnBlock() {
-    MsgContentWidget w;
+    MsgContentWidget w{WebViewDeps{}};
     QSignalSpy loaded(&w, &MsgContentWidget::sigMsgContentWebLoaded);
     QVERIFY(w.webView()->isLoaded() || loaded.wait(10000));
     MsgInformation spaced = rec("s1", 1, 0);
@@ -302,7 +302,7 @@ void tst_MsgContentWidget::spacesKeptInTheDrawnBlock() {
 }
 
 void tst_MsgContentWidget::emptyListAnswers() {
-    MsgContentWidget w;
+    MsgContentWidget w{WebViewDeps{}};
     QCOMPARE(w.firstRecordVersion(), qint64(0));
     QCOMPARE(w.firstRecordId(), QString());
     QVERIFY(!w.hasUnreadOwnMessage());
@@ -316,7 +316,7 @@ void tst_MsgContentWidget::emptyListAnswers() {
 }
 
 void tst_MsgContentWidget::deleteMatchesKind() {
-    MsgContentWidget w;
+    MsgContentWidget w{WebViewDeps{}};
     w.placeRecord(rec("a", 1, 0), 0);
     w.slotDeleteMsgFromMsgList("peer", "a", GROUP_CHAT_WIDGET);
     QCOMPARE(listed(w), QStringList{"a"});
@@ -325,7 +325,7 @@ void tst_MsgContentWidget::deleteMatchesKind() {
 }
 
 void tst_MsgContentWidget::tipAndFontPanel() {
-    MsgContentWidget w;
+    MsgContentWidget w{WebViewDeps{}};
     QVERIFY(!w.isTipShown());
     w.showTip(true, "t1");
     QVERIFY(w.isTipShown());
@@ -345,7 +345,7 @@ void tst_MsgContentWidget::tipAndFontPanel() {
 }
 
 void tst_MsgContentWidget::layoutSwitch() {
-    MsgContentWidget w;
+    MsgContentWidget w{WebViewDeps{}};
     QVERIFY(w.bubbleMode()); // no setting stored
     w.slotChatModelChange(CHAT_MODEL_STANDARD);
     QVERIFY(!w.bubbleMode());

@@ -114,7 +114,7 @@ private slots:
         QFETCH(QString, body);
         QFETCH(int, count);
         setApiUserId(QStringLiteral("me"));
-        MsgContentWebView view;
+        MsgContentWebView view{WebViewDeps{}};
         view.resize(600, 500);
         view.show();
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);

@@ -68,7 +68,7 @@ private slots:
                 victim = r;
         QVERIFY(!victim.id.isEmpty());
 
-        MsgContentWebView view;
+        MsgContentWebView view{WebViewDeps{}};
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         QSignalSpy deleted(&view, &MsgContentWebView::sigDeleteOneMsg);

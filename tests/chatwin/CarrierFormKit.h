@@ -95,7 +95,7 @@ protected:
 class FakePagesCarrier : public MsgCarrierForm {
 public:
     explicit FakePagesCarrier(CarrierWorld& world)
-        : MsgCarrierForm(world.pageOps, world.windowOps, world.requests), m_world(world) {}
+        : MsgCarrierForm(world.pageOps, world.windowOps, world.requests, WebViewDeps{}), m_world(world) {}
 
 protected:
     ChatPageLink* makeWhisperPage(const MsgChatUserInfo& user, MsgHeadInfoWidget*) override {

@@ -106,7 +106,7 @@ private slots:
         QVERIFY(store->insertRecord(
             1, demoRecord(31, "lina", QStringLiteral("文件“评审方案.docx”接收成功。"), 100)));
 
-        Message_manager window(nullptr);
+        Message_manager window(nullptr, WebViewDeps{});
         QSignalSpy loaded(&window, &Message_manager::sigMsgContentWebLoaded);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -136,7 +136,7 @@ private slots:
         DBChatRecord* store = DBManager::instance()->chatRecordDb();
         const MsgSendInfo own = demoRecord(40, "lina", QStringLiteral("明天上午十点，三楼会议室。"));
         QVERIFY(store->insertRecord(1, own));
-        MsgContentWebView view;
+        MsgContentWebView view{WebViewDeps{}};
         view.resize(480, 320);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

@@ -282,7 +282,7 @@ void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
     m_rootPages->showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
     noteAsked();
     QVERIFY(dynamic_cast<WorkplaceChatMenuOps*>(MsgContentMenu::ops()));
-    MsgScriptNotifyManager bridge;
+    MsgScriptNotifyManager bridge{m_workplace->webViews()};
     bridge.openUnreadUserWin(
         QString::fromLatin1(QByteArray(R"({"msgId":"m3","chatObjId":"g1","winType":20001})").toBase64()));
     noteAsked();
@@ -333,15 +333,15 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     WorkHtmlJS bridge;
     QVERIFY(bridge.notify(request));
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
-    // A web view's request goes through the services the workplace put in place.
-    QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(WebViewServices::current()));
+    // A web view's request goes through the services the workplace gives its views.
+    const WebViewDeps views = m_workplace->webViews();
+    QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(views.services));
     // And a work page view's requests reach the work-page bridge.
-    QVERIFY(dynamic_cast<WorkHtmlJSMaker*>(PageRequestDispatcherMaker::current()));
     {
-        WorkWebView workView;
+        WorkWebView workView{views};
         QVERIFY(qobject_cast<WorkHtmlJS*>(workView.htmlJs()));
     }
-    BaseWebView view;
+    BaseWebView view{views.services};
     QVERIFY(view.notify(request));
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, 3000);
     for (const QUrl& u : opened)
@@ -476,7 +476,7 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
 
 // "转发" in a transcript's message menu opens the program's colleague selector.
 void tst_ProgramWiring::messageMenuForwardOpensTheColleagueSelector() {
-    MsgContentWebView view;
+    MsgContentWebView view{m_workplace->webViews()};
     QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
     QVERIFY(view.isLoaded() || loaded.wait(10000));
     QAction* forward = messageMenuAction(view, QStringLiteral("m-forward"), QStringLiteral("u-0007"),
@@ -554,11 +554,12 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     // The services the root gives its chat manager's window keep no state: the program's own kind.
     QVERIFY(dynamic_cast<WorkplaceChatWindowOps*>(MsgChatManager::instance()->windowOps()));
     // Not signed in here: the mail windows a session would bring.
-    const EmailCtrlModel mailWindows;
+    const EmailCtrlModel mailWindows{m_workplace->webViews()};
     WorkplaceChatPageOps pageOps;
     WorkplaceChatWindowOps windowOps;
     ServerChatWinRequests requests(nullptr);
-    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, requests, nullptr));
+    std::unique_ptr<QObject> carrier(
+        new MsgCarrierForm(pageOps, windowOps, requests, m_workplace->webViews(), nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));
@@ -770,6 +771,8 @@ void tst_ProgramWiring::detailLinkOpensItsApplicationsTab() {
     QVERIFY(window->isVisible());
     QCOMPARE(window->pages().size(), 1);
     QCOMPARE(window->pages().first()->detailKey(), QStringLiteral("d-1"));
+    // The workplace's web module gives its pages the workplace's services.
+    QCOMPARE(window->pages().first()->services(), m_workplace->webViews().services);
     QCOMPARE(window->tabs()->tabText(0), QStringLiteral("第一项"));
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

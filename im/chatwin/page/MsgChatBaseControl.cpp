@@ -30,7 +30,8 @@ QSet<const void*>& livePages() {
 
 bool MsgChatBaseControl::isLivePage(const void* page) { return page && livePages().contains(page); }
 
-MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, QWidget* parent)
+MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const WebViewDeps& webViews,
+                                       QWidget* parent)
     : QWidget(parent), m_headInfo(head), m_ops(ops), m_clock(systemClock()) {
     livePages().insert(this);
     QSettings settings(userFilePath(1), QSettings::IniFormat);
@@ -41,7 +42,7 @@ MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, QWi
     m_fontStyle.italic = settings.value(QStringLiteral("fontitalic"), QStringLiteral("false")).toBool();
     m_fontStyle.underline = settings.value(QStringLiteral("fontunderline"), QStringLiteral("false")).toBool();
 
-    m_content = new MsgContentWidget(nullptr);
+    m_content = new MsgContentWidget(webViews, nullptr);
     connect(m_content, &MsgContentWidget::sigMsgContentWebLoaded, this,
             &MsgChatBaseControl::msgContentWebLoaded);
     connect(m_content, &MsgContentWidget::sigRecordBtnClicked, this,

@@ -11,6 +11,7 @@
 #include "im/chatwin/page/ChatPageRecords.h"
 #include "im/chatwin/page/ChatPageTypes.h"
 #include "org/GroupRecords.h"
+#include "web/WebViewDeps.h"
 
 #include <QFont>
 #include <QList>
@@ -39,7 +40,9 @@ public:
     static constexpr int kSmsPromptMs = 180000;
 
     // `ops` outlives the page.
-    MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, QWidget* parent = nullptr);
+    // `webViews` outlive the page; its transcript's windows are given them.
+    MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const WebViewDeps& webViews,
+                       QWidget* parent = nullptr);
     ~MsgChatBaseControl() override;
 
     // Virtual operations the window calls when people, presences and groups change.

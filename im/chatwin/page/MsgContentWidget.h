@@ -7,6 +7,7 @@
 #include "app/MsgRecords.h"
 #include "im/chatview/MsgAppendOption.h"
 #include "im/chatwin/page/ChatPageTypes.h"
+#include "web/WebViewDeps.h"
 
 #include <QFont>
 #include <QHash>
@@ -22,7 +23,7 @@ class QPushButton;
 class MsgContentWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit MsgContentWidget(QWidget* parent = nullptr);
+    explicit MsgContentWidget(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~MsgContentWidget() override;
 
     void showTip(bool show, const QString& text);

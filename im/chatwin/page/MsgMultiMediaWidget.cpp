@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 MsgMultiMediaWidget::MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                                         QWidget* parent)
-    : MsgChatBaseControl(head, ops, parent) {
+                                         const WebViewDeps& webViews, QWidget* parent)
+    : MsgChatBaseControl(head, ops, webViews, parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MsgMultiMediaWidget"));
     resize(618, 469);

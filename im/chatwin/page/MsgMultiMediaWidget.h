@@ -7,6 +7,6 @@ class MsgMultiMediaWidget : public MsgChatBaseControl {
     Q_OBJECT
 public:
     MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                        QWidget* parent = nullptr);
+                        const WebViewDeps& webViews, QWidget* parent = nullptr);
     ~MsgMultiMediaWidget() override;
 };

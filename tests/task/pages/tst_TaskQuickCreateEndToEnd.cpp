@@ -17,6 +17,7 @@
 #include "diagram/QuorEditor.h"
 #include "diagram/TreeItem.h"
 #include "pages/AlonePageManager.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "platform/ScopedInstall.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
@@ -31,7 +32,6 @@
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakePageServices.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
@@ -109,7 +109,7 @@ class tst_TaskQuickCreateEndToEnd : public QObject {
     Q_OBJECT
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
 private slots:
     void quickCreatedTaskKeepsItsEndDate();
 };
@@ -155,7 +155,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     setViewedUserId(me);
     QuickSyncWiring wiring;
     AlonePageManager pages(&wiring.services);
-    registerStandaloneWindowMakers(pages.windows());
+    registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers});
     QPointer<QuorTargetWidget> made;
     // Submitted without a parent task: the question about one is answered for good.
     QSettings(userFilePath(1), QSettings::IniFormat)
@@ -175,7 +175,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     });
     answerer.start(20);
 
-    TaskWorkForm form;
+    TaskWorkForm form{WebViewDeps{nullptr, &m_dispatchers}};
     connect(&form, &TaskWorkForm::taskTargetsAsked, &pages, &AlonePageManager::showQuorTargetWidget);
     form.resize(1280, 800);
     form.show();

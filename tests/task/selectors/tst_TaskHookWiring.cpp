@@ -13,7 +13,7 @@ private slots:
         QTest::addColumn<bool>("filled");
         using K = StandaloneWindowKind;
         StandaloneWindowRegistry makers;
-        registerStandaloneWindowMakers(makers);
+        registerStandaloneWindowMakers(makers, WebViewDeps{});
         QTest::newRow("new task") << bool(makers.hasMaker(K::NewTask));
         QTest::newRow("clone") << bool(makers.hasMaker(K::CloneTask));
         QTest::newRow("parent change") << bool(makers.hasMaker(K::ChangeParentTask));
