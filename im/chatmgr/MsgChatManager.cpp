@@ -38,8 +38,9 @@ MsgChatManager::MsgChatManager(ChatNoticeOps* notices, ChatDirectory* directory,
 }
 
 MsgChatManager::~MsgChatManager() {
-    for (MsgShotImgDownload* d : m_imgDownloads)
-        d->deleteLater();
+    // Deleted now, not later: an answer taken before deferred deletions run would call back into
+    // this manager. A download detaches its items as it goes.
+    qDeleteAll(m_imgDownloads);
     m_imgDownloads.clear();
     for (GroupDetailLookup* l : m_lookups)
         deleteLookup(l);
