@@ -1062,23 +1062,24 @@ bool isTextOnly(const QString& html) {
 }
 
 // The cut of a body isTextOnly() accepts, as the parser and appendText() make it: line ends as
-// "\n", the characters plainText() drops left out, the rest escaped; sized exactly first.
-QString cutTextOnly(const QString& html) {
+// "\n", the characters plainText() drops left out, the rest escaped (or, for its text, not);
+// sized exactly first.
+QString cutTextOnly(const QString& html, bool escaped) {
     const QChar* p = html.constData();
     const int n = html.size();
     // The length of what character i (and its low surrogate) becomes; `pair` when it has one.
-    const auto lengthAt = [p, n](int i, bool& pair) -> int {
+    const auto lengthAt = [p, n, escaped](int i, bool& pair) -> int {
         const ushort u = p[i].unicode();
         pair = false;
         switch (u) {
         case '&':
         case '\'':
-            return 5; // "&amp;", "&#39;"
+            return escaped ? 5 : 1; // "&amp;", "&#39;"
         case '<':
         case '>':
-            return 4;
+            return escaped ? 4 : 1;
         case '"':
-            return 6;
+            return escaped ? 6 : 1;
         case '\r':
             return (i + 1 < n && p[i + 1].unicode() == '\n') ? 0 : 1;
         default:
@@ -1103,7 +1104,14 @@ QString cutTextOnly(const QString& html) {
     };
     for (int i = 0; i < n; ++i) {
         const int length = lengthAt(i, pair);
-        switch (p[i].unicode()) {
+        const ushort u = p[i].unicode();
+        if (!escaped && u != '\r') {
+            for (int k = 0; k < length; ++k)
+                *w++ = p[i + k];
+            i += pair ? 1 : 0;
+            continue;
+        }
+        switch (u) {
         case '&':
             put("&amp;");
             break;
@@ -1136,7 +1144,7 @@ QString cutToAllowList(const QString& html, Target target) {
     if (html.isEmpty())
         return QString();
     if (isTextOnly(html))
-        return cutTextOnly(html);
+        return cutTextOnly(html, true);
     Prepared body = BodyPreparer(html.toUtf8(), html.size() >= 2 * kPieceBytes).run();
     if (body.tooDeep)
         return textOnly(html);
@@ -1196,4 +1204,73 @@ QString cutToMailHtml(const QString& html) { return cutToAllowList(html, Target:
 
 QString cutToMailHtmlWithoutPictures(const QString& html) {
     return cutToAllowList(html, Target::MailWithoutPictures);
+}
+
+QString cutToMailHtmlOrText(const QString& html, bool* asText) {
+    *asText = false;
+    if (html.isEmpty())
+        return QString();
+    if (isTextOnly(html)) {
+        *asText = true;
+        return cutTextOnly(html, false);
+    }
+    const QString cut = cutToAllowList(html, Target::Mail);
+    const QString text = textOfCut(cut);
+    if (text.isNull())
+        return cut;
+    *asText = true;
+    return text;
+}
+
+QString textOfCut(const QString& cut) {
+    if (cut.isEmpty() || cut.contains(QLatin1Char('<')))
+        return QString();
+    static const struct {
+        const char* entity;
+        int length;
+        char c;
+    } entities[] = {
+        {"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '"'}, {"&#39;", 5, '\''}};
+    // The entity at p, or null for some other reference: not the cutter's escaped text.
+    const auto entityAt = [](const QChar* p, const QChar* end) -> decltype(&entities[0]) {
+        for (const auto& e : entities) {
+            if (end - p < e.length)
+                continue;
+            bool same = true;
+            for (int i = 1; same && i < e.length; ++i)
+                same = p[i] == QLatin1Char(e.entity[i]);
+            if (same)
+                return &e;
+        }
+        return nullptr;
+    };
+    const QChar* const begin = cut.constData();
+    const QChar* const end = begin + cut.size();
+    // Sized before it is written: a megabyte of "<" is a cut of four million characters and a
+    // text of one.
+    int size = 0;
+    for (const QChar* p = begin; p < end; ++size) {
+        if (*p != QLatin1Char('&')) {
+            ++p;
+            continue;
+        }
+        const auto* e = entityAt(p, end);
+        if (!e)
+            return QString();
+        p += e->length;
+    }
+    if (size == cut.size())
+        return cut;
+    QString out(size, Qt::Uninitialized);
+    QChar* w = out.data();
+    for (const QChar* p = begin; p < end;) {
+        if (*p != QLatin1Char('&')) {
+            *w++ = *p++;
+            continue;
+        }
+        const auto* e = entityAt(p, end);
+        *w++ = QLatin1Char(e->c);
+        p += e->length;
+    }
+    return out;
 }
