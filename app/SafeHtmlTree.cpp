@@ -1,6 +1,8 @@
 // The editor allow-list: an HTML5 parse of the text and one walk of its body.
 #include "app/SafeHtml.h"
 
+#include "app/ParserArena.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QStringList>
@@ -892,14 +894,9 @@ namespace {
 // output that the written tags do not show.
 constexpr int kDeepestWritten = kDeepestNesting - 16;
 
-// The parser's blocks come zeroed: it reads a fragment's document mode without ever writing it,
-// and left to what malloc hands back, a table after an open paragraph nested in it or closed it
-// depending on what an earlier parse had left there. Zero is the standards mode of our pages.
-void* zeroedParserBlock(void*, size_t size) { return std::calloc(1, size); }
-void freeParserBlock(void*, void* block) { std::free(block); }
-
-// Null when the written nesting went past kDeepestWritten.
-QString cutPiece(const char* bytes, int length, Target target) {
+// Null when the written nesting went past kDeepestWritten. `input`, when given, holds the bytes
+// and is let go once they are parsed: the tree keeps copies of all the walk reads.
+QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr) {
     // Parsed as the content of an element, so that what the page gets is read the same way (a
     // leading blank, for one, is content there and not the document's preamble).
     GumboOptions options = kGumboDefaultOptions;
@@ -907,9 +904,17 @@ QString cutPiece(const char* bytes, int length, Target target) {
     // The parser would keep every error with a copy of its open elements: memory and time that
     // grow with the square of a hostile body, for a list nobody reads.
     options.max_errors = 0;
-    options.allocator = &zeroedParserBlock;
-    options.deallocator = &freeParserBlock;
+    // The parser's blocks come zeroed: it reads a fragment's document mode without ever writing
+    // it, and left to what malloc hands back, a table after an open paragraph nested in it or
+    // closed it depending on what an earlier parse had left there. Zero is the standards mode of
+    // our pages.
+    ParserArena arena;
+    options.allocator = &ParserArena::allocateIn;
+    options.deallocator = &ParserArena::releaseIn;
+    options.userdata = &arena;
     GumboOutput* out = gumbo_parse_with_options(&options, bytes, size_t(length));
+    if (input)
+        QByteArray().swap(*input);
     QString result;
     result.reserve(length);
     GumboNode* body = out->root && out->root->type == GUMBO_NODE_ELEMENT ? out->root : nullptr;
@@ -1158,7 +1163,16 @@ QString cutToAllowList(const QString& html, Target target) {
     const int pieces = starts.size() - 1;
     const int threads =
         qMax(1, qMin(qMin(kMostThreads, QThread::idealThreadCount()), size / (4 * kPieceBytes)));
-    if (pieces == 1 || threads == 1) {
+    if (pieces == 1) {
+        // One tree of the whole body (a table that never closes, say): the prepared copy goes
+        // once it is parsed, before the cut is written beside the tree.
+        QString whole = cutPiece(bytes, size, target, &body.bytes);
+        if (whole.isNull())
+            return textOnly(html);
+        whole.squeeze();
+        return whole;
+    }
+    if (threads == 1) {
         const QString whole = cutPieces(bytes, starts, 0, pieces, target);
         return whole.isNull() ? textOnly(html) : whole;
     }
