@@ -62,6 +62,8 @@ void ParserArena::release(void* block) {
     s.free = freed;
 }
 
-void* ParserArena::allocateIn(void* arena, size_t size) { return static_cast<ParserArena*>(arena)->allocate(size); }
+void* ParserArena::allocateIn(void* arena, size_t size) {
+    return static_cast<ParserArena*>(arena)->allocate(size);
+}
 
 void ParserArena::releaseIn(void* arena, void* block) { static_cast<ParserArena*>(arena)->release(block); }

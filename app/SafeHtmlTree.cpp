@@ -428,6 +428,7 @@ enum TagTrait : unsigned {
     RawText = 1u << 8,        // its content is text up to its own end tag
     Heading = 1u << 9,
     TablePart = 1u << 10,
+    Formatting = 1u << 11, // kept in the parser's list of active formatting elements
 };
 constexpr int kScopeKinds = 6; // the first six traits, each tracked down the open stack
 
@@ -491,6 +492,9 @@ unsigned traitsOf(GumboTag tag) {
                        GUMBO_TAG_DT});
         mark(RawText, {GUMBO_TAG_SCRIPT, GUMBO_TAG_STYLE, GUMBO_TAG_XMP, GUMBO_TAG_IFRAME, GUMBO_TAG_NOEMBED,
                        GUMBO_TAG_NOFRAMES, GUMBO_TAG_TEXTAREA, GUMBO_TAG_TITLE});
+        mark(Formatting, {GUMBO_TAG_A, GUMBO_TAG_B, GUMBO_TAG_BIG, GUMBO_TAG_CODE, GUMBO_TAG_EM,
+                          GUMBO_TAG_FONT, GUMBO_TAG_I, GUMBO_TAG_NOBR, GUMBO_TAG_S, GUMBO_TAG_SMALL,
+                          GUMBO_TAG_STRIKE, GUMBO_TAG_STRONG, GUMBO_TAG_TT, GUMBO_TAG_U});
         mark(TablePart, {GUMBO_TAG_TABLE, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT, GUMBO_TAG_TR,
                          GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_CAPTION, GUMBO_TAG_COLGROUP});
         return t;
@@ -554,10 +558,11 @@ private:
         int topOf[kScopeKinds]; // per tracked trait, the highest element at or below with it
     };
 
-    // With nothing open, a tag or comment at `at` begins a piece that parses alone.
+    // With nothing open, a tag or comment at `at` begins a piece that parses alone; not once the
+    // parser may hold formatting the pass no longer sees (m_formattingHeld).
     void markPieceStart(int at) {
         copyUpTo(at);
-        if (m_stack.isEmpty() && m_wantPieces && !m_out.bytes.isEmpty())
+        if (m_stack.isEmpty() && m_wantPieces && !m_formattingHeld && !m_out.bytes.isEmpty())
             m_out.topLevel.append(m_out.bytes.size());
     }
 
@@ -687,12 +692,16 @@ private:
         m_stack.append(o);
     }
 
-    // Pops down to k (kept open below), writing the end tags when asked.
-    void popTo(int k, bool write) {
+    // Pops down to k (kept open below), writing the end tags when asked. Formatting the parser
+    // closes by itself stays in its list of active formatting elements and opens again at the next
+    // text, unless the close is a cell's, which clears the list back to the cell (`cell`).
+    void popTo(int k, bool write, bool cell = false) {
         while (k >= 0 && m_stack.size() > k) {
             const Open o = m_stack.takeLast();
             m_lastOpen[size_t(o.tag)] = o.previousSame;
             m_foreign -= o.tag == GUMBO_TAG_SVG || o.tag == GUMBO_TAG_MATH;
+            if (!write && !cell && has(o.tag, Formatting))
+                m_formattingHeld = true;
             if (!write)
                 continue;
             m_out.bytes.append("</", 2);
@@ -715,7 +724,7 @@ private:
         if (has(tag, ClosesP) && !m_stack.isEmpty() && m_stack.last().tag == GUMBO_TAG_P)
             popTo(m_stack.size() - 1, false);
         if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH || tag == GUMBO_TAG_TR)
-            popTo(nearest({GUMBO_TAG_TD, GUMBO_TAG_TH}, TableBoundary), false);
+            popTo(nearest({GUMBO_TAG_TD, GUMBO_TAG_TH}, TableBoundary), false, true);
         if (tag == GUMBO_TAG_TR)
             popTo(nearest({GUMBO_TAG_TR}, TableBoundary), false);
         if (tag == GUMBO_TAG_TABLE && !m_stack.isEmpty() && m_stack.last().tag == GUMBO_TAG_TABLE)
@@ -814,6 +823,9 @@ private:
         if (k < 0) {
             if (tag == GUMBO_TAG_P)
                 m_out.bytes.append("</p>");
+            // Formatting the parser may still hold ends at its end tag: kept as written.
+            else if (m_formattingHeld && has(tag, Formatting))
+                m_out.bytes.append(m_s + at, t.end - at);
             return t.end;
         }
         popTo(k, true);
@@ -825,6 +837,8 @@ private:
     const bool m_wantPieces;
     int m_copied = 0;
     int m_foreign = 0;
+    // The pass popped formatting without its end tag, which the parser keeps to open again.
+    bool m_formattingHeld = false;
     QVector<Open> m_stack;
     std::vector<int> m_lastOpen; // per tag, the highest open element, or -1
     Prepared m_out;
