@@ -214,11 +214,11 @@ private slots:
     void hostileBodiesCostLittle_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<int>("memoryTimes");
-        // A body inside one element that never closes is parsed whole: its tree, some thirty
-        // times a body of small elements, is in memory at once.
+        // A body inside one element that never closes is parsed whole: its tree, some twenty
+        // times a body of small elements, is in memory at once (thirty with a malloc a block).
         for (const HostileShape& s : hostileShapes())
             QTest::newRow(s.name) << s.make(1 << 20)
-                                  << (qstrcmp(s.name, "cells out of tables") == 0 ? 40 : 10);
+                                  << (qstrcmp(s.name, "cells out of tables") == 0 ? 28 : 10);
     }
     void hostileBodiesCostLittle() {
         QFETCH(QString, body);
