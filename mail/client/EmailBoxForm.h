@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "mail/client/MailCut.h"
 #include "mail/client/WorkMailPage.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
@@ -56,7 +57,7 @@ public slots:
     void slotInBoxSyncEndUpdateList();
     void slotUpdateMailListFocus(QString id);
     // A body cut on the worker reaches the shown list, and the pane when the mail is shown.
-    void slotBodyCut(const QString& key, int version, uint bodyHash, const QString& cut);
+    void slotBodyCut(const QString& key, int version, uint bodyHash, const MailCut& cut);
 
 private:
     InboxMailPage& cacheOf(int box);

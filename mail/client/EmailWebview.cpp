@@ -244,9 +244,9 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
     return true;
 }
 
-QString EmailWebview::pageBody(const QVariantMap& p) const {
+MailCut EmailWebview::pageBody(const QVariantMap& p) const {
     const QString key = text(p, "body");
-    return key.isEmpty() ? text(p, "content") : m_shelf->cutUnder(key);
+    return key.isEmpty() ? MailCut::fromHtml(text(p, "content")) : m_shelf->cutUnder(key);
 }
 
 void EmailWebview::applyOptimizedOperation(const QString& mailId, const QString& type) {

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include "mail/client/MailCut.h"
 #include "web/BaseWebView.h"
 
 class MailBodyShelf;
@@ -63,7 +64,7 @@ private:
     bool handleMailRequest(int code, const QVariantMap& params, const QVariant& rawParams);
     void onLinkClicked(const QUrl& url);
     // The body a page request names: its shelf key ("body") or the text it carries ("content").
-    QString pageBody(const QVariantMap& p) const;
+    MailCut pageBody(const QVariantMap& p) const;
 
     QMap<QString, int> m_apiNameMap;
     MailPageNetworkAccess* m_access = nullptr;

@@ -109,7 +109,7 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
     c.memory = (residentKb("VmHWM:") - before) / bodyKb;
     c.ok = true;
     form.hide();
-    const QString cut = ready.isEmpty() ? QString() : ready.first().at(3).toString();
+    const QString cut = ready.isEmpty() ? QString() : ready.first().at(3).value<MailCut>().html();
     c.plainMemory = plainViewMemory(cut, bodyKb);
     return c;
 }

@@ -833,7 +833,7 @@ private slots:
             pageCalls(form.webView()).first().object().value("list").toArray().at(0).toObject();
         QCOMPARE(row.value("uuid").toString(), QStringLiteral("kept1"));
         QVERIFY(!row.contains("cutting"));
-        QCOMPARE(form.webView()->bodyShelf()->cutUnder(row.value("body").toString()),
+        QCOMPARE(form.webView()->bodyShelf()->cutUnder(row.value("body").toString()).html(),
                  cutToMailHtml(m.content));
     }
 
@@ -920,11 +920,71 @@ private slots:
     void textOfACutIsItsShownText() {
         QFETCH(QString, cut);
         QFETCH(QString, text);
-        const QString got = MailBodyShelf::textOfCut(cut);
+        const QString got = textOfCut(cut);
         QCOMPARE(got, text);
         QCOMPARE(got.isNull(), text.isNull());
         if (!cut.contains(QLatin1Char('&')) && !text.isEmpty())
             QVERIFY(got.isSharedWith(cut)); // no second copy of a long plain body
+    }
+
+    // A cut without tags is kept as its text, and escaped it is the cut exactly; a cut with
+    // markup stays HTML.
+    void aCutWithoutTagsIsKeptAsText_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("asText");
+        QTest::newRow("plain") << "plain words" << true;
+        QTest::newRow("brackets and quotes") << "a<<'b'>\"c\"< " << true;
+        QTest::newRow("line ends and controls") << QStringLiteral("a\r\nb\rc\u0001d\u007f") << true;
+        QTest::newRow("references") << "&amp;&lt;&#x4e2d;&nbsp;x" << true;
+        QTest::newRow("tags dropped, text left") << "<abbr>a</abbr><q>&lt;b</q>" << true;
+        QTest::newRow("markup") << "<p>a<b>b</b></p>" << false;
+        QTest::newRow("picture") << "<img src=\"https://e.com/p.png\">" << false;
+        QTest::newRow("nothing left") << "<script>x()</script>" << false;
+    }
+    void aCutWithoutTagsIsKeptAsText() {
+        QFETCH(QString, body);
+        QFETCH(bool, asText);
+        const MailCut cut = MailCut::of(body);
+        QCOMPARE(cut.isText(), asText);
+        QCOMPARE(cut.html(), cutToMailHtml(body));
+        QCOMPARE(cut.text(), textOfCut(cutToMailHtml(body)));
+        QCOMPARE(MailCut::fromCut(cutToMailHtml(body)), cut);
+        QCOMPARE(cut.hasPictures(), body.startsWith(QLatin1String("<img")));
+    }
+
+    // A long cut kept as text goes back as the HTML its escaped cut was: "转为任务" from the page
+    // and the list menu's quoting of a reply get the same body as before; markup goes as HTML.
+    void shelvedCutsGoBackAsTheirHtml_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("asText");
+        QTest::newRow("brackets") << QString(40000, QLatin1Char('<')) << true;
+        QTest::newRow("quotes and ampersands") << QStringLiteral("a<'b'&\"c\">").repeated(4000) << true;
+        QTest::newRow("markup") << QStringLiteral("<p>长<b>信</b></p>").repeated(4000) << false;
+    }
+    void shelvedCutsGoBackAsTheirHtml() {
+        QFETCH(QString, body);
+        QFETCH(bool, asText);
+        InboxMailInfo m = received("hand1", 1);
+        m.content = body;
+        storeMails({m});
+        TaskWindows tasks;
+        EmailBoxForm form;
+        form.webView()->setWindowOps(&tasks.ops);
+        form.initInbox();
+        QVERIFY(waitForCuts());
+        QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(form.webView())).contains("updateBody"), 5000);
+        QString key;
+        for (const PageCall& c : pageCalls(form.webView()))
+            if (c.function == QLatin1String("updateBody"))
+                key = c.object().value("body").toString();
+        QVERIFY(!key.isEmpty());
+        QCOMPARE(form.webView()->bodyShelf()->cutUnder(key).isText(), asText);
+        const QString cut = cutToMailHtml(body);
+        QVERIFY(form.webView()->notify(
+            notifyText("transfer_task", QJsonObject{{"uuid", "hand1"}, {"title", "周报"}, {"body", key}})));
+        QTRY_COMPARE_WITH_TIMEOUT(tasks.made.size(), 1, 10000);
+        QVERIFY(tasks.made.first()->description.endsWith(cut));
+        QVERIFY(EmailListMenu::replyCopy(m).content.endsWith(cut));
     }
 
     // A long cut body reaches the page through its "mailbodies" object, never inside script
@@ -991,7 +1051,7 @@ private slots:
         QVERIFY(waitForCuts());
         QCoreApplication::processEvents();
         clearPageCalls(form.webView());
-        const QString cut = cutToMailHtml(m.content);
+        const MailCut cut = MailCut::of(m.content);
         const double start = threadCpuMs();
         form.slotBodyCut(m.id, m.version, MailBodyCuts::bodyHash(m.content), cut);
         const double spent = threadCpuMs() - start;
@@ -1591,7 +1651,8 @@ private slots:
         // The long body goes onto the page's shelf; the page gets its key.
         QVERIFY(calls.at(2).argument.size() < 4096);
         QVERIFY(!calls.at(2).object().contains("content"));
-        const QString content = page->bodyShelf()->cutUnder(calls.at(2).object().value("body").toString());
+        const QString content =
+            page->bodyShelf()->cutUnder(calls.at(2).object().value("body").toString()).html();
         QVERIFY(content.startsWith("<p>x</p>"));
         QVERIFY(!content.contains("script"));
     }
