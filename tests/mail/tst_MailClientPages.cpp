@@ -968,7 +968,7 @@ private slots:
         m.content = body;
         storeMails({m});
         TaskWindows tasks;
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.webView()->setWindowOps(&tasks.ops);
         form.initInbox();
         QVERIFY(waitForCuts());
