@@ -9,7 +9,8 @@ WorkplaceEntry::~WorkplaceEntry() = default;
 void WorkplaceEntry::makeWorkplace(WorkplaceSignIn& signIn) {
     if (!m_workplace) {
         m_workplace = std::make_unique<Workplace>(signIn);
-        m_loginPages.setWebViews(m_workplace->webViews());
+        const WebViewDeps views = m_workplace->webViews();
+        m_loginPages.useWorkplace(&views);
     }
 }
 
@@ -24,7 +25,7 @@ void WorkplaceEntry::quit() {
 }
 
 void WorkplaceEntry::destroyWorkplace() {
-    m_loginPages.setWebViews({});
+    m_loginPages.useWorkplace(nullptr);
     m_workplace.reset();
 }
 

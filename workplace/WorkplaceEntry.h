@@ -1,7 +1,7 @@
 #pragma once
 // The module's side of WorkplaceModule: the web library's login pages and the workplace.
 
-#include "web/LoginWebPages.h"
+#include "workplace/WorkplaceLoginPages.h"
 #include "workplace/WorkplaceModule.h"
 
 #include <memory>
@@ -21,6 +21,6 @@ public:
 
 private:
     // Made before any workplace; while one lives its pages' views are given the workplace's.
-    LoginWebPages m_loginPages{WebViewDeps{}};
+    WorkplaceLoginPages m_loginPages;
     std::unique_ptr<Workplace> m_workplace;
 };
