@@ -27,8 +27,8 @@ private slots:
         QVERIFY(win);
         auto* view = win->findChild<RegCompanyWebView*>();
         QVERIFY(view);
-        QVERIFY(view->htmlJs()->notify(
-            pageRequest(QStringLiteral("loginAfterReg"), QStringLiteral(R"({"id":"new@x.cn","password":"pw"})"))));
+        QVERIFY(view->htmlJs()->notify(pageRequest(QStringLiteral("loginAfterReg"),
+                                                   QStringLiteral(R"({"id":"new@x.cn","password":"pw"})"))));
         QTRY_VERIFY(!win);
         QCOMPARE(account, QStringLiteral("new@x.cn"));
     }
@@ -36,12 +36,13 @@ private slots:
     void passwordPageSignsIn() {
         WorkplaceLoginPages pages;
         QString account;
-        QPointer<QWidget> win = pages.makePasswordWindow(QStringLiteral("about:blank"),
-                                                         [&](const QString& id) { account = id; });
+        QPointer<QWidget> win =
+            pages.makePasswordWindow(QStringLiteral("about:blank"), [&](const QString& id) { account = id; });
         QVERIFY(win);
         auto* view = win->findChild<WorkWebView*>();
         QVERIFY(view);
-        QVERIFY(view->htmlJs()->notify(pageRequest(QStringLiteral("login"), QStringLiteral(R"({"id":"back@x.cn"})"))));
+        QVERIFY(view->htmlJs()->notify(
+            pageRequest(QStringLiteral("login"), QStringLiteral(R"({"id":"back@x.cn"})"))));
         QCOMPARE(account, QStringLiteral("back@x.cn"));
         delete win;
     }
