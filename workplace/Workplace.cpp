@@ -89,12 +89,12 @@ void connectContactsHub(Im_UserListManager* hub, Downloader* downloads) {
 Workplace::Workplace()
     : m_ownLoginPages(std::make_unique<LoginWebPages>()),
       m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get())), m_signIn(m_ownSignIn.get()),
-      m_taskPages([this] { return isQuitting(); }) {
+      m_taskPages(m_people, [this] { return isQuitting(); }) {
     build();
 }
 
 Workplace::Workplace(WorkplaceSignIn& signIn)
-    : m_signIn(&signIn), m_taskPages([this] { return isQuitting(); }) {
+    : m_signIn(&signIn), m_taskPages(m_people, [this] { return isQuitting(); }) {
     build();
 }
 
@@ -129,7 +129,7 @@ void Workplace::build() {
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
     m_collapsePanel = new CollapseOperatePanelWidget;
     m_itemMenus = std::make_unique<ItemMenuWidget>();
-    m_mainPagesOps = std::make_unique<WorkplaceMainPagesOps>();
+    m_mainPagesOps = std::make_unique<WorkplaceMainPagesOps>(m_people);
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();

@@ -91,9 +91,8 @@ private:
     // The chat text helpers read names from the hub of the moment and the organisation store.
     HubDirectoryLookup m_directory;
     ScopedInstall<DirectoryLookup> m_directoryInPlace{&m_directory};
-    // The superiors' walk of the task details reads the hub's people.
+    // The superiors' walk of the task details reads the hub's people; given to the task pages.
     HubContactPersons m_people;
-    ScopedInstall<ContactPersons> m_peopleInPlace{&m_people};
     WebMemoryRelease m_webMemory;
     // The web views reach the standalone windows, the source-image opener and the picture jobs.
     WorkplaceWebViewServices m_webServices;

@@ -7,10 +7,13 @@
 
 #include <QPointer>
 
+class ContactPersons;
 class TaskDetailSubPage;
 
 class WorkplaceMainPagesOps : public MainPagesOps {
 public:
+    // The task pages' superiors' walks read `people`, which outlives the pages.
+    explicit WorkplaceMainPagesOps(ContactPersons& people) : m_people(people) {}
     ~WorkplaceMainPagesOps() override;
     WorkTaskPage* makeTaskPage(QWidget* parent) override;
     WorkMailPage* makeMailPage(QWidget* parent) override;
@@ -22,6 +25,7 @@ public:
     void openAppWindow(int kind, const QString& url, const QString& title) override;
 
 private:
+    ContactPersons& m_people;
     // The one task-detail window, made by the first task opened and gone with its last tab.
     QPointer<TaskDetailSubPage> m_detail;
     // What the mail page's "转为任务" opens; it outlives the pages it is given to.

@@ -12,6 +12,7 @@
 #include "task/pages/TaskPageTypes.h"
 #include "ui/frame/ComWinWidget.h"
 
+class ContactPersons;
 class QTabWidget;
 class QVBoxLayout;
 class TaskDetailPageItem;
@@ -19,7 +20,8 @@ class TaskDetailPageItem;
 class TaskDetailSubPage : public ComWidget {
     Q_OBJECT
 public:
-    explicit TaskDetailSubPage(QWidget* parent = nullptr);
+    // Its pages' superiors' walks read `people`, which outlives the window.
+    explicit TaskDetailSubPage(ContactPersons& people, QWidget* parent = nullptr);
     ~TaskDetailSubPage() override;
 
     void openTaskTab(const QString& taskId, const QString& title);
@@ -55,6 +57,7 @@ private:
     void setTitle(const QString& title);
     bool closeAllChecked();
 
+    ContactPersons& m_people;
     QTabWidget* m_tabWidget = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QList<QPair<QString, TaskDetailPageItem*>> m_tabs;

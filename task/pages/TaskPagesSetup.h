@@ -10,11 +10,13 @@
 
 #include <functional>
 
+class ContactPersons;
 class TaskSearchRelay;
 
 class TaskPagesSetup {
 public:
-    explicit TaskPagesSetup(std::function<bool()> isQuitting);
+    // The search windows it opens read `people`, which outlives it.
+    TaskPagesSetup(ContactPersons& people, std::function<bool()> isQuitting);
     // The title strip's search relay, made by its owner, is answered by the task pages from now.
     void answer(TaskSearchRelay* relay);
     ~TaskPagesSetup();
@@ -22,6 +24,7 @@ public:
     TaskPagesSetup& operator=(const TaskPagesSetup&) = delete;
 
 private:
+    ContactPersons& m_people;
     std::function<bool()> m_previousProbe;
     CronDescriber m_previousDescriber;
     QList<QMetaObject::Connection> m_connections;

@@ -23,6 +23,7 @@ class ActTaskGetDetailByShowId;
 class ActTaskRead;
 class ActTaskReadAll;
 class AddEmployeeWidget;
+class ContactPersons;
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
@@ -42,7 +43,8 @@ public:
     static constexpr int kKinds = 5;
     static constexpr int kPageSize = 50;
 
-    explicit TaskWorkForm(QWidget* parent = nullptr);
+    // Its pages' superiors' walks read `people`, which outlives the page.
+    explicit TaskWorkForm(ContactPersons& people, QWidget* parent = nullptr);
     ~TaskWorkForm() override;
 
     // WorkTaskPage.

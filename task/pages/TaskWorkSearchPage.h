@@ -5,6 +5,7 @@
 #include "ui/frame/ComWinWidget.h"
 
 class ActTaskSearchByKey;
+class ContactPersons;
 class QVBoxLayout;
 class TaskWorkWebview;
 struct ActTaskSearchByKeyRsp;
@@ -13,7 +14,8 @@ struct TaskSearchRecord;
 class TaskWorkSearchPage : public ComWidget {
     Q_OBJECT
 public:
-    explicit TaskWorkSearchPage(QWidget* parent = nullptr);
+    // The view's superiors' walks read `people`, which outlives the window.
+    explicit TaskWorkSearchPage(ContactPersons& people, QWidget* parent = nullptr);
     ~TaskWorkSearchPage() override;
 
     void startSearch(const QString& keyword);

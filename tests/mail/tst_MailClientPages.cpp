@@ -34,6 +34,7 @@
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/app/HostileHtml.h"
 #include "tests/mail/MailClientTestEnv.h"
+#include "tests/support/FakeContactPersons.h"
 #include "tests/support/ResidentMemory.h"
 #include "tests/support/TestStores.h"
 #include "ui/frame/NewTaskWindow.h"
@@ -1662,7 +1663,8 @@ private slots:
 
     void neighboursGetTheMailClient() {
         WorkplacePushOps push;
-        WorkplaceMainPagesOps pages;
+        FakeContactPersons people;
+        WorkplaceMainPagesOps pages(people);
         std::unique_ptr<QWidget> page(pages.makeMailPage(nullptr));
         QVERIFY(qobject_cast<EmailBoxForm*>(page.get()));
         storeMails({received("r1", 1, false)});

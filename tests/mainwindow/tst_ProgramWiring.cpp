@@ -31,6 +31,7 @@
 #include "contacts/ContactsHubOps.h"
 #include "contacts/Dg_InnerSignal.h"
 #include "contacts/GroupManager.h"
+#include "contacts/HubContactPersons.h"
 #include "contacts/Im_LatelyListDelegate.h"
 #include "contacts/Im_LatelyListModel.h"
 #include "contacts/Im_LatelyListView.h"
@@ -82,6 +83,7 @@
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
+#include "task/pages/TaskDetailPageItem.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_EmployeeSelect.h"
@@ -670,12 +672,20 @@ void tst_ProgramWiring::chatSummaryNamesTheSenderFromTheRootsHub() {
     QCOMPARE(summary, QStringLiteral("周敏:下午开会"));
 }
 
-// The task details' walk up a user's superiors reads the people of the hub the root made.
+// The task details' walk up a user's superiors reads the people of the hub the root made, which
+// the root's task pages are given.
 void tst_ProgramWiring::superiorsWalkReadsTheRootsHub() {
     QVERIFY(Im_UserListManager::instance());
     addColleague(QStringLiteral("u-wiring-staff"), QStringLiteral("吴昊"), QStringLiteral("u-wiring-boss"));
     addColleague(QStringLiteral("u-wiring-boss"), QStringLiteral("郑洁"));
-    ActUserGetAllMgr walk;
+    auto* pagesOps = dynamic_cast<WorkplaceMainPagesOps*>(m_workplace->mainWindow().mainWork()->pagesOps());
+    QVERIFY(pagesOps);
+    std::unique_ptr<WorkTaskPage> page(pagesOps->makeTaskPage(nullptr));
+    auto* form = qobject_cast<TaskWorkForm*>(page.get());
+    QVERIFY(form);
+    ContactPersons& people = form->detailPage()->people();
+    QVERIFY(dynamic_cast<HubContactPersons*>(&people));
+    ActUserGetAllMgr walk(people);
     QList<ActUserGetAllMgrRsp> answers;
     connect(&walk, &ActUserGetAllMgr::sigGetHttpResult, this,
             [&answers](const ActUserGetAllMgrRsp& rsp) { answers << rsp; });

@@ -7,14 +7,12 @@
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "contacts/HubContactPersons.h"
 #include "contacts/HubDirectoryLookup.h"
 #include "im/sync/ZulGroupStore.h"
 #include "pages/WorkHtmlJSMaker.h"
 #include "storage/StoreDamage.h"
 #include "sync/OrgGroupStore.h"
 #include "task/selectors/TaskSearchRelay.h"
-#include "tests/support/FakeContactPersons.h"
 #include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakeIconDownloads.h"
 #include "tests/support/FakePageRequestDispatcherMaker.h"
@@ -99,7 +97,6 @@ void tst_WorkplaceSteps::initTestCase() {
 
 void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter() {
     FakeDirectoryLookup directory;
-    FakeContactPersons people;
     FakeWebViewServices webServices;
     FakePageRequestDispatcherMaker dispatchers;
     FakeIconDownloads icons;
@@ -134,8 +131,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
     const std::vector<Step> steps{
         {"directory", [&] { return &DirectoryLookup::current() == &directory; },
          [] { return dynamic_cast<HubDirectoryLookup*>(&DirectoryLookup::current()) != nullptr; }},
-        {"people", [&] { return ContactPersons::instance() == &people; },
-         [] { return dynamic_cast<HubContactPersons*>(ContactPersons::instance()) != nullptr; }},
         {"web view services", [&] { return WebViewServices::current() == &webServices; },
          [] { return dynamic_cast<WorkplaceWebViewServices*>(WebViewServices::current()) != nullptr; }},
         {"page dispatchers", [&] { return PageRequestDispatcherMaker::current() == &dispatchers; },

@@ -7,6 +7,7 @@
 #include "app/SessionValues.h"
 #include "task/pages/TaskPageNetworkAccess.h"
 #include "task/pages/TaskWorkWebview.h"
+#include "tests/support/FakeContactPersons.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/http/HttpTestServer.h"
 
@@ -20,6 +21,7 @@ class tst_TaskPageNetworkAccess : public QObject {
     HttpTestServer m_api;
     HttpTestServer m_foreign;
     QTemporaryDir m_dir;
+    FakeContactPersons m_people;
 
 private slots:
     void initTestCase() {
@@ -61,7 +63,7 @@ private slots:
     }
 
     void pageFetchesOnlyTheServicesPictures() {
-        TaskWorkWebview view;
+        TaskWorkWebview view(m_people);
         const QString html = "<html><body><div id='desc'><img src='" + m_api.baseUrl() +
                              "/pic/own.png'>"
                              "<img src='" +

@@ -30,6 +30,7 @@
 #include "task/pages/diagram/QuorTargetWidget.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeContactPersons.h"
 #include "tests/support/FakePageServices.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
@@ -175,7 +176,8 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     });
     answerer.start(20);
 
-    TaskWorkForm form;
+    FakeContactPersons superiors;
+    TaskWorkForm form(superiors);
     connect(&form, &TaskWorkForm::taskTargetsAsked, &pages, &AlonePageManager::showQuorTargetWidget);
     form.resize(1280, 800);
     form.show();
