@@ -16,7 +16,6 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/store/DbMsgSetting.h"
-#include "im/sync/ZulGroupStore.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/Login.h"
@@ -187,8 +186,7 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
 
     if (!m_owner) {
         // Group answers and pushes are taken off the engine's queues from the start.
-        new ZulInterfaceLayer(
-            m_msgManager, [] { return ZulGroupStore::current(); }, this);
+        new ZulInterfaceLayer(m_msgManager, parts.groupStore, this);
         m_ownChatSync = new ImSyncMngr(m_msgManager);
         m_pushMsgManager = new pushMsgManager(this, m_msgManager);
         m_autoShowPageManager = new AutoShowPageManager(this);

@@ -18,6 +18,7 @@ class MsgChatManager;
 class QSharedMemory;
 class QWidget;
 class Qv_PublicSignal;
+class ZulGroupStore;
 class ZulHubEngineLink;
 class ZulMsgManager;
 class pushMsgManager;
@@ -43,4 +44,6 @@ struct MainWindowParts {
     Login* login = nullptr;
     QSharedMemory* ownSegment = nullptr;
     QSharedMemory* secondSegment = nullptr;
+    // Only for a window given no owner: the groups its own engine layer keeps (none when null).
+    ZulGroupStore* groupStore = nullptr;
 };

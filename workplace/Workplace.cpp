@@ -8,7 +8,6 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/history/HistoryWindowHost.h"
-#include "im/sync/ZulGroupStore.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "mainwindow/AutoShowPageManager.h"
@@ -146,8 +145,7 @@ void Workplace::build() {
     m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>();
     MsgContentMenu::setOps(m_chatMenuOps.get());
     // Group answers and pushes are taken off the engine's queues from the start.
-    m_groupLayer =
-        std::make_unique<ZulInterfaceLayer>(m_signIn->msgManager(), [] { return ZulGroupStore::current(); });
+    m_groupLayer = std::make_unique<ZulInterfaceLayer>(m_signIn->msgManager(), &m_orgGroups);
     m_pushOps = std::make_unique<WorkplacePushOps>();
     m_pushManager = std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager(), m_pushOps.get());
     // A post the standalone windows' editors changed refreshes the application pages as a pushed one does.

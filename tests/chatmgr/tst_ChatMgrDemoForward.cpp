@@ -13,7 +13,6 @@
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/sync/ZulInterfaceLayer.h"
-#include "platform/ScopedInstall.h"
 #include "sync/OrgGroupStore.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeChatMenuOps.h"
@@ -100,8 +99,7 @@ private slots:
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
         // Group details come from the messaging server into the organisation's group store.
         OrgGroupStore groups;
-        const ScopedInstall<ZulGroupStore> groupsInPlace(&groups);
-        const ZulInterfaceLayer layer(&engine, [] { return ZulGroupStore::current(); });
+        const ZulInterfaceLayer layer(&engine, &groups);
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
         QSignalSpy acked(&engine, &ZulMsgManager::sigGroupChatResp);
         engine.startService();

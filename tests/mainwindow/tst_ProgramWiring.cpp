@@ -253,7 +253,8 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     QCOMPARE(ConnectionCount::of(TaskSearchRelay::instance(), SIGNAL(sigOpenFullTaskSearch(QString))), 1);
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
     QVERIFY(OrgGroupStore::instance());
-    QCOMPARE(ZulGroupStore::current(), static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
+    QCOMPARE(ZulInterfaceLayer::instance()->groupStore(),
+             static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
     // The panels and the work area are laid out in the window.
     QCOMPARE(main.splitter()->widget(1), main.mainWork());
     QVERIFY(main.operatePanel()->inherits("OperatePanelWidget"));

@@ -15,7 +15,6 @@
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
-#include "platform/ScopedInstall.h"
 #include "storage/SqliteHelperV2.h"
 #include "sync/OrgGroupStore.h"
 #include "tests/login/LoginTestEnv.h"
@@ -48,8 +47,7 @@ private slots:
         signInHttp(m_service, *lina);
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
         OrgGroupStore groups;
-        const ScopedInstall<ZulGroupStore> groupsInPlace(&groups);
-        const ZulInterfaceLayer layer(&engine, [] { return ZulGroupStore::current(); });
+        const ZulInterfaceLayer layer(&engine, &groups);
         pushMsgManager push(nullptr, &engine);
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
         engine.startService();
@@ -84,7 +82,7 @@ private slots:
             other.startService();
             other.login(zhangwei->loginName, zhangwei->password, zhangwei->uuid, ONLINE);
             QVERIFY(otherLogin.wait(5000));
-            ZulInterfaceLayer his(&other, [] { return static_cast<ZulGroupStore*>(nullptr); });
+            ZulInterfaceLayer his(&other, nullptr);
             QSignalSpy updated(&his, &ZulInterfaceLayer::sigGrpUpdate);
             QVERIFY(his.sendGroupUpdate({DemoChatApi::groupId(), QStringLiteral("评审小组"), stored.ico,
                                          stored.summary, stored.type}) > 0);

@@ -87,7 +87,7 @@ private slots:
 
     // First: after the registration the login window signs in by itself.
     void passwordWindowClosesOnRequest() {
-        MainWindow main;
+        MainWindow main(m_steps.parts());
         Login* login = main.loginWindow();
         QVERIFY(QTest::qWaitForWindowExposed(login));
         QTest::mouseClick(login->form().retrieve_passwd, Qt::LeftButton);
@@ -108,7 +108,7 @@ private slots:
     }
 
     void registerThenSignIn() {
-        MainWindow main;
+        MainWindow main(m_steps.parts());
         Login* login = main.loginWindow();
         QVERIFY(login);
         QVERIFY(QTest::qWaitForWindowExposed(login));

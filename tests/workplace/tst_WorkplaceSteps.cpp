@@ -8,7 +8,6 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "contacts/HubDirectoryLookup.h"
-#include "im/sync/ZulGroupStore.h"
 #include "pages/WorkHtmlJSMaker.h"
 #include "storage/StoreDamage.h"
 #include "sync/OrgGroupStore.h"
@@ -102,7 +101,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
     FakeIconDownloads icons;
     TestOpener opener;
     const ScopedInstall<AttachmentOpener> openerInPlace(&opener);
-    const ScopedInstall<ZulGroupStore> noGroups(nullptr);
     IdleLink link;
     const ScopedHubEngineLink linkInPlace(&link);
     // The settings are read back by putting them in place again; the test's own are told by
@@ -143,8 +141,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
          [] { return Downloader::instance() != nullptr; }},
         {"engine link", [&] { return hubEngineLink() == &link; },
          [] { return dynamic_cast<ZulHubEngineLink*>(hubEngineLink()) != nullptr; }},
-        {"group store", [] { return ZulGroupStore::current() == nullptr; },
-         [] { return OrgGroupStore::instance() && ZulGroupStore::current() == OrgGroupStore::instance(); }},
         {"organisation groups", [] { return !OrgGroupStore::instance(); },
          [] { return OrgGroupStore::instance() != nullptr; }},
         {"verification pictures", [&] { return fetcherInPlace().target_type() == typeid(fetcher); },
