@@ -35,8 +35,8 @@ using Request = const StandaloneWindowRequest&;
 template <typename Window> StandaloneWindow* plain(Request) { return new Window(nullptr); }
 
 // The history's "chat" button opens the conversation through the contacts hub.
-StandaloneWindow* chatHistory(HistoryOps* ops) {
-    auto* w = new Message_manager(ops, nullptr);
+StandaloneWindow* chatHistory(HistoryOps* ops, DirectoryLookup& directory) {
+    auto* w = new Message_manager(ops, directory, nullptr);
     QObject::connect(w, &Message_manager::showChatWindow, w, [](UserChatWidgetType type, const QString& id) {
         if (Im_UserListManager* hub = Im_UserListManager::instance())
             emit hub->sigChatTo(type, id);
@@ -81,7 +81,8 @@ StandaloneWindow* taskDiagram(Request) {
 }
 } // namespace
 
-void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, HistoryOps* history) {
+void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, DirectoryLookup& directory,
+                                    HistoryOps* history) {
     registry.setMaker(Kind::Profile, &profile);
     registry.setMaker(Kind::HeadImage, &plain<SetHeadImageWidget>);
     registry.setMaker(Kind::CultureWallSearch, &plain<CultureWallSearchWin>);
@@ -90,7 +91,8 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, HistoryO
     registry.setMaker(Kind::SeparationManager, &plain<SeparationMgrWidget>);
     registry.setMaker(Kind::SmsPrompt, &plain<SMSPromptDialog>);
     registry.setMaker(Kind::GroupReadList, &plain<ShowGroupMsgUnReadUserList>);
-    registry.setMaker(Kind::ChatHistory, [history](Request) { return chatHistory(history); });
+    registry.setMaker(Kind::ChatHistory,
+                      [history, &directory](Request) { return chatHistory(history, directory); });
     registry.setMaker(Kind::PersonCard, [](Request r) -> StandaloneWindow* {
         return new OtherPersonInformation(r.key.id(), nullptr);
     });

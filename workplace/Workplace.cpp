@@ -113,16 +113,16 @@ void Workplace::build() {
     m_pageServices = std::make_unique<WorkplacePageServices>();
     m_alonePages = std::make_unique<AlonePageManager>(m_pageServices.get());
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
-    m_historyHost = std::make_unique<HistoryWindowHost>();
+    m_historyHost = std::make_unique<HistoryWindowHost>(m_directory);
     m_historyHost->setOps(m_historyOps.get());
-    registerStandaloneWindowMakers(m_alonePages->windows(), m_historyOps.get());
+    registerStandaloneWindowMakers(m_alonePages->windows(), m_directory, m_historyOps.get());
     m_alonePages->setWebViewMaker([]() -> QWebView* { return new WorkWebView(nullptr); });
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();
     m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get());
     m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->msgManager());
-    m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get());
+    m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get(), m_directory);
     connectContactsHub(m_contactsHub.get(), m_signIn->downloader());
     m_panelOps = std::make_unique<WorkplacePanelOps>();
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
@@ -132,7 +132,7 @@ void Workplace::build() {
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();
-    m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get());
+    m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), m_directory);
     m_chatPageOps = std::make_unique<WorkplaceChatPageOps>();
     m_chatManager->setPageOps(m_chatPageOps.get());
     m_chatWindowOps = std::make_unique<WorkplaceChatWindowOps>();

@@ -25,9 +25,10 @@ namespace {
 MsgChatManager* g_instance = nullptr;
 } // namespace
 
-MsgChatManager::MsgChatManager(ChatNoticeOps* notices, ChatDirectory* directory, ChatSender* sender,
-                               QObject* parent)
-    : QObject(parent), m_noticeOps(notices), m_directory(directory), m_sender(sender) {
+MsgChatManager::MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup, ChatDirectory* directory,
+                               ChatSender* sender, QObject* parent)
+    : QObject(parent), m_noticeOps(notices), m_directoryLookup(lookup), m_directory(directory),
+      m_sender(sender) {
     if (!m_directory) {
         m_hubDirectory = std::make_unique<HubChatDirectory>();
         m_directory = m_hubDirectory.get();

@@ -3,6 +3,7 @@
 #include "app/ChatMessageHtml.h"
 #include "app/ChatTextHelpers.h"
 #include "app/CommonHelpers.h"
+#include "app/DirectoryLookup.h"
 #include "app/FileLogger.h"
 #include "app/ImRecords.h"
 #include "app/MsgRecords.h"
@@ -231,7 +232,8 @@ bool MsgContentMenu::readMessage(MsgSendInfo& record) const {
 
 bool MsgContentMenu::readDisplayMessage(MsgSendInfo& record, MsgInformation& msg) const {
     return readMessage(record) &&
-           storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg);
+           storedRecordToMsgInformation(DirectoryLookup::current(), record,
+                                        static_cast<UserChatWidgetType>(record.sessionType), msg);
 }
 
 void MsgContentMenu::showMsgMenu(int msgType) {
@@ -447,7 +449,8 @@ void MsgContentMenu::slotDownloadOfflieFile() {
     MsgSendInfo record;
     MsgInformation msg;
     if (readMessage(record) && record.recordType == MSG_TRANSFER &&
-        storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg)) {
+        storedRecordToMsgInformation(DirectoryLookup::current(), record,
+                                     static_cast<UserChatWidgetType>(record.sessionType), msg)) {
         if (msg.fileId.isEmpty()) {
             showCloseBox(tr(kTip), tr("消息解析失败！"));
         } else if (g_menuOps) {
@@ -470,7 +473,8 @@ void MsgContentMenu::slotSaveFileToServer() {
     MsgSendInfo record;
     MsgInformation msg;
     if (readMessage(record) && record.recordType == MSG_TRANSFER &&
-        storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg)) {
+        storedRecordToMsgInformation(DirectoryLookup::current(), record,
+                                     static_cast<UserChatWidgetType>(record.sessionType), msg)) {
         if (msg.fileId.isEmpty()) {
             showCloseBox(tr(kTip), tr("消息解析失败！"));
         } else {

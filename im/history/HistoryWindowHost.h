@@ -11,13 +11,15 @@
 #include <QPointer>
 #include <QString>
 
+class DirectoryLookup;
 class HistoryOps;
 class Message_manager;
 
 class HistoryWindowHost : public QObject {
     Q_OBJECT
 public:
-    explicit HistoryWindowHost(QObject* parent = nullptr);
+    // Its windows read names from `directory`, which outlives the host.
+    explicit HistoryWindowHost(DirectoryLookup& directory, QObject* parent = nullptr);
     ~HistoryWindowHost() override;
     static HistoryWindowHost* instance();
 
@@ -30,6 +32,7 @@ public slots:
     void closeMessagemanager();
 
 private:
+    DirectoryLookup& m_directory;
     HistoryOps* m_ops = nullptr;
     QPointer<Message_manager> m_window;
     QString m_pendingId;

@@ -50,7 +50,8 @@ DBChatRecord* store() { return DBManager::instance()->chatRecordDb(); }
 
 } // namespace
 
-Message_manager::Message_manager(HistoryOps* ops, QWidget* parent) : ComWidget(parent), m_ops(ops) {
+Message_manager::Message_manager(HistoryOps* ops, DirectoryLookup& directory, QWidget* parent)
+    : ComWidget(parent), m_ops(ops), m_directory(directory) {
     connect(this, &Message_manager::deleteMessageManagerSelf, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     connect(this, &Message_manager::sigMsgContentWebLoaded, windowNotifier(), [this](bool ok) {
@@ -165,7 +166,7 @@ int Message_manager::pageCountFor(int records) { return records / kPageSize + (r
 
 void Message_manager::setChatObject(const QString& id, UserChatWidgetType type) {
     DirectoryItem item;
-    DirectoryLookup& contacts = DirectoryLookup::current();
+    DirectoryLookup& contacts = m_directory;
     const bool found = type == USER_CHAT_WIDGET ? contacts.getUser(id, &item) : contacts.findGroup(id, &item);
     getMessagerChange(id, type, found ? item.name : QString());
 }
@@ -235,7 +236,7 @@ void Message_manager::showPage() {
         msg.font.pointSize = 10;
         msg.msgType = MSG_TEXT;
         msg.chatType = USER_CHAT_WIDGET;
-        if (!storedRecordToMsgInformation(record, m_chatType, msg))
+        if (!storedRecordToMsgInformation(m_directory, record, m_chatType, msg))
             continue;
         switch (msg.msgType) {
         case MSG_TEXT:
@@ -313,8 +314,7 @@ void Message_manager::getMsgContentLoaded(bool value) { emit sigMsgContentWebLoa
 QString Message_manager::exportFileName() const {
     if (m_chatType == USER_CHAT_WIDGET) {
         DirectoryItem self;
-        const QString ownName =
-            DirectoryLookup::current().getUser(getUserId(), &self) ? self.name : QString();
+        const QString ownName = m_directory.getUser(getUserId(), &self) ? self.name : QString();
         return ownName + QStringLiteral("与") + m_name + QStringLiteral("的聊天记录.txt");
     }
     return m_name + QStringLiteral("聊天记录.txt");
@@ -374,7 +374,7 @@ bool Message_manager::exportTo(const QString& path) {
         MsgInformation msg;
         msg.font.family = QStringLiteral("微软雅黑");
         msg.font.pointSize = 10;
-        if (!storedRecordToMsgInformation(record, m_chatType, msg))
+        if (!storedRecordToMsgInformation(m_directory, record, m_chatType, msg))
             continue;
         const QString time =
             htmlToText(msg.time.toString(QStringLiteral("yy-MM-dd hh:mm:ss"))) + QStringLiteral("   ");

@@ -239,6 +239,9 @@ struct ChatMgrTestEnv {
         return out;
     }
 
+    // What the chat text helpers read: the same people as the manager's directory.
+    DirectoryLookup& textLookup() { return m_lookup; }
+
     // Answers the first pending request of the group; false when there is none.
     bool answerGroup(const QString& id, bool ok, const QString& name = QStringLiteral("Team")) {
         for (int i = 0; i < groupRequests.size(); ++i) {
@@ -285,8 +288,8 @@ public:
 
     explicit TestChatManager(ChatMgrTestEnv& env, ChatSender* engine = nullptr,
                              GroupDetail groups = HeldGroupDetail)
-        : MsgChatManager(&env.notices, &env.directory, engine ? engine : &env.engine), m_env(env),
-          m_groups(groups) {}
+        : MsgChatManager(&env.notices, env.textLookup(), &env.directory, engine ? engine : &env.engine),
+          m_env(env), m_groups(groups) {}
 
 protected:
     ChatCarrierOps* makeCarrierForm() override {

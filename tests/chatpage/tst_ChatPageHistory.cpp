@@ -18,6 +18,7 @@
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/WorstTurnMeter.h"
 
@@ -79,6 +80,7 @@ class tst_ChatPageHistory : public QObject {
     Q_OBJECT
     TestStores m_stores;
     FakeChatPageOps m_ops;
+    FakeDirectoryLookup m_names; // the records' senders are nobody known
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     Qv_PublicSignal* m_hub = nullptr;
@@ -300,7 +302,7 @@ void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn() {
         r.version = 100 + i;
         r.recordTime = 1700000000000LL + i * 1000;
         MsgInformation m;
-        QVERIFY(recordToMsgInformation(r, USER_CHAT_WIDGET, m));
+        QVERIFY(recordToMsgInformation(m_names, r, USER_CHAT_WIDGET, m));
         page.queueRecord(m);
     }
     WorstTurnMeter meter;

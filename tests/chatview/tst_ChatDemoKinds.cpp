@@ -106,7 +106,8 @@ class TestChatDemoKinds : public QObject {
 
     MsgInformation display(const MsgSendInfo& r, const QString& conv) const {
         MsgInformation m;
-        storedRecordToMsgInformation(r, conv == "group" ? GROUP_CHAT_WIDGET : USER_CHAT_WIDGET, m);
+        storedRecordToMsgInformation(*m_directory, r, conv == "group" ? GROUP_CHAT_WIDGET : USER_CHAT_WIDGET,
+                                     m);
         return m;
     }
 

@@ -6,6 +6,7 @@
 #include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "platform/ScopedInstall.h"
 #include "tests/support/FakeDirectoryLookup.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@ private slots:
         setApiUserId("me");
         setUserId("me");
         FakeDirectoryLookup dir;
+        const ScopedInstall<DirectoryLookup> dirInPlace(&dir);
         dir.addUser("me", QStringLiteral("李娜"), ":/defaultHeadImg/Woman.png");
         dir.addUser("zw", QStringLiteral("张伟"), ":/defaultHeadImg/Man.png");
         dir.apps.insert("oa", DirectoryItem{"oa", QStringLiteral("审批"), ":/defaultHeadImg/appnotice.png"});
@@ -45,7 +47,7 @@ private slots:
             r.recordTime = now.toMSecsSinceEpoch();
             r.unreadNum = sender == "me" ? 0 : -1;
             MsgInformation m;
-            storedRecordToMsgInformation(r, kind, m);
+            storedRecordToMsgInformation(dir, r, kind, m);
             return m;
         };
         MsgAppendOption opt;

@@ -11,6 +11,7 @@
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgPageNetworkAccess.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
+#include "platform/ScopedInstall.h"
 #include "tests/support/FakeChatMenuOps.h"
 #include "tests/support/FakeDirectoryLookup.h"
 
@@ -369,6 +370,7 @@ private slots:
     // window slots.
     void injectedContentFails() {
         FakeDirectoryLookup dir;
+        const ScopedInstall<DirectoryLookup> dirInPlace(&dir);
         FakeChatMenuOps windows;
         MsgContentMenu::setOps(&windows);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });

@@ -106,7 +106,7 @@ private slots:
         QVERIFY(store->insertRecord(
             1, demoRecord(31, "lina", QStringLiteral("文件“评审方案.docx”接收成功。"), 100)));
 
-        Message_manager window(nullptr);
+        Message_manager window(nullptr, m_directory);
         QSignalSpy loaded(&window, &Message_manager::sigMsgContentWebLoaded);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -143,7 +143,7 @@ private slots:
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         MsgInformation msg;
-        QVERIFY(storedRecordToMsgInformation(own, USER_CHAT_WIDGET, msg));
+        QVERIFY(storedRecordToMsgInformation(m_directory, own, USER_CHAT_WIDGET, msg));
         view.appendOwnBubbleMsg(msg, MsgAppendOption());
         QCursor::setPos(view.mapToGlobal(QPoint(120, 80)));
         view.contentMenu()->slotRightClickedOnMsg(own.id, MSG_TEXT, "zhangwei", USER_CHAT_WIDGET);

@@ -14,6 +14,7 @@
 #include "im/sync/PushNotice.h"
 #include "im/sync/pushMsgManager.h"
 #include "mail/storage/DbInBoxContact.h"
+#include "platform/ScopedInstall.h"
 #include "storage/DBManager.h"
 #include "task/store/DBTask.h"
 #include "tests/support/FakeDirectoryLookup.h"
@@ -113,6 +114,7 @@ private:
 
     std::unique_ptr<FakePushOps> ops;
     FakeDirectoryLookup directory;
+    ScopedInstall<DirectoryLookup> directoryInPlace{&directory};
 
     // A stored task with the signed-in user in the given roles.
     static TaskDetailInfo storedTask(const QString& id, const QString& creator, const QString& manager,

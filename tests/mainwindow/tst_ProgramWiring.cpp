@@ -32,6 +32,7 @@
 #include "contacts/Dg_InnerSignal.h"
 #include "contacts/GroupManager.h"
 #include "contacts/HubContactPersons.h"
+#include "contacts/HubDirectoryLookup.h"
 #include "contacts/Im_LatelyListDelegate.h"
 #include "contacts/Im_LatelyListModel.h"
 #include "contacts/Im_LatelyListView.h"
@@ -664,12 +665,16 @@ void tst_ProgramWiring::contactsHubOpensTheRootsWindows() {
     host.closeMessagemanager();
 }
 
-// The chat text helpers below the contacts hub read the sender's name from the hub the root made.
+// The chat text helpers below the contacts hub read the sender's name, through the directory the
+// root gives the hub, from the hub the root made.
 void tst_ProgramWiring::chatSummaryNamesTheSenderFromTheRootsHub() {
     QVERIFY(Im_UserListManager::instance());
+    DirectoryLookup& directory = Im_UserListManager::instance()->directoryLookup();
+    QVERIFY(dynamic_cast<HubDirectoryLookup*>(&directory));
     addColleague(QStringLiteral("u-wiring-sender"), QStringLiteral("周敏"));
-    const QString summary = messageSummaryText(GROUP_CHAT_WIDGET, MSG_TEXT, QStringLiteral("u-wiring-sender"),
-                                               QStringLiteral("下午开会"), QStringLiteral("g-1"), false);
+    const QString summary =
+        messageSummaryText(directory, GROUP_CHAT_WIDGET, MSG_TEXT, QStringLiteral("u-wiring-sender"),
+                           QStringLiteral("下午开会"), QStringLiteral("g-1"), false);
     QCOMPARE(summary, QStringLiteral("周敏:下午开会"));
 }
 

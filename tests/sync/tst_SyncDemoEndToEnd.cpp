@@ -18,6 +18,7 @@
 #include "storage/SqliteHelperV2.h"
 #include "sync/OrgGroupStore.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
@@ -56,7 +57,8 @@ private slots:
 
         // The contacts hub itself, sending its own requests to the servers: it reads a changed
         // group again from the server.
-        Im_UserListManager hub(nullptr);
+        FakeDirectoryLookup names; // the summaries name nobody
+        Im_UserListManager hub(nullptr, names);
         QSignalSpy loaded(&hub, &Im_UserListManager::sigInitFinish);
         hub.loadInitialData();
         QVERIFY(loaded.wait(10000));

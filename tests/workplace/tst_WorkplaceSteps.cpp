@@ -96,6 +96,7 @@ void tst_WorkplaceSteps::initTestCase() {
 
 void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter() {
     FakeDirectoryLookup directory;
+    const ScopedInstall<DirectoryLookup> directoryInPlace(&directory);
     FakeWebViewServices webServices;
     FakePageRequestDispatcherMaker dispatchers;
     FakeIconDownloads icons;

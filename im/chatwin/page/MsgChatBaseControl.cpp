@@ -2,6 +2,7 @@
 
 #include "app/AudioPlayManager.h"
 #include "app/ChatMessageHtml.h"
+#include "app/DirectoryLookup.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
@@ -265,7 +266,7 @@ void MsgChatBaseControl::msgContentWebLoaded(bool loaded) {
         }
         for (int i = stored.size() - 1; i >= 0; --i) {
             MsgInformation m;
-            if (storedRecordToMsgInformation(stored.at(i), m_chatType, m))
+            if (storedRecordToMsgInformation(DirectoryLookup::current(), stored.at(i), m_chatType, m))
                 history.append(m);
         }
     }

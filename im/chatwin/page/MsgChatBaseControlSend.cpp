@@ -5,6 +5,7 @@
 #include "app/ChatMessageHtml.h"
 #include "app/ChatTextHelpers.h"
 #include "app/CommonHelpers.h"
+#include "app/DirectoryLookup.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "im/chatwin/page/ChatPageOps.h"
@@ -52,7 +53,8 @@ QString MsgChatBaseControl::toWireImageSources(const QString& body) {
 void MsgChatBaseControl::sendToEngine(const QString& msgId, int msgType, const QString& content) {
     if (m_chatType != USER_CHAT_WIDGET && m_chatType != GROUP_CHAT_WIDGET && m_chatType != DEPT_CHAT_WIDGET)
         return;
-    const QString check = m_chatType == DEPT_CHAT_WIDGET ? deptMemberCheck(m_chatObjId) : QString();
+    const QString check =
+        m_chatType == DEPT_CHAT_WIDGET ? deptMemberCheck(DirectoryLookup::current(), m_chatObjId) : QString();
     m_ops.sendChat(m_chatType, m_chatObjId, msgType, msgId, content, check);
 }
 
@@ -179,7 +181,7 @@ void MsgChatBaseControl::slotResendFailMsg(QString msgStr) {
     rec.version = version;
     records->updateRecord(kind, rec);
     MsgInformation m;
-    storedRecordToMsgInformation(rec, m_chatType, m);
+    storedRecordToMsgInformation(DirectoryLookup::current(), rec, m_chatType, m);
     m.isSending = true;
     m.isSendFailed = false;
     m_content->addOwnMessage(m, 0, 2);

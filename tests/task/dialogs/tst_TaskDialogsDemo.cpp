@@ -34,6 +34,7 @@
 #include "task/store/DBTask.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -297,8 +298,9 @@ private slots:
     }
 
     void theChatMenuOpensTheWindowFilled() {
+        FakeDirectoryLookup names;
         AlonePageManager pages;
-        registerStandaloneWindowMakers(pages.windows());
+        registerStandaloneWindowMakers(pages.windows(), names);
         // The program's own steps of the message menu.
         WorkplaceChatMenuOps menuOps;
         MsgContentMenu::setOps(&menuOps);

@@ -31,6 +31,7 @@
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeContactPersons.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakePageServices.h"
 #include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
@@ -155,8 +156,9 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     setApiCompanyId(getCompanyId());
     setViewedUserId(me);
     QuickSyncWiring wiring;
+    FakeDirectoryLookup names;
     AlonePageManager pages(&wiring.services);
-    registerStandaloneWindowMakers(pages.windows());
+    registerStandaloneWindowMakers(pages.windows(), names);
     QPointer<QuorTargetWidget> made;
     // Submitted without a parent task: the question about one is answered for good.
     QSettings(userFilePath(1), QSettings::IniFormat)
