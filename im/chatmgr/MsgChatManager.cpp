@@ -171,8 +171,9 @@ int MsgChatManager::heldCount(MsgOriginProperty origin) const {
 // --- The chat window ---
 
 ChatCarrierOps* MsgChatManager::makeCarrierForm() {
-    return m_pageOps && m_windowOps ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests, nullptr)
-                                    : nullptr;
+    return m_pageOps && m_windowOps
+               ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests, m_directoryLookup, nullptr)
+               : nullptr;
 }
 
 ChatCarrierOps* MsgChatManager::createCarrier() {

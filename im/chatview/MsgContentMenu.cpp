@@ -3,7 +3,6 @@
 #include "app/ChatMessageHtml.h"
 #include "app/ChatTextHelpers.h"
 #include "app/CommonHelpers.h"
-#include "app/DirectoryLookup.h"
 #include "app/FileLogger.h"
 #include "app/ImRecords.h"
 #include "app/MsgRecords.h"
@@ -164,7 +163,8 @@ void showCloseBox(const QString& title, const QString& text) { execCloseBox(null
 
 } // namespace
 
-MsgContentMenu::MsgContentMenu(MsgContentWebView* view) : QObject(view), m_view(view) {}
+MsgContentMenu::MsgContentMenu(MsgContentWebView* view, DirectoryLookup& directory)
+    : QObject(view), m_view(view), m_directory(directory) {}
 
 void MsgContentMenu::setOps(ChatMenuOps* ops) { g_menuOps = ops; }
 ChatMenuOps* MsgContentMenu::ops() { return g_menuOps; }
@@ -232,7 +232,7 @@ bool MsgContentMenu::readMessage(MsgSendInfo& record) const {
 
 bool MsgContentMenu::readDisplayMessage(MsgSendInfo& record, MsgInformation& msg) const {
     return readMessage(record) &&
-           storedRecordToMsgInformation(DirectoryLookup::current(), record,
+           storedRecordToMsgInformation(m_directory, record,
                                         static_cast<UserChatWidgetType>(record.sessionType), msg);
 }
 
@@ -449,8 +449,8 @@ void MsgContentMenu::slotDownloadOfflieFile() {
     MsgSendInfo record;
     MsgInformation msg;
     if (readMessage(record) && record.recordType == MSG_TRANSFER &&
-        storedRecordToMsgInformation(DirectoryLookup::current(), record,
-                                     static_cast<UserChatWidgetType>(record.sessionType), msg)) {
+        storedRecordToMsgInformation(m_directory, record, static_cast<UserChatWidgetType>(record.sessionType),
+                                     msg)) {
         if (msg.fileId.isEmpty()) {
             showCloseBox(tr(kTip), tr("消息解析失败！"));
         } else if (g_menuOps) {
@@ -473,8 +473,8 @@ void MsgContentMenu::slotSaveFileToServer() {
     MsgSendInfo record;
     MsgInformation msg;
     if (readMessage(record) && record.recordType == MSG_TRANSFER &&
-        storedRecordToMsgInformation(DirectoryLookup::current(), record,
-                                     static_cast<UserChatWidgetType>(record.sessionType), msg)) {
+        storedRecordToMsgInformation(m_directory, record, static_cast<UserChatWidgetType>(record.sessionType),
+                                     msg)) {
         if (msg.fileId.isEmpty()) {
             showCloseBox(tr(kTip), tr("消息解析失败！"));
         } else {

@@ -61,7 +61,7 @@ void logLine(const char* text) {
 
 } // namespace
 
-MsgContentWebView::MsgContentWebView(QWidget* parent) : QWebView(parent) {
+MsgContentWebView::MsgContentWebView(DirectoryLookup& directory, QWidget* parent) : QWebView(parent) {
     setObjectName(QStringLiteral("MsgContentWebView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     setAcceptDrops(false);
@@ -88,7 +88,7 @@ MsgContentWebView::MsgContentWebView(QWidget* parent) : QWebView(parent) {
     connect(m_jsObject, &MsgScriptNotifyManager::sigOpenMsgMngr, this, &MsgContentWebView::sigOpenMsgMngr);
     connect(m_jsObject, &MsgScriptNotifyManager::sigShowRestOfMessage, this,
             &MsgContentWebView::showRestOfMessage);
-    m_contentMenu = new MsgContentMenu(this);
+    m_contentMenu = new MsgContentMenu(this, directory);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnImage, m_contentMenu,
             &MsgContentMenu::slotRightClickedOnImage);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnMsg, m_contentMenu,

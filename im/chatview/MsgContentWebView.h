@@ -23,6 +23,7 @@
 #include <functional>
 
 struct MsgInformation;
+class DirectoryLookup;
 class MsgContentMenu;
 class MsgScriptNotifyManager;
 class MsgPageNetworkAccess;
@@ -30,7 +31,8 @@ class MsgPageNetworkAccess;
 class MsgContentWebView : public QWebView {
     Q_OBJECT
 public:
-    explicit MsgContentWebView(QWidget* parent = nullptr);
+    // The menu's copies and saves read the records' names from `directory`, which outlives the view.
+    explicit MsgContentWebView(DirectoryLookup& directory, QWidget* parent = nullptr);
     ~MsgContentWebView() override;
 
     void appendMsgContentToWebView(const QString& html, const MsgAppendOption& option);

@@ -18,6 +18,7 @@
 #include <QPointer>
 
 class ChatPageLink;
+class DirectoryLookup;
 class ChatPageOps;
 class ChatWinRequests;
 class ChatWindowOps;
@@ -35,9 +36,10 @@ class MsgCarrierForm : public ComWidget, public ChatCarrierOps {
     Q_OBJECT
 public:
     // `pageOps` serves every conversation page the window makes, `windowOps` the window itself,
-    // `requests` its detail page and headers; all outlive the window.
+    // `requests` its detail page and headers, `directory` the names its pages read; all outlive
+    // the window.
     MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, ChatWinRequests& requests,
-                   QWidget* parent = nullptr);
+                   DirectoryLookup& directory, QWidget* parent = nullptr);
     ~MsgCarrierForm() override;
 
     // ChatCarrierOps.
@@ -154,6 +156,7 @@ private:
     void setTitle(const QString& title);
 
     ChatPageOps& m_pageOps;
+    DirectoryLookup& m_directory;
     ChatWindowOps& m_windowOps;
     ChatWinRequests& m_requests;
     QList<MsgChatEntry*> m_entries;

@@ -146,7 +146,7 @@ void Message_manager::buildForm() {
     m_pager->setFixedSize(252, 34);
     pagerRow->addWidget(m_pager);
     connect(m_pager, &Change_page::pageIndexChange, this, &Message_manager::getPageChange);
-    m_show = new Message_show(pageHost);
+    m_show = new Message_show(m_directory, pageHost);
     pageLayout->addWidget(m_show);
     connect(m_show, &Message_show::sigMsgContentWebLoaded, this, &Message_manager::getMsgContentLoaded);
     splitter->setStretchFactor(0, 1);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class DirectoryLookup;
 class MsgContentWebView;
 class QLabel;
 struct MsgInformation;
@@ -11,7 +12,8 @@ struct MsgInformation;
 class Message_show : public QWidget {
     Q_OBJECT
 public:
-    explicit Message_show(QWidget* parent = nullptr);
+    // Its transcript's menu reads names from `directory`, which outlives it.
+    explicit Message_show(DirectoryLookup& directory, QWidget* parent = nullptr);
 
     void clearContent();
     void setTitleText(const QString& text);

@@ -9,7 +9,6 @@
 #include "im/chatwin/ChatCarrierNotifier.h"
 #include "im/chatwin/ChatCarrierOps.h"
 #include "im/groupacts/GroupActionRecords.h"
-#include "platform/ScopedInstall.h"
 #include "tests/support/FakeChatDirectory.h"
 #include "tests/support/FakeChatNoticeOps.h"
 #include "tests/support/FakeChatSender.h"
@@ -273,7 +272,6 @@ private:
         QStringList deptUserIds(const QString&) override { return QStringList(); }
         bool personName(const QString&, QString*) override { return false; }
         const FakeChatDirectory& dir;
-        ScopedInstall<DirectoryLookup> installed{this};
     };
     TextLookup m_lookup{directory};
     ModalBoxAnswerer m_boxes;

@@ -4,6 +4,7 @@
 // wangfang, a member of the group, gets the message from the service's group sync.
 
 #include "tests/chatmgr/ChatMgrFakes.h"
+#include "tests/support/FakeDirectoryLookup.h"
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
@@ -134,7 +135,8 @@ private slots:
         } menuOps;
         MsgContentMenu::setOps(&menuOps);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgContentWebView view;
+        FakeDirectoryLookup names; // the menu's copies name nobody
+        MsgContentWebView view(names);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         QAction* forward = messageMenuAction(view, source.id, source.chatObjectId, QStringLiteral("转发"));

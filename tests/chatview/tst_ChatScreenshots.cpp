@@ -6,7 +6,6 @@
 #include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentWebView.h"
-#include "platform/ScopedInstall.h"
 #include "tests/support/FakeDirectoryLookup.h"
 
 #include <QDir>
@@ -21,12 +20,11 @@ private slots:
         setApiUserId("me");
         setUserId("me");
         FakeDirectoryLookup dir;
-        const ScopedInstall<DirectoryLookup> dirInPlace(&dir);
         dir.addUser("me", QStringLiteral("李娜"), ":/defaultHeadImg/Woman.png");
         dir.addUser("zw", QStringLiteral("张伟"), ":/defaultHeadImg/Man.png");
         dir.apps.insert("oa", DirectoryItem{"oa", QStringLiteral("审批"), ":/defaultHeadImg/appnotice.png"});
 
-        MsgContentWebView view;
+        MsgContentWebView view(dir);
         view.resize(560, 760);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

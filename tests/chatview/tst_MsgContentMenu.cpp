@@ -13,7 +13,6 @@
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgHtmlBlocks.h"
 #include "im/store/DBChatRecord.h"
-#include "platform/ScopedInstall.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeChatMenuOps.h"
@@ -108,7 +107,6 @@ class TestMsgContentMenu : public QObject {
     MenuFixture m_fx;
     FakePictureDownloads m_pictures;
     FakeDirectoryLookup m_directory;
-    ScopedInstall<DirectoryLookup> m_directoryInPlace{&m_directory};
     MsgContentWebView* m_view = nullptr;
 
     MsgContentMenu* menu() const { return m_view->contentMenu(); }
@@ -167,7 +165,7 @@ private slots:
         MsgContentMenu::setOps(&m_fx.ops);
         m_pictures.onRequest = [this](const FakePictureDownloads::Request& r) { m_fx.downloads << r.done; };
 
-        m_view = new MsgContentWebView;
+        m_view = new MsgContentWebView(m_directory);
         m_view->resize(500, 400);
         QSignalSpy loaded(m_view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(m_view->isLoaded() || loaded.wait(10000));

@@ -11,7 +11,6 @@
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgPageNetworkAccess.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
-#include "platform/ScopedInstall.h"
 #include "tests/support/FakeChatMenuOps.h"
 #include "tests/support/FakeDirectoryLookup.h"
 
@@ -135,6 +134,7 @@ int offsetTop(MsgContentWebView& view, const QString& id) {
 class TestMsgContentWebView : public QObject {
     Q_OBJECT
     UrlRecorder m_rec;
+    FakeDirectoryLookup m_names; // the transcripts' senders are nobody known
 
     bool loaded(MsgContentWebView& view) {
         QSignalSpy spy(&view, &MsgContentWebView::sigMsgContentWebLoaded);
@@ -157,7 +157,7 @@ private slots:
     }
 
     void nothingRunsBeforeLoad() {
-        MsgContentWebView view;
+        MsgContentWebView view(m_names);
         QVERIFY(!view.callJsFunction("soundPlayStart", "x").isValid());
         QVERIFY(loaded(view));
         QCOMPARE(view.page()->mainFrame()->evaluateJavaScript("typeof jsobject.loadMoreMsg").toString(),
@@ -166,7 +166,7 @@ private slots:
     }
 
     void insertAndReplaceById() {
-        MsgContentWebView view;
+        MsgContentWebView view(m_names);
         QVERIFY(loaded(view));
         view.clearContent();
         view.appendMsgContentToWebView(block("a"), opt(1));
@@ -191,7 +191,7 @@ private slots:
     }
 
     void fontNormalised() {
-        MsgContentWebView view;
+        MsgContentWebView view(m_names);
         QVERIFY(loaded(view));
         view.appendMsgContentToWebView("<div id=\"x\" style=\"font-family:NoSuchFontQv;color:red;\">x</div>",
                                        opt(1));
@@ -199,7 +199,7 @@ private slots:
     }
 
     void prompts() {
-        MsgContentWebView view;
+        MsgContentWebView view(m_names);
         QVERIFY(loaded(view));
         view.appendMsgContentToWebView(block("a"), opt(1));
         view.showPrompt(1);
@@ -220,7 +220,7 @@ private slots:
     }
 
     void followsTheBottom() {
-        MsgContentWebView view;
+        MsgContentWebView view(m_names);
         view.resize(300, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -242,7 +242,7 @@ private slots:
     }
 
     void pageFunctionsOutliveClearing() {
-        MsgContentWebView view;
+        MsgContentWebView view(m_names);
         QVERIFY(loaded(view));
         view.clearContent();
         view.appendMsgContentToWebView(
@@ -259,7 +259,7 @@ private slots:
     }
 
     void resendLinkReachesTheView() {
-        MsgContentWebView view;
+        MsgContentWebView view(m_names);
         QVERIFY(loaded(view));
         MsgInformation m;
         m.msgId = "m1";
@@ -286,8 +286,8 @@ private slots:
     }
     void lazyBlocksEndAsDrawnAtOnce() {
         QFETCH(QString, script);
-        MsgContentWebView atOnce;
-        MsgContentWebView lazy;
+        MsgContentWebView atOnce(m_names);
+        MsgContentWebView lazy(m_names);
         QVERIFY(loaded(atOnce));
         QVERIFY(loaded(lazy));
         lazy.setLazyBatchMs(0);
@@ -307,7 +307,7 @@ private slots:
     }
 
     void newestBlockDrawnFirst() {
-        MsgContentWebView view;
+        MsgContentWebView view(m_names);
         QVERIFY(loaded(view));
         view.setLazyBatchMs(0);
         runScript(view, "[ +a +b +c +d ]", true);
@@ -322,7 +322,7 @@ private slots:
 
     // Opening: the view stays on the newest message in every turn while older blocks grow above.
     void newestStaysInSightWhileOlderBlocksDraw() {
-        MsgContentWebView view;
+        MsgContentWebView view(m_names);
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -345,7 +345,7 @@ private slots:
 
     // "More": what the reader looks at stays in place while the older blocks grow above it.
     void readerKeepsPlaceWhileOlderBlocksDraw() {
-        MsgContentWebView view;
+        MsgContentWebView view(m_names);
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -370,11 +370,10 @@ private slots:
     // window slots.
     void injectedContentFails() {
         FakeDirectoryLookup dir;
-        const ScopedInstall<DirectoryLookup> dirInPlace(&dir);
         FakeChatMenuOps windows;
         MsgContentMenu::setOps(&windows);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgContentWebView view;
+        MsgContentWebView view(dir);
         QVERIFY(loaded(view));
         const QStringList bodies{"<script>window.__pwned=1;jsobject.openFileClicked('/etc/passwd')</script>",
                                  "<img src=\"x\" onerror=\"window.__pwned=1\">",
@@ -418,7 +417,7 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         const QString base = "http://127.0.0.1:" + QString::number(server.serverPort());
-        MsgContentWebView view;
+        MsgContentWebView view(m_names);
         QVERIFY(loaded(view));
         QSignalSpy refused(view.networkAccess(), &MsgPageNetworkAccess::sigRefused);
         view.appendMsgContentToWebView("<div id=\"r\"><img src=\"" + base +

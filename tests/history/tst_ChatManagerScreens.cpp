@@ -136,7 +136,7 @@ private slots:
         DBChatRecord* store = DBManager::instance()->chatRecordDb();
         const MsgSendInfo own = demoRecord(40, "lina", QStringLiteral("明天上午十点，三楼会议室。"));
         QVERIFY(store->insertRecord(1, own));
-        MsgContentWebView view;
+        MsgContentWebView view(m_directory);
         view.resize(480, 320);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

@@ -482,7 +482,8 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
 
 // "转发" in a transcript's message menu opens the program's colleague selector.
 void tst_ProgramWiring::messageMenuForwardOpensTheColleagueSelector() {
-    MsgContentWebView view;
+    QVERIFY(Im_UserListManager::instance());
+    MsgContentWebView view(Im_UserListManager::instance()->directoryLookup());
     QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
     QVERIFY(view.isLoaded() || loaded.wait(10000));
     QAction* forward = messageMenuAction(view, QStringLiteral("m-forward"), QStringLiteral("u-0007"),
@@ -564,7 +565,8 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     WorkplaceChatPageOps pageOps;
     WorkplaceChatWindowOps windowOps;
     ServerChatWinRequests requests;
-    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, requests, nullptr));
+    std::unique_ptr<QObject> carrier(new MsgCarrierForm(
+        pageOps, windowOps, requests, Im_UserListManager::instance()->directoryLookup(), nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));

@@ -26,6 +26,7 @@ class ChatPageHead;
 class ChatPageMemberList;
 class ChatPageOps;
 class Clock;
+class DirectoryLookup;
 class GroupManager;
 class MsgChatBottomWidget;
 class MsgContentWidget;
@@ -38,8 +39,10 @@ public:
     static constexpr int kMaxBodyBytes = 5120;
     static constexpr int kSmsPromptMs = 180000;
 
-    // `ops` outlives the page.
-    MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, QWidget* parent = nullptr);
+    // `ops` and `directory` (the names, head pictures and department members it reads) outlive
+    // the page.
+    MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, DirectoryLookup& directory,
+                       QWidget* parent = nullptr);
     ~MsgChatBaseControl() override;
 
     // Virtual operations the window calls when people, presences and groups change.
@@ -156,6 +159,7 @@ protected:
 
     ChatPageHead* m_headInfo;
     ChatPageOps& m_ops;
+    DirectoryLookup& m_directory;
     Clock* m_clock;
     MsgContentWidget* m_content = nullptr;
     ChatPageMemberList* m_memberList = nullptr;

@@ -3,7 +3,6 @@
 
 #include "app/ChatMessageHtml.h"
 #include "app/CustomerService.h"
-#include "app/DirectoryLookup.h"
 #include "app/SessionValues.h"
 #include "im/actions/ActGetChatRecord.h"
 #include "im/actions/ActIMGetUnreadNum.h"
@@ -44,8 +43,7 @@ void MsgChatBaseControl::showHistoryRecords(const ActGetChatRecordRsp& rsp) {
             m_content->beginPageOfRecords();
             for (int i = rsp.localRecords.size() - 1; i >= 0; --i) {
                 MsgInformation m;
-                if (storedRecordToMsgInformation(DirectoryLookup::current(), rsp.localRecords.at(i),
-                                                 m_chatType, m))
+                if (storedRecordToMsgInformation(m_directory, rsp.localRecords.at(i), m_chatType, m))
                     showRecordByType(m);
             }
             m_content->endPageOfRecords();
@@ -60,7 +58,7 @@ void MsgChatBaseControl::showHistoryRecords(const ActGetChatRecordRsp& rsp) {
         m_content->beginPageOfRecords();
         for (const ActRecordInfo& r : sorted) {
             MsgInformation m;
-            if (recordToMsgInformation(DirectoryLookup::current(), r, m_chatType, m))
+            if (recordToMsgInformation(m_directory, r, m_chatType, m))
                 showRecordByType(m);
         }
         m_content->endPageOfRecords();

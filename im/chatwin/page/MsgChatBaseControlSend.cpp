@@ -5,7 +5,6 @@
 #include "app/ChatMessageHtml.h"
 #include "app/ChatTextHelpers.h"
 #include "app/CommonHelpers.h"
-#include "app/DirectoryLookup.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "im/chatwin/page/ChatPageOps.h"
@@ -54,7 +53,7 @@ void MsgChatBaseControl::sendToEngine(const QString& msgId, int msgType, const Q
     if (m_chatType != USER_CHAT_WIDGET && m_chatType != GROUP_CHAT_WIDGET && m_chatType != DEPT_CHAT_WIDGET)
         return;
     const QString check =
-        m_chatType == DEPT_CHAT_WIDGET ? deptMemberCheck(DirectoryLookup::current(), m_chatObjId) : QString();
+        m_chatType == DEPT_CHAT_WIDGET ? deptMemberCheck(m_directory, m_chatObjId) : QString();
     m_ops.sendChat(m_chatType, m_chatObjId, msgType, msgId, content, check);
 }
 
@@ -181,7 +180,7 @@ void MsgChatBaseControl::slotResendFailMsg(QString msgStr) {
     rec.version = version;
     records->updateRecord(kind, rec);
     MsgInformation m;
-    storedRecordToMsgInformation(DirectoryLookup::current(), rec, m_chatType, m);
+    storedRecordToMsgInformation(m_directory, rec, m_chatType, m);
     m.isSending = true;
     m.isSendFailed = false;
     m_content->addOwnMessage(m, 0, 2);

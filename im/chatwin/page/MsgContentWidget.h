@@ -13,6 +13,7 @@
 #include <QList>
 #include <QWidget>
 
+class DirectoryLookup;
 class FontSettingWidget;
 class MsgContentWebView;
 class QGridLayout;
@@ -22,7 +23,8 @@ class QPushButton;
 class MsgContentWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit MsgContentWidget(QWidget* parent = nullptr);
+    // Its transcript's menu reads names from `directory`, which outlives the widget.
+    explicit MsgContentWidget(DirectoryLookup& directory, QWidget* parent = nullptr);
     ~MsgContentWidget() override;
 
     void showTip(bool show, const QString& text);

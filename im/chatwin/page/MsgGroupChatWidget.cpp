@@ -53,8 +53,8 @@ bool groupRowDeleted(const QString& groupId) {
 } // namespace
 
 MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                                       QWidget* parent)
-    : MsgChatBaseControl(head, ops, parent) {
+                                       DirectoryLookup& directory, QWidget* parent)
+    : MsgChatBaseControl(head, ops, directory, parent) {
     liveGroupPages().insert(this);
     setObjectName(QStringLiteral("MsgGroupChatWidget"));
     resize(716, 519);

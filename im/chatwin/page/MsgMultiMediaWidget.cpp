@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 MsgMultiMediaWidget::MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                                         QWidget* parent)
-    : MsgChatBaseControl(head, ops, parent) {
+                                         DirectoryLookup& directory, QWidget* parent)
+    : MsgChatBaseControl(head, ops, directory, parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MsgMultiMediaWidget"));
     resize(618, 469);
