@@ -102,7 +102,7 @@ void MainWindow::setProcessStarter(ProcessStarter starter) { g_starter = std::mo
 void MainWindow::prepareStart() { StartPreparation::prepareProcess(); }
 
 MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
-    : WinMainWidget(parent), m_owner(parts.owner) {
+    : WinMainWidget(parent), m_owner(parts.owner), m_directory(parts.directory) {
     // A login window made before the window (by the program's sign-in) comes with its segments.
     m_sharedMemory1 = parts.login ? parts.ownSegment : new QSharedMemory(this);
     m_sharedMemory2 = parts.login ? parts.secondSegment : new QSharedMemory(this);
@@ -188,7 +188,7 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
         // Group answers and pushes are taken off the engine's queues from the start.
         new ZulInterfaceLayer(m_msgManager, parts.groupStore, this);
         m_ownChatSync = new ImSyncMngr(m_msgManager);
-        m_pushMsgManager = new pushMsgManager(this, m_msgManager);
+        m_pushMsgManager = new pushMsgManager(this, m_msgManager, nullptr, m_directory);
         m_autoShowPageManager = new AutoShowPageManager(this);
     }
     if (!parts.login)
@@ -316,7 +316,7 @@ void MainWindow::showTaskPage() {
     // the mail manager's log-in listener, the first contact synchronisation. A test's bare window
     // starts none of them.
     const auto transfers = m_owner ? UserSession::Transfers::Start : UserSession::Transfers::None;
-    m_session = std::make_unique<UserSession>(UserSession::signedInValues(), transfers);
+    m_session = std::make_unique<UserSession>(UserSession::signedInValues(), m_directory, transfers);
     m_mainWork->makeWorkPages();
 
     auto* clearLog = new ClearLogThread;

@@ -9,6 +9,7 @@
 class AlonePageManager;
 class AuthorityManager;
 class AutoShowPageManager;
+class DirectoryLookup;
 class EventHandlingManager;
 class Im_UserListManager;
 class MainWork;
@@ -44,6 +45,9 @@ struct MainWindowParts {
     Login* login = nullptr;
     QSharedMemory* ownSegment = nullptr;
     QSharedMemory* secondSegment = nullptr;
+    // Where the sessions' mail windows and a window's own push manager name colleagues (none
+    // when null).
+    DirectoryLookup* directory = nullptr;
     // Only for a window given no owner: the groups its own engine layer keeps (none when null).
     ZulGroupStore* groupStore = nullptr;
 };

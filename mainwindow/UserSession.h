@@ -15,6 +15,7 @@
 #include <memory>
 
 class ChatManagerTransferOps;
+class DirectoryLookup;
 class EmailCtrlModel;
 class MailBodyCuts;
 class FileTransferManager;
@@ -34,7 +35,8 @@ public:
     // Which parts a session starts. The file transfers need the relay of a signed-in engine.
     enum class Transfers { Start, None };
 
-    explicit UserSession(const Values& values, Transfers transfers = Transfers::Start);
+    // The mail windows name colleagues from `directory` (null: none), which outlives the session.
+    UserSession(const Values& values, DirectoryLookup* directory, Transfers transfers = Transfers::Start);
     // Stops the transfers and the synchronisations (their threads have ended on return), then
     // closes the user's stores.
     ~UserSession();

@@ -147,7 +147,8 @@ void Workplace::build() {
     // Group answers and pushes are taken off the engine's queues from the start.
     m_groupLayer = std::make_unique<ZulInterfaceLayer>(m_signIn->msgManager(), &m_orgGroups);
     m_pushOps = std::make_unique<WorkplacePushOps>();
-    m_pushManager = std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager(), m_pushOps.get());
+    m_pushManager =
+        std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager(), m_pushOps.get(), &m_directory);
     // A post the standalone windows' editors changed refreshes the application pages as a pushed one does.
     QObject::connect(m_alonePages.get(), &AlonePageManager::sigrefreshPostPage, m_pushManager.get(),
                      &pushMsgManager::sigRefreshPostList);
@@ -168,6 +169,7 @@ void Workplace::build() {
     parts.chatManager = m_chatManager.get();
     parts.pushManager = m_pushManager.get();
     parts.autoShowPages = m_autoShowPages.get();
+    parts.directory = &m_directory;
     parts.login = m_signIn->login();
     parts.ownSegment = m_signIn->ownSegment();
     parts.secondSegment = m_signIn->secondSegment();

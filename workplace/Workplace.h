@@ -87,9 +87,9 @@ private:
     // The engine layer and the group actions keep the signed-in user's groups in the org store;
     // given to the group layer.
     OrgGroupStore m_orgGroups;
-    // The chat text helpers read names from the hub of the moment and the organisation store.
+    // The chat text helpers read names from the hub of the moment and the organisation store;
+    // given to the hub, the chat manager, the history windows, the push manager and the window.
     HubDirectoryLookup m_directory;
-    ScopedInstall<DirectoryLookup> m_directoryInPlace{&m_directory};
     // The superiors' walk of the task details reads the hub's people; given to the task pages.
     HubContactPersons m_people;
     WebMemoryRelease m_webMemory;

@@ -15,7 +15,8 @@
 #include "mail/client/MailBodyShelf.h"
 #include "web/WebOrigin.h"
 
-EMailDetailPageItem::EMailDetailPageItem(QWidget* parent) : EmailWebview(parent) {}
+EMailDetailPageItem::EMailDetailPageItem(DirectoryLookup* directory, QWidget* parent)
+    : EmailWebview(parent), m_directory(directory) {}
 
 EMailDetailPageItem::~EMailDetailPageItem() = default;
 
@@ -32,7 +33,7 @@ QString EMailDetailPageItem::pageUrl() {
 
 void EMailDetailPageItem::loadEmailDetail() {
     setPageLoading(true);
-    auto* action = new ActInboxGetDetailById;
+    auto* action = new ActInboxGetDetailById(m_directory);
     action->setAutoDelete(true);
     connect(action, &ActInboxGetDetailById::sigGetHttpResult, this, &EMailDetailPageItem::slotGetEmailDetail);
     if (!action->getDetail(m_mailId))

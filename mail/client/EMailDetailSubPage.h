@@ -8,6 +8,7 @@
 
 #include "ui/frame/ComWinWidget.h"
 
+class DirectoryLookup;
 class EMailDetailPageItem;
 class QTabWidget;
 class QVBoxLayout;
@@ -15,7 +16,8 @@ class QVBoxLayout;
 class EMailDetailSubPage : public ComWidget {
     Q_OBJECT
 public:
-    explicit EMailDetailSubPage(QWidget* parent = nullptr);
+    // Its pages name colleagues from `directory` (null: none), which outlives the window.
+    explicit EMailDetailSubPage(DirectoryLookup* directory, QWidget* parent = nullptr);
     ~EMailDetailSubPage() override;
 
     void addEmailTab(const QString& mailId, const QString& title);
@@ -36,6 +38,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    DirectoryLookup* m_directory = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QTabWidget* m_tabWidget = nullptr;
     QList<QPair<QString, EMailDetailPageItem*>> m_mailTabs;

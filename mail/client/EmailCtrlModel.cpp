@@ -57,7 +57,8 @@ CreateNewMailWid* newComposeWindow() {
 
 } // namespace
 
-EmailCtrlModel::EmailCtrlModel(QObject* parent) : QObject(parent) {
+EmailCtrlModel::EmailCtrlModel(DirectoryLookup* directory, QObject* parent)
+    : QObject(parent), m_directory(directory) {
     g_instance.testAndSetOrdered(nullptr, this);
 }
 
@@ -156,7 +157,7 @@ void EmailCtrlModel::openMailDetail(const QString& mailId, const QString& title)
         else
             m_detailWin->show();
     } else {
-        auto* w = new EMailDetailSubPage(nullptr);
+        auto* w = new EMailDetailSubPage(m_directory, nullptr);
         m_detailWin = w;
         connect(w, &EMailDetailSubPage::lastTabClosed, w, [this, w] {
             w->deleteLater();

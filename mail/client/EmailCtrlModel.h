@@ -16,6 +16,7 @@
 #include "app/SessionValues.h"
 #include "mail/client/EmailContactsWinType.h"
 
+class DirectoryLookup;
 class EMailDetailSubPage;
 class EmailAddContact;
 class EmailContactsWin;
@@ -25,7 +26,8 @@ struct MailDraft;
 class EmailCtrlModel : public QObject {
     Q_OBJECT
 public:
-    explicit EmailCtrlModel(QObject* parent = nullptr);
+    // Its detail window names colleagues from `directory` (null: none), which outlives it.
+    explicit EmailCtrlModel(DirectoryLookup* directory, QObject* parent = nullptr);
     ~EmailCtrlModel() override;
     static EmailCtrlModel* instance();
 
@@ -72,6 +74,7 @@ private:
 
     QPointer<EmailContactsWin> m_manageWin;
     QPointer<EmailContactsWin> m_findWin;
+    DirectoryLookup* m_directory = nullptr;
     QPointer<EMailDetailSubPage> m_detailWin;
     QMap<QString, EmailAddContact*> m_addContactMap;
 };

@@ -14,7 +14,6 @@
 #include "im/sync/PushNotice.h"
 #include "im/sync/pushMsgManager.h"
 #include "mail/storage/DbInBoxContact.h"
-#include "platform/ScopedInstall.h"
 #include "storage/DBManager.h"
 #include "task/store/DBTask.h"
 #include "tests/support/FakeDirectoryLookup.h"
@@ -114,7 +113,6 @@ private:
 
     std::unique_ptr<FakePushOps> ops;
     FakeDirectoryLookup directory;
-    ScopedInstall<DirectoryLookup> directoryInPlace{&directory};
 
     // A stored task with the signed-in user in the given roles.
     static TaskDetailInfo storedTask(const QString& id, const QString& creator, const QString& manager,
@@ -175,7 +173,7 @@ private slots:
         setDisappearSecs(5);
         ops = std::make_unique<FakePushOps>();
         ops->users.insert("u-bob", DirectoryItem{"u-bob", "Bob", "/heads/bob.png"});
-        manager.reset(new pushMsgManager(nullptr, nullptr, ops.get()));
+        manager.reset(new pushMsgManager(nullptr, nullptr, ops.get(), &directory));
         fx.reset(new Effects(&hub, manager.get()));
         ops->log = &fx->lines;
     }

@@ -180,7 +180,7 @@ public:
     ScopedInstall<SyncInBoxManager> mailSyncInstalled{&mailSync};
     // The user's mail body cuts and windows, as the session gives the program.
     MailBodyCuts bodyCuts;
-    EmailCtrlModel mailWindows;
+    EmailCtrlModel mailWindows{nullptr};
     HubFixture hub;
     std::unique_ptr<DBInbox> inbox;
     std::unique_ptr<DbInBoxContact> contacts;

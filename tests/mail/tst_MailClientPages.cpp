@@ -1477,7 +1477,7 @@ private slots:
 
     void detailTabsAndTitles() {
         storeMails({received("r1", 1), received("r2", 2)});
-        EMailDetailSubPage win;
+        EMailDetailSubPage win(nullptr);
         QSignalSpy closed(&win, &EMailDetailSubPage::lastTabClosed);
         win.addEmailTab("r1", QStringLiteral("第一"));
         QCOMPARE(win.windowTitle(), QStringLiteral("第一"));
@@ -1496,7 +1496,7 @@ private slots:
 
     void detailPageCallOrder() {
         storeMails({received("r1", 1)});
-        EMailDetailSubPage win;
+        EMailDetailSubPage win(nullptr);
         win.addEmailTab("r1", "t");
         EMailDetailPageItem* page = win.pageOf("r1");
         QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(page)).size() == 3, 5000);
@@ -1583,7 +1583,7 @@ private slots:
         InboxMailInfo big = received("big", 1);
         big.content = QStringLiteral("<p>x</p>").repeated(kLargeBodyChars / 8) + "<script>bad()</script>";
         storeMails({big});
-        EMailDetailSubPage win;
+        EMailDetailSubPage win(nullptr);
         win.addEmailTab("big", "t");
         EMailDetailPageItem* page = win.pageOf("big");
         QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(page)).size() == 3, 5000);
@@ -1621,7 +1621,7 @@ private slots:
             settings.setValue("isCloseAllOnCloseTask", closeAll);
         }
         BoxAnswerer boxes(answer);
-        EMailDetailSubPage win;
+        EMailDetailSubPage win(nullptr);
         QSignalSpy closed(&win, &EMailDetailSubPage::lastTabClosed);
         for (const char* id : {"r1", "r2", "r3"})
             win.addEmailTab(id, id);
@@ -1634,7 +1634,7 @@ private slots:
 
     void closeWinClosesOnlyItsTab() {
         storeMails({received("r1", 1), received("r2", 2)});
-        EMailDetailSubPage win;
+        EMailDetailSubPage win(nullptr);
         win.addEmailTab("r1", "a");
         win.addEmailTab("r2", "b");
         QVERIFY(win.pageOf("r1")->notify(notifyText("close_win", QJsonObject{})));

@@ -412,7 +412,7 @@ private slots:
         QVERIFY(m_world.inbox->syncInBox(mailPage({mail})));
         m_world.server.clear();
         m_world.answerMailRequests();
-        EMailDetailSubPage win;
+        EMailDetailSubPage win(nullptr);
         win.show();
         win.addEmailTab("h1", "hostile");
         EMailDetailPageItem* page = win.pageOf("h1");

@@ -561,7 +561,7 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     // The services the root gives its chat manager's window keep no state: the program's own kind.
     QVERIFY(dynamic_cast<WorkplaceChatWindowOps*>(MsgChatManager::instance()->windowOps()));
     // Not signed in here: the mail windows a session would bring.
-    const EmailCtrlModel mailWindows;
+    const EmailCtrlModel mailWindows(&Im_UserListManager::instance()->directoryLookup());
     WorkplaceChatPageOps pageOps;
     WorkplaceChatWindowOps windowOps;
     ServerChatWinRequests requests;

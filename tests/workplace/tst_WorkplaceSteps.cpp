@@ -7,12 +7,10 @@
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "contacts/HubDirectoryLookup.h"
 #include "pages/WorkHtmlJSMaker.h"
 #include "storage/StoreDamage.h"
 #include "sync/OrgGroupStore.h"
 #include "task/selectors/TaskSearchRelay.h"
-#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakeIconDownloads.h"
 #include "tests/support/FakePageRequestDispatcherMaker.h"
 #include "tests/support/FakeWebViewServices.h"
@@ -95,8 +93,6 @@ void tst_WorkplaceSteps::initTestCase() {
 }
 
 void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter() {
-    FakeDirectoryLookup directory;
-    const ScopedInstall<DirectoryLookup> directoryInPlace(&directory);
     FakeWebViewServices webServices;
     FakePageRequestDispatcherMaker dispatchers;
     FakeIconDownloads icons;
@@ -128,8 +124,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
         return f && f.target_type() != typeid(tests);
     };
     const std::vector<Step> steps{
-        {"directory", [&] { return &DirectoryLookup::current() == &directory; },
-         [] { return dynamic_cast<HubDirectoryLookup*>(&DirectoryLookup::current()) != nullptr; }},
         {"web view services", [&] { return WebViewServices::current() == &webServices; },
          [] { return dynamic_cast<WorkplaceWebViewServices*>(WebViewServices::current()) != nullptr; }},
         {"page dispatchers", [&] { return PageRequestDispatcherMaker::current() == &dispatchers; },
