@@ -72,6 +72,7 @@ public:
 
     // The hub the program made; null before and after.
     static Im_UserListManager* instance();
+    // The directory it was given, which its summaries read.
     DirectoryLookup& directoryLookup() const { return m_directoryLookup; }
 
     // Lookups (none creates items unless it says so).
