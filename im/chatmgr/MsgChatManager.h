@@ -88,6 +88,8 @@ public:
 
     // The lookups the manager decides by; the file transfers of its window use them too.
     ChatDirectory& directory() const { return *m_directory; }
+    // Where its messages' names are read; its window and pages read the same.
+    DirectoryLookup& directoryLookup() const { return m_directoryLookup; }
 
     ChatCarrierOps* carrierForm() const;
     bool groupInfoFor(const QString& id, ChatGroupInfo& out) const;

@@ -40,6 +40,7 @@ public:
     void handlePush(quint32 command, const ZulRecord& push);
 
     PushOps* ops() const { return m_ops; }
+    DirectoryLookup* directory() const { return m_directory; }
     bool isStarted() const { return m_started; }
     int pendingCount() const { return m_pendingCount; }
     // Notice pop-ups that are open.

@@ -239,6 +239,11 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     // The push manager's syncs, people, notices and mail window are the root's.
     QVERIFY(pushMsgManager::instance());
     QVERIFY(dynamic_cast<WorkplacePushOps*>(pushMsgManager::instance()->ops()));
+    // One directory of the root's serves the hub, the chat manager and the push manager.
+    DirectoryLookup& directory = Im_UserListManager::instance()->directoryLookup();
+    QVERIFY(dynamic_cast<HubDirectoryLookup*>(&directory));
+    QCOMPARE(&MsgChatManager::instance()->directoryLookup(), &directory);
+    QCOMPARE(pushMsgManager::instance()->directory(), &directory);
     // The program-wide objects the root owns, none made by a first call.
     QVERIFY(AudioPlayManager::instance());
     QVERIFY(ZulInterfaceLayer::instance());
