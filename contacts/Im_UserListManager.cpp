@@ -40,7 +40,7 @@ Im_UserListManager::Im_UserListManager(ContactsHubOps* ops, DirectoryLookup& dir
                                        QObject* parent)
     : QObject(parent), m_ops(ops), m_directoryLookup(directory) {
     if (!requests) {
-        m_ownRequests = std::make_unique<ServerHubRequests>();
+        m_ownRequests = std::make_unique<ServerHubRequests>(nullptr);
         requests = m_ownRequests.get();
     }
     m_requests = requests;

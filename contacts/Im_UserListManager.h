@@ -65,7 +65,8 @@ class Im_UserListManager : public QObject {
     Q_OBJECT
 public:
     // `ops` (may be null: nothing above the hub), `directory` (the names its last-message
-    // summaries read) and `requests` (null: the servers' own, ServerHubRequests) outlive the hub.
+    // summaries read) and `requests` (null: the servers' own, ServerHubRequests, queueing no icon
+    // downloads) outlive the hub.
     Im_UserListManager(ContactsHubOps* ops, DirectoryLookup& directory, HubRequests* requests = nullptr,
                        QObject* parent = nullptr);
     ~Im_UserListManager() override;

@@ -4,8 +4,14 @@
 
 #include "contacts/HubRequests.h"
 
+class IconDownloads;
+
 class ServerHubRequests : public HubRequests {
 public:
+    // The uncached head icons and company logo the answers name are queued in `icons` (null:
+    // nowhere), which outlives this.
+    explicit ServerHubRequests(IconDownloads* icons) : m_icons(icons) {}
+
     RunningRequest requestOrg(const QString& companyId, int mode, OrgDone done) override;
     RunningRequest requestGroupList(GroupListDone done) override;
     RunningRequest requestGroupDetail(const QString& groupId, int mode, GroupDetailDone done) override;
@@ -20,4 +26,7 @@ public:
                      int type, GroupActDone done) override;
     void groupUpdateMembers(const QString& groupId, const QStringList& newIds, const QStringList& oldIds,
                             GroupActDone done) override;
+
+private:
+    IconDownloads* m_icons = nullptr;
 };

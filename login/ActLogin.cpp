@@ -14,7 +14,7 @@
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 
-ActLogin::ActLogin() {
+ActLogin::ActLogin(IconDownloads* icons) : m_icons(icons) {
     m_http.setTimeout(kTimeoutMs);
     m_retryTimer.setSingleShot(true);
     m_retryTimer.setInterval(0);
@@ -137,8 +137,9 @@ void ActLogin::parseReply(ActLoginRsp& rsp) {
     setApiUserId(JsonValue::text(user.value(QLatin1String("uuid"))));
     setApiCompanyId(JsonValue::text(comp.value(QLatin1String("uuid"))));
     rsp.token = token;
-    UserRecords::readLoginUser(user, rsp.user);
-    UserRecords::readCompany(comp, JsonValue::wholeNumber(obj.value(QLatin1String("version"))), rsp.comp);
+    UserRecords::readLoginUser(user, rsp.user, m_icons);
+    UserRecords::readCompany(comp, JsonValue::wholeNumber(obj.value(QLatin1String("version"))), rsp.comp,
+                             m_icons);
 }
 
 void ActLogin::saveRememberedAccount(const ActLoginRsp& rsp) {

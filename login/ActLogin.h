@@ -35,6 +35,7 @@ struct ActLoginRsp {
 using LoginResultCallback = void (*)(ActLoginRsp* rsp, void* userData);
 
 class FileLogger;
+class IconDownloads;
 
 class ActLogin : public ActBase {
     Q_OBJECT
@@ -42,7 +43,8 @@ public:
     static constexpr int kTimeoutMs = 15000;
     static constexpr int kRetryBudget = 3;
 
-    ActLogin();
+    // A reply's uncached head icon and company logo are queued in `icons` (null: not queued).
+    explicit ActLogin(IconDownloads* icons);
 
     void setLoginInfo(const LoginInfo& info, LoginResultCallback callback, void* userData);
     // Cancels the running request and a pending retry; no callback follows.
@@ -69,6 +71,7 @@ private:
     void saveRememberedAccount(const ActLoginRsp& rsp);
     static FileLogger* log();
 
+    IconDownloads* m_icons = nullptr;
     LoginInfo m_info;
     LoginResultCallback m_callback = nullptr;
     void* m_userData = nullptr;

@@ -34,9 +34,8 @@ void ActUserGet::GetDataFromLocal() {
         rsp.user.login_name = m_userId == getUserId() ? getLoginName() : QString();
         if (UserRecords::isCacheableIcon(rsp.user.ico)) {
             const QString path = UserRecords::iconCachePath(rsp.user.ico);
-            IconDownloads* downloads = IconDownloads::instance();
-            if (!path.isEmpty() && !QFile::exists(path) && downloads)
-                downloads->queueUserHead(rsp.user.uuid, rsp.user.ico, path);
+            if (!path.isEmpty() && !QFile::exists(path) && m_icons)
+                m_icons->queueUserHead(rsp.user.uuid, rsp.user.ico, path);
         }
         rsp.isSucced = true;
         emit sigGetHttpResult(rsp);
@@ -62,7 +61,7 @@ bool ActUserGet::startAsync() {
 void ActUserGet::parseReply(ActUserGetRsp& rsp) const {
     const QJsonObject obj = JsonValue::replyObject(m_replyData);
     rsp.isSucced = JsonReply().checkResult(obj, QStringLiteral("获取用户详情失败！！！"), rsp.msg);
-    UserRecords::readProfileUser(obj, rsp.user);
+    UserRecords::readProfileUser(obj, rsp.user, m_icons);
 }
 
 void ActUserGet::handleResult() {

@@ -8,6 +8,7 @@
 #include "api/ActBase.h"
 #include "login/UserRecords.h"
 
+class IconDownloads;
 class PersonStore;
 
 struct ActUserGetRsp {
@@ -20,8 +21,10 @@ Q_DECLARE_METATYPE(ActUserGetRsp)
 class ActUserGet : public ActBase {
     Q_OBJECT
 public:
-    // `people` outlives the action.
-    ActUserGet(const QString& userId, PersonStore& people) : m_userId(userId), m_people(people) {}
+    // `people` and `icons` (where an uncached head icon is queued; null: nowhere) outlive the
+    // action.
+    ActUserGet(const QString& userId, PersonStore& people, IconDownloads* icons)
+        : m_userId(userId), m_people(people), m_icons(icons) {}
     void setUserId(const QString& userId) { m_userId = userId; }
     void setPushId(const QString& pushId) { m_pushId = pushId; }
     // Modes 0 and 2 may answer before this returns: connect first.
@@ -39,6 +42,7 @@ protected:
 private:
     QString m_userId;
     PersonStore& m_people;
+    IconDownloads* m_icons = nullptr;
     QString m_pushId;
     int m_mode = 1;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // Where the login and organisation readers queue the download of a head icon or company logo
-// that is not cached yet. The file-transfer downloader, above them, implements it and the
-// program's root installs it; while none is installed nothing is queued and the default image
-// stays. Main thread.
+// that is not cached yet. The file-transfer downloader, above them, implements it; the sign-in
+// passes it to the readers it makes and they pass it on. A reader given none queues nothing and
+// the default image stays. Main thread.
 
 class QString;
 
@@ -11,9 +11,4 @@ public:
     virtual ~IconDownloads() = default;
     virtual void queueUserHead(const QString& userId, const QString& url, const QString& savePath) = 0;
     virtual void queueCompanyLogo(const QString& companyId, const QString& url, const QString& savePath) = 0;
-
-    // The installed one, or null.
-    static IconDownloads* instance();
-    // Installs `downloads` (null: none) and hands back the one it replaces.
-    static IconDownloads* install(IconDownloads* downloads);
 };

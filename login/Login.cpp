@@ -249,9 +249,9 @@ void LoginForm::setupUi(QWidget* window) {
 // ---- construction ----
 
 Login::Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgManager* manager,
-             LoginWebWindows* webWindows, QWidget* parent)
-    : QWidget(parent), m_manager(manager), m_webWindows(webWindows), m_ownSegment(ownSegment),
-      m_secondSegment(secondSegment) {
+             const ProcessList& processes, IconDownloads* icons, LoginWebWindows* webWindows, QWidget* parent)
+    : QWidget(parent), m_actLogin(icons), m_manager(manager), m_webWindows(webWindows),
+      m_processes(processes), m_ownSegment(ownSegment), m_secondSegment(secondSegment) {
     m_ui.setupUi(this);
     if (m_secondSegment)
         m_secondSegment->setKey(QStringLiteral("SharedMemoryTest"));
@@ -684,7 +684,7 @@ void Login::on_checkBox_remeberpasswd_clicked(bool checked) {
 
 bool Login::isAccountRunning(const QString& account) {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return RunningAccount::isRunning(m_ownSegment, account, ProcessList::current(), program);
+    return RunningAccount::isRunning(m_ownSegment, account, m_processes, program);
 }
 
 bool Login::isAccountInProcess(const QString& pidText, const QString& account) {

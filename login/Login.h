@@ -30,7 +30,9 @@ class RoundImageWidget;
 class Userframe;
 class VerifyCode;
 
+class IconDownloads;
 class LoginWebWindows;
+class ProcessList;
 class ZulMsgManager;
 
 // The widgets of the login window, by the names the style sheet and the tests use.
@@ -64,9 +66,12 @@ struct LoginForm {
 class Login : public QWidget {
     Q_OBJECT
 public:
-    // Without `webWindows` the registration and the password retrieval open nothing.
+    // `processes` finds the clients running an account and `icons` (null: none) fetches the
+    // uncached pictures of a sign-in's reply; both outlive the window. Without `webWindows` the
+    // registration and the password retrieval open nothing.
     Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgManager* manager,
-          LoginWebWindows* webWindows = nullptr, QWidget* parent = nullptr);
+          const ProcessList& processes, IconDownloads* icons, LoginWebWindows* webWindows = nullptr,
+          QWidget* parent = nullptr);
     ~Login() override;
 
     void loginResult(const ActLoginRsp& rsp);
@@ -144,6 +149,7 @@ private:
     LoginForm m_ui;
     ZulMsgManager* m_manager = nullptr;
     LoginWebWindows* m_webWindows = nullptr;
+    const ProcessList& m_processes;
     QSharedMemory* m_ownSegment = nullptr;
     QSharedMemory* m_secondSegment = nullptr;
     QString m_typedAccount;

@@ -68,14 +68,13 @@ void readCommonUser(const QJsonObject& u, UserInfo& info) {
 
 // Returns the cache path when the icon is cached; queues its download when it is cacheable
 // but missing.
-QString cachedUserIcon(const UserInfo& info, bool& cacheable) {
+QString cachedUserIcon(const UserInfo& info, bool& cacheable, IconDownloads* downloads) {
     cacheable = UserRecords::isCacheableIcon(info.ico);
     if (!cacheable)
         return QString();
     const QString path = UserRecords::iconCachePath(info.ico);
     if (!path.isEmpty() && QFile::exists(path))
         return path;
-    IconDownloads* downloads = IconDownloads::instance();
     if (downloads && !path.isEmpty())
         downloads->queueUserHead(info.uuid, info.ico, path);
     return QString();
@@ -101,19 +100,19 @@ QString iconCachePathIn(const QString& headIcoDir, const QString& ico) {
     return headIcoDir + md5Hex(ico) + QLatin1Char('.') + iconSuffix(ico);
 }
 
-void readLoginUser(const QJsonObject& user, UserInfo& info) {
+void readLoginUser(const QJsonObject& user, UserInfo& info, IconDownloads* downloads) {
     info = UserInfo();
     readCommonUser(user, info);
     info.install_mobile = flag(user, "install_mobile");
     bool cacheable = false;
-    const QString cached = cachedUserIcon(info, cacheable);
+    const QString cached = cachedUserIcon(info, cacheable, downloads);
     if (!cached.isEmpty())
         info.ico_file = cached;
     else
         info.ico_file = info.sex == 1 ? defaultWomanHead() : defaultManHead();
 }
 
-void readProfileUser(const QJsonObject& reply, UserInfo& info) {
+void readProfileUser(const QJsonObject& reply, UserInfo& info, IconDownloads* downloads) {
     info = UserInfo();
     const QJsonObject user = reply.value(QLatin1String("user")).toObject();
     const QJsonObject rel = reply.value(QLatin1String("comp_user_rel")).toObject();
@@ -123,7 +122,7 @@ void readProfileUser(const QJsonObject& reply, UserInfo& info) {
     info.termination_date = dateAlwaysSet(rel, "termination_date");
     info.install_mobile = info.status == 0 && flag(user, "install_mobile");
     bool cacheable = false;
-    const QString cached = cachedUserIcon(info, cacheable);
+    const QString cached = cachedUserIcon(info, cacheable, downloads);
     if (cacheable)
         info.ico_file = cached; // empty until the queued download has arrived
     else if (info.sex == 1)
@@ -134,7 +133,7 @@ void readProfileUser(const QJsonObject& reply, UserInfo& info) {
         info.ico_file.clear();
 }
 
-void readCompany(const QJsonObject& c, int version, CompanyInfo& info) {
+void readCompany(const QJsonObject& c, int version, CompanyInfo& info, IconDownloads* downloads) {
     info = CompanyInfo();
     info.uuid = text(c, "uuid");
     info.full_name = text(c, "full_name");
@@ -168,8 +167,8 @@ void readCompany(const QJsonObject& c, int version, CompanyInfo& info) {
         const QString path = iconCachePath(info.ico);
         if (!path.isEmpty() && QFile::exists(path)) {
             info.logo_file = path;
-        } else if (!path.isEmpty() && IconDownloads::instance()) {
-            IconDownloads::instance()->queueCompanyLogo(info.uuid, info.ico, path);
+        } else if (!path.isEmpty() && downloads) {
+            downloads->queueCompanyLogo(info.uuid, info.ico, path);
         }
     }
 }

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <functional>
 
+class IconDownloads;
+
 struct UserInfo {
     QString uuid;
     QString id;
@@ -89,11 +91,12 @@ QString iconCachePath(const QString& ico);
 // The same in a head-icon folder found once by the caller, for many icons at a time.
 QString iconCachePathIn(const QString& headIcoDir, const QString& ico);
 
-void readLoginUser(const QJsonObject& user, UserInfo& info);
+// Each reader queues an uncached icon in `downloads` (null: nothing is queued).
+void readLoginUser(const QJsonObject& user, UserInfo& info, IconDownloads* downloads);
 // `reply` is the whole profile reply: "hire_date" and "termination_date" sit in its
 // "comp_user_rel" object, the person in its "user" object.
-void readProfileUser(const QJsonObject& reply, UserInfo& info);
+void readProfileUser(const QJsonObject& reply, UserInfo& info, IconDownloads* downloads);
 // `version` is the top-level "version" of the login reply.
-void readCompany(const QJsonObject& comp, int version, CompanyInfo& info);
+void readCompany(const QJsonObject& comp, int version, CompanyInfo& info, IconDownloads* downloads);
 
 } // namespace UserRecords

@@ -102,7 +102,7 @@ void MainWindow::setProcessStarter(ProcessStarter starter) { g_starter = std::mo
 void MainWindow::prepareStart() { StartPreparation::prepareProcess(); }
 
 MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
-    : WinMainWidget(parent), m_owner(parts.owner), m_directory(parts.directory) {
+    : WinMainWidget(parent), m_owner(parts.owner), m_directory(parts.directory), m_webViews(parts.webViews) {
     // A login window made before the window (by the program's sign-in) comes with its segments.
     m_sharedMemory1 = parts.login ? parts.ownSegment : new QSharedMemory(this);
     m_sharedMemory2 = parts.login ? parts.secondSegment : new QSharedMemory(this);
@@ -215,8 +215,9 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
         LegacyUserDb::migrate(usersDir());
         // Segments of killed clients would otherwise be read as accounts signed in elsewhere.
         RunningAccount::removeLeftovers();
-        m_loginPages = std::make_unique<LoginWebPages>();
-        m_login = new Login(m_sharedMemory1, m_sharedMemory2, m_msgManager, m_loginPages.get());
+        m_loginPages = std::make_unique<LoginWebPages>(m_webViews);
+        m_login = new Login(m_sharedMemory1, m_sharedMemory2, m_msgManager, m_ownProcesses, nullptr,
+                            m_loginPages.get());
     }
     connect(m_login, &Login::sigMainQuit, this, &MainWindow::on_MainQuit);
     connect(m_login, &Login::loginsuccess, this, &MainWindow::showTaskPage);
@@ -288,7 +289,7 @@ void MainWindow::runMainMenuEntry(int code) {
     }
 }
 
-QWidget* MainWindow::makeSearchBox(QWidget* parent) { return new SearchBox(0, parent); }
+QWidget* MainWindow::makeSearchBox(QWidget* parent) { return new SearchBox(0, m_webViews, parent); }
 
 QWidget* MainWindow::makeHead(QWidget* parent) {
     auto* head = new MainHead(parent);
@@ -316,7 +317,8 @@ void MainWindow::showTaskPage() {
     // the mail manager's log-in listener, the first contact synchronisation. A test's bare window
     // starts none of them.
     const auto transfers = m_owner ? UserSession::Transfers::Start : UserSession::Transfers::None;
-    m_session = std::make_unique<UserSession>(UserSession::signedInValues(), m_directory, transfers);
+    m_session =
+        std::make_unique<UserSession>(UserSession::signedInValues(), m_webViews, m_directory, transfers);
     m_mainWork->makeWorkPages();
 
     auto* clearLog = new ClearLogThread;

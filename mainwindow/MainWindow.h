@@ -10,6 +10,7 @@
 #include "mainwindow/HopeWord.h"
 #include "mainwindow/MainWindowParts.h"
 #include "mainwindow/UpdaterProcesses.h"
+#include "platform/ProcessList.h"
 #include "ui/frame/TitleStripOps.h"
 #include "ui/frame/WinMainWidget.h"
 
@@ -151,6 +152,7 @@ private:
     ManagerOwner* m_owner = nullptr;
     // Where the sessions' mail windows name colleagues; may be null.
     DirectoryLookup* m_directory = nullptr;
+    WebViewDeps m_webViews;
     ZulMsgManager* m_msgManager = nullptr;
     QObject* m_eventManager = nullptr;
     QObject* m_alonePageManager = nullptr;
@@ -175,8 +177,10 @@ private:
     QSharedMemory* m_sharedMemory1 = nullptr;
     QSharedMemory* m_sharedMemory2 = nullptr;
     QSplitter* m_splitter = nullptr;
-    // The registration and password pages of the login window.
+    // The registration and password pages and the running clients' list of a login window made
+    // here (a window built without an owner; it queues no icon downloads).
     std::unique_ptr<LoginWebWindows> m_loginPages;
+    ProcProcessList m_ownProcesses;
     QPointer<Login> m_login;
     bool m_started = false;
     ExitPaths* m_exit = nullptr;

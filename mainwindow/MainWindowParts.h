@@ -6,6 +6,8 @@
 // auto-show pages itself, links no engine to the hub and has no standalone windows, authorities,
 // contacts hub or chat manager.
 
+#include "web/WebViewDeps.h"
+
 class AlonePageManager;
 class AuthorityManager;
 class AutoShowPageManager;
@@ -40,6 +42,9 @@ struct MainWindowParts {
     MsgChatManager* chatManager = nullptr;
     pushMsgManager* pushManager = nullptr;
     AutoShowPageManager* autoShowPages = nullptr;
+    // What the web views the window makes are given (the title strip's search, the session's mail
+    // windows, a bare window's login pages); they outlive the window.
+    WebViewDeps webViews;
     // A login window already shown, with the two segments it was given; the window takes them
     // over (and the engine was started with it). Without one the window makes and shows its own.
     Login* login = nullptr;

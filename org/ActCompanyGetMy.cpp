@@ -27,7 +27,7 @@ bool serverSaysNoCompany(const QByteArray& reply) {
 }
 
 // The stored logo URL to a local file, or the default logo and a queued download.
-void resolveLogo(CompanyInfo& c) {
+void resolveLogo(CompanyInfo& c, IconDownloads* icons) {
     c.logo_file = QStringLiteral(":/public/DefaultLogo.png");
     const QString path = UserRecords::iconCachePath(c.ico);
     if (path.isEmpty())
@@ -36,13 +36,13 @@ void resolveLogo(CompanyInfo& c) {
         c.logo_file = path;
         return;
     }
-    if (IconDownloads* downloads = IconDownloads::instance())
-        downloads->queueCompanyLogo(c.uuid, c.ico, path);
+    if (icons)
+        icons->queueCompanyLogo(c.uuid, c.ico, path);
 }
 
 } // namespace
 
-ActCompanyGetMy::ActCompanyGetMy() { m_http.setTimeout(15000); }
+ActCompanyGetMy::ActCompanyGetMy(IconDownloads* icons) : m_icons(icons) { m_http.setTimeout(15000); }
 
 void ActCompanyGetMy::startAsync(int mode) {
     qvLog()->print(3, "[Action] ActCompanyGetMy startAsync");
@@ -60,7 +60,7 @@ void ActCompanyGetMy::GetDataFromLocal() {
     if (db && db->getCompany(rsp.company)) {
         qvLog()->print(3, "[Action] ActCompanyGetMy GetDataFromLocal succeed");
         rsp.status = 0;
-        resolveLogo(rsp.company);
+        resolveLogo(rsp.company, m_icons);
         emit sigGetHttpResult(rsp);
         return;
     }
@@ -83,7 +83,7 @@ bool ActCompanyGetMy::startAsync() {
 }
 
 void ActCompanyGetMy::parseReply(ActCompanyGetMyRsp& rsp) {
-    if (!OrgReplies::readFirstCompany(m_replyData, rsp.company)) {
+    if (!OrgReplies::readFirstCompany(m_replyData, rsp.company, m_icons)) {
         rsp.company = CompanyInfo();
         rsp.status = 999;
         rsp.msg = QStringLiteral("获取公司列表失败！！！");

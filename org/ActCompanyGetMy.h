@@ -6,6 +6,8 @@
 #include "api/ActBase.h"
 #include "login/UserRecords.h"
 
+class IconDownloads;
+
 struct ActCompanyGetMyRsp {
     int status = 999; // 0 success, 1 network failure or time-out, 999 other failure
     QString msg;
@@ -18,7 +20,9 @@ Q_DECLARE_METATYPE(ActCompanyGetMyRsp)
 class ActCompanyGetMy : public ActBase {
     Q_OBJECT
 public:
-    ActCompanyGetMy();
+    // The company's uncached logo is queued in `icons` (null: not queued), which outlives the
+    // action.
+    explicit ActCompanyGetMy(IconDownloads* icons);
 
     void startAsync(int mode);
     void GetDataFromLocal();
@@ -33,5 +37,6 @@ protected:
 private:
     void parseReply(ActCompanyGetMyRsp& rsp);
 
+    IconDownloads* m_icons = nullptr;
     int m_mode = 1;
 };

@@ -22,10 +22,9 @@ const QString kUserRel = QStringLiteral("USER_REL");
 DBOrg* orgStore() { return DBManager::instance()->orgDb(); }
 } // namespace
 
-ActOrgGet::ActOrgGet() = default;
-
-ActOrgGet::ActOrgGet(const QString& companyId, ActOrgGetCallback callback, void* userData)
-    : m_callback(callback), m_userData(userData), m_companyId(companyId) {}
+ActOrgGet::ActOrgGet(const QString& companyId, ActOrgGetCallback callback, void* userData,
+                     IconDownloads* icons)
+    : m_callback(callback), m_userData(userData), m_icons(icons), m_companyId(companyId) {}
 
 void ActOrgGet::startAsync(int mode) {
     qvLog()->print(3, "[Action] ActOrgGet startAsync companyId=%s", m_companyId.toUtf8().constData());
@@ -80,7 +79,6 @@ bool ActOrgGet::readLocalOrg(ActOrgGetRsp& rsp) {
     qvLog()->print(3, "[Action] ActOrgGet GetDataFromLocal succeed");
     rsp.isSucced = true;
     rsp.depts += depts;
-    IconDownloads* downloads = IconDownloads::instance();
     // The head-icon folder once for all: finding it reads the settings and checks three folders.
     QString headDir;
     bool headDirFound = false;
@@ -99,8 +97,8 @@ bool ActOrgGet::readLocalOrg(ActOrgGetRsp& rsp) {
             p.headImagePath = cached;
         } else {
             p.headImagePath = p.sex == 1 ? woman : man;
-            if (!cached.isEmpty() && downloads)
-                downloads->queueUserHead(p.id, p.userIcon, cached);
+            if (!cached.isEmpty() && m_icons)
+                m_icons->queueUserHead(p.id, p.userIcon, cached);
         }
     }
     rsp.persons += persons;

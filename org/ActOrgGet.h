@@ -13,6 +13,8 @@
 #include "api/ActBase.h"
 #include "org/OrgRecords.h"
 
+class IconDownloads;
+
 struct ActOrgGetRsp {
     bool isSucced = false;
     QString msg;
@@ -27,8 +29,9 @@ using ActOrgGetCallback = void (*)(ActOrgGetRsp* rsp, void* userData);
 class ActOrgGet : public ActBase {
     Q_OBJECT
 public:
-    ActOrgGet();
-    ActOrgGet(const QString& companyId, ActOrgGetCallback callback, void* userData);
+    // An uncached head icon of the stored people is queued in `icons` (null: not queued), which
+    // outlives the action.
+    ActOrgGet(const QString& companyId, ActOrgGetCallback callback, void* userData, IconDownloads* icons);
 
     void setCompanyId(const QString& companyId) { m_companyId = companyId; }
 
@@ -53,6 +56,7 @@ private:
     OrgSyncData m_syncData;
     ActOrgGetCallback m_callback = nullptr;
     void* m_userData = nullptr;
+    IconDownloads* m_icons = nullptr;
     QString m_companyId;
     int m_mode = 0;
     QMap<QString, int> m_versions;

@@ -110,13 +110,13 @@ bool readOrgSyncPage(const QByteArray& reply, OrgSyncData& data, bool& isSucced,
     return number(obj, "continue") == 1;
 }
 
-bool readFirstCompany(const QByteArray& reply, CompanyInfo& company) {
+bool readFirstCompany(const QByteArray& reply, CompanyInfo& company, IconDownloads* icons) {
     const QJsonObject obj = JsonValue::replyObject(reply);
     const QJsonArray list = array(obj, "list");
     if (list.isEmpty())
         return false;
     const QJsonObject c = list.first().toObject();
-    UserRecords::readCompany(c, number(c, "version"), company);
+    UserRecords::readCompany(c, number(c, "version"), company, icons);
     // A null date stays unset; an absent one is the start of the epoch.
     company.create_date = QDateTime();
     company.last_up_date = QDateTime();

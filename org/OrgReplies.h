@@ -10,6 +10,8 @@
 #include "org/MyGroupRecords.h"
 #include "org/OrgRecords.h"
 
+class IconDownloads;
+
 namespace OrgReplies {
 
 // One synchronisation page, appended to `data` with its running maxima raised. Sets isSucced and
@@ -17,8 +19,8 @@ namespace OrgReplies {
 bool readOrgSyncPage(const QByteArray& reply, OrgSyncData& data, bool& isSucced, QString& msg);
 
 // The first company of "list"; false when there is none. The logo is resolved (and its
-// download queued) as for every company read.
-bool readFirstCompany(const QByteArray& reply, CompanyInfo& company);
+// download queued in `icons`, null: not queued) as for every company read.
+bool readFirstCompany(const QByteArray& reply, CompanyInfo& company, IconDownloads* icons);
 
 // The self-built group replies: "result" (-1 when absent) and "msg" of the top-level object.
 bool readMyGroupEnvelope(const QJsonObject& reply, QString& msg);

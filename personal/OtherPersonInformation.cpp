@@ -138,8 +138,8 @@ void OtherPersonForm::setupUi(QWidget* card) {
 
 int OtherPersonInformation::shadowAlpha(int n) { return qMax(0, int(150 - 60 * std::sqrt(double(10 - n)))); }
 
-OtherPersonInformation::OtherPersonInformation(const QString& userId, QWidget* parent)
-    : QWidget(parent), m_ui(new OtherPersonForm), m_userId(userId) {
+OtherPersonInformation::OtherPersonInformation(const QString& userId, IconDownloads* icons, QWidget* parent)
+    : QWidget(parent), m_ui(new OtherPersonForm), m_userId(userId), m_icons(icons) {
     connect(this, &OtherPersonInformation::sigCloseOtherPersonInfoWidget, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     m_ui->setupUi(this);
@@ -186,7 +186,7 @@ void OtherPersonInformation::refresh() {
     connect(auth, &ActAuthUserAuth::sigGetHttpResult, this, &OtherPersonInformation::slotGetUserAuth);
     auth->setAutoDelete(true);
     auth->start();
-    auto* get = new ActUserGet(m_userId, OrgPersonStore::ofSignedInUser());
+    auto* get = new ActUserGet(m_userId, OrgPersonStore::ofSignedInUser(), m_icons);
     connect(get, &ActUserGet::sigGetHttpResult, this, &OtherPersonInformation::slotSetInfoToWgt);
     get->setAutoDelete(true);
     get->start(2);

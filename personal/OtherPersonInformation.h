@@ -13,6 +13,7 @@
 #include "personal/ViewPermissionsWidget.h"
 #include "ui/frame/StandaloneWindow.h"
 
+class IconDownloads;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -48,7 +49,8 @@ struct OtherPersonForm {
 class OtherPersonInformation : public QWidget, public StandaloneWindow {
     Q_OBJECT
 public:
-    explicit OtherPersonInformation(const QString& userId, QWidget* parent = nullptr);
+    // `icons` (null: none) fetches the person's uncached head icon; it outlives the card.
+    OtherPersonInformation(const QString& userId, IconDownloads* icons, QWidget* parent = nullptr);
     ~OtherPersonInformation() override;
 
     QString userId() const { return m_userId; }
@@ -83,6 +85,7 @@ private:
 
     OtherPersonForm* m_ui;
     QString m_userId;
+    IconDownloads* m_icons = nullptr;
     int m_pressX = 0;
     int m_pressY = 0;
     int m_lastX = 0;

@@ -47,8 +47,8 @@ void showRaised(QWidget* w) {
 }
 } // namespace
 
-PersonalInformation::PersonalInformation(QWidget* parent)
-    : ComWidget(parent), m_ui(new PersonalInformationForm) {
+PersonalInformation::PersonalInformation(IconDownloads* icons, QWidget* parent)
+    : ComWidget(parent), m_ui(new PersonalInformationForm), m_icons(icons) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setWinTitle(QStringLiteral("个人信息"));
@@ -146,7 +146,7 @@ void PersonalInformation::refreshUserInfo() {
     m_authQuery->setUserId(getUserId());
     connect(m_authQuery, &ActAuthUserAuth::sigGetHttpResult, this, &PersonalInformation::slotGetUserAuth);
     m_authQuery->start();
-    auto* get = new ActUserGet(getUserId(), OrgPersonStore::ofSignedInUser());
+    auto* get = new ActUserGet(getUserId(), OrgPersonStore::ofSignedInUser(), m_icons);
     connect(get, &ActUserGet::sigGetHttpResult, this, &PersonalInformation::slotHandleUserInfo);
     get->setAutoDelete(true);
     get->start(2);

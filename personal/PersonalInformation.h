@@ -20,6 +20,7 @@
 
 class ActFileDownload;
 class HotKeyEdit;
+class IconDownloads;
 class ModifyLoginName;
 class ModifyUserPwdWidget;
 class QSettings;
@@ -30,7 +31,8 @@ struct PersonalInformationForm;
 class PersonalInformation : public ComWidget, public ProfileWindow {
     Q_OBJECT
 public:
-    explicit PersonalInformation(QWidget* parent = nullptr);
+    // `icons` (null: none) fetches the user's uncached head icon; it outlives the window.
+    explicit PersonalInformation(IconDownloads* icons, QWidget* parent = nullptr);
     ~PersonalInformation() override;
 
     const PersonalInformationForm& form() const { return *m_ui; }
@@ -125,6 +127,7 @@ private:
     void write(const char* key, const QVariant& value);
 
     PersonalInformationForm* m_ui;
+    IconDownloads* m_icons = nullptr;
     RoundImageWidget* m_headImage = nullptr;
     ActFileDownload* m_download = nullptr;
     ActAuthUserAuth* m_authQuery = nullptr;

@@ -3,17 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-const ProcessList* g_installedProcessList = nullptr;
-}
-
-const ProcessList& ProcessList::current() {
-    static const ProcProcessList system;
-    return g_installedProcessList ? *g_installedProcessList : system;
-}
-
-void ProcessList::install(const ProcessList* list) { g_installedProcessList = list; }
-
 ProcProcessList::ProcProcessList(const QString& procRoot) : m_procRoot(procRoot) {}
 
 QList<qint64> ProcProcessList::processIdsOf(const QString& programName) const {

@@ -1,6 +1,6 @@
 #pragma once
 // The ids of the running processes of one program, by the program's file name. On Linux the
-// list comes from /proc (each process's executable link); tests install a fake list.
+// list comes from /proc (each process's executable link); its reader is given one, tests a fake.
 
 #include <QList>
 #include <QString>
@@ -10,11 +10,6 @@ public:
     virtual ~ProcessList() = default;
     // Process ids whose executable file name equals `programName`, ignoring letter case.
     virtual QList<qint64> processIdsOf(const QString& programName) const = 0;
-
-    // The list in use: the installed one, else the system's.
-    static const ProcessList& current();
-    // Tests: installs a list (not owned; null restores the system's).
-    static void install(const ProcessList* list);
 };
 
 class ProcProcessList : public ProcessList {
@@ -24,10 +19,4 @@ public:
 
 private:
     QString m_procRoot;
-};
-
-class FakeProcessList : public ProcessList {
-public:
-    QList<qint64> ids;
-    QList<qint64> processIdsOf(const QString&) const override { return ids; }
 };

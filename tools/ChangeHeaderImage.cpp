@@ -88,9 +88,9 @@ QString ChangeHeaderImage::selectedStyle() {
                           "5px;border-color: rgb(134, 182, 251);}");
 }
 
-ChangeHeaderImage::ChangeHeaderImage(QWidget* parent)
+ChangeHeaderImage::ChangeHeaderImage(IconDownloads* icons, QWidget* parent)
     : ComDialog(parent), m_ui(new ChangeHeaderImageForm),
-      m_userGet(QString(), OrgPersonStore::ofSignedInUser()) {
+      m_userGet(QString(), OrgPersonStore::ofSignedInUser(), icons) {
     m_ui->setupUi(centralWidget());
     connect(m_ui->chi_uploadpushButton, &QPushButton::clicked, this,
             &ChangeHeaderImage::on_chi_uploadpushButton_clicked);

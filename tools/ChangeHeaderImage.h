@@ -47,7 +47,8 @@ public:
         bool fromServer = false;
     };
 
-    explicit ChangeHeaderImage(QWidget* parent = nullptr);
+    // `icons` (null: none) fetches the user's uncached head icon; it outlives the dialog.
+    explicit ChangeHeaderImage(IconDownloads* icons, QWidget* parent = nullptr);
     ~ChangeHeaderImage() override;
 
     const ChangeHeaderImageForm& form() const { return *m_ui; }

@@ -28,9 +28,6 @@ Downloader::Downloader(DBUsers* users, QObject* parent)
 
 Downloader::~Downloader() {
     m_timer->stop();
-    // The readers must not queue into a downloader that is gone.
-    if (IconDownloads::instance() == this)
-        IconDownloads::install(nullptr);
     if (g_instance == this)
         g_instance = nullptr;
 }

@@ -2,11 +2,16 @@
 // Registers the maker of every standalone window kind, from the subsystems that own the
 // windows, with the registry of the standalone windows' manager.
 
+#include "web/WebViewDeps.h"
+
 class DirectoryLookup;
 class HistoryOps;
+class IconDownloads;
 class StandaloneWindowRegistry;
 
 // `history` (may be null) and `directory` (where their names are read) are given to the history
-// windows and outlive the registry.
-void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, DirectoryLookup& directory,
-                                    HistoryOps* history = nullptr);
+// windows, `webViews` to the windows' web views, `icons` (may be null) to the profile and the
+// person cards, which queue uncached head icons in it; all outlive the registry.
+void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
+                                    DirectoryLookup& directory, HistoryOps* history = nullptr,
+                                    IconDownloads* icons = nullptr);

@@ -5,6 +5,7 @@
 #include "app/SessionValues.h"
 #include "contacts/Dg_InnerSignal.h"
 #include "contacts/Im_UserListManager.h"
+#include "contacts/ServerHubRequests.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/history/HistoryWindowHost.h"
@@ -86,7 +87,7 @@ void connectContactsHub(Im_UserListManager* hub, Downloader* downloads) {
 } // namespace
 
 Workplace::Workplace()
-    : m_ownLoginPages(std::make_unique<LoginWebPages>()),
+    : m_ownLoginPages(std::make_unique<LoginWebPages>(webViews())),
       m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get())), m_signIn(m_ownSignIn.get()),
       m_taskPages(m_people, [this] { return isQuitting(); }) {
     build();
@@ -103,8 +104,8 @@ void Workplace::build() {
     m_audioPlayer = std::make_unique<AudioPlayManager>();
     m_audioPlayer->setDownloadStarter(&VoiceDownload::start);
     m_taskSearch = std::make_unique<TaskSearchRelay>();
-    m_taskPages.answer(m_taskSearch.get());
-    m_webApps = std::make_unique<WebAppModule>();
+    m_taskPages.answer(m_taskSearch.get(), webViews());
+    m_webApps = std::make_unique<WebAppModule>(&m_webServices);
     m_discussSignals = std::make_unique<Dg_InnerSignal>();
 
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();
@@ -113,28 +114,34 @@ void Workplace::build() {
     m_pageServices = std::make_unique<WorkplacePageServices>();
     m_alonePages = std::make_unique<AlonePageManager>(m_pageServices.get());
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
-    m_historyHost = std::make_unique<HistoryWindowHost>(m_directory);
+    m_historyHost = std::make_unique<HistoryWindowHost>(webViews(), m_directory);
     m_historyHost->setOps(m_historyOps.get());
-    registerStandaloneWindowMakers(m_alonePages->windows(), m_directory, m_historyOps.get());
-    m_alonePages->setWebViewMaker([]() -> QWebView* { return new WorkWebView(nullptr); });
+    registerStandaloneWindowMakers(m_alonePages->windows(), webViews(), m_directory, m_historyOps.get(),
+                                   m_signIn->downloader());
+    m_alonePages->setWebViewMaker(
+        [views = webViews()]() -> QWebView* { return new WorkWebView(views, nullptr); });
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();
     m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get());
     m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->msgManager());
-    m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get(), m_directory);
+    m_hubRequests = std::make_unique<ServerHubRequests>(m_signIn->downloader());
+    m_contactsHub =
+        std::make_unique<Im_UserListManager>(m_contactsHubOps.get(), m_directory, m_hubRequests.get());
     connectContactsHub(m_contactsHub.get(), m_signIn->downloader());
     m_panelOps = std::make_unique<WorkplacePanelOps>();
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
     m_collapsePanel = new CollapseOperatePanelWidget;
     m_itemMenus = std::make_unique<ItemMenuWidget>();
-    m_mainPagesOps = std::make_unique<WorkplaceMainPagesOps>(m_people);
+    m_mainPagesOps = std::make_unique<WorkplaceMainPagesOps>(webViews(), m_people);
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();
-    m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), m_directory);
+    m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), m_directory, nullptr, nullptr,
+                                                     m_signIn->downloader());
     m_chatPageOps = std::make_unique<WorkplaceChatPageOps>();
     m_chatManager->setPageOps(m_chatPageOps.get());
+    m_chatManager->setWebViews(webViews());
     m_chatWindowOps = std::make_unique<WorkplaceChatWindowOps>();
     m_chatManager->setWindowOps(m_chatWindowOps.get());
     // A conversation's history deleted from the history window leaves no records in its open page.
@@ -169,6 +176,7 @@ void Workplace::build() {
     parts.chatManager = m_chatManager.get();
     parts.pushManager = m_pushManager.get();
     parts.autoShowPages = m_autoShowPages.get();
+    parts.webViews = webViews();
     parts.directory = &m_directory;
     parts.login = m_signIn->login();
     parts.ownSegment = m_signIn->ownSegment();

@@ -18,6 +18,7 @@
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskPagesSetup.h"
 #include "web/WebMemoryRelease.h"
+#include "web/WebViewDeps.h"
 #include "workplace/WorkplaceAttachmentOpener.h"
 #include "workplace/WorkplaceWebViewServices.h"
 
@@ -40,6 +41,7 @@ class MainWindow;
 class MainWork;
 class MsgChatManager;
 class OperatePanelWidget;
+class ServerHubRequests;
 class TaskSearchRelay;
 class WebAppModule;
 class WorkplaceChatMenuOps;
@@ -68,6 +70,8 @@ public:
     Workplace& operator=(const Workplace&) = delete;
 
     MainWindow& mainWindow() const { return *m_mainWindow; }
+    // What every web view made under the workplace is given.
+    WebViewDeps webViews() { return {&m_webServices, &m_dispatchers}; }
 
 private:
     void build();
@@ -79,6 +83,11 @@ private:
 
     // Carries the queued release; it outlives every manager.
     QObject m_context;
+    // The web views reach the standalone windows, the source-image opener and the picture jobs;
+    // the work and task page views hand their pages' requests to the work-page bridge. Made
+    // first, as the login pages of a workplace's own sign-in are given them too.
+    WorkplaceWebViewServices m_webServices;
+    WorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<LoginWebPages> m_ownLoginPages;
     std::unique_ptr<WorkplaceSignIn> m_ownSignIn;
     WorkplaceSignIn* m_signIn = nullptr;
@@ -93,12 +102,6 @@ private:
     // The superiors' walk of the task details reads the hub's people; given to the task pages.
     HubContactPersons m_people;
     WebMemoryRelease m_webMemory;
-    // The web views reach the standalone windows, the source-image opener and the picture jobs.
-    WorkplaceWebViewServices m_webServices;
-    ScopedInstall<WebViewServices> m_webServicesInPlace{&m_webServices};
-    // The work and task page views hand their pages' requests to the work-page bridge.
-    WorkHtmlJSMaker m_dispatchers;
-    ScopedInstall<PageRequestDispatcherMaker> m_dispatchersInPlace{&m_dispatchers};
     // The upload lists open their attachments through the standalone windows.
     WorkplaceAttachmentOpener m_attachments;
     ScopedInstall<AttachmentOpener> m_attachmentsInPlace{&m_attachments};
@@ -131,6 +134,8 @@ private:
     std::unique_ptr<AlonePageManager> m_alonePages;
     std::unique_ptr<AuthorityManager> m_authorities;
     std::unique_ptr<WorkplaceContactsHubOps> m_contactsHubOps;
+    // The hub's requests, which queue the icons they find uncached in the sign-in's downloader.
+    std::unique_ptr<ServerHubRequests> m_hubRequests;
     std::unique_ptr<Im_UserListManager> m_contactsHub;
     std::unique_ptr<WorkplacePanelOps> m_panelOps;
     // The panels and the work area are laid out in the main window, which owns them from then on.

@@ -7,8 +7,10 @@ WorkplaceEntry::WorkplaceEntry() = default;
 WorkplaceEntry::~WorkplaceEntry() = default;
 
 void WorkplaceEntry::makeWorkplace(WorkplaceSignIn& signIn) {
-    if (!m_workplace)
+    if (!m_workplace) {
         m_workplace = std::make_unique<Workplace>(signIn);
+        m_loginPages.setWebViews(m_workplace->webViews());
+    }
 }
 
 void WorkplaceEntry::signedIn() {
@@ -21,7 +23,10 @@ void WorkplaceEntry::quit() {
         m_workplace->mainWindow().on_MainQuit();
 }
 
-void WorkplaceEntry::destroyWorkplace() { m_workplace.reset(); }
+void WorkplaceEntry::destroyWorkplace() {
+    m_loginPages.setWebViews({});
+    m_workplace.reset();
+}
 
 extern "C" Q_DECL_EXPORT WorkplaceModule* quorvaneWorkplaceModule() {
     static WorkplaceEntry entry;

@@ -20,6 +20,7 @@ public:
     void destroyWorkplace() override;
 
 private:
-    LoginWebPages m_loginPages;
+    // Made before any workplace; while one lives its pages' views are given the workplace's.
+    LoginWebPages m_loginPages{WebViewDeps{}};
     std::unique_ptr<Workplace> m_workplace;
 };

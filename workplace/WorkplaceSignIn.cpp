@@ -4,7 +4,6 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "login/IconDownloads.h"
 #include "login/Login.h"
 #include "login/RunningAccount.h"
 #include "login/ServerVerifyCodes.h"
@@ -24,7 +23,6 @@ WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages) : m_stores(std::ma
     // list's head pictures.
     m_verifyCodes = std::make_unique<ServerVerifyCodes>();
     m_downloader = std::make_unique<Downloader>();
-    m_iconDownloads = std::make_unique<ScopedInstall<IconDownloads>>(m_downloader.get());
 
     m_msgManager = std::make_unique<ZulMsgManager>(apiBuild());
     m_publicSignal = std::make_unique<Qv_PublicSignal>();
@@ -38,7 +36,8 @@ WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages) : m_stores(std::ma
     LegacyUserDb::migrate(usersDir());
     // Segments of killed clients would otherwise be read as accounts signed in elsewhere.
     RunningAccount::removeLeftovers();
-    m_login = new Login(m_ownSegment, m_secondSegment, m_msgManager.get(), loginPages);
+    m_login = new Login(m_ownSegment, m_secondSegment, m_msgManager.get(), m_processes, m_downloader.get(),
+                        loginPages);
     m_login->show();
     m_login->activateWindow();
 }

@@ -1,13 +1,13 @@
 #pragma once
 // The first part of the running program, made of nothing above the login window: it makes the
-// stores' manager, prepares the process, puts in place what the login window asks of its
-// neighbours (the verification pictures, the head pictures' downloads through the program's
-// downloader), makes the first of the long-lived managers (engine, signal hub, engine link, event
-// manager), starts the engine and shows the login window. The workplace made at sign-in takes the
-// login window over, uses these managers and hands them back here to be destroyed last, in
-// reverse order of their making; the stores' manager goes after everything else.
+// stores' manager, prepares the process, puts in place the login window's verification pictures,
+// makes the program's downloader (which the login window and the workplace's readers are given
+// for the head pictures) and the running processes' list, makes the first of the long-lived managers (engine,
+// signal hub, engine link, event manager), starts the engine and shows the login window. The workplace made
+// at sign-in takes the login window over, uses these managers and hands them back here to be destroyed last,
+// in reverse order of their making; the stores' manager goes after everything else.
 
-#include "platform/ScopedInstall.h"
+#include "platform/ProcessList.h"
 
 #include <QPointer>
 
@@ -16,7 +16,6 @@
 class DBManager;
 class Downloader;
 class EventHandlingManager;
-class IconDownloads;
 class Login;
 class LoginWebWindows;
 class QSharedMemory;
@@ -58,12 +57,14 @@ private:
     std::unique_ptr<ServerVerifyCodes> m_verifyCodes;
     // The small downloads' queue (Downloader::instance()); it outlives everything that queues.
     std::unique_ptr<Downloader> m_downloader;
-    std::unique_ptr<ScopedInstall<IconDownloads>> m_iconDownloads;
     std::unique_ptr<ZulMsgManager> m_msgManager;
     std::unique_ptr<Qv_PublicSignal> m_publicSignal;
     std::unique_ptr<ZulHubEngineLink> m_hubLink;
     std::unique_ptr<ScopedHubEngineLink> m_hubLinkInPlace;
     std::unique_ptr<EventHandlingManager> m_eventManager;
+    // The running clients, which the login window looks through for an account signed in
+    // elsewhere; it outlives the window, also after the hand-over.
+    ProcProcessList m_processes;
     QPointer<QSharedMemory> m_ownSegment;
     QPointer<QSharedMemory> m_secondSegment;
     QPointer<Login> m_login;

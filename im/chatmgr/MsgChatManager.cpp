@@ -26,9 +26,9 @@ MsgChatManager* g_instance = nullptr;
 } // namespace
 
 MsgChatManager::MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup, ChatDirectory* directory,
-                               ChatSender* sender, QObject* parent)
-    : QObject(parent), m_noticeOps(notices), m_directoryLookup(lookup), m_directory(directory),
-      m_sender(sender) {
+                               ChatSender* sender, IconDownloads* icons, QObject* parent)
+    : QObject(parent), m_noticeOps(notices), m_chatWinRequests(icons), m_directoryLookup(lookup),
+      m_directory(directory), m_sender(sender) {
     if (!m_directory) {
         m_hubDirectory = std::make_unique<HubChatDirectory>();
         m_directory = m_hubDirectory.get();
@@ -38,8 +38,9 @@ MsgChatManager::MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup, 
 }
 
 MsgChatManager::~MsgChatManager() {
-    for (MsgShotImgDownload* d : m_imgDownloads)
-        d->deleteLater();
+    // Deleted now, not later: an answer taken before deferred deletions run would call back into
+    // this manager. A download detaches its items as it goes.
+    qDeleteAll(m_imgDownloads);
     m_imgDownloads.clear();
     for (GroupDetailLookup* l : m_lookups)
         deleteLookup(l);
@@ -171,9 +172,9 @@ int MsgChatManager::heldCount(MsgOriginProperty origin) const {
 // --- The chat window ---
 
 ChatCarrierOps* MsgChatManager::makeCarrierForm() {
-    return m_pageOps && m_windowOps
-               ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests, m_directoryLookup, nullptr)
-               : nullptr;
+    return m_pageOps && m_windowOps ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests,
+                                                         m_webViews, m_directoryLookup, nullptr)
+                                    : nullptr;
 }
 
 ChatCarrierOps* MsgChatManager::createCarrier() {

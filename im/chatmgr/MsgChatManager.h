@@ -18,6 +18,7 @@
 #include "im/chatwin/ChatGroupInfo.h"
 #include "im/chatwin/ServerChatWinRequests.h"
 #include "transfer/Downloader.h"
+#include "web/WebViewDeps.h"
 
 #include <QList>
 #include <QMap>
@@ -72,14 +73,17 @@ public:
     // `notices` alerts the user (null: no pop-ups, no sounds). The messages' names and head images
     // are read from `lookup`, which outlives the manager. Without a directory the running
     // contacts hub's lookups are used, without a sender the running messaging engine's sends
-    // (none running: nothing is sent).
+    // (none running: nothing is sent). The profiles its windows ask for queue their uncached head
+    // icons in `icons` (null: nowhere), which outlives it.
     MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup, ChatDirectory* directory = nullptr,
-                   ChatSender* sender = nullptr, QObject* parent = nullptr);
+                   ChatSender* sender = nullptr, IconDownloads* icons = nullptr, QObject* parent = nullptr);
     ~MsgChatManager() override;
 
     // What the conversation pages of the window it makes need from above; without them no window
     // is made.
     void setPageOps(ChatPageOps* pages) { m_pageOps = pages; }
+    // What the chat window's web views are given from now on; they outlive the window.
+    void setWebViews(const WebViewDeps& webViews) { m_webViews = webViews; }
     // What that window itself needs from above; without it no window is made either.
     void setWindowOps(ChatWindowOps* window) { m_windowOps = window; }
     ChatWindowOps* windowOps() const { return m_windowOps; }
@@ -225,6 +229,7 @@ private:
 
     ChatNoticeOps* m_noticeOps = nullptr;
     ChatPageOps* m_pageOps = nullptr;
+    WebViewDeps m_webViews;
     ChatWindowOps* m_windowOps = nullptr;
     // The requests of the windows it makes.
     ServerChatWinRequests m_chatWinRequests;

@@ -61,7 +61,8 @@ void logLine(const char* text) {
 
 } // namespace
 
-MsgContentWebView::MsgContentWebView(DirectoryLookup& directory, QWidget* parent) : QWebView(parent) {
+MsgContentWebView::MsgContentWebView(const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent)
+    : QWebView(parent) {
     setObjectName(QStringLiteral("MsgContentWebView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     setAcceptDrops(false);
@@ -81,7 +82,7 @@ MsgContentWebView::MsgContentWebView(DirectoryLookup& directory, QWidget* parent
     s->setAttribute(QWebSettings::LocalStorageEnabled, false);
     s->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
 
-    m_jsObject = new MsgScriptNotifyManager();
+    m_jsObject = new MsgScriptNotifyManager(webViews);
     connect(m_jsObject, &MsgScriptNotifyManager::sigResendFailMsg, this,
             &MsgContentWebView::sigResendFailMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigLoadMoreMsg, this, &MsgContentWebView::sigLoadMoreMsg);

@@ -12,6 +12,7 @@
 
 #include "app/CommonTypes.h"
 #include "im/chatview/MsgAppendOption.h"
+#include "web/WebViewDeps.h"
 
 #include <QHash>
 #include <QSize>
@@ -31,8 +32,9 @@ class MsgPageNetworkAccess;
 class MsgContentWebView : public QWebView {
     Q_OBJECT
 public:
-    // The menu's copies and saves read the records' names from `directory`, which outlives the view.
-    explicit MsgContentWebView(DirectoryLookup& directory, QWidget* parent = nullptr);
+    // Its bridge's windows are given `webViews`; the menu's copies and saves read the records'
+    // names from `directory`. Both outlive the view.
+    MsgContentWebView(const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent = nullptr);
     ~MsgContentWebView() override;
 
     void appendMsgContentToWebView(const QString& html, const MsgAppendOption& option);

@@ -5,6 +5,7 @@
 // own file notices, links only to web addresses, pictures only when they decode as pictures.
 
 #include "app/CommonTypes.h"
+#include "web/WebViewDeps.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -15,7 +16,8 @@
 class MsgScriptNotifyManager : public QObject {
     Q_OBJECT
 public:
-    explicit MsgScriptNotifyManager(QObject* parent = nullptr);
+    // The windows its links open are given `webViews`, which outlive them.
+    explicit MsgScriptNotifyManager(const WebViewDeps& webViews, QObject* parent = nullptr);
     ~MsgScriptNotifyManager() override;
 
     // The file notices of the chat manager record the files and folders they offer to open.
@@ -66,4 +68,5 @@ private:
     int m_pendingDownloads = 0;
     // Completions of downloads outlive the bridge; they only act while it exists.
     QPointer<MsgScriptNotifyManager> m_self;
+    WebViewDeps m_webViews;
 };

@@ -12,6 +12,7 @@
 #include "im/chatwin/page/MsgEditorFaceWidget.h"
 #include "transfer/TransferWindowNotifier.h"
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
 #include <QList>
 #include <QPoint>
@@ -37,9 +38,9 @@ class MsgCarrierForm : public ComWidget, public ChatCarrierOps {
 public:
     // `pageOps` serves every conversation page the window makes, `windowOps` the window itself,
     // `requests` its detail page and headers, `directory` the names its pages read; all outlive
-    // the window.
+    // the window. `webViews` outlive the window; its pages' transcripts are given them.
     MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, ChatWinRequests& requests,
-                   DirectoryLookup& directory, QWidget* parent = nullptr);
+                   const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent = nullptr);
     ~MsgCarrierForm() override;
 
     // ChatCarrierOps.
@@ -159,6 +160,7 @@ private:
     DirectoryLookup& m_directory;
     ChatWindowOps& m_windowOps;
     ChatWinRequests& m_requests;
+    WebViewDeps m_webViews;
     QList<MsgChatEntry*> m_entries;
     MsgChatEntry* m_currentEntry = nullptr;
     QStackedWidget* m_pageStack = nullptr;

@@ -27,7 +27,7 @@ void renameDone(const ActGroupRsp* rsp, void* user) {
 
 RunningRequest ServerChatWinRequests::startUserGet(const QString& userId,
                                                    std::function<void(const ActUserGetRsp&)> done) {
-    auto* act = new ActUserGet(userId, OrgPersonStore::ofSignedInUser());
+    auto* act = new ActUserGet(userId, OrgPersonStore::ofSignedInUser(), m_icons);
     QObject::connect(act, &ActUserGet::sigGetHttpResult, act, [done](ActUserGetRsp rsp) { done(rsp); });
     act->start(2);
     return RunningRequest(act);

@@ -6,6 +6,7 @@
 // workplace's; instance() is the first host made and still alive, or null. Its window goes with it.
 
 #include "app/CommonTypes.h"
+#include "web/WebViewDeps.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,8 +19,9 @@ class Message_manager;
 class HistoryWindowHost : public QObject {
     Q_OBJECT
 public:
-    // Its windows read names from `directory`, which outlives the host.
-    explicit HistoryWindowHost(DirectoryLookup& directory, QObject* parent = nullptr);
+    // Its windows' web views are given `webViews`, which outlive them; its windows read names
+    // from `directory`, which outlives the host.
+    HistoryWindowHost(const WebViewDeps& webViews, DirectoryLookup& directory, QObject* parent = nullptr);
     ~HistoryWindowHost() override;
     static HistoryWindowHost* instance();
 
@@ -34,6 +36,7 @@ public slots:
 private:
     DirectoryLookup& m_directory;
     HistoryOps* m_ops = nullptr;
+    WebViewDeps m_webViews;
     QPointer<Message_manager> m_window;
     QString m_pendingId;
     UserChatWidgetType m_pendingType = USER_CHAT_WIDGET;

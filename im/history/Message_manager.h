@@ -9,6 +9,7 @@
 #include "ui/frame/ComWinWidget.h"
 
 #include "ui/frame/ChatHistoryWindow.h"
+#include "web/WebViewDeps.h"
 #include <QList>
 #include <QString>
 
@@ -25,8 +26,9 @@ public:
     static constexpr int kPageSize = 20;
 
     // `ops` (may be null) and `directory` (the conversations' and the user's names, the records'
-    // senders) outlive the window.
-    Message_manager(HistoryOps* ops, DirectoryLookup& directory, QWidget* parent = nullptr);
+    // senders) outlive the window; its views are given `webViews`, which outlive them.
+    Message_manager(HistoryOps* ops, const WebViewDeps& webViews, DirectoryLookup& directory,
+                    QWidget* parent = nullptr);
     ~Message_manager() override;
 
     void setChatObject(const QString& id, UserChatWidgetType type);
@@ -90,4 +92,6 @@ private:
     QList<MsgSendInfo> m_records;
     // Stored records of the conversation when it was last loaded.
     int m_recordCount = 0;
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

@@ -2,6 +2,8 @@
 // The page of the history window: a title line over a transcript view. Every block goes to the
 // end of the page.
 
+#include "web/WebViewDeps.h"
+
 #include <QWidget>
 
 class DirectoryLookup;
@@ -12,8 +14,8 @@ struct MsgInformation;
 class Message_show : public QWidget {
     Q_OBJECT
 public:
-    // Its transcript's menu reads names from `directory`, which outlives it.
-    explicit Message_show(DirectoryLookup& directory, QWidget* parent = nullptr);
+    // Its transcript is given `deps`; its menu reads names from `directory`, which outlives it.
+    Message_show(const WebViewDeps& deps, DirectoryLookup& directory, QWidget* parent = nullptr);
 
     void clearContent();
     void setTitleText(const QString& text);

@@ -15,8 +15,9 @@
 #include "mail/client/MailBodyShelf.h"
 #include "web/WebOrigin.h"
 
-EMailDetailPageItem::EMailDetailPageItem(DirectoryLookup* directory, QWidget* parent)
-    : EmailWebview(parent), m_directory(directory) {}
+EMailDetailPageItem::EMailDetailPageItem(WebViewServices* services, DirectoryLookup* directory,
+                                         QWidget* parent)
+    : EmailWebview(services, parent), m_directory(directory) {}
 
 EMailDetailPageItem::~EMailDetailPageItem() = default;
 

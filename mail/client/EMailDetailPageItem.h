@@ -12,7 +12,7 @@ class EMailDetailPageItem : public EmailWebview {
     Q_OBJECT
 public:
     // The detail's colleagues are named from `directory` (null: none), which outlives the page.
-    explicit EMailDetailPageItem(DirectoryLookup* directory, QWidget* parent = nullptr);
+    EMailDetailPageItem(WebViewServices* services, DirectoryLookup* directory, QWidget* parent = nullptr);
     ~EMailDetailPageItem() override;
 
     void setMailId(const QString& id) { m_mailId = id; }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
 class DirectoryLookup;
 class EMailDetailPageItem;
@@ -17,7 +18,7 @@ class EMailDetailSubPage : public ComWidget {
     Q_OBJECT
 public:
     // Its pages name colleagues from `directory` (null: none), which outlives the window.
-    explicit EMailDetailSubPage(DirectoryLookup* directory, QWidget* parent = nullptr);
+    EMailDetailSubPage(const WebViewDeps& deps, DirectoryLookup* directory, QWidget* parent = nullptr);
     ~EMailDetailSubPage() override;
 
     void addEmailTab(const QString& mailId, const QString& title);
@@ -42,4 +43,6 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QTabWidget* m_tabWidget = nullptr;
     QList<QPair<QString, EMailDetailPageItem*>> m_mailTabs;
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

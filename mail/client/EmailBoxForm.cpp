@@ -160,7 +160,7 @@ QString bigFilesHtml(const MailDraft& draft) {
 
 } // namespace
 
-EmailBoxForm::EmailBoxForm(QWidget* parent) : WorkMailPage(parent) {
+EmailBoxForm::EmailBoxForm(const WebViewDeps& deps, QWidget* parent) : WorkMailPage(parent) {
     setObjectName(QStringLiteral("EmailBoxForm"));
     resize(400, 300);
     setWindowTitle(QStringLiteral("EmailBoxForm"));
@@ -169,7 +169,7 @@ EmailBoxForm::EmailBoxForm(QWidget* parent) : WorkMailPage(parent) {
     m_layout->setSpacing(6);
     m_layout->setContentsMargins(0, 0, 0, 0);
 
-    m_webView = new EmailWebview(this);
+    m_webView = new EmailWebview(deps.services, this);
     m_webView->loadUrl(
         QUrl::fromLocalFile(WebOrigin::programDir() + QStringLiteral("tasktemplate/inbox/list.html"))
             .toString());

@@ -16,6 +16,7 @@
 #include "mail/client/WorkMailPage.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
+#include "web/WebViewDeps.h"
 
 class EmailWebview;
 class MailBodyShelf;
@@ -24,7 +25,7 @@ class QVBoxLayout;
 class EmailBoxForm : public WorkMailPage {
     Q_OBJECT
 public:
-    explicit EmailBoxForm(QWidget* parent = nullptr);
+    explicit EmailBoxForm(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~EmailBoxForm() override;
 
     void initInbox() override;

@@ -15,6 +15,7 @@
 #include "api/MailRecords.h"
 #include "app/SessionValues.h"
 #include "mail/client/EmailContactsWinType.h"
+#include "web/WebViewDeps.h"
 
 class DirectoryLookup;
 class EMailDetailSubPage;
@@ -27,7 +28,7 @@ class EmailCtrlModel : public QObject {
     Q_OBJECT
 public:
     // Its detail window names colleagues from `directory` (null: none), which outlives it.
-    explicit EmailCtrlModel(DirectoryLookup* directory, QObject* parent = nullptr);
+    EmailCtrlModel(const WebViewDeps& deps, DirectoryLookup* directory, QObject* parent = nullptr);
     ~EmailCtrlModel() override;
     static EmailCtrlModel* instance();
 
@@ -77,4 +78,6 @@ private:
     DirectoryLookup* m_directory = nullptr;
     QPointer<EMailDetailSubPage> m_detailWin;
     QMap<QString, EmailAddContact*> m_addContactMap;
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

@@ -60,7 +60,7 @@ ImageSource imageSourceKind(const QUrl& url) {
 
 } // namespace
 
-EmailWebview::EmailWebview(QWidget* parent) : BaseWebView(parent) {
+EmailWebview::EmailWebview(WebViewServices* services, QWidget* parent) : BaseWebView(services, parent) {
     m_access = new MailPageNetworkAccess(this);
     page()->setNetworkAccessManager(m_access);
     m_shelf = new MailBodyShelf(page()->mainFrame(), this);

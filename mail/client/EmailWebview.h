@@ -17,11 +17,12 @@ class MailBodyShelf;
 class MailPageNetworkAccess;
 class MailWindowOps;
 class QMenu;
+class WebViewServices;
 
 class EmailWebview : public BaseWebView {
     Q_OBJECT
 public:
-    explicit EmailWebview(QWidget* parent = nullptr);
+    explicit EmailWebview(WebViewServices* services, QWidget* parent = nullptr);
     ~EmailWebview() override;
 
     MailPageNetworkAccess* mailAccess() const { return m_access; }

@@ -37,8 +37,8 @@ template <class Q> void dropQuery(Q* q) {
 }
 } // namespace
 
-TaskDetailPageItem::TaskDetailPageItem(ContactPersons& people, QWidget* parent)
-    : TaskWorkWebview(people, parent) {
+TaskDetailPageItem::TaskDetailPageItem(const WebViewDeps& deps, ContactPersons& people, QWidget* parent)
+    : TaskWorkWebview(deps, people, parent) {
     PageRequestDispatcher* js = htmlJs();
     connect(js, &PageRequestDispatcher::sigRefreshTaskTree, this, &TaskDetailPageItem::slotRefreshTaskTree);
     connect(js, &PageRequestDispatcher::sigRefreshTaskHistory, this,

@@ -11,6 +11,7 @@
 
 #include "task/pages/TaskPageTypes.h"
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
 class ContactPersons;
 class QTabWidget;
@@ -20,8 +21,9 @@ class TaskDetailPageItem;
 class TaskDetailSubPage : public ComWidget {
     Q_OBJECT
 public:
-    // Its pages' superiors' walks read `people`, which outlives the window.
-    explicit TaskDetailSubPage(ContactPersons& people, QWidget* parent = nullptr);
+    // Its pages' views are given `deps`; their superiors' walks read `people`, which outlives the
+    // window.
+    TaskDetailSubPage(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
     ~TaskDetailSubPage() override;
 
     void openTaskTab(const QString& taskId, const QString& title);
@@ -62,4 +64,6 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QList<QPair<QString, TaskDetailPageItem*>> m_tabs;
     QString m_title;
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

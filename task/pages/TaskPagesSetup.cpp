@@ -14,8 +14,8 @@
 
 namespace {
 // The title strip's "more" opens a search window of its own each time.
-void openFullSearch(ContactPersons& people, const QString& keyword) {
-    auto* w = new TaskWorkSearchPage(people, nullptr);
+void openFullSearch(const WebViewDeps& webViews, ContactPersons& people, const QString& keyword) {
+    auto* w = new TaskWorkSearchPage(webViews, people, nullptr);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->startSearch(keyword);
     w->show();
@@ -51,9 +51,10 @@ TaskPagesSetup::TaskPagesSetup(ContactPersons& people, std::function<bool()> isQ
                                           [] { QuorLoadWorker::waitForAll(); });
 }
 
-void TaskPagesSetup::answer(TaskSearchRelay* relay) {
-    m_connections << QObject::connect(relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay,
-                                      [this](const QString& keyword) { openFullSearch(m_people, keyword); });
+void TaskPagesSetup::answer(TaskSearchRelay* relay, const WebViewDeps& webViews) {
+    m_connections << QObject::connect(
+        relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay,
+        [this, webViews](const QString& keyword) { openFullSearch(webViews, m_people, keyword); });
     m_connections << QObject::connect(relay, &TaskSearchRelay::sigMakePreviewJson, relay, &fillPreview,
                                       Qt::DirectConnection);
 }

@@ -12,13 +12,15 @@
 
 class ContactPersons;
 class TaskSearchRelay;
+struct WebViewDeps;
 
 class TaskPagesSetup {
 public:
     // The search windows it opens read `people`, which outlives it.
     TaskPagesSetup(ContactPersons& people, std::function<bool()> isQuitting);
-    // The title strip's search relay, made by its owner, is answered by the task pages from now.
-    void answer(TaskSearchRelay* relay);
+    // The title strip's search relay, made by its owner, is answered by the task pages from now;
+    // their search windows' views are given `webViews`, which outlive them.
+    void answer(TaskSearchRelay* relay, const WebViewDeps& webViews);
     ~TaskPagesSetup();
     TaskPagesSetup(const TaskPagesSetup&) = delete;
     TaskPagesSetup& operator=(const TaskPagesSetup&) = delete;

@@ -17,6 +17,7 @@
 #include "task/dialogs/QuorTargetType.h"
 #include "task/pages/TaskPageTypes.h"
 #include "task/pages/WorkTaskPage.h"
+#include "web/WebViewDeps.h"
 
 class ActTaskGetDetail;
 class ActTaskGetDetailByShowId;
@@ -43,8 +44,9 @@ public:
     static constexpr int kKinds = 5;
     static constexpr int kPageSize = 50;
 
-    // Its pages' superiors' walks read `people`, which outlives the page.
-    explicit TaskWorkForm(ContactPersons& people, QWidget* parent = nullptr);
+    // Its pages' views are given `deps`; their superiors' walks read `people`, which outlives the
+    // page.
+    TaskWorkForm(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
     ~TaskWorkForm() override;
 
     // WorkTaskPage.

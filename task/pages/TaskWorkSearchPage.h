@@ -3,6 +3,7 @@
 // from the local task search.
 
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
 class ActTaskSearchByKey;
 class ContactPersons;
@@ -14,8 +15,8 @@ struct TaskSearchRecord;
 class TaskWorkSearchPage : public ComWidget {
     Q_OBJECT
 public:
-    // The view's superiors' walks read `people`, which outlives the window.
-    explicit TaskWorkSearchPage(ContactPersons& people, QWidget* parent = nullptr);
+    // The view is given `deps`; its superiors' walks read `people`, which outlives the window.
+    TaskWorkSearchPage(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
     ~TaskWorkSearchPage() override;
 
     void startSearch(const QString& keyword);

@@ -23,8 +23,8 @@
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
 
-TaskWorkWebview::TaskWorkWebview(ContactPersons& people, QWidget* parent)
-    : WorkWebView(parent), m_people(people) {
+TaskWorkWebview::TaskWorkWebview(const WebViewDeps& deps, ContactPersons& people, QWidget* parent)
+    : WorkWebView(deps, parent), m_people(people) {
     // Descriptions and comments name pictures anywhere: only the service's hosts are asked.
     page()->setNetworkAccessManager(new TaskPageNetworkAccess(this));
     setPasteEnabled(true);

@@ -29,7 +29,7 @@ public:
     using FakePage = std::function<QVariant(const QString& function, const QString& argument)>;
 
     // The detail builders' superiors' walks read `people`, which outlives the view.
-    explicit TaskWorkWebview(ContactPersons& people, QWidget* parent = nullptr);
+    TaskWorkWebview(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
     ~TaskWorkWebview() override;
 
     // The page of the type from the program's "tasktemplate" folder; `query` ("?k=v") is added

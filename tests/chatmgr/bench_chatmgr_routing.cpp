@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     MsgContentWebView* routed = views.first();
     QApplication::setActiveWindow(window);
 
-    MsgContentWebView direct(names);
+    MsgContentWebView direct(WebViewDeps{}, names);
     direct.resize(routed->size());
     direct.show();
     if (!waitLoaded(&direct)) {

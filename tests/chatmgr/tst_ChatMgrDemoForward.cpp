@@ -136,7 +136,7 @@ private slots:
         MsgContentMenu::setOps(&menuOps);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
         FakeDirectoryLookup names; // the menu's copies name nobody
-        MsgContentWebView view(names);
+        MsgContentWebView view(WebViewDeps{}, names);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         QAction* forward = messageMenuAction(view, source.id, source.chatObjectId, QStringLiteral("转发"));

@@ -24,7 +24,7 @@ private slots:
         dir.addUser("zw", QStringLiteral("张伟"), ":/defaultHeadImg/Man.png");
         dir.apps.insert("oa", DirectoryItem{"oa", QStringLiteral("审批"), ":/defaultHeadImg/appnotice.png"});
 
-        MsgContentWebView view(dir);
+        MsgContentWebView view(WebViewDeps{}, dir);
         view.resize(560, 760);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

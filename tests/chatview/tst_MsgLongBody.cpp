@@ -116,7 +116,7 @@ private slots:
         QFETCH(int, count);
         setApiUserId(QStringLiteral("me"));
         FakeDirectoryLookup names; // the peer is nobody known
-        MsgContentWebView view(names);
+        MsgContentWebView view(WebViewDeps{}, names);
         view.resize(600, 500);
         view.show();
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);

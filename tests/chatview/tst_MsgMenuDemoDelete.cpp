@@ -70,7 +70,7 @@ private slots:
         QVERIFY(!victim.id.isEmpty());
 
         FakeDirectoryLookup names; // the menu's copies name nobody
-        MsgContentWebView view(names);
+        MsgContentWebView view(WebViewDeps{}, names);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         QSignalSpy deleted(&view, &MsgContentWebView::sigDeleteOneMsg);

@@ -73,7 +73,7 @@ private slots:
     }
     void envelopes() {
         QFETCH(QString, data);
-        MsgScriptNotifyManager bridge;
+        MsgScriptNotifyManager bridge{WebViewDeps{}};
         QSignalSpy spy(&bridge, &MsgScriptNotifyManager::sigRightClickedOnMsg);
         bridge.MsgContextMenu(data);
         QTEST(spy.count(), "signals");
@@ -85,7 +85,7 @@ private slots:
     }
 
     void resend() {
-        MsgScriptNotifyManager bridge;
+        MsgScriptNotifyManager bridge{WebViewDeps{}};
         QSignalSpy spy(&bridge, &MsgScriptNotifyManager::sigResendFailMsg);
         bridge.resendFailMsg(env("{\"msg\":\"t1\"}"));
         bridge.resendFailMsg(env("{}"));
@@ -96,7 +96,7 @@ private slots:
     }
 
     void openOnlyRecordedPaths() {
-        MsgScriptNotifyManager bridge;
+        MsgScriptNotifyManager bridge{WebViewDeps{}};
         const QString file = fileRecvDir() + "report.txt";
         bridge.openFileClicked(file);
         bridge.openFolderClicked("/etc");
@@ -138,7 +138,7 @@ private slots:
         FakeChatMenuOps ops;
         MsgContentMenu::setOps(&ops);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgScriptNotifyManager bridge;
+        MsgScriptNotifyManager bridge{WebViewDeps{}};
         bridge.linksMouseClicked(url);
         QCOMPARE(m_rec.opened.isEmpty() ? QString() : m_rec.opened.first().toString(), opened);
         QCOMPARE(ops.saves.size(), saved.isEmpty() ? 0 : 1);
@@ -156,7 +156,7 @@ private slots:
         FakeChatMenuOps ops;
         MsgContentMenu::setOps(&ops);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgScriptNotifyManager bridge;
+        MsgScriptNotifyManager bridge{WebViewDeps{}};
         bridge.downloadOfflineFile(
             env("{\"fileid\":\"f\",\"filename\":\"../../x.sh\",\"url\":\"http://localhost:1/f\","
                 "\"filesize\":12.7}"));
@@ -172,7 +172,7 @@ private slots:
         FakeChatMenuOps ops;
         MsgContentMenu::setOps(&ops);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgScriptNotifyManager bridge;
+        MsgScriptNotifyManager bridge{WebViewDeps{}};
         bridge.openUnreadUserWin(env("{\"msgId\":\"m1\",\"chatObjId\":\"g1\",\"winType\":20001}"));
         bridge.openUnreadUserWin(QStringLiteral("not base64 json"));
         QCOMPARE(ops.readers, QStringList{"m1|g1|20001"});
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\necho hi\n");
         f.close();
-        MsgScriptNotifyManager bridge;
+        MsgScriptNotifyManager bridge{WebViewDeps{}};
         bridge.imageDoubleClick(localFileUrl(fake));
         bridge.imageDoubleClick("data:image/png;base64,AAAA");
         QVERIFY(m_rec.opened.isEmpty());
@@ -233,7 +233,7 @@ private slots:
             r.isSendSucc = true;
             QVERIFY(store->insertRecord(k, r));
         }
-        MsgScriptNotifyManager bridge;
+        MsgScriptNotifyManager bridge{WebViewDeps{}};
         bridge.playVoiceMsg(
             env(QStringLiteral("{\"msgId\":\"%1\",\"chatObjId\":\"c\",\"winType\":%2,\"url\":\"ftp://x\"}")
                     .arg(id)
@@ -261,7 +261,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(bool, withToken);
         setApiToken("SECRET");
-        MsgScriptNotifyManager bridge;
+        MsgScriptNotifyManager bridge{WebViewDeps{}};
         bridge.openAppWebWin(env(("{\"url\":\"" + url + "\",\"param\":\"&a=1\",\"type\":0}").toUtf8()));
         bridge.openAppWebWin(env("{\"url\":\"javascript:alert(1)\"}"));
         QList<WebViewWin*> wins;

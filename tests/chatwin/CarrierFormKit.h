@@ -97,7 +97,8 @@ protected:
 class FakePagesCarrier : public MsgCarrierForm {
 public:
     explicit FakePagesCarrier(CarrierWorld& world)
-        : MsgCarrierForm(world.pageOps, world.windowOps, world.requests, world.names), m_world(world) {}
+        : MsgCarrierForm(world.pageOps, world.windowOps, world.requests, WebViewDeps{}, world.names),
+          m_world(world) {}
 
 protected:
     ChatPageLink* makeWhisperPage(const MsgChatUserInfo& user, MsgHeadInfoWidget*) override {

@@ -333,7 +333,7 @@ void tst_MsgUnitDetailInfo::realProfileRequestAsksTheStoreThenTheServer() {
     pointClientAt(m_world->folder.path(), server.hostAndPort());
     server.script(QStringLiteral("/qtask/proxy/user/detail/ghost.json"),
                   HttpTestReply::json(R"({"result":0,"user":{"uuid":"ghost","nick_name":"新人"}})"));
-    ServerChatWinRequests real;
+    ServerChatWinRequests real(nullptr);
     MsgUnitDetailInfo page(real);
     page.showUnitInfo("wang", IM_UNIT_PERSON);
     QCOMPARE(page.pendingUserGets(), 0);

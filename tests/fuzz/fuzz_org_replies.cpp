@@ -67,7 +67,7 @@ void readAll(const QByteArray& bytes) {
         data.userRelVersion < -1)
         __builtin_trap();
     CompanyInfo company;
-    OrgReplies::readFirstCompany(bytes, company);
+    OrgReplies::readFirstCompany(bytes, company, nullptr);
     const QJsonObject obj = QJsonDocument::fromJson(bytes).object();
     OrgReplies::readMyGroupEnvelope(obj, msg);
     OrgReplies::readMyGroup(obj.value(QLatin1String("group")).toObject());

@@ -106,7 +106,7 @@ private slots:
         QVERIFY(store->insertRecord(
             1, demoRecord(31, "lina", QStringLiteral("文件“评审方案.docx”接收成功。"), 100)));
 
-        Message_manager window(nullptr, m_directory);
+        Message_manager window(nullptr, WebViewDeps{}, m_directory);
         QSignalSpy loaded(&window, &Message_manager::sigMsgContentWebLoaded);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -136,7 +136,7 @@ private slots:
         DBChatRecord* store = DBManager::instance()->chatRecordDb();
         const MsgSendInfo own = demoRecord(40, "lina", QStringLiteral("明天上午十点，三楼会议室。"));
         QVERIFY(store->insertRecord(1, own));
-        MsgContentWebView view(m_directory);
+        MsgContentWebView view(WebViewDeps{}, m_directory);
         view.resize(480, 320);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

@@ -239,7 +239,7 @@ private slots:
     // What the discussion-group controller calls: create, add, rename, change members, each
     // answering once with the group's id, through the engine to the test server.
     void theHubsGroupActionsReachTheServer() {
-        ServerHubRequests h;
+        ServerHubRequests h(nullptr);
         QStringList answers;
         const auto record = [&answers](bool ok, const QString&, const QString& id) {
             answers << QStringLiteral("%1|%2").arg(ok ? 1 : 0).arg(id);
@@ -272,7 +272,7 @@ private slots:
     // The hub's list, detail and no-disturb requests, and the dissolve and leave helpers of its
     // menus, through the engine to the test server.
     void theHubsRequestsAndGroupHelpersReachTheServer() {
-        ServerHubRequests h;
+        ServerHubRequests h(nullptr);
         EngineGroupOpMaker engine;
         m_store.list = {{"g-1", "一组", 1}};
         QList<HubGroupEntry> listed;

@@ -93,7 +93,7 @@ private slots:
         QFETCH(QString, msg);
         setApiToken(QStringLiteral("old-token"));
         m_server.script(kPath, HttpTestReply::json(body));
-        ActLogin act;
+        ActLogin act(nullptr);
         Calls calls;
         act.setLoginInfo(input(), collect, &calls);
         act.start();
@@ -111,7 +111,7 @@ private slots:
 
     void requestCarriesFieldsInOrder() {
         m_server.script(kPath, HttpTestReply::json(okReply()));
-        ActLogin act;
+        ActLogin act(nullptr);
         Calls calls;
         LoginInfo info = input();
         act.setLoginInfo(info, collect, &calls);
@@ -130,7 +130,7 @@ private slots:
 
     void successSetsSessionAndRemembers() {
         m_server.script(kPath, HttpTestReply::json(okReply()));
-        ActLogin act;
+        ActLogin act(nullptr);
         Calls calls;
         act.setLoginInfo(input(), collect, &calls);
         act.start();
@@ -168,7 +168,7 @@ private slots:
         // A server error status; a dropped connection would be retried by the network layer itself.
         const HttpTestReply down = HttpTestReply::json("{}", 503);
         m_server.scriptSequence(kPath, {down, down, down, HttpTestReply::json(okReply())});
-        ActLogin act;
+        ActLogin act(nullptr);
         Calls calls;
         act.setLoginInfo(input(), collect, &calls);
         act.start();
@@ -185,7 +185,7 @@ private slots:
         HttpTestReply stall;
         stall.delayMs = 5000;
         m_server.script(kPath, stall);
-        ActLogin act;
+        ActLogin act(nullptr);
         act.setTimeout(150); // the shipped 15 s, shortened
         Calls calls;
         act.setLoginInfo(input(), collect, &calls);
@@ -206,7 +206,7 @@ private slots:
         HttpTestReply stall;
         stall.delayMs = 3000;
         m_server.script(kPath, stall);
-        ActLogin act;
+        ActLogin act(nullptr);
         Calls calls;
         act.setLoginInfo(input(), collect, &calls);
         act.start();
@@ -234,7 +234,7 @@ private slots:
         HttpTestReply slow = HttpTestReply::json(okReply());
         slow.delayMs = 200;
         m_server.script(kPath, slow);
-        ActLogin act;
+        ActLogin act(nullptr);
         Calls calls;
         act.setLoginInfo(input(), collect, &calls);
         act.start();
@@ -246,7 +246,7 @@ private slots:
 
     void secretsNeverLogged() {
         m_server.script(kPath, HttpTestReply::json(okReply(QStringLiteral("TOKEN-abcdef123"))));
-        ActLogin act;
+        ActLogin act(nullptr);
         Calls calls;
         LoginInfo info = input(QStringLiteral("PW-zz-98765"));
         info.code = QStringLiteral("CODE-4711");

@@ -8,6 +8,7 @@
 #include "LoginTestEnv.h"
 #include "app/SessionValues.h"
 #include "login/ActUserGet.h"
+#include "tests/support/FakeIconDownloads.h"
 #include "tests/support/FakePersonStore.h"
 #include "tests/support/http/HttpTestServer.h"
 
@@ -42,7 +43,7 @@ private slots:
     void localFirstAnswersAtOnce() {
         store(QStringLiteral("me"), QStringLiteral("我"), QString());
         store(QStringLiteral("other"), QStringLiteral("他"), QStringLiteral("me"));
-        ActUserGet act(QStringLiteral("other"), m_store);
+        ActUserGet act(QStringLiteral("other"), m_store, nullptr);
         QSignalSpy spy(&act, &ActUserGet::sigGetHttpResult);
         act.start(2);
         QCOMPARE(spy.count(), 1); // before start returned
@@ -71,7 +72,7 @@ private slots:
         QFETCH(int, requests);
         m_server.script(QStringLiteral("/qtask/proxy/user/detail/new.json"),
                         HttpTestReply::json(R"({"result":0,"user":{"uuid":"new","nick_name":"新人"}})"));
-        ActUserGet act(QStringLiteral("new"), m_store);
+        ActUserGet act(QStringLiteral("new"), m_store, nullptr);
         QSignalSpy spy(&act, &ActUserGet::sigGetHttpResult);
         act.start(mode);
         if (requests)
@@ -92,7 +93,7 @@ private slots:
         store(QStringLiteral("p"), QStringLiteral("旧"), QStringLiteral("boss"));
         m_server.script(QStringLiteral("/qtask/proxy/user/detail/p.json"),
                         HttpTestReply::json(R"({"result":0,"user":{"uuid":"p","nick_name":"新"}})"));
-        ActUserGet act(QStringLiteral("p"), m_store);
+        ActUserGet act(QStringLiteral("p"), m_store, nullptr);
         act.setPushId(QStringLiteral("push-1"));
         QSignalSpy spy(&act, &ActUserGet::sigGetHttpResult);
         act.start(1);
@@ -107,7 +108,7 @@ private slots:
     void serverFailureFallsBackInMode3() {
         store(QStringLiteral("p"), QStringLiteral("本地"), QString());
         m_server.script(QStringLiteral("/qtask/proxy/user/detail/p.json"), HttpTestReply::json("{}", 500));
-        ActUserGet act(QStringLiteral("p"), m_store);
+        ActUserGet act(QStringLiteral("p"), m_store, nullptr);
         QSignalSpy spy(&act, &ActUserGet::sigGetHttpResult);
         act.start(3);
         QVERIFY(spy.wait(5000));
@@ -120,6 +121,30 @@ private slots:
         act.start(1);
         QVERIFY(spy.wait(5000));
         QCOMPARE(spy.at(1).at(0).value<ActUserGetRsp>().msg, QStringLiteral("获取用户详情失败！！！"));
+    }
+    // An uncached head icon, stored or answered, is queued in the downloads the action is given.
+    void uncachedHeadIconsQueueInTheGivenDownloads() {
+        const QString stored = QStringLiteral("http://img.local/h/p.png");
+        const QString answered = QStringLiteral("http://img.local/h/p2.png");
+        setApiUserId(QStringLiteral("me")); // the cache folder is the signed-in user's
+        QVERIFY(!UserRecords::iconCachePath(stored).isEmpty());
+        UserInfo u;
+        u.uuid = QStringLiteral("p");
+        u.ico = stored;
+        m_store.people.insert(u.uuid, u);
+        m_server.script(
+            QStringLiteral("/qtask/proxy/user/detail/p.json"),
+            HttpTestReply::json(R"({"result":0,"user":{"uuid":"p","ico":")" + answered.toUtf8() + R"("}})"));
+        FakeIconDownloads icons;
+        ActUserGet act(QStringLiteral("p"), m_store, &icons);
+        QSignalSpy spy(&act, &ActUserGet::sigGetHttpResult);
+        act.start(0);
+        act.start(1);
+        QVERIFY(spy.wait(5000));
+        QCOMPARE(icons.lines,
+                 (QStringList{
+                     QStringLiteral("head p %1 %2").arg(stored, UserRecords::iconCachePath(stored)),
+                     QStringLiteral("head p %1 %2").arg(answered, UserRecords::iconCachePath(answered))}));
     }
 };
 

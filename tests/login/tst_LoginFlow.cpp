@@ -25,9 +25,9 @@
 #include "login/LoginWebWindows.h"
 #include "login/RunningAccount.h"
 #include "login/Userframe.h"
-#include "platform/ProcessList.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "tests/support/FakeProcessList.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -97,7 +97,6 @@ private slots:
             m_started << program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
             return true;
         };
-        ProcessList::install(&m_processes);
     }
     void init() {
         m_notices.clear();
@@ -124,7 +123,7 @@ private slots:
         QFETCH(QString, account);
         QFETCH(QString, password);
         QFETCH(QString, notice);
-        Login w(nullptr, nullptr, nullptr);
+        Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
         type(w, account, password);
         w.on_login_button_clicked();
         QCOMPARE(m_notices, QStringList{notice});
@@ -155,7 +154,7 @@ private slots:
         QFETCH(bool, codeShown);
         QFETCH(bool, failedListed);
         m_server.script(kLoginPath, HttpTestReply::json(body));
-        Login w(nullptr, nullptr, nullptr);
+        Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
         type(w, QStringLiteral(" acc1 "), QStringLiteral("pw"));
         w.on_login_button_clicked();
         QVERIFY(w.isShowingProgress());
@@ -171,7 +170,7 @@ private slots:
 
     void codeRefusedTwiceShowsMessageSecondTime() {
         m_server.script(kLoginPath, HttpTestReply::json(R"({"result":-20009,"msg":"验证码错误"})"));
-        Login w(nullptr, nullptr, nullptr);
+        Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
         type(w, QStringLiteral("acc"), QStringLiteral("pw"));
         w.on_login_button_clicked();
         QTRY_VERIFY(!w.isShowingProgress());
@@ -191,7 +190,7 @@ private slots:
         QFETCH(bool, accept);
         m_acceptUpdate = accept;
         m_server.script(kLoginPath, HttpTestReply::json(R"({"result":-10100})"));
-        Login w(nullptr, nullptr, nullptr);
+        Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
         QSignalSpy quit(&w, &Login::sigMainQuit);
         type(w, QStringLiteral("acc"), QStringLiteral("pw"));
         w.on_login_button_clicked();
@@ -208,7 +207,7 @@ private slots:
 
     void successStoresSessionWithoutEngine() {
         m_server.script(kLoginPath, HttpTestReply::json(kOk));
-        Login w(nullptr, nullptr, nullptr);
+        Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
         type(w, QStringLiteral("jia"), QStringLiteral("pw"));
         w.on_leaveAction();
         w.on_login_button_clicked();
@@ -224,7 +223,7 @@ private slots:
 
     void engineAnswer() {
         m_server.script(kLoginPath, HttpTestReply::json(kOk));
-        Login w(nullptr, nullptr, nullptr);
+        Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
         QSignalSpy success(&w, &Login::loginsuccess);
         // An engine answer before any login is not ours.
         w.zulLoginStat(0, ONLINE, QString());
@@ -241,7 +240,7 @@ private slots:
         HttpTestReply slow = HttpTestReply::json(kOk);
         slow.delayMs = 300;
         m_server.script(kLoginPath, slow);
-        Login w(nullptr, nullptr, nullptr);
+        Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
         type(w, QStringLiteral("jia"), QStringLiteral("pw"));
         w.on_login_button_clicked();
         QVERIFY(m_server.waitForRequests(1));
@@ -257,7 +256,7 @@ private slots:
     }
 
     void replyOfAnOlderAttemptIsIgnored() {
-        Login w(nullptr, nullptr, nullptr);
+        Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
         type(w, QStringLiteral("jia"), QStringLiteral("pw"));
         HttpTestReply slow = HttpTestReply::json(R"({"result":-20002,"msg":"late"})");
         slow.delayMs = 2000;
@@ -289,7 +288,7 @@ private slots:
         QVERIFY2(other.isAttached(), qPrintable(other.errorString()));
         memcpy(other.data(), record.constData(), size_t(record.size()));
         QSharedMemory own;
-        Login w(&own, nullptr, nullptr);
+        Login w(&own, nullptr, nullptr, m_processes, nullptr);
 
         // Not running (only a left-over segment): the login goes ahead.
         QVERIFY(!w.isAccountRunning(QStringLiteral("jia")));
@@ -370,11 +369,11 @@ private slots:
         }
         QCOMPARE(db->checkFile(), DBUsers::FileCheck::Reset);
         {
-            Login w(nullptr, nullptr, nullptr);
+            Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
             QTRY_COMPARE(m_notices.size(), 1);
             QVERIFY2(m_notices.first().contains(QStringLiteral("已重置")), qPrintable(m_notices.first()));
         }
-        Login again(nullptr, nullptr, nullptr);
+        Login again(nullptr, nullptr, nullptr, m_processes, nullptr);
         QTest::qWait(50);
         QCOMPARE(m_notices.size(), 1);
         QVERIFY(db->saveUser(u));
@@ -383,7 +382,7 @@ private slots:
     void successRecordsOwnAccount() {
         m_server.script(kLoginPath, HttpTestReply::json(kOk));
         QSharedMemory own;
-        Login w(&own, nullptr, nullptr);
+        Login w(&own, nullptr, nullptr, m_processes, nullptr);
         type(w, QStringLiteral("jia"), QStringLiteral("pw"));
         w.on_login_button_clicked();
         QTRY_COMPARE(getUserId(), QStringLiteral("u-1"));
@@ -415,7 +414,7 @@ private slots:
         u.isSavePassword = false;
         u.loginTime = QDateTime::currentDateTime().toString(Qt::TextDate);
         DBManager::instance()->userDb()->saveUser(u);
-        Login w(nullptr, nullptr, nullptr);
+        Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
         // Auto-login without a saved password (none saved, or one the replaced protection key can
         // no longer read) stops at once, with the login window behind its notice.
         QCOMPARE(m_notices, QStringList{QStringLiteral("请您输入密码后再登录！")});
@@ -462,7 +461,7 @@ private slots:
         };
         const auto restoreNotice = qScopeGuard([&] { prompts.notice = recorder; });
 
-        QPointer<Login> w = new Login(nullptr, nullptr, nullptr);
+        QPointer<Login> w = new Login(nullptr, nullptr, nullptr, m_processes, nullptr);
         QString shown;
         QTimer signedIn;
         signedIn.setInterval(5);
@@ -488,7 +487,7 @@ private slots:
     }
 
     void noRememberedAccountShowsDefaults() {
-        Login w(nullptr, nullptr, nullptr);
+        Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
         QCOMPARE(w.form().username->text(), QStringLiteral("员工姓名"));
         QCOMPARE(w.form().company_name->text(), QStringLiteral("公司名称"));
         QVERIFY(w.form().checkBox_autologin->isChecked());
@@ -498,7 +497,7 @@ private slots:
     }
 
     void checkBoxesFollowEachOther() {
-        Login w(nullptr, nullptr, nullptr);
+        Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
         w.form().checkBox_autologin->setChecked(false);
         w.form().checkBox_remeberpasswd->setChecked(false);
         QTest::mouseClick(w.form().checkBox_autologin, Qt::LeftButton);
@@ -510,7 +509,7 @@ private slots:
     // The pages come from the maker the window was given; without one the buttons open nothing.
     void webPagesComeFromTheirMaker() {
         {
-            Login plain(nullptr, nullptr, nullptr);
+            Login plain(nullptr, nullptr, nullptr, m_processes, nullptr);
             plain.show();
             QTest::mouseClick(plain.form().register_account, Qt::LeftButton);
             QTest::mouseClick(plain.form().retrieve_passwd, Qt::LeftButton);
@@ -518,7 +517,7 @@ private slots:
             QVERIFY(!plain.findPasswordWindow());
         }
         LoginFlowWebPagesFake pages;
-        Login w(nullptr, nullptr, nullptr, &pages);
+        Login w(nullptr, nullptr, nullptr, m_processes, nullptr, &pages);
         w.show();
         QTest::mouseClick(w.form().register_account, Qt::LeftButton);
         QCOMPARE(pages.registrations, 1);
@@ -545,7 +544,7 @@ private slots:
     // A page that closes after its login window went reaches nothing.
     void pageClosingAfterTheWindowWentIsHarmless() {
         LoginFlowWebPagesFake pages;
-        auto* w = new Login(nullptr, nullptr, nullptr, &pages);
+        auto* w = new Login(nullptr, nullptr, nullptr, m_processes, nullptr, &pages);
         w->show();
         QTest::mouseClick(w->form().register_account, Qt::LeftButton);
         QTest::mouseClick(w->form().retrieve_passwd, Qt::LeftButton);

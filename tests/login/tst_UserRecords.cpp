@@ -35,7 +35,7 @@ private slots:
         UserRecords::readLoginUser(
             obj("{\"uuid\":\"u1\",\"id\":123,\"nick_name\":\"张三\",\"sex\":1,\"birthday\":0,"
                 "\"create_date\":null,\"delete\":true,\"install_mobile\":1,\"phone\":5,\"version\":7}"),
-            u);
+            u, m_downloads.get());
         QCOMPARE(u.uuid, QStringLiteral("u1"));
         QCOMPARE(u.id, QStringLiteral("123"));
         QCOMPARE(u.nick_name, QStringLiteral("张三"));
@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(u.version, 7);
 
         UserInfo s;
-        UserRecords::readLoginUser(obj("{\"id\":\"123\"}"), s);
+        UserRecords::readLoginUser(obj("{\"id\":\"123\"}"), s, m_downloads.get());
         QCOMPARE(s.id, QStringLiteral("0"));
         QCOMPARE(s.sex, 0);
     }
@@ -90,13 +90,19 @@ private slots:
                          {QStringLiteral("ico"), ico},
                          {QStringLiteral("sex"), sex}};
         UserInfo a;
-        UserRecords::readLoginUser(user, a);
+        UserRecords::readLoginUser(user, a, m_downloads.get());
         QCOMPARE(a.ico_file, loginFile == QLatin1String("CACHE") ? cachePath : loginFile);
         QCOMPARE(queuedLines().size(), queued ? 1 : 0);
         if (queued)
             QCOMPARE(queuedLines().first(), QStringLiteral("head u9 ") + ico + QLatin1Char(' ') + cachePath);
+        // A reader given no downloads picks the same image and queues nothing.
+        queuedLines().clear();
+        UserInfo none;
+        UserRecords::readLoginUser(user, none, nullptr);
+        QCOMPARE(none.ico_file, a.ico_file);
+        QVERIFY(queuedLines().isEmpty());
         UserInfo b;
-        UserRecords::readProfileUser(QJsonObject{{QStringLiteral("user"), user}}, b);
+        UserRecords::readProfileUser(QJsonObject{{QStringLiteral("user"), user}}, b, m_downloads.get());
         QCOMPARE(b.ico_file, profileFile == QLatin1String("CACHE") ? cachePath : profileFile);
         QFile::remove(cachePath);
     }
@@ -113,14 +119,14 @@ private slots:
     void profileReading() {
         UserInfo u;
         UserRecords::readProfileUser(obj("{\"user\":{\"job_num\":\"A7\",\"status\":1,\"install_mobile\":1}}"),
-                                     u);
+                                     u, m_downloads.get());
         QCOMPARE(u.job_num, QStringLiteral("A7"));
         QVERIFY(!u.install_mobile); // only for status 0
         const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).toLocalTime();
         QCOMPARE(u.hire_date, epoch);
         QCOMPARE(u.termination_date, epoch);
         UserInfo l;
-        UserRecords::readLoginUser(obj("{\"job_num\":\"A7\"}"), l);
+        UserRecords::readLoginUser(obj("{\"job_num\":\"A7\"}"), l, m_downloads.get());
         QVERIFY(l.job_num.isEmpty());
         QVERIFY(l.hire_date.isNull());
     }
@@ -130,7 +136,7 @@ private slots:
         UserRecords::readCompany(
             obj("{\"uuid\":\"c1\",\"full_name\":\"星河\",\"member_num\":12,\"ico\":\"http://h/logo.png\","
                 "\"slogan\":\"x\",\"delete\":1}"),
-            5, c);
+            5, c, m_downloads.get());
         QCOMPARE(c.uuid, QStringLiteral("c1"));
         QCOMPARE(c.full_name, QStringLiteral("星河"));
         QCOMPARE(c.member_num, 12);

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "login/Login.h"
+#include "tests/support/FakeProcessList.h"
 #include "tests/support/TestStores.h"
 
 namespace {
@@ -33,7 +34,8 @@ private slots:
     void loginWindowMapsNoWebEngine() {
         // Sure to catch it: this program links Qt's widgets, so its own maps name them.
         QVERIFY(!mappedFiles(QStringLiteral("libQt5Widgets")).isEmpty());
-        Login w(nullptr, nullptr, nullptr);
+        const FakeProcessList processes;
+        Login w(nullptr, nullptr, nullptr, processes, nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QStringList web = mappedFiles(QStringLiteral("WebKit"));

@@ -100,6 +100,9 @@ public:
 
 class MailClientWorld {
 public:
+    // The mail windows' web views are given `webViews`, which outlive the world.
+    explicit MailClientWorld(const WebViewDeps& webViews) : mailWindows(webViews, nullptr) {}
+
     bool start(bool fakePages = true) {
         if (!dir.isValid() || !server.start())
             return false;
@@ -180,7 +183,7 @@ public:
     ScopedInstall<SyncInBoxManager> mailSyncInstalled{&mailSync};
     // The user's mail body cuts and windows, as the session gives the program.
     MailBodyCuts bodyCuts;
-    EmailCtrlModel mailWindows{nullptr};
+    EmailCtrlModel mailWindows;
     HubFixture hub;
     std::unique_ptr<DBInbox> inbox;
     std::unique_ptr<DbInBoxContact> contacts;

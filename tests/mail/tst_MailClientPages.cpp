@@ -172,7 +172,7 @@ class tst_MailClientPages : public QObject {
     // The stores the code under test reads, held as the program's sign-in holds them.
     TestStores m_stores;
 
-    MailClientWorld m_world;
+    MailClientWorld m_world{WebViewDeps{}};
 
     void storeMails(const QList<InboxMailInfo>& mails) { QVERIFY(m_world.inbox->syncInBox(mailPage(mails))); }
 
@@ -368,7 +368,7 @@ private slots:
     void firstLoadShowsReceivedAndCountsUnread() {
         storeMails({received("r1", 1, false), received("r2", 2), received("r3", 3, false)});
         QSignalSpy unread(m_world.signalHub.get(), &Qv_PublicSignal::sigSetNavigateItemUnReadFlagVisible);
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         const QList<PageCall> calls = pageCalls(form.webView());
         QCOMPARE(listFunctionsOf(calls),
@@ -385,7 +385,7 @@ private slots:
 
     void tabSwitchUsesCacheAndScroll() {
         storeMails({received("r1", 1), received("r2", 2)});
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         pageCalls(form.webView());
         form.webView()->page()->mainFrame()->evaluateJavaScript("fakeScroll = 37;");
@@ -412,7 +412,7 @@ private slots:
     void focusReadsOnce() {
         storeMails({received("r1", 1, false), received("r2", 2, false)});
         QSignalSpy unread(m_world.signalHub.get(), &Qv_PublicSignal::sigSetNavigateItemUnReadFlagVisible);
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         pageCalls(form.webView());
         unread.clear();
@@ -447,7 +447,7 @@ private slots:
         for (int i = 0; i < stored; ++i)
             mails << received(QStringLiteral("r%1").arg(i), i);
         storeMails(mails);
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         for (int i = 0; i < scrolls; ++i)
             form.slotMailScrollOccur(form.mailCache(MailBoxReceive).mails.size());
@@ -464,7 +464,7 @@ private slots:
     // ---- the bridge ----
 
     void bridgeSignals() {
-        EmailWebview view;
+        EmailWebview view{nullptr};
         QSignalSpy tab(&view, &EmailWebview::sigEmailSwitchTab);
         QSignalSpy scroll(&view, &EmailWebview::sigEmailScrollOccur);
         QSignalSpy focus(&view, &EmailWebview::sigUpdateMailListFocus);
@@ -493,7 +493,7 @@ private slots:
         d.id = "d1";
         d.title = "draft";
         QVERIFY(m_world.drafts->saveDraft(d));
-        EmailWebview view;
+        EmailWebview view{nullptr};
         QSignalSpy sync(&view, &EmailWebview::sigMailSync);
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
         QVERIFY(view.notify(notifyText("delete_email_draft", QJsonObject{{"uuid", "d1"}})));
@@ -533,7 +533,7 @@ private slots:
         InboxMailInfo r1 = received("r1", 1);
         r1.deleteState = startState;
         storeMails({r1});
-        EmailWebview view;
+        EmailWebview view{nullptr};
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
         QVERIFY(view.notify(
             notifyText("optimized_email_operation", QJsonObject{{"type", pageType}, {"uuid", "r1"}})));
@@ -580,7 +580,7 @@ private slots:
         QFETCH(QString, params);
         QFETCH(QString, subject);
         QFETCH(QStringList, to);
-        EmailWebview view;
+        EmailWebview view{nullptr};
         QVERIFY(view.notify(notifyText(name, QJsonDocument::fromJson(params.toUtf8()).object())));
         // A reply's body is cut on the worker first.
         QTRY_COMPARE_WITH_TIMEOUT(composeWindows().size(), 1, 5000);
@@ -597,7 +597,7 @@ private slots:
         d.id = "d7";
         d.title = QStringLiteral("存着的");
         QVERIFY(m_world.drafts->saveDraft(d));
-        EmailWebview view;
+        EmailWebview view{nullptr};
         QVERIFY(view.notify(notifyText("edit_draft", QJsonObject{{"uuid", "nope"}})));
         QCOMPARE(composeWindows().size(), 0);
         QVERIFY(view.notify(notifyText("edit_draft", QJsonObject{{"uuid", "d7"}})));
@@ -607,7 +607,7 @@ private slots:
     }
 
     void singleWindows() {
-        EmailWebview view;
+        EmailWebview view{nullptr};
         EmailCtrlModel* ctrl = EmailCtrlModel::instance();
         QVERIFY(view.notify(notifyText("open_address_book", QJsonObject{})));
         QVERIFY(view.notify(notifyText("open_address_book", QJsonObject{})));
@@ -784,7 +784,7 @@ private slots:
         other.isSent = true;
         storeMails({shown, other});
         QSignalSpy ready(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         QList<PageCall> calls = pageCalls(form.webView());
         QVERIFY(calls.first().object().value("list").toArray().at(0).toObject().value("cutting").toBool());
@@ -819,7 +819,7 @@ private slots:
         InboxMailInfo m = received("kept1", 1);
         m.content = QStringLiteral("<p>留<b>存</b></p><script>x()</script>").repeated(2000);
         storeMails({m});
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         QVERIFY(form.mailCache(MailBoxReceive).mails.first().content.isNull());
         emit m_world.signalHub->sigInBoxSyncEnd(); // read again while it may still be cut
@@ -846,7 +846,7 @@ private slots:
         InboxMailInfo same = received("same1", 2);
         same.content = QStringLiteral("<p>原样</p><script>x()</script>");
         storeMails({changed, same});
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         QVERIFY(waitForCuts());
         QCoreApplication::processEvents();
@@ -874,7 +874,7 @@ private slots:
     // it: the box shows the mails stored last, not the rows the first reload had read.
     void reloadAskedDuringAReloadShowsTheNewestBox() {
         storeMails({received("r1", 1)});
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         bool asked = false;
         const QMetaObject::Connection during = connect(
@@ -951,7 +951,7 @@ private slots:
         storeMails({m});
         if (cutFirst)
             cutBodiesNow({m});
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         QVERIFY(waitForCuts());
         if (!cutFirst)
@@ -986,7 +986,7 @@ private slots:
         InboxMailInfo m = received("long2", 1);
         m.content = QString(1 << 20, QLatin1Char('<'));
         storeMails({m});
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         QVERIFY(QTest::qWaitFor([&] { return form.webView()->isLoaded(); }, 5000));
         QVERIFY(waitForCuts());
@@ -1020,7 +1020,7 @@ private slots:
         const QString cut = cutToMailHtml(body);
         const double cutMs = threadCpuMs() - cutStart;
         TaskWindows tasks;
-        EmailWebview view;
+        EmailWebview view{nullptr};
         view.setWindowOps(&tasks.ops);
         const double start = threadCpuMs();
         QVERIFY(
@@ -1053,7 +1053,7 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, plain);
         static int serial = 0;
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         QVERIFY(QTest::qWaitFor([&] { return form.webView()->isLoaded(); }, 5000));
         // The GUI thread's time from the list's reload until the list is on the page.
         int cutsCame = 0;
@@ -1229,7 +1229,7 @@ private slots:
             m.files << mailFile(QStringLiteral("f%1").arg(i + 1), 1000 + i);
         storeMails({m});
         TaskWindows tasks;
-        EmailWebview view; // its cut comes while it lives
+        EmailWebview view{nullptr}; // its cut comes while it lives
         view.setWindowOps(&tasks.ops);
         if (way == QLatin1String("page")) {
             cutBodiesNow({m});
@@ -1278,7 +1278,7 @@ private slots:
             QStringLiteral("<p onclick=\"x()\">进度<img src=\"http://h/p.png\"></p><script>bad()</script>");
         storeMails({m});
         TaskWindows tasks;
-        EmailWebview view;
+        EmailWebview view{nullptr};
         view.setWindowOps(&tasks.ops);
         view.setMenuRunning(false);
         if (shown)
@@ -1477,7 +1477,7 @@ private slots:
 
     void detailTabsAndTitles() {
         storeMails({received("r1", 1), received("r2", 2)});
-        EMailDetailSubPage win(nullptr);
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         QSignalSpy closed(&win, &EMailDetailSubPage::lastTabClosed);
         win.addEmailTab("r1", QStringLiteral("第一"));
         QCOMPARE(win.windowTitle(), QStringLiteral("第一"));
@@ -1496,7 +1496,7 @@ private slots:
 
     void detailPageCallOrder() {
         storeMails({received("r1", 1)});
-        EMailDetailSubPage win(nullptr);
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         win.addEmailTab("r1", "t");
         EMailDetailPageItem* page = win.pageOf("r1");
         QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(page)).size() == 3, 5000);
@@ -1583,7 +1583,7 @@ private slots:
         InboxMailInfo big = received("big", 1);
         big.content = QStringLiteral("<p>x</p>").repeated(kLargeBodyChars / 8) + "<script>bad()</script>";
         storeMails({big});
-        EMailDetailSubPage win(nullptr);
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         win.addEmailTab("big", "t");
         EMailDetailPageItem* page = win.pageOf("big");
         QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(page)).size() == 3, 5000);
@@ -1621,7 +1621,7 @@ private slots:
             settings.setValue("isCloseAllOnCloseTask", closeAll);
         }
         BoxAnswerer boxes(answer);
-        EMailDetailSubPage win(nullptr);
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         QSignalSpy closed(&win, &EMailDetailSubPage::lastTabClosed);
         for (const char* id : {"r1", "r2", "r3"})
             win.addEmailTab(id, id);
@@ -1634,7 +1634,7 @@ private slots:
 
     void closeWinClosesOnlyItsTab() {
         storeMails({received("r1", 1), received("r2", 2)});
-        EMailDetailSubPage win(nullptr);
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         win.addEmailTab("r1", "a");
         win.addEmailTab("r2", "b");
         QVERIFY(win.pageOf("r1")->notify(notifyText("close_win", QJsonObject{})));
@@ -1664,7 +1664,7 @@ private slots:
     void neighboursGetTheMailClient() {
         WorkplacePushOps push;
         FakeContactPersons people;
-        WorkplaceMainPagesOps pages(people);
+        WorkplaceMainPagesOps pages(WebViewDeps{}, people);
         std::unique_ptr<QWidget> page(pages.makeMailPage(nullptr));
         QVERIFY(qobject_cast<EmailBoxForm*>(page.get()));
         storeMails({received("r1", 1, false)});
@@ -1691,7 +1691,7 @@ private slots:
         QFETCH(QString, src);
         QFETCH(QString, message);
         BoxAnswerer boxes;
-        EmailWebview view;
+        EmailWebview view{nullptr};
         view.copyImage(src);
         QCOMPARE(boxes.seen().size(), 1);
         QVERIFY2(boxes.seen().first().contains(message), qPrintable(boxes.seen().first()));
@@ -1724,7 +1724,7 @@ private slots:
         m_world.server.script("/p.png", reply);
         QApplication::clipboard()->clear();
         BoxAnswerer boxes;
-        EmailWebview view;
+        EmailWebview view{nullptr};
         view.copyImage(QStringLiteral("http://%1/p.png").arg(m_world.server.hostAndPort()));
         if (copied) {
             QTRY_VERIFY_WITH_TIMEOUT(!QApplication::clipboard()->image().isNull(), 5000);
@@ -1737,7 +1737,7 @@ private slots:
     }
 
     void menuOfAnImageAndASelection() {
-        EmailWebview view;
+        EmailWebview view{nullptr};
         view.setMenuRunning(false);
         QVERIFY(view.notify(
             notifyText("right_menu_general",

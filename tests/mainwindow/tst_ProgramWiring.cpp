@@ -60,7 +60,6 @@
 #include "im/sync/pushMsgManager.h"
 #include "login/ActUserGetAllMgr.h"
 #include "login/LoginPrompts.h"
-#include "login/UserRecords.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailCtrlModel.h"
@@ -184,7 +183,6 @@ private slots:
     void contactsHubOpensTheRootsWindows();
     void chatSummaryNamesTheSenderFromTheRootsHub();
     void superiorsWalkReadsTheRootsHub();
-    void uncachedHeadIconQueuesInTheProgramsDownloader();
     void titleStripShowsTheProgramsSearchAndHead();
     void serviceTermsShowInTheGuardedWorkView();
     void mainMenuOpensTheTemplateEditorOnce();
@@ -293,7 +291,7 @@ void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
     m_rootPages->showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
     noteAsked();
     QVERIFY(dynamic_cast<WorkplaceChatMenuOps*>(MsgContentMenu::ops()));
-    MsgScriptNotifyManager bridge;
+    MsgScriptNotifyManager bridge{m_workplace->webViews()};
     bridge.openUnreadUserWin(
         QString::fromLatin1(QByteArray(R"({"msgId":"m3","chatObjId":"g1","winType":20001})").toBase64()));
     noteAsked();
@@ -344,15 +342,15 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     WorkHtmlJS bridge;
     QVERIFY(bridge.notify(request));
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
-    // A web view's request goes through the services the workplace put in place.
-    QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(WebViewServices::current()));
+    // A web view's request goes through the services the workplace gives its views.
+    const WebViewDeps views = m_workplace->webViews();
+    QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(views.services));
     // And a work page view's requests reach the work-page bridge.
-    QVERIFY(dynamic_cast<WorkHtmlJSMaker*>(PageRequestDispatcherMaker::current()));
     {
-        WorkWebView workView;
+        WorkWebView workView{views};
         QVERIFY(qobject_cast<WorkHtmlJS*>(workView.htmlJs()));
     }
-    BaseWebView view;
+    BaseWebView view{views.services};
     QVERIFY(view.notify(request));
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, 3000);
     for (const QUrl& u : opened)
@@ -488,7 +486,7 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
 // "转发" in a transcript's message menu opens the program's colleague selector.
 void tst_ProgramWiring::messageMenuForwardOpensTheColleagueSelector() {
     QVERIFY(Im_UserListManager::instance());
-    MsgContentWebView view(Im_UserListManager::instance()->directoryLookup());
+    MsgContentWebView view(m_workplace->webViews(), Im_UserListManager::instance()->directoryLookup());
     QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
     QVERIFY(view.isLoaded() || loaded.wait(10000));
     QAction* forward = messageMenuAction(view, QStringLiteral("m-forward"), QStringLiteral("u-0007"),
@@ -566,12 +564,14 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     // The services the root gives its chat manager's window keep no state: the program's own kind.
     QVERIFY(dynamic_cast<WorkplaceChatWindowOps*>(MsgChatManager::instance()->windowOps()));
     // Not signed in here: the mail windows a session would bring.
-    const EmailCtrlModel mailWindows(&Im_UserListManager::instance()->directoryLookup());
+    const EmailCtrlModel mailWindows(m_workplace->webViews(),
+                                     &Im_UserListManager::instance()->directoryLookup());
     WorkplaceChatPageOps pageOps;
     WorkplaceChatWindowOps windowOps;
-    ServerChatWinRequests requests;
-    std::unique_ptr<QObject> carrier(new MsgCarrierForm(
-        pageOps, windowOps, requests, Im_UserListManager::instance()->directoryLookup(), nullptr));
+    ServerChatWinRequests requests(nullptr);
+    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, requests, m_workplace->webViews(),
+                                                        Im_UserListManager::instance()->directoryLookup(),
+                                                        nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));
@@ -710,22 +710,6 @@ void tst_ProgramWiring::superiorsWalkReadsTheRootsHub() {
              (QMap<QString, QString>{{QStringLiteral("u-wiring-boss"), QStringLiteral("郑洁")}}));
 }
 
-// A head icon the login readers find uncached is queued in the downloader the program runs.
-void tst_ProgramWiring::uncachedHeadIconQueuesInTheProgramsDownloader() {
-    setApiUserId(QStringLiteral("u-wiring"));
-    setUserId(QStringLiteral("u-wiring"));
-    const QString ico = m_api.baseUrl() + QStringLiteral("/heads/u-wiring-new.png");
-    QVERIFY(!UserRecords::iconCachePath(ico).isEmpty());
-    QFile::remove(UserRecords::iconCachePath(ico));
-    QVERIFY(Downloader::instance());
-    const int before = Downloader::instance()->queuedCount();
-    UserInfo user;
-    UserRecords::readLoginUser(
-        QJsonObject{{QStringLiteral("uuid"), QStringLiteral("u-wiring-new")}, {QStringLiteral("ico"), ico}},
-        user);
-    QCOMPARE(Downloader::instance()->queuedCount(), before + 1);
-}
-
 // The main window's title strip, once shown, holds the task search box and the user's head; the
 // box's popup is sized by the main window.
 void tst_ProgramWiring::titleStripShowsTheProgramsSearchAndHead() {
@@ -811,6 +795,8 @@ void tst_ProgramWiring::detailLinkOpensItsApplicationsTab() {
     QVERIFY(window->isVisible());
     QCOMPARE(window->pages().size(), 1);
     QCOMPARE(window->pages().first()->detailKey(), QStringLiteral("d-1"));
+    // The workplace's web module gives its pages the workplace's services.
+    QCOMPARE(window->pages().first()->services(), m_workplace->webViews().services);
     QCOMPARE(window->tabs()->tabText(0), QStringLiteral("第一项"));
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -824,6 +810,8 @@ void tst_ProgramWiring::syncedUnreadMessagesShowInTheRecentList() {
     InstallSettings::setFilePath(m_settings);
     initApiUrls();
     MainWindow& main = m_workplace->mainWindow();
+    QVERIFY(Downloader::instance());
+    QSignalSpy heads(Downloader::instance(), &Downloader::userHeadicoDlFinish);
     QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("lina")));
     // At sign-in the work area made the task pages' form and the mail client's box.
     QVERIFY(qobject_cast<TaskWorkForm*>(main.mainWork()->taskPage()));
@@ -840,6 +828,16 @@ void tst_ProgramWiring::syncedUnreadMessagesShowInTheRecentList() {
     QVERIFY(hub->latelyListView());
     Im_LatelyListModel* recent = hub->latelyListView()->latelyModel();
     const QString wangfang = QStringLiteral("u-0003");
+    // The heads the sign-in's and the hub's readers find uncached come through the program's
+    // downloader.
+    const auto headArrived = [&heads](const QString& id) {
+        for (const QList<QVariant>& h : heads)
+            if (h.first().toString() == id && h.at(1).value<DownloadRsp>().isSucceed)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(headArrived(getUserId()), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(headArrived(wangfang), 10000);
     const auto rowOf = [recent, &wangfang] {
         for (int row = 0; row < recent->rowCount(); ++row)
             if (recent->nodeAt(row)->chatObjectId() == wangfang &&

@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
     Collected c;
     QElapsedTimer t;
     t.start();
-    ActOrgGet act(QString(), &collect, &c);
+    ActOrgGet act(QString(), &collect, &c, nullptr);
     act.startAsync(1);
     while (!c.done)
         app.processEvents(QEventLoop::WaitForMoreEvents);

@@ -35,7 +35,7 @@ private slots:
     void dates();
 
 private:
-    ActCompanyGetMyRsp runOnce(int mode);
+    ActCompanyGetMyRsp runOnce(int mode, IconDownloads* icons = nullptr);
     OrgActionEnv m_env;
     OrgTestStore* m_store = nullptr;
 };
@@ -51,8 +51,8 @@ void tst_ActCompanyGetMy::init() {
     setApiCompanyId(QStringLiteral("c-old"));
 }
 
-ActCompanyGetMyRsp tst_ActCompanyGetMy::runOnce(int mode) {
-    ActCompanyGetMy act;
+ActCompanyGetMyRsp tst_ActCompanyGetMy::runOnce(int mode, IconDownloads* icons) {
+    ActCompanyGetMy act(icons);
     QSignalSpy spy(&act, &ActCompanyGetMy::sigGetHttpResult);
     act.startAsync(mode);
     if (!spy.wait(5000) && spy.isEmpty())
@@ -83,7 +83,7 @@ void tst_ActCompanyGetMy::firstCompanyBecomesTheSessionCompany() {
                                                           {"version", 3},
                                                           {"delete", 0}},
                                               QJsonObject{{"uuid", "c-8"}, {"full_name", "第二家"}}})));
-    const ActCompanyGetMyRsp rsp = runOnce(1);
+    const ActCompanyGetMyRsp rsp = runOnce(1, &downloads);
     QCOMPARE(rsp.status, 0);
     QCOMPARE(rsp.msg, QStringLiteral("获取公司列表成功！！！"));
     QCOMPARE(rsp.company.uuid, QStringLiteral("c-9"));
@@ -111,7 +111,7 @@ void tst_ActCompanyGetMy::firstCompanyBecomesTheSessionCompany() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     downloads.lines.clear();
-    const ActCompanyGetMyRsp local = runOnce(0);
+    const ActCompanyGetMyRsp local = runOnce(0, &downloads);
     QCOMPARE(local.status, 0);
     QCOMPARE(local.msg, QString());
     QCOMPARE(local.company.logo_file, file);

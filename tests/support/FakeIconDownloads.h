@@ -1,10 +1,8 @@
 #pragma once
-// The icon downloads the readers queue, recorded instead of fetched, for the life of the object
-// (installed as the one they queue into; the previous one comes back afterwards). Each line is
-// "head <id> <url> <path>" or "logo <id> <url> <path>".
+// The icon downloads the readers queue, recorded instead of fetched: give it to the reader. Each
+// line is "head <id> <url> <path>" or "logo <id> <url> <path>".
 
 #include "login/IconDownloads.h"
-#include "platform/ScopedInstall.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,7 +17,4 @@ public:
     }
 
     QStringList lines;
-
-private:
-    ScopedInstall<IconDownloads> m_installed{this};
 };

@@ -9,7 +9,6 @@
 
 #include "TransferTestEnv.h"
 #include "login/UserRecords.h"
-#include "platform/ScopedInstall.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/Downloader.h"
 
@@ -156,22 +155,15 @@ private slots:
         QVERIFY(!QFileInfo::exists(target(QStringLiteral("x.png"))));
     }
 
-    // The readers' icons queue here once the downloader is installed; one that goes uninstalls
-    // itself, so the readers never queue into a downloader that is gone.
+    // The readers, given the downloader as their icon downloads, queue their icons here.
     void readersIconsQueueHere() {
-        {
-            Downloader dl;
-            ScopedInstall<IconDownloads> installed(&dl);
-            IconDownloads::instance()->queueUserHead(QStringLiteral("u1"), url(QStringLiteral("h.png")),
-                                                     target(QStringLiteral("h.png")));
-            IconDownloads::instance()->queueCompanyLogo(QStringLiteral("c1"), url(QStringLiteral("l.png")),
-                                                        target(QStringLiteral("l.png")));
-            QCOMPARE(dl.queuedCount(), 2);
-        }
-        auto* dl = new Downloader;
-        IconDownloads::install(dl);
-        delete dl;
-        QVERIFY(!IconDownloads::instance());
+        Downloader dl;
+        IconDownloads& icons = dl;
+        icons.queueUserHead(QStringLiteral("u1"), url(QStringLiteral("h.png")),
+                            target(QStringLiteral("h.png")));
+        icons.queueCompanyLogo(QStringLiteral("c1"), url(QStringLiteral("l.png")),
+                               target(QStringLiteral("l.png")));
+        QCOMPARE(dl.queuedCount(), 2);
     }
 
     // instance() makes nothing: it is the first downloader made while that one lives, then none.

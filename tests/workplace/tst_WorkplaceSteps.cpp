@@ -7,19 +7,14 @@
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "pages/WorkHtmlJSMaker.h"
 #include "storage/StoreDamage.h"
 #include "sync/OrgGroupStore.h"
 #include "task/selectors/TaskSearchRelay.h"
-#include "tests/support/FakeIconDownloads.h"
-#include "tests/support/FakePageRequestDispatcherMaker.h"
-#include "tests/support/FakeWebViewServices.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/Downloader.h"
 #include "ui/frame/VerifyCode.h"
 #include "workplace/Workplace.h"
 #include "workplace/WorkplaceAttachmentOpener.h"
-#include "workplace/WorkplaceWebViewServices.h"
 #include "zul/ZulHubEngineLink.h"
 
 #include <QDir>
@@ -93,9 +88,6 @@ void tst_WorkplaceSteps::initTestCase() {
 }
 
 void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter() {
-    FakeWebViewServices webServices;
-    FakePageRequestDispatcherMaker dispatchers;
-    FakeIconDownloads icons;
     TestOpener opener;
     const ScopedInstall<AttachmentOpener> openerInPlace(&opener);
     IdleLink link;
@@ -124,14 +116,8 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
         return f && f.target_type() != typeid(tests);
     };
     const std::vector<Step> steps{
-        {"web view services", [&] { return WebViewServices::current() == &webServices; },
-         [] { return dynamic_cast<WorkplaceWebViewServices*>(WebViewServices::current()) != nullptr; }},
-        {"page dispatchers", [&] { return PageRequestDispatcherMaker::current() == &dispatchers; },
-         [] { return dynamic_cast<WorkHtmlJSMaker*>(PageRequestDispatcherMaker::current()) != nullptr; }},
         {"attachment opener", [&] { return AttachmentOpener::current() == &opener; },
          [] { return dynamic_cast<WorkplaceAttachmentOpener*>(AttachmentOpener::current()) != nullptr; }},
-        {"icon downloads", [&] { return IconDownloads::instance() == &icons; },
-         [] { return Downloader::instance() && IconDownloads::instance() == Downloader::instance(); }},
         {"downloader", [] { return !Downloader::instance(); },
          [] { return Downloader::instance() != nullptr; }},
         {"engine link", [&] { return hubEngineLink() == &link; },

@@ -30,8 +30,8 @@ QSet<const void*>& livePages() {
 
 bool MsgChatBaseControl::isLivePage(const void* page) { return page && livePages().contains(page); }
 
-MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, DirectoryLookup& directory,
-                                       QWidget* parent)
+MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const WebViewDeps& webViews,
+                                       DirectoryLookup& directory, QWidget* parent)
     : QWidget(parent), m_headInfo(head), m_ops(ops), m_directory(directory), m_clock(systemClock()) {
     livePages().insert(this);
     QSettings settings(userFilePath(1), QSettings::IniFormat);
@@ -42,7 +42,7 @@ MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, Dir
     m_fontStyle.italic = settings.value(QStringLiteral("fontitalic"), QStringLiteral("false")).toBool();
     m_fontStyle.underline = settings.value(QStringLiteral("fontunderline"), QStringLiteral("false")).toBool();
 
-    m_content = new MsgContentWidget(directory, nullptr);
+    m_content = new MsgContentWidget(webViews, directory, nullptr);
     connect(m_content, &MsgContentWidget::sigMsgContentWebLoaded, this,
             &MsgChatBaseControl::msgContentWebLoaded);
     connect(m_content, &MsgContentWidget::sigRecordBtnClicked, this,

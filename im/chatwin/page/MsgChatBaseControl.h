@@ -11,6 +11,7 @@
 #include "im/chatwin/page/ChatPageRecords.h"
 #include "im/chatwin/page/ChatPageTypes.h"
 #include "org/GroupRecords.h"
+#include "web/WebViewDeps.h"
 
 #include <QFont>
 #include <QList>
@@ -40,9 +41,9 @@ public:
     static constexpr int kSmsPromptMs = 180000;
 
     // `ops` and `directory` (the names, head pictures and department members it reads) outlive
-    // the page.
-    MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, DirectoryLookup& directory,
-                       QWidget* parent = nullptr);
+    // the page. `webViews` outlive the page; its transcript's windows are given them.
+    MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const WebViewDeps& webViews,
+                       DirectoryLookup& directory, QWidget* parent = nullptr);
     ~MsgChatBaseControl() override;
 
     // Virtual operations the window calls when people, presences and groups change.

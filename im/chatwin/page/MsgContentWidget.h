@@ -7,6 +7,7 @@
 #include "app/MsgRecords.h"
 #include "im/chatview/MsgAppendOption.h"
 #include "im/chatwin/page/ChatPageTypes.h"
+#include "web/WebViewDeps.h"
 
 #include <QFont>
 #include <QHash>
@@ -23,8 +24,9 @@ class QPushButton;
 class MsgContentWidget : public QWidget {
     Q_OBJECT
 public:
-    // Its transcript's menu reads names from `directory`, which outlives the widget.
-    explicit MsgContentWidget(DirectoryLookup& directory, QWidget* parent = nullptr);
+    // Its transcript's windows are given `deps`; its menu reads names from `directory`, which
+    // outlives the widget.
+    MsgContentWidget(const WebViewDeps& deps, DirectoryLookup& directory, QWidget* parent = nullptr);
     ~MsgContentWidget() override;
 
     void showTip(bool show, const QString& text);

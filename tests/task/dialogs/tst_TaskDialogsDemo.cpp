@@ -17,6 +17,7 @@
 #include "im/chatview/MsgContentWebView.h"
 #include "im/store/DBChatRecord.h"
 #include "pages/AlonePageManager.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "platform/ScopedInstall.h"
 #include "storage/DBManager.h"
 #include "sync/SyncManager.h"
@@ -35,7 +36,6 @@
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeDirectoryLookup.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -84,7 +84,7 @@ class tst_TaskDialogsDemo : public QObject {
     Q_OBJECT
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     std::unique_ptr<HubFixture> m_hub;
@@ -152,7 +152,8 @@ private slots:
 
     void twoPrincipalsWithTheirLines() {
         TaskClock::Override clock(kDemoNow);
-        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), nullptr);
+        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{nullptr, &m_dispatchers},
+                          nullptr);
         w.show();
         QVERIFY(describe(w, QStringLiteral("<p>新品发布会筹备</p><p>下周三前完成各项准备</p>"),
                          QStringLiteral("新品发布会筹备")));
@@ -208,7 +209,8 @@ private slots:
 
     void aWeeklyTaskComesBackWithItsRule() {
         TaskClock::Override clock(kDemoNow);
-        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), nullptr);
+        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{nullptr, &m_dispatchers},
+                          nullptr);
         w.show();
         QVERIFY(describe(w, QStringLiteral("<p>周会纪要</p>"), QStringLiteral("周会纪要")));
         w.tool()->managerBox()->addUserIds({kZhang});
@@ -236,7 +238,7 @@ private slots:
     }
 
     void aCopyOfT101() {
-        CloneNewTask clone(QStringLiteral("t-0001"), 3);
+        CloneNewTask clone(QStringLiteral("t-0001"), 3, WebViewDeps{nullptr, &m_dispatchers});
         QTRY_VERIFY(clone.window());
         CreateNewTaskEx* w = clone.window();
         QCOMPARE(w->windowTitle(), QStringLiteral("新建任务：年度预算编制"));
@@ -267,7 +269,8 @@ private slots:
         QTRY_COMPARE(locked.calls, 1);
         QVERIFY2(locked.rsp.isSucced, qPrintable(locked.rsp.msg));
         const TaskDetailInfo& t = locked.rsp.task;
-        CreateNewTaskEx w(1, t.uuid, t.showId, t.status, locked.rsp.lockKey, nullptr);
+        CreateNewTaskEx w(1, t.uuid, t.showId, t.status, locked.rsp.lockKey,
+                          WebViewDeps{nullptr, &m_dispatchers}, nullptr);
         QSignalSpy closed(&w, &CreateNewTaskEx::winClosed);
         w.setDescription(t.detail);
         w.setSummary(t.summary);
@@ -300,7 +303,7 @@ private slots:
     void theChatMenuOpensTheWindowFilled() {
         FakeDirectoryLookup names;
         AlonePageManager pages;
-        registerStandaloneWindowMakers(pages.windows(), names);
+        registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers}, names);
         // The program's own steps of the message menu.
         WorkplaceChatMenuOps menuOps;
         MsgContentMenu::setOps(&menuOps);
@@ -320,7 +323,7 @@ private slots:
                 text = r;
         QVERIFY(!text.id.isEmpty());
 
-        MsgContentWebView view(names);
+        MsgContentWebView view(WebViewDeps{}, names);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         view.contentMenu()->slotRightClickedOnMsg(text.id, MSG_TEXT, text.chatObjectId, USER_CHAT_WIDGET);

@@ -5,10 +5,10 @@
 
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "task/pages/TaskPageNetworkAccess.h"
 #include "task/pages/TaskWorkWebview.h"
 #include "tests/support/FakeContactPersons.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include <QWebFrame>
@@ -17,7 +17,7 @@
 class tst_TaskPageNetworkAccess : public QObject {
     Q_OBJECT
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     HttpTestServer m_api;
     HttpTestServer m_foreign;
     QTemporaryDir m_dir;
@@ -63,7 +63,7 @@ private slots:
     }
 
     void pageFetchesOnlyTheServicesPictures() {
-        TaskWorkWebview view(m_people);
+        TaskWorkWebview view(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         const QString html = "<html><body><div id='desc'><img src='" + m_api.baseUrl() +
                              "/pic/own.png'>"
                              "<img src='" +

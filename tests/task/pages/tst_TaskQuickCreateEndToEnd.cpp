@@ -17,6 +17,7 @@
 #include "diagram/QuorEditor.h"
 #include "diagram/TreeItem.h"
 #include "pages/AlonePageManager.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "platform/ScopedInstall.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
@@ -33,7 +34,6 @@
 #include "tests/support/FakeContactPersons.h"
 #include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakePageServices.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
@@ -111,7 +111,7 @@ class tst_TaskQuickCreateEndToEnd : public QObject {
     Q_OBJECT
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
 private slots:
     void quickCreatedTaskKeepsItsEndDate();
 };
@@ -158,7 +158,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     QuickSyncWiring wiring;
     FakeDirectoryLookup names;
     AlonePageManager pages(&wiring.services);
-    registerStandaloneWindowMakers(pages.windows(), names);
+    registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers}, names);
     QPointer<QuorTargetWidget> made;
     // Submitted without a parent task: the question about one is answered for good.
     QSettings(userFilePath(1), QSettings::IniFormat)
@@ -179,7 +179,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     answerer.start(20);
 
     FakeContactPersons superiors;
-    TaskWorkForm form(superiors);
+    TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, superiors);
     connect(&form, &TaskWorkForm::taskTargetsAsked, &pages, &AlonePageManager::showQuorTargetWidget);
     form.resize(1280, 800);
     form.show();

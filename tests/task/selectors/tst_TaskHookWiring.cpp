@@ -15,7 +15,7 @@ private slots:
         using K = StandaloneWindowKind;
         StandaloneWindowRegistry makers;
         FakeDirectoryLookup names;
-        registerStandaloneWindowMakers(makers, names);
+        registerStandaloneWindowMakers(makers, WebViewDeps{}, names);
         QTest::newRow("new task") << bool(makers.hasMaker(K::NewTask));
         QTest::newRow("clone") << bool(makers.hasMaker(K::CloneTask));
         QTest::newRow("parent change") << bool(makers.hasMaker(K::ChangeParentTask));
