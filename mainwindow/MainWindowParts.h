@@ -11,6 +11,7 @@
 class AlonePageManager;
 class AuthorityManager;
 class AutoShowPageManager;
+class DirectoryLookup;
 class EventHandlingManager;
 class Im_UserListManager;
 class MainWork;
@@ -20,6 +21,7 @@ class MsgChatManager;
 class QSharedMemory;
 class QWidget;
 class Qv_PublicSignal;
+class ZulGroupStore;
 class ZulHubEngineLink;
 class ZulMsgManager;
 class pushMsgManager;
@@ -48,4 +50,9 @@ struct MainWindowParts {
     Login* login = nullptr;
     QSharedMemory* ownSegment = nullptr;
     QSharedMemory* secondSegment = nullptr;
+    // Where the sessions' mail windows and a window's own push manager name colleagues (none
+    // when null).
+    DirectoryLookup* directory = nullptr;
+    // Only for a window given no owner: the groups its own engine layer keeps (none when null).
+    ZulGroupStore* groupStore = nullptr;
 };

@@ -17,7 +17,8 @@ UserSession::Values UserSession::signedInValues() { return {apiUserId(), apiComp
 
 UserSession* UserSession::current() { return g_current; }
 
-UserSession::UserSession(const Values& values, const WebViewDeps& webViews, Transfers transfers)
+UserSession::UserSession(const Values& values, const WebViewDeps& webViews, DirectoryLookup* directory,
+                         Transfers transfers)
     : m_values(values) {
     g_current = this;
     setApiUserId(values.userId);
@@ -31,7 +32,7 @@ UserSession::UserSession(const Values& values, const WebViewDeps& webViews, Tran
     m_mailSync = std::make_unique<SyncInBoxManager>();
     m_previousMailSync = SyncInBoxManager::install(m_mailSync.get());
     m_mailCuts = std::make_unique<MailBodyCuts>();
-    m_mailWindows = std::make_unique<EmailCtrlModel>(webViews);
+    m_mailWindows = std::make_unique<EmailCtrlModel>(webViews, directory);
     if (transfers == Transfers::Start) {
         m_transferChats = std::make_unique<ChatManagerTransferOps>();
         m_transfers = new FileTransferManager(*m_transferChats, nullptr);

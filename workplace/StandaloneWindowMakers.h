@@ -4,12 +4,14 @@
 
 #include "web/WebViewDeps.h"
 
+class DirectoryLookup;
 class HistoryOps;
 class IconDownloads;
 class StandaloneWindowRegistry;
 
-// `history` (may be null) is given to the history windows, `webViews` to the windows' web views,
-// `icons` (may be null) to the profile and the person cards, which queue uncached head icons in
-// it; all outlive the registry.
+// `history` (may be null) and `directory` (where their names are read) are given to the history
+// windows, `webViews` to the windows' web views, `icons` (may be null) to the profile and the
+// person cards, which queue uncached head icons in it; all outlive the registry.
 void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
-                                    HistoryOps* history = nullptr, IconDownloads* icons = nullptr);
+                                    DirectoryLookup& directory, HistoryOps* history = nullptr,
+                                    IconDownloads* icons = nullptr);

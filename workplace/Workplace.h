@@ -11,7 +11,6 @@
 #include "contacts/HubContactPersons.h"
 #include "contacts/HubDirectoryLookup.h"
 #include "im/store/ChatRecordHubLookup.h"
-#include "im/sync/ZulGroupStore.h"
 #include "mainwindow/ManagerOwner.h"
 #include "mainwindow/StoreResetNotice.h"
 #include "pages/WorkHtmlJSMaker.h"
@@ -94,15 +93,14 @@ private:
     WorkplaceSignIn* m_signIn = nullptr;
     // What the subsystems read through their current() or settings, in place before any manager
     // is made and taken away (what was there before restored) after the last one went.
-    // The engine layer and the group actions keep the signed-in user's groups in the org store.
+    // The engine layer and the group actions keep the signed-in user's groups in the org store;
+    // given to the group layer.
     OrgGroupStore m_orgGroups;
-    ScopedInstall<ZulGroupStore> m_groupStore{&m_orgGroups};
-    // The chat text helpers read names from the hub of the moment and the organisation store.
+    // The chat text helpers read names from the hub of the moment and the organisation store;
+    // given to the hub, the chat manager, the history windows, the push manager and the window.
     HubDirectoryLookup m_directory;
-    ScopedInstall<DirectoryLookup> m_directoryInPlace{&m_directory};
-    // The superiors' walk of the task details reads the hub's people.
+    // The superiors' walk of the task details reads the hub's people; given to the task pages.
     HubContactPersons m_people;
-    ScopedInstall<ContactPersons> m_peopleInPlace{&m_people};
     WebMemoryRelease m_webMemory;
     // The upload lists open their attachments through the standalone windows.
     WorkplaceAttachmentOpener m_attachments;

@@ -8,12 +8,15 @@
 
 #include <QPointer>
 
+class ContactPersons;
 class TaskDetailSubPage;
 
 class WorkplaceMainPagesOps : public MainPagesOps {
 public:
-    // `webViews` outlive the pages; the pages' web views are given them.
-    explicit WorkplaceMainPagesOps(const WebViewDeps& webViews) : m_webViews(webViews) {}
+    // `webViews` outlive the pages; the pages' web views are given them. The task pages'
+    // superiors' walks read `people`, which outlives the pages.
+    WorkplaceMainPagesOps(const WebViewDeps& webViews, ContactPersons& people)
+        : m_people(people), m_webViews(webViews) {}
     ~WorkplaceMainPagesOps() override;
     WorkTaskPage* makeTaskPage(QWidget* parent) override;
     WorkMailPage* makeMailPage(QWidget* parent) override;
@@ -25,6 +28,7 @@ public:
     void openAppWindow(int kind, const QString& url, const QString& title) override;
 
 private:
+    ContactPersons& m_people;
     WebViewDeps m_webViews;
     // The one task-detail window, made by the first task opened and gone with its last tab.
     QPointer<TaskDetailSubPage> m_detail;

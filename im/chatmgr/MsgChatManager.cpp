@@ -25,10 +25,10 @@ namespace {
 MsgChatManager* g_instance = nullptr;
 } // namespace
 
-MsgChatManager::MsgChatManager(ChatNoticeOps* notices, ChatDirectory* directory, ChatSender* sender,
-                               IconDownloads* icons, QObject* parent)
-    : QObject(parent), m_noticeOps(notices), m_chatWinRequests(icons), m_directory(directory),
-      m_sender(sender) {
+MsgChatManager::MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup, ChatDirectory* directory,
+                               ChatSender* sender, IconDownloads* icons, QObject* parent)
+    : QObject(parent), m_noticeOps(notices), m_chatWinRequests(icons), m_directoryLookup(lookup),
+      m_directory(directory), m_sender(sender) {
     if (!m_directory) {
         m_hubDirectory = std::make_unique<HubChatDirectory>();
         m_directory = m_hubDirectory.get();
@@ -172,9 +172,9 @@ int MsgChatManager::heldCount(MsgOriginProperty origin) const {
 // --- The chat window ---
 
 ChatCarrierOps* MsgChatManager::makeCarrierForm() {
-    return m_pageOps && m_windowOps
-               ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests, m_webViews, nullptr)
-               : nullptr;
+    return m_pageOps && m_windowOps ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests,
+                                                         m_webViews, m_directoryLookup, nullptr)
+                                    : nullptr;
 }
 
 ChatCarrierOps* MsgChatManager::createCarrier() {

@@ -32,6 +32,7 @@ class ChatDirectory;
 class ChatNoticeOps;
 class ChatPageOps;
 class ChatWindowOps;
+class DirectoryLookup;
 class ChatNoticePopup;
 class ChatSender;
 class HubChatDirectory;
@@ -69,13 +70,13 @@ public:
     // A group-detail answer, given once to the callback with the context it was started with.
     using GroupDetailCallback = void (*)(const ActGroupDetailMemRsp* reply, void* context);
 
-    // `notices` alerts the user (null: no pop-ups, no sounds). Without a directory the running
+    // `notices` alerts the user (null: no pop-ups, no sounds). The messages' names and head images
+    // are read from `lookup`, which outlives the manager. Without a directory the running
     // contacts hub's lookups are used, without a sender the running messaging engine's sends
     // (none running: nothing is sent). The profiles its windows ask for queue their uncached head
     // icons in `icons` (null: nowhere), which outlives it.
-    explicit MsgChatManager(ChatNoticeOps* notices, ChatDirectory* directory = nullptr,
-                            ChatSender* sender = nullptr, IconDownloads* icons = nullptr,
-                            QObject* parent = nullptr);
+    MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup, ChatDirectory* directory = nullptr,
+                   ChatSender* sender = nullptr, IconDownloads* icons = nullptr, QObject* parent = nullptr);
     ~MsgChatManager() override;
 
     // What the conversation pages of the window it makes need from above; without them no window
@@ -91,6 +92,8 @@ public:
 
     // The lookups the manager decides by; the file transfers of its window use them too.
     ChatDirectory& directory() const { return *m_directory; }
+    // Where its messages' names are read; its window and pages read the same.
+    DirectoryLookup& directoryLookup() const { return m_directoryLookup; }
 
     ChatCarrierOps* carrierForm() const;
     bool groupInfoFor(const QString& id, ChatGroupInfo& out) const;
@@ -230,6 +233,7 @@ private:
     ChatWindowOps* m_windowOps = nullptr;
     // The requests of the windows it makes.
     ServerChatWinRequests m_chatWinRequests;
+    DirectoryLookup& m_directoryLookup;
     std::unique_ptr<HubChatDirectory> m_hubDirectory;
     ChatDirectory* m_directory = nullptr;
     ChatSender* m_sender = nullptr;

@@ -17,6 +17,7 @@
 
 class ActSaveFileToDocumentCenter;
 class ChatMenuOps;
+class DirectoryLookup;
 class MsgContentWebView;
 class MsgShotImgDownloadItem;
 class QAction;
@@ -28,7 +29,8 @@ struct MsgSendInfo;
 class MsgContentMenu : public QObject {
     Q_OBJECT
 public:
-    explicit MsgContentMenu(MsgContentWebView* view);
+    // `directory` (the records' names) outlives the menu.
+    MsgContentMenu(MsgContentWebView* view, DirectoryLookup& directory);
     ~MsgContentMenu() override;
 
     // What every menu and page bridge hand to the windows above them, given once by the
@@ -95,6 +97,7 @@ private:
     qint64 now() const;
 
     MsgContentWebView* m_view;
+    DirectoryLookup& m_directory;
     std::function<qint64()> m_clock;
 
     QString m_msgId;

@@ -61,7 +61,8 @@ void logLine(const char* text) {
 
 } // namespace
 
-MsgContentWebView::MsgContentWebView(const WebViewDeps& webViews, QWidget* parent) : QWebView(parent) {
+MsgContentWebView::MsgContentWebView(const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent)
+    : QWebView(parent) {
     setObjectName(QStringLiteral("MsgContentWebView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     setAcceptDrops(false);
@@ -88,7 +89,7 @@ MsgContentWebView::MsgContentWebView(const WebViewDeps& webViews, QWidget* paren
     connect(m_jsObject, &MsgScriptNotifyManager::sigOpenMsgMngr, this, &MsgContentWebView::sigOpenMsgMngr);
     connect(m_jsObject, &MsgScriptNotifyManager::sigShowRestOfMessage, this,
             &MsgContentWebView::showRestOfMessage);
-    m_contentMenu = new MsgContentMenu(this);
+    m_contentMenu = new MsgContentMenu(this, directory);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnImage, m_contentMenu,
             &MsgContentMenu::slotRightClickedOnImage);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnMsg, m_contentMenu,

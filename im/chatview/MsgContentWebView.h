@@ -24,6 +24,7 @@
 #include <functional>
 
 struct MsgInformation;
+class DirectoryLookup;
 class MsgContentMenu;
 class MsgScriptNotifyManager;
 class MsgPageNetworkAccess;
@@ -31,8 +32,9 @@ class MsgPageNetworkAccess;
 class MsgContentWebView : public QWebView {
     Q_OBJECT
 public:
-    // Its bridge's windows are given `webViews`, which outlive them.
-    explicit MsgContentWebView(const WebViewDeps& webViews, QWidget* parent = nullptr);
+    // Its bridge's windows are given `webViews`; the menu's copies and saves read the records'
+    // names from `directory`. Both outlive the view.
+    MsgContentWebView(const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent = nullptr);
     ~MsgContentWebView() override;
 
     void appendMsgContentToWebView(const QString& html, const MsgAppendOption& option);

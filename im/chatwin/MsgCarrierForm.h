@@ -19,6 +19,7 @@
 #include <QPointer>
 
 class ChatPageLink;
+class DirectoryLookup;
 class ChatPageOps;
 class ChatWinRequests;
 class ChatWindowOps;
@@ -36,10 +37,10 @@ class MsgCarrierForm : public ComWidget, public ChatCarrierOps {
     Q_OBJECT
 public:
     // `pageOps` serves every conversation page the window makes, `windowOps` the window itself,
-    // `requests` its detail page and headers; all outlive the window.
-    // `webViews` outlive the window; its pages' transcripts are given them.
+    // `requests` its detail page and headers, `directory` the names its pages read; all outlive
+    // the window. `webViews` outlive the window; its pages' transcripts are given them.
     MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, ChatWinRequests& requests,
-                   const WebViewDeps& webViews, QWidget* parent = nullptr);
+                   const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent = nullptr);
     ~MsgCarrierForm() override;
 
     // ChatCarrierOps.
@@ -156,6 +157,7 @@ private:
     void setTitle(const QString& title);
 
     ChatPageOps& m_pageOps;
+    DirectoryLookup& m_directory;
     ChatWindowOps& m_windowOps;
     ChatWinRequests& m_requests;
     WebViewDeps m_webViews;

@@ -12,14 +12,16 @@
 #include <QPointer>
 #include <QString>
 
+class DirectoryLookup;
 class HistoryOps;
 class Message_manager;
 
 class HistoryWindowHost : public QObject {
     Q_OBJECT
 public:
-    // Its windows' web views are given `webViews`, which outlive them.
-    explicit HistoryWindowHost(const WebViewDeps& webViews, QObject* parent = nullptr);
+    // Its windows' web views are given `webViews`, which outlive them; its windows read names
+    // from `directory`, which outlives the host.
+    HistoryWindowHost(const WebViewDeps& webViews, DirectoryLookup& directory, QObject* parent = nullptr);
     ~HistoryWindowHost() override;
     static HistoryWindowHost* instance();
 
@@ -32,6 +34,7 @@ public slots:
     void closeMessagemanager();
 
 private:
+    DirectoryLookup& m_directory;
     HistoryOps* m_ops = nullptr;
     WebViewDeps m_webViews;
     QPointer<Message_manager> m_window;

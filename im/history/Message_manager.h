@@ -14,6 +14,7 @@
 #include <QString>
 
 class Change_page;
+class DirectoryLookup;
 class HistoryOps;
 class Message_show;
 class Messager_list;
@@ -24,8 +25,10 @@ class Message_manager : public ComWidget, public ChatHistoryWindow {
 public:
     static constexpr int kPageSize = 20;
 
-    // `ops` (may be null) outlives the window.
-    Message_manager(HistoryOps* ops, const WebViewDeps& webViews, QWidget* parent = nullptr);
+    // `ops` (may be null) and `directory` (the conversations' and the user's names, the records'
+    // senders) outlive the window; its views are given `webViews`, which outlive them.
+    Message_manager(HistoryOps* ops, const WebViewDeps& webViews, DirectoryLookup& directory,
+                    QWidget* parent = nullptr);
     ~Message_manager() override;
 
     void setChatObject(const QString& id, UserChatWidgetType type);
@@ -78,6 +81,7 @@ private:
     int recordKind() const;
 
     HistoryOps* m_ops = nullptr;
+    DirectoryLookup& m_directory;
     Change_page* m_pager = nullptr;
     Messagelog_operate* m_operate = nullptr;
     Messager_list* m_list = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class DirectoryLookup;
 class MsgContentWebView;
 class QLabel;
 struct MsgInformation;
@@ -13,7 +14,8 @@ struct MsgInformation;
 class Message_show : public QWidget {
     Q_OBJECT
 public:
-    explicit Message_show(const WebViewDeps& deps, QWidget* parent = nullptr);
+    // Its transcript is given `deps`; its menu reads names from `directory`, which outlives it.
+    Message_show(const WebViewDeps& deps, DirectoryLookup& directory, QWidget* parent = nullptr);
 
     void clearContent();
     void setTitleText(const QString& text);

@@ -15,8 +15,9 @@
 #include "mail/client/MailBodyShelf.h"
 #include "web/WebOrigin.h"
 
-EMailDetailPageItem::EMailDetailPageItem(WebViewServices* services, QWidget* parent)
-    : EmailWebview(services, parent) {}
+EMailDetailPageItem::EMailDetailPageItem(WebViewServices* services, DirectoryLookup* directory,
+                                         QWidget* parent)
+    : EmailWebview(services, parent), m_directory(directory) {}
 
 EMailDetailPageItem::~EMailDetailPageItem() = default;
 
@@ -33,7 +34,7 @@ QString EMailDetailPageItem::pageUrl() {
 
 void EMailDetailPageItem::loadEmailDetail() {
     setPageLoading(true);
-    auto* action = new ActInboxGetDetailById;
+    auto* action = new ActInboxGetDetailById(m_directory);
     action->setAutoDelete(true);
     connect(action, &ActInboxGetDetailById::sigGetHttpResult, this, &EMailDetailPageItem::slotGetEmailDetail);
     if (!action->getDetail(m_mailId))

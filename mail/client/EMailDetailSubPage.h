@@ -9,6 +9,7 @@
 #include "ui/frame/ComWinWidget.h"
 #include "web/WebViewDeps.h"
 
+class DirectoryLookup;
 class EMailDetailPageItem;
 class QTabWidget;
 class QVBoxLayout;
@@ -16,7 +17,8 @@ class QVBoxLayout;
 class EMailDetailSubPage : public ComWidget {
     Q_OBJECT
 public:
-    explicit EMailDetailSubPage(const WebViewDeps& deps, QWidget* parent = nullptr);
+    // Its pages name colleagues from `directory` (null: none), which outlives the window.
+    EMailDetailSubPage(const WebViewDeps& deps, DirectoryLookup* directory, QWidget* parent = nullptr);
     ~EMailDetailSubPage() override;
 
     void addEmailTab(const QString& mailId, const QString& title);
@@ -37,6 +39,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    DirectoryLookup* m_directory = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QTabWidget* m_tabWidget = nullptr;
     QList<QPair<QString, EMailDetailPageItem*>> m_mailTabs;

@@ -57,7 +57,8 @@ CreateNewMailWid* newComposeWindow(const WebViewDeps& webViews) {
 
 } // namespace
 
-EmailCtrlModel::EmailCtrlModel(const WebViewDeps& deps, QObject* parent) : QObject(parent), m_webViews(deps) {
+EmailCtrlModel::EmailCtrlModel(const WebViewDeps& deps, DirectoryLookup* directory, QObject* parent)
+    : QObject(parent), m_directory(directory), m_webViews(deps) {
     g_instance.testAndSetOrdered(nullptr, this);
 }
 
@@ -156,7 +157,7 @@ void EmailCtrlModel::openMailDetail(const QString& mailId, const QString& title)
         else
             m_detailWin->show();
     } else {
-        auto* w = new EMailDetailSubPage(m_webViews, nullptr);
+        auto* w = new EMailDetailSubPage(m_webViews, m_directory, nullptr);
         m_detailWin = w;
         connect(w, &EMailDetailSubPage::lastTabClosed, w, [this, w] {
             w->deleteLater();

@@ -13,6 +13,7 @@
 #include "ui/frame/ComWinWidget.h"
 #include "web/WebViewDeps.h"
 
+class ContactPersons;
 class QTabWidget;
 class QVBoxLayout;
 class TaskDetailPageItem;
@@ -20,7 +21,9 @@ class TaskDetailPageItem;
 class TaskDetailSubPage : public ComWidget {
     Q_OBJECT
 public:
-    explicit TaskDetailSubPage(const WebViewDeps& deps, QWidget* parent = nullptr);
+    // Its pages' views are given `deps`; their superiors' walks read `people`, which outlives the
+    // window.
+    TaskDetailSubPage(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
     ~TaskDetailSubPage() override;
 
     void openTaskTab(const QString& taskId, const QString& title);
@@ -56,6 +59,7 @@ private:
     void setTitle(const QString& title);
     bool closeAllChecked();
 
+    ContactPersons& m_people;
     QTabWidget* m_tabWidget = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QList<QPair<QString, TaskDetailPageItem*>> m_tabs;

@@ -6,6 +6,7 @@
 #include "web/WebViewDeps.h"
 
 class ActTaskSearchByKey;
+class ContactPersons;
 class QVBoxLayout;
 class TaskWorkWebview;
 struct ActTaskSearchByKeyRsp;
@@ -14,7 +15,8 @@ struct TaskSearchRecord;
 class TaskWorkSearchPage : public ComWidget {
     Q_OBJECT
 public:
-    explicit TaskWorkSearchPage(const WebViewDeps& deps, QWidget* parent = nullptr);
+    // The view is given `deps`; its superiors' walks read `people`, which outlives the window.
+    TaskWorkSearchPage(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
     ~TaskWorkSearchPage() override;
 
     void startSearch(const QString& keyword);

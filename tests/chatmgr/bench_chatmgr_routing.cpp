@@ -19,6 +19,7 @@
 #include "tests/support/FakeChatPageOps.h"
 #include "tests/support/FakeChatSender.h"
 #include "tests/support/FakeChatWindowOps.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/TestStores.h"
 
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
     FakeChatNoticeOps notices;
     FakeChatSender engine;
     ModalBoxAnswerer boxes;
-    MsgChatManager mgr(&notices, &directory, &engine);
+    FakeDirectoryLookup names; // the chat text helpers find nobody
+    MsgChatManager mgr(&notices, names, &directory, &engine);
     FakeChatPageOps pageOps;
     mgr.setPageOps(&pageOps);
     FakeChatWindowOps windowOps;
@@ -126,7 +128,7 @@ int main(int argc, char** argv) {
     MsgContentWebView* routed = views.first();
     QApplication::setActiveWindow(window);
 
-    MsgContentWebView direct{WebViewDeps{}};
+    MsgContentWebView direct(WebViewDeps{}, names);
     direct.resize(routed->size());
     direct.show();
     if (!waitLoaded(&direct)) {
@@ -145,7 +147,7 @@ int main(int argc, char** argv) {
         QList<MsgInformation> blocks;
         for (const ActRecordInfo& r : batch) {
             MsgInformation m;
-            recordToMsgInformation(r, USER_CHAT_WIDGET, m);
+            recordToMsgInformation(names, r, USER_CHAT_WIDGET, m);
             blocks << m;
         }
         routed->clearContent();

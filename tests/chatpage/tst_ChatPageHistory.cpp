@@ -18,6 +18,7 @@
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/WorstTurnMeter.h"
 
@@ -79,6 +80,7 @@ class tst_ChatPageHistory : public QObject {
     Q_OBJECT
     TestStores m_stores;
     FakeChatPageOps m_ops;
+    FakeDirectoryLookup m_names; // the records' senders are nobody known
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     Qv_PublicSignal* m_hub = nullptr;
@@ -121,7 +123,7 @@ void tst_ChatPageHistory::queuedAfterStoredHistory() {
     for (int v = 1; v <= 6; ++v)
         QVERIFY(store()->insertRecord(1, row(QString("h%1").arg(v), v, "hist")));
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("hist"), &head, m_ops, WebViewDeps{});
+    MsgWhisperWidget page(historyPeer("hist"), &head, m_ops, WebViewDeps{}, m_names);
     // The window queues what arrives before the transcript has loaded (stored already).
     page.queueRecord(queued("h5", 5, "hist"));
     MsgInformation failed = queued("h6", 6, "hist");
@@ -139,7 +141,7 @@ void tst_ChatPageHistory::manyQueuedReadNoHistory() {
     for (int v = 1; v <= 3; ++v)
         QVERIFY(store()->insertRecord(1, row(QString("old%1").arg(v), v, "many")));
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("many"), &head, m_ops, WebViewDeps{});
+    MsgWhisperWidget page(historyPeer("many"), &head, m_ops, WebViewDeps{}, m_names);
     QStringList expected;
     for (int i = 0; i < 12; ++i) {
         page.queueRecord(queued(QString("q%1").arg(i), 10 + i, "many"));
@@ -152,7 +154,7 @@ void tst_ChatPageHistory::manyQueuedReadNoHistory() {
 
 void tst_ChatPageHistory::nothingShownNoPrompt() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("empty"), &head, m_ops, WebViewDeps{});
+    MsgWhisperWidget page(historyPeer("empty"), &head, m_ops, WebViewDeps{}, m_names);
     QVERIFY(waitForPageLoad(page));
     QVERIFY(listed(page).isEmpty());
     QCOMPARE(page.contentWidget()->webView()->promptType(), 0);
@@ -164,7 +166,7 @@ void tst_ChatPageHistory::officeAppReadsItsOwnKind() {
     MsgOAChatInfo info;
     info.id = "app";
     ChatPageTestHead head;
-    MsgMultiMediaWidget page(info, &head, m_ops, WebViewDeps{});
+    MsgMultiMediaWidget page(info, &head, m_ops, WebViewDeps{}, m_names);
     QCOMPARE(page.chatType(), APP_CHAT_WIDGET);
     QVERIFY(waitForPageLoad(page));
     QCOMPARE(listed(page), QStringList{"oa1"});
@@ -178,7 +180,7 @@ void tst_ChatPageHistory::oneLoadAtATime() {
     ChatPageBoxWatcher boxes;
     // What one load asks of the server (nothing is stored, so the server is asked).
     ChatPageTestHead head;
-    MsgWhisperWidget single(historyPeer("paging1"), &head, m_ops, WebViewDeps{});
+    MsgWhisperWidget single(historyPeer("paging1"), &head, m_ops, WebViewDeps{}, m_names);
     QVERIFY(waitForPageLoad(single));
     QTest::qWait(200); // the unread-count request of the load
     int before = m_server.requestCount();
@@ -188,7 +190,7 @@ void tst_ChatPageHistory::oneLoadAtATime() {
     QVERIFY(oneLoad > 0);
     QTRY_COMPARE(boxes.titles.size(), 1);
 
-    MsgWhisperWidget page(historyPeer("paging2"), &head, m_ops, WebViewDeps{});
+    MsgWhisperWidget page(historyPeer("paging2"), &head, m_ops, WebViewDeps{}, m_names);
     QVERIFY(waitForPageLoad(page));
     QTest::qWait(200);
     before = m_server.requestCount();
@@ -226,7 +228,7 @@ void tst_ChatPageHistory::moreLinkRules() {
     QFETCH(int, drawn);
     ChatPageTestHead head;
     MsgWhisperWidget page(historyPeer(QString("rules%1%2%3").arg(success).arg(local).arg(records)), &head,
-                          m_ops, WebViewDeps{});
+                          m_ops, WebViewDeps{}, m_names);
     QVERIFY(waitForPageLoad(page));
     ActGetChatRecordRsp rsp;
     rsp.success = success;
@@ -260,7 +262,7 @@ void tst_ChatPageHistory::moreLinkRules() {
 
 void tst_ChatPageHistory::scrollKeptAfterOlderMessages() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("scroll"), &head, m_ops, WebViewDeps{});
+    MsgWhisperWidget page(historyPeer("scroll"), &head, m_ops, WebViewDeps{}, m_names);
     page.resize(500, 400);
     page.show();
     QVERIFY(waitForPageLoad(page));
@@ -288,7 +290,7 @@ void tst_ChatPageHistory::scrollKeptAfterOlderMessages() {
 // machine stretches the wall clock, not the work).
 void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("long"), &head, m_ops, WebViewDeps{});
+    MsgWhisperWidget page(historyPeer("long"), &head, m_ops, WebViewDeps{}, m_names);
     page.resize(600, 500);
     page.show();
     for (int i = 0; i < 40; ++i) {
@@ -300,7 +302,7 @@ void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn() {
         r.version = 100 + i;
         r.recordTime = 1700000000000LL + i * 1000;
         MsgInformation m;
-        QVERIFY(recordToMsgInformation(r, USER_CHAT_WIDGET, m));
+        QVERIFY(recordToMsgInformation(m_names, r, USER_CHAT_WIDGET, m));
         page.queueRecord(m);
     }
     WorstTurnMeter meter;
@@ -321,7 +323,7 @@ void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn() {
 void tst_ChatPageHistory::destroyedDuringHistoryLoad() {
     ChatPageBoxWatcher boxes;
     auto* head = new ChatPageTestHead;
-    auto* page = new MsgWhisperWidget(historyPeer("gone"), head, m_ops, WebViewDeps{});
+    auto* page = new MsgWhisperWidget(historyPeer("gone"), head, m_ops, WebViewDeps{}, m_names);
     QVERIFY(waitForPageLoad(*page));
     QTest::qWait(200);
     const int before = m_server.requestCount();
@@ -341,7 +343,7 @@ void tst_ChatPageHistory::destroyedDuringGroupDetail() {
     MsgGroupChatInfo info;
     info.id = "grp-gone";
     auto* head = new ChatPageTestHead;
-    auto* page = new MsgGroupChatWidget(info, head, m_ops, WebViewDeps{});
+    auto* page = new MsgGroupChatWidget(info, head, m_ops, WebViewDeps{}, m_names);
     const int before = m_server.requestCount();
     page->slotGroupModifyMember({});
     QVERIFY(page->isDetailRequestRunning());
@@ -378,11 +380,11 @@ void tst_ChatPageHistory::smsPromptArming() {
     if (kind == 2) {
         MsgGroupChatInfo g;
         g.id = "smsgroup";
-        page.reset(new MsgGroupChatWidget(g, &head, m_ops, WebViewDeps{}));
+        page.reset(new MsgGroupChatWidget(g, &head, m_ops, WebViewDeps{}, m_names));
     } else {
         page.reset(new MsgWhisperWidget(
             historyPeer(kind == 1 ? CustomerService::customerServiceChatId() : "smspeer"), &head, m_ops,
-            WebViewDeps{}));
+            WebViewDeps{}, m_names));
     }
     MsgInformation own = queued("ack1", 5, page->chatObjId());
     own.senderId = "me";
@@ -415,7 +417,7 @@ void tst_ChatPageHistory::smsPromptOnTimeout() {
         return current;
     };
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("timeout"), &head, m_ops, WebViewDeps{});
+    MsgWhisperWidget page(historyPeer("timeout"), &head, m_ops, WebViewDeps{}, m_names);
     QVERIFY(waitForPageLoad(page));
     MsgInformation own = queued("t1", 5, "timeout");
     own.senderId = "me";

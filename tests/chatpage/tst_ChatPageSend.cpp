@@ -9,6 +9,7 @@
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/TestStores.h"
 
 #include <QTemporaryDir>
@@ -56,6 +57,7 @@ class tst_ChatPageSend : public QObject {
     QList<PendingUpload> m_uploads;
     MsgChatBaseControl* m_page = nullptr; // the page whose store and transcript a send inspects
     FakeChatPageOps m_ops;
+    FakeDirectoryLookup m_names; // the pages' peers are nobody known
 
     DBChatRecord* store() { return DBManager::instance()->chatRecordDb(); }
 
@@ -120,7 +122,7 @@ void tst_ChatPageSend::bodyLimit() {
     QFETCH(bool, sent);
     ChatPageTestHead head;
     MsgWhisperWidget page(peer("limit" + QString::number(chinese) + "_" + QString::number(extra)), &head,
-                          m_ops, WebViewDeps{});
+                          m_ops, WebViewDeps{}, m_names);
     m_page = &page;
     // The descriptor and the "*" count: its length does not depend on the time's digits here.
     const int overhead =
@@ -151,7 +153,7 @@ void tst_ChatPageSend::bodyLimit() {
 
 void tst_ChatPageSend::storedThenDrawnThenSent() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("order"), &head, m_ops, WebViewDeps{});
+    MsgWhisperWidget page(peer("order"), &head, m_ops, WebViewDeps{}, m_names);
     m_page = &page;
     QSignalSpy top(&page, &MsgChatBaseControl::sigChangeUserLeftListFirst);
     QSignalSpy last(m_hub, &Qv_PublicSignal::sigLastSimpleChatMsg);
@@ -184,7 +186,7 @@ void tst_ChatPageSend::storedThenDrawnThenSent() {
 
 void tst_ChatPageSend::blankIsNotSent() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("blank"), &head, m_ops, WebViewDeps{});
+    MsgWhisperWidget page(peer("blank"), &head, m_ops, WebViewDeps{}, m_names);
     page.editor()->textEdit()->setPlainText("   \n\n  ");
     page.handleSendMessage();
     QVERIFY(m_sent.isEmpty());
@@ -194,7 +196,7 @@ void tst_ChatPageSend::blankIsNotSent() {
 void tst_ChatPageSend::offlineSendsNothing() {
     setUserStatus(OFFLINE);
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("offline"), &head, m_ops, WebViewDeps{});
+    MsgWhisperWidget page(peer("offline"), &head, m_ops, WebViewDeps{}, m_names);
     page.editor()->textEdit()->setPlainText("text");
     page.handleSendMessage();
     QVERIFY(m_sent.isEmpty());
@@ -212,7 +214,7 @@ void tst_ChatPageSend::picturesDelayTheSend() {
     const QString pic = m_dir.filePath("pic.png");
     QVERIFY(img.save(pic));
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("pics"), &head, m_ops, WebViewDeps{});
+    MsgWhisperWidget page(peer("pics"), &head, m_ops, WebViewDeps{}, m_names);
     m_page = &page;
     QStringList ids;
     for (int i = 0; i < 2; ++i) {
@@ -255,7 +257,7 @@ void tst_ChatPageSend::failedUploadReportsFailure() {
     QSignalSpy groupFail(m_hub, &Qv_PublicSignal::sigGroupMsgSendFail);
     {
         ChatPageTestHead head;
-        MsgWhisperWidget page(peer("uploadfail"), &head, m_ops, WebViewDeps{});
+        MsgWhisperWidget page(peer("uploadfail"), &head, m_ops, WebViewDeps{}, m_names);
         page.editor()->textEdit()->insertImageFile(pic);
         page.handleSendMessage();
         QCOMPARE(m_uploads.size(), 1);
@@ -275,7 +277,7 @@ void tst_ChatPageSend::failedUploadReportsFailure() {
     // An upload that fails before it returns still reports the message failed, not left sending.
     m_ops.upload = nullptr;
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("nouploader"), &head, m_ops, WebViewDeps{});
+    MsgWhisperWidget page(peer("nouploader"), &head, m_ops, WebViewDeps{}, m_names);
     page.editor()->textEdit()->insertImageFile(pic);
     page.handleSendMessage();
     QTRY_COMPARE(userFail.count(), 2);
@@ -295,7 +297,7 @@ void tst_ChatPageSend::resendTakesNewVersion() {
     QVERIFY(store()->insertRecord(1, rec));
     QVERIFY(store()->setMaxVersion(1, 77));
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("resend"), &head, m_ops, WebViewDeps{});
+    MsgWhisperWidget page(peer("resend"), &head, m_ops, WebViewDeps{}, m_names);
     m_page = &page;
     page.slotResendFailMsg("failed-1");
     QCOMPARE(m_sent.size(), 1);

@@ -7,6 +7,7 @@
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatwin/page/FontSettingWidget.h"
 #include "im/chatwin/page/MsgContentWidget.h"
+#include "tests/support/FakeDirectoryLookup.h"
 
 #include <QWebFrame>
 #include <QWebPage>
@@ -34,6 +35,8 @@ QStringList listed(const MsgContentWidget& w) {
 
 class tst_MsgContentWidget : public QObject {
     Q_OBJECT
+    FakeDirectoryLookup m_names; // the records' senders are nobody known
+
 private slots:
     void initTestCase() { setUserId("me"); }
     void placementOrder_data();
@@ -78,7 +81,7 @@ void tst_MsgContentWidget::placementOrder() {
     QFETCH(QList<qint64>, versions);
     QFETCH(QList<int>, secs);
     QFETCH(QStringList, order);
-    MsgContentWidget w{WebViewDeps{}};
+    MsgContentWidget w(WebViewDeps{}, m_names);
     for (int i = 0; i < versions.size(); ++i)
         QVERIFY(w.placeRecord(rec(QString("r%1").arg(i), versions.at(i), secs.at(i)), 0).insertMode != 0);
     QCOMPARE(listed(w), order);
@@ -136,7 +139,7 @@ void tst_MsgContentWidget::placementAnswers() {
     QFETCH(QString, anchor);
     QFETCH(QString, replaced);
     QFETCH(QStringList, after);
-    MsgContentWidget w{WebViewDeps{}};
+    MsgContentWidget w(WebViewDeps{}, m_names);
     w.placeRecord(rec("a", 1, 0), 0);
     w.placeRecord(rec("b", 2, 10, "tb"), 0);
     w.placeRecord(rec("c", 3, 20), 0);
@@ -201,7 +204,7 @@ void tst_MsgContentWidget::duplicatesFollowListChanges() {
     QFETCH(QString, id);
     QFETCH(QString, tempId);
     QFETCH(bool, refused);
-    MsgContentWidget w{WebViewDeps{}};
+    MsgContentWidget w(WebViewDeps{}, m_names);
     w.placeRecord(rec("a", 1, 0), 0);
     w.placeRecord(rec("b", 2, 10, "tb"), 0);
     w.placeRecord(rec("c", 3, 20), 0);
@@ -224,7 +227,7 @@ void tst_MsgContentWidget::duplicatesFollowListChanges() {
 }
 
 void tst_MsgContentWidget::drawnInTranscriptOrder() {
-    MsgContentWidget w{WebViewDeps{}};
+    MsgContentWidget w(WebViewDeps{}, m_names);
     QSignalSpy loaded(&w, &MsgContentWidget::sigMsgContentWebLoaded);
     QVERIFY(w.webView()->isLoaded() || loaded.wait(10000));
     w.showPeerRecord(rec("m2", 2, 0), 0);
@@ -284,7 +287,7 @@ void tst_MsgContentWidget::spacesOfALongBodyCostLittle() {
 
 // The view keeps the spaces when it builds the block, also of a block drawn lazily.
 void tst_MsgContentWidget::spacesKeptInTheDrawnBlock() {
-    MsgContentWidget w{WebViewDeps{}};
+    MsgContentWidget w(WebViewDeps{}, m_names);
     QSignalSpy loaded(&w, &MsgContentWidget::sigMsgContentWebLoaded);
     QVERIFY(w.webView()->isLoaded() || loaded.wait(10000));
     MsgInformation spaced = rec("s1", 1, 0);
@@ -302,7 +305,7 @@ void tst_MsgContentWidget::spacesKeptInTheDrawnBlock() {
 }
 
 void tst_MsgContentWidget::emptyListAnswers() {
-    MsgContentWidget w{WebViewDeps{}};
+    MsgContentWidget w(WebViewDeps{}, m_names);
     QCOMPARE(w.firstRecordVersion(), qint64(0));
     QCOMPARE(w.firstRecordId(), QString());
     QVERIFY(!w.hasUnreadOwnMessage());
@@ -316,7 +319,7 @@ void tst_MsgContentWidget::emptyListAnswers() {
 }
 
 void tst_MsgContentWidget::deleteMatchesKind() {
-    MsgContentWidget w{WebViewDeps{}};
+    MsgContentWidget w(WebViewDeps{}, m_names);
     w.placeRecord(rec("a", 1, 0), 0);
     w.slotDeleteMsgFromMsgList("peer", "a", GROUP_CHAT_WIDGET);
     QCOMPARE(listed(w), QStringList{"a"});
@@ -325,7 +328,7 @@ void tst_MsgContentWidget::deleteMatchesKind() {
 }
 
 void tst_MsgContentWidget::tipAndFontPanel() {
-    MsgContentWidget w{WebViewDeps{}};
+    MsgContentWidget w(WebViewDeps{}, m_names);
     QVERIFY(!w.isTipShown());
     w.showTip(true, "t1");
     QVERIFY(w.isTipShown());
@@ -345,7 +348,7 @@ void tst_MsgContentWidget::tipAndFontPanel() {
 }
 
 void tst_MsgContentWidget::layoutSwitch() {
-    MsgContentWidget w{WebViewDeps{}};
+    MsgContentWidget w(WebViewDeps{}, m_names);
     QVERIFY(w.bubbleMode()); // no setting stored
     w.slotChatModelChange(CHAT_MODEL_STANDARD);
     QVERIFY(!w.bubbleMode());

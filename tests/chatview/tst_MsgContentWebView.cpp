@@ -134,6 +134,7 @@ int offsetTop(MsgContentWebView& view, const QString& id) {
 class TestMsgContentWebView : public QObject {
     Q_OBJECT
     UrlRecorder m_rec;
+    FakeDirectoryLookup m_names; // the transcripts' senders are nobody known
 
     bool loaded(MsgContentWebView& view) {
         QSignalSpy spy(&view, &MsgContentWebView::sigMsgContentWebLoaded);
@@ -156,7 +157,7 @@ private slots:
     }
 
     void nothingRunsBeforeLoad() {
-        MsgContentWebView view{WebViewDeps{}};
+        MsgContentWebView view(WebViewDeps{}, m_names);
         QVERIFY(!view.callJsFunction("soundPlayStart", "x").isValid());
         QVERIFY(loaded(view));
         QCOMPARE(view.page()->mainFrame()->evaluateJavaScript("typeof jsobject.loadMoreMsg").toString(),
@@ -165,7 +166,7 @@ private slots:
     }
 
     void insertAndReplaceById() {
-        MsgContentWebView view{WebViewDeps{}};
+        MsgContentWebView view(WebViewDeps{}, m_names);
         QVERIFY(loaded(view));
         view.clearContent();
         view.appendMsgContentToWebView(block("a"), opt(1));
@@ -190,7 +191,7 @@ private slots:
     }
 
     void fontNormalised() {
-        MsgContentWebView view{WebViewDeps{}};
+        MsgContentWebView view(WebViewDeps{}, m_names);
         QVERIFY(loaded(view));
         view.appendMsgContentToWebView("<div id=\"x\" style=\"font-family:NoSuchFontQv;color:red;\">x</div>",
                                        opt(1));
@@ -198,7 +199,7 @@ private slots:
     }
 
     void prompts() {
-        MsgContentWebView view{WebViewDeps{}};
+        MsgContentWebView view(WebViewDeps{}, m_names);
         QVERIFY(loaded(view));
         view.appendMsgContentToWebView(block("a"), opt(1));
         view.showPrompt(1);
@@ -219,7 +220,7 @@ private slots:
     }
 
     void followsTheBottom() {
-        MsgContentWebView view{WebViewDeps{}};
+        MsgContentWebView view(WebViewDeps{}, m_names);
         view.resize(300, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -241,7 +242,7 @@ private slots:
     }
 
     void pageFunctionsOutliveClearing() {
-        MsgContentWebView view{WebViewDeps{}};
+        MsgContentWebView view(WebViewDeps{}, m_names);
         QVERIFY(loaded(view));
         view.clearContent();
         view.appendMsgContentToWebView(
@@ -258,7 +259,7 @@ private slots:
     }
 
     void resendLinkReachesTheView() {
-        MsgContentWebView view{WebViewDeps{}};
+        MsgContentWebView view(WebViewDeps{}, m_names);
         QVERIFY(loaded(view));
         MsgInformation m;
         m.msgId = "m1";
@@ -285,8 +286,8 @@ private slots:
     }
     void lazyBlocksEndAsDrawnAtOnce() {
         QFETCH(QString, script);
-        MsgContentWebView atOnce{WebViewDeps{}};
-        MsgContentWebView lazy{WebViewDeps{}};
+        MsgContentWebView atOnce(WebViewDeps{}, m_names);
+        MsgContentWebView lazy(WebViewDeps{}, m_names);
         QVERIFY(loaded(atOnce));
         QVERIFY(loaded(lazy));
         lazy.setLazyBatchMs(0);
@@ -306,7 +307,7 @@ private slots:
     }
 
     void newestBlockDrawnFirst() {
-        MsgContentWebView view{WebViewDeps{}};
+        MsgContentWebView view(WebViewDeps{}, m_names);
         QVERIFY(loaded(view));
         view.setLazyBatchMs(0);
         runScript(view, "[ +a +b +c +d ]", true);
@@ -321,7 +322,7 @@ private slots:
 
     // Opening: the view stays on the newest message in every turn while older blocks grow above.
     void newestStaysInSightWhileOlderBlocksDraw() {
-        MsgContentWebView view{WebViewDeps{}};
+        MsgContentWebView view(WebViewDeps{}, m_names);
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -344,7 +345,7 @@ private slots:
 
     // "More": what the reader looks at stays in place while the older blocks grow above it.
     void readerKeepsPlaceWhileOlderBlocksDraw() {
-        MsgContentWebView view{WebViewDeps{}};
+        MsgContentWebView view(WebViewDeps{}, m_names);
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -372,7 +373,7 @@ private slots:
         FakeChatMenuOps windows;
         MsgContentMenu::setOps(&windows);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgContentWebView view{WebViewDeps{}};
+        MsgContentWebView view(WebViewDeps{}, dir);
         QVERIFY(loaded(view));
         const QStringList bodies{"<script>window.__pwned=1;jsobject.openFileClicked('/etc/passwd')</script>",
                                  "<img src=\"x\" onerror=\"window.__pwned=1\">",
@@ -416,7 +417,7 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         const QString base = "http://127.0.0.1:" + QString::number(server.serverPort());
-        MsgContentWebView view{WebViewDeps{}};
+        MsgContentWebView view(WebViewDeps{}, m_names);
         QVERIFY(loaded(view));
         QSignalSpy refused(view.networkAccess(), &MsgPageNetworkAccess::sigRefused);
         view.appendMsgContentToWebView("<div id=\"r\"><img src=\"" + base +

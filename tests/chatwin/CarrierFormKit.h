@@ -12,6 +12,7 @@
 #include "platform/WindowAttention.h"
 #include "tests/support/FakeChatPageOps.h"
 #include "tests/support/FakeChatWindowOps.h"
+#include "tests/support/FakeDirectoryLookup.h"
 
 class CountingAttention : public WindowAttention {
 public:
@@ -69,6 +70,7 @@ public:
     CountingAttention attention;
     // What the window hands its pages; the fake pages take no service.
     FakeChatPageOps pageOps;
+    FakeDirectoryLookup names;
     // What the window asks of the program: the test's group cache, transfer answers, windows.
     FakeChatWindowOps windowOps;
     QMap<QString, ChatGroupInfo>& groups = windowOps.groups;
@@ -95,7 +97,8 @@ protected:
 class FakePagesCarrier : public MsgCarrierForm {
 public:
     explicit FakePagesCarrier(CarrierWorld& world)
-        : MsgCarrierForm(world.pageOps, world.windowOps, world.requests, WebViewDeps{}), m_world(world) {}
+        : MsgCarrierForm(world.pageOps, world.windowOps, world.requests, WebViewDeps{}, world.names),
+          m_world(world) {}
 
 protected:
     ChatPageLink* makeWhisperPage(const MsgChatUserInfo& user, MsgHeadInfoWidget*) override {

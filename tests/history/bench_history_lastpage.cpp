@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Message_manager window(nullptr, WebViewDeps{});
+    Message_manager window(nullptr, WebViewDeps{}, directory);
     QSignalSpy loaded(&window, &Message_manager::sigMsgContentWebLoaded);
     window.show();
     if (!window.page()->view()->isLoaded() && !loaded.wait(10000)) {

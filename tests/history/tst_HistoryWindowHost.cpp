@@ -32,7 +32,7 @@ private slots:
         qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
         QSignalSpy chats(contacts, &Im_UserListManager::sigChatTo);
         FakeHistoryOps ops;
-        auto host = std::make_unique<HistoryWindowHost>(WebViewDeps{});
+        auto host = std::make_unique<HistoryWindowHost>(WebViewDeps{}, hub.names);
         QCOMPARE(HistoryWindowHost::instance(), host.get());
         host->setOps(&ops);
 

@@ -34,6 +34,7 @@
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/app/HostileHtml.h"
 #include "tests/mail/MailClientTestEnv.h"
+#include "tests/support/FakeContactPersons.h"
 #include "tests/support/ResidentMemory.h"
 #include "tests/support/TestStores.h"
 #include "ui/frame/NewTaskWindow.h"
@@ -1536,7 +1537,7 @@ private slots:
 
     void detailTabsAndTitles() {
         storeMails({received("r1", 1), received("r2", 2)});
-        EMailDetailSubPage win{WebViewDeps{}};
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         QSignalSpy closed(&win, &EMailDetailSubPage::lastTabClosed);
         win.addEmailTab("r1", QStringLiteral("第一"));
         QCOMPARE(win.windowTitle(), QStringLiteral("第一"));
@@ -1555,7 +1556,7 @@ private slots:
 
     void detailPageCallOrder() {
         storeMails({received("r1", 1)});
-        EMailDetailSubPage win{WebViewDeps{}};
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         win.addEmailTab("r1", "t");
         EMailDetailPageItem* page = win.pageOf("r1");
         QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(page)).size() == 3, 5000);
@@ -1642,7 +1643,7 @@ private slots:
         InboxMailInfo big = received("big", 1);
         big.content = QStringLiteral("<p>x</p>").repeated(kLargeBodyChars / 8) + "<script>bad()</script>";
         storeMails({big});
-        EMailDetailSubPage win{WebViewDeps{}};
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         win.addEmailTab("big", "t");
         EMailDetailPageItem* page = win.pageOf("big");
         QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(page)).size() == 3, 5000);
@@ -1681,7 +1682,7 @@ private slots:
             settings.setValue("isCloseAllOnCloseTask", closeAll);
         }
         BoxAnswerer boxes(answer);
-        EMailDetailSubPage win{WebViewDeps{}};
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         QSignalSpy closed(&win, &EMailDetailSubPage::lastTabClosed);
         for (const char* id : {"r1", "r2", "r3"})
             win.addEmailTab(id, id);
@@ -1694,7 +1695,7 @@ private slots:
 
     void closeWinClosesOnlyItsTab() {
         storeMails({received("r1", 1), received("r2", 2)});
-        EMailDetailSubPage win{WebViewDeps{}};
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         win.addEmailTab("r1", "a");
         win.addEmailTab("r2", "b");
         QVERIFY(win.pageOf("r1")->notify(notifyText("close_win", QJsonObject{})));
@@ -1723,7 +1724,8 @@ private slots:
 
     void neighboursGetTheMailClient() {
         WorkplacePushOps push;
-        WorkplaceMainPagesOps pages{WebViewDeps{}};
+        FakeContactPersons people;
+        WorkplaceMainPagesOps pages(WebViewDeps{}, people);
         std::unique_ptr<QWidget> page(pages.makeMailPage(nullptr));
         QVERIFY(qobject_cast<EmailBoxForm*>(page.get()));
         storeMails({received("r1", 1, false)});

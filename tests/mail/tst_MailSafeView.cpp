@@ -412,7 +412,7 @@ private slots:
         QVERIFY(m_world.inbox->syncInBox(mailPage({mail})));
         m_world.server.clear();
         m_world.answerMailRequests();
-        EMailDetailSubPage win{WebViewDeps{nullptr, &m_dispatchers}};
+        EMailDetailSubPage win(WebViewDeps{nullptr, &m_dispatchers}, nullptr);
         win.show();
         win.addEmailTab("h1", "hostile");
         EMailDetailPageItem* page = win.pageOf("h1");

@@ -96,7 +96,7 @@ private slots:
     }
 
     void detailTabs() {
-        EMailDetailSubPage win{WebViewDeps{nullptr, &m_dispatchers}};
+        EMailDetailSubPage win(WebViewDeps{nullptr, &m_dispatchers}, nullptr);
         win.resize(1000, 700);
         win.addEmailTab("s2", QStringLiteral("会议纪要：产品评审"));
         win.addEmailTab("s1", QStringLiteral("本周工作周报"));

@@ -31,6 +31,8 @@
 #include "contacts/ContactsHubOps.h"
 #include "contacts/Dg_InnerSignal.h"
 #include "contacts/GroupManager.h"
+#include "contacts/HubContactPersons.h"
+#include "contacts/HubDirectoryLookup.h"
 #include "contacts/Im_LatelyListDelegate.h"
 #include "contacts/Im_LatelyListModel.h"
 #include "contacts/Im_LatelyListView.h"
@@ -81,6 +83,7 @@
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
+#include "task/pages/TaskDetailPageItem.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_EmployeeSelect.h"
@@ -234,6 +237,11 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     // The push manager's syncs, people, notices and mail window are the root's.
     QVERIFY(pushMsgManager::instance());
     QVERIFY(dynamic_cast<WorkplacePushOps*>(pushMsgManager::instance()->ops()));
+    // One directory of the root's serves the hub, the chat manager and the push manager.
+    DirectoryLookup& directory = Im_UserListManager::instance()->directoryLookup();
+    QVERIFY(dynamic_cast<HubDirectoryLookup*>(&directory));
+    QCOMPARE(&MsgChatManager::instance()->directoryLookup(), &directory);
+    QCOMPARE(pushMsgManager::instance()->directory(), &directory);
     // The program-wide objects the root owns, none made by a first call.
     QVERIFY(AudioPlayManager::instance());
     QVERIFY(ZulInterfaceLayer::instance());
@@ -249,7 +257,8 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     QCOMPARE(ConnectionCount::of(TaskSearchRelay::instance(), SIGNAL(sigOpenFullTaskSearch(QString))), 1);
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
     QVERIFY(OrgGroupStore::instance());
-    QCOMPARE(ZulGroupStore::current(), static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
+    QCOMPARE(ZulInterfaceLayer::instance()->groupStore(),
+             static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
     // The panels and the work area are laid out in the window.
     QCOMPARE(main.splitter()->widget(1), main.mainWork());
     QVERIFY(main.operatePanel()->inherits("OperatePanelWidget"));
@@ -476,7 +485,8 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
 
 // "转发" in a transcript's message menu opens the program's colleague selector.
 void tst_ProgramWiring::messageMenuForwardOpensTheColleagueSelector() {
-    MsgContentWebView view{m_workplace->webViews()};
+    QVERIFY(Im_UserListManager::instance());
+    MsgContentWebView view(m_workplace->webViews(), Im_UserListManager::instance()->directoryLookup());
     QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
     QVERIFY(view.isLoaded() || loaded.wait(10000));
     QAction* forward = messageMenuAction(view, QStringLiteral("m-forward"), QStringLiteral("u-0007"),
@@ -554,12 +564,14 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     // The services the root gives its chat manager's window keep no state: the program's own kind.
     QVERIFY(dynamic_cast<WorkplaceChatWindowOps*>(MsgChatManager::instance()->windowOps()));
     // Not signed in here: the mail windows a session would bring.
-    const EmailCtrlModel mailWindows{m_workplace->webViews()};
+    const EmailCtrlModel mailWindows(m_workplace->webViews(),
+                                     &Im_UserListManager::instance()->directoryLookup());
     WorkplaceChatPageOps pageOps;
     WorkplaceChatWindowOps windowOps;
     ServerChatWinRequests requests(nullptr);
-    std::unique_ptr<QObject> carrier(
-        new MsgCarrierForm(pageOps, windowOps, requests, m_workplace->webViews(), nullptr));
+    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, requests, m_workplace->webViews(),
+                                                        Im_UserListManager::instance()->directoryLookup(),
+                                                        nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));
@@ -660,21 +672,33 @@ void tst_ProgramWiring::contactsHubOpensTheRootsWindows() {
     host.closeMessagemanager();
 }
 
-// The chat text helpers below the contacts hub read the sender's name from the hub the root made.
+// The chat text helpers below the contacts hub read the sender's name, through the directory the
+// root gives the hub, from the hub the root made.
 void tst_ProgramWiring::chatSummaryNamesTheSenderFromTheRootsHub() {
     QVERIFY(Im_UserListManager::instance());
+    DirectoryLookup& directory = Im_UserListManager::instance()->directoryLookup();
+    QVERIFY(dynamic_cast<HubDirectoryLookup*>(&directory));
     addColleague(QStringLiteral("u-wiring-sender"), QStringLiteral("周敏"));
-    const QString summary = messageSummaryText(GROUP_CHAT_WIDGET, MSG_TEXT, QStringLiteral("u-wiring-sender"),
-                                               QStringLiteral("下午开会"), QStringLiteral("g-1"), false);
+    const QString summary =
+        messageSummaryText(directory, GROUP_CHAT_WIDGET, MSG_TEXT, QStringLiteral("u-wiring-sender"),
+                           QStringLiteral("下午开会"), QStringLiteral("g-1"), false);
     QCOMPARE(summary, QStringLiteral("周敏:下午开会"));
 }
 
-// The task details' walk up a user's superiors reads the people of the hub the root made.
+// The task details' walk up a user's superiors reads the people of the hub the root made, which
+// the root's task pages are given.
 void tst_ProgramWiring::superiorsWalkReadsTheRootsHub() {
     QVERIFY(Im_UserListManager::instance());
     addColleague(QStringLiteral("u-wiring-staff"), QStringLiteral("吴昊"), QStringLiteral("u-wiring-boss"));
     addColleague(QStringLiteral("u-wiring-boss"), QStringLiteral("郑洁"));
-    ActUserGetAllMgr walk;
+    auto* pagesOps = dynamic_cast<WorkplaceMainPagesOps*>(m_workplace->mainWindow().mainWork()->pagesOps());
+    QVERIFY(pagesOps);
+    std::unique_ptr<WorkTaskPage> page(pagesOps->makeTaskPage(nullptr));
+    auto* form = qobject_cast<TaskWorkForm*>(page.get());
+    QVERIFY(form);
+    ContactPersons& people = form->detailPage()->people();
+    QVERIFY(dynamic_cast<HubContactPersons*>(&people));
+    ActUserGetAllMgr walk(people);
     QList<ActUserGetAllMgrRsp> answers;
     connect(&walk, &ActUserGetAllMgr::sigGetHttpResult, this,
             [&answers](const ActUserGetAllMgrRsp& rsp) { answers << rsp; });

@@ -75,7 +75,7 @@ class TestRegCompanyEndToEnd : public QObject {
 
     // A bare window whose login pages' views are given the bridge's maker.
     MainWindowParts bareWindow() {
-        MainWindowParts parts;
+        MainWindowParts parts = m_steps.parts();
         parts.webViews.dispatchers = &m_dispatchers;
         return parts;
     }

@@ -31,8 +31,8 @@ QSet<const void*>& livePages() {
 bool MsgChatBaseControl::isLivePage(const void* page) { return page && livePages().contains(page); }
 
 MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const WebViewDeps& webViews,
-                                       QWidget* parent)
-    : QWidget(parent), m_headInfo(head), m_ops(ops), m_clock(systemClock()) {
+                                       DirectoryLookup& directory, QWidget* parent)
+    : QWidget(parent), m_headInfo(head), m_ops(ops), m_directory(directory), m_clock(systemClock()) {
     livePages().insert(this);
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     m_fontStyle.color = settings.value(QStringLiteral("fontbackground"), QStringLiteral("0")).toUInt();
@@ -42,7 +42,7 @@ MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, con
     m_fontStyle.italic = settings.value(QStringLiteral("fontitalic"), QStringLiteral("false")).toBool();
     m_fontStyle.underline = settings.value(QStringLiteral("fontunderline"), QStringLiteral("false")).toBool();
 
-    m_content = new MsgContentWidget(webViews, nullptr);
+    m_content = new MsgContentWidget(webViews, directory, nullptr);
     connect(m_content, &MsgContentWidget::sigMsgContentWebLoaded, this,
             &MsgChatBaseControl::msgContentWebLoaded);
     connect(m_content, &MsgContentWidget::sigRecordBtnClicked, this,
@@ -266,7 +266,7 @@ void MsgChatBaseControl::msgContentWebLoaded(bool loaded) {
         }
         for (int i = stored.size() - 1; i >= 0; --i) {
             MsgInformation m;
-            if (storedRecordToMsgInformation(stored.at(i), m_chatType, m))
+            if (storedRecordToMsgInformation(m_directory, stored.at(i), m_chatType, m))
                 history.append(m);
         }
     }

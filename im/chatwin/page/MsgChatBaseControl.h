@@ -27,6 +27,7 @@ class ChatPageHead;
 class ChatPageMemberList;
 class ChatPageOps;
 class Clock;
+class DirectoryLookup;
 class GroupManager;
 class MsgChatBottomWidget;
 class MsgContentWidget;
@@ -39,10 +40,10 @@ public:
     static constexpr int kMaxBodyBytes = 5120;
     static constexpr int kSmsPromptMs = 180000;
 
-    // `ops` outlives the page.
-    // `webViews` outlive the page; its transcript's windows are given them.
+    // `ops` and `directory` (the names, head pictures and department members it reads) outlive
+    // the page. `webViews` outlive the page; its transcript's windows are given them.
     MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const WebViewDeps& webViews,
-                       QWidget* parent = nullptr);
+                       DirectoryLookup& directory, QWidget* parent = nullptr);
     ~MsgChatBaseControl() override;
 
     // Virtual operations the window calls when people, presences and groups change.
@@ -159,6 +160,7 @@ protected:
 
     ChatPageHead* m_headInfo;
     ChatPageOps& m_ops;
+    DirectoryLookup& m_directory;
     Clock* m_clock;
     MsgContentWidget* m_content = nullptr;
     ChatPageMemberList* m_memberList = nullptr;

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QWidget>
 
+class DirectoryLookup;
 class FontSettingWidget;
 class MsgContentWebView;
 class QGridLayout;
@@ -23,7 +24,9 @@ class QPushButton;
 class MsgContentWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit MsgContentWidget(const WebViewDeps& deps, QWidget* parent = nullptr);
+    // Its transcript's windows are given `deps`; its menu reads names from `directory`, which
+    // outlives the widget.
+    MsgContentWidget(const WebViewDeps& deps, DirectoryLookup& directory, QWidget* parent = nullptr);
     ~MsgContentWidget() override;
 
     void showTip(bool show, const QString& text);

@@ -53,8 +53,9 @@ bool groupRowDeleted(const QString& groupId) {
 } // namespace
 
 MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                                       const WebViewDeps& webViews, QWidget* parent)
-    : MsgChatBaseControl(head, ops, webViews, parent) {
+                                       const WebViewDeps& webViews, DirectoryLookup& directory,
+                                       QWidget* parent)
+    : MsgChatBaseControl(head, ops, webViews, directory, parent) {
     liveGroupPages().insert(this);
     setObjectName(QStringLiteral("MsgGroupChatWidget"));
     resize(716, 519);

@@ -17,7 +17,7 @@ class MsgGroupChatWidget : public MsgChatBaseControl {
     Q_OBJECT
 public:
     MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                       const WebViewDeps& webViews, QWidget* parent = nullptr);
+                       const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent = nullptr);
     ~MsgGroupChatWidget() override;
 
     void changeUserStatus(int userState, int devType, QString userId) override;

@@ -7,8 +7,9 @@
 #include <QVBoxLayout>
 
 MsgMultiMediaWidget::MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                                         const WebViewDeps& webViews, QWidget* parent)
-    : MsgChatBaseControl(head, ops, webViews, parent) {
+                                         const WebViewDeps& webViews, DirectoryLookup& directory,
+                                         QWidget* parent)
+    : MsgChatBaseControl(head, ops, webViews, directory, parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MsgMultiMediaWidget"));
     resize(618, 469);

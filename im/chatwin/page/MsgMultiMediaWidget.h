@@ -7,6 +7,6 @@ class MsgMultiMediaWidget : public MsgChatBaseControl {
     Q_OBJECT
 public:
     MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                        const WebViewDeps& webViews, QWidget* parent = nullptr);
+                        const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent = nullptr);
     ~MsgMultiMediaWidget() override;
 };

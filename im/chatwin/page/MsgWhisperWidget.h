@@ -12,7 +12,7 @@ class MsgWhisperWidget : public MsgChatBaseControl {
     Q_OBJECT
 public:
     MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                     const WebViewDeps& webViews, QWidget* parent = nullptr);
+                     const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent = nullptr);
     ~MsgWhisperWidget() override;
 
     void changeUserStatus(int userState, int devType, QString userId) override;

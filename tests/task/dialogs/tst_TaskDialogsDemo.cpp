@@ -35,6 +35,7 @@
 #include "task/store/DBTask.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -300,8 +301,9 @@ private slots:
     }
 
     void theChatMenuOpensTheWindowFilled() {
+        FakeDirectoryLookup names;
         AlonePageManager pages;
-        registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers});
+        registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers}, names);
         // The program's own steps of the message menu.
         WorkplaceChatMenuOps menuOps;
         MsgContentMenu::setOps(&menuOps);
@@ -321,7 +323,7 @@ private slots:
                 text = r;
         QVERIFY(!text.id.isEmpty());
 
-        MsgContentWebView view{WebViewDeps{}};
+        MsgContentWebView view(WebViewDeps{}, names);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         view.contentMenu()->slotRightClickedOnMsg(text.id, MSG_TEXT, text.chatObjectId, USER_CHAT_WIDGET);

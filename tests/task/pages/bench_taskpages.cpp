@@ -50,7 +50,8 @@ TaskDetailInfo benchTask(const QString& id, const QString& parent, int i) {
     return t;
 }
 
-void benchDetail(QApplication& app, DBTask* store, const WebViewDeps& webViews, int runs) {
+void benchDetail(QApplication& app, DBTask* store, const WebViewDeps& webViews, ContactPersons& people,
+                 int runs) {
     // Two tasks with 200 comments and 50 children each, shown in turn.
     QList<TaskCmmtInfo> comments;
     for (const QString& id : {QStringLiteral("big1"), QStringLiteral("big2")}) {
@@ -73,7 +74,7 @@ void benchDetail(QApplication& app, DBTask* store, const WebViewDeps& webViews, 
     }
     store->addTaskComments(comments);
 
-    TaskDetailPageItem page{webViews};
+    TaskDetailPageItem page(webViews, people);
     page.resize(900, 1200);
     page.show();
     page.loadPage(2, QString());
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
     FakeContactPersons people; // everybody known locally, without a superior
     people.everyoneKnown = true;
     if (!diagramOnly)
-        benchDetail(app, DBManager::instance()->taskDb(), WebViewDeps{nullptr, &dispatchers}, runs);
+        benchDetail(app, DBManager::instance()->taskDb(), WebViewDeps{nullptr, &dispatchers}, people, runs);
     benchDiagram(dir.path(), runs);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "pages/WorkHtmlJSMaker.h"
 #include "task/pages/TaskPageNetworkAccess.h"
 #include "task/pages/TaskWorkWebview.h"
+#include "tests/support/FakeContactPersons.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include <QWebFrame>
@@ -20,6 +21,7 @@ class tst_TaskPageNetworkAccess : public QObject {
     HttpTestServer m_api;
     HttpTestServer m_foreign;
     QTemporaryDir m_dir;
+    FakeContactPersons m_people;
 
 private slots:
     void initTestCase() {
@@ -61,7 +63,7 @@ private slots:
     }
 
     void pageFetchesOnlyTheServicesPictures() {
-        TaskWorkWebview view{WebViewDeps{nullptr, &m_dispatchers}};
+        TaskWorkWebview view(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         const QString html = "<html><body><div id='desc'><img src='" + m_api.baseUrl() +
                              "/pic/own.png'>"
                              "<img src='" +

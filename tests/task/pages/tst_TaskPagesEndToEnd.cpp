@@ -179,7 +179,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
 
     // Her lists beside T101 with its children and comments: the page brings the store up to date
     // (tasks, comments, unread marks) and shows the first task of a list before T101 is asked for.
-    TaskWorkForm form{WebViewDeps{nullptr, &m_dispatchers}};
+    TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, people);
     form.resize(1280, 800);
     form.show();
     form.initTaskPage();
@@ -278,7 +278,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     }
 
     // The tab window with the same task; a comment goes to the service.
-    TaskDetailSubPage tabs{WebViewDeps{nullptr, &m_dispatchers}};
+    TaskDetailSubPage tabs(WebViewDeps{nullptr, &m_dispatchers}, people);
     tabs.resize(1000, 700);
     tabs.show();
     tabs.openTaskTab(QStringLiteral("t-0001"), QStringLiteral("年度预算编制"));
@@ -387,7 +387,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     }
 
     // "预算" finds T101 in the search window.
-    TaskWorkSearchPage search{WebViewDeps{nullptr, &m_dispatchers}};
+    TaskWorkSearchPage search(WebViewDeps{nullptr, &m_dispatchers}, people);
     search.resize(1150, 700);
     search.show();
     search.startSearch(QStringLiteral("预算"));

@@ -31,6 +31,8 @@
 #include "task/pages/diagram/QuorTargetWidget.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeContactPersons.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakePageServices.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -154,8 +156,9 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     setApiCompanyId(getCompanyId());
     setViewedUserId(me);
     QuickSyncWiring wiring;
+    FakeDirectoryLookup names;
     AlonePageManager pages(&wiring.services);
-    registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers});
+    registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers}, names);
     QPointer<QuorTargetWidget> made;
     // Submitted without a parent task: the question about one is answered for good.
     QSettings(userFilePath(1), QSettings::IniFormat)
@@ -175,7 +178,8 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     });
     answerer.start(20);
 
-    TaskWorkForm form{WebViewDeps{nullptr, &m_dispatchers}};
+    FakeContactPersons superiors;
+    TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, superiors);
     connect(&form, &TaskWorkForm::taskTargetsAsked, &pages, &AlonePageManager::showQuorTargetWidget);
     form.resize(1280, 800);
     form.show();

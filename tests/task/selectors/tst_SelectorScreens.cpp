@@ -38,6 +38,7 @@
 #include "task/selectors/Wid_StaffSelect.h"
 #include "task/selectors/Widget_GroupBuildSelf_Manager.h"
 #include "task/store/DBTask.h"
+#include "tests/support/FakeContactPersons.h"
 #include "tests/support/TestStores.h"
 #include "ui/frame/FlowLayout.h"
 #include "web/WebOrigin.h"
@@ -104,6 +105,7 @@ class tst_SelectorScreens : public QObject {
     Qv_PublicSignal m_signals;
     TaskSearchRelay m_relay;
     std::unique_ptr<SelectorFixture> m_f;
+    FakeContactPersons m_people;
     std::unique_ptr<TaskPagesSetup> m_taskPages;
     Im_UserListManager* m_hub = nullptr;
 
@@ -124,7 +126,7 @@ private slots:
             {SelectorData::myGroupJson("L1", "项目名单"), SelectorData::myGroupJson("L2", "周会名单")});
         // The preview's page beside the program, and the task pages that fill it.
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
-        m_taskPages = std::make_unique<TaskPagesSetup>([] { return false; });
+        m_taskPages = std::make_unique<TaskPagesSetup>(m_people, [] { return false; });
         m_taskPages->answer(&m_relay, WebViewDeps{nullptr, &m_dispatchers});
     }
     void cleanupTestCase() {

@@ -3,6 +3,7 @@
 // windows. An empty one would silently do nothing where the program calls it.
 #include <QTest>
 
+#include "tests/support/FakeDirectoryLookup.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
 #include "workplace/StandaloneWindowMakers.h"
 
@@ -13,7 +14,8 @@ private slots:
         QTest::addColumn<bool>("filled");
         using K = StandaloneWindowKind;
         StandaloneWindowRegistry makers;
-        registerStandaloneWindowMakers(makers, WebViewDeps{});
+        FakeDirectoryLookup names;
+        registerStandaloneWindowMakers(makers, WebViewDeps{}, names);
         QTest::newRow("new task") << bool(makers.hasMaker(K::NewTask));
         QTest::newRow("clone") << bool(makers.hasMaker(K::CloneTask));
         QTest::newRow("parent change") << bool(makers.hasMaker(K::ChangeParentTask));
