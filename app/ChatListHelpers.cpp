@@ -18,8 +18,7 @@ bool isGroupManagerInList(const QString& userId, const QList<GroupMemberRole>& m
     return false;
 }
 
-QString deptMemberCheck(const QString& deptId) {
-    DirectoryLookup& hub = DirectoryLookup::current();
+QString deptMemberCheck(DirectoryLookup& hub, const QString& deptId) {
     if (!hub.findDept(deptId, nullptr))
         return QString();
     std::set<QByteArray> ids; // byte-wise order, duplicates once

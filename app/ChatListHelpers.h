@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+class DirectoryLookup;
 struct ActRecordInfo;
 struct MsgSendInfo;
 
@@ -21,8 +22,8 @@ struct GroupMemberRole {
 bool isGroupManagerInList(const QString& userId, const QList<GroupMemberRole>& members);
 
 // MD5 (lower-case hex) of the department id followed by the ids of all its users in byte order,
-// each once; empty for a department the contacts hub does not know.
-QString deptMemberCheck(const QString& deptId);
+// each once, as `directory` knows them; empty for a department it does not know.
+QString deptMemberCheck(DirectoryLookup& directory, const QString& deptId);
 
 // Sets the tooltip font (9 pt "Microsoft YaHei") and breaks the text where a line reaches the
 // width of `widthChars` letters "A".

@@ -22,8 +22,8 @@ const QString kPictureOpen = QStringLiteral(
 
 QString pictureTag(const QString& src) { return kPictureOpen + src + QLatin1String("\"/>"); }
 
-void resolveSender(const QString& senderId, UserChatWidgetType kind, int msgType, MsgInformation& msg) {
-    DirectoryLookup& hub = DirectoryLookup::current();
+void resolveSender(DirectoryLookup& hub, const QString& senderId, UserChatWidgetType kind, int msgType,
+                   MsgInformation& msg) {
     DirectoryItem item;
     if (kind == APP_CHAT_WIDGET) {
         if (hub.findApp(senderId, &item)) {
@@ -51,14 +51,15 @@ void resolveSender(const QString& senderId, UserChatWidgetType kind, int msgType
 }
 
 template <typename Record>
-bool convert(const Record& rec, UserChatWidgetType kind, MsgInformation& msg, bool localTypesAllowed) {
+bool convert(DirectoryLookup& directory, const Record& rec, UserChatWidgetType kind, MsgInformation& msg,
+             bool localTypesAllowed) {
     msg.msgId = rec.id;
     msg.tempId = rec.tempId;
     msg.chatObjId = rec.chatObjectId;
     msg.senderId = rec.senderId;
     msg.msgType = UserChatMsgType(rec.recordType);
     msg.chatType = kind;
-    resolveSender(rec.senderId, kind, rec.recordType, msg);
+    resolveSender(directory, rec.senderId, kind, rec.recordType, msg);
     msg.body = rec.body;
     msg.time = QDateTime::fromMSecsSinceEpoch(rec.recordTime);
     msg.version = rec.version;
@@ -88,10 +89,10 @@ bool convert(const Record& rec, UserChatWidgetType kind, MsgInformation& msg, bo
         appNoticeHtml(rec.body, msg.displayHtml, msg.appNotice);
         return true;
     case MSG_SYS_GROUP_NOTIFY: {
-        const QString root = DirectoryLookup::current().companyRootId();
+        const QString root = directory.companyRootId();
         const bool companyWide = !root.isEmpty() && root == rec.chatObjectId;
-        return groupNoticeText(rec.body, msg.displayHtml, msg.groupNotice, msg.font, rec.chatObjectId,
-                               companyWide);
+        return groupNoticeText(directory, rec.body, msg.displayHtml, msg.groupNotice, msg.font,
+                               rec.chatObjectId, companyWide);
     }
     default:
         break;
@@ -107,12 +108,14 @@ bool convert(const Record& rec, UserChatWidgetType kind, MsgInformation& msg, bo
 
 } // namespace
 
-bool recordToMsgInformation(const ActRecordInfo& record, UserChatWidgetType kind, MsgInformation& msg) {
-    return convert(record, kind, msg, false);
+bool recordToMsgInformation(DirectoryLookup& directory, const ActRecordInfo& record, UserChatWidgetType kind,
+                            MsgInformation& msg) {
+    return convert(directory, record, kind, msg, false);
 }
 
-bool storedRecordToMsgInformation(const MsgSendInfo& record, UserChatWidgetType kind, MsgInformation& msg) {
-    return convert(record, kind, msg, true);
+bool storedRecordToMsgInformation(DirectoryLookup& directory, const MsgSendInfo& record,
+                                  UserChatWidgetType kind, MsgInformation& msg) {
+    return convert(directory, record, kind, msg, true);
 }
 
 void messageBodyToHtml(const QString& body, QString& html, MsgFontInfo& font, bool& needDownload) {

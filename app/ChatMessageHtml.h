@@ -8,16 +8,20 @@
 
 #include <QString>
 
+class DirectoryLookup;
 struct ActRecordInfo;
 struct MsgSendInfo;
 struct MsgInformation;
 struct MsgFontInfo;
 
 // True for types 1, 2, 5, 8 and a composed 10000 notice; false for the local types 100 to 104,
-// which only the store may hand over, and for every other type.
-bool recordToMsgInformation(const ActRecordInfo& record, UserChatWidgetType kind, MsgInformation& msg);
+// which only the store may hand over, and for every other type. Names and head images are read
+// from `directory`.
+bool recordToMsgInformation(DirectoryLookup& directory, const ActRecordInfo& record, UserChatWidgetType kind,
+                            MsgInformation& msg);
 // As above, and true for the local types 100 to 104, whose stored body is shown as written.
-bool storedRecordToMsgInformation(const MsgSendInfo& record, UserChatWidgetType kind, MsgInformation& msg);
+bool storedRecordToMsgInformation(DirectoryLookup& directory, const MsgSendInfo& record,
+                                  UserChatWidgetType kind, MsgInformation& msg);
 
 // Characters of a text body that are drawn. A longer body is shown cut, with a closing line that
 // says so; the store keeps the whole text.

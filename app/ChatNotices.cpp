@@ -20,8 +20,8 @@ QString text(const QJsonObject& o, const char* key) { return o.value(QLatin1Stri
 
 QString cut(const QString& s, int max) { return s.size() > max ? s.left(max) + QLatin1String("...") : s; }
 
-bool composeLine(const QString& body, QString& line, GroupNoticeInfo& notice, MsgFontInfo& font,
-                 const QString& chatObjId, bool companyWide, bool escaped) {
+bool composeLine(DirectoryLookup& directory, const QString& body, QString& line, GroupNoticeInfo& notice,
+                 MsgFontInfo& font, const QString& chatObjId, bool companyWide, bool escaped) {
     const QJsonObject obj = QJsonDocument::fromJson(body.toUtf8()).object();
     if (obj.isEmpty())
         return false;
@@ -44,7 +44,7 @@ bool composeLine(const QString& body, QString& line, GroupNoticeInfo& notice, Ms
         DirectoryItem item;
         if (!notice.operatorId.isEmpty() && notice.operatorId == self)
             op = QStringLiteral("您");
-        else if (DirectoryLookup::current().getUser(notice.operatorId, &item))
+        else if (directory.getUser(notice.operatorId, &item))
             op = esc(item.name);
         else
             complete = false;
@@ -54,7 +54,7 @@ bool composeLine(const QString& body, QString& line, GroupNoticeInfo& notice, Ms
         QString name;
         if (!id.isEmpty() && id == self)
             users += QStringLiteral("您、");
-        else if (DirectoryLookup::current().personName(id, &name))
+        else if (directory.personName(id, &name))
             users += esc(name) + QStringLiteral("、");
         else
             complete = false;
@@ -81,7 +81,7 @@ bool composeLine(const QString& body, QString& line, GroupNoticeInfo& notice, Ms
         DirectoryItem item;
         if (companyWide)
             dept = esc(getCompanyName());
-        else if (DirectoryLookup::current().findDept(chatObjId, &item))
+        else if (directory.findDept(chatObjId, &item))
             dept = esc(item.name);
         else
             return false;
@@ -91,7 +91,7 @@ bool composeLine(const QString& body, QString& line, GroupNoticeInfo& notice, Ms
         QStringList names;
         for (const QJsonValue v : obj.value(QLatin1String("dst_ids")).toArray()) {
             DirectoryItem item;
-            if (DirectoryLookup::current().findDept(v.toString(), &item))
+            if (directory.findDept(v.toString(), &item))
                 names << esc(item.name);
             else
                 complete = false;
@@ -115,14 +115,15 @@ QString cardImageSource(const QString& image) {
 
 } // namespace
 
-bool groupNoticeText(const QString& body, QString& line, GroupNoticeInfo& notice, MsgFontInfo& font,
-                     const QString& chatObjId, bool companyWide) {
-    return composeLine(body, line, notice, font, chatObjId, companyWide, true);
+bool groupNoticeText(DirectoryLookup& directory, const QString& body, QString& line, GroupNoticeInfo& notice,
+                     MsgFontInfo& font, const QString& chatObjId, bool companyWide) {
+    return composeLine(directory, body, line, notice, font, chatObjId, companyWide, true);
 }
 
-bool groupNoticePlainText(const QString& body, QString& line, GroupNoticeInfo& notice, MsgFontInfo& font,
-                          const QString& chatObjId, bool companyWide) {
-    return composeLine(body, line, notice, font, chatObjId, companyWide, false);
+bool groupNoticePlainText(DirectoryLookup& directory, const QString& body, QString& line,
+                          GroupNoticeInfo& notice, MsgFontInfo& font, const QString& chatObjId,
+                          bool companyWide) {
+    return composeLine(directory, body, line, notice, font, chatObjId, companyWide, false);
 }
 
 void appNoticeHtml(const QString& body, QString& html, AppNoticeInfo& card) {

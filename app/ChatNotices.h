@@ -4,16 +4,19 @@
 
 #include <QString>
 
+class DirectoryLookup;
 struct GroupNoticeInfo;
 struct AppNoticeInfo;
 struct MsgFontInfo;
 
-// The line as display HTML (names escaped); true when every name was found.
-bool groupNoticeText(const QString& body, QString& line, GroupNoticeInfo& notice, MsgFontInfo& font,
-                     const QString& chatObjId, bool companyWide);
+// The line as display HTML (names escaped), the names read from `directory`; true when every
+// name was found.
+bool groupNoticeText(DirectoryLookup& directory, const QString& body, QString& line, GroupNoticeInfo& notice,
+                     MsgFontInfo& font, const QString& chatObjId, bool companyWide);
 // The same line as plain text, for summaries that escape it themselves.
-bool groupNoticePlainText(const QString& body, QString& line, GroupNoticeInfo& notice, MsgFontInfo& font,
-                          const QString& chatObjId, bool companyWide);
+bool groupNoticePlainText(DirectoryLookup& directory, const QString& body, QString& line,
+                          GroupNoticeInfo& notice, MsgFontInfo& font, const QString& chatObjId,
+                          bool companyWide);
 
 // Appends the card's HTML to `html` and fills the card; nothing for a body that is not a card.
 void appNoticeHtml(const QString& body, QString& html, AppNoticeInfo& card);

@@ -1,8 +1,7 @@
 #pragma once
 // What the chat text helpers, notices and mail actions read of the directory: the contacts hub's users,
 // groups, departments and applications and the organisation store's people. Both sit above these helpers; the
-// program's root installs the one lookup, made on the hub's side. While none is installed every lookup finds
-// nothing. Main thread.
+// program's root makes the one lookup, on the hub's side, and passes it to its readers. Main thread.
 
 #include "app/DirectoryItem.h"
 
@@ -30,9 +29,4 @@ public:
         Q_UNUSED(name)
         return false;
     }
-
-    // The installed lookup, or one that finds nothing.
-    static DirectoryLookup& current();
-    // Installs `lookup` (null: none) and hands back the one it replaces.
-    static DirectoryLookup* install(DirectoryLookup* lookup);
 };

@@ -10,11 +10,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-QString messageSummaryText(UserChatWidgetType kind, UserChatMsgType type, const QString& senderId,
-                           const QString& body, const QString& chatObjId, bool full) {
+QString messageSummaryText(DirectoryLookup& hub, UserChatWidgetType kind, UserChatMsgType type,
+                           const QString& senderId, const QString& body, const QString& chatObjId,
+                           bool full) {
     if (body.isEmpty())
         return QString();
-    DirectoryLookup& hub = DirectoryLookup::current();
     DirectoryItem item;
     QString text;
     if ((kind == GROUP_CHAT_WIDGET || kind == DEPT_CHAT_WIDGET) && type != MSG_SYS_GROUP_NOTIFY) {
@@ -52,7 +52,7 @@ QString messageSummaryText(UserChatWidgetType kind, UserChatMsgType type, const 
         QString line;
         GroupNoticeInfo notice;
         MsgFontInfo font;
-        groupNoticePlainText(body, line, notice, font, chatObjId, !root.isEmpty() && root == chatObjId);
+        groupNoticePlainText(hub, body, line, notice, font, chatObjId, !root.isEmpty() && root == chatObjId);
         text += line;
     }
 

@@ -50,3 +50,11 @@ QString cutToMailHtml(const QString& html);
 // The same without any picture: for a place that would fetch a mail's pictures at once, when the
 // user has not asked to see them.
 QString cutToMailHtmlWithoutPictures(const QString& html);
+// cutToMailHtml(html), or, when that holds no tag, the text it shows, with *asText set:
+// escapeHtml() of the text is then the cut. A megabyte of "<" is a cut of four million
+// characters and a text of one; a body the parser would read as one text is never escaped.
+QString cutToMailHtmlOrText(const QString& html, bool* asText);
+// A cut without tags as the text it shows: the cutter's five escapes undone, and the cut itself,
+// shared, when nothing in it is escaped. A null string for markup, an empty cut or a reference
+// the cutter never writes.
+QString textOfCut(const QString& cut);

@@ -1,6 +1,8 @@
 // The editor allow-list: an HTML5 parse of the text and one walk of its body.
 #include "app/SafeHtml.h"
 
+#include "app/ParserArena.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QStringList>
@@ -426,6 +428,7 @@ enum TagTrait : unsigned {
     RawText = 1u << 8,        // its content is text up to its own end tag
     Heading = 1u << 9,
     TablePart = 1u << 10,
+    Formatting = 1u << 11, // kept in the parser's list of active formatting elements
 };
 constexpr int kScopeKinds = 6; // the first six traits, each tracked down the open stack
 
@@ -489,6 +492,9 @@ unsigned traitsOf(GumboTag tag) {
                        GUMBO_TAG_DT});
         mark(RawText, {GUMBO_TAG_SCRIPT, GUMBO_TAG_STYLE, GUMBO_TAG_XMP, GUMBO_TAG_IFRAME, GUMBO_TAG_NOEMBED,
                        GUMBO_TAG_NOFRAMES, GUMBO_TAG_TEXTAREA, GUMBO_TAG_TITLE});
+        mark(Formatting, {GUMBO_TAG_A, GUMBO_TAG_B, GUMBO_TAG_BIG, GUMBO_TAG_CODE, GUMBO_TAG_EM,
+                          GUMBO_TAG_FONT, GUMBO_TAG_I, GUMBO_TAG_NOBR, GUMBO_TAG_S, GUMBO_TAG_SMALL,
+                          GUMBO_TAG_STRIKE, GUMBO_TAG_STRONG, GUMBO_TAG_TT, GUMBO_TAG_U});
         mark(TablePart, {GUMBO_TAG_TABLE, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT, GUMBO_TAG_TR,
                          GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_CAPTION, GUMBO_TAG_COLGROUP});
         return t;
@@ -552,10 +558,11 @@ private:
         int topOf[kScopeKinds]; // per tracked trait, the highest element at or below with it
     };
 
-    // With nothing open, a tag or comment at `at` begins a piece that parses alone.
+    // With nothing open, a tag or comment at `at` begins a piece that parses alone; not once the
+    // parser may hold formatting the pass no longer sees (m_formattingHeld).
     void markPieceStart(int at) {
         copyUpTo(at);
-        if (m_stack.isEmpty() && m_wantPieces && !m_out.bytes.isEmpty())
+        if (m_stack.isEmpty() && m_wantPieces && !m_formattingHeld && !m_out.bytes.isEmpty())
             m_out.topLevel.append(m_out.bytes.size());
     }
 
@@ -685,12 +692,16 @@ private:
         m_stack.append(o);
     }
 
-    // Pops down to k (kept open below), writing the end tags when asked.
-    void popTo(int k, bool write) {
+    // Pops down to k (kept open below), writing the end tags when asked. Formatting the parser
+    // closes by itself stays in its list of active formatting elements and opens again at the next
+    // text, unless the close is a cell's, which clears the list back to the cell (`cell`).
+    void popTo(int k, bool write, bool cell = false) {
         while (k >= 0 && m_stack.size() > k) {
             const Open o = m_stack.takeLast();
             m_lastOpen[size_t(o.tag)] = o.previousSame;
             m_foreign -= o.tag == GUMBO_TAG_SVG || o.tag == GUMBO_TAG_MATH;
+            if (!write && !cell && has(o.tag, Formatting))
+                m_formattingHeld = true;
             if (!write)
                 continue;
             m_out.bytes.append("</", 2);
@@ -713,7 +724,7 @@ private:
         if (has(tag, ClosesP) && !m_stack.isEmpty() && m_stack.last().tag == GUMBO_TAG_P)
             popTo(m_stack.size() - 1, false);
         if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH || tag == GUMBO_TAG_TR)
-            popTo(nearest({GUMBO_TAG_TD, GUMBO_TAG_TH}, TableBoundary), false);
+            popTo(nearest({GUMBO_TAG_TD, GUMBO_TAG_TH}, TableBoundary), false, true);
         if (tag == GUMBO_TAG_TR)
             popTo(nearest({GUMBO_TAG_TR}, TableBoundary), false);
         if (tag == GUMBO_TAG_TABLE && !m_stack.isEmpty() && m_stack.last().tag == GUMBO_TAG_TABLE)
@@ -812,6 +823,9 @@ private:
         if (k < 0) {
             if (tag == GUMBO_TAG_P)
                 m_out.bytes.append("</p>");
+            // Formatting the parser may still hold ends at its end tag: kept as written.
+            else if (m_formattingHeld && has(tag, Formatting))
+                m_out.bytes.append(m_s + at, t.end - at);
             return t.end;
         }
         popTo(k, true);
@@ -823,6 +837,8 @@ private:
     const bool m_wantPieces;
     int m_copied = 0;
     int m_foreign = 0;
+    // The pass popped formatting without its end tag, which the parser keeps to open again.
+    bool m_formattingHeld = false;
     QVector<Open> m_stack;
     std::vector<int> m_lastOpen; // per tag, the highest open element, or -1
     Prepared m_out;
@@ -892,14 +908,9 @@ namespace {
 // output that the written tags do not show.
 constexpr int kDeepestWritten = kDeepestNesting - 16;
 
-// The parser's blocks come zeroed: it reads a fragment's document mode without ever writing it,
-// and left to what malloc hands back, a table after an open paragraph nested in it or closed it
-// depending on what an earlier parse had left there. Zero is the standards mode of our pages.
-void* zeroedParserBlock(void*, size_t size) { return std::calloc(1, size); }
-void freeParserBlock(void*, void* block) { std::free(block); }
-
-// Null when the written nesting went past kDeepestWritten.
-QString cutPiece(const char* bytes, int length, Target target) {
+// Null when the written nesting went past kDeepestWritten. `input`, when given, holds the bytes
+// and is let go once they are parsed: the tree keeps copies of all the walk reads.
+QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr) {
     // Parsed as the content of an element, so that what the page gets is read the same way (a
     // leading blank, for one, is content there and not the document's preamble).
     GumboOptions options = kGumboDefaultOptions;
@@ -907,9 +918,17 @@ QString cutPiece(const char* bytes, int length, Target target) {
     // The parser would keep every error with a copy of its open elements: memory and time that
     // grow with the square of a hostile body, for a list nobody reads.
     options.max_errors = 0;
-    options.allocator = &zeroedParserBlock;
-    options.deallocator = &freeParserBlock;
+    // The parser's blocks come zeroed: it reads a fragment's document mode without ever writing
+    // it, and left to what malloc hands back, a table after an open paragraph nested in it or
+    // closed it depending on what an earlier parse had left there. Zero is the standards mode of
+    // our pages.
+    ParserArena arena;
+    options.allocator = &ParserArena::allocateIn;
+    options.deallocator = &ParserArena::releaseIn;
+    options.userdata = &arena;
     GumboOutput* out = gumbo_parse_with_options(&options, bytes, size_t(length));
+    if (input)
+        QByteArray().swap(*input);
     QString result;
     result.reserve(length);
     GumboNode* body = out->root && out->root->type == GUMBO_NODE_ELEMENT ? out->root : nullptr;
@@ -1062,23 +1081,24 @@ bool isTextOnly(const QString& html) {
 }
 
 // The cut of a body isTextOnly() accepts, as the parser and appendText() make it: line ends as
-// "\n", the characters plainText() drops left out, the rest escaped; sized exactly first.
-QString cutTextOnly(const QString& html) {
+// "\n", the characters plainText() drops left out, the rest escaped (or, for its text, not);
+// sized exactly first.
+QString cutTextOnly(const QString& html, bool escaped) {
     const QChar* p = html.constData();
     const int n = html.size();
     // The length of what character i (and its low surrogate) becomes; `pair` when it has one.
-    const auto lengthAt = [p, n](int i, bool& pair) -> int {
+    const auto lengthAt = [p, n, escaped](int i, bool& pair) -> int {
         const ushort u = p[i].unicode();
         pair = false;
         switch (u) {
         case '&':
         case '\'':
-            return 5; // "&amp;", "&#39;"
+            return escaped ? 5 : 1; // "&amp;", "&#39;"
         case '<':
         case '>':
-            return 4;
+            return escaped ? 4 : 1;
         case '"':
-            return 6;
+            return escaped ? 6 : 1;
         case '\r':
             return (i + 1 < n && p[i + 1].unicode() == '\n') ? 0 : 1;
         default:
@@ -1103,7 +1123,14 @@ QString cutTextOnly(const QString& html) {
     };
     for (int i = 0; i < n; ++i) {
         const int length = lengthAt(i, pair);
-        switch (p[i].unicode()) {
+        const ushort u = p[i].unicode();
+        if (!escaped && u != '\r') {
+            for (int k = 0; k < length; ++k)
+                *w++ = p[i + k];
+            i += pair ? 1 : 0;
+            continue;
+        }
+        switch (u) {
         case '&':
             put("&amp;");
             break;
@@ -1136,7 +1163,7 @@ QString cutToAllowList(const QString& html, Target target) {
     if (html.isEmpty())
         return QString();
     if (isTextOnly(html))
-        return cutTextOnly(html);
+        return cutTextOnly(html, true);
     Prepared body = BodyPreparer(html.toUtf8(), html.size() >= 2 * kPieceBytes).run();
     if (body.tooDeep)
         return textOnly(html);
@@ -1150,7 +1177,16 @@ QString cutToAllowList(const QString& html, Target target) {
     const int pieces = starts.size() - 1;
     const int threads =
         qMax(1, qMin(qMin(kMostThreads, QThread::idealThreadCount()), size / (4 * kPieceBytes)));
-    if (pieces == 1 || threads == 1) {
+    if (pieces == 1) {
+        // One tree of the whole body (a table that never closes, say): the prepared copy goes
+        // once it is parsed, before the cut is written beside the tree.
+        QString whole = cutPiece(bytes, size, target, &body.bytes);
+        if (whole.isNull())
+            return textOnly(html);
+        whole.squeeze();
+        return whole;
+    }
+    if (threads == 1) {
         const QString whole = cutPieces(bytes, starts, 0, pieces, target);
         return whole.isNull() ? textOnly(html) : whole;
     }
@@ -1196,4 +1232,73 @@ QString cutToMailHtml(const QString& html) { return cutToAllowList(html, Target:
 
 QString cutToMailHtmlWithoutPictures(const QString& html) {
     return cutToAllowList(html, Target::MailWithoutPictures);
+}
+
+QString cutToMailHtmlOrText(const QString& html, bool* asText) {
+    *asText = false;
+    if (html.isEmpty())
+        return QString();
+    if (isTextOnly(html)) {
+        *asText = true;
+        return cutTextOnly(html, false);
+    }
+    const QString cut = cutToAllowList(html, Target::Mail);
+    const QString text = textOfCut(cut);
+    if (text.isNull())
+        return cut;
+    *asText = true;
+    return text;
+}
+
+QString textOfCut(const QString& cut) {
+    if (cut.isEmpty() || cut.contains(QLatin1Char('<')))
+        return QString();
+    static const struct {
+        const char* entity;
+        int length;
+        char c;
+    } entities[] = {
+        {"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '"'}, {"&#39;", 5, '\''}};
+    // The entity at p, or null for some other reference: not the cutter's escaped text.
+    const auto entityAt = [](const QChar* p, const QChar* end) -> decltype(&entities[0]) {
+        for (const auto& e : entities) {
+            if (end - p < e.length)
+                continue;
+            bool same = true;
+            for (int i = 1; same && i < e.length; ++i)
+                same = p[i] == QLatin1Char(e.entity[i]);
+            if (same)
+                return &e;
+        }
+        return nullptr;
+    };
+    const QChar* const begin = cut.constData();
+    const QChar* const end = begin + cut.size();
+    // Sized before it is written: a megabyte of "<" is a cut of four million characters and a
+    // text of one.
+    int size = 0;
+    for (const QChar* p = begin; p < end; ++size) {
+        if (*p != QLatin1Char('&')) {
+            ++p;
+            continue;
+        }
+        const auto* e = entityAt(p, end);
+        if (!e)
+            return QString();
+        p += e->length;
+    }
+    if (size == cut.size())
+        return cut;
+    QString out(size, Qt::Uninitialized);
+    QChar* w = out.data();
+    for (const QChar* p = begin; p < end;) {
+        if (*p != QLatin1Char('&')) {
+            *w++ = *p++;
+            continue;
+        }
+        const auto* e = entityAt(p, end);
+        *w++ = QLatin1Char(e->c);
+        p += e->length;
+    }
+    return out;
 }

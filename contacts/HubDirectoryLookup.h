@@ -1,6 +1,6 @@
 #pragma once
 // The directory the chat text helpers read (app/DirectoryLookup.h), answered by the running
-// contacts hub (asked at each call, so it may be installed before the hub exists) and the
+// contacts hub (asked at each call, so it may be made before the hub exists) and the
 // signed-in user's organisation store. Main thread.
 
 #include "app/DirectoryLookup.h"

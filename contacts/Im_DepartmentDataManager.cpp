@@ -77,9 +77,10 @@ void Im_DepartmentDataManager::resetOnlineCounts() {
     }
 }
 
-void setDeptLastMessage(Im_DirItem* dept, const QString& chatObjId, int chatType, const QString& senderId,
-                        const QString& content, int msgType) {
+void setDeptLastMessage(DirectoryLookup& directory, Im_DirItem* dept, const QString& chatObjId, int chatType,
+                        const QString& senderId, const QString& content, int msgType) {
     if (dept)
-        dept->setLastMessage(messageSummaryText(UserChatWidgetType(chatType), UserChatMsgType(msgType),
-                                                senderId, content, chatObjId, false));
+        dept->setLastMessage(messageSummaryText(directory, UserChatWidgetType(chatType),
+                                                UserChatMsgType(msgType), senderId, content, chatObjId,
+                                                false));
 }

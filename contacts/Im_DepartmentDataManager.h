@@ -5,6 +5,7 @@
 
 #include <QMap>
 
+class DirectoryLookup;
 class Im_DirItem;
 struct DeptInfo;
 
@@ -38,5 +39,5 @@ private:
     Im_DirMap m_companies;
 };
 
-void setDeptLastMessage(Im_DirItem* dept, const QString& chatObjId, int chatType, const QString& senderId,
-                        const QString& content, int msgType);
+void setDeptLastMessage(DirectoryLookup& directory, Im_DirItem* dept, const QString& chatObjId, int chatType,
+                        const QString& senderId, const QString& content, int msgType);

@@ -55,9 +55,10 @@ Im_GroupItem* createGroupItem(const QString& id, const QString& name, int groupT
     return group;
 }
 
-void setGroupLastMessage(Im_GroupItem* group, const QString& chatObjId, int chatType, const QString& senderId,
-                         const QString& content, int msgType) {
+void setGroupLastMessage(DirectoryLookup& directory, Im_GroupItem* group, const QString& chatObjId,
+                         int chatType, const QString& senderId, const QString& content, int msgType) {
     if (group)
-        group->setLastMessage(messageSummaryText(UserChatWidgetType(chatType), UserChatMsgType(msgType),
-                                                 senderId, content, chatObjId, false));
+        group->setLastMessage(messageSummaryText(directory, UserChatWidgetType(chatType),
+                                                 UserChatMsgType(msgType), senderId, content, chatObjId,
+                                                 false));
 }

@@ -6,6 +6,7 @@
 
 #include <QMap>
 
+class DirectoryLookup;
 class Im_GroupItem;
 
 using Im_GroupMap = QMap<QString, Im_GroupItem*>;
@@ -39,5 +40,5 @@ private:
 // Made, not filed.
 Im_GroupItem* createGroupItem(const QString& id, const QString& name, int groupType,
                               const QString& headImage);
-void setGroupLastMessage(Im_GroupItem* group, const QString& chatObjId, int chatType, const QString& senderId,
-                         const QString& content, int msgType);
+void setGroupLastMessage(DirectoryLookup& directory, Im_GroupItem* group, const QString& chatObjId,
+                         int chatType, const QString& senderId, const QString& content, int msgType);

@@ -11,9 +11,10 @@ Im_OAItem* createOAItem(const QString& id, const QString& name, const QString& h
     return item;
 }
 
-void setOALastMessage(Im_OAItem* item, const QString& chatObjId, int chatType, const QString& senderId,
-                      const QString& content, int msgType) {
+void setOALastMessage(DirectoryLookup& directory, Im_OAItem* item, const QString& chatObjId, int chatType,
+                      const QString& senderId, const QString& content, int msgType) {
     if (item)
-        item->setLastMessage(messageSummaryText(UserChatWidgetType(chatType), UserChatMsgType(msgType),
-                                                senderId, content, chatObjId, false));
+        item->setLastMessage(messageSummaryText(directory, UserChatWidgetType(chatType),
+                                                UserChatMsgType(msgType), senderId, content, chatObjId,
+                                                false));
 }

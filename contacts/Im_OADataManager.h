@@ -4,6 +4,8 @@
 #include "contacts/Im_MapStore.h"
 #include "contacts/Im_OAItem.h"
 
+class DirectoryLookup;
+
 class Im_OADataManager : public Im_MapStore<Im_OAItem> {
 public:
     Im_OADataManager() : Im_MapStore<Im_OAItem>(5) {}
@@ -14,5 +16,5 @@ public:
 
 // Made with its no-disturb state, not filed.
 Im_OAItem* createOAItem(const QString& id, const QString& name, const QString& headImage);
-void setOALastMessage(Im_OAItem* item, const QString& chatObjId, int chatType, const QString& senderId,
-                      const QString& content, int msgType);
+void setOALastMessage(DirectoryLookup& directory, Im_OAItem* item, const QString& chatObjId, int chatType,
+                      const QString& senderId, const QString& content, int msgType);

@@ -193,13 +193,15 @@ void Im_UserDataManager::usersManagedByFromStore(const QString& userId, QList<Im
             list.append(u);
 }
 
-void Im_UserDataManager::setUserLastMessage(Im_UserItem* user, const QString& chatObjId, int chatType,
-                                            const QString& senderId, const QString& content, int msgType) {
+void Im_UserDataManager::setUserLastMessage(DirectoryLookup& directory, Im_UserItem* user,
+                                            const QString& chatObjId, int chatType, const QString& senderId,
+                                            const QString& content, int msgType) {
     const bool known = getOrCreateUser(senderId) != nullptr;
-    const QString summary = known ? messageSummaryText(UserChatWidgetType(chatType), UserChatMsgType(msgType),
-                                                       senderId, content, chatObjId, false)
-                                  : messageSummaryText(UserChatWidgetType(chatType), UserChatMsgType(msgType),
-                                                       QString(), QString(), chatObjId, false);
+    const QString summary =
+        known ? messageSummaryText(directory, UserChatWidgetType(chatType), UserChatMsgType(msgType),
+                                   senderId, content, chatObjId, false)
+              : messageSummaryText(directory, UserChatWidgetType(chatType), UserChatMsgType(msgType),
+                                   QString(), QString(), chatObjId, false);
     if (user) {
         user->setLastMessage(summary);
         user->setDirty(true);

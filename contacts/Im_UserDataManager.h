@@ -9,6 +9,7 @@
 #include <QMap>
 
 class ContactsHubOps;
+class DirectoryLookup;
 class Im_UserItemData;
 class Im_UserItem;
 struct PersonInfo;
@@ -50,8 +51,8 @@ public:
     // Modes 0 and 1: every organisation user by pinyin, equal pinyin in descending id order.
     void usersSortedByPinyin(QList<Im_UserItemData*>& list, int mode) const;
     void usersManagedByFromStore(const QString& userId, QList<Im_UserItemData*>& list) const;
-    void setUserLastMessage(Im_UserItem* user, const QString& chatObjId, int chatType,
-                            const QString& senderId, const QString& content, int msgType);
+    void setUserLastMessage(DirectoryLookup& directory, Im_UserItem* user, const QString& chatObjId,
+                            int chatType, const QString& senderId, const QString& content, int msgType);
     void clearKeptUsers();
     void directSubordinates(const QString& userId, QList<Im_UserItemData*>& list) const;
     void managerChain(const QString& userId, QList<Im_UserItemData*>& users) const;

@@ -36,8 +36,9 @@ namespace {
 Im_UserListManager* g_hub = nullptr;
 }
 
-Im_UserListManager::Im_UserListManager(ContactsHubOps* ops, HubRequests* requests, QObject* parent)
-    : QObject(parent), m_ops(ops) {
+Im_UserListManager::Im_UserListManager(ContactsHubOps* ops, DirectoryLookup& directory, HubRequests* requests,
+                                       QObject* parent)
+    : QObject(parent), m_ops(ops), m_directoryLookup(directory) {
     if (!requests) {
         m_ownRequests = std::make_unique<ServerHubRequests>(nullptr);
         requests = m_ownRequests.get();

@@ -25,6 +25,7 @@
 #include "contacts/HubRequests.h"
 #include "org/OrgRecords.h"
 
+class DirectoryLookup;
 class Im_Item;
 class Im_UserItem;
 class Im_UserItemData;
@@ -63,14 +64,17 @@ struct IMSyncReadedInfo;
 class Im_UserListManager : public QObject {
     Q_OBJECT
 public:
-    // `ops` (may be null: nothing above the hub) and `requests` (null: the servers' own,
-    // ServerHubRequests, queueing no icon downloads) outlive the hub.
-    explicit Im_UserListManager(ContactsHubOps* ops, HubRequests* requests = nullptr,
-                                QObject* parent = nullptr);
+    // `ops` (may be null: nothing above the hub), `directory` (the names its last-message
+    // summaries read) and `requests` (null: the servers' own, ServerHubRequests, queueing no icon
+    // downloads) outlive the hub.
+    Im_UserListManager(ContactsHubOps* ops, DirectoryLookup& directory, HubRequests* requests = nullptr,
+                       QObject* parent = nullptr);
     ~Im_UserListManager() override;
 
     // The hub the program made; null before and after.
     static Im_UserListManager* instance();
+    // The directory it was given, which its summaries read.
+    DirectoryLookup& directoryLookup() const { return m_directoryLookup; }
 
     // Lookups (none creates items unless it says so).
     Im_UserItemData* findUserItem(const QString& id) const;
@@ -300,6 +304,7 @@ private:
     void setNoDisturbFor(Im_Item* item, bool on);
 
     ContactsHubOps* m_ops = nullptr;
+    DirectoryLookup& m_directoryLookup;
     std::unique_ptr<HubRequests> m_ownRequests;
     HubRequests* m_requests = nullptr;
     Im_UserDataManager* m_userStore = nullptr;

@@ -119,28 +119,28 @@ bool Im_UserListManager::recordLastMessage(const QString& uid, int type, const Q
         Im_UserItemData* user = getUserItem(uid);
         if (!user)
             return false;
-        m_userStore->setUserLastMessage(user, uid, type, senderId, body, msgType);
+        m_userStore->setUserLastMessage(m_directoryLookup, user, uid, type, senderId, body, msgType);
         return true;
     }
     case GROUP_CHAT_WIDGET: {
         Im_GroupItem* group = getGroupItem(uid);
         if (!group)
             return false;
-        setGroupLastMessage(group, uid, type, senderId, body, msgType);
+        setGroupLastMessage(m_directoryLookup, group, uid, type, senderId, body, msgType);
         return true;
     }
     case DEPT_CHAT_WIDGET: {
         Im_DirItem* dept = findDeptItem(uid);
         if (!dept)
             return false;
-        setDeptLastMessage(dept, uid, type, senderId, body, msgType);
+        setDeptLastMessage(m_directoryLookup, dept, uid, type, senderId, body, msgType);
         return true;
     }
     case APP_CHAT_WIDGET: {
         Im_OAItem* oa = findOAItem(uid);
         if (!oa)
             return false;
-        setOALastMessage(oa, uid, type, senderId, body, msgType);
+        setOALastMessage(m_directoryLookup, oa, uid, type, senderId, body, msgType);
         return true;
     }
     default:

@@ -45,11 +45,12 @@
 #include <memory>
 
 namespace {
-QString summaryOf(int type, const MsgSendInfo& msg, const QString& chatObjId) {
+QString summaryOf(DirectoryLookup& directory, int type, const MsgSendInfo& msg, const QString& chatObjId) {
     if (msg.id.isEmpty() && msg.body.isEmpty())
-        return messageSummaryText(UserChatWidgetType(type), MSG_TEXT, QString(), QString(), chatObjId, false);
-    return messageSummaryText(UserChatWidgetType(type), UserChatMsgType(msg.recordType), msg.senderId,
-                              msg.body, chatObjId, false);
+        return messageSummaryText(directory, UserChatWidgetType(type), MSG_TEXT, QString(), QString(),
+                                  chatObjId, false);
+    return messageSummaryText(directory, UserChatWidgetType(type), UserChatMsgType(msg.recordType),
+                              msg.senderId, msg.body, chatObjId, false);
 }
 } // namespace
 
@@ -254,7 +255,7 @@ void Im_UserListManager::onGroupsLoaded(const QList<HubGroupEntry>& groups) {
         group->setNoDisturb(hasSessionSetting(g.id, GROUP_CHAT_WIDGET));
         m_groupStore->addItem(group);
         placeItem(m_groupsRoot, group, 2);
-        group->setLastMessage(summaryOf(GROUP_CHAT_WIDGET, last.value(g.id), g.id));
+        group->setLastMessage(summaryOf(m_directoryLookup, GROUP_CHAT_WIDGET, last.value(g.id), g.id));
     }
     QList<GroupListItem> deleted;
     if (DBOrg* db = DBManager::instance()->orgDb())
@@ -352,13 +353,13 @@ void Im_UserListManager::addLatelyUser(const ActContactInfo& row, const MsgSendI
             return;
     }
     appendLatelyNode(row.id, USER_CHAT_WIDGET, row.msgNum);
-    user->setLastMessage(summaryOf(USER_CHAT_WIDGET, msg, row.id));
+    user->setLastMessage(summaryOf(m_directoryLookup, USER_CHAT_WIDGET, msg, row.id));
 }
 
 void Im_UserListManager::addLatelyGroup(const ActContactInfo& row, const MsgSendInfo& msg) {
     if (Im_GroupItem* group = getGroupItem(row.id)) {
         appendLatelyNode(row.id, GROUP_CHAT_WIDGET, row.msgNum);
-        group->setLastMessage(summaryOf(GROUP_CHAT_WIDGET, msg, row.id));
+        group->setLastMessage(summaryOf(m_directoryLookup, GROUP_CHAT_WIDGET, msg, row.id));
     } else if (!m_pendingGroupIds.contains(row.id) && !row.id.isEmpty()) {
         m_pendingGroupIds.append(row.id);
     }
@@ -367,14 +368,14 @@ void Im_UserListManager::addLatelyGroup(const ActContactInfo& row, const MsgSend
 void Im_UserListManager::addLatelyDept(const ActContactInfo& row, const MsgSendInfo& msg) {
     if (Im_DirItem* dept = findDeptItem(row.id)) {
         appendLatelyNode(row.id, DEPT_CHAT_WIDGET, row.msgNum);
-        dept->setLastMessage(summaryOf(DEPT_CHAT_WIDGET, msg, row.id));
+        dept->setLastMessage(summaryOf(m_directoryLookup, DEPT_CHAT_WIDGET, msg, row.id));
     }
 }
 
 void Im_UserListManager::addLatelyOA(const ActContactInfo& row, const MsgSendInfo& msg) {
     if (Im_OAItem* oa = findOAItem(row.id)) {
         appendLatelyNode(row.id, APP_CHAT_WIDGET, row.msgNum);
-        oa->setLastMessage(summaryOf(APP_CHAT_WIDGET, msg, row.id));
+        oa->setLastMessage(summaryOf(m_directoryLookup, APP_CHAT_WIDGET, msg, row.id));
     }
 }
 
@@ -405,7 +406,7 @@ void Im_UserListManager::onGroupDetailLoaded(const HubGroupDetail& detail) {
             db->getLastRecordPerChat(2, last);
         auto it = last.constFind(detail.id);
         if (it != last.constEnd())
-            group->setLastMessage(summaryOf(GROUP_CHAT_WIDGET, it.value(), detail.id));
+            group->setLastMessage(summaryOf(m_directoryLookup, GROUP_CHAT_WIDGET, it.value(), detail.id));
     }
     if (m_pendingGroupIds.isEmpty())
         resetLatelyViews();

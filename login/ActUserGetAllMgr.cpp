@@ -23,9 +23,8 @@ void ActUserGetAllMgr::start(const QString& userId, int mode) {
 
 void ActUserGetAllMgr::GetDataFromLocal() {
     qvLog()->print(3, "[Action] ActUserGetAllMgr GetDataFromLocal");
-    ContactPersons* people = ContactPersons::instance();
     ContactPerson person;
-    if (!people || !people->findPerson(m_userId, person)) {
+    if (!m_people.findPerson(m_userId, person)) {
         qvLog()->print(3, "[Action] ActUserGetAllMgr GetDataFromLocal fail");
         if (m_mode == 2) {
             ActBase::start();
@@ -45,7 +44,7 @@ void ActUserGetAllMgr::GetDataFromLocal() {
         if (person.managerId.isEmpty())
             break;
         ContactPerson next;
-        if (!people->findPerson(person.managerId, next))
+        if (!m_people.findPerson(person.managerId, next))
             break;
         person = next;
     }

@@ -20,7 +20,8 @@ Q_DECLARE_METATYPE(ActUserGetAllMgrRsp)
 class ActUserGetAllMgr : public ActBase {
     Q_OBJECT
 public:
-    ActUserGetAllMgr() = default;
+    // `people` outlives the action.
+    explicit ActUserGetAllMgr(ContactPersons& people) : m_people(people) {}
     void start(const QString& userId, int mode);
     void GetDataFromLocal();
     void parseReply(ActUserGetAllMgrRsp& rsp) const;
@@ -32,6 +33,7 @@ protected:
     void handleResult() override;
 
 private:
+    ContactPersons& m_people;
     QString m_userId;
     int m_mode = 1;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The people the contacts hub keeps in memory, as the walk up a user's superiors reads them. The
-// hub sits above; the program's root installs its side. While none is installed every user is
-// unknown locally. Main thread.
+// hub sits above; the program's root makes its side and hands it to the task pages, which pass
+// it to every walk they start. Main thread.
 
 #include <QString>
 
@@ -17,9 +17,4 @@ public:
     virtual ~ContactPersons() = default;
     // False when the hub does not know the user.
     virtual bool findPerson(const QString& userId, ContactPerson& person) = 0;
-
-    // The installed one, or null.
-    static ContactPersons* instance();
-    // Installs `persons` (null: none) and hands back the one it replaces.
-    static ContactPersons* install(ContactPersons* persons);
 };

@@ -16,7 +16,6 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/store/DbMsgSetting.h"
-#include "im/sync/ZulGroupStore.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/Login.h"
@@ -103,7 +102,7 @@ void MainWindow::setProcessStarter(ProcessStarter starter) { g_starter = std::mo
 void MainWindow::prepareStart() { StartPreparation::prepareProcess(); }
 
 MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
-    : WinMainWidget(parent), m_owner(parts.owner) {
+    : WinMainWidget(parent), m_owner(parts.owner), m_directory(parts.directory), m_webViews(parts.webViews) {
     // A login window made before the window (by the program's sign-in) comes with its segments.
     m_sharedMemory1 = parts.login ? parts.ownSegment : new QSharedMemory(this);
     m_sharedMemory2 = parts.login ? parts.secondSegment : new QSharedMemory(this);
@@ -187,10 +186,9 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
 
     if (!m_owner) {
         // Group answers and pushes are taken off the engine's queues from the start.
-        new ZulInterfaceLayer(
-            m_msgManager, [] { return ZulGroupStore::current(); }, this);
+        new ZulInterfaceLayer(m_msgManager, parts.groupStore, this);
         m_ownChatSync = new ImSyncMngr(m_msgManager);
-        m_pushMsgManager = new pushMsgManager(this, m_msgManager);
+        m_pushMsgManager = new pushMsgManager(this, m_msgManager, nullptr, m_directory);
         m_autoShowPageManager = new AutoShowPageManager(this);
     }
     if (!parts.login)
@@ -217,7 +215,7 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
         LegacyUserDb::migrate(usersDir());
         // Segments of killed clients would otherwise be read as accounts signed in elsewhere.
         RunningAccount::removeLeftovers();
-        m_loginPages = std::make_unique<LoginWebPages>();
+        m_loginPages = std::make_unique<LoginWebPages>(m_webViews);
         m_login = new Login(m_sharedMemory1, m_sharedMemory2, m_msgManager, m_ownProcesses, nullptr,
                             m_loginPages.get());
     }
@@ -291,7 +289,7 @@ void MainWindow::runMainMenuEntry(int code) {
     }
 }
 
-QWidget* MainWindow::makeSearchBox(QWidget* parent) { return new SearchBox(0, parent); }
+QWidget* MainWindow::makeSearchBox(QWidget* parent) { return new SearchBox(0, m_webViews, parent); }
 
 QWidget* MainWindow::makeHead(QWidget* parent) {
     auto* head = new MainHead(parent);
@@ -319,7 +317,8 @@ void MainWindow::showTaskPage() {
     // the mail manager's log-in listener, the first contact synchronisation. A test's bare window
     // starts none of them.
     const auto transfers = m_owner ? UserSession::Transfers::Start : UserSession::Transfers::None;
-    m_session = std::make_unique<UserSession>(UserSession::signedInValues(), transfers);
+    m_session =
+        std::make_unique<UserSession>(UserSession::signedInValues(), m_webViews, m_directory, transfers);
     m_mainWork->makeWorkPages();
 
     auto* clearLog = new ClearLogThread;

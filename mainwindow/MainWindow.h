@@ -22,6 +22,7 @@
 #include <memory>
 
 class AutoShowPageManager;
+class DirectoryLookup;
 class ExitPaths;
 class FileDownTransferManager;
 class HotKeyManager;
@@ -149,6 +150,9 @@ private:
     bool m_collapsed = false;
     // Empty for a bare window, which then owns what it made.
     ManagerOwner* m_owner = nullptr;
+    // Where the sessions' mail windows name colleagues; may be null.
+    DirectoryLookup* m_directory = nullptr;
+    WebViewDeps m_webViews;
     ZulMsgManager* m_msgManager = nullptr;
     QObject* m_eventManager = nullptr;
     QObject* m_alonePageManager = nullptr;

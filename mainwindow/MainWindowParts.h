@@ -6,9 +6,12 @@
 // auto-show pages itself, links no engine to the hub and has no standalone windows, authorities,
 // contacts hub or chat manager.
 
+#include "web/WebViewDeps.h"
+
 class AlonePageManager;
 class AuthorityManager;
 class AutoShowPageManager;
+class DirectoryLookup;
 class EventHandlingManager;
 class Im_UserListManager;
 class MainWork;
@@ -18,6 +21,7 @@ class MsgChatManager;
 class QSharedMemory;
 class QWidget;
 class Qv_PublicSignal;
+class ZulGroupStore;
 class ZulHubEngineLink;
 class ZulMsgManager;
 class pushMsgManager;
@@ -38,9 +42,17 @@ struct MainWindowParts {
     MsgChatManager* chatManager = nullptr;
     pushMsgManager* pushManager = nullptr;
     AutoShowPageManager* autoShowPages = nullptr;
+    // What the web views the window makes are given (the title strip's search, the session's mail
+    // windows, a bare window's login pages); they outlive the window.
+    WebViewDeps webViews;
     // A login window already shown, with the two segments it was given; the window takes them
     // over (and the engine was started with it). Without one the window makes and shows its own.
     Login* login = nullptr;
     QSharedMemory* ownSegment = nullptr;
     QSharedMemory* secondSegment = nullptr;
+    // Where the sessions' mail windows and a window's own push manager name colleagues (none
+    // when null).
+    DirectoryLookup* directory = nullptr;
+    // Only for a window given no owner: the groups its own engine layer keeps (none when null).
+    ZulGroupStore* groupStore = nullptr;
 };

@@ -17,7 +17,9 @@ UserSession::Values UserSession::signedInValues() { return {apiUserId(), apiComp
 
 UserSession* UserSession::current() { return g_current; }
 
-UserSession::UserSession(const Values& values, Transfers transfers) : m_values(values) {
+UserSession::UserSession(const Values& values, const WebViewDeps& webViews, DirectoryLookup* directory,
+                         Transfers transfers)
+    : m_values(values) {
     g_current = this;
     setApiUserId(values.userId);
     setUserId(values.userId);
@@ -30,7 +32,7 @@ UserSession::UserSession(const Values& values, Transfers transfers) : m_values(v
     m_mailSync = std::make_unique<SyncInBoxManager>();
     m_previousMailSync = SyncInBoxManager::install(m_mailSync.get());
     m_mailCuts = std::make_unique<MailBodyCuts>();
-    m_mailWindows = std::make_unique<EmailCtrlModel>();
+    m_mailWindows = std::make_unique<EmailCtrlModel>(webViews, directory);
     if (transfers == Transfers::Start) {
         m_transferChats = std::make_unique<ChatManagerTransferOps>();
         m_transfers = new FileTransferManager(*m_transferChats, nullptr);

@@ -9,12 +9,15 @@
 // MailBodyCuts::instance() and EmailCtrlModel::instance() return its objects; before and after,
 // they return null. Main thread.
 
+#include "web/WebViewDeps.h"
+
 #include <QPointer>
 #include <QString>
 
 #include <memory>
 
 class ChatManagerTransferOps;
+class DirectoryLookup;
 class EmailCtrlModel;
 class MailBodyCuts;
 class FileTransferManager;
@@ -34,7 +37,10 @@ public:
     // Which parts a session starts. The file transfers need the relay of a signed-in engine.
     enum class Transfers { Start, None };
 
-    explicit UserSession(const Values& values, Transfers transfers = Transfers::Start);
+    // `webViews` outlive the session; its mail windows' views are given them. The mail windows
+    // name colleagues from `directory` (null: none), which outlives the session.
+    UserSession(const Values& values, const WebViewDeps& webViews, DirectoryLookup* directory,
+                Transfers transfers = Transfers::Start);
     // Stops the transfers and the synchronisations (their threads have ended on return), then
     // closes the user's stores.
     ~UserSession();

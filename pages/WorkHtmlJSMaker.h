@@ -1,6 +1,6 @@
 #pragma once
-// Makes a WorkHtmlJS for each work or task page view; the workplace makes it the one
-// PageRequestDispatcherMaker::current() returns.
+// Makes a WorkHtmlJS for each work or task page view; the workplace makes it and passes it down to
+// the views' makers.
 
 #include "web/PageRequestDispatcherMaker.h"
 

@@ -24,7 +24,7 @@ class CreateColleagueCircle;
 class CreateColleagueCircle : public PostEditorBase, public StandaloneWindow {
     Q_OBJECT
 public:
-    explicit CreateColleagueCircle(int kind, QWidget* parent = nullptr);
+    explicit CreateColleagueCircle(int kind, const WebViewDeps& deps, QWidget* parent = nullptr);
     ~CreateColleagueCircle() override;
 
     OptionCell* addOptionCell();

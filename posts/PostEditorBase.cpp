@@ -13,7 +13,8 @@
 #include "transfer/UploadAttachmentWidget.h"
 #include "web/KindEditorView.h"
 
-PostEditorBase::PostEditorBase(int kind, QWidget* parent) : ComWidget(parent), m_kind(kind) {}
+PostEditorBase::PostEditorBase(int kind, const WebViewDeps& deps, QWidget* parent)
+    : ComWidget(parent), m_kind(kind), m_webViews(deps) {}
 
 PostEditorBase::~PostEditorBase() {
     if (m_pUploadWidget)
@@ -76,7 +77,7 @@ void PostEditorBase::addThemeEdit(QBoxLayout* layout) {
 }
 
 KindEditorView* PostEditorBase::makeEditor() {
-    m_pEditor = new KindEditorView(m_placeholderText);
+    m_pEditor = new KindEditorView(m_placeholderText, m_webViews);
     m_pEditor->setMinimumHeight(200);
     m_pEditor->setAcceptDrops(true);
     connect(m_pEditor, &WebView::sigReceivePasteLocalFile, this, &PostEditorBase::addDroppedFiles);

@@ -12,6 +12,7 @@
 
 #include "app/AttachItemInfo.h"
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
 class KindEditorView;
 class QBoxLayout;
@@ -81,7 +82,7 @@ protected:
         return form;
     }
 
-    PostEditorBase(int kind, QWidget* parent);
+    PostEditorBase(int kind, const WebViewDeps& deps, QWidget* parent);
 
     // Shows the kind's badge and frames and picks its placeholder; names the department choice
     // after the user's department (hidden without one); lets only four digits into the limit;
@@ -129,4 +130,6 @@ protected:
 private:
     const int m_kind;
     Form m_form;
+    // What its editor view is given.
+    WebViewDeps m_webViews;
 };

@@ -1,5 +1,7 @@
 #include "storage/DBManager.h"
 
+#include <QThreadPool>
+
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
@@ -72,6 +74,9 @@ bool DBManager::hasOpenUserStores() const {
 }
 
 void DBManager::closeUserStores() {
+    // A job on the shared pool may be reading a store (a task list, a mail detail, a group's
+    // members); it finishes before the store goes.
+    QThreadPool::globalInstance()->waitForDone();
     QVector<Closer> closers;
     {
         QMutexLocker locker(&g_closersMutex);

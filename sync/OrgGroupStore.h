@@ -1,7 +1,7 @@
 #pragma once
 // The organisation store's chat groups behind the interface the engine layer and the group
 // actions use: the signed-in user's org store, asked for at each call. The workplace holds the
-// program's one and puts it in place as ZulGroupStore::current().
+// program's one and gives it to its engine interface layer.
 
 #include "im/sync/ZulGroupStore.h"
 

@@ -6,7 +6,29 @@ set -u
 xvfb=0
 if [ "${1:-}" = "--xvfb" ]; then xvfb=1; shift; fi
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/qvtest.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
+# A client killed by its test leaves its System V segment and semaphore behind, and once the key
+# files go with the folder nothing can find them again; they pile up over runs, and since a key is
+# made from a key file's inode, a new client's key then meets an old one now and then. So the
+# segments and semaphores of our key files go too, unless a process still alive made them.
+release_ipc() {
+  local f ino dev key id cpid
+  for f in "$TMPDIR"/qipc_sharedmemory_* "$TMPDIR"/qipc_systemsem_*; do
+    [ -e "$f" ] || continue
+    read -r ino dev < <(stat -c '%i %d' "$f") || continue
+    key=$(printf '0x%08x' $(( (0x51 << 24) | ((dev & 0xff) << 16) | (ino & 0xffff) )))
+    case "$f" in
+      */qipc_sharedmemory_*)
+        id=$(ipcs -m | awk -v k="$key" '$1 == k {print $2}')
+        [ -n "$id" ] || continue
+        cpid=$(ipcs -m -p | awk -v i="$id" '$1 == i {print $3}')
+        if [ -z "$cpid" ] || ! kill -0 "$cpid" 2>/dev/null; then ipcrm -m "$id" 2>/dev/null; fi ;;
+      *)
+        ipcrm -S "$key" 2>/dev/null ;;
+    esac
+  done
+  return 0
+}
+trap 'release_ipc; rm -rf "$tmp"' EXIT
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_DATA_HOME="$tmp/home/.local/share" \
        XDG_CACHE_HOME="$tmp/home/.cache" XDG_RUNTIME_DIR="$tmp/run" QV_TEST_TMP="$tmp" TMPDIR="$tmp/tmp"
 mkdir -p "$TMPDIR" "$HOME/Documents" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"

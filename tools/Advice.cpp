@@ -66,10 +66,10 @@ void AdviceForm::setupUi(QWidget* content) {
     v->addWidget(bottom_widget);
 }
 
-Advice::Advice(QWidget* parent) : ComWidget(parent), m_ui(new AdviceForm) {
+Advice::Advice(const WebViewDeps& deps, QWidget* parent) : ComWidget(parent), m_ui(new AdviceForm) {
     m_ui->setupUi(centralWidget());
     connect(m_ui->commit_btn, &QPushButton::clicked, this, &Advice::on_commit_btn_clicked);
-    m_editor = new KindEditorView(QStringLiteral("哪里有问题，快来告诉我们吧！"), m_ui->kindedit_frame);
+    m_editor = new KindEditorView(QStringLiteral("哪里有问题，快来告诉我们吧！"), deps, m_ui->kindedit_frame);
     m_ui->kindedit_horizontalLayout->addWidget(m_editor);
     m_editor->setFocus();
     readHtml = [this] { return m_editor->getHtml(); };

@@ -4,6 +4,7 @@
 
 #include "ui/frame/ComWinWidget.h"
 #include "ui/frame/StandaloneWindow.h"
+#include "web/WebViewDeps.h"
 
 class ActAdvice;
 class KindEditorView;
@@ -28,7 +29,7 @@ struct AdviceForm {
 class Advice : public ComWidget, public StandaloneWindow {
     Q_OBJECT
 public:
-    explicit Advice(QWidget* parent = nullptr);
+    explicit Advice(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~Advice() override;
 
     const AdviceForm& form() const { return *m_ui; }

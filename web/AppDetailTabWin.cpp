@@ -10,7 +10,8 @@
 #include "web/EWebAppType.h"
 #include "web/WebAppModule.h"
 
-AppDetailTabWin::AppDetailTabWin(int appType, QWidget* parent) : ComWidget(parent), m_appType(appType) {
+AppDetailTabWin::AppDetailTabWin(int appType, WebViewServices* services, QWidget* parent)
+    : ComWidget(parent), m_appType(appType), m_services(services) {
     m_layout = new QVBoxLayout;
     m_tabs = new QTabWidget;
     m_tabs->setElideMode(Qt::ElideRight);
@@ -75,7 +76,7 @@ void AppDetailTabWin::addDetail(const QString& key, const QString& title) {
             return;
         }
     }
-    auto* page = new AppDetailWebview(key, m_appType, this);
+    auto* page = new AppDetailWebview(key, m_appType, m_services, this);
     connect(page, &BaseWebView::sigCloseWin, this, &AppDetailTabWin::slotCloseTabWinByDelete);
     const QString address = detailAddress(m_appType, key);
     if (m_appType == WebAppAdmin)

@@ -10,11 +10,13 @@
 class AppDetailWebview;
 class QTabWidget;
 class QVBoxLayout;
+class WebViewServices;
 
 class AppDetailTabWin : public ComWidget {
     Q_OBJECT
 public:
-    explicit AppDetailTabWin(int appType, QWidget* parent = nullptr);
+    // `services` outlive the window; every detail page is given them.
+    AppDetailTabWin(int appType, WebViewServices* services, QWidget* parent = nullptr);
     ~AppDetailTabWin() override;
 
     int appType() const { return m_appType; }
@@ -32,6 +34,7 @@ public slots:
 
 private:
     int m_appType;
+    WebViewServices* m_services;
     QVBoxLayout* m_layout = nullptr;
     QTabWidget* m_tabs = nullptr;
     QList<AppDetailWebview*> m_pages;

@@ -1,6 +1,7 @@
 #include "web/AppDetailWebview.h"
 
-AppDetailWebview::AppDetailWebview(const QString& detailKey, int appType, QWidget* parent)
-    : AppWebview(appType, parent), m_detailKey(detailKey) {}
+AppDetailWebview::AppDetailWebview(const QString& detailKey, int appType, WebViewServices* services,
+                                   QWidget* parent)
+    : AppWebview(appType, services, parent), m_detailKey(detailKey) {}
 
 AppDetailWebview::~AppDetailWebview() = default;

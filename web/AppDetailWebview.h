@@ -6,7 +6,8 @@
 class AppDetailWebview : public AppWebview {
     Q_OBJECT
 public:
-    AppDetailWebview(const QString& detailKey, int appType, QWidget* parent = nullptr);
+    AppDetailWebview(const QString& detailKey, int appType, WebViewServices* services,
+                     QWidget* parent = nullptr);
     ~AppDetailWebview() override;
 
     QString detailKey() const { return m_detailKey; }

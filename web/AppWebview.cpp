@@ -36,7 +36,8 @@ QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPat
 
 void AppWebview::setTemplateTimeout(int ms) { g_templateTimeoutMs = ms; }
 
-AppWebview::AppWebview(int appType, QWidget* parent) : BaseWebView(parent), m_appType(appType) {
+AppWebview::AppWebview(int appType, WebViewServices* services, QWidget* parent)
+    : BaseWebView(services, parent), m_appType(appType) {
     const char* names[] = {"open_webview_win",
                            "refresh_preview",
                            "download_template",
@@ -174,11 +175,11 @@ bool AppWebview::notify(QString str) {
             QStringLiteral("文档中心操作日志"), true, text("winState"));
         break;
     case 7:
-        if (WebViewServices* services = WebViewServices::current()) {
+        if (WebViewServices* to = services()) {
             bool ok = false;
             const qlonglong size = text("filesize").toLongLong(&ok, 10);
-            services->saveAttachmentAs(text("url"), text("fileid"), text("filename"),
-                                       ok && size > 0 ? size : 0, FILE_DOWN_FROM_APP_PAGE);
+            to->saveAttachmentAs(text("url"), text("fileid"), text("filename"), ok && size > 0 ? size : 0,
+                                 FILE_DOWN_FROM_APP_PAGE);
         }
         break;
     case 8:
@@ -203,10 +204,10 @@ bool AppWebview::notify(QString str) {
                                 QStringLiteral("ACTIVITY")};
         const int kind = kinds.indexOf(type);
         if (kind >= 0) {
-            if (WebViewServices* services = WebViewServices::current())
-                services->showCreateColleagueCircle(kind);
-        } else if (WebViewServices* services = WebViewServices::current()) {
-            services->showCreatePost(0);
+            if (WebViewServices* to = services())
+                to->showCreateColleagueCircle(kind);
+        } else if (WebViewServices* to = services()) {
+            to->showCreatePost(0);
         }
         break;
     }
@@ -376,8 +377,8 @@ void AppWebview::batchDownloadFiles(const QVariantList& files) {
     }
     if (items.isEmpty())
         return;
-    if (WebViewServices* services = WebViewServices::current())
-        services->saveAttachmentsTo(items, FILE_DOWN_FROM_APP_PAGE);
+    if (WebViewServices* to = services())
+        to->saveAttachmentsTo(items, FILE_DOWN_FROM_APP_PAGE);
 }
 
 void AppWebview::startDiscussions(const QString& name, const QStringList& members) {

@@ -23,7 +23,7 @@ class WebLoading;
 class AppWebview : public BaseWebView {
     Q_OBJECT
 public:
-    explicit AppWebview(int appType, QWidget* parent = nullptr);
+    AppWebview(int appType, WebViewServices* services, QWidget* parent = nullptr);
     ~AppWebview() override;
 
     void loadUrl(const QString& url);

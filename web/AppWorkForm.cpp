@@ -8,7 +8,8 @@
 #include "web/AppWebview.h"
 #include "web/WebAppModule.h"
 
-AppWorkForm::AppWorkForm(int appType, QWidget* parent) : WorkAppPage(parent), m_appType(appType) {
+AppWorkForm::AppWorkForm(int appType, WebViewServices* services, QWidget* parent)
+    : WorkAppPage(parent), m_appType(appType), m_services(services) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("AppWorkForm"));
     resize(400, 300);
@@ -24,7 +25,7 @@ AppWorkForm::AppWorkForm(int appType, QWidget* parent) : WorkAppPage(parent), m_
 }
 
 void AppWorkForm::makeView() {
-    m_webview = new AppWebview(m_appType, this);
+    m_webview = new AppWebview(m_appType, m_services, this);
     layout()->addWidget(m_webview);
 }
 

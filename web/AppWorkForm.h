@@ -11,11 +11,13 @@
 #include "web/WorkAppPage.h"
 
 class AppWebview;
+class WebViewServices;
 
 class AppWorkForm : public WorkAppPage {
     Q_OBJECT
 public:
-    explicit AppWorkForm(int appType, QWidget* parent = nullptr);
+    // `services` outlive the form; each view made anew is given them.
+    AppWorkForm(int appType, WebViewServices* services, QWidget* parent = nullptr);
 
     void loadAppPage() override;
     // Null while the page is let go.
@@ -32,5 +34,6 @@ private:
     void releaseHiddenView();
 
     int m_appType;
+    WebViewServices* m_services;
     AppWebview* m_webview = nullptr;
 };

@@ -57,7 +57,8 @@ QString apiHostName() {
 }
 } // namespace
 
-BaseWebView::BaseWebView(QWidget* parent) : QWebView(parent) {
+BaseWebView::BaseWebView(WebViewServices* services, QWidget* parent)
+    : QWebView(parent), m_services(services) {
     setPage(new GuardedWebPage(this));
     page()->setNetworkAccessManager(sharedNetworkAccessManager());
     setStyle(QStyleFactory::create(QStringLiteral("windows")));
@@ -285,8 +286,8 @@ bool BaseWebView::notify(QString str) {
         showImageMenu(toText(p.value(QStringLiteral("imagesrc"))));
         break;
     case 6:
-        if (WebViewServices* services = WebViewServices::current())
-            services->openResource(toText(p.value(QStringLiteral("url"))));
+        if (m_services)
+            m_services->openResource(toText(p.value(QStringLiteral("url"))));
         break;
     case 7:
         showEditorMenu(toText(p.value(QStringLiteral("editor"))),
@@ -303,9 +304,9 @@ bool BaseWebView::notify(QString str) {
         QString url = toText(p.value(QStringLiteral("url")));
         if (!url.startsWith(QLatin1String("http")))
             url = getApiBaseUrl(0) + url;
-        if (WebViewServices* services = WebViewServices::current())
-            services->saveAttachmentAs(url, QUuid::createUuid().toString().mid(1, 36),
-                                       QFileInfo(toText(p.value(QStringLiteral("name")))).fileName(), 0, 3);
+        if (m_services)
+            m_services->saveAttachmentAs(url, QUuid::createUuid().toString().mid(1, 36),
+                                         QFileInfo(toText(p.value(QStringLiteral("name")))).fileName(), 0, 3);
         break;
     }
     case 11:
@@ -341,8 +342,8 @@ bool BaseWebView::notify(QString str) {
             emit hub->sigForceUpdate();
         break;
     case 19:
-        if (WebViewServices* services = WebViewServices::current())
-            services->showCreateNewTask(7);
+        if (m_services)
+            m_services->showCreateNewTask(7);
         break;
     default:
         break;
@@ -380,9 +381,9 @@ void BaseWebView::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp) {
 
 void BaseWebView::clickHyperlink(const QString& href) {
     if (href.contains(apiHostName() + QStringLiteral("/qtask/api/file/down/"))) {
-        if (WebViewServices* services = WebViewServices::current())
-            services->saveAttachmentAs(href, QUuid::createUuid().toString().mid(1, 36),
-                                       QFileInfo(QUrl(href, QUrl::TolerantMode).path()).fileName(), 0, 3);
+        if (m_services)
+            m_services->saveAttachmentAs(href, QUuid::createUuid().toString().mid(1, 36),
+                                         QFileInfo(QUrl(href, QUrl::TolerantMode).path()).fileName(), 0, 3);
         return;
     }
     // A page may only send the user to a web page or a mail address, never run a local program.
@@ -419,8 +420,8 @@ void BaseWebView::getAttachment(const QVariantMap& p) {
     if (action == QLatin1String("copyurl")) {
         putTextOnClipboard(url);
     } else if (action == QLatin1String("download")) {
-        if (WebViewServices* services = WebViewServices::current())
-            services->saveAttachmentAs(url, fileId, name, size, 1);
+        if (m_services)
+            m_services->saveAttachmentAs(url, fileId, name, size, 1);
     } else if (action == QLatin1String("open")) {
         const QUrl asUrl(url, QUrl::TolerantMode);
         const QString local = asUrl.isLocalFile() ? asUrl.toLocalFile() : url;
@@ -432,8 +433,8 @@ void BaseWebView::getAttachment(const QVariantMap& p) {
         }
         if (!isSafeFolderName(fileId) && !fileId.isEmpty())
             return;
-        if (WebViewServices* services = WebViewServices::current())
-            services->openAttachment(url, fileId, name, size, 1);
+        if (m_services)
+            m_services->openAttachment(url, fileId, name, size, 1);
     }
 }
 
@@ -469,7 +470,7 @@ void BaseWebView::printHtml(const QString& address) {
     const QString root = getApiBaseUrl(0);
     const QString url = address.startsWith(root) ? address : root + address.mid(1);
     if (!m_printView) {
-        m_printView = new BaseWebView(nullptr);
+        m_printView = new BaseWebView(m_services, nullptr);
         m_printView->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_printView, &QObject::destroyed, this, &BaseWebView::slotPrintWebviewDestroyed);
     }

@@ -26,12 +26,14 @@ class QNetworkReply;
 class QPrinter;
 class WebPageBridge;
 class ActWebviewHttpAgent;
+class WebViewServices;
 struct ActWebviewHttpAgentRsp;
 
 class BaseWebView : public QWebView {
     Q_OBJECT
 public:
-    explicit BaseWebView(QWidget* parent = nullptr);
+    // `services` (may be null: the steps that need them are skipped) outlive the view.
+    explicit BaseWebView(WebViewServices* services, QWidget* parent = nullptr);
     ~BaseWebView() override;
 
     void loadUrl(const QString& url);
@@ -51,6 +53,7 @@ public:
     int loadRetries() const { return m_loadRetries; }
     QStringList queuedScripts() const { return m_jsFuncList; }
     WebPageBridge* bridge() const { return m_bridge; }
+    WebViewServices* services() const { return m_services; }
     BaseWebView* printView() const { return m_printView; }
     QMenu* contextMenu() const { return m_menu.menu(); }
     QString currentImage() const { return m_imgSrc; }
@@ -144,6 +147,7 @@ private:
     QString m_editorName;
     QStringList m_imgSaveDownloads;
     WebContextMenu m_menu;
+    WebViewServices* m_services;
     QPointer<BaseWebView> m_printView;
     QPointer<QWidget> m_printPreview;
     QMap<QString, int> m_apiNameMap;

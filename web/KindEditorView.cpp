@@ -11,8 +11,9 @@
 #include "app/FileLogger.h"
 #include "web/WebOrigin.h"
 
-KindEditorView::KindEditorView(const QString& placeholderText, QWidget* parent, QNetworkAccessManager* access)
-    : WebView(parent), m_placeholderText(placeholderText) {
+KindEditorView::KindEditorView(const QString& placeholderText, const WebViewDeps& deps, QWidget* parent,
+                               QNetworkAccessManager* access)
+    : WebView(deps, parent), m_placeholderText(placeholderText) {
     if (access)
         page()->setNetworkAccessManager(access);
     settings()->setAttribute(QWebSettings::JavascriptEnabled, true);

@@ -15,8 +15,8 @@ class KindEditorView : public WebView {
 public:
     // `access`, when given, serves every request of the editor page from its first one: it must
     // be in place before the page loads, as a page's access cannot change under a running load.
-    explicit KindEditorView(const QString& placeholderText, QWidget* parent = nullptr,
-                            QNetworkAccessManager* access = nullptr);
+    KindEditorView(const QString& placeholderText, const WebViewDeps& deps, QWidget* parent = nullptr,
+                   QNetworkAccessManager* access = nullptr);
 
     QString getHtml();
     void setHtml(const QString& html);

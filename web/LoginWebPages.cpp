@@ -4,7 +4,7 @@
 #include "web/WebViewWin.h"
 
 QWidget* LoginWebPages::makeRegistrationWindow(std::function<void(const QString& accountId)> closed) {
-    auto* win = new RegCompanyWin(nullptr);
+    auto* win = new RegCompanyWin(m_webViews, nullptr);
     win->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(win, &RegCompanyWin::sigWinClosed, win,
                      [win, closed = std::move(closed)] { closed(win->accountId()); });
@@ -13,7 +13,7 @@ QWidget* LoginWebPages::makeRegistrationWindow(std::function<void(const QString&
 
 QWidget* LoginWebPages::makePasswordWindow(const QString& url,
                                            std::function<void(const QString& accountId)> signIn) {
-    auto* win = new WebViewWin(nullptr);
+    auto* win = new WebViewWin(m_webViews, nullptr);
     win->setWindowFlags(win->windowFlags() | Qt::WindowStaysOnTopHint);
     win->setWinTitle(QStringLiteral("找回密码"));
     win->setAttribute(Qt::WA_DeleteOnClose);

@@ -5,7 +5,7 @@
 #include "web/PageRequestDispatcher.h"
 #include "web/PageRequests.h"
 
-RegCompanyWebView::RegCompanyWebView(QWidget* parent) : WorkWebView(parent) {
+RegCompanyWebView::RegCompanyWebView(const WebViewDeps& deps, QWidget* parent) : WorkWebView(deps, parent) {
     connect(htmlJs(), &PageRequestDispatcher::sigHttpAgentFinished, this,
             &RegCompanyWebView::slotHttpAgentFinished);
 }

@@ -9,7 +9,7 @@
 class RegCompanyWebView : public WorkWebView {
     Q_OBJECT
 public:
-    explicit RegCompanyWebView(QWidget* parent = nullptr);
+    explicit RegCompanyWebView(const WebViewDeps& deps, QWidget* parent = nullptr);
 
 public slots:
     void slotHttpAgentFinished(ActWebviewHttpAgentRsp rsp);

@@ -7,8 +7,8 @@
 #include "web/PageRequestDispatcher.h"
 #include "web/RegCompanyWebView.h"
 
-RegCompanyWin::RegCompanyWin(QWidget* parent)
-    : ComWidget(parent), m_layout(new QVBoxLayout), m_view(new RegCompanyWebView(nullptr)) {
+RegCompanyWin::RegCompanyWin(const WebViewDeps& deps, QWidget* parent)
+    : ComWidget(parent), m_layout(new QVBoxLayout), m_view(new RegCompanyWebView(deps, nullptr)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->addWidget(m_view);
     centralWidget()->setLayout(m_layout);

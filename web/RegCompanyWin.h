@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
 class QVBoxLayout;
 class RegCompanyWebView;
@@ -13,7 +14,7 @@ class RegCompanyWebView;
 class RegCompanyWin : public ComWidget {
     Q_OBJECT
 public:
-    explicit RegCompanyWin(QWidget* parent = nullptr);
+    explicit RegCompanyWin(const WebViewDeps& deps, QWidget* parent = nullptr);
 
     QString accountId() const { return m_accountId; }
     RegCompanyWebView* view() const { return m_view; }

@@ -15,7 +15,8 @@ namespace {
 WebAppModule* g_module = nullptr;
 } // namespace
 
-WebAppModule::WebAppModule(QObject* parent) : QObject(parent) {
+WebAppModule::WebAppModule(WebViewServices* services, QObject* parent)
+    : QObject(parent), m_services(services) {
     if (!g_module)
         g_module = this;
 }
@@ -99,7 +100,7 @@ AppComWin* WebAppModule::openAppWindow(int appType, const QString& address, cons
             return win;
         }
     }
-    auto* win = new AppComWin(appType, key, address, title, nullptr);
+    auto* win = new AppComWin(appType, key, address, title, m_services, nullptr);
     if (unique) {
         connect(win, &AppComWin::sigWinClosed, this, &WebAppModule::slotComWinClosed);
         m_appWindows.insert(key, win);
@@ -183,7 +184,7 @@ AppDetailTabWin* WebAppModule::openAppDetailTab(int appType, const QString& titl
         win->activateWindow();
         win->raise();
     } else {
-        win = new AppDetailTabWin(appType, nullptr);
+        win = new AppDetailTabWin(appType, m_services, nullptr);
         connect(win, &AppDetailTabWin::sigWinClosed, this, &WebAppModule::slotTabWinClosed);
         m_detailTabWins.insert(appType, win);
         win->showMaximized();

@@ -16,11 +16,13 @@
 class AppComWin;
 #include "web/AppDetailTabWin.h"
 class QWidget;
+class WebViewServices;
 
 class WebAppModule : public QObject {
     Q_OBJECT
 public:
-    explicit WebAppModule(QObject* parent = nullptr);
+    // `services` (may be null) outlive the module; its windows' views are given them.
+    explicit WebAppModule(WebViewServices* services, QObject* parent = nullptr);
     ~WebAppModule() override;
     static WebAppModule* instance();
 
@@ -55,6 +57,7 @@ private slots:
     void slotTabWinClosed();
 
 private:
+    WebViewServices* m_services;
     QMap<QString, QPointer<AppComWin>> m_appWindows;
     QMap<int, QPointer<AppDetailTabWin>> m_detailTabWins;
 };

@@ -56,7 +56,7 @@ void WebContextMenu::release() {
     m_actions.fill(nullptr);
 }
 
-bool WebContextMenu::saveImageAs(QWidget* parent, const QString& src,
+bool WebContextMenu::saveImageAs(QWidget* parent, WebViewServices* services, const QString& src,
                                  std::function<void(bool ok)> downloaded) {
     const QString name = QStringLiteral("阔文图片") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) +
@@ -85,7 +85,6 @@ bool WebContextMenu::saveImageAs(QWidget* parent, const QString& src,
         execCloseBox(parent, QStringLiteral("提示"), QStringLiteral("资源路径解析失败：") + src, 1);
         return false;
     }
-    WebViewServices* services = WebViewServices::current();
     if (!services)
         return false;
     services->downloadImage(src, path, [guard, downloaded, lost](bool ok) {

@@ -11,6 +11,7 @@ class QAction;
 class QObject;
 class QString;
 class QWidget;
+class WebViewServices;
 
 class WebContextMenu {
 public:
@@ -29,9 +30,11 @@ public:
     void release();
 
     // "另存为" of a picture: asks where, then saves a local picture at once and a remote (http or
-    // https) one through the download hook, whose result reaches `downloaded` while `parent`
-    // lives. Problems are told to the user. True when a download was started.
-    static bool saveImageAs(QWidget* parent, const QString& src, std::function<void(bool ok)> downloaded);
+    // https) one through `services`' download (none: not saved), whose result reaches
+    // `downloaded` while `parent` lives. Problems are told to the user. True when a download was
+    // started.
+    static bool saveImageAs(QWidget* parent, WebViewServices* services, const QString& src,
+                            std::function<void(bool ok)> downloaded);
 
     QMenu* menu() const { return m_menu; }
     QAction* action(Item item) const { return m_menu ? m_actions[item] : nullptr; }

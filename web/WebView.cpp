@@ -27,12 +27,12 @@
 #include "web/WebPageBridge.h"
 #include "web/WebViewServices.h"
 
-WebView::WebView(QWidget* parent) : QWebView(parent) {
+WebView::WebView(const WebViewDeps& deps, QWidget* parent) : QWebView(parent), m_deps(deps) {
     // Its pages may be opened with the session token in their address.
     setPage(new GuardedWebPage(this));
     page()->setNetworkAccessManager(new NoForeignRefererAccess(this));
     settings()->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
-    m_jsObject = PageRequestDispatcherMaker::makeDispatcher(this);
+    m_jsObject = PageRequestDispatcherMaker::makeDispatcher(m_deps.dispatchers, this);
     QPointer<PageRequestDispatcher> js(m_jsObject);
     m_bridge = new WebPageBridge(
         page()->mainFrame(), [js](const QString& request) { return js ? js->notify(request) : false; }, this);
@@ -172,8 +172,8 @@ bool WebView::pasteMimeData(const QMimeData* data) {
             userTempDir() + QUuid::createUuid().toString().mid(1, 36) + QStringLiteral(".png");
         image.save(path, "PNG");
         m_imageUploads.append(path);
-        if (WebViewServices* services = WebViewServices::current())
-            services->uploadImage(path, [guard, path](bool ok, const QString& url) {
+        if (m_deps.services)
+            m_deps.services->uploadImage(path, [guard, path](bool ok, const QString& url) {
                 if (!guard)
                     return;
                 if (ok) {
@@ -193,14 +193,14 @@ bool WebView::pasteMimeData(const QMimeData* data) {
         showLoading(true);
         const QString key = QUuid::createUuid().toString();
         m_htmlDownloads.append(key);
-        if (WebViewServices* services = WebViewServices::current())
-            services->downloadHtmlImages(data->html(), [guard, key](const QString& html) {
+        if (m_deps.services)
+            m_deps.services->downloadHtmlImages(data->html(), [guard, key](const QString& html) {
                 if (!guard)
                     return;
                 const QString uploadKey = QUuid::createUuid().toString();
                 guard->m_htmlUploads.append(uploadKey);
                 guard->m_htmlDownloads.removeOne(key);
-                WebViewServices* next = WebViewServices::current();
+                WebViewServices* next = guard->m_deps.services;
                 if (!next)
                     return;
                 next->uploadHtmlImages(html, [guard, uploadKey](bool ok, const QString& rewritten) {

@@ -1,6 +1,6 @@
 #pragma once
 // Web-view base of the rich-text editors. It publishes a page bridge ("jsobject") that hands
-// the page's requests to the dispatcher the installed maker made (PageRequestDispatcherMaker),
+// the page's requests to the dispatcher its maker's PageRequestDispatcherMaker made (WebViewDeps),
 // shows a native menu for the editor area, and turns pastes and drops into insertions: local
 // files go to the owner by a signal, text is escaped and inserted, HTML and images pass through
 // the image jobs first. Calls into the page made before it has loaded are dropped.
@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QWebView>
 
+#include "web/WebViewDeps.h"
+
 class QAction;
 class QMenu;
 class QMimeData;
@@ -20,7 +22,7 @@ class PageRequestDispatcher;
 class WebView : public QWebView {
     Q_OBJECT
 public:
-    explicit WebView(QWidget* parent = nullptr);
+    explicit WebView(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~WebView() override;
 
     void loadUrl(const QUrl& url);
@@ -28,6 +30,7 @@ public:
     void showLoading(bool on);
     bool pasteMimeData(const QMimeData* data);
     PageRequestDispatcher* htmlJs() const { return m_jsObject; }
+    const WebViewDeps& deps() const { return m_deps; }
     WebPageBridge* bridge() const { return m_bridge; }
     QMenu* editorMenu() const { return m_editorMenu; }
     bool isPageLoaded() const { return m_loaded; }
@@ -60,6 +63,7 @@ private:
     void hideLoadingWhenIdle();
     QString editorMode();
 
+    WebViewDeps m_deps;
     PageRequestDispatcher* m_jsObject = nullptr;
     WebPageBridge* m_bridge = nullptr;
     QUrl m_url;

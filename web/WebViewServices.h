@@ -1,9 +1,10 @@
 #pragma once
 // What the web views ask of the subsystems built on them: the standalone windows' attachment
 // opener and saves, the new-task, post and colleague-circle windows, the source-image opener and
-// the picture jobs of pastes and image saves. The program's root installs the one implementation
-// at start-up; while none is installed the views skip the step. Every completion runs once, on
-// the main thread; the views guard themselves against one that arrives after they are gone.
+// the picture jobs of pastes and image saves. The program's root makes the one implementation and
+// the views' makers pass it down (WebViewDeps); a view given none skips the step. Every completion
+// runs once, on the main thread; the views guard themselves against one that arrives after they
+// are gone.
 
 #include <QList>
 #include <QString>
@@ -42,9 +43,4 @@ public:
     // Saves the picture at `url` to `path`.
     virtual void downloadImage(const QString& url, const QString& path,
                                std::function<void(bool ok)> done) = 0;
-
-    // The installed services, or null.
-    static WebViewServices* current();
-    // Installs `services` (null: none) and hands back the one it replaces.
-    static WebViewServices* install(WebViewServices* services);
 };

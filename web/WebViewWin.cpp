@@ -12,8 +12,8 @@
 #include "web/PageRequestDispatcher.h"
 #include "web/WorkWebView.h"
 
-WebViewWin::WebViewWin(QWidget* parent)
-    : ComWidget(parent), m_layout(new QVBoxLayout), m_view(new WorkWebView(nullptr)) {
+WebViewWin::WebViewWin(const WebViewDeps& deps, QWidget* parent)
+    : ComWidget(parent), m_layout(new QVBoxLayout), m_view(new WorkWebView(deps, nullptr)) {
     m_layout->setContentsMargins(6, 6, 6, 6);
     m_layout->addWidget(m_view);
     centralWidget()->setStyleSheet(QStringLiteral("QWidget{background:#F8F8F8;}"));

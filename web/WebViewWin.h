@@ -15,7 +15,7 @@ class QVBoxLayout;
 class WebViewWin : public ComWidget {
     Q_OBJECT
 public:
-    explicit WebViewWin(QWidget* parent = nullptr);
+    explicit WebViewWin(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~WebViewWin() override;
 
     void loadUrl(const QString& url);

@@ -24,14 +24,14 @@
 #include "web/WebOrigin.h"
 #include "web/WebPageBridge.h"
 
-WorkWebView::WorkWebView(QWidget* parent) : QWebView(parent) {
+WorkWebView::WorkWebView(const WebViewDeps& deps, QWidget* parent) : QWebView(parent), m_deps(deps) {
     // Its pages are opened with the session token in their address.
     setPage(new GuardedWebPage(this));
     page()->setNetworkAccessManager(new NoForeignRefererAccess(this));
     setStyle(QStyleFactory::create(QStringLiteral("windows")));
     settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
     settings()->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
-    m_jsObject = PageRequestDispatcherMaker::makeDispatcher(nullptr);
+    m_jsObject = PageRequestDispatcherMaker::makeDispatcher(m_deps.dispatchers, nullptr);
     connect(m_jsObject, &PageRequestDispatcher::sigAddAttachFile, this, &WorkWebView::slotAddAttachFile);
     connect(m_jsObject, &PageRequestDispatcher::sigRightClicked, this, &WorkWebView::slotRightClickedOnImage);
     connect(m_jsObject, &PageRequestDispatcher::sigRightClickedInEditor, this,

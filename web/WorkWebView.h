@@ -1,10 +1,11 @@
 #pragma once
 // Web view of the work and task pages and of the service pages shown in windows of their own.
-// The page's requests go through the view's page bridge to the dispatcher the installed maker
-// made (PageRequestDispatcherMaker), whose signals the view and its holders react to. Calls into
-// the page made before it has loaded wait in a queue; a failed load is retried four times. The
-// view also gives the pages native context menus, pastes images, HTML and files into their
-// editors, and keeps the unsubmitted comment of a task page as a draft in the task-draft store.
+// The page's requests go through the view's page bridge to the dispatcher its maker's
+// PageRequestDispatcherMaker made (WebViewDeps), whose signals the view and its holders react
+// to. Calls into the page made before it has loaded wait in a queue; a failed load is retried
+// four times. The view also gives the pages native context menus, pastes images, HTML and files
+// into their editors, and keeps the unsubmitted comment of a task page as a draft in the
+// task-draft store.
 
 #include "web/WebContextMenu.h"
 
@@ -19,6 +20,8 @@
 #include "app/AttachItemInfo.h"
 
 #include "transfer/AttachWindow.h"
+#include "web/WebViewDeps.h"
+
 class QAction;
 class QMenu;
 class QMimeData;
@@ -29,10 +32,11 @@ class PageRequestDispatcher;
 class WorkWebView : public QWebView {
     Q_OBJECT
 public:
-    explicit WorkWebView(QWidget* parent = nullptr);
+    explicit WorkWebView(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~WorkWebView() override;
 
     PageRequestDispatcher* htmlJs() const { return m_jsObject; }
+    const WebViewDeps& deps() const { return m_deps; }
     WebPageBridge* bridge() const { return m_bridge; }
     void loadUrl(const QString& url);
     QVariant evaluateJs(const QString& script);
@@ -108,6 +112,7 @@ private:
     void onPastedHtmlUploaded(bool ok, const QString& key, const QString& html);
     void hideLoadingWhenIdle();
 
+    WebViewDeps m_deps;
     PageRequestDispatcher* m_jsObject = nullptr;
     WebPageBridge* m_bridge = nullptr;
     bool m_loaded = false;

@@ -35,8 +35,9 @@ using Request = const StandaloneWindowRequest&;
 template <typename Window> StandaloneWindow* plain(Request) { return new Window(nullptr); }
 
 // The history's "chat" button opens the conversation through the contacts hub.
-StandaloneWindow* chatHistory(HistoryOps* ops, MsgImageDownloadQueue& pictures) {
-    auto* w = new Message_manager(ops, pictures, nullptr);
+StandaloneWindow* chatHistory(HistoryOps* ops, const WebViewDeps& webViews, DirectoryLookup& directory,
+                              MsgImageDownloadQueue& pictures) {
+    auto* w = new Message_manager(ops, webViews, directory, pictures, nullptr);
     QObject::connect(w, &Message_manager::showChatWindow, w, [](UserChatWidgetType type, const QString& id) {
         if (Im_UserListManager* hub = Im_UserListManager::instance())
             emit hub->sigChatTo(type, id);
@@ -81,30 +82,37 @@ StandaloneWindow* taskDiagram(Request) {
 }
 } // namespace
 
-void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, MsgImageDownloadQueue& pictures,
+void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
+                                    DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
                                     HistoryOps* history, IconDownloads* icons) {
     registry.setMaker(Kind::Profile, [icons](Request) { return profile(icons); });
     registry.setMaker(Kind::HeadImage, &plain<SetHeadImageWidget>);
     registry.setMaker(Kind::CultureWallSearch, &plain<CultureWallSearchWin>);
-    registry.setMaker(Kind::Advice, &plain<Advice>);
+    registry.setMaker(Kind::Advice,
+                      [webViews](Request) -> StandaloneWindow* { return new Advice(webViews); });
     registry.setMaker(Kind::CultureWishes, &plain<PresidentWishes>);
-    registry.setMaker(Kind::SeparationManager, &plain<SeparationMgrWidget>);
+    registry.setMaker(Kind::SeparationManager,
+                      [webViews](Request) -> StandaloneWindow* { return new SeparationMgrWidget(webViews); });
     registry.setMaker(Kind::SmsPrompt, &plain<SMSPromptDialog>);
     registry.setMaker(Kind::GroupReadList, &plain<ShowGroupMsgUnReadUserList>);
-    registry.setMaker(Kind::ChatHistory,
-                      [history, &pictures](Request) { return chatHistory(history, pictures); });
+    registry.setMaker(Kind::ChatHistory, [history, webViews, &directory, &pictures](Request) {
+        return chatHistory(history, webViews, directory, pictures);
+    });
     registry.setMaker(Kind::PersonCard, [icons](Request r) -> StandaloneWindow* {
         return new OtherPersonInformation(r.key.id(), icons, nullptr);
     });
-    registry.setMaker(Kind::NewPost,
-                      [](Request r) -> StandaloneWindow* { return new CreateNewPost(r.number); });
-    registry.setMaker(Kind::NewCircle,
-                      [](Request r) -> StandaloneWindow* { return new CreateColleagueCircle(r.number); });
-    registry.setMaker(Kind::NewTask, [](Request) -> StandaloneWindow* {
-        return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), nullptr);
+    registry.setMaker(Kind::NewPost, [webViews](Request r) -> StandaloneWindow* {
+        return new CreateNewPost(r.number, webViews);
     });
-    registry.setMaker(Kind::CloneTask,
-                      [](Request r) -> StandaloneWindow* { return new CloneNewTask(r.key.id(), r.number); });
+    registry.setMaker(Kind::NewCircle, [webViews](Request r) -> StandaloneWindow* {
+        return new CreateColleagueCircle(r.number, webViews);
+    });
+    registry.setMaker(Kind::NewTask, [webViews](Request) -> StandaloneWindow* {
+        return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), webViews, nullptr);
+    });
+    registry.setMaker(Kind::CloneTask, [webViews](Request r) -> StandaloneWindow* {
+        return new CloneNewTask(r.key.id(), r.number, webViews);
+    });
     registry.setMaker(Kind::TaskMembers, [](Request r) -> StandaloneWindow* {
         return new TaskModifyTaskMems(r.key.id(), nullptr);
     });
@@ -117,8 +125,8 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, MsgImage
     registry.setMaker(Kind::TaskTransfer, [](Request r) -> StandaloneWindow* {
         return new TaskTransferManger(r.key.id(), r.secondId, nullptr);
     });
-    registry.setMaker(Kind::TaskModify, [](Request r) -> StandaloneWindow* {
-        return new TaskApplyModify(r.key.id(), nullptr);
+    registry.setMaker(Kind::TaskModify, [webViews](Request r) -> StandaloneWindow* {
+        return new TaskApplyModify(r.key.id(), webViews, nullptr);
     });
     registry.setMaker(Kind::TaskTargets, &taskTargets);
     registry.setMaker(Kind::TaskDiagram, &taskDiagram);

@@ -2,13 +2,17 @@
 // Registers the maker of every standalone window kind, from the subsystems that own the
 // windows, with the registry of the standalone windows' manager.
 
+#include "web/WebViewDeps.h"
+
+class DirectoryLookup;
 class HistoryOps;
 class IconDownloads;
 class MsgImageDownloadQueue;
 class StandaloneWindowRegistry;
 
-// `pictures` and `history` (may be null) are given to the history windows, `icons` (may be null)
-// to the profile and the person cards, which queue uncached head icons in it; all outlive the
-// registry.
-void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, MsgImageDownloadQueue& pictures,
+// `history` (may be null), `directory` (where their names are read) and `pictures` are given to
+// the history windows, `webViews` to the windows' web views, `icons` (may be null) to the profile
+// and the person cards, which queue uncached head icons in it; all outlive the registry.
+void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
+                                    DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
                                     HistoryOps* history = nullptr, IconDownloads* icons = nullptr);

@@ -9,7 +9,6 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/history/HistoryWindowHost.h"
-#include "im/sync/ZulGroupStore.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "mainwindow/AutoShowPageManager.h"
@@ -88,15 +87,15 @@ void connectContactsHub(Im_UserListManager* hub, Downloader* downloads) {
 } // namespace
 
 Workplace::Workplace(PictureDownloads* pictures)
-    : m_ownLoginPages(std::make_unique<LoginWebPages>()),
+    : m_pictureDownloads(pictures ? *pictures : m_httpPictures),
+      m_ownLoginPages(std::make_unique<LoginWebPages>(webViews())),
       m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get())), m_signIn(m_ownSignIn.get()),
-      m_pictureDownloads(pictures ? *pictures : m_httpPictures),
-      m_taskPages([this] { return isQuitting(); }) {
+      m_taskPages(m_people, [this] { return isQuitting(); }) {
     build();
 }
 
 Workplace::Workplace(WorkplaceSignIn& signIn)
-    : m_signIn(&signIn), m_taskPages([this] { return isQuitting(); }) {
+    : m_signIn(&signIn), m_taskPages(m_people, [this] { return isQuitting(); }) {
     build();
 }
 
@@ -106,8 +105,8 @@ void Workplace::build() {
     m_audioPlayer = std::make_unique<AudioPlayManager>();
     m_audioPlayer->setDownloadStarter(&VoiceDownload::start);
     m_taskSearch = std::make_unique<TaskSearchRelay>();
-    m_taskPages.answer(m_taskSearch.get());
-    m_webApps = std::make_unique<WebAppModule>();
+    m_taskPages.answer(m_taskSearch.get(), webViews());
+    m_webApps = std::make_unique<WebAppModule>(&m_webServices);
     m_discussSignals = std::make_unique<Dg_InnerSignal>();
 
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();
@@ -116,31 +115,34 @@ void Workplace::build() {
     m_pageServices = std::make_unique<WorkplacePageServices>();
     m_alonePages = std::make_unique<AlonePageManager>(m_pageServices.get());
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
-    m_historyHost = std::make_unique<HistoryWindowHost>(m_pictureQueue);
+    m_historyHost = std::make_unique<HistoryWindowHost>(webViews(), m_directory, m_pictureQueue);
     m_historyHost->setOps(m_historyOps.get());
-    registerStandaloneWindowMakers(m_alonePages->windows(), m_pictureQueue, m_historyOps.get(),
-                                   m_signIn->downloader());
-    m_alonePages->setWebViewMaker([]() -> QWebView* { return new WorkWebView(nullptr); });
+    registerStandaloneWindowMakers(m_alonePages->windows(), webViews(), m_directory, m_pictureQueue,
+                                   m_historyOps.get(), m_signIn->downloader());
+    m_alonePages->setWebViewMaker(
+        [views = webViews()]() -> QWebView* { return new WorkWebView(views, nullptr); });
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();
     m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get());
     m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->msgManager());
     m_hubRequests = std::make_unique<ServerHubRequests>(m_signIn->downloader());
-    m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get(), m_hubRequests.get());
+    m_contactsHub =
+        std::make_unique<Im_UserListManager>(m_contactsHubOps.get(), m_directory, m_hubRequests.get());
     connectContactsHub(m_contactsHub.get(), m_signIn->downloader());
     m_panelOps = std::make_unique<WorkplacePanelOps>();
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
     m_collapsePanel = new CollapseOperatePanelWidget;
     m_itemMenus = std::make_unique<ItemMenuWidget>();
-    m_mainPagesOps = std::make_unique<WorkplaceMainPagesOps>();
+    m_mainPagesOps = std::make_unique<WorkplaceMainPagesOps>(webViews(), m_people);
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();
-    m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), m_pictureQueue, nullptr, nullptr,
-                                                     m_signIn->downloader());
+    m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), m_directory, m_pictureQueue,
+                                                     nullptr, nullptr, m_signIn->downloader());
     m_chatPageOps = std::make_unique<WorkplaceChatPageOps>();
     m_chatManager->setPageOps(m_chatPageOps.get());
+    m_chatManager->setWebViews(webViews());
     m_chatWindowOps = std::make_unique<WorkplaceChatWindowOps>();
     m_chatManager->setWindowOps(m_chatWindowOps.get());
     // A conversation's history deleted from the history window leaves no records in its open page.
@@ -151,10 +153,10 @@ void Workplace::build() {
     m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>();
     MsgContentMenu::setOps(m_chatMenuOps.get());
     // Group answers and pushes are taken off the engine's queues from the start.
-    m_groupLayer =
-        std::make_unique<ZulInterfaceLayer>(m_signIn->msgManager(), [] { return ZulGroupStore::current(); });
+    m_groupLayer = std::make_unique<ZulInterfaceLayer>(m_signIn->msgManager(), &m_orgGroups);
     m_pushOps = std::make_unique<WorkplacePushOps>();
-    m_pushManager = std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager(), m_pushOps.get());
+    m_pushManager =
+        std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager(), m_pushOps.get(), &m_directory);
     // A post the standalone windows' editors changed refreshes the application pages as a pushed one does.
     QObject::connect(m_alonePages.get(), &AlonePageManager::sigrefreshPostPage, m_pushManager.get(),
                      &pushMsgManager::sigRefreshPostList);
@@ -175,6 +177,8 @@ void Workplace::build() {
     parts.chatManager = m_chatManager.get();
     parts.pushManager = m_pushManager.get();
     parts.autoShowPages = m_autoShowPages.get();
+    parts.webViews = webViews();
+    parts.directory = &m_directory;
     parts.login = m_signIn->login();
     parts.ownSegment = m_signIn->ownSegment();
     parts.secondSegment = m_signIn->secondSegment();

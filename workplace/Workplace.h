@@ -13,7 +13,6 @@
 #include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/store/ChatRecordHubLookup.h"
-#include "im/sync/ZulGroupStore.h"
 #include "mainwindow/ManagerOwner.h"
 #include "mainwindow/StoreResetNotice.h"
 #include "pages/WorkHtmlJSMaker.h"
@@ -21,6 +20,7 @@
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskPagesSetup.h"
 #include "web/WebMemoryRelease.h"
+#include "web/WebViewDeps.h"
 #include "workplace/WorkplaceAttachmentOpener.h"
 #include "workplace/WorkplaceWebViewServices.h"
 
@@ -73,6 +73,8 @@ public:
     Workplace& operator=(const Workplace&) = delete;
 
     MainWindow& mainWindow() const { return *m_mainWindow; }
+    // What every web view made under the workplace is given.
+    WebViewDeps webViews() { return {&m_webServices, &m_dispatchers}; }
 
 private:
     void build();
@@ -84,32 +86,30 @@ private:
 
     // Carries the queued release; it outlives every manager.
     QObject m_context;
-    std::unique_ptr<LoginWebPages> m_ownLoginPages;
-    std::unique_ptr<WorkplaceSignIn> m_ownSignIn;
-    WorkplaceSignIn* m_signIn = nullptr;
-    // What the subsystems read through their current() or settings, in place before any manager
-    // is made and taken away (what was there before restored) after the last one went.
-    // The engine layer and the group actions keep the signed-in user's groups in the org store.
-    OrgGroupStore m_orgGroups;
-    ScopedInstall<ZulGroupStore> m_groupStore{&m_orgGroups};
-    // The chat text helpers read names from the hub of the moment and the organisation store.
-    HubDirectoryLookup m_directory;
-    ScopedInstall<DirectoryLookup> m_directoryInPlace{&m_directory};
-    // The superiors' walk of the task details reads the hub's people.
-    HubContactPersons m_people;
-    ScopedInstall<ContactPersons> m_peopleInPlace{&m_people};
-    WebMemoryRelease m_webMemory;
     // The chat pictures are fetched over HTTP, a few at a time through the one queue that the
     // chat pages, the history windows, the chat manager and the web views' picture jobs share.
     HttpPictureDownloads m_httpPictures;
     PictureDownloads& m_pictureDownloads{m_httpPictures};
     MsgImageDownloadQueue m_pictureQueue{m_pictureDownloads};
-    // The web views reach the standalone windows, the source-image opener and the picture jobs.
+    // The web views reach the standalone windows, the source-image opener and the picture jobs;
+    // the work and task page views hand their pages' requests to the work-page bridge. Made
+    // first, as the login pages of a workplace's own sign-in are given them too.
     WorkplaceWebViewServices m_webServices{m_pictureQueue};
-    ScopedInstall<WebViewServices> m_webServicesInPlace{&m_webServices};
-    // The work and task page views hand their pages' requests to the work-page bridge.
     WorkHtmlJSMaker m_dispatchers;
-    ScopedInstall<PageRequestDispatcherMaker> m_dispatchersInPlace{&m_dispatchers};
+    std::unique_ptr<LoginWebPages> m_ownLoginPages;
+    std::unique_ptr<WorkplaceSignIn> m_ownSignIn;
+    WorkplaceSignIn* m_signIn = nullptr;
+    // What the subsystems read through their current() or settings, in place before any manager
+    // is made and taken away (what was there before restored) after the last one went.
+    // The engine layer and the group actions keep the signed-in user's groups in the org store;
+    // given to the group layer.
+    OrgGroupStore m_orgGroups;
+    // The chat text helpers read names from the hub of the moment and the organisation store;
+    // given to the hub, the chat manager, the history windows, the push manager and the window.
+    HubDirectoryLookup m_directory;
+    // The superiors' walk of the task details reads the hub's people; given to the task pages.
+    HubContactPersons m_people;
+    WebMemoryRelease m_webMemory;
     // The upload lists open their attachments through the standalone windows.
     WorkplaceAttachmentOpener m_attachments;
     ScopedInstall<AttachmentOpener> m_attachmentsInPlace{&m_attachments};

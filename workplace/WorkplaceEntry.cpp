@@ -7,8 +7,11 @@ WorkplaceEntry::WorkplaceEntry() = default;
 WorkplaceEntry::~WorkplaceEntry() = default;
 
 void WorkplaceEntry::makeWorkplace(WorkplaceSignIn& signIn) {
-    if (!m_workplace)
+    if (!m_workplace) {
         m_workplace = std::make_unique<Workplace>(signIn);
+        const WebViewDeps views = m_workplace->webViews();
+        m_loginPages.useWorkplace(&views);
+    }
 }
 
 void WorkplaceEntry::signedIn() {
@@ -21,7 +24,10 @@ void WorkplaceEntry::quit() {
         m_workplace->mainWindow().on_MainQuit();
 }
 
-void WorkplaceEntry::destroyWorkplace() { m_workplace.reset(); }
+void WorkplaceEntry::destroyWorkplace() {
+    m_loginPages.useWorkplace(nullptr);
+    m_workplace.reset();
+}
 
 extern "C" Q_DECL_EXPORT WorkplaceModule* quorvaneWorkplaceModule() {
     static WorkplaceEntry entry;

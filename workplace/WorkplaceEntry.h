@@ -1,7 +1,7 @@
 #pragma once
 // The module's side of WorkplaceModule: the web library's login pages and the workplace.
 
-#include "web/LoginWebPages.h"
+#include "workplace/WorkplaceLoginPages.h"
 #include "workplace/WorkplaceModule.h"
 
 #include <memory>
@@ -20,6 +20,7 @@ public:
     void destroyWorkplace() override;
 
 private:
-    LoginWebPages m_loginPages;
+    // Made before any workplace; while one lives its pages' views are given the workplace's.
+    WorkplaceLoginPages m_loginPages;
     std::unique_ptr<Workplace> m_workplace;
 };

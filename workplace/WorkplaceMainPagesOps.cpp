@@ -18,7 +18,7 @@ constexpr int kAdministration = 100001;
 
 // The task page's windows are the standalone windows' of the moment; it follows the authorities.
 WorkTaskPage* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) {
-    auto* form = new TaskWorkForm(parent);
+    auto* form = new TaskWorkForm(m_webViews, m_people, parent);
     QObject::connect(form, &TaskWorkForm::newTaskAsked, form, [](int templateType) {
         if (AlonePageManager* pages = AlonePageManager::instance())
             pages->showCreateNewTask(templateType);
@@ -36,13 +36,13 @@ WorkTaskPage* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) {
 }
 
 WorkMailPage* WorkplaceMainPagesOps::makeMailPage(QWidget* parent) {
-    auto* form = new EmailBoxForm(parent);
+    auto* form = new EmailBoxForm(m_webViews, parent);
     form->webView()->setWindowOps(&m_mailWindows);
     return form;
 }
 
 WorkAppPage* WorkplaceMainPagesOps::makeAppPage(int kind, QWidget* parent) {
-    return new AppWorkForm(kind, parent);
+    return new AppWorkForm(kind, m_webViews.services, parent);
 }
 
 void WorkplaceMainPagesOps::syncInBox() {
@@ -53,7 +53,7 @@ void WorkplaceMainPagesOps::syncInBox() {
 bool WorkplaceMainPagesOps::openTaskDetail(const QString& id, const QString& title) {
     TaskDetailSubPage* w = m_detail;
     if (!w) {
-        w = new TaskDetailSubPage(nullptr);
+        w = new TaskDetailSubPage(m_webViews, m_people, nullptr);
         m_detail = w;
         QObject::connect(w, &TaskDetailSubPage::lastTabClosed, w, [this, w] {
             if (m_detail == w) {

@@ -3,14 +3,20 @@
 // module's application forms and windows.
 
 #include "mainwindow/MainPagesOps.h"
+#include "web/WebViewDeps.h"
 #include "workplace/WorkplaceMailWindowOps.h"
 
 #include <QPointer>
 
+class ContactPersons;
 class TaskDetailSubPage;
 
 class WorkplaceMainPagesOps : public MainPagesOps {
 public:
+    // `webViews` outlive the pages; the pages' web views are given them. The task pages'
+    // superiors' walks read `people`, which outlives the pages.
+    WorkplaceMainPagesOps(const WebViewDeps& webViews, ContactPersons& people)
+        : m_people(people), m_webViews(webViews) {}
     ~WorkplaceMainPagesOps() override;
     WorkTaskPage* makeTaskPage(QWidget* parent) override;
     WorkMailPage* makeMailPage(QWidget* parent) override;
@@ -22,6 +28,8 @@ public:
     void openAppWindow(int kind, const QString& url, const QString& title) override;
 
 private:
+    ContactPersons& m_people;
+    WebViewDeps m_webViews;
     // The one task-detail window, made by the first task opened and gone with its last tab.
     QPointer<TaskDetailSubPage> m_detail;
     // What the mail page's "转为任务" opens; it outlives the pages it is given to.

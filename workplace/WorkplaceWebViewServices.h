@@ -1,7 +1,7 @@
 #pragma once
 // The web views' services: the standalone windows of the moment's manager (none: the step is
-// skipped), the source-image opener and the chat view's picture jobs. The workplace makes it the
-// one the views reach.
+// skipped), the source-image opener and the chat view's picture jobs. The workplace makes it and
+// passes it down to the views' makers.
 
 #include "web/WebViewServices.h"
 

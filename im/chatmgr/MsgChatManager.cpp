@@ -25,11 +25,11 @@ namespace {
 MsgChatManager* g_instance = nullptr;
 } // namespace
 
-MsgChatManager::MsgChatManager(ChatNoticeOps* notices, MsgImageDownloadQueue& pictures,
-                               ChatDirectory* directory, ChatSender* sender, IconDownloads* icons,
-                               QObject* parent)
+MsgChatManager::MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup,
+                               MsgImageDownloadQueue& pictures, ChatDirectory* directory, ChatSender* sender,
+                               IconDownloads* icons, QObject* parent)
     : QObject(parent), m_noticeOps(notices), m_pictures(pictures), m_chatWinRequests(icons),
-      m_directory(directory), m_sender(sender) {
+      m_directoryLookup(lookup), m_directory(directory), m_sender(sender) {
     if (!m_directory) {
         m_hubDirectory = std::make_unique<HubChatDirectory>();
         m_directory = m_hubDirectory.get();
@@ -39,8 +39,9 @@ MsgChatManager::MsgChatManager(ChatNoticeOps* notices, MsgImageDownloadQueue& pi
 }
 
 MsgChatManager::~MsgChatManager() {
-    for (MsgShotImgDownload* d : m_imgDownloads)
-        d->deleteLater();
+    // Deleted now, not later: an answer taken before deferred deletions run would call back into
+    // this manager. A download detaches its items as it goes.
+    qDeleteAll(m_imgDownloads);
     m_imgDownloads.clear();
     for (GroupDetailLookup* l : m_lookups)
         deleteLookup(l);
@@ -172,9 +173,9 @@ int MsgChatManager::heldCount(MsgOriginProperty origin) const {
 // --- The chat window ---
 
 ChatCarrierOps* MsgChatManager::makeCarrierForm() {
-    return m_pageOps && m_windowOps
-               ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests, m_pictures, nullptr)
-               : nullptr;
+    return m_pageOps && m_windowOps ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests,
+                                                         m_webViews, m_directoryLookup, m_pictures, nullptr)
+                                    : nullptr;
 }
 
 ChatCarrierOps* MsgChatManager::createCarrier() {

@@ -18,6 +18,7 @@
 #include "im/chatwin/ChatGroupInfo.h"
 #include "im/chatwin/ServerChatWinRequests.h"
 #include "transfer/Downloader.h"
+#include "web/WebViewDeps.h"
 
 #include <QList>
 #include <QMap>
@@ -31,6 +32,7 @@ class ChatDirectory;
 class ChatNoticeOps;
 class ChatPageOps;
 class ChatWindowOps;
+class DirectoryLookup;
 class ChatNoticePopup;
 class ChatSender;
 class HubChatDirectory;
@@ -69,12 +71,13 @@ public:
     // A group-detail answer, given once to the callback with the context it was started with.
     using GroupDetailCallback = void (*)(const ActGroupDetailMemRsp* reply, void* context);
 
-    // `notices` alerts the user (null: no pop-ups, no sounds). Without a directory the running
+    // `notices` alerts the user (null: no pop-ups, no sounds). The messages' names and head images
+    // are read from `lookup`, which outlives the manager. Without a directory the running
     // contacts hub's lookups are used, without a sender the running messaging engine's sends
     // (none running: nothing is sent). The profiles its windows ask for queue their uncached head
     // icons in `icons` (null: nowhere). Received pictures and those of its windows are fetched
     // through `pictures`. Both outlive it.
-    MsgChatManager(ChatNoticeOps* notices, MsgImageDownloadQueue& pictures,
+    MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup, MsgImageDownloadQueue& pictures,
                    ChatDirectory* directory = nullptr, ChatSender* sender = nullptr,
                    IconDownloads* icons = nullptr, QObject* parent = nullptr);
     ~MsgChatManager() override;
@@ -82,6 +85,8 @@ public:
     // What the conversation pages of the window it makes need from above; without them no window
     // is made.
     void setPageOps(ChatPageOps* pages) { m_pageOps = pages; }
+    // What the chat window's web views are given from now on; they outlive the window.
+    void setWebViews(const WebViewDeps& webViews) { m_webViews = webViews; }
     // What that window itself needs from above; without it no window is made either.
     void setWindowOps(ChatWindowOps* window) { m_windowOps = window; }
     ChatWindowOps* windowOps() const { return m_windowOps; }
@@ -90,6 +95,8 @@ public:
 
     // The lookups the manager decides by; the file transfers of its window use them too.
     ChatDirectory& directory() const { return *m_directory; }
+    // Where its messages' names are read; its window and pages read the same.
+    DirectoryLookup& directoryLookup() const { return m_directoryLookup; }
 
     ChatCarrierOps* carrierForm() const;
     bool groupInfoFor(const QString& id, ChatGroupInfo& out) const;
@@ -226,9 +233,11 @@ private:
     ChatNoticeOps* m_noticeOps = nullptr;
     MsgImageDownloadQueue& m_pictures;
     ChatPageOps* m_pageOps = nullptr;
+    WebViewDeps m_webViews;
     ChatWindowOps* m_windowOps = nullptr;
     // The requests of the windows it makes.
     ServerChatWinRequests m_chatWinRequests;
+    DirectoryLookup& m_directoryLookup;
     std::unique_ptr<HubChatDirectory> m_hubDirectory;
     ChatDirectory* m_directory = nullptr;
     ChatSender* m_sender = nullptr;

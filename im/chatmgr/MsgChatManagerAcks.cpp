@@ -20,8 +20,8 @@
 
 namespace {
 
-bool convertStored(const MsgSendInfo& r, int kind, MsgInformation& msg) {
-    return storedRecordToMsgInformation(r, UserChatWidgetType(kind), msg);
+bool convertStored(DirectoryLookup& directory, const MsgSendInfo& r, int kind, MsgInformation& msg) {
+    return storedRecordToMsgInformation(directory, r, UserChatWidgetType(kind), msg);
 }
 
 void closeBox(const QString& title, const QString& text) { execCloseBox(nullptr, title, text, 0); }
@@ -69,7 +69,7 @@ void MsgChatManager::applyChatResp(AckKind ack, const QString& msgid, int errorn
             record.unreadNum = unreadNum;
         db->updateRecordForRsp(record, preVer, table);
         MsgInformation msg;
-        if (w && convertStored(record, kind, msg))
+        if (w && convertStored(m_directoryLookup, record, kind, msg))
             w->applySendAck(msg);
         return;
     }
@@ -97,7 +97,7 @@ void MsgChatManager::applyChatResp(AckKind ack, const QString& msgid, int errorn
     if (!known)
         return;
     MsgInformation msg;
-    convertStored(record, kind, msg);
+    convertStored(m_directoryLookup, record, kind, msg);
     if (count < kMaxResends) {
         m_resendCounts.insert(msgid, count + 1);
         sendByKind(kind, msg.chatObjId, msg.msgType, msg.tempId, msg.body);
@@ -142,7 +142,7 @@ void MsgChatManager::sendByKind(int kind, const QString& chatId, int msgType, co
                                 const QString& body) {
     if (ChatSender* engine = chatSender())
         engine->sendTo(kind, getUserId(), chatId, msgType, uuid, body,
-                       kind == DEPT_CHAT_WIDGET ? deptMemberCheck(chatId) : QString());
+                       kind == DEPT_CHAT_WIDGET ? deptMemberCheck(m_directoryLookup, chatId) : QString());
 }
 
 // --- Image upload failures ---
@@ -158,7 +158,7 @@ void MsgChatManager::slotUserMsgSendFail(QString msgid) {
     if (!m_directory->findUser(record.chatObjectId, nullptr))
         return;
     MsgInformation msg;
-    convertStored(record, USER_CHAT_WIDGET, msg);
+    convertStored(m_directoryLookup, record, USER_CHAT_WIDGET, msg);
     giveUpMessage(msg, USER_CHAT_WIDGET, tr("图片上传失败，您可以"));
 }
 
@@ -178,7 +178,7 @@ void MsgChatManager::slotGroupMsgSendFail(QString msgid) {
     if (!kind || !m_directory->findUser(record.senderId, nullptr))
         return;
     MsgInformation msg;
-    convertStored(record, kind, msg);
+    convertStored(m_directoryLookup, record, kind, msg);
     giveUpMessage(msg, kind, tr("图片上传失败，您可以"));
 }
 
@@ -222,7 +222,7 @@ void MsgChatManager::sendForwardedRecord(ActRecordInfo record, const QString& ta
     record.version = chatmgrstore::maxVersion(table);
 
     MsgInformation msg;
-    const bool drawable = recordToMsgInformation(record, UserChatWidgetType(kind), msg);
+    const bool drawable = recordToMsgInformation(m_directoryLookup, record, UserChatWidgetType(kind), msg);
     chatmgrstore::updateContact(targetId, record.recordTime, record.version, 0, kind);
     MsgSendInfo row;
     row.id = record.id;

@@ -103,7 +103,7 @@ void MsgChatManager::storeAndShowFileNotice(const MsgSendInfo& record) {
             db->insertRecord(table, record);
     }
     MsgInformation msg;
-    if (!storedRecordToMsgInformation(record, UserChatWidgetType(kind), msg))
+    if (!storedRecordToMsgInformation(m_directoryLookup, record, UserChatWidgetType(kind), msg))
         return;
     if (record.recordType == MSG_TRANSFER) {
         msg.isSending = true;

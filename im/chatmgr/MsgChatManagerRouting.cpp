@@ -57,7 +57,7 @@ void MsgChatManager::slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty
         switch (record.sessionType) {
         case USER_CHAT_WIDGET:
             if (m_directory->getUser(record.chatObjectId, nullptr) &&
-                recordToMsgInformation(record, USER_CHAT_WIDGET, msg))
+                recordToMsgInformation(m_directoryLookup, record, USER_CHAT_WIDGET, msg))
                 dispatchRecvMsg(msg, origin);
             break;
         case GROUP_CHAT_WIDGET: {
@@ -71,7 +71,7 @@ void MsgChatManager::slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty
         case DEPT_CHAT_WIDGET:
             if (!m_directory->findDept(record.chatObjectId, nullptr))
                 break;
-            if (recordToMsgInformation(record, DEPT_CHAT_WIDGET, msg)) {
+            if (recordToMsgInformation(m_directoryLookup, record, DEPT_CHAT_WIDGET, msg)) {
                 dispatchRecvMsg(msg, origin);
             } else {
                 bool held = false;
@@ -86,7 +86,7 @@ void MsgChatManager::slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty
         case APP_CHAT_WIDGET:
             if (m_directory->findOA(record.chatObjectId, nullptr) &&
                 m_directory->findApp(record.senderId, nullptr) &&
-                recordToMsgInformation(record, APP_CHAT_WIDGET, msg))
+                recordToMsgInformation(m_directoryLookup, record, APP_CHAT_WIDGET, msg))
                 dispatchRecvMsg(msg, origin);
             break;
         default:
@@ -97,7 +97,7 @@ void MsgChatManager::slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty
 
 void MsgChatManager::routeGroupRecord(const ActRecordInfo& record, const ChatGroupInfo& group, int origin) {
     MsgInformation msg;
-    if (recordToMsgInformation(record, UserChatWidgetType(group.chatType), msg))
+    if (recordToMsgInformation(m_directoryLookup, record, UserChatWidgetType(group.chatType), msg))
         dispatchRecvMsg(msg, origin);
 }
 
@@ -142,7 +142,7 @@ void MsgChatManager::slotHandleUnCheckRecord() {
         const ActRecordInfo record = m_heldSync.takeFirst();
         MsgInformation msg;
         if (m_directory->findDept(record.chatObjectId, nullptr) &&
-            recordToMsgInformation(record, DEPT_CHAT_WIDGET, msg))
+            recordToMsgInformation(m_directoryLookup, record, DEPT_CHAT_WIDGET, msg))
             dispatchRecvMsg(msg, MSG_ORIGIN_SYNC);
     }
 }
@@ -220,8 +220,8 @@ void MsgChatManager::RecvOnlineUnreadMsg(const MsgInformation& msg, int origin) 
             playSound(QStringLiteral(":/sound/msg.wav"));
         // The summary only feeds the pop-up: a message of an open conversation need not make it.
         if (!wasOpen && getGetMessageNotice()) {
-            const QString summary =
-                messageSummaryText(msg.chatType, msg.msgType, msg.senderId, msg.body, msg.chatObjId, false);
+            const QString summary = messageSummaryText(m_directoryLookup, msg.chatType, msg.msgType,
+                                                       msg.senderId, msg.body, msg.chatObjId, false);
             showMsgNotice(msg.chatObjId, msg.chatType, summary, msg.headImage, msg.senderName);
         }
     }

@@ -163,8 +163,9 @@ void showCloseBox(const QString& title, const QString& text) { execCloseBox(null
 
 } // namespace
 
-MsgContentMenu::MsgContentMenu(MsgContentWebView* view, MsgImageDownloadQueue& pictures)
-    : QObject(view), m_view(view), m_pictures(pictures) {}
+MsgContentMenu::MsgContentMenu(MsgContentWebView* view, DirectoryLookup& directory,
+                               MsgImageDownloadQueue& pictures)
+    : QObject(view), m_view(view), m_directory(directory), m_pictures(pictures) {}
 
 void MsgContentMenu::setOps(ChatMenuOps* ops) { g_menuOps = ops; }
 ChatMenuOps* MsgContentMenu::ops() { return g_menuOps; }
@@ -232,7 +233,8 @@ bool MsgContentMenu::readMessage(MsgSendInfo& record) const {
 
 bool MsgContentMenu::readDisplayMessage(MsgSendInfo& record, MsgInformation& msg) const {
     return readMessage(record) &&
-           storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg);
+           storedRecordToMsgInformation(m_directory, record,
+                                        static_cast<UserChatWidgetType>(record.sessionType), msg);
 }
 
 void MsgContentMenu::showMsgMenu(int msgType) {
@@ -448,7 +450,8 @@ void MsgContentMenu::slotDownloadOfflieFile() {
     MsgSendInfo record;
     MsgInformation msg;
     if (readMessage(record) && record.recordType == MSG_TRANSFER &&
-        storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg)) {
+        storedRecordToMsgInformation(m_directory, record, static_cast<UserChatWidgetType>(record.sessionType),
+                                     msg)) {
         if (msg.fileId.isEmpty()) {
             showCloseBox(tr(kTip), tr("消息解析失败！"));
         } else if (g_menuOps) {
@@ -471,7 +474,8 @@ void MsgContentMenu::slotSaveFileToServer() {
     MsgSendInfo record;
     MsgInformation msg;
     if (readMessage(record) && record.recordType == MSG_TRANSFER &&
-        storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg)) {
+        storedRecordToMsgInformation(m_directory, record, static_cast<UserChatWidgetType>(record.sessionType),
+                                     msg)) {
         if (msg.fileId.isEmpty()) {
             showCloseBox(tr(kTip), tr("消息解析失败！"));
         } else {

@@ -17,6 +17,7 @@
 
 class ActSaveFileToDocumentCenter;
 class ChatMenuOps;
+class DirectoryLookup;
 class MsgContentWebView;
 class MsgImageDownloadQueue;
 class MsgShotImgDownloadItem;
@@ -29,7 +30,8 @@ struct MsgSendInfo;
 class MsgContentMenu : public QObject {
     Q_OBJECT
 public:
-    MsgContentMenu(MsgContentWebView* view, MsgImageDownloadQueue& pictures);
+    // `directory` (the records' names) outlives the menu.
+    MsgContentMenu(MsgContentWebView* view, DirectoryLookup& directory, MsgImageDownloadQueue& pictures);
     ~MsgContentMenu() override;
 
     // What every menu and page bridge hand to the windows above them, given once by the
@@ -96,6 +98,7 @@ private:
     qint64 now() const;
 
     MsgContentWebView* m_view;
+    DirectoryLookup& m_directory;
     MsgImageDownloadQueue& m_pictures;
     std::function<qint64()> m_clock;
 

@@ -62,7 +62,9 @@ void logLine(const char* text) {
 
 } // namespace
 
-MsgContentWebView::MsgContentWebView(MsgImageDownloadQueue& pictures, QWidget* parent) : QWebView(parent) {
+MsgContentWebView::MsgContentWebView(const WebViewDeps& webViews, DirectoryLookup& directory,
+                                     MsgImageDownloadQueue& pictures, QWidget* parent)
+    : QWebView(parent) {
     setObjectName(QStringLiteral("MsgContentWebView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     setAcceptDrops(false);
@@ -82,14 +84,14 @@ MsgContentWebView::MsgContentWebView(MsgImageDownloadQueue& pictures, QWidget* p
     s->setAttribute(QWebSettings::LocalStorageEnabled, false);
     s->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
 
-    m_jsObject = new MsgScriptNotifyManager(pictures.downloads());
+    m_jsObject = new MsgScriptNotifyManager(webViews, pictures.downloads());
     connect(m_jsObject, &MsgScriptNotifyManager::sigResendFailMsg, this,
             &MsgContentWebView::sigResendFailMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigLoadMoreMsg, this, &MsgContentWebView::sigLoadMoreMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigOpenMsgMngr, this, &MsgContentWebView::sigOpenMsgMngr);
     connect(m_jsObject, &MsgScriptNotifyManager::sigShowRestOfMessage, this,
             &MsgContentWebView::showRestOfMessage);
-    m_contentMenu = new MsgContentMenu(this, pictures);
+    m_contentMenu = new MsgContentMenu(this, directory, pictures);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnImage, m_contentMenu,
             &MsgContentMenu::slotRightClickedOnImage);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnMsg, m_contentMenu,

@@ -12,6 +12,7 @@
 
 #include "app/CommonTypes.h"
 #include "im/chatview/MsgAppendOption.h"
+#include "web/WebViewDeps.h"
 
 #include <QHash>
 #include <QSize>
@@ -23,6 +24,7 @@
 #include <functional>
 
 struct MsgInformation;
+class DirectoryLookup;
 class MsgContentMenu;
 class MsgImageDownloadQueue;
 class MsgScriptNotifyManager;
@@ -31,8 +33,11 @@ class MsgPageNetworkAccess;
 class MsgContentWebView : public QWebView {
     Q_OBJECT
 public:
-    // Its pictures are fetched through `pictures` (saved ones and opened ones alike).
-    explicit MsgContentWebView(MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
+    // Its bridge's windows are given `webViews`; the menu's copies and saves read the records'
+    // names from `directory`. Its pictures are fetched through `pictures` (saved ones and opened
+    // ones alike). All outlive the view.
+    MsgContentWebView(const WebViewDeps& webViews, DirectoryLookup& directory,
+                      MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
     ~MsgContentWebView() override;
 
     void appendMsgContentToWebView(const QString& html, const MsgAppendOption& option);

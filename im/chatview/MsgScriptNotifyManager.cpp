@@ -54,8 +54,9 @@ QString safeFileName(const QString& name) {
 
 } // namespace
 
-MsgScriptNotifyManager::MsgScriptNotifyManager(PictureDownloads& pictures, QObject* parent)
-    : QObject(parent), m_pictures(pictures), m_self(this) {}
+MsgScriptNotifyManager::MsgScriptNotifyManager(const WebViewDeps& webViews, PictureDownloads& pictures,
+                                               QObject* parent)
+    : QObject(parent), m_pictures(pictures), m_self(this), m_webViews(webViews) {}
 
 MsgScriptNotifyManager::~MsgScriptNotifyManager() = default;
 
@@ -231,7 +232,7 @@ void MsgScriptNotifyManager::openAppWebWin(QString dataStr) {
     // The token and the common parameters go only to the service itself: same scheme, host and
     // port. Another port of the same host is another server.
     const bool own = WebOrigin::isTrusted(url);
-    auto* win = new WebViewWin();
+    auto* win = new WebViewWin(m_webViews);
     win->setAttribute(Qt::WA_DeleteOnClose);
     win->setWinTitle(QStringLiteral("详情"));
     win->show();

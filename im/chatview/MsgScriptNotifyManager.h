@@ -5,6 +5,7 @@
 // own file notices, links only to web addresses, pictures only when they decode as pictures.
 
 #include "app/CommonTypes.h"
+#include "web/WebViewDeps.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -17,7 +18,9 @@ class PictureDownloads;
 class MsgScriptNotifyManager : public QObject {
     Q_OBJECT
 public:
-    explicit MsgScriptNotifyManager(PictureDownloads& pictures, QObject* parent = nullptr);
+    // The windows its links open are given `webViews`, which outlive them.
+    MsgScriptNotifyManager(const WebViewDeps& webViews, PictureDownloads& pictures,
+                           QObject* parent = nullptr);
     ~MsgScriptNotifyManager() override;
 
     // The file notices of the chat manager record the files and folders they offer to open.
@@ -69,4 +72,5 @@ private:
     int m_pendingDownloads = 0;
     // Completions of downloads outlive the bridge; they only act while it exists.
     QPointer<MsgScriptNotifyManager> m_self;
+    WebViewDeps m_webViews;
 };

@@ -12,12 +12,14 @@
 #include "im/chatwin/page/MsgEditorFaceWidget.h"
 #include "transfer/TransferWindowNotifier.h"
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
 #include <QList>
 #include <QPoint>
 #include <QPointer>
 
 class ChatPageLink;
+class DirectoryLookup;
 class ChatPageOps;
 class ChatWinRequests;
 class ChatWindowOps;
@@ -36,9 +38,12 @@ class MsgCarrierForm : public ComWidget, public ChatCarrierOps {
     Q_OBJECT
 public:
     // `pageOps` serves every conversation page the window makes, `windowOps` the window itself,
-    // `requests` its detail page and headers, `pictures` the pages' pictures; all outlive the window.
+    // `requests` its detail page and headers, `directory` the names its pages read, `pictures` the
+    // pages' pictures; all outlive the window. `webViews` outlive the window; its pages'
+    // transcripts are given them.
     MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, ChatWinRequests& requests,
-                   MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
+                   const WebViewDeps& webViews, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
+                   QWidget* parent = nullptr);
     ~MsgCarrierForm() override;
 
     // ChatCarrierOps.
@@ -155,9 +160,11 @@ private:
     void setTitle(const QString& title);
 
     ChatPageOps& m_pageOps;
+    DirectoryLookup& m_directory;
     MsgImageDownloadQueue& m_pictures;
     ChatWindowOps& m_windowOps;
     ChatWinRequests& m_requests;
+    WebViewDeps m_webViews;
     QList<MsgChatEntry*> m_entries;
     MsgChatEntry* m_currentEntry = nullptr;
     QStackedWidget* m_pageStack = nullptr;

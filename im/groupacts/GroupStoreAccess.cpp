@@ -1,8 +1,14 @@
 #include "im/groupacts/GroupStoreAccess.h"
 
+#include "im/sync/ZulInterfaceLayer.h"
+
 namespace {
 
-ZulGroupStore* store() { return ZulGroupStore::current(); }
+// What the layer the actions send through keeps; none without a layer.
+ZulGroupStore* store() {
+    const ZulInterfaceLayer* layer = ZulInterfaceLayer::instance();
+    return layer ? layer->groupStore() : nullptr;
+}
 
 } // namespace
 

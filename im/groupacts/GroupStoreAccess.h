@@ -1,6 +1,7 @@
 #pragma once
 // The organisation store's chat groups as the group actions read them back after an answer
-// (the interface layer has written them by then), in the organisation store's records.
+// (the interface layer has written them by then), in the organisation store's records. They are
+// read from the store the interface layer of the moment keeps.
 
 #include <QList>
 #include <QString>

@@ -6,11 +6,13 @@
 // workplace's; instance() is the first host made and still alive, or null. Its window goes with it.
 
 #include "app/CommonTypes.h"
+#include "web/WebViewDeps.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+class DirectoryLookup;
 class HistoryOps;
 class Message_manager;
 class MsgImageDownloadQueue;
@@ -18,8 +20,10 @@ class MsgImageDownloadQueue;
 class HistoryWindowHost : public QObject {
     Q_OBJECT
 public:
-    // Its windows fetch their pictures through `pictures`, which outlives the host.
-    explicit HistoryWindowHost(MsgImageDownloadQueue& pictures, QObject* parent = nullptr);
+    // Its windows' web views are given `webViews`, which outlive them; its windows read names
+    // from `directory` and fetch their pictures through `pictures`, which outlive the host.
+    HistoryWindowHost(const WebViewDeps& webViews, DirectoryLookup& directory,
+                      MsgImageDownloadQueue& pictures, QObject* parent = nullptr);
     ~HistoryWindowHost() override;
     static HistoryWindowHost* instance();
 
@@ -32,7 +36,9 @@ public slots:
     void closeMessagemanager();
 
 private:
+    DirectoryLookup& m_directory;
     HistoryOps* m_ops = nullptr;
+    WebViewDeps m_webViews;
     MsgImageDownloadQueue& m_pictures;
     QPointer<Message_manager> m_window;
     QString m_pendingId;

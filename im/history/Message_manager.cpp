@@ -50,8 +50,9 @@ DBChatRecord* store() { return DBManager::instance()->chatRecordDb(); }
 
 } // namespace
 
-Message_manager::Message_manager(HistoryOps* ops, MsgImageDownloadQueue& pictures, QWidget* parent)
-    : ComWidget(parent), m_ops(ops), m_pictures(pictures) {
+Message_manager::Message_manager(HistoryOps* ops, const WebViewDeps& webViews, DirectoryLookup& directory,
+                                 MsgImageDownloadQueue& pictures, QWidget* parent)
+    : ComWidget(parent), m_ops(ops), m_directory(directory), m_pictures(pictures), m_webViews(webViews) {
     connect(this, &Message_manager::deleteMessageManagerSelf, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     connect(this, &Message_manager::sigMsgContentWebLoaded, windowNotifier(), [this](bool ok) {
@@ -146,7 +147,7 @@ void Message_manager::buildForm() {
     m_pager->setFixedSize(252, 34);
     pagerRow->addWidget(m_pager);
     connect(m_pager, &Change_page::pageIndexChange, this, &Message_manager::getPageChange);
-    m_show = new Message_show(m_pictures, pageHost);
+    m_show = new Message_show(m_webViews, m_directory, m_pictures, pageHost);
     pageLayout->addWidget(m_show);
     connect(m_show, &Message_show::sigMsgContentWebLoaded, this, &Message_manager::getMsgContentLoaded);
     splitter->setStretchFactor(0, 1);
@@ -166,7 +167,7 @@ int Message_manager::pageCountFor(int records) { return records / kPageSize + (r
 
 void Message_manager::setChatObject(const QString& id, UserChatWidgetType type) {
     DirectoryItem item;
-    DirectoryLookup& contacts = DirectoryLookup::current();
+    DirectoryLookup& contacts = m_directory;
     const bool found = type == USER_CHAT_WIDGET ? contacts.getUser(id, &item) : contacts.findGroup(id, &item);
     getMessagerChange(id, type, found ? item.name : QString());
 }
@@ -236,7 +237,7 @@ void Message_manager::showPage() {
         msg.font.pointSize = 10;
         msg.msgType = MSG_TEXT;
         msg.chatType = USER_CHAT_WIDGET;
-        if (!storedRecordToMsgInformation(record, m_chatType, msg))
+        if (!storedRecordToMsgInformation(m_directory, record, m_chatType, msg))
             continue;
         switch (msg.msgType) {
         case MSG_TEXT:
@@ -314,8 +315,7 @@ void Message_manager::getMsgContentLoaded(bool value) { emit sigMsgContentWebLoa
 QString Message_manager::exportFileName() const {
     if (m_chatType == USER_CHAT_WIDGET) {
         DirectoryItem self;
-        const QString ownName =
-            DirectoryLookup::current().getUser(getUserId(), &self) ? self.name : QString();
+        const QString ownName = m_directory.getUser(getUserId(), &self) ? self.name : QString();
         return ownName + QStringLiteral("与") + m_name + QStringLiteral("的聊天记录.txt");
     }
     return m_name + QStringLiteral("聊天记录.txt");
@@ -375,7 +375,7 @@ bool Message_manager::exportTo(const QString& path) {
         MsgInformation msg;
         msg.font.family = QStringLiteral("微软雅黑");
         msg.font.pointSize = 10;
-        if (!storedRecordToMsgInformation(record, m_chatType, msg))
+        if (!storedRecordToMsgInformation(m_directory, record, m_chatType, msg))
             continue;
         const QString time =
             htmlToText(msg.time.toString(QStringLiteral("yy-MM-dd hh:mm:ss"))) + QStringLiteral("   ");

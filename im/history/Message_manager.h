@@ -9,10 +9,12 @@
 #include "ui/frame/ComWinWidget.h"
 
 #include "ui/frame/ChatHistoryWindow.h"
+#include "web/WebViewDeps.h"
 #include <QList>
 #include <QString>
 
 class Change_page;
+class DirectoryLookup;
 class HistoryOps;
 class Message_show;
 class MsgImageDownloadQueue;
@@ -24,8 +26,11 @@ class Message_manager : public ComWidget, public ChatHistoryWindow {
 public:
     static constexpr int kPageSize = 20;
 
-    // `ops` (may be null) and `pictures`, which fetches the transcript's pictures, outlive the window.
-    Message_manager(HistoryOps* ops, MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
+    // `ops` (may be null), `directory` (the conversations' and the user's names, the records'
+    // senders) and `pictures`, which fetches the transcript's pictures, outlive the window; its
+    // views are given `webViews`, which outlive them.
+    Message_manager(HistoryOps* ops, const WebViewDeps& webViews, DirectoryLookup& directory,
+                    MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
     ~Message_manager() override;
 
     void setChatObject(const QString& id, UserChatWidgetType type);
@@ -78,6 +83,7 @@ private:
     int recordKind() const;
 
     HistoryOps* m_ops = nullptr;
+    DirectoryLookup& m_directory;
     MsgImageDownloadQueue& m_pictures;
     Change_page* m_pager = nullptr;
     Messagelog_operate* m_operate = nullptr;
@@ -89,4 +95,6 @@ private:
     QList<MsgSendInfo> m_records;
     // Stored records of the conversation when it was last loaded.
     int m_recordCount = 0;
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

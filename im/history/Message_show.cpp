@@ -20,7 +20,9 @@ MsgAppendOption atEnd() {
 
 } // namespace
 
-Message_show::Message_show(MsgImageDownloadQueue& pictures, QWidget* parent) : QWidget(parent) {
+Message_show::Message_show(const WebViewDeps& deps, DirectoryLookup& directory,
+                           MsgImageDownloadQueue& pictures, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("Message_show"));
     resize(296, 64);
     setWindowTitle(QStringLiteral("Form"));
@@ -45,7 +47,7 @@ Message_show::Message_show(MsgImageDownloadQueue& pictures, QWidget* parent) : Q
     frameLayout->setObjectName(QStringLiteral("frame_verticalLayout"));
     frameLayout->setSpacing(0);
     frameLayout->setContentsMargins(0, 0, 0, 0);
-    m_view = new MsgContentWebView(pictures, frame);
+    m_view = new MsgContentWebView(deps, directory, pictures, frame);
     frameLayout->addWidget(m_view);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/messagemanager.qss")));
     connect(m_view, &MsgContentWebView::sigMsgContentWebLoaded, this, &Message_show::getContentWebLoaded);

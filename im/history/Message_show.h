@@ -2,8 +2,11 @@
 // The page of the history window: a title line over a transcript view. Every block goes to the
 // end of the page.
 
+#include "web/WebViewDeps.h"
+
 #include <QWidget>
 
+class DirectoryLookup;
 class MsgContentWebView;
 class MsgImageDownloadQueue;
 class QLabel;
@@ -12,7 +15,10 @@ struct MsgInformation;
 class Message_show : public QWidget {
     Q_OBJECT
 public:
-    explicit Message_show(MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
+    // Its transcript is given `deps`; its menu reads names from `directory`, which outlives it;
+    // its pictures are fetched through `pictures`, which outlives it too.
+    Message_show(const WebViewDeps& deps, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
+                 QWidget* parent = nullptr);
 
     void clearContent();
     void setTitleText(const QString& text);

@@ -1,8 +1,8 @@
 #pragma once
 // The chat-group operations of the organisation store that the engine interface layer keeps
 // current. The organisation store provides them through an adapter, which the program's
-// workplace makes current(); tests install a fake. Every call runs on the calling thread and reports
-// failure by its result.
+// workplace gives to its interface layer; tests give a fake. Every call runs on the calling thread
+// and reports failure by its result.
 
 #include <QDateTime>
 #include <QList>
@@ -63,9 +63,4 @@ public:
         Q_UNUSED(members);
         return false;
     }
-
-    // The installed store, or null (then nothing is read or kept).
-    static ZulGroupStore* current();
-    // Installs `store` (null: none) and hands back the one it replaces.
-    static ZulGroupStore* install(ZulGroupStore* store);
 };

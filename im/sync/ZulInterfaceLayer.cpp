@@ -64,8 +64,8 @@ QVariantList listOf(const QStringList& ids) {
 
 } // namespace
 
-ZulInterfaceLayer::ZulInterfaceLayer(ZulMsgManager* engine, StoreProvider store, QObject* parent)
-    : QObject(parent), m_engine(engine), m_store(std::move(store)) {
+ZulInterfaceLayer::ZulInterfaceLayer(ZulMsgManager* engine, ZulGroupStore* store, QObject* parent)
+    : QObject(parent), m_engine(engine), m_store(store) {
     {
         QMutexLocker l(&g_createMutex);
         if (!g_layer)
@@ -96,8 +96,6 @@ int ZulInterfaceLayer::pendingCount() const {
 }
 
 void ZulInterfaceLayer::setTimeoutMs(int ms) { m_timeoutMs = ms; }
-
-ZulGroupStore* ZulInterfaceLayer::store() const { return m_store ? m_store() : nullptr; }
 
 int ZulInterfaceLayer::post(const ZulRecord& request, int command, const Context* context) {
     ZulMsgManager* engine = m_engine;
@@ -176,7 +174,7 @@ int ZulInterfaceLayer::sendGroupMemberDelete(const QString& groupId, const QStri
 int ZulInterfaceLayer::sendGroupListGet() {
     if (!m_engine)
         return -1;
-    ZulGroupStore* s = store();
+    ZulGroupStore* s = m_store;
     const quint64 version = s ? s->getGroupVersion() : 0;
     return post(
         {QStringLiteral("GroupListGetReq"), {{"user_uuid", getUserId()}, {"version", qulonglong(version)}}},
@@ -258,15 +256,15 @@ void ZulInterfaceLayer::handleGroupNewResp(const ZulRecord& r) {
     if (errorOf(r) == 0 && r.has(QStringLiteral("detail"))) {
         const ZulGroupStore::Detail d = detailFrom(r.value(QStringLiteral("detail")).toMap());
         groupId = d.id;
-        if (ZulGroupStore* s = store())
-            s->saveGroupWithMembers(d, {ZulGroupStore::Member{d.id, getUserId(), 0}});
+        if (m_store)
+            m_store->saveGroupWithMembers(d, {ZulGroupStore::Member{d.id, getUserId(), 0}});
     }
     emit sigGrpNew(sequenceOf(r), errorOf(r), msgOf(r), groupId);
 }
 
 void ZulInterfaceLayer::handleGroupUpdateResp(const ZulRecord& r) {
     const std::optional<Context> c = takeContext(sequenceOf(r));
-    ZulGroupStore* s = store();
+    ZulGroupStore* s = m_store;
     if (errorOf(r) == 0 && c && s) {
         const GroupUpdateParam& p = std::get<GroupUpdateParam>(*c);
         ZulGroupStore::Detail d;
@@ -284,7 +282,7 @@ void ZulInterfaceLayer::handleGroupUpdateResp(const ZulRecord& r) {
 
 void ZulInterfaceLayer::handleGroupDeleteResp(const ZulRecord& r) {
     const std::optional<Context> c = takeContext(sequenceOf(r));
-    ZulGroupStore* s = store();
+    ZulGroupStore* s = m_store;
     if (errorOf(r) == 0 && c && s) {
         const QString groupId = std::get<QString>(*c);
         ZulGroupStore::Detail d;
@@ -298,7 +296,7 @@ void ZulInterfaceLayer::handleGroupDeleteResp(const ZulRecord& r) {
 
 void ZulInterfaceLayer::handleGroupExitResp(const ZulRecord& r) {
     const std::optional<Context> c = takeContext(sequenceOf(r));
-    ZulGroupStore* s = store();
+    ZulGroupStore* s = m_store;
     if (errorOf(r) == 0 && c && s) {
         const QString groupId = std::get<QString>(*c);
         ZulGroupStore::Detail stored;
@@ -315,7 +313,7 @@ void ZulInterfaceLayer::handleGroupExitResp(const ZulRecord& r) {
 
 void ZulInterfaceLayer::handleGroupMemberAddResp(const ZulRecord& r) {
     const std::optional<Context> c = takeContext(sequenceOf(r));
-    ZulGroupStore* s = store();
+    ZulGroupStore* s = m_store;
     if (errorOf(r) == 0 && c && s) {
         const auto& m = std::get<GroupMembersContext>(*c);
         s->addGroupMembers(m.groupId, membersOf(m, 2));
@@ -325,7 +323,7 @@ void ZulInterfaceLayer::handleGroupMemberAddResp(const ZulRecord& r) {
 
 void ZulInterfaceLayer::handleGroupMemberDeleteResp(const ZulRecord& r) {
     const std::optional<Context> c = takeContext(sequenceOf(r));
-    ZulGroupStore* s = store();
+    ZulGroupStore* s = m_store;
     if (errorOf(r) == 0 && c && s) {
         const auto& m = std::get<GroupMembersContext>(*c);
         s->removeGroupMembers(m.groupId, membersOf(m, 2));
@@ -345,7 +343,7 @@ void ZulInterfaceLayer::handleGroupListResp(const ZulRecord& r) {
                                              m.value(QStringLiteral("name")).toString(),
                                              low32(m.value(QStringLiteral("version")))};
         }
-        ZulGroupStore* s = store();
+        ZulGroupStore* s = m_store;
         if (!s || !s->saveGroupList(items, version)) {
             error = kListNotSavedError;
             text = QStringLiteral("数据库操作失败！");
@@ -356,7 +354,7 @@ void ZulInterfaceLayer::handleGroupListResp(const ZulRecord& r) {
 
 void ZulInterfaceLayer::handleGroupDetailMemberResp(const ZulRecord& r) {
     const std::optional<Context> c = takeContext(sequenceOf(r));
-    ZulGroupStore* s = store();
+    ZulGroupStore* s = m_store;
     // An absent stat is no statement about the group: protobuf would read it as its first value,
     // GS_NO_EXISTS, and a failed answer without one must not mark a live group deleted.
     const bool hasStat = r.has(QStringLiteral("stat"));

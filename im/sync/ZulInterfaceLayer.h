@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <variant>
 
@@ -35,15 +34,15 @@ public:
     // The version reported with a timed-out list or exit: all bits set.
     static constexpr quint64 kNoVersion = ~quint64(0);
 
-    using StoreProvider = std::function<ZulGroupStore*()>;
-
-    // Serves `engine` (it may be null: every builder then returns -1). The store is asked for at
-    // each answer, as it belongs to the signed-in user.
-    ZulInterfaceLayer(ZulMsgManager* engine, StoreProvider store, QObject* parent = nullptr);
+    // Serves `engine` (it may be null: every builder then returns -1) and keeps `store` (it may be
+    // null: then nothing is kept) in line with the answers; the store outlives the layer.
+    ZulInterfaceLayer(ZulMsgManager* engine, ZulGroupStore* store, QObject* parent = nullptr);
     ~ZulInterfaceLayer() override;
 
     // The first layer made and still alive (the workplace's, or a bare main window's), or null.
     static ZulInterfaceLayer* instance();
+    // The store it keeps, where the group actions read back what it wrote; null when none.
+    ZulGroupStore* groupStore() const { return m_store; }
 
     // Each returns the sequence of the posted request, or -1 when nothing was sent (no engine,
     // or a type outside the schema's values).
@@ -80,7 +79,6 @@ private:
 
     int post(const ZulRecord& request, int command, const Context* context);
     std::optional<Context> takeContext(int sequence);
-    ZulGroupStore* store() const;
 
     void handleGroupNewResp(const ZulRecord& r);
     void handleGroupUpdateResp(const ZulRecord& r);
@@ -94,7 +92,7 @@ private:
     void handleRequestTimeout(const ZulRecord& r);
 
     QPointer<ZulMsgManager> m_engine;
-    StoreProvider m_store;
+    ZulGroupStore* const m_store;
     int m_timeoutMs = kDefaultTimeoutMs;
     mutable QMutex m_mutex; // guards m_pendingRequests
     QHash<int, Context> m_pendingRequests;

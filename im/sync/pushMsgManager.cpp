@@ -44,8 +44,10 @@ QString ownMailSuffix() {
 
 } // namespace
 
-pushMsgManager::pushMsgManager(QObject* parent, ZulMsgManager* engine, PushOps* ops)
-    : QObject(parent), m_engine(engine ? engine : ZulMsgManager::instance()), m_ops(ops) {
+pushMsgManager::pushMsgManager(QObject* parent, ZulMsgManager* engine, PushOps* ops,
+                               DirectoryLookup* directory)
+    : QObject(parent), m_engine(engine ? engine : ZulMsgManager::instance()), m_ops(ops),
+      m_directory(directory) {
     if (m_engine) {
         connect(m_engine.data(), &ZulMsgManager::sigNewPushNotify, this, &pushMsgManager::slotNewPushNotify);
         // Pushes the engine queued before this manager was made (the program makes it at
@@ -343,8 +345,8 @@ void pushMsgManager::handleMailPush(const ZulRecord& r) {
     QString colleague;
     if (!nickName.isEmpty())
         sender = nickName;
-    else if (from.endsWith(ownMailSuffix()) &&
-             DirectoryLookup::current().findUserByMail(from, nullptr, &colleague))
+    else if (from.endsWith(ownMailSuffix()) && m_directory &&
+             m_directory->findUserByMail(from, nullptr, &colleague))
         sender = colleague;
     PushNotice n;
     n.title = QStringLiteral("新邮件");

@@ -19,6 +19,7 @@
 
 class NoticePopup;
 class PushOps;
+class DirectoryLookup;
 struct DirectoryItem;
 class ZulMsgManager;
 struct PushNotice;
@@ -27,9 +28,10 @@ struct ZulRecord;
 class pushMsgManager : public QObject {
     Q_OBJECT
 public:
-    // Serves `engine`, by default the one that exists now; `ops` outlives the manager.
+    // Serves `engine`, by default the one that exists now; `ops` and `directory` (where a new
+    // mail's colleague is named; null: none is) outlive the manager.
     explicit pushMsgManager(QObject* parent = nullptr, ZulMsgManager* engine = nullptr,
-                            PushOps* ops = nullptr);
+                            PushOps* ops = nullptr, DirectoryLookup* directory = nullptr);
     ~pushMsgManager() override;
 
     static pushMsgManager* instance();
@@ -38,6 +40,7 @@ public:
     void handlePush(quint32 command, const ZulRecord& push);
 
     PushOps* ops() const { return m_ops; }
+    DirectoryLookup* directory() const { return m_directory; }
     bool isStarted() const { return m_started; }
     int pendingCount() const { return m_pendingCount; }
     // Notice pop-ups that are open.
@@ -92,6 +95,7 @@ private:
 
     QPointer<ZulMsgManager> m_engine;
     PushOps* m_ops = nullptr;
+    DirectoryLookup* m_directory = nullptr;
     bool m_started = false;
     int m_pendingCount = 0;
     QSet<NoticePopup*> m_notices;

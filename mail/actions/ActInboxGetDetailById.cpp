@@ -20,9 +20,9 @@ namespace {
 
 // The person behind an address: a colleague when the address is of the service's own domain,
 // else an external contact; both empty when nobody is known.
-void personOf(const QString& address, QString& uuid, QString& nickName) {
-    if (address.endsWith(ActInboxGetDetailById::ownMailSuffix())) {
-        if (DirectoryLookup::current().findUserByMail(address, &uuid, &nickName))
+void personOf(DirectoryLookup* directory, const QString& address, QString& uuid, QString& nickName) {
+    if (directory && address.endsWith(ActInboxGetDetailById::ownMailSuffix())) {
+        if (directory->findUserByMail(address, &uuid, &nickName))
             return;
     }
     // Without the stores (a reply read outside a signed-in program) nobody external is known.
@@ -51,7 +51,7 @@ bool ActInboxGetDetailById::getDetail(const QString& mailId) {
     m_mailId = mailId;
     InboxMailInfo stored;
     if (DBManager::instance()->inboxDb()->getMailById(mailId, stored)) {
-        emit sigGetHttpResult(mailToJson(stored));
+        emit sigGetHttpResult(mailToJson(stored, m_directory));
         if (m_autoDelete)
             deleteLater();
         return true;
@@ -78,12 +78,12 @@ InboxMailInfo ActInboxGetDetailById::parseReply(const QByteArray& reply) {
     return m;
 }
 
-QString ActInboxGetDetailById::mailToJson(const InboxMailInfo& mail) {
+QString ActInboxGetDetailById::mailToJson(const InboxMailInfo& mail, DirectoryLookup* directory) {
     QJsonArray contacts;
     for (const InboxContactInfo& c : mail.contacts) {
         QString uuid;
         QString nickName;
-        personOf(c.contact, uuid, nickName);
+        personOf(directory, c.contact, uuid, nickName);
         contacts.append(QJsonObject{{QStringLiteral("contact"), c.contact},
                                     {QStringLiteral("type"), c.type},
                                     {QStringLiteral("status"), c.status},
@@ -120,5 +120,5 @@ void ActInboxGetDetailById::handleResult() {
         emit sigGetHttpResult(QString());
         return;
     }
-    emit sigGetHttpResult(mailToJson(parseReply(m_replyData)));
+    emit sigGetHttpResult(mailToJson(parseReply(m_replyData), m_directory));
 }

@@ -9,17 +9,20 @@
 #include <QByteArray>
 #include <QString>
 
+class DirectoryLookup;
+
 class ActInboxGetDetailById : public ActBase {
     Q_OBJECT
 public:
-    ActInboxGetDetailById() = default;
+    // Colleagues are named from `directory` (null: none is known by mail), which outlives the action.
+    explicit ActInboxGetDetailById(DirectoryLookup* directory) : m_directory(directory) {}
 
     // False, nothing done, for an empty id.
     bool getDetail(const QString& mailId);
 
     // The "mail" object of a reply; an empty record when there is none.
     static InboxMailInfo parseReply(const QByteArray& reply);
-    static QString mailToJson(const InboxMailInfo& mail);
+    static QString mailToJson(const InboxMailInfo& mail, DirectoryLookup* directory);
     // "@" and the domain of the service's own addresses (setting "server/mailDomain").
     static QString ownMailSuffix();
 
@@ -32,5 +35,6 @@ protected:
     void handleResult() override;
 
 private:
+    DirectoryLookup* m_directory = nullptr;
     QString m_mailId;
 };

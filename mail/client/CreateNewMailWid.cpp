@@ -44,7 +44,8 @@ const QString kBreaks = QStringLiteral("<br><br><br><br><br><br>");
 
 } // namespace
 
-CreateNewMailWid::CreateNewMailWid(QWidget* parent) : ComWidget(parent), m_ui(new Ui::CreateNewMailWid) {
+CreateNewMailWid::CreateNewMailWid(const WebViewDeps& deps, QWidget* parent)
+    : ComWidget(parent), m_ui(new Ui::CreateNewMailWid) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewmail.qss")));
@@ -73,7 +74,7 @@ CreateNewMailWid::CreateNewMailWid(QWidget* parent) : ComWidget(parent), m_ui(ne
 
     // Quoted and pasted mail is others' text: the editor loads nothing from the web for it.
     m_kindEditor =
-        new KindEditorView(tr("  请输入邮件正文"), this,
+        new KindEditorView(tr("  请输入邮件正文"), deps, this,
                            new MailPageNetworkAccess(this, MailPageNetworkAccess::Scope::LocalFiles));
     m_ui->kindEditorLayout->addWidget(m_kindEditor);
     m_kindEditor->setAcceptDrops(true);

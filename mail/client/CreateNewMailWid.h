@@ -16,6 +16,7 @@
 #include "mail/actions/MailActionRecords.h"
 #include "task/selectors/ES_Types.h"
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
 class ActEmailSendMail;
 class ES_EmployeeSelect;
@@ -32,7 +33,7 @@ class CreateNewMailWid;
 class CreateNewMailWid : public ComWidget {
     Q_OBJECT
 public:
-    explicit CreateNewMailWid(QWidget* parent = nullptr);
+    explicit CreateNewMailWid(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~CreateNewMailWid() override;
 
     void initNewMail();

@@ -15,7 +15,9 @@
 #include "mail/client/MailBodyShelf.h"
 #include "web/WebOrigin.h"
 
-EMailDetailPageItem::EMailDetailPageItem(QWidget* parent) : EmailWebview(parent) {}
+EMailDetailPageItem::EMailDetailPageItem(WebViewServices* services, DirectoryLookup* directory,
+                                         QWidget* parent)
+    : EmailWebview(services, parent), m_directory(directory) {}
 
 EMailDetailPageItem::~EMailDetailPageItem() = default;
 
@@ -32,7 +34,7 @@ QString EMailDetailPageItem::pageUrl() {
 
 void EMailDetailPageItem::loadEmailDetail() {
     setPageLoading(true);
-    auto* action = new ActInboxGetDetailById;
+    auto* action = new ActInboxGetDetailById(m_directory);
     action->setAutoDelete(true);
     connect(action, &ActInboxGetDetailById::sigGetHttpResult, this, &EMailDetailPageItem::slotGetEmailDetail);
     if (!action->getDetail(m_mailId))
@@ -56,22 +58,22 @@ void EMailDetailPageItem::slotGetEmailDetail(QString detail) {
     QPointer<EMailDetailPageItem> self(this);
     runInThreadPool([self, detail] {
         QString json = pageDetail(detail);
-        QString body;
+        MailCut body;
         QString id;
         QString key;
         uint hash = 0;
         if (json.size() >= MailBodyShelf::kShelvedFrom) {
             QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
-            body = o.value(QStringLiteral("content")).toString();
-            if (body.size() >= MailBodyShelf::kShelvedFrom) {
-                hash = qHash(body);
+            const QString content = o.value(QStringLiteral("content")).toString();
+            if (content.size() >= MailBodyShelf::kShelvedFrom) {
+                hash = qHash(content);
+                // Held as text when it holds no tag, here on the pool.
+                body = MailCut::fromCut(content);
                 id = o.value(QStringLiteral("uuid")).toString();
                 key = MailBodyShelf::keyOf(id, 0, hash);
                 o.remove(QStringLiteral("content"));
                 o.insert(QStringLiteral("body"), key);
                 json = QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-            } else {
-                body.clear();
             }
         }
         QMetaObject::invokeMethod(

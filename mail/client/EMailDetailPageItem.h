@@ -6,10 +6,13 @@
 
 #include "mail/client/EmailWebview.h"
 
+class DirectoryLookup;
+
 class EMailDetailPageItem : public EmailWebview {
     Q_OBJECT
 public:
-    explicit EMailDetailPageItem(QWidget* parent = nullptr);
+    // The detail's colleagues are named from `directory` (null: none), which outlives the page.
+    EMailDetailPageItem(WebViewServices* services, DirectoryLookup* directory, QWidget* parent = nullptr);
     ~EMailDetailPageItem() override;
 
     void setMailId(const QString& id) { m_mailId = id; }
@@ -27,6 +30,7 @@ public slots:
     void slotGetEmailDetail(QString detail);
 
 private:
+    DirectoryLookup* m_directory = nullptr;
     QString m_mailId;
     QString m_mailTitle;
 };

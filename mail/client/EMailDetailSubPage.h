@@ -7,7 +7,9 @@
 #include <QString>
 
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
+class DirectoryLookup;
 class EMailDetailPageItem;
 class QTabWidget;
 class QVBoxLayout;
@@ -15,7 +17,8 @@ class QVBoxLayout;
 class EMailDetailSubPage : public ComWidget {
     Q_OBJECT
 public:
-    explicit EMailDetailSubPage(QWidget* parent = nullptr);
+    // Its pages name colleagues from `directory` (null: none), which outlives the window.
+    EMailDetailSubPage(const WebViewDeps& deps, DirectoryLookup* directory, QWidget* parent = nullptr);
     ~EMailDetailSubPage() override;
 
     void addEmailTab(const QString& mailId, const QString& title);
@@ -36,7 +39,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    DirectoryLookup* m_directory = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QTabWidget* m_tabWidget = nullptr;
     QList<QPair<QString, EMailDetailPageItem*>> m_mailTabs;
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

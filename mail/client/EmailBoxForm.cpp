@@ -62,23 +62,34 @@ void resolveAddress(const QString& address, QString& uuid, QString& nickName) {
 // A draft's body is kept apart from the mail of the same id it may have been made from.
 QString draftCutKey(const QString& id) { return QStringLiteral("draft:") + id; }
 
-// The cut as the page gets it: a long one on the shelf, named by "body".
-void insertCut(QJsonObject& o, const QString& key, int version, uint hash, const QString& content,
+// The cut as the page gets it: a long one on the shelf, named by "body", in the form it is kept
+// in; a short one as HTML inside the JSON.
+void insertCut(QJsonObject& o, const QString& key, int version, uint hash, const MailCut& cut,
                MailBodyShelf* shelf) {
-    if (shelf && content.size() >= MailBodyShelf::kShelvedFrom)
-        o.insert(QStringLiteral("body"), shelf->put(key, version, hash, content));
+    if (shelf && cut.held().size() >= MailBodyShelf::kShelvedFrom) {
+        o.insert(QStringLiteral("body"), shelf->put(key, version, hash, cut));
+        return;
+    }
+    const QString html = cut.html();
+    if (shelf && html.size() >= MailBodyShelf::kShelvedFrom)
+        o.insert(QStringLiteral("body"), shelf->put(key, version, hash, cut));
     else
-        o.insert(QStringLiteral("content"), content);
+        o.insert(QStringLiteral("content"), html);
+}
+
+// The cut with markup of the client's own after it (a draft's large attachments).
+MailCut withSuffix(const MailCut& cut, const QString& suffix) {
+    return suffix.isEmpty() ? cut : MailCut::fromHtml(cut.html() + suffix);
 }
 
 // The body's cut when it is known; until then none, with "cutting" set for the page to show the
 // mail as loading, and the cut made on the worker.
 void insertBody(QJsonObject& o, const QString& key, int version, const QString& body, MailBodyShelf* shelf,
                 const QString& suffix = QString()) {
-    QString cut;
+    MailCut cut;
     MailBodyCuts* cuts = MailBodyCuts::instance();
     if (cuts && cuts->findOrStart(key, version, body, cut)) {
-        insertCut(o, key, version, MailBodyCuts::bodyHash(body), cut + suffix, shelf);
+        insertCut(o, key, version, MailBodyCuts::bodyHash(body), withSuffix(cut, suffix), shelf);
         return;
     }
     o.insert(QStringLiteral("content"), QString());
@@ -160,7 +171,7 @@ QString bigFilesHtml(const MailDraft& draft) {
 
 } // namespace
 
-EmailBoxForm::EmailBoxForm(QWidget* parent) : WorkMailPage(parent) {
+EmailBoxForm::EmailBoxForm(const WebViewDeps& deps, QWidget* parent) : WorkMailPage(parent) {
     setObjectName(QStringLiteral("EmailBoxForm"));
     resize(400, 300);
     setWindowTitle(QStringLiteral("EmailBoxForm"));
@@ -169,7 +180,7 @@ EmailBoxForm::EmailBoxForm(QWidget* parent) : WorkMailPage(parent) {
     m_layout->setSpacing(6);
     m_layout->setContentsMargins(0, 0, 0, 0);
 
-    m_webView = new EmailWebview(this);
+    m_webView = new EmailWebview(deps.services, this);
     m_webView->loadUrl(
         QUrl::fromLocalFile(WebOrigin::programDir() + QStringLiteral("tasktemplate/inbox/list.html"))
             .toString());
@@ -387,17 +398,17 @@ void EmailBoxForm::slotInBoxSyncEndUpdateList() {
         reloadAllBoxes();
 }
 
-void EmailBoxForm::slotBodyCut(const QString& key, int version, uint bodyHash, const QString& cut) {
+void EmailBoxForm::slotBodyCut(const QString& key, int version, uint bodyHash, const MailCut& cut) {
     // Only the shown box is on the page; another box finds its cuts when it is shown. A body
     // changed while it was cut has a cut of its own coming.
-    QString content;
+    MailCut content;
     QString uuid = key;
     if (m_currentBox == MailBoxDraft) {
         const auto it = std::find_if(m_draftCache.cbegin(), m_draftCache.cend(),
                                      [&](const MailDraft& d) { return draftCutKey(d.id) == key; });
         if (it == m_draftCache.cend() || version != 0 || MailBodyCuts::bodyHash(it->content) != bodyHash)
             return;
-        content = cut + bigFilesHtml(*it);
+        content = withSuffix(cut, bigFilesHtml(*it));
         uuid = it->id;
     } else {
         const QList<InboxMailInfo>& mails = cacheOf(m_currentBox).mails;
@@ -444,7 +455,7 @@ QJsonObject EmailBoxForm::shownMailJson(int box, InboxMailInfo& mail) {
         const auto stamp = leftOut.constFind(mail.id);
         if (stamp != leftOut.cend() && stamp->version == mail.version) {
             MailBodyCuts* cuts = MailBodyCuts::instance();
-            QString cut;
+            MailCut cut;
             if (cuts->findKept(mail.id, mail.version, stamp->hash, stamp->size, cut)) {
                 insertCut(o, mail.id, mail.version, stamp->hash, cut, pageShelf());
                 return o;

@@ -13,9 +13,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "mail/client/MailCut.h"
 #include "mail/client/WorkMailPage.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
+#include "web/WebViewDeps.h"
 
 class EmailWebview;
 class MailBodyShelf;
@@ -24,7 +26,7 @@ class QVBoxLayout;
 class EmailBoxForm : public WorkMailPage {
     Q_OBJECT
 public:
-    explicit EmailBoxForm(QWidget* parent = nullptr);
+    explicit EmailBoxForm(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~EmailBoxForm() override;
 
     void initInbox() override;
@@ -55,7 +57,7 @@ public slots:
     void slotInBoxSyncEndUpdateList();
     void slotUpdateMailListFocus(QString id);
     // A body cut on the worker reaches the shown list, and the pane when the mail is shown.
-    void slotBodyCut(const QString& key, int version, uint bodyHash, const QString& cut);
+    void slotBodyCut(const QString& key, int version, uint bodyHash, const MailCut& cut);
 
 private:
     InboxMailPage& cacheOf(int box);

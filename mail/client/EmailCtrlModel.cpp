@@ -50,14 +50,15 @@ void appendContacts(InboxMailInfo& mail, const QStringList& addresses, const QSt
     }
 }
 
-CreateNewMailWid* newComposeWindow() {
-    auto* w = new CreateNewMailWid(nullptr);
+CreateNewMailWid* newComposeWindow(const WebViewDeps& webViews) {
+    auto* w = new CreateNewMailWid(webViews, nullptr);
     return w;
 }
 
 } // namespace
 
-EmailCtrlModel::EmailCtrlModel(QObject* parent) : QObject(parent) {
+EmailCtrlModel::EmailCtrlModel(const WebViewDeps& deps, DirectoryLookup* directory, QObject* parent)
+    : QObject(parent), m_directory(directory), m_webViews(deps) {
     g_instance.testAndSetOrdered(nullptr, this);
 }
 
@@ -156,7 +157,7 @@ void EmailCtrlModel::openMailDetail(const QString& mailId, const QString& title)
         else
             m_detailWin->show();
     } else {
-        auto* w = new EMailDetailSubPage(nullptr);
+        auto* w = new EMailDetailSubPage(m_webViews, m_directory, nullptr);
         m_detailWin = w;
         connect(w, &EMailDetailSubPage::lastTabClosed, w, [this, w] {
             w->deleteLater();
@@ -173,31 +174,31 @@ void EmailCtrlModel::openMailDetail(const QString& mailId, const QString& title)
 // ---- compose windows ----
 
 void EmailCtrlModel::openCreateNewMailWid() {
-    CreateNewMailWid* w = newComposeWindow();
+    CreateNewMailWid* w = newComposeWindow(m_webViews);
     w->initNewMail();
     w->show();
 }
 
 void EmailCtrlModel::openCreateNewMailWidTo(const QStringList& addresses) {
-    CreateNewMailWid* w = newComposeWindow();
+    CreateNewMailWid* w = newComposeWindow(m_webViews);
     w->initNewMail(addresses);
     w->show();
 }
 
 void EmailCtrlModel::openReplyMailWid(const InboxMailInfo& mail, bool contentIsCut) {
-    CreateNewMailWid* w = newComposeWindow();
+    CreateNewMailWid* w = newComposeWindow(m_webViews);
     w->initFromMail(1, mail, contentIsCut);
     w->show();
 }
 
 void EmailCtrlModel::openForwardMailWid(const InboxMailInfo& mail, bool contentIsCut) {
-    CreateNewMailWid* w = newComposeWindow();
+    CreateNewMailWid* w = newComposeWindow(m_webViews);
     w->initFromMail(2, mail, contentIsCut);
     w->show();
 }
 
 void EmailCtrlModel::openEditSentMailWid(const InboxMailInfo& mail, bool contentIsCut) {
-    CreateNewMailWid* w = newComposeWindow();
+    CreateNewMailWid* w = newComposeWindow(m_webViews);
     w->initFromMail(3, mail, contentIsCut);
     w->show();
 }
@@ -209,7 +210,7 @@ void EmailCtrlModel::openDraftMailWid(const MailDraft& draft) {
         qvLog(LogName::Info)->print(3, "[mail] no stored draft to open");
         return;
     }
-    CreateNewMailWid* w = newComposeWindow();
+    CreateNewMailWid* w = newComposeWindow(m_webViews);
     w->initFromDraft(draft);
     w->show();
 }

@@ -15,7 +15,9 @@
 #include "api/MailRecords.h"
 #include "app/SessionValues.h"
 #include "mail/client/EmailContactsWinType.h"
+#include "web/WebViewDeps.h"
 
+class DirectoryLookup;
 class EMailDetailSubPage;
 class EmailAddContact;
 class EmailContactsWin;
@@ -25,7 +27,8 @@ struct MailDraft;
 class EmailCtrlModel : public QObject {
     Q_OBJECT
 public:
-    explicit EmailCtrlModel(QObject* parent = nullptr);
+    // Its detail window names colleagues from `directory` (null: none), which outlives it.
+    EmailCtrlModel(const WebViewDeps& deps, DirectoryLookup* directory, QObject* parent = nullptr);
     ~EmailCtrlModel() override;
     static EmailCtrlModel* instance();
 
@@ -72,6 +75,9 @@ private:
 
     QPointer<EmailContactsWin> m_manageWin;
     QPointer<EmailContactsWin> m_findWin;
+    DirectoryLookup* m_directory = nullptr;
     QPointer<EMailDetailSubPage> m_detailWin;
     QMap<QString, EmailAddContact*> m_addContactMap;
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

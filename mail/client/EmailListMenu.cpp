@@ -211,7 +211,8 @@ void EmailListMenu::addToTaskAction(const InboxMailInfo& mail, QMenu* menu) {
                          // Cut on the worker: a body may be shaped to make the cut slow.
                          const QString title = mail.title;
                          if (MailBodyCuts* cuts = MailBodyCuts::instance())
-                             cuts->cutThen(mail.content, picturesShown, QCoreApplication::instance(),
+                             cuts->cutThen(MailCut::fromHtml(mail.content), picturesShown,
+                                           QCoreApplication::instance(),
                                            [title, files, windows](const QString& cut) {
                                                if (windows)
                                                    windows->showCreateTaskFromMail(title, cut, files);

@@ -60,7 +60,7 @@ ImageSource imageSourceKind(const QUrl& url) {
 
 } // namespace
 
-EmailWebview::EmailWebview(QWidget* parent) : BaseWebView(parent) {
+EmailWebview::EmailWebview(WebViewServices* services, QWidget* parent) : BaseWebView(services, parent) {
     m_access = new MailPageNetworkAccess(this);
     page()->setNetworkAccessManager(m_access);
     m_shelf = new MailBodyShelf(page()->mainFrame(), this);
@@ -244,9 +244,9 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
     return true;
 }
 
-QString EmailWebview::pageBody(const QVariantMap& p) const {
+MailCut EmailWebview::pageBody(const QVariantMap& p) const {
     const QString key = text(p, "body");
-    return key.isEmpty() ? text(p, "content") : m_shelf->cutUnder(key);
+    return key.isEmpty() ? MailCut::fromHtml(text(p, "content")) : m_shelf->cutUnder(key);
 }
 
 void EmailWebview::applyOptimizedOperation(const QString& mailId, const QString& type) {

@@ -11,17 +11,19 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include "mail/client/MailCut.h"
 #include "web/BaseWebView.h"
 
 class MailBodyShelf;
 class MailPageNetworkAccess;
 class MailWindowOps;
 class QMenu;
+class WebViewServices;
 
 class EmailWebview : public BaseWebView {
     Q_OBJECT
 public:
-    explicit EmailWebview(QWidget* parent = nullptr);
+    explicit EmailWebview(WebViewServices* services, QWidget* parent = nullptr);
     ~EmailWebview() override;
 
     MailPageNetworkAccess* mailAccess() const { return m_access; }
@@ -62,7 +64,7 @@ private:
     bool handleMailRequest(int code, const QVariantMap& params, const QVariant& rawParams);
     void onLinkClicked(const QUrl& url);
     // The body a page request names: its shelf key ("body") or the text it carries ("content").
-    QString pageBody(const QVariantMap& p) const;
+    MailCut pageBody(const QVariantMap& p) const;
 
     QMap<QString, int> m_apiNameMap;
     MailPageNetworkAccess* m_access = nullptr;

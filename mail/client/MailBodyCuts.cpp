@@ -28,6 +28,7 @@ MailBodyCuts* g_cuts = nullptr;
 MailBodyCuts::MailBodyCuts(QObject* parent) : QObject(parent) {
     if (!g_cuts)
         g_cuts = this;
+    qRegisterMetaType<MailCut>();
     // One cut at a time, in the order asked: a box of hostile mails takes one core, not all.
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(10000);
@@ -42,7 +43,7 @@ MailBodyCuts::~MailBodyCuts() {
 
 MailBodyCuts* MailBodyCuts::instance() { return g_cuts; }
 
-bool MailBodyCuts::find(const QString& key, int version, uint hash, int size, QString& cut) const {
+bool MailBodyCuts::find(const QString& key, int version, uint hash, int size, MailCut& cut) const {
     QMutexLocker locked(&m_lock);
     const auto it = m_cuts.constFind(key);
     if (it == m_cuts.constEnd() || it->version != version || it->bodyHash != hash || it->bodySize != size)
@@ -54,16 +55,16 @@ bool MailBodyCuts::find(const QString& key, int version, uint hash, int size, QS
 void MailBodyCuts::keep(const QString& key, const Entry& entry) {
     QMutexLocker locked(&m_lock);
     if (const auto old = m_cuts.constFind(key); old != m_cuts.constEnd())
-        m_cachedChars -= old->cut.size();
-    if (m_cachedChars + entry.cut.size() > kMostCachedChars) {
+        m_cachedChars -= old->cut.held().size();
+    if (m_cachedChars + entry.cut.held().size() > kMostCachedChars) {
         m_cuts.clear();
         m_cachedChars = 0;
     }
     m_cuts.insert(key, entry);
-    m_cachedChars += entry.cut.size();
+    m_cachedChars += entry.cut.held().size();
 }
 
-bool MailBodyCuts::findOrStart(const QString& key, int version, const QString& body, QString& cut) {
+bool MailBodyCuts::findOrStart(const QString& key, int version, const QString& body, MailCut& cut) {
     const uint hash = bodyHash(body);
     if (find(key, version, hash, body.size(), cut))
         return true;
@@ -77,7 +78,7 @@ bool MailBodyCuts::findOrStart(const QString& key, int version, const QString& b
     // The destructor waits for the worker, so `this` outlives every job; a queued call to a
     // destroyed object is dropped by Qt.
     m_worker.start(QRunnable::create([this, key, version, hash, held = body, job]() mutable {
-        Entry entry{version, hash, int(held.size()), cutToMailHtml(held)};
+        Entry entry{version, hash, int(held.size()), MailCut::of(held)};
         // The list left the body out once it asked for the cut: as a rule this job holds the
         // last copy.
         QString().swap(held);
@@ -86,7 +87,7 @@ bool MailBodyCuts::findOrStart(const QString& key, int version, const QString& b
             QMutexLocker locked(&m_lock);
             m_queued.remove(job);
         }
-        const QString cut = entry.cut;
+        const MailCut cut = entry.cut;
         QMetaObject::invokeMethod(
             this, [this, key, version, hash, cut] { emit sigCutReady(key, version, hash, cut); },
             Qt::QueuedConnection);
@@ -98,19 +99,21 @@ bool MailBodyCuts::findOrStart(const QString& key, int version, const QString& b
 
 QString MailBodyCuts::cutNow(const QString& key, int version, const QString& body) {
     const uint hash = bodyHash(body);
-    QString cut;
+    MailCut cut;
     if (find(key, version, hash, body.size(), cut))
-        return cut;
-    cut = cutToMailHtml(body);
+        return cut.html();
+    cut = MailCut::of(body);
     keep(key, Entry{version, hash, int(body.size()), cut});
-    return cut;
+    return cut.html();
 }
 
-void MailBodyCuts::cutThen(const QString& body, bool withPictures, QObject* context,
+void MailBodyCuts::cutThen(const MailCut& body, bool withPictures, QObject* context,
                            std::function<void(const QString&)> done) {
     const QPointer<QObject> receiver(context);
     m_worker.start(QRunnable::create([this, body, withPictures, receiver, done] {
-        const QString cut = withPictures ? cutToMailHtml(body) : cutToMailHtmlWithoutPictures(body);
+        const QString cut = body.isText()  ? body.html()
+                            : withPictures ? cutToMailHtml(body.held())
+                                           : cutToMailHtmlWithoutPictures(body.held());
         QMetaObject::invokeMethod(
             this,
             [receiver, done, cut] {
@@ -121,7 +124,7 @@ void MailBodyCuts::cutThen(const QString& body, bool withPictures, QObject* cont
     }));
 }
 
-bool MailBodyCuts::findKept(const QString& key, int version, uint hash, int bodySize, QString& cut) const {
+bool MailBodyCuts::findKept(const QString& key, int version, uint hash, int bodySize, MailCut& cut) const {
     return find(key, version, hash, bodySize, cut);
 }
 

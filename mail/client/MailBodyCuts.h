@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include "mail/client/MailCut.h"
+
 class MailBodyCuts : public QObject {
     Q_OBJECT
 public:
@@ -25,18 +27,19 @@ public:
 
     // GUI thread. True with the cut when it is known; otherwise the body is queued for the
     // worker (once, however often it is asked for) and sigCutReady follows with the cut.
-    bool findOrStart(const QString& key, int version, const QString& body, QString& cut);
+    bool findOrStart(const QString& key, int version, const QString& body, MailCut& cut);
     // The cut at once, from what is known when it can: for a body the user asked to reply to,
     // forward or turn into a task.
     QString cutNow(const QString& key, int version, const QString& body);
     // A body the user asked to reply to, forward or turn into a task from a mail page, cut on the
     // worker with or without its pictures; `done` runs on the GUI thread with the cut while
-    // `context` lives. Not kept: the page's own cut is its input.
-    void cutThen(const QString& body, bool withPictures, QObject* context,
+    // `context` lives. Not kept: the page's own cut is its input. A body held as text is a kept
+    // cut's text, its own cut: it is only escaped.
+    void cutThen(const MailCut& body, bool withPictures, QObject* context,
                  std::function<void(const QString&)> done);
     // Any thread. True with the cut when the body of that stamp is cut and kept; the mail box
     // list asks so for a body it no longer holds.
-    bool findKept(const QString& key, int version, uint hash, int bodySize, QString& cut) const;
+    bool findKept(const QString& key, int version, uint hash, int bodySize, MailCut& cut) const;
     // Whether the body of that stamp is queued or being cut.
     bool isCutting(const QString& key, int version, uint hash) const;
     // Cuts queued or running.
@@ -47,16 +50,16 @@ public:
 signals:
     // The cut of the body of that key, version and bodyHash(): the receiver compares them with
     // what it shows, since the body may have changed meanwhile.
-    void sigCutReady(QString key, int version, uint bodyHash, QString cut);
+    void sigCutReady(QString key, int version, uint bodyHash, MailCut cut);
 
 private:
     struct Entry {
         int version = 0;
         uint bodyHash = 0;
         int bodySize = 0;
-        QString cut;
+        MailCut cut;
     };
-    bool find(const QString& key, int version, uint hash, int size, QString& cut) const;
+    bool find(const QString& key, int version, uint hash, int size, MailCut& cut) const;
     void keep(const QString& key, const Entry& entry);
 
     mutable QMutex m_lock;

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QString>
 
+#include "mail/client/MailCut.h"
+
 class QWebFrame;
 
 class MailBodyShelf : public QObject {
@@ -25,7 +27,7 @@ public:
 
     // Keeps a mail's cut; the key names the mail, its version and its body, so that a changed
     // body gets a key of its own and the page sees the change.
-    QString put(const QString& mailId, int version, uint bodyHash, const QString& cut);
+    QString put(const QString& mailId, int version, uint bodyHash, const MailCut& cut);
     // The key put() gives; any thread.
     static QString keyOf(const QString& mailId, int version, uint bodyHash);
     // A list that replaces the page's rows is being made: the cuts put from now on are the
@@ -34,14 +36,11 @@ public:
     void keepOnlyListed();
     int count() const { return m_cuts.size(); }
     // The cut under the key, for native code.
-    QString cutUnder(const QString& key) const { return m_cuts.value(key); }
+    MailCut cutUnder(const QString& key) const { return m_cuts.value(key); }
     bool isPublished() const { return m_published; }
-    // The cut as the text it shows when it holds no tag (text escaped as the cutter writes it);
-    // a null string when it holds markup or is empty.
-    static QString textOfCut(const QString& cut);
 
 public slots:
-    // The cut under the key; empty when unknown.
+    // The cut under the key as HTML; empty when unknown. A cut held as text is escaped for it.
     QString html(const QString& key) const;
     // The cut as text when it holds no tag, else empty (the page then takes html()): a text
     // node costs the page far less than the parse of its escaped text.
@@ -57,7 +56,7 @@ private:
     bool readable() const;
 
     QPointer<QWebFrame> m_frame;
-    QHash<QString, QString> m_cuts;
+    QHash<QString, MailCut> m_cuts;
     QSet<QString> m_listed;
     bool m_published = false;
 };

@@ -8,6 +8,7 @@
 #include "task/actions/ActTaskGetSimple.h"
 
 #include "ui/frame/StandaloneWindow.h"
+#include "web/WebViewDeps.h"
 #include <QObject>
 #include <QPointer>
 
@@ -16,7 +17,7 @@ class CreateNewTaskEx;
 class CloneNewTask : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
-    CloneNewTask(const QString& taskId, int groupType, QObject* parent = nullptr);
+    CloneNewTask(const QString& taskId, int groupType, const WebViewDeps& deps, QObject* parent = nullptr);
     ~CloneNewTask() override;
 
     CreateNewTaskEx* window() const { return m_window; }
@@ -42,4 +43,6 @@ private:
     QString m_parentId;
     int m_groupType;
     QPointer<CreateNewTaskEx> m_window;
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

@@ -41,7 +41,8 @@ QString cleanedDescription(const QString& plain) {
 } // namespace
 
 CreateNewTaskEx::CreateNewTaskEx(int mode, const QString& taskId, const QString& showId,
-                                 const QString& status, const QString& lockKey, QWidget* parent)
+                                 const QString& status, const QString& lockKey, const WebViewDeps& deps,
+                                 QWidget* parent)
     : ComWidget(parent), m_ui(new Ui::CreateNewTaskEx), m_mode(mode), m_taskId(taskId), m_showId(showId),
       m_status(status), m_lockKey(lockKey) {
     connect(this, &CreateNewTaskEx::winClosed, windowNotifier(), &StandaloneWindowNotifier::closed);
@@ -56,7 +57,7 @@ CreateNewTaskEx::CreateNewTaskEx(int mode, const QString& taskId, const QString&
     setWinTitle(m_operationName);
     m_ui->label_childTaskShow->hide();
 
-    m_editor = new KindEditorView(QStringLiteral("默认第一行为任务主题"), nullptr);
+    m_editor = new KindEditorView(QStringLiteral("默认第一行为任务主题"), deps, nullptr);
     m_editor->setMinimumHeight(350);
     m_editor->setAcceptDrops(true);
     m_ui->verticalLayout_body->addWidget(m_editor);

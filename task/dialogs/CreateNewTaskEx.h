@@ -18,6 +18,7 @@
 #include "ui/frame/ComWinWidget.h"
 
 #include "ui/frame/NewTaskWindow.h"
+#include "web/WebViewDeps.h"
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -34,7 +35,7 @@ class CreateNewTaskEx : public ComWidget, public NewTaskWindow {
     Q_OBJECT
 public:
     CreateNewTaskEx(int mode, const QString& taskId, const QString& showId, const QString& status,
-                    const QString& lockKey, QWidget* parent = nullptr);
+                    const QString& lockKey, const WebViewDeps& deps, QWidget* parent = nullptr);
     ~CreateNewTaskEx() override;
 
     QString parentTaskId() const { return m_parentTaskId; }

@@ -7,7 +7,8 @@
 #include "web/PageRequestDispatcher.h"
 #include "web/PageRequests.h"
 
-SeparationMgrWebView::SeparationMgrWebView(QWidget* parent) : WorkWebView(parent) {
+SeparationMgrWebView::SeparationMgrWebView(const WebViewDeps& deps, QWidget* parent)
+    : WorkWebView(deps, parent) {
     connect(htmlJs(), &PageRequestDispatcher::sigHttpAgentFinished, this,
             &SeparationMgrWebView::slotHttpAgentFinished);
     connect(htmlJs(), &PageRequestDispatcher::sigOpenDeliverStaffList, this,

@@ -9,7 +9,7 @@
 class SeparationMgrWebView : public WorkWebView {
     Q_OBJECT
 public:
-    explicit SeparationMgrWebView(QWidget* parent = nullptr);
+    explicit SeparationMgrWebView(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~SeparationMgrWebView() override;
 
     static QString pageUrl();

@@ -11,7 +11,7 @@
 #include "task/pages/SeparationMgrWebView.h"
 #include "task/selectors/TaskPersonSingleSelectWin.h"
 
-SeparationMgrWidget::SeparationMgrWidget(QWidget* parent) : ComWidget(parent) {
+SeparationMgrWidget::SeparationMgrWidget(const WebViewDeps& deps, QWidget* parent) : ComWidget(parent) {
     connect(this, &SeparationMgrWidget::sigDel, windowNotifier(), &StandaloneWindowNotifier::closed);
     qRegisterMetaType<DeliverStr>("DeliverStr");
     QWidget* form = centralWidget();
@@ -33,7 +33,7 @@ SeparationMgrWidget::SeparationMgrWidget(QWidget* parent) : ComWidget(parent) {
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/separationmanager.qss")));
     setWinTitle(QStringLiteral("员工离职任务移交"));
     resize(clampToScreen(1000, 780));
-    m_view = new SeparationMgrWebView(this);
+    m_view = new SeparationMgrWebView(deps, this);
     connect(m_view, &SeparationMgrWebView::sigOpenDeliverStaffList, this,
             &SeparationMgrWidget::slotOpenDeliverStaffList);
     pageLayout->addWidget(m_view);

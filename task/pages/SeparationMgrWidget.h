@@ -7,6 +7,7 @@
 
 #include "ui/frame/ComWinWidget.h"
 #include "ui/frame/StandaloneWindow.h"
+#include "web/WebViewDeps.h"
 
 class SeparationMgrWebView;
 
@@ -19,7 +20,7 @@ Q_DECLARE_METATYPE(DeliverStr)
 class SeparationMgrWidget : public ComWidget, public StandaloneWindow {
     Q_OBJECT
 public:
-    explicit SeparationMgrWidget(QWidget* parent = nullptr);
+    explicit SeparationMgrWidget(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~SeparationMgrWidget() override;
     SeparationMgrWebView* webView() const { return m_view; }
 

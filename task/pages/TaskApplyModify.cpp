@@ -20,7 +20,8 @@ void syncTasksOnly() {
 }
 } // namespace
 
-TaskApplyModify::TaskApplyModify(const QString& taskId, QObject* parent) : QObject(parent), m_taskId(taskId) {
+TaskApplyModify::TaskApplyModify(const QString& taskId, const WebViewDeps& deps, QObject* parent)
+    : QObject(parent), m_taskId(taskId), m_webViews(deps) {
     connect(this, &TaskApplyModify::sigCloseTaskModify, windowNotifier(), &StandaloneWindowNotifier::closed);
     liveModifies().insert(this);
     m_lock.startAsync(taskId, &TaskApplyModify::lockDone, this);
@@ -109,7 +110,7 @@ void TaskApplyModify::onParent(const ActTaskGetSimpleRsp& rsp) {
 }
 
 void TaskApplyModify::openWindow() {
-    m_window = new CreateNewTaskEx(1, m_taskId, m_task.showId, m_task.status, m_lockKey, nullptr);
+    m_window = new CreateNewTaskEx(1, m_taskId, m_task.showId, m_task.status, m_lockKey, m_webViews, nullptr);
     connect(m_window, &CreateNewTaskEx::winClosed, this, &TaskApplyModify::closeModifyTask);
     m_window->setDescription(m_task.detail);
     m_window->setSummary(m_task.summary);

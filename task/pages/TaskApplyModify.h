@@ -13,6 +13,7 @@
 #include "task/actions/ActTaskGetSimple.h"
 #include "task/actions/ActTaskReleaseLock.h"
 #include "ui/frame/StandaloneWindow.h"
+#include "web/WebViewDeps.h"
 
 class CreateNewTaskEx;
 
@@ -20,7 +21,7 @@ class TaskApplyModify : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
     void raiseWindow() override;
-    explicit TaskApplyModify(const QString& taskId, QObject* parent = nullptr);
+    explicit TaskApplyModify(const QString& taskId, const WebViewDeps& deps, QObject* parent = nullptr);
     ~TaskApplyModify() override;
 
     QString taskId() const { return m_taskId; }
@@ -54,4 +55,6 @@ private:
     ActTaskGetSimple m_parent;
     ActTaskReleaseLock m_release;
     QPointer<CreateNewTaskEx> m_window;
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

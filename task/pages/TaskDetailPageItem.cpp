@@ -37,7 +37,8 @@ template <class Q> void dropQuery(Q* q) {
 }
 } // namespace
 
-TaskDetailPageItem::TaskDetailPageItem(QWidget* parent) : TaskWorkWebview(parent) {
+TaskDetailPageItem::TaskDetailPageItem(const WebViewDeps& deps, ContactPersons& people, QWidget* parent)
+    : TaskWorkWebview(deps, people, parent) {
     PageRequestDispatcher* js = htmlJs();
     connect(js, &PageRequestDispatcher::sigRefreshTaskTree, this, &TaskDetailPageItem::slotRefreshTaskTree);
     connect(js, &PageRequestDispatcher::sigRefreshTaskHistory, this,
@@ -151,7 +152,7 @@ void TaskDetailPageItem::loadChildrenOfType(const QString& tag) {
 }
 
 void TaskDetailPageItem::loadTaskDetail(const QString& taskId, bool withParent, int requestType) {
-    auto* b = new TaskMakeDetailInfoJson(taskId, &TaskDetailPageItem::detailResult, this);
+    auto* b = new TaskMakeDetailInfoJson(taskId, people(), &TaskDetailPageItem::detailResult, this);
     if (requestType == 0)
         connect(b, &TaskMakeDetailInfoJson::sigReturnTaskInfo, this, &TaskDetailPageItem::slotReturnTaskInfo);
     addDetailBuilder(b);

@@ -27,7 +27,7 @@ class TaskDetailPageItem : public TaskWorkWebview {
 public:
     static constexpr int kUnknownType = 65535;
 
-    explicit TaskDetailPageItem(QWidget* parent = nullptr);
+    TaskDetailPageItem(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
     ~TaskDetailPageItem() override;
 
     void showTask(const QString& taskId);

@@ -29,7 +29,8 @@ std::function<bool()> TaskDetailSubPage::setQuittingProbe(std::function<bool()> 
     return std::exchange(quittingProbe(), std::move(probe));
 }
 
-TaskDetailSubPage::TaskDetailSubPage(QWidget* parent) : ComWidget(parent) {
+TaskDetailSubPage::TaskDetailSubPage(const WebViewDeps& deps, ContactPersons& people, QWidget* parent)
+    : ComWidget(parent), m_people(people), m_webViews(deps) {
     m_tabWidget = new QTabWidget;
     m_tabWidget->setObjectName(QStringLiteral("TaskDetailSubPage"));
     m_tabWidget->tabBar()->setObjectName(QStringLiteral("tdsp_tabBar"));
@@ -71,7 +72,7 @@ void TaskDetailSubPage::openTaskTab(const QString& taskId, const QString& title)
             return;
         }
     }
-    auto* page = new TaskDetailPageItem(m_tabWidget);
+    auto* page = new TaskDetailPageItem(m_webViews, m_people, m_tabWidget);
     connect(page, &TaskDetailPageItem::sigChangeMultiTaskTitle, this,
             &TaskDetailSubPage::slotChangeMultiTaskTitle);
     connect(page, &TaskWorkWebview::sigRefreshTaskDetail, this, &TaskDetailSubPage::slotReloadTaskPage);

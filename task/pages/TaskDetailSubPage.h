@@ -11,7 +11,9 @@
 
 #include "task/pages/TaskPageTypes.h"
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
+class ContactPersons;
 class QTabWidget;
 class QVBoxLayout;
 class TaskDetailPageItem;
@@ -19,7 +21,9 @@ class TaskDetailPageItem;
 class TaskDetailSubPage : public ComWidget {
     Q_OBJECT
 public:
-    explicit TaskDetailSubPage(QWidget* parent = nullptr);
+    // Its pages' views are given `deps`; their superiors' walks read `people`, which outlives the
+    // window.
+    TaskDetailSubPage(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
     ~TaskDetailSubPage() override;
 
     void openTaskTab(const QString& taskId, const QString& title);
@@ -55,8 +59,11 @@ private:
     void setTitle(const QString& title);
     bool closeAllChecked();
 
+    ContactPersons& m_people;
     QTabWidget* m_tabWidget = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QList<QPair<QString, TaskDetailPageItem*>> m_tabs;
     QString m_title;
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

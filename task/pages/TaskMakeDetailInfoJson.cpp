@@ -55,9 +55,9 @@ template <class T> void releaseMember(T*& member) {
 
 CronDescriber setCronDescriber(CronDescriber describer) { return std::exchange(cronDescriber(), describer); }
 
-TaskMakeDetailInfoJson::TaskMakeDetailInfoJson(const QString& taskId, Callback callback, void* userData,
-                                               QObject* parent)
-    : QObject(parent), m_callback(callback), m_userData(userData), m_taskId(taskId),
+TaskMakeDetailInfoJson::TaskMakeDetailInfoJson(const QString& taskId, ContactPersons& people,
+                                               Callback callback, void* userData, QObject* parent)
+    : QObject(parent), m_people(people), m_callback(callback), m_userData(userData), m_taskId(taskId),
       m_requestId(QUuid::createUuid().toString()) {}
 
 TaskMakeDetailInfoJson::~TaskMakeDetailInfoJson() {
@@ -163,7 +163,7 @@ void TaskMakeDetailInfoJson::onDetailFinished(const ActTaskGetDetailRsp& rsp) {
 
 void TaskMakeDetailInfoJson::startLeaders() {
     if (!m_ctorLeaders) {
-        m_ctorLeaders = new ActUserGetAllMgr();
+        m_ctorLeaders = new ActUserGetAllMgr(m_people);
         connect(m_ctorLeaders, &ActUserGetAllMgr::sigGetHttpResult, this,
                 &TaskMakeDetailInfoJson::slotGetCtrLeadersFinish);
     }
@@ -174,7 +174,7 @@ void TaskMakeDetailInfoJson::slotGetCtrLeadersFinish(ActUserGetAllMgrRsp rsp) {
     if (rsp.isSucced)
         m_ctorSuperiors = rsp.managers;
     if (!m_mgrLeaders) {
-        m_mgrLeaders = new ActUserGetAllMgr();
+        m_mgrLeaders = new ActUserGetAllMgr(m_people);
         connect(m_mgrLeaders, &ActUserGetAllMgr::sigGetHttpResult, this,
                 &TaskMakeDetailInfoJson::slotGetMgrLeadersFinish);
     }

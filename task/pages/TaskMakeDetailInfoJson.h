@@ -54,7 +54,8 @@ class TaskMakeDetailInfoJson : public QObject {
 public:
     using Callback = void (*)(TaskDetailInfoResult* result, void* userData);
 
-    TaskMakeDetailInfoJson(const QString& taskId, Callback callback, void* userData,
+    // The superiors' walks read `people`, which outlives the builder.
+    TaskMakeDetailInfoJson(const QString& taskId, ContactPersons& people, Callback callback, void* userData,
                            QObject* parent = nullptr);
     ~TaskMakeDetailInfoJson() override;
 
@@ -98,6 +99,7 @@ private:
     void finishRequest(const Collect& collect);
     void report();
 
+    ContactPersons& m_people;
     Callback m_callback = nullptr;
     void* m_userData = nullptr;
     QString m_taskId;

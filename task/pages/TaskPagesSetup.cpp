@@ -14,8 +14,8 @@
 
 namespace {
 // The title strip's "more" opens a search window of its own each time.
-void openFullSearch(const QString& keyword) {
-    auto* w = new TaskWorkSearchPage(nullptr);
+void openFullSearch(const WebViewDeps& webViews, ContactPersons& people, const QString& keyword) {
+    auto* w = new TaskWorkSearchPage(webViews, people, nullptr);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->startSearch(keyword);
     w->show();
@@ -42,8 +42,8 @@ void fillPreview(const TaskPreviewRecords& records, TaskPreviewJson* json) {
 }
 } // namespace
 
-TaskPagesSetup::TaskPagesSetup(std::function<bool()> isQuitting)
-    : m_previousProbe(TaskDetailSubPage::setQuittingProbe(std::move(isQuitting))),
+TaskPagesSetup::TaskPagesSetup(ContactPersons& people, std::function<bool()> isQuitting)
+    : m_people(people), m_previousProbe(TaskDetailSubPage::setQuittingProbe(std::move(isQuitting))),
       m_previousDescriber(setCronDescriber(&describeCronExpression)) {
     // A diagram loader still writing its file is waited for before the program goes.
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -51,8 +51,10 @@ TaskPagesSetup::TaskPagesSetup(std::function<bool()> isQuitting)
                                           [] { QuorLoadWorker::waitForAll(); });
 }
 
-void TaskPagesSetup::answer(TaskSearchRelay* relay) {
-    m_connections << QObject::connect(relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay, &openFullSearch);
+void TaskPagesSetup::answer(TaskSearchRelay* relay, const WebViewDeps& webViews) {
+    m_connections << QObject::connect(
+        relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay,
+        [this, webViews](const QString& keyword) { openFullSearch(webViews, m_people, keyword); });
     m_connections << QObject::connect(relay, &TaskSearchRelay::sigMakePreviewJson, relay, &fillPreview,
                                       Qt::DirectConnection);
 }

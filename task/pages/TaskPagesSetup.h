@@ -10,18 +10,23 @@
 
 #include <functional>
 
+class ContactPersons;
 class TaskSearchRelay;
+struct WebViewDeps;
 
 class TaskPagesSetup {
 public:
-    explicit TaskPagesSetup(std::function<bool()> isQuitting);
-    // The title strip's search relay, made by its owner, is answered by the task pages from now.
-    void answer(TaskSearchRelay* relay);
+    // The search windows it opens read `people`, which outlives it.
+    TaskPagesSetup(ContactPersons& people, std::function<bool()> isQuitting);
+    // The title strip's search relay, made by its owner, is answered by the task pages from now;
+    // their search windows' views are given `webViews`, which outlive them.
+    void answer(TaskSearchRelay* relay, const WebViewDeps& webViews);
     ~TaskPagesSetup();
     TaskPagesSetup(const TaskPagesSetup&) = delete;
     TaskPagesSetup& operator=(const TaskPagesSetup&) = delete;
 
 private:
+    ContactPersons& m_people;
     std::function<bool()> m_previousProbe;
     CronDescriber m_previousDescriber;
     QList<QMetaObject::Connection> m_connections;

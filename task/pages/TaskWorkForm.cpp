@@ -38,7 +38,8 @@ QHash<const void*, TaskWorkForm*>& taskWorkRequestOwners() {
     return owners;
 }
 
-TaskWorkForm::TaskWorkForm(QWidget* parent) : WorkTaskPage(parent) {
+TaskWorkForm::TaskWorkForm(const WebViewDeps& deps, ContactPersons& people, QWidget* parent)
+    : WorkTaskPage(parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("TaskWorkForm"));
     resize(400, 300);
@@ -67,7 +68,7 @@ TaskWorkForm::TaskWorkForm(QWidget* parent) : WorkTaskPage(parent) {
 
     m_innerSignal = new TaskWorkInnerSingal(this);
 
-    m_listPage = new TaskWorkWebview(this);
+    m_listPage = new TaskWorkWebview(deps, people, this);
     connect(m_listPage, &TaskWorkWebview::sigTaskScrollLoadMore, this, &TaskWorkForm::slotTaskScrollLoadMore);
     connect(m_listPage, &TaskWorkWebview::sigRefreshForF5, this, &TaskWorkForm::slotReloadTaskPage);
     // The list page's "刷新" asks like F5.
@@ -78,7 +79,7 @@ TaskWorkForm::TaskWorkForm(QWidget* parent) : WorkTaskPage(parent) {
     connect(m_listPage, &TaskWorkWebview::sigSwitchTaskList, this, &TaskWorkForm::slotTaskTabTryToSelect);
     m_listPage->loadPage(TaskPageList, QString());
 
-    m_detailPage = new TaskDetailPageItem(this);
+    m_detailPage = new TaskDetailPageItem(deps, people, this);
     m_detailPage->loadPage(TaskPageDetail, QString());
     connect(m_detailPage, &TaskWorkWebview::sigRefreshTaskDetail, this, &TaskWorkForm::slotReloadTaskDetail);
     connect(m_detailPage, &TaskWorkWebview::sigRefreshForF5, this, &TaskWorkForm::slotReloadTaskPage);

@@ -17,12 +17,14 @@
 #include "task/dialogs/QuorTargetType.h"
 #include "task/pages/TaskPageTypes.h"
 #include "task/pages/WorkTaskPage.h"
+#include "web/WebViewDeps.h"
 
 class ActTaskGetDetail;
 class ActTaskGetDetailByShowId;
 class ActTaskRead;
 class ActTaskReadAll;
 class AddEmployeeWidget;
+class ContactPersons;
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
@@ -42,7 +44,9 @@ public:
     static constexpr int kKinds = 5;
     static constexpr int kPageSize = 50;
 
-    explicit TaskWorkForm(QWidget* parent = nullptr);
+    // Its pages' views are given `deps`; their superiors' walks read `people`, which outlives the
+    // page.
+    TaskWorkForm(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
     ~TaskWorkForm() override;
 
     // WorkTaskPage.

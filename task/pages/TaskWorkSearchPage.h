@@ -3,8 +3,10 @@
 // from the local task search.
 
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
 class ActTaskSearchByKey;
+class ContactPersons;
 class QVBoxLayout;
 class TaskWorkWebview;
 struct ActTaskSearchByKeyRsp;
@@ -13,7 +15,8 @@ struct TaskSearchRecord;
 class TaskWorkSearchPage : public ComWidget {
     Q_OBJECT
 public:
-    explicit TaskWorkSearchPage(QWidget* parent = nullptr);
+    // The view is given `deps`; its superiors' walks read `people`, which outlives the window.
+    TaskWorkSearchPage(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
     ~TaskWorkSearchPage() override;
 
     void startSearch(const QString& keyword);

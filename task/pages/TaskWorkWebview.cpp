@@ -23,7 +23,8 @@
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
 
-TaskWorkWebview::TaskWorkWebview(QWidget* parent) : WorkWebView(parent) {
+TaskWorkWebview::TaskWorkWebview(const WebViewDeps& deps, ContactPersons& people, QWidget* parent)
+    : WorkWebView(deps, parent), m_people(people) {
     // Descriptions and comments name pictures anywhere: only the service's hosts are asked.
     page()->setNetworkAccessManager(new TaskPageNetworkAccess(this));
     setPasteEnabled(true);
@@ -104,7 +105,7 @@ void TaskWorkWebview::setLoadingShown(bool on) {
 void TaskWorkWebview::requestTaskJson(const QString& taskId, int mode, int requestType,
                                       const QString& extra) {
     Q_UNUSED(mode)
-    auto* b = new TaskMakeDetailInfoJson(taskId, &TaskWorkWebview::taskJsonReady, this);
+    auto* b = new TaskMakeDetailInfoJson(taskId, m_people, &TaskWorkWebview::taskJsonReady, this);
     addDetailBuilder(b);
     b->requestTaskInfo(true, requestType, extra);
 }

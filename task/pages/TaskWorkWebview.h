@@ -16,6 +16,7 @@
 #include "api/ActWebviewHttpAgent.h"
 #include "web/WorkWebView.h"
 
+class ContactPersons;
 class TaskMakeDetailInfoJson;
 class TaskMakeModifyInfoJson;
 struct TaskDetailInfoResult;
@@ -27,13 +28,15 @@ public:
     // (function, argument) for a page function, ("eval", script) for a script.
     using FakePage = std::function<QVariant(const QString& function, const QString& argument)>;
 
-    explicit TaskWorkWebview(QWidget* parent = nullptr);
+    // The detail builders' superiors' walks read `people`, which outlives the view.
+    TaskWorkWebview(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
     ~TaskWorkWebview() override;
 
     // The page of the type from the program's "tasktemplate" folder; `query` ("?k=v") is added
     // as given, already encoded.
     void loadPage(int pageType, const QString& query);
     int pageType() const { return m_pageType; }
+    ContactPersons& people() const { return m_people; }
     static QString templateDir();
     static QString pageUrl(int pageType, const QString& query);
 
@@ -75,6 +78,7 @@ private:
     void onModifyDetailReady(const TaskModifyInfoResult& result);
     void removeModifyBuilder(const QString& taskId);
 
+    ContactPersons& m_people;
     int m_pageType = 0;
     QList<TaskMakeDetailInfoJson*> m_detailBuilders;
     QMap<QString, TaskMakeModifyInfoJson*> m_modifyBuilders;

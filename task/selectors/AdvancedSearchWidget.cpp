@@ -34,8 +34,8 @@ template <class Item> bool searchHit(const Item* item, const QString& text, cons
 
 } // namespace
 
-AdvancedSearchWidget::AdvancedSearchWidget(QWidget* parent)
-    : QWidget(parent), ui(new Ui::AdvancedSearchWidget) {
+AdvancedSearchWidget::AdvancedSearchWidget(const WebViewDeps& deps, QWidget* parent)
+    : QWidget(parent), ui(new Ui::AdvancedSearchWidget), m_webViews(deps) {
     ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -370,7 +370,7 @@ void AdvancedSearchWidget::slotGetDataFromThread(QString taskId, TaskPreviewReco
     if (TaskSearchRelay* relay = TaskSearchRelay::instance())
         relay->makePreviewJson(records, json);
 
-    auto* preview = new TaskDetailPreViewWidget(nullptr);
+    auto* preview = new TaskDetailPreViewWidget(m_webViews, nullptr);
     const QSize main = hostSize();
     preview->setGeometry(x() + width(), y(), main.width() / 2, main.height() - 80);
     preview->callJs(QStringLiteral("updateTaskInfo"), json.taskInfo);

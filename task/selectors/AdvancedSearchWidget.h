@@ -15,6 +15,7 @@
 #include "task/actions/ActTaskSearchByKey.h"
 #include "task/selectors/AdvancedSearchBody.h"
 #include "task/selectors/TaskSearchRelay.h"
+#include "web/WebViewDeps.h"
 
 class AdvancedSearchHead;
 class DBTask;
@@ -30,7 +31,7 @@ class AdvancedSearchWidget : public QWidget {
 public:
     static constexpr int kTaskPage = 50;
 
-    explicit AdvancedSearchWidget(QWidget* parent = nullptr);
+    explicit AdvancedSearchWidget(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~AdvancedSearchWidget() override;
 
     // The size of the window the search box sits in, which the list and the task preview are
@@ -102,4 +103,6 @@ private:
     AdvancedSearchHead* m_sticky = nullptr;
     // Lives as long as the popup; preview jobs hold it weakly to learn that the popup went.
     std::shared_ptr<int> m_liveToken = std::make_shared<int>(0);
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

@@ -19,7 +19,8 @@ void giveFusion(QWidget* w) {
 
 } // namespace
 
-SearchBox::SearchBox(int mode, QWidget* parent) : QWidget(parent), ui(new Ui::SearchBox), m_mode(mode) {
+SearchBox::SearchBox(int mode, const WebViewDeps& deps, QWidget* parent)
+    : QWidget(parent), ui(new Ui::SearchBox), m_mode(mode), m_webViews(deps) {
     ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
     ui->searchClean->hide();
@@ -56,7 +57,7 @@ void SearchBox::slotChangFocusLineEditColor(QString str) {
     ui->search->setStyleSheet(QStringLiteral("QLineEdit#search{color:#d5dce8}"));
     if (m_mode == 0) {
         if (!m_popup) {
-            m_popup = new AdvancedSearchWidget(nullptr);
+            m_popup = new AdvancedSearchWidget(m_webViews, nullptr);
             connect(m_popup, &QObject::destroyed, this, &SearchBox::slotadvancedSearchWidgetDistroy);
         }
         m_popup->setHostSize(window()->size());

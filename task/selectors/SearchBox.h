@@ -5,6 +5,8 @@
 // for the colleague-circle search window (colleagueCircleSearchAsked), which the box's maker
 // opens. Other modes only edit text.
 
+#include "web/WebViewDeps.h"
+
 #include <QFont>
 #include <QWidget>
 
@@ -18,7 +20,7 @@ class SearchBox;
 class SearchBox : public QWidget {
     Q_OBJECT
 public:
-    explicit SearchBox(int mode, QWidget* parent = nullptr);
+    explicit SearchBox(int mode, const WebViewDeps& deps, QWidget* parent = nullptr);
     ~SearchBox() override;
 
     int mode() const { return m_mode; }
@@ -49,4 +51,6 @@ private:
     Ui::SearchBox* ui;
     int m_mode;
     AdvancedSearchWidget* m_popup = nullptr; // forgotten when it is destroyed
+    // What the web views it makes are given.
+    WebViewDeps m_webViews;
 };

@@ -6,11 +6,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TaskDetailPreViewWidget::TaskDetailPreViewWidget(QWidget* parent) : QFrame(parent) {
+TaskDetailPreViewWidget::TaskDetailPreViewWidget(const WebViewDeps& deps, QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("TaskDetailPreViewWidget"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setStyleSheet(QStringLiteral("QFrame#TaskDetailPreViewWidget{border:5px solid lightgray;}"));
-    m_view = new WorkWebView(nullptr);
+    m_view = new WorkWebView(deps, nullptr);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);

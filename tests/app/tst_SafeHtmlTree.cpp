@@ -73,12 +73,41 @@ private slots:
                                                            << "<p>t</p>";
         QTest::newRow("tag cut off by the end") << "a<b title=\"x"
                                                 << "a";
+        QTest::newRow("formatting of an item closed by an item ends at its end tag")
+            << "<ul><li><b>x<li>y</ul>a</b>z"
+            << "<ul><li><b>x</b></li><li><b>y</b></li></ul><b>a</b>z";
     }
     void illFormedBodiesKeepTheirShape() {
         QFETCH(QString, html);
         QFETCH(QString, kept);
         QCOMPARE(cutToEditorHtml(html), kept);
         QCOMPARE(cutToEditorHtml(kept), kept);
+    }
+
+    // A long body is cut in pieces where nothing is open, and reads as the parser reads it whole:
+    // formatting the parser still holds after closing it by itself (an item closed by the next
+    // one, a row by the next row) goes on over what follows.
+    void piecesReadAsTheWhole_data() {
+        QTest::addColumn<QString>("head");
+        QTest::newRow("item closed by an item") << "<ul><li><b>x<li>y</ul>";
+        QTest::newRow("term closed by a description") << "<dl><dt><i>x<dd>y</dl>";
+        QTest::newRow("formatting between rows") << "<table><tr><b><tr><td>c</td></tr></table>";
+        QTest::newRow("formatting closed with its cell") << "<table><tr><td><b>x<td>y</table>";
+        QTest::newRow("end tag of held formatting") << "<ul><li><b>x<li>y</ul>a</b>";
+        QTest::newRow("nothing held") << "<ul><li><b>x</b><li>y</ul>";
+    }
+    void piecesReadAsTheWhole() {
+        QFETCH(QString, head);
+        // The same body with short runs of text (one piece) and with runs long enough for pieces.
+        const auto body = [&head](int n) {
+            return head + QString(n, QLatin1Char('m')) + QStringLiteral("<p>z</p>") +
+                   QString(n, QLatin1Char('n')) + QStringLiteral("<div>w</div>") +
+                   QString(n, QLatin1Char('o'));
+        };
+        QString expected = cutToMailHtml(body(4));
+        for (const char c : {'m', 'n', 'o'})
+            expected.replace(QString(4, QLatin1Char(c)), QString(40000, QLatin1Char(c)));
+        QCOMPARE(cutToMailHtml(body(40000)), expected);
     }
 
     // The parser reads a fragment's document mode from memory it never wrote; what an earlier
@@ -185,11 +214,11 @@ private slots:
     void hostileBodiesCostLittle_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<int>("memoryTimes");
-        // A body inside one element that never closes is parsed whole: its tree, some thirty
-        // times a body of small elements, is in memory at once.
+        // A body inside one element that never closes is parsed whole: its tree, some twenty
+        // times a body of small elements, is in memory at once (thirty with a malloc a block).
         for (const HostileShape& s : hostileShapes())
             QTest::newRow(s.name) << s.make(1 << 20)
-                                  << (qstrcmp(s.name, "cells out of tables") == 0 ? 40 : 10);
+                                  << (qstrcmp(s.name, "cells out of tables") == 0 ? 28 : 10);
     }
     void hostileBodiesCostLittle() {
         QFETCH(QString, body);

@@ -9,7 +9,6 @@
 #include "im/chatwin/ChatCarrierNotifier.h"
 #include "im/chatwin/ChatCarrierOps.h"
 #include "im/groupacts/GroupActionRecords.h"
-#include "platform/ScopedInstall.h"
 #include "tests/support/FakeChatDirectory.h"
 #include "tests/support/FakeChatNoticeOps.h"
 #include "tests/support/FakeChatSender.h"
@@ -242,6 +241,9 @@ struct ChatMgrTestEnv {
         return out;
     }
 
+    // What the chat text helpers read: the same people as the manager's directory.
+    DirectoryLookup& textLookup() { return m_lookup; }
+
     // Answers the first pending request of the group; false when there is none.
     bool answerGroup(const QString& id, bool ok, const QString& name = QStringLiteral("Team")) {
         for (int i = 0; i < groupRequests.size(); ++i) {
@@ -273,7 +275,6 @@ private:
         QStringList deptUserIds(const QString&) override { return QStringList(); }
         bool personName(const QString&, QString*) override { return false; }
         const FakeChatDirectory& dir;
-        ScopedInstall<DirectoryLookup> installed{this};
     };
     TextLookup m_lookup{directory};
     ModalBoxAnswerer m_boxes;
@@ -288,7 +289,8 @@ public:
 
     explicit TestChatManager(ChatMgrTestEnv& env, ChatSender* engine = nullptr,
                              GroupDetail groups = HeldGroupDetail)
-        : MsgChatManager(&env.notices, env.pictures.queue, &env.directory, engine ? engine : &env.engine),
+        : MsgChatManager(&env.notices, env.textLookup(), env.pictures.queue, &env.directory,
+                         engine ? engine : &env.engine),
           m_env(env), m_groups(groups) {}
 
 protected:

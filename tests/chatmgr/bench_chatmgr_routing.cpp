@@ -21,6 +21,7 @@
 #include "tests/support/FakeChatPageOps.h"
 #include "tests/support/FakeChatSender.h"
 #include "tests/support/FakeChatWindowOps.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/TestStores.h"
 
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
     ModalBoxAnswerer boxes;
     HttpPictureDownloads http;
     MsgImageDownloadQueue pictures(http);
-    MsgChatManager mgr(&notices, pictures, &directory, &engine);
+    FakeDirectoryLookup names; // the chat text helpers find nobody
+    MsgChatManager mgr(&notices, names, pictures, &directory, &engine);
     FakeChatPageOps pageOps;
     mgr.setPageOps(&pageOps);
     FakeChatWindowOps windowOps;
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
     MsgContentWebView* routed = views.first();
     QApplication::setActiveWindow(window);
 
-    MsgContentWebView direct(pictures);
+    MsgContentWebView direct(WebViewDeps{}, names, pictures);
     direct.resize(routed->size());
     direct.show();
     if (!waitLoaded(&direct)) {
@@ -149,7 +151,7 @@ int main(int argc, char** argv) {
         QList<MsgInformation> blocks;
         for (const ActRecordInfo& r : batch) {
             MsgInformation m;
-            recordToMsgInformation(r, USER_CHAT_WIDGET, m);
+            recordToMsgInformation(names, r, USER_CHAT_WIDGET, m);
             blocks << m;
         }
         routed->clearContent();

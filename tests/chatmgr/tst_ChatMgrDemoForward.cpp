@@ -4,6 +4,7 @@
 // wangfang, a member of the group, gets the message from the service's group sync.
 
 #include "tests/chatmgr/ChatMgrFakes.h"
+#include "tests/support/FakeDirectoryLookup.h"
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
@@ -15,7 +16,6 @@
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/sync/ZulInterfaceLayer.h"
-#include "platform/ScopedInstall.h"
 #include "sync/OrgGroupStore.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeChatMenuOps.h"
@@ -104,8 +104,7 @@ private slots:
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
         // Group details come from the messaging server into the organisation's group store.
         OrgGroupStore groups;
-        const ScopedInstall<ZulGroupStore> groupsInPlace(&groups);
-        const ZulInterfaceLayer layer(&engine, [] { return ZulGroupStore::current(); });
+        const ZulInterfaceLayer layer(&engine, &groups);
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
         QSignalSpy acked(&engine, &ZulMsgManager::sigGroupChatResp);
         engine.startService();
@@ -140,7 +139,8 @@ private slots:
         } menuOps;
         MsgContentMenu::setOps(&menuOps);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgContentWebView view(m_pictures);
+        FakeDirectoryLookup names; // the menu's copies name nobody
+        MsgContentWebView view(WebViewDeps{}, names, m_pictures);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         QAction* forward = messageMenuAction(view, source.id, source.chatObjectId, QStringLiteral("转发"));

@@ -547,6 +547,22 @@ private slots:
         ChatMgrFixture::flush();
     }
 
+    // The program quits with a picture still on its way: its answer, taken before the manager's
+    // deferred deletions run, must not reach the manager that is gone.
+    void pictureAnsweredAfterTheManagerWentIsHarmless() {
+        FakePictureDownloads pictures;
+        MsgInformation msg;
+        msg.msgId = QStringLiteral("pic-late");
+        msg.chatObjId = QStringLiteral("u1");
+        msg.body = QStringLiteral("<img src=\"http://127.0.0.1:9/late.png\"/>");
+        msg.displayHtml = msg.body;
+        emit f.hub->sigDlImgInTextMsg(msg);
+        QCOMPARE(pictures.requests.size(), 1);
+        f.mgr.reset();
+        pictures.requests.first().done(true);
+        ChatMgrFixture::flush();
+    }
+
     // The transcript shows what the allow-list keeps; only that is fetched, and a body full of
     // broken picture tags costs one pass.
     void onlyShownPicturesAreFetched() {

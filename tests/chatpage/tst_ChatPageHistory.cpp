@@ -20,6 +20,7 @@
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/WorstTurnMeter.h"
 
@@ -83,6 +84,7 @@ class tst_ChatPageHistory : public QObject {
     MsgImageDownloadQueue m_pictures{m_http};
     TestStores m_stores;
     FakeChatPageOps m_ops;
+    FakeDirectoryLookup m_names; // the records' senders are nobody known
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     Qv_PublicSignal* m_hub = nullptr;
@@ -125,7 +127,7 @@ void tst_ChatPageHistory::queuedAfterStoredHistory() {
     for (int v = 1; v <= 6; ++v)
         QVERIFY(store()->insertRecord(1, row(QString("h%1").arg(v), v, "hist")));
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("hist"), &head, m_ops, m_pictures);
+    MsgWhisperWidget page(historyPeer("hist"), &head, m_ops, WebViewDeps{}, m_names, m_pictures);
     // The window queues what arrives before the transcript has loaded (stored already).
     page.queueRecord(queued("h5", 5, "hist"));
     MsgInformation failed = queued("h6", 6, "hist");
@@ -143,7 +145,7 @@ void tst_ChatPageHistory::manyQueuedReadNoHistory() {
     for (int v = 1; v <= 3; ++v)
         QVERIFY(store()->insertRecord(1, row(QString("old%1").arg(v), v, "many")));
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("many"), &head, m_ops, m_pictures);
+    MsgWhisperWidget page(historyPeer("many"), &head, m_ops, WebViewDeps{}, m_names, m_pictures);
     QStringList expected;
     for (int i = 0; i < 12; ++i) {
         page.queueRecord(queued(QString("q%1").arg(i), 10 + i, "many"));
@@ -156,7 +158,7 @@ void tst_ChatPageHistory::manyQueuedReadNoHistory() {
 
 void tst_ChatPageHistory::nothingShownNoPrompt() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("empty"), &head, m_ops, m_pictures);
+    MsgWhisperWidget page(historyPeer("empty"), &head, m_ops, WebViewDeps{}, m_names, m_pictures);
     QVERIFY(waitForPageLoad(page));
     QVERIFY(listed(page).isEmpty());
     QCOMPARE(page.contentWidget()->webView()->promptType(), 0);
@@ -168,7 +170,7 @@ void tst_ChatPageHistory::officeAppReadsItsOwnKind() {
     MsgOAChatInfo info;
     info.id = "app";
     ChatPageTestHead head;
-    MsgMultiMediaWidget page(info, &head, m_ops, m_pictures);
+    MsgMultiMediaWidget page(info, &head, m_ops, WebViewDeps{}, m_names, m_pictures);
     QCOMPARE(page.chatType(), APP_CHAT_WIDGET);
     QVERIFY(waitForPageLoad(page));
     QCOMPARE(listed(page), QStringList{"oa1"});
@@ -182,7 +184,7 @@ void tst_ChatPageHistory::oneLoadAtATime() {
     ChatPageBoxWatcher boxes;
     // What one load asks of the server (nothing is stored, so the server is asked).
     ChatPageTestHead head;
-    MsgWhisperWidget single(historyPeer("paging1"), &head, m_ops, m_pictures);
+    MsgWhisperWidget single(historyPeer("paging1"), &head, m_ops, WebViewDeps{}, m_names, m_pictures);
     QVERIFY(waitForPageLoad(single));
     QTest::qWait(200); // the unread-count request of the load
     int before = m_server.requestCount();
@@ -192,7 +194,7 @@ void tst_ChatPageHistory::oneLoadAtATime() {
     QVERIFY(oneLoad > 0);
     QTRY_COMPARE(boxes.titles.size(), 1);
 
-    MsgWhisperWidget page(historyPeer("paging2"), &head, m_ops, m_pictures);
+    MsgWhisperWidget page(historyPeer("paging2"), &head, m_ops, WebViewDeps{}, m_names, m_pictures);
     QVERIFY(waitForPageLoad(page));
     QTest::qWait(200);
     before = m_server.requestCount();
@@ -230,7 +232,7 @@ void tst_ChatPageHistory::moreLinkRules() {
     QFETCH(int, drawn);
     ChatPageTestHead head;
     MsgWhisperWidget page(historyPeer(QString("rules%1%2%3").arg(success).arg(local).arg(records)), &head,
-                          m_ops, m_pictures);
+                          m_ops, WebViewDeps{}, m_names, m_pictures);
     QVERIFY(waitForPageLoad(page));
     ActGetChatRecordRsp rsp;
     rsp.success = success;
@@ -264,7 +266,7 @@ void tst_ChatPageHistory::moreLinkRules() {
 
 void tst_ChatPageHistory::scrollKeptAfterOlderMessages() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("scroll"), &head, m_ops, m_pictures);
+    MsgWhisperWidget page(historyPeer("scroll"), &head, m_ops, WebViewDeps{}, m_names, m_pictures);
     page.resize(500, 400);
     page.show();
     QVERIFY(waitForPageLoad(page));
@@ -292,7 +294,7 @@ void tst_ChatPageHistory::scrollKeptAfterOlderMessages() {
 // machine stretches the wall clock, not the work).
 void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("long"), &head, m_ops, m_pictures);
+    MsgWhisperWidget page(historyPeer("long"), &head, m_ops, WebViewDeps{}, m_names, m_pictures);
     page.resize(600, 500);
     page.show();
     for (int i = 0; i < 40; ++i) {
@@ -304,7 +306,7 @@ void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn() {
         r.version = 100 + i;
         r.recordTime = 1700000000000LL + i * 1000;
         MsgInformation m;
-        QVERIFY(recordToMsgInformation(r, USER_CHAT_WIDGET, m));
+        QVERIFY(recordToMsgInformation(m_names, r, USER_CHAT_WIDGET, m));
         page.queueRecord(m);
     }
     WorstTurnMeter meter;
@@ -325,7 +327,7 @@ void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn() {
 void tst_ChatPageHistory::destroyedDuringHistoryLoad() {
     ChatPageBoxWatcher boxes;
     auto* head = new ChatPageTestHead;
-    auto* page = new MsgWhisperWidget(historyPeer("gone"), head, m_ops, m_pictures);
+    auto* page = new MsgWhisperWidget(historyPeer("gone"), head, m_ops, WebViewDeps{}, m_names, m_pictures);
     QVERIFY(waitForPageLoad(*page));
     QTest::qWait(200);
     const int before = m_server.requestCount();
@@ -345,7 +347,7 @@ void tst_ChatPageHistory::destroyedDuringGroupDetail() {
     MsgGroupChatInfo info;
     info.id = "grp-gone";
     auto* head = new ChatPageTestHead;
-    auto* page = new MsgGroupChatWidget(info, head, m_ops, m_pictures);
+    auto* page = new MsgGroupChatWidget(info, head, m_ops, WebViewDeps{}, m_names, m_pictures);
     const int before = m_server.requestCount();
     page->slotGroupModifyMember({});
     QVERIFY(page->isDetailRequestRunning());
@@ -382,11 +384,11 @@ void tst_ChatPageHistory::smsPromptArming() {
     if (kind == 2) {
         MsgGroupChatInfo g;
         g.id = "smsgroup";
-        page.reset(new MsgGroupChatWidget(g, &head, m_ops, m_pictures));
+        page.reset(new MsgGroupChatWidget(g, &head, m_ops, WebViewDeps{}, m_names, m_pictures));
     } else {
         page.reset(new MsgWhisperWidget(
             historyPeer(kind == 1 ? CustomerService::customerServiceChatId() : "smspeer"), &head, m_ops,
-            m_pictures));
+            WebViewDeps{}, m_names, m_pictures));
     }
     MsgInformation own = queued("ack1", 5, page->chatObjId());
     own.senderId = "me";
@@ -419,7 +421,7 @@ void tst_ChatPageHistory::smsPromptOnTimeout() {
         return current;
     };
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("timeout"), &head, m_ops, m_pictures);
+    MsgWhisperWidget page(historyPeer("timeout"), &head, m_ops, WebViewDeps{}, m_names, m_pictures);
     QVERIFY(waitForPageLoad(page));
     MsgInformation own = queued("t1", 5, "timeout");
     own.senderId = "me";

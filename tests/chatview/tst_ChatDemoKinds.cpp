@@ -110,7 +110,8 @@ class TestChatDemoKinds : public QObject {
 
     MsgInformation display(const MsgSendInfo& r, const QString& conv) const {
         MsgInformation m;
-        storedRecordToMsgInformation(r, conv == "group" ? GROUP_CHAT_WIDGET : USER_CHAT_WIDGET, m);
+        storedRecordToMsgInformation(*m_directory, r, conv == "group" ? GROUP_CHAT_WIDGET : USER_CHAT_WIDGET,
+                                     m);
         return m;
     }
 
@@ -418,7 +419,7 @@ private slots:
         QFETCH(QString, text);
         const MsgSendInfo r = newest(conv, kind);
         QVERIFY(!r.id.isEmpty());
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, *m_directory, m_pictures);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         draw(view, {display(r, conv)}, m_lina);
@@ -438,7 +439,7 @@ private slots:
             if (r.version >= first.version)
                 list << display(r, "zhangwei");
         QVERIFY(list.size() >= int(kinds().size()));
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, *m_directory, m_pictures);
         view.resize(560, 900);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

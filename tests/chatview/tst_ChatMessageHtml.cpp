@@ -74,7 +74,7 @@ private slots:
         rec.body = "<img src=\"" + url + "\">";
         rec.isSendSucc = true;
         MsgInformation msg;
-        QVERIFY(recordToMsgInformation(rec, USER_CHAT_WIDGET, msg));
+        QVERIFY(recordToMsgInformation(dir, rec, USER_CHAT_WIDGET, msg));
         QCOMPARE(spy.count(), 1);
         QVERIFY(msg.displayHtml.contains("src=\"" + url + "\"/>"));
 
@@ -83,7 +83,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         MsgInformation again;
-        QVERIFY(recordToMsgInformation(rec, USER_CHAT_WIDGET, again));
+        QVERIFY(recordToMsgInformation(dir, rec, USER_CHAT_WIDGET, again));
         QCOMPARE(spy.count(), 1);
         QVERIFY(again.displayHtml.contains("src=\"file://" + cache + "\"/>"));
         f.remove();
@@ -106,7 +106,7 @@ private slots:
         rec.version = 42;
         rec.unreadNum = 3;
         MsgInformation msg;
-        QVERIFY(storedRecordToMsgInformation(rec, USER_CHAT_WIDGET, msg));
+        QVERIFY(storedRecordToMsgInformation(dir, rec, USER_CHAT_WIDGET, msg));
         QCOMPARE(msg.senderName, QString("Li <Na>"));
         QCOMPARE(msg.headImage, QString("/heads/u2.png"));
         QCOMPARE(msg.time.toMSecsSinceEpoch(), qint64(1700000000000));
@@ -140,8 +140,8 @@ private slots:
         s.recordType = type;
         s.body = a.body;
         MsgInformation m1, m2;
-        QTEST(recordToMsgInformation(a, USER_CHAT_WIDGET, m1), "received");
-        QTEST(storedRecordToMsgInformation(s, USER_CHAT_WIDGET, m2), "stored");
+        QTEST(recordToMsgInformation(dir, a, USER_CHAT_WIDGET, m1), "received");
+        QTEST(storedRecordToMsgInformation(dir, s, USER_CHAT_WIDGET, m2), "stored");
         if (type >= 100)
             QCOMPARE(m2.displayHtml, a.body);
     }
@@ -175,7 +175,7 @@ private slots:
         rec.senderId = "c1";
         rec.body = "{}";
         MsgInformation msg;
-        recordToMsgInformation(rec, UserChatWidgetType(kind), msg);
+        recordToMsgInformation(dir, rec, UserChatWidgetType(kind), msg);
         QTEST(msg.senderName, "name");
         QTEST(msg.headImage, "head");
     }
@@ -218,7 +218,7 @@ private slots:
         QString line = "untouched";
         GroupNoticeInfo notice;
         MsgFontInfo font;
-        QTEST(groupNoticeText(body, line, notice, font, "d9", companyWide), "complete");
+        QTEST(groupNoticeText(dir, body, line, notice, font, "d9", companyWide), "complete");
         QTEST(line, "line");
         if (line != "untouched") {
             QCOMPARE(font.pointSize, 10);
@@ -353,18 +353,19 @@ private slots:
     }
 
     void longBodyDrawnCutAndKeptWhole() {
+        FakeDirectoryLookup dir;
         ActRecordInfo rec;
         rec.id = "long";
         rec.isSendSucc = true;
         rec.body = QString(kMaxDrawnBodyChars, QLatin1Char('a')) + QStringLiteral("TAIL");
         MsgInformation msg;
-        QVERIFY(recordToMsgInformation(rec, USER_CHAT_WIDGET, msg));
+        QVERIFY(recordToMsgInformation(dir, rec, USER_CHAT_WIDGET, msg));
         QCOMPARE(msg.body, rec.body);
         QVERIFY(!msg.displayHtml.contains("TAIL"));
         QVERIFY(msg.displayHtml.endsWith(QStringLiteral("（消息过长，只显示了前一部分）")));
         // Exactly at the limit nothing is cut.
         rec.body.chop(4);
-        QVERIFY(recordToMsgInformation(rec, USER_CHAT_WIDGET, msg));
+        QVERIFY(recordToMsgInformation(dir, rec, USER_CHAT_WIDGET, msg));
         QVERIFY(!msg.displayHtml.contains(QStringLiteral("消息过长")));
     }
 };

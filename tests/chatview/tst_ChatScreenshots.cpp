@@ -28,7 +28,7 @@ private slots:
         dir.addUser("zw", QStringLiteral("张伟"), ":/defaultHeadImg/Man.png");
         dir.apps.insert("oa", DirectoryItem{"oa", QStringLiteral("审批"), ":/defaultHeadImg/appnotice.png"});
 
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, dir, m_pictures);
         view.resize(560, 760);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -49,7 +49,7 @@ private slots:
             r.recordTime = now.toMSecsSinceEpoch();
             r.unreadNum = sender == "me" ? 0 : -1;
             MsgInformation m;
-            storedRecordToMsgInformation(r, kind, m);
+            storedRecordToMsgInformation(dir, r, kind, m);
             return m;
         };
         MsgAppendOption opt;

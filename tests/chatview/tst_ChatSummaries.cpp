@@ -75,8 +75,9 @@ private slots:
         FakeDirectoryLookup dir;
         dir.addUser("s1", "A");
         dir.apps.insert("s1", DirectoryItem{"s1", "App", QString()});
-        QTEST(messageSummaryText(UserChatWidgetType(kind), UserChatMsgType(type), "s1", body, "g1", full),
-              "expected");
+        QTEST(
+            messageSummaryText(dir, UserChatWidgetType(kind), UserChatMsgType(type), "s1", body, "g1", full),
+            "expected");
     }
 
     // The lists draw the summary as plain text: what they show is what was written.
@@ -96,7 +97,7 @@ private slots:
         QFETCH(QString, body);
         FakeDirectoryLookup dir;
         QTEST(messageSummaryLine(
-                  messageSummaryText(USER_CHAT_WIDGET, UserChatMsgType(type), "s1", body, "g1", true)),
+                  messageSummaryText(dir, USER_CHAT_WIDGET, UserChatMsgType(type), "s1", body, "g1", true)),
               "shown");
     }
 
@@ -121,11 +122,11 @@ private slots:
         dir.deptUsers.insert("d2", {"u1", "u10", "u2"});
         const QString expected =
             QString::fromLatin1(QCryptographicHash::hash("d1u1u10u2", QCryptographicHash::Md5).toHex());
-        QCOMPARE(deptMemberCheck("d1"), expected);
-        QVERIFY(deptMemberCheck("d2") != expected);
+        QCOMPARE(deptMemberCheck(dir, "d1"), expected);
+        QVERIFY(deptMemberCheck(dir, "d2") != expected);
         dir.deptUsers.insert("d1", {"u10", "u1", "u2"});
-        QCOMPARE(deptMemberCheck("d1"), expected);
-        QCOMPARE(deptMemberCheck("unknown"), QString());
+        QCOMPARE(deptMemberCheck(dir, "d1"), expected);
+        QCOMPARE(deptMemberCheck(dir, "unknown"), QString());
     }
 
     void toolTipWrap() {

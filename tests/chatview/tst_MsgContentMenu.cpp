@@ -106,7 +106,7 @@ class TestMsgContentMenu : public QObject {
     QTemporaryDir m_dir;
     MenuFixture m_fx;
     FakePictureDownloads m_pictures;
-    FakeDirectoryLookup* m_directory = nullptr;
+    FakeDirectoryLookup m_directory;
     MsgContentWebView* m_view = nullptr;
 
     MsgContentMenu* menu() const { return m_view->contentMenu(); }
@@ -142,7 +142,8 @@ class TestMsgContentMenu : public QObject {
     }
     void drawPeer(const MsgSendInfo& r) {
         MsgInformation m;
-        QVERIFY(storedRecordToMsgInformation(r, static_cast<UserChatWidgetType>(r.sessionType), m));
+        QVERIFY(
+            storedRecordToMsgInformation(m_directory, r, static_cast<UserChatWidgetType>(r.sessionType), m));
         m_view->appendPeerBubbleMsg(m, MsgAppendOption());
     }
     bool blockExists(const QString& id) const {
@@ -158,14 +159,13 @@ private slots:
         setApiUserId("me");
         setUserId("me");
         qRegisterMetaType<ActIMDeleteAllRsp>();
-        m_directory = new FakeDirectoryLookup;
-        m_directory->addUser("me", QStringLiteral("李娜"));
-        m_directory->addUser("zw", QStringLiteral("张伟"));
+        m_directory.addUser("me", QStringLiteral("李娜"));
+        m_directory.addUser("zw", QStringLiteral("张伟"));
 
         MsgContentMenu::setOps(&m_fx.ops);
         m_pictures.onRequest = [this](const FakePictureDownloads::Request& r) { m_fx.downloads << r.done; };
 
-        m_view = new MsgContentWebView(m_pictures.queue);
+        m_view = new MsgContentWebView(WebViewDeps{}, m_directory, m_pictures.queue);
         m_view->resize(500, 400);
         QSignalSpy loaded(m_view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(m_view->isLoaded() || loaded.wait(10000));
@@ -184,7 +184,6 @@ private slots:
     }
     void cleanupTestCase() {
         delete m_view;
-        delete m_directory;
         MsgContentMenu::setOps(nullptr);
     }
     void init() {
@@ -299,9 +298,10 @@ private slots:
     void copyAcrossTwoBubbles() {
         MsgInformation a;
         MsgInformation b;
-        QVERIFY(storedRecordToMsgInformation(record("c1", 1, "zw", "早上好"), USER_CHAT_WIDGET, a));
-        QVERIFY(storedRecordToMsgInformation(record("c2", 1, "me", "第一行\r\n第二行 &amp; <b>x</b>"),
-                                             USER_CHAT_WIDGET, b));
+        QVERIFY(
+            storedRecordToMsgInformation(m_directory, record("c1", 1, "zw", "早上好"), USER_CHAT_WIDGET, a));
+        QVERIFY(storedRecordToMsgInformation(
+            m_directory, record("c2", 1, "me", "第一行\r\n第二行 &amp; <b>x</b>"), USER_CHAT_WIDGET, b));
         const QString html =
             MsgHtmlBlocks::peerBubble(a, QDateTime()) + MsgHtmlBlocks::ownBubble(b, QDateTime());
         const QString timeLine = MsgHtmlBlocks::timeText(a.time);

@@ -138,6 +138,7 @@ class TestMsgContentWebView : public QObject {
     HttpPictureDownloads m_http;
     MsgImageDownloadQueue m_pictures{m_http};
     UrlRecorder m_rec;
+    FakeDirectoryLookup m_names; // the transcripts' senders are nobody known
 
     bool loaded(MsgContentWebView& view) {
         QSignalSpy spy(&view, &MsgContentWebView::sigMsgContentWebLoaded);
@@ -160,7 +161,7 @@ private slots:
     }
 
     void nothingRunsBeforeLoad() {
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(!view.callJsFunction("soundPlayStart", "x").isValid());
         QVERIFY(loaded(view));
         QCOMPARE(view.page()->mainFrame()->evaluateJavaScript("typeof jsobject.loadMoreMsg").toString(),
@@ -169,7 +170,7 @@ private slots:
     }
 
     void insertAndReplaceById() {
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(view));
         view.clearContent();
         view.appendMsgContentToWebView(block("a"), opt(1));
@@ -194,7 +195,7 @@ private slots:
     }
 
     void fontNormalised() {
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(view));
         view.appendMsgContentToWebView("<div id=\"x\" style=\"font-family:NoSuchFontQv;color:red;\">x</div>",
                                        opt(1));
@@ -202,7 +203,7 @@ private slots:
     }
 
     void prompts() {
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(view));
         view.appendMsgContentToWebView(block("a"), opt(1));
         view.showPrompt(1);
@@ -223,7 +224,7 @@ private slots:
     }
 
     void followsTheBottom() {
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         view.resize(300, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -245,7 +246,7 @@ private slots:
     }
 
     void pageFunctionsOutliveClearing() {
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(view));
         view.clearContent();
         view.appendMsgContentToWebView(
@@ -262,7 +263,7 @@ private slots:
     }
 
     void resendLinkReachesTheView() {
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(view));
         MsgInformation m;
         m.msgId = "m1";
@@ -289,8 +290,8 @@ private slots:
     }
     void lazyBlocksEndAsDrawnAtOnce() {
         QFETCH(QString, script);
-        MsgContentWebView atOnce(m_pictures);
-        MsgContentWebView lazy(m_pictures);
+        MsgContentWebView atOnce(WebViewDeps{}, m_names, m_pictures);
+        MsgContentWebView lazy(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(atOnce));
         QVERIFY(loaded(lazy));
         lazy.setLazyBatchMs(0);
@@ -310,7 +311,7 @@ private slots:
     }
 
     void newestBlockDrawnFirst() {
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(view));
         view.setLazyBatchMs(0);
         runScript(view, "[ +a +b +c +d ]", true);
@@ -325,7 +326,7 @@ private slots:
 
     // Opening: the view stays on the newest message in every turn while older blocks grow above.
     void newestStaysInSightWhileOlderBlocksDraw() {
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -348,7 +349,7 @@ private slots:
 
     // "More": what the reader looks at stays in place while the older blocks grow above it.
     void readerKeepsPlaceWhileOlderBlocksDraw() {
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -376,7 +377,7 @@ private slots:
         FakeChatMenuOps windows;
         MsgContentMenu::setOps(&windows);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, dir, m_pictures);
         QVERIFY(loaded(view));
         const QStringList bodies{"<script>window.__pwned=1;jsobject.openFileClicked('/etc/passwd')</script>",
                                  "<img src=\"x\" onerror=\"window.__pwned=1\">",
@@ -420,7 +421,7 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         const QString base = "http://127.0.0.1:" + QString::number(server.serverPort());
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(view));
         QSignalSpy refused(view.networkAccess(), &MsgPageNetworkAccess::sigRefused);
         view.appendMsgContentToWebView("<div id=\"r\"><img src=\"" + base +

@@ -11,6 +11,7 @@
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/chatview/MsgLongBody.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/WorstTurnMeter.h"
 
 #include <QWebElement>
@@ -118,7 +119,8 @@ private slots:
         QFETCH(QString, body);
         QFETCH(int, count);
         setApiUserId(QStringLiteral("me"));
-        MsgContentWebView view(m_pictures);
+        FakeDirectoryLookup names; // the peer is nobody known
+        MsgContentWebView view(WebViewDeps{}, names, m_pictures);
         view.resize(600, 500);
         view.show();
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
@@ -134,7 +136,7 @@ private slots:
             rec.body = body;
             rec.recordTime = QDateTime::currentMSecsSinceEpoch();
             MsgInformation msg;
-            QVERIFY(recordToMsgInformation(rec, USER_CHAT_WIDGET, msg));
+            QVERIFY(recordToMsgInformation(names, rec, USER_CHAT_WIDGET, msg));
             page << msg;
         }
         FuzzCpuTimer turn;

@@ -11,6 +11,7 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/MessageMenuAction.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/TestStores.h"
@@ -72,7 +73,8 @@ private slots:
                 victim = r;
         QVERIFY(!victim.id.isEmpty());
 
-        MsgContentWebView view(m_pictures);
+        FakeDirectoryLookup names; // the menu's copies name nobody
+        MsgContentWebView view(WebViewDeps{}, names, m_pictures);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         QSignalSpy deleted(&view, &MsgContentWebView::sigDeleteOneMsg);

@@ -75,7 +75,7 @@ private slots:
     }
     void envelopes() {
         QFETCH(QString, data);
-        MsgScriptNotifyManager bridge(m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         QSignalSpy spy(&bridge, &MsgScriptNotifyManager::sigRightClickedOnMsg);
         bridge.MsgContextMenu(data);
         QTEST(spy.count(), "signals");
@@ -87,7 +87,7 @@ private slots:
     }
 
     void resend() {
-        MsgScriptNotifyManager bridge(m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         QSignalSpy spy(&bridge, &MsgScriptNotifyManager::sigResendFailMsg);
         bridge.resendFailMsg(env("{\"msg\":\"t1\"}"));
         bridge.resendFailMsg(env("{}"));
@@ -98,7 +98,7 @@ private slots:
     }
 
     void openOnlyRecordedPaths() {
-        MsgScriptNotifyManager bridge(m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         const QString file = fileRecvDir() + "report.txt";
         bridge.openFileClicked(file);
         bridge.openFolderClicked("/etc");
@@ -140,7 +140,7 @@ private slots:
         FakeChatMenuOps ops;
         MsgContentMenu::setOps(&ops);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgScriptNotifyManager bridge(m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         bridge.linksMouseClicked(url);
         QCOMPARE(m_rec.opened.isEmpty() ? QString() : m_rec.opened.first().toString(), opened);
         QCOMPARE(ops.saves.size(), saved.isEmpty() ? 0 : 1);
@@ -158,7 +158,7 @@ private slots:
         FakeChatMenuOps ops;
         MsgContentMenu::setOps(&ops);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgScriptNotifyManager bridge(m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         bridge.downloadOfflineFile(
             env("{\"fileid\":\"f\",\"filename\":\"../../x.sh\",\"url\":\"http://localhost:1/f\","
                 "\"filesize\":12.7}"));
@@ -174,7 +174,7 @@ private slots:
         FakeChatMenuOps ops;
         MsgContentMenu::setOps(&ops);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgScriptNotifyManager bridge(m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         bridge.openUnreadUserWin(env("{\"msgId\":\"m1\",\"chatObjId\":\"g1\",\"winType\":20001}"));
         bridge.openUnreadUserWin(QStringLiteral("not base64 json"));
         QCOMPARE(ops.readers, QStringList{"m1|g1|20001"});
@@ -189,7 +189,7 @@ private slots:
         f.write("#!/bin/sh\necho hi\n");
         f.close();
         FakePictureDownloads pictures;
-        MsgScriptNotifyManager bridge(pictures);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, pictures);
         bridge.imageDoubleClick(localFileUrl(fake));
         bridge.imageDoubleClick("data:image/png;base64,AAAA");
         QVERIFY(m_rec.opened.isEmpty());
@@ -235,7 +235,7 @@ private slots:
             r.isSendSucc = true;
             QVERIFY(store->insertRecord(k, r));
         }
-        MsgScriptNotifyManager bridge(m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         bridge.playVoiceMsg(
             env(QStringLiteral("{\"msgId\":\"%1\",\"chatObjId\":\"c\",\"winType\":%2,\"url\":\"ftp://x\"}")
                     .arg(id)
@@ -263,7 +263,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(bool, withToken);
         setApiToken("SECRET");
-        MsgScriptNotifyManager bridge(m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         bridge.openAppWebWin(env(("{\"url\":\"" + url + "\",\"param\":\"&a=1\",\"type\":0}").toUtf8()));
         bridge.openAppWebWin(env("{\"url\":\"javascript:alert(1)\"}"));
         QList<WebViewWin*> wins;

@@ -12,6 +12,7 @@
 #include "platform/WindowAttention.h"
 #include "tests/support/FakeChatPageOps.h"
 #include "tests/support/FakeChatWindowOps.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakePictureDownloads.h"
 
 class CountingAttention : public WindowAttention {
@@ -72,6 +73,7 @@ public:
     FakeChatPageOps pageOps;
     // The real pages' pictures; the fake pages fetch none.
     FakePictureDownloads pictures;
+    FakeDirectoryLookup names;
     // What the window asks of the program: the test's group cache, transfer answers, windows.
     FakeChatWindowOps windowOps;
     QMap<QString, ChatGroupInfo>& groups = windowOps.groups;
@@ -98,7 +100,8 @@ protected:
 class FakePagesCarrier : public MsgCarrierForm {
 public:
     explicit FakePagesCarrier(CarrierWorld& world)
-        : MsgCarrierForm(world.pageOps, world.windowOps, world.requests, world.pictures.queue),
+        : MsgCarrierForm(world.pageOps, world.windowOps, world.requests, WebViewDeps{}, world.names,
+                         world.pictures.queue),
           m_world(world) {}
 
 protected:

@@ -21,6 +21,7 @@
 #include "tests/org/OrgTestData.h"
 #include "tests/org/OrgTestStore.h"
 #include "tests/support/FakeContactsHubOps.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakeHubRequests.h"
 
 // A recent-conversation row as the store gives it.
@@ -75,7 +76,7 @@ public:
     }
 
     Im_UserListManager* make() {
-        hub = std::make_unique<Im_UserListManager>(&ops, &requests);
+        hub = std::make_unique<Im_UserListManager>(&ops, names, &requests);
         return hub.get();
     }
 
@@ -106,8 +107,9 @@ public:
     DBChatRecord chatRecords{QStringLiteral("_hub_chat_record_"),
                              chatDir.filePath(QStringLiteral("records.db")), OrgTestStore::password(),
                              DBChatRecord::kSchemaVersion};
-    FakeContactsHubOps ops;   // outlives the hub
-    FakeHubRequests requests; // outlives the hub
+    FakeContactsHubOps ops;    // outlives the hub
+    FakeDirectoryLookup names; // outlives the hub; the summaries name nobody
+    FakeHubRequests requests;  // outlives the hub
     std::unique_ptr<Im_UserListManager> hub;
     // The held requests, by their names in the tests.
     QList<HubRequests::OrgDone>& pendingOrg = requests.pendingOrg;

@@ -12,6 +12,7 @@
 #include "contacts/Im_UserDataManager.h"
 #include "contacts/Im_UserItemWrapper.h"
 #include "org/OrgRecords.h"
+#include "tests/support/FakeDirectoryLookup.h"
 
 namespace {
 PersonInfo storePerson(const QString& id, const QString& name, int status = 0) {
@@ -143,12 +144,14 @@ void tst_ItemStores::pinyinOrderAndModes() {
 
 void tst_ItemStores::lastMessageOfAnUnknownSenderIsTheEmptySummary() {
     Im_UserDataManager users;
+    FakeDirectoryLookup names;
     Im_UserItemData* a = users.createUser(storePerson("a", QStringLiteral("甲")));
     a->setDirty(false);
-    users.setUserLastMessage(a, "a", 10001, QStringLiteral("nobody"), QStringLiteral("secret text"), 1);
+    users.setUserLastMessage(names, a, "a", 10001, QStringLiteral("nobody"), QStringLiteral("secret text"),
+                             1);
     QVERIFY(!a->lastMessage().contains(QStringLiteral("secret")));
     QVERIFY(a->isDirty());
-    users.setUserLastMessage(a, "a", 10001, QStringLiteral("a"), QStringLiteral("hello"), 1);
+    users.setUserLastMessage(names, a, "a", 10001, QStringLiteral("a"), QStringLiteral("hello"), 1);
     QVERIFY(a->lastMessage().contains(QStringLiteral("hello")));
 }
 

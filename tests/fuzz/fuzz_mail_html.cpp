@@ -89,5 +89,15 @@ QString unsafePart(const QString& html) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return fuzzHtmlCut(fuzzHtmlFrom(data, size, kMailPieces), cutToMailHtml, unsafePart);
+    const QString html = fuzzHtmlFrom(data, size, kMailPieces);
+    // The list keeps a cut without tags as its text: escaped, it must be the cut exactly. Short
+    // inputs only, so that the long hostile ones are not cut twice over.
+    if (html.size() < 4096) {
+        bool asText = false;
+        const QString kept = cutToMailHtmlOrText(html, &asText);
+        const QString cut = cutToMailHtml(html);
+        if ((asText ? escapeHtml(kept) : kept) != cut || (asText && cut.contains(QLatin1Char('<'))))
+            fuzzFail("text form differs from the cut", html);
+    }
+    return fuzzHtmlCut(html, cutToMailHtml, unsafePart);
 }

@@ -110,7 +110,7 @@ private slots:
         QVERIFY(store->insertRecord(
             1, demoRecord(31, "lina", QStringLiteral("文件“评审方案.docx”接收成功。"), 100)));
 
-        Message_manager window(nullptr, m_pictures);
+        Message_manager window(nullptr, WebViewDeps{}, m_directory, m_pictures);
         QSignalSpy loaded(&window, &Message_manager::sigMsgContentWebLoaded);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -140,14 +140,14 @@ private slots:
         DBChatRecord* store = DBManager::instance()->chatRecordDb();
         const MsgSendInfo own = demoRecord(40, "lina", QStringLiteral("明天上午十点，三楼会议室。"));
         QVERIFY(store->insertRecord(1, own));
-        MsgContentWebView view(m_pictures);
+        MsgContentWebView view(WebViewDeps{}, m_directory, m_pictures);
         view.resize(480, 320);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         MsgInformation msg;
-        QVERIFY(storedRecordToMsgInformation(own, USER_CHAT_WIDGET, msg));
+        QVERIFY(storedRecordToMsgInformation(m_directory, own, USER_CHAT_WIDGET, msg));
         view.appendOwnBubbleMsg(msg, MsgAppendOption());
         QCursor::setPos(view.mapToGlobal(QPoint(120, 80)));
         view.contentMenu()->slotRightClickedOnMsg(own.id, MSG_TEXT, "zhangwei", USER_CHAT_WIDGET);

@@ -97,16 +97,12 @@ private slots:
                 [&logins](int st, UserStatus, QString) { logins += st == 0; });
         m_engine->login("alice@x.cn", "pw-a", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(logins, 1, 3000);
-        FakeGroupStore* st = &m_store;
-        ZulGroupStore::install(st);
-        m_layer =
-            std::make_unique<ZulInterfaceLayer>(m_engine.get(), [] { return ZulGroupStore::current(); });
+        m_layer = std::make_unique<ZulInterfaceLayer>(m_engine.get(), &m_store);
         m_layer->setTimeoutMs(300);
     }
 
     void cleanupTestCase() {
         m_layer.reset();
-        ZulGroupStore::install(nullptr);
         m_engine->stop();
         m_engine.reset();
         m_server.reset();

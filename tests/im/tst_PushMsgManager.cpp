@@ -173,7 +173,7 @@ private slots:
         setDisappearSecs(5);
         ops = std::make_unique<FakePushOps>();
         ops->users.insert("u-bob", DirectoryItem{"u-bob", "Bob", "/heads/bob.png"});
-        manager.reset(new pushMsgManager(nullptr, nullptr, ops.get()));
+        manager.reset(new pushMsgManager(nullptr, nullptr, ops.get(), &directory));
         fx.reset(new Effects(&hub, manager.get()));
         ops->log = &fx->lines;
     }

@@ -122,8 +122,7 @@ private slots:
         engine->login("alice@x.cn", "pw-a", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(logins, 1, 3000);
         store.reset(new FakeGroupStore);
-        FakeGroupStore* st = store.get();
-        layer.reset(new ZulInterfaceLayer(engine.get(), [st] { return st; }));
+        layer.reset(new ZulInterfaceLayer(engine.get(), store.get()));
         rec.reset(new Recorder(layer.get()));
     }
 
@@ -238,7 +237,7 @@ private slots:
     }
 
     void withoutEngineNothingIsSent() {
-        ZulInterfaceLayer orphan(nullptr, [this] { return store.get(); });
+        ZulInterfaceLayer orphan(nullptr, store.get());
         Recorder r(&orphan);
         QCOMPARE(orphan.sendGroupNew({"n", "", "", 1, {"u-bob"}}), -1);
         QCOMPARE(orphan.sendGroupUpdate({"g-1", "n", "", "", 1}), -1);

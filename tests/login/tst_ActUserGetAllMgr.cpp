@@ -64,7 +64,7 @@ private slots:
         QFETCH(Managers, managers);
         QFETCH(int, requests);
         const int before = m_server.requestCount();
-        ActUserGetAllMgr act;
+        ActUserGetAllMgr act(m_contacts);
         QSignalSpy spy(&act, &ActUserGetAllMgr::sigGetHttpResult);
         act.start(user, mode);
         if (requests > 0)
@@ -80,7 +80,7 @@ private slots:
 
     void serverQueryRepeatsCompany() {
         setApiCompanyId(QStringLiteral("co"));
-        ActUserGetAllMgr act;
+        ActUserGetAllMgr act(m_contacts);
         QSignalSpy spy(&act, &ActUserGetAllMgr::sigGetHttpResult);
         act.start(QStringLiteral("u"), 1);
         QVERIFY(spy.wait(5000));

@@ -51,7 +51,7 @@ private slots:
     void cleanupTestCase() { m_service.stop(); }
 
     void signInWithTypedAccount() {
-        MainWindow main;
+        MainWindow main(m_steps.parts());
         Login* login = main.loginWindow();
         QVERIFY(login);
         QVERIFY(QTest::qWaitForWindowExposed(login));

@@ -100,6 +100,9 @@ public:
 
 class MailClientWorld {
 public:
+    // The mail windows' web views are given `webViews`, which outlive the world.
+    explicit MailClientWorld(const WebViewDeps& webViews) : mailWindows(webViews, nullptr) {}
+
     bool start(bool fakePages = true) {
         if (!dir.isValid() || !server.start())
             return false;

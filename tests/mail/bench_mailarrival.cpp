@@ -81,7 +81,7 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
     world.contacts->getContactByAddress(QStringLiteral("nobody@quorvane.com"));
     QList<MailDraft> drafts;
     world.drafts->getDraftPage(drafts, 1, 1, 0);
-    EmailBoxForm form;
+    EmailBoxForm form{WebViewDeps{}};
     form.resize(1000, 700);
     form.show();
     if (!QTest::qWaitFor([&] { return form.webView()->isLoaded(); }, 10000))
@@ -109,7 +109,7 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
     c.memory = (residentKb("VmHWM:") - before) / bodyKb;
     c.ok = true;
     form.hide();
-    const QString cut = ready.isEmpty() ? QString() : ready.first().at(3).toString();
+    const QString cut = ready.isEmpty() ? QString() : ready.first().at(3).value<MailCut>().html();
     c.plainMemory = plainViewMemory(cut, bodyKb);
     return c;
 }
@@ -118,7 +118,7 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    MailClientWorld world;
+    MailClientWorld world{WebViewDeps{}};
     if (!world.start(false)) {
         std::fprintf(stderr, "bench: no world\n");
         return 1;

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int runs = qMax(
         1, qEnvironmentVariableIntValue("QV_BENCH_RUNS") ? qEnvironmentVariableIntValue("QV_BENCH_RUNS") : 9);
-    MailClientWorld world;
+    MailClientWorld world{WebViewDeps{}};
     if (!world.start(false)) {
         std::fprintf(stderr, "bench: no world\n");
         return 1;
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> first, scroll;
     for (int r = 0; r < runs; ++r) {
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.resize(1200, 760);
         form.show();
         if (!demoWaitFor([&] { return form.webView()->isLoaded(); }, 10000))

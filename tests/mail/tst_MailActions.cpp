@@ -26,7 +26,6 @@
 #include "mail/actions/ActInboxSetmailReaded.h"
 #include "mail/actions/ActInboxSync.h"
 #include "mail/actions/MailActionSupport.h"
-#include "platform/ScopedInstall.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/mail/MailTestEnv.h"
@@ -281,7 +280,7 @@ private slots:
         const QString path = kApi + "inbox/m/1?x/detail.json";
         m_server.script(path, reply.isEmpty() ? mailReply("down") : HttpTestReply::json(reply.toUtf8()));
         QSignalSpy expired(&m_hub, &Qv_PublicSignal::sigTokenExpired);
-        ActInboxGetDetailById a;
+        ActInboxGetDetailById a(nullptr);
         QSignalSpy got(&a, &ActInboxGetDetailById::sigGetHttpResult);
         QVERIFY(a.getDetail("m/1?x"));
         QVERIFY(got.wait(5000));
@@ -295,9 +294,8 @@ private slots:
 
     void detailOfStoredMailWithoutRequest() {
         HubFixture hub;
-        // Colleagues are found by mail through the hub's directory, as the program installs it.
+        // Colleagues are found by mail through the hub's directory, as the program gives it.
         HubDirectoryLookup directory;
-        ScopedInstall<DirectoryLookup> installed{&directory};
         setUserId("me");
         PersonInfo lina = OrgTestData::person("u1", QStringLiteral("李娜"));
         lina.fEmail = "lina@quorvane.com";
@@ -315,7 +313,7 @@ private slots:
                       mailAddress("nobody@quorvane.com", "COPY"), mailAddress("away@other.com", "BCC")};
         QVERIFY(m_inbox->syncInBox(mailPage({m})));
 
-        auto* a = new ActInboxGetDetailById;
+        auto* a = new ActInboxGetDetailById(&directory);
         a->setAutoDelete(true);
         QSignalSpy got(a, &ActInboxGetDetailById::sigGetHttpResult);
         QSignalSpy gone(a, &QObject::destroyed);
@@ -331,7 +329,7 @@ private slots:
                                       "nobody@quorvane.com=/", "away@other.com=e2/外人"}));
         QVERIFY(gone.wait(5000));
         QCOMPARE(m_server.requestCount(), 0);
-        QVERIFY(!ActInboxGetDetailById().getDetail(QString()));
+        QVERIFY(!ActInboxGetDetailById(&directory).getDetail(QString()));
     }
 
     void contactChanges_data() {
@@ -435,7 +433,7 @@ private slots:
     void dotIdsReachNoOtherEndpoint() {
         QFETCH(QString, id);
         QFETCH(bool, sent);
-        ActInboxGetDetailById detail;
+        ActInboxGetDetailById detail(nullptr);
         QCOMPARE(detail.getDetail(id), sent);
         ActInBoxContactUpDate update;
         QCOMPARE(update.setReq(id, "a@x.com", "1", "n"), sent);
@@ -665,7 +663,7 @@ private slots:
         QSignalSpy added(&add, &ActInBoxContactAdd::sigGetHttpResult);
         ActEmailSendMail send;
         QSignalSpy sent(&send, &ActEmailSendMail::sigGetHttpResult);
-        ActInboxGetDetailById detail;
+        ActInboxGetDetailById detail(nullptr);
         QSignalSpy detailed(&detail, &ActInboxGetDetailById::sigGetHttpResult);
         const QList<ActBase*> all{&del, &move, &contacts, &page, &add, &send, &detail};
         for (ActBase* a : all)

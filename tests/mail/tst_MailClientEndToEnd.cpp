@@ -37,7 +37,6 @@
 #include "tests/mail/MailEndToEnd.h"
 #include "tests/support/FakePagePrompts.h"
 #include "tests/support/ModalBoxAnswerer.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoMailApi.h"
@@ -163,9 +162,6 @@ bool chooseInMailMenu(const QString& caption) {
 class tst_MailClientEndToEnd : public QObject {
     Q_OBJECT
     TestStores m_stores;
-    // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
-
     QTemporaryDir m_dir;
     DemoServiceProcess m_service;
     Peer m_peer;

@@ -34,6 +34,7 @@
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/app/HostileHtml.h"
 #include "tests/mail/MailClientTestEnv.h"
+#include "tests/support/FakeContactPersons.h"
 #include "tests/support/ResidentMemory.h"
 #include "tests/support/TestStores.h"
 #include "ui/frame/NewTaskWindow.h"
@@ -171,7 +172,7 @@ class tst_MailClientPages : public QObject {
     // The stores the code under test reads, held as the program's sign-in holds them.
     TestStores m_stores;
 
-    MailClientWorld m_world;
+    MailClientWorld m_world{WebViewDeps{}};
 
     void storeMails(const QList<InboxMailInfo>& mails) { QVERIFY(m_world.inbox->syncInBox(mailPage(mails))); }
 
@@ -367,7 +368,7 @@ private slots:
     void firstLoadShowsReceivedAndCountsUnread() {
         storeMails({received("r1", 1, false), received("r2", 2), received("r3", 3, false)});
         QSignalSpy unread(m_world.signalHub.get(), &Qv_PublicSignal::sigSetNavigateItemUnReadFlagVisible);
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         const QList<PageCall> calls = pageCalls(form.webView());
         QCOMPARE(listFunctionsOf(calls),
@@ -384,7 +385,7 @@ private slots:
 
     void tabSwitchUsesCacheAndScroll() {
         storeMails({received("r1", 1), received("r2", 2)});
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         pageCalls(form.webView());
         form.webView()->page()->mainFrame()->evaluateJavaScript("fakeScroll = 37;");
@@ -411,7 +412,7 @@ private slots:
     void focusReadsOnce() {
         storeMails({received("r1", 1, false), received("r2", 2, false)});
         QSignalSpy unread(m_world.signalHub.get(), &Qv_PublicSignal::sigSetNavigateItemUnReadFlagVisible);
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         pageCalls(form.webView());
         unread.clear();
@@ -446,7 +447,7 @@ private slots:
         for (int i = 0; i < stored; ++i)
             mails << received(QStringLiteral("r%1").arg(i), i);
         storeMails(mails);
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         for (int i = 0; i < scrolls; ++i)
             form.slotMailScrollOccur(form.mailCache(MailBoxReceive).mails.size());
@@ -463,7 +464,7 @@ private slots:
     // ---- the bridge ----
 
     void bridgeSignals() {
-        EmailWebview view;
+        EmailWebview view{nullptr};
         QSignalSpy tab(&view, &EmailWebview::sigEmailSwitchTab);
         QSignalSpy scroll(&view, &EmailWebview::sigEmailScrollOccur);
         QSignalSpy focus(&view, &EmailWebview::sigUpdateMailListFocus);
@@ -492,7 +493,7 @@ private slots:
         d.id = "d1";
         d.title = "draft";
         QVERIFY(m_world.drafts->saveDraft(d));
-        EmailWebview view;
+        EmailWebview view{nullptr};
         QSignalSpy sync(&view, &EmailWebview::sigMailSync);
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
         QVERIFY(view.notify(notifyText("delete_email_draft", QJsonObject{{"uuid", "d1"}})));
@@ -532,7 +533,7 @@ private slots:
         InboxMailInfo r1 = received("r1", 1);
         r1.deleteState = startState;
         storeMails({r1});
-        EmailWebview view;
+        EmailWebview view{nullptr};
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
         QVERIFY(view.notify(
             notifyText("optimized_email_operation", QJsonObject{{"type", pageType}, {"uuid", "r1"}})));
@@ -579,7 +580,7 @@ private slots:
         QFETCH(QString, params);
         QFETCH(QString, subject);
         QFETCH(QStringList, to);
-        EmailWebview view;
+        EmailWebview view{nullptr};
         QVERIFY(view.notify(notifyText(name, QJsonDocument::fromJson(params.toUtf8()).object())));
         // A reply's body is cut on the worker first.
         QTRY_COMPARE_WITH_TIMEOUT(composeWindows().size(), 1, 5000);
@@ -596,7 +597,7 @@ private slots:
         d.id = "d7";
         d.title = QStringLiteral("存着的");
         QVERIFY(m_world.drafts->saveDraft(d));
-        EmailWebview view;
+        EmailWebview view{nullptr};
         QVERIFY(view.notify(notifyText("edit_draft", QJsonObject{{"uuid", "nope"}})));
         QCOMPARE(composeWindows().size(), 0);
         QVERIFY(view.notify(notifyText("edit_draft", QJsonObject{{"uuid", "d7"}})));
@@ -606,7 +607,7 @@ private slots:
     }
 
     void singleWindows() {
-        EmailWebview view;
+        EmailWebview view{nullptr};
         EmailCtrlModel* ctrl = EmailCtrlModel::instance();
         QVERIFY(view.notify(notifyText("open_address_book", QJsonObject{})));
         QVERIFY(view.notify(notifyText("open_address_book", QJsonObject{})));
@@ -783,7 +784,7 @@ private slots:
         other.isSent = true;
         storeMails({shown, other});
         QSignalSpy ready(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         QList<PageCall> calls = pageCalls(form.webView());
         QVERIFY(calls.first().object().value("list").toArray().at(0).toObject().value("cutting").toBool());
@@ -818,7 +819,7 @@ private slots:
         InboxMailInfo m = received("kept1", 1);
         m.content = QStringLiteral("<p>留<b>存</b></p><script>x()</script>").repeated(2000);
         storeMails({m});
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         QVERIFY(form.mailCache(MailBoxReceive).mails.first().content.isNull());
         emit m_world.signalHub->sigInBoxSyncEnd(); // read again while it may still be cut
@@ -833,7 +834,7 @@ private slots:
             pageCalls(form.webView()).first().object().value("list").toArray().at(0).toObject();
         QCOMPARE(row.value("uuid").toString(), QStringLiteral("kept1"));
         QVERIFY(!row.contains("cutting"));
-        QCOMPARE(form.webView()->bodyShelf()->cutUnder(row.value("body").toString()),
+        QCOMPARE(form.webView()->bodyShelf()->cutUnder(row.value("body").toString()).html(),
                  cutToMailHtml(m.content));
     }
 
@@ -845,7 +846,7 @@ private slots:
         InboxMailInfo same = received("same1", 2);
         same.content = QStringLiteral("<p>原样</p><script>x()</script>");
         storeMails({changed, same});
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         QVERIFY(waitForCuts());
         QCoreApplication::processEvents();
@@ -873,7 +874,7 @@ private slots:
     // it: the box shows the mails stored last, not the rows the first reload had read.
     void reloadAskedDuringAReloadShowsTheNewestBox() {
         storeMails({received("r1", 1)});
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         bool asked = false;
         const QMetaObject::Connection during = connect(
@@ -920,11 +921,71 @@ private slots:
     void textOfACutIsItsShownText() {
         QFETCH(QString, cut);
         QFETCH(QString, text);
-        const QString got = MailBodyShelf::textOfCut(cut);
+        const QString got = textOfCut(cut);
         QCOMPARE(got, text);
         QCOMPARE(got.isNull(), text.isNull());
         if (!cut.contains(QLatin1Char('&')) && !text.isEmpty())
             QVERIFY(got.isSharedWith(cut)); // no second copy of a long plain body
+    }
+
+    // A cut without tags is kept as its text, and escaped it is the cut exactly; a cut with
+    // markup stays HTML.
+    void aCutWithoutTagsIsKeptAsText_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("asText");
+        QTest::newRow("plain") << "plain words" << true;
+        QTest::newRow("brackets and quotes") << "a<<'b'>\"c\"< " << true;
+        QTest::newRow("line ends and controls") << QStringLiteral("a\r\nb\rc\u0001d\u007f") << true;
+        QTest::newRow("references") << "&amp;&lt;&#x4e2d;&nbsp;x" << true;
+        QTest::newRow("tags dropped, text left") << "<abbr>a</abbr><q>&lt;b</q>" << true;
+        QTest::newRow("markup") << "<p>a<b>b</b></p>" << false;
+        QTest::newRow("picture") << "<img src=\"https://e.com/p.png\">" << false;
+        QTest::newRow("nothing left") << "<script>x()</script>" << false;
+    }
+    void aCutWithoutTagsIsKeptAsText() {
+        QFETCH(QString, body);
+        QFETCH(bool, asText);
+        const MailCut cut = MailCut::of(body);
+        QCOMPARE(cut.isText(), asText);
+        QCOMPARE(cut.html(), cutToMailHtml(body));
+        QCOMPARE(cut.text(), textOfCut(cutToMailHtml(body)));
+        QCOMPARE(MailCut::fromCut(cutToMailHtml(body)), cut);
+        QCOMPARE(cut.hasPictures(), body.startsWith(QLatin1String("<img")));
+    }
+
+    // A long cut kept as text goes back as the HTML its escaped cut was: "转为任务" from the page
+    // and the list menu's quoting of a reply get the same body as before; markup goes as HTML.
+    void shelvedCutsGoBackAsTheirHtml_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("asText");
+        QTest::newRow("brackets") << QString(40000, QLatin1Char('<')) << true;
+        QTest::newRow("quotes and ampersands") << QStringLiteral("a<'b'&\"c\">").repeated(4000) << true;
+        QTest::newRow("markup") << QStringLiteral("<p>长<b>信</b></p>").repeated(4000) << false;
+    }
+    void shelvedCutsGoBackAsTheirHtml() {
+        QFETCH(QString, body);
+        QFETCH(bool, asText);
+        InboxMailInfo m = received("hand1", 1);
+        m.content = body;
+        storeMails({m});
+        TaskWindows tasks;
+        EmailBoxForm form{WebViewDeps{}};
+        form.webView()->setWindowOps(&tasks.ops);
+        form.initInbox();
+        QVERIFY(waitForCuts());
+        QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(form.webView())).contains("updateBody"), 5000);
+        QString key;
+        for (const PageCall& c : pageCalls(form.webView()))
+            if (c.function == QLatin1String("updateBody"))
+                key = c.object().value("body").toString();
+        QVERIFY(!key.isEmpty());
+        QCOMPARE(form.webView()->bodyShelf()->cutUnder(key).isText(), asText);
+        const QString cut = cutToMailHtml(body);
+        QVERIFY(form.webView()->notify(
+            notifyText("transfer_task", QJsonObject{{"uuid", "hand1"}, {"title", "周报"}, {"body", key}})));
+        QTRY_COMPARE_WITH_TIMEOUT(tasks.made.size(), 1, 10000);
+        QVERIFY(tasks.made.first()->description.endsWith(cut));
+        QVERIFY(EmailListMenu::replyCopy(m).content.endsWith(cut));
     }
 
     // A long cut body reaches the page through its "mailbodies" object, never inside script
@@ -950,7 +1011,7 @@ private slots:
         storeMails({m});
         if (cutFirst)
             cutBodiesNow({m});
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         QVERIFY(waitForCuts());
         if (!cutFirst)
@@ -985,13 +1046,13 @@ private slots:
         InboxMailInfo m = received("long2", 1);
         m.content = QString(1 << 20, QLatin1Char('<'));
         storeMails({m});
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         form.initInbox();
         QVERIFY(QTest::qWaitFor([&] { return form.webView()->isLoaded(); }, 5000));
         QVERIFY(waitForCuts());
         QCoreApplication::processEvents();
         clearPageCalls(form.webView());
-        const QString cut = cutToMailHtml(m.content);
+        const MailCut cut = MailCut::of(m.content);
         const double start = threadCpuMs();
         form.slotBodyCut(m.id, m.version, MailBodyCuts::bodyHash(m.content), cut);
         const double spent = threadCpuMs() - start;
@@ -1019,7 +1080,7 @@ private slots:
         const QString cut = cutToMailHtml(body);
         const double cutMs = threadCpuMs() - cutStart;
         TaskWindows tasks;
-        EmailWebview view;
+        EmailWebview view{nullptr};
         view.setWindowOps(&tasks.ops);
         const double start = threadCpuMs();
         QVERIFY(
@@ -1052,7 +1113,7 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, plain);
         static int serial = 0;
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{}};
         QVERIFY(QTest::qWaitFor([&] { return form.webView()->isLoaded(); }, 5000));
         // The GUI thread's time from the list's reload until the list is on the page.
         int cutsCame = 0;
@@ -1228,7 +1289,7 @@ private slots:
             m.files << mailFile(QStringLiteral("f%1").arg(i + 1), 1000 + i);
         storeMails({m});
         TaskWindows tasks;
-        EmailWebview view; // its cut comes while it lives
+        EmailWebview view{nullptr}; // its cut comes while it lives
         view.setWindowOps(&tasks.ops);
         if (way == QLatin1String("page")) {
             cutBodiesNow({m});
@@ -1277,7 +1338,7 @@ private slots:
             QStringLiteral("<p onclick=\"x()\">进度<img src=\"http://h/p.png\"></p><script>bad()</script>");
         storeMails({m});
         TaskWindows tasks;
-        EmailWebview view;
+        EmailWebview view{nullptr};
         view.setWindowOps(&tasks.ops);
         view.setMenuRunning(false);
         if (shown)
@@ -1476,7 +1537,7 @@ private slots:
 
     void detailTabsAndTitles() {
         storeMails({received("r1", 1), received("r2", 2)});
-        EMailDetailSubPage win;
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         QSignalSpy closed(&win, &EMailDetailSubPage::lastTabClosed);
         win.addEmailTab("r1", QStringLiteral("第一"));
         QCOMPARE(win.windowTitle(), QStringLiteral("第一"));
@@ -1495,7 +1556,7 @@ private slots:
 
     void detailPageCallOrder() {
         storeMails({received("r1", 1)});
-        EMailDetailSubPage win;
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         win.addEmailTab("r1", "t");
         EMailDetailPageItem* page = win.pageOf("r1");
         QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(page)).size() == 3, 5000);
@@ -1582,7 +1643,7 @@ private slots:
         InboxMailInfo big = received("big", 1);
         big.content = QStringLiteral("<p>x</p>").repeated(kLargeBodyChars / 8) + "<script>bad()</script>";
         storeMails({big});
-        EMailDetailSubPage win;
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         win.addEmailTab("big", "t");
         EMailDetailPageItem* page = win.pageOf("big");
         QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(page)).size() == 3, 5000);
@@ -1591,7 +1652,8 @@ private slots:
         // The long body goes onto the page's shelf; the page gets its key.
         QVERIFY(calls.at(2).argument.size() < 4096);
         QVERIFY(!calls.at(2).object().contains("content"));
-        const QString content = page->bodyShelf()->cutUnder(calls.at(2).object().value("body").toString());
+        const QString content =
+            page->bodyShelf()->cutUnder(calls.at(2).object().value("body").toString()).html();
         QVERIFY(content.startsWith("<p>x</p>"));
         QVERIFY(!content.contains("script"));
     }
@@ -1620,7 +1682,7 @@ private slots:
             settings.setValue("isCloseAllOnCloseTask", closeAll);
         }
         BoxAnswerer boxes(answer);
-        EMailDetailSubPage win;
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         QSignalSpy closed(&win, &EMailDetailSubPage::lastTabClosed);
         for (const char* id : {"r1", "r2", "r3"})
             win.addEmailTab(id, id);
@@ -1633,7 +1695,7 @@ private slots:
 
     void closeWinClosesOnlyItsTab() {
         storeMails({received("r1", 1), received("r2", 2)});
-        EMailDetailSubPage win;
+        EMailDetailSubPage win(WebViewDeps{}, nullptr);
         win.addEmailTab("r1", "a");
         win.addEmailTab("r2", "b");
         QVERIFY(win.pageOf("r1")->notify(notifyText("close_win", QJsonObject{})));
@@ -1662,7 +1724,8 @@ private slots:
 
     void neighboursGetTheMailClient() {
         WorkplacePushOps push;
-        WorkplaceMainPagesOps pages;
+        FakeContactPersons people;
+        WorkplaceMainPagesOps pages(WebViewDeps{}, people);
         std::unique_ptr<QWidget> page(pages.makeMailPage(nullptr));
         QVERIFY(qobject_cast<EmailBoxForm*>(page.get()));
         storeMails({received("r1", 1, false)});
@@ -1689,7 +1752,7 @@ private slots:
         QFETCH(QString, src);
         QFETCH(QString, message);
         BoxAnswerer boxes;
-        EmailWebview view;
+        EmailWebview view{nullptr};
         view.copyImage(src);
         QCOMPARE(boxes.seen().size(), 1);
         QVERIFY2(boxes.seen().first().contains(message), qPrintable(boxes.seen().first()));
@@ -1722,7 +1785,7 @@ private slots:
         m_world.server.script("/p.png", reply);
         QApplication::clipboard()->clear();
         BoxAnswerer boxes;
-        EmailWebview view;
+        EmailWebview view{nullptr};
         view.copyImage(QStringLiteral("http://%1/p.png").arg(m_world.server.hostAndPort()));
         if (copied) {
             QTRY_VERIFY_WITH_TIMEOUT(!QApplication::clipboard()->image().isNull(), 5000);
@@ -1735,7 +1798,7 @@ private slots:
     }
 
     void menuOfAnImageAndASelection() {
-        EmailWebview view;
+        EmailWebview view{nullptr};
         view.setMenuRunning(false);
         QVERIFY(view.notify(
             notifyText("right_menu_general",

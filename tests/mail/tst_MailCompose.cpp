@@ -11,10 +11,10 @@
 
 #include "api/ApiUrls.h"
 #include "mail/client/CreateNewMailWid.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/mail/MailClientTestEnv.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "ui/frame/TimingMessageBox.h"
 #include "web/KindEditorView.h"
@@ -76,13 +76,13 @@ class tst_MailCompose : public QObject {
     // The stores the code under test reads, held as the program's sign-in holds them.
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
 
-    MailClientWorld m_world;
+    MailClientWorld m_world{WebViewDeps{nullptr, &m_dispatchers}};
 
     // A window whose editor page has loaded.
     CreateNewMailWid* window() {
-        auto* w = new CreateNewMailWid(nullptr);
+        auto* w = new CreateNewMailWid(WebViewDeps{nullptr, &m_dispatchers}, nullptr);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
         if (!QTest::qWaitFor([w] { return w->editor()->isLoaded(); }, 10000))

@@ -180,7 +180,7 @@ void tst_MailDemoEndToEnd::mailTravelsBetweenColleagues() {
             }
         }
         QVERIFY(!fromOutside.isEmpty());
-        ActInboxGetDetailById detail;
+        ActInboxGetDetailById detail(nullptr);
         QSignalSpy detailed(&detail, &ActInboxGetDetailById::sigGetHttpResult);
         QVERIFY(detail.getDetail(fromOutside));
         QCOMPARE(detailed.count(), 1);

@@ -22,8 +22,8 @@
 #include "mail/client/EmailWebview.h"
 #include "mail/client/MailBodyShelf.h"
 #include "mail/client/MailPageNetworkAccess.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "tests/mail/MailClientTestEnv.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "web/KindEditorView.h"
 
@@ -168,9 +168,9 @@ class tst_MailSafeView : public QObject {
     // The stores the code under test reads, held as the program's sign-in holds them.
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
 
-    MailClientWorld m_world;
+    MailClientWorld m_world{WebViewDeps{nullptr, &m_dispatchers}};
     TlsFront m_tls;
 
     QString base() const { return m_world.server.baseUrl(); }
@@ -200,7 +200,7 @@ private slots:
 
     void paneRefusesEverythingUntilAsked() {
         QVERIFY(m_world.inbox->syncInBox(mailPage({hostileMail(base())})));
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{nullptr, &m_dispatchers}};
         form.resize(1000, 700);
         form.show();
         QSignalSpy hacked(form.webView(), &EmailWebview::sigUpdateMailListFocus);
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(m_world.inbox->syncInBox(mailPage({a, b})));
         // The first load asks for the contacts and then synchronises: that ends within the test.
         QSignalSpy settled(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{nullptr, &m_dispatchers}};
         form.resize(1000, 700);
         form.show();
         form.initInbox();
@@ -308,7 +308,7 @@ private slots:
         InboxMailInfo m = storedMail(QStringLiteral("big1"), 1);
         m.content = body;
         QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{nullptr, &m_dispatchers}};
         form.resize(1000, 700);
         form.show();
         form.initInbox();
@@ -339,7 +339,7 @@ private slots:
         b.isRead = false;
         QVERIFY(m_world.inbox->syncInBox(mailPage({a, b})));
         QSignalSpy settled(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{nullptr, &m_dispatchers}};
         form.show();
         form.initInbox();
         QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
@@ -355,7 +355,7 @@ private slots:
 
     void frameGuardAloneHoldsARawBody() {
         // A body the allow-list never saw, straight into the page's frame.
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{nullptr, &m_dispatchers}};
         form.show();
         QSignalSpy hacked(form.webView(), &EmailWebview::sigUpdateMailListFocus);
         QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
@@ -388,7 +388,7 @@ private slots:
     void quotedMailFetchesNothingWhileWritten() {
         MailClientWorld::signIn();
         m_world.server.clear();
-        auto* w = new CreateNewMailWid(nullptr);
+        auto* w = new CreateNewMailWid(WebViewDeps{nullptr, &m_dispatchers}, nullptr);
         std::unique_ptr<CreateNewMailWid> owner(w);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
@@ -412,7 +412,7 @@ private slots:
         QVERIFY(m_world.inbox->syncInBox(mailPage({mail})));
         m_world.server.clear();
         m_world.answerMailRequests();
-        EMailDetailSubPage win;
+        EMailDetailSubPage win(WebViewDeps{nullptr, &m_dispatchers}, nullptr);
         win.show();
         win.addEmailTab("h1", "hostile");
         EMailDetailPageItem* page = win.pageOf("h1");

@@ -14,8 +14,8 @@
 #include "mail/client/EmailContactsWin.h"
 #include "mail/client/EmailListMenu.h"
 #include "mail/client/EmailWebview.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "tests/mail/MailClientTestEnv.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "web/KindEditorView.h"
 
@@ -56,9 +56,9 @@ class tst_MailScreens : public QObject {
     // The stores the code under test reads, held as the program's sign-in holds them.
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
 
-    MailClientWorld m_world;
+    MailClientWorld m_world{WebViewDeps{nullptr, &m_dispatchers}};
 
 private slots:
     void initTestCase() {
@@ -74,7 +74,7 @@ private slots:
     void cleanupTestCase() { m_world.stop(); }
 
     void boxesAndPane() {
-        EmailBoxForm form;
+        EmailBoxForm form{WebViewDeps{nullptr, &m_dispatchers}};
         form.resize(1200, 760);
         form.initInbox();
         form.show();
@@ -96,7 +96,7 @@ private slots:
     }
 
     void detailTabs() {
-        EMailDetailSubPage win;
+        EMailDetailSubPage win(WebViewDeps{nullptr, &m_dispatchers}, nullptr);
         win.resize(1000, 700);
         win.addEmailTab("s2", QStringLiteral("会议纪要：产品评审"));
         win.addEmailTab("s1", QStringLiteral("本周工作周报"));
@@ -112,12 +112,12 @@ private slots:
             if (!QTest::qWaitFor([w] { return w->editor()->isLoaded(); }, 10000))
                 qWarning("editor page did not load");
         };
-        CreateNewMailWid fresh;
+        CreateNewMailWid fresh{WebViewDeps{nullptr, &m_dispatchers}};
         open(&fresh);
         fresh.initNewMail({"wangfang@quorvane.com"});
         QVERIFY(shot(&fresh, "compose-new.png"));
 
-        CreateNewMailWid reply;
+        CreateNewMailWid reply{WebViewDeps{nullptr, &m_dispatchers}};
         open(&reply);
         InboxMailInfo m;
         m_world.inbox->getMailById("s1", m);
@@ -125,7 +125,7 @@ private slots:
         QTest::qWait(500);
         QVERIFY(shot(&reply, "compose-reply.png"));
 
-        CreateNewMailWid separate;
+        CreateNewMailWid separate{WebViewDeps{nullptr, &m_dispatchers}};
         open(&separate);
         separate.initNewMail({"wangfang@quorvane.com", "zhangwei@quorvane.com"});
         separate.findChild<QLineEdit*>("m_pThemeEdit")->setText(QStringLiteral("节日安排"));

@@ -75,7 +75,7 @@ void tst_MainWindow::initTestCase() {
 }
 
 void tst_MainWindow::constructedHidden() {
-    MainWindow main;
+    MainWindow main(m_steps.parts());
     QCOMPARE(MainWindow::instance(), &main);
     QVERIFY(!main.isVisible());
     QVERIFY(main.loginWindow() && main.loginWindow()->isVisible());
@@ -91,7 +91,7 @@ void tst_MainWindow::constructedHidden() {
 }
 
 void tst_MainWindow::collapseOnlyOnOwnTasks() {
-    MainWindow main;
+    MainWindow main(m_steps.parts());
     setUserId(QStringLiteral("u-main"));
     setApiUserId(QStringLiteral("u-main"));
     setViewedUserId(QStringLiteral("u-sub"));
@@ -112,7 +112,7 @@ void tst_MainWindow::ownUserUpdateReachesHead() {
     setApiUserId(QStringLiteral("u-main"));
     setUserName(QStringLiteral("李娜"));
     setUserStatus(UserStatus(0));
-    MainWindow main;
+    MainWindow main(m_steps.parts());
     main.showTaskPage();
     auto* head = qobject_cast<MainHead*>(main.titleStrip()->head());
     QVERIFY(head);
@@ -137,7 +137,7 @@ void tst_MainWindow::secondStartBuildsNothingTwice() {
     setApiUserId(QStringLiteral("u-main"));
     setCompanyName(QStringLiteral("星河协同"));
     setUserStatus(UserStatus(0));
-    MainWindow main;
+    MainWindow main(m_steps.parts());
     main.showTaskPage();
     QVERIFY(main.isSignedIn());
     QVERIFY(!main.loginWindow());
@@ -161,7 +161,7 @@ void tst_MainWindow::finishedSyncStepReachesTaskViews() {
     setUserId(QStringLiteral("u-main"));
     setApiUserId(QStringLiteral("u-main"));
     setUserStatus(UserStatus(0));
-    MainWindow main;
+    MainWindow main(m_steps.parts());
     main.showTaskPage();
     QSignalSpy closed(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigCloseTask);
     QSignalSpy list(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigRefreshTaskListForSync);
@@ -179,7 +179,7 @@ void tst_MainWindow::offlineQuitReleasesAndStoresSplitter() {
     setUserStatus(UserStatus(0));
     QFile::remove(userFilePath(1));
     {
-        MainWindow main;
+        MainWindow main(m_steps.parts());
         main.showTaskPage();
         main.on_MainQuit();
         QVERIFY(main.isQuitting());
@@ -241,7 +241,7 @@ void tst_MainWindow::settingPushedFromElsewhereAppliesAtOnce() {
         return HttpTestReply::json(R"({"success":true,"result":[)" + record + "]}");
     });
     const auto restore = qScopeGuard([this] { m_server.clear(); });
-    MainWindow main;
+    MainWindow main(m_steps.parts());
     QSignalSpy changed(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSessionSettingChanged);
     main.showTaskPage();
     QTRY_COMPARE(changed.count(), 1); // the start-up steps after showing

@@ -32,6 +32,8 @@
 #include "contacts/ContactsHubOps.h"
 #include "contacts/Dg_InnerSignal.h"
 #include "contacts/GroupManager.h"
+#include "contacts/HubContactPersons.h"
+#include "contacts/HubDirectoryLookup.h"
 #include "contacts/Im_LatelyListDelegate.h"
 #include "contacts/Im_LatelyListModel.h"
 #include "contacts/Im_LatelyListView.h"
@@ -84,6 +86,7 @@
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
+#include "task/pages/TaskDetailPageItem.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_EmployeeSelect.h"
@@ -245,6 +248,11 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     // The push manager's syncs, people, notices and mail window are the root's.
     QVERIFY(pushMsgManager::instance());
     QVERIFY(dynamic_cast<WorkplacePushOps*>(pushMsgManager::instance()->ops()));
+    // One directory of the root's serves the hub, the chat manager and the push manager.
+    DirectoryLookup& directory = Im_UserListManager::instance()->directoryLookup();
+    QVERIFY(dynamic_cast<HubDirectoryLookup*>(&directory));
+    QCOMPARE(&MsgChatManager::instance()->directoryLookup(), &directory);
+    QCOMPARE(pushMsgManager::instance()->directory(), &directory);
     // The program-wide objects the root owns, none made by a first call.
     QVERIFY(AudioPlayManager::instance());
     QVERIFY(ZulInterfaceLayer::instance());
@@ -260,7 +268,8 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     QCOMPARE(ConnectionCount::of(TaskSearchRelay::instance(), SIGNAL(sigOpenFullTaskSearch(QString))), 1);
     // The engine layer and the group actions keep the signed-in user's groups in the org store.
     QVERIFY(OrgGroupStore::instance());
-    QCOMPARE(ZulGroupStore::current(), static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
+    QCOMPARE(ZulInterfaceLayer::instance()->groupStore(),
+             static_cast<ZulGroupStore*>(OrgGroupStore::instance()));
     // The panels and the work area are laid out in the window.
     QCOMPARE(main.splitter()->widget(1), main.mainWork());
     QVERIFY(main.operatePanel()->inherits("OperatePanelWidget"));
@@ -293,7 +302,7 @@ void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
     m_rootPages->showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
     noteAsked();
     QVERIFY(dynamic_cast<WorkplaceChatMenuOps*>(MsgContentMenu::ops()));
-    MsgScriptNotifyManager bridge(m_pictures);
+    MsgScriptNotifyManager bridge(m_workplace->webViews(), m_pictures);
     bridge.openUnreadUserWin(
         QString::fromLatin1(QByteArray(R"({"msgId":"m3","chatObjId":"g1","winType":20001})").toBase64()));
     noteAsked();
@@ -376,15 +385,15 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     WorkHtmlJS bridge;
     QVERIFY(bridge.notify(request));
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
-    // A web view's request goes through the services the workplace put in place.
-    QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(WebViewServices::current()));
+    // A web view's request goes through the services the workplace gives its views.
+    const WebViewDeps views = m_workplace->webViews();
+    QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(views.services));
     // And a work page view's requests reach the work-page bridge.
-    QVERIFY(dynamic_cast<WorkHtmlJSMaker*>(PageRequestDispatcherMaker::current()));
     {
-        WorkWebView workView;
+        WorkWebView workView{views};
         QVERIFY(qobject_cast<WorkHtmlJS*>(workView.htmlJs()));
     }
-    BaseWebView view;
+    BaseWebView view{views.services};
     QVERIFY(view.notify(request));
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, 3000);
     for (const QUrl& u : opened)
@@ -519,7 +528,9 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
 
 // "转发" in a transcript's message menu opens the program's colleague selector.
 void tst_ProgramWiring::messageMenuForwardOpensTheColleagueSelector() {
-    MsgContentWebView view(m_pictures.queue);
+    QVERIFY(Im_UserListManager::instance());
+    MsgContentWebView view(m_workplace->webViews(), Im_UserListManager::instance()->directoryLookup(),
+                           m_pictures.queue);
     QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
     QVERIFY(view.isLoaded() || loaded.wait(10000));
     QAction* forward = messageMenuAction(view, QStringLiteral("m-forward"), QStringLiteral("u-0007"),
@@ -597,12 +608,14 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     // The services the root gives its chat manager's window keep no state: the program's own kind.
     QVERIFY(dynamic_cast<WorkplaceChatWindowOps*>(MsgChatManager::instance()->windowOps()));
     // Not signed in here: the mail windows a session would bring.
-    const EmailCtrlModel mailWindows;
+    const EmailCtrlModel mailWindows(m_workplace->webViews(),
+                                     &Im_UserListManager::instance()->directoryLookup());
     WorkplaceChatPageOps pageOps;
     WorkplaceChatWindowOps windowOps;
     ServerChatWinRequests requests(nullptr);
-    std::unique_ptr<QObject> carrier(
-        new MsgCarrierForm(pageOps, windowOps, requests, m_pictures.queue, nullptr));
+    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, requests, m_workplace->webViews(),
+                                                        Im_UserListManager::instance()->directoryLookup(),
+                                                        m_pictures.queue, nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));
@@ -703,21 +716,33 @@ void tst_ProgramWiring::contactsHubOpensTheRootsWindows() {
     host.closeMessagemanager();
 }
 
-// The chat text helpers below the contacts hub read the sender's name from the hub the root made.
+// The chat text helpers below the contacts hub read the sender's name, through the directory the
+// root gives the hub, from the hub the root made.
 void tst_ProgramWiring::chatSummaryNamesTheSenderFromTheRootsHub() {
     QVERIFY(Im_UserListManager::instance());
+    DirectoryLookup& directory = Im_UserListManager::instance()->directoryLookup();
+    QVERIFY(dynamic_cast<HubDirectoryLookup*>(&directory));
     addColleague(QStringLiteral("u-wiring-sender"), QStringLiteral("周敏"));
-    const QString summary = messageSummaryText(GROUP_CHAT_WIDGET, MSG_TEXT, QStringLiteral("u-wiring-sender"),
-                                               QStringLiteral("下午开会"), QStringLiteral("g-1"), false);
+    const QString summary =
+        messageSummaryText(directory, GROUP_CHAT_WIDGET, MSG_TEXT, QStringLiteral("u-wiring-sender"),
+                           QStringLiteral("下午开会"), QStringLiteral("g-1"), false);
     QCOMPARE(summary, QStringLiteral("周敏:下午开会"));
 }
 
-// The task details' walk up a user's superiors reads the people of the hub the root made.
+// The task details' walk up a user's superiors reads the people of the hub the root made, which
+// the root's task pages are given.
 void tst_ProgramWiring::superiorsWalkReadsTheRootsHub() {
     QVERIFY(Im_UserListManager::instance());
     addColleague(QStringLiteral("u-wiring-staff"), QStringLiteral("吴昊"), QStringLiteral("u-wiring-boss"));
     addColleague(QStringLiteral("u-wiring-boss"), QStringLiteral("郑洁"));
-    ActUserGetAllMgr walk;
+    auto* pagesOps = dynamic_cast<WorkplaceMainPagesOps*>(m_workplace->mainWindow().mainWork()->pagesOps());
+    QVERIFY(pagesOps);
+    std::unique_ptr<WorkTaskPage> page(pagesOps->makeTaskPage(nullptr));
+    auto* form = qobject_cast<TaskWorkForm*>(page.get());
+    QVERIFY(form);
+    ContactPersons& people = form->detailPage()->people();
+    QVERIFY(dynamic_cast<HubContactPersons*>(&people));
+    ActUserGetAllMgr walk(people);
     QList<ActUserGetAllMgrRsp> answers;
     connect(&walk, &ActUserGetAllMgr::sigGetHttpResult, this,
             [&answers](const ActUserGetAllMgrRsp& rsp) { answers << rsp; });
@@ -814,6 +839,8 @@ void tst_ProgramWiring::detailLinkOpensItsApplicationsTab() {
     QVERIFY(window->isVisible());
     QCOMPARE(window->pages().size(), 1);
     QCOMPARE(window->pages().first()->detailKey(), QStringLiteral("d-1"));
+    // The workplace's web module gives its pages the workplace's services.
+    QCOMPARE(window->pages().first()->services(), m_workplace->webViews().services);
     QCOMPARE(window->tabs()->tabText(0), QStringLiteral("第一项"));
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -9,7 +9,6 @@
 #include "contacts/Im_UserItemData.h"
 #include "im/sync/PushNotice.h"
 #include "mainwindow/MessageNoticeWidget.h"
-#include "platform/ScopedInstall.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/support/TestStores.h"
 #include "ui/frame/RoundImageWidget.h"
@@ -35,16 +34,15 @@ class tst_WorkplacePushOps : public QObject {
     // The stores the code under test reads, held as the program's sign-in holds them.
     TestStores m_stores;
     WorkplacePushOps ops;
-    // The mail addresses come from the directory the workplace makes current.
+    // The mail addresses come from the directory the workplace makes.
     HubDirectoryLookup m_directory;
-    ScopedInstall<DirectoryLookup> m_directoryInPlace{&m_directory};
 
 private slots:
     void peopleComeFromTheHub() {
         HubFixture f;
         QVERIFY(f.write(pushOrg()));
         Im_UserListManager* hub = f.loaded();
-        DirectoryLookup& directory = DirectoryLookup::current();
+        DirectoryLookup& directory = m_directory;
         DirectoryItem p;
         QVERIFY(ops.findUser("u1", &p));
         QCOMPARE(p.name, QStringLiteral("李娜"));

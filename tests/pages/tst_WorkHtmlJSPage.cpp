@@ -9,7 +9,7 @@
 
 #include "app/SessionValues.h"
 #include "pages/WorkHtmlJS.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "web/PageRequests.h"
 #include "web/WebOrigin.h"
 #include "web/WorkWebView.h"
@@ -17,7 +17,7 @@
 class TestWorkHtmlJSPage : public QObject {
     Q_OBJECT
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
 private slots:
     void pageRequestsReachTheBridge() {
         setApiUserId(QStringLiteral("me"));
@@ -26,7 +26,7 @@ private slots:
         QVERIFY(QFile::copy(QFINDTESTDATA("notify_page.html"), page));
         WebOrigin::setProgramDirForTest(QFileInfo(prog.path()).canonicalFilePath());
 
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{nullptr, &m_dispatchers}};
         QSignalSpy children(view.htmlJs(), &WorkHtmlJS::sigGetTaskChildren);
         QSignalSpy cache(view.htmlJs(), &WorkHtmlJS::sigGetCacheData);
         view.loadUrl(QUrl::fromLocalFile(page).toString());

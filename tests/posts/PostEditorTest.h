@@ -15,7 +15,7 @@
 #include "tests/support/TestStores.h"
 
 template <class Editor> struct PostEditorWindow {
-    explicit PostEditorWindow(int kind) : w(new Editor(kind)) {}
+    explicit PostEditorWindow(int kind) : w(new Editor(kind, WebViewDeps{})) {}
     ~PostEditorWindow() { delete w.data(); }
     Editor* operator->() const { return w; }
     template <class T> T* get(const char* name) const { return postChild<T>(w, name); }

@@ -34,7 +34,6 @@
 #include "posts/CreateNewPost.h"
 #include "posts/PostEditorSupport.h"
 #include "tests/support/FakePostPrompts.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
@@ -72,12 +71,12 @@ void stampWhenLoaded(KindEditorView* view, const QElapsedTimer& t, double cpuSta
     });
 }
 
-LoadTimes bareEditor() {
+LoadTimes bareEditor(const WebViewDeps& webViews) {
     LoadTimes out;
     const double cpuStart = processCpuMs();
     QElapsedTimer t;
     t.start();
-    KindEditorView view(QStringLiteral("写清楚问题的描述，让大家踊跃投票吧！"));
+    KindEditorView view(QStringLiteral("写清楚问题的描述，让大家踊跃投票吧！"), webViews);
     stampWhenLoaded(&view, t, cpuStart, out);
     view.resize(900, 300);
     view.show();
@@ -86,12 +85,12 @@ LoadTimes bareEditor() {
     return out;
 }
 
-LoadTimes circleEditor() {
+LoadTimes circleEditor(const WebViewDeps& webViews) {
     LoadTimes out;
     const double cpuStart = processCpuMs();
     QElapsedTimer t;
     t.start();
-    auto* circle = new CreateColleagueCircle(2);
+    auto* circle = new CreateColleagueCircle(2, webViews);
     QWidget* w = circle;
     stampWhenLoaded(circle->editor(), t, cpuStart, out);
     w->show();
@@ -129,8 +128,6 @@ int main(int argc, char** argv) {
     qputenv("HOME", QFile::encodeName(home));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
     QApplication app(argc, argv);
-    // The page views hand their requests to a real bridge, as in the workplace.
-    const ScopedWorkHtmlJSMaker dispatchers;
     app.setQuitOnLastWindowClosed(false);
     const int pairs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 15;
     WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin/"));
@@ -185,18 +182,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench: %s %s, %d people loaded\n", qPrintable(deptId), qPrintable(deptName),
                      int(Im_UserListManager::instance()->allUserItems().size()));
         // 1. Editor page loads, interleaved; one pair first to warm the caches.
-        bareEditor();
-        circleEditor();
+        bareEditor(workplace.webViews());
+        circleEditor(workplace.webViews());
         std::vector<double> ratios, bare, circle, cpuRatios, cpuBare, cpuCircle, polledRatios, polledBare,
             polledCircle;
         for (int i = 0; i < pairs; ++i) {
             LoadTimes a, b;
             if (i % 2 == 0) {
-                a = bareEditor();
-                b = circleEditor();
+                a = bareEditor(workplace.webViews());
+                b = circleEditor(workplace.webViews());
             } else {
-                b = circleEditor();
-                a = bareEditor();
+                b = circleEditor(workplace.webViews());
+                a = bareEditor(workplace.webViews());
             }
             if (a.stamped <= 0 || b.stamped <= 0 || a.polled <= 0 || b.polled <= 0) {
                 std::fprintf(stderr, "bench: an editor page did not load\n");
@@ -227,9 +224,9 @@ int main(int argc, char** argv) {
         // 2. A 本部门 post of that department.
         std::vector<double> circleMs, postMs;
         for (int i = 0; i < pairs; ++i) {
-            auto* c = new CreateColleagueCircle(0);
+            auto* c = new CreateColleagueCircle(0, workplace.webViews());
             circleMs.push_back(departmentPostMs(c, c->themeEdit(), c->editor(), "m_pOkPBtn"));
-            auto* p = new CreateNewPost(0);
+            auto* p = new CreateNewPost(0, workplace.webViews());
             postMs.push_back(departmentPostMs(p, p->themeEdit(), p->editor(), "m_pSubmitPBtn"));
             QTest::qWait(300); // the answers come in; the windows close
             delete c;

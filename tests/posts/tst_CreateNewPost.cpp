@@ -265,7 +265,7 @@ private slots:
     void closedBeforeItsPageHasLoaded() {
         // A user who closes the window at once: the page is still loading when it goes.
         for (int kind = 0; kind < 4; ++kind)
-            delete new CreateNewPost(kind);
+            delete new CreateNewPost(kind, WebViewDeps{});
         QTest::qWait(50);
     }
 

@@ -20,6 +20,7 @@
 #include "contacts/GroupOperateWindow.h"
 #include "im/groupacts/ActGroupCheckData.h"
 #include "im/groupacts/GroupActionRecords.h"
+#include "im/sync/ZulInterfaceLayer.h"
 #include "org/SelfGroupFile.h"
 #include "posts/PostParticipants.h"
 #include "sync/OrgGroupStore.h"
@@ -143,6 +144,8 @@ class tst_PostParticipants : public QObject {
     std::unique_ptr<HubFixture> m_org;
     FakePostPrompts m_postPrompts;
     OrgGroupStore m_groups;
+    // Without an engine: the group actions read back the groups it keeps and send nothing.
+    ZulInterfaceLayer m_layer{nullptr, &m_groups};
     QStringList& m_notices = m_postPrompts.notices;
     std::unique_ptr<ModalBoxAnswerer> m_prompts;
     QList<PostHeldGroupWindow*> m_managerWindows;
@@ -201,7 +204,6 @@ class tst_PostParticipants : public QObject {
 private slots:
     void initTestCase() {
         ActGroupCheckData::setGroupListChecked(true);
-        ZulGroupStore::install(&m_groups);
         GroupManager::windowFactory() = [this](const GroupDetailInfo&, const QList<GroupMemberInfo>&, int,
                                                bool) {
             auto* w = new PostHeldGroupWindow;
@@ -209,10 +211,7 @@ private slots:
             return w;
         };
     }
-    void cleanupTestCase() {
-        ZulGroupStore::install(nullptr);
-        GroupManager::windowFactory() = nullptr;
-    }
+    void cleanupTestCase() { GroupManager::windowFactory() = nullptr; }
 
     void init() {
         m_notices.clear();

@@ -8,12 +8,12 @@
 
 #include "PostEditorKit.h"
 #include "im/groupacts/ActGroupCheckData.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "posts/CreateColleagueCircle.h"
 #include "posts/CreateNewPost.h"
 #include "posts/OptionCell.h"
 #include "posts/PostParticipants.h"
 #include "task/selectors/Wid_StaffSelect.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 
 namespace {
@@ -38,7 +38,7 @@ class tst_PostScreens : public QObject {
     // The stores the code under test reads, held as the program's sign-in holds them.
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<PostEditorKit> m_kit;
 
 private slots:
@@ -60,7 +60,7 @@ private slots:
         QFETCH(int, kind);
         const QString name = QString::fromLatin1(kKindNames[kind]);
         {
-            CreateNewPost w(kind);
+            CreateNewPost w(kind, WebViewDeps{nullptr, &m_dispatchers});
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             QVERIFY(screensEditorReady(w.editor()));
@@ -71,7 +71,7 @@ private slots:
             QVERIFY(w.grab().save(screensDir() + QStringLiteral("new-post-%1.png").arg(name)));
         }
         {
-            CreateColleagueCircle w(kind);
+            CreateColleagueCircle w(kind, WebViewDeps{nullptr, &m_dispatchers});
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             QVERIFY(screensEditorReady(w.editor()));

@@ -35,7 +35,6 @@
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "tests/support/FakePagePrompts.h"
 #include "tests/support/FakePostPrompts.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -73,8 +72,6 @@ bool realEditorReady(KindEditorView* view) {
 class tst_PostsDemoEndToEnd : public QObject {
     Q_OBJECT
     TestStores m_stores;
-    // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     FakePostPrompts m_postPrompts;
@@ -185,7 +182,7 @@ private slots:
 
     void voteVisibleToWangfangOnly() {
         // The work wiring shows the post bar in the work area; here it stands alone.
-        AppWorkForm bar(WebAppPost);
+        AppWorkForm bar(WebAppPost, m_workplace->webViews().services);
         bar.resize(960, 720);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));

@@ -68,7 +68,7 @@ private slots:
         m_server.clear();
         m_server.script(QStringLiteral("/qtask/api/app/check_upgrade.json"), reply);
         m_started = 0;
-        MainWindow main;
+        MainWindow main(m_steps.parts());
         main.appUpdateCheck();
         QVERIFY(m_server.waitForRequests(1));
         QTest::qWait(100); // the answer is handled by now

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
 
 namespace {
 
@@ -46,6 +49,7 @@ private slots:
     void instanceIsTheFirstAlive();
     void secondSignInOpensTheSecondUsersStores();
     void perUserPathsFollowTheUser();
+    void storesOutliveThePoolsJobs();
 
 private:
     QTemporaryDir m_dir;
@@ -174,3 +178,24 @@ void tst_DBManager::perUserPathsFollowTheUser() {
 
 QTEST_GUILESS_MAIN(tst_DBManager)
 #include "tst_DBManager.moc"
+
+// A job on the shared pool still reading a store at sign-out (a task list, a mail detail) finishes
+// before the store is closed under it.
+void tst_DBManager::storesOutliveThePoolsJobs() {
+    DBManager* db = DBManager::instance();
+    db->closeUserStores();
+    setApiUserId("pool-user");
+    ProbeStore* store = db->perUserStore<ProbeStore>(DBFile::Task);
+    std::atomic<bool> started{false};
+    std::atomic<bool> sawItsStore{false};
+    QThreadPool::globalInstance()->start([&] {
+        started = true;
+        QThread::msleep(200);
+        sawItsStore = ProbeStore::held == store && store->path.endsWith("pool-user/db/en_task.db");
+    });
+    QTRY_VERIFY(started);
+    db->closeUserStores();
+    QVERIFY(sawItsStore);
+    QVERIFY(!ProbeStore::held);
+    setApiUserId(QString());
+}

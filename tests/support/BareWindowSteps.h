@@ -1,12 +1,11 @@
 #pragma once
-// What the program's sign-in and workplace put in place that a test's bare main window (one
-// built without an owner, which puts nothing in place itself) still uses: the login window's
-// verification pictures from the server and, after sign-in, the organisation store's groups for
-// the engine layer. Hold one while the window lives.
+// What the program's sign-in and workplace make that a test's bare main window (one built
+// without an owner, which puts nothing in place itself) still uses: the login window's
+// verification pictures from the server and, after sign-in, the organisation store's groups,
+// which parts() gives the window's engine layer. Hold one while the window lives.
 
-#include "im/sync/ZulGroupStore.h"
 #include "login/ServerVerifyCodes.h"
-#include "platform/ScopedInstall.h"
+#include "mainwindow/MainWindowParts.h"
 #include "sync/OrgGroupStore.h"
 
 class BareWindowSteps {
@@ -15,8 +14,14 @@ public:
     BareWindowSteps(const BareWindowSteps&) = delete;
     BareWindowSteps& operator=(const BareWindowSteps&) = delete;
 
+    // What a bare window is made with: no owner, these groups.
+    MainWindowParts parts() {
+        MainWindowParts p;
+        p.groupStore = &m_orgGroups;
+        return p;
+    }
+
 private:
     ServerVerifyCodes m_verifyCodes;
     OrgGroupStore m_orgGroups;
-    ScopedInstall<ZulGroupStore> m_groupStore{&m_orgGroups};
 };

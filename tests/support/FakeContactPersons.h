@@ -1,10 +1,8 @@
 #pragma once
-// The contacts hub's people for tests, installed as the ones the superiors' walk reads for the
-// life of the object (the previous ones come back afterwards): those added, or, with
-// `everyoneKnown`, any id as a person of that name without a superior.
+// The contacts hub's people for tests, given to the superiors' walk and the task pages: those
+// added, or, with `everyoneKnown`, any id as a person of that name without a superior.
 
 #include "login/ContactPersons.h"
-#include "platform/ScopedInstall.h"
 
 #include <QMap>
 
@@ -26,7 +24,4 @@ public:
 
     QMap<QString, ContactPerson> people;
     bool everyoneKnown = false;
-
-private:
-    ScopedInstall<ContactPersons> m_installed{this};
 };

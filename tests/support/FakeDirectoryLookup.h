@@ -1,9 +1,7 @@
 #pragma once
-// A directory made of maps for tests, installed as the one the chat text helpers read for the
-// life of the object; the previous one comes back afterwards.
+// A directory made of maps for tests, given to what reads names, head pictures and departments.
 
 #include "app/DirectoryLookup.h"
-#include "platform/ScopedInstall.h"
 
 #include <QMap>
 #include <QPair>
@@ -55,5 +53,4 @@ private:
             *out = map.value(id);
         return true;
     }
-    ScopedInstall<DirectoryLookup> m_installed{this};
 };

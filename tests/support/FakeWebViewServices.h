@@ -1,10 +1,8 @@
 #pragma once
-// The web views' services for tests, installed as the one the views reach for the life of the
-// object (the previous one comes back afterwards). Every call is noted as its name and arguments;
-// the picture jobs keep their completions for the test to run, unless `passHtmlThrough` answers
-// the HTML jobs at once with the HTML unchanged.
+// The web views' services for tests, given to the views. Every call is noted as its name and
+// arguments; the picture jobs keep their completions for the test to run, unless
+// `passHtmlThrough` answers the HTML jobs at once with the HTML unchanged.
 
-#include "platform/ScopedInstall.h"
 #include "web/WebViewServices.h"
 
 #include <QList>
@@ -91,7 +89,4 @@ public:
         calls.append({QStringLiteral("downloadImage"), {url, path}});
         imageSaves.append({url, path, std::move(done)});
     }
-
-private:
-    ScopedInstall<WebViewServices> m_installed{this};
 };

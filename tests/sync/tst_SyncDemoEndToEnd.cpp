@@ -15,10 +15,10 @@
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
-#include "platform/ScopedInstall.h"
 #include "storage/SqliteHelperV2.h"
 #include "sync/OrgGroupStore.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
@@ -48,8 +48,7 @@ private slots:
         signInHttp(m_service, *lina);
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
         OrgGroupStore groups;
-        const ScopedInstall<ZulGroupStore> groupsInPlace(&groups);
-        const ZulInterfaceLayer layer(&engine, [] { return ZulGroupStore::current(); });
+        const ZulInterfaceLayer layer(&engine, &groups);
         pushMsgManager push(nullptr, &engine);
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
         engine.startService();
@@ -58,7 +57,8 @@ private slots:
 
         // The contacts hub itself, sending its own requests to the servers: it reads a changed
         // group again from the server.
-        Im_UserListManager hub(nullptr);
+        FakeDirectoryLookup names; // the summaries name nobody
+        Im_UserListManager hub(nullptr, names);
         QSignalSpy loaded(&hub, &Im_UserListManager::sigInitFinish);
         hub.loadInitialData();
         QVERIFY(loaded.wait(10000));
@@ -84,7 +84,7 @@ private slots:
             other.startService();
             other.login(zhangwei->loginName, zhangwei->password, zhangwei->uuid, ONLINE);
             QVERIFY(otherLogin.wait(5000));
-            ZulInterfaceLayer his(&other, [] { return static_cast<ZulGroupStore*>(nullptr); });
+            ZulInterfaceLayer his(&other, nullptr);
             QSignalSpy updated(&his, &ZulInterfaceLayer::sigGrpUpdate);
             QVERIFY(his.sendGroupUpdate({DemoChatApi::groupId(), QStringLiteral("评审小组"), stored.ico,
                                          stored.summary, stored.type}) > 0);

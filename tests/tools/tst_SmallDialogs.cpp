@@ -181,7 +181,7 @@ private slots:
         PromptRecorder prompts;
         if (step == QLatin1String("advice")) {
             m_server.script(kSmallDialogsAdvice, smallDialogsLate(R"({"result":3})", late));
-            auto* w = new Advice;
+            auto* w = new Advice(WebViewDeps{});
             w->readHtml = [] { return QStringLiteral("<p>x</p>"); };
             w->on_commit_btn_clicked();
             QVERIFY(m_server.waitForRequests(1));
@@ -383,7 +383,7 @@ private slots:
         m_server.scriptSequence(kSmallDialogsAdvice, {HttpTestReply::json(R"({"result":3,"msg":"忙"})"),
                                                       HttpTestReply::json(R"({"result":0})")});
         PromptRecorder prompts;
-        auto* w = new Advice;
+        auto* w = new Advice(WebViewDeps{});
         QPointer<Advice> alive(w);
         w->setAttribute(Qt::WA_DeleteOnClose);
         QString html;

@@ -44,7 +44,7 @@ class TestAppWebview : public QObject {
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     FakeWebViewServices m_services;
-    WebAppModule m_webApps;
+    WebAppModule m_webApps{&m_services};
     QStringList m_opened;
 
     // The windows asked for, as "post 0" or "circle 2", then the discussion groups started.
@@ -98,7 +98,7 @@ private slots:
     }
 
     void everyPageLearnsAllNames() {
-        AppWebview view(WebAppPost);
+        AppWebview view(WebAppPost, &m_services);
         const QStringList names = view.allApiNames();
         QCOMPARE(names.mid(0, 13), (QStringList{"batch_download_files", "config_card_punch", "create_new_kpi",
                                                 "create_new_post", "download_template", "excelSuccess",
@@ -115,7 +115,7 @@ private slots:
     }
 
     void baseNamesWinAndUnknownNamesFail() {
-        AppWebview view(WebAppPost);
+        AppWebview view(WebAppPost, &m_services);
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         QVERIFY(view.notify(appReq("close_win")));
         QCOMPARE(closed.count(), 1);
@@ -152,7 +152,7 @@ private slots:
         QVERIFY(url.contains(QStringLiteral("&is_first=2&user_id=")));
         QVERIFY(!url.contains(QStringLiteral("password")));
         QVERIFY(url.endsWith(QStringLiteral("&user_uuid=u%261")));
-        AppWorkForm form(WebAppAdmin);
+        AppWorkForm form(WebAppAdmin, &m_services);
         m_api.script(QStringLiteral("/qtask/admin/index.html"), webHtml(webRecorderPage()));
         form.loadAppPage();
         QTRY_VERIFY_WITH_TIMEOUT(form.view()->isLoaded(), 8000);
@@ -175,7 +175,7 @@ private slots:
     }
 
     void kpiTypeIsEncoded() {
-        AppWebview view(WebAppKpi);
+        AppWebview view(WebAppKpi, &m_services);
         QVERIFY(view.notify(appReq("create_new_kpi", {{"kpitype", "2&evil=1"}})));
         QCOMPARE(windows().size(), 1);
         const QString url =
@@ -196,7 +196,7 @@ private slots:
     void uniqueWindows() {
         QFETCH(QJsonValue, isUnique);
         QFETCH(int, count);
-        AppWebview view(WebAppProject);
+        AppWebview view(WebAppProject, &m_services);
         QJsonObject p{{"url", "qtask/page.html"}, {"title", "项目详情"}};
         if (!isUnique.isNull())
             p.insert("isUnique", isUnique);
@@ -274,9 +274,9 @@ private slots:
     }
 
     void refreshReachesOnlyTheSameApplication() {
-        AppWorkForm kpi(WebAppKpi);
-        AppWorkForm post(WebAppPost);
-        AppWebview window(WebAppKpi);
+        AppWorkForm kpi(WebAppKpi, &m_services);
+        AppWorkForm post(WebAppPost, &m_services);
+        AppWebview window(WebAppKpi, &m_services);
         QVERIFY(window.notify(appReq("refresh_preview", {{"function", "reloadList"}})));
         QCOMPARE(kpi.view()->queuedScripts(), QStringList{"reloadList();"});
         QVERIFY(post.view()->queuedScripts().isEmpty());
@@ -297,7 +297,7 @@ private slots:
     void editorsAndGroups() {
         QFETCH(QString, request);
         QFETCH(QString, opened);
-        AppWebview view(WebAppPost);
+        AppWebview view(WebAppPost, &m_services);
         QVERIFY(view.notify(request));
         // The group's editor opens from the event loop.
         QTRY_COMPARE_WITH_TIMEOUT(this->opened(), QStringList{opened}, 3000);
@@ -340,7 +340,7 @@ private slots:
         auto* stack = new QStackedWidget(&window);
         stack->addWidget(new QWidget);
         auto* holder = new QWidget;
-        auto* form = new AppWorkForm(appType, holder);
+        auto* form = new AppWorkForm(appType, &m_services, holder);
         stack->addWidget(holder);
         stack->setCurrentIndex(1);
         window.resize(400, 300);
@@ -371,7 +371,7 @@ private slots:
     }
 
     void attendanceProgramMissing() {
-        AppWebview view(WebAppHr);
+        AppWebview view(WebAppHr, &m_services);
         WebBoxCloser boxes;
         QVERIFY(view.notify(appReq("config_card_punch")));
         QCOMPARE(boxes.texts, QStringList{QStringLiteral("阔文考勤程序 未找到！")});

@@ -103,13 +103,13 @@ private slots:
         QFETCH(QString, function);
         QFETCH(QString, argument);
         QFETCH(QString, script);
-        BaseWebView view;
+        BaseWebView view{&m_services};
         QVERIFY(!view.callJsFunction(function, argument).isValid());
         QCOMPARE(view.queuedScripts(), QStringList{script});
     }
 
     void objectsArriveAsUtf8JsonOnce() {
-        BaseWebView view;
+        BaseWebView view{&m_services};
         QVERIFY(open(view));
         view.callJsFunctionWithObject(QStringLiteral("rec"), QJsonObject{{"名", "值"}});
         QCOMPARE(webCalls(view), QString::fromUtf8("rec:{\"名\":\"值\"}"));
@@ -126,7 +126,7 @@ private slots:
     // A literal the page could not parse, or one that ends early, would lose the mail or run text.
     void jsonArrivesAsTheSameObject() {
         QFETCH(QString, value);
-        BaseWebView view;
+        BaseWebView view{&m_services};
         QVERIFY(open(view));
         view.evaluateJs(QStringLiteral("window.got = ''; function keep(o) { window.got = o.v; }"));
         view.callJsFunctionWithJson(QStringLiteral("keep"),
@@ -135,7 +135,7 @@ private slots:
     }
 
     void callsBeforeLoadRunInOrderAfterIt() {
-        BaseWebView view;
+        BaseWebView view{&m_services};
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("1"));
         QVERIFY(!view.evaluateJs(QStringLiteral("rec(btoa('2'));")).isValid());
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("3"));
@@ -149,7 +149,7 @@ private slots:
     }
 
     void failingPageIsReloadedFourTimesAndLoggedOnce() {
-        BaseWebView view;
+        BaseWebView view{&m_services};
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("kept"));
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("kept2"));
         QSignalSpy finished(view.page()->mainFrame(), &QWebFrame::loadFinished);
@@ -178,8 +178,8 @@ private slots:
 
     void failedRepliesAreLoggedOnceWhateverTheNumberOfViews() {
         // Views share one network manager; another open view must not log this view's failures.
-        BaseWebView bystander;
-        BaseWebView view;
+        BaseWebView bystander{&m_services};
+        BaseWebView view{&m_services};
         QSignalSpy finished(view.page()->mainFrame(), &QWebFrame::loadFinished);
         const QString url =
             m_api.baseUrl() +
@@ -243,7 +243,7 @@ private slots:
         QFETCH(QString, request);
         QFETCH(bool, handled);
         QFETCH(QString, hook);
-        BaseWebView view;
+        BaseWebView view{&m_services};
         QCOMPARE(view.notify(request), handled);
         QStringList seen;
         for (const FakeWebViewServices::Call& c : m_services.calls) {
@@ -257,7 +257,7 @@ private slots:
     }
 
     void signalsOfTheHub() {
-        BaseWebView view;
+        BaseWebView view{&m_services};
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         QSignalSpy expired(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigTokenExpired);
         QSignalSpy upgrade(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigForceUpdate);
@@ -301,7 +301,7 @@ private slots:
         HttpTestReply r = HttpTestReply::json(reply);
         r.closeWithoutReply = dropConnection;
         m_api.script(QStringLiteral("/qtask/agent.json"), r);
-        BaseWebView view;
+        BaseWebView view{&m_services};
         QVERIFY(open(view));
         QVERIFY(view.notify(req("client_http_agent", {{"url", "/agent.json"},
                                                       {"type", "post"},
@@ -335,7 +335,7 @@ private slots:
     void refusedAgentNeverAnswers() {
         QFETCH(QString, url);
         QFETCH(QString, type);
-        BaseWebView view;
+        BaseWebView view{&m_services};
         QVERIFY(open(view));
         const int before = m_api.requestCount();
         QVERIFY(view.notify(req("client_http_agent", {{"url", url}, {"type", type}})));
@@ -347,7 +347,7 @@ private slots:
     }
 
     void cacheRoundTrip() {
-        BaseWebView view;
+        BaseWebView view{&m_services};
         QVERIFY(open(view));
         QVERIFY(view.notify(req("saveCacheData", {{"data", QJsonObject{{"k1", "中文;'%"}, {"k2", "v2"}}}})));
         QVERIFY(view.notify(req("getCacheData", {{"data", QJsonArray{"k1", "missing"}}})));
@@ -357,7 +357,7 @@ private slots:
     }
 
     void attachmentCountLimitNeedsNoDialog() {
-        BaseWebView view;
+        BaseWebView view{&m_services};
         WebBoxCloser boxes;
         const QJsonArray three{QJsonObject{{"id", "1"}}, QJsonObject{{"id", "2"}}, QJsonObject{{"id", "3"}}};
         QVERIFY(view.notify(req("addAttachFile", {{"id", "k"}, {"files", three}, {"number", "3"}})));
@@ -366,7 +366,7 @@ private slots:
     }
 
     void attachWindowHandsItsFilesBack() {
-        BaseWebView view;
+        BaseWebView view{&m_services};
         QVERIFY(open(view));
         const QJsonArray one{
             QJsonObject{{"id", "1"}, {"name", "a.txt"}, {"fileSize", "7"}, {"path", "http://h/a"}}};
@@ -391,7 +391,7 @@ private slots:
     }
 
     void printViewIsMadeOnceAndReused() {
-        BaseWebView view;
+        BaseWebView view{&m_services};
         QVERIFY(view.notify(QStringLiteral("{\"apiName\":\"print_html\",\"params\":\"/qtask/page.html\"}")));
         QPointer<BaseWebView> print(view.printView());
         QVERIFY(print);

@@ -1,5 +1,5 @@
-// The page views take their request dispatcher from the installed maker, each view its own and
-// gone with the view; without a maker a plain one that answers no request.
+// The page views take their request dispatcher from the maker they are given, each view its own
+// and gone with the view; given none, a plain one that answers no request.
 #include <QPointer>
 #include <QtTest>
 
@@ -16,9 +16,8 @@ class TestPageRequestDispatcherMaker : public QObject {
     Q_OBJECT
 private slots:
     void withoutMakerViewsAnswerNoRequest() {
-        QVERIFY(!PageRequestDispatcherMaker::current());
-        WorkWebView work;
-        WebView editor;
+        WorkWebView work{WebViewDeps{}};
+        WebView editor{WebViewDeps{}};
         for (PageRequestDispatcher* d : {work.htmlJs(), editor.htmlJs()}) {
             QVERIFY(d);
             QCOMPARE(d->metaObject(), &PageRequestDispatcher::staticMetaObject);
@@ -32,8 +31,8 @@ private slots:
         QPointer<PageRequestDispatcher> forWork, forEditor;
         {
             FakePageRequestDispatcherMaker maker;
-            auto* work = new WorkWebView;
-            auto* editor = new WebView;
+            auto* work = new WorkWebView(WebViewDeps{nullptr, &maker});
+            auto* editor = new WebView(WebViewDeps{nullptr, &maker});
             QCOMPARE(maker.made.size(), 2);
             forWork = maker.made.at(0);
             forEditor = maker.made.at(1);
@@ -44,8 +43,6 @@ private slots:
             QVERIFY(!forWork);
             QVERIFY(!forEditor);
         }
-        // The maker's end puts back none.
-        QVERIFY(!PageRequestDispatcherMaker::current());
     }
 };
 

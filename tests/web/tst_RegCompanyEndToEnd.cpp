@@ -19,8 +19,8 @@
 #include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "tests/support/BareWindowSteps.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "web/AppComWin.h"
@@ -67,11 +67,18 @@ class TestRegCompanyEndToEnd : public QObject {
     // The stores the code under test reads, held as the program's sign-in holds them.
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     BareWindowSteps m_steps;
     LocalDemoService m_service;
-    WebAppModule m_webApps;
+    WebAppModule m_webApps{nullptr};
     QStringList m_notices;
+
+    // A bare window whose login pages' views are given the bridge's maker.
+    MainWindowParts bareWindow() {
+        MainWindowParts parts = m_steps.parts();
+        parts.webViews.dispatchers = &m_dispatchers;
+        return parts;
+    }
 
 private slots:
     void initTestCase() {
@@ -87,7 +94,7 @@ private slots:
 
     // First: after the registration the login window signs in by itself.
     void passwordWindowClosesOnRequest() {
-        MainWindow main;
+        MainWindow main{bareWindow()};
         Login* login = main.loginWindow();
         QVERIFY(QTest::qWaitForWindowExposed(login));
         QTest::mouseClick(login->form().retrieve_passwd, Qt::LeftButton);
@@ -108,7 +115,7 @@ private slots:
     }
 
     void registerThenSignIn() {
-        MainWindow main;
+        MainWindow main{bareWindow()};
         Login* login = main.loginWindow();
         QVERIFY(login);
         QVERIFY(QTest::qWaitForWindowExposed(login));

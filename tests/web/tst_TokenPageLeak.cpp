@@ -11,7 +11,7 @@
 
 #include "WebTestEnv.h"
 #include "app/UrlOpener.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "web/BaseWebView.h"
 #include "web/GuardedWebPage.h"
 #include "web/WorkWebView.h"
@@ -43,7 +43,7 @@ Q_DECLARE_METATYPE(LeakViewKind)
 class TestTokenPageLeak : public QObject {
     Q_OBJECT
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     HttpTestServer m_foreign;
@@ -172,11 +172,11 @@ private slots:
         QFETCH(QString, openedOutside);
         std::unique_ptr<QWebView> view;
         if (kind == LeakViewKind::Base) {
-            auto* v = new BaseWebView;
+            auto* v = new BaseWebView(nullptr);
             view.reset(v);
             v->loadUrl(tokenUrl(page));
         } else {
-            auto* v = new WorkWebView;
+            auto* v = new WorkWebView(WebViewDeps{nullptr, &m_dispatchers});
             view.reset(v);
             v->loadUrl(tokenUrl(page));
         }
@@ -206,7 +206,7 @@ private slots:
     }
 
     void theTokenPageKeepsItsOwnRequests() {
-        BaseWebView view;
+        BaseWebView view{nullptr};
         const int before = m_api.requestsTo(QStringLiteral("/qtask/html/link.html")).size();
         view.loadUrl(tokenUrl(QStringLiteral("link.html")));
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), QString("token page"), 8000);
@@ -217,7 +217,7 @@ private slots:
 
     void loadsAskedByTheProgramStillGoAnywhere() {
         // Not a navigation from a token page: another site's page shows as before, without the bridge.
-        BaseWebView view;
+        BaseWebView view{nullptr};
         view.loadUrl(tokenUrl(QStringLiteral("link.html")));
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), QString("token page"), 8000);
         view.loadUrl(m_foreign.baseUrl() + QStringLiteral("/land.html"));

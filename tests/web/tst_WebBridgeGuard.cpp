@@ -96,7 +96,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, title);
         QFETCH(int, closes);
-        BaseWebView view;
+        BaseWebView view{nullptr};
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         view.loadUrl(url);
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), title, 8000);
@@ -104,7 +104,7 @@ private slots:
     }
 
     void frameOfAnotherHostGetsNothing() {
-        BaseWebView view;
+        BaseWebView view{nullptr};
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         const int before = m_other.requestsTo(QStringLiteral("/report")).size();
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/frame.html"));
@@ -118,7 +118,7 @@ private slots:
     }
 
     void callAfterLeavingIsRefused() {
-        BaseWebView view;
+        BaseWebView view{nullptr};
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/ok.html"));
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), QString("object:true"), 8000);
@@ -131,7 +131,7 @@ private slots:
     }
 
     void scriptDeletingTheObjectDoesNotCrash() {
-        BaseWebView view;
+        BaseWebView view{nullptr};
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/ok.html"));
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), QString("object:true"), 8000);

@@ -16,8 +16,7 @@
 #include "app/UrlOpener.h"
 #include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgImageDownloadQueue.h"
-#include "platform/ScopedInstall.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
 #include "web/WebViewServices.h"
@@ -76,11 +75,10 @@ class TestWebServiceHooks : public QObject {
     Q_OBJECT
     // The page views hand their requests to a real bridge and reach the program's services, as
     // in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     HttpPictureDownloads m_http;
     MsgImageDownloadQueue m_pictures{m_http};
     WorkplaceWebViewServices m_services{m_pictures};
-    ScopedInstall<WebViewServices> m_servicesInPlace{&m_services};
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     QList<QUrl> m_opened;
@@ -158,7 +156,7 @@ private slots:
         const QString path = QStringLiteral("/files/%1").arg(m_api.requestCount());
         m_api.script(path, reply);
         const int before = m_api.requestCount();
-        auto* win = new WebViewWin;
+        auto* win = new WebViewWin(WebViewDeps{&m_services, &m_dispatchers});
         WebFileDialogAnswerer dialogs;
         dialogs.choice = target;
         win->slotDownloadAccountList(foreign(path));
@@ -200,7 +198,7 @@ private slots:
         const QString target = m_tmp.path() + QStringLiteral("/saved-%1.png").arg(ok);
         int calls = 0;
         bool result = !ok;
-        WebViewServices::current()->downloadImage(foreign(path), target, [&](bool r) {
+        m_services.downloadImage(foreign(path), target, [&](bool r) {
             ++calls;
             result = r;
         });
@@ -220,7 +218,7 @@ private slots:
     void pastedPictureIsUploadedAndInserted() {
         QFETCH(bool, refused);
         m_refuseUploads = refused;
-        BaseWebView view;
+        BaseWebView view{&m_services};
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
         QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 8000);
         const int before = uploads();
@@ -248,7 +246,7 @@ private slots:
     }
 
     void pastedHtmlFetchesOtherSitesPicturesAndSendsThemOn() {
-        BaseWebView view;
+        BaseWebView view{&m_services};
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
         QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 8000);
         const int fetchesBefore = m_api.requestsTo(QStringLiteral("/pic/red.png")).size();
@@ -320,7 +318,7 @@ private slots:
         int calls = 0;
         bool ok = false;
         QString rewritten;
-        WebViewServices::current()->uploadHtmlImages(html, [&](bool r, const QString& out) {
+        m_services.uploadHtmlImages(html, [&](bool r, const QString& out) {
             ++calls;
             ok = r;
             rewritten = out;
@@ -386,7 +384,7 @@ private slots:
         if (cached)
             QVERIFY(writeFile(cache, pngBytes(Qt::yellow)));
         const int before = m_api.requestCount();
-        BaseWebView view;
+        BaseWebView view{&m_services};
         WebBoxCloser boxes;
         QVERIFY(view.notify(serviceRequest(QStringLiteral("view_source_image"), {{"url", url}})));
         QTRY_VERIFY_WITH_TIMEOUT(!m_opened.isEmpty() || !boxes.texts.isEmpty(), 8000);

@@ -17,10 +17,10 @@
 
 #include "WebTestEnv.h"
 #include "app/Qv_PublicSignal.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "storage/DBManager.h"
 #include "task/store/DBTaskDraft.h"
 #include "tests/support/FakeWebViewServices.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "transfer/AttachWindow.h"
 #include "ui/frame/PlainMessageBox.h"
@@ -63,7 +63,7 @@ class TestWorkWebView : public QObject {
     Q_OBJECT
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     FakeWebViewServices m_services;
@@ -133,13 +133,13 @@ private slots:
         QFETCH(QString, function);
         QFETCH(QString, argument);
         QFETCH(QString, script);
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QVERIFY(!view.callJsFunction(function, argument).isValid());
         QCOMPARE(view.queuedScripts(), QStringList{script});
     }
 
     void queuedCallsRunInOrderAfterLoad() {
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("a"));
         view.callJsFunctionWithObject(QStringLiteral("rec"), QJsonObject{{"k", 1}});
         view.callJsFunctionWithArray(QStringLiteral("appendFiles"), QJsonArray{QStringLiteral("x")});
@@ -165,7 +165,7 @@ private slots:
                      webHtml("<html><body><img src=\"" + other.baseUrl().toUtf8() +
                              "/pic.gif\">"
                              "<img src=\"/own.gif\"></body></html>"));
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/token.html?token=SECRET"));
         QVERIFY(other.waitForRequests(1, 8000));
         QTRY_VERIFY(!m_api.requestsTo(QStringLiteral("/own.gif")).isEmpty());
@@ -179,7 +179,7 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
         closed.close();
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QSignalSpy spy(view.page()->mainFrame(), &QWebFrame::loadFinished);
         const QString url = QStringLiteral("http://127.0.0.1:%1/gone.html").arg(port);
         view.loadUrl(url);
@@ -202,7 +202,7 @@ private slots:
     void menuKinds() {
         QFETCH(int, kind);
         QFETCH(QStringList, visible);
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         view.prepareContextMenu(kind);
         QCOMPARE(workVisibleTexts(view.contextMenu()), visible);
         view.releaseContextMenu();
@@ -223,14 +223,14 @@ private slots:
         QFETCH(QString, html);
         QFETCH(bool, found);
         QFETCH(QString, src);
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QCOMPARE(view.findUntaggedImage(html), found);
         QCOMPARE(view.currentImage(), src);
     }
 
     void editorMenuShowsDisabledItems() {
         QApplication::clipboard()->clear();
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QStringList seen;
         QTimer closer;
         connect(&closer, &QTimer::timeout, [&]() {
@@ -270,7 +270,7 @@ private slots:
         QFETCH(QString, calls);
         QFETCH(int, imageJobs);
         QFETCH(int, htmlJobs);
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QVERIFY(open(view));
         QMimeData data;
         if (kind == QLatin1String("text"))
@@ -295,7 +295,7 @@ private slots:
     }
 
     void loadingStaysUntilLastUploadEnds() {
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QVERIFY(open(view));
         QImage img(4, 4, QImage::Format_ARGB32);
         img.fill(Qt::blue);
@@ -314,7 +314,7 @@ private slots:
     }
 
     void pastedHtmlIsInsertedEvenWhenUploadFails() {
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QVERIFY(open(view));
         QMimeData data;
         data.setHtml(QStringLiteral("<p>x</p>"));
@@ -355,7 +355,7 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(QString, box);
         QFETCH(int, added);
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QVERIFY(open(view));
         js(view, QStringLiteral("filterLimit='%1';savedFiles='%2';").arg(limits, saved));
         QMimeData data;
@@ -377,7 +377,7 @@ private slots:
     }
 
     void secondRequestRaisesTheSameWindow() {
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         view.openAttachUploadWidget({}, {file("a.txt")}, FileFilterAll, 0);
         view.openAttachUploadWidget({workFile("x", 1)}, {file("b.txt")}, FileFilterImages, 5);
         QCOMPARE(m_windows.size(), 1);
@@ -387,7 +387,7 @@ private slots:
     }
 
     void attachRequestAtLimitAsksNothing() {
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QList<AttachItemInfo> three{workFile("a", 1), workFile("b", 1), workFile("c", 1)};
         WebBoxCloser boxes;
         view.slotAddAttachFile(QStringLiteral("t1"), three, FileFilterAll, 3);
@@ -400,7 +400,7 @@ private slots:
     }
 
     void closedWindowHandsFilesToPage() {
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QVERIFY(open(view));
         view.openAttachUploadWidget({}, {}, FileFilterAll, 0);
         QPointer<WorkAttachWindow> win = m_windows.first();
@@ -415,7 +415,7 @@ private slots:
     }
 
     void commentWindowCloseStoresDraft() {
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QVERIFY(open(view));
         js(view, QStringLiteral("comment='{\"taskid\":\"T-9\",\"html\":\"<p>half</p>\",\"files\":[]}';"));
         {
@@ -446,14 +446,14 @@ private slots:
 
     void draftRoundTrip() {
         {
-            WorkWebView view;
+            WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
             QVERIFY(open(view));
             js(view, QStringLiteral("comment=JSON.stringify({taskid:'T-1',html:'<p>it\\'s "
                                     "中文</p>',files:[{id:'a',name:'a.doc',"
                                     "fileSize:2048,localPath:'/x/a.doc',path:'u/a'}]});"));
             view.saveUnsubmittedComment();
         }
-        WorkWebView other;
+        WorkWebView other{WebViewDeps{&m_services, &m_dispatchers}};
         QVERIFY(open(other));
         other.restoreUnsubmittedComment(QStringLiteral("T-1"));
         QCOMPARE(webCalls(other),
@@ -467,7 +467,7 @@ private slots:
     }
 
     void clearOnlyTheSubmittedTask() {
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QVERIFY(open(view));
         js(view, QStringLiteral("comment='{\"taskid\":\"T-2\",\"html\":\"x\"}';"));
         view.clearSubmittedComment(QStringLiteral("T-3"));
@@ -496,7 +496,7 @@ private slots:
         QFETCH(bool, remindAfter);
         const QString key = QStringLiteral("unSubmitCommentNeedRemindAgain");
         QSettings(userFilePath(1), QSettings::IniFormat).remove(key);
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QString text;
         QString first;
         QTimer answerer;
@@ -542,7 +542,7 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(int, modifiers);
         QFETCH(bool, pasted);
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QVERIFY(open(view));
         view.setPasteEnabled(enabled);
         QApplication::clipboard()->setText(QStringLiteral("clip"));
@@ -552,7 +552,7 @@ private slots:
     }
 
     void dropIsPastedAndAlwaysConsumed() {
-        WorkWebView view;
+        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
         QVERIFY(open(view));
         QMimeData text;
         text.setText(QStringLiteral("dropped"));

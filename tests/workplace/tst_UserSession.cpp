@@ -61,7 +61,8 @@ void tst_UserSession::outsideASessionNoManagerIsMade() {
 
 void tst_UserSession::sessionInstallsItsValuesAndManagers() {
     {
-        UserSession session(user(QStringLiteral("u-values")), UserSession::Transfers::None);
+        UserSession session(user(QStringLiteral("u-values")), WebViewDeps{}, nullptr,
+                            UserSession::Transfers::None);
         QCOMPARE(UserSession::current(), &session);
         QCOMPARE(apiUserId(), QStringLiteral("u-values"));
         QCOMPARE(getUserId(), QStringLiteral("u-values"));
@@ -89,7 +90,7 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
     const QString a = QStringLiteral("u-first");
     const QString b = QStringLiteral("u-second");
     {
-        UserSession first(user(a), UserSession::Transfers::None);
+        UserSession first(user(a), WebViewDeps{}, nullptr, UserSession::Transfers::None);
         DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
         QVERIFY(drafts);
         QCOMPARE(drafts->dbPath(), usersDir() + a + QStringLiteral("/db/en_taskdraft.db"));
@@ -97,7 +98,7 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
         QVERIFY(drafts->hasDraft(QStringLiteral("t-1")));
     }
     {
-        UserSession second(user(b), UserSession::Transfers::None);
+        UserSession second(user(b), WebViewDeps{}, nullptr, UserSession::Transfers::None);
         DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
         QVERIFY(drafts);
         QCOMPARE(drafts->dbPath(), usersDir() + b + QStringLiteral("/db/en_taskdraft.db"));
@@ -106,7 +107,7 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
         QVERIFY(drafts->saveDraft(draft(QStringLiteral("t-2"), QStringLiteral("the second user's"))));
     }
     // Back to the first user: the draft was kept in the first user's file, under her password.
-    UserSession again(user(a), UserSession::Transfers::None);
+    UserSession again(user(a), WebViewDeps{}, nullptr, UserSession::Transfers::None);
     DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
     TaskCommentDraft kept;
     QVERIFY(drafts->loadDraft(QStringLiteral("t-1"), kept));
@@ -121,7 +122,8 @@ void tst_UserSession::endedSessionStopsItsManagersAndClosesItsStores() {
     QPointer<SyncManager> tasks;
     QPointer<SyncInBoxManager> mail;
     {
-        UserSession session(user(QStringLiteral("u-ends")), UserSession::Transfers::None);
+        UserSession session(user(QStringLiteral("u-ends")), WebViewDeps{}, nullptr,
+                            UserSession::Transfers::None);
         tasks = session.taskSync();
         mail = session.mailSync();
         QVERIFY(DBManager::instance()->taskDraftDb()->saveDraft(

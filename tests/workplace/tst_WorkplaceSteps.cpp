@@ -7,23 +7,14 @@
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "contacts/HubContactPersons.h"
-#include "contacts/HubDirectoryLookup.h"
-#include "im/sync/ZulGroupStore.h"
-#include "pages/WorkHtmlJSMaker.h"
 #include "storage/StoreDamage.h"
 #include "sync/OrgGroupStore.h"
 #include "task/selectors/TaskSearchRelay.h"
-#include "tests/support/FakeContactPersons.h"
-#include "tests/support/FakeDirectoryLookup.h"
-#include "tests/support/FakePageRequestDispatcherMaker.h"
-#include "tests/support/FakeWebViewServices.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/Downloader.h"
 #include "ui/frame/VerifyCode.h"
 #include "workplace/Workplace.h"
 #include "workplace/WorkplaceAttachmentOpener.h"
-#include "workplace/WorkplaceWebViewServices.h"
 #include "zul/ZulHubEngineLink.h"
 
 #include <QDir>
@@ -97,13 +88,8 @@ void tst_WorkplaceSteps::initTestCase() {
 }
 
 void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter() {
-    FakeDirectoryLookup directory;
-    FakeContactPersons people;
-    FakeWebViewServices webServices;
-    FakePageRequestDispatcherMaker dispatchers;
     TestOpener opener;
     const ScopedInstall<AttachmentOpener> openerInPlace(&opener);
-    const ScopedInstall<ZulGroupStore> noGroups(nullptr);
     IdleLink link;
     const ScopedHubEngineLink linkInPlace(&link);
     // The settings are read back by putting them in place again; the test's own are told by
@@ -130,22 +116,12 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
         return f && f.target_type() != typeid(tests);
     };
     const std::vector<Step> steps{
-        {"directory", [&] { return &DirectoryLookup::current() == &directory; },
-         [] { return dynamic_cast<HubDirectoryLookup*>(&DirectoryLookup::current()) != nullptr; }},
-        {"people", [&] { return ContactPersons::instance() == &people; },
-         [] { return dynamic_cast<HubContactPersons*>(ContactPersons::instance()) != nullptr; }},
-        {"web view services", [&] { return WebViewServices::current() == &webServices; },
-         [] { return dynamic_cast<WorkplaceWebViewServices*>(WebViewServices::current()) != nullptr; }},
-        {"page dispatchers", [&] { return PageRequestDispatcherMaker::current() == &dispatchers; },
-         [] { return dynamic_cast<WorkHtmlJSMaker*>(PageRequestDispatcherMaker::current()) != nullptr; }},
         {"attachment opener", [&] { return AttachmentOpener::current() == &opener; },
          [] { return dynamic_cast<WorkplaceAttachmentOpener*>(AttachmentOpener::current()) != nullptr; }},
         {"downloader", [] { return !Downloader::instance(); },
          [] { return Downloader::instance() != nullptr; }},
         {"engine link", [&] { return hubEngineLink() == &link; },
          [] { return dynamic_cast<ZulHubEngineLink*>(hubEngineLink()) != nullptr; }},
-        {"group store", [] { return ZulGroupStore::current() == nullptr; },
-         [] { return OrgGroupStore::instance() && ZulGroupStore::current() == OrgGroupStore::instance(); }},
         {"organisation groups", [] { return !OrgGroupStore::instance(); },
          [] { return OrgGroupStore::instance() != nullptr; }},
         {"verification pictures", [&] { return fetcherInPlace().target_type() == typeid(fetcher); },

@@ -30,9 +30,10 @@ QSet<const void*>& livePages() {
 
 bool MsgChatBaseControl::isLivePage(const void* page) { return page && livePages().contains(page); }
 
-MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, MsgImageDownloadQueue& pictures,
+MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const WebViewDeps& webViews,
+                                       DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
                                        QWidget* parent)
-    : QWidget(parent), m_headInfo(head), m_ops(ops), m_clock(systemClock()) {
+    : QWidget(parent), m_headInfo(head), m_ops(ops), m_directory(directory), m_clock(systemClock()) {
     livePages().insert(this);
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     m_fontStyle.color = settings.value(QStringLiteral("fontbackground"), QStringLiteral("0")).toUInt();
@@ -42,7 +43,7 @@ MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, Msg
     m_fontStyle.italic = settings.value(QStringLiteral("fontitalic"), QStringLiteral("false")).toBool();
     m_fontStyle.underline = settings.value(QStringLiteral("fontunderline"), QStringLiteral("false")).toBool();
 
-    m_content = new MsgContentWidget(pictures, nullptr);
+    m_content = new MsgContentWidget(webViews, directory, pictures, nullptr);
     connect(m_content, &MsgContentWidget::sigMsgContentWebLoaded, this,
             &MsgChatBaseControl::msgContentWebLoaded);
     connect(m_content, &MsgContentWidget::sigRecordBtnClicked, this,
@@ -266,7 +267,7 @@ void MsgChatBaseControl::msgContentWebLoaded(bool loaded) {
         }
         for (int i = stored.size() - 1; i >= 0; --i) {
             MsgInformation m;
-            if (storedRecordToMsgInformation(stored.at(i), m_chatType, m))
+            if (storedRecordToMsgInformation(m_directory, stored.at(i), m_chatType, m))
                 history.append(m);
         }
     }

@@ -11,6 +11,7 @@
 #include "im/chatwin/page/ChatPageRecords.h"
 #include "im/chatwin/page/ChatPageTypes.h"
 #include "org/GroupRecords.h"
+#include "web/WebViewDeps.h"
 
 #include <QFont>
 #include <QList>
@@ -26,6 +27,7 @@ class ChatPageHead;
 class ChatPageMemberList;
 class ChatPageOps;
 class Clock;
+class DirectoryLookup;
 class GroupManager;
 class MsgChatBottomWidget;
 class MsgContentWidget;
@@ -39,9 +41,11 @@ public:
     static constexpr int kMaxBodyBytes = 5120;
     static constexpr int kSmsPromptMs = 180000;
 
-    // `ops` outlives the page.
-    // The transcript and the editor fetch pictures through `pictures`, which outlives the page.
-    MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, MsgImageDownloadQueue& pictures,
+    // `ops` and `directory` (the names, head pictures and department members it reads) outlive
+    // the page. `webViews` outlive the page; its transcript's windows are given them. The
+    // transcript and the editor fetch pictures through `pictures`, which outlives the page.
+    MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const WebViewDeps& webViews,
+                       DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
                        QWidget* parent = nullptr);
     ~MsgChatBaseControl() override;
 
@@ -159,6 +163,7 @@ protected:
 
     ChatPageHead* m_headInfo;
     ChatPageOps& m_ops;
+    DirectoryLookup& m_directory;
     Clock* m_clock;
     MsgContentWidget* m_content = nullptr;
     ChatPageMemberList* m_memberList = nullptr;

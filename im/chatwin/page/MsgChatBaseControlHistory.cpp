@@ -43,7 +43,7 @@ void MsgChatBaseControl::showHistoryRecords(const ActGetChatRecordRsp& rsp) {
             m_content->beginPageOfRecords();
             for (int i = rsp.localRecords.size() - 1; i >= 0; --i) {
                 MsgInformation m;
-                if (storedRecordToMsgInformation(rsp.localRecords.at(i), m_chatType, m))
+                if (storedRecordToMsgInformation(m_directory, rsp.localRecords.at(i), m_chatType, m))
                     showRecordByType(m);
             }
             m_content->endPageOfRecords();
@@ -58,7 +58,7 @@ void MsgChatBaseControl::showHistoryRecords(const ActGetChatRecordRsp& rsp) {
         m_content->beginPageOfRecords();
         for (const ActRecordInfo& r : sorted) {
             MsgInformation m;
-            if (recordToMsgInformation(r, m_chatType, m))
+            if (recordToMsgInformation(m_directory, r, m_chatType, m))
                 showRecordByType(m);
         }
         m_content->endPageOfRecords();

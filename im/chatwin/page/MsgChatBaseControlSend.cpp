@@ -52,7 +52,8 @@ QString MsgChatBaseControl::toWireImageSources(const QString& body) {
 void MsgChatBaseControl::sendToEngine(const QString& msgId, int msgType, const QString& content) {
     if (m_chatType != USER_CHAT_WIDGET && m_chatType != GROUP_CHAT_WIDGET && m_chatType != DEPT_CHAT_WIDGET)
         return;
-    const QString check = m_chatType == DEPT_CHAT_WIDGET ? deptMemberCheck(m_chatObjId) : QString();
+    const QString check =
+        m_chatType == DEPT_CHAT_WIDGET ? deptMemberCheck(m_directory, m_chatObjId) : QString();
     m_ops.sendChat(m_chatType, m_chatObjId, msgType, msgId, content, check);
 }
 
@@ -179,7 +180,7 @@ void MsgChatBaseControl::slotResendFailMsg(QString msgStr) {
     rec.version = version;
     records->updateRecord(kind, rec);
     MsgInformation m;
-    storedRecordToMsgInformation(rec, m_chatType, m);
+    storedRecordToMsgInformation(m_directory, rec, m_chatType, m);
     m.isSending = true;
     m.isSendFailed = false;
     m_content->addOwnMessage(m, 0, 2);

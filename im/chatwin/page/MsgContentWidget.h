@@ -7,12 +7,14 @@
 #include "app/MsgRecords.h"
 #include "im/chatview/MsgAppendOption.h"
 #include "im/chatwin/page/ChatPageTypes.h"
+#include "web/WebViewDeps.h"
 
 #include <QFont>
 #include <QHash>
 #include <QList>
 #include <QWidget>
 
+class DirectoryLookup;
 class FontSettingWidget;
 class MsgContentWebView;
 class MsgImageDownloadQueue;
@@ -23,7 +25,10 @@ class QPushButton;
 class MsgContentWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit MsgContentWidget(MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
+    // Its transcript's windows are given `deps`; its menu reads names from `directory`, which
+    // outlives the widget. Its pictures are fetched through `pictures`, which outlives it too.
+    MsgContentWidget(const WebViewDeps& deps, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
+                     QWidget* parent = nullptr);
     ~MsgContentWidget() override;
 
     void showTip(bool show, const QString& text);

@@ -53,8 +53,9 @@ bool groupRowDeleted(const QString& groupId) {
 } // namespace
 
 MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
+                                       const WebViewDeps& webViews, DirectoryLookup& directory,
                                        MsgImageDownloadQueue& pictures, QWidget* parent)
-    : MsgChatBaseControl(head, ops, pictures, parent) {
+    : MsgChatBaseControl(head, ops, webViews, directory, pictures, parent) {
     liveGroupPages().insert(this);
     setObjectName(QStringLiteral("MsgGroupChatWidget"));
     resize(716, 519);

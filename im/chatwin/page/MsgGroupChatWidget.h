@@ -17,6 +17,7 @@ class MsgGroupChatWidget : public MsgChatBaseControl {
     Q_OBJECT
 public:
     MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
+                       const WebViewDeps& webViews, DirectoryLookup& directory,
                        MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
     ~MsgGroupChatWidget() override;
 

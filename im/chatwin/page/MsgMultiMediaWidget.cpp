@@ -7,8 +7,9 @@
 #include <QVBoxLayout>
 
 MsgMultiMediaWidget::MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
+                                         const WebViewDeps& webViews, DirectoryLookup& directory,
                                          MsgImageDownloadQueue& pictures, QWidget* parent)
-    : MsgChatBaseControl(head, ops, pictures, parent) {
+    : MsgChatBaseControl(head, ops, webViews, directory, pictures, parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MsgMultiMediaWidget"));
     resize(618, 469);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QWebFrame>
 
+#include "pages/WorkHtmlJSMaker.h"
 #include "task/dialogs/AttachBox.h"
 #include "task/dialogs/Calendar.h"
 #include "task/dialogs/CreateNewTaskEx.h"
@@ -27,7 +28,6 @@
 #include "task/dialogs/Task_participants.h"
 #include "task/dialogs/TimeSelectWid.h"
 #include "tests/support/LookCheck.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "tests/task/TaskActionTestEnv.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
@@ -65,7 +65,7 @@ class tst_TaskDialogScreens : public QObject {
     Q_OBJECT
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     TaskClock::Override m_clock{kShotNow};
     QTemporaryDir m_dir;
     HttpTestServer m_server;
@@ -242,7 +242,7 @@ private slots:
         QFETCH(QStringList, principals);
         QFETCH(QString, file);
         CreateNewTaskEx w(mode, mode ? QStringLiteral("t-1") : QString(), QString(), QString(), QString(),
-                          nullptr);
+                          WebViewDeps{nullptr, &m_dispatchers}, nullptr);
         w.resize(1010, 700);
         w.show();
         QVERIFY(taskEditorReady(w.editor()));

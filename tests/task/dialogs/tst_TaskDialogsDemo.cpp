@@ -19,6 +19,7 @@
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/store/DBChatRecord.h"
 #include "pages/AlonePageManager.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "platform/ScopedInstall.h"
 #include "storage/DBManager.h"
 #include "sync/SyncManager.h"
@@ -36,7 +37,7 @@
 #include "task/store/DBTask.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -85,7 +86,7 @@ class tst_TaskDialogsDemo : public QObject {
     Q_OBJECT
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     std::unique_ptr<HubFixture> m_hub;
@@ -153,7 +154,8 @@ private slots:
 
     void twoPrincipalsWithTheirLines() {
         TaskClock::Override clock(kDemoNow);
-        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), nullptr);
+        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{nullptr, &m_dispatchers},
+                          nullptr);
         w.show();
         QVERIFY(describe(w, QStringLiteral("<p>新品发布会筹备</p><p>下周三前完成各项准备</p>"),
                          QStringLiteral("新品发布会筹备")));
@@ -209,7 +211,8 @@ private slots:
 
     void aWeeklyTaskComesBackWithItsRule() {
         TaskClock::Override clock(kDemoNow);
-        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), nullptr);
+        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{nullptr, &m_dispatchers},
+                          nullptr);
         w.show();
         QVERIFY(describe(w, QStringLiteral("<p>周会纪要</p>"), QStringLiteral("周会纪要")));
         w.tool()->managerBox()->addUserIds({kZhang});
@@ -237,7 +240,7 @@ private slots:
     }
 
     void aCopyOfT101() {
-        CloneNewTask clone(QStringLiteral("t-0001"), 3);
+        CloneNewTask clone(QStringLiteral("t-0001"), 3, WebViewDeps{nullptr, &m_dispatchers});
         QTRY_VERIFY(clone.window());
         CreateNewTaskEx* w = clone.window();
         QCOMPARE(w->windowTitle(), QStringLiteral("新建任务：年度预算编制"));
@@ -268,7 +271,8 @@ private slots:
         QTRY_COMPARE(locked.calls, 1);
         QVERIFY2(locked.rsp.isSucced, qPrintable(locked.rsp.msg));
         const TaskDetailInfo& t = locked.rsp.task;
-        CreateNewTaskEx w(1, t.uuid, t.showId, t.status, locked.rsp.lockKey, nullptr);
+        CreateNewTaskEx w(1, t.uuid, t.showId, t.status, locked.rsp.lockKey,
+                          WebViewDeps{nullptr, &m_dispatchers}, nullptr);
         QSignalSpy closed(&w, &CreateNewTaskEx::winClosed);
         w.setDescription(t.detail);
         w.setSummary(t.summary);
@@ -299,10 +303,12 @@ private slots:
     }
 
     void theChatMenuOpensTheWindowFilled() {
+        FakeDirectoryLookup names;
         AlonePageManager pages;
         HttpPictureDownloads http;
         MsgImageDownloadQueue pictures(http);
-        registerStandaloneWindowMakers(pages.windows(), pictures);
+        registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers}, names,
+                                       pictures);
         // The program's own steps of the message menu.
         WorkplaceChatMenuOps menuOps;
         MsgContentMenu::setOps(&menuOps);
@@ -322,7 +328,7 @@ private slots:
                 text = r;
         QVERIFY(!text.id.isEmpty());
 
-        MsgContentWebView view(pictures);
+        MsgContentWebView view(WebViewDeps{}, names, pictures);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         view.contentMenu()->slotRightClickedOnMsg(text.id, MSG_TEXT, text.chatObjectId, USER_CHAT_WIDGET);

@@ -86,6 +86,8 @@ class tst_TaskPeopleDialogs : public QObject {
     QTemporaryDir m_dir;
     TaskPeopleWorld m_world;
     OrgGroupStore m_groups;
+    // Without an engine: the group actions read back the groups it keeps and send nothing.
+    ZulInterfaceLayer m_layer{nullptr, &m_groups};
 
     bool writeGroupsFile() {
         QDir().rmdir(groupsFile());
@@ -122,9 +124,7 @@ private slots:
         detail.version = 1;
         QVERIFY(org->saveGroupWithMembers(detail, push(chat.id, chat.name, false, {"u1", "u3"}).members));
         ActGroupCheckData::setGroupListChecked(true);
-        ZulGroupStore::install(&m_groups);
     }
-    void cleanupTestCase() { ZulGroupStore::install(nullptr); }
     void init() { QVERIFY(writeGroupsFile()); }
 
     void offersTwoTabsAndBothGroupKinds() {
@@ -247,7 +247,6 @@ private slots:
             return nullptr;
         };
         ActGroupCheckData::setGroupListChecked(false);
-        ZulInterfaceLayer layer(nullptr, {});
         auto d = std::make_unique<Task_participants>(nullptr);
         QSignalSpy inited(d.get(), &Task_participants::sig_inited);
         QCoreApplication::processEvents(); // the dialog asks for its group list
@@ -262,7 +261,7 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         ModalBoxAnswerer boxes;
-        emit layer.sigGrpList(-1, 0, 1, QString());
+        emit m_layer.sigGrpList(-1, 0, 1, QString());
         QCoreApplication::processEvents();
         QCOMPARE(ActGroupCheckData::groupListChecked(), !closedFirst);
         QCOMPARE(managersOpened, closedFirst ? 0 : 1);

@@ -9,6 +9,7 @@
 #include <QWebFrame>
 
 #include "app/SessionValues.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "platform/ScopedInstall.h"
 #include "sync/SyncManager.h"
 #include "task/dialogs/CreateNewTaskEx.h"
@@ -18,7 +19,6 @@
 #include "task/dialogs/TaskClock.h"
 #include "task/selectors/UserListEditBox.h"
 #include "tests/login/LoginTestEnv.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
@@ -64,7 +64,7 @@ class tst_TaskWindow : public QObject {
     // The stores the code under test reads, held as the program's sign-in holds them.
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     QTemporaryDir m_dir;
     HttpTestServer m_server;
     TaskPeopleWorld m_world;
@@ -74,10 +74,10 @@ class tst_TaskWindow : public QObject {
     ScopedInstall<SyncManager> m_syncInstalled{&m_sync};
 
     std::unique_ptr<CreateNewTaskEx> newWindow(int mode = 0) {
-        auto w = std::make_unique<CreateNewTaskEx>(mode, mode ? QStringLiteral("t-5") : QString(),
-                                                   mode ? QStringLiteral("T5") : QString(),
-                                                   mode ? QStringLiteral("RUNNING") : QString(),
-                                                   mode ? QStringLiteral("key-5") : QString(), nullptr);
+        auto w = std::make_unique<CreateNewTaskEx>(
+            mode, mode ? QStringLiteral("t-5") : QString(), mode ? QStringLiteral("T5") : QString(),
+            mode ? QStringLiteral("RUNNING") : QString(), mode ? QStringLiteral("key-5") : QString(),
+            WebViewDeps{nullptr, &m_dispatchers}, nullptr);
         w->show();
         return w;
     }

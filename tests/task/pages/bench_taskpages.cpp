@@ -16,13 +16,13 @@
 #include "app/SessionValues.h"
 #include "diagram/DragDropModel.h"
 #include "login/ActUserGetAllMgr.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "storage/DBManager.h"
 #include "task/pages/TaskDetailPageItem.h"
 #include "task/pages/diagram/QuorLoadWorker.h"
 #include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeContactPersons.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "web/WebOrigin.h"
 
@@ -50,7 +50,8 @@ TaskDetailInfo benchTask(const QString& id, const QString& parent, int i) {
     return t;
 }
 
-void benchDetail(QApplication& app, DBTask* store, int runs) {
+void benchDetail(QApplication& app, DBTask* store, const WebViewDeps& webViews, ContactPersons& people,
+                 int runs) {
     // Two tasks with 200 comments and 50 children each, shown in turn.
     QList<TaskCmmtInfo> comments;
     for (const QString& id : {QStringLiteral("big1"), QStringLiteral("big2")}) {
@@ -73,7 +74,7 @@ void benchDetail(QApplication& app, DBTask* store, int runs) {
     }
     store->addTaskComments(comments);
 
-    TaskDetailPageItem page;
+    TaskDetailPageItem page(webViews, people);
     page.resize(900, 1200);
     page.show();
     page.loadPage(2, QString());
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const TestStores stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    const ScopedWorkHtmlJSMaker dispatchers;
+    WorkHtmlJSMaker dispatchers;
     int runs = 15;
     const int at = app.arguments().indexOf(QStringLiteral("-runs"));
     if (at > 0 && at + 1 < app.arguments().size())
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
     FakeContactPersons people; // everybody known locally, without a superior
     people.everyoneKnown = true;
     if (!diagramOnly)
-        benchDetail(app, DBManager::instance()->taskDb(), runs);
+        benchDetail(app, DBManager::instance()->taskDb(), WebViewDeps{nullptr, &dispatchers}, people, runs);
     benchDiagram(dir.path(), runs);
     return 0;
 }

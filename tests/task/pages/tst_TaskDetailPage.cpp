@@ -5,9 +5,9 @@
 // shown before that answers after the switch.
 
 #include "login/ActUserGetAllMgr.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "task/pages/TaskDetailPageItem.h"
 #include "tests/support/FakeContactPersons.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/task/pages/ShippedTaskPage.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 
@@ -35,9 +35,10 @@ QString partsOf(const FakePage& page) {
 class tst_TaskDetailPage : public QObject {
     Q_OBJECT
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<TaskPagesEnv> m_env;
-    std::unique_ptr<FakeContactPersons> m_people;
+    // Everybody is known locally and has no superior: the superiors' lookups answer at once.
+    FakeContactPersons m_people;
 
     // P (kind 3) holds C (the kind given) and S; C holds K1.
     void seed(int currentType, int commentTimes = 0) {
@@ -55,16 +56,15 @@ class tst_TaskDetailPage : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_env = std::make_unique<TaskPagesEnv>(); }
+    void initTestCase() {
+        m_env = std::make_unique<TaskPagesEnv>();
+        m_people.everyoneKnown = true;
+    }
     void cleanupTestCase() { m_env.reset(); }
     void init() {
         m_env->reset();
         setViewedUserId("u-me");
-        // Everybody is known locally and has no superior: the superiors' lookups answer at once.
-        m_people = std::make_unique<FakeContactPersons>();
-        m_people->everyoneKnown = true;
     }
-    void cleanup() { m_people.reset(); }
 
     void fullLoadByKind_data() {
         QTest::addColumn<int>("kind");
@@ -90,7 +90,7 @@ private slots:
         QFETCH(QString, childrenOf);
         QFETCH(bool, retitled);
         seed(kind);
-        TaskDetailPageItem page;
+        TaskDetailPageItem page(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage fake;
         fake.attach(&page);
         QSignalSpy titles(&page, &TaskDetailPageItem::sigChangeMultiTaskTitle);
@@ -124,7 +124,7 @@ private slots:
     }
 
     void emptyIdShowsNoData() {
-        TaskDetailPageItem page;
+        TaskDetailPageItem page(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage fake;
         fake.attach(&page);
         page.showTask(QString());
@@ -135,7 +135,7 @@ private slots:
     void failedFullLoad() {
         m_env->server.script("/qtask/api/task/detail/gone.json",
                              HttpTestReply::json(R"({"result":-1,"msg":"没有"})"));
-        TaskDetailPageItem page;
+        TaskDetailPageItem page(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage fake;
         fake.attach(&page);
         page.showTask("gone");
@@ -156,7 +156,7 @@ private slots:
             "/qtask/api/log/list_by_res.json",
             HttpTestReply::json(
                 R"({"result":0,"log":[{"uuid":"h1","subject_id":"C","creator_id":"u-me","content":"改","create_date":1700000000000}]})"));
-        TaskDetailPageItem page;
+        TaskDetailPageItem page(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage fake;
         fake.attach(&page);
         page.showTask("C");
@@ -228,7 +228,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, parts);
         seed(kind);
-        TaskDetailPageItem page;
+        TaskDetailPageItem page(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage fake;
         fake.attach(&page);
         page.showTask("C");
@@ -247,7 +247,7 @@ private slots:
         HttpTestReply tree = HttpTestReply::json(R"({"result":0,"list":[]})");
         tree.delayMs = 150;
         m_env->server.script("/qtask/api/task/get_parent_and_child/C.json", tree);
-        TaskDetailPageItem page;
+        TaskDetailPageItem page(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage fake;
         fake.attach(&page);
         QTimer boxes;
@@ -288,7 +288,7 @@ private slots:
         TaskDetailInfo copy = TaskPagesEnv::task("M2");
         copy.name = QStringLiteral("改后的名字");
         QVERIFY(m_env->add(m) && m_env->add(copy) && m_env->add(TaskPagesEnv::task("N")));
-        TaskWorkWebview view;
+        TaskWorkWebview view(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage fake;
         fake.attach(&view);
         view.slotViewTaskModifyDetail("M", "3", "", "detail");
@@ -308,7 +308,7 @@ private slots:
     void questionsToAPageNotLoadedWaitForNothing() {
         // A question has its answer at once or never: kept for the load it would only pile up
         // (one a colleague whose photo arrived, thousands at a first sign-in).
-        TaskWorkWebview view;
+        TaskWorkWebview view(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         view.callPage("getLoading", "1");
         for (const char* uid : {"u1", "u2", "u3"})
             QVERIFY(!view.evalPage(QStringLiteral("isMembers('%1');").arg(QLatin1String(uid))).isValid());
@@ -327,7 +327,7 @@ private slots:
         QFETCH(QString, redPoint);
         QFETCH(QString, box);
         QVERIFY(m_env->add(TaskPagesEnv::task("O")));
-        TaskWorkWebview view;
+        TaskWorkWebview view(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage fake;
         fake.attach(&view);
         QSignalSpy read(m_env->hub.get(), &Qv_PublicSignal::sigTaskReaded);
@@ -350,14 +350,14 @@ private slots:
              {"/qtask/api/comment/list.json", "/qtask/api/task/get_parent_and_child/C.json",
               "/qtask/api/log/list_by_res.json", "/qtask/api/task/detail/late.json"})
             m_env->server.script(QString::fromLatin1(path), slow);
-        auto* page = new TaskDetailPageItem;
+        auto* page = new TaskDetailPageItem(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage fake;
         fake.attach(page);
         fake.answers.insert("getTaskTreeStatus", 1);
         fake.answers.insert("getTaskHistoryStatus", 1);
         page->showTask("C");
         page->slotTaskCommentScrollLoad("", 3);
-        auto* other = new TaskDetailPageItem;
+        auto* other = new TaskDetailPageItem(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage fake2;
         fake2.attach(other);
         other->showTask("late");
@@ -406,7 +406,7 @@ private slots:
             }
         });
         boxCloser.start(10);
-        auto* view = new TaskWorkWebview;
+        auto* view = new TaskWorkWebview(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         fake.attach(view);
         view->slotViewTaskModifyDetail("W", "2", "", "detail");
         QCOMPARE(view->pendingBuilderCount(), 1);
@@ -436,7 +436,7 @@ private slots:
             HttpTestReply::json(taskJson(QJsonObject{
                 {"result", 0},
                 {"list", QJsonArray{serverTask("B"), serverTask("B1", "c1", {{"parent_uuid", "B"}})}}})));
-        TaskDetailPageItem page;
+        TaskDetailPageItem page(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage fake;
         fake.attach(&page);
         page.showTask("C");

@@ -19,6 +19,7 @@
 #include "diagram/QuorInfo.h"
 #include "diagram/SpearItem.h"
 #include "diagram/TreeItem.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "task/dialogs/ParentTaskSearchDialog.h"
 #include "task/dialogs/SimplifyCreateNewTaskWid.h"
@@ -36,7 +37,6 @@
 #include "task/selectors/PersonSingle_RadioButton.h"
 #include "task/selectors/TaskPersonSingleSelectWin.h"
 #include "tests/contacts/HubFixture.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 #include "ui/frame/QvMessageBox.h"
 
@@ -127,7 +127,7 @@ bool pickPerson(TaskPersonSingleSelectWin* picker, const QString& id) {
 class tst_TaskOperations : public QObject {
     Q_OBJECT
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<TaskPagesEnv> m_env;
 
 private slots:
@@ -452,7 +452,7 @@ private slots:
         });
         qint64 releaseToEnd = -1;
         OpBoxes boxes;
-        TaskApplyModify op("L1");
+        TaskApplyModify op("L1", WebViewDeps{nullptr, &m_dispatchers});
         QSignalSpy ended(&op, &TaskApplyModify::sigCloseTaskModify);
         connect(&op, &TaskApplyModify::sigCloseTaskModify, this,
                 [&] { releaseToEnd = sinceRelease.isValid() ? sinceRelease.elapsed() : -1; });
@@ -638,7 +638,7 @@ private slots:
                      serverTask("x2", "c1", {{"name", QStringLiteral("客户回访")}, {"rel", manager}})}}})));
         m_env->server.script("/qtask/api/task/change_manager/x1.json",
                              HttpTestReply::json(R"({"result":0})"));
-        SeparationMgrWidget window(nullptr);
+        SeparationMgrWidget window(WebViewDeps{nullptr, &m_dispatchers}, nullptr);
         window.show();
         SeparationMgrWebView* view = window.webView();
         QTRY_VERIFY_WITH_TIMEOUT(inPage(view, "byId('load') !== null").toBool(), 10000);

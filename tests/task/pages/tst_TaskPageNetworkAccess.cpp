@@ -5,9 +5,10 @@
 
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "task/pages/TaskPageNetworkAccess.h"
 #include "task/pages/TaskWorkWebview.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/FakeContactPersons.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include <QWebFrame>
@@ -16,10 +17,11 @@
 class tst_TaskPageNetworkAccess : public QObject {
     Q_OBJECT
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     HttpTestServer m_api;
     HttpTestServer m_foreign;
     QTemporaryDir m_dir;
+    FakeContactPersons m_people;
 
 private slots:
     void initTestCase() {
@@ -61,7 +63,7 @@ private slots:
     }
 
     void pageFetchesOnlyTheServicesPictures() {
-        TaskWorkWebview view;
+        TaskWorkWebview view(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         const QString html = "<html><body><div id='desc'><img src='" + m_api.baseUrl() +
                              "/pic/own.png'>"
                              "<img src='" +

@@ -10,6 +10,7 @@
 #include <QWebPage>
 
 #include "app/UserPaths.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "storage/DBManager.h"
 #include "task/pages/AddEmployeeWidget.h"
 #include "task/pages/TaskAttachmentOperation.h"
@@ -20,7 +21,7 @@
 #include "task/pages/TaskWorkInnerSingal.h"
 #include "task/pages/TaskWorkSearchPage.h"
 #include "task/store/DBTaskDraft.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/FakeContactPersons.h"
 #include "tests/support/TestStores.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 #include "ui/frame/QvMessageBox.h"
@@ -63,13 +64,14 @@ class tst_TaskPageWindows : public QObject {
     Q_OBJECT
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<TaskPagesEnv> m_env;
+    FakeContactPersons m_people;
 
     // A window with one tab per id, each page on a fake whose editor holds text when asked.
     TaskDetailSubPage* window(const QStringList& ids, QList<std::shared_ptr<FakePage>>& fakes,
                               bool editorText = false) {
-        auto* w = new TaskDetailSubPage;
+        auto* w = new TaskDetailSubPage(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         for (const QString& id : ids) {
             if (!m_env->add(TaskPagesEnv::task(id)))
                 qWarning("task %s not stored", qPrintable(id));
@@ -196,7 +198,7 @@ private slots:
     // it was asked about, a second one when its pane shows another; its own are not answered.
     void workPageCommentHandOver() {
         QVERIFY(m_env->add(TaskPagesEnv::task("hb")));
-        TaskWorkForm form;
+        TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -240,7 +242,7 @@ private slots:
                  false);
         // Without the administration authority the page never shows it, whatever the setting.
         QSettings(userFilePath(1), QSettings::IniFormat).setValue("is_show_addemployeewidget", true);
-        TaskWorkForm form;
+        TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         form.slotShowAddEmployeeWidget();
         QVERIFY(form.addEmployeeWidget() == nullptr);
         // Given the authority by its owner, it shows it at once.
@@ -301,7 +303,7 @@ private slots:
         QVERIFY(m_env->add(t));
         QCOMPARE(TaskWorkSearchPage::keywordQuery(QStringLiteral("预算&x=1")),
                  QStringLiteral("?keyword=%E9%A2%84%E7%AE%97%26x%3D1"));
-        TaskWorkSearchPage window;
+        TaskWorkSearchPage window(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage fake;
         fake.attach(window.webView());
         window.slotGetTaskSearch(63, 0, QStringLiteral("预算"), 0);

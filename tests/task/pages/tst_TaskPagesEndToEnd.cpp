@@ -16,6 +16,7 @@
 #include "diagram/TreeItem.h"
 #include "login/ActUserGetAllMgr.h"
 #include "pages/AlonePageManager.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "platform/ScopedInstall.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
@@ -40,7 +41,6 @@
 #include "tests/support/FakeContactPersons.h"
 #include "tests/support/FakePageServices.h"
 #include "tests/support/LookCheck.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/localservice/DemoTaskApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -144,7 +144,7 @@ class tst_TaskPagesEndToEnd : public QObject {
     Q_OBJECT
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
 private slots:
     void linaWorksWithTheTaskPages();
 };
@@ -179,7 +179,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
 
     // Her lists beside T101 with its children and comments: the page brings the store up to date
     // (tasks, comments, unread marks) and shows the first task of a list before T101 is asked for.
-    TaskWorkForm form;
+    TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, people);
     form.resize(1280, 800);
     form.show();
     form.initTaskPage();
@@ -278,7 +278,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     }
 
     // The tab window with the same task; a comment goes to the service.
-    TaskDetailSubPage tabs;
+    TaskDetailSubPage tabs(WebViewDeps{nullptr, &m_dispatchers}, people);
     tabs.resize(1000, 700);
     tabs.show();
     tabs.openTaskTab(QStringLiteral("t-0001"), QStringLiteral("年度预算编制"));
@@ -376,7 +376,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
 
     // The edit lock opens the modify window; closing it gives the lock back.
     {
-        TaskApplyModify modify(QStringLiteral("t-0002"));
+        TaskApplyModify modify(QStringLiteral("t-0002"), WebViewDeps{nullptr, &m_dispatchers});
         QTRY_VERIFY_WITH_TIMEOUT(modify.modifyWindow() != nullptr, 5000);
         shoot(modify.modifyWindow(), "modify-under-lock");
         QSignalSpy ended(&modify, &TaskApplyModify::sigCloseTaskModify);
@@ -387,7 +387,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     }
 
     // "预算" finds T101 in the search window.
-    TaskWorkSearchPage search;
+    TaskWorkSearchPage search(WebViewDeps{nullptr, &m_dispatchers}, people);
     search.resize(1150, 700);
     search.show();
     search.startSearch(QStringLiteral("预算"));
@@ -412,7 +412,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     picker.show();
     shoot(&picker, "person-picker");
     looksRight(&picker, {"searchLabel", "tmp_returnLabel"});
-    SeparationMgrWidget turnover(nullptr);
+    SeparationMgrWidget turnover(WebViewDeps{nullptr, &m_dispatchers}, nullptr);
     turnover.resize(1000, 700);
     turnover.show();
     QTRY_VERIFY_WITH_TIMEOUT(!pageText(turnover.webView()).trimmed().isEmpty(), 15000);

@@ -19,6 +19,7 @@
 #include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "pages/AlonePageManager.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "platform/ScopedInstall.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
@@ -32,8 +33,9 @@
 #include "task/pages/diagram/QuorTargetWidget.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeContactPersons.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakePageServices.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
@@ -111,7 +113,7 @@ class tst_TaskQuickCreateEndToEnd : public QObject {
     Q_OBJECT
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
 private slots:
     void quickCreatedTaskKeepsItsEndDate();
 };
@@ -156,10 +158,11 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     setApiCompanyId(getCompanyId());
     setViewedUserId(me);
     QuickSyncWiring wiring;
+    FakeDirectoryLookup names;
     AlonePageManager pages(&wiring.services);
     HttpPictureDownloads http;
     MsgImageDownloadQueue pictures(http);
-    registerStandaloneWindowMakers(pages.windows(), pictures);
+    registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers}, names, pictures);
     QPointer<QuorTargetWidget> made;
     // Submitted without a parent task: the question about one is answered for good.
     QSettings(userFilePath(1), QSettings::IniFormat)
@@ -179,7 +182,8 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     });
     answerer.start(20);
 
-    TaskWorkForm form;
+    FakeContactPersons superiors;
+    TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, superiors);
     connect(&form, &TaskWorkForm::taskTargetsAsked, &pages, &AlonePageManager::showQuorTargetWidget);
     form.resize(1280, 800);
     form.show();

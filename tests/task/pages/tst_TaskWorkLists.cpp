@@ -8,13 +8,14 @@
 
 #include "pages/AlonePageManager.h"
 #include "pages/WorkHtmlJS.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "task/dialogs/TaskTemplateBridge.h"
 #include "task/pages/TaskDetailPageItem.h"
 #include "task/pages/TaskTabItemGetList.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/pages/diagram/QuorTargetWidget.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/FakeContactPersons.h"
 #include "tests/task/pages/ShippedTaskPage.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 
@@ -51,8 +52,9 @@ bool showLists(TaskWorkForm& form, FakePage& list, FakePage& detail, const QStri
 class tst_TaskWorkLists : public QObject {
     Q_OBJECT
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<TaskPagesEnv> m_env;
+    FakeContactPersons m_people;
 
 private slots:
     void initTestCase() { m_env = std::make_unique<TaskPagesEnv>(); }
@@ -64,7 +66,7 @@ private slots:
         followed.followers.insert("u-me", "我");
         QVERIFY(m_env->add(TaskPagesEnv::task("a1")) && m_env->add(TaskPagesEnv::task("a2")) &&
                 m_env->add(followed));
-        TaskWorkForm form;
+        TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -106,7 +108,7 @@ private slots:
             return TaskPagesEnv::listReply(sentValue(req, "type"), charge ? loaded : 0,
                                            charge ? loaded + 5 : 0);
         });
-        TaskWorkForm form;
+        TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -136,7 +138,7 @@ private slots:
         HttpTestReply slow = TaskPagesEnv::listReply("old", 3, 3);
         slow.delayMs = 300;
         m_env->server.script(kListPath, slow);
-        TaskWorkForm form;
+        TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -156,7 +158,7 @@ private slots:
         QVERIFY(m_env->markNew({"r1", "r2", "r3"}));
         m_env->server.script("/qtask/api/task/read/r1.json",
                              HttpTestReply::json(R"({"result":0,"res":["r2","r3"]})"));
-        TaskWorkForm form;
+        TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -182,7 +184,7 @@ private slots:
         QVERIFY(m_env->markNew({"z1"}));
         m_env->server.respond(kListPath,
                               [](const HttpTestRequest&) { return TaskPagesEnv::listReply("o", 1, 1); });
-        TaskWorkForm form;
+        TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -216,7 +218,7 @@ private slots:
         QFETCH(QString, sorter);
         m_env->server.respond(kListPath,
                               [](const HttpTestRequest&) { return TaskPagesEnv::listReply("s", 0, 0); });
-        TaskWorkForm form;
+        TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -240,7 +242,7 @@ private slots:
     void workAreaCommandsReachThePage() {
         m_env->server.respond(kListPath,
                               [](const HttpTestRequest&) { return TaskPagesEnv::listReply("s", 0, 0); });
-        TaskWorkForm form;
+        TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -290,7 +292,7 @@ private slots:
     void refreshButtonReloadsTheLists() {
         m_env->server.respond(kListPath,
                               [](const HttpTestRequest&) { return TaskPagesEnv::listReply("r", 1, 1); });
-        TaskWorkForm form;
+        TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage list, detail;
         QVERIFY(showLists(form, list, detail, "u-other"));
         m_env->server.clear();
@@ -305,7 +307,7 @@ private slots:
     // A task the synchronisation removed leaves the detail pane, and no list keeps it focused.
     void removedTaskLeavesTheDetailPane() {
         QVERIFY(m_env->add(TaskPagesEnv::task("g1")) && m_env->add(TaskPagesEnv::task("g2")));
-        TaskWorkForm form;
+        TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         FakePage list, detail;
         QVERIFY(showLists(form, list, detail, "u-me"));
         const QString shown = form.detailPage()->taskId();
@@ -342,11 +344,12 @@ private slots:
         int made = 0;
         QList<int> diagrams;
         QList<QPointer<QWidget>> windows;
-        makers.setMaker(
-            StandaloneWindowKind::NewTask, [&](const StandaloneWindowRequest&) -> StandaloneWindow* {
-                ++made; // the manager disposes of it
-                return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), nullptr);
-            });
+        makers.setMaker(StandaloneWindowKind::NewTask,
+                        [&](const StandaloneWindowRequest&) -> StandaloneWindow* {
+                            ++made; // the manager disposes of it
+                            return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(),
+                                                       WebViewDeps{nullptr, &m_dispatchers}, nullptr);
+                        });
         makers.setMaker(StandaloneWindowKind::TaskTargets,
                         [&](const StandaloneWindowRequest& r) -> StandaloneWindow* {
                             diagrams << r.number;
@@ -354,7 +357,7 @@ private slots:
                             windows << w;
                             return w;
                         });
-        TaskWorkForm form;
+        TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         connect(&form, &TaskWorkForm::newTaskAsked, &manager, &AlonePageManager::showCreateNewTask);
         connect(&form, &TaskWorkForm::taskTargetsAsked, &manager, &AlonePageManager::showQuorTargetWidget);
         form.slotTemplateSelected(QUOR_TARGET_TYPE(type));
@@ -367,7 +370,7 @@ private slots:
 
     // The page's button opens the template window; its choice reaches the page.
     void templateButtonOpensTheTemplateWindow() {
-        TaskWorkForm form;
+        TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, m_people);
         form.show();
         QTest::mouseClick(form.templateButton(), Qt::LeftButton);
         TaskTemplateBridge* bridge = nullptr;
@@ -445,7 +448,7 @@ private slots:
         m_env->server.script(kListPath, slow);
         m_env->server.script("/qtask/api/task/detail/nope.json", slow);
         for (const char* vuid : {"u-me", "u-other"}) {
-            auto* form = new TaskWorkForm;
+            auto* form = new TaskWorkForm(WebViewDeps{nullptr, &m_dispatchers}, m_people);
             FakePage list, detail;
             list.attach(form->listPage());
             detail.attach(form->detailPage());

@@ -12,6 +12,7 @@
 
 #include "SelectorFixture.h"
 #include "app/Qv_PublicSignal.h"
+#include "pages/WorkHtmlJSMaker.h"
 #include "storage/DBManager.h"
 #include "task/pages/TaskPagesSetup.h"
 #include "task/selectors/AdvancedSearchWidget.h"
@@ -37,7 +38,7 @@
 #include "task/selectors/Wid_StaffSelect.h"
 #include "task/selectors/Widget_GroupBuildSelf_Manager.h"
 #include "task/store/DBTask.h"
-#include "tests/support/ScopedWorkHtmlJSMaker.h"
+#include "tests/support/FakeContactPersons.h"
 #include "tests/support/TestStores.h"
 #include "ui/frame/FlowLayout.h"
 #include "web/WebOrigin.h"
@@ -100,10 +101,11 @@ class tst_SelectorScreens : public QObject {
     Q_OBJECT
     TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
-    ScopedWorkHtmlJSMaker m_dispatchers;
+    WorkHtmlJSMaker m_dispatchers;
     Qv_PublicSignal m_signals;
     TaskSearchRelay m_relay;
     std::unique_ptr<SelectorFixture> m_f;
+    FakeContactPersons m_people;
     std::unique_ptr<TaskPagesSetup> m_taskPages;
     Im_UserListManager* m_hub = nullptr;
 
@@ -124,8 +126,8 @@ private slots:
             {SelectorData::myGroupJson("L1", "项目名单"), SelectorData::myGroupJson("L2", "周会名单")});
         // The preview's page beside the program, and the task pages that fill it.
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
-        m_taskPages = std::make_unique<TaskPagesSetup>([] { return false; });
-        m_taskPages->answer(&m_relay);
+        m_taskPages = std::make_unique<TaskPagesSetup>(m_people, [] { return false; });
+        m_taskPages->answer(&m_relay, WebViewDeps{nullptr, &m_dispatchers});
     }
     void cleanupTestCase() {
         WebOrigin::setProgramDirForTest(QString());
@@ -256,7 +258,7 @@ private slots:
         QWidget strip;
         strip.resize(300, 45);
         strip.setStyleSheet("background: #1f3f6b;");
-        SearchBox box(0, &strip);
+        SearchBox box(0, WebViewDeps{nullptr, &m_dispatchers}, &strip);
         box.setGeometry(20, 3, 260, 39);
         box.lineEdit()->setText("预算");
         strip.move(0, 0);
@@ -266,7 +268,7 @@ private slots:
         // The popup on its own: the box closes its popup when its edit loses the focus, which
         // taking pictures of other windows does.
         delete box.popup();
-        AdvancedSearchWidget popup;
+        AdvancedSearchWidget popup{WebViewDeps{nullptr, &m_dispatchers}};
         popup.setHostSize(QSize(1200, 800)); // as in a main window of that size
         popup.setSearchText("预算");
         popup.showBelow(&box);

@@ -3,6 +3,7 @@
 // windows. An empty one would silently do nothing where the program calls it.
 #include <QTest>
 
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakePictureDownloads.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
 #include "workplace/StandaloneWindowMakers.h"
@@ -14,8 +15,9 @@ private slots:
         QTest::addColumn<bool>("filled");
         using K = StandaloneWindowKind;
         StandaloneWindowRegistry makers;
+        FakeDirectoryLookup names;
         FakePictureDownloads pictures;
-        registerStandaloneWindowMakers(makers, pictures.queue);
+        registerStandaloneWindowMakers(makers, WebViewDeps{}, names, pictures.queue);
         QTest::newRow("new task") << bool(makers.hasMaker(K::NewTask));
         QTest::newRow("clone") << bool(makers.hasMaker(K::CloneTask));
         QTest::newRow("parent change") << bool(makers.hasMaker(K::ChangeParentTask));

@@ -1,0 +1,69 @@
+#include "app/ParserArena.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+ParserArena::~ParserArena() {
+    for (const Slab& s : m_slabs)
+        std::free(s.begin);
+}
+
+void* ParserArena::allocate(size_t size) {
+    if (size > kLargest) {
+        return std::calloc(1, size);
+    }
+    const int index = int((std::max<size_t>(size, 1) + kGrain - 1) / kGrain) - 1;
+    const size_t bytes = size_t(index + 1) * kGrain;
+    Size& s = m_sizes[index];
+    void* block = nullptr;
+    if (s.free) {
+        block = s.free;
+        s.free = s.free->next;
+    } else {
+        if (size_t(s.end - s.next) < bytes) {
+            auto* slab = static_cast<char*>(std::malloc(kSlabBytes));
+            if (!slab)
+                return nullptr;
+            const auto at = std::upper_bound(m_slabs.begin(), m_slabs.end(), slab,
+                                             [](const char* p, const Slab& x) { return p < x.begin; });
+            m_slabs.insert(at, Slab{slab, index});
+            s.next = slab;
+            s.end = slab + kSlabBytes;
+        }
+        block = s.next;
+        s.next += bytes;
+    }
+    std::memset(block, 0, bytes);
+    return block;
+}
+
+const ParserArena::Slab* ParserArena::slabOf(const void* block) const {
+    const auto* p = static_cast<const char*>(block);
+    auto at = std::upper_bound(m_slabs.begin(), m_slabs.end(), p,
+                               [](const char* q, const Slab& x) { return q < x.begin; });
+    if (at == m_slabs.begin())
+        return nullptr;
+    --at;
+    return p < at->begin + kSlabBytes ? &*at : nullptr;
+}
+
+void ParserArena::release(void* block) {
+    if (!block)
+        return;
+    const Slab* slab = slabOf(block);
+    if (!slab) {
+        std::free(block);
+        return;
+    }
+    auto* freed = static_cast<FreeBlock*>(block);
+    Size& s = m_sizes[slab->size];
+    freed->next = s.free;
+    s.free = freed;
+}
+
+void* ParserArena::allocateIn(void* arena, size_t size) {
+    return static_cast<ParserArena*>(arena)->allocate(size);
+}
+
+void ParserArena::releaseIn(void* arena, void* block) { static_cast<ParserArena*>(arena)->release(block); }

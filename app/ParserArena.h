@@ -1,0 +1,50 @@
+#pragma once
+// The HTML parser's blocks for one parse, carved out of slabs of one size each. Its tree of a
+// body full of small elements is some 140 000 nodes of 128 bytes and as many vectors of one
+// entry a megabyte; a malloc each costs every node a header and every vector a chunk four times
+// its size, a third more than the tree itself. A block freed goes back to its slab's size, so the
+// tokeniser's short-lived buffers are used again; blocks above kLargest come from malloc.
+
+#include <cstddef>
+#include <vector>
+
+class ParserArena {
+public:
+    ParserArena() = default;
+    ~ParserArena();
+    ParserArena(const ParserArena&) = delete;
+    ParserArena& operator=(const ParserArena&) = delete;
+
+    // A zeroed block: the parser reads fields it never wrote.
+    void* allocate(size_t size);
+    void release(void* block);
+
+    // The parser's allocator and deallocator, with the arena as their user data.
+    static void* allocateIn(void* arena, size_t size);
+    static void releaseIn(void* arena, void* block);
+
+private:
+    static constexpr size_t kGrain = 8;
+    static constexpr size_t kLargest = 256;
+    static constexpr size_t kSlabBytes = 16 * 1024;
+    static constexpr int kSizes = int(kLargest / kGrain);
+
+    struct Slab {
+        char* begin;
+        int size; // index into m_sizes
+    };
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    struct Size {
+        FreeBlock* free = nullptr;
+        char* next = nullptr;
+        char* end = nullptr;
+    };
+
+    // The slab holding the block, or null when it came from malloc.
+    const Slab* slabOf(const void* block) const;
+
+    Size m_sizes[kSizes];
+    std::vector<Slab> m_slabs; // by address
+};
