@@ -550,7 +550,7 @@ private slots:
     // The program quits with a picture still on its way: its answer, taken before the manager's
     // deferred deletions run, must not reach the manager that is gone.
     void pictureAnsweredAfterTheManagerWentIsHarmless() {
-        FakePictureDownloads pictures;
+        FakePictureDownloads& pictures = f.env->pictures;
         MsgInformation msg;
         msg.msgId = QStringLiteral("pic-late");
         msg.chatObjId = QStringLiteral("u1");
