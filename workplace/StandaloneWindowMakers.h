@@ -7,11 +7,12 @@
 class DirectoryLookup;
 class HistoryOps;
 class IconDownloads;
+class MsgImageDownloadQueue;
 class StandaloneWindowRegistry;
 
-// `history` (may be null) and `directory` (where their names are read) are given to the history
-// windows, `webViews` to the windows' web views, `icons` (may be null) to the profile and the
-// person cards, which queue uncached head icons in it; all outlive the registry.
+// `history` (may be null), `directory` (where their names are read) and `pictures` are given to
+// the history windows, `webViews` to the windows' web views, `icons` (may be null) to the profile
+// and the person cards, which queue uncached head icons in it; all outlive the registry.
 void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
-                                    DirectoryLookup& directory, HistoryOps* history = nullptr,
-                                    IconDownloads* icons = nullptr);
+                                    DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
+                                    HistoryOps* history = nullptr, IconDownloads* icons = nullptr);

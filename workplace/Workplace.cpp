@@ -86,8 +86,9 @@ void connectContactsHub(Im_UserListManager* hub, Downloader* downloads) {
 
 } // namespace
 
-Workplace::Workplace()
-    : m_ownLoginPages(std::make_unique<LoginWebPages>(webViews())),
+Workplace::Workplace(PictureDownloads* pictures)
+    : m_pictureDownloads(pictures ? *pictures : m_httpPictures),
+      m_ownLoginPages(std::make_unique<LoginWebPages>(webViews())),
       m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get())), m_signIn(m_ownSignIn.get()),
       m_taskPages(m_people, [this] { return isQuitting(); }) {
     build();
@@ -114,10 +115,10 @@ void Workplace::build() {
     m_pageServices = std::make_unique<WorkplacePageServices>();
     m_alonePages = std::make_unique<AlonePageManager>(m_pageServices.get());
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
-    m_historyHost = std::make_unique<HistoryWindowHost>(webViews(), m_directory);
+    m_historyHost = std::make_unique<HistoryWindowHost>(webViews(), m_directory, m_pictureQueue);
     m_historyHost->setOps(m_historyOps.get());
-    registerStandaloneWindowMakers(m_alonePages->windows(), webViews(), m_directory, m_historyOps.get(),
-                                   m_signIn->downloader());
+    registerStandaloneWindowMakers(m_alonePages->windows(), webViews(), m_directory, m_pictureQueue,
+                                   m_historyOps.get(), m_signIn->downloader());
     m_alonePages->setWebViewMaker(
         [views = webViews()]() -> QWebView* { return new WorkWebView(views, nullptr); });
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
@@ -137,8 +138,8 @@ void Workplace::build() {
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();
-    m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), m_directory, nullptr, nullptr,
-                                                     m_signIn->downloader());
+    m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), m_directory, m_pictureQueue,
+                                                     nullptr, nullptr, m_signIn->downloader());
     m_chatPageOps = std::make_unique<WorkplaceChatPageOps>();
     m_chatManager->setPageOps(m_chatPageOps.get());
     m_chatManager->setWebViews(webViews());

@@ -10,6 +10,8 @@
 
 #include "contacts/HubContactPersons.h"
 #include "contacts/HubDirectoryLookup.h"
+#include "im/chatview/HttpPictureDownloads.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/store/ChatRecordHubLookup.h"
 #include "mainwindow/ManagerOwner.h"
 #include "mainwindow/StoreResetNotice.h"
@@ -61,8 +63,9 @@ class pushMsgManager;
 
 class Workplace : private ManagerOwner {
 public:
-    // With a sign-in of its own, its login window's pages made here (the tests' workplace).
-    Workplace();
+    // With a sign-in of its own, its login window's pages made here (the tests' workplace); its chat
+    // pictures go through `pictures` (null: over HTTP), which outlives it.
+    explicit Workplace(PictureDownloads* pictures = nullptr);
     // Over the program's sign-in, which outlives it.
     explicit Workplace(WorkplaceSignIn& signIn);
     ~Workplace() override;
@@ -83,10 +86,15 @@ private:
 
     // Carries the queued release; it outlives every manager.
     QObject m_context;
+    // The chat pictures are fetched over HTTP, a few at a time through the one queue that the
+    // chat pages, the history windows, the chat manager and the web views' picture jobs share.
+    HttpPictureDownloads m_httpPictures;
+    PictureDownloads& m_pictureDownloads{m_httpPictures};
+    MsgImageDownloadQueue m_pictureQueue{m_pictureDownloads};
     // The web views reach the standalone windows, the source-image opener and the picture jobs;
     // the work and task page views hand their pages' requests to the work-page bridge. Made
     // first, as the login pages of a workplace's own sign-in are given them too.
-    WorkplaceWebViewServices m_webServices;
+    WorkplaceWebViewServices m_webServices{m_pictureQueue};
     WorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<LoginWebPages> m_ownLoginPages;
     std::unique_ptr<WorkplaceSignIn> m_ownSignIn;

@@ -132,7 +132,7 @@ void WorkplaceWebViewServices::downloadHtmlImages(const QString& html, HtmlDownl
     auto* h = new Holder{nullptr, std::move(done)};
     // Mode 2: the pictures of other sites are fetched; those of the service stay addresses.
     h->job = new MsgShotImgDownload(
-        html, QUuid::createUuid().toString(),
+        m_pictures, html, QUuid::createUuid().toString(),
         [](const QString&, const QString& rewritten, void* context) { Holder::finish(context, rewritten); },
         h, 2, jobParent());
     h->job->start();
@@ -155,7 +155,7 @@ void WorkplaceWebViewServices::downloadImage(const QString& url, const QString& 
     using Holder = JobHolder<MsgShotImgDownloadItem, Downloaded>;
     auto* h = new Holder{nullptr, std::move(done)};
     h->job = new MsgShotImgDownloadItem(
-        url, path,
+        m_pictures, url, path,
         [](bool ok, const QString&, const QString&, void* context) { Holder::finish(context, ok); }, h,
         jobParent());
     h->job->start();

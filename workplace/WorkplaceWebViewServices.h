@@ -5,8 +5,13 @@
 
 #include "web/WebViewServices.h"
 
+class MsgImageDownloadQueue;
+
 class WorkplaceWebViewServices : public WebViewServices {
 public:
+    // The picture jobs go through `pictures`, which outlives the services.
+    explicit WorkplaceWebViewServices(MsgImageDownloadQueue& pictures) : m_pictures(pictures) {}
+
     void openAttachment(const QString& url, const QString& fileId, const QString& name, qint64 size,
                         int module) override;
     void saveAttachmentAs(const QString& url, const QString& fileId, const QString& name, qint64 size,
@@ -22,4 +27,7 @@ public:
     void uploadHtmlImages(const QString& html,
                           std::function<void(bool ok, const QString& html)> done) override;
     void downloadImage(const QString& url, const QString& path, std::function<void(bool ok)> done) override;
+
+private:
+    MsgImageDownloadQueue& m_pictures;
 };

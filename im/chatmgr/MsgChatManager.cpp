@@ -25,10 +25,11 @@ namespace {
 MsgChatManager* g_instance = nullptr;
 } // namespace
 
-MsgChatManager::MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup, ChatDirectory* directory,
-                               ChatSender* sender, IconDownloads* icons, QObject* parent)
-    : QObject(parent), m_noticeOps(notices), m_chatWinRequests(icons), m_directoryLookup(lookup),
-      m_directory(directory), m_sender(sender) {
+MsgChatManager::MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup,
+                               MsgImageDownloadQueue& pictures, ChatDirectory* directory, ChatSender* sender,
+                               IconDownloads* icons, QObject* parent)
+    : QObject(parent), m_noticeOps(notices), m_pictures(pictures), m_chatWinRequests(icons),
+      m_directoryLookup(lookup), m_directory(directory), m_sender(sender) {
     if (!m_directory) {
         m_hubDirectory = std::make_unique<HubChatDirectory>();
         m_directory = m_hubDirectory.get();
@@ -173,7 +174,7 @@ int MsgChatManager::heldCount(MsgOriginProperty origin) const {
 
 ChatCarrierOps* MsgChatManager::makeCarrierForm() {
     return m_pageOps && m_windowOps ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests,
-                                                         m_webViews, m_directoryLookup, nullptr)
+                                                         m_webViews, m_directoryLookup, m_pictures, nullptr)
                                     : nullptr;
 }
 
@@ -544,7 +545,7 @@ void MsgChatManager::slotDlImgInTextMsg(const MsgInformation& msginfo) {
     }
     // The display HTML, already cut to the allow-list: a tag the transcript never shows is never
     // fetched, and the scan does not run over the whole raw body.
-    auto* download = new MsgShotImgDownload(msginfo.displayHtml, msginfo.msgId,
+    auto* download = new MsgShotImgDownload(m_pictures, msginfo.displayHtml, msginfo.msgId,
                                             &MsgChatManager::imgDownloadFinished, this, 1);
     m_imgDownloads.append(download);
     download->start();

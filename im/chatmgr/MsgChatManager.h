@@ -36,6 +36,7 @@ class DirectoryLookup;
 class ChatNoticePopup;
 class ChatSender;
 class HubChatDirectory;
+class MsgImageDownloadQueue;
 class MsgShotImgDownload;
 struct ActGroupDetailMemRsp;
 
@@ -74,9 +75,11 @@ public:
     // are read from `lookup`, which outlives the manager. Without a directory the running
     // contacts hub's lookups are used, without a sender the running messaging engine's sends
     // (none running: nothing is sent). The profiles its windows ask for queue their uncached head
-    // icons in `icons` (null: nowhere), which outlives it.
-    MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup, ChatDirectory* directory = nullptr,
-                   ChatSender* sender = nullptr, IconDownloads* icons = nullptr, QObject* parent = nullptr);
+    // icons in `icons` (null: nowhere). Received pictures and those of its windows are fetched
+    // through `pictures`. Both outlive it.
+    MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup, MsgImageDownloadQueue& pictures,
+                   ChatDirectory* directory = nullptr, ChatSender* sender = nullptr,
+                   IconDownloads* icons = nullptr, QObject* parent = nullptr);
     ~MsgChatManager() override;
 
     // What the conversation pages of the window it makes need from above; without them no window
@@ -228,6 +231,7 @@ private:
     ChatSender* chatSender() const;
 
     ChatNoticeOps* m_noticeOps = nullptr;
+    MsgImageDownloadQueue& m_pictures;
     ChatPageOps* m_pageOps = nullptr;
     WebViewDeps m_webViews;
     ChatWindowOps* m_windowOps = nullptr;

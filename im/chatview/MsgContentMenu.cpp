@@ -163,8 +163,9 @@ void showCloseBox(const QString& title, const QString& text) { execCloseBox(null
 
 } // namespace
 
-MsgContentMenu::MsgContentMenu(MsgContentWebView* view, DirectoryLookup& directory)
-    : QObject(view), m_view(view), m_directory(directory) {}
+MsgContentMenu::MsgContentMenu(MsgContentWebView* view, DirectoryLookup& directory,
+                               MsgImageDownloadQueue& pictures)
+    : QObject(view), m_view(view), m_directory(directory), m_pictures(pictures) {}
 
 void MsgContentMenu::setOps(ChatMenuOps* ops) { g_menuOps = ops; }
 ChatMenuOps* MsgContentMenu::ops() { return g_menuOps; }
@@ -519,8 +520,8 @@ void MsgContentMenu::slotMenuImgSave() {
         else
             showCloseBox(tr(kTip), tr("无法保存图片文件，原始图片已经删除或损坏！"));
     } else if (url.scheme() == QLatin1String("http")) {
-        auto* item =
-            new MsgShotImgDownloadItem(m_imagePath, chosen, &MsgContentMenu::imageSaveFinished, this, this);
+        auto* item = new MsgShotImgDownloadItem(m_pictures, m_imagePath, chosen,
+                                                &MsgContentMenu::imageSaveFinished, this, this);
         m_imageSaves << item;
         item->start();
     } else {

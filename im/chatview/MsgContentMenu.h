@@ -19,6 +19,7 @@ class ActSaveFileToDocumentCenter;
 class ChatMenuOps;
 class DirectoryLookup;
 class MsgContentWebView;
+class MsgImageDownloadQueue;
 class MsgShotImgDownloadItem;
 class QAction;
 class QMenu;
@@ -30,7 +31,7 @@ class MsgContentMenu : public QObject {
     Q_OBJECT
 public:
     // `directory` (the records' names) outlives the menu.
-    MsgContentMenu(MsgContentWebView* view, DirectoryLookup& directory);
+    MsgContentMenu(MsgContentWebView* view, DirectoryLookup& directory, MsgImageDownloadQueue& pictures);
     ~MsgContentMenu() override;
 
     // What every menu and page bridge hand to the windows above them, given once by the
@@ -98,6 +99,7 @@ private:
 
     MsgContentWebView* m_view;
     DirectoryLookup& m_directory;
+    MsgImageDownloadQueue& m_pictures;
     std::function<qint64()> m_clock;
 
     QString m_msgId;

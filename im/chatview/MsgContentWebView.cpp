@@ -6,6 +6,7 @@
 #include "app/SafeHtml.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgHtmlBlocks.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/chatview/MsgLongBody.h"
 #include "im/chatview/MsgPageNetworkAccess.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
@@ -61,7 +62,8 @@ void logLine(const char* text) {
 
 } // namespace
 
-MsgContentWebView::MsgContentWebView(const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent)
+MsgContentWebView::MsgContentWebView(const WebViewDeps& webViews, DirectoryLookup& directory,
+                                     MsgImageDownloadQueue& pictures, QWidget* parent)
     : QWebView(parent) {
     setObjectName(QStringLiteral("MsgContentWebView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
@@ -82,14 +84,14 @@ MsgContentWebView::MsgContentWebView(const WebViewDeps& webViews, DirectoryLooku
     s->setAttribute(QWebSettings::LocalStorageEnabled, false);
     s->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
 
-    m_jsObject = new MsgScriptNotifyManager(webViews);
+    m_jsObject = new MsgScriptNotifyManager(webViews, pictures.downloads());
     connect(m_jsObject, &MsgScriptNotifyManager::sigResendFailMsg, this,
             &MsgContentWebView::sigResendFailMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigLoadMoreMsg, this, &MsgContentWebView::sigLoadMoreMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigOpenMsgMngr, this, &MsgContentWebView::sigOpenMsgMngr);
     connect(m_jsObject, &MsgScriptNotifyManager::sigShowRestOfMessage, this,
             &MsgContentWebView::showRestOfMessage);
-    m_contentMenu = new MsgContentMenu(this, directory);
+    m_contentMenu = new MsgContentMenu(this, directory, pictures);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnImage, m_contentMenu,
             &MsgContentMenu::slotRightClickedOnImage);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnMsg, m_contentMenu,

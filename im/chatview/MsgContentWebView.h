@@ -26,6 +26,7 @@
 struct MsgInformation;
 class DirectoryLookup;
 class MsgContentMenu;
+class MsgImageDownloadQueue;
 class MsgScriptNotifyManager;
 class MsgPageNetworkAccess;
 
@@ -33,8 +34,10 @@ class MsgContentWebView : public QWebView {
     Q_OBJECT
 public:
     // Its bridge's windows are given `webViews`; the menu's copies and saves read the records'
-    // names from `directory`. Both outlive the view.
-    MsgContentWebView(const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent = nullptr);
+    // names from `directory`. Its pictures are fetched through `pictures` (saved ones and opened
+    // ones alike). All outlive the view.
+    MsgContentWebView(const WebViewDeps& webViews, DirectoryLookup& directory,
+                      MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
     ~MsgContentWebView() override;
 
     void appendMsgContentToWebView(const QString& html, const MsgAppendOption& option);

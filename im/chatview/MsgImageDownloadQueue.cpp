@@ -16,14 +16,10 @@ QString hostKey(const QString& url) {
 }
 } // namespace
 
-MsgImageDownloadQueue::MsgImageDownloadQueue(QObject* parent) : QObject(parent) {}
+MsgImageDownloadQueue::MsgImageDownloadQueue(PictureDownloads& downloads, QObject* parent)
+    : QObject(parent), m_pictures(downloads) {}
 
 MsgImageDownloadQueue::~MsgImageDownloadQueue() = default;
-
-MsgImageDownloadQueue& MsgImageDownloadQueue::shared() {
-    static MsgImageDownloadQueue queue;
-    return queue;
-}
 
 int MsgImageDownloadQueue::waitingCount() const {
     int n = 0;
@@ -49,7 +45,7 @@ quint64 MsgImageDownloadQueue::add(const QString& url, const QString& localPath,
     const QString folder = QFileInfo(localPath).absolutePath();
     if (!m_swept.contains(folder)) {
         m_swept.insert(folder);
-        removeLeftovers(folder, 2 * qint64(qMax(1000, PictureDownloads::current().stallMs())));
+        removeLeftovers(folder, 2 * qint64(qMax(1000, m_pictures.stallMs())));
     }
     for (Download& d : m_downloads) {
         if (d.localPath == localPath && d.url == url) {
@@ -98,7 +94,7 @@ void MsgImageDownloadQueue::pump() {
         ++m_runningPerHost[d.host];
         const QString url = d.url;
         const QString path = d.localPath;
-        PictureDownloads::current().download(url, path, [self, url, path](bool ok) {
+        m_pictures.download(url, path, [self, url, path](bool ok) {
             if (self)
                 self->finished(url, path, ok);
         });

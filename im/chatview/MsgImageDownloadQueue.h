@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class PictureDownloads;
+
 class MsgImageDownloadQueue : public QObject {
     Q_OBJECT
 public:
@@ -19,13 +21,13 @@ public:
     static constexpr int kPerHost = 4;
     static constexpr int kRunning = 8;
 
-    explicit MsgImageDownloadQueue(QObject* parent = nullptr);
+    explicit MsgImageDownloadQueue(PictureDownloads& downloads, QObject* parent = nullptr);
     ~MsgImageDownloadQueue() override;
 
-    // The queue the chat view's picture jobs use.
-    static MsgImageDownloadQueue& shared();
+    // What it downloads through; the transcript's bridge fetches through the same.
+    PictureDownloads& downloads() const { return m_pictures; }
 
-    // Downloads url to localPath through the chat view's picture downloads when its turn comes and
+    // Downloads url to localPath through the picture downloads when its turn comes and
     // calls done once with the outcome. Returns a ticket for cancel().
     quint64 add(const QString& url, const QString& localPath, Done done);
     // The request's done is never called; a download nobody else waits for is dropped if it has
@@ -50,6 +52,7 @@ private:
     void pump();
     void finished(const QString& url, const QString& localPath, bool ok);
 
+    PictureDownloads& m_pictures;
     QList<Download> m_downloads; // in order of arrival
     QHash<QString, int> m_runningPerHost;
     QSet<QString> m_swept;

@@ -54,8 +54,9 @@ QString safeFileName(const QString& name) {
 
 } // namespace
 
-MsgScriptNotifyManager::MsgScriptNotifyManager(const WebViewDeps& webViews, QObject* parent)
-    : QObject(parent), m_self(this), m_webViews(webViews) {}
+MsgScriptNotifyManager::MsgScriptNotifyManager(const WebViewDeps& webViews, PictureDownloads& pictures,
+                                               QObject* parent)
+    : QObject(parent), m_pictures(pictures), m_self(this), m_webViews(webViews) {}
 
 MsgScriptNotifyManager::~MsgScriptNotifyManager() = default;
 
@@ -98,7 +99,7 @@ void MsgScriptNotifyManager::imageDoubleClick(QString fullPath) {
     }
     ++m_pendingDownloads;
     QPointer<MsgScriptNotifyManager> self = m_self;
-    PictureDownloads::current().download(fullPath, cache, [self, cache](bool ok) {
+    m_pictures.download(fullPath, cache, [self, cache](bool ok) {
         if (!self)
             return;
         --self->m_pendingDownloads;

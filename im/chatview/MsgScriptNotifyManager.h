@@ -13,11 +13,14 @@
 #include <QSet>
 #include <QString>
 
+class PictureDownloads;
+
 class MsgScriptNotifyManager : public QObject {
     Q_OBJECT
 public:
     // The windows its links open are given `webViews`, which outlive them.
-    explicit MsgScriptNotifyManager(const WebViewDeps& webViews, QObject* parent = nullptr);
+    MsgScriptNotifyManager(const WebViewDeps& webViews, PictureDownloads& pictures,
+                           QObject* parent = nullptr);
     ~MsgScriptNotifyManager() override;
 
     // The file notices of the chat manager record the files and folders they offer to open.
@@ -65,6 +68,7 @@ public:
     static bool openPictureFile(const QString& path);
 
 private:
+    PictureDownloads& m_pictures;
     int m_pendingDownloads = 0;
     // Completions of downloads outlive the bridge; they only act while it exists.
     QPointer<MsgScriptNotifyManager> m_self;

@@ -25,9 +25,10 @@ QString fileTag(const QString& path, bool wide) {
 }
 } // namespace
 
-MsgShotImgDownload::MsgShotImgDownload(const QString& html, const QString& key, Callback callback,
-                                       void* context, int mode, QObject* parent)
-    : QObject(parent), m_html(html), m_key(key), m_mode(mode), m_context(context), m_callback(callback) {
+MsgShotImgDownload::MsgShotImgDownload(MsgImageDownloadQueue& queue, const QString& html, const QString& key,
+                                       Callback callback, void* context, int mode, QObject* parent)
+    : QObject(parent), m_queue(queue), m_html(html), m_key(key), m_mode(mode), m_context(context),
+      m_callback(callback) {
     scan();
 }
 
@@ -93,7 +94,7 @@ void MsgShotImgDownload::start() {
     std::sort(sources.begin(), sources.end());
     m_pending = sources.size();
     for (const QString& src : sources) {
-        auto* item = new MsgShotImgDownloadItem(src, m_mode == 0 ? QString() : imageCachePath(src),
+        auto* item = new MsgShotImgDownloadItem(m_queue, src, m_mode == 0 ? QString() : imageCachePath(src),
                                                 &MsgShotImgDownload::itemDone, this);
         m_items.append(item);
     }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+class MsgImageDownloadQueue;
 class MsgShotImgDownloadItem;
 
 class MsgShotImgDownload : public QObject {
@@ -17,8 +18,8 @@ public:
     using Callback = void (*)(const QString& key, const QString& html, void* context);
 
     // Scans at once: the HTML may already be rewritten when the constructor returns.
-    MsgShotImgDownload(const QString& html, const QString& key, Callback callback, void* context, int mode,
-                       QObject* parent = nullptr);
+    MsgShotImgDownload(MsgImageDownloadQueue& queue, const QString& html, const QString& key,
+                       Callback callback, void* context, int mode, QObject* parent = nullptr);
     ~MsgShotImgDownload() override;
 
     QString key() const { return m_key; }
@@ -42,6 +43,7 @@ private:
     static void itemDone(bool ok, const QString& url, const QString& localPath, void* context);
     void complete(bool ok, const QString& url, const QString& localPath);
 
+    MsgImageDownloadQueue& m_queue;
     QString m_html;
     QString m_key;
     int m_pending = 0;

@@ -5,18 +5,24 @@
 
 #include <QFileInfo>
 
-MsgShotImgDownloadItem::MsgShotImgDownloadItem(const QString& url, const QString& localPath,
-                                               Callback callback, void* context, QObject* parent)
-    : QObject(parent), m_url(url), m_localPath(localPath.isEmpty() ? imageCachePath(url) : localPath),
-      m_callback(callback), m_context(context) {}
+MsgShotImgDownloadItem::MsgShotImgDownloadItem(MsgImageDownloadQueue& queue, const QString& url,
+                                               const QString& localPath, Callback callback, void* context,
+                                               QObject* parent)
+    : QObject(parent), m_queue(&queue), m_url(url),
+      m_localPath(localPath.isEmpty() ? imageCachePath(url) : localPath), m_callback(callback),
+      m_context(context) {}
 
 void MsgShotImgDownloadItem::start() {
     if (m_started)
         return;
     m_started = true;
     // Queued: a message of many pictures must not open a connection for each at once.
+    if (!m_queue) {
+        finished(false);
+        return;
+    }
     QPointer<MsgShotImgDownloadItem> self(this);
-    const quint64 ticket = MsgImageDownloadQueue::shared().add(m_url, m_localPath, [self](bool ok) {
+    const quint64 ticket = m_queue->add(m_url, m_localPath, [self](bool ok) {
         if (self) {
             self->m_ticket = 0;
             self->finished(ok);
@@ -28,15 +34,15 @@ void MsgShotImgDownloadItem::start() {
 }
 
 MsgShotImgDownloadItem::~MsgShotImgDownloadItem() {
-    if (m_ticket)
-        MsgImageDownloadQueue::shared().cancel(m_ticket);
+    if (m_ticket && m_queue)
+        m_queue->cancel(m_ticket);
 }
 
 void MsgShotImgDownloadItem::detach() {
     m_callback = nullptr;
     // Nobody wants the picture any more: one that has not started yet is not fetched at all.
-    if (m_ticket)
-        MsgImageDownloadQueue::shared().cancel(m_ticket);
+    if (m_ticket && m_queue)
+        m_queue->cancel(m_ticket);
     m_ticket = 0;
 }
 

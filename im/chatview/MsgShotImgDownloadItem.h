@@ -1,10 +1,13 @@
 #pragma once
 // Fetches one picture to a local path through the picture download queue and reports once to a plain
-// callback. A completion that arrives after the item is gone is dropped.
+// callback. A completion that arrives after the item is gone is dropped. The item may be deleted
+// later than its queue (its job goes by deferred deletion): it then leaves the queue alone.
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+class MsgImageDownloadQueue;
 
 class MsgShotImgDownloadItem : public QObject {
     Q_OBJECT
@@ -12,8 +15,8 @@ public:
     using Callback = void (*)(bool ok, const QString& url, const QString& localPath, void* context);
 
     // An empty local path means the image cache file of the address.
-    MsgShotImgDownloadItem(const QString& url, const QString& localPath, Callback callback, void* context,
-                           QObject* parent = nullptr);
+    MsgShotImgDownloadItem(MsgImageDownloadQueue& queue, const QString& url, const QString& localPath,
+                           Callback callback, void* context, QObject* parent = nullptr);
     ~MsgShotImgDownloadItem() override;
 
     void start();
@@ -26,6 +29,7 @@ public:
 
 private:
     void finished(bool ok);
+    QPointer<MsgImageDownloadQueue> m_queue;
     QString m_url;
     QString m_localPath;
     Callback m_callback;

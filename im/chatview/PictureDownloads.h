@@ -1,6 +1,6 @@
 #pragma once
-// How the chat view fetches the pictures messages name. The HTTP download (HttpPictureDownloads)
-// is used unless another is installed; tests install one that answers when they choose.
+// How the chat view fetches the pictures messages name. The workplace makes the HTTP download
+// (HttpPictureDownloads) and hands it down; tests hand one that answers when they choose.
 
 #include <QString>
 
@@ -16,9 +16,4 @@ public:
     virtual void download(const QString& url, const QString& localPath, Done done) = 0;
     // How long a download may go without a byte before it is given up.
     virtual int stallMs() const = 0;
-
-    // The installed one, else the HTTP download.
-    static PictureDownloads& current();
-    // Installs `downloads` (null: the HTTP download again) and hands back the one it replaces.
-    static PictureDownloads* install(PictureDownloads* downloads);
 };

@@ -47,9 +47,10 @@ QVBoxLayout* plainColumn(QWidget* on) {
 } // namespace
 
 MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, ChatWinRequests& requests,
-                               const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent)
-    : ComWidget(parent), m_pageOps(pageOps), m_directory(directory), m_windowOps(windowOps),
-      m_requests(requests), m_webViews(webViews) {
+                               const WebViewDeps& webViews, DirectoryLookup& directory,
+                               MsgImageDownloadQueue& pictures, QWidget* parent)
+    : ComWidget(parent), m_pageOps(pageOps), m_directory(directory), m_pictures(pictures),
+      m_windowOps(windowOps), m_requests(requests), m_webViews(webViews) {
     m_shakeTimer = new QTimer(this);
     buildForm();
     setLayoutMargins(1, 1, 1, 1);
@@ -408,15 +409,18 @@ void MsgCarrierForm::addUserChat(const MsgChatUserInfo& user) {
 }
 
 ChatPageLink* MsgCarrierForm::makeWhisperPage(const MsgChatUserInfo& user, MsgHeadInfoWidget* header) {
-    return new MsgChatPageLink(new MsgWhisperWidget(user, header, m_pageOps, m_webViews, m_directory));
+    return new MsgChatPageLink(
+        new MsgWhisperWidget(user, header, m_pageOps, m_webViews, m_directory, m_pictures));
 }
 
 ChatPageLink* MsgCarrierForm::makeGroupPage(const MsgGroupChatInfo& group, MsgHeadInfoWidget* header) {
-    return new MsgChatPageLink(new MsgGroupChatWidget(group, header, m_pageOps, m_webViews, m_directory));
+    return new MsgChatPageLink(
+        new MsgGroupChatWidget(group, header, m_pageOps, m_webViews, m_directory, m_pictures));
 }
 
 ChatPageLink* MsgCarrierForm::makeOAPage(const MsgOAChatInfo& app, MsgHeadInfoWidget* header) {
-    return new MsgChatPageLink(new MsgMultiMediaWidget(app, header, m_pageOps, m_webViews, m_directory));
+    return new MsgChatPageLink(
+        new MsgMultiMediaWidget(app, header, m_pageOps, m_webViews, m_directory, m_pictures));
 }
 
 void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group) {

@@ -27,6 +27,7 @@ class LayTitleButtonWidget;
 class MsgActionBarWidget;
 class MsgHeadInfoWidget;
 class MsgImPlatformWidget;
+class MsgImageDownloadQueue;
 class MsgUnitDetailInfo;
 class QFrame;
 class QStackedWidget;
@@ -37,10 +38,12 @@ class MsgCarrierForm : public ComWidget, public ChatCarrierOps {
     Q_OBJECT
 public:
     // `pageOps` serves every conversation page the window makes, `windowOps` the window itself,
-    // `requests` its detail page and headers, `directory` the names its pages read; all outlive
-    // the window. `webViews` outlive the window; its pages' transcripts are given them.
+    // `requests` its detail page and headers, `directory` the names its pages read, `pictures` the
+    // pages' pictures; all outlive the window. `webViews` outlive the window; its pages'
+    // transcripts are given them.
     MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, ChatWinRequests& requests,
-                   const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent = nullptr);
+                   const WebViewDeps& webViews, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
+                   QWidget* parent = nullptr);
     ~MsgCarrierForm() override;
 
     // ChatCarrierOps.
@@ -158,6 +161,7 @@ private:
 
     ChatPageOps& m_pageOps;
     DirectoryLookup& m_directory;
+    MsgImageDownloadQueue& m_pictures;
     ChatWindowOps& m_windowOps;
     ChatWinRequests& m_requests;
     WebViewDeps m_webViews;

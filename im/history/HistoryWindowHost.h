@@ -15,13 +15,15 @@
 class DirectoryLookup;
 class HistoryOps;
 class Message_manager;
+class MsgImageDownloadQueue;
 
 class HistoryWindowHost : public QObject {
     Q_OBJECT
 public:
     // Its windows' web views are given `webViews`, which outlive them; its windows read names
-    // from `directory`, which outlives the host.
-    HistoryWindowHost(const WebViewDeps& webViews, DirectoryLookup& directory, QObject* parent = nullptr);
+    // from `directory` and fetch their pictures through `pictures`, which outlive the host.
+    HistoryWindowHost(const WebViewDeps& webViews, DirectoryLookup& directory,
+                      MsgImageDownloadQueue& pictures, QObject* parent = nullptr);
     ~HistoryWindowHost() override;
     static HistoryWindowHost* instance();
 
@@ -37,6 +39,7 @@ private:
     DirectoryLookup& m_directory;
     HistoryOps* m_ops = nullptr;
     WebViewDeps m_webViews;
+    MsgImageDownloadQueue& m_pictures;
     QPointer<Message_manager> m_window;
     QString m_pendingId;
     UserChatWidgetType m_pendingType = USER_CHAT_WIDGET;

@@ -17,6 +17,7 @@ class Change_page;
 class DirectoryLookup;
 class HistoryOps;
 class Message_show;
+class MsgImageDownloadQueue;
 class Messager_list;
 class QCloseEvent;
 
@@ -25,10 +26,11 @@ class Message_manager : public ComWidget, public ChatHistoryWindow {
 public:
     static constexpr int kPageSize = 20;
 
-    // `ops` (may be null) and `directory` (the conversations' and the user's names, the records'
-    // senders) outlive the window; its views are given `webViews`, which outlive them.
+    // `ops` (may be null), `directory` (the conversations' and the user's names, the records'
+    // senders) and `pictures`, which fetches the transcript's pictures, outlive the window; its
+    // views are given `webViews`, which outlive them.
     Message_manager(HistoryOps* ops, const WebViewDeps& webViews, DirectoryLookup& directory,
-                    QWidget* parent = nullptr);
+                    MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
     ~Message_manager() override;
 
     void setChatObject(const QString& id, UserChatWidgetType type);
@@ -82,6 +84,7 @@ private:
 
     HistoryOps* m_ops = nullptr;
     DirectoryLookup& m_directory;
+    MsgImageDownloadQueue& m_pictures;
     Change_page* m_pager = nullptr;
     Messagelog_operate* m_operate = nullptr;
     Messager_list* m_list = nullptr;

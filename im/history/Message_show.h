@@ -8,14 +8,17 @@
 
 class DirectoryLookup;
 class MsgContentWebView;
+class MsgImageDownloadQueue;
 class QLabel;
 struct MsgInformation;
 
 class Message_show : public QWidget {
     Q_OBJECT
 public:
-    // Its transcript is given `deps`; its menu reads names from `directory`, which outlives it.
-    Message_show(const WebViewDeps& deps, DirectoryLookup& directory, QWidget* parent = nullptr);
+    // Its transcript is given `deps`; its menu reads names from `directory`, which outlives it;
+    // its pictures are fetched through `pictures`, which outlives it too.
+    Message_show(const WebViewDeps& deps, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
+                 QWidget* parent = nullptr);
 
     void clearContent();
     void setTitleText(const QString& text);

@@ -12,6 +12,7 @@
 #include "tests/support/FakeChatDirectory.h"
 #include "tests/support/FakeChatNoticeOps.h"
 #include "tests/support/FakeChatSender.h"
+#include "tests/support/FakePictureDownloads.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "transfer/TransferWindowNotifier.h"
 
@@ -173,6 +174,8 @@ struct ChatMgrTestEnv {
     FakeChatDirectory directory;
     FakeChatSender engine;
     FakeChatNoticeOps notices;
+    // The pictures the manager fetches, answered when a test says.
+    FakePictureDownloads pictures;
     QMap<QString, DirectoryItem>& users = directory.users;
     QMap<QString, DirectoryItem>& groups = directory.groups;
     QMap<QString, DirectoryItem>& retiredGroups = directory.retiredGroups;
@@ -286,7 +289,8 @@ public:
 
     explicit TestChatManager(ChatMgrTestEnv& env, ChatSender* engine = nullptr,
                              GroupDetail groups = HeldGroupDetail)
-        : MsgChatManager(&env.notices, env.textLookup(), &env.directory, engine ? engine : &env.engine),
+        : MsgChatManager(&env.notices, env.textLookup(), env.pictures.queue, &env.directory,
+                         engine ? engine : &env.engine),
           m_env(env), m_groups(groups) {}
 
 protected:

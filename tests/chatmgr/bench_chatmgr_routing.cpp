@@ -8,8 +8,10 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgAppendOption.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/chatwin/ChatCarrierOps.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
@@ -109,8 +111,10 @@ int main(int argc, char** argv) {
     FakeChatNoticeOps notices;
     FakeChatSender engine;
     ModalBoxAnswerer boxes;
+    HttpPictureDownloads http;
+    MsgImageDownloadQueue pictures(http);
     FakeDirectoryLookup names; // the chat text helpers find nobody
-    MsgChatManager mgr(&notices, names, &directory, &engine);
+    MsgChatManager mgr(&notices, names, pictures, &directory, &engine);
     FakeChatPageOps pageOps;
     mgr.setPageOps(&pageOps);
     FakeChatWindowOps windowOps;
@@ -128,7 +132,7 @@ int main(int argc, char** argv) {
     MsgContentWebView* routed = views.first();
     QApplication::setActiveWindow(window);
 
-    MsgContentWebView direct(WebViewDeps{}, names);
+    MsgContentWebView direct(WebViewDeps{}, names, pictures);
     direct.resize(routed->size());
     direct.show();
     if (!waitLoaded(&direct)) {

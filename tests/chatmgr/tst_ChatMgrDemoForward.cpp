@@ -11,8 +11,10 @@
 #include "im/actions/ActIMSyncGroupAllMsg.h"
 #include "im/actions/ActIMSyncPrivateAllMsg.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "sync/OrgGroupStore.h"
 #include "tests/login/LoginTestEnv.h"
@@ -61,6 +63,8 @@ QList<ActRecordInfo> groupMessagesOfSignedInUser() {
 
 class tst_ChatMgrDemoForward : public QObject {
     Q_OBJECT
+    HttpPictureDownloads m_http;
+    MsgImageDownloadQueue m_pictures{m_http};
     TestStores m_stores;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
@@ -136,7 +140,7 @@ private slots:
         MsgContentMenu::setOps(&menuOps);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
         FakeDirectoryLookup names; // the menu's copies name nobody
-        MsgContentWebView view(WebViewDeps{}, names);
+        MsgContentWebView view(WebViewDeps{}, names, m_pictures);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         QAction* forward = messageMenuAction(view, source.id, source.chatObjectId, QStringLiteral("转发"));

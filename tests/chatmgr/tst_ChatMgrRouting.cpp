@@ -532,8 +532,7 @@ private slots:
     }
 
     void oneImageDownloadPerMessage() {
-        FakePictureDownloads pictures;
-        const QList<FakePictureDownloads::Request>& requests = pictures.requests;
+        const QList<FakePictureDownloads::Request>& requests = f.env->pictures.requests;
         MsgInformation msg;
         msg.msgId = QStringLiteral("pic-1");
         msg.chatObjId = QStringLiteral("u1");
@@ -551,7 +550,7 @@ private slots:
     // The program quits with a picture still on its way: its answer, taken before the manager's
     // deferred deletions run, must not reach the manager that is gone.
     void pictureAnsweredAfterTheManagerWentIsHarmless() {
-        FakePictureDownloads pictures;
+        FakePictureDownloads& pictures = f.env->pictures;
         MsgInformation msg;
         msg.msgId = QStringLiteral("pic-late");
         msg.chatObjId = QStringLiteral("u1");
@@ -569,8 +568,7 @@ private slots:
     void onlyShownPicturesAreFetched() {
         QStringList requested;
         QList<std::function<void(bool)>> dones;
-        FakePictureDownloads pictures;
-        pictures.onRequest = [&](const FakePictureDownloads::Request& r) {
+        f.env->pictures.onRequest = [&](const FakePictureDownloads::Request& r) {
             requested << r.url;
             dones << r.done;
         };

@@ -4,6 +4,8 @@
 
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "im/chatview/HttpPictureDownloads.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
 
@@ -19,6 +21,7 @@ namespace {
 class DropTextEdit : public MsgTextEdit {
 public:
     using MsgTextEdit::insertFromMimeData;
+    using MsgTextEdit::MsgTextEdit;
 };
 
 QImage solid(int w, int h, QColor c) {
@@ -55,6 +58,8 @@ QStringList imageNames(QTextDocument* doc) {
 
 class tst_MsgTextEdit : public QObject {
     Q_OBJECT
+    HttpPictureDownloads m_http;
+    MsgImageDownloadQueue m_pictures{m_http};
     QTemporaryDir m_dir;
 
 private slots:
@@ -98,7 +103,7 @@ void tst_MsgTextEdit::sendKeys() {
     QFETCH(int, modifiers);
     QFETCH(bool, sends);
     QFETCH(int, blocks);
-    MsgEditorWidget editor;
+    MsgEditorWidget editor(m_pictures);
     editor.setSendKeyMode(ESendShortcutKeyType(mode));
     QSignalSpy send(&editor, &MsgEditorWidget::sigMsgEditorMessageSend);
     editor.textEdit()->setPlainText("ab");
@@ -135,7 +140,7 @@ void tst_MsgTextEdit::pasteRules() {
     if (!text.isEmpty())
         data->setText(text);
     QApplication::clipboard()->setMimeData(data);
-    MsgEditorWidget editor;
+    MsgEditorWidget editor(m_pictures);
     editor.resize(400, 200);
     QSignalSpy reset(&editor, &MsgEditorWidget::sigResetFontStyle);
     editor.textEdit()->paste();
@@ -150,7 +155,7 @@ void tst_MsgTextEdit::dropTakesTheDroppedImage() {
     auto* clip = new QMimeData;
     clip->setImageData(solid(30, 30, Qt::blue));
     QApplication::clipboard()->setMimeData(clip);
-    DropTextEdit edit;
+    DropTextEdit edit(m_pictures);
     edit.resize(400, 200);
     QMimeData dropped;
     dropped.setImageData(solid(50, 20, Qt::green));
@@ -171,7 +176,7 @@ void tst_MsgTextEdit::filesAndFoldersBecomeSends() {
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(m_dir.filePath("sub"))});
     QApplication::clipboard()->setMimeData(data);
-    MsgEditorWidget editor;
+    MsgEditorWidget editor(m_pictures);
     QSignalSpy files(&editor, &MsgEditorWidget::sigMsgEditorFilesSend);
     QSignalSpy folders(&editor, &MsgEditorWidget::sigMsgEditorFloderSend);
     editor.textEdit()->paste();
@@ -187,7 +192,7 @@ void tst_MsgTextEdit::imageFitsTheWidth() {
     QVERIFY(solid(1000, 500, Qt::gray).save(big));
     const QString small = m_dir.filePath("small.png");
     QVERIFY(solid(100, 50, Qt::gray).save(small));
-    MsgTextEdit edit;
+    MsgTextEdit edit(m_pictures);
     edit.resize(400, 200);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
@@ -199,7 +204,7 @@ void tst_MsgTextEdit::imageFitsTheWidth() {
     edit.resize(300, 200);
     QCOMPARE(imageWidths(edit.document()), (QList<int>{270, 0}));
     // Built-in pictures are never rewritten.
-    MsgTextEdit emo;
+    MsgTextEdit emo(m_pictures);
     emo.resize(30, 100);
     emo.insertEmoticon(":/faceimages/faceimages/[000].gif");
     const QString before = emo.toHtml();
@@ -220,13 +225,13 @@ void tst_MsgTextEdit::emptiness_data() {
 void tst_MsgTextEdit::emptiness() {
     QFETCH(QString, html);
     QFETCH(bool, empty);
-    MsgEditorWidget editor;
+    MsgEditorWidget editor(m_pictures);
     editor.textEdit()->setHtml(html);
     QCOMPARE(editor.isContentEmpty(), empty);
 }
 
 void tst_MsgTextEdit::disabledStateIgnoresFonts() {
-    MsgEditorWidget editor;
+    MsgEditorWidget editor(m_pictures);
     editor.disableInput("无法发送消息");
     QVERIFY(editor.textEdit()->isReadOnly());
     QVERIFY(!editor.isEnabled());
@@ -251,7 +256,7 @@ void tst_MsgTextEdit::disabledStateIgnoresFonts() {
 }
 
 void tst_MsgTextEdit::contextMenuStates() {
-    MsgTextEdit edit;
+    MsgTextEdit edit(m_pictures);
     edit.prepareContextMenu();
     QMenu* menu = edit.contextMenuForTest();
     QVERIFY(menu);

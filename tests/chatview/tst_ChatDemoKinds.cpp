@@ -10,7 +10,9 @@
 #include "app/SessionValues.h"
 #include "im/actions/ActIMSyncGroupAllMsg.h"
 #include "im/actions/ActIMSyncPrivateAllMsg.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
@@ -62,6 +64,8 @@ using Kind = std::function<bool(const MsgSendInfo&)>;
 
 class TestChatDemoKinds : public QObject {
     Q_OBJECT
+    HttpPictureDownloads m_http;
+    MsgImageDownloadQueue m_pictures{m_http};
     TestStores m_stores;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
@@ -415,7 +419,7 @@ private slots:
         QFETCH(QString, text);
         const MsgSendInfo r = newest(conv, kind);
         QVERIFY(!r.id.isEmpty());
-        MsgContentWebView view(WebViewDeps{}, *m_directory);
+        MsgContentWebView view(WebViewDeps{}, *m_directory, m_pictures);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         draw(view, {display(r, conv)}, m_lina);
@@ -435,7 +439,7 @@ private slots:
             if (r.version >= first.version)
                 list << display(r, "zhangwei");
         QVERIFY(list.size() >= int(kinds().size()));
-        MsgContentWebView view(WebViewDeps{}, *m_directory);
+        MsgContentWebView view(WebViewDeps{}, *m_directory, m_pictures);
         view.resize(560, 900);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

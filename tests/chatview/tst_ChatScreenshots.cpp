@@ -5,7 +5,9 @@
 #include "app/ChatMessageHtml.h"
 #include "app/MsgRecords.h"
 #include "app/SessionValues.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "tests/support/FakeDirectoryLookup.h"
 
 #include <QDir>
@@ -15,6 +17,8 @@
 
 class TestChatScreenshots : public QObject {
     Q_OBJECT
+    HttpPictureDownloads m_http;
+    MsgImageDownloadQueue m_pictures{m_http};
 private slots:
     void transcript() {
         setApiUserId("me");
@@ -24,7 +28,7 @@ private slots:
         dir.addUser("zw", QStringLiteral("张伟"), ":/defaultHeadImg/Man.png");
         dir.apps.insert("oa", DirectoryItem{"oa", QStringLiteral("审批"), ":/defaultHeadImg/appnotice.png"});
 
-        MsgContentWebView view(WebViewDeps{}, dir);
+        MsgContentWebView view(WebViewDeps{}, dir, m_pictures);
         view.resize(560, 760);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

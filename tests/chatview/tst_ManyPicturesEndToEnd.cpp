@@ -16,7 +16,6 @@
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/ScopedInstall.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -41,7 +40,6 @@ class tst_ManyPicturesEndToEnd : public QObject {
     // A picture is given up after this long without a byte (20 s in use): 100 rounds of
     // 4 downloads at a time stay short.
     HttpPictureDownloads m_pictures{150};
-    ScopedInstall<PictureDownloads> m_picturesInstalled{&m_pictures};
     std::unique_ptr<Workplace> m_workplace;
     MainWindow* m_main = nullptr;
 
@@ -51,7 +49,7 @@ private slots:
         QVERIFY(m_slow.start());
         demoUseService(m_service.settingsPath());
         qApp->setQuitOnLastWindowClosed(false);
-        m_workplace = std::make_unique<Workplace>();
+        m_workplace = std::make_unique<Workplace>(&m_pictures);
         m_main = &m_workplace->mainWindow();
         QString missing;
         QVERIFY2(demoChatSignIn(*m_main, QStringLiteral("lina"), &missing), qPrintable(missing));

@@ -165,7 +165,7 @@ private slots:
         MsgContentMenu::setOps(&m_fx.ops);
         m_pictures.onRequest = [this](const FakePictureDownloads::Request& r) { m_fx.downloads << r.done; };
 
-        m_view = new MsgContentWebView(WebViewDeps{}, m_directory);
+        m_view = new MsgContentWebView(WebViewDeps{}, m_directory, m_pictures.queue);
         m_view->resize(500, 400);
         QSignalSpy loaded(m_view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(m_view->isLoaded() || loaded.wait(10000));

@@ -7,8 +7,10 @@
 #include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/chatview/MsgPageNetworkAccess.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
 #include "tests/support/FakeChatMenuOps.h"
@@ -133,6 +135,8 @@ int offsetTop(MsgContentWebView& view, const QString& id) {
 
 class TestMsgContentWebView : public QObject {
     Q_OBJECT
+    HttpPictureDownloads m_http;
+    MsgImageDownloadQueue m_pictures{m_http};
     UrlRecorder m_rec;
     FakeDirectoryLookup m_names; // the transcripts' senders are nobody known
 
@@ -157,7 +161,7 @@ private slots:
     }
 
     void nothingRunsBeforeLoad() {
-        MsgContentWebView view(WebViewDeps{}, m_names);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(!view.callJsFunction("soundPlayStart", "x").isValid());
         QVERIFY(loaded(view));
         QCOMPARE(view.page()->mainFrame()->evaluateJavaScript("typeof jsobject.loadMoreMsg").toString(),
@@ -166,7 +170,7 @@ private slots:
     }
 
     void insertAndReplaceById() {
-        MsgContentWebView view(WebViewDeps{}, m_names);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(view));
         view.clearContent();
         view.appendMsgContentToWebView(block("a"), opt(1));
@@ -191,7 +195,7 @@ private slots:
     }
 
     void fontNormalised() {
-        MsgContentWebView view(WebViewDeps{}, m_names);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(view));
         view.appendMsgContentToWebView("<div id=\"x\" style=\"font-family:NoSuchFontQv;color:red;\">x</div>",
                                        opt(1));
@@ -199,7 +203,7 @@ private slots:
     }
 
     void prompts() {
-        MsgContentWebView view(WebViewDeps{}, m_names);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(view));
         view.appendMsgContentToWebView(block("a"), opt(1));
         view.showPrompt(1);
@@ -220,7 +224,7 @@ private slots:
     }
 
     void followsTheBottom() {
-        MsgContentWebView view(WebViewDeps{}, m_names);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         view.resize(300, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -242,7 +246,7 @@ private slots:
     }
 
     void pageFunctionsOutliveClearing() {
-        MsgContentWebView view(WebViewDeps{}, m_names);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(view));
         view.clearContent();
         view.appendMsgContentToWebView(
@@ -259,7 +263,7 @@ private slots:
     }
 
     void resendLinkReachesTheView() {
-        MsgContentWebView view(WebViewDeps{}, m_names);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(view));
         MsgInformation m;
         m.msgId = "m1";
@@ -286,8 +290,8 @@ private slots:
     }
     void lazyBlocksEndAsDrawnAtOnce() {
         QFETCH(QString, script);
-        MsgContentWebView atOnce(WebViewDeps{}, m_names);
-        MsgContentWebView lazy(WebViewDeps{}, m_names);
+        MsgContentWebView atOnce(WebViewDeps{}, m_names, m_pictures);
+        MsgContentWebView lazy(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(atOnce));
         QVERIFY(loaded(lazy));
         lazy.setLazyBatchMs(0);
@@ -307,7 +311,7 @@ private slots:
     }
 
     void newestBlockDrawnFirst() {
-        MsgContentWebView view(WebViewDeps{}, m_names);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(view));
         view.setLazyBatchMs(0);
         runScript(view, "[ +a +b +c +d ]", true);
@@ -322,7 +326,7 @@ private slots:
 
     // Opening: the view stays on the newest message in every turn while older blocks grow above.
     void newestStaysInSightWhileOlderBlocksDraw() {
-        MsgContentWebView view(WebViewDeps{}, m_names);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -345,7 +349,7 @@ private slots:
 
     // "More": what the reader looks at stays in place while the older blocks grow above it.
     void readerKeepsPlaceWhileOlderBlocksDraw() {
-        MsgContentWebView view(WebViewDeps{}, m_names);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -373,7 +377,7 @@ private slots:
         FakeChatMenuOps windows;
         MsgContentMenu::setOps(&windows);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgContentWebView view(WebViewDeps{}, dir);
+        MsgContentWebView view(WebViewDeps{}, dir, m_pictures);
         QVERIFY(loaded(view));
         const QStringList bodies{"<script>window.__pwned=1;jsobject.openFileClicked('/etc/passwd')</script>",
                                  "<img src=\"x\" onerror=\"window.__pwned=1\">",
@@ -417,7 +421,7 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         const QString base = "http://127.0.0.1:" + QString::number(server.serverPort());
-        MsgContentWebView view(WebViewDeps{}, m_names);
+        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures);
         QVERIFY(loaded(view));
         QSignalSpy refused(view.networkAccess(), &MsgPageNetworkAccess::sigRefused);
         view.appendMsgContentToWebView("<div id=\"r\"><img src=\"" + base +

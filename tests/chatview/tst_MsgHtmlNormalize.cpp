@@ -8,6 +8,7 @@
 #include "im/chatview/MsgHtmlNormalize.h"
 #include "im/chatview/MsgShotImgDownload.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
+#include "tests/support/FakePictureDownloads.h"
 
 #include <QElapsedTimer>
 
@@ -179,7 +180,8 @@ private slots:
     void hostileBodiesGrowLinearly() {
         QFETCH(QString, unit);
         setApiUserId("u1");
-        const auto cost = [](const QString& body) {
+        FakePictureDownloads pictures;
+        const auto cost = [&pictures](const QString& body) {
             FuzzCpuTimer timer;
             msgHtmlFromPaste(body);
             msgHtmlFromEditor(body);
@@ -188,7 +190,7 @@ private slots:
             bool dl = false;
             messageBodyToHtml(body, html, font, dl);
             htmlToPlainSummary(html);
-            MsgShotImgDownload scan(html, QStringLiteral("k"), nullptr, nullptr, 1);
+            MsgShotImgDownload scan(pictures.queue, html, QStringLiteral("k"), nullptr, nullptr, 1);
             MsgShotImgDownload::decorateLinks(body);
             imagesAndLinksToDisplayHtml(body);
             return timer.elapsed();

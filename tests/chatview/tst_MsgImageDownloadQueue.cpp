@@ -11,7 +11,6 @@
 #include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/chatview/MsgShotImgDownload.h"
-#include "platform/ScopedInstall.h"
 #include "tests/support/FakePictureDownloads.h"
 #include "tests/support/http/HttpTestServer.h"
 
@@ -74,7 +73,7 @@ private slots:
         QFETCH(int, hosts);
         QFETCH(int, perHost);
         QFETCH(int, running);
-        MsgImageDownloadQueue queue;
+        MsgImageDownloadQueue queue(*m_downloads);
         int told = 0;
         for (int n = 0; n < perHost; ++n)
             for (int h = 0; h < hosts; ++h)
@@ -102,7 +101,7 @@ private slots:
     }
 
     void samePictureIsFetchedOnce() {
-        MsgImageDownloadQueue queue;
+        MsgImageDownloadQueue queue(*m_downloads);
         QList<bool> told;
         queue.add(hostUrl(0, 1), "/x/a", [&](bool ok) { told << ok; });
         queue.add(hostUrl(0, 1), "/x/a", [&](bool ok) { told << ok; });
@@ -115,7 +114,7 @@ private slots:
     }
 
     void cancelledRequestIsNeverStartedNorTold() {
-        MsgImageDownloadQueue queue;
+        MsgImageDownloadQueue queue(*m_downloads);
         int told = 0;
         QList<quint64> tickets;
         for (int n = 0; n < 6; ++n)
@@ -145,7 +144,7 @@ private slots:
             f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             r.done(true);
         };
-        MsgImageDownloadQueue queue;
+        MsgImageDownloadQueue queue(*m_downloads);
         bool told = false;
         queue.add(hostUrl(0, 1), path, [&](bool ok) {
             told = ok;
@@ -173,14 +172,14 @@ private slots:
         make("old.temp", 3600 * 1000);
         make("fresh.temp", 0);
         make("old.png", 3600 * 1000);
-        MsgImageDownloadQueue queue;
+        MsgImageDownloadQueue queue(*m_downloads);
         queue.add(hostUrl(0, 1), dir.filePath("new.png"), [](bool) {});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"fresh.temp", "old.png"}));
     }
 
     void reportInsideTheCallIsNoDeadlock() {
         m_downloads->onRequest = [](const FakePictureDownloads::Request& r) { r.done(false); };
-        MsgImageDownloadQueue queue;
+        MsgImageDownloadQueue queue(*m_downloads);
         int told = 0;
         for (int n = 0; n < 50; ++n)
             queue.add(hostUrl(0, n), QStringLiteral("/x/%1").arg(n), [&](bool ok) { told += ok ? 100 : 1; });
@@ -242,7 +241,7 @@ private slots:
         setApiUserId(user);
         m_downloads.reset();
         HttpPictureDownloads slow(200);
-        const ScopedInstall<PictureDownloads> use(&slow);
+        MsgImageDownloadQueue queue(slow);
         HttpTestReply silent{200, QByteArray(), {}};
         silent.stallAfter = 0;
         QString html;
@@ -255,7 +254,7 @@ private slots:
         const int before = openFiles();
         int most = before;
         QString result;
-        MsgShotImgDownload job(html, QStringLiteral("m400"), &onJobDone, &result, 1);
+        MsgShotImgDownload job(queue, html, QStringLiteral("m400"), &onJobDone, &result, 1);
         job.start();
         QElapsedTimer clock;
         clock.start();

@@ -6,7 +6,9 @@
 #include "app/ChatMessageHtml.h"
 #include "app/MsgRecords.h"
 #include "app/SessionValues.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/chatview/MsgLongBody.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
 #include "tests/support/FakeDirectoryLookup.h"
@@ -27,6 +29,8 @@ QString textOf(const QString& html) {
 
 class TestMsgLongBody : public QObject {
     Q_OBJECT
+    HttpPictureDownloads m_http;
+    MsgImageDownloadQueue m_pictures{m_http};
 private slots:
     void prepare_data() {
         QTest::addColumn<QString>("html");
@@ -116,7 +120,7 @@ private slots:
         QFETCH(int, count);
         setApiUserId(QStringLiteral("me"));
         FakeDirectoryLookup names; // the peer is nobody known
-        MsgContentWebView view(WebViewDeps{}, names);
+        MsgContentWebView view(WebViewDeps{}, names, m_pictures);
         view.resize(600, 500);
         view.show();
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);

@@ -4,8 +4,10 @@
 
 #include "app/SessionValues.h"
 #include "im/actions/ActIMSyncPrivateAllMsg.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
@@ -32,6 +34,8 @@ struct DemoSync {
 
 class TestMsgMenuDemoDelete : public QObject {
     Q_OBJECT
+    HttpPictureDownloads m_http;
+    MsgImageDownloadQueue m_pictures{m_http};
     TestStores m_stores;
     QTemporaryDir m_dir;
     LocalDemoService m_service;
@@ -70,7 +74,7 @@ private slots:
         QVERIFY(!victim.id.isEmpty());
 
         FakeDirectoryLookup names; // the menu's copies name nobody
-        MsgContentWebView view(WebViewDeps{}, names);
+        MsgContentWebView view(WebViewDeps{}, names, m_pictures);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         QSignalSpy deleted(&view, &MsgContentWebView::sigDeleteOneMsg);

@@ -7,6 +7,7 @@
 #include "app/MediaCache.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
 #include "im/store/DBChatRecord.h"
@@ -40,6 +41,7 @@ QString env(const QByteArray& json) { return QString::fromLatin1(json.toBase64()
 
 class TestMsgScriptNotifyManager : public QObject {
     Q_OBJECT
+    HttpPictureDownloads m_http;
     BridgeUrlRecorder m_rec;
     QString m_ini;
 private slots:
@@ -73,7 +75,7 @@ private slots:
     }
     void envelopes() {
         QFETCH(QString, data);
-        MsgScriptNotifyManager bridge{WebViewDeps{}};
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         QSignalSpy spy(&bridge, &MsgScriptNotifyManager::sigRightClickedOnMsg);
         bridge.MsgContextMenu(data);
         QTEST(spy.count(), "signals");
@@ -85,7 +87,7 @@ private slots:
     }
 
     void resend() {
-        MsgScriptNotifyManager bridge{WebViewDeps{}};
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         QSignalSpy spy(&bridge, &MsgScriptNotifyManager::sigResendFailMsg);
         bridge.resendFailMsg(env("{\"msg\":\"t1\"}"));
         bridge.resendFailMsg(env("{}"));
@@ -96,7 +98,7 @@ private slots:
     }
 
     void openOnlyRecordedPaths() {
-        MsgScriptNotifyManager bridge{WebViewDeps{}};
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         const QString file = fileRecvDir() + "report.txt";
         bridge.openFileClicked(file);
         bridge.openFolderClicked("/etc");
@@ -138,7 +140,7 @@ private slots:
         FakeChatMenuOps ops;
         MsgContentMenu::setOps(&ops);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgScriptNotifyManager bridge{WebViewDeps{}};
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         bridge.linksMouseClicked(url);
         QCOMPARE(m_rec.opened.isEmpty() ? QString() : m_rec.opened.first().toString(), opened);
         QCOMPARE(ops.saves.size(), saved.isEmpty() ? 0 : 1);
@@ -156,7 +158,7 @@ private slots:
         FakeChatMenuOps ops;
         MsgContentMenu::setOps(&ops);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgScriptNotifyManager bridge{WebViewDeps{}};
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         bridge.downloadOfflineFile(
             env("{\"fileid\":\"f\",\"filename\":\"../../x.sh\",\"url\":\"http://localhost:1/f\","
                 "\"filesize\":12.7}"));
@@ -172,7 +174,7 @@ private slots:
         FakeChatMenuOps ops;
         MsgContentMenu::setOps(&ops);
         const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgScriptNotifyManager bridge{WebViewDeps{}};
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         bridge.openUnreadUserWin(env("{\"msgId\":\"m1\",\"chatObjId\":\"g1\",\"winType\":20001}"));
         bridge.openUnreadUserWin(QStringLiteral("not base64 json"));
         QCOMPARE(ops.readers, QStringList{"m1|g1|20001"});
@@ -186,7 +188,8 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\necho hi\n");
         f.close();
-        MsgScriptNotifyManager bridge{WebViewDeps{}};
+        FakePictureDownloads pictures;
+        MsgScriptNotifyManager bridge(WebViewDeps{}, pictures);
         bridge.imageDoubleClick(localFileUrl(fake));
         bridge.imageDoubleClick("data:image/png;base64,AAAA");
         QVERIFY(m_rec.opened.isEmpty());
@@ -194,7 +197,6 @@ private slots:
         QCOMPARE(m_rec.opened, QList<QUrl>{QUrl::fromLocalFile(png)});
 
         // A remote picture goes through one download into the cache, then opens from there.
-        FakePictureDownloads pictures;
         m_rec.opened.clear();
         const QString url = "http://localhost:1/p/pic.png";
         bridge.imageDoubleClick(url);
@@ -233,7 +235,7 @@ private slots:
             r.isSendSucc = true;
             QVERIFY(store->insertRecord(k, r));
         }
-        MsgScriptNotifyManager bridge{WebViewDeps{}};
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         bridge.playVoiceMsg(
             env(QStringLiteral("{\"msgId\":\"%1\",\"chatObjId\":\"c\",\"winType\":%2,\"url\":\"ftp://x\"}")
                     .arg(id)
@@ -261,7 +263,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(bool, withToken);
         setApiToken("SECRET");
-        MsgScriptNotifyManager bridge{WebViewDeps{}};
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
         bridge.openAppWebWin(env(("{\"url\":\"" + url + "\",\"param\":\"&a=1\",\"type\":0}").toUtf8()));
         bridge.openAppWebWin(env("{\"url\":\"javascript:alert(1)\"}"));
         QList<WebViewWin*> wins;

@@ -10,6 +10,7 @@
 #include "tests/support/FakePictureDownloads.h"
 
 #include <functional>
+#include <memory>
 
 namespace {
 struct Result {
@@ -52,7 +53,7 @@ private slots:
         QFile::remove(m_ini);
     }
     void init() {
-        // The picture queue is the process's: a download a test left hanging would hold a place.
+        // The fixture's queue outlives each test: a download a test left hanging would hold a place.
         const auto left = m_requests;
         m_requests.clear();
         for (const auto& r : left)
@@ -91,7 +92,7 @@ private slots:
         QFETCH(QString, html);
         touch(userImageDir() + "here.png");
         Result r;
-        MsgShotImgDownload job(html, "k", &onDone, &r, mode);
+        MsgShotImgDownload job(m_pictures.queue, html, "k", &onDone, &r, mode);
         QTEST(job.html(), "scanned");
         job.start();
         QTEST(m_requests.size(), "transfers");
@@ -104,7 +105,7 @@ private slots:
         const QString html =
             "x<img src=\"" + b + "\"> <img src=\"" + a + "\"><img src=\"" + b + "\"> www.h.cn";
         Result r;
-        MsgShotImgDownload job(html, "key1", &onDone, &r, 1);
+        MsgShotImgDownload job(m_pictures.queue, html, "key1", &onDone, &r, 1);
         job.start();
         QCOMPARE(m_requests.size(), 2);
         QCOMPARE(m_requests.at(0).first, a + " " + imageCachePath(a)); // ascending text order
@@ -123,11 +124,11 @@ private slots:
         touch(imageCachePath(url));
         Result r;
         // Cached before the job: rewritten by the scan, wide.
-        MsgShotImgDownload early("<img src=\"" + url + "\">", "k", &onDone, &r, 1);
+        MsgShotImgDownload early(m_pictures.queue, "<img src=\"" + url + "\">", "k", &onDone, &r, 1);
         QCOMPARE(early.html(),
                  "<img src=\"" + localFileUrl(imageCachePath(url)) + "\" style=\"max-width:100%;\"/>");
         QFile::remove(imageCachePath(url));
-        MsgShotImgDownload job("<img src=\"" + url + "\">", "k", &onDone, &r, 1);
+        MsgShotImgDownload job(m_pictures.queue, "<img src=\"" + url + "\">", "k", &onDone, &r, 1);
         touch(imageCachePath(url));
         job.start();
         QVERIFY(m_requests.isEmpty());
@@ -137,7 +138,7 @@ private slots:
 
     void failedPasteRemovesTag() {
         Result r;
-        MsgShotImgDownload job("a<img src=\"http://h/x.png\">b", "k", &onDone, &r, 0);
+        MsgShotImgDownload job(m_pictures.queue, "a<img src=\"http://h/x.png\">b", "k", &onDone, &r, 0);
         job.start();
         m_requests.first().second(false);
         QCOMPARE(r.html, QString("ab"));
@@ -145,13 +146,28 @@ private slots:
 
     void destroyedJobNeverCalls() {
         Result r;
-        auto* job = new MsgShotImgDownload("<img src=\"http://h/y.png\">", "k", &onDone, &r, 1);
+        auto* job =
+            new MsgShotImgDownload(m_pictures.queue, "<img src=\"http://h/y.png\">", "k", &onDone, &r, 1);
         job->start();
         delete job;
         // The download answers while its item still waits for its deferred deletion.
         m_requests.first().second(true);
         QCOMPARE(r.calls, 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The chat manager's jobs go by deferred deletion, which may run after the owner's queue went.
+    void jobDeletedAfterItsQueueGoesQuietly() {
+        Result r;
+        auto queue = std::make_unique<MsgImageDownloadQueue>(m_pictures);
+        auto* job = new MsgShotImgDownload(*queue, "<img src=\"http://h/late.png\">", "k", &onDone, &r, 1);
+        job->start();
+        QCOMPARE(m_requests.size(), 1);
+        queue.reset();
+        delete job;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_requests.first().second(true);
+        QCOMPARE(r.calls, 0);
     }
 };
 

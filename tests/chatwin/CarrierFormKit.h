@@ -13,6 +13,7 @@
 #include "tests/support/FakeChatPageOps.h"
 #include "tests/support/FakeChatWindowOps.h"
 #include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/FakePictureDownloads.h"
 
 class CountingAttention : public WindowAttention {
 public:
@@ -70,6 +71,8 @@ public:
     CountingAttention attention;
     // What the window hands its pages; the fake pages take no service.
     FakeChatPageOps pageOps;
+    // The real pages' pictures; the fake pages fetch none.
+    FakePictureDownloads pictures;
     FakeDirectoryLookup names;
     // What the window asks of the program: the test's group cache, transfer answers, windows.
     FakeChatWindowOps windowOps;
@@ -97,7 +100,8 @@ protected:
 class FakePagesCarrier : public MsgCarrierForm {
 public:
     explicit FakePagesCarrier(CarrierWorld& world)
-        : MsgCarrierForm(world.pageOps, world.windowOps, world.requests, WebViewDeps{}, world.names),
+        : MsgCarrierForm(world.pageOps, world.windowOps, world.requests, WebViewDeps{}, world.names,
+                         world.pictures.queue),
           m_world(world) {}
 
 protected:

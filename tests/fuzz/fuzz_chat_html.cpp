@@ -25,6 +25,7 @@
 #include "im/chatview/MsgShotImgDownload.h"
 #include "tests/chatview/HtmlOracle.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
+#include "tests/support/FakePictureDownloads.h"
 
 namespace {
 constexpr int kLongInputChars = kMaxDrawnBodyChars / 4;
@@ -122,7 +123,8 @@ void receivedBody(const QString& body) {
     QString why;
     check(isSafeDisplayHtml(html, &why), "unsafe display HTML", why);
     htmlToPlainSummary(html);
-    MsgShotImgDownload scan(html, QStringLiteral("k"), nullptr, nullptr, 1);
+    FakePictureDownloads pictures; // never asked: the scan starts no download
+    MsgShotImgDownload scan(pictures.queue, html, QStringLiteral("k"), nullptr, nullptr, 1);
 }
 // A long body through the received path and the editor's passes (a pasted body is anyone's too).
 void longBodyPasses(const QString& body) {

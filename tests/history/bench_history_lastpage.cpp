@@ -6,7 +6,9 @@
 
 #include "app/ImRecords.h"
 #include "app/SessionValues.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/history/Change_page.h"
 #include "im/history/Message_manager.h"
 #include "im/history/Message_show.h"
@@ -76,7 +78,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Message_manager window(nullptr, WebViewDeps{}, directory);
+    HttpPictureDownloads http;
+    MsgImageDownloadQueue pictures(http);
+    Message_manager window(nullptr, WebViewDeps{}, directory, pictures);
     QSignalSpy loaded(&window, &Message_manager::sigMsgContentWebLoaded);
     window.show();
     if (!window.page()->view()->isLoaded() && !loaded.wait(10000)) {

@@ -6,8 +6,10 @@
 #include "app/ImRecords.h"
 #include "app/MsgRecords.h"
 #include "app/SessionValues.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/history/Message_manager.h"
 #include "im/history/Message_show.h"
 #include "im/store/DBChatRecord.h"
@@ -64,6 +66,8 @@ MsgSendInfo demoRecord(int n, const QString& sender, const QString& body, int ty
 
 class TestChatManagerScreens : public QObject {
     Q_OBJECT
+    HttpPictureDownloads m_http;
+    MsgImageDownloadQueue m_pictures{m_http};
     TestStores m_stores;
     QTemporaryDir m_dir;
     FakeDirectoryLookup m_directory;
@@ -106,7 +110,7 @@ private slots:
         QVERIFY(store->insertRecord(
             1, demoRecord(31, "lina", QStringLiteral("文件“评审方案.docx”接收成功。"), 100)));
 
-        Message_manager window(nullptr, WebViewDeps{}, m_directory);
+        Message_manager window(nullptr, WebViewDeps{}, m_directory, m_pictures);
         QSignalSpy loaded(&window, &Message_manager::sigMsgContentWebLoaded);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -136,7 +140,7 @@ private slots:
         DBChatRecord* store = DBManager::instance()->chatRecordDb();
         const MsgSendInfo own = demoRecord(40, "lina", QStringLiteral("明天上午十点，三楼会议室。"));
         QVERIFY(store->insertRecord(1, own));
-        MsgContentWebView view(WebViewDeps{}, m_directory);
+        MsgContentWebView view(WebViewDeps{}, m_directory, m_pictures);
         view.resize(480, 320);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

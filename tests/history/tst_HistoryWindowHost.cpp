@@ -4,12 +4,17 @@
 // program's history services.
 #include <QtTest>
 
+#include "app/MediaCache.h"
 #include "app/SessionValues.h"
+#include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgScriptNotifyManager.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
+#include "im/history/Message_show.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeHistoryOps.h"
+#include "tests/support/FakePictureDownloads.h"
 #include "tests/support/TestStores.h"
 
 #include <QTemporaryDir>
@@ -32,7 +37,8 @@ private slots:
         qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
         QSignalSpy chats(contacts, &Im_UserListManager::sigChatTo);
         FakeHistoryOps ops;
-        auto host = std::make_unique<HistoryWindowHost>(WebViewDeps{}, hub.names);
+        FakePictureDownloads pictures;
+        auto host = std::make_unique<HistoryWindowHost>(WebViewDeps{}, hub.names, pictures.queue);
         QCOMPARE(HistoryWindowHost::instance(), host.get());
         host->setOps(&ops);
 
@@ -41,6 +47,13 @@ private slots:
         QVERIFY(first);
         QVERIFY(first->chatObjectId().isEmpty() || first->chatObjectId() == "zw");
         QTRY_COMPARE_WITH_TIMEOUT(first->chatObjectId(), QString("zw"), 10000);
+        // Its transcript fetches a picture through the downloads the host was given.
+        const QString picture = QStringLiteral("http://127.0.0.1:1/history/p.png");
+        QFile::remove(imageCachePath(picture));
+        first->page()->view()->jsObject()->imageDoubleClick(picture);
+        QCOMPARE(pictures.requests.size(), 1);
+        QCOMPARE(pictures.requests.first().url, picture);
+        pictures.requests.first().done(false);
 
         host->showMessageManager("g1", GROUP_CHAT_WIDGET);
         QCOMPARE(host->window(), first.data());

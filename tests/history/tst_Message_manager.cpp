@@ -5,7 +5,9 @@
 
 #include "app/ImRecords.h"
 #include "app/SessionValues.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/history/Change_page.h"
 #include "im/history/Message_manager.h"
 #include "im/history/Message_show.h"
@@ -60,6 +62,8 @@ protected:
 
 class TestMessage_manager : public QObject {
     Q_OBJECT
+    HttpPictureDownloads m_http;
+    MsgImageDownloadQueue m_pictures{m_http};
     TestStores m_stores;
     QTemporaryDir m_dir;
     FakeDirectoryLookup m_directory;
@@ -85,7 +89,7 @@ private slots:
         m_directory.groups.insert("g1", DirectoryItem{"g1", QStringLiteral("项目组"), QString()});
         fill("p20", 20);
         fill("p21", 21);
-        m_window = new AnsweredHistoryWindow(&m_ops, WebViewDeps{}, m_directory);
+        m_window = new AnsweredHistoryWindow(&m_ops, WebViewDeps{}, m_directory, m_pictures);
         QSignalSpy loaded(m_window, &Message_manager::sigMsgContentWebLoaded);
         m_window->show();
         QVERIFY(m_window->page()->view()->isLoaded() || loaded.wait(10000));

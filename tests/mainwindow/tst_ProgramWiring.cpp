@@ -24,6 +24,7 @@
 #include "app/CustomerService.h"
 #include "app/FileLogger.h"
 #include "app/InstallSettings.h"
+#include "app/MediaCache.h"
 #include "app/MessageSummary.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
@@ -42,6 +43,7 @@
 #include "contacts/LatelyListNode.h"
 #include "im/actions/ActImSyncContactInfo.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
@@ -56,6 +58,7 @@
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
+#include "im/history/Message_show.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/ActUserGetAllMgr.h"
@@ -90,6 +93,7 @@
 #include "task/selectors/SearchBox.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "tests/mainwindow/DemoWorkplace.h"
+#include "tests/support/FakePictureDownloads.h"
 #include "tests/support/MessageMenuAction.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -169,6 +173,7 @@ private slots:
     void accessorsNameTheRootsManagers();
     void readListOfAGroupMessageIsAskedForThatMessage();
     void historyWindowShowsTheAskedConversation();
+    void chatPicturesGoThroughTheProgramsDownloads();
     void pageSourceImageOpensThroughTheOpener();
     void lowerWindowsAskTheRootsStandaloneWindows();
     void voiceMessageNotYetDownloadedIsFetchedAndPlays();
@@ -197,6 +202,9 @@ private:
     QString m_settings;
     // A server for addresses that must not reach the demo service.
     HttpTestServer m_api;
+    // The chat pictures' downloads the root is given: over HTTP, each request noted.
+    HttpPictureDownloads m_http;
+    FakePictureDownloads m_pictures;
     std::unique_ptr<Workplace> m_workplace;
     // The root's own; a test that makes a manager of its own takes the global accessor over.
     AlonePageManager* m_rootPages = nullptr;
@@ -215,7 +223,10 @@ void tst_ProgramWiring::initTestCase() {
     // The downloader and the stores' manager are the sign-in's: none before the root.
     QVERIFY(!Downloader::instance());
     QVERIFY(!DBManager::instance());
-    m_workplace = std::make_unique<Workplace>();
+    m_pictures.onRequest = [this](const FakePictureDownloads::Request& r) {
+        m_http.download(r.url, r.localPath, r.done);
+    };
+    m_workplace = std::make_unique<Workplace>(&m_pictures);
     m_rootPages = AlonePageManager::instance();
 }
 
@@ -291,7 +302,7 @@ void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
     m_rootPages->showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
     noteAsked();
     QVERIFY(dynamic_cast<WorkplaceChatMenuOps*>(MsgContentMenu::ops()));
-    MsgScriptNotifyManager bridge{m_workplace->webViews()};
+    MsgScriptNotifyManager bridge(m_workplace->webViews(), m_pictures);
     bridge.openUnreadUserWin(
         QString::fromLatin1(QByteArray(R"({"msgId":"m3","chatObjId":"g1","winType":20001})").toBase64()));
     noteAsked();
@@ -317,6 +328,38 @@ void tst_ProgramWiring::historyWindowShowsTheAskedConversation() {
     QTRY_COMPARE_WITH_TIMEOUT(window->chatObjectId(), QStringLiteral("u-0003"), 5000);
     pages.showMessageManager(QStringLiteral("u-0001"), 10001);
     QTRY_COMPARE_WITH_TIMEOUT(window->chatObjectId(), QStringLiteral("u-0001"), 5000);
+    window->close();
+}
+
+// The pictures of a received message and those opened from the history window's transcript are
+// fetched through the downloads the root was given.
+void tst_ProgramWiring::chatPicturesGoThroughTheProgramsDownloads() {
+    const QString received = m_api.baseUrl() + QStringLiteral("/wiring/received.png");
+    const QString opened = m_api.baseUrl() + QStringLiteral("/wiring/opened.png");
+    QFile::remove(imageCachePath(received));
+    QFile::remove(imageCachePath(opened));
+    const auto asked = [this](const QString& url) {
+        for (const FakePictureDownloads::Request& r : m_pictures.requests)
+            if (r.url == url)
+                return true;
+        return false;
+    };
+    MsgInformation msg;
+    msg.msgId = QStringLiteral("m-wiring-picture");
+    msg.chatObjId = QStringLiteral("u-0003");
+    msg.body = msg.displayHtml = QStringLiteral("<img src=\"%1\"/>").arg(received);
+    emit Qv_PublicSignal::instance()->sigDlImgInTextMsg(msg);
+    QTRY_VERIFY_WITH_TIMEOUT(asked(received), 5000);
+
+    QVERIFY(m_rootPages);
+    m_rootPages->showMessageManager(QStringLiteral("u-0003"), 10001);
+    Message_manager* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if ((window = qobject_cast<Message_manager*>(w)))
+            break;
+    QVERIFY(window);
+    window->page()->view()->jsObject()->imageDoubleClick(opened);
+    QVERIFY(asked(opened));
     window->close();
 }
 
@@ -486,7 +529,8 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
 // "转发" in a transcript's message menu opens the program's colleague selector.
 void tst_ProgramWiring::messageMenuForwardOpensTheColleagueSelector() {
     QVERIFY(Im_UserListManager::instance());
-    MsgContentWebView view(m_workplace->webViews(), Im_UserListManager::instance()->directoryLookup());
+    MsgContentWebView view(m_workplace->webViews(), Im_UserListManager::instance()->directoryLookup(),
+                           m_pictures.queue);
     QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
     QVERIFY(view.isLoaded() || loaded.wait(10000));
     QAction* forward = messageMenuAction(view, QStringLiteral("m-forward"), QStringLiteral("u-0007"),
@@ -571,7 +615,7 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     ServerChatWinRequests requests(nullptr);
     std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, requests, m_workplace->webViews(),
                                                         Im_UserListManager::instance()->directoryLookup(),
-                                                        nullptr));
+                                                        m_pictures.queue, nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));

@@ -1,10 +1,10 @@
 #pragma once
-// The chat view's picture downloads for tests, for the life of the object (installed as the one
-// the chat view uses; the previous one comes back afterwards): every request is kept, with its
-// completion for the test to call when it chooses, and handed to `onRequest` when that is set.
+// The chat view's picture downloads for tests: every request is kept, with its completion for the
+// test to call when it chooses, and handed to `onRequest` when that is set. `queue` goes through
+// them, for the views and jobs a test makes.
 
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/chatview/PictureDownloads.h"
-#include "platform/ScopedInstall.h"
 
 #include <QList>
 #include <QString>
@@ -27,7 +27,5 @@ public:
     QList<Request> requests;
     std::function<void(const Request&)> onRequest;
     int stall = 20000;
-
-private:
-    ScopedInstall<PictureDownloads> m_installed{this};
+    MsgImageDownloadQueue queue{*this};
 };

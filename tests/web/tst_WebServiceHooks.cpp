@@ -14,6 +14,8 @@
 #include "app/CommonHelpers.h"
 #include "app/MediaCache.h"
 #include "app/UrlOpener.h"
+#include "im/chatview/HttpPictureDownloads.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "pages/WorkHtmlJSMaker.h"
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
@@ -74,7 +76,9 @@ class TestWebServiceHooks : public QObject {
     // The page views hand their requests to a real bridge and reach the program's services, as
     // in the workplace.
     WorkHtmlJSMaker m_dispatchers;
-    WorkplaceWebViewServices m_services;
+    HttpPictureDownloads m_http;
+    MsgImageDownloadQueue m_pictures{m_http};
+    WorkplaceWebViewServices m_services{m_pictures};
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     QList<QUrl> m_opened;

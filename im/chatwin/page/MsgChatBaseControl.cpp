@@ -31,7 +31,8 @@ QSet<const void*>& livePages() {
 bool MsgChatBaseControl::isLivePage(const void* page) { return page && livePages().contains(page); }
 
 MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const WebViewDeps& webViews,
-                                       DirectoryLookup& directory, QWidget* parent)
+                                       DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
+                                       QWidget* parent)
     : QWidget(parent), m_headInfo(head), m_ops(ops), m_directory(directory), m_clock(systemClock()) {
     livePages().insert(this);
     QSettings settings(userFilePath(1), QSettings::IniFormat);
@@ -42,7 +43,7 @@ MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, con
     m_fontStyle.italic = settings.value(QStringLiteral("fontitalic"), QStringLiteral("false")).toBool();
     m_fontStyle.underline = settings.value(QStringLiteral("fontunderline"), QStringLiteral("false")).toBool();
 
-    m_content = new MsgContentWidget(webViews, directory, nullptr);
+    m_content = new MsgContentWidget(webViews, directory, pictures, nullptr);
     connect(m_content, &MsgContentWidget::sigMsgContentWebLoaded, this,
             &MsgChatBaseControl::msgContentWebLoaded);
     connect(m_content, &MsgContentWidget::sigRecordBtnClicked, this,
@@ -94,7 +95,7 @@ MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, con
     connect(m_toolBar, &MsgToolBarWidget::sendMsgToPhoneBtnClicked, this,
             &MsgChatBaseControl::handleSendMsgToPhoneClicked);
 
-    m_editor = new MsgEditorWidget(nullptr);
+    m_editor = new MsgEditorWidget(pictures, nullptr);
     connect(m_editor, &MsgEditorWidget::sigMsgEditorMessageSend, this,
             &MsgChatBaseControl::handleSendMessage);
     connect(m_editor, &MsgEditorWidget::sigImageDoubleClicked, this,

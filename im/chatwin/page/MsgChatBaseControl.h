@@ -32,6 +32,7 @@ class GroupManager;
 class MsgChatBottomWidget;
 class MsgContentWidget;
 class MsgEditorWidget;
+class MsgImageDownloadQueue;
 class MsgToolBarWidget;
 
 class MsgChatBaseControl : public QWidget {
@@ -41,9 +42,11 @@ public:
     static constexpr int kSmsPromptMs = 180000;
 
     // `ops` and `directory` (the names, head pictures and department members it reads) outlive
-    // the page. `webViews` outlive the page; its transcript's windows are given them.
+    // the page. `webViews` outlive the page; its transcript's windows are given them. The
+    // transcript and the editor fetch pictures through `pictures`, which outlives the page.
     MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const WebViewDeps& webViews,
-                       DirectoryLookup& directory, QWidget* parent = nullptr);
+                       DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
+                       QWidget* parent = nullptr);
     ~MsgChatBaseControl() override;
 
     // Virtual operations the window calls when people, presences and groups change.

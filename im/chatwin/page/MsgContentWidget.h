@@ -17,6 +17,7 @@
 class DirectoryLookup;
 class FontSettingWidget;
 class MsgContentWebView;
+class MsgImageDownloadQueue;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -25,8 +26,9 @@ class MsgContentWidget : public QWidget {
     Q_OBJECT
 public:
     // Its transcript's windows are given `deps`; its menu reads names from `directory`, which
-    // outlives the widget.
-    MsgContentWidget(const WebViewDeps& deps, DirectoryLookup& directory, QWidget* parent = nullptr);
+    // outlives the widget. Its pictures are fetched through `pictures`, which outlives it too.
+    MsgContentWidget(const WebViewDeps& deps, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
+                     QWidget* parent = nullptr);
     ~MsgContentWidget() override;
 
     void showTip(bool show, const QString& text);

@@ -29,7 +29,7 @@ void setStyleOn(QTextCharFormat& f, const MsgFontStyle& style) {
 }
 } // namespace
 
-MsgEditorWidget::MsgEditorWidget(QWidget* parent) : QWidget(parent) {
+MsgEditorWidget::MsgEditorWidget(MsgImageDownloadQueue& pictures, QWidget* parent) : QWidget(parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MsgEditorWidget"));
     resize(400, 300);
@@ -37,7 +37,7 @@ MsgEditorWidget::MsgEditorWidget(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Form"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 9, 0);
-    m_textEdit = new MsgTextEdit(this);
+    m_textEdit = new MsgTextEdit(pictures, this);
     m_textEdit->setAcceptRichText(true);
     layout->addWidget(m_textEdit);
     connect(m_textEdit, &QTextEdit::currentCharFormatChanged, this,

@@ -7,12 +7,13 @@
 #include <QTextCharFormat>
 #include <QWidget>
 
+class MsgImageDownloadQueue;
 class MsgTextEdit;
 
 class MsgEditorWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit MsgEditorWidget(QWidget* parent = nullptr);
+    explicit MsgEditorWidget(MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
     ~MsgEditorWidget() override;
 
     MsgTextEdit* textEdit() const { return m_textEdit; }

@@ -54,8 +54,8 @@ bool groupRowDeleted(const QString& groupId) {
 
 MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
                                        const WebViewDeps& webViews, DirectoryLookup& directory,
-                                       QWidget* parent)
-    : MsgChatBaseControl(head, ops, webViews, directory, parent) {
+                                       MsgImageDownloadQueue& pictures, QWidget* parent)
+    : MsgChatBaseControl(head, ops, webViews, directory, pictures, parent) {
     liveGroupPages().insert(this);
     setObjectName(QStringLiteral("MsgGroupChatWidget"));
     resize(716, 519);

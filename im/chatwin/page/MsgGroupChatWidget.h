@@ -17,7 +17,8 @@ class MsgGroupChatWidget : public MsgChatBaseControl {
     Q_OBJECT
 public:
     MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                       const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent = nullptr);
+                       const WebViewDeps& webViews, DirectoryLookup& directory,
+                       MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
     ~MsgGroupChatWidget() override;
 
     void changeUserStatus(int userState, int devType, QString userId) override;

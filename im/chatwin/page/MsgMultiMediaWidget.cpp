@@ -8,8 +8,8 @@
 
 MsgMultiMediaWidget::MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
                                          const WebViewDeps& webViews, DirectoryLookup& directory,
-                                         QWidget* parent)
-    : MsgChatBaseControl(head, ops, webViews, directory, parent) {
+                                         MsgImageDownloadQueue& pictures, QWidget* parent)
+    : MsgChatBaseControl(head, ops, webViews, directory, pictures, parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MsgMultiMediaWidget"));
     resize(618, 469);

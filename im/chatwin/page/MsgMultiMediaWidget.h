@@ -7,6 +7,7 @@ class MsgMultiMediaWidget : public MsgChatBaseControl {
     Q_OBJECT
 public:
     MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                        const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent = nullptr);
+                        const WebViewDeps& webViews, DirectoryLookup& directory,
+                        MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
     ~MsgMultiMediaWidget() override;
 };

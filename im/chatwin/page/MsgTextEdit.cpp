@@ -25,7 +25,8 @@
 #include <QTextImageFormat>
 #include <QUuid>
 
-MsgTextEdit::MsgTextEdit(QWidget* parent) : QTextEdit(parent) {
+MsgTextEdit::MsgTextEdit(MsgImageDownloadQueue& pictures, QWidget* parent)
+    : QTextEdit(parent), m_pictures(pictures) {
     setObjectName(QStringLiteral("MsgTextEdit"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     installEventFilter(this);
@@ -83,7 +84,8 @@ void MsgTextEdit::insertFromMimeData(const QMimeData* source) {
     if (source->hasHtml()) {
         const QString html = msgHtmlFromPaste(source->html());
         const QString key = QUuid::createUuid().toString();
-        auto* download = new MsgShotImgDownload(html, key, &MsgTextEdit::pastedHtmlReady, this, 0, nullptr);
+        auto* download =
+            new MsgShotImgDownload(m_pictures, html, key, &MsgTextEdit::pastedHtmlReady, this, 0, nullptr);
         m_pasteDownloads.append(download);
         download->start();
         return;

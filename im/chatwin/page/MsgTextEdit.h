@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QUrl>
 
+class MsgImageDownloadQueue;
 class MsgShotImgDownload;
 class QAction;
 class QMenu;
@@ -16,7 +17,8 @@ class QMenu;
 class MsgTextEdit : public QTextEdit {
     Q_OBJECT
 public:
-    explicit MsgTextEdit(QWidget* parent = nullptr);
+    // Pasted pictures are fetched through `pictures`.
+    explicit MsgTextEdit(MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
     ~MsgTextEdit() override;
 
     void setSendKeyMode(ESendShortcutKeyType mode) { m_sendKeyMode = mode; }
@@ -54,6 +56,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    MsgImageDownloadQueue& m_pictures;
     static void pastedHtmlReady(const QString& key, const QString& html, void* context);
     void releaseMenu();
 

@@ -38,8 +38,9 @@ QLabel* lineLabel(QWidget* parent, const char* name) {
 } // namespace
 
 MsgWhisperWidget::MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                                   const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent)
-    : MsgChatBaseControl(head, ops, webViews, directory, parent) {
+                                   const WebViewDeps& webViews, DirectoryLookup& directory,
+                                   MsgImageDownloadQueue& pictures, QWidget* parent)
+    : MsgChatBaseControl(head, ops, webViews, directory, pictures, parent) {
     setObjectName(QStringLiteral("MsgWhisperWidget"));
     resize(716, 519);
     setMouseTracking(false);

@@ -12,7 +12,8 @@ class MsgWhisperWidget : public MsgChatBaseControl {
     Q_OBJECT
 public:
     MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                     const WebViewDeps& webViews, DirectoryLookup& directory, QWidget* parent = nullptr);
+                     const WebViewDeps& webViews, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
+                     QWidget* parent = nullptr);
     ~MsgWhisperWidget() override;
 
     void changeUserStatus(int userState, int devType, QString userId) override;

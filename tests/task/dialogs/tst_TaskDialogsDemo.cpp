@@ -13,8 +13,10 @@
 
 #include "app/SessionValues.h"
 #include "im/actions/ActIMSyncPrivateAllMsg.h"
+#include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/store/DBChatRecord.h"
 #include "pages/AlonePageManager.h"
 #include "pages/WorkHtmlJSMaker.h"
@@ -303,7 +305,10 @@ private slots:
     void theChatMenuOpensTheWindowFilled() {
         FakeDirectoryLookup names;
         AlonePageManager pages;
-        registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers}, names);
+        HttpPictureDownloads http;
+        MsgImageDownloadQueue pictures(http);
+        registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers}, names,
+                                       pictures);
         // The program's own steps of the message menu.
         WorkplaceChatMenuOps menuOps;
         MsgContentMenu::setOps(&menuOps);
@@ -323,7 +328,7 @@ private slots:
                 text = r;
         QVERIFY(!text.id.isEmpty());
 
-        MsgContentWebView view(WebViewDeps{}, names);
+        MsgContentWebView view(WebViewDeps{}, names, pictures);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         view.contentMenu()->slotRightClickedOnMsg(text.id, MSG_TEXT, text.chatObjectId, USER_CHAT_WIDGET);

@@ -16,6 +16,8 @@
 #include "diagram/DragDropModel.h"
 #include "diagram/QuorEditor.h"
 #include "diagram/TreeItem.h"
+#include "im/chatview/HttpPictureDownloads.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 #include "pages/AlonePageManager.h"
 #include "pages/WorkHtmlJSMaker.h"
 #include "platform/ScopedInstall.h"
@@ -158,7 +160,9 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     QuickSyncWiring wiring;
     FakeDirectoryLookup names;
     AlonePageManager pages(&wiring.services);
-    registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers}, names);
+    HttpPictureDownloads http;
+    MsgImageDownloadQueue pictures(http);
+    registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers}, names, pictures);
     QPointer<QuorTargetWidget> made;
     // Submitted without a parent task: the question about one is answered for good.
     QSettings(userFilePath(1), QSettings::IniFormat)

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/FakePictureDownloads.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
 #include "workplace/StandaloneWindowMakers.h"
 
@@ -15,7 +16,8 @@ private slots:
         using K = StandaloneWindowKind;
         StandaloneWindowRegistry makers;
         FakeDirectoryLookup names;
-        registerStandaloneWindowMakers(makers, WebViewDeps{}, names);
+        FakePictureDownloads pictures;
+        registerStandaloneWindowMakers(makers, WebViewDeps{}, names, pictures.queue);
         QTest::newRow("new task") << bool(makers.hasMaker(K::NewTask));
         QTest::newRow("clone") << bool(makers.hasMaker(K::CloneTask));
         QTest::newRow("parent change") << bool(makers.hasMaker(K::ChangeParentTask));
