@@ -59,7 +59,6 @@
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/ActUserGetAllMgr.h"
-#include "login/LoginPrompts.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailCtrlModel.h"
@@ -90,6 +89,7 @@
 #include "task/selectors/SearchBox.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "tests/mainwindow/DemoWorkplace.h"
+#include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/MessageMenuAction.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -194,6 +194,7 @@ private slots:
 
 private:
     DemoServiceProcess m_service;
+    FakeLoginPrompts m_loginPrompts; // the login window's notices are not shown
     QString m_settings;
     // A server for addresses that must not reach the demo service.
     HttpTestServer m_api;
@@ -211,7 +212,6 @@ void tst_ProgramWiring::initTestCase() {
     QVERIFY(m_api.start());
     InstallSettings::setFilePath(m_settings);
     setUseHttpsScheme(false);
-    LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
     // The downloader and the stores' manager are the sign-in's: none before the root.
     QVERIFY(!Downloader::instance());
     QVERIFY(!DBManager::instance());

@@ -15,8 +15,8 @@
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
-#include "login/LoginPrompts.h"
 #include "mainwindow/MainWindow.h"
+#include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/FakePagePrompts.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/localservice/DemoClient.h"
@@ -104,7 +104,7 @@ OnlineP2pFileTransfer* waitingReceive() {
 
 // Both clients answer every box and dialog themselves.
 void quietPrompts(const QString& saveFolder) {
-    LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
+    static FakeLoginPrompts loginPrompts;
     FileTransferPrompts::instance().playSound = [](const QString&) {};
     FileTransferPrompts::instance().flash = [](QWidget*) {};
     FileTransferPrompts::instance().notice = [](const QString& t, const QString& x, const QString&) {
