@@ -23,9 +23,9 @@
 #include "tests/support/localservice/DemoFileTransfer.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "tests/support/localservice/LocalDemoService.h"
+#include "tests/transfer/FakeFileTransferPrompts.h"
 #include "transfer/FileTransferCellWidget.h"
 #include "transfer/FileTransferManager.h"
-#include "transfer/FileTransferPrompts.h"
 #include "transfer/OnlineP2pFileTransfer.h"
 #include "transfer/TransferRowPrompts.h"
 #include "transfer/udp/UdpSession.h"
@@ -105,11 +105,8 @@ OnlineP2pFileTransfer* waitingReceive() {
 // Both clients answer every box and dialog themselves.
 void quietPrompts(const QString& saveFolder) {
     static FakeLoginPrompts loginPrompts;
-    FileTransferPrompts::instance().playSound = [](const QString&) {};
-    FileTransferPrompts::instance().flash = [](QWidget*) {};
-    FileTransferPrompts::instance().notice = [](const QString& t, const QString& x, const QString&) {
-        std::fprintf(stderr, "transfer box %s %s\n", qPrintable(t), qPrintable(x));
-    };
+    static FakeFileTransferPrompts transferPrompts;
+    transferPrompts.echo = true;
     TransferRowPrompts::instance().failure = [](const QString& t, const QString& x) {
         std::fprintf(stderr, "download box %s %s\n", qPrintable(t), qPrintable(x));
     };
