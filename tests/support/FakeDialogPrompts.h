@@ -36,13 +36,16 @@ public:
         return out;
     }
 
-    void message(Box box, QWidget* parent, const QString& title, const QString& text, const QString&) override {
+    void message(Box box, QWidget* parent, const QString& title, const QString& text,
+                 const QString&) override {
         boxes.append({box, title, text, parent != nullptr});
     }
     void timedMessage(QWidget*, const QString& text, int seconds) override {
         notices << text + QStringLiteral("|") + QString::number(seconds);
     }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return openAnswer; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return openAnswer;
+    }
     QString saveFileName(QWidget*, const QString& caption, const QString& path, const QString&) override {
         offeredSave = path;
         saveCaption = caption;
