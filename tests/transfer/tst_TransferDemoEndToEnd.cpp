@@ -24,10 +24,10 @@
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/transfer/FakeFileTransferPrompts.h"
+#include "tests/transfer/FakeTransferRowPrompts.h"
 #include "transfer/FileTransferCellWidget.h"
 #include "transfer/FileTransferManager.h"
 #include "transfer/OnlineP2pFileTransfer.h"
-#include "transfer/TransferRowPrompts.h"
 #include "transfer/udp/UdpSession.h"
 #include "transfer/udp/UdpTransport.h"
 #include "workplace/Workplace.h"
@@ -107,9 +107,8 @@ void quietPrompts(const QString& saveFolder) {
     static FakeLoginPrompts loginPrompts;
     static FakeFileTransferPrompts transferPrompts;
     transferPrompts.echo = true;
-    TransferRowPrompts::instance().failure = [](const QString& t, const QString& x) {
-        std::fprintf(stderr, "download box %s %s\n", qPrintable(t), qPrintable(x));
-    };
+    static FakeTransferRowPrompts rowPrompts;
+    rowPrompts.echo = true;
     static FakePagePrompts pagePrompts;
     pagePrompts.saveIntoFolder = saveFolder;
 }
