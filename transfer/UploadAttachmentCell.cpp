@@ -160,15 +160,15 @@ void UploadAttachmentCell::onFinished(const ActFileUploadRsp& rsp) {
 }
 
 void UploadAttachmentCell::on_deleteButton_clicked() {
-    if (UploadListPrompts::instance().askDefaultFirst(tr("提示"), tr("即将删除所选附件。"), tr("删除"),
-                                                      tr("取消")) != 1)
+    if (UploadListPrompts::current().askDefaultFirst(tr("提示"), tr("即将删除所选附件。"), tr("删除"),
+                                                     tr("取消")) != 1)
         return;
     cancelUpload();
     emit deleteBtnPressed();
 }
 
 void UploadAttachmentCell::on_fileNameLabel_clicked() {
-    UploadListPrompts& prompts = UploadListPrompts::instance();
+    UploadListPrompts& prompts = UploadListPrompts::current();
     if (!m_info.localPath.isEmpty()) {
         if (QFileInfo::exists(m_info.localPath))
             prompts.openUrl(QUrl::fromLocalFile(m_info.localPath));

@@ -3,13 +3,13 @@
 // server that never answers, so the rows stay as they are drawn.
 
 #include "TransferTestEnv.h"
+#include "tests/support/FakeUploadListPrompts.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include "transfer/FileTransferCellWidget.h"
 #include "transfer/FileTransferManagerWidget.h"
 #include "transfer/UploadAttachmentCell.h"
 #include "transfer/UploadAttachmentWidget.h"
-#include "transfer/UploadListPrompts.h"
 #include "transfer/documentFileUploadCell.h"
 #include "transfer/documentFileUploadManager.h"
 
@@ -90,9 +90,8 @@ private slots:
         // The uploads get part way before the picture; the server never answers them.
         QTest::qWait(400);
         QVERIFY(shoot(w, QStringLiteral("attachment-list.png")));
-        UploadListPrompts::instance().askYesNo = [](const QString&, const QString&) { return true; };
+        FakeUploadListPrompts closing; // yes to the question of the uploads still running
         w.close();
-        UploadListPrompts::instance().restoreDefaults();
     }
 
     void documentCentreList() {
@@ -104,9 +103,8 @@ private slots:
         w.rows().at(0)->setProgress(55);
         w.rows().at(1)->setProgress(90);
         QVERIFY(shoot(w, QStringLiteral("document-centre-list.png")));
-        UploadListPrompts::instance().askYesNo = [](const QString&, const QString&) { return true; };
+        FakeUploadListPrompts closing; // yes to the question of the uploads still running
         w.close();
-        UploadListPrompts::instance().restoreDefaults();
     }
 };
 

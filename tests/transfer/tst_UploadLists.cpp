@@ -4,9 +4,9 @@
 #include "TransferTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
 
+#include "tests/support/FakeUploadListPrompts.h"
 #include "transfer/UploadAttachmentCell.h"
 #include "transfer/UploadAttachmentWidget.h"
-#include "transfer/UploadListPrompts.h"
 #include "transfer/documentFileUploadCell.h"
 #include "transfer/documentFileUploadManager.h"
 
@@ -27,37 +27,6 @@ const char* const kTemp = "/qtask/api/file/temp.json";
 const char* const kDocs = "/qtask/api/pan/upload.json";
 const char* const kReply =
     "{\"result\":0,\"file\":{\"uuid\":\"f-%1\",\"url\":\"http://files/f-%1\",\"time\":1700000000000}}";
-
-struct Answers {
-    QStringList notices;
-    QStringList questions;
-    QStringList chosen;
-    bool yes = true;
-    int deleteAnswer = 1;
-    QList<QUrl> opened;
-    QStringList attachments;
-
-    Answers() {
-        UploadListPrompts& p = UploadListPrompts::instance();
-        p.chooseFiles = [this](const QString&, const QString&, const QString&) { return chosen; };
-        p.notice = [this](QWidget*, const QString& title, const QString& text) {
-            notices << title + '|' + text;
-        };
-        p.askDefaultFirst = [this](const QString&, const QString& text, const QString&, const QString&) {
-            questions << text;
-            return deleteAnswer;
-        };
-        p.askYesNo = [this](const QString&, const QString& text) {
-            questions << text;
-            return yes;
-        };
-        p.openUrl = [this](const QUrl& u) { opened << u; };
-        p.openAttachment = [this](const QString& url, const QString& id, const QString&, qint64) {
-            attachments << url + '|' + id;
-        };
-    }
-    ~Answers() { UploadListPrompts::instance().restoreDefaults(); }
-};
 
 } // namespace
 
@@ -144,7 +113,7 @@ private slots:
 
     void largeModeUploadsToTheTemporaryEndpoint() {
         answerUploads(kTemp);
-        Answers a;
+        FakeUploadListPrompts a;
         UploadAttachConfig c;
         c.mode = 1;
         c.uploadNow = true;
@@ -163,7 +132,7 @@ private slots:
 
     void chooseFilesRespectsCountAndDuplicates() {
         stallUploads(kStored);
-        Answers a;
+        FakeUploadListPrompts a;
         UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 3, true);
         const QString one = file(QStringLiteral("1.txt"), 5);
         const QString two = file(QStringLiteral("2.txt"), 5);
@@ -192,7 +161,7 @@ private slots:
         dead.close();
         QTemporaryDir settings;
         transferPointClientAt(settings.path(), QStringLiteral("127.0.0.1:%1").arg(port));
-        Answers a;
+        FakeUploadListPrompts a;
         UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true);
         w.addLargeFiles({file(QStringLiteral("exact.bin"), 1073741824),
                          file(QStringLiteral("over.bin"), 1073741824 + 1),
@@ -236,7 +205,7 @@ private slots:
         QFETCH(QList<qint64>, chosen);
         QFETCH(int, rows);
         QFETCH(QStringList, notices);
-        Answers a;
+        FakeUploadListPrompts a;
         UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, false);
         QStringList files;
         for (int i = 0; i < listed.size(); ++i)
@@ -257,7 +226,7 @@ private slots:
 
     void failedRowMovesAndRetries() {
         failUploads(kStored);
-        Answers a;
+        FakeUploadListPrompts a;
         UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true);
         QSignalSpy done(&w, &UploadAttachmentWidget::allUploadFinished);
         w.addLargeFiles({file(QStringLiteral("f.txt"), 5)});
@@ -277,7 +246,7 @@ private slots:
 
     void handedBackListInUploadAtOnceMode() {
         answerUploads(kStored);
-        Answers a;
+        FakeUploadListPrompts a;
         AttachItemInfo kept;
         kept.id = QStringLiteral("old");
         kept.name = QStringLiteral("old.txt");
@@ -297,7 +266,7 @@ private slots:
 
     void closingWhileUploadingAsks() {
         stallUploads(kStored);
-        Answers a;
+        FakeUploadListPrompts a;
         UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true);
         w.show();
         QSignalSpy closed(&w, &UploadAttachmentWidget::closeWidget);
@@ -309,25 +278,25 @@ private slots:
         a.yes = true;
         QVERIFY(w.close());
         QCOMPARE(closed.count(), 1);
-        QCOMPARE(a.questions.count(QStringLiteral("现在还有文件上传中，确认关闭?")), 2);
+        QCOMPARE(a.questions.count(QStringLiteral("关闭提示|现在还有文件上传中，确认关闭?")), 2);
     }
 
     void deletingARow() {
-        Answers a;
+        FakeUploadListPrompts a;
         UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, false);
         w.addNormalFiles({file(QStringLiteral("d.txt"), 5), file(QStringLiteral("e.txt"), 5)});
-        a.deleteAnswer = 2;
+        a.twoButtonAnswer = 2;
         w.rows().first()->deleteButton()->click();
         QCOMPARE(w.rows().size(), 2);
         // A box closed without a choice counts as "删除".
-        a.deleteAnswer = 1;
+        a.twoButtonAnswer = 1;
         w.rows().first()->deleteButton()->click();
         QCOMPARE(w.rows().size(), 1);
-        QCOMPARE(a.questions.last(), QStringLiteral("即将删除所选附件。"));
+        QCOMPARE(a.questions.last(), QStringLiteral("提示|即将删除所选附件。"));
     }
 
     void clickingARowOpensItsFile() {
-        Answers a;
+        FakeUploadListPrompts a;
         AttachItemInfo remote;
         remote.id = QStringLiteral("r1");
         remote.path = QStringLiteral("http://files/r1");
@@ -382,7 +351,7 @@ private slots:
 
     void docBatchesAndTitle() {
         stallUploads(kDocs);
-        Answers a;
+        FakeUploadListPrompts a;
         documentFileUploadManager w;
         const QString url = QStringLiteral("qtask/api/pan/upload.json?folder_id=1");
         w.uploadFiles({file(QStringLiteral("a.txt"), 5), file(QStringLiteral("empty"), 0),
@@ -412,7 +381,7 @@ private slots:
 
     void docCancellingTheLastRunningRowWithFinishedOnes() {
         answerUploads(kDocs);
-        Answers a;
+        FakeUploadListPrompts a;
         documentFileUploadManager w;
         QSignalSpy finished(&w, &documentFileUploadManager::allUploadFinished);
         w.uploadFiles({file(QStringLiteral("a.txt"), 5)}, QStringLiteral("qtask/api/pan/upload.json?x=1"));
@@ -434,7 +403,7 @@ private slots:
 
     void docCancelAllRemovesEverything() {
         answerUploads(kDocs);
-        Answers a;
+        FakeUploadListPrompts a;
         documentFileUploadManager w;
         QSignalSpy finished(&w, &documentFileUploadManager::allUploadFinished);
         w.uploadFiles({file(QStringLiteral("a.txt"), 5)}, QStringLiteral("qtask/api/pan/upload.json?x=1"));
@@ -453,11 +422,11 @@ private slots:
         QMap<QString, QString> uploaded;
         w.getUploadedFiles(uploaded);
         QCOMPARE(uploaded.keys(), QStringList{"f-1"});
-        QCOMPARE(a.questions.last(), QStringLiteral("确认取消全部正在上传的文件?"));
+        QCOMPARE(a.questions.last(), QStringLiteral("关闭提示|确认取消全部正在上传的文件?"));
     }
 
     void docClosingWithNothingRunningSaysNothing() {
-        Answers a;
+        FakeUploadListPrompts a;
         documentFileUploadManager w;
         QSignalSpy finished(&w, &documentFileUploadManager::allUploadFinished);
         QSignalSpy closed(&w, &documentFileUploadManager::closeWidget);
@@ -468,7 +437,7 @@ private slots:
     }
 
     void docBoundIsFortyMiB() {
-        Answers a;
+        FakeUploadListPrompts a;
         documentFileUploadManager w;
         stallUploads(kDocs);
         w.uploadFiles({file(QStringLiteral("exact"), 41943040)},
