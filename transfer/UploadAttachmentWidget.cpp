@@ -18,22 +18,23 @@
 #include <QSpacerItem>
 
 UploadAttachmentWidget::UploadAttachmentWidget(const QString& requestId, FileFilterE fileFilter, int maxCount,
-                                               bool uploadNow, QWidget* parent)
-    : AttachWindow(requestId, parent), m_maxCount(maxCount), m_uploadNow(uploadNow),
+                                               bool uploadNow, AttachmentOpener* opener, QWidget* parent)
+    : AttachWindow(requestId, parent), m_opener(opener), m_maxCount(maxCount), m_uploadNow(uploadNow),
       m_fileFilter(fileFilter) {
     setUp();
 }
 
 UploadAttachmentWidget::UploadAttachmentWidget(const QList<AttachItemInfo>& attachList,
                                                const QString& requestId, FileFilterE fileFilter, int maxCount,
-                                               bool uploadNow, QWidget* parent)
-    : UploadAttachmentWidget(requestId, fileFilter, maxCount, uploadNow, parent) {
+                                               bool uploadNow, AttachmentOpener* opener, QWidget* parent)
+    : UploadAttachmentWidget(requestId, fileFilter, maxCount, uploadNow, opener, parent) {
     addAttachList(attachList);
 }
 
-UploadAttachmentWidget::UploadAttachmentWidget(const UploadAttachConfig& config, QWidget* parent)
-    : AttachWindow(config.requestId, parent), m_maxCount(config.maxCount), m_mode(config.mode),
-      m_uploadNow(config.uploadNow), m_fileFilter(config.fileFilter) {
+UploadAttachmentWidget::UploadAttachmentWidget(const UploadAttachConfig& config, AttachmentOpener* opener,
+                                               QWidget* parent)
+    : AttachWindow(config.requestId, parent), m_opener(opener), m_maxCount(config.maxCount),
+      m_mode(config.mode), m_uploadNow(config.uploadNow), m_fileFilter(config.fileFilter) {
     setUp();
     applyMode();
     addAttachList(config.attachList);
@@ -158,7 +159,7 @@ void UploadAttachmentWidget::applyMode() {
 }
 
 UploadAttachmentCell* UploadAttachmentWidget::addRow(const AttachItemInfo& info, bool large, bool chosen) {
-    auto* row = new UploadAttachmentCell(info, m_nextId, large);
+    auto* row = new UploadAttachmentCell(info, m_nextId, large, m_opener);
     m_uploadingLayout->addWidget(row);
     connect(row, &UploadAttachmentCell::deleteBtnPressed, this, &UploadAttachmentWidget::handleDelete);
     if (chosen) {

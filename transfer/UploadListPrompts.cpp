@@ -1,7 +1,5 @@
 #include "transfer/UploadListPrompts.h"
 
-#include "app/CommonTypes.h"
-#include "transfer/AttachmentOpener.h"
 #include "ui/frame/MessageBoxes.h"
 
 #include <QDesktopServices>
@@ -28,10 +26,6 @@ public:
         return askYesNoPlain(nullptr, title, text, 1, 0) == 1;
     }
     void openUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
-    void openAttachment(const QString& url, const QString& id, const QString& name, qint64 size) override {
-        if (AttachmentOpener* opener = AttachmentOpener::current())
-            opener->openAttachment(url, id, name, size, FILE_DOWN_FROM_WORK_PAGE);
-    }
 };
 
 UploadListPrompts* g_prompts = nullptr;

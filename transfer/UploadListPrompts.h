@@ -1,6 +1,6 @@
 #pragma once
-// The modal steps of the two upload lists: choosing files, their boxes, and opening a file or an
-// uploaded attachment. The real dialogs unless a test installs its own answers instead.
+// The modal steps of the two upload lists: choosing files, their boxes, and opening a local file.
+// The real dialogs unless a test installs its own answers instead.
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +21,6 @@ public:
     // "是"/"否": true for "是".
     virtual bool askYesNo(const QString& title, const QString& text) = 0;
     virtual void openUrl(const QUrl& url) = 0;
-    virtual void openAttachment(const QString& url, const QString& id, const QString& name, qint64 size) = 0;
 
     // The installed prompts, or the real dialogs.
     static UploadListPrompts& current();

@@ -79,6 +79,7 @@
 #include "personal/OtherPersonInformation.h"
 #include "personal/PersonalInformation.h"
 #include "personal/SetHeadImageWidget.h"
+#include "posts/CreateNewPost.h"
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
@@ -96,6 +97,7 @@
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "transfer/AttachmentOpener.h"
 #include "transfer/Downloader.h"
+#include "transfer/UploadAttachmentWidget.h"
 #include "ui/frame/StandaloneWindow.h"
 #include "ui/frame/WebViewDialog.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
@@ -108,7 +110,6 @@
 #include "web/WorkWebView.h"
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
-#include "workplace/WorkplaceAttachmentOpener.h"
 #include "workplace/WorkplaceChatMenuOps.h"
 #include "workplace/WorkplaceChatPageOps.h"
 #include "workplace/WorkplaceChatWindowOps.h"
@@ -358,8 +359,8 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     UrlOpener::instance().restoreDefaults();
 }
 
-// The profile's head picture opens the root's head image editor, and the upload lists open
-// their attachments through the opener the workplace put in place.
+// The profile's head picture opens the root's head image editor, and an editor's upload list
+// opens its attachments through the workplace's web-view services.
 void tst_ProgramWiring::lowerWindowsAskTheRootsStandaloneWindows() {
     QVERIFY(m_rootPages);
     AlonePageManager& pages = *m_rootPages;
@@ -375,7 +376,17 @@ void tst_ProgramWiring::lowerWindowsAskTheRootsStandaloneWindows() {
     QVERIFY(editor->isVisible());
     editor->close();
     profile->close();
-    QVERIFY(dynamic_cast<WorkplaceAttachmentOpener*>(AttachmentOpener::current()));
+    pages.showCreatePost(0);
+    CreateNewPost* post = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<CreateNewPost*>(w))
+            post = p;
+    QVERIFY(post);
+    post->openUploadWindow({});
+    QVERIFY(post->uploadWindow());
+    QCOMPARE(post->uploadWindow()->opener(),
+             static_cast<AttachmentOpener*>(m_workplace->webViews().services));
+    delete post; // its upload list goes with it
     // A post changed in the root's editors refreshes the application pages as a pushed one does.
     pushMsgManager* push = pushMsgManager::instance();
     QVERIFY(push);

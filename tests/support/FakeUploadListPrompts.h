@@ -1,8 +1,8 @@
 #pragma once
 // The upload lists' prompts for tests, installed as the current ones for the life of the object
-// (the previous ones come back afterwards). Boxes and questions are noted as "title|text", opened
-// attachments as "url|id"; the file dialog chooses `chosen`, the yes/no questions get the next of
-// `answers` (`yes` when none is left) and the two-button box `twoButtonAnswer`.
+// (the previous ones come back afterwards). Boxes and questions are noted as "title|text"; the
+// file dialog chooses `chosen`, the yes/no questions get the next of `answers` (`yes` when none is
+// left) and the two-button box `twoButtonAnswer`.
 
 #include "platform/ScopedInstall.h"
 #include "transfer/UploadListPrompts.h"
@@ -20,7 +20,6 @@ public:
     bool yes = true;
     int twoButtonAnswer = 1;
     QList<QUrl> opened;
-    QStringList attachments;
 
     QStringList chooseFiles(const QString&, const QString&, const QString&) override { return chosen; }
     void notice(QWidget*, const QString& title, const QString& text) override {
@@ -35,9 +34,6 @@ public:
         return answers.isEmpty() ? yes : answers.takeFirst();
     }
     void openUrl(const QUrl& url) override { opened << url; }
-    void openAttachment(const QString& url, const QString& id, const QString&, qint64) override {
-        attachments << url + QLatin1Char('|') + id;
-    }
 
 private:
     ScopedInstall<UploadListPrompts> m_installed{this};

@@ -84,7 +84,7 @@ private slots:
         kept.name = QStringLiteral("需求文档.pdf");
         kept.fileSize = 845000;
         c.attachList << kept;
-        UploadAttachmentWidget w(c);
+        UploadAttachmentWidget w(c, nullptr);
         w.addLargeFiles({file(QStringLiteral("界面设计稿.psd"), 48 * 1024 * 1024),
                          file(QStringLiteral("演示视频.mp4"), 300 * 1024 * 1024)});
         // The uploads get part way before the picture; the server never answers them.

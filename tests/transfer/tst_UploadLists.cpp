@@ -5,6 +5,7 @@
 #include "tests/support/http/HttpTestServer.h"
 
 #include "tests/support/FakeUploadListPrompts.h"
+#include "transfer/AttachmentOpener.h"
 #include "transfer/UploadAttachmentCell.h"
 #include "transfer/UploadAttachmentWidget.h"
 #include "transfer/documentFileUploadCell.h"
@@ -27,6 +28,16 @@ const char* const kTemp = "/qtask/api/file/temp.json";
 const char* const kDocs = "/qtask/api/pan/upload.json";
 const char* const kReply =
     "{\"result\":0,\"file\":{\"uuid\":\"f-%1\",\"url\":\"http://files/f-%1\",\"time\":1700000000000}}";
+
+// Notes the attachments opened as "url|id|module".
+class NotingOpener : public AttachmentOpener {
+public:
+    QStringList opened;
+    void openAttachment(const QString& url, const QString& fileId, const QString&, qint64,
+                        int module) override {
+        opened << url + '|' + fileId + '|' + QString::number(module);
+    }
+};
 
 } // namespace
 
@@ -106,7 +117,7 @@ private slots:
         QFETCH(QString, hint);
         UploadAttachConfig c;
         c.mode = mode;
-        UploadAttachmentWidget w(c);
+        UploadAttachmentWidget w(c, nullptr);
         QCOMPARE(w.windowTitle(), title);
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("m_pFilePromptLabel"))->text(), hint);
     }
@@ -117,7 +128,7 @@ private slots:
         UploadAttachConfig c;
         c.mode = 1;
         c.uploadNow = true;
-        UploadAttachmentWidget w(c);
+        UploadAttachmentWidget w(c, nullptr);
         QSignalSpy done(&w, &UploadAttachmentWidget::allUploadFinished);
         w.addLargeFiles({file(QStringLiteral("big.bin"), 10)});
         QTRY_COMPARE(done.count(), 1);
@@ -133,7 +144,7 @@ private slots:
     void chooseFilesRespectsCountAndDuplicates() {
         stallUploads(kStored);
         FakeUploadListPrompts a;
-        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 3, true);
+        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 3, true, nullptr);
         const QString one = file(QStringLiteral("1.txt"), 5);
         const QString two = file(QStringLiteral("2.txt"), 5);
         a.chosen = QStringList{one};
@@ -162,7 +173,7 @@ private slots:
         QTemporaryDir settings;
         transferPointClientAt(settings.path(), QStringLiteral("127.0.0.1:%1").arg(port));
         FakeUploadListPrompts a;
-        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true);
+        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true, nullptr);
         w.addLargeFiles({file(QStringLiteral("exact.bin"), 1073741824),
                          file(QStringLiteral("over.bin"), 1073741824 + 1),
                          file(QStringLiteral("empty.bin"), 0), file(QStringLiteral("small.bin"), 3)});
@@ -206,7 +217,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(QStringList, notices);
         FakeUploadListPrompts a;
-        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, false);
+        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, false, nullptr);
         QStringList files;
         for (int i = 0; i < listed.size(); ++i)
             files << file(QStringLiteral("listed%1").arg(i), listed.at(i));
@@ -227,7 +238,7 @@ private slots:
     void failedRowMovesAndRetries() {
         failUploads(kStored);
         FakeUploadListPrompts a;
-        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true);
+        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true, nullptr);
         QSignalSpy done(&w, &UploadAttachmentWidget::allUploadFinished);
         w.addLargeFiles({file(QStringLiteral("f.txt"), 5)});
         UploadAttachmentCell* row = w.rows().first();
@@ -252,7 +263,7 @@ private slots:
         kept.name = QStringLiteral("old.txt");
         AttachItemInfo noId;
         noId.name = QStringLiteral("noid.txt");
-        UploadAttachmentWidget w({kept, noId}, QStringLiteral("k"), FileFilterAll, 0, true);
+        UploadAttachmentWidget w({kept, noId}, QStringLiteral("k"), FileFilterAll, 0, true, nullptr);
         QSignalSpy closed(&w, &UploadAttachmentWidget::closeWidget);
         w.addLargeFiles({file(QStringLiteral("new.txt"), 5)});
         QTRY_VERIFY(!w.isUploading());
@@ -267,7 +278,7 @@ private slots:
     void closingWhileUploadingAsks() {
         stallUploads(kStored);
         FakeUploadListPrompts a;
-        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true);
+        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true, nullptr);
         w.show();
         QSignalSpy closed(&w, &UploadAttachmentWidget::closeWidget);
         w.addLargeFiles({file(QStringLiteral("s.txt"), 5)});
@@ -283,7 +294,7 @@ private slots:
 
     void deletingARow() {
         FakeUploadListPrompts a;
-        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, false);
+        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, false, nullptr);
         w.addNormalFiles({file(QStringLiteral("d.txt"), 5), file(QStringLiteral("e.txt"), 5)});
         a.twoButtonAnswer = 2;
         w.rows().first()->deleteButton()->click();
@@ -300,11 +311,12 @@ private slots:
         AttachItemInfo remote;
         remote.id = QStringLiteral("r1");
         remote.path = QStringLiteral("http://files/r1");
-        UploadAttachmentWidget w({remote}, QStringLiteral("k"), FileFilterAll, 0, false);
+        NotingOpener opener;
+        UploadAttachmentWidget w({remote}, QStringLiteral("k"), FileFilterAll, 0, false, &opener);
         const QString local = file(QStringLiteral("here.txt"), 5);
         w.addNormalFiles({local});
         w.rows().at(0)->fileNameLabel()->click();
-        QCOMPARE(a.attachments, QStringList{"http://files/r1|r1"});
+        QCOMPARE(opener.opened, QStringList{"http://files/r1|r1|1"});
         w.rows().at(1)->fileNameLabel()->click();
         QCOMPARE(a.opened, QList<QUrl>{QUrl::fromLocalFile(local)});
         QFile::remove(local);
