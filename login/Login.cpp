@@ -455,7 +455,7 @@ void Login::message(const QString& text, bool withParent) {
     // read): the notice needs the window behind it, or the user is left with a box and nothing.
     if (withParent && !isVisible())
         show();
-    LoginPrompts::instance().notice(withParent ? this : nullptr, QStringLiteral("提示"), text);
+    LoginPrompts::current().notice(withParent ? this : nullptr, QStringLiteral("提示"), text);
 }
 
 bool Login::isShowingProgress() const { return !m_ui.canceltab->isHidden() && m_ui.logintab->isHidden(); }
@@ -596,10 +596,10 @@ void Login::successSteps(const ActLoginRsp& rsp) {
 }
 
 void Login::updatePrompt() {
-    if (LoginPrompts::instance().acceptUpdate(this)) {
+    if (LoginPrompts::current().acceptUpdate(this)) {
         // Started by its full path in our own folder, never looked up by name.
         const QString updater = QCoreApplication::applicationDirPath() + QStringLiteral("/QuorVane-upd");
-        LoginPrompts::instance().startDetached(
+        LoginPrompts::current().startDetached(
             updater, QStringList() << (useHttpsScheme() ? QStringLiteral("https") : QStringLiteral("http")));
         close();
         return;

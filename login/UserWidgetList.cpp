@@ -153,7 +153,7 @@ void Userwidget::on_getHoverSig() { emit sig_hover(m_info.userId); }
 void Userwidget::on_getClickedSig() { emit sig_getClick(m_info); }
 
 void Userwidget::on_getDelPbtClickedSig() {
-    if (!LoginPrompts::instance().confirmDeleteAccount())
+    if (!LoginPrompts::current().confirmDeleteAccount())
         return;
     const QString dir = userDirFor(m_info.userId);
     if (!dir.isEmpty() && QFileInfo::exists(dir))

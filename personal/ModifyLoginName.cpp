@@ -135,9 +135,7 @@ void ModifyLoginName::slotClickedOkPBtn() {
 
 void ModifyLoginName::slotHandleModifyLoginNameAct(bool isSuccess, QString msg) {
     if (isSuccess) {
-        const auto& timed = DialogPrompts::instance().timedMessage;
-        if (timed)
-            timed(nullptr, QStringLiteral("修改登录账号成功"), 2);
+        DialogPrompts::current().timedMessage(nullptr, QStringLiteral("修改登录账号成功"), 2);
         close();
         return;
     }

@@ -257,10 +257,9 @@ void PersonalInformation::saveSettings() {
 }
 
 void PersonalInformation::on_personalinfo_change_pushButton_clicked() {
-    const auto& ask = DialogPrompts::instance().existingDirectory;
-    const QString dir = ask ? ask(this, tr("Open Directory"), getTransferSavePath(),
-                                  QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks)
-                            : QString();
+    const QString dir = DialogPrompts::current().existingDirectory(
+        this, tr("Open Directory"), getTransferSavePath(),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!dir.isEmpty())
         m_ui->personalinfo_filepath_lineEdit->setText(dir);
 }

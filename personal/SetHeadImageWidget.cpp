@@ -264,9 +264,8 @@ void SetHeadImageWidget::slotClickedLocalUploadPBtn() {
                               ->value(QStringLiteral("SetHeadImagePath"),
                                       QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
                               .toString();
-    const auto& ask = DialogPrompts::instance().openFileName;
-    const QString file =
-        ask ? ask(this, QStringLiteral("上传图片"), start, QStringLiteral("image(*.png *.jpg)")) : QString();
+    const QString file = DialogPrompts::current().openFileName(this, QStringLiteral("上传图片"), start,
+                                                               QStringLiteral("image(*.png *.jpg)"));
     if (file.isEmpty())
         return;
     m_crop = new CropImageWidget(450, 450, file, this);

@@ -318,13 +318,9 @@ void ChangeHeaderImage::get_clicked() {
 }
 
 void ChangeHeaderImage::on_chi_uploadpushButton_clicked() {
-    DialogPrompts& prompts = DialogPrompts::instance();
-    const QString path =
-        prompts.openFileName
-            ? prompts.openFileName(this, tr("打开本地图片"),
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                   tr("Images (*.png *.jpg)"))
-            : QString();
+    const QString path = DialogPrompts::current().openFileName(
+        this, tr("打开本地图片"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        tr("Images (*.png *.jpg)"));
     if (path.isEmpty())
         return;
     if (!m_crop) {

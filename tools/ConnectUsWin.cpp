@@ -81,9 +81,8 @@ ConnectUsWin::~ConnectUsWin() = default;
 
 bool ConnectUsWin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_link && event->type() == QEvent::MouseButtonRelease) {
-        const auto& open = DialogPrompts::instance().openUrl;
-        if (open)
-            open(QUrl(QStringLiteral("mailto:") + m_link->text(), QUrl::TolerantMode));
+        DialogPrompts::current().openUrl(
+            QUrl(QStringLiteral("mailto:") + m_link->text(), QUrl::TolerantMode));
     }
     return QDialog::eventFilter(watched, event);
 }

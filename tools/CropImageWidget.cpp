@@ -61,13 +61,9 @@ CropImageWidget::CropImageWidget(int width, int height, const QString& path, QWi
 CropImageWidget::~CropImageWidget() { delete m_ui; }
 
 void CropImageWidget::openLocal() {
-    DialogPrompts& prompts = DialogPrompts::instance();
-    const QString chosen =
-        prompts.openFileName
-            ? prompts.openFileName(this, tr("打开本地图片"),
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                   tr("Images (*.png *.jpg)"))
-            : QString();
+    const QString chosen = DialogPrompts::current().openFileName(
+        this, tr("打开本地图片"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        tr("Images (*.png *.jpg)"));
     if (chosen.isEmpty())
         return;
     m_view->setPixmap(QPixmap(chosen));

@@ -1,5 +1,7 @@
 #include "tools/DialogPrompts.h"
 
+#include <utility>
+
 #include <QDesktopServices>
 #include <QIcon>
 #include <QUrl>
@@ -7,17 +9,12 @@
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/TimingMessageBox.h"
 
-DialogPrompts& DialogPrompts::instance() {
-    static DialogPrompts prompts = [] {
-        DialogPrompts p;
-        p.restoreDefaults();
-        return p;
-    }();
-    return prompts;
-}
+namespace {
 
-void DialogPrompts::restoreDefaults() {
-    message = [](Box box, QWidget* parent, const QString& title, const QString& text, const QString& button) {
+class BoxDialogPrompts : public DialogPrompts {
+public:
+    void message(Box box, QWidget* parent, const QString& title, const QString& text,
+                 const QString& button) override {
         switch (box) {
         case OkBox:
             execOkBox(parent, title, text, 4);
@@ -41,26 +38,37 @@ void DialogPrompts::restoreDefaults() {
             execIconBox(parent, title, text, button, 1);
             break;
         }
-    };
-    timedMessage = [](QWidget* parent, const QString& text, int seconds) {
+    }
+    void timedMessage(QWidget* parent, const QString& text, int seconds) override {
         showTimedMessage(parent, text, seconds);
-    };
-    openFileName = [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+    }
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override {
         return QFileDialog::getOpenFileName(parent, caption, dir, filter);
-    };
-    saveFileName = [](QWidget* parent, const QString& caption, const QString& path, const QString& filter) {
+    }
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& path,
+                         const QString& filter) override {
         return QFileDialog::getSaveFileName(parent, caption, path, filter);
-    };
-    existingDirectory = [](QWidget* parent, const QString& caption, const QString& dir,
-                           QFileDialog::Options options) {
+    }
+    QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir,
+                              QFileDialog::Options options) override {
         return QFileDialog::getExistingDirectory(parent, caption, dir, options);
-    };
-    openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    }
+    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+DialogPrompts* g_prompts = nullptr;
+
+} // namespace
+
+DialogPrompts& DialogPrompts::current() {
+    static BoxDialogPrompts boxes;
+    return g_prompts ? *g_prompts : boxes;
 }
+
+DialogPrompts* DialogPrompts::install(DialogPrompts* prompts) { return std::exchange(g_prompts, prompts); }
 
 void DialogPrompts::show(Box box, QWidget* parent, const QString& title, const QString& text,
                          const QString& button) {
-    const auto& m = instance().message;
-    if (m)
-        m(box, parent, title, text, button);
+    current().message(box, parent, title, text, button);
 }

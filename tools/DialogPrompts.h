@@ -1,17 +1,16 @@
 #pragma once
 // The message boxes, notices and standard dialogs of the personal windows and the small
-// dialogs. They default to the common message boxes and the standard dialogs; tests install
+// dialogs: the common message boxes and the standard dialogs unless a test installs its own
 // answers instead of running modal loops.
 
 #include <QFileDialog>
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 class QUrl;
 
-struct DialogPrompts {
+class DialogPrompts {
+public:
     // Which common box a message uses.
     enum Box {
         OkBox,          // one button "确定"
@@ -22,26 +21,29 @@ struct DialogPrompts {
         AskOneButtonBox,
         IconBox, // the caller's caption, no message icon
     };
-    std::function<void(Box box, QWidget* parent, const QString& title, const QString& text,
-                       const QString& button)>
-        message;
+
+    virtual ~DialogPrompts() = default;
+
+    virtual void message(Box box, QWidget* parent, const QString& title, const QString& text,
+                         const QString& button) = 0;
     // The self-closing notice.
-    std::function<void(QWidget* parent, const QString& text, int seconds)> timedMessage;
-    std::function<QString(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)>
-        openFileName;
-    std::function<QString(QWidget* parent, const QString& caption, const QString& path,
-                          const QString& filter)>
-        saveFileName;
-    std::function<QString(QWidget* parent, const QString& caption, const QString& dir,
-                          QFileDialog::Options options)>
-        existingDirectory;
+    virtual void timedMessage(QWidget* parent, const QString& text, int seconds) = 0;
+    // Standard dialogs; an empty answer means cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& path,
+                                 const QString& filter) = 0;
+    virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir,
+                                      QFileDialog::Options options) = 0;
     // A link opened outside the program (a mail to the support address).
-    std::function<bool(const QUrl& url)> openUrl;
+    virtual bool openUrl(const QUrl& url) = 0;
 
-    static DialogPrompts& instance();
-    void restoreDefaults();
+    // The installed prompts, or the real boxes and dialogs.
+    static DialogPrompts& current();
+    // Installs `prompts` (null: the real ones) and hands back the one it replaces.
+    static DialogPrompts* install(DialogPrompts* prompts);
 
-    // Shorthands for the boxes.
+    // Shorthand for a box of the current prompts.
     static void show(Box box, QWidget* parent, const QString& title, const QString& text,
                      const QString& button = QString());
 };

@@ -593,9 +593,7 @@ void ScreenshotWidget::slotCancelBtnClick() {
 }
 
 void ScreenshotWidget::slotOkbtnClick() {
-    DialogPrompts& prompts = DialogPrompts::instance();
-    if (prompts.timedMessage)
-        prompts.timedMessage(nullptr, tr("已复制到剪贴板"), 2);
+    DialogPrompts::current().timedMessage(nullptr, tr("已复制到剪贴板"), 2);
     commitText();
     hide();
     QApplication::clipboard()->setPixmap(selectPixmap(), QClipboard::Clipboard);
@@ -608,11 +606,8 @@ void ScreenshotWidget::slotSaveBtnClick() {
     const QString offered = getSaveAsPath() + QStringLiteral("屏幕截图") +
                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) +
                             QStringLiteral(".png");
-    DialogPrompts& prompts = DialogPrompts::instance();
-    const QString file = prompts.saveFileName
-                             ? prompts.saveFileName(this, QStringLiteral("保存图像"), offered,
-                                                    QStringLiteral("PNG图像(*.png);;所有文件(*)"))
-                             : QString();
+    const QString file = DialogPrompts::current().saveFileName(this, QStringLiteral("保存图像"), offered,
+                                                               QStringLiteral("PNG图像(*.png);;所有文件(*)"));
     if (file.isEmpty())
         return;
     setSaveAsPath(file);

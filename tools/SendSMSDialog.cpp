@@ -155,9 +155,7 @@ void SendSMSDialog::slotCancelPbClicked() { close(); }
 void SendSMSDialog::slotSendToMobileGetHttpResult(bool isSuccess, QString msg,
                                                   QList<ActMsgSendToMobileErrorInfo> errorList) {
     if (isSuccess && errorList.isEmpty()) {
-        const auto& timed = DialogPrompts::instance().timedMessage;
-        if (timed)
-            timed(nullptr, QStringLiteral("发送免费短信成功"), 2);
+        DialogPrompts::current().timedMessage(nullptr, QStringLiteral("发送免费短信成功"), 2);
     } else {
         DialogPrompts::show(DialogPrompts::CloseBox, nullptr, QStringLiteral("提示"),
                             isSuccess ? errorList.first().msg : msg);

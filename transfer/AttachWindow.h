@@ -11,6 +11,8 @@
 #include "app/AttachItemInfo.h"
 #include "ui/frame/ComWinWidget.h"
 
+class AttachmentOpener;
+
 class AttachWindow : public ComWidget {
     Q_OBJECT
 public:
@@ -20,9 +22,9 @@ public:
     explicit AttachWindow(const QString& key, QWidget* parent = nullptr);
 
     // A new window without parent, holding the saved records; the caller owns it. `limit` 0: any
-    // number of files.
+    // number of files. `opener` (may be null) opens the uploaded attachments.
     static AttachWindow* make(const QString& key, const QList<AttachItemInfo>& saved, bool imagesOnly,
-                              int limit);
+                              int limit, AttachmentOpener* opener);
     // Makes the windows; empty: the upload list. Tests install their own.
     static Maker& maker();
 

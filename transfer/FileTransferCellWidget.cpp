@@ -182,8 +182,8 @@ void FileTransferCellWidget::setButtonVisible(bool visible) { m_mode->setVisible
 void FileTransferCellWidget::onPeerCancelled() {
     if (m_saveDialog.isNull())
         return;
-    TransferRowPrompts::instance().notice(this, tr("提示"), tr("对方取消了在线发送，本次操作即将终止。"),
-                                          tr("我知道了"));
+    TransferRowPrompts::current().notice(this, tr("提示"), tr("对方取消了在线发送，本次操作即将终止。"),
+                                         tr("我知道了"));
     m_saveEndedByPeer = true;
     if (!m_saveDialog.isNull())
         m_saveDialog->reject();
@@ -212,7 +212,7 @@ void FileTransferCellWidget::on_saveas_pushButton_clicked() {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     QString chosen;
     // A peer's cancel rejects the dialog from inside its loop; the answer then counts as none.
-    const bool accepted = TransferRowPrompts::instance().runSaveDialog(*dialog, chosen) && !m_saveEndedByPeer;
+    const bool accepted = TransferRowPrompts::current().runSaveDialog(*dialog, chosen) && !m_saveEndedByPeer;
     const QString path = accepted ? saveAsTarget(chosen, m_info.fileName) : QString();
 
     // The transfer writes a temporary file and replaces the target only once it is complete, so
@@ -220,7 +220,7 @@ void FileTransferCellWidget::on_saveas_pushButton_clicked() {
     const QFileInfo existing(path);
     if (!path.isEmpty() && existing.exists() &&
         (existing.isDir() || !QFileInfo(existing.absolutePath()).isWritable())) {
-        TransferRowPrompts::instance().notice(this, tr("提示"), tr("覆盖文件失败。"), tr("关闭"));
+        TransferRowPrompts::current().notice(this, tr("提示"), tr("覆盖文件失败。"), tr("关闭"));
         delete dialog;
         return;
     }

@@ -90,7 +90,7 @@ bool FileTransferManager::isCurrentWhisper(const QString& uid) const {
 }
 
 bool FileTransferManager::checkSendable(const QString& path, quint64& size) {
-    FileTransferPrompts& prompts = FileTransferPrompts::instance();
+    FileTransferPrompts& prompts = FileTransferPrompts::current();
     // Read access is enough: a read-only file can be sent.
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -222,7 +222,7 @@ void FileTransferManager::onIncomingFile(int id, const QByteArray& json) {
     t->createCell();
     updateImChatCellFileShow();
     if (getHintVoiceNotice())
-        FileTransferPrompts::instance().playSound(QStringLiteral(":/sound/shake.wav"));
+        FileTransferPrompts::current().playSound(QStringLiteral(":/sound/shake.wav"));
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     if (QWidget* window = m_chats.chatWindow(); hub && window) {
         if (window->isActiveWindow() && isCurrentWhisper(uid))
@@ -258,8 +258,8 @@ FileTransferCellWidget* FileTransferManager::createTransferCell(FileTransferCell
     }
     if (window) {
         if (incoming) {
-            FileTransferPrompts::instance().flash(window);
-            FileTransferPrompts::instance().playSound(QStringLiteral(":/sound/shake.wav"));
+            FileTransferPrompts::current().flash(window);
+            FileTransferPrompts::current().playSound(QStringLiteral(":/sound/shake.wav"));
         }
         if (m_onlineByPeer.size() + m_offlineByPeer.size() == 1)
             m_chats.toggleTransferPanel(true);
@@ -351,7 +351,7 @@ void FileTransferManager::switchToOnline(OffLineFileTransfer* offline) {
 }
 
 bool FileTransferManager::askToCloseTransfers() {
-    return FileTransferPrompts::instance().question(tr("提示"), tr(kCloseQuestion), tr("是"), tr("否"));
+    return FileTransferPrompts::current().question(tr("提示"), tr(kCloseQuestion), tr("是"), tr("否"));
 }
 
 CloseCheckState FileTransferManager::cancelUserFileTransferJob(const QString& uid) {

@@ -5,25 +5,34 @@
 
 #include <QSound>
 
-FileTransferPrompts& FileTransferPrompts::instance() {
-    static FileTransferPrompts prompts = [] {
-        FileTransferPrompts p;
-        p.restoreDefaults();
-        return p;
-    }();
-    return prompts;
-}
+#include <utility>
 
-void FileTransferPrompts::restoreDefaults() {
-    notice = [](const QString& title, const QString& text, const QString& button) {
+namespace {
+
+class BoxFileTransferPrompts : public FileTransferPrompts {
+public:
+    void notice(const QString& title, const QString& text, const QString& button) override {
         execOneButtonBox(nullptr, title, text, button, 1);
-    };
-    question = [](const QString& title, const QString& text, const QString& yes, const QString& no) {
+    }
+    bool question(const QString& title, const QString& text, const QString& yes, const QString& no) override {
         return !askTwoButtonBox(nullptr, title, text, yes, no, 1);
-    };
-    playSound = [](const QString& resource) { QSound::play(resource); };
-    flash = [](QWidget* window) {
+    }
+    void playSound(const QString& resource) override { QSound::play(resource); }
+    void flash(QWidget* window) override {
         if (window)
             flashWindowIfInactive(window, 0);
-    };
+    }
+};
+
+FileTransferPrompts* g_prompts = nullptr;
+
+} // namespace
+
+FileTransferPrompts& FileTransferPrompts::current() {
+    static BoxFileTransferPrompts boxes;
+    return g_prompts ? *g_prompts : boxes;
+}
+
+FileTransferPrompts* FileTransferPrompts::install(FileTransferPrompts* prompts) {
+    return std::exchange(g_prompts, prompts);
 }

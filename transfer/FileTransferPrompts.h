@@ -1,22 +1,25 @@
 #pragma once
-// The file-transfer manager's modal boxes, its alert sound and the chat window's flashing. They
-// default to the real boxes, sound and window manager; tests install recorders instead.
+// The file-transfer manager's modal boxes, its alert sound and the chat window's flashing: the
+// real boxes, sound and window manager unless a test installs recorders instead.
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
-struct FileTransferPrompts {
-    // A one-button box ("提示").
-    std::function<void(const QString& title, const QString& text, const QString& button)> notice;
-    // A two-button box: true when the user chose the first button, false for the second or a close.
-    std::function<bool(const QString& title, const QString& text, const QString& yes, const QString& no)>
-        question;
-    std::function<void(const QString& resource)> playSound;
-    std::function<void(QWidget* window)> flash;
+class FileTransferPrompts {
+public:
+    virtual ~FileTransferPrompts() = default;
 
-    static FileTransferPrompts& instance();
-    void restoreDefaults();
+    // A one-button box ("提示").
+    virtual void notice(const QString& title, const QString& text, const QString& button) = 0;
+    // A two-button box: true when the user chose the first button, false for the second or a close.
+    virtual bool question(const QString& title, const QString& text, const QString& yes,
+                          const QString& no) = 0;
+    virtual void playSound(const QString& resource) = 0;
+    virtual void flash(QWidget* window) = 0;
+
+    // The installed prompts, or the real boxes, sound and flashing.
+    static FileTransferPrompts& current();
+    // Installs `prompts` (null: the real ones) and hands back the one it replaces.
+    static FileTransferPrompts* install(FileTransferPrompts* prompts);
 };

@@ -144,8 +144,8 @@ void TaskFileTransfer::fileDownloadUpdatePrg(qlonglong readed, qlonglong total) 
 }
 
 void TaskFileTransfer::fail(const QString& text) {
-    if (!text.isEmpty() && TransferRowPrompts::instance().failure)
-        TransferRowPrompts::instance().failure(tr("提示"), text);
+    if (!text.isEmpty())
+        TransferRowPrompts::current().failure(tr("提示"), text);
     if (TaskFileTransferCellWidget* cell = row())
         cell->setState(Failed);
 }

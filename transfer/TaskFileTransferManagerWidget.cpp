@@ -31,9 +31,8 @@ TaskFileTransferManagerWidget::addTransferCell(const TaskFileTransferCellInfo& i
 QVBoxLayout* TaskFileTransferManagerWidget::cellLayout() const { return ui->cell_verticalLayout; }
 
 void TaskFileTransferManagerWidget::on_pushButton_clicked() {
-    const TransferRowPrompts& prompts = TransferRowPrompts::instance();
-    if (prompts.question &&
-        prompts.question(this, tr("阔文任务管理软件"), tr("即将清空下载列表。"), tr("确定"), tr("取消")))
+    if (TransferRowPrompts::current().question(this, tr("阔文任务管理软件"), tr("即将清空下载列表。"),
+                                               tr("确定"), tr("取消")))
         emit sig_clearTaskList();
 }
 

@@ -1,6 +1,8 @@
 #include "transfer/UploadAttachmentCell.h"
 
+#include "app/CommonTypes.h"
 #include "transfer/ActFileUpload.h"
+#include "transfer/AttachmentOpener.h"
 #include "transfer/UploadListPrompts.h"
 
 #include <QApplication>
@@ -12,8 +14,9 @@
 #include <QPushButton>
 #include <QUrl>
 
-UploadAttachmentCell::UploadAttachmentCell(const AttachItemInfo& info, int id, bool large, QWidget* parent)
-    : QWidget(parent), m_large(large) {
+UploadAttachmentCell::UploadAttachmentCell(const AttachItemInfo& info, int id, bool large,
+                                           AttachmentOpener* opener, QWidget* parent)
+    : QWidget(parent), m_opener(opener), m_large(large) {
     buildForm();
     setAttachInfo(info, id);
 }
@@ -160,15 +163,15 @@ void UploadAttachmentCell::onFinished(const ActFileUploadRsp& rsp) {
 }
 
 void UploadAttachmentCell::on_deleteButton_clicked() {
-    if (UploadListPrompts::instance().askDefaultFirst(tr("提示"), tr("即将删除所选附件。"), tr("删除"),
-                                                      tr("取消")) != 1)
+    if (UploadListPrompts::current().askDefaultFirst(tr("提示"), tr("即将删除所选附件。"), tr("删除"),
+                                                     tr("取消")) != 1)
         return;
     cancelUpload();
     emit deleteBtnPressed();
 }
 
 void UploadAttachmentCell::on_fileNameLabel_clicked() {
-    UploadListPrompts& prompts = UploadListPrompts::instance();
+    UploadListPrompts& prompts = UploadListPrompts::current();
     if (!m_info.localPath.isEmpty()) {
         if (QFileInfo::exists(m_info.localPath))
             prompts.openUrl(QUrl::fromLocalFile(m_info.localPath));
@@ -176,8 +179,9 @@ void UploadAttachmentCell::on_fileNameLabel_clicked() {
             prompts.notice(this, tr("提示"), tr("文件不存在"));
         return;
     }
-    if (!m_info.path.isEmpty())
-        prompts.openAttachment(m_info.path, m_info.id, m_info.name, m_info.fileSize);
+    if (!m_info.path.isEmpty() && m_opener)
+        m_opener->openAttachment(m_info.path, m_info.id, m_info.name, m_info.fileSize,
+                                 FILE_DOWN_FROM_WORK_PAGE);
 }
 
 void UploadAttachmentCell::on_button_retry_clicked() {

@@ -9,6 +9,7 @@
 #include "transfer/TransferRecords.h"
 
 class ActFileUpload;
+class AttachmentOpener;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -16,7 +17,9 @@ class QPushButton;
 class UploadAttachmentCell : public QWidget {
     Q_OBJECT
 public:
-    UploadAttachmentCell(const AttachItemInfo& info, int id, bool large, QWidget* parent = nullptr);
+    // `opener` (may be null) opens the uploaded attachment of a clicked name.
+    UploadAttachmentCell(const AttachItemInfo& info, int id, bool large, AttachmentOpener* opener,
+                         QWidget* parent = nullptr);
     // Schedules its upload action for deletion; the window cancels a running upload first.
     ~UploadAttachmentCell() override;
 
@@ -59,6 +62,7 @@ private:
     void onFinished(const ActFileUploadRsp& rsp);
 
     AttachItemInfo m_info;
+    AttachmentOpener* m_opener;
     int m_id = 0;
     bool m_large = false;
     bool m_uploading = false;

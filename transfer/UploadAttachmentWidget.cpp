@@ -18,22 +18,23 @@
 #include <QSpacerItem>
 
 UploadAttachmentWidget::UploadAttachmentWidget(const QString& requestId, FileFilterE fileFilter, int maxCount,
-                                               bool uploadNow, QWidget* parent)
-    : AttachWindow(requestId, parent), m_maxCount(maxCount), m_uploadNow(uploadNow),
+                                               bool uploadNow, AttachmentOpener* opener, QWidget* parent)
+    : AttachWindow(requestId, parent), m_opener(opener), m_maxCount(maxCount), m_uploadNow(uploadNow),
       m_fileFilter(fileFilter) {
     setUp();
 }
 
 UploadAttachmentWidget::UploadAttachmentWidget(const QList<AttachItemInfo>& attachList,
                                                const QString& requestId, FileFilterE fileFilter, int maxCount,
-                                               bool uploadNow, QWidget* parent)
-    : UploadAttachmentWidget(requestId, fileFilter, maxCount, uploadNow, parent) {
+                                               bool uploadNow, AttachmentOpener* opener, QWidget* parent)
+    : UploadAttachmentWidget(requestId, fileFilter, maxCount, uploadNow, opener, parent) {
     addAttachList(attachList);
 }
 
-UploadAttachmentWidget::UploadAttachmentWidget(const UploadAttachConfig& config, QWidget* parent)
-    : AttachWindow(config.requestId, parent), m_maxCount(config.maxCount), m_mode(config.mode),
-      m_uploadNow(config.uploadNow), m_fileFilter(config.fileFilter) {
+UploadAttachmentWidget::UploadAttachmentWidget(const UploadAttachConfig& config, AttachmentOpener* opener,
+                                               QWidget* parent)
+    : AttachWindow(config.requestId, parent), m_opener(opener), m_maxCount(config.maxCount),
+      m_mode(config.mode), m_uploadNow(config.uploadNow), m_fileFilter(config.fileFilter) {
     setUp();
     applyMode();
     addAttachList(config.attachList);
@@ -158,7 +159,7 @@ void UploadAttachmentWidget::applyMode() {
 }
 
 UploadAttachmentCell* UploadAttachmentWidget::addRow(const AttachItemInfo& info, bool large, bool chosen) {
-    auto* row = new UploadAttachmentCell(info, m_nextId, large);
+    auto* row = new UploadAttachmentCell(info, m_nextId, large, m_opener);
     m_uploadingLayout->addWidget(row);
     connect(row, &UploadAttachmentCell::deleteBtnPressed, this, &UploadAttachmentWidget::handleDelete);
     if (chosen) {
@@ -215,13 +216,13 @@ void UploadAttachmentWidget::on_openFileButton_clicked() {
     const QString filter =
         m_fileFilter == FileFilterImages ? tr("图片 (*.jpg;*.jpeg;*.png;)") : tr("All Files (*.*)");
     const QStringList files =
-        UploadListPrompts::instance().chooseFiles(tr("打开文件"), getOpenFilePath(), filter);
+        UploadListPrompts::current().chooseFiles(tr("打开文件"), getOpenFilePath(), filter);
     if (files.isEmpty())
         return;
     setOpenFilePath(files.first());
     if (m_maxCount > 0 && m_maxCount < files.size() + m_rows.size()) {
-        UploadListPrompts::instance().notice(nullptr, tr("提示"),
-                                             tr("附件个数限制：") + QString::number(m_maxCount) + tr("个"));
+        UploadListPrompts::current().notice(nullptr, tr("提示"),
+                                            tr("附件个数限制：") + QString::number(m_maxCount) + tr("个"));
         return;
     }
     addFiles(files);
@@ -232,7 +233,7 @@ void UploadAttachmentWidget::addLargeFiles(const QStringList& files) {
     QStringList accepted;
     const int refused = sortFiles(files, kLargeBound, accepted);
     if (refused > 0)
-        UploadListPrompts::instance().notice(
+        UploadListPrompts::current().notice(
             this, tr("文件过大或为空"),
             QString::number(refused) + tr("个文件添加失败！目前暂时不提供空文件和1G以上大文件的提交。"));
     for (const QString& file : accepted) {
@@ -249,7 +250,7 @@ void UploadAttachmentWidget::addNormalFiles(const QStringList& files) {
     showFolderOf(files);
     QStringList accepted;
     const int refused = sortFiles(files, kListBound, accepted);
-    UploadListPrompts& prompts = UploadListPrompts::instance();
+    UploadListPrompts& prompts = UploadListPrompts::current();
     if (refused > 0) {
         prompts.notice(this, tr("文件过大或为空"),
                        QString::number(refused) +
@@ -363,7 +364,7 @@ void UploadAttachmentWidget::closeEvent(QCloseEvent* event) {
     activateWindow();
     raise();
     if (isUploading() &&
-        !UploadListPrompts::instance().askYesNo(tr("关闭提示"), tr("现在还有文件上传中，确认关闭?"))) {
+        !UploadListPrompts::current().askYesNo(tr("关闭提示"), tr("现在还有文件上传中，确认关闭?"))) {
         event->ignore();
         return;
     }

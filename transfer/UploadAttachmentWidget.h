@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class AttachmentOpener;
 class ResultPbStyle;
 class UploadAttachmentCell;
 
@@ -29,11 +30,14 @@ public:
     static constexpr qint64 kLargeBound = 1073741824;
     static constexpr qint64 kListBound = 52428800;
 
+    // `opener` (may be null) opens the uploaded attachments of the rows.
     UploadAttachmentWidget(const QString& requestId, FileFilterE fileFilter, int maxCount, bool uploadNow,
-                           QWidget* parent = nullptr);
+                           AttachmentOpener* opener, QWidget* parent = nullptr);
     UploadAttachmentWidget(const QList<AttachItemInfo>& attachList, const QString& requestId,
-                           FileFilterE fileFilter, int maxCount, bool uploadNow, QWidget* parent = nullptr);
-    explicit UploadAttachmentWidget(const UploadAttachConfig& config, QWidget* parent = nullptr);
+                           FileFilterE fileFilter, int maxCount, bool uploadNow, AttachmentOpener* opener,
+                           QWidget* parent = nullptr);
+    UploadAttachmentWidget(const UploadAttachConfig& config, AttachmentOpener* opener,
+                           QWidget* parent = nullptr);
     ~UploadAttachmentWidget() override;
 
     // addLargeFiles in upload-at-once mode, else addNormalFiles.
@@ -50,6 +54,7 @@ public:
 
     int mode() const { return m_mode; }
     bool uploadNow() const { return m_uploadNow; }
+    AttachmentOpener* opener() const { return m_opener; }
     int maxCount() const { return m_maxCount; }
     // The rows in the order they were added, and where each one is shown.
     QList<UploadAttachmentCell*> rows() const;
@@ -84,6 +89,7 @@ private:
     void updateFailedSection();
     void releaseRows();
 
+    AttachmentOpener* m_opener = nullptr;
     int m_maxCount = 0;
     int m_mode = 2;
     bool m_uploadNow = false;

@@ -139,7 +139,7 @@ void documentFileUploadManager::uploadFiles(const QStringList& files, const QStr
             accepted << file;
     }
     if (refused > 0)
-        UploadListPrompts::instance().notice(
+        UploadListPrompts::current().notice(
             this, tr("文件过大或为空"),
             QString::number(refused) + tr("个文件添加失败！目前暂时不提供空文件和40M以上大文件的提交。"));
     for (const QString& file : accepted) {
@@ -204,7 +204,7 @@ void documentFileUploadManager::cancelAllUploads() {
 void documentFileUploadManager::on_AllCancelBtn_clicked() {
     if (uploadingCount() == 0)
         return;
-    if (!UploadListPrompts::instance().askYesNo(tr("关闭提示"), tr("确认取消全部正在上传的文件?")))
+    if (!UploadListPrompts::current().askYesNo(tr("关闭提示"), tr("确认取消全部正在上传的文件?")))
         return;
     collectUploadedFiles();
     cancelAllUploads();
@@ -221,7 +221,7 @@ void documentFileUploadManager::closeEvent(QCloseEvent* event) {
     activateWindow();
     raise();
     if (uploadingCount() > 0) {
-        if (!UploadListPrompts::instance().askYesNo(tr("关闭提示"), tr("现在还有文件上传中，确认关闭?"))) {
+        if (!UploadListPrompts::current().askYesNo(tr("关闭提示"), tr("现在还有文件上传中，确认关闭?"))) {
             event->ignore();
             return;
         }

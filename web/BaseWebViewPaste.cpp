@@ -151,7 +151,7 @@ void BaseWebView::openAttachUploadWidget(const QString& key, const QList<AttachI
         win->activateWindow();
         win->raise();
     } else {
-        win = AttachWindow::make(key, saved, imagesOnly, limit);
+        win = AttachWindow::make(key, saved, imagesOnly, limit, services());
         if (!win)
             return;
         connect(win, &AttachWindow::closeWidget, this, &BaseWebView::slotCloseAttachUploadWidget);

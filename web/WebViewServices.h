@@ -11,16 +11,14 @@
 
 #include <functional>
 
+#include "transfer/AttachmentOpener.h"
 #include "web/AttachSaveItem.h"
 
-class WebViewServices {
+// Also the attachment opener the views hand to the upload lists they make.
+class WebViewServices : public AttachmentOpener {
 public:
-    virtual ~WebViewServices() = default;
-
-    // An attachment opened or saved through the standalone windows. Source modules: 1 task
-    // attachments, 2 document centre, 3 page links.
-    virtual void openAttachment(const QString& url, const QString& fileId, const QString& name, qint64 size,
-                                int module) = 0;
+    // An attachment opened (openAttachment) or saved through the standalone windows. Source
+    // modules: 1 task attachments, 2 document centre, 3 page links.
     virtual void saveAttachmentAs(const QString& url, const QString& fileId, const QString& name, qint64 size,
                                   int module) = 0;
     // The attachments saved into a folder the user picks (one: a file the user names).

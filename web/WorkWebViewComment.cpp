@@ -206,7 +206,8 @@ void WorkWebView::openAttachUploadWidget(const QList<AttachItemInfo>& attachment
         m_attachUploadWidget->activateWindow();
         m_attachUploadWidget->raise();
     } else {
-        AttachWindow* win = AttachWindow::make(QString(), attachments, type == FileFilterImages, limitNum);
+        AttachWindow* win =
+            AttachWindow::make(QString(), attachments, type == FileFilterImages, limitNum, m_deps.services);
         if (!win)
             return;
         m_attachUploadWidget = win;

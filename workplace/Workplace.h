@@ -16,12 +16,10 @@
 #include "mainwindow/ManagerOwner.h"
 #include "mainwindow/StoreResetNotice.h"
 #include "pages/WorkHtmlJSMaker.h"
-#include "platform/ScopedInstall.h"
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskPagesSetup.h"
 #include "web/WebMemoryRelease.h"
 #include "web/WebViewDeps.h"
-#include "workplace/WorkplaceAttachmentOpener.h"
 #include "workplace/WorkplaceWebViewServices.h"
 
 #include <QObject>
@@ -91,7 +89,8 @@ private:
     HttpPictureDownloads m_httpPictures;
     PictureDownloads& m_pictureDownloads{m_httpPictures};
     MsgImageDownloadQueue m_pictureQueue{m_pictureDownloads};
-    // The web views reach the standalone windows, the source-image opener and the picture jobs;
+    // The web views reach the standalone windows, the source-image opener and the picture jobs,
+    // and the upload lists made by the views and editors open their attachments through it;
     // the work and task page views hand their pages' requests to the work-page bridge. Made
     // first, as the login pages of a workplace's own sign-in are given them too.
     WorkplaceWebViewServices m_webServices{m_pictureQueue};
@@ -110,9 +109,6 @@ private:
     // The superiors' walk of the task details reads the hub's people; given to the task pages.
     HubContactPersons m_people;
     WebMemoryRelease m_webMemory;
-    // The upload lists open their attachments through the standalone windows.
-    WorkplaceAttachmentOpener m_attachments;
-    ScopedInstall<AttachmentOpener> m_attachmentsInPlace{&m_attachments};
     ChatRecordHubLookup m_chatRecordLookup;
     StoreResetNotice m_storeResetNotice;
     TaskPagesSetup m_taskPages;

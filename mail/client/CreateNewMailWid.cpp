@@ -21,6 +21,7 @@
 #include "task/selectors/MailAddrEditBox.h"
 #include "transfer/UploadAttachmentWidget.h"
 #include "web/KindEditorView.h"
+#include "web/WebViewServices.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ const QString kBreaks = QStringLiteral("<br><br><br><br><br><br>");
 } // namespace
 
 CreateNewMailWid::CreateNewMailWid(const WebViewDeps& deps, QWidget* parent)
-    : ComWidget(parent), m_ui(new Ui::CreateNewMailWid) {
+    : ComWidget(parent), m_ui(new Ui::CreateNewMailWid), m_attachmentOpener(deps.services) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewmail.qss")));
@@ -465,7 +466,7 @@ void CreateNewMailWid::showUploadWid(const QStringList& files) {
         config.mode = 0;
         config.uploadNow = false;
         config.attachList = m_attachList;
-        m_uploadWid = new UploadAttachmentWidget(config, nullptr);
+        m_uploadWid = new UploadAttachmentWidget(config, m_attachmentOpener, nullptr);
         connect(m_uploadWid, &AttachWindow::closeWidget, this, &CreateNewMailWid::slotReleaseUploadWid);
         m_uploadWid->show();
     }
@@ -484,7 +485,7 @@ void CreateNewMailWid::showUploadLargeWgt(const QStringList& files) {
         config.mode = 1;
         config.uploadNow = true;
         config.attachList = m_largeAttachList;
-        m_uploadLargeWgt = new UploadAttachmentWidget(config, nullptr);
+        m_uploadLargeWgt = new UploadAttachmentWidget(config, m_attachmentOpener, nullptr);
         connect(m_uploadLargeWgt, &AttachWindow::closeWidget, this,
                 &CreateNewMailWid::slotCloseUploadLargeWgt);
         m_uploadLargeWgt->show();

@@ -19,6 +19,7 @@
 #include "web/WebViewDeps.h"
 
 class ActEmailSendMail;
+class AttachmentOpener;
 class ES_EmployeeSelect;
 class KindEditorView;
 class MailAddrEditBox;
@@ -117,6 +118,8 @@ private:
     void savedNotice();
 
     Ui::CreateNewMailWid* m_ui = nullptr;
+    // Given to the upload lists, which open their attachments through it.
+    AttachmentOpener* m_attachmentOpener;
     KindEditorView* m_kindEditor = nullptr;
     MailAddrEditBox* m_toBox = nullptr;
     MailAddrEditBox* m_copyBox = nullptr;

@@ -36,8 +36,8 @@ QString CreateNewTaskTool::priorityText(int level) {
     return level >= 0 && level < 4 ? QString::fromUtf8(kPriorityTexts[level]) : QString();
 }
 
-CreateNewTaskTool::CreateNewTaskTool(int mode, QWidget* parent)
-    : QWidget(parent), m_ui(new Ui::CreateNewTaskTool) {
+CreateNewTaskTool::CreateNewTaskTool(int mode, AttachmentOpener* attachmentOpener, QWidget* parent)
+    : QWidget(parent), m_ui(new Ui::CreateNewTaskTool), m_attachmentOpener(attachmentOpener) {
     m_ui->setupUi(this);
 
     m_managerBox = new UserListEditBox;
@@ -309,7 +309,8 @@ void CreateNewTaskTool::openUploadWidget(const QStringList& filePaths) {
         m_uploadWindow->activateWindow();
         m_uploadWindow->raise();
     } else {
-        m_uploadWindow = AttachWindow::make(QStringLiteral("createnewtask"), m_attachments, false, 0);
+        m_uploadWindow =
+            AttachWindow::make(QStringLiteral("createnewtask"), m_attachments, false, 0, m_attachmentOpener);
         if (!m_uploadWindow)
             return;
         connect(m_uploadWindow, &AttachWindow::closeWidget, this,

@@ -17,6 +17,7 @@
 
 class AttachWindow;
 class ES_EmployeeSelect;
+class AttachmentOpener;
 class QPushButton;
 class UserListEditBox;
 namespace Ui {
@@ -26,7 +27,8 @@ class CreateNewTaskTool;
 class CreateNewTaskTool : public QWidget {
     Q_OBJECT
 public:
-    explicit CreateNewTaskTool(int mode, QWidget* parent = nullptr);
+    // `attachmentOpener` (may be null) is given to the upload list.
+    CreateNewTaskTool(int mode, AttachmentOpener* attachmentOpener, QWidget* parent = nullptr);
     ~CreateNewTaskTool() override;
 
     // 0 "普通", 1 "紧急", 2 "重要", 3 "重要且紧急"; other values leave the button as it is.
@@ -101,6 +103,7 @@ private:
     TaskFinishTime m_timing;
     QList<AttachItemInfo> m_attachments;
     QPointer<AttachWindow> m_uploadWindow;
+    AttachmentOpener* m_attachmentOpener;
     int m_priority = 0;
     QPointer<ES_EmployeeSelect> m_managerSelector;
     QPointer<ES_EmployeeSelect> m_memberSelector;

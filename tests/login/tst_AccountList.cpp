@@ -11,12 +11,12 @@
 #include <QtTest>
 
 #include "app/UserPaths.h"
-#include "login/LoginPrompts.h"
 #include "login/UserWidgetList.h"
 #include "login/Userframe.h"
 #include "platform/ProcessList.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/TestStores.h"
 
 namespace {
@@ -35,14 +35,11 @@ DBUserInfo account(const QString& n) {
 class tst_AccountList : public QObject {
     Q_OBJECT
     TestStores m_stores;
-    bool m_confirm = true;
+    FakeLoginPrompts m_prompts;
 
 private slots:
-    void initTestCase() {
-        LoginPrompts::instance().confirmDeleteAccount = [this] { return m_confirm; };
-    }
     void init() {
-        m_confirm = true;
+        m_prompts.deleteAnswer = true;
         DBManager::instance()->userDb()->deleteAllUsers();
     }
 
@@ -132,12 +129,12 @@ private slots:
         frame.setUserId(QStringLiteral("uid-0"));
         QSignalSpy switched(&frame, &Userframe::sigSwitchoverUser);
 
-        m_confirm = false;
+        m_prompts.deleteAnswer = false;
         frame.list()->row(0)->on_getDelPbtClickedSig();
         QCOMPARE(frame.list()->count(), 2);
         QVERIFY(QFileInfo::exists(dir));
 
-        m_confirm = true;
+        m_prompts.deleteAnswer = true;
         frame.list()->row(0)->on_getDelPbtClickedSig();
         QCOMPARE(frame.list()->count(), 1);
         QVERIFY(!QFileInfo::exists(dir));

@@ -12,12 +12,12 @@
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "login/Login.h"
-#include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 #include "tests/support/BareWindowSteps.h"
+#include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "zul/ZulMsgManager.h"
@@ -26,7 +26,7 @@ class tst_LoginEndToEnd : public QObject {
     Q_OBJECT
     TestStores m_stores;
     DemoServiceProcess m_service;
-    QStringList m_notices;
+    FakeLoginPrompts m_prompts;
     BareWindowSteps m_steps;
 
     static QString shotDir() {
@@ -44,9 +44,6 @@ private slots:
         QVERIFY(QFile::exists(path));
         InstallSettings::setFilePath(path);
         setUseHttpsScheme(false);
-        LoginPrompts::instance().notice = [this](QWidget*, const QString&, const QString& text) {
-            m_notices << text;
-        };
     }
     void cleanupTestCase() { m_service.stop(); }
 
@@ -67,7 +64,7 @@ private slots:
         QSignalSpy signedIn(&main, &MainWindow::sigSignedIn);
         QTest::keyClick(login, Qt::Key_Return);
         QVERIFY(login->isShowingProgress());
-        QVERIFY2(signedIn.wait(15000), qPrintable(m_notices.join(QLatin1Char('|'))));
+        QVERIFY2(signedIn.wait(15000), qPrintable(m_prompts.notices.join(QLatin1Char('|'))));
 
         // The token came from the HTTP login, the engine is online over TCP.
         QVERIFY(!apiToken().isEmpty());
@@ -76,7 +73,7 @@ private slots:
         QCOMPARE(getCompanyName(), QStringLiteral("星河协同科技有限公司"));
         QVERIFY(main.msgManager()->isOnline());
         QVERIFY(main.isSignedIn());
-        QVERIFY(m_notices.isEmpty());
+        QVERIFY(m_prompts.notices.isEmpty());
         DBUserInfo saved;
         QVERIFY(DBManager::instance()->userDb()->getUserById(QStringLiteral("u-0002"), saved));
         QCOMPARE(saved.loginId, QStringLiteral("lina"));

@@ -21,12 +21,12 @@
 #include "LoginTestEnv.h"
 #include "app/SessionValues.h"
 #include "login/Login.h"
-#include "login/LoginPrompts.h"
 #include "login/LoginWebWindows.h"
 #include "login/RunningAccount.h"
 #include "login/Userframe.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/FakeProcessList.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/TestStores.h"
@@ -72,10 +72,7 @@ class tst_LoginFlow : public QObject {
     TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
-    QStringList m_notices;
-    QList<bool> m_noticeOverShownWindow;
-    bool m_acceptUpdate = false;
-    QStringList m_started;
+    FakeLoginPrompts m_prompts;
     FakeProcessList m_processes;
 
     void type(Login& w, const QString& account, const QString& password) {
@@ -87,21 +84,11 @@ private slots:
     void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
-        LoginPrompts& p = LoginPrompts::instance();
-        p.notice = [this](QWidget* parent, const QString&, const QString& text) {
-            m_notices << text;
-            m_noticeOverShownWindow << (parent && parent->isVisible());
-        };
-        p.acceptUpdate = [this](QWidget*) { return m_acceptUpdate; };
-        p.startDetached = [this](const QString& program, const QStringList& args) {
-            m_started << program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
-            return true;
-        };
     }
     void init() {
-        m_notices.clear();
-        m_noticeOverShownWindow.clear();
-        m_started.clear();
+        m_prompts.notices.clear();
+        m_prompts.noticeOverShownWindow.clear();
+        m_prompts.started.clear();
         m_server.clear();
         m_processes.ids.clear();
         clearSession();
@@ -126,7 +113,7 @@ private slots:
         Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
         type(w, account, password);
         w.on_login_button_clicked();
-        QCOMPARE(m_notices, QStringList{notice});
+        QCOMPARE(m_prompts.notices, QStringList{notice});
         QVERIFY(!w.isShowingProgress());
         QTest::qWait(50);
         QCOMPARE(m_server.requestCount(), 0);
@@ -159,7 +146,7 @@ private slots:
         w.on_login_button_clicked();
         QVERIFY(w.isShowingProgress());
         QTRY_VERIFY(!w.isShowingProgress());
-        QCOMPARE(m_notices, notices);
+        QCOMPARE(m_prompts.notices, notices);
         QCOMPARE(!w.verifyCode()->isHidden(), codeShown);
         QCOMPARE(w.failedAccounts().contains(QStringLiteral(" acc1 ")), failedListed);
         QCOMPARE(m_server.requestsTo(kLoginPath).value(0).formValue(QStringLiteral("identify")),
@@ -174,10 +161,10 @@ private slots:
         type(w, QStringLiteral("acc"), QStringLiteral("pw"));
         w.on_login_button_clicked();
         QTRY_VERIFY(!w.isShowingProgress());
-        QVERIFY(m_notices.isEmpty());
+        QVERIFY(m_prompts.notices.isEmpty());
         w.on_login_button_clicked();
         QTRY_VERIFY(!w.isShowingProgress());
-        QCOMPARE(m_notices, QStringList{QStringLiteral("验证码错误")});
+        QCOMPARE(m_prompts.notices, QStringList{QStringLiteral("验证码错误")});
         QCOMPARE(w.failedAccounts(), QStringList{QStringLiteral("acc")});
     }
 
@@ -188,20 +175,20 @@ private slots:
     }
     void updateStartsUpdaterByFullPath() {
         QFETCH(bool, accept);
-        m_acceptUpdate = accept;
+        m_prompts.updateAnswer = accept;
         m_server.script(kLoginPath, HttpTestReply::json(R"({"result":-10100})"));
         Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
         QSignalSpy quit(&w, &Login::sigMainQuit);
         type(w, QStringLiteral("acc"), QStringLiteral("pw"));
         w.on_login_button_clicked();
         if (accept) {
-            QTRY_COMPARE(m_started.size(), 1);
-            QCOMPARE(m_started.first(),
+            QTRY_COMPARE(m_prompts.started.size(), 1);
+            QCOMPARE(m_prompts.started.first(),
                      QCoreApplication::applicationDirPath() + QStringLiteral("/QuorVane-upd http"));
             QVERIFY(quit.wait(2000)); // after the closing fade
         } else {
             QTRY_VERIFY(!w.isShowingProgress());
-            QVERIFY(m_started.isEmpty());
+            QVERIFY(m_prompts.started.isEmpty());
         }
     }
 
@@ -248,7 +235,7 @@ private slots:
         QVERIFY(!w.isShowingProgress());
         QTest::qWait(500);
         QVERIFY(getUserId().isEmpty());
-        QVERIFY(m_notices.isEmpty());
+        QVERIFY(m_prompts.notices.isEmpty());
         // A new attempt starts cleanly.
         m_server.script(kLoginPath, HttpTestReply::json(kOk));
         w.on_login_button_clicked();
@@ -268,7 +255,7 @@ private slots:
         stale.msg = QStringLiteral("stale");
         stale.attempt = 0; // not the running attempt
         w.loginResult(stale);
-        QVERIFY(m_notices.isEmpty());
+        QVERIFY(m_prompts.notices.isEmpty());
         QVERIFY(w.isShowingProgress());
         w.slotCancelButtonClicked();
     }
@@ -299,7 +286,7 @@ private slots:
 
         type(w, QStringLiteral(" jia "), QStringLiteral("pw"));
         w.on_login_button_clicked();
-        QCOMPARE(m_notices, QStringList{QStringLiteral("用户已经登录！")});
+        QCOMPARE(m_prompts.notices, QStringList{QStringLiteral("用户已经登录！")});
         QTest::qWait(50);
         QCOMPARE(m_server.requestCount(), 0);
     }
@@ -370,12 +357,13 @@ private slots:
         QCOMPARE(db->checkFile(), DBUsers::FileCheck::Reset);
         {
             Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
-            QTRY_COMPARE(m_notices.size(), 1);
-            QVERIFY2(m_notices.first().contains(QStringLiteral("已重置")), qPrintable(m_notices.first()));
+            QTRY_COMPARE(m_prompts.notices.size(), 1);
+            QVERIFY2(m_prompts.notices.first().contains(QStringLiteral("已重置")),
+                     qPrintable(m_prompts.notices.first()));
         }
         Login again(nullptr, nullptr, nullptr, m_processes, nullptr);
         QTest::qWait(50);
-        QCOMPARE(m_notices.size(), 1);
+        QCOMPARE(m_prompts.notices.size(), 1);
         QVERIFY(db->saveUser(u));
     }
 
@@ -417,8 +405,8 @@ private slots:
         Login w(nullptr, nullptr, nullptr, m_processes, nullptr);
         // Auto-login without a saved password (none saved, or one the replaced protection key can
         // no longer read) stops at once, with the login window behind its notice.
-        QCOMPARE(m_notices, QStringList{QStringLiteral("请您输入密码后再登录！")});
-        QCOMPARE(m_noticeOverShownWindow, QList<bool>{true});
+        QCOMPARE(m_prompts.notices, QStringList{QStringLiteral("请您输入密码后再登录！")});
+        QCOMPARE(m_prompts.noticeOverShownWindow, QList<bool>{true});
         QCOMPARE(w.form().username->text(), QStringLiteral("丙"));
         QCOMPARE(w.form().company_name->text(), QStringLiteral("公司丙"));
         QCOMPARE(w.form().login_account->accountText(), QStringLiteral("bing"));
@@ -453,13 +441,12 @@ private slots:
         const auto restoreHome = qScopeGuard([&] { qputenv("HOME", ownHome); });
 
         // The real box this time.
-        LoginPrompts& prompts = LoginPrompts::instance();
-        const auto recorder = prompts.notice;
-        prompts.notice = [this](QWidget* parent, const QString& title, const QString& text) {
-            m_notices << text;
-            execOkBox(parent, title, text, 1);
-        };
-        const auto restoreNotice = qScopeGuard([&] { prompts.notice = recorder; });
+        struct BoxShowingPrompts : FakeLoginPrompts {
+            void notice(QWidget* parent, const QString& title, const QString& text) override {
+                FakeLoginPrompts::notice(parent, title, text);
+                execOkBox(parent, title, text, 1);
+            }
+        } prompts;
 
         QPointer<Login> w = new Login(nullptr, nullptr, nullptr, m_processes, nullptr);
         QString shown;
@@ -480,7 +467,7 @@ private slots:
         ModalBoxAnswerer fallback(QString(), "QvMessageBox", 5000);
         QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 10000);
         QVERIFY2(shown.contains(QStringLiteral("无法在")), qPrintable(shown));
-        QCOMPARE(m_notices.size(), 1);
+        QCOMPARE(prompts.notices.size(), 1);
         QCOMPARE(fallback.count(), 0);
         for (QWidget* top : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<QvMessageBox*>(top));
@@ -493,7 +480,7 @@ private slots:
         QVERIFY(w.form().checkBox_autologin->isChecked());
         QVERIFY(w.form().checkBox_remeberpasswd->isChecked());
         QCOMPARE(w.form().statuspb->property("statusIcon").toInt(), 1);
-        QVERIFY(m_notices.isEmpty()); // no login id: no auto-login
+        QVERIFY(m_prompts.notices.isEmpty()); // no login id: no auto-login
     }
 
     void checkBoxesFollowEachOther() {

@@ -22,7 +22,6 @@
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "login/LoginPrompts.h"
 #include "mail/actions/MailActionSupport.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EmailCtrlModel.h"

@@ -7,9 +7,9 @@
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "login/Login.h"
-#include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
+#include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 
 #include <QDir>
@@ -63,7 +63,8 @@ inline bool startService(DemoServiceProcess& service, const QString& folderName,
     }
     InstallSettings::setFilePath(settings);
     setUseHttpsScheme(false);
-    LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
+    // The login window's notices are not shown, for the rest of the run.
+    static FakeLoginPrompts quietLogin;
     return true;
 }
 

@@ -27,12 +27,12 @@
 #include "app/SessionValues.h"
 #include "contacts/Im_UserListManager.h"
 #include "login/Login.h"
-#include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWork.h"
 #include "pages/AlonePageManager.h"
 #include "storage/SqlCipherDriver.h"
+#include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/ThreadSchedStats.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "workplace/Workplace.h"
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     }
     InstallSettings::setFilePath(settings);
     setUseHttpsScheme(false);
-    LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
+    FakeLoginPrompts loginPrompts;
 
     QElapsedTimer clock;
     FirstPaint paint;

@@ -6,7 +6,6 @@
 #include "contacts/Im_Item.h"
 #include "contacts/Im_UserListManager.h"
 #include "login/Login.h"
-#include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "tests/mainwindow/DemoWorkplace.h"

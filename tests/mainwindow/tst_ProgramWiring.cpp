@@ -62,7 +62,6 @@
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/ActUserGetAllMgr.h"
-#include "login/LoginPrompts.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailCtrlModel.h"
@@ -83,6 +82,7 @@
 #include "personal/OtherPersonInformation.h"
 #include "personal/PersonalInformation.h"
 #include "personal/SetHeadImageWidget.h"
+#include "posts/CreateNewPost.h"
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
@@ -93,6 +93,7 @@
 #include "task/selectors/SearchBox.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "tests/mainwindow/DemoWorkplace.h"
+#include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/FakePictureDownloads.h"
 #include "tests/support/MessageMenuAction.h"
 #include "tests/support/ModalBoxAnswerer.h"
@@ -100,6 +101,7 @@
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "transfer/AttachmentOpener.h"
 #include "transfer/Downloader.h"
+#include "transfer/UploadAttachmentWidget.h"
 #include "ui/frame/StandaloneWindow.h"
 #include "ui/frame/WebViewDialog.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
@@ -112,7 +114,6 @@
 #include "web/WorkWebView.h"
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
-#include "workplace/WorkplaceAttachmentOpener.h"
 #include "workplace/WorkplaceChatMenuOps.h"
 #include "workplace/WorkplaceChatPageOps.h"
 #include "workplace/WorkplaceChatWindowOps.h"
@@ -199,6 +200,7 @@ private slots:
 
 private:
     DemoServiceProcess m_service;
+    FakeLoginPrompts m_loginPrompts; // the login window's notices are not shown
     QString m_settings;
     // A server for addresses that must not reach the demo service.
     HttpTestServer m_api;
@@ -219,7 +221,6 @@ void tst_ProgramWiring::initTestCase() {
     QVERIFY(m_api.start());
     InstallSettings::setFilePath(m_settings);
     setUseHttpsScheme(false);
-    LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
     // The downloader and the stores' manager are the sign-in's: none before the root.
     QVERIFY(!Downloader::instance());
     QVERIFY(!DBManager::instance());
@@ -401,8 +402,8 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     UrlOpener::instance().restoreDefaults();
 }
 
-// The profile's head picture opens the root's head image editor, and the upload lists open
-// their attachments through the opener the workplace put in place.
+// The profile's head picture opens the root's head image editor, and an editor's upload list
+// opens its attachments through the workplace's web-view services.
 void tst_ProgramWiring::lowerWindowsAskTheRootsStandaloneWindows() {
     QVERIFY(m_rootPages);
     AlonePageManager& pages = *m_rootPages;
@@ -418,7 +419,17 @@ void tst_ProgramWiring::lowerWindowsAskTheRootsStandaloneWindows() {
     QVERIFY(editor->isVisible());
     editor->close();
     profile->close();
-    QVERIFY(dynamic_cast<WorkplaceAttachmentOpener*>(AttachmentOpener::current()));
+    pages.showCreatePost(0);
+    CreateNewPost* post = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<CreateNewPost*>(w))
+            post = p;
+    QVERIFY(post);
+    post->openUploadWindow({});
+    QVERIFY(post->uploadWindow());
+    QCOMPARE(post->uploadWindow()->opener(),
+             static_cast<AttachmentOpener*>(m_workplace->webViews().services));
+    delete post; // its upload list goes with it
     // A post changed in the root's editors refreshes the application pages as a pushed one does.
     pushMsgManager* push = pushMsgManager::instance();
     QVERIFY(push);

@@ -17,7 +17,6 @@
 #include "contacts/LatelyListNode.h"
 #include "im/chatwin/MsgImPlatformWidget.h"
 #include "login/Login.h"
-#include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainWindow.h"

@@ -13,7 +13,6 @@
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "login/Login.h"
-#include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "pages/AuthorityManager.h"
@@ -25,6 +24,7 @@
 #include "pages/ItemMenuWidget.h"
 #include "pages/OperatePanelWidget.h"
 #include "pages/PushButtonItem.h"
+#include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "workplace/Workplace.h"
 
@@ -35,6 +35,7 @@ QString shotDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/pages/"); }
 class tst_PanelEndToEnd : public QObject {
     Q_OBJECT
     DemoServiceProcess m_service;
+    FakeLoginPrompts m_loginPrompts; // the login window's notices are not shown
 
 private slots:
     void initTestCase() {
@@ -44,7 +45,6 @@ private slots:
         QVERIFY2(!settings.isEmpty(), qPrintable(m_service.error()));
         InstallSettings::setFilePath(settings);
         setUseHttpsScheme(false);
-        LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
         QDir().mkpath(shotDir());
     }
     void cleanupTestCase() { m_service.stop(); }

@@ -97,7 +97,7 @@ private slots:
         QFETCH(QString, again);
         QFETCH(QString, message);
         QFETCH(QString, focus);
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         ModifyUserPwdWidget d;
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -124,7 +124,7 @@ private slots:
         remember(saves);
         m_server.script(QStringLiteral("/qtask/proxy/user/my/change_password.json"),
                         HttpTestReply::json(R"({"result":0})"));
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         ModifyUserPwdWidget d;
         QSignalSpy closed(&d, &ModifyUserPwdWidget::sigCloseWidget);
         d.show();
@@ -150,7 +150,7 @@ private slots:
     void serverRefusalKeepsTheFields() {
         m_server.script(QStringLiteral("/qtask/proxy/user/my/change_password.json"),
                         HttpTestReply::json(R"({"result":-1,"msg":"原密码不正确"})"));
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         ModifyUserPwdWidget d;
         d.form().m_pOldPwdLEdit->setText(QStringLiteral("Wrong_1"));
         d.form().m_pNewPwdLEdit->setText(QStringLiteral("New_pass2"));
@@ -190,7 +190,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, name);
         QFETCH(QString, message);
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         ModifyLoginName d;
         QCOMPARE(d.form().m_pCurLoginNameLabel->text(), QStringLiteral("lina"));
         d.form().m_pCurPwdLEdit->setText(password);
@@ -211,7 +211,7 @@ private slots:
         remember(false);
         m_server.script(QStringLiteral("/qtask/proxy/user/my/change_login_name.json"),
                         HttpTestReply::json(R"({"result":0})"));
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         auto* d = new ModifyLoginName;
         d->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<ModifyLoginName> alive(d);
@@ -259,7 +259,7 @@ private slots:
                         HttpTestReply::json(R"({"result":0})"));
         m_server.script(QStringLiteral("/qtask/proxy/verify_code/send_to_mail.json"),
                         HttpTestReply::json(R"({"result":0})"));
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         BindingWidget d(BindingType(type),
                         type == 0 ? QStringLiteral("13800000002") : QStringLiteral("lina@demo.local"));
         QVERIFY(!d.form().m_pGetSecurityCodePBtn->isEnabled());
@@ -309,7 +309,7 @@ private slots:
     void failedCheckResetsTheAskButton() {
         m_server.script(QStringLiteral("/qtask/proxy/verify_code/check.json"),
                         HttpTestReply::json(R"({"result":-1,"msg":"验证码不正确"})"));
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         BindingWidget d(BindingMailBox, QStringLiteral("lina@demo.local"));
         d.form().m_pBindingMsgLEdit->setText(QStringLiteral("lina@work.local"));
         d.form().m_pSecurityCodeLEdit->setText(QStringLiteral("000000"));
@@ -355,7 +355,7 @@ private slots:
     void failedGroupsAskNothingFurther() {
         m_server.script(QStringLiteral("/qtask/api/authority/list.json"),
                         HttpTestReply::json(R"({"result":-1})"));
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         ViewPermissionsWidget d(m_me);
         QTRY_COMPARE(prompts.texts(), QStringList{QStringLiteral("个人权限分组获取失败")});
         QTest::qWait(50);

@@ -95,7 +95,7 @@ private slots:
         scriptHistory(0);
         SetHeadImageWidget d;
         QTRY_VERIFY(!d.noImagePrompt()->isHidden());
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         d.slotClickedDelImgPBtn();
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("没有可以删除的头像，赶快上传吧")});
     }
@@ -155,7 +155,7 @@ private slots:
         scriptHistory(2);
         m_server.script(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json"),
                         HttpTestReply::json(QByteArray("{\"result\":") + QByteArray::number(result) + "}"));
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         auto* d = new SetHeadImageWidget;
         d->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<SetHeadImageWidget> alive(d);
@@ -201,7 +201,7 @@ private slots:
         m_server.script(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json"),
                         HttpTestReply::json(QByteArray("{\"result\":") + QByteArray::number(result) + "}"));
         QSignalSpy announced(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigUserInfoUpdate);
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         auto* d = new SetHeadImageWidget;
         d->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<SetHeadImageWidget> alive(d);
@@ -244,7 +244,7 @@ private slots:
     // again without it): OK says so and gives the buttons back; nothing is sent or recorded.
     void imageMissingFromTheHistoryReEnablesTheButtons() {
         scriptHistory(2);
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         SetHeadImageWidget d;
         d.show();
         QTRY_COMPARE_WITH_TIMEOUT(d.images().size(), 2, 10000);

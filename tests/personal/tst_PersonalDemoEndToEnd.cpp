@@ -89,7 +89,7 @@ class tst_PersonalDemoEndToEnd : public QObject {
     ModalBoxAnswerer m_boxes; // a box of the chat manager would hold the run
     std::unique_ptr<Workplace> m_workplace;
     MainWindow* m_main = nullptr;
-    std::unique_ptr<PromptRecorder> m_prompts;
+    std::unique_ptr<FakeDialogPrompts> m_prompts;
     QString m_lina;
     QString m_zhangwei;
 
@@ -198,7 +198,7 @@ private slots:
         m_lina = m_service.findByAccount(QStringLiteral("lina"))->uuid;
         m_zhangwei = m_service.findByAccount(QStringLiteral("zhangwei"))->uuid;
         qApp->setQuitOnLastWindowClosed(false);
-        m_prompts = std::make_unique<PromptRecorder>();
+        m_prompts = std::make_unique<FakeDialogPrompts>();
         m_workplace = std::make_unique<Workplace>();
         m_main = &m_workplace->mainWindow();
         QString missing;

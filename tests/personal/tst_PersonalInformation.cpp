@@ -125,7 +125,7 @@ private slots:
 
     void noNavigationItemRefusesEverything() {
         auto w = openWindow();
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         for (QCheckBox* b : w->form().navigationBoxes())
             b->setChecked(false);
         w->form().appear_spinBox->setValue(3);
@@ -142,7 +142,7 @@ private slots:
     }
 
     void onlyChangedKeysAreWrittenAndAnnounced() {
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         auto w = openWindow();
         QSignalSpy nav(m_hub, &Qv_PublicSignal::sigUpdateMainNavigationManage);
         QSignalSpy tray(m_hub, &Qv_PublicSignal::sigChangeTrayToolTipContents);
@@ -192,7 +192,7 @@ private slots:
         m_server.script(QStringLiteral("/qtask/proxy/user/my.json"),
                         HttpTestReply::json(R"({"result":-1,"msg":"签名含有敏感词"})"));
         auto w = openWindow();
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         w->show();
         w->on_m_pSubmitPBtn_clicked();
         QTRY_COMPARE(prompts.texts(), QStringList{QStringLiteral("更新个人信息失败: 签名含有敏感词")});

@@ -30,12 +30,12 @@
 #include "pages/AlonePageManager.h"
 #include "personal/PersonalInformation.h"
 #include "personal/SetHeadImageWidget.h"
+#include "tests/support/FakeDialogPrompts.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/tools/ToolsTestKit.h"
 #include "tools/CropImageWidget.h"
-#include "tools/DialogPrompts.h"
 #include "tools/HeadImageCache.h"
 #include "ui/frame/RoundImageWidget.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
@@ -214,8 +214,8 @@ private slots:
         QImage img(160, 160, QImage::Format_RGB32);
         img.fill(kE2eNewHead);
         QVERIFY(img.save(picture));
-        DialogPrompts::instance().openFileName = [picture](QWidget*, const QString&, const QString&,
-                                                           const QString&) { return picture; };
+        FakeDialogPrompts prompts;
+        prompts.openAnswer = picture;
         AlonePageManager::instance()->showSetHeadImgWidget();
         SetHeadImageWidget* dialog = nullptr;
         QTRY_VERIFY((dialog = shownTopLevel<SetHeadImageWidget>()));

@@ -18,11 +18,11 @@
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakePostPrompts.h"
+#include "tests/support/FakeUploadListPrompts.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/UploadAttachmentCell.h"
 #include "transfer/UploadAttachmentWidget.h"
-#include "transfer/UploadListPrompts.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
 
@@ -59,25 +59,8 @@ inline QStringList uploadRowIds(const UploadAttachmentWidget* window) {
 
 class PostEditorKit {
 public:
-    PostEditorKit() {
-        WebOrigin::setProgramDirForTest(QStringLiteral(QV_TEST_SOURCE_DIR "/fakeeditor/"));
-        UploadListPrompts& u = UploadListPrompts::instance();
-        u.chooseFiles = [](const QString&, const QString&, const QString&) { return QStringList(); };
-        u.notice = [this](QWidget*, const QString& title, const QString& text) {
-            uploadNotices << title + QLatin1Char('|') + text;
-        };
-        u.askYesNo = [this](const QString& title, const QString& text) {
-            uploadQuestions << title + QLatin1Char('|') + text;
-            return uploadAnswers.isEmpty() ? true : uploadAnswers.takeFirst();
-        };
-        u.askDefaultFirst = [this](const QString& title, const QString& text, const QString&,
-                                   const QString&) {
-            uploadQuestions << title + QLatin1Char('|') + text;
-            return 1;
-        };
-    }
+    PostEditorKit() { WebOrigin::setProgramDirForTest(QStringLiteral(QV_TEST_SOURCE_DIR "/fakeeditor/")); }
     ~PostEditorKit() {
-        UploadListPrompts::instance().restoreDefaults();
         DBOrg::overrideInstance(nullptr);
         WebOrigin::setProgramDirForTest(QString());
     }
@@ -159,9 +142,11 @@ public:
     QStringList& dialogs = prompts.dialogs;
     QStringList& filesToChoose = prompts.filesToChoose;
     // The upload window's and the people selector's own boxes.
-    QStringList uploadNotices;
-    QStringList uploadQuestions;
-    QList<bool> uploadAnswers; // to the upload window's questions; true (close) when none is left
+    FakeUploadListPrompts uploads;
+    QStringList& uploadNotices = uploads.notices;
+    QStringList& uploadQuestions = uploads.questions;
+    QList<bool>& uploadAnswers =
+        uploads.answers; // to the upload window's questions; true (close) when none is left
     // The pickers' modal boxes: noted, and a question declined.
     ModalBoxAnswerer selectorPrompts{QStringLiteral("取消")};
 

@@ -27,12 +27,12 @@
 #include "app/SessionValues.h"
 #include "contacts/Im_UserListManager.h"
 #include "login/Login.h"
-#include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "posts/CreateColleagueCircle.h"
 #include "posts/CreateNewPost.h"
 #include "posts/PostEditorSupport.h"
+#include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/FakePostPrompts.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "web/KindEditorView.h"
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     }
     InstallSettings::setFilePath(settings);
     setUseHttpsScheme(false);
-    LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
+    FakeLoginPrompts loginPrompts;
     FakePostPrompts prompts;
     prompts.echo = true;
 

@@ -23,7 +23,6 @@
 #include "contacts/Im_AppItem.h"
 #include "contacts/Im_UserListManager.h"
 #include "login/Login.h"
-#include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "org/DBOrg.h"
@@ -33,6 +32,7 @@
 #include "posts/OptionCell.h"
 #include "storage/DBManager.h"
 #include "task/selectors/ES_EmployeeSelect.h"
+#include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/FakePagePrompts.h"
 #include "tests/support/FakePostPrompts.h"
 #include "tests/support/TestStores.h"
@@ -75,6 +75,7 @@ class tst_PostsDemoEndToEnd : public QObject {
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     FakePostPrompts m_postPrompts;
+    FakeLoginPrompts m_loginPrompts;
     std::unique_ptr<Workplace> m_workplace;
     MainWindow* m_main = nullptr;
 
@@ -110,7 +111,6 @@ private slots:
         InstallSettings::setFilePath(m_service.settingsPath());
         setUseHttpsScheme(false);
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin/"));
-        LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
         qApp->setQuitOnLastWindowClosed(false);
         m_postPrompts.echo = true;
         m_workplace = std::make_unique<Workplace>();

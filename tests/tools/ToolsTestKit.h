@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the tool tests: a desktop of a known pattern with a stub window finder, a recorder
-// of the dialogs' boxes and notices, and the screenshot folder.
+// Shared by the tool tests: a desktop of a known pattern with a stub window finder, the
+// dialogs' prompts' fake, and the screenshot folder.
 
 #include <QDir>
 #include <QImage>
@@ -11,8 +11,8 @@
 #include <QWidget>
 
 #include "platform/ScreenCapture.h"
+#include "tests/support/FakeDialogPrompts.h"
 #include "tests/support/LookCheck.h"
-#include "tools/DialogPrompts.h"
 
 // A desktop of w x h logical pixels at `ratio`: a grey background with four coloured
 // quarters, so that any cut region can be checked pixel by pixel against it.
@@ -47,59 +47,6 @@ public:
     QPoint cursorPos() const override { return cursor; }
     bool findsWindows() const override { return finds; }
     QString problem() const override { return why; }
-};
-
-struct PromptRecord {
-    DialogPrompts::Box box;
-    QString title;
-    QString text;
-    bool hasParent = false;
-};
-
-// Records every box and notice instead of showing it; restores the real ones when it goes.
-class PromptRecorder {
-public:
-    PromptRecorder() {
-        DialogPrompts& p = DialogPrompts::instance();
-        p.message = [this](DialogPrompts::Box box, QWidget* parent, const QString& title, const QString& text,
-                           const QString&) {
-            boxes.append({box, title, text, parent != nullptr});
-        };
-        p.timedMessage = [this](QWidget*, const QString& text, int seconds) {
-            notices << text + QStringLiteral("|") + QString::number(seconds);
-        };
-        p.openFileName = [this](QWidget*, const QString&, const QString&, const QString&) {
-            return openAnswer;
-        };
-        p.saveFileName = [this](QWidget*, const QString& caption, const QString& path, const QString&) {
-            offeredSave = path;
-            saveCaption = caption;
-            return saveAnswer;
-        };
-        p.existingDirectory = [this](QWidget*, const QString&, const QString&, QFileDialog::Options) {
-            return dirAnswer;
-        };
-        p.openUrl = [this](const QUrl& url) {
-            urls << url.toString();
-            return true;
-        };
-    }
-    ~PromptRecorder() { DialogPrompts::instance().restoreDefaults(); }
-    QStringList texts() const {
-        QStringList out;
-        for (const PromptRecord& r : boxes)
-            out << r.text;
-        return out;
-    }
-
-    QList<PromptRecord> boxes;
-    QStringList notices;
-    QStringList urls;
-    QString openAnswer;
-    QString saveAnswer;
-    QString dirAnswer;
-    QString offeredSave;
-    QString saveCaption;
 };
 
 inline QString shotsDir(const char* area) {

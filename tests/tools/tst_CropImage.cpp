@@ -122,7 +122,7 @@ private slots:
     void okWritesAHundredSquareOfItsOwn() {
         QFETCH(QString, name);
         QFETCH(QByteArray, magic);
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         const QString source = cropPicture(m_dir.path(), name, QSize(900, 450));
         CropImageWidget w(450, 450, source);
         QSignalSpy chosen(&w, &CropImageWidget::selectedPhoto);
@@ -143,7 +143,7 @@ private slots:
     }
 
     void unreadablePictureReportsEmptyAndSaysSo() {
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         const QString broken = QDir(m_dir.path()).filePath(QStringLiteral("broken.png"));
         QFile f(broken);
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -46,7 +46,7 @@ class tst_ScreenshotTool : public QObject {
     Q_OBJECT
     FakeCapture m_capture;
     std::unique_ptr<ScopedScreenCapture> m_scope;
-    std::unique_ptr<PromptRecorder> m_prompts;
+    std::unique_ptr<FakeDialogPrompts> m_prompts;
     std::unique_ptr<ScreenshotWidget> m_tool;
     QImage m_pattern;
     QTemporaryDir m_dir;
@@ -70,7 +70,7 @@ private slots:
         m_capture.finds = true;
         m_capture.cursor = QPoint(-1, -1);
         m_capture.grabs = 0;
-        m_prompts = std::make_unique<PromptRecorder>();
+        m_prompts = std::make_unique<FakeDialogPrompts>();
         m_tool = std::make_unique<ScreenshotWidget>();
         QCOMPARE(m_tool->shotState(), int(ScreenshotWidget::Idle));
         QVERIFY(m_tool->startScreenshot());

@@ -154,7 +154,7 @@ private slots:
         w->show();
         QVERIFY(saveShot(w, "tools", QStringLiteral("culture_wish")));
         w->form().pw_showduty_lineEdit->setText(QStringLiteral("总经理"));
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         w->form().pw_submit_pushButton->click();
         QVERIFY(!w->form().pw_submit_pushButton->isEnabled());
         QTRY_COMPARE(finished.count(), 1);
@@ -178,7 +178,7 @@ private slots:
     void answerAfterTheOwnerIsGoneIsDropped() {
         QFETCH(QString, step);
         const int late = 200;
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         if (step == QLatin1String("advice")) {
             m_server.script(kSmallDialogsAdvice, smallDialogsLate(R"({"result":3})", late));
             auto* w = new Advice(WebViewDeps{});
@@ -345,7 +345,7 @@ private slots:
         QFETCH(QStringList, errors);
         QFETCH(QStringList, boxes);
         QFETCH(QStringList, notices);
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         auto* d = new SendSMSDialog(1);
         d->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<SendSMSDialog> alive(d);
@@ -382,7 +382,7 @@ private slots:
     void feedbackSendsOrKeepsTheText() {
         m_server.scriptSequence(kSmallDialogsAdvice, {HttpTestReply::json(R"({"result":3,"msg":"忙"})"),
                                                       HttpTestReply::json(R"({"result":0})")});
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         auto* w = new Advice(WebViewDeps{});
         QPointer<Advice> alive(w);
         w->setAttribute(Qt::WA_DeleteOnClose);
@@ -414,7 +414,7 @@ private slots:
     }
 
     void contactUsMailLinkAndClose() {
-        PromptRecorder prompts;
+        FakeDialogPrompts prompts;
         ConnectUsWin w;
         w.show();
         QVERIFY(saveShot(&w, "tools", QStringLiteral("contact_us")));

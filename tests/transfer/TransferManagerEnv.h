@@ -1,11 +1,11 @@
 #pragma once
 // What the file-transfer manager tests share: a transport that records what it is asked and
-// notifies from a thread of its own, a chat window that records its transfer panel, and boxes,
-// sounds and flashes that record instead of showing.
+// notifies from a thread of its own, a chat window that records its transfer panel, and the fake
+// of the manager's boxes, sounds and flashes.
 
 #include "tests/chatmgr/ChatMgrFakes.h"
+#include "tests/transfer/FakeFileTransferPrompts.h"
 #include "transfer/FileTransferManager.h"
-#include "transfer/FileTransferPrompts.h"
 #include "transfer/udp/UdpTransport.h"
 
 #include <QBoxLayout>
@@ -82,26 +82,4 @@ public:
     QWidget* container = nullptr;
     QStringList panelCalls;
     bool frameShown = false;
-};
-
-struct PromptRecorder {
-    QStringList notices;
-    QStringList questions;
-    bool answerYes = true;
-    QStringList sounds;
-    int flashes = 0;
-
-    PromptRecorder() {
-        FileTransferPrompts& p = FileTransferPrompts::instance();
-        p.notice = [this](const QString& title, const QString& text, const QString&) {
-            notices << title + '|' + text;
-        };
-        p.question = [this](const QString&, const QString& text, const QString&, const QString&) {
-            questions << text;
-            return answerYes;
-        };
-        p.playSound = [this](const QString& r) { sounds << r; };
-        p.flash = [this](QWidget*) { ++flashes; };
-    }
-    ~PromptRecorder() { FileTransferPrompts::instance().restoreDefaults(); }
 };

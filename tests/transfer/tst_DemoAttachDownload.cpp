@@ -12,11 +12,11 @@
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoAttachFiles.h"
 #include "tests/support/localservice/LocalDemoService.h"
+#include "tests/transfer/FakeTransferRowPrompts.h"
 #include "transfer/FileDownTransferManager.h"
 #include "transfer/TaskFileTransfer.h"
 #include "transfer/TaskFileTransferCellWidget.h"
 #include "transfer/TaskFileTransferSession.h"
-#include "transfer/TransferRowPrompts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,10 +61,7 @@ private slots:
         QVERIFY(name.endsWith(QStringLiteral(".docx")));
 
         Qv_PublicSignal hub;
-        QStringList failures;
-        TransferRowPrompts::instance().failure = [&failures](const QString&, const QString& text) {
-            failures << text;
-        };
+        FakeTransferRowPrompts prompts;
         QStringList written;
         connect(&hub, &Qv_PublicSignal::sigAttachFileDownFinish, this,
                 [&written](QString, QString, QString, QString real, int) { written << real; });
@@ -87,10 +84,9 @@ private slots:
         emit hub.sigAttachFileOperate(
             QStringLiteral("f-none"), DemoAttachFiles::url(service.http()->baseUrl(), "f-none", "x.docx"),
             folder + "/x.docx", QStringLiteral("x.docx"), 100, 1, FILE_DOWN_FROM_WORK_PAGE);
-        QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts.failures.size(), 1, 5000);
         QCOMPARE(written.size(), 1);
         QCOMPARE(transferListing(folder), QStringList{name});
-        TransferRowPrompts::instance().restoreDefaults();
         setApiToken(QString());
     }
 };

@@ -5,18 +5,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include "TransferTestEnv.h"
 #include "app/CommonHelpers.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/UrlOpener.h"
 #include "tests/support/http/HttpTestServer.h"
+#include "tests/transfer/FakeTransferRowPrompts.h"
 #include "transfer/ActFileDownload.h"
 #include "transfer/FileDownTransferManager.h"
 #include "transfer/TaskFileTransfer.h"
 #include "transfer/TaskFileTransferCellWidget.h"
 #include "transfer/TaskFileTransferManagerWidget.h"
 #include "transfer/TaskFileTransferSession.h"
-#include "transfer/TransferRowPrompts.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -58,7 +60,7 @@ class TestFileDownTransferManager : public QObject {
     Qv_PublicSignal* m_hub = nullptr;
     FileDownTransferManager* m_manager = nullptr;
     QList<Finish> m_finishes;
-    QStringList m_failures;
+    std::unique_ptr<FakeTransferRowPrompts> m_prompts;
     QList<QUrl> m_opened;
     int m_case = 0;
     QString m_folder;
@@ -121,13 +123,10 @@ private slots:
     void init() {
         m_server.clear();
         m_finishes.clear();
-        m_failures.clear();
         m_opened.clear();
         m_folder = m_dir.filePath(QStringLiteral("case%1").arg(++m_case));
         QVERIFY(QDir().mkpath(m_folder));
-        TransferRowPrompts::instance().failure = [this](const QString& title, const QString& text) {
-            m_failures << title + "|" + text;
-        };
+        m_prompts = std::make_unique<FakeTransferRowPrompts>();
         UrlOpener::instance().open = [this](const QUrl& u) {
             m_opened << u;
             return true;
@@ -138,7 +137,7 @@ private slots:
         delete m_manager;
         m_manager = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TransferRowPrompts::instance().restoreDefaults();
+        m_prompts.reset();
         UrlOpener::instance().restoreDefaults();
     }
 
@@ -230,7 +229,7 @@ private slots:
                  QStringLiteral("(%1/%1)").arg(formatFileSize(quint64(body.size()))));
         QVERIFY(!t->isRunning());
         QCOMPARE(m_manager->finished().value(target), t);
-        QVERIFY(m_failures.isEmpty());
+        QVERIFY(m_prompts->failures.isEmpty());
         // The service's download address gets the session; the file id travels as the request asks.
         const QList<HttpTestRequest> sent = m_server.requestsTo(QLatin1String(kFile));
         QCOMPARE(sent.size(), 1);
@@ -305,9 +304,9 @@ private slots:
         QVERIFY(t);
         TaskFileTransferCellWidget* row = rowOf(t);
         QTRY_COMPARE_WITH_TIMEOUT(row->state(), int(Failed), 5000);
-        QCOMPARE(m_failures.size(), 1);
-        QVERIFY(m_failures.first().startsWith(QStringLiteral("提示|")));
-        QVERIFY(m_failures.first().size() > 3);
+        QCOMPARE(m_prompts->failures.size(), 1);
+        QVERIFY(m_prompts->failures.first().startsWith(QStringLiteral("提示|")));
+        QVERIFY(m_prompts->failures.first().size() > 3);
         QVERIFY(m_finishes.isEmpty());
         QCOMPARE(transferListing(m_folder), QStringList{});
         QVERIFY(!t->isRunning());
@@ -321,7 +320,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(row->state(), int(Finished), 5000);
         QCOMPARE(m_finishes.size(), 1);
         QCOMPARE(transferListing(m_folder), QStringList{"report.pdf"});
-        QCOMPARE(m_failures.size(), 1);
+        QCOMPARE(m_prompts->failures.size(), 1);
     }
 
     void cancelRemovesTheRowAndThePartialFile() {
@@ -342,7 +341,7 @@ private slots:
         QVERIFY(watched.isNull());
         QCOMPARE(rowsShown(), 0);
         QCOMPARE(transferListing(m_folder), QStringList{});
-        QVERIFY(m_failures.isEmpty());
+        QVERIFY(m_prompts->failures.isEmpty());
         QVERIFY(m_finishes.isEmpty());
     }
 
@@ -444,7 +443,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window.isNull());
         QCOMPARE(transferListing(m_folder), QStringList{});
-        QVERIFY(m_failures.isEmpty());
+        QVERIFY(m_prompts->failures.isEmpty());
         QVERIFY(m_finishes.isEmpty());
 
         // The next download opens a new window.

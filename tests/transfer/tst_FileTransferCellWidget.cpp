@@ -2,9 +2,11 @@
 // the save-as target and its refusals, a peer's cancel during the dialog, and the list order.
 #include <QtTest>
 
+#include <memory>
+
+#include "tests/transfer/FakeTransferRowPrompts.h"
 #include "transfer/FileTransferCellWidget.h"
 #include "transfer/FileTransferManagerWidget.h"
-#include "transfer/TransferRowPrompts.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -44,25 +46,15 @@ QStringList shownButtons(QWidget* row) {
     return out;
 }
 
-struct Notices {
-    QStringList texts;
-};
-
 } // namespace
 
 class TestFileTransferCellWidget : public QObject {
     Q_OBJECT
-    Notices m_notices;
+    std::unique_ptr<FakeTransferRowPrompts> m_prompts;
 
 private slots:
-    void init() {
-        m_notices.texts.clear();
-        TransferRowPrompts::instance().notice = [this](QWidget*, const QString& title, const QString& text,
-                                                       const QString& button) {
-            m_notices.texts << title + "|" + text + "|" + button;
-        };
-    }
-    void cleanup() { TransferRowPrompts::instance().restoreDefaults(); }
+    void init() { m_prompts = std::make_unique<FakeTransferRowPrompts>(); }
+    void cleanup() { m_prompts.reset(); }
 
     void buttonsPerKind_data() {
         QTest::addColumn<int>("kind");
@@ -168,26 +160,22 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old contents");
         old.close();
-        TransferRowPrompts::instance().runSaveDialog = [&](QFileDialog& d, QString& chosen) {
-            if (d.acceptMode() != QFileDialog::AcceptSave ||
-                !d.selectedFiles().value(0).endsWith("/report.docx"))
-                return false;
-            chosen = dir.filePath("summary");
-            return true;
-        };
+        m_prompts->saveAnswer = dir.filePath("summary");
         FileTransferCellWidget row(rowInfo(2));
         QSignalSpy saveas(&row, &FileTransferCellWidget::sig_saveas);
         rowButton(&row, "saveas_pushButton")->click();
+        QCOMPARE(m_prompts->saveModes, QList<QFileDialog::AcceptMode>{QFileDialog::AcceptSave});
+        QVERIFY2(m_prompts->saveProposals.value(0).endsWith("/report.docx"),
+                 qPrintable(m_prompts->saveProposals.value(0)));
         QCOMPARE(saveas.count(), 1);
         QCOMPARE(saveas.first().first().toString(), target);
         QVERIFY(QFile::exists(target));
         QCOMPARE(shownButtons(&row), QStringList{"取消"});
         QVERIFY(!row.hasOpenSaveDialog());
-        QVERIFY(m_notices.texts.isEmpty());
+        QVERIFY(m_prompts->notices.isEmpty());
     }
 
     void saveAsCancelledKeepsOffer() {
-        TransferRowPrompts::instance().runSaveDialog = [](QFileDialog&, QString&) { return false; };
         FileTransferCellWidget row(rowInfo(2));
         QSignalSpy saveas(&row, &FileTransferCellWidget::sig_saveas);
         rowButton(&row, "saveas_pushButton")->click();
@@ -198,21 +186,27 @@ private slots:
     void peerCancelDuringDialogEndsIt() {
         QTemporaryDir dir;
         FileTransferCellWidget row(rowInfo(3));
-        bool dialogOpen = false;
-        TransferRowPrompts::instance().runSaveDialog = [&](QFileDialog&, QString& chosen) {
-            dialogOpen = row.hasOpenSaveDialog();
-            row.onPeerCancelled();
-            chosen = dir.filePath("late.docx");
-            return true;
-        };
+        // The peer cancels while the dialog is open.
+        struct CancelledMeanwhile : FakeTransferRowPrompts {
+            FileTransferCellWidget* row = nullptr;
+            bool dialogOpen = false;
+            bool runSaveDialog(QFileDialog& dialog, QString& chosen) override {
+                dialogOpen = row->hasOpenSaveDialog();
+                row->onPeerCancelled();
+                FakeTransferRowPrompts::runSaveDialog(dialog, chosen);
+                return true;
+            }
+        } prompts;
+        prompts.row = &row;
+        prompts.saveAnswer = dir.filePath("late.docx");
         QSignalSpy saveas(&row, &FileTransferCellWidget::sig_saveas);
         rowButton(&row, "saveas_pushButton")->click();
-        QVERIFY(dialogOpen);
+        QVERIFY(prompts.dialogOpen);
         QCOMPARE(saveas.count(), 0);
-        QCOMPARE(m_notices.texts, QStringList{"提示|对方取消了在线发送，本次操作即将终止。|我知道了"});
-        m_notices.texts.clear();
+        QCOMPARE(prompts.notices, QStringList{"提示|对方取消了在线发送，本次操作即将终止。|我知道了"});
+        prompts.notices.clear();
         row.onPeerCancelled();
-        QVERIFY(m_notices.texts.isEmpty());
+        QVERIFY(prompts.notices.isEmpty());
     }
 
     // A folder in the way cannot be replaced by the received file.
@@ -220,17 +214,15 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("summary.docx"));
         QString next = dir.filePath("summary");
-        TransferRowPrompts::instance().runSaveDialog = [&](QFileDialog&, QString& chosen) {
-            chosen = next;
-            return true;
-        };
+        m_prompts->saveAnswer = next;
         FileTransferCellWidget row(rowInfo(2));
         QSignalSpy saveas(&row, &FileTransferCellWidget::sig_saveas);
         rowButton(&row, "saveas_pushButton")->click();
-        QCOMPARE(m_notices.texts, QStringList{"提示|覆盖文件失败。|关闭"});
+        QCOMPARE(m_prompts->notices, QStringList{"提示|覆盖文件失败。|关闭"});
         QCOMPARE(saveas.count(), 0);
         QCOMPARE(shownButtons(&row), (QStringList{"接收", "另存为", "取消"}));
         next = dir.filePath("free.docx");
+        m_prompts->saveAnswer = next;
         rowButton(&row, "saveas_pushButton")->click();
         QCOMPARE(saveas.count(), 1);
         QCOMPARE(saveas.first().first().toString(), next);

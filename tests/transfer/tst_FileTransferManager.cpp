@@ -50,7 +50,7 @@ class tst_FileTransferManager : public QObject {
     HttpTestServer m_server;
     QTemporaryDir m_settings;
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<PromptRecorder> m_prompts;
+    std::unique_ptr<FakeFileTransferPrompts> m_prompts;
     RecordingTransport* m_transport = nullptr;
     ChatManagerTransferOps m_chats;
     std::unique_ptr<FileTransferManager> m_manager;
@@ -94,7 +94,7 @@ private slots:
         f.env->addGroup(QStringLiteral("g1"), QStringLiteral("项目组"));
         m_dir = std::make_unique<QTemporaryDir>();
         setTransferSavePath(m_dir->path());
-        m_prompts = std::make_unique<PromptRecorder>();
+        m_prompts = std::make_unique<FakeFileTransferPrompts>();
         m_transport = new RecordingTransport;
         m_manager = std::make_unique<FileTransferManager>(m_chats, nullptr, m_transport);
         m_server.clear();

@@ -3,9 +3,11 @@
 // left to the manager.
 #include <QtTest>
 
+#include <memory>
+
+#include "tests/transfer/FakeTransferRowPrompts.h"
 #include "transfer/TaskFileTransferCellWidget.h"
 #include "transfer/TaskFileTransferManagerWidget.h"
-#include "transfer/TransferRowPrompts.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -58,19 +60,11 @@ template <typename T> T* part(QWidget* row, const char* name) {
 
 class TestTaskFileTransferCellWidget : public QObject {
     Q_OBJECT
-    QStringList m_questions;
-    bool m_answer = false;
+    std::unique_ptr<FakeTransferRowPrompts> m_prompts;
 
 private slots:
-    void init() {
-        m_questions.clear();
-        TransferRowPrompts::instance().question = [this](QWidget*, const QString& title, const QString& text,
-                                                         const QString& yes, const QString& no) {
-            m_questions << title + "|" + text + "|" + yes + "|" + no;
-            return m_answer;
-        };
-    }
-    void cleanup() { TransferRowPrompts::instance().restoreDefaults(); }
+    void init() { m_prompts = std::make_unique<FakeTransferRowPrompts>(); }
+    void cleanup() { m_prompts.reset(); }
 
     void widgetsPerState_data() {
         QTest::addColumn<int>("state");
@@ -210,14 +204,14 @@ private slots:
     void clearListAsksFirst() {
         QFETCH(bool, answer);
         QFETCH(int, clears);
-        m_answer = answer;
+        m_prompts->answer = answer;
         TaskFileTransferManagerWidget window;
         QSignalSpy cleared(&window, &TaskFileTransferManagerWidget::sig_clearTaskList);
         QPushButton* clear = window.findChild<QPushButton*>(QStringLiteral("clear_pushButton"));
         QVERIFY(clear);
         QCOMPARE(clear->text(), QStringLiteral("清空列表"));
         clear->click();
-        QCOMPARE(m_questions, QStringList{"阔文任务管理软件|即将清空下载列表。|确定|取消"});
+        QCOMPARE(m_prompts->questions, QStringList{"阔文任务管理软件|即将清空下载列表。|确定|取消"});
         QCOMPARE(cleared.size(), clears);
     }
 

@@ -15,19 +15,19 @@
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
-#include "login/LoginPrompts.h"
 #include "mainwindow/MainWindow.h"
+#include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/FakePagePrompts.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/DemoFileTransfer.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "tests/support/localservice/LocalDemoService.h"
+#include "tests/transfer/FakeFileTransferPrompts.h"
+#include "tests/transfer/FakeTransferRowPrompts.h"
 #include "transfer/FileTransferCellWidget.h"
 #include "transfer/FileTransferManager.h"
-#include "transfer/FileTransferPrompts.h"
 #include "transfer/OnlineP2pFileTransfer.h"
-#include "transfer/TransferRowPrompts.h"
 #include "transfer/udp/UdpSession.h"
 #include "transfer/udp/UdpTransport.h"
 #include "workplace/Workplace.h"
@@ -104,15 +104,11 @@ OnlineP2pFileTransfer* waitingReceive() {
 
 // Both clients answer every box and dialog themselves.
 void quietPrompts(const QString& saveFolder) {
-    LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
-    FileTransferPrompts::instance().playSound = [](const QString&) {};
-    FileTransferPrompts::instance().flash = [](QWidget*) {};
-    FileTransferPrompts::instance().notice = [](const QString& t, const QString& x, const QString&) {
-        std::fprintf(stderr, "transfer box %s %s\n", qPrintable(t), qPrintable(x));
-    };
-    TransferRowPrompts::instance().failure = [](const QString& t, const QString& x) {
-        std::fprintf(stderr, "download box %s %s\n", qPrintable(t), qPrintable(x));
-    };
+    static FakeLoginPrompts loginPrompts;
+    static FakeFileTransferPrompts transferPrompts;
+    transferPrompts.echo = true;
+    static FakeTransferRowPrompts rowPrompts;
+    rowPrompts.echo = true;
     static FakePagePrompts pagePrompts;
     pagePrompts.saveIntoFolder = saveFolder;
 }

@@ -3,13 +3,13 @@
 // server that never answers, so the rows stay as they are drawn.
 
 #include "TransferTestEnv.h"
+#include "tests/support/FakeUploadListPrompts.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include "transfer/FileTransferCellWidget.h"
 #include "transfer/FileTransferManagerWidget.h"
 #include "transfer/UploadAttachmentCell.h"
 #include "transfer/UploadAttachmentWidget.h"
-#include "transfer/UploadListPrompts.h"
 #include "transfer/documentFileUploadCell.h"
 #include "transfer/documentFileUploadManager.h"
 
@@ -84,15 +84,14 @@ private slots:
         kept.name = QStringLiteral("需求文档.pdf");
         kept.fileSize = 845000;
         c.attachList << kept;
-        UploadAttachmentWidget w(c);
+        UploadAttachmentWidget w(c, nullptr);
         w.addLargeFiles({file(QStringLiteral("界面设计稿.psd"), 48 * 1024 * 1024),
                          file(QStringLiteral("演示视频.mp4"), 300 * 1024 * 1024)});
         // The uploads get part way before the picture; the server never answers them.
         QTest::qWait(400);
         QVERIFY(shoot(w, QStringLiteral("attachment-list.png")));
-        UploadListPrompts::instance().askYesNo = [](const QString&, const QString&) { return true; };
+        FakeUploadListPrompts closing; // yes to the question of the uploads still running
         w.close();
-        UploadListPrompts::instance().restoreDefaults();
     }
 
     void documentCentreList() {
@@ -104,9 +103,8 @@ private slots:
         w.rows().at(0)->setProgress(55);
         w.rows().at(1)->setProgress(90);
         QVERIFY(shoot(w, QStringLiteral("document-centre-list.png")));
-        UploadListPrompts::instance().askYesNo = [](const QString&, const QString&) { return true; };
+        FakeUploadListPrompts closing; // yes to the question of the uploads still running
         w.close();
-        UploadListPrompts::instance().restoreDefaults();
     }
 };
 

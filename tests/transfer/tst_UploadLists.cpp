@@ -4,9 +4,10 @@
 #include "TransferTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
 
+#include "tests/support/FakeUploadListPrompts.h"
+#include "transfer/AttachmentOpener.h"
 #include "transfer/UploadAttachmentCell.h"
 #include "transfer/UploadAttachmentWidget.h"
-#include "transfer/UploadListPrompts.h"
 #include "transfer/documentFileUploadCell.h"
 #include "transfer/documentFileUploadManager.h"
 
@@ -28,35 +29,14 @@ const char* const kDocs = "/qtask/api/pan/upload.json";
 const char* const kReply =
     "{\"result\":0,\"file\":{\"uuid\":\"f-%1\",\"url\":\"http://files/f-%1\",\"time\":1700000000000}}";
 
-struct Answers {
-    QStringList notices;
-    QStringList questions;
-    QStringList chosen;
-    bool yes = true;
-    int deleteAnswer = 1;
-    QList<QUrl> opened;
-    QStringList attachments;
-
-    Answers() {
-        UploadListPrompts& p = UploadListPrompts::instance();
-        p.chooseFiles = [this](const QString&, const QString&, const QString&) { return chosen; };
-        p.notice = [this](QWidget*, const QString& title, const QString& text) {
-            notices << title + '|' + text;
-        };
-        p.askDefaultFirst = [this](const QString&, const QString& text, const QString&, const QString&) {
-            questions << text;
-            return deleteAnswer;
-        };
-        p.askYesNo = [this](const QString&, const QString& text) {
-            questions << text;
-            return yes;
-        };
-        p.openUrl = [this](const QUrl& u) { opened << u; };
-        p.openAttachment = [this](const QString& url, const QString& id, const QString&, qint64) {
-            attachments << url + '|' + id;
-        };
+// Notes the attachments opened as "url|id|module".
+class NotingOpener : public AttachmentOpener {
+public:
+    QStringList opened;
+    void openAttachment(const QString& url, const QString& fileId, const QString&, qint64,
+                        int module) override {
+        opened << url + '|' + fileId + '|' + QString::number(module);
     }
-    ~Answers() { UploadListPrompts::instance().restoreDefaults(); }
 };
 
 } // namespace
@@ -137,18 +117,18 @@ private slots:
         QFETCH(QString, hint);
         UploadAttachConfig c;
         c.mode = mode;
-        UploadAttachmentWidget w(c);
+        UploadAttachmentWidget w(c, nullptr);
         QCOMPARE(w.windowTitle(), title);
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("m_pFilePromptLabel"))->text(), hint);
     }
 
     void largeModeUploadsToTheTemporaryEndpoint() {
         answerUploads(kTemp);
-        Answers a;
+        FakeUploadListPrompts a;
         UploadAttachConfig c;
         c.mode = 1;
         c.uploadNow = true;
-        UploadAttachmentWidget w(c);
+        UploadAttachmentWidget w(c, nullptr);
         QSignalSpy done(&w, &UploadAttachmentWidget::allUploadFinished);
         w.addLargeFiles({file(QStringLiteral("big.bin"), 10)});
         QTRY_COMPARE(done.count(), 1);
@@ -163,8 +143,8 @@ private slots:
 
     void chooseFilesRespectsCountAndDuplicates() {
         stallUploads(kStored);
-        Answers a;
-        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 3, true);
+        FakeUploadListPrompts a;
+        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 3, true, nullptr);
         const QString one = file(QStringLiteral("1.txt"), 5);
         const QString two = file(QStringLiteral("2.txt"), 5);
         a.chosen = QStringList{one};
@@ -192,8 +172,8 @@ private slots:
         dead.close();
         QTemporaryDir settings;
         transferPointClientAt(settings.path(), QStringLiteral("127.0.0.1:%1").arg(port));
-        Answers a;
-        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true);
+        FakeUploadListPrompts a;
+        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true, nullptr);
         w.addLargeFiles({file(QStringLiteral("exact.bin"), 1073741824),
                          file(QStringLiteral("over.bin"), 1073741824 + 1),
                          file(QStringLiteral("empty.bin"), 0), file(QStringLiteral("small.bin"), 3)});
@@ -236,8 +216,8 @@ private slots:
         QFETCH(QList<qint64>, chosen);
         QFETCH(int, rows);
         QFETCH(QStringList, notices);
-        Answers a;
-        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, false);
+        FakeUploadListPrompts a;
+        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, false, nullptr);
         QStringList files;
         for (int i = 0; i < listed.size(); ++i)
             files << file(QStringLiteral("listed%1").arg(i), listed.at(i));
@@ -257,8 +237,8 @@ private slots:
 
     void failedRowMovesAndRetries() {
         failUploads(kStored);
-        Answers a;
-        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true);
+        FakeUploadListPrompts a;
+        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true, nullptr);
         QSignalSpy done(&w, &UploadAttachmentWidget::allUploadFinished);
         w.addLargeFiles({file(QStringLiteral("f.txt"), 5)});
         UploadAttachmentCell* row = w.rows().first();
@@ -277,13 +257,13 @@ private slots:
 
     void handedBackListInUploadAtOnceMode() {
         answerUploads(kStored);
-        Answers a;
+        FakeUploadListPrompts a;
         AttachItemInfo kept;
         kept.id = QStringLiteral("old");
         kept.name = QStringLiteral("old.txt");
         AttachItemInfo noId;
         noId.name = QStringLiteral("noid.txt");
-        UploadAttachmentWidget w({kept, noId}, QStringLiteral("k"), FileFilterAll, 0, true);
+        UploadAttachmentWidget w({kept, noId}, QStringLiteral("k"), FileFilterAll, 0, true, nullptr);
         QSignalSpy closed(&w, &UploadAttachmentWidget::closeWidget);
         w.addLargeFiles({file(QStringLiteral("new.txt"), 5)});
         QTRY_VERIFY(!w.isUploading());
@@ -297,8 +277,8 @@ private slots:
 
     void closingWhileUploadingAsks() {
         stallUploads(kStored);
-        Answers a;
-        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true);
+        FakeUploadListPrompts a;
+        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true, nullptr);
         w.show();
         QSignalSpy closed(&w, &UploadAttachmentWidget::closeWidget);
         w.addLargeFiles({file(QStringLiteral("s.txt"), 5)});
@@ -309,33 +289,34 @@ private slots:
         a.yes = true;
         QVERIFY(w.close());
         QCOMPARE(closed.count(), 1);
-        QCOMPARE(a.questions.count(QStringLiteral("现在还有文件上传中，确认关闭?")), 2);
+        QCOMPARE(a.questions.count(QStringLiteral("关闭提示|现在还有文件上传中，确认关闭?")), 2);
     }
 
     void deletingARow() {
-        Answers a;
-        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, false);
+        FakeUploadListPrompts a;
+        UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, false, nullptr);
         w.addNormalFiles({file(QStringLiteral("d.txt"), 5), file(QStringLiteral("e.txt"), 5)});
-        a.deleteAnswer = 2;
+        a.twoButtonAnswer = 2;
         w.rows().first()->deleteButton()->click();
         QCOMPARE(w.rows().size(), 2);
         // A box closed without a choice counts as "删除".
-        a.deleteAnswer = 1;
+        a.twoButtonAnswer = 1;
         w.rows().first()->deleteButton()->click();
         QCOMPARE(w.rows().size(), 1);
-        QCOMPARE(a.questions.last(), QStringLiteral("即将删除所选附件。"));
+        QCOMPARE(a.questions.last(), QStringLiteral("提示|即将删除所选附件。"));
     }
 
     void clickingARowOpensItsFile() {
-        Answers a;
+        FakeUploadListPrompts a;
         AttachItemInfo remote;
         remote.id = QStringLiteral("r1");
         remote.path = QStringLiteral("http://files/r1");
-        UploadAttachmentWidget w({remote}, QStringLiteral("k"), FileFilterAll, 0, false);
+        NotingOpener opener;
+        UploadAttachmentWidget w({remote}, QStringLiteral("k"), FileFilterAll, 0, false, &opener);
         const QString local = file(QStringLiteral("here.txt"), 5);
         w.addNormalFiles({local});
         w.rows().at(0)->fileNameLabel()->click();
-        QCOMPARE(a.attachments, QStringList{"http://files/r1|r1"});
+        QCOMPARE(opener.opened, QStringList{"http://files/r1|r1|1"});
         w.rows().at(1)->fileNameLabel()->click();
         QCOMPARE(a.opened, QList<QUrl>{QUrl::fromLocalFile(local)});
         QFile::remove(local);
@@ -382,7 +363,7 @@ private slots:
 
     void docBatchesAndTitle() {
         stallUploads(kDocs);
-        Answers a;
+        FakeUploadListPrompts a;
         documentFileUploadManager w;
         const QString url = QStringLiteral("qtask/api/pan/upload.json?folder_id=1");
         w.uploadFiles({file(QStringLiteral("a.txt"), 5), file(QStringLiteral("empty"), 0),
@@ -412,7 +393,7 @@ private slots:
 
     void docCancellingTheLastRunningRowWithFinishedOnes() {
         answerUploads(kDocs);
-        Answers a;
+        FakeUploadListPrompts a;
         documentFileUploadManager w;
         QSignalSpy finished(&w, &documentFileUploadManager::allUploadFinished);
         w.uploadFiles({file(QStringLiteral("a.txt"), 5)}, QStringLiteral("qtask/api/pan/upload.json?x=1"));
@@ -434,7 +415,7 @@ private slots:
 
     void docCancelAllRemovesEverything() {
         answerUploads(kDocs);
-        Answers a;
+        FakeUploadListPrompts a;
         documentFileUploadManager w;
         QSignalSpy finished(&w, &documentFileUploadManager::allUploadFinished);
         w.uploadFiles({file(QStringLiteral("a.txt"), 5)}, QStringLiteral("qtask/api/pan/upload.json?x=1"));
@@ -453,11 +434,11 @@ private slots:
         QMap<QString, QString> uploaded;
         w.getUploadedFiles(uploaded);
         QCOMPARE(uploaded.keys(), QStringList{"f-1"});
-        QCOMPARE(a.questions.last(), QStringLiteral("确认取消全部正在上传的文件?"));
+        QCOMPARE(a.questions.last(), QStringLiteral("关闭提示|确认取消全部正在上传的文件?"));
     }
 
     void docClosingWithNothingRunningSaysNothing() {
-        Answers a;
+        FakeUploadListPrompts a;
         documentFileUploadManager w;
         QSignalSpy finished(&w, &documentFileUploadManager::allUploadFinished);
         QSignalSpy closed(&w, &documentFileUploadManager::closeWidget);
@@ -468,7 +449,7 @@ private slots:
     }
 
     void docBoundIsFortyMiB() {
-        Answers a;
+        FakeUploadListPrompts a;
         documentFileUploadManager w;
         stallUploads(kDocs);
         w.uploadFiles({file(QStringLiteral("exact"), 41943040)},

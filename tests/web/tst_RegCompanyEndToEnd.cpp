@@ -16,11 +16,11 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "login/Login.h"
-#include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "pages/WorkHtmlJSMaker.h"
 #include "tests/support/BareWindowSteps.h"
+#include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "web/AppComWin.h"
@@ -71,7 +71,7 @@ class TestRegCompanyEndToEnd : public QObject {
     BareWindowSteps m_steps;
     LocalDemoService m_service;
     WebAppModule m_webApps{nullptr};
-    QStringList m_notices;
+    FakeLoginPrompts m_prompts;
 
     // A bare window whose login pages' views are given the bridge's maker.
     MainWindowParts bareWindow() {
@@ -87,9 +87,6 @@ private slots:
         QVERIFY(m_service.start(folder));
         InstallSettings::setFilePath(m_service.settingsPath());
         setUseHttpsScheme(false);
-        LoginPrompts::instance().notice = [this](QWidget*, const QString&, const QString& text) {
-            m_notices << text;
-        };
     }
 
     // First: after the registration the login window signs in by itself.
@@ -147,7 +144,7 @@ private slots:
         QTest::keyClicks(login->form().login_passwd, kPassword);
         QSignalSpy signedIn(&main, &MainWindow::sigSignedIn);
         QTest::keyClick(login, Qt::Key_Return);
-        QVERIFY2(signedIn.wait(15000), qPrintable(m_notices.join(QLatin1Char('|'))));
+        QVERIFY2(signedIn.wait(15000), qPrintable(m_prompts.notices.join(QLatin1Char('|'))));
         QVERIFY(!apiToken().isEmpty());
 
         // The signed-in user's post bar in a window of its own.

@@ -14,7 +14,6 @@
 #include "transfer/Downloader.h"
 #include "ui/frame/VerifyCode.h"
 #include "workplace/Workplace.h"
-#include "workplace/WorkplaceAttachmentOpener.h"
 #include "zul/ZulHubEngineLink.h"
 
 #include <QDir>
@@ -32,11 +31,6 @@ struct ConnectionCount : QObject {
     static int of(const QObject* sender, const char* signal) {
         return (sender->*(&ConnectionCount::receivers))(signal);
     }
-};
-
-class TestOpener : public AttachmentOpener {
-public:
-    void openAttachment(const QString&, const QString&, const QString&, qint64, int) override {}
 };
 
 void noTrim() {}
@@ -88,8 +82,6 @@ void tst_WorkplaceSteps::initTestCase() {
 }
 
 void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter() {
-    TestOpener opener;
-    const ScopedInstall<AttachmentOpener> openerInPlace(&opener);
     IdleLink link;
     const ScopedHubEngineLink linkInPlace(&link);
     // The settings are read back by putting them in place again; the test's own are told by
@@ -116,8 +108,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
         return f && f.target_type() != typeid(tests);
     };
     const std::vector<Step> steps{
-        {"attachment opener", [&] { return AttachmentOpener::current() == &opener; },
-         [] { return dynamic_cast<WorkplaceAttachmentOpener*>(AttachmentOpener::current()) != nullptr; }},
         {"downloader", [] { return !Downloader::instance(); },
          [] { return Downloader::instance() != nullptr; }},
         {"engine link", [&] { return hubEngineLink() == &link; },

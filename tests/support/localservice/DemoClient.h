@@ -24,9 +24,9 @@
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "login/Login.h"
-#include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
+#include "tests/support/FakeLoginPrompts.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulMsgManager.h"
 
@@ -54,7 +54,7 @@ inline bool hubLoaded() {
 inline void demoUseService(const QString& settingsPath) {
     InstallSettings::setFilePath(settingsPath);
     setUseHttpsScheme(false);
-    LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
+    static FakeLoginPrompts quietLogin; // for the rest of the run
 }
 
 // Types the demo account and its password into the login window and presses Enter, then waits
