@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include "OrgTestStore.h"
 #include "app/SessionValues.h"
@@ -15,6 +16,13 @@
 
 class OrgActionEnv {
 public:
+    // A job on the shared pool may still be reading one of the stores below (an action deleted
+    // while its cache read ran): it ends before they go.
+    ~OrgActionEnv() {
+        QThreadPool::globalInstance()->waitForDone();
+        DBOrg::overrideInstance(nullptr);
+    }
+
     bool start() {
         if (!server.start())
             return false;
