@@ -2,20 +2,20 @@
 
 #include <QDesktopServices>
 
-UrlOpener& UrlOpener::instance() {
-    static UrlOpener opener = [] {
-        UrlOpener o;
-        o.restoreDefaults();
-        return o;
-    }();
-    return opener;
+#include <utility>
+
+namespace {
+class SystemUrlOpener : public UrlOpener {
+public:
+    bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+UrlOpener* g_installed = nullptr;
+} // namespace
+
+UrlOpener& UrlOpener::current() {
+    static SystemUrlOpener system;
+    return g_installed ? *g_installed : system;
 }
 
-void UrlOpener::restoreDefaults() {
-    open = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-}
-
-bool UrlOpener::openUrl(const QUrl& url) {
-    const UrlOpener& o = instance();
-    return o.open ? o.open(url) : false;
-}
+UrlOpener* UrlOpener::install(UrlOpener* opener) { return std::exchange(g_installed, opener); }

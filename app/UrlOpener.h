@@ -1,15 +1,17 @@
 #pragma once
-// Hands an address or a local file to the system's handler. Tests install a recorder.
+// Hands an address or a local file to the system's handler. Tests install a recorder instead.
 
 #include <QUrl>
 
-#include <functional>
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    // True when the handler took it.
+    virtual bool open(const QUrl& url) = 0;
 
-struct UrlOpener {
-    std::function<bool(const QUrl& url)> open;
-
-    static UrlOpener& instance();
-    void restoreDefaults();
-    // Calls the installed handler; false when there is none.
-    static bool openUrl(const QUrl& url);
+    // The installed opener, or the system's.
+    static UrlOpener& current();
+    // Installs `opener` (null: the system's) and hands back the one it replaces.
+    static UrlOpener* install(UrlOpener* opener);
+    static bool openUrl(const QUrl& url) { return current().open(url); }
 };

@@ -15,10 +15,10 @@
 #include "api/ApiUrls.h"
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
-#include "app/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
 #include "tests/support/FakePagePrompts.h"
+#include "tests/support/FakeUrlOpener.h"
 
 namespace {
 const char* const kPieces[] = {"{\"apiName\":\"",
@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setUserId(QStringLiteral("fuzz"));
     // Every dialog is cancelled and every question declined.
     g_prompts = new FakePagePrompts;
-    UrlOpener::instance().open = [](const QUrl&) { return true; };
+    // Every address is taken and none reaches the system (kept for the whole run, as the prompts).
+    new FakeUrlOpener;
     return 0;
 }
 

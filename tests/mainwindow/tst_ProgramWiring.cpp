@@ -28,7 +28,6 @@
 #include "app/MessageSummary.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "app/UrlOpener.h"
 #include "contacts/ContactsHubOps.h"
 #include "contacts/Dg_InnerSignal.h"
 #include "contacts/GroupManager.h"
@@ -95,6 +94,7 @@
 #include "tests/mainwindow/DemoWorkplace.h"
 #include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/FakePictureDownloads.h"
+#include "tests/support/FakeUrlOpener.h"
 #include "tests/support/MessageMenuAction.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -376,11 +376,8 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QVERIFY(picture.save(cached, "PNG"));
-    QList<QUrl> opened;
-    UrlOpener::instance().open = [&opened](const QUrl& u) {
-        opened << u;
-        return true;
-    };
+    FakeUrlOpener urls;
+    const QList<QUrl>& opened = urls.opened;
     const QString request =
         QStringLiteral("{\"apiName\":\"view_source_image\",\"params\":{\"url\":\"%1\"}}").arg(url);
     WorkHtmlJS bridge;
@@ -399,7 +396,6 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, 3000);
     for (const QUrl& u : opened)
         QCOMPARE(QFileInfo(u.toLocalFile()).canonicalFilePath(), QFileInfo(cached).canonicalFilePath());
-    UrlOpener::instance().restoreDefaults();
 }
 
 // The profile's head picture opens the root's head image editor, and an editor's upload list

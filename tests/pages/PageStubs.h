@@ -12,10 +12,10 @@
 
 #include "app/AttachItemInfo.h"
 #include "app/CommonTypes.h"
-#include "app/UrlOpener.h"
 #include "pages/AlonePageManager.h"
 #include "tests/support/FakePagePrompts.h"
 #include "tests/support/FakePageServices.h"
+#include "tests/support/FakeUrlOpener.h"
 #include "ui/frame/ChatHistoryWindow.h"
 #include "ui/frame/GroupReadListWindow.h"
 #include "ui/frame/NewTaskWindow.h"
@@ -144,10 +144,7 @@ private:
 class StubFactoryScope {
 public:
     StubFactoryScope() {
-        UrlOpener::instance().open = [this](const QUrl& url) {
-            opened << url;
-            return true;
-        };
+        urls.onOpen = [this](const QUrl& url) { opened << url; };
         services.taskResource = [this](const QString& url) { resources << url; };
     }
     static void install(AlonePageManager& manager) {
@@ -190,7 +187,6 @@ public:
         r.setMaker(K::TaskTargets, byNumber("target"));
     }
     ~StubFactoryScope() {
-        UrlOpener::instance().restoreDefaults();
         for (const auto& w : StubPageWindow::made())
             delete w.data();
         StubPageWindow::made().clear();
@@ -200,5 +196,6 @@ public:
     FakePagePrompts prompts;
     QStringList& notices = prompts.notices;
     QList<QUrl> opened;
+    FakeUrlOpener urls;
     QStringList resources;
 };

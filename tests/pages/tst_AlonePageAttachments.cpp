@@ -304,10 +304,9 @@ private slots:
 
         // Opened: on the GUI thread, at once.
         QThread* openedOn = nullptr;
-        UrlOpener::instance().open = [&](const QUrl& url) {
+        stubs.urls.onOpen = [&](const QUrl& url) {
             openedOn = QThread::currentThread();
             stubs.opened << url;
-            return true;
         };
         emit hub.sigAttachFileDownFinish(QStringLiteral("f8"), QStringLiteral("dl.bin"), real, real, 2);
         QCOMPARE(openedOn, QThread::currentThread());

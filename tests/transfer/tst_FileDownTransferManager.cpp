@@ -10,7 +10,7 @@
 #include "TransferTestEnv.h"
 #include "app/CommonHelpers.h"
 #include "app/Qv_PublicSignal.h"
-#include "app/UrlOpener.h"
+#include "tests/support/FakeUrlOpener.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/transfer/FakeTransferRowPrompts.h"
 #include "transfer/ActFileDownload.h"
@@ -62,6 +62,7 @@ class TestFileDownTransferManager : public QObject {
     QList<Finish> m_finishes;
     std::unique_ptr<FakeTransferRowPrompts> m_prompts;
     QList<QUrl> m_opened;
+    std::unique_ptr<FakeUrlOpener> m_urls;
     int m_case = 0;
     QString m_folder;
 
@@ -127,10 +128,8 @@ private slots:
         m_folder = m_dir.filePath(QStringLiteral("case%1").arg(++m_case));
         QVERIFY(QDir().mkpath(m_folder));
         m_prompts = std::make_unique<FakeTransferRowPrompts>();
-        UrlOpener::instance().open = [this](const QUrl& u) {
-            m_opened << u;
-            return true;
-        };
+        m_urls = std::make_unique<FakeUrlOpener>();
+        m_urls->onOpen = [this](const QUrl& u) { m_opened << u; };
         m_manager = new FileDownTransferManager(this);
     }
     void cleanup() {
@@ -138,7 +137,7 @@ private slots:
         m_manager = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_prompts.reset();
-        UrlOpener::instance().restoreDefaults();
+        m_urls.reset();
     }
 
     void freeNameSearch_data() {

@@ -10,8 +10,8 @@
 #include <QWebFrame>
 
 #include "WebTestEnv.h"
-#include "app/UrlOpener.h"
 #include "pages/WorkHtmlJSMaker.h"
+#include "tests/support/FakeUrlOpener.h"
 #include "web/BaseWebView.h"
 #include "web/GuardedWebPage.h"
 #include "web/WorkWebView.h"
@@ -48,6 +48,7 @@ class TestTokenPageLeak : public QObject {
     HttpTestServer m_api;
     HttpTestServer m_foreign;
     QList<QUrl> m_opened;
+    FakeUrlOpener m_urls;
 
     // The token page, with `body` as its content.
     void scriptTokenPage(const QString& name, const QByteArray& body) {
@@ -91,10 +92,7 @@ private slots:
         QVERIFY(m_foreign.start());
         webPointClientAt(m_tmp.path(), m_api.hostAndPort());
         setApiToken(QString::fromLatin1(kLeakToken));
-        UrlOpener::instance().open = [this](const QUrl& url) {
-            m_opened.append(url);
-            return true;
-        };
+        m_urls.onOpen = [this](const QUrl& url) { m_opened.append(url); };
         for (const char* path : {"/land.html", "/frame.html", "/popup.html", "/after-redirect.html"})
             m_foreign.script(QString::fromLatin1(path), webHtml(kLeakReporter));
         m_foreign.script(QStringLiteral("/report"), webHtml("ok"));

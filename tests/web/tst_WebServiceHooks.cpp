@@ -13,10 +13,10 @@
 #include "WebTestEnv.h"
 #include "app/CommonHelpers.h"
 #include "app/MediaCache.h"
-#include "app/UrlOpener.h"
 #include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "pages/WorkHtmlJSMaker.h"
+#include "tests/support/FakeUrlOpener.h"
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
 #include "web/WebViewServices.h"
@@ -82,6 +82,7 @@ class TestWebServiceHooks : public QObject {
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     QList<QUrl> m_opened;
+    FakeUrlOpener m_urls;
     bool m_refuseUploads = false;
     QString m_service;
 
@@ -99,10 +100,7 @@ private slots:
         setApiUserId(QStringLiteral("me"));
         setUserId(QStringLiteral("me"));
         setApiToken(QStringLiteral("tok"));
-        UrlOpener::instance().open = [this](const QUrl& url) {
-            m_opened << url;
-            return true;
-        };
+        m_urls.onOpen = [this](const QUrl& url) { m_opened << url; };
         m_api.respond(QStringLiteral("/qtask/api/file.json"), [this](const HttpTestRequest& r) {
             QString name;
             for (const HttpTestPart& p : r.parts)
@@ -119,8 +117,6 @@ private slots:
         m_api.script(QStringLiteral("/pic/red.png"), HttpTestReply{200, pngBytes(Qt::red), {}});
         m_api.script(QStringLiteral("/pic/missing.png"), HttpTestReply{404, "gone", {}});
     }
-
-    void cleanupTestCase() { UrlOpener::instance().restoreDefaults(); }
 
     void init() {
         m_opened.clear();
