@@ -134,9 +134,11 @@ private slots:
         m_server.script(path, HttpTestReply::json(R"({"result":0,"list":[]})"));
         QSignalSpy ended(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd);
         manager.syncInBox();
-        QVERIFY(ended.wait(10000));
-        QVERIFY(m_server.requestsTo(path).size() >= 2);
-        QVERIFY(!manager.isSyncNow());
+        // The given-up run's end may still be on its way when the next starts: the next run is
+        // told by its own request and its own end.
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestsTo(path).size() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.isSyncNow(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 10000);
     }
 
     // The push manager's sender names and the pickers' external contacts.
