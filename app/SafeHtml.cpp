@@ -60,27 +60,53 @@ bool underFolder(const QString& cleanPath, const QString& folder) {
 } // namespace
 
 QString escapeHtml(const QString& text) {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
+    // Sized exactly first: grown as it is written, a text of "<" would reach eight times its size;
+    // a text with nothing to escape is handed back itself, shared.
+    int grows = 0;
     for (const QChar c : text) {
         switch (c.unicode()) {
         case '&':
-            out += QLatin1String("&amp;");
+        case '\'':
+            grows += 4;
             break;
         case '<':
-            out += QLatin1String("&lt;");
-            break;
         case '>':
-            out += QLatin1String("&gt;");
+            grows += 3;
             break;
         case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\'':
-            out += QLatin1String("&#39;");
+            grows += 5;
             break;
         default:
-            out += c;
+            break;
+        }
+    }
+    if (grows == 0)
+        return text;
+    QString out(text.size() + grows, Qt::Uninitialized);
+    QChar* w = out.data();
+    const auto put = [&w](const char* s) {
+        while (*s)
+            *w++ = QLatin1Char(*s++);
+    };
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            put("&amp;");
+            break;
+        case '<':
+            put("&lt;");
+            break;
+        case '>':
+            put("&gt;");
+            break;
+        case '"':
+            put("&quot;");
+            break;
+        case '\'':
+            put("&#39;");
+            break;
+        default:
+            *w++ = c;
         }
     }
     return out;

@@ -13,59 +13,7 @@ MailCut MailCut::fromCut(const QString& cut) {
     return text.isNull() ? MailCut(cut, false) : MailCut(text, true);
 }
 
-QString MailCut::html() const {
-    if (!m_isText)
-        return m_held;
-    // Sized exactly first: grown as it is written, a text of "<" would reach eight times its size.
-    int grows = 0;
-    for (const QChar c : m_held) {
-        switch (c.unicode()) {
-        case '&':
-        case '\'':
-            grows += 4;
-            break;
-        case '<':
-        case '>':
-            grows += 3;
-            break;
-        case '"':
-            grows += 5;
-            break;
-        default:
-            break;
-        }
-    }
-    if (grows == 0)
-        return m_held;
-    QString out(m_held.size() + grows, Qt::Uninitialized);
-    QChar* w = out.data();
-    const auto put = [&w](const char* s) {
-        while (*s)
-            *w++ = QLatin1Char(*s++);
-    };
-    for (const QChar c : m_held) {
-        switch (c.unicode()) {
-        case '&':
-            put("&amp;");
-            break;
-        case '<':
-            put("&lt;");
-            break;
-        case '>':
-            put("&gt;");
-            break;
-        case '"':
-            put("&quot;");
-            break;
-        case '\'':
-            put("&#39;");
-            break;
-        default:
-            *w++ = c;
-        }
-    }
-    return out;
-}
+QString MailCut::html() const { return m_isText ? escapeHtml(m_held) : m_held; }
 
 bool MailCut::hasPictures() const {
     // The cutter writes its tags in lower case.
