@@ -22,6 +22,15 @@ QString infoLogText() {
     QFile file(QString::fromLocal8Bit(qvLog(LogName::Info)->currentFilePath()));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
+// A text message from u1 holding one picture of the test host.
+MsgInformation pictureMessage(const QString& id, const QString& file) {
+    MsgInformation msg;
+    msg.msgId = id;
+    msg.chatObjId = QStringLiteral("u1");
+    msg.body = QStringLiteral("<img src=\"http://127.0.0.1:9/%1\"/>").arg(file);
+    msg.displayHtml = msg.body;
+    return msg;
+}
 } // namespace
 
 class tst_ChatMgrRouting : public QObject {
@@ -533,11 +542,7 @@ private slots:
 
     void oneImageDownloadPerMessage() {
         const QList<FakePictureDownloads::Request>& requests = f.env->pictures.requests;
-        MsgInformation msg;
-        msg.msgId = QStringLiteral("pic-1");
-        msg.chatObjId = QStringLiteral("u1");
-        msg.body = QStringLiteral("<img src=\"http://127.0.0.1:9/p.png\"/>");
-        msg.displayHtml = msg.body;
+        const MsgInformation msg = pictureMessage(QStringLiteral("pic-1"), QStringLiteral("p.png"));
         emit f.hub->sigDlImgInTextMsg(msg);
         emit f.hub->sigDlImgInTextMsg(msg);
         QCOMPARE(f.mgr->imageDownloadCount(), 1);
@@ -551,12 +556,7 @@ private slots:
     // deferred deletions run, must not reach the manager that is gone.
     void pictureAnsweredAfterTheManagerWentIsHarmless() {
         FakePictureDownloads& pictures = f.env->pictures;
-        MsgInformation msg;
-        msg.msgId = QStringLiteral("pic-late");
-        msg.chatObjId = QStringLiteral("u1");
-        msg.body = QStringLiteral("<img src=\"http://127.0.0.1:9/late.png\"/>");
-        msg.displayHtml = msg.body;
-        emit f.hub->sigDlImgInTextMsg(msg);
+        emit f.hub->sigDlImgInTextMsg(pictureMessage(QStringLiteral("pic-late"), QStringLiteral("late.png")));
         QCOMPARE(pictures.requests.size(), 1);
         f.mgr.reset();
         pictures.requests.first().done(true);
