@@ -249,7 +249,8 @@ void LoginForm::setupUi(QWidget* window) {
 // ---- construction ----
 
 Login::Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgManager* manager,
-             const ProcessList& processes, IconDownloads* icons, LoginWebWindows* webWindows, QWidget* parent)
+             const ProcessList& processes, IconDownloads* icons, LoginWebWindows* webWindows,
+             VerifyCodeFetchers* verifyCodes, QWidget* parent)
     : QWidget(parent), m_actLogin(icons), m_manager(manager), m_webWindows(webWindows),
       m_processes(processes), m_ownSegment(ownSegment), m_secondSegment(secondSegment) {
     m_ui.setupUi(this);
@@ -263,7 +264,7 @@ Login::Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgMana
     m_ui.minLogin->setFocusPolicy(Qt::NoFocus);
     m_ui.closelogin->setFocusPolicy(Qt::NoFocus);
 
-    m_verifyCode = new VerifyCode(this);
+    m_verifyCode = new VerifyCode(verifyCodes, this);
     m_verifyCode->setObjectName(QStringLiteral("verifyCode"));
     m_ui.loginentryinfoverticalLayout->addWidget(m_verifyCode);
     m_verifyCode->hide();

@@ -29,6 +29,7 @@ class QVBoxLayout;
 class RoundImageWidget;
 class Userframe;
 class VerifyCode;
+class VerifyCodeFetchers;
 
 class IconDownloads;
 class LoginWebWindows;
@@ -68,10 +69,11 @@ class Login : public QWidget {
 public:
     // `processes` finds the clients running an account and `icons` (null: none) fetches the
     // uncached pictures of a sign-in's reply; both outlive the window. Without `webWindows` the
-    // registration and the password retrieval open nothing.
+    // registration and the password retrieval open nothing; without `verifyCodes` (which outlives
+    // the window too) the verification strip fetches no pictures.
     Login(QSharedMemory* ownSegment, QSharedMemory* secondSegment, ZulMsgManager* manager,
           const ProcessList& processes, IconDownloads* icons, LoginWebWindows* webWindows = nullptr,
-          QWidget* parent = nullptr);
+          VerifyCodeFetchers* verifyCodes = nullptr, QWidget* parent = nullptr);
     ~Login() override;
 
     void loginResult(const ActLoginRsp& rsp);

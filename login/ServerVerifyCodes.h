@@ -1,16 +1,14 @@
 #pragma once
-// While it lives, the verification strips of the window frame fetch their pictures from the
-// server (VerifyCodeGetFetcher); the factory it replaced comes back when it goes.
+// The verification strips of the window frame fetch their pictures from the server
+// (VerifyCodeGetFetcher) through this.
 
-#include "ui/frame/VerifyCode.h"
+#include "ui/frame/VerifyCodeFetchers.h"
 
-class ServerVerifyCodes {
+class ServerVerifyCodes : public VerifyCodeFetchers {
 public:
-    ServerVerifyCodes();
-    ~ServerVerifyCodes();
+    ServerVerifyCodes() = default;
     ServerVerifyCodes(const ServerVerifyCodes&) = delete;
     ServerVerifyCodes& operator=(const ServerVerifyCodes&) = delete;
 
-private:
-    VerifyCode::FetcherFactory m_previous;
+    VerifyCodeFetcher* newFetcher() override;
 };

@@ -217,7 +217,7 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
         RunningAccount::removeLeftovers();
         m_loginPages = std::make_unique<LoginWebPages>(m_webViews);
         m_login = new Login(m_sharedMemory1, m_sharedMemory2, m_msgManager, m_ownProcesses, nullptr,
-                            m_loginPages.get());
+                            m_loginPages.get(), parts.verifyCodes);
     }
     connect(m_login, &Login::sigMainQuit, this, &MainWindow::on_MainQuit);
     connect(m_login, &Login::loginsuccess, this, &MainWindow::showTaskPage);

@@ -21,6 +21,7 @@ class MsgChatManager;
 class QSharedMemory;
 class QWidget;
 class Qv_PublicSignal;
+class VerifyCodeFetchers;
 class ZulGroupStore;
 class ZulHubEngineLink;
 class ZulMsgManager;
@@ -55,4 +56,7 @@ struct MainWindowParts {
     DirectoryLookup* directory = nullptr;
     // Only for a window given no owner: the groups its own engine layer keeps (none when null).
     ZulGroupStore* groupStore = nullptr;
+    // Only for a window given no owner: where its own login window's verification strip gets its
+    // fetchers (none when null).
+    VerifyCodeFetchers* verifyCodes = nullptr;
 };

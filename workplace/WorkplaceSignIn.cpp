@@ -37,7 +37,7 @@ WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages) : m_stores(std::ma
     // Segments of killed clients would otherwise be read as accounts signed in elsewhere.
     RunningAccount::removeLeftovers();
     m_login = new Login(m_ownSegment, m_secondSegment, m_msgManager.get(), m_processes, m_downloader.get(),
-                        loginPages);
+                        loginPages, m_verifyCodes.get());
     m_login->show();
     m_login->activateWindow();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The first part of the running program, made of nothing above the login window: it makes the
-// stores' manager, prepares the process, puts in place the login window's verification pictures,
+// stores' manager, prepares the process, makes the login window's verification pictures' fetchers,
 // makes the program's downloader (which the login window and the workplace's readers are given
 // for the head pictures) and the running processes' list, makes the first of the long-lived managers (engine,
 // signal hub, engine link, event manager), starts the engine and shows the login window. The workplace made

@@ -15,6 +15,7 @@
 #include "ui/frame/TimingMessageBox.h"
 #include "ui/frame/UserMenus.h"
 #include "ui/frame/VerifyCode.h"
+#include "ui/frame/VerifyCodeFetchers.h"
 #include "ui/frame/WaitDialog.h"
 #include "ui/frame/WebViewDialog.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
@@ -58,6 +59,12 @@ public:
     QString m_identify;
 };
 
+class FakeFetchers : public VerifyCodeFetchers {
+public:
+    FakeFetcher* last = nullptr;
+    VerifyCodeFetcher* newFetcher() override { return last = new FakeFetcher; }
+};
+
 class FakeGroupAction : public GroupOpAction {
 public:
     static QList<FakeGroupAction*> live;
@@ -97,7 +104,6 @@ QImage renderTransparent(QWidget* w) {
 class tst_FrameWidgets : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup();
 
     void timedBoxSizeFollowsText_data();
     void timedBoxSizeFollowsText();
@@ -141,8 +147,6 @@ private slots:
     void webViewDialogReplacesPage();
     void titleStripMakesSearchAndHeadOnce();
 };
-
-void tst_FrameWidgets::cleanup() { VerifyCode::setFetcherFactory({}); }
 
 void tst_FrameWidgets::timedBoxSizeFollowsText_data() {
     QTest::addColumn<QString>("text");
@@ -407,9 +411,9 @@ void tst_FrameWidgets::flowWidgetRemoveWidget() {
 }
 
 void tst_FrameWidgets::verifyCodeRequestsAndShowsImage() {
-    FakeFetcher* fake = nullptr;
-    VerifyCode::setFetcherFactory([&fake] { return fake = new FakeFetcher; });
-    auto* w = new VerifyCode;
+    FakeFetchers fetchers;
+    auto* w = new VerifyCode(&fetchers);
+    FakeFetcher* fake = fetchers.last;
     QVERIFY(fake);
     QCOMPARE(w->size(), QSize(200, 30));
     QCOMPARE(w->codeText(), QString());
@@ -438,9 +442,9 @@ void tst_FrameWidgets::verifyCodeRequestsAndShowsImage() {
 }
 
 void tst_FrameWidgets::verifyCodeKeepsOldImageOnFailure() {
-    FakeFetcher* fake = nullptr;
-    VerifyCode::setFetcherFactory([&fake] { return fake = new FakeFetcher; });
-    VerifyCode w;
+    FakeFetchers fetchers;
+    VerifyCode w(&fetchers);
+    FakeFetcher* fake = fetchers.last;
     w.requestCode("a");
     fake->finish({true, "success", pngBytes(QSize(50, 22), Qt::red)});
     auto* show = w.findChild<QPushButton*>("vc_codeshow_pb");
@@ -450,9 +454,8 @@ void tst_FrameWidgets::verifyCodeKeepsOldImageOnFailure() {
     fake->finish({true, "success", QByteArray("no image")});
     QVERIFY(show->icon().pixmap(QSize(50, 22)).isNull());
 
-    // Without an installed fetcher the widget still works and fetches nothing.
-    VerifyCode::setFetcherFactory({});
-    VerifyCode bare;
+    // Without fetchers the widget still works and fetches nothing.
+    VerifyCode bare(nullptr);
     bare.requestCode("b");
     QCOMPARE(bare.identity(), QStringLiteral("b"));
     QVERIFY(!bare.fetcher());

@@ -61,6 +61,8 @@
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/ActUserGetAllMgr.h"
+#include "login/ActVerifyCode.h"
+#include "login/Login.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailCtrlModel.h"
@@ -103,6 +105,7 @@
 #include "transfer/Downloader.h"
 #include "transfer/UploadAttachmentWidget.h"
 #include "ui/frame/StandaloneWindow.h"
+#include "ui/frame/VerifyCode.h"
 #include "ui/frame/WebViewDialog.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "web/AppComWin.h"
@@ -279,6 +282,10 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     QCOMPARE(ConnectionCount::of(main.mainWork(), SIGNAL(sig_unreadFlagCleared(CheckType))), 1);
     // The culture-wish prompt's editor is opened by the window.
     QCOMPARE(ConnectionCount::of(main.autoShowPageManager(), SIGNAL(cultureWishesDue())), 1);
+    // The login window's verification strip fetches its pictures from the server, through the
+    // sign-in's fetchers.
+    QVERIFY(main.loginWindow());
+    QVERIFY(qobject_cast<VerifyCodeGetFetcher*>(main.loginWindow()->verifyCode()->fetcher()));
 }
 
 // The standalone windows' manager reaches the chat window's read list through a typed call: a

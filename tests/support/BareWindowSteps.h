@@ -1,8 +1,8 @@
 #pragma once
 // What the program's sign-in and workplace make that a test's bare main window (one built
 // without an owner, which puts nothing in place itself) still uses: the login window's
-// verification pictures from the server and, after sign-in, the organisation store's groups,
-// which parts() gives the window's engine layer. Hold one while the window lives.
+// verification pictures from the server and, after sign-in, the organisation store's groups;
+// parts() gives both to the window. Hold one while the window lives.
 
 #include "login/ServerVerifyCodes.h"
 #include "mainwindow/MainWindowParts.h"
@@ -18,6 +18,7 @@ public:
     MainWindowParts parts() {
         MainWindowParts p;
         p.groupStore = &m_orgGroups;
+        p.verifyCodes = &m_verifyCodes;
         return p;
     }
 

@@ -12,7 +12,6 @@
 #include "task/selectors/TaskSearchRelay.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/Downloader.h"
-#include "ui/frame/VerifyCode.h"
 #include "workplace/Workplace.h"
 #include "zul/ZulHubEngineLink.h"
 
@@ -86,10 +85,8 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
     const ScopedHubEngineLink linkInPlace(&link);
     // The settings are read back by putting them in place again; the test's own are told by
     // their type.
-    const auto fetcher = []() -> VerifyCodeFetcher* { return nullptr; };
     const auto noteDamage = [](const QString&, const QString&) {};
     const auto noRecord = [](int, const QString&, LastChatRecord*) { return false; };
-    VerifyCode::setFetcherFactory(fetcher);
     StoreDamage::setNotifier(noteDamage);
     setLastChatRecordLookup(noRecord);
     HeapTrim::setBeforeTrim(&noTrim);
@@ -97,9 +94,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
         auto current = set(none);
         set(current);
         return current;
-    };
-    const auto fetcherInPlace = [&] {
-        return inPlace(&VerifyCode::setFetcherFactory, VerifyCode::FetcherFactory());
     };
     const auto notifierInPlace = [&] { return inPlace(&StoreDamage::setNotifier, StoreDamage::Notifier()); };
     const auto lookupInPlace = [&] { return inPlace(&setLastChatRecordLookup, LastChatRecordLookup()); };
@@ -114,8 +108,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
          [] { return dynamic_cast<ZulHubEngineLink*>(hubEngineLink()) != nullptr; }},
         {"organisation groups", [] { return !OrgGroupStore::instance(); },
          [] { return OrgGroupStore::instance() != nullptr; }},
-        {"verification pictures", [&] { return fetcherInPlace().target_type() == typeid(fetcher); },
-         [&] { return isOther(fetcherInPlace(), fetcher); }},
         {"store damage notice", [&] { return notifierInPlace().target_type() == typeid(noteDamage); },
          [&] { return isOther(notifierInPlace(), noteDamage); }},
         {"newest chat record", [&] { return lookupInPlace().target_type() == typeid(noRecord); },
@@ -130,7 +122,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
     }
     for (const Step& step : steps)
         QVERIFY2(step.isTests(), step.name);
-    VerifyCode::setFetcherFactory({});
     StoreDamage::setNotifier(nullptr);
     setLastChatRecordLookup(nullptr);
     HeapTrim::setBeforeTrim(nullptr);

@@ -1,26 +1,17 @@
 #include "ui/frame/VerifyCode.h"
 
 #include "app/CommonUtils.h"
+#include "ui/frame/VerifyCodeFetchers.h"
 #include "ui_VerifyCode.h"
 
 #include <QPixmap>
 
-#include <utility>
-
-static VerifyCode::FetcherFactory& fetcherFactory() {
-    static VerifyCode::FetcherFactory factory;
-    return factory;
-}
-
-VerifyCode::FetcherFactory VerifyCode::setFetcherFactory(FetcherFactory factory) {
-    return std::exchange(fetcherFactory(), std::move(factory));
-}
-
-VerifyCode::VerifyCode(QWidget* parent) : QWidget(parent), ui(new Ui::VerifyCode) {
+VerifyCode::VerifyCode(VerifyCodeFetchers* fetchers, QWidget* parent)
+    : QWidget(parent), ui(new Ui::VerifyCode) {
     ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/publiccontrol.qss")));
-    if (fetcherFactory())
-        m_fetcher = fetcherFactory()();
+    if (fetchers)
+        m_fetcher = fetchers->newFetcher();
     if (m_fetcher)
         connect(m_fetcher, &VerifyCodeFetcher::sigGetHttpResult, this, &VerifyCode::useVerifyCodeRsp);
 }

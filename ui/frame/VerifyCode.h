@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QWidget>
 
-#include <functional>
-
 namespace Ui {
 class VerifyCode;
 }
@@ -33,17 +31,14 @@ signals:
     void sigGetHttpResult(const VerifyCodeImageReply& reply);
 };
 
+class VerifyCodeFetchers;
+
 class VerifyCode : public QWidget {
     Q_OBJECT
 public:
-    using FetcherFactory = std::function<VerifyCodeFetcher*()>;
-
-    // The fetcher is made by the installed factory; a widget without one fetches nothing.
-    explicit VerifyCode(QWidget* parent = nullptr);
+    // The widget's fetcher comes from `fetchers`; a widget without them fetches nothing.
+    explicit VerifyCode(VerifyCodeFetchers* fetchers, QWidget* parent = nullptr);
     ~VerifyCode() override;
-
-    // Hands back the factory it replaces.
-    static FetcherFactory setFetcherFactory(FetcherFactory factory);
 
     void requestCode(const QString& identify);
     QString codeText() const;
