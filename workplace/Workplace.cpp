@@ -102,6 +102,7 @@ Workplace::Workplace(WorkplaceSignIn& signIn)
 bool Workplace::isQuitting() const { return m_mainWindow && m_mainWindow->isQuitting(); }
 
 void Workplace::build() {
+    m_signIn->publicSignal()->setRecordLookup(&m_chatRecordLookup);
     m_audioPlayer = std::make_unique<AudioPlayManager>();
     m_audioPlayer->setDownloadStarter(&VoiceDownload::start);
     m_taskSearch = std::make_unique<TaskSearchRelay>();
@@ -217,5 +218,7 @@ void Workplace::destroyManagers() {
     m_audioPlayer.reset();
     if (EventHandlingManager* events = m_signIn->eventManager())
         events->setOps(nullptr);
+    if (Qv_PublicSignal* hub = m_signIn->publicSignal())
+        hub->setRecordLookup(nullptr);
     m_signIn->destroyManagers();
 }

@@ -109,6 +109,7 @@ private:
     // The superiors' walk of the task details reads the hub's people; given to the task pages.
     HubContactPersons m_people;
     WebMemoryRelease m_webMemory;
+    // The hub's reader of the newest chat records; given to the sign-in's hub.
     ChatRecordHubLookup m_chatRecordLookup;
     StoreResetNotice m_storeResetNotice;
     TaskPagesSetup m_taskPages;

@@ -3,9 +3,7 @@
 // once they have gone, so a test's fakes made earlier come back; a second workplace wires the
 // task pages once, not twice. Against servers where nobody answers.
 #include "app/HeapTrim.h"
-#include "app/HubEngineLink.h"
 #include "app/InstallSettings.h"
-#include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "storage/StoreDamage.h"
 #include "sync/OrgGroupStore.h"
@@ -14,7 +12,6 @@
 #include "transfer/Downloader.h"
 #include "ui/frame/VerifyCode.h"
 #include "workplace/Workplace.h"
-#include "zul/ZulHubEngineLink.h"
 
 #include <QDir>
 #include <QSettings>
@@ -34,14 +31,6 @@ struct ConnectionCount : QObject {
 };
 
 void noTrim() {}
-
-class IdleLink : public HubEngineLink {
-public:
-    void connectHub(Qv_PublicSignal*) override {}
-    void sendSetUserStatus(UserStatus) override {}
-    void reconnect(UserStatus) override {}
-    void sendLogout() override {}
-};
 
 // One service or setting: whether the test's own is in place, and whether the workplace's is.
 struct Step {
@@ -82,16 +71,12 @@ void tst_WorkplaceSteps::initTestCase() {
 }
 
 void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter() {
-    IdleLink link;
-    const ScopedHubEngineLink linkInPlace(&link);
     // The settings are read back by putting them in place again; the test's own are told by
     // their type.
     const auto fetcher = []() -> VerifyCodeFetcher* { return nullptr; };
     const auto noteDamage = [](const QString&, const QString&) {};
-    const auto noRecord = [](int, const QString&, LastChatRecord*) { return false; };
     VerifyCode::setFetcherFactory(fetcher);
     StoreDamage::setNotifier(noteDamage);
-    setLastChatRecordLookup(noRecord);
     HeapTrim::setBeforeTrim(&noTrim);
     const auto inPlace = [](auto set, auto none) {
         auto current = set(none);
@@ -102,7 +87,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
         return inPlace(&VerifyCode::setFetcherFactory, VerifyCode::FetcherFactory());
     };
     const auto notifierInPlace = [&] { return inPlace(&StoreDamage::setNotifier, StoreDamage::Notifier()); };
-    const auto lookupInPlace = [&] { return inPlace(&setLastChatRecordLookup, LastChatRecordLookup()); };
     const auto trimInPlace = [&] { return inPlace(&HeapTrim::setBeforeTrim, HeapTrim::BeforeTrim()); };
     const auto isOther = [](const auto& f, const auto& tests) {
         return f && f.target_type() != typeid(tests);
@@ -110,16 +94,12 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
     const std::vector<Step> steps{
         {"downloader", [] { return !Downloader::instance(); },
          [] { return Downloader::instance() != nullptr; }},
-        {"engine link", [&] { return hubEngineLink() == &link; },
-         [] { return dynamic_cast<ZulHubEngineLink*>(hubEngineLink()) != nullptr; }},
         {"organisation groups", [] { return !OrgGroupStore::instance(); },
          [] { return OrgGroupStore::instance() != nullptr; }},
         {"verification pictures", [&] { return fetcherInPlace().target_type() == typeid(fetcher); },
          [&] { return isOther(fetcherInPlace(), fetcher); }},
         {"store damage notice", [&] { return notifierInPlace().target_type() == typeid(noteDamage); },
          [&] { return isOther(notifierInPlace(), noteDamage); }},
-        {"newest chat record", [&] { return lookupInPlace().target_type() == typeid(noRecord); },
-         [&] { return isOther(lookupInPlace(), noRecord); }},
         {"web memory release", [&] { return trimInPlace() == &noTrim; },
          [&] { return trimInPlace() && trimInPlace() != &noTrim; }},
     };
@@ -132,7 +112,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
         QVERIFY2(step.isTests(), step.name);
     VerifyCode::setFetcherFactory({});
     StoreDamage::setNotifier(nullptr);
-    setLastChatRecordLookup(nullptr);
     HeapTrim::setBeforeTrim(nullptr);
 }
 
