@@ -112,6 +112,7 @@
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
 #include "web/WebAppModule.h"
+#include "web/WebMemoryRelease.h"
 #include "web/WorkWebView.h"
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
@@ -389,6 +390,8 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     // A web view's request goes through the services the workplace gives its views.
     const WebViewDeps views = m_workplace->webViews();
     QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(views.services));
+    // Their heap trims first ask the root's release of the web engine's memory.
+    QVERIFY(dynamic_cast<WebMemoryRelease*>(views.services->memoryRelease()));
     // And a work page view's requests reach the work-page bridge.
     {
         WorkWebView workView{views};

@@ -2,7 +2,6 @@
 // current(), the lower libraries' settings) is theirs while they live and what was there before
 // once they have gone, so a test's fakes made earlier come back; a second workplace wires the
 // task pages once, not twice. Against servers where nobody answers.
-#include "app/HeapTrim.h"
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "storage/StoreDamage.h"
@@ -29,8 +28,6 @@ struct ConnectionCount : QObject {
         return (sender->*(&ConnectionCount::receivers))(signal);
     }
 };
-
-void noTrim() {}
 
 // One service or setting: whether the test's own is in place, and whether the workplace's is.
 struct Step {
@@ -77,7 +74,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
     const auto noteDamage = [](const QString&, const QString&) {};
     VerifyCode::setFetcherFactory(fetcher);
     StoreDamage::setNotifier(noteDamage);
-    HeapTrim::setBeforeTrim(&noTrim);
     const auto inPlace = [](auto set, auto none) {
         auto current = set(none);
         set(current);
@@ -87,7 +83,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
         return inPlace(&VerifyCode::setFetcherFactory, VerifyCode::FetcherFactory());
     };
     const auto notifierInPlace = [&] { return inPlace(&StoreDamage::setNotifier, StoreDamage::Notifier()); };
-    const auto trimInPlace = [&] { return inPlace(&HeapTrim::setBeforeTrim, HeapTrim::BeforeTrim()); };
     const auto isOther = [](const auto& f, const auto& tests) {
         return f && f.target_type() != typeid(tests);
     };
@@ -100,8 +95,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
          [&] { return isOther(fetcherInPlace(), fetcher); }},
         {"store damage notice", [&] { return notifierInPlace().target_type() == typeid(noteDamage); },
          [&] { return isOther(notifierInPlace(), noteDamage); }},
-        {"web memory release", [&] { return trimInPlace() == &noTrim; },
-         [&] { return trimInPlace() && trimInPlace() != &noTrim; }},
     };
     {
         Workplace workplace;
@@ -112,7 +105,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
         QVERIFY2(step.isTests(), step.name);
     VerifyCode::setFetcherFactory({});
     StoreDamage::setNotifier(nullptr);
-    HeapTrim::setBeforeTrim(nullptr);
 }
 
 void tst_WorkplaceSteps::secondWorkplaceWiresTheTaskPagesOnce() {
