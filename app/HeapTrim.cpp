@@ -1,5 +1,7 @@
 #include "app/HeapTrim.h"
 
+#include "app/CacheRelease.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -10,12 +12,17 @@
 namespace {
 std::atomic<bool> g_pending{false};
 std::atomic<int> g_trims{0};
-std::atomic<void (*)()> g_beforeTrim{nullptr};
+// The release asked for by the pending trim's burst.
+std::atomic<CacheRelease*> g_release{nullptr};
 } // namespace
 
-void HeapTrim::soon() {
+void HeapTrim::soon(CacheRelease* first) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || g_pending.exchange(true))
+    if (!app)
+        return;
+    if (first)
+        g_release = first;
+    if (g_pending.exchange(true))
         return;
     // The timer is started on the main thread, whichever thread asked.
     QMetaObject::invokeMethod(
@@ -23,8 +30,8 @@ void HeapTrim::soon() {
         [] {
             QTimer::singleShot(kDelayMs, QCoreApplication::instance(), [] {
                 g_pending = false;
-                if (void (*release)() = g_beforeTrim.load())
-                    release();
+                if (CacheRelease* release = g_release.exchange(nullptr))
+                    release->releaseCaches();
                 malloc_trim(0);
                 ++g_trims;
             });
@@ -39,4 +46,4 @@ void HeapTrim::now() {
 
 int HeapTrim::trims() { return g_trims; }
 
-HeapTrim::BeforeTrim HeapTrim::setBeforeTrim(BeforeTrim release) { return g_beforeTrim.exchange(release); }
+void HeapTrim::forget(CacheRelease* release) { g_release.compare_exchange_strong(release, nullptr); }

@@ -5,18 +5,20 @@
 // Any thread may ask; the trim runs once on the main thread, however many asked meanwhile.
 // Nothing runs while nobody asks, so an idle client is never woken for it.
 
+class CacheRelease;
+
 namespace HeapTrim {
 // From the first request of a burst to the trim; what the burst still frees meanwhile is in it.
 constexpr int kDelayMs = 2000;
 
-void soon();
+// `first`, if given, lets go of its caches just before the burst's trim (the one given last, when
+// the requests of a burst give several).
+void soon(CacheRelease* first = nullptr);
+// For an owner of a release going while a trim may be pending: it is no longer asked.
+void forget(CacheRelease* release);
 // At once on the calling thread, every thread's heap, without the caches' release: for a worker
 // whose large job has just freed what it held, before the main thread's next burst grows beside.
 void now();
-// Runs on the main thread just before each trim, to let go of caches first (the web engine's
-// script heaps and dead resources); null for none. Hands back the one it replaces.
-using BeforeTrim = void (*)();
-BeforeTrim setBeforeTrim(BeforeTrim release);
 // Trims done in this process.
 int trims();
 } // namespace HeapTrim

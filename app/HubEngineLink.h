@@ -1,7 +1,6 @@
 #pragma once
-// The few things the signal hub asks of the messaging engine. The engine's owner holds a
-// ScopedHubEngineLink; until then (and in tests without one) every request is skipped, as when
-// the engine manager does not exist.
+// The few things the signal hub asks of the messaging engine. The hub is given one by its maker;
+// without one (in tests) every request is skipped, as when the engine manager does not exist.
 
 #include "app/SessionValues.h"
 
@@ -19,20 +18,4 @@ public:
     // Logs in again with the given status.
     virtual void reconnect(UserStatus status) = 0;
     virtual void sendLogout() = 0;
-};
-
-// The link in place, or null.
-HubEngineLink* hubEngineLink();
-
-// Puts a link in place for its lifetime, connected to an existing hub at once, and restores the
-// previous one afterwards.
-class ScopedHubEngineLink {
-public:
-    explicit ScopedHubEngineLink(HubEngineLink* link);
-    ~ScopedHubEngineLink();
-    ScopedHubEngineLink(const ScopedHubEngineLink&) = delete;
-    ScopedHubEngineLink& operator=(const ScopedHubEngineLink&) = delete;
-
-private:
-    HubEngineLink* m_previous;
 };

@@ -3,30 +3,22 @@
 #include "app/CommonHelpers.h"
 #include "app/FileLogger.h"
 #include "app/HubEngineLink.h"
+#include "app/LastChatRecordLookup.h"
 #include "app/OrgPushParam.h"
 
 #include <QPointer>
 
-#include <utility>
-
 namespace {
 QPointer<Qv_PublicSignal> g_hub;
-LastChatRecordLookup g_lookup;
-
-LastChatRecord newestRecord(int recordKind, const QString& chatObjId) {
-    LastChatRecord rec;
-    if (g_lookup && !g_lookup(recordKind, chatObjId, &rec))
-        rec = LastChatRecord();
-    return rec;
-}
-
 void logStatus(const char* format, int status = 0) { qvLog(LogName::Info)->print(3, format, status); }
 } // namespace
 
-Qv_PublicSignal::Qv_PublicSignal(QObject* parent) : QObject(parent) {
+Qv_PublicSignal::Qv_PublicSignal(QObject* parent) : Qv_PublicSignal(nullptr, parent) {}
+
+Qv_PublicSignal::Qv_PublicSignal(HubEngineLink* engine, QObject* parent) : QObject(parent), m_engine(engine) {
     g_hub = this;
-    if (HubEngineLink* link = hubEngineLink())
-        link->connectHub(this);
+    if (m_engine)
+        m_engine->connectHub(this);
 }
 
 Qv_PublicSignal::~Qv_PublicSignal() {
@@ -35,6 +27,15 @@ Qv_PublicSignal::~Qv_PublicSignal() {
 }
 
 Qv_PublicSignal* Qv_PublicSignal::instance() { return g_hub; }
+
+LastChatRecord Qv_PublicSignal::newestRecord(int recordKind, const QString& chatObjId) const {
+    LastChatRecord rec;
+    if (m_records && !m_records->newestRecord(recordKind, chatObjId, &rec))
+        rec = LastChatRecord();
+    return rec;
+}
+
+void Qv_PublicSignal::setRecordLookup(LastChatRecordLookup* records) { m_records = records; }
 
 void Qv_PublicSignal::on_userLogin(int status, UserStatus loginstat, QString) {
     if (status != 0) {
@@ -53,8 +54,8 @@ void Qv_PublicSignal::on_userLogin(int status, UserStatus loginstat, QString) {
     // before idle, and the engine logged in with something else.
     const UserStatus saved = getStatusBeforeIdle();
     emit sigUserStatusChange(saved);
-    if (HubEngineLink* link = hubEngineLink())
-        link->sendSetUserStatus(saved);
+    if (m_engine)
+        m_engine->sendSetUserStatus(saved);
     logStatus("[UserStatus]:Login set status = %d ", saved);
     logStatus("[StatusChange]: on_userLogin notbymanual status = %d ", saved);
     setUserStatus(saved);
@@ -70,7 +71,7 @@ void Qv_PublicSignal::on_setUserStatus(UserStatus status) {
     const UserStatus current = getUserStatus();
     if (status == OFFLINE)
         setUserListReloadPending(true);
-    HubEngineLink* link = hubEngineLink();
+    HubEngineLink* link = m_engine;
     if (current != OFFLINE && status != OFFLINE) {
         logStatus("[StatusChange]: on_setUserStatus status = %d ", status);
         setUserStatus(status);
@@ -98,8 +99,8 @@ void Qv_PublicSignal::slotAutoLeaveSetUserStatus(UserStatus status) {
         return;
     // Shown and sent only: the stored status stays the user's own choice.
     emit sigUserStatusChange(status);
-    if (HubEngineLink* link = hubEngineLink())
-        link->sendSetUserStatus(status);
+    if (m_engine)
+        m_engine->sendSetUserStatus(status);
     logStatus("[UserStatus]:AutoLeave set status = %d ", status);
 }
 
@@ -126,15 +127,11 @@ void Qv_PublicSignal::slotOpenChatWin(UserChatWidgetType type, QString id) {
     emit sigOpenChatWin(type, id);
 }
 
-LastChatRecordLookup setLastChatRecordLookup(LastChatRecordLookup lookup) {
-    return std::exchange(g_lookup, std::move(lookup));
-}
-
 void announceLastChatMessage(int recordKind, const QString& chatObjId, UserChatWidgetType type) {
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     if (!hub)
         return;
-    const LastChatRecord rec = newestRecord(recordKind, chatObjId);
+    const LastChatRecord rec = hub->newestRecord(recordKind, chatObjId);
     emit hub->sigLastSimpleChatMsg(chatObjId, type, rec.senderId, rec.body, rec.msgType, true);
 }
 
@@ -142,7 +139,7 @@ void announceUpdatedChatMessage(const QString& chatObjId, UserChatWidgetType typ
     Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     if (!hub)
         return;
-    const LastChatRecord rec = newestRecord(chatTypeCategory(type), chatObjId);
+    const LastChatRecord rec = hub->newestRecord(chatTypeCategory(type), chatObjId);
     emit hub->sigUpdateSimpleChatMsg(chatObjId, type, rec.senderId, rec.body, rec.msgType);
 }
 

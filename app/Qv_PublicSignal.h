@@ -12,22 +12,35 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // Records owned by other subsystems; carried by reference.
 struct OrgPushParam;
 struct ActGroupDetailMemRsp;
 struct MsgInformation;
 struct CreateTaskResultInfo;
+struct LastChatRecord;
+class HubEngineLink;
+class LastChatRecordLookup;
 
 class Qv_PublicSignal : public QObject {
     Q_OBJECT
 public:
+    // Without an engine link (in tests) every engine request is skipped; one given outlives the
+    // hub and is connected to it at once.
     explicit Qv_PublicSignal(QObject* parent = nullptr);
+    explicit Qv_PublicSignal(HubEngineLink* engine, QObject* parent = nullptr);
     ~Qv_PublicSignal() override;
 
     // Null before the main window made the hub; never creates it.
     static Qv_PublicSignal* instance();
+
+    // The newest record of a conversation from the chat store table of `recordKind`
+    // (1 private, 2 group, 3 application); empty when there is none.
+    LastChatRecord newestRecord(int recordKind, const QString& chatObjId) const;
+    // Set by the owner of the chat stores, which is made after the hub (and cleared before its
+    // lookup goes); without one every conversation reads as empty.
+    void setRecordLookup(LastChatRecordLookup* records);
+    HubEngineLink* engineLink() const { return m_engine; }
+    LastChatRecordLookup* recordLookup() const { return m_records; }
 
 public slots:
     void on_userLogin(int status, UserStatus loginstat, QString description);
@@ -152,21 +165,11 @@ signals:
     void sigAppIsUpdated(EAppType appType);
     void sigSetNavigateItemUnReadFlagVisible(CheckType type, int nUnRead);
     void sigSetOperPanelItemSelected(CheckType type);
-};
 
-// The newest stored record of a conversation, as the announcers need it.
-struct LastChatRecord {
-    QString senderId;
-    QString body;
-    UserChatMsgType msgType = MSG_TEXT;
+private:
+    HubEngineLink* m_engine = nullptr;
+    LastChatRecordLookup* m_records = nullptr;
 };
-
-// Reads the newest record of a conversation from the chat store table of `recordKind`
-// (1 private, 2 group, 3 application). Returns false when there is none. Set by the owner of
-// the chat store; without it every conversation reads as empty. Hands back the one it replaces.
-using LastChatRecordLookup =
-    std::function<bool(int recordKind, const QString& chatObjId, LastChatRecord* out)>;
-LastChatRecordLookup setLastChatRecordLookup(LastChatRecordLookup lookup);
 
 // Emits sigLastSimpleChatMsg with the newest record of the conversation (markSelect true).
 void announceLastChatMessage(int recordKind, const QString& chatObjId, UserChatWidgetType type);

@@ -37,8 +37,8 @@ Im_UserListManager* g_hub = nullptr;
 }
 
 Im_UserListManager::Im_UserListManager(ContactsHubOps* ops, DirectoryLookup& directory, HubRequests* requests,
-                                       QObject* parent)
-    : QObject(parent), m_ops(ops), m_directoryLookup(directory) {
+                                       CacheRelease* beforeTrim, QObject* parent)
+    : QObject(parent), m_ops(ops), m_directoryLookup(directory), m_beforeTrim(beforeTrim) {
     if (!requests) {
         m_ownRequests = std::make_unique<ServerHubRequests>(nullptr);
         requests = m_ownRequests.get();

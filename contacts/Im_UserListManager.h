@@ -25,6 +25,7 @@
 #include "contacts/HubRequests.h"
 #include "org/OrgRecords.h"
 
+class CacheRelease;
 class DirectoryLookup;
 class Im_Item;
 class Im_UserItem;
@@ -65,10 +66,11 @@ class Im_UserListManager : public QObject {
     Q_OBJECT
 public:
     // `ops` (may be null: nothing above the hub), `directory` (the names its last-message
-    // summaries read) and `requests` (null: the servers' own, ServerHubRequests, queueing no icon
-    // downloads) outlive the hub.
+    // summaries read), `requests` (null: the servers' own, ServerHubRequests, queueing no icon
+    // downloads) and `beforeTrim` (may be null: the caches let go of before the heap is trimmed
+    // after the organisation's load) outlive the hub.
     Im_UserListManager(ContactsHubOps* ops, DirectoryLookup& directory, HubRequests* requests = nullptr,
-                       QObject* parent = nullptr);
+                       CacheRelease* beforeTrim = nullptr, QObject* parent = nullptr);
     ~Im_UserListManager() override;
 
     // The hub the program made; null before and after.
@@ -305,6 +307,7 @@ private:
 
     ContactsHubOps* m_ops = nullptr;
     DirectoryLookup& m_directoryLookup;
+    CacheRelease* m_beforeTrim = nullptr;
     std::unique_ptr<HubRequests> m_ownRequests;
     HubRequests* m_requests = nullptr;
     Im_UserDataManager* m_userStore = nullptr;

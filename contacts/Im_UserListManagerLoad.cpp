@@ -330,7 +330,7 @@ void Im_UserListManager::loadLatelyList() {
     m_initFinished = true;
     emit sigInitFinish();
     // Reading the whole organisation freed far more than the hub keeps.
-    HeapTrim::soon();
+    HeapTrim::soon(m_beforeTrim);
     resetLatelyViews();
     m_requests->requestAllPresence();
 }

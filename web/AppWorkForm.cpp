@@ -7,6 +7,7 @@
 #include "app/HeapTrim.h"
 #include "web/AppWebview.h"
 #include "web/WebAppModule.h"
+#include "web/WebViewServices.h"
 
 AppWorkForm::AppWorkForm(int appType, WebViewServices* services, QWidget* parent)
     : WorkAppPage(parent), m_appType(appType), m_services(services) {
@@ -61,5 +62,5 @@ void AppWorkForm::releaseHiddenView() {
     // Later, so that a request of the page that chose another module returns first.
     m_webview->deleteLater();
     m_webview = nullptr;
-    HeapTrim::soon();
+    HeapTrim::soon(m_services ? m_services->memoryRelease() : nullptr);
 }

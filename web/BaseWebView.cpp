@@ -199,7 +199,7 @@ void BaseWebView::setPageLoading(bool on) {
 }
 
 void BaseWebView::slotWebViewLoadFinished(bool ok) {
-    HeapTrim::soon();
+    HeapTrim::soon(m_services ? m_services->memoryRelease() : nullptr);
     if (ok) {
         m_loaded = true;
         const QStringList scripts = m_jsFuncList;

@@ -1,14 +1,17 @@
 #include "web/WebMemoryRelease.h"
 
+#include "app/HeapTrim.h"
+
 #include <QApplication>
 #include <QWebSettings>
 #include <QWebView>
 
-namespace {
-// Before the heap is trimmed: a collection of the pages' script heaps and the engine's dead
-// resources, which it would otherwise keep for pages that never come back. Only once a view
-// exists: before that the engine has not been started, and this must not start it.
-void releaseUnusedWebMemory() {
+WebMemoryRelease::~WebMemoryRelease() { HeapTrim::forget(this); }
+
+// A collection of the pages' script heaps and the engine's dead resources, which it would
+// otherwise keep for pages that never come back. Only once a view exists: before that the engine
+// has not been started, and this must not start it.
+void WebMemoryRelease::releaseCaches() {
     for (QWidget* w : QApplication::allWidgets()) {
         if (qobject_cast<QWebView*>(w)) {
             QWebSettings::clearMemoryCaches();
@@ -16,8 +19,3 @@ void releaseUnusedWebMemory() {
         }
     }
 }
-} // namespace
-
-WebMemoryRelease::WebMemoryRelease() : m_previous(HeapTrim::setBeforeTrim(&releaseUnusedWebMemory)) {}
-
-WebMemoryRelease::~WebMemoryRelease() { HeapTrim::setBeforeTrim(m_previous); }

@@ -1,16 +1,16 @@
 #pragma once
-// While it lives, each heap trim first lets the web engine release its unused memory (the pages'
-// script heaps and dead resources); the release it replaced comes back when it goes.
+// The web engine's release of its unused memory (the pages' script heaps and dead resources),
+// which the views ask for before the heap trims they request.
 
-#include "app/HeapTrim.h"
+#include "app/CacheRelease.h"
 
-class WebMemoryRelease {
+class WebMemoryRelease : public CacheRelease {
 public:
-    WebMemoryRelease();
-    ~WebMemoryRelease();
+    WebMemoryRelease() = default;
+    // A trim still pending no longer asks it.
+    ~WebMemoryRelease() override;
     WebMemoryRelease(const WebMemoryRelease&) = delete;
     WebMemoryRelease& operator=(const WebMemoryRelease&) = delete;
 
-private:
-    HeapTrim::BeforeTrim m_previous;
+    void releaseCaches() override;
 };

@@ -14,6 +14,8 @@
 #include "transfer/AttachmentOpener.h"
 #include "web/AttachSaveItem.h"
 
+class CacheRelease;
+
 // Also the attachment opener the views hand to the upload lists they make.
 class WebViewServices : public AttachmentOpener {
 public:
@@ -41,4 +43,7 @@ public:
     // Saves the picture at `url` to `path`.
     virtual void downloadImage(const QString& url, const QString& path,
                                std::function<void(bool ok)> done) = 0;
+    // The web engine's release of its unused memory, asked for before the heap trims the views
+    // request; null for none. It outlives the views.
+    virtual CacheRelease* memoryRelease() = 0;
 };

@@ -23,6 +23,7 @@
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
 #include "web/WebPageBridge.h"
+#include "web/WebViewServices.h"
 
 WorkWebView::WorkWebView(const WebViewDeps& deps, QWidget* parent) : QWebView(parent), m_deps(deps) {
     // Its pages are opened with the session token in their address.
@@ -110,7 +111,7 @@ int WorkWebView::pendingJobs() const {
 }
 
 void WorkWebView::slotWebViewLoadFinished(bool ok) {
-    HeapTrim::soon();
+    HeapTrim::soon(m_deps.services ? m_deps.services->memoryRelease() : nullptr);
     if (ok) {
         m_loaded = true;
         const QStringList scripts = m_jsFuncList;

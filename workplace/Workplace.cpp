@@ -102,6 +102,7 @@ Workplace::Workplace(WorkplaceSignIn& signIn)
 bool Workplace::isQuitting() const { return m_mainWindow && m_mainWindow->isQuitting(); }
 
 void Workplace::build() {
+    m_signIn->publicSignal()->setRecordLookup(&m_chatRecordLookup);
     m_audioPlayer = std::make_unique<AudioPlayManager>();
     m_audioPlayer->setDownloadStarter(&VoiceDownload::start);
     m_taskSearch = std::make_unique<TaskSearchRelay>();
@@ -127,8 +128,8 @@ void Workplace::build() {
     m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get());
     m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->msgManager());
     m_hubRequests = std::make_unique<ServerHubRequests>(m_signIn->downloader());
-    m_contactsHub =
-        std::make_unique<Im_UserListManager>(m_contactsHubOps.get(), m_directory, m_hubRequests.get());
+    m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get(), m_directory,
+                                                         m_hubRequests.get(), &m_webMemory);
     connectContactsHub(m_contactsHub.get(), m_signIn->downloader());
     m_panelOps = std::make_unique<WorkplacePanelOps>();
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
@@ -217,5 +218,7 @@ void Workplace::destroyManagers() {
     m_audioPlayer.reset();
     if (EventHandlingManager* events = m_signIn->eventManager())
         events->setOps(nullptr);
+    if (Qv_PublicSignal* hub = m_signIn->publicSignal())
+        hub->setRecordLookup(nullptr);
     m_signIn->destroyManagers();
 }

@@ -89,11 +89,14 @@ private:
     HttpPictureDownloads m_httpPictures;
     PictureDownloads& m_pictureDownloads{m_httpPictures};
     MsgImageDownloadQueue m_pictureQueue{m_pictureDownloads};
-    // The web views reach the standalone windows, the source-image opener and the picture jobs,
-    // and the upload lists made by the views and editors open their attachments through it;
-    // the work and task page views hand their pages' requests to the work-page bridge. Made
-    // first, as the login pages of a workplace's own sign-in are given them too.
-    WorkplaceWebViewServices m_webServices{m_pictureQueue};
+    // The web engine's release before the views' heap trims; given to the views' services, and
+    // made before them so that it outlives every view.
+    WebMemoryRelease m_webMemory;
+    // The web views reach the standalone windows, the source-image opener, the picture jobs and
+    // the web engine's release, and the upload lists made by the views and editors open their
+    // attachments through it; the work and task page views hand their pages' requests to the work-page
+    // bridge. Made first, as the login pages of a workplace's own sign-in are given them too.
+    WorkplaceWebViewServices m_webServices{m_pictureQueue, m_webMemory};
     WorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<LoginWebPages> m_ownLoginPages;
     std::unique_ptr<WorkplaceSignIn> m_ownSignIn;
@@ -108,7 +111,7 @@ private:
     HubDirectoryLookup m_directory;
     // The superiors' walk of the task details reads the hub's people; given to the task pages.
     HubContactPersons m_people;
-    WebMemoryRelease m_webMemory;
+    // The hub's reader of the newest chat records; given to the sign-in's hub.
     ChatRecordHubLookup m_chatRecordLookup;
     StoreResetNotice m_storeResetNotice;
     TaskPagesSetup m_taskPages;

@@ -1,6 +1,5 @@
 #include "workplace/WorkplaceSignIn.h"
 
-#include "app/HubEngineLink.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
@@ -25,9 +24,8 @@ WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages) : m_stores(std::ma
     m_downloader = std::make_unique<Downloader>();
 
     m_msgManager = std::make_unique<ZulMsgManager>(apiBuild());
-    m_publicSignal = std::make_unique<Qv_PublicSignal>();
     m_hubLink = std::make_unique<ZulHubEngineLink>(m_msgManager.get());
-    m_hubLinkInPlace = std::make_unique<ScopedHubEngineLink>(m_hubLink.get());
+    m_publicSignal = std::make_unique<Qv_PublicSignal>(m_hubLink.get());
     m_eventManager = std::make_unique<EventHandlingManager>();
 
     m_ownSegment = new QSharedMemory;
@@ -59,8 +57,7 @@ void WorkplaceSignIn::handOverLoginWindow() { m_handedOver = true; }
 
 void WorkplaceSignIn::destroyManagers() {
     m_eventManager.reset();
-    m_hubLinkInPlace.reset();
-    m_hubLink.reset();
     m_publicSignal.reset();
+    m_hubLink.reset();
     m_msgManager.reset();
 }

@@ -3,9 +3,9 @@
 // stores' manager, prepares the process, makes the login window's verification pictures' fetchers,
 // makes the program's downloader (which the login window and the workplace's readers are given
 // for the head pictures) and the running processes' list, makes the first of the long-lived managers (engine,
-// signal hub, engine link, event manager), starts the engine and shows the login window. The workplace made
-// at sign-in takes the login window over, uses these managers and hands them back here to be destroyed last,
-// in reverse order of their making; the stores' manager goes after everything else.
+// engine link, signal hub given the link, event manager), starts the engine and shows the login window. The
+// workplace made at sign-in takes the login window over, uses these managers and hands them back here to be
+// destroyed last, in reverse order of their making; the stores' manager goes after everything else.
 
 #include "platform/ProcessList.h"
 
@@ -20,7 +20,6 @@ class Login;
 class LoginWebWindows;
 class QSharedMemory;
 class Qv_PublicSignal;
-class ScopedHubEngineLink;
 class ServerVerifyCodes;
 class ZulHubEngineLink;
 class ZulMsgManager;
@@ -58,9 +57,8 @@ private:
     // The small downloads' queue (Downloader::instance()); it outlives everything that queues.
     std::unique_ptr<Downloader> m_downloader;
     std::unique_ptr<ZulMsgManager> m_msgManager;
-    std::unique_ptr<Qv_PublicSignal> m_publicSignal;
     std::unique_ptr<ZulHubEngineLink> m_hubLink;
-    std::unique_ptr<ScopedHubEngineLink> m_hubLinkInPlace;
+    std::unique_ptr<Qv_PublicSignal> m_publicSignal;
     std::unique_ptr<EventHandlingManager> m_eventManager;
     // The running clients, which the login window looks through for an account signed in
     // elsewhere; it outlives the window, also after the hand-over.

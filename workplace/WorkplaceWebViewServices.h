@@ -6,11 +6,14 @@
 #include "web/WebViewServices.h"
 
 class MsgImageDownloadQueue;
+class WebMemoryRelease;
 
 class WorkplaceWebViewServices : public WebViewServices {
 public:
-    // The picture jobs go through `pictures`, which outlives the services.
-    explicit WorkplaceWebViewServices(MsgImageDownloadQueue& pictures) : m_pictures(pictures) {}
+    // The picture jobs go through `pictures`; `memory` is the web engine's release. Both outlive
+    // the services.
+    WorkplaceWebViewServices(MsgImageDownloadQueue& pictures, WebMemoryRelease& memory)
+        : m_pictures(pictures), m_memory(memory) {}
 
     void openAttachment(const QString& url, const QString& fileId, const QString& name, qint64 size,
                         int module) override;
@@ -27,7 +30,9 @@ public:
     void uploadHtmlImages(const QString& html,
                           std::function<void(bool ok, const QString& html)> done) override;
     void downloadImage(const QString& url, const QString& path, std::function<void(bool ok)> done) override;
+    CacheRelease* memoryRelease() override;
 
 private:
     MsgImageDownloadQueue& m_pictures;
+    WebMemoryRelease& m_memory;
 };

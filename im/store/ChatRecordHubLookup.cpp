@@ -3,10 +3,7 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 
-#include <utility>
-
-namespace {
-bool readNewest(int kind, const QString& chatObjId, LastChatRecord* out) {
+bool ChatRecordHubLookup::newestRecord(int kind, const QString& chatObjId, LastChatRecord* out) {
     DBChatRecord* store = DBManager::instance()->chatRecordDb();
     MsgSendInfo rec;
     if (!store || !store->getLastRecord(kind, chatObjId, rec))
@@ -18,8 +15,3 @@ bool readNewest(int kind, const QString& chatObjId, LastChatRecord* out) {
     }
     return true;
 }
-} // namespace
-
-ChatRecordHubLookup::ChatRecordHubLookup() : m_previous(setLastChatRecordLookup(&readNewest)) {}
-
-ChatRecordHubLookup::~ChatRecordHubLookup() { setLastChatRecordLookup(std::move(m_previous)); }

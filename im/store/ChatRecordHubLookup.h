@@ -1,17 +1,10 @@
 #pragma once
-// While it lives, the signal hub reads the newest record of a conversation from the signed-in
-// user's chat store; each read reaches the store of the moment, so it may be made before any
-// store is open. The lookup it replaced comes back when it goes.
+// The signal hub's reader of a conversation's newest record in the signed-in user's chat store;
+// each read reaches the store of the moment, so it may be made before any store is open.
 
-#include "app/Qv_PublicSignal.h"
+#include "app/LastChatRecordLookup.h"
 
-class ChatRecordHubLookup {
+class ChatRecordHubLookup : public LastChatRecordLookup {
 public:
-    ChatRecordHubLookup();
-    ~ChatRecordHubLookup();
-    ChatRecordHubLookup(const ChatRecordHubLookup&) = delete;
-    ChatRecordHubLookup& operator=(const ChatRecordHubLookup&) = delete;
-
-private:
-    LastChatRecordLookup m_previous;
+    bool newestRecord(int kind, const QString& chatObjId, LastChatRecord* out) override;
 };

@@ -1,6 +1,6 @@
 // What a burst of work frees below a block still in use stays resident until the heap is
 // trimmed; the trim comes once per burst, from any thread's request, and only when asked; the
-// caches' release runs just before it.
+// caches' release a request gives runs just before it.
 #include <QTest>
 #include <QThread>
 
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/CacheRelease.h"
 #include "app/HeapTrim.h"
 #include "tests/support/ResidentMemory.h"
 
@@ -75,23 +76,40 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(HeapTrim::trims(), trims + 2, HeapTrim::kDelayMs + 3000);
     }
 
-    // The web engine's caches go first, so what they held is in the same trim.
-    void theReleaseRunsJustBeforeEachTrim() {
+    // The caches go first, so what they held is in the same trim; a release is asked by the burst
+    // it was given to, not by a later one, and not once its owner has gone.
+    void theReleaseRunsJustBeforeItsBurstsTrim_data() {
+        QTest::addColumn<bool>("forgotten");
+        QTest::addColumn<int>("calls");
+        QTest::newRow("given by one request") << false << 1;
+        QTest::newRow("owner gone before the trim") << true << 0;
+    }
+    void theReleaseRunsJustBeforeItsBurstsTrim() {
+        QFETCH(bool, forgotten);
+        QFETCH(int, calls);
+        struct Release : CacheRelease {
+            int calls = 0;
+            int trimsAtCall = -1;
+            ~Release() override { HeapTrim::forget(this); }
+            void releaseCaches() override {
+                ++calls;
+                trimsAtCall = HeapTrim::trims();
+            }
+        } release;
         QTest::qWait(HeapTrim::kDelayMs + 200);
-        static int calls = 0;
-        static int trimsAtCall = -1;
-        calls = 0;
-        HeapTrim::setBeforeTrim([] {
-            ++calls;
-            trimsAtCall = HeapTrim::trims();
-        });
         const int trims = HeapTrim::trims();
         HeapTrim::soon();
+        HeapTrim::soon(&release);
         HeapTrim::soon();
+        if (forgotten)
+            HeapTrim::forget(&release);
         QTRY_COMPARE_WITH_TIMEOUT(HeapTrim::trims(), trims + 1, HeapTrim::kDelayMs + 3000);
-        HeapTrim::setBeforeTrim(nullptr);
-        QCOMPARE(calls, 1);
-        QCOMPARE(trimsAtCall, trims);
+        QCOMPARE(release.calls, calls);
+        if (calls)
+            QCOMPARE(release.trimsAtCall, trims);
+        HeapTrim::soon();
+        QTRY_COMPARE_WITH_TIMEOUT(HeapTrim::trims(), trims + 2, HeapTrim::kDelayMs + 3000);
+        QCOMPARE(release.calls, calls);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "app/HubEngineLink.h"
+#include "app/LastChatRecordLookup.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
@@ -15,6 +16,22 @@ public:
     void sendSetUserStatus(UserStatus s) override { calls << QStringLiteral("status %1").arg(int(s)); }
     void reconnect(UserStatus s) override { calls << QStringLiteral("reconnect %1").arg(int(s)); }
     void sendLogout() override { calls << QStringLiteral("logout"); }
+};
+
+// Answers every read with `answer`, filled in as the conversation's newest record when true.
+class FakeRecords : public LastChatRecordLookup {
+public:
+    bool answer = true;
+    QList<int> kinds;
+    bool newestRecord(int kind, const QString& id, LastChatRecord* out) override {
+        kinds << kind;
+        if (!answer)
+            return false;
+        out->senderId = QStringLiteral("sender-of-") + id;
+        out->body = QStringLiteral("last words");
+        out->msgType = MSG_IMAGE;
+        return true;
+    }
 };
 
 QList<int> statuses(const QSignalSpy& spy) {
@@ -50,10 +67,8 @@ private slots:
     void instanceIsTheConstructedHubAndConnectsTheEngine() {
         QVERIFY(!Qv_PublicSignal::instance());
         FakeEngine engine;
-        ScopedHubEngineLink link(&engine);
-        QCOMPARE(engine.connected, 0);
         {
-            Qv_PublicSignal hub;
+            Qv_PublicSignal hub(&engine);
             QCOMPARE(Qv_PublicSignal::instance(), &hub);
             QCOMPARE(engine.connected, 1);
         }
@@ -97,8 +112,7 @@ private slots:
         QFETCH(int, arg);
         QFETCH(Outcome, expected);
         FakeEngine engine;
-        ScopedHubEngineLink link(&engine);
-        Qv_PublicSignal hub;
+        Qv_PublicSignal hub(&engine);
         setUserStatus(UserStatus(current));
         setStatusByHand(byHand);
         setStatusBeforeIdle(UserStatus(beforeIdle));
@@ -138,7 +152,6 @@ private slots:
     }
 
     void withoutEngineTheStatusStillChanges() {
-        ScopedHubEngineLink none(nullptr);
         Qv_PublicSignal hub;
         setUserStatus(ONLINE);
         QSignalSpy changes(&hub, &Qv_PublicSignal::sigUserStatusChange);
@@ -159,20 +172,13 @@ private slots:
         QFETCH(int, type);
         QFETCH(int, recordKind);
         Qv_PublicSignal hub;
-        QList<int> kinds;
-        setLastChatRecordLookup([&](int kind, const QString& id, LastChatRecord* out) {
-            kinds << kind;
-            out->senderId = QStringLiteral("sender-of-") + id;
-            out->body = QStringLiteral("last words");
-            out->msgType = MSG_IMAGE;
-            return true;
-        });
+        FakeRecords records;
+        hub.setRecordLookup(&records);
         QSignalSpy last(&hub, SIGNAL(sigLastSimpleChatMsg(QString, UserChatWidgetType, QString, QString,
                                                           UserChatMsgType, bool)));
         QSignalSpy opened(&hub, &Qv_PublicSignal::sigOpenChatWin);
         hub.slotOpenChatWin(UserChatWidgetType(type), QStringLiteral("c42"));
-        setLastChatRecordLookup(nullptr);
-        QCOMPARE(kinds, QList<int>{recordKind});
+        QCOMPARE(records.kinds, QList<int>{recordKind});
         QCOMPARE(last.count(), 1);
         QCOMPARE(last.at(0).at(0).toString(), QStringLiteral("c42"));
         QCOMPARE(int(last.at(0).at(1).value<UserChatWidgetType>()), type);
@@ -186,10 +192,12 @@ private slots:
 
     void conversationWithoutRecordsAnnouncesEmptyText() {
         Qv_PublicSignal hub;
-        setLastChatRecordLookup([](int, const QString&, LastChatRecord*) { return false; });
+        FakeRecords records;
+        records.answer = false;
+        hub.setRecordLookup(&records);
         QSignalSpy updated(&hub, &Qv_PublicSignal::sigUpdateSimpleChatMsg);
         announceUpdatedChatMessage(QStringLiteral("g1"), GROUP_CHAT_WIDGET);
-        setLastChatRecordLookup(nullptr);
+        QCOMPARE(records.kinds, QList<int>{2});
         QCOMPARE(updated.count(), 1);
         QVERIFY(updated.at(0).at(2).toString().isEmpty());
         QVERIFY(updated.at(0).at(3).toString().isEmpty());

@@ -75,8 +75,11 @@ public:
         return r;
     }
 
+    // What the hub lets go of before its trim after the first load (none unless a test sets it).
+    CacheRelease* beforeTrim = nullptr;
+
     Im_UserListManager* make() {
-        hub = std::make_unique<Im_UserListManager>(&ops, names, &requests);
+        hub = std::make_unique<Im_UserListManager>(&ops, names, &requests, beforeTrim);
         return hub.get();
     }
 

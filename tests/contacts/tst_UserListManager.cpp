@@ -4,7 +4,9 @@
 #include <QTest>
 
 #include "HubFixture.h"
+#include "app/CacheRelease.h"
 #include "app/CustomerService.h"
+#include "app/HeapTrim.h"
 #include "app/Qv_PublicSignal.h"
 #include "contacts/Im_GroupItem.h"
 #include "contacts/Im_OAItem.h"
@@ -61,6 +63,7 @@ private slots:
     void customerServicePresenceCountsNowhere();
     void firstLoadIsOneResetOfTheOpenTree();
     void departmentsOpenAsTheirRowsAreShown();
+    void cachesGoBeforeTheTrimAfterTheFirstLoad();
 };
 
 void tst_UserListManager::completionsInAnyOrderBuildTheRecentListOnce_data() {
@@ -430,6 +433,23 @@ void tst_UserListManager::customerServicePresenceCountsNowhere() {
     QCOMPARE(counters.size(), 0);
     QVERIFY(f.ops.notices.isEmpty());
     setAttnOnlineNotice(false);
+}
+
+// The organisation's first load frees far more than the hub keeps: the web engine's caches are let
+// go of before that trim too, as before any other.
+void tst_UserListManager::cachesGoBeforeTheTrimAfterTheFirstLoad() {
+    struct Release : CacheRelease {
+        int calls = 0;
+        ~Release() override { HeapTrim::forget(this); }
+        void releaseCaches() override { ++calls; }
+    } release;
+    HubFixture f;
+    f.beforeTrim = &release;
+    QTest::qWait(HeapTrim::kDelayMs + 200);
+    const int trims = HeapTrim::trims();
+    f.loaded();
+    QTRY_VERIFY_WITH_TIMEOUT(HeapTrim::trims() > trims, HeapTrim::kDelayMs + 3000);
+    QCOMPARE(release.calls, 1);
 }
 
 QTEST_MAIN(tst_UserListManager)

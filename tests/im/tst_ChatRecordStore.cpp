@@ -690,7 +690,8 @@ void tst_ChatRecordStore::hubReadsTheNewestRecord() {
     registerHubMetaTypes();
     Qv_PublicSignal hub;
     setApiUserId(kMe);
-    const ChatRecordHubLookup lookup;
+    ChatRecordHubLookup lookup;
+    hub.setRecordLookup(&lookup);
     DBChatRecord* shared = DBManager::instance()->chatRecordDb();
     QVERIFY(shared);
     MsgSendInfo older = sendInfo("h1", 7, true, true, "grp");

@@ -58,6 +58,7 @@
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
 #include "im/history/Message_show.h"
+#include "im/store/ChatRecordHubLookup.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/ActUserGetAllMgr.h"
@@ -114,6 +115,7 @@
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
 #include "web/WebAppModule.h"
+#include "web/WebMemoryRelease.h"
 #include "web/WorkWebView.h"
 #include "workplace/StandaloneWindowMakers.h"
 #include "workplace/Workplace.h"
@@ -123,6 +125,7 @@
 #include "workplace/WorkplaceMainPagesOps.h"
 #include "workplace/WorkplacePushOps.h"
 #include "workplace/WorkplaceWebViewServices.h"
+#include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
 
 #include <QLabel>
@@ -191,6 +194,7 @@ private slots:
     void appIconDownloadReachesTheHubOnce();
     void contactsHubOpensTheRootsWindows();
     void chatSummaryNamesTheSenderFromTheRootsHub();
+    void signalHubReachesTheEngineAndTheChatStore();
     void superiorsWalkReadsTheRootsHub();
     void titleStripShowsTheProgramsSearchAndHead();
     void serviceTermsShowInTheGuardedWorkView();
@@ -393,6 +397,8 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     // A web view's request goes through the services the workplace gives its views.
     const WebViewDeps views = m_workplace->webViews();
     QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(views.services));
+    // Their heap trims first ask the root's release of the web engine's memory.
+    QVERIFY(dynamic_cast<WebMemoryRelease*>(views.services->memoryRelease()));
     // And a work page view's requests reach the work-page bridge.
     {
         WorkWebView workView{views};
@@ -741,6 +747,20 @@ void tst_ProgramWiring::chatSummaryNamesTheSenderFromTheRootsHub() {
         messageSummaryText(directory, GROUP_CHAT_WIDGET, MSG_TEXT, QStringLiteral("u-wiring-sender"),
                            QStringLiteral("下午开会"), QStringLiteral("g-1"), false);
     QCOMPARE(summary, QStringLiteral("周敏:下午开会"));
+}
+
+// The signal hub the sign-in made asks the program's engine through the sign-in's link, connected to
+// the engine's login result, and reads the newest chat records through the root's reader.
+void tst_ProgramWiring::signalHubReachesTheEngineAndTheChatStore() {
+    Qv_PublicSignal* hub = Qv_PublicSignal::instance();
+    QVERIFY(hub);
+    QVERIFY(dynamic_cast<ZulHubEngineLink*>(hub->engineLink()));
+    ZulMsgManager* engine = m_workplace->mainWindow().msgManager();
+    QVERIFY(engine);
+    // Told by taking the connection away, then putting it back through the link.
+    QVERIFY(QObject::disconnect(engine, &ZulMsgManager::sigLogin, hub, &Qv_PublicSignal::on_userLogin));
+    hub->engineLink()->connectHub(hub);
+    QVERIFY(dynamic_cast<ChatRecordHubLookup*>(hub->recordLookup()));
 }
 
 // The task details' walk up a user's superiors reads the people of the hub the root made, which

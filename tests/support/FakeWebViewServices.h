@@ -1,7 +1,8 @@
 #pragma once
 // The web views' services for tests, given to the views. Every call is noted as its name and
 // arguments; the picture jobs keep their completions for the test to run, unless
-// `passHtmlThrough` answers the HTML jobs at once with the HTML unchanged.
+// `passHtmlThrough` answers the HTML jobs at once with the HTML unchanged. The web engine's
+// release is `memory` (none unless a test gives one).
 
 #include "web/WebViewServices.h"
 
@@ -27,6 +28,7 @@ public:
     QList<std::function<void(bool ok, const QString& html)>> uploadJobs;
     QList<ImageSave> imageSaves;
     bool passHtmlThrough = false;
+    CacheRelease* memory = nullptr;
 
     void clear() {
         calls.clear();
@@ -89,4 +91,5 @@ public:
         calls.append({QStringLiteral("downloadImage"), {url, path}});
         imageSaves.append({url, path, std::move(done)});
     }
+    CacheRelease* memoryRelease() override { return memory; }
 };

@@ -10,6 +10,8 @@
 #include <QUuid>
 
 #include "WebTestEnv.h"
+#include "app/CacheRelease.h"
+#include "app/HeapTrim.h"
 #include "app/Qv_PublicSignal.h"
 #include "tests/support/FakeWebViewServices.h"
 #include "transfer/AttachWindow.h"
@@ -146,6 +148,22 @@ private slots:
         QVERIFY(view.queuedScripts().isEmpty());
         QVERIFY(webAllLogText().contains(
             QStringLiteral("[webview] loaded: succ %1 m_jsFuncList.count=0").arg(pageUrl())));
+    }
+
+    // A loaded page's heap trim first lets the web engine's memory go through the view's services.
+    void loadedPageAsksItsServicesReleaseBeforeTheTrim() {
+        struct Release : CacheRelease {
+            int calls = 0;
+            ~Release() override { HeapTrim::forget(this); }
+            void releaseCaches() override { ++calls; }
+        } release;
+        m_services.memory = &release;
+        {
+            BaseWebView view{&m_services};
+            QVERIFY(open(view));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(release.calls, 1, HeapTrim::kDelayMs + 3000);
+        m_services.memory = nullptr;
     }
 
     void failingPageIsReloadedFourTimesAndLoggedOnce() {

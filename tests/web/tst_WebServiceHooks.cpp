@@ -19,6 +19,7 @@
 #include "tests/support/FakeUrlOpener.h"
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
+#include "web/WebMemoryRelease.h"
 #include "web/WebViewServices.h"
 #include "web/WebViewWin.h"
 #include "workplace/WorkplaceWebViewServices.h"
@@ -78,7 +79,8 @@ class TestWebServiceHooks : public QObject {
     WorkHtmlJSMaker m_dispatchers;
     HttpPictureDownloads m_http;
     MsgImageDownloadQueue m_pictures{m_http};
-    WorkplaceWebViewServices m_services{m_pictures};
+    WebMemoryRelease m_webMemory;
+    WorkplaceWebViewServices m_services{m_pictures, m_webMemory};
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     QList<QUrl> m_opened;

@@ -2,10 +2,7 @@
 // current(), the lower libraries' settings) is theirs while they live and what was there before
 // once they have gone, so a test's fakes made earlier come back; a second workplace wires the
 // task pages once, not twice. Against servers where nobody answers.
-#include "app/HeapTrim.h"
-#include "app/HubEngineLink.h"
 #include "app/InstallSettings.h"
-#include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "storage/StoreDamage.h"
 #include "sync/OrgGroupStore.h"
@@ -13,7 +10,6 @@
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/Downloader.h"
 #include "workplace/Workplace.h"
-#include "zul/ZulHubEngineLink.h"
 
 #include <QDir>
 #include <QSettings>
@@ -30,16 +26,6 @@ struct ConnectionCount : QObject {
     static int of(const QObject* sender, const char* signal) {
         return (sender->*(&ConnectionCount::receivers))(signal);
     }
-};
-
-void noTrim() {}
-
-class IdleLink : public HubEngineLink {
-public:
-    void connectHub(Qv_PublicSignal*) override {}
-    void sendSetUserStatus(UserStatus) override {}
-    void reconnect(UserStatus) override {}
-    void sendLogout() override {}
 };
 
 // One service or setting: whether the test's own is in place, and whether the workplace's is.
@@ -81,39 +67,26 @@ void tst_WorkplaceSteps::initTestCase() {
 }
 
 void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter() {
-    IdleLink link;
-    const ScopedHubEngineLink linkInPlace(&link);
     // The settings are read back by putting them in place again; the test's own are told by
     // their type.
     const auto noteDamage = [](const QString&, const QString&) {};
-    const auto noRecord = [](int, const QString&, LastChatRecord*) { return false; };
     StoreDamage::setNotifier(noteDamage);
-    setLastChatRecordLookup(noRecord);
-    HeapTrim::setBeforeTrim(&noTrim);
     const auto inPlace = [](auto set, auto none) {
         auto current = set(none);
         set(current);
         return current;
     };
     const auto notifierInPlace = [&] { return inPlace(&StoreDamage::setNotifier, StoreDamage::Notifier()); };
-    const auto lookupInPlace = [&] { return inPlace(&setLastChatRecordLookup, LastChatRecordLookup()); };
-    const auto trimInPlace = [&] { return inPlace(&HeapTrim::setBeforeTrim, HeapTrim::BeforeTrim()); };
     const auto isOther = [](const auto& f, const auto& tests) {
         return f && f.target_type() != typeid(tests);
     };
     const std::vector<Step> steps{
         {"downloader", [] { return !Downloader::instance(); },
          [] { return Downloader::instance() != nullptr; }},
-        {"engine link", [&] { return hubEngineLink() == &link; },
-         [] { return dynamic_cast<ZulHubEngineLink*>(hubEngineLink()) != nullptr; }},
         {"organisation groups", [] { return !OrgGroupStore::instance(); },
          [] { return OrgGroupStore::instance() != nullptr; }},
         {"store damage notice", [&] { return notifierInPlace().target_type() == typeid(noteDamage); },
          [&] { return isOther(notifierInPlace(), noteDamage); }},
-        {"newest chat record", [&] { return lookupInPlace().target_type() == typeid(noRecord); },
-         [&] { return isOther(lookupInPlace(), noRecord); }},
-        {"web memory release", [&] { return trimInPlace() == &noTrim; },
-         [&] { return trimInPlace() && trimInPlace() != &noTrim; }},
     };
     {
         Workplace workplace;
@@ -123,8 +96,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
     for (const Step& step : steps)
         QVERIFY2(step.isTests(), step.name);
     StoreDamage::setNotifier(nullptr);
-    setLastChatRecordLookup(nullptr);
-    HeapTrim::setBeforeTrim(nullptr);
 }
 
 void tst_WorkplaceSteps::secondWorkplaceWiresTheTaskPagesOnce() {
