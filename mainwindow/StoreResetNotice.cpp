@@ -7,8 +7,6 @@
 #include <QMutex>
 #include <QTimer>
 
-#include <utility>
-
 namespace {
 QMutex g_resetNoticeMutex;
 QStringList g_resetNoticePending;
@@ -30,19 +28,16 @@ QString StoreResetNotice::text(const QStringList& fileNames) {
         .arg(fileNames.join(QStringLiteral("、")));
 }
 
-StoreResetNotice::StoreResetNotice()
-    : m_previous(StoreDamage::setNotifier([](const QString& path, const QString&) {
-          bool first = false;
-          {
-              QMutexLocker locker(&g_resetNoticeMutex);
-              const QString name = QFileInfo(path).fileName();
-              if (!g_resetNoticePending.contains(name))
-                  g_resetNoticePending << name;
-              first = g_resetNoticePending.size() == 1;
-          }
-          QCoreApplication* app = QCoreApplication::instance();
-          if (first && app)
-              QTimer::singleShot(0, app, &showPendingResetNotice);
-      })) {}
-
-StoreResetNotice::~StoreResetNotice() { StoreDamage::setNotifier(std::move(m_previous)); }
+void StoreResetNotice::storeSetAside(const QString& path, const QString&) {
+    bool first = false;
+    {
+        QMutexLocker locker(&g_resetNoticeMutex);
+        const QString name = QFileInfo(path).fileName();
+        if (!g_resetNoticePending.contains(name))
+            g_resetNoticePending << name;
+        first = g_resetNoticePending.size() == 1;
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (first && app)
+        QTimer::singleShot(0, app, &showPendingResetNotice);
+}

@@ -1,23 +1,17 @@
 #pragma once
-// While it lives, tells the user, once, which local stores were found damaged, set aside and made
-// anew. Stores report from any thread; the notice is shown on the main thread, one box for the
-// files reported together. The notifier it replaced comes back when it goes.
+// Tells the user, once, which local stores were found damaged, set aside and made anew. Stores
+// report from any thread; the notice is shown on the main thread, one box for the files reported
+// together. The sign-in gives it to the stores' manager.
 
-#include "storage/StoreDamage.h"
+#include "storage/StoreDamageNotice.h"
 
 #include <QString>
 #include <QStringList>
 
-class StoreResetNotice {
+class StoreResetNotice : public StoreDamageNotice {
 public:
-    StoreResetNotice();
-    ~StoreResetNotice();
-    StoreResetNotice(const StoreResetNotice&) = delete;
-    StoreResetNotice& operator=(const StoreResetNotice&) = delete;
+    void storeSetAside(const QString& path, const QString& aside) override;
 
     // The text of the notice for those files (their names, not their folders).
     static QString text(const QStringList& fileNames);
-
-private:
-    StoreDamage::Notifier m_previous;
 };

@@ -30,7 +30,9 @@ constexpr int kPasswordPositions[] = {3, 29, 11, 0, 22, 17};
 
 } // namespace
 
-DBManager::DBManager() { g_instance.testAndSetOrdered(nullptr, this); }
+DBManager::DBManager(StoreDamageNotice* damage) : m_damage(damage) {
+    g_instance.testAndSetOrdered(nullptr, this);
+}
 
 DBManager::~DBManager() { g_instance.testAndSetOrdered(this, nullptr); }
 

@@ -35,9 +35,13 @@ inline constexpr const char* MailDraft = "en_maildraft.db";
 inline constexpr const char* Setting = "en_setting.db";
 } // namespace DBFile
 
+class StoreDamageNotice;
+
 class DBManager {
 public:
-    DBManager();
+    // `damage` (may be null: nobody is told) hears of every store set aside; it outlives the
+    // manager.
+    explicit DBManager(StoreDamageNotice* damage = nullptr);
     ~DBManager();
     DBManager(const DBManager&) = delete;
     DBManager& operator=(const DBManager&) = delete;
@@ -90,4 +94,8 @@ public:
     // the last close ("" when none is open, or when opened before sign-in).
     QString storesOpenedFor() const;
     bool hasOpenUserStores() const;
+    StoreDamageNotice* damageNotice() const { return m_damage; }
+
+private:
+    StoreDamageNotice* const m_damage;
 };

@@ -1,5 +1,8 @@
 #include "storage/StoreDamage.h"
 
+#include "storage/DBManager.h"
+#include "storage/StoreDamageNotice.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -20,10 +23,6 @@ QMutex g_damageMutex;
 QHash<QString, FileKey>& damageMarks() {
     static QHash<QString, FileKey> m;
     return m;
-}
-StoreDamage::Notifier& damageNotifier() {
-    static StoreDamage::Notifier n;
-    return n;
 }
 
 bool damageKeyOf(const QString& path, FileKey& key) {
@@ -97,17 +96,8 @@ bool StoreDamage::setAside(const QString& path, QString& aside) {
     return true;
 }
 
-StoreDamage::Notifier StoreDamage::setNotifier(Notifier n) {
-    QMutexLocker locker(&g_damageMutex);
-    return std::exchange(damageNotifier(), std::move(n));
-}
-
 void StoreDamage::announce(const QString& path, const QString& aside) {
-    Notifier n;
-    {
-        QMutexLocker locker(&g_damageMutex);
-        n = damageNotifier();
-    }
-    if (n)
-        n(path, aside);
+    if (DBManager* stores = DBManager::instance())
+        if (StoreDamageNotice* notice = stores->damageNotice())
+            notice->storeSetAside(path, aside);
 }

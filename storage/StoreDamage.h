@@ -1,12 +1,10 @@
 #pragma once
 // Damaged store files. The driver marks a file whose statements answer that its bytes are wrong
 // (corrupt, or not a database at all); the next open of the store sets that file aside, with the
-// files SQLite keeps beside it, and starts a new one. Each file set aside is announced once,
-// through the notifier the program installs. Any thread.
+// files SQLite keeps beside it, and starts a new one. Each file set aside is announced once, to
+// the damage notice of the stores' manager. Any thread.
 
 #include <QString>
-
-#include <functional>
 
 class StoreDamage {
 public:
@@ -31,9 +29,6 @@ public:
     // false when the file itself could not be moved.
     static bool setAside(const QString& path, QString& aside);
 
-    // Told once for every store file set aside: the file's name and where it went.
-    using Notifier = std::function<void(const QString& path, const QString& aside)>;
-    // Hands back the notifier it replaces.
-    static Notifier setNotifier(Notifier notifier);
+    // Tells the stores' manager's damage notice, if any, that `path` went to `aside`.
     static void announce(const QString& path, const QString& aside);
 };

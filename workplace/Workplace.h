@@ -14,7 +14,6 @@
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/store/ChatRecordHubLookup.h"
 #include "mainwindow/ManagerOwner.h"
-#include "mainwindow/StoreResetNotice.h"
 #include "pages/WorkHtmlJSMaker.h"
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskPagesSetup.h"
@@ -113,7 +112,6 @@ private:
     HubContactPersons m_people;
     // The hub's reader of the newest chat records; given to the sign-in's hub.
     ChatRecordHubLookup m_chatRecordLookup;
-    StoreResetNotice m_storeResetNotice;
     TaskPagesSetup m_taskPages;
     // Program-wide objects whose instance() returns them, made where the managers first need
     // them and destroyed with the managers, in reverse order.

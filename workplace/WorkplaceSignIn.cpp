@@ -16,7 +16,8 @@
 
 #include <QSharedMemory>
 
-WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages) : m_stores(std::make_unique<DBManager>()) {
+WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages)
+    : m_stores(std::make_unique<DBManager>(&m_storeResetNotice)) {
     StartPreparation::prepareProcess();
     // What the login window asks of its neighbours: the verification picture and the account
     // list's head pictures.

@@ -7,6 +7,7 @@
 // workplace made at sign-in takes the login window over, uses these managers and hands them back here to be
 // destroyed last, in reverse order of their making; the stores' manager goes after everything else.
 
+#include "mainwindow/StoreResetNotice.h"
 #include "platform/ProcessList.h"
 
 #include <QPointer>
@@ -48,6 +49,9 @@ public:
     void destroyManagers();
 
 private:
+    // Tells the user of a damaged store set aside; the stores' manager is given it, so it comes
+    // before.
+    StoreResetNotice m_storeResetNotice;
     // The stores' manager (DBManager::instance()): the preparation and the login window read the
     // users store, the sessions open and close the per-user stores through it. Made first, gone
     // last.

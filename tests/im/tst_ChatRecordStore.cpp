@@ -1,3 +1,4 @@
+#include "tests/support/FakeStoreDamageNotice.h"
 #include "tests/support/StoreFileRaw.h"
 #include "tests/support/TestStores.h"
 
@@ -90,7 +91,8 @@ void seedTables(StoreFileRaw& raw, bool withRows) {
 
 class tst_ChatRecordStore : public QObject {
     Q_OBJECT
-    TestStores m_stores;
+    FakeStoreDamageNotice m_damage;
+    TestStores m_stores{&m_damage};
 private slots:
     void initTestCase();
     void init();
@@ -743,9 +745,8 @@ void tst_ChatRecordStore::fileAnotherKeyWroteIsSetAsideWhole() {
     QVERIFY(store().insertRecord(1, sendInfo("kept", 1)));
     SqliteHelperV2::closeThreadConnections();
     m_store.reset();
-    QStringList asides;
-    StoreDamage::setNotifier([&](const QString&, const QString& aside) { asides << aside; });
-    const auto restore = qScopeGuard([] { StoreDamage::setNotifier(nullptr); });
+    m_damage.asides.clear();
+    const QStringList& asides = m_damage.asides;
     {
         DBChatRecord other(QStringLiteral("_chat_record_db_"), m_path, QStringLiteral("not the key"), 14);
         qint64 max = -1;

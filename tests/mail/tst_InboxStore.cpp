@@ -2,7 +2,9 @@
 // the boxes' pages and counts, local state changes, a failure in the middle of a page, old
 // files and hostile text.
 
+#include "storage/DBManager.h"
 #include "tests/mail/MailTestEnv.h"
+#include "tests/support/FakeStoreDamageNotice.h"
 #include "tests/support/StoreFileRaw.h"
 
 #include "app/Pinyin.h"
@@ -431,9 +433,9 @@ private slots:
             QVERIFY(s->syncInBox(mailPage({storedMail("kept", 5)})));
         }
         SqliteHelperV2::closeThreadConnections();
-        QStringList asides;
-        StoreDamage::setNotifier([&](const QString&, const QString& aside) { asides << aside; });
-        const auto restore = qScopeGuard([] { StoreDamage::setNotifier(nullptr); });
+        FakeStoreDamageNotice damage;
+        DBManager stores(&damage);
+        const QStringList& asides = damage.asides;
         {
             DBInbox other(path, QStringLiteral("not the key"));
             QCOMPARE(other.getMaxVersion(), -1);

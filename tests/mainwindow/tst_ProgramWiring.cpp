@@ -3,6 +3,7 @@
 // the issue that fills each; a pending hook that got filled must leave the list), and the
 // managers' global accessors name the root's members. The table helper itself: empty members are
 // named, defaulted ones are not, filled ones are not. One walk signs in; only the quit follows it.
+#include "mainwindow/StoreResetNotice.h"
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -290,6 +291,9 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
     // sign-in's fetchers.
     QVERIFY(main.loginWindow());
     QVERIFY(qobject_cast<VerifyCodeGetFetcher*>(main.loginWindow()->verifyCode()->fetcher()));
+    // A store found damaged and set aside is told to the user by the sign-in's notice.
+    QVERIFY(DBManager::instance());
+    QVERIFY(dynamic_cast<StoreResetNotice*>(DBManager::instance()->damageNotice()));
 }
 
 // The standalone windows' manager reaches the chat window's read list through a typed call: a

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "mainwindow/StoreResetNotice.h"
+#include "storage/DBManager.h"
 #include "storage/SqliteHelperV2.h"
 #include "storage/StoreDamage.h"
 #include "ui/frame/PlainMessageBox.h"
@@ -62,8 +63,9 @@ QString boxText(QWidget* box) {
 class tst_StoreResetNotice : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    // In place for the whole run, as the workplace holds it.
+    // Given to the stores' manager for the whole run, as the sign-in gives it.
     StoreResetNotice m_notice;
+    DBManager m_stores{&m_notice};
 
 private slots:
     void severalDamagedStoresGiveOneNotice() {

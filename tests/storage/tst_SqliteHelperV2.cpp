@@ -1,8 +1,10 @@
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
+#include "storage/DBManager.h"
 #include "storage/SqlCipherDriver.h"
 #include "storage/SqliteHelperV2.h"
 #include "storage/StoreDamage.h"
+#include "tests/support/FakeStoreDamageNotice.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -276,9 +278,9 @@ void tst_SqliteHelperV2::fileAnotherKeyWroteIsSetAsideWhole() {
         SqliteHelperV2::close(conn);
         SqliteHelperV2::closeThreadConnections();
     }
-    QList<QPair<QString, QString>> notices;
-    StoreDamage::setNotifier([&](const QString& p, const QString& aside) { notices << qMakePair(p, aside); });
-    const auto restore = qScopeGuard([] { StoreDamage::setNotifier(nullptr); });
+    FakeStoreDamageNotice damageNotice;
+    DBManager stores(&damageNotice);
+    const QList<QPair<QString, QString>>& notices = damageNotice.setAside;
     TestStore own(file, 1, "own", "_keyed_");
     QCOMPARE(countRows(own, "SELECT count(*) FROM T"), 0);
     QCOMPARE(countRows(own, "SELECT count(*) FROM T"), 0);
@@ -339,9 +341,9 @@ void tst_SqliteHelperV2::damagedFileIsSetAsideAndMadeAnew() {
             QVERIFY(f.write(QByteArray(int(size / 2), 'Z')) == size / 2);
         }
     }
-    QList<QPair<QString, QString>> notices;
-    StoreDamage::setNotifier([&](const QString& p, const QString& aside) { notices << qMakePair(p, aside); });
-    const auto restore = qScopeGuard([] { StoreDamage::setNotifier(nullptr); });
+    FakeStoreDamageNotice damageNotice;
+    DBManager stores(&damageNotice);
+    const QList<QPair<QString, QString>>& notices = damageNotice.setAside;
 
     TestStore store(file, 1);
     // The damage shows at the open or at the first statement that reads a damaged page; the
@@ -427,9 +429,9 @@ void tst_SqliteHelperV2::damagedLogLeavesAWorkingStore() {
             QVERIFY(f.write(QByteArray(int(size - firstCommitEnd), 'Z')) == size - firstCommitEnd);
         }
     }
-    QList<QPair<QString, QString>> notices;
-    StoreDamage::setNotifier([&](const QString& p, const QString& aside) { notices << qMakePair(p, aside); });
-    const auto restore = qScopeGuard([] { StoreDamage::setNotifier(nullptr); });
+    FakeStoreDamageNotice damageNotice;
+    DBManager stores(&damageNotice);
+    const QList<QPair<QString, QString>>& notices = damageNotice.setAside;
     for (int start = 0; start < 2; ++start) {
         WalStore store(file, 1);
         QString conn = store.open();

@@ -8,7 +8,8 @@
 
 class TestStores {
 public:
-    TestStores() = default;
+    // `damage` (may be null) hears of every store set aside while the manager lives.
+    explicit TestStores(StoreDamageNotice* damage = nullptr) : m_manager(damage) {}
     TestStores(const TestStores&) = delete;
     TestStores& operator=(const TestStores&) = delete;
 

@@ -1,7 +1,9 @@
 #include "app/SessionValues.h"
+#include "storage/DBManager.h"
 #include "storage/SqlCipherDriver.h"
 #include "storage/StoreDamage.h"
 #include "task/store/DBTask.h"
+#include "tests/support/FakeStoreDamageNotice.h"
 #include "tests/support/StoreFileRaw.h"
 
 #include <QScopeGuard>
@@ -173,9 +175,9 @@ private slots:
         QVERIFY(s->addOrUpdateTask(makeTask("t1", 4)));
         SqliteHelperV2::closeThreadConnections();
         m_store.reset();
-        QStringList asides;
-        StoreDamage::setNotifier([&](const QString&, const QString& aside) { asides << aside; });
-        const auto restore = qScopeGuard([] { StoreDamage::setNotifier(nullptr); });
+        FakeStoreDamageNotice damage;
+        DBManager stores(&damage);
+        const QStringList& asides = damage.asides;
         {
             DBTask other(m_path, QStringLiteral("not the key"));
             QVERIFY(!other.bTaskExistLocal("t1"));

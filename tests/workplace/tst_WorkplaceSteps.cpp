@@ -4,7 +4,6 @@
 // task pages once, not twice. Against servers where nobody answers.
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
-#include "storage/StoreDamage.h"
 #include "sync/OrgGroupStore.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -67,26 +66,11 @@ void tst_WorkplaceSteps::initTestCase() {
 }
 
 void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter() {
-    // The settings are read back by putting them in place again; the test's own are told by
-    // their type.
-    const auto noteDamage = [](const QString&, const QString&) {};
-    StoreDamage::setNotifier(noteDamage);
-    const auto inPlace = [](auto set, auto none) {
-        auto current = set(none);
-        set(current);
-        return current;
-    };
-    const auto notifierInPlace = [&] { return inPlace(&StoreDamage::setNotifier, StoreDamage::Notifier()); };
-    const auto isOther = [](const auto& f, const auto& tests) {
-        return f && f.target_type() != typeid(tests);
-    };
     const std::vector<Step> steps{
         {"downloader", [] { return !Downloader::instance(); },
          [] { return Downloader::instance() != nullptr; }},
         {"organisation groups", [] { return !OrgGroupStore::instance(); },
          [] { return OrgGroupStore::instance() != nullptr; }},
-        {"store damage notice", [&] { return notifierInPlace().target_type() == typeid(noteDamage); },
-         [&] { return isOther(notifierInPlace(), noteDamage); }},
     };
     {
         Workplace workplace;
@@ -95,7 +79,6 @@ void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter(
     }
     for (const Step& step : steps)
         QVERIFY2(step.isTests(), step.name);
-    StoreDamage::setNotifier(nullptr);
 }
 
 void tst_WorkplaceSteps::secondWorkplaceWiresTheTaskPagesOnce() {
