@@ -11,7 +11,6 @@
 #include <QPair>
 
 #include <sys/stat.h>
-#include <utility>
 
 #include <sqlcipher/sqlite3.h>
 

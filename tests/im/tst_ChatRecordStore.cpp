@@ -745,8 +745,7 @@ void tst_ChatRecordStore::fileAnotherKeyWroteIsSetAsideWhole() {
     QVERIFY(store().insertRecord(1, sendInfo("kept", 1)));
     SqliteHelperV2::closeThreadConnections();
     m_store.reset();
-    m_damage.asides.clear();
-    const QStringList& asides = m_damage.asides;
+    m_damage.setAside.clear();
     {
         DBChatRecord other(QStringLiteral("_chat_record_db_"), m_path, QStringLiteral("not the key"), 14);
         qint64 max = -1;
@@ -754,8 +753,8 @@ void tst_ChatRecordStore::fileAnotherKeyWroteIsSetAsideWhole() {
         QVERIFY(other.insertRecord(1, sendInfo("new", 2)));
     }
     SqliteHelperV2::closeThreadConnections();
-    QCOMPARE(asides.size(), 1);
-    StoreFileRaw raw(asides.first());
+    QCOMPARE(m_damage.asides().size(), 1);
+    StoreFileRaw raw(m_damage.asides().first());
     QVERIFY(raw.ok());
     QCOMPARE(raw.one("SELECT GROUP_CONCAT(ID) FROM TBL_RECORD_PRI").toString(), QString("kept"));
 }

@@ -435,15 +435,14 @@ private slots:
         SqliteHelperV2::closeThreadConnections();
         FakeStoreDamageNotice damage;
         DBManager stores(&damage);
-        const QStringList& asides = damage.asides;
         {
             DBInbox other(path, QStringLiteral("not the key"));
             QCOMPARE(other.getMaxVersion(), -1);
             QVERIFY(other.syncInBox(mailPage({storedMail("new", 6)})));
         }
         SqliteHelperV2::closeThreadConnections();
-        QCOMPARE(asides.size(), 1);
-        StoreFileRaw raw(asides.first());
+        QCOMPARE(damage.asides().size(), 1);
+        StoreFileRaw raw(damage.asides().first());
         QVERIFY(raw.ok());
         QCOMPARE(raw.one("SELECT GROUP_CONCAT(ID) FROM TBL_INBOX_BASE").toString(), QString("kept"));
         QCOMPARE(raw.one("SELECT INBOX_MAX_VERSION FROM TBL_SYNC_VERSION").toInt(), 5);

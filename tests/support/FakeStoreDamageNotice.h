@@ -13,11 +13,16 @@ public:
     void storeSetAside(const QString& path, const QString& aside) override {
         QMutexLocker locker(&m_lock);
         setAside << qMakePair(path, aside);
-        asides << aside;
+    }
+    // Where each file went.
+    QStringList asides() const {
+        QStringList out;
+        for (const auto& p : setAside)
+            out << p.second;
+        return out;
     }
 
     QList<QPair<QString, QString>> setAside;
-    QStringList asides;
 
 private:
     QMutex m_lock;

@@ -177,15 +177,14 @@ private slots:
         m_store.reset();
         FakeStoreDamageNotice damage;
         DBManager stores(&damage);
-        const QStringList& asides = damage.asides;
         {
             DBTask other(m_path, QStringLiteral("not the key"));
             QVERIFY(!other.bTaskExistLocal("t1"));
             QVERIFY(other.addOrUpdateTask(makeTask("t2")));
         }
         SqliteHelperV2::closeThreadConnections();
-        QCOMPARE(asides.size(), 1);
-        Raw raw(asides.first(), kPassword);
+        QCOMPARE(damage.asides().size(), 1);
+        Raw raw(damage.asides().first(), kPassword);
         QVERIFY(raw.ok());
         QCOMPARE(raw.one("SELECT GROUP_CONCAT(ID) FROM TBL_TASK_BASE").toString(), QString("t1"));
     }
