@@ -5,13 +5,6 @@
 
 #include "diagram/DiagramLog.h"
 
-namespace {
-std::function<void(const QUrl&)>& handler() {
-    static std::function<void(const QUrl&)> h;
-    return h;
-}
-} // namespace
-
 bool LinkOpener::isOpenable(const QUrl& url) {
     if (!url.isValid())
         return false;
@@ -26,11 +19,6 @@ bool LinkOpener::open(const QString& link) {
         qCInfo(lcDiagram) << "link not opened, scheme not allowed:" << url.scheme();
         return false;
     }
-    if (handler())
-        handler()(url);
-    else
-        QDesktopServices::openUrl(url);
+    QDesktopServices::openUrl(url);
     return true;
 }
-
-void LinkOpener::setHandler(std::function<void(const QUrl&)> h) { handler() = std::move(h); }

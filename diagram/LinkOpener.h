@@ -1,9 +1,8 @@
 #pragma once
 // Opens a node's link with the desktop. Links come from diagram files and from other people's
 // tasks, so only web and mail links are opened; file and script links and other schemes are
-// refused. Tests replace the desktop with a handler of their own.
+// refused.
 #include <QString>
-#include <functional>
 
 #include "diagram/qquorcore_export.h"
 
@@ -13,8 +12,6 @@ class QQUORCORE_EXPORT LinkOpener {
 public:
     // http, https and mailto only.
     static bool isOpenable(const QUrl& url);
-    // True when the link was handed to the desktop (or the handler).
+    // True when the link was handed to the desktop.
     static bool open(const QString& link);
-    // Null restores the desktop.
-    static void setHandler(std::function<void(const QUrl&)> handler);
 };

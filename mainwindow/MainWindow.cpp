@@ -29,6 +29,7 @@
 #include "mainwindow/MainWork.h"
 #include "mainwindow/ManagerOwner.h"
 #include "mainwindow/OnlineStateAutoChange.h"
+#include "mainwindow/ProgramStarter.h"
 #include "mainwindow/StartPreparation.h"
 #include "mainwindow/StartRules.h"
 #include "mainwindow/Trayicon.h"
@@ -79,17 +80,10 @@
 
 namespace {
 MainWindow* g_instance = nullptr;
-MainWindow::ProcessStarter g_starter;
 
 constexpr int kUnreadDelayMs = 30000;
 constexpr int kFirstUpdateCheckMs = 600000;
 constexpr int kUpdateCheckPeriodMs = 86400000;
-
-bool startDetached(const QString& program, const QStringList& args) {
-    if (g_starter)
-        return g_starter(program, args);
-    return QProcess::startDetached(program, args);
-}
 
 QStringList schemeArgument() { return {useHttpsScheme() ? QStringLiteral("https") : QStringLiteral("http")}; }
 
@@ -97,12 +91,12 @@ QString settingsPath() { return userFilePath(1); }
 } // namespace
 
 MainWindow* MainWindow::instance() { return g_instance; }
-void MainWindow::setProcessStarter(ProcessStarter starter) { g_starter = std::move(starter); }
 
 void MainWindow::prepareStart() { StartPreparation::prepareProcess(); }
 
 MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
-    : WinMainWidget(parent), m_owner(parts.owner), m_directory(parts.directory), m_webViews(parts.webViews) {
+    : WinMainWidget(parent), m_owner(parts.owner), m_directory(parts.directory), m_webViews(parts.webViews),
+      m_programs(parts.programs) {
     // A login window made before the window (by the program's sign-in) comes with its segments.
     m_sharedMemory1 = parts.login ? parts.ownSegment : new QSharedMemory(this);
     m_sharedMemory2 = parts.login ? parts.secondSegment : new QSharedMemory(this);
@@ -777,11 +771,15 @@ void MainWindow::releaseRest() {
 
 QString MainWindow::programPath() const { return QCoreApplication::applicationFilePath(); }
 
-bool MainWindow::startNewInstance() { return startDetached(programPath(), schemeArgument()); }
+bool MainWindow::startNewInstance() {
+    if (m_programs)
+        return m_programs->startDetached(programPath(), schemeArgument());
+    return QProcess::startDetached(programPath(), schemeArgument());
+}
 
 bool MainWindow::startUpdater() {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/QuorVane-upd");
-    if (g_starter)
-        return g_starter(program, schemeArgument());
+    if (m_programs)
+        return m_programs->startDetached(program, schemeArgument());
     return m_updaters.start(program, schemeArgument());
 }

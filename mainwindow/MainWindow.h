@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class AutoShowPageManager;
@@ -30,6 +29,7 @@ class ImSyncMngr;
 class LoginWebWindows;
 class MainWork;
 class OnlineStateAutoChange;
+class ProgramStarter;
 class QPushButton;
 class QSharedMemory;
 class QSplitter;
@@ -44,15 +44,11 @@ class pushMsgManager;
 class MainWindow : public WinMainWidget, private ExitHost, private TitleStripOps {
     Q_OBJECT
 public:
-    using ProcessStarter = std::function<bool(const QString& program, const QStringList& args)>;
-
     explicit MainWindow(const MainWindowParts& parts = MainWindowParts(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     static MainWindow* instance();
     bool isQuitting() const;
-    // How detached programs are started; tests record instead. Empty restores QProcess.
-    static void setProcessStarter(ProcessStarter starter);
 
     Login* loginWindow() const { return m_login; }
     ZulMsgManager* msgManager() const { return m_msgManager; }
@@ -153,6 +149,7 @@ private:
     // Where the sessions' mail windows name colleagues; may be null.
     DirectoryLookup* m_directory = nullptr;
     WebViewDeps m_webViews;
+    ProgramStarter* m_programs = nullptr;
     ZulMsgManager* m_msgManager = nullptr;
     QObject* m_eventManager = nullptr;
     QObject* m_alonePageManager = nullptr;

@@ -18,6 +18,7 @@ class MainWork;
 class Login;
 class ManagerOwner;
 class MsgChatManager;
+class ProgramStarter;
 class QSharedMemory;
 class QWidget;
 class Qv_PublicSignal;
@@ -59,4 +60,7 @@ struct MainWindowParts {
     // Only for a window given no owner: where its own login window's verification strip gets its
     // fetchers (none when null).
     VerifyCodeFetchers* verifyCodes = nullptr;
+    // Starts the new client and the updater; outlives the window (null: the system starts them,
+    // and the window ends at quit the updaters it started).
+    ProgramStarter* programs = nullptr;
 };

@@ -90,14 +90,11 @@ Workplace::Workplace(PictureDownloads* pictures)
     : m_pictureDownloads(pictures ? *pictures : m_httpPictures),
       m_ownLoginPages(std::make_unique<LoginWebPages>(webViews())),
       m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get())), m_signIn(m_ownSignIn.get()),
-      m_taskPages(m_people, [this] { return isQuitting(); }) {
+      m_taskPages(m_people) {
     build();
 }
 
-Workplace::Workplace(WorkplaceSignIn& signIn)
-    : m_signIn(&signIn), m_taskPages(m_people, [this] { return isQuitting(); }) {
-    build();
-}
+Workplace::Workplace(WorkplaceSignIn& signIn) : m_signIn(&signIn), m_taskPages(m_people) { build(); }
 
 bool Workplace::isQuitting() const { return m_mainWindow && m_mainWindow->isQuitting(); }
 
@@ -135,7 +132,8 @@ void Workplace::build() {
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
     m_collapsePanel = new CollapseOperatePanelWidget;
     m_itemMenus = std::make_unique<ItemMenuWidget>();
-    m_mainPagesOps = std::make_unique<WorkplaceMainPagesOps>(webViews(), m_people);
+    m_mainPagesOps =
+        std::make_unique<WorkplaceMainPagesOps>(webViews(), m_people, static_cast<ProgramQuitting*>(this));
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();

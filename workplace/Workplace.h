@@ -16,6 +16,7 @@
 #include "mainwindow/ManagerOwner.h"
 #include "pages/WorkHtmlJSMaker.h"
 #include "sync/OrgGroupStore.h"
+#include "task/pages/ProgramQuitting.h"
 #include "task/pages/TaskPagesSetup.h"
 #include "web/WebMemoryRelease.h"
 #include "web/WebViewDeps.h"
@@ -58,7 +59,7 @@ class WorkplaceSignIn;
 class ZulInterfaceLayer;
 class pushMsgManager;
 
-class Workplace : private ManagerOwner {
+class Workplace : private ManagerOwner, private ProgramQuitting {
 public:
     // With a sign-in of its own, its login window's pages made here (the tests' workplace); its chat
     // pictures go through `pictures` (null: over HTTP), which outlives it.
@@ -76,7 +77,7 @@ public:
 private:
     void build();
     // The main window is quitting (a detail tab window then closes without asking).
-    bool isQuitting() const;
+    bool isQuitting() const override;
     void releaseManagers() override;
     // Every manager but the window, in reverse order of their making.
     void destroyManagers();

@@ -53,7 +53,7 @@ void WorkplaceMainPagesOps::syncInBox() {
 bool WorkplaceMainPagesOps::openTaskDetail(const QString& id, const QString& title) {
     TaskDetailSubPage* w = m_detail;
     if (!w) {
-        w = new TaskDetailSubPage(m_webViews, m_people, nullptr);
+        w = new TaskDetailSubPage(m_webViews, m_people, m_quitting);
         m_detail = w;
         QObject::connect(w, &TaskDetailSubPage::lastTabClosed, w, [this, w] {
             if (m_detail == w) {

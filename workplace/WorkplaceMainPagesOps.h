@@ -9,14 +9,17 @@
 #include <QPointer>
 
 class ContactPersons;
+class ProgramQuitting;
 class TaskDetailSubPage;
 
 class WorkplaceMainPagesOps : public MainPagesOps {
 public:
     // `webViews` outlive the pages; the pages' web views are given them. The task pages'
-    // superiors' walks read `people`, which outlives the pages.
-    WorkplaceMainPagesOps(const WebViewDeps& webViews, ContactPersons& people)
-        : m_people(people), m_webViews(webViews) {}
+    // superiors' walks read `people`, and the detail window asks `quitting` before it asks about
+    // unsubmitted comments; both outlive the pages.
+    WorkplaceMainPagesOps(const WebViewDeps& webViews, ContactPersons& people,
+                          const ProgramQuitting* quitting)
+        : m_people(people), m_quitting(quitting), m_webViews(webViews) {}
     ~WorkplaceMainPagesOps() override;
     WorkTaskPage* makeTaskPage(QWidget* parent) override;
     WorkMailPage* makeMailPage(QWidget* parent) override;
@@ -29,6 +32,7 @@ public:
 
 private:
     ContactPersons& m_people;
+    const ProgramQuitting* m_quitting;
     WebViewDeps m_webViews;
     // The one task-detail window, made by the first task opened and gone with its last tab.
     QPointer<TaskDetailSubPage> m_detail;

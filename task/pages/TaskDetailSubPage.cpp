@@ -6,31 +6,19 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <utility>
-
 #include "app/CommonUtils.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SafeHtml.h"
 #include "app/UserPaths.h"
+#include "task/pages/ProgramQuitting.h"
 #include "task/pages/TaskDetailPageItem.h"
 #include "task/pages/TaskWorkInnerSingal.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/QvMessageBox.h"
 
-namespace {
-std::function<bool()>& quittingProbe() {
-    static std::function<bool()> probe;
-    return probe;
-}
-bool quitting() { return quittingProbe() && quittingProbe()(); }
-} // namespace
-
-std::function<bool()> TaskDetailSubPage::setQuittingProbe(std::function<bool()> probe) {
-    return std::exchange(quittingProbe(), std::move(probe));
-}
-
-TaskDetailSubPage::TaskDetailSubPage(const WebViewDeps& deps, ContactPersons& people, QWidget* parent)
-    : ComWidget(parent), m_people(people), m_webViews(deps) {
+TaskDetailSubPage::TaskDetailSubPage(const WebViewDeps& deps, ContactPersons& people,
+                                     const ProgramQuitting* quitting, QWidget* parent)
+    : ComWidget(parent), m_people(people), m_quitting(quitting), m_webViews(deps) {
     m_tabWidget = new QTabWidget;
     m_tabWidget->setObjectName(QStringLiteral("TaskDetailSubPage"));
     m_tabWidget->tabBar()->setObjectName(QStringLiteral("tdsp_tabBar"));
@@ -178,7 +166,7 @@ bool TaskDetailSubPage::closeAllChecked() {
 }
 
 void TaskDetailSubPage::closeEvent(QCloseEvent* event) {
-    if (quitting() || m_tabs.isEmpty()) {
+    if ((m_quitting && m_quitting->isQuitting()) || m_tabs.isEmpty()) {
         emit lastTabClosed();
         ComWidget::closeEvent(event);
         return;

@@ -7,13 +7,12 @@
 #include <QPair>
 #include <QString>
 
-#include <functional>
-
 #include "task/pages/TaskPageTypes.h"
 #include "ui/frame/ComWinWidget.h"
 #include "web/WebViewDeps.h"
 
 class ContactPersons;
+class ProgramQuitting;
 class QTabWidget;
 class QVBoxLayout;
 class TaskDetailPageItem;
@@ -21,9 +20,10 @@ class TaskDetailPageItem;
 class TaskDetailSubPage : public ComWidget {
     Q_OBJECT
 public:
-    // Its pages' views are given `deps`; their superiors' walks read `people`, which outlives the
-    // window.
-    TaskDetailSubPage(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
+    // Its pages' views are given `deps`; their superiors' walks read `people`, and a close asks
+    // `quitting` (null: never quitting) first; both outlive the window.
+    TaskDetailSubPage(const WebViewDeps& deps, ContactPersons& people, const ProgramQuitting* quitting,
+                      QWidget* parent = nullptr);
     ~TaskDetailSubPage() override;
 
     void openTaskTab(const QString& taskId, const QString& title);
@@ -33,10 +33,6 @@ public:
     TaskDetailPageItem* pageAt(int index) const { return m_tabs.value(index).second; }
     QTabWidget* tabWidget() const { return m_tabWidget; }
     QString windowTitleText() const { return m_title; }
-
-    // Whether the program is quitting (then the window closes without asking); hands back the
-    // probe it replaces.
-    static std::function<bool()> setQuittingProbe(std::function<bool()> probe);
 
 signals:
     void lastTabClosed();
@@ -60,6 +56,7 @@ private:
     bool closeAllChecked();
 
     ContactPersons& m_people;
+    const ProgramQuitting* m_quitting = nullptr;
     QTabWidget* m_tabWidget = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QList<QPair<QString, TaskDetailPageItem*>> m_tabs;

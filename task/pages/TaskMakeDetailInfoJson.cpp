@@ -17,14 +17,10 @@
 #include "task/actions/ActTaskGetDetailCmmt.h"
 #include "task/actions/ActTaskGetHistory.h"
 #include "task/actions/ActTaskGetSimple.h"
+#include "task/dialogs/CycleRule.h"
 #include "task/pages/TaskDetailJson.h"
 
 namespace {
-CronDescriber& cronDescriber() {
-    static CronDescriber d = nullptr;
-    return d;
-}
-
 // In the order of the organisation's lists, by the pinyin of the name, then the name and the id:
 // a hash has no order of its own, and its order changes from run to run.
 QJsonArray peopleJson(const QHash<QString, QString>& people) {
@@ -52,8 +48,6 @@ template <class T> void releaseMember(T*& member) {
     }
 }
 } // namespace
-
-CronDescriber setCronDescriber(CronDescriber describer) { return std::exchange(cronDescriber(), describer); }
 
 TaskMakeDetailInfoJson::TaskMakeDetailInfoJson(const QString& taskId, ContactPersons& people,
                                                Callback callback, void* userData, QObject* parent)
@@ -259,9 +253,9 @@ void TaskMakeDetailInfoJson::report() {
 QJsonObject TaskMakeDetailInfoJson::makeDetailJson(const TaskDetailInfo* task, bool hasParent,
                                                    const TaskBrief* parent) const {
     QString cron;
-    if (task && cronDescriber()) {
+    if (task) {
         QString text;
-        if (cronDescriber()(task->cronExpression, text, task->lifecycle))
+        if (describeCronExpression(task->cronExpression, text, task->lifecycle))
             cron = text;
     }
     QJsonObject info = taskInfoToJson(task);

@@ -121,8 +121,3 @@ private:
     QString m_requestId;
     TaskDetailInfoResult m_result;
 };
-
-// The repeat rule in words, as the detail JSON shows it; set by the task dialogs' owner.
-// Empty: the rule is shown as "". Hands back the one it replaces.
-using CronDescriber = bool (*)(const QString& cron, QString& text, qint64 lifecycle);
-CronDescriber setCronDescriber(CronDescriber describer);

@@ -6,7 +6,6 @@
 
 #include "task/dialogs/CycleRule.h"
 #include "task/pages/TaskDetailJson.h"
-#include "task/pages/TaskDetailSubPage.h"
 #include "task/pages/TaskMakeDetailInfoJson.h"
 #include "task/pages/TaskWorkSearchPage.h"
 #include "task/pages/diagram/QuorLoadWorker.h"
@@ -42,9 +41,7 @@ void fillPreview(const TaskPreviewRecords& records, TaskPreviewJson* json) {
 }
 } // namespace
 
-TaskPagesSetup::TaskPagesSetup(ContactPersons& people, std::function<bool()> isQuitting)
-    : m_people(people), m_previousProbe(TaskDetailSubPage::setQuittingProbe(std::move(isQuitting))),
-      m_previousDescriber(setCronDescriber(&describeCronExpression)) {
+TaskPagesSetup::TaskPagesSetup(ContactPersons& people) : m_people(people) {
     // A diagram loader still writing its file is waited for before the program goes.
     if (QCoreApplication* app = QCoreApplication::instance())
         m_connections << QObject::connect(app, &QCoreApplication::aboutToQuit, app,
@@ -62,6 +59,4 @@ void TaskPagesSetup::answer(TaskSearchRelay* relay, const WebViewDeps& webViews)
 TaskPagesSetup::~TaskPagesSetup() {
     for (const QMetaObject::Connection& c : qAsConst(m_connections))
         QObject::disconnect(c);
-    setCronDescriber(m_previousDescriber);
-    TaskDetailSubPage::setQuittingProbe(std::move(m_previousProbe));
 }

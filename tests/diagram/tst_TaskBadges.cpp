@@ -1,5 +1,6 @@
 // The badges beside a spear: the status picture chosen from status and progress, the expand
 // badge that builds and toggles child spears, and the link badge with the schemes it opens.
+#include <QDesktopServices>
 #include <QGraphicsSvgItem>
 #include <QImage>
 #include <QPainter>
@@ -50,10 +51,30 @@ QPair<int, int> differences(const QImage& a, const QImage& b) {
 }
 } // namespace
 
+// Takes every address the desktop would open, for the schemes the tests use, while it lives.
+class DesktopLinks : public QObject {
+    Q_OBJECT
+public:
+    DesktopLinks() {
+        for (const char* scheme : kSchemes)
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "take");
+    }
+    ~DesktopLinks() override {
+        for (const char* scheme : kSchemes)
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QList<QUrl> seen;
+
+public slots:
+    void take(const QUrl& url) { seen << url; }
+
+private:
+    static constexpr const char* kSchemes[] = {"http", "https", "mailto", "file", "javascript", "myapp"};
+};
+
 class tst_TaskBadges : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { LinkOpener::setHandler(nullptr); }
 
     void identifierByStatusAndProgress_data() {
         QTest::addColumn<int>("status");
@@ -207,10 +228,9 @@ private slots:
     void linkSchemes() {
         QFETCH(QString, link);
         QFETCH(bool, opened);
-        QList<QUrl> seen;
-        LinkOpener::setHandler([&seen](const QUrl& url) { seen << url; });
+        DesktopLinks desktop;
         QCOMPARE(LinkOpener::open(link), opened);
-        QCOMPARE(seen.size(), opened ? 1 : 0);
+        QCOMPARE(desktop.seen.size(), opened ? 1 : 0);
     }
 
     void expandBadgeBuildsChildrenOnceAndToggles() {
@@ -255,16 +275,15 @@ private slots:
         Editing e;
         e.editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(e.editor.get()));
-        QList<QUrl> seen;
-        LinkOpener::setHandler([&seen](const QUrl& url) { seen << url; });
+        DesktopLinks desktop;
         auto* badge = dynamic_cast<LinkItem*>(e.spear(QStringLiteral("c"))->linkItem());
         QVERIFY(badge);
         const QPoint at = viewPointOf(*e.editor, badge);
         QTest::mouseClick(e.editor->view()->viewport(), Qt::RightButton, {}, at);
-        QVERIFY(seen.isEmpty());
+        QVERIFY(desktop.seen.isEmpty());
         QTest::mouseClick(e.editor->view()->viewport(), Qt::LeftButton, {},
                           viewPointOf(*e.editor, e.spear(QStringLiteral("c"))->linkItem()));
-        QCOMPARE(seen, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/c"))}));
+        QCOMPARE(desktop.seen, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/c"))}));
     }
 };
 

@@ -1725,7 +1725,7 @@ private slots:
     void neighboursGetTheMailClient() {
         WorkplacePushOps push;
         FakeContactPersons people;
-        WorkplaceMainPagesOps pages(WebViewDeps{}, people);
+        WorkplaceMainPagesOps pages(WebViewDeps{}, people, nullptr);
         std::unique_ptr<QWidget> page(pages.makeMailPage(nullptr));
         QVERIFY(qobject_cast<EmailBoxForm*>(page.get()));
         storeMails({received("r1", 1, false)});

@@ -90,6 +90,7 @@
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
 #include "task/pages/TaskDetailPageItem.h"
+#include "task/pages/TaskDetailSubPage.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_EmployeeSelect.h"
@@ -957,13 +958,27 @@ void tst_ProgramWiring::syncedUnreadMessagesShowInTheRecentList() {
 
 // Quitting with the user set offline: the window stops the engine and its owner deletes every
 // manager once control is back in the event loop; the window itself stays until the root goes.
+// A task detail window of two tabs, which asks before it closes them, goes without asking.
 void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot() {
     MainWindow& main = m_workplace->mainWindow();
+    main.mainWork()->on_Linkto(QStringLiteral("周报"), QStringLiteral("t-wiring-1"),
+                               QStringLiteral("detail"));
+    main.mainWork()->on_Linkto(QStringLiteral("月报"), QStringLiteral("t-wiring-2"),
+                               QStringLiteral("detail"));
+    QPointer<TaskDetailSubPage> detail;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* page = qobject_cast<TaskDetailSubPage*>(w))
+            detail = page;
+    QVERIFY(detail);
+    QCOMPARE(detail->tabCount(), 2);
+    ModalBoxAnswerer boxes(QStringLiteral("取消"));
     setUserStatus(OFFLINE);
     main.on_MainQuit();
     QVERIFY(main.isQuitting());
     QVERIFY(!ZulMsgManager::instance());
     QTRY_VERIFY(!Im_UserListManager::instance());
+    QTRY_VERIFY(!detail);
+    QCOMPARE(boxes.count(), 0);
     QVERIFY(!AuthorityManager::instance());
     QVERIFY(!MsgChatManager::instance());
     QVERIFY(!Qv_PublicSignal::instance());

@@ -8,6 +8,7 @@
 #include "app/SessionValues.h"
 #include "mainwindow/MainWindow.h"
 #include "tests/support/BareWindowSteps.h"
+#include "tests/support/FakeProgramStarter.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
@@ -18,7 +19,7 @@ class tst_UpdateCheckStartsUpdater : public QObject {
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     BareWindowSteps m_steps;
-    int m_started = 0;
+    FakeProgramStarter m_programs;
 
 private slots:
     void initTestCase() {
@@ -37,13 +38,7 @@ private slots:
         s.sync();
         InstallSettings::setFilePath(ini);
         setUseHttpsScheme(false);
-        MainWindow::setProcessStarter([this](const QString& program, const QStringList&) {
-            if (program.endsWith(QLatin1String("/QuorVane-upd")))
-                ++m_started;
-            return true;
-        });
     }
-    void cleanupTestCase() { MainWindow::setProcessStarter(nullptr); }
 
     void startsOnlyForANewPackage_data() {
         QTest::addColumn<HttpTestReply>("reply");
@@ -67,12 +62,15 @@ private slots:
         QFETCH(HttpTestReply, reply);
         m_server.clear();
         m_server.script(QStringLiteral("/qtask/api/app/check_upgrade.json"), reply);
-        m_started = 0;
-        MainWindow main(m_steps.parts());
+        m_programs.started.clear();
+        MainWindowParts parts = m_steps.parts();
+        parts.programs = &m_programs;
+        MainWindow main(parts);
         main.appUpdateCheck();
         QVERIFY(m_server.waitForRequests(1));
         QTest::qWait(100); // the answer is handled by now
-        QTEST(m_started, "started");
+        QTEST(int(m_programs.started.count(QCoreApplication::applicationDirPath() + "/QuorVane-upd")),
+              "started");
     }
 };
 

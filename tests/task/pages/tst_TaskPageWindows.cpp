@@ -22,6 +22,7 @@
 #include "task/pages/TaskWorkSearchPage.h"
 #include "task/store/DBTaskDraft.h"
 #include "tests/support/FakeContactPersons.h"
+#include "tests/support/FakeProgramQuitting.h"
 #include "tests/support/TestStores.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 #include "ui/frame/QvMessageBox.h"
@@ -67,11 +68,12 @@ class tst_TaskPageWindows : public QObject {
     WorkHtmlJSMaker m_dispatchers;
     std::unique_ptr<TaskPagesEnv> m_env;
     FakeContactPersons m_people;
+    FakeProgramQuitting m_quitting;
 
     // A window with one tab per id, each page on a fake whose editor holds text when asked.
     TaskDetailSubPage* window(const QStringList& ids, QList<std::shared_ptr<FakePage>>& fakes,
                               bool editorText = false) {
-        auto* w = new TaskDetailSubPage(WebViewDeps{nullptr, &m_dispatchers}, m_people);
+        auto* w = new TaskDetailSubPage(WebViewDeps{nullptr, &m_dispatchers}, m_people, &m_quitting);
         for (const QString& id : ids) {
             if (!m_env->add(TaskPagesEnv::task(id)))
                 qWarning("task %s not stored", qPrintable(id));
@@ -91,7 +93,7 @@ private slots:
         m_env->reset();
         QSettings(userFilePath(1), QSettings::IniFormat).clear();
     }
-    void cleanup() { TaskDetailSubPage::setQuittingProbe({}); }
+    void cleanup() { m_quitting.quitting = false; }
 
     void tabsAndTitles() {
         QList<std::shared_ptr<FakePage>> fakes;
@@ -139,7 +141,7 @@ private slots:
         }
         ini.sync();
         if (setting == "quitting")
-            TaskDetailSubPage::setQuittingProbe([] { return true; });
+            m_quitting.quitting = true;
         QList<std::shared_ptr<FakePage>> fakes;
         QStringList ids;
         for (int i = 0; i < tabs; ++i)

@@ -278,7 +278,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     }
 
     // The tab window with the same task; a comment goes to the service.
-    TaskDetailSubPage tabs(WebViewDeps{nullptr, &m_dispatchers}, people);
+    TaskDetailSubPage tabs(WebViewDeps{nullptr, &m_dispatchers}, people, nullptr);
     tabs.resize(1000, 700);
     tabs.show();
     tabs.openTaskTab(QStringLiteral("t-0001"), QStringLiteral("年度预算编制"));

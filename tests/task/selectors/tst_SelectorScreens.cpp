@@ -126,7 +126,7 @@ private slots:
             {SelectorData::myGroupJson("L1", "项目名单"), SelectorData::myGroupJson("L2", "周会名单")});
         // The preview's page beside the program, and the task pages that fill it.
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
-        m_taskPages = std::make_unique<TaskPagesSetup>(m_people, [] { return false; });
+        m_taskPages = std::make_unique<TaskPagesSetup>(m_people);
         m_taskPages->answer(&m_relay, WebViewDeps{nullptr, &m_dispatchers});
     }
     void cleanupTestCase() {
