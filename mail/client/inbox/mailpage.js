@@ -111,15 +111,22 @@ var mailPage = (function () {
         frame.setAttribute('sandbox', 'allow-same-origin');
         frame.name = 'mail:' + mail.uuid;
         // A long body without markup goes in as one text node: the parse of its escaped text
-        // would cost the GUI thread several times its length.
+        // would cost the GUI thread several times its length. A long body with markup goes in
+        // once the frame's document is there: written into its source it would be copied
+        // there, kept as the frame's attribute and encoded and decoded again by the load.
         var text = mail.body && window.mailbodies ? window.mailbodies.text(mail.body) : '';
+        var html = text ? '' : inertBody(bodyOf(mail));
+        var later = mail.body ? html : '';
         frame.onload = function () {
             try {
                 // Only into the body's own document, not the blank one a new frame may load first.
-                var into = text ? frame.contentDocument.getElementById('mailtext') : null;
-                if (into) {
+                var into = frame.contentDocument.getElementById(text ? 'mailtext' : 'mailhtml');
+                if (into && text) {
                     into.appendChild(frame.contentDocument.createTextNode(text));
                     text = '';
+                } else if (into && later) {
+                    into.innerHTML = later;
+                    later = '';
                 }
                 frame.contentDocument.oncontextmenu = function (ev) {
                     var t = ev.target;
@@ -135,7 +142,7 @@ var mailPage = (function () {
         fitFrame(frame);
         frame.srcdoc = '<!DOCTYPE html><html><head><style>body{font-family:"Microsoft YaHei",sans-serif;font-size:14px;'
             + 'margin:8px;word-wrap:break-word;}img{max-width:100%;}</style></head>'
-            + (text ? '<body id="mailtext">' : '<body>' + inertBody(bodyOf(mail))) + '</body></html>';
+            + (text ? '<body id="mailtext">' : later ? '<body id="mailhtml">' : '<body>' + html) + '</body></html>';
         return frame;
     }
     // The frame fills what is left of the window and scrolls itself: sized by its content it
