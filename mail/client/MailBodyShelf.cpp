@@ -1,6 +1,8 @@
 #include "mail/client/MailBodyShelf.h"
 
 #include <QEvent>
+#include <QRegularExpression>
+#include <QWebElement>
 #include <QWebFrame>
 
 #include "web/WebOrigin.h"
@@ -53,6 +55,32 @@ QString MailBodyShelf::text(const QString& key) const {
 
 bool MailBodyShelf::pictures(const QString& key) const {
     return readable() && m_cuts.value(key).hasPictures();
+}
+
+bool MailBodyShelf::fill(const QString& frameName, const QString& key) {
+    // What the page's own check looks for before a body goes into a frame.
+    static const QRegularExpression active(
+        QStringLiteral("<(meta|base|link|script|style|iframe|frame|object|embed|applet|form|svg|math)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!readable() || !frameName.startsWith(QLatin1String("mail:")))
+        return false;
+    const auto cut = m_cuts.constFind(key);
+    if (cut == m_cuts.cend())
+        return false;
+    const QString html = cut->html();
+    if (html.contains(active))
+        return false;
+    const QList<QWebFrame*> frames = m_frame->childFrames();
+    for (QWebFrame* frame : frames) {
+        if (frame->frameName() != frameName)
+            continue;
+        QWebElement body = frame->findFirstElement(QStringLiteral("body#mailhtml"));
+        if (body.isNull())
+            return false;
+        body.setInnerXml(html);
+        return true;
+    }
+    return false;
 }
 
 bool MailBodyShelf::event(QEvent* e) {

@@ -4,7 +4,8 @@
 // the page's decoding, several times its length; read from here it is one copy into the page.
 // Published like the page bridge: only on a trusted document of the main frame, and the mails'
 // body frames run no script. Every public slot can be called from the page, so the slots only
-// read. Script may call deleteLater() on it; the deferred delete is swallowed.
+// read, but for fill(), which writes a cut only into a body frame of this page. Script may call
+// deleteLater() on it; the deferred delete is swallowed.
 
 #include <QHash>
 #include <QObject>
@@ -47,6 +48,11 @@ public slots:
     QString text(const QString& key) const;
     // Whether the cut holds a picture.
     bool pictures(const QString& key) const;
+    // Writes the cut under the key into the body ("mailhtml") of this page's body frame named
+    // `frameName`, without the copies of it that reading it into the page's script makes. False
+    // when there is no such frame, body or cut, or when the cut holds an element the frame
+    // would still act on (a refresh, a sheet, a frame): the page then takes those out itself.
+    bool fill(const QString& frameName, const QString& key);
 
 protected:
     bool event(QEvent* e) override;

@@ -20,6 +20,7 @@
 #include "mail/client/EMailDetailSubPage.h"
 #include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailWebview.h"
+#include "mail/client/MailBodyCuts.h"
 #include "mail/client/MailBodyShelf.h"
 #include "mail/client/MailPageNetworkAccess.h"
 #include "pages/WorkHtmlJSMaker.h"
@@ -328,6 +329,43 @@ private slots:
                  nodes);
         QTest::qWait(300);
         QVERIFY(!paths(m_world.server.requests()).contains("/pic.png"));
+    }
+
+    // The client writes a long body into its mail's frame only: a page's call naming another
+    // frame or a cut the shelf does not hold changes nothing.
+    void longBodiesAreWrittenOnlyIntoTheirFrame_data() {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<bool>("knownKey");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("its own frame") << "mail:big2" << true << true;
+        QTest::newRow("a frame of another mail") << "mail:big3" << true << false;
+        QTest::newRow("a cut not held") << "mail:big2" << false << false;
+    }
+    void longBodiesAreWrittenOnlyIntoTheirFrame() {
+        QFETCH(QString, frame);
+        QFETCH(bool, knownKey);
+        QFETCH(bool, written);
+        m_world.freshStores();
+        InboxMailInfo m = storedMail(QStringLiteral("big2"), 1);
+        m.content = QStringLiteral("<p>段</p>").repeated(5000);
+        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        EmailBoxForm form{WebViewDeps{nullptr, &m_dispatchers}};
+        form.resize(1000, 700);
+        form.show();
+        form.initInbox();
+        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->bodyShelf()->count() == 1, 10000);
+        run(form.webView(), "emailList.choose('big2')");
+        const QString shown = QStringLiteral("段").repeated(5000);
+        QTRY_COMPARE_WITH_TIMEOUT(frameText(form.webView()), shown, 5000);
+        run(form.webView(), "document.querySelector('iframe.body').contentDocument.body.innerHTML = ''");
+        const QString key = knownKey
+                                ? MailBodyShelf::keyOf(m.id, m.version, MailBodyCuts::bodyHash(m.content))
+                                : MailBodyShelf::keyOf(m.id, m.version + 1, 0);
+        const QString call = QStringLiteral("mailbodies.fill(%1[0], %1[1])")
+                                 .arg(QString::fromUtf8(QJsonDocument(QJsonArray{frame, key}).toJson()));
+        QCOMPARE(run(form.webView(), call).toBool(), written);
+        QCOMPARE(frameText(form.webView()), written ? shown : QString());
     }
 
     // Reading a received mail lowers the tab's unread count at once.

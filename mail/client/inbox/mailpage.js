@@ -112,11 +112,11 @@ var mailPage = (function () {
         frame.name = 'mail:' + mail.uuid;
         // A long body without markup goes in as one text node: the parse of its escaped text
         // would cost the GUI thread several times its length. A long body with markup goes in
-        // once the frame's document is there: written into its source it would be copied
-        // there, kept as the frame's attribute and encoded and decoded again by the load.
+        // once the frame's document is there, written by the client: written into the frame's
+        // source it would be copied there, kept as the frame's attribute and encoded and decoded
+        // again by the load, and read into this page it would be copied twice more.
         var text = mail.body && window.mailbodies ? window.mailbodies.text(mail.body) : '';
-        var html = text ? '' : inertBody(bodyOf(mail));
-        var later = mail.body ? html : '';
+        var later = !text && !!mail.body;
         frame.onload = function () {
             try {
                 // Only into the body's own document, not the blank one a new frame may load first.
@@ -125,8 +125,9 @@ var mailPage = (function () {
                     into.appendChild(frame.contentDocument.createTextNode(text));
                     text = '';
                 } else if (into && later) {
-                    into.innerHTML = later;
-                    later = '';
+                    later = false;
+                    if (!(window.mailbodies && window.mailbodies.fill(frame.name, mail.body)))
+                        into.innerHTML = inertBody(bodyOf(mail));
                 }
                 frame.contentDocument.oncontextmenu = function (ev) {
                     var t = ev.target;
@@ -142,7 +143,7 @@ var mailPage = (function () {
         fitFrame(frame);
         frame.srcdoc = '<!DOCTYPE html><html><head><style>body{font-family:"Microsoft YaHei",sans-serif;font-size:14px;'
             + 'margin:8px;word-wrap:break-word;}img{max-width:100%;}</style></head>'
-            + (text ? '<body id="mailtext">' : later ? '<body id="mailhtml">' : '<body>' + html) + '</body></html>';
+            + (text ? '<body id="mailtext">' : later ? '<body id="mailhtml">' : '<body>' + inertBody(bodyOf(mail))) + '</body></html>';
         return frame;
     }
     // The frame fills what is left of the window and scrolls itself: sized by its content it
