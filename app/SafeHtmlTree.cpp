@@ -752,6 +752,11 @@ private:
         m_copied = t.end;
         if (has(t.tag, NeverOpen))
             return t.end;
+        // A row, cell or section outside any table (and template) is dropped by the parser, but
+        // not inside SVG or MathML.
+        if (has(t.tag, TablePart) && t.tag != GUMBO_TAG_TABLE && m_foreign == 0 &&
+            m_lastOpen[size_t(GUMBO_TAG_TABLE)] < 0 && m_lastOpen[size_t(GUMBO_TAG_TEMPLATE)] < 0)
+            return t.end;
         implicitCloses(t.tag);
         if (m_stack.size() >= kDeepestNesting) {
             m_out.tooDeep = true;
@@ -1036,7 +1041,9 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
 // piece's parse tree is in memory at a time (the tree of a body full of small elements is some
 // forty times its size), and the runs of pieces on several threads; each piece parses as it does
 // in the whole.
-constexpr int kPieceBytes = 16 * 1024;
+constexpr int kPieceBytes = 4 * 1024;
+// A thread of its own for every 64 KB, up to four.
+constexpr int kThreadBytes = 64 * 1024;
 constexpr int kMostThreads = 4;
 
 // Null when a piece nests too deep.
@@ -1175,8 +1182,7 @@ QString cutToAllowList(const QString& html, Target target) {
     starts.append(size);
     const char* bytes = body.bytes.constData();
     const int pieces = starts.size() - 1;
-    const int threads =
-        qMax(1, qMin(qMin(kMostThreads, QThread::idealThreadCount()), size / (4 * kPieceBytes)));
+    const int threads = qMax(1, qMin(qMin(kMostThreads, QThread::idealThreadCount()), size / kThreadBytes));
     if (pieces == 1) {
         // One tree of the whole body (a table that never closes, say): the prepared copy goes
         // once it is parsed, before the cut is written beside the tree.

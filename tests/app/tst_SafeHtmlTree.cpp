@@ -59,6 +59,8 @@ private slots:
         QTest::newRow("end tag blocked by a cell")
             << "<div><table><tr><td>a</div>b</td></tr></table>"
             << "<div><table><tbody><tr><td>ab</td></tr></tbody></table></div>";
+        QTest::newRow("a cell outside a table") << "<div><td></div>x<span><tr></span>y"
+                                                << "<div></div>x<span></span>y";
         QTest::newRow("heading closed by another level") << "<h1>a</h2>b"
                                                          << "<h1>a</h1>b";
         QTest::newRow("unknown element closed") << "<x-a><b>t</x-a>u"
@@ -95,6 +97,7 @@ private slots:
         QTest::newRow("formatting closed with its cell") << "<table><tr><td><b>x<td>y</table>";
         QTest::newRow("end tag of held formatting") << "<ul><li><b>x<li>y</ul>a</b>";
         QTest::newRow("nothing held") << "<ul><li><b>x</b><li>y</ul>";
+        QTest::newRow("rows outside a table") << "<div><tr><div><tr></div>";
     }
     void piecesReadAsTheWhole() {
         QFETCH(QString, head);

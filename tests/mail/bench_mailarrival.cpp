@@ -96,6 +96,8 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
     if (!ready.wait(120000))
         return c;
     c.cutWall = double(wall.elapsed());
+    std::fprintf(stderr, "at cut: rss %.1fx hwm %.1fx\n", (residentKb("VmRSS:") - before) / bodyKb,
+                 (residentKb("VmHWM:") - before) / bodyKb);
     c.arrival = threadCpuMs() - start;
     start = threadCpuMs();
     run(form.webView(), QStringLiteral("emailList.choose('%1')").arg(m.id));
@@ -106,6 +108,8 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
     if (!QTest::qWaitFor([&] { return run(form.webView(), loaded).toBool(); }, 120000))
         return c;
     c.reading = threadCpuMs() - start;
+    std::fprintf(stderr, "read: rss %.1fx hwm %.1fx\n", (residentKb("VmRSS:") - before) / bodyKb,
+                 (residentKb("VmHWM:") - before) / bodyKb);
     c.memory = (residentKb("VmHWM:") - before) / bodyKb;
     c.ok = true;
     form.hide();
