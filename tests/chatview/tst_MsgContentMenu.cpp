@@ -162,10 +162,9 @@ private slots:
         m_directory.addUser("me", QStringLiteral("李娜"));
         m_directory.addUser("zw", QStringLiteral("张伟"));
 
-        MsgContentMenu::setOps(&m_fx.ops);
         m_pictures.onRequest = [this](const FakePictureDownloads::Request& r) { m_fx.downloads << r.done; };
 
-        m_view = new MsgContentWebView(WebViewDeps{}, m_directory, m_pictures.queue);
+        m_view = new MsgContentWebView(WebViewDeps{}, m_directory, m_pictures.queue, &m_fx.ops);
         m_view->resize(500, 400);
         QSignalSpy loaded(m_view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(m_view->isLoaded() || loaded.wait(10000));
@@ -182,10 +181,7 @@ private slots:
         store(record("shake", 4, "zw", "x"));
         store(record("notice", 100, "me", QStringLiteral("文件接收成功。")));
     }
-    void cleanupTestCase() {
-        delete m_view;
-        MsgContentMenu::setOps(nullptr);
-    }
+    void cleanupTestCase() { delete m_view; }
     void init() {
         const qint64 clock = m_fx.clock + 10000;
         m_fx = MenuFixture();
