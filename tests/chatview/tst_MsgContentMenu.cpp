@@ -12,6 +12,7 @@
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgHtmlBlocks.h"
+#include "im/chatview/MsgScriptNotifyManager.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
@@ -506,6 +507,41 @@ private slots:
         m_fx.ops.released.at(1)();
         QCOMPARE(menu()->openSelectorCount(), 0);
         QCOMPARE(m_fx.ops.forwards.size(), 3);
+    }
+
+    // A view given no steps above it forwards, makes tasks and saves nothing, keeps no selector
+    // waiting and shows no box; its bridge opens no readers window and no SMS help. The steps of
+    // another view are not reached either.
+    void withoutOpsNothingGoesAbove() {
+        MsgContentWebView bare(WebViewDeps{}, m_directory, m_pictures.queue, nullptr);
+        QSignalSpy loaded(&bare, &MsgContentWebView::sigMsgContentWebLoaded);
+        QVERIFY(bare.isLoaded() || loaded.wait(10000));
+        MsgContentMenu* menu = bare.contentMenu();
+        const auto trigger = [menu](const QString& id, int type, const QString& text) {
+            menu->slotRightClickedOnMsg(id, static_cast<UserChatMsgType>(type), QStringLiteral("zw"),
+                                        USER_CHAT_WIDGET);
+            menu->slotRightClicked();
+            QStringList seen;
+            for (QAction* a : menu->menu()->actions()) {
+                seen << a->text();
+                if (a->text() == text) {
+                    a->trigger();
+                    return;
+                }
+            }
+            QFAIL(qPrintable(text + QStringLiteral(" not in ") + seen.join(QLatin1Char(','))));
+        };
+        trigger("peer-text", 1, QStringLiteral("转发"));
+        QCOMPARE(menu->openSelectorCount(), 0);
+        trigger("peer-text", 1, QStringLiteral("转任务"));
+        trigger("file", 5, QStringLiteral("下载"));
+        bare.jsObject()->openUnreadUserWin(
+            QString::fromLatin1(QByteArray(R"({"msgId":"m1","chatObjId":"g1","winType":20001})").toBase64()));
+        bare.jsObject()->openSmsHelpWin();
+        QCOMPARE(m_fx.ops.chosen.size() + m_fx.ops.tasks.size() + m_fx.ops.saves.size() +
+                     m_fx.ops.readers.size() + m_fx.ops.smsPrompts,
+                 0);
+        QCOMPARE(boxes(), QStringList());
     }
 
     // Any colleague's body, however long, costs the main thread time in proportion to its length
