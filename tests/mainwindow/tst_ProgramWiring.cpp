@@ -323,7 +323,11 @@ void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
     QVERIFY(history);
     history->page()->view()->jsObject()->openUnreadUserWin(
         QString::fromLatin1(QByteArray(R"({"msgId":"m3","chatObjId":"g1","winType":20001})").toBase64()));
+    // Gone at once: the next tests look for the history window among the top-level ones.
+    QPointer<Message_manager> closed(history);
     history->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(closed.isNull());
     noteAsked();
     QCOMPARE(asked, QStringList({QStringLiteral("m1|g1|20001"), QStringLiteral("m2|g1|20001"),
                                  QStringLiteral("m3|g1|20001")}));
@@ -559,7 +563,10 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
     host.showMessageManager(QStringLiteral("u-0007"), USER_CHAT_WIDGET);
     QVERIFY(host.window());
     QCOMPARE(host.window()->page()->view()->contentMenu()->menuOps(), view->contentMenu()->menuOps());
+    QPointer<Message_manager> closed(host.window());
     host.closeMessagemanager();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(closed.isNull());
     QVERIFY(m_rootPages);
     emit m_rootPages->sigDeleteChatRecordSuccess(QStringLiteral("u-0007"), USER_CHAT_WIDGET);
     QVERIFY(page->contentWidget()->records().isEmpty());
@@ -586,7 +593,10 @@ void tst_ProgramWiring::messageMenuForwardOpensTheColleagueSelector() {
     QVERIFY(selector);
     QCOMPARE(view.contentMenu()->openSelectorCount(), 1);
     delete selector.data();
+    QPointer<Message_manager> closed(host.window());
     host.closeMessagemanager();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(closed.isNull());
 }
 
 void tst_ProgramWiring::everyStandaloneWindowKindHasAMaker() {
