@@ -36,8 +36,8 @@ template <typename Window> StandaloneWindow* plain(Request) { return new Window(
 
 // The history's "chat" button opens the conversation through the contacts hub.
 StandaloneWindow* chatHistory(HistoryOps* ops, const WebViewDeps& webViews, DirectoryLookup& directory,
-                              MsgImageDownloadQueue& pictures) {
-    auto* w = new Message_manager(ops, webViews, directory, pictures, nullptr);
+                              MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps) {
+    auto* w = new Message_manager(ops, webViews, directory, pictures, menuOps, nullptr);
     QObject::connect(w, &Message_manager::showChatWindow, w, [](UserChatWidgetType type, const QString& id) {
         if (Im_UserListManager* hub = Im_UserListManager::instance())
             emit hub->sigChatTo(type, id);
@@ -84,7 +84,7 @@ StandaloneWindow* taskDiagram(Request) {
 
 void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
                                     DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                                    HistoryOps* history, IconDownloads* icons) {
+                                    ChatMenuOps* menuOps, HistoryOps* history, IconDownloads* icons) {
     registry.setMaker(Kind::Profile, [icons](Request) { return profile(icons); });
     registry.setMaker(Kind::HeadImage, &plain<SetHeadImageWidget>);
     registry.setMaker(Kind::CultureWallSearch, &plain<CultureWallSearchWin>);
@@ -95,8 +95,8 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const We
                       [webViews](Request) -> StandaloneWindow* { return new SeparationMgrWidget(webViews); });
     registry.setMaker(Kind::SmsPrompt, &plain<SMSPromptDialog>);
     registry.setMaker(Kind::GroupReadList, &plain<ShowGroupMsgUnReadUserList>);
-    registry.setMaker(Kind::ChatHistory, [history, webViews, &directory, &pictures](Request) {
-        return chatHistory(history, webViews, directory, pictures);
+    registry.setMaker(Kind::ChatHistory, [history, webViews, &directory, &pictures, menuOps](Request) {
+        return chatHistory(history, webViews, directory, pictures, menuOps);
     });
     registry.setMaker(Kind::PersonCard, [icons](Request r) -> StandaloneWindow* {
         return new OtherPersonInformation(r.key.id(), icons, nullptr);

@@ -4,15 +4,18 @@
 
 #include "web/WebViewDeps.h"
 
+class ChatMenuOps;
 class DirectoryLookup;
 class HistoryOps;
 class IconDownloads;
 class MsgImageDownloadQueue;
 class StandaloneWindowRegistry;
 
-// `history` (may be null), `directory` (where their names are read) and `pictures` are given to
-// the history windows, `webViews` to the windows' web views, `icons` (may be null) to the profile
-// and the person cards, which queue uncached head icons in it; all outlive the registry.
+// `history` (may be null), `directory` (where their names are read), `pictures` and `menuOps`
+// (their transcripts' menu steps, may be null) are given to the history windows, `webViews` to
+// the windows' web views, `icons` (may be null) to the profile and the person cards, which queue
+// uncached head icons in it; all outlive the registry.
 void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
                                     DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                                    HistoryOps* history = nullptr, IconDownloads* icons = nullptr);
+                                    ChatMenuOps* menuOps, HistoryOps* history = nullptr,
+                                    IconDownloads* icons = nullptr);

@@ -7,7 +7,6 @@
 #include "contacts/Im_UserListManager.h"
 #include "contacts/ServerHubRequests.h"
 #include "im/chatmgr/MsgChatManager.h"
-#include "im/chatview/MsgContentMenu.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
@@ -113,10 +112,12 @@ void Workplace::build() {
     m_pageServices = std::make_unique<WorkplacePageServices>();
     m_alonePages = std::make_unique<AlonePageManager>(m_pageServices.get());
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
-    m_historyHost = std::make_unique<HistoryWindowHost>(webViews(), m_directory, m_pictureQueue);
+    m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>();
+    m_historyHost =
+        std::make_unique<HistoryWindowHost>(webViews(), m_directory, m_pictureQueue, m_chatMenuOps.get());
     m_historyHost->setOps(m_historyOps.get());
     registerStandaloneWindowMakers(m_alonePages->windows(), webViews(), m_directory, m_pictureQueue,
-                                   m_historyOps.get(), m_signIn->downloader());
+                                   m_chatMenuOps.get(), m_historyOps.get(), m_signIn->downloader());
     m_alonePages->setWebViewMaker(
         [views = webViews()]() -> QWebView* { return new WorkWebView(views, nullptr); });
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
@@ -137,8 +138,9 @@ void Workplace::build() {
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();
-    m_chatManager = std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), m_directory, m_pictureQueue,
-                                                     nullptr, nullptr, m_signIn->downloader());
+    m_chatManager =
+        std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), m_directory, m_pictureQueue,
+                                         m_chatMenuOps.get(), nullptr, nullptr, m_signIn->downloader());
     m_chatPageOps = std::make_unique<WorkplaceChatPageOps>();
     m_chatManager->setPageOps(m_chatPageOps.get());
     m_chatManager->setWebViews(webViews());
@@ -149,8 +151,6 @@ void Workplace::build() {
                      [chats = m_chatManager.get()](const QString& chatObjId, UserChatWidgetType) {
                          chats->slotChatRecordDeleted(chatObjId);
                      });
-    m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>();
-    MsgContentMenu::setOps(m_chatMenuOps.get());
     // Group answers and pushes are taken off the engine's queues from the start.
     m_groupLayer = std::make_unique<ZulInterfaceLayer>(m_signIn->msgManager(), &m_orgGroups);
     m_pushOps = std::make_unique<WorkplacePushOps>();
@@ -191,7 +191,6 @@ Workplace::~Workplace() {
     m_mainWindow.reset();
     destroyManagers();
     m_historyHost.reset();
-    MsgContentMenu::setOps(nullptr);
 }
 
 void Workplace::releaseManagers() {

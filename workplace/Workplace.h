@@ -128,12 +128,14 @@ private:
     std::unique_ptr<ImSyncMngr> m_chatSync;
     // Given to the standalone windows' manager; it outlives it.
     std::unique_ptr<WorkplacePageServices> m_pageServices;
+    // Given to the history windows' host and makers and to the chat manager, which pass it down
+    // to every transcript's menu and bridge; the menus of open history windows may outlive the
+    // managers, so it outlives them too.
+    std::unique_ptr<WorkplaceChatMenuOps> m_chatMenuOps;
     // Given to the history windows, which may outlive the managers; it outlives them too.
     std::unique_ptr<WorkplaceHistoryOps> m_historyOps;
     // The one history window's keeper; it and its window go after the managers.
     std::unique_ptr<HistoryWindowHost> m_historyHost;
-    // Given to every message menu; the menus of open history windows may outlive the managers.
-    std::unique_ptr<WorkplaceChatMenuOps> m_chatMenuOps;
     // Given to the sign-in's event manager, which is destroyed after the managers.
     std::unique_ptr<WorkplaceConversationOps> m_conversationOps;
     // In the order of their making; destroyed from the bottom up.

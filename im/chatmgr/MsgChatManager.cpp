@@ -26,10 +26,11 @@ MsgChatManager* g_instance = nullptr;
 } // namespace
 
 MsgChatManager::MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup,
-                               MsgImageDownloadQueue& pictures, ChatDirectory* directory, ChatSender* sender,
-                               IconDownloads* icons, QObject* parent)
-    : QObject(parent), m_noticeOps(notices), m_pictures(pictures), m_chatWinRequests(icons),
-      m_directoryLookup(lookup), m_directory(directory), m_sender(sender) {
+                               MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps,
+                               ChatDirectory* directory, ChatSender* sender, IconDownloads* icons,
+                               QObject* parent)
+    : QObject(parent), m_noticeOps(notices), m_pictures(pictures), m_menuOps(menuOps),
+      m_chatWinRequests(icons), m_directoryLookup(lookup), m_directory(directory), m_sender(sender) {
     if (!m_directory) {
         m_hubDirectory = std::make_unique<HubChatDirectory>();
         m_directory = m_hubDirectory.get();
@@ -173,9 +174,10 @@ int MsgChatManager::heldCount(MsgOriginProperty origin) const {
 // --- The chat window ---
 
 ChatCarrierOps* MsgChatManager::makeCarrierForm() {
-    return m_pageOps && m_windowOps ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests,
-                                                         m_webViews, m_directoryLookup, m_pictures, nullptr)
-                                    : nullptr;
+    return m_pageOps && m_windowOps
+               ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests, m_webViews,
+                                    m_directoryLookup, m_pictures, m_menuOps, nullptr)
+               : nullptr;
 }
 
 ChatCarrierOps* MsgChatManager::createCarrier() {

@@ -29,6 +29,7 @@
 
 class ChatCarrierOps;
 class ChatDirectory;
+class ChatMenuOps;
 class ChatNoticeOps;
 class ChatPageOps;
 class ChatWindowOps;
@@ -76,9 +77,10 @@ public:
     // contacts hub's lookups are used, without a sender the running messaging engine's sends
     // (none running: nothing is sent). The profiles its windows ask for queue their uncached head
     // icons in `icons` (null: nowhere). Received pictures and those of its windows are fetched
-    // through `pictures`. Both outlive it.
+    // through `pictures`. Its window's transcripts hand their menus' and bridges' steps to
+    // `menuOps` (null: logged and skipped). All outlive it.
     MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup, MsgImageDownloadQueue& pictures,
-                   ChatDirectory* directory = nullptr, ChatSender* sender = nullptr,
+                   ChatMenuOps* menuOps, ChatDirectory* directory = nullptr, ChatSender* sender = nullptr,
                    IconDownloads* icons = nullptr, QObject* parent = nullptr);
     ~MsgChatManager() override;
 
@@ -232,6 +234,7 @@ private:
 
     ChatNoticeOps* m_noticeOps = nullptr;
     MsgImageDownloadQueue& m_pictures;
+    ChatMenuOps* m_menuOps;
     ChatPageOps* m_pageOps = nullptr;
     WebViewDeps m_webViews;
     ChatWindowOps* m_windowOps = nullptr;

@@ -2,7 +2,9 @@
 // What the transcript's message menu and page bridge hand to the windows above it: the colleague
 // selector and the chat manager for forwarding, the new-task window, the free-SMS dialog and its
 // help, the save dialog of an attachment and the readers window of a group message.
-// workplace/WorkplaceChatMenuOps is the program's, given once with MsgContentMenu::setOps().
+// workplace/WorkplaceChatMenuOps is the program's: the workplace passes it down the makers of the
+// transcript views (chat manager, chat window, pages; history windows' host and makers), which
+// keep it; each view gives it to its menu and its bridge.
 
 #include "app/CommonTypes.h"
 

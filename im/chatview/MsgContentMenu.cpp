@@ -157,18 +157,13 @@ QString headMarksToLines(const QString& html) {
 
 void logSkipped(const char* what) { qvLog()->print(3, "[im] %s: not available", what); }
 
-ChatMenuOps* g_menuOps = nullptr;
-
 void showCloseBox(const QString& title, const QString& text) { execCloseBox(nullptr, title, text, 1); }
 
 } // namespace
 
 MsgContentMenu::MsgContentMenu(MsgContentWebView* view, DirectoryLookup& directory,
-                               MsgImageDownloadQueue& pictures)
-    : QObject(view), m_view(view), m_directory(directory), m_pictures(pictures) {}
-
-void MsgContentMenu::setOps(ChatMenuOps* ops) { g_menuOps = ops; }
-ChatMenuOps* MsgContentMenu::ops() { return g_menuOps; }
+                               MsgImageDownloadQueue& pictures, ChatMenuOps* ops)
+    : QObject(view), m_view(view), m_directory(directory), m_pictures(pictures), m_ops(ops) {}
 
 MsgContentMenu::~MsgContentMenu() {
     delete m_menu;
@@ -360,14 +355,14 @@ void MsgContentMenu::slotForwardMsg() {
     s.winType = m_winType;
     m_selectors << s;
     releaseMenu();
-    if (!g_menuOps) {
+    if (!m_ops) {
         logSkipped("forward selector");
         dropSelector(s.token);
         return;
     }
     QPointer<MsgContentMenu> self(this);
     const int token = s.token;
-    g_menuOps->openForwardSelector(
+    m_ops->openForwardSelector(
         [self, token](const QList<ForwardChoice>& list) {
             if (self)
                 self->chosenForward(token, list);
@@ -385,8 +380,8 @@ void MsgContentMenu::chosenForward(int token, const QList<ForwardChoice>& list) 
         for (const ForwardChoice& choice : list) {
             if (choice.chatType == 0)
                 continue;
-            if (g_menuOps)
-                g_menuOps->forwardMsg(s.msgId, s.winType, choice.chatType, choice.id);
+            if (m_ops)
+                m_ops->forwardMsg(s.msgId, s.winType, choice.chatType, choice.id);
             else
                 logSkipped("forward");
         }
@@ -454,9 +449,9 @@ void MsgContentMenu::slotDownloadOfflieFile() {
                                      msg)) {
         if (msg.fileId.isEmpty()) {
             showCloseBox(tr(kTip), tr("消息解析失败！"));
-        } else if (g_menuOps) {
-            g_menuOps->saveAttachmentAs(msg.fileUrl, msg.fileId, msg.fileName,
-                                        static_cast<quint64>(msg.fileSize), FILE_DOWN_FROM_CHAT);
+        } else if (m_ops) {
+            m_ops->saveAttachmentAs(msg.fileUrl, msg.fileId, msg.fileName, static_cast<quint64>(msg.fileSize),
+                                    FILE_DOWN_FROM_CHAT);
         } else {
             logSkipped("attachment download");
         }
@@ -551,8 +546,8 @@ void MsgContentMenu::slotTransferToTask() {
     const int br = content.indexOf(QStringLiteral("<br>"));
     const QString title = br >= 0 ? content.left(br) : content;
     releaseMenu();
-    if (g_menuOps)
-        g_menuOps->showCreateTaskFromText(title, content, 7);
+    if (m_ops)
+        m_ops->showCreateTaskFromText(title, content, 7);
     else
         logSkipped("new task");
 }
@@ -564,8 +559,8 @@ void MsgContentMenu::slotSendSMS() {
         return;
     }
     const QString text = action->data().toString();
-    if (g_menuOps)
-        g_menuOps->showSendSms(m_chatObjId, text);
+    if (m_ops)
+        m_ops->showSendSms(m_chatObjId, text);
     else
         logSkipped("free SMS");
 }

@@ -30,14 +30,11 @@ struct MsgSendInfo;
 class MsgContentMenu : public QObject {
     Q_OBJECT
 public:
-    // `directory` (the records' names) outlives the menu.
-    MsgContentMenu(MsgContentWebView* view, DirectoryLookup& directory, MsgImageDownloadQueue& pictures);
+    // `directory` (the records' names) outlives the menu. Forwarding, new task, free SMS and
+    // saving are handed to `ops`, which outlives it too (null: they are logged and skipped).
+    MsgContentMenu(MsgContentWebView* view, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
+                   ChatMenuOps* ops);
     ~MsgContentMenu() override;
-
-    // What every menu and page bridge hand to the windows above them, given once by the
-    // program's root (null: forwarding, new task, free SMS and saving are logged and skipped).
-    static void setOps(ChatMenuOps* ops);
-    static ChatMenuOps* ops();
 
     // A recorded click belongs to the menu opened `now` when it was at most 99 ms before.
     static bool withinPairingWindow(qint64 recordedMs, qint64 nowMs);
@@ -51,6 +48,7 @@ public:
 
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     QMenu* menu() const { return m_menu; }
+    ChatMenuOps* menuOps() const { return m_ops; }
     QString imagePath() const { return m_imagePath; }
     int openSelectorCount() const { return m_selectors.size(); }
     int pendingDocumentSaves() const { return m_fileSaves.size(); }
@@ -100,6 +98,7 @@ private:
     MsgContentWebView* m_view;
     DirectoryLookup& m_directory;
     MsgImageDownloadQueue& m_pictures;
+    ChatMenuOps* m_ops;
     std::function<qint64()> m_clock;
 
     QString m_msgId;

@@ -63,7 +63,7 @@ void logLine(const char* text) {
 } // namespace
 
 MsgContentWebView::MsgContentWebView(const WebViewDeps& webViews, DirectoryLookup& directory,
-                                     MsgImageDownloadQueue& pictures, QWidget* parent)
+                                     MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent)
     : QWebView(parent) {
     setObjectName(QStringLiteral("MsgContentWebView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
@@ -84,14 +84,14 @@ MsgContentWebView::MsgContentWebView(const WebViewDeps& webViews, DirectoryLooku
     s->setAttribute(QWebSettings::LocalStorageEnabled, false);
     s->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
 
-    m_jsObject = new MsgScriptNotifyManager(webViews, pictures.downloads());
+    m_jsObject = new MsgScriptNotifyManager(webViews, pictures.downloads(), menuOps);
     connect(m_jsObject, &MsgScriptNotifyManager::sigResendFailMsg, this,
             &MsgContentWebView::sigResendFailMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigLoadMoreMsg, this, &MsgContentWebView::sigLoadMoreMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigOpenMsgMngr, this, &MsgContentWebView::sigOpenMsgMngr);
     connect(m_jsObject, &MsgScriptNotifyManager::sigShowRestOfMessage, this,
             &MsgContentWebView::showRestOfMessage);
-    m_contentMenu = new MsgContentMenu(this, directory, pictures);
+    m_contentMenu = new MsgContentMenu(this, directory, pictures, menuOps);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnImage, m_contentMenu,
             &MsgContentMenu::slotRightClickedOnImage);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnMsg, m_contentMenu,

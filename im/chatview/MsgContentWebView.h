@@ -24,6 +24,7 @@
 #include <functional>
 
 struct MsgInformation;
+class ChatMenuOps;
 class DirectoryLookup;
 class MsgContentMenu;
 class MsgImageDownloadQueue;
@@ -35,9 +36,10 @@ class MsgContentWebView : public QWebView {
 public:
     // Its bridge's windows are given `webViews`; the menu's copies and saves read the records'
     // names from `directory`. Its pictures are fetched through `pictures` (saved ones and opened
-    // ones alike). All outlive the view.
+    // ones alike). The menu and the bridge hand what goes above them to `menuOps` (null: logged
+    // and skipped). All outlive the view.
     MsgContentWebView(const WebViewDeps& webViews, DirectoryLookup& directory,
-                      MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
+                      MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent = nullptr);
     ~MsgContentWebView() override;
 
     void appendMsgContentToWebView(const QString& html, const MsgAppendOption& option);

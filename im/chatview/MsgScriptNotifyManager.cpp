@@ -7,7 +7,6 @@
 #include "app/MediaCache.h"
 #include "app/Qv_PublicSignal.h"
 #include "im/chatview/ChatMenuOps.h"
-#include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/PictureDownloads.h"
 #include "im/store/DBChatRecord.h"
 #include "web/WebOrigin.h"
@@ -55,8 +54,8 @@ QString safeFileName(const QString& name) {
 } // namespace
 
 MsgScriptNotifyManager::MsgScriptNotifyManager(const WebViewDeps& webViews, PictureDownloads& pictures,
-                                               QObject* parent)
-    : QObject(parent), m_pictures(pictures), m_self(this), m_webViews(webViews) {}
+                                               ChatMenuOps* menuOps, QObject* parent)
+    : QObject(parent), m_pictures(pictures), m_menuOps(menuOps), m_self(this), m_webViews(webViews) {}
 
 MsgScriptNotifyManager::~MsgScriptNotifyManager() = default;
 
@@ -141,8 +140,8 @@ void MsgScriptNotifyManager::linksMouseClicked(QString urlPath) {
         const QString name = safeFileName(urlPath);
         if (name.isEmpty())
             return;
-        if (ChatMenuOps* ops = MsgContentMenu::ops())
-            ops->saveAttachmentAs(urlPath, createUuidString(), name, 0, FILE_DOWN_FROM_OTHER);
+        if (m_menuOps)
+            m_menuOps->saveAttachmentAs(urlPath, createUuidString(), name, 0, FILE_DOWN_FROM_OTHER);
         return;
     }
     const QUrl url = QUrl::fromUserInput(urlPath);
@@ -185,8 +184,8 @@ void MsgScriptNotifyManager::downloadOfflineFile(QString data) {
         return;
     const double size = o.value(QLatin1String("filesize")).toDouble();
     const quint64 bytes = size > 0 && size < 1.8e19 ? quint64(size) : 0;
-    if (ChatMenuOps* ops = MsgContentMenu::ops())
-        ops->saveAttachmentAs(text(o, "url"), text(o, "fileid"), name, bytes, FILE_DOWN_FROM_CHAT);
+    if (m_menuOps)
+        m_menuOps->saveAttachmentAs(text(o, "url"), text(o, "fileid"), name, bytes, FILE_DOWN_FROM_CHAT);
 }
 
 void MsgScriptNotifyManager::playVoiceMsg(QString dataStr) {
@@ -215,10 +214,9 @@ void MsgScriptNotifyManager::playVoiceMsg(QString dataStr) {
 
 void MsgScriptNotifyManager::openUnreadUserWin(QString dataStr) {
     const QJsonObject o = decodeEnvelope(dataStr);
-    ChatMenuOps* ops = MsgContentMenu::ops();
-    if (o.isEmpty() || !ops)
+    if (o.isEmpty() || !m_menuOps)
         return;
-    ops->showGroupMsgUnreadList(text(o, "msgId"), text(o, "chatObjId"), number(o, "winType"));
+    m_menuOps->showGroupMsgUnreadList(text(o, "msgId"), text(o, "chatObjId"), number(o, "winType"));
 }
 
 void MsgScriptNotifyManager::openAppWebWin(QString dataStr) {
@@ -240,8 +238,8 @@ void MsgScriptNotifyManager::openAppWebWin(QString dataStr) {
 }
 
 void MsgScriptNotifyManager::openSmsHelpWin() {
-    if (ChatMenuOps* ops = MsgContentMenu::ops())
-        ops->showSmsPrompt();
+    if (m_menuOps)
+        m_menuOps->showSmsPrompt();
 }
 
 void MsgScriptNotifyManager::showRestOfMessage(QString dataStr) {

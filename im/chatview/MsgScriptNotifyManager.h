@@ -13,13 +13,15 @@
 #include <QSet>
 #include <QString>
 
+class ChatMenuOps;
 class PictureDownloads;
 
 class MsgScriptNotifyManager : public QObject {
     Q_OBJECT
 public:
-    // The windows its links open are given `webViews`, which outlive them.
-    MsgScriptNotifyManager(const WebViewDeps& webViews, PictureDownloads& pictures,
+    // The windows its links open are given `webViews`, which outlive them. Saves, the readers
+    // window and the SMS help are handed to `menuOps`, which outlives the bridge (null: skipped).
+    MsgScriptNotifyManager(const WebViewDeps& webViews, PictureDownloads& pictures, ChatMenuOps* menuOps,
                            QObject* parent = nullptr);
     ~MsgScriptNotifyManager() override;
 
@@ -29,6 +31,8 @@ public:
 
     // Base64 of UTF-8 JSON, up to the first zero byte; an empty object when it is not an object.
     static QJsonObject decodeEnvelope(const QString& data);
+
+    ChatMenuOps* menuOps() const { return m_menuOps; }
 
 signals:
     void sigResendFailMsg(QString msgstr);
@@ -69,6 +73,7 @@ public:
 
 private:
     PictureDownloads& m_pictures;
+    ChatMenuOps* m_menuOps;
     int m_pendingDownloads = 0;
     // Completions of downloads outlive the bridge; they only act while it exists.
     QPointer<MsgScriptNotifyManager> m_self;

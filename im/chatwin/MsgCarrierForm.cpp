@@ -48,8 +48,8 @@ QVBoxLayout* plainColumn(QWidget* on) {
 
 MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, ChatWinRequests& requests,
                                const WebViewDeps& webViews, DirectoryLookup& directory,
-                               MsgImageDownloadQueue& pictures, QWidget* parent)
-    : ComWidget(parent), m_pageOps(pageOps), m_directory(directory), m_pictures(pictures),
+                               MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent)
+    : ComWidget(parent), m_pageOps(pageOps), m_directory(directory), m_pictures(pictures), m_menuOps(menuOps),
       m_windowOps(windowOps), m_requests(requests), m_webViews(webViews) {
     m_shakeTimer = new QTimer(this);
     buildForm();
@@ -410,17 +410,17 @@ void MsgCarrierForm::addUserChat(const MsgChatUserInfo& user) {
 
 ChatPageLink* MsgCarrierForm::makeWhisperPage(const MsgChatUserInfo& user, MsgHeadInfoWidget* header) {
     return new MsgChatPageLink(
-        new MsgWhisperWidget(user, header, m_pageOps, m_webViews, m_directory, m_pictures));
+        new MsgWhisperWidget(user, header, m_pageOps, m_webViews, m_directory, m_pictures, m_menuOps));
 }
 
 ChatPageLink* MsgCarrierForm::makeGroupPage(const MsgGroupChatInfo& group, MsgHeadInfoWidget* header) {
     return new MsgChatPageLink(
-        new MsgGroupChatWidget(group, header, m_pageOps, m_webViews, m_directory, m_pictures));
+        new MsgGroupChatWidget(group, header, m_pageOps, m_webViews, m_directory, m_pictures, m_menuOps));
 }
 
 ChatPageLink* MsgCarrierForm::makeOAPage(const MsgOAChatInfo& app, MsgHeadInfoWidget* header) {
     return new MsgChatPageLink(
-        new MsgMultiMediaWidget(app, header, m_pageOps, m_webViews, m_directory, m_pictures));
+        new MsgMultiMediaWidget(app, header, m_pageOps, m_webViews, m_directory, m_pictures, m_menuOps));
 }
 
 void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group) {

@@ -18,6 +18,7 @@
 #include <QPoint>
 #include <QPointer>
 
+class ChatMenuOps;
 class ChatPageLink;
 class DirectoryLookup;
 class ChatPageOps;
@@ -39,11 +40,11 @@ class MsgCarrierForm : public ComWidget, public ChatCarrierOps {
 public:
     // `pageOps` serves every conversation page the window makes, `windowOps` the window itself,
     // `requests` its detail page and headers, `directory` the names its pages read, `pictures` the
-    // pages' pictures; all outlive the window. `webViews` outlive the window; its pages'
-    // transcripts are given them.
+    // pages' pictures, `menuOps` their transcripts' menus and bridges; all outlive the window. `webViews`
+    // outlive the window; its pages' transcripts are given them.
     MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, ChatWinRequests& requests,
                    const WebViewDeps& webViews, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                   QWidget* parent = nullptr);
+                   ChatMenuOps* menuOps, QWidget* parent = nullptr);
     ~MsgCarrierForm() override;
 
     // ChatCarrierOps.
@@ -162,6 +163,7 @@ private:
     ChatPageOps& m_pageOps;
     DirectoryLookup& m_directory;
     MsgImageDownloadQueue& m_pictures;
+    ChatMenuOps* m_menuOps;
     ChatWindowOps& m_windowOps;
     ChatWinRequests& m_requests;
     WebViewDeps m_webViews;

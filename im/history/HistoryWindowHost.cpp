@@ -9,8 +9,9 @@ HistoryWindowHost* g_host = nullptr;
 } // namespace
 
 HistoryWindowHost::HistoryWindowHost(const WebViewDeps& webViews, DirectoryLookup& directory,
-                                     MsgImageDownloadQueue& pictures, QObject* parent)
-    : QObject(parent), m_directory(directory), m_webViews(webViews), m_pictures(pictures) {
+                                     MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QObject* parent)
+    : QObject(parent), m_directory(directory), m_webViews(webViews), m_pictures(pictures),
+      m_menuOps(menuOps) {
     if (!g_host)
         g_host = this;
 }
@@ -35,7 +36,7 @@ void HistoryWindowHost::showMessageManager(const QString& chatObjId, UserChatWid
         m_window->activateWindow();
         return;
     }
-    m_window = new Message_manager(m_ops, m_webViews, m_directory, m_pictures);
+    m_window = new Message_manager(m_ops, m_webViews, m_directory, m_pictures, m_menuOps);
     connect(m_window, &Message_manager::deleteMessageManagerSelf, this,
             &HistoryWindowHost::closeMessagemanager);
     connect(m_window, &Message_manager::sigMsgContentWebLoaded, this, [this](bool ok) {

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+class ChatMenuOps;
 class DirectoryLookup;
 class HistoryOps;
 class Message_manager;
@@ -21,9 +22,10 @@ class HistoryWindowHost : public QObject {
     Q_OBJECT
 public:
     // Its windows' web views are given `webViews`, which outlive them; its windows read names
-    // from `directory` and fetch their pictures through `pictures`, which outlive the host.
+    // from `directory`, fetch their pictures through `pictures` and hand their transcript menus'
+    // steps to `menuOps` (may be null), which outlive the host.
     HistoryWindowHost(const WebViewDeps& webViews, DirectoryLookup& directory,
-                      MsgImageDownloadQueue& pictures, QObject* parent = nullptr);
+                      MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QObject* parent = nullptr);
     ~HistoryWindowHost() override;
     static HistoryWindowHost* instance();
 
@@ -40,6 +42,7 @@ private:
     HistoryOps* m_ops = nullptr;
     WebViewDeps m_webViews;
     MsgImageDownloadQueue& m_pictures;
+    ChatMenuOps* m_menuOps;
     QPointer<Message_manager> m_window;
     QString m_pendingId;
     UserChatWidgetType m_pendingType = USER_CHAT_WIDGET;

@@ -51,8 +51,9 @@ DBChatRecord* store() { return DBManager::instance()->chatRecordDb(); }
 } // namespace
 
 Message_manager::Message_manager(HistoryOps* ops, const WebViewDeps& webViews, DirectoryLookup& directory,
-                                 MsgImageDownloadQueue& pictures, QWidget* parent)
-    : ComWidget(parent), m_ops(ops), m_directory(directory), m_pictures(pictures), m_webViews(webViews) {
+                                 MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent)
+    : ComWidget(parent), m_ops(ops), m_directory(directory), m_pictures(pictures), m_menuOps(menuOps),
+      m_webViews(webViews) {
     connect(this, &Message_manager::deleteMessageManagerSelf, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     connect(this, &Message_manager::sigMsgContentWebLoaded, windowNotifier(), [this](bool ok) {
@@ -147,7 +148,7 @@ void Message_manager::buildForm() {
     m_pager->setFixedSize(252, 34);
     pagerRow->addWidget(m_pager);
     connect(m_pager, &Change_page::pageIndexChange, this, &Message_manager::getPageChange);
-    m_show = new Message_show(m_webViews, m_directory, m_pictures, pageHost);
+    m_show = new Message_show(m_webViews, m_directory, m_pictures, m_menuOps, pageHost);
     pageLayout->addWidget(m_show);
     connect(m_show, &Message_show::sigMsgContentWebLoaded, this, &Message_manager::getMsgContentLoaded);
     splitter->setStretchFactor(0, 1);

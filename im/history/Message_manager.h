@@ -14,6 +14,7 @@
 #include <QString>
 
 class Change_page;
+class ChatMenuOps;
 class DirectoryLookup;
 class HistoryOps;
 class Message_show;
@@ -27,10 +28,11 @@ public:
     static constexpr int kPageSize = 20;
 
     // `ops` (may be null), `directory` (the conversations' and the user's names, the records'
-    // senders) and `pictures`, which fetches the transcript's pictures, outlive the window; its
+    // senders), `pictures`, which fetches the transcript's pictures, and `menuOps`, which its
+    // transcript's menu and bridge hand their steps to (may be null), outlive the window; its
     // views are given `webViews`, which outlive them.
     Message_manager(HistoryOps* ops, const WebViewDeps& webViews, DirectoryLookup& directory,
-                    MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
+                    MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent = nullptr);
     ~Message_manager() override;
 
     void setChatObject(const QString& id, UserChatWidgetType type);
@@ -85,6 +87,7 @@ private:
     HistoryOps* m_ops = nullptr;
     DirectoryLookup& m_directory;
     MsgImageDownloadQueue& m_pictures;
+    ChatMenuOps* m_menuOps;
     Change_page* m_pager = nullptr;
     Messagelog_operate* m_operate = nullptr;
     Messager_list* m_list = nullptr;

@@ -21,7 +21,7 @@ MsgAppendOption atEnd() {
 } // namespace
 
 Message_show::Message_show(const WebViewDeps& deps, DirectoryLookup& directory,
-                           MsgImageDownloadQueue& pictures, QWidget* parent)
+                           MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("Message_show"));
     resize(296, 64);
@@ -47,7 +47,7 @@ Message_show::Message_show(const WebViewDeps& deps, DirectoryLookup& directory,
     frameLayout->setObjectName(QStringLiteral("frame_verticalLayout"));
     frameLayout->setSpacing(0);
     frameLayout->setContentsMargins(0, 0, 0, 0);
-    m_view = new MsgContentWebView(deps, directory, pictures, frame);
+    m_view = new MsgContentWebView(deps, directory, pictures, menuOps, frame);
     frameLayout->addWidget(m_view);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/messagemanager.qss")));
     connect(m_view, &MsgContentWebView::sigMsgContentWebLoaded, this, &Message_show::getContentWebLoaded);

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class ChatMenuOps;
 class DirectoryLookup;
 class MsgContentWebView;
 class MsgImageDownloadQueue;
@@ -16,9 +17,10 @@ class Message_show : public QWidget {
     Q_OBJECT
 public:
     // Its transcript is given `deps`; its menu reads names from `directory`, which outlives it;
-    // its pictures are fetched through `pictures`, which outlives it too.
+    // its pictures are fetched through `pictures` and its menu's and bridge's steps go to
+    // `menuOps`, which outlive it too.
     Message_show(const WebViewDeps& deps, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                 QWidget* parent = nullptr);
+                 ChatMenuOps* menuOps, QWidget* parent = nullptr);
 
     void clearContent();
     void setTitleText(const QString& text);

@@ -289,7 +289,7 @@ public:
 
     explicit TestChatManager(ChatMgrTestEnv& env, ChatSender* engine = nullptr,
                              GroupDetail groups = HeldGroupDetail)
-        : MsgChatManager(&env.notices, env.textLookup(), env.pictures.queue, &env.directory,
+        : MsgChatManager(&env.notices, env.textLookup(), env.pictures.queue, nullptr, &env.directory,
                          engine ? engine : &env.engine),
           m_env(env), m_groups(groups) {}
 

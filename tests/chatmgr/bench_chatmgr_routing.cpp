@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     HttpPictureDownloads http;
     MsgImageDownloadQueue pictures(http);
     FakeDirectoryLookup names; // the chat text helpers find nobody
-    MsgChatManager mgr(&notices, names, pictures, &directory, &engine);
+    MsgChatManager mgr(&notices, names, pictures, nullptr, &directory, &engine);
     FakeChatPageOps pageOps;
     mgr.setPageOps(&pageOps);
     FakeChatWindowOps windowOps;
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     MsgContentWebView* routed = views.first();
     QApplication::setActiveWindow(window);
 
-    MsgContentWebView direct(WebViewDeps{}, names, pictures);
+    MsgContentWebView direct(WebViewDeps{}, names, pictures, nullptr);
     direct.resize(routed->size());
     direct.show();
     if (!waitLoaded(&direct)) {

@@ -12,7 +12,6 @@
 #include "im/actions/ActIMSyncPrivateAllMsg.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/HttpPictureDownloads.h"
-#include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/sync/ZulInterfaceLayer.h"
@@ -28,7 +27,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -137,10 +135,8 @@ private slots:
                     m->forwardMsg(msgId, sourceKind, targetKind, targetId);
             }
         } menuOps;
-        MsgContentMenu::setOps(&menuOps);
-        const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
         FakeDirectoryLookup names; // the menu's copies name nobody
-        MsgContentWebView view(WebViewDeps{}, names, m_pictures);
+        MsgContentWebView view(WebViewDeps{}, names, m_pictures, &menuOps);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         QAction* forward = messageMenuAction(view, source.id, source.chatObjectId, QStringLiteral("转发"));

@@ -12,6 +12,7 @@
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgHtmlBlocks.h"
+#include "im/chatview/MsgScriptNotifyManager.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
@@ -162,10 +163,9 @@ private slots:
         m_directory.addUser("me", QStringLiteral("李娜"));
         m_directory.addUser("zw", QStringLiteral("张伟"));
 
-        MsgContentMenu::setOps(&m_fx.ops);
         m_pictures.onRequest = [this](const FakePictureDownloads::Request& r) { m_fx.downloads << r.done; };
 
-        m_view = new MsgContentWebView(WebViewDeps{}, m_directory, m_pictures.queue);
+        m_view = new MsgContentWebView(WebViewDeps{}, m_directory, m_pictures.queue, &m_fx.ops);
         m_view->resize(500, 400);
         QSignalSpy loaded(m_view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(m_view->isLoaded() || loaded.wait(10000));
@@ -182,10 +182,7 @@ private slots:
         store(record("shake", 4, "zw", "x"));
         store(record("notice", 100, "me", QStringLiteral("文件接收成功。")));
     }
-    void cleanupTestCase() {
-        delete m_view;
-        MsgContentMenu::setOps(nullptr);
-    }
+    void cleanupTestCase() { delete m_view; }
     void init() {
         const qint64 clock = m_fx.clock + 10000;
         m_fx = MenuFixture();
@@ -510,6 +507,41 @@ private slots:
         m_fx.ops.released.at(1)();
         QCOMPARE(menu()->openSelectorCount(), 0);
         QCOMPARE(m_fx.ops.forwards.size(), 3);
+    }
+
+    // A view given no steps above it forwards, makes tasks and saves nothing, keeps no selector
+    // waiting and shows no box; its bridge opens no readers window and no SMS help. The steps of
+    // another view are not reached either.
+    void withoutOpsNothingGoesAbove() {
+        MsgContentWebView bare(WebViewDeps{}, m_directory, m_pictures.queue, nullptr);
+        QSignalSpy loaded(&bare, &MsgContentWebView::sigMsgContentWebLoaded);
+        QVERIFY(bare.isLoaded() || loaded.wait(10000));
+        MsgContentMenu* menu = bare.contentMenu();
+        const auto trigger = [menu](const QString& id, int type, const QString& text) {
+            menu->slotRightClickedOnMsg(id, static_cast<UserChatMsgType>(type), QStringLiteral("zw"),
+                                        USER_CHAT_WIDGET);
+            menu->slotRightClicked();
+            QStringList seen;
+            for (QAction* a : menu->menu()->actions()) {
+                seen << a->text();
+                if (a->text() == text) {
+                    a->trigger();
+                    return;
+                }
+            }
+            QFAIL(qPrintable(text + QStringLiteral(" not in ") + seen.join(QLatin1Char(','))));
+        };
+        trigger("peer-text", 1, QStringLiteral("转发"));
+        QCOMPARE(menu->openSelectorCount(), 0);
+        trigger("peer-text", 1, QStringLiteral("转任务"));
+        trigger("file", 5, QStringLiteral("下载"));
+        bare.jsObject()->openUnreadUserWin(
+            QString::fromLatin1(QByteArray(R"({"msgId":"m1","chatObjId":"g1","winType":20001})").toBase64()));
+        bare.jsObject()->openSmsHelpWin();
+        QCOMPARE(m_fx.ops.chosen.size() + m_fx.ops.tasks.size() + m_fx.ops.saves.size() +
+                     m_fx.ops.readers.size() + m_fx.ops.smsPrompts,
+                 0);
+        QCOMPARE(boxes(), QStringList());
     }
 
     // Any colleague's body, however long, costs the main thread time in proportion to its length

@@ -120,7 +120,7 @@ private slots:
         QFETCH(int, count);
         setApiUserId(QStringLiteral("me"));
         FakeDirectoryLookup names; // the peer is nobody known
-        MsgContentWebView view(WebViewDeps{}, names, m_pictures);
+        MsgContentWebView view(WebViewDeps{}, names, m_pictures, nullptr);
         view.resize(600, 500);
         view.show();
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);

@@ -8,7 +8,6 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "im/chatview/HttpPictureDownloads.h"
-#include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
 #include "im/store/DBChatRecord.h"
 #include "tests/support/FakeChatMenuOps.h"
@@ -18,7 +17,6 @@
 
 #include <QDesktopServices>
 #include <QImage>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QWebFrame>
 #include <QWebPage>
@@ -75,7 +73,7 @@ private slots:
     }
     void envelopes() {
         QFETCH(QString, data);
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, nullptr);
         QSignalSpy spy(&bridge, &MsgScriptNotifyManager::sigRightClickedOnMsg);
         bridge.MsgContextMenu(data);
         QTEST(spy.count(), "signals");
@@ -87,7 +85,7 @@ private slots:
     }
 
     void resend() {
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, nullptr);
         QSignalSpy spy(&bridge, &MsgScriptNotifyManager::sigResendFailMsg);
         bridge.resendFailMsg(env("{\"msg\":\"t1\"}"));
         bridge.resendFailMsg(env("{}"));
@@ -98,7 +96,7 @@ private slots:
     }
 
     void openOnlyRecordedPaths() {
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, nullptr);
         const QString file = fileRecvDir() + "report.txt";
         bridge.openFileClicked(file);
         bridge.openFolderClicked("/etc");
@@ -138,9 +136,7 @@ private slots:
         QFETCH(QString, opened);
         QFETCH(QString, saved);
         FakeChatMenuOps ops;
-        MsgContentMenu::setOps(&ops);
-        const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, &ops);
         bridge.linksMouseClicked(url);
         QCOMPARE(m_rec.opened.isEmpty() ? QString() : m_rec.opened.first().toString(), opened);
         QCOMPARE(ops.saves.size(), saved.isEmpty() ? 0 : 1);
@@ -156,9 +152,7 @@ private slots:
 
     void offlineFile() {
         FakeChatMenuOps ops;
-        MsgContentMenu::setOps(&ops);
-        const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, &ops);
         bridge.downloadOfflineFile(
             env("{\"fileid\":\"f\",\"filename\":\"../../x.sh\",\"url\":\"http://localhost:1/f\","
                 "\"filesize\":12.7}"));
@@ -172,9 +166,7 @@ private slots:
     // A group message's read count opens its readers window; a broken envelope opens nothing.
     void readersOfAGroupMessage() {
         FakeChatMenuOps ops;
-        MsgContentMenu::setOps(&ops);
-        const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, &ops);
         bridge.openUnreadUserWin(env("{\"msgId\":\"m1\",\"chatObjId\":\"g1\",\"winType\":20001}"));
         bridge.openUnreadUserWin(QStringLiteral("not base64 json"));
         QCOMPARE(ops.readers, QStringList{"m1|g1|20001"});
@@ -189,7 +181,7 @@ private slots:
         f.write("#!/bin/sh\necho hi\n");
         f.close();
         FakePictureDownloads pictures;
-        MsgScriptNotifyManager bridge(WebViewDeps{}, pictures);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, pictures, nullptr);
         bridge.imageDoubleClick(localFileUrl(fake));
         bridge.imageDoubleClick("data:image/png;base64,AAAA");
         QVERIFY(m_rec.opened.isEmpty());
@@ -235,7 +227,7 @@ private slots:
             r.isSendSucc = true;
             QVERIFY(store->insertRecord(k, r));
         }
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, nullptr);
         bridge.playVoiceMsg(
             env(QStringLiteral("{\"msgId\":\"%1\",\"chatObjId\":\"c\",\"winType\":%2,\"url\":\"ftp://x\"}")
                     .arg(id)
@@ -263,7 +255,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(bool, withToken);
         setApiToken("SECRET");
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, nullptr);
         bridge.openAppWebWin(env(("{\"url\":\"" + url + "\",\"param\":\"&a=1\",\"type\":0}").toUtf8()));
         bridge.openAppWebWin(env("{\"url\":\"javascript:alert(1)\"}"));
         QList<WebViewWin*> wins;

@@ -101,7 +101,7 @@ class FakePagesCarrier : public MsgCarrierForm {
 public:
     explicit FakePagesCarrier(CarrierWorld& world)
         : MsgCarrierForm(world.pageOps, world.windowOps, world.requests, WebViewDeps{}, world.names,
-                         world.pictures.queue),
+                         world.pictures.queue, nullptr),
           m_world(world) {}
 
 protected:

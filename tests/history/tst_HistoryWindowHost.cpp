@@ -38,7 +38,7 @@ private slots:
         QSignalSpy chats(contacts, &Im_UserListManager::sigChatTo);
         FakeHistoryOps ops;
         FakePictureDownloads pictures;
-        auto host = std::make_unique<HistoryWindowHost>(WebViewDeps{}, hub.names, pictures.queue);
+        auto host = std::make_unique<HistoryWindowHost>(WebViewDeps{}, hub.names, pictures.queue, nullptr);
         QCOMPARE(HistoryWindowHost::instance(), host.get());
         host->setOps(&ops);
 

@@ -298,8 +298,9 @@ void tst_ProgramWiring::accessorsNameTheRootsManagers() {
 }
 
 // The standalone windows' manager reaches the chat window's read list through a typed call: a
-// by-name call with another argument type did nothing. The transcript's read count reaches it
-// through the program's menu steps. The list asks the test service and deals with its answer.
+// by-name call with another argument type did nothing. The read count of the history window's
+// transcript reaches it through the program's menu steps. The list asks the test service and
+// deals with its answer.
 void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
     QStringList asked;
     ShowGroupMsgUnReadUserList* list = nullptr;
@@ -318,10 +319,16 @@ void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage() {
     noteAsked();
     m_rootPages->showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
     noteAsked();
-    QVERIFY(dynamic_cast<WorkplaceChatMenuOps*>(MsgContentMenu::ops()));
-    MsgScriptNotifyManager bridge(m_workplace->webViews(), m_pictures);
-    bridge.openUnreadUserWin(
+    m_rootPages->showMessageManager(QStringLiteral("g1"), GROUP_CHAT_WIDGET);
+    auto* history = qobject_cast<Message_manager*>(m_rootPages->historyWindow());
+    QVERIFY(history);
+    history->page()->view()->jsObject()->openUnreadUserWin(
         QString::fromLatin1(QByteArray(R"({"msgId":"m3","chatObjId":"g1","winType":20001})").toBase64()));
+    // Gone at once: the next tests look for the history window among the top-level ones.
+    QPointer<Message_manager> closed(history);
+    history->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(closed.isNull());
     noteAsked();
     QCOMPARE(asked, QStringList({QStringLiteral("m1|g1|20001"), QStringLiteral("m2|g1|20001"),
                                  QStringLiteral("m3|g1|20001")}));
@@ -343,6 +350,10 @@ void tst_ProgramWiring::historyWindowShowsTheAskedConversation() {
     QVERIFY(window);
     // The page loads first; the conversation follows.
     QTRY_COMPARE_WITH_TIMEOUT(window->chatObjectId(), QStringLiteral("u-0003"), 5000);
+    // Its transcript's menu and bridge hand their steps to the program's.
+    MsgContentWebView* view = window->page()->view();
+    QVERIFY(dynamic_cast<WorkplaceChatMenuOps*>(view->contentMenu()->menuOps()));
+    QCOMPARE(view->jsObject()->menuOps(), view->contentMenu()->menuOps());
     pages.showMessageManager(QStringLiteral("u-0001"), 10001);
     QTRY_COMPARE_WITH_TIMEOUT(window->chatObjectId(), QStringLiteral("u-0001"), 5000);
     window->close();
@@ -544,6 +555,19 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
     auto* page = qobject_cast<MsgChatBaseControl*>(entry ? entry->page.data() : nullptr);
     QVERIFY(page);
     QTRY_VERIFY_WITH_TIMEOUT(!page->contentWidget()->records().isEmpty(), 10000);
+    // Its transcript's menu and bridge hand their steps to the program's, the one the history
+    // windows' host gives its windows too.
+    MsgContentWebView* view = page->contentWidget()->webView();
+    QVERIFY(dynamic_cast<WorkplaceChatMenuOps*>(view->contentMenu()->menuOps()));
+    QCOMPARE(view->jsObject()->menuOps(), view->contentMenu()->menuOps());
+    HistoryWindowHost& host = *HistoryWindowHost::instance();
+    host.showMessageManager(QStringLiteral("u-0007"), USER_CHAT_WIDGET);
+    QVERIFY(host.window());
+    QCOMPARE(host.window()->page()->view()->contentMenu()->menuOps(), view->contentMenu()->menuOps());
+    QPointer<Message_manager> closed(host.window());
+    host.closeMessagemanager();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(closed.isNull());
     QVERIFY(m_rootPages);
     emit m_rootPages->sigDeleteChatRecordSuccess(QStringLiteral("u-0007"), USER_CHAT_WIDGET);
     QVERIFY(page->contentWidget()->records().isEmpty());
@@ -551,13 +575,14 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
     QTRY_VERIFY(!chats->carrierForm());
 }
 
-// "转发" in a transcript's message menu opens the program's colleague selector.
+// "转发" in the message menu of the history window's transcript opens the program's colleague
+// selector.
 void tst_ProgramWiring::messageMenuForwardOpensTheColleagueSelector() {
-    QVERIFY(Im_UserListManager::instance());
-    MsgContentWebView view(m_workplace->webViews(), Im_UserListManager::instance()->directoryLookup(),
-                           m_pictures.queue);
-    QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
-    QVERIFY(view.isLoaded() || loaded.wait(10000));
+    HistoryWindowHost& host = *HistoryWindowHost::instance();
+    host.showMessageManager(QStringLiteral("u-0007"), USER_CHAT_WIDGET);
+    QVERIFY(host.window());
+    MsgContentWebView& view = *host.window()->page()->view();
+    QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 10000);
     QAction* forward = messageMenuAction(view, QStringLiteral("m-forward"), QStringLiteral("u-0007"),
                                          QStringLiteral("转发"));
     QVERIFY(forward);
@@ -569,6 +594,10 @@ void tst_ProgramWiring::messageMenuForwardOpensTheColleagueSelector() {
     QVERIFY(selector);
     QCOMPARE(view.contentMenu()->openSelectorCount(), 1);
     delete selector.data();
+    QPointer<Message_manager> closed(host.window());
+    host.closeMessagemanager();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(closed.isNull());
 }
 
 void tst_ProgramWiring::everyStandaloneWindowKindHasAMaker() {
@@ -640,7 +669,7 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     ServerChatWinRequests requests(nullptr);
     std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, requests, m_workplace->webViews(),
                                                         Im_UserListManager::instance()->directoryLookup(),
-                                                        m_pictures.queue, nullptr));
+                                                        m_pictures.queue, nullptr, nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));

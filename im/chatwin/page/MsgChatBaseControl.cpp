@@ -32,7 +32,7 @@ bool MsgChatBaseControl::isLivePage(const void* page) { return page && livePages
 
 MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const WebViewDeps& webViews,
                                        DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                                       QWidget* parent)
+                                       ChatMenuOps* menuOps, QWidget* parent)
     : QWidget(parent), m_headInfo(head), m_ops(ops), m_directory(directory), m_clock(systemClock()) {
     livePages().insert(this);
     QSettings settings(userFilePath(1), QSettings::IniFormat);
@@ -43,7 +43,7 @@ MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, con
     m_fontStyle.italic = settings.value(QStringLiteral("fontitalic"), QStringLiteral("false")).toBool();
     m_fontStyle.underline = settings.value(QStringLiteral("fontunderline"), QStringLiteral("false")).toBool();
 
-    m_content = new MsgContentWidget(webViews, directory, pictures, nullptr);
+    m_content = new MsgContentWidget(webViews, directory, pictures, menuOps, nullptr);
     connect(m_content, &MsgContentWidget::sigMsgContentWebLoaded, this,
             &MsgChatBaseControl::msgContentWebLoaded);
     connect(m_content, &MsgContentWidget::sigRecordBtnClicked, this,

@@ -23,6 +23,7 @@
 
 class ActGetChatRecord;
 class ActIMGetUnreadNum;
+class ChatMenuOps;
 class ChatPageHead;
 class ChatPageMemberList;
 class ChatPageOps;
@@ -43,9 +44,10 @@ public:
 
     // `ops` and `directory` (the names, head pictures and department members it reads) outlive
     // the page. `webViews` outlive the page; its transcript's windows are given them. The
-    // transcript and the editor fetch pictures through `pictures`, which outlives the page.
+    // transcript and the editor fetch pictures through `pictures`, which outlives the page. The
+    // transcript's menu and bridge hand what goes above them to `menuOps`, which outlives it too.
     MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const WebViewDeps& webViews,
-                       DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
+                       DirectoryLookup& directory, MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps,
                        QWidget* parent = nullptr);
     ~MsgChatBaseControl() override;
 

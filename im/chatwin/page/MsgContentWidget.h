@@ -14,6 +14,7 @@
 #include <QList>
 #include <QWidget>
 
+class ChatMenuOps;
 class DirectoryLookup;
 class FontSettingWidget;
 class MsgContentWebView;
@@ -26,9 +27,10 @@ class MsgContentWidget : public QWidget {
     Q_OBJECT
 public:
     // Its transcript's windows are given `deps`; its menu reads names from `directory`, which
-    // outlives the widget. Its pictures are fetched through `pictures`, which outlives it too.
+    // outlives the widget. Its pictures are fetched through `pictures`, and its menu and bridge
+    // hand what goes above them to `menuOps`; both outlive it too.
     MsgContentWidget(const WebViewDeps& deps, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                     QWidget* parent = nullptr);
+                     ChatMenuOps* menuOps, QWidget* parent = nullptr);
     ~MsgContentWidget() override;
 
     void showTip(bool show, const QString& text);

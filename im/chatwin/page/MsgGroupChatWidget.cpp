@@ -54,8 +54,8 @@ bool groupRowDeleted(const QString& groupId) {
 
 MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
                                        const WebViewDeps& webViews, DirectoryLookup& directory,
-                                       MsgImageDownloadQueue& pictures, QWidget* parent)
-    : MsgChatBaseControl(head, ops, webViews, directory, pictures, parent) {
+                                       MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent)
+    : MsgChatBaseControl(head, ops, webViews, directory, pictures, menuOps, parent) {
     liveGroupPages().insert(this);
     setObjectName(QStringLiteral("MsgGroupChatWidget"));
     resize(716, 519);

@@ -18,7 +18,7 @@ class MsgGroupChatWidget : public MsgChatBaseControl {
 public:
     MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
                        const WebViewDeps& webViews, DirectoryLookup& directory,
-                       MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
+                       MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent = nullptr);
     ~MsgGroupChatWidget() override;
 
     void changeUserStatus(int userState, int devType, QString userId) override;

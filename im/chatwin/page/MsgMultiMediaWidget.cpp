@@ -8,8 +8,9 @@
 
 MsgMultiMediaWidget::MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
                                          const WebViewDeps& webViews, DirectoryLookup& directory,
-                                         MsgImageDownloadQueue& pictures, QWidget* parent)
-    : MsgChatBaseControl(head, ops, webViews, directory, pictures, parent) {
+                                         MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps,
+                                         QWidget* parent)
+    : MsgChatBaseControl(head, ops, webViews, directory, pictures, menuOps, parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MsgMultiMediaWidget"));
     resize(618, 469);

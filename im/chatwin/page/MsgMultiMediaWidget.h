@@ -8,6 +8,6 @@ class MsgMultiMediaWidget : public MsgChatBaseControl {
 public:
     MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
                         const WebViewDeps& webViews, DirectoryLookup& directory,
-                        MsgImageDownloadQueue& pictures, QWidget* parent = nullptr);
+                        MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent = nullptr);
     ~MsgMultiMediaWidget() override;
 };

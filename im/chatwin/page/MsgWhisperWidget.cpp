@@ -39,8 +39,8 @@ QLabel* lineLabel(QWidget* parent, const char* name) {
 
 MsgWhisperWidget::MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* head, ChatPageOps& ops,
                                    const WebViewDeps& webViews, DirectoryLookup& directory,
-                                   MsgImageDownloadQueue& pictures, QWidget* parent)
-    : MsgChatBaseControl(head, ops, webViews, directory, pictures, parent) {
+                                   MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent)
+    : MsgChatBaseControl(head, ops, webViews, directory, pictures, menuOps, parent) {
     setObjectName(QStringLiteral("MsgWhisperWidget"));
     resize(716, 519);
     setMouseTracking(false);

@@ -13,7 +13,7 @@ class MsgWhisperWidget : public MsgChatBaseControl {
 public:
     MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* head, ChatPageOps& ops,
                      const WebViewDeps& webViews, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                     QWidget* parent = nullptr);
+                     ChatMenuOps* menuOps, QWidget* parent = nullptr);
     ~MsgWhisperWidget() override;
 
     void changeUserStatus(int userState, int devType, QString userId) override;

@@ -2,7 +2,6 @@
 // and their own lines, a copy to 刘洋, "本周五" and the top priority; a weekly task for 张伟; a
 // copy of T101; and T101 changed under its edit lock. Each comes back by the synchronisation.
 // The chat menu's "转任务" opens the new-task window filled from the message.
-#include <QScopeGuard>
 #include <QtTest>
 
 #include <QComboBox>
@@ -307,12 +306,10 @@ private slots:
         AlonePageManager pages;
         HttpPictureDownloads http;
         MsgImageDownloadQueue pictures(http);
-        registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers}, names,
-                                       pictures);
+        registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers}, names, pictures,
+                                       nullptr);
         // The program's own steps of the message menu.
         WorkplaceChatMenuOps menuOps;
-        MsgContentMenu::setOps(&menuOps);
-        const auto unset = qScopeGuard([] { MsgContentMenu::setOps(nullptr); });
         ChatSync sync;
         ActIMSyncPrivateAllMsg act;
         act.setParam({kLina, 0, 1}, &ChatSync::take, &sync);
@@ -328,7 +325,7 @@ private slots:
                 text = r;
         QVERIFY(!text.id.isEmpty());
 
-        MsgContentWebView view(WebViewDeps{}, names, pictures);
+        MsgContentWebView view(WebViewDeps{}, names, pictures, &menuOps);
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         view.contentMenu()->slotRightClickedOnMsg(text.id, MSG_TEXT, text.chatObjectId, USER_CHAT_WIDGET);

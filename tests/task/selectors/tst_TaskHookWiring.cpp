@@ -17,7 +17,7 @@ private slots:
         StandaloneWindowRegistry makers;
         FakeDirectoryLookup names;
         FakePictureDownloads pictures;
-        registerStandaloneWindowMakers(makers, WebViewDeps{}, names, pictures.queue);
+        registerStandaloneWindowMakers(makers, WebViewDeps{}, names, pictures.queue, nullptr);
         QTest::newRow("new task") << bool(makers.hasMaker(K::NewTask));
         QTest::newRow("clone") << bool(makers.hasMaker(K::CloneTask));
         QTest::newRow("parent change") << bool(makers.hasMaker(K::ChangeParentTask));
