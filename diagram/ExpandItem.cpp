@@ -3,7 +3,6 @@
 #include <QCursor>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
-#include <QPointer>
 
 #include "diagram/QuorEditor.h"
 #include "diagram/QuorModel.h"
@@ -12,12 +11,6 @@
 #include "diagram/TreeItem.h"
 
 namespace {
-// Guarded: a closed page must not leave the badges of the others calling a dead editor.
-QPointer<QuorEditor>& storedEditor() {
-    static QPointer<QuorEditor> editor;
-    return editor;
-}
-
 QString iconFor(const SpearItem* spear) {
     return spear && spear->isExpand() ? QStringLiteral(":/quorvaneDiagram/contract.svg")
                                       : QStringLiteral(":/quorvaneDiagram/expand.svg");
@@ -31,11 +24,6 @@ ExpandItem::ExpandItem(SpearItem* spear) : SvgItem(nullptr), m_spear(spear) {
 
 ExpandItem::~ExpandItem() = default;
 
-void ExpandItem::setQuorEditor(QuorEditor* editor) {
-    if (editor)
-        storedEditor() = editor;
-}
-
 void ExpandItem::updateSvgIcon() {
     setSvgFile(iconFor(m_spear));
     update();
@@ -45,10 +33,8 @@ SpearItem* ExpandItem::spear() const { return m_spear; }
 
 QuorEditor* ExpandItem::editor() const {
     // The editor that shows this badge, found through its scene.
-    if (auto* quorScene = qobject_cast<QuorScene*>(scene()))
-        if (quorScene->editor())
-            return quorScene->editor();
-    return storedEditor();
+    auto* quorScene = qobject_cast<QuorScene*>(scene());
+    return quorScene ? quorScene->editor() : nullptr;
 }
 
 void ExpandItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {

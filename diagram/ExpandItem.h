@@ -12,8 +12,6 @@ public:
     explicit ExpandItem(SpearItem* spear);
     ~ExpandItem() override;
 
-    // The editor used when the badge's scene names none; null keeps the stored one.
-    static void setQuorEditor(QuorEditor* editor);
     void updateSvgIcon();
     SpearItem* spear() const;
 

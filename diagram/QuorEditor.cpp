@@ -112,7 +112,6 @@ QuorEditor::QuorEditor(QWidget* parent) : QFrame(parent) {
     m_view->setScene(m_scene);
 
     setupMatrix();
-    ExpandItem::setQuorEditor(this);
     startSaveTmpFileTimer();
 }
 
