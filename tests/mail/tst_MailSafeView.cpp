@@ -185,6 +185,22 @@ class tst_MailSafeView : public QObject {
         QVERIFY2(frameText(view).contains("MARKER-TEXT"), qPrintable(frameText(view)));
     }
 
+    // The box page with one stored mail of a long body, its cut on the page's shelf and the
+    // mail chosen; null when the page or the cut did not come.
+    std::unique_ptr<EmailBoxForm> showLongMail(const InboxMailInfo& m) {
+        if (!m_world.inbox->syncInBox(mailPage({m})))
+            return nullptr;
+        auto form = std::make_unique<EmailBoxForm>(WebViewDeps{nullptr, &m_dispatchers});
+        form->resize(1000, 700);
+        form->show();
+        form->initInbox();
+        if (!QTest::qWaitFor([&] { return form->webView()->isLoaded(); }, 5000) ||
+            !QTest::qWaitFor([&] { return form->webView()->bodyShelf()->count() == 1; }, 10000))
+            return nullptr;
+        run(form->webView(), QStringLiteral("emailList.choose('%1')").arg(m.id));
+        return form;
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_world.start(false));
@@ -308,14 +324,9 @@ private slots:
         m_world.answerMailRequests();
         InboxMailInfo m = storedMail(QStringLiteral("big1"), 1);
         m.content = body;
-        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
-        EmailBoxForm form{WebViewDeps{nullptr, &m_dispatchers}};
-        form.resize(1000, 700);
-        form.show();
-        form.initInbox();
-        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->bodyShelf()->count() == 1, 10000);
-        run(form.webView(), "emailList.choose('big1')");
+        const std::unique_ptr<EmailBoxForm> shownForm = showLongMail(m);
+        QVERIFY(shownForm);
+        EmailBoxForm& form = *shownForm;
         QTRY_COMPARE_WITH_TIMEOUT(frameText(form.webView()).size(), text.size(), 5000);
         QCOMPARE(frameText(form.webView()), text);
         QCOMPARE(run(form.webView(), "document.querySelectorAll('.pictures').length").toInt(), bars);
@@ -348,14 +359,9 @@ private slots:
         m_world.freshStores();
         InboxMailInfo m = storedMail(QStringLiteral("big2"), 1);
         m.content = QStringLiteral("<p>段</p>").repeated(5000);
-        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
-        EmailBoxForm form{WebViewDeps{nullptr, &m_dispatchers}};
-        form.resize(1000, 700);
-        form.show();
-        form.initInbox();
-        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->bodyShelf()->count() == 1, 10000);
-        run(form.webView(), "emailList.choose('big2')");
+        const std::unique_ptr<EmailBoxForm> shownForm = showLongMail(m);
+        QVERIFY(shownForm);
+        EmailBoxForm& form = *shownForm;
         const QString shown = QStringLiteral("段").repeated(5000);
         QTRY_COMPARE_WITH_TIMEOUT(frameText(form.webView()), shown, 5000);
         run(form.webView(), "document.querySelector('iframe.body').contentDocument.body.innerHTML = ''");
