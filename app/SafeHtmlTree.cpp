@@ -1041,7 +1041,7 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
 // piece's parse tree is in memory at a time (the tree of a body full of small elements is some
 // forty times its size), and the runs of pieces on several threads; each piece parses as it does
 // in the whole.
-constexpr int kPieceBytes = 4 * 1024;
+constexpr int kPieceBytes = 2 * 1024;
 // A thread of its own for every 64 KB, up to four.
 constexpr int kThreadBytes = 64 * 1024;
 constexpr int kMostThreads = 4;
