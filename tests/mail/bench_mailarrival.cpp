@@ -7,7 +7,8 @@
 // A mail of a few characters arrives first (median of three): what the list's reload costs
 // whatever the body; "over empty" is each body's GUI-thread time beyond it, per megabyte.
 //   tests/run_isolated.sh --xvfb build/tests/bench_mailarrival   (QV_BENCH_SIZES=100,1024 in KB,
-//   QV_BENCH_SHAPES=plain,tables for the shapes whose names start so)
+//   QV_BENCH_SHAPES=plain,tables for the shapes whose names start so, QV_BENCH_PLAIN_VIEW=0 without
+//   the plain view)
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -114,7 +115,9 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
     c.ok = true;
     form.hide();
     const QString cut = ready.isEmpty() ? QString() : ready.first().at(3).value<MailCut>().html();
-    c.plainMemory = plainViewMemory(cut, bodyKb);
+    // The plain view of a large body can take the engine minutes to lay out.
+    if (qEnvironmentVariable("QV_BENCH_PLAIN_VIEW") != QLatin1String("0"))
+        c.plainMemory = plainViewMemory(cut, bodyKb);
     return c;
 }
 
