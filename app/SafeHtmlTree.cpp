@@ -278,16 +278,18 @@ QString keptAttribute(GumboTag tag, const QString& name, const char* raw, Target
 // differently (NUL, CR and the like): what is cut once stays the same when cut again.
 QString plainText(const char* utf8) {
     QString t = QString::fromUtf8(utf8);
-    QString out;
-    out.reserve(t.size());
-    for (const QChar c : t) {
-        const ushort u = c.unicode();
+    // Filtered in place: what is dropped only ever shortens it.
+    QChar* w = t.data();
+    const QChar* end = w + t.size();
+    for (const QChar* r = w; r < end; ++r) {
+        const ushort u = r->unicode();
         if (u == '\r')
-            out += QLatin1Char('\n');
+            *w++ = QLatin1Char('\n');
         else if ((u >= 0x20 && u != 0x7F && u != 0xFFFD) || u == '\n' || u == '\t')
-            out += c;
+            *w++ = *r;
     }
-    return out;
+    t.truncate(int(w - t.constData()));
+    return t;
 }
 
 QLatin1String tagName(const GumboElement& e) { return QLatin1String(gumbo_normalized_tagname(e.tag)); }
@@ -913,6 +915,31 @@ namespace {
 // output that the written tags do not show.
 constexpr int kDeepestWritten = kDeepestNesting - 16;
 
+// The kept value of each attribute, each long value decoded once: a formatting element the parser
+// opens again after every block is a copy of the first with all its attributes, and a long value
+// decoded for every copy cost its length at every block.
+class KeptValues {
+public:
+    QString value(GumboTag tag, const QString& name, const char* raw, Target target) {
+        const size_t length = std::strlen(raw);
+        if (length < kRememberedFrom)
+            return keptAttribute(tag, name, raw, target);
+        QByteArray key = QByteArray::number(int(tag)) + ' ' + name.toUtf8();
+        key.append('\0');
+        key.append(raw, int(length));
+        const auto it = m_values.constFind(key);
+        if (it != m_values.cend())
+            return *it;
+        const QString kept = keptAttribute(tag, name, raw, target);
+        m_values.insert(key, kept);
+        return kept;
+    }
+
+private:
+    static constexpr size_t kRememberedFrom = 256;
+    QHash<QByteArray, QString> m_values;
+};
+
 // Null when the written nesting went past kDeepestWritten. `input`, when given, holds the bytes
 // and is let go once they are parsed: the tree keeps copies of all the walk reads.
 QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr) {
@@ -948,6 +975,7 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
     if (body)
         stack.append({body, 0, false});
     int written = 0; // open elements whose tags were written
+    KeptValues kept;
     while (!stack.isEmpty()) {
         Frame& top = stack.last();
         const GumboVector& children = top.node->v.element.children;
@@ -987,7 +1015,7 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                 for (unsigned i = 0; i < e.attributes.length; ++i) {
                     const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
                     const QString name = QString::fromUtf8(a->name).toLower();
-                    const QString value = keptAttribute(e.tag, name, a->value, target);
+                    const QString value = kept.value(e.tag, name, a->value, target);
                     if (value.isNull())
                         continue;
                     hasSrc = hasSrc || name == QLatin1String("src");
