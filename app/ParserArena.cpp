@@ -7,11 +7,20 @@
 ParserArena::~ParserArena() {
     for (const Slab& s : m_slabs)
         std::free(s.begin);
+    for (const auto& block : m_large)
+        std::free(block.first);
 }
 
 void* ParserArena::allocate(size_t size) {
+    if (m_limit && m_over && m_inUse + std::max(size, kSlabBytes) > m_limit)
+        std::longjmp(*m_over, 1);
     if (size > kLargest) {
-        return std::calloc(1, size);
+        void* block = std::calloc(1, size);
+        if (block) {
+            m_large.emplace(block, size);
+            m_inUse += size;
+        }
+        return block;
     }
     const int index = int((std::max<size_t>(size, 1) + kGrain - 1) / kGrain) - 1;
     const size_t bytes = size_t(index + 1) * kGrain;
@@ -28,6 +37,7 @@ void* ParserArena::allocate(size_t size) {
             const auto at = std::upper_bound(m_slabs.begin(), m_slabs.end(), slab,
                                              [](const char* p, const Slab& x) { return p < x.begin; });
             m_slabs.insert(at, Slab{slab, index});
+            m_inUse += kSlabBytes;
             s.next = slab;
             s.end = slab + kSlabBytes;
         }
@@ -53,6 +63,11 @@ void ParserArena::release(void* block) {
         return;
     const Slab* slab = slabOf(block);
     if (!slab) {
+        const auto large = m_large.find(block);
+        if (large != m_large.end()) {
+            m_inUse -= large->second;
+            m_large.erase(large);
+        }
         std::free(block);
         return;
     }

@@ -5,7 +5,9 @@
 // its size, a third more than the tree itself. A block freed goes back to its slab's size, so the
 // tokeniser's short-lived buffers are used again; blocks above kLargest come from malloc.
 
+#include <csetjmp>
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 class ParserArena {
@@ -22,6 +24,15 @@ public:
     // The parser's allocator and deallocator, with the arena as their user data.
     static void* allocateIn(void* arena, size_t size);
     static void releaseIn(void* arena, void* block);
+
+    // Past `bytes` in use, the next allocation jumps to `over` instead of returning: the parser
+    // cannot be told to stop, and everything it holds is the arena's, freed with it. Zero bytes:
+    // no limit.
+    void limit(size_t bytes, std::jmp_buf* over) {
+        m_limit = bytes;
+        m_over = over;
+    }
+    size_t inUse() const { return m_inUse; }
 
 private:
     static constexpr size_t kGrain = 8;
@@ -47,4 +58,9 @@ private:
 
     Size m_sizes[kSizes];
     std::vector<Slab> m_slabs; // by address
+    // The blocks above kLargest still given out, with their sizes.
+    std::unordered_map<void*, size_t> m_large;
+    size_t m_inUse = 0; // slabs and large blocks
+    size_t m_limit = 0;
+    std::jmp_buf* m_over = nullptr;
 };

@@ -940,7 +940,28 @@ private:
     QHash<QByteArray, QString> m_values;
 };
 
-// Null when the written nesting went past kDeepestWritten. `input`, when given, holds the bytes
+// What one parse's tree may take: a body of small elements parsed whole (a list or a table that
+// never closes) is up to some forty times its length in the arena. Past it the parser is building
+// far more than the body holds: formatting with a long attribute that it opens again, a copy a
+// time, after every block.
+size_t treeBudget(int length) { return size_t(length) * 40 + 2 * 1024 * 1024; }
+
+// The parser's output, or null when its tree went past the budget. Nothing here has a destructor
+// to run when the arena jumps back.
+GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int length, ParserArena* arena) {
+    std::jmp_buf over;
+    if (setjmp(over) != 0) {
+        arena->limit(0, nullptr);
+        return nullptr;
+    }
+    arena->limit(treeBudget(length), &over);
+    GumboOutput* out = gumbo_parse_with_options(options, bytes, size_t(length));
+    arena->limit(0, nullptr);
+    return out;
+}
+
+// Null when the written nesting went past kDeepestWritten or the tree past its budget. `input`,
+// when given, holds the bytes
 // and is let go once they are parsed: the tree keeps copies of all the walk reads.
 QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr) {
     // Parsed as the content of an element, so that what the page gets is read the same way (a
@@ -958,7 +979,9 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
     options.allocator = &ParserArena::allocateIn;
     options.deallocator = &ParserArena::releaseIn;
     options.userdata = &arena;
-    GumboOutput* out = gumbo_parse_with_options(&options, bytes, size_t(length));
+    GumboOutput* out = parseWithin(&options, bytes, length, &arena);
+    if (!out)
+        return QString();
     if (input)
         QByteArray().swap(*input);
     QString result;

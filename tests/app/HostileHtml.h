@@ -41,6 +41,11 @@ inline const QVector<HostileShape>& hostileShapes() {
         {"nested tables", [](int n) { return repeatedTo(QStringLiteral("<table><tr><td>"), n); }},
         {"cells out of tables",
          [](int n) { return QStringLiteral("<table>") + repeatedTo(QStringLiteral("<div><tr></div>"), n); }},
+        {"long attribute opened again",
+         [](int n) {
+             return QStringLiteral("<p><b style=\"") + QString(n / 2, QLatin1Char('y')) +
+                    QStringLiteral("\">") + repeatedTo(QStringLiteral("<p><b x=1><div>t</p>"), n / 2);
+         }},
         {"entities", [](int n) { return repeatedTo(QStringLiteral("&amp;&lt;&#x4e2d;&nbsp;"), n); }},
         {"open braces", [](int n) { return QString(n, QLatin1Char('{')); }},
         {"open angle brackets", [](int n) { return QString(n, QLatin1Char('<')); }},

@@ -2,6 +2,7 @@
 // no two live blocks overlap, across sizes and slabs and beside blocks from malloc.
 #include <QTest>
 
+#include <csetjmp>
 #include <cstring>
 #include <vector>
 
@@ -61,6 +62,32 @@ private slots:
         for (const Live& l : live)
             arena.release(l.block);
         arena.release(nullptr);
+    }
+
+    // Past its limit the arena jumps back instead of handing out a block, counting what large
+    // blocks still hold and not what went back; large blocks the parser never freed go with it.
+    void limitJumpsBackPastItsBytes() {
+        ParserArena arena;
+        std::jmp_buf over;
+        // Read after the jump: kept in memory, not in a register the jump restores.
+        volatile int handedOut = 0;
+        if (setjmp(over) == 0) {
+            arena.limit(1 << 20, &over);
+            for (int i = 0; i < 64; ++i) { // 64 × 32 KB, freed as it goes: never past the limit
+                void* block = arena.allocate(32 * 1024);
+                arena.release(block);
+            }
+            for (;;) {
+                arena.allocate(32 * 1024);
+                handedOut = handedOut + 1;
+                QVERIFY(handedOut < 64);
+            }
+        }
+        arena.limit(0, nullptr);
+        const int count = handedOut;
+        QVERIFY2(count >= 28 && count <= 32, qPrintable(QString::number(count)));
+        QVERIFY(arena.inUse() <= (1u << 20));
+        QVERIFY(arena.allocate(32 * 1024)); // no limit now
     }
 };
 
