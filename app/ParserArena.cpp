@@ -12,9 +12,9 @@ ParserArena::~ParserArena() {
 }
 
 void* ParserArena::allocate(size_t size) {
-    if (m_limit && m_over && m_inUse + std::max(size, kSlabBytes) > m_limit)
-        std::longjmp(*m_over, 1);
     if (size > kLargest) {
+        if (m_limit && m_over && m_inUse + size > m_limit)
+            std::longjmp(*m_over, 1);
         void* block = std::calloc(1, size);
         if (block) {
             m_large.emplace(block, size);
@@ -37,7 +37,6 @@ void* ParserArena::allocate(size_t size) {
             const auto at = std::upper_bound(m_slabs.begin(), m_slabs.end(), slab,
                                              [](const char* p, const Slab& x) { return p < x.begin; });
             m_slabs.insert(at, Slab{slab, index});
-            m_inUse += kSlabBytes;
             s.next = slab;
             s.end = slab + kSlabBytes;
         }

@@ -25,9 +25,9 @@ public:
     static void* allocateIn(void* arena, size_t size);
     static void releaseIn(void* arena, void* block);
 
-    // Past `bytes` in use, the next allocation jumps to `over` instead of returning: the parser
-    // cannot be told to stop, and everything it holds is the arena's, freed with it. Zero bytes:
-    // no limit.
+    // Past `bytes` of blocks above kLargest in use, the next such allocation jumps to `over`
+    // instead of returning: the parser cannot be told to stop, and everything it holds is the
+    // arena's, freed with it. Zero bytes: no limit.
     void limit(size_t bytes, std::jmp_buf* over) {
         m_limit = bytes;
         m_over = over;
@@ -60,7 +60,7 @@ private:
     std::vector<Slab> m_slabs; // by address
     // The blocks above kLargest still given out, with their sizes.
     std::unordered_map<void*, size_t> m_large;
-    size_t m_inUse = 0; // slabs and large blocks
+    size_t m_inUse = 0; // of large blocks
     size_t m_limit = 0;
     std::jmp_buf* m_over = nullptr;
 };

@@ -940,13 +940,14 @@ private:
     QHash<QByteArray, QString> m_values;
 };
 
-// What one parse's tree may take: a body of small elements parsed whole (a list or a table that
-// never closes) is up to some forty times its length in the arena. Past it the parser is building
-// far more than the body holds: formatting with a long attribute that it opens again, a copy a
-// time, after every block.
-size_t treeBudget(int length) { return size_t(length) * 40 + 2 * 1024 * 1024; }
+// What one parse's long texts and attribute values may take: they are copies of the body's own
+// bytes, a few times its length at most with the buffers they grow in. Past it the parser is
+// copying far more than the body holds: formatting with a long attribute, which it opens again
+// after every block, a copy of every attribute a time. Small blocks (the nodes) are not counted:
+// the tree of a body of small elements parsed whole is forty times its length and more.
+size_t longBlocksBudget(int length) { return size_t(length) * 4 + 1024 * 1024; }
 
-// The parser's output, or null when its tree went past the budget. Nothing here has a destructor
+// The parser's output, or null when its long blocks went past the budget. Nothing here has a destructor
 // to run when the arena jumps back.
 GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int length, ParserArena* arena) {
     std::jmp_buf over;
@@ -954,13 +955,14 @@ GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int len
         arena->limit(0, nullptr);
         return nullptr;
     }
-    arena->limit(treeBudget(length), &over);
+    arena->limit(longBlocksBudget(length), &over);
     GumboOutput* out = gumbo_parse_with_options(options, bytes, size_t(length));
     arena->limit(0, nullptr);
     return out;
 }
 
-// Null when the written nesting went past kDeepestWritten or the tree past its budget. `input`,
+// Null when the written nesting went past kDeepestWritten or the parser's copies past their
+// budget. `input`,
 // when given, holds the bytes
 // and is let go once they are parsed: the tree keeps copies of all the walk reads.
 QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr) {

@@ -219,16 +219,11 @@ private slots:
         QTest::addColumn<int>("memoryTimes");
         // A body inside one element that never closes is parsed whole: its tree, some twenty
         // times a body of small elements, is in memory at once (thirty with a malloc a block).
-        // Formatting with a long attribute, opened again after every block, is parsed until its
-        // tree reaches forty times the body, and then cut to its text.
-        for (const HostileShape& s : hostileShapes()) {
-            int times = 10;
-            if (qstrcmp(s.name, "cells out of tables") == 0)
-                times = 28;
-            else if (qstrcmp(s.name, "long attribute opened again") == 0)
-                times = 48;
-            QTest::newRow(s.name) << s.make(1 << 20) << times;
-        }
+        // Formatting with a long attribute, opened again after every block, is parsed until the
+        // parser's copies of it reach a few times the body, and then cut to its text.
+        for (const HostileShape& s : hostileShapes())
+            QTest::newRow(s.name) << s.make(1 << 20)
+                                  << (qstrcmp(s.name, "cells out of tables") == 0 ? 28 : 10);
     }
     void hostileBodiesCostLittle() {
         QFETCH(QString, body);
