@@ -4,12 +4,14 @@
 #include "app/ParserArena.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <QVector>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <future>
