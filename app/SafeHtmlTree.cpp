@@ -949,8 +949,8 @@ private:
 // the tree of a body of small elements parsed whole is forty times its length and more.
 size_t longBlocksBudget(int length) { return size_t(length) * 4 + 1024 * 1024; }
 
-// The parser's output, or null when its long blocks went past the budget. Nothing here has a destructor
-// to run when the arena jumps back.
+// The parser's output, or null when its long blocks went past the budget. Nothing here has a
+// destructor to run when the arena jumps back.
 GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int length, ParserArena* arena) {
     std::jmp_buf over;
     if (setjmp(over) != 0) {
@@ -964,9 +964,8 @@ GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int len
 }
 
 // Null when the written nesting went past kDeepestWritten or the parser's copies past their
-// budget. `input`,
-// when given, holds the bytes
-// and is let go once they are parsed: the tree keeps copies of all the walk reads.
+// budget. `input`, when given, holds the bytes and is let go once they are parsed: the tree
+// keeps copies of all the walk reads.
 QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr) {
     // Parsed as the content of an element, so that what the page gets is read the same way (a
     // leading blank, for one, is content there and not the document's preamble).
