@@ -84,6 +84,7 @@ int AlonePageManager::heldCount(const QString& kind) const {
         {QStringLiteral("taskGroups"), K::TaskDiscussionGroup},
         {QStringLiteral("clones"), K::CloneTask},
         {QStringLiteral("memberChanges"), K::TaskMembers},
+        {QStringLiteral("taskTargets"), K::TaskTargets},
     };
     if (windows.contains(kind))
         return m_windows.count(windows.value(kind));

@@ -147,7 +147,11 @@ int ImSyncMngr::earlyQueueSize() const {
     return m_earlyContacts.size();
 }
 
-void ImSyncMngr::queueSlot(const char* slot) { QMetaObject::invokeMethod(this, slot, Qt::QueuedConnection); }
+// Queued so that a reply job's thread hands the next step to this manager's own thread; a typed
+// member, so a renamed step fails to compile.
+void ImSyncMngr::queueSlot(void (ImSyncMngr::*step)()) {
+    QMetaObject::invokeMethod(this, step, Qt::QueuedConnection);
+}
 
 void ImSyncMngr::syncInit() {
     m_contactSynced = false;
@@ -227,7 +231,7 @@ void ImSyncMngr::syncContact() {
 void ImSyncMngr::slotActGetContact(ActIMSyncContactRsp rsp) {
     m_jobs.start([this, rsp] {
         processContacts(rsp);
-        queueSlot("slotSyncContactEnd");
+        queueSlot(&ImSyncMngr::slotSyncContactEnd);
     });
 }
 
@@ -313,11 +317,11 @@ void ImSyncMngr::slotSyncContactEnd() {
         return;
     emit sigGetContactFinish();
     if (m_priMsgPending.exchange(false))
-        queueSlot("syncPrivateMsg");
+        queueSlot(&ImSyncMngr::syncPrivateMsg);
     if (m_grpMsgPending.exchange(false))
-        queueSlot("syncGroupMsg");
+        queueSlot(&ImSyncMngr::syncGroupMsg);
     if (m_oaMsgPending.exchange(false))
-        queueSlot("syncOAMsg");
+        queueSlot(&ImSyncMngr::syncOAMsg);
     QList<ActContactInfo> all;
     if (DBChatContact* store = contacts())
         store->getContacts(all);
@@ -326,7 +330,7 @@ void ImSyncMngr::slotSyncContactEnd() {
         m_earlyContacts.append(all);
         m_earlyBounds.clear(); // gaps passed over are asked for again
     }
-    queueSlot("syncEarlyRecords");
+    queueSlot(&ImSyncMngr::syncEarlyRecords);
 }
 
 void ImSyncMngr::on_userLogin(int status, UserStatus loginstat, QString describe) {
@@ -480,9 +484,9 @@ void ImSyncMngr::processMessages(bool success, const QList<ActRecordInfo>& batch
         }
         emit sigRecvMsg(newRecords, MSG_ORIGIN_SYNC);
     }
-    const char* again = kind == KindPrivate ? "syncPrivateMsg"
-                        : kind == KindGroup ? "syncGroupMsg"
-                                            : "syncOAMsg";
+    void (ImSyncMngr::*again)() = kind == KindPrivate ? &ImSyncMngr::syncPrivateMsg
+                                  : kind == KindGroup ? &ImSyncMngr::syncGroupMsg
+                                                      : &ImSyncMngr::syncOAMsg;
     std::atomic_bool& flag = kind == KindPrivate ? m_priSyncAgain
                              : kind == KindGroup ? m_grpSyncAgain
                                                  : m_oaSyncAgain;
@@ -636,7 +640,7 @@ void ImSyncMngr::syncEarlyRecords() {
         if (!m_earlyContacts.isEmpty())
             m_earlyContacts.removeFirst();
     }
-    queueSlot("syncEarlyRecords");
+    queueSlot(&ImSyncMngr::syncEarlyRecords);
 }
 
 void ImSyncMngr::actGetPrivateEarlyRecordCb(const ActIMSyncPrivateBetweenVerRsp& rsp, void* userData) {
@@ -673,5 +677,5 @@ void ImSyncMngr::processEarly(bool success, const QList<ActRecordInfo>& page, qi
         if (!recent.isEmpty())
             emit sigRecvMsg(recent, MSG_ORIGIN_EARLY);
     }
-    queueSlot("syncEarlyRecords");
+    queueSlot(&ImSyncMngr::syncEarlyRecords);
 }

@@ -91,7 +91,7 @@ private:
     void processEarly(bool success, const QList<ActRecordInfo>& records, qint64 nextVersion,
                       qint64 rightVersion, int kind);
     void dropPrivateUnreadAct(const QString& chatObjectId);
-    void queueSlot(const char* slot);
+    void queueSlot(void (ImSyncMngr::*step)());
     static ActIMSyncBetweenVerReq unreadRequest(const ActContactInfo& contact, qint64 msgVersion);
 
     std::atomic_bool m_contactSynced{false};

@@ -59,7 +59,7 @@ void connectPanel(OperatePanelWidget* panel, MainWork* work) {
 
 // Head pictures, logos and application icons downloaded after the hub's first load replace its
 // default pictures; the synchronisation's read counts reach it.
-void connectContactsHub(Im_UserListManager* hub, Downloader* downloads) {
+void connectContactsHub(Im_UserListManager* hub, Downloader* downloads, ImSyncMngr* sync) {
     QObject::connect(hub, &Im_UserListManager::sigInitFinish, downloads, &Downloader::start);
     const auto fileOf = [](const DownloadRsp& rsp) {
         return rsp.realPath.isEmpty() ? rsp.savePath : rsp.realPath;
@@ -78,9 +78,7 @@ void connectContactsHub(Im_UserListManager* hub, Downloader* downloads) {
                      [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
                          hub->slotUpdateAppHeadImgLocalPath(id, rsp.isSucceed, fileOf(rsp));
                      });
-    if (ImSyncMngr* sync = ImSyncMngr::instance())
-        QObject::connect(sync, &ImSyncMngr::sigRecvContactInfo, hub,
-                         &Im_UserListManager::slotRecvContactInfo);
+    QObject::connect(sync, &ImSyncMngr::sigRecvContactInfo, hub, &Im_UserListManager::slotRecvContactInfo);
 }
 
 } // namespace
@@ -128,7 +126,7 @@ void Workplace::build() {
     m_hubRequests = std::make_unique<ServerHubRequests>(m_signIn->downloader());
     m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get(), m_directory,
                                                          m_hubRequests.get(), &m_webMemory);
-    connectContactsHub(m_contactsHub.get(), m_signIn->downloader());
+    connectContactsHub(m_contactsHub.get(), m_signIn->downloader(), m_chatSync.get());
     m_panelOps = std::make_unique<WorkplacePanelOps>();
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
     m_collapsePanel = new CollapseOperatePanelWidget;

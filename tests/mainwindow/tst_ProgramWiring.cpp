@@ -205,6 +205,7 @@ private slots:
     void detailLinkOpensItsApplicationsTab();
     // Signs in: the walks after it see a signed-in user.
     void syncedUnreadMessagesShowInTheRecentList();
+    void signedInLinksReachTheirFarEnds();
     void quitHandsTheManagersBackToTheRoot();
 
 private:
@@ -983,6 +984,48 @@ void tst_ProgramWiring::syncedUnreadMessagesShowInTheRecentList() {
     QTRY_COMPARE_WITH_TIMEOUT(recent->nodeAt(0)->unreadCount(), expected, 10000);
     QVERIFY(recent->nodeAt(0)->badgeEnabled());
     QCOMPARE(Im_LatelyListDelegate::badgeText(recent->nodeAt(0)->unreadCount()), QString::number(expected));
+}
+
+// Each link the root makes between two of its managers, fired at its near end once the user is
+// signed in (the test above signed lina in), must change its far end: a link left out of the
+// root's build leaves the far end as it was.
+void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
+    MainWindow& main = m_workplace->mainWindow();
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    AlonePageManager* pages = AlonePageManager::instance();
+    auto* tasks = qobject_cast<TaskWorkForm*>(main.mainWork()->taskPage());
+    QVERIFY(hub && hub->latelyListView() && pages && tasks && ImSyncMngr::instance());
+    Im_LatelyListModel* recent = hub->latelyListView()->latelyModel();
+    QVERIFY(recent->rowCount() > 0);
+    LatelyListNode* first = recent->nodeAt(0);
+    const int counted = first->unreadCount() + 17;
+
+    struct Link {
+        const char* name;
+        std::function<void()> fire;
+        std::function<bool()> arrived;
+    };
+    const int targetWindows = pages->heldCount(QStringLiteral("taskTargets"));
+    // Whatever box a window opened by a link raises is closed, so that a link waits for no one.
+    ModalBoxAnswerer boxes(QString(), nullptr);
+    const Link links[] = {
+        {"the chat sync's unread counts reach the recent conversations",
+         [&] {
+             IMSyncContactInfo info;
+             info.id = first->chatObjectId();
+             info.groupType = first->chatType();
+             info.msgNum = counted;
+             emit ImSyncMngr::instance()->sigRecvContactInfo({info}, {});
+         },
+         [&] { return first->unreadCount() == counted; }},
+        {"a plan template of the task page opens the task targets window",
+         [&] { tasks->slotTemplateSelected(TARGET_PROJECT_PLAN); },
+         [&] { return pages->heldCount(QStringLiteral("taskTargets")) == targetWindows + 1; }},
+    };
+    for (const Link& link : links) {
+        link.fire();
+        QTRY_VERIFY2_WITH_TIMEOUT(link.arrived(), link.name, 5000);
+    }
 }
 
 // Quitting with the user set offline: the window stops the engine and its owner deletes every
