@@ -994,20 +994,26 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
     Im_UserListManager* hub = Im_UserListManager::instance();
     AlonePageManager* pages = AlonePageManager::instance();
     auto* tasks = qobject_cast<TaskWorkForm*>(main.mainWork()->taskPage());
-    QVERIFY(hub && hub->latelyListView() && pages && tasks && ImSyncMngr::instance());
+    auto* panel = qobject_cast<OperatePanelWidget*>(main.operatePanel());
+    QVERIFY(hub && hub->latelyListView() && pages && tasks && panel && ImSyncMngr::instance());
     Im_LatelyListModel* recent = hub->latelyListView()->latelyModel();
-    QVERIFY(recent->rowCount() > 0);
+    QVERIFY(recent->rowCount() > 1);
     LatelyListNode* first = recent->nodeAt(0);
     const int counted = first->unreadCount() + 17;
+    // The last conversation is the one closed, so that the first keeps its row for the counts.
+    LatelyListNode* last = recent->nodeAt(recent->rowCount() - 1);
+    const QString closedId = last->chatObjectId();
+    const int closedType = last->chatType();
+    const int targetWindows = pages->heldCount(QStringLiteral("taskTargets"));
+    QSignalSpy listsRead(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigTaskListReaded);
+    // Whatever box a window opened by a link raises is closed, so that a link waits for no one.
+    ModalBoxAnswerer boxes(QString(), nullptr);
 
     struct Link {
         const char* name;
         std::function<void()> fire;
         std::function<bool()> arrived;
     };
-    const int targetWindows = pages->heldCount(QStringLiteral("taskTargets"));
-    // Whatever box a window opened by a link raises is closed, so that a link waits for no one.
-    ModalBoxAnswerer boxes(QString(), nullptr);
     const Link links[] = {
         {"the chat sync's unread counts reach the recent conversations",
          [&] {
@@ -1021,6 +1027,14 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
         {"a plan template of the task page opens the task targets window",
          [&] { tasks->slotTemplateSelected(TARGET_PROJECT_PLAN); },
          [&] { return pages->heldCount(QStringLiteral("taskTargets")) == targetWindows + 1; }},
+        {"the panel's read-all reaches the task page of the work area", [&] { emit panel->sigSetTaskRead(); },
+         [&] { return !listsRead.isEmpty(); }},
+        {"closing a recent conversation removes its row",
+         [&] {
+             emit Qv_PublicSignal::instance()->sigDeleteLatestTreeItem(closedId,
+                                                                       UserChatWidgetType(closedType));
+         },
+         [&] { return !hub->findLatelyNode(closedId, closedType); }},
     };
     for (const Link& link : links) {
         link.fire();
