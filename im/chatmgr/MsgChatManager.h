@@ -87,6 +87,7 @@ public:
     // What the conversation pages of the window it makes need from above; without them no window
     // is made.
     void setPageOps(ChatPageOps* pages) { m_pageOps = pages; }
+    ChatPageOps* pageOps() const { return m_pageOps; }
     // What the chat window's web views are given from now on; they outlive the window.
     void setWebViews(const WebViewDeps& webViews) { m_webViews = webViews; }
     // What that window itself needs from above; without it no window is made either.

@@ -1008,6 +1008,15 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
     QSignalSpy listsRead(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigTaskListReaded);
     // Whatever box a window opened by a link raises is closed, so that a link waits for no one.
     ModalBoxAnswerer boxes(QString(), nullptr);
+    // The peer of a window shake is signed in on an engine of its own.
+    QVERIFY(MsgChatManager::instance() && MsgChatManager::instance()->pageOps());
+    const QString wangfang = QStringLiteral("u-0003");
+    ZulMsgManager colleague(QStringLiteral("1.0.7"));
+    QSignalSpy in(&colleague, &ZulMsgManager::sigLogin);
+    QSignalSpy shaken(&colleague, &ZulMsgManager::sigRemindMsg);
+    colleague.startService();
+    colleague.login(QStringLiteral("wangfang"), QStringLiteral("Demo@2026"), wangfang, ONLINE);
+    QTRY_VERIFY_WITH_TIMEOUT(!in.isEmpty(), 5000);
 
     struct Link {
         const char* name;
@@ -1035,11 +1044,15 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
                                                                        UserChatWidgetType(closedType));
          },
          [&] { return !hub->findLatelyNode(closedId, closedType); }},
+        {"a chat page's window shake reaches its peer",
+         [&] { MsgChatManager::instance()->pageOps()->sendShake(wangfang); },
+         [&] { return !shaken.isEmpty() && shaken.first().first().toString() == getUserId(); }},
     };
     for (const Link& link : links) {
         link.fire();
         QTRY_VERIFY2_WITH_TIMEOUT(link.arrived(), link.name, 5000);
     }
+    colleague.stop();
 }
 
 // Quitting with the user set offline: the window stops the engine and its owner deletes every
