@@ -80,6 +80,7 @@
 #include "pages/ItemMenuWidget.h"
 #include "pages/MainIM.h"
 #include "pages/OperatePanelWidget.h"
+#include "pages/PageServices.h"
 #include "pages/WorkHtmlJS.h"
 #include "pages/WorkHtmlJSMaker.h"
 #include "personal/OtherPersonInformation.h"
@@ -89,6 +90,7 @@
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
+#include "sync/SyncManager.h"
 #include "task/pages/TaskDetailPageItem.h"
 #include "task/pages/TaskDetailSubPage.h"
 #include "task/pages/TaskWorkForm.h"
@@ -1017,6 +1019,10 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
     colleague.startService();
     colleague.login(QStringLiteral("wangfang"), QStringLiteral("Demo@2026"), wangfang, ONLINE);
     QTRY_VERIFY_WITH_TIMEOUT(!in.isEmpty(), 5000);
+    // A task sync the pages ask for starts only from an idle one.
+    QVERIFY(SyncManager::instance() && pages->services());
+    QTRY_VERIFY_WITH_TIMEOUT(SyncManager::instance()->isTaskSyncIdle(), 10000);
+    QSignalSpy syncStates(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSyncStatusChange);
 
     struct Link {
         const char* name;
@@ -1044,6 +1050,14 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
                                                                        UserChatWidgetType(closedType));
          },
          [&] { return !hub->findLatelyNode(closedId, closedType); }},
+        {"a work page's finished task change starts the task sync",
+         [&] { pages->services()->startTaskSync(false, false); },
+         [&] {
+             for (const QList<QVariant>& state : syncStates)
+                 if (state.first().value<SyncStatus>() == SYNC_TASK_START)
+                     return true;
+             return false;
+         }},
         {"a chat page's window shake reaches its peer",
          [&] { MsgChatManager::instance()->pageOps()->sendShake(wangfang); },
          [&] { return !shaken.isEmpty() && shaken.first().first().toString() == getUserId(); }},
