@@ -2,12 +2,24 @@
 // current(), the lower libraries' settings) is theirs while they live and what was there before
 // once they have gone, so a test's fakes made earlier come back; a second workplace wires the
 // task pages once, not twice. Against servers where nobody answers.
+#include "app/AudioPlayManager.h"
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
+#include "contacts/Dg_InnerSignal.h"
+#include "contacts/Im_UserListManager.h"
+#include "im/chatmgr/MsgChatManager.h"
+#include "im/history/HistoryWindowHost.h"
+#include "im/sync/ZulInterfaceLayer.h"
+#include "im/sync/pushMsgManager.h"
+#include "pages/AlonePageManager.h"
+#include "pages/AuthorityManager.h"
+#include "pages/ItemMenuWidget.h"
+#include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/Downloader.h"
+#include "web/WebAppModule.h"
 #include "workplace/Workplace.h"
 
 #include <QDir>
@@ -66,12 +78,29 @@ void tst_WorkplaceSteps::initTestCase() {
 }
 
 void tst_WorkplaceSteps::eachStepIsTheWorkplacesWhileItLivesAndThePreviousAfter() {
-    const std::vector<Step> steps{
-        {"downloader", [] { return !Downloader::instance(); },
-         [] { return Downloader::instance() != nullptr; }},
-        {"organisation groups", [] { return !OrgGroupStore::instance(); },
-         [] { return OrgGroupStore::instance() != nullptr; }},
+    // Every manager the root makes and the lower layers reach through instance().
+    const auto step = [](const char* name, auto instance) {
+        return Step{name, [instance] { return !instance(); }, [instance] { return instance() != nullptr; }};
     };
+    const std::vector<Step> steps{
+        step("downloader", &Downloader::instance),
+        step("organisation groups", &OrgGroupStore::instance),
+        step("audio player", &AudioPlayManager::instance),
+        step("task search relay", &TaskSearchRelay::instance),
+        step("web applications", &WebAppModule::instance),
+        step("discussion group signals", &Dg_InnerSignal::instance),
+        step("standalone windows", &AlonePageManager::instance),
+        step("history windows", &HistoryWindowHost::instance),
+        step("authorities", &AuthorityManager::instance),
+        step("chat sync", &ImSyncMngr::instance),
+        step("contacts hub", &Im_UserListManager::instance),
+        step("item menus", &ItemMenuWidget::instance),
+        step("chat windows", &MsgChatManager::instance),
+        step("group answers", &ZulInterfaceLayer::instance),
+        step("pushes", &pushMsgManager::instance),
+    };
+    for (const Step& step : steps)
+        QVERIFY2(step.isTests(), step.name);
     {
         Workplace workplace;
         for (const Step& step : steps)
