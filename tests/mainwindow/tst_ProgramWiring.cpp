@@ -1023,6 +1023,14 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
     QVERIFY(SyncManager::instance() && pages->services());
     QTRY_VERIFY_WITH_TIMEOUT(SyncManager::instance()->isTaskSyncIdle(), 10000);
     QSignalSpy syncStates(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSyncStatusChange);
+    const int wishWindows = pages->heldCount(QStringLiteral("presidentWishes"));
+    const auto topLevelsOf = [](const char* windowClass) {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->inherits(windowClass) && w->isVisible() ? 1 : 0;
+        return n;
+    };
+    const int searchWindows = topLevelsOf("TaskWorkSearchPage");
 
     struct Link {
         const char* name;
@@ -1058,6 +1066,12 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
                      return true;
              return false;
          }},
+        {"the title strip's full search opens the task search window",
+         [&] { TaskSearchRelay::instance()->openFullTaskSearch(QStringLiteral("预算")); },
+         [&] { return topLevelsOf("TaskWorkSearchPage") == searchWindows + 1; }},
+        {"a culture wish falling due opens its editor",
+         [&] { emit main.autoShowPageManager()->cultureWishesDue(); },
+         [&] { return pages->heldCount(QStringLiteral("presidentWishes")) == wishWindows + 1; }},
         {"a chat page's window shake reaches its peer",
          [&] { MsgChatManager::instance()->pageOps()->sendShake(wangfang); },
          [&] { return !shaken.isEmpty() && shaken.first().first().toString() == getUserId(); }},
