@@ -16,7 +16,8 @@ AudioPlayManager* g_instance = nullptr;
 
 AudioPlayManager* AudioPlayManager::instance() { return g_instance; }
 
-AudioPlayManager::AudioPlayManager(QObject* parent) : QObject(parent) {
+AudioPlayManager::AudioPlayManager(DownloadStarter downloads, QObject* parent)
+    : QObject(parent), m_downloadStarter(std::move(downloads)) {
     if (!g_instance)
         g_instance = this;
 }

@@ -25,7 +25,8 @@ public:
 
     static AudioPlayManager* instance();
 
-    explicit AudioPlayManager(QObject* parent = nullptr);
+    // Without a starter, a voice message not yet on disk is not fetched and its failure is shown.
+    explicit AudioPlayManager(DownloadStarter downloads = {}, QObject* parent = nullptr);
     ~AudioPlayManager() override;
 
     // source is a local path (download false) or the file's URL (download true).
@@ -37,7 +38,6 @@ public:
     int volume() const { return -1; }
     void setVolume(int) {}
 
-    void setDownloadStarter(DownloadStarter starter) { m_downloadStarter = std::move(starter); }
     // Shown when a download fails; by default a warning box "声音文件下载失败！".
     void setFailureNotifier(std::function<void()> notifier) { m_failureNotifier = std::move(notifier); }
 

@@ -38,8 +38,8 @@ QString installText(const char* key, const char* fallback) {
 }
 } // namespace
 
-AlonePageManager::AlonePageManager(PageServices* services, QObject* parent)
-    : QObject(parent), m_services(services) {
+AlonePageManager::AlonePageManager(PageServices* services, WebViewMaker webViewMaker, QObject* parent)
+    : QObject(parent), m_services(services), m_webViewMaker(std::move(webViewMaker)) {
     g_instance = this;
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         connect(hub, &Qv_PublicSignal::sigAttachFileDownFinish, this,

@@ -36,8 +36,12 @@ struct PagesChatDeleteResult;
 class AlonePageManager : public QObject {
     Q_OBJECT
 public:
+    // The view of the service-terms dialog, made without parent (the web pages' guarded work
+    // view, which this folder cannot make); none: a plain view.
+    using WebViewMaker = std::function<QWebView*()>;
     // Without services, the steps that need them are logged and skipped.
-    explicit AlonePageManager(PageServices* services = nullptr, QObject* parent = nullptr);
+    explicit AlonePageManager(PageServices* services = nullptr, WebViewMaker webViewMaker = {},
+                              QObject* parent = nullptr);
     ~AlonePageManager() override;
 
     // The manager the main window made; null before and after.
@@ -101,10 +105,6 @@ public:
 
     // The windows it opens, and their makers.
     StandaloneWindowRegistry& windows() { return m_windows; }
-    // The view of the service-terms dialog, made without parent (the web pages' guarded work
-    // view, which this folder cannot make); none: a plain view.
-    using WebViewMaker = std::function<QWebView*()>;
-    void setWebViewMaker(WebViewMaker maker) { m_webViewMaker = std::move(maker); }
     // For tests: what is held.
     int heldCount(const QString& kind) const;
     QWidget* historyWindow() const;

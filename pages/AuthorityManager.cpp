@@ -9,7 +9,9 @@ namespace {
 AuthorityManager* g_instance = nullptr;
 }
 
-AuthorityManager::AuthorityManager(QObject* parent) : QObject(parent) { g_instance = this; }
+AuthorityManager::AuthorityManager(DBOrg* orgStore, QObject* parent) : QObject(parent), m_orgStore(orgStore) {
+    g_instance = this;
+}
 
 AuthorityManager::~AuthorityManager() {
     if (g_instance == this)

@@ -16,7 +16,8 @@ class Im_UserItemData;
 class AuthorityManager : public QObject {
     Q_OBJECT
 public:
-    explicit AuthorityManager(QObject* parent = nullptr);
+    // `orgStore` is the organisation store isManagerOf asks; null: the signed-in user's store.
+    explicit AuthorityManager(DBOrg* orgStore = nullptr, QObject* parent = nullptr);
     ~AuthorityManager() override;
 
     static AuthorityManager* instance();
@@ -35,8 +36,6 @@ public:
     QStringList grantedToMe() const { return m_grantedToMe; }
     QList<AuthorityRecord> authorities() const { return m_authorities; }
     QStringList admins() const { return m_admins; }
-    // The organisation store asked by isManagerOf; null: the signed-in user's store.
-    void setOrgStore(DBOrg* store) { m_orgStore = store; }
 
 signals:
     void authGetFinish();
@@ -61,5 +60,5 @@ private:
     ActAuthUserAuth* m_authQuery = nullptr;
     ActAuthUserList* m_adminQuery = nullptr;
     ActAuthDocManagerList* m_docQuery = nullptr;
-    DBOrg* m_orgStore = nullptr;
+    DBOrg* m_orgStore;
 };

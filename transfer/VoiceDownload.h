@@ -1,6 +1,6 @@
 #pragma once
 // The voice file of a chat message, fetched into the sound folder before it plays; the program's
-// root gives it to the voice player (AudioPlayManager::setDownloadStarter).
+// root gives it to the voice player (through the AudioPlayManager's constructor).
 
 #include "app/AudioPlayManager.h"
 

@@ -97,8 +97,7 @@ bool Workplace::isQuitting() const { return m_mainWindow && m_mainWindow->isQuit
 
 void Workplace::build() {
     m_signIn->publicSignal()->setRecordLookup(&m_chatRecordLookup);
-    m_audioPlayer = std::make_unique<AudioPlayManager>();
-    m_audioPlayer->setDownloadStarter(&VoiceDownload::start);
+    m_audioPlayer = std::make_unique<AudioPlayManager>(&VoiceDownload::start);
     m_taskSearch = std::make_unique<TaskSearchRelay>();
     m_taskPages.answer(m_taskSearch.get(), webViews());
     m_webApps = std::make_unique<WebAppModule>(&m_webServices);
@@ -108,16 +107,16 @@ void Workplace::build() {
     if (EventHandlingManager* events = m_signIn->eventManager())
         events->setOps(m_conversationOps.get());
     m_pageServices = std::make_unique<WorkplacePageServices>();
-    m_alonePages = std::make_unique<AlonePageManager>(m_pageServices.get());
+    m_alonePages =
+        std::make_unique<AlonePageManager>(m_pageServices.get(), [views = webViews()]() -> QWebView* {
+            return new WorkWebView(views, nullptr);
+        });
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
     m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>();
-    m_historyHost =
-        std::make_unique<HistoryWindowHost>(webViews(), m_directory, m_pictureQueue, m_chatMenuOps.get());
-    m_historyHost->setOps(m_historyOps.get());
+    m_historyHost = std::make_unique<HistoryWindowHost>(webViews(), m_directory, m_pictureQueue,
+                                                        m_chatMenuOps.get(), m_historyOps.get());
     registerStandaloneWindowMakers(m_alonePages->windows(), webViews(), m_directory, m_pictureQueue,
                                    m_chatMenuOps.get(), m_historyOps.get(), m_signIn->downloader());
-    m_alonePages->setWebViewMaker(
-        [views = webViews()]() -> QWebView* { return new WorkWebView(views, nullptr); });
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();

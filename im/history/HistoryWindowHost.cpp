@@ -9,8 +9,9 @@ HistoryWindowHost* g_host = nullptr;
 } // namespace
 
 HistoryWindowHost::HistoryWindowHost(const WebViewDeps& webViews, DirectoryLookup& directory,
-                                     MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QObject* parent)
-    : QObject(parent), m_directory(directory), m_webViews(webViews), m_pictures(pictures),
+                                     MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, HistoryOps* ops,
+                                     QObject* parent)
+    : QObject(parent), m_directory(directory), m_ops(ops), m_webViews(webViews), m_pictures(pictures),
       m_menuOps(menuOps) {
     if (!g_host)
         g_host = this;

@@ -22,24 +22,23 @@ class HistoryWindowHost : public QObject {
     Q_OBJECT
 public:
     // Its windows' web views are given `webViews`, which outlive them; its windows read names
-    // from `directory`, fetch their pictures through `pictures` and hand their transcript menus'
-    // steps to `menuOps` (may be null), which outlive the host.
+    // from `directory`, fetch their pictures through `pictures`, hand their transcript menus'
+    // steps to `menuOps` and their deletions to `ops` (either may be null), which outlive the host.
     HistoryWindowHost(const WebViewDeps& webViews, DirectoryLookup& directory,
-                      MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QObject* parent = nullptr);
+                      MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, HistoryOps* ops,
+                      QObject* parent = nullptr);
     ~HistoryWindowHost() override;
     static HistoryWindowHost* instance();
 
     void showMessageManager(const QString& chatObjId, UserChatWidgetType type);
     Message_manager* window() const;
-    // What the windows made from now on are given; the program's owner sets it while it lives.
-    void setOps(HistoryOps* ops) { m_ops = ops; }
 
 public slots:
     void closeMessagemanager();
 
 private:
     DirectoryLookup& m_directory;
-    HistoryOps* m_ops = nullptr;
+    HistoryOps* m_ops;
     WebViewDeps m_webViews;
     MsgImageDownloadQueue& m_pictures;
     ChatMenuOps* m_menuOps;

@@ -28,13 +28,12 @@ class tst_AudioPlayManager : public QObject {
             return {};
         return QString::fromUtf8(f.readAll()).split(QStringLiteral("--\n"), Qt::SkipEmptyParts);
     }
-    void useFakeDownloads(AudioPlayManager& m) {
-        m.setDownloadStarter(
-            [this](const QString& url, const QString& path, AudioPlayManager::DownloadDone done) {
-                auto* d = new Download{url, path, std::move(done)};
-                m_downloads << d;
-                return [d] { d->cancelled = true; };
-            });
+    AudioPlayManager::DownloadStarter fakeDownloads() {
+        return [this](const QString& url, const QString& path, AudioPlayManager::DownloadDone done) {
+            auto* d = new Download{url, path, std::move(done)};
+            m_downloads << d;
+            return [d] { d->cancelled = true; };
+        };
     }
     static QString ids(const QSignalSpy& spy, int i) {
         return spy.at(i).at(0).toString() + QLatin1Char('/') +
@@ -102,8 +101,7 @@ private slots:
     }
 
     void downloadGoesToTheSoundFolderThenPlays() {
-        AudioPlayManager m;
-        useFakeDownloads(m);
+        AudioPlayManager m(fakeDownloads());
         QSignalSpy end(&m, &AudioPlayManager::sigPlayEnd);
         const QString url = QStringLiteral("https://files.example.invalid/v/abc.amr");
         m.play(QStringLiteral("c1"), USER_CHAT_WIDGET, QStringLiteral("m1"), url, true);
@@ -116,8 +114,7 @@ private slots:
     }
 
     void failedDownloadTellsTheUserAndAnnouncesNothing() {
-        AudioPlayManager m;
-        useFakeDownloads(m);
+        AudioPlayManager m(fakeDownloads());
         int told = 0;
         m.setFailureNotifier([&] { ++told; });
         QSignalSpy start(&m, &AudioPlayManager::sigPlayStart);
@@ -132,8 +129,7 @@ private slots:
     }
 
     void newRequestCancelsDownloadAndIgnoresItsLateResult() {
-        AudioPlayManager m;
-        useFakeDownloads(m);
+        AudioPlayManager m(fakeDownloads());
         int told = 0;
         m.setFailureNotifier([&] { ++told; });
         m.play(QStringLiteral("c1"), USER_CHAT_WIDGET, QStringLiteral("m1"),

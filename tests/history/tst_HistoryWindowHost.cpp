@@ -38,9 +38,9 @@ private slots:
         QSignalSpy chats(contacts, &Im_UserListManager::sigChatTo);
         FakeHistoryOps ops;
         FakePictureDownloads pictures;
-        auto host = std::make_unique<HistoryWindowHost>(WebViewDeps{}, hub.names, pictures.queue, nullptr);
+        auto host =
+            std::make_unique<HistoryWindowHost>(WebViewDeps{}, hub.names, pictures.queue, nullptr, &ops);
         QCOMPARE(HistoryWindowHost::instance(), host.get());
-        host->setOps(&ops);
 
         host->showMessageManager("zw", USER_CHAT_WIDGET);
         QPointer<Message_manager> first = host->window();

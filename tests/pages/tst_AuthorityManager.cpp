@@ -211,8 +211,7 @@ void tst_AuthorityManager::managerChain() {
     QVERIFY(store->applyOrgSync(batch(
         {}, {}, {},
         {rel("u1", "u2"), rel("u2", "u3"), rel("u3", "u4"), rel("u4", "u2"), rel("u5", "u1", true)}, 1)));
-    AuthorityManager m;
-    m.setOrgStore(store.get());
+    AuthorityManager m(store.get());
     QCOMPARE(m.isManagerOf(user, other), expected);
 }
 
