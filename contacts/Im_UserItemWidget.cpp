@@ -23,9 +23,12 @@ Im_UserItemWidget::Im_UserItemWidget(Im_UserItem* user, QWidget* parent)
     const struct {
         QPushButton* button;
         const char* icon;
-    } icons[] = {{m_ui->sendmessage, ":/public/conversation.png"}, {m_ui->viewtask, ":/public/find.png"},
-                 {m_ui->newtask, ":/public/newtask.png"},          {m_ui->msghistory, ":/public/historyicon.png"},
-                 {m_ui->proinfo, ":/public/vcard.png"},            {m_ui->chheadimg, ":/public/ChangeHead.png"}};
+    } icons[] = {{m_ui->sendmessage, ":/public/conversation.png"},
+                 {m_ui->viewtask, ":/public/find.png"},
+                 {m_ui->newtask, ":/public/newtask.png"},
+                 {m_ui->msghistory, ":/public/historyicon.png"},
+                 {m_ui->proinfo, ":/public/vcard.png"},
+                 {m_ui->chheadimg, ":/public/ChangeHead.png"}};
     for (const auto& entry : icons) {
         entry.button->setIconSize(QSize(20, 20));
         entry.button->setIcon(QIcon(QString::fromLatin1(entry.icon)));

@@ -82,7 +82,8 @@ private slots:
         QCOMPARE(strip.size(), QSize(530, 56));
         const QStringList tips{"发送消息", "查看任务", "分配新任务", "历史记录", "个人资料", "更换头像"};
         QList<QPushButton*> inFrame;
-        for (QPushButton* b : strip.findChild<QFrame*>(QStringLiteral("iuiw_style_frame"))->findChildren<QPushButton*>())
+        for (QPushButton* b :
+             strip.findChild<QFrame*>(QStringLiteral("iuiw_style_frame"))->findChildren<QPushButton*>())
             inFrame << b;
         QCOMPARE(inFrame.size(), 6);
         for (int i = 0; i < 6; ++i) {
@@ -104,13 +105,16 @@ private slots:
         QTest::addColumn<bool>("manager");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("oneself") << "me" << false << false << QStringList{"proinfo", "chheadimg"};
-        QTest::newRow("oneself, even with authority") << "me" << true << true << QStringList{"proinfo", "chheadimg"};
+        QTest::newRow("oneself, even with authority")
+            << "me" << true << true << QStringList{"proinfo", "chheadimg"};
         QTest::newRow("a colleague") << "u2" << false << false
                                      << QStringList{"sendmessage", "newtask", "msghistory", "proinfo"};
         QTest::newRow("a colleague who granted authority")
-            << "u2" << true << false << QStringList{"sendmessage", "viewtask", "newtask", "msghistory", "proinfo"};
+            << "u2" << true << false
+            << QStringList{"sendmessage", "viewtask", "newtask", "msghistory", "proinfo"};
         QTest::newRow("a colleague one manages")
-            << "u2" << false << true << QStringList{"sendmessage", "viewtask", "newtask", "msghistory", "proinfo"};
+            << "u2" << false << true
+            << QStringList{"sendmessage", "viewtask", "newtask", "msghistory", "proinfo"};
     }
     void buttonsShownFollowWhoTheUserIs() {
         QFETCH(QString, user);
