@@ -25,9 +25,11 @@ bool endsParagraph(QChar c) {
 
 TextItem::TextItem(const QString& text, QGraphicsItem* parent)
     : QGraphicsTextItem(QString(), parent), m_text(text) {
-    // A press on the title belongs to its spear, whose hit shape covers the title: the spear is
-    // selected and dragged from there. A title that took the press itself would be selected
-    // alone, and a drag of it would move no spear.
+    // Selecting the title stands for selecting its spear. A press on the title belongs to the
+    // spear, though, whose hit shape covers the title: the spear is selected and dragged from
+    // there. A title that took the press itself would be selected alone, and a drag of it would
+    // move no spear.
+    setFlag(ItemIsSelectable, true);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(true);
     if (scene())
@@ -165,7 +167,7 @@ void TextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* given, Q
     QColor color;
     QColor background;
     auto* spear = dynamic_cast<SpearItem*>(parentItem());
-    // The title is never selected itself: it shows the selection of its spear.
+    // A press selects the spear, not the title: the title shows the spear's selection too.
     QStyleOptionGraphicsItem shown(*given);
     if (spear && spear->isSelected())
         shown.state |= QStyle::State_Selected;
