@@ -4,6 +4,7 @@
 #include "contacts/Im_DirItemPainter.h"
 #include "contacts/Im_DirTreeModel.h"
 #include "contacts/Im_UserItem.h"
+#include "contacts/Im_UserItemWidget.h"
 
 #include <QPainter>
 
@@ -40,4 +41,14 @@ QSize TotalStaffDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     if (index.isValid())
         s.setHeight(30);
     return s;
+}
+
+QWidget* TotalStaffDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const {
+    Im_Item* item = Im_DirTreeModel::itemOf(index);
+    if (!item)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    if (item->kind() == IM_KIND_USER)
+        return new Im_UserItemWidget(static_cast<Im_UserItem*>(item), parent);
+    return nullptr;
 }

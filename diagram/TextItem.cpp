@@ -25,8 +25,12 @@ bool endsParagraph(QChar c) {
 
 TextItem::TextItem(const QString& text, QGraphicsItem* parent)
     : QGraphicsTextItem(QString(), parent), m_text(text) {
-    // Selecting the title stands for selecting its spear.
+    // Selecting the title stands for selecting its spear. A press on the title belongs to the
+    // spear, though, whose hit shape covers the title: the spear is selected and dragged from
+    // there. A title that took the press itself would be selected alone, and a drag of it would
+    // move no spear.
     setFlag(ItemIsSelectable, true);
+    setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(true);
     if (scene())
         prepareGeometryChange();
@@ -157,12 +161,17 @@ QPainterPath TextItem::shape() const {
 
 bool TextItem::contains(const QPointF& point) const { return boundingRect().contains(point); }
 
-void TextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
+void TextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* given, QWidget* widget) {
     // Only the colours: the font is the spear's (it sets it for its own display state), and
     // setting one here would relayout the text from inside every paint.
     QColor color;
     QColor background;
     auto* spear = dynamic_cast<SpearItem*>(parentItem());
+    // A press selects the spear, not the title: the title shows the spear's selection too.
+    QStyleOptionGraphicsItem shown(*given);
+    if (spear && spear->isSelected())
+        shown.state |= QStyle::State_Selected;
+    const QStyleOptionGraphicsItem* option = &shown;
     if (spear) {
         const SpearStyle::SpearState state = spear->spearState(option);
         const SpearStyle* style = spear->style();

@@ -5,10 +5,20 @@
 
 #include <csignal>
 #include <sys/types.h>
+#include <unistd.h>
 
 bool UpdaterProcesses::start(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(args);
+    // The updater ends by itself once this client is gone, also when the client was killed or
+    // crashed and could not end it here.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const qint64 self = qint64(::getpid());
+    env.insert(QStringLiteral("QV_UPDATER_CLIENT"), QStringLiteral("%1 %2").arg(self).arg(startTimeOf(self)));
+    process.setProcessEnvironment(env);
     qint64 pid = 0;
-    if (!QProcess::startDetached(program, args, QString(), &pid))
+    if (!process.startDetached(&pid))
         return false;
     adopt(pid);
     return true;

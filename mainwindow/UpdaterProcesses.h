@@ -1,8 +1,9 @@
 #pragma once
 // The updater programs this client started. The updater runs detached, so nothing ends it with
-// the client: at quit the client ends the ones it started that still run. A process is known by
-// its id and its start time, so an id the system has since given to another program is left
-// alone. The main window keeps the ones it starts.
+// the client: at quit the client ends the ones it started that still run, and each one is told
+// who started it (QV_UPDATER_CLIENT) so that it also ends when the client ends otherwise. A process is known
+// by its id and its start time, so an id the system has since given to another program is left alone. The
+// main window keeps the ones it starts.
 
 #include <QList>
 #include <QString>

@@ -11,8 +11,8 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/UrlOpener.h"
 #include "app/UserPaths.h"
-#include "pages/AttachmentOpenTypes.h"
 #include "pages/PagePrompts.h"
+#include "web/AttachmentOpenTypes.h"
 #include "web/AttachmentPaths.h"
 
 namespace {
@@ -35,8 +35,7 @@ void openOrShowFolder(const QString& path) {
         UrlOpener::openUrl(localUrl(path));
         return;
     }
-    qvLog(LogName::Info)->print(3, "[AlonePage] attachment of another type: its folder is shown");
-    UrlOpener::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    AttachmentOpenTypes::showFolderOf(path);
 }
 } // namespace
 

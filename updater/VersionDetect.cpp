@@ -29,6 +29,7 @@ VersionDetect::VersionDetect(QWidget* parent) : ComWidget(parent), m_ui(new Ui::
     initUpdateUrls();
     m_hasUpdate = false;
     m_ui->wnuon_TextEdit_DescribeInfo->setWordWrapMode(QTextOption::WordWrap);
+    m_ui->wnuon_retry_pt->hide();
     checkVersion();
 }
 
@@ -60,8 +61,12 @@ void VersionDetect::showCheckResult(const ActGetAppUpdateInfoRsp& rsp) {
     } else {
         m_ui->wnuon_stackedWidget->setCurrentWidget(m_ui->wnuon_currentversionstatus_page);
         m_ui->wnuon_currentversion_lb->setText(local);
+        // A check that did not get the server's answer knows nothing of newer builds: it says
+        // what went wrong and may be asked again, rather than calling this build the newest.
+        const bool failed = !rsp.isSucced;
         m_ui->wnoun_localstatusexplain_lb->setText(
-            QStringLiteral("当前没有可用更新。您正在使用的 阔文软件 是最新版。"));
+            failed ? rsp.msg : QStringLiteral("当前没有可用更新。您正在使用的 阔文软件 是最新版。"));
+        m_ui->wnuon_retry_pt->setVisible(failed);
         m_hasUpdate = false;
     }
 }
@@ -112,6 +117,12 @@ void VersionDetect::on_wnuon_update_pt_clicked() {
 Download* VersionDetect::downloadWindow() const { return m_download; }
 
 void VersionDetect::on_wnuon_close_pt_clicked() { close(); }
+
+void VersionDetect::on_wnuon_retry_pt_clicked() {
+    m_ui->wnuon_retry_pt->hide();
+    m_ui->wnoun_localstatusexplain_lb->clear();
+    checkVersion();
+}
 
 void VersionDetect::on_mainQuit() { QCoreApplication::exit(0); }
 

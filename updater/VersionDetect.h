@@ -1,7 +1,8 @@
 #pragma once
 // The updater's first window: asks the server for the newest package and shows either the
-// update page (local version, newest build, notes, "立即升级") or the up-to-date page. The
-// update button checks the package before anything is fetched: its signed description when
+// update page (local version, newest build, notes, "立即升级") or the status page, which says
+// that this build is the newest or, when the check failed, why, with "重新检查" to ask again.
+// The update button checks the package before anything is fetched: its signed description when
 // the installation has a key or the reply carries one, else an https address and an MD5 to
 // check the file by. Only then does it hide this window and open the download window.
 
@@ -40,6 +41,7 @@ public:
 private slots:
     void on_wnuon_update_pt_clicked();
     void on_wnuon_close_pt_clicked();
+    void on_wnuon_retry_pt_clicked();
 
 private:
     Ui::VersionDetect* m_ui;

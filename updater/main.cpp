@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "updater/ClientWatch.h"
 #include "updater/UpdSettings.h"
 #include "updater/UpdUrls.h"
 #include "updater/UpdaterArgs.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
     upd::setUseHttpsScheme(updaterSchemeIsHttps(argc, argv));
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
+    // Started by a client, the updater ends with it, however the client ended.
+    upd::ClientWatch client;
+    QObject::connect(&client, &upd::ClientWatch::clientGone, &app, &QCoreApplication::quit);
     upd::VersionDetect window;
     window.show();
     return app.exec();

@@ -11,6 +11,7 @@
 #include "app/UserPaths.h"
 #include "transfer/ActFileDownload.h"
 #include "ui/frame/MessageBoxes.h"
+#include "web/AttachmentOpenTypes.h"
 #include "web/AttachmentPaths.h"
 
 SourceImageOpener::SourceImageOpener(QObject* parent) : QObject(parent) {}
@@ -43,12 +44,20 @@ bool SourceImageOpener::isOpenablePicture(const QString& path) {
 }
 
 void SourceImageOpener::openLocal(const QString& path) {
-    if (isOpenablePicture(path)) {
+    if (!AttachmentPaths::isOpenableLocalFile(path)) {
+        qvLog(LogName::Info)->print(3, "[SourceImage] not opened: not a file of the user's temporary folder");
+        execCloseBox(nullptr, tr("提示"), QStringLiteral("资源文件不在缓存目录中，未打开。"), 4);
+        return;
+    }
+    // A picture must read as one; a document goes by its type, as an attachment does. A file
+    // whose suffix claims a picture it is not, and every other type, shows its folder.
+    const bool document =
+        AttachmentOpenTypes::opensDirectly(path) && !AttachmentOpenTypes::isPictureType(path);
+    if (document || isOpenablePicture(path)) {
         UrlOpener::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
         return;
     }
-    qvLog(LogName::Info)->print(3, "[SourceImage] not opened: not a picture of the user's temporary folder");
-    execCloseBox(nullptr, tr("提示"), QStringLiteral("资源不是图片，未打开。"), 4);
+    AttachmentOpenTypes::showFolderOf(path);
 }
 
 void SourceImageOpener::openResource(const QString& url) {

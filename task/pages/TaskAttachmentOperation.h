@@ -1,8 +1,9 @@
 #pragma once
-// Opens one picture a task page refers to: from the copy cached in the user's temporary folder,
+// Opens one file a task page refers to: from the copy cached in the user's temporary folder,
 // else after downloading it there. The address comes from a page, so only the service's own
-// hosts over http or https are fetched, and only a picture is handed to the desktop (the shared
-// SourceImageOpener). Ends with sigTaskAttOperEnd() on every path; its owner deletes it then.
+// hosts over http or https are fetched, and only a picture or a document is handed to the
+// desktop; other types show their folder (the shared SourceImageOpener). Ends with
+// sigTaskAttOperEnd() on every path; its owner deletes it then.
 
 #include <QObject>
 #include <QString>

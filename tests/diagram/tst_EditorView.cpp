@@ -500,6 +500,43 @@ private slots:
         QCOMPARE(childUuids(*e.model, QStringLiteral("h")), (QStringList{"a", "b", "c"}));
     }
 
+    void dragMovesTheSpearOntoAnother_data() {
+        QTest::addColumn<bool>("byTitle");
+        QTest::newRow("pressed on its line") << false;
+        QTest::newRow("pressed on its title") << true;
+    }
+    void dragMovesTheSpearOntoAnother() {
+        QFETCH(bool, byTitle);
+        Editing e;
+        e.editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.editor.get()));
+        GraphicsView* view = e.editor->view();
+        SpearItem* c = e.spear(QStringLiteral("c"));
+        SpearItem* b = e.spear(QStringLiteral("b"));
+        TextItem* title = c->textItem();
+        const QPointF pressed = byTitle ? title->mapToScene(title->boundingRect().center())
+                                        : c->mapToScene(c->line().pointAt(0.5));
+        const QPoint from = view->mapFromScene(pressed);
+        const QPoint to = view->mapFromScene(b->mapToScene(b->line().pointAt(0.5)));
+        if (byTitle)
+            QVERIFY(view->itemAt(from) == title);
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+        QVERIFY(c->isSelected());
+        QVERIFY(!title->isSelected());
+        QCOMPARE(c->opacity(), 0.2);
+        // The button stays down while the cursor travels to b.
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = from + (to - from) * step / 4;
+            QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view->viewport(), &move);
+        }
+        QCOMPARE(view->markedTarget(), b);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+        QCOMPARE(childUuids(*e.model, QStringLiteral("b")), QStringList{"c"});
+        QCOMPARE(childUuids(*e.model, QStringLiteral("h")), (QStringList{"a", "b"}));
+    }
+
     void doubleClickAsksToEdit() {
         Editing e;
         QSignalSpy edit(e.editor.get(), &QuorEditor::editTaskDetail);

@@ -46,6 +46,22 @@ private slots:
         QCOMPARE(processes.endAll(), 0);
     }
 
+    void startedUpdaterIsToldWhoStartedIt() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString out = dir.filePath(QStringLiteral("client"));
+        UpdaterProcesses processes;
+        QVERIFY(processes.start(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("printf %s \"$QV_UPDATER_CLIENT\" > \"$0\""), out}));
+        QFile told(out);
+        QTRY_VERIFY_WITH_TIMEOUT(told.exists() && told.size() > 0, 5000);
+        QVERIFY(told.open(QIODevice::ReadOnly));
+        const qint64 self = qint64(::getpid());
+        QCOMPARE(QString::fromLatin1(told.readAll()),
+                 QStringLiteral("%1 %2").arg(self).arg(UpdaterProcesses::startTimeOf(self)));
+    }
+
     void anIdGivenToAnotherProgramIsSpared() {
         UpdaterProcesses processes;
         const qint64 self = qint64(::getpid());

@@ -325,6 +325,43 @@ private slots:
         QVERIFY(board->grab().save(shotDir() + QStringLiteral("/dashboard.png")));
         board->close();
 
+        // The project list opens each project in its window: lina's own shows its summary and
+        // people, another team's says she may not see it.
+        const int projectPage = MainWork::pageForCheckType(CheckProject);
+        work->setCurWidget(projectPage);
+        auto* projects = qobject_cast<AppWorkForm*>(work->appPage(projectPage));
+        QVERIFY(projects);
+        QTRY_VERIFY_WITH_TIMEOUT(projects->view() && projects->view()->isLoaded(), 10000);
+        const struct {
+            const char* id;
+            const char* title;
+            const char* shown;
+            const char* hidden;
+        } projectCases[] = {{"P1", "官网改版", "参与人：李娜、王芳", "您没有权限查看此项目"},
+                            {"P2", "年度预算", "您没有权限查看此项目", "各部门明年的预算汇总"}};
+        for (const auto& c : projectCases) {
+            projects->view()->page()->mainFrame()->evaluateJavaScript(
+                QStringLiteral("document.querySelector('a[data-id=\"%1\"]').onclick()")
+                    .arg(QLatin1String(c.id)));
+            AppComWin* project = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* win = qobject_cast<AppComWin*>(w);
+                            win && win->isVisible() && win->windowTitle() == QString::fromUtf8(c.title))
+                            project = win;
+                    return project != nullptr;
+                }(),
+                5000);
+            const auto text = [project] { return project->view()->page()->mainFrame()->toPlainText(); };
+            QTRY_VERIFY2_WITH_TIMEOUT(text().contains(QString::fromUtf8(c.shown)), qPrintable(text()), 10000);
+            QVERIFY2(!text().contains(QString::fromUtf8(c.hidden)), qPrintable(text()));
+            QTest::qWait(200);
+            QVERIFY(
+                project->grab().save(shotDir() + QStringLiteral("/project-%1.png").arg(QLatin1String(c.id))));
+            project->close();
+        }
+
         main.on_MainQuit();
         QTRY_VERIFY_WITH_TIMEOUT(main.isQuitting(), 3000);
         // Nothing of the whole tour is printed that a user should not see on the terminal.

@@ -5,6 +5,7 @@
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/updater/UpdTestKit.h"
 #include "updater/ActGetAppUpdateInfo.h"
+#include "updater/ClientWatch.h"
 #include "updater/ConfigXml.h"
 #include "updater/UpdaterArgs.h"
 
@@ -276,6 +277,74 @@ private slots:
         QTest::qWait(400);
         QCOMPARE(sink.calls, 0);
         QVERIFY(!act.isBusy());
+    }
+
+    void clientNamedByTheVariable_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("pid");
+        QTest::addColumn<qint64>("start");
+        QTest::newRow("id and start time")
+            << QByteArray("4711 98765") << true << qint64(4711) << qint64(98765);
+        QTest::newRow("trailing newline") << QByteArray("12 0\n") << true << qint64(12) << qint64(0);
+        QTest::newRow("empty") << QByteArray() << false << qint64(0) << qint64(0);
+        QTest::newRow("id only") << QByteArray("4711") << false << qint64(0) << qint64(0);
+        QTest::newRow("not numbers") << QByteArray("abc def") << false << qint64(0) << qint64(0);
+        QTest::newRow("no process 0") << QByteArray("0 5") << false << qint64(0) << qint64(0);
+        QTest::newRow("three fields") << QByteArray("1 2 3") << false << qint64(0) << qint64(0);
+    }
+    void clientNamedByTheVariable() {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, valid);
+        qint64 pid = 0;
+        qint64 start = 0;
+        QCOMPARE(ClientWatch::parse(value, &pid, &start), valid);
+        if (valid) {
+            QTEST(pid, "pid");
+            QTEST(start, "start");
+        }
+    }
+
+    // The program itself: started for a client, it runs while the client runs and ends after it.
+    void updaterEndsWithItsClient() {
+        QProcess client;
+        client.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
+        QVERIFY(client.waitForStarted());
+        const qint64 clientStart = ClientWatch::startTimeOf(client.processId());
+        QVERIFY(clientStart >= 0);
+        QProcess updater;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QV_INSTALL_SETTINGS"), UpdSettings::filePath());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QV_UPDATER_CLIENT"),
+                   QStringLiteral("%1 %2").arg(client.processId()).arg(clientStart));
+        updater.setProcessEnvironment(env);
+        updater.start(QStringLiteral(QV_BUILD_DIR "/bin/QuorVane-upd"), {QStringLiteral("http")});
+        QVERIFY(updater.waitForStarted());
+        QVERIFY(!updater.waitForFinished(ClientWatch::kIntervalMs + 1000));
+        client.kill();
+        QVERIFY(client.waitForFinished());
+        QVERIFY2(updater.waitForFinished(2 * ClientWatch::kIntervalMs + 3000),
+                 "the updater outlived its client");
+        QCOMPARE(updater.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(updater.exitCode(), 0);
+    }
+
+    // One whose id now names another program (another start time) counts as gone.
+    void anotherProgramUnderTheClientsIdIsNoClient() {
+        const qint64 self = QCoreApplication::applicationPid();
+        const qint64 started = ClientWatch::startTimeOf(self);
+        QVERIFY(started >= 0);
+        for (qint64 start : {started, started + 1}) {
+            qputenv("QV_UPDATER_CLIENT", QByteArray::number(self) + ' ' + QByteArray::number(start));
+            ClientWatch watch;
+            QVERIFY(watch.isWatching());
+            QSignalSpy gone(&watch, &ClientWatch::clientGone);
+            QTest::qWait(ClientWatch::kIntervalMs + 500);
+            QCOMPARE(gone.count(), start == started ? 0 : 1);
+        }
+        qunsetenv("QV_UPDATER_CLIENT");
+        QVERIFY(!ClientWatch().isWatching());
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTextEdit>
 
 #include "tests/support/archive/TestTarWriter.h"
@@ -169,6 +170,78 @@ private slots:
                  QStringLiteral("当前没有可用更新。您正在使用的 阔文软件 是最新版。"));
         shoot(&again, QStringLiteral("versiondetect-latest"));
         QFile::remove(saved);
+    }
+
+    void failedCheckIsToldAndAskedAgain_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("told");
+        const QString network = QStringLiteral("出错了！网络异常，请稍后重试。");
+        QTest::newRow("untrusted certificate") << "untrusted" << network;
+        QTest::newRow("closed port") << "closed" << network;
+        QTest::newRow("server error") << "status500" << network;
+        QTest::newRow("not an answer") << "garbage" << QStringLiteral("检查软件更新失败！！！");
+        QTest::newRow("refused with a message") << "refused" << QStringLiteral("服务维护中");
+    }
+    void failedCheckIsToldAndAskedAgain() {
+        QFETCH(QString, failure);
+        QFETCH(QString, told);
+        const QString check = QStringLiteral("/qtask/api/app/check_upgrade.json");
+        const HttpTestReply upToDate = HttpTestReply::json(R"({"result":0,"msg":"ok","app":{"id":"a"}})");
+        HttpTestServer failing;
+        QString host;
+        bool https = false;
+        if (failure == QLatin1String("untrusted")) {
+            QVERIFY(failing.startTls());
+            failing.script(check, upToDate);
+            https = true;
+        } else if (failure == QLatin1String("closed")) {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            host = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+            probe.close();
+        } else {
+            QVERIFY(failing.start());
+            if (failure == QLatin1String("status500"))
+                failing.script(check, HttpTestReply{500, "{\"result\":0}", {}});
+            else if (failure == QLatin1String("garbage"))
+                failing.script(check, HttpTestReply{200, "<html>busy</html>", {}});
+            else
+                failing.script(check, HttpTestReply::json(R"({"result":1,"msg":"服务维护中"})"));
+        }
+        if (host.isEmpty())
+            host = failing.hostAndPort();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        updkit::installAt(dir, host, QByteArray());
+        setUseHttpsScheme(https);
+        initUpdateUrls();
+
+        VersionDetect w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* explain = child<QLabel>(&w, "wnoun_localstatusexplain_lb");
+        auto* retry = child<QPushButton>(&w, "wnuon_retry_pt");
+        QTRY_VERIFY_WITH_TIMEOUT(!explain->text().isEmpty(), 10000);
+        QCOMPARE(pageOf(&w, "wnuon_stackedWidget"), QStringLiteral("wnuon_currentversionstatus_page"));
+        QCOMPARE(explain->text(), told);
+        QVERIFY(retry->isVisible());
+        QVERIFY(!w.hasUpdate());
+        if (failure == QLatin1String("untrusted"))
+            shoot(&w, QStringLiteral("versiondetect-failed"));
+
+        // The server answers now: asking again tells the truth.
+        HttpTestServer answering;
+        QVERIFY(answering.start());
+        answering.script(check, upToDate);
+        updkit::installAt(dir, answering.hostAndPort(), QByteArray());
+        retry->click();
+        QVERIFY(!retry->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!explain->text().isEmpty(), 10000);
+        QCOMPARE(explain->text(), QStringLiteral("当前没有可用更新。您正在使用的 阔文软件 是最新版。"));
+        QVERIFY(!retry->isVisible());
+        QCOMPARE(answering.requestsTo(check).size(), 1);
+        if (failure == QLatin1String("untrusted"))
+            QVERIFY(failing.requestsTo(check).isEmpty());
     }
 
     void failuresEndInTheirBox_data() {

@@ -60,9 +60,11 @@ struct DownloadOutcome {
 // What a local picture tag becomes when pasted HTML is uploaded.
 enum class Fate { Uploaded, Unchanged, Dropped };
 
-// Where the source image ends: opened on the desktop, or a box whose text starts so.
+// Where the source file ends: the file or its folder opened on the desktop, or a box whose text
+// starts so.
+enum class Opened { Nothing, File, Folder };
 struct OpenOutcome {
-    bool opened = false;
+    Opened opened = Opened::Nothing;
     QString box;
     int requests = 0;
 };
@@ -347,25 +349,35 @@ private slots:
         QTest::addColumn<bool>("cached");
         QTest::addColumn<OpenOutcome>("expected");
         const HttpTestReply png{200, pngBytes(Qt::yellow), {}};
+        const HttpTestReply pdf{200, "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj <<>> endobj\n%%EOF\n", {}};
         QTest::newRow("empty address")
-            << QString() << png << false << OpenOutcome{false, "资源路径为空！", 0};
+            << QString() << png << false << OpenOutcome{Opened::Nothing, "资源路径为空！", 0};
         QTest::newRow("cached copy opens at once")
-            << "/res/cached.png" << png << true << OpenOutcome{true, "", 0};
+            << "/res/cached.png" << png << true << OpenOutcome{Opened::File, "", 0};
         QTest::newRow("downloaded, then opened")
-            << "/res/new.png" << png << false << OpenOutcome{true, "", 1};
+            << "/res/new.png" << png << false << OpenOutcome{Opened::File, "", 1};
+        QTest::newRow("picture without a suffix")
+            << "/res/picture" << png << false << OpenOutcome{Opened::File, "", 1};
+        QTest::newRow("document downloaded, then opened")
+            << "/res/report.pdf" << pdf << false << OpenOutcome{Opened::File, "", 1};
+        QTest::newRow("cached document opens at once")
+            << "/res/plan.PDF" << pdf << true << OpenOutcome{Opened::File, "", 0};
         QTest::newRow("failed download") << "/res/lost.png" << HttpTestReply{404, "no", {}} << false
-                                         << OpenOutcome{false, "资源下载失败：", 1};
+                                         << OpenOutcome{Opened::Nothing, "资源下载失败：", 1};
+        // Types the desktop would run, and pictures that are none, stay in their folder.
         QTest::newRow("not a picture") << "/res/fake.png" << HttpTestReply{200, "#!/bin/sh\nrm -rf ~\n", {}}
-                                       << false << OpenOutcome{false, "资源不是图片", 1};
+                                       << false << OpenOutcome{Opened::Folder, "", 1};
         QTest::newRow("picture named as a program")
-            << "/res/run.desktop" << png << false << OpenOutcome{false, "资源不是图片", 1};
+            << "/res/run.desktop" << png << false << OpenOutcome{Opened::Folder, "", 1};
+        QTest::newRow("script") << "/res/setup.sh" << HttpTestReply{200, "#!/bin/sh\n", {}} << false
+                                << OpenOutcome{Opened::Folder, "", 1};
         // A local address is refused before anything is copied into the user's folder.
         QTest::newRow("local file") << "file:///etc/passwd" << png << false
-                                    << OpenOutcome{false, "资源地址不是网址", 0};
+                                    << OpenOutcome{Opened::Nothing, "资源地址不是网址", 0};
         QTest::newRow("local picture") << QString("file://" + QDir::tempPath() + "/qv_local_source.png")
-                                       << png << false << OpenOutcome{false, "资源地址不是网址", 0};
-        QTest::newRow("data address")
-            << "data:image/png;base64,AAAA" << png << false << OpenOutcome{false, "资源地址不是网址", 0};
+                                       << png << false << OpenOutcome{Opened::Nothing, "资源地址不是网址", 0};
+        QTest::newRow("data address") << "data:image/png;base64,AAAA" << png << false
+                                      << OpenOutcome{Opened::Nothing, "资源地址不是网址", 0};
     }
 
     void sourceImage() {
@@ -380,7 +392,7 @@ private slots:
         if (QUrl(url).isLocalFile() && QUrl(url).toLocalFile().startsWith(QDir::tempPath()))
             QVERIFY(writeFile(QUrl(url).toLocalFile(), pngBytes(Qt::yellow)));
         if (cached)
-            QVERIFY(writeFile(cache, pngBytes(Qt::yellow)));
+            QVERIFY(writeFile(cache, reply.body));
         const int before = m_api.requestCount();
         BaseWebView view{&m_services};
         WebBoxCloser boxes;
@@ -388,9 +400,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_opened.isEmpty() || !boxes.texts.isEmpty(), 8000);
         QTest::qWait(50);
         QCOMPARE(m_api.requestCount() - before, expected.requests);
-        if (expected.opened) {
-            QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(cache)});
-            QCOMPARE(readFile(cache), pngBytes(Qt::yellow));
+        if (expected.opened != Opened::Nothing) {
+            const QString shown = expected.opened == Opened::File ? cache : QFileInfo(cache).absolutePath();
+            QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(shown)});
+            QCOMPARE(readFile(cache), reply.body);
             QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
         } else {
             QVERIFY(m_opened.isEmpty());

@@ -311,6 +311,8 @@ HttpTestReply DemoPostApi::projectDetail(const QString& id) const {
 }
 
 QByteArray DemoPostApi::projectPage() {
+    // The page shows a project to its creator and its people, as the client's own check does
+    // for a project opened from a work page; anyone else reads that they may not see it.
     return DemoWebPages::pageWith(
         "项目详情",
         "<h2 id=\"name\">项目详情</h2><div class=\"post\"><div id=\"summary\"></div><div "
@@ -318,12 +320,17 @@ QByteArray DemoPostApi::projectPage() {
         "<div id=\"msg\"></div>"
         "<script>"
         "function getClientData(s){}"
-        "var id=decodeURIComponent((location.search.match(/[?&]project_id=([^&]*)/)||[])[1]||'');"
+        "function arg(k){return decodeURIComponent((location.search.match(new "
+        "RegExp('[?&]'+k+'=([^&]*)'))||[])[1]||'');}"
+        "var id=arg('project_id');var me=arg('userID');"
         "function getResult(s){var a=JSON.parse(b64(s));var r=a.replydata||{};var p=r.project||{};"
         "if(r.result!=0){document.getElementById('msg').textContent=r.msg||'项目不存在';return;}"
+        "var n=[];var mine=p.creator_id==me;"
+        "(p.partners||[]).forEach(function(x){n.push(x.nick_name||'');if(x.user_id==me)mine=true;});"
         "document.getElementById('name').textContent=p.name||'';"
+        "if(!mine){document.querySelector('.post').style.display='none';"
+        "document.getElementById('msg').textContent='您没有权限查看此项目';return;}"
         "document.getElementById('summary').textContent=p.summary||'';"
-        "var n=[];(p.partners||[]).forEach(function(x){n.push(x.nick_name||'');});"
         "document.getElementById('people').textContent='参与人：'+n.join('、');}"
         "window.onload=function(){ask('client_http_agent',{url:'/api/project/detail/"
         "'+enc(id)+'.json',type:'get',"

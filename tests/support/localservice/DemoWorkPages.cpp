@@ -97,25 +97,20 @@ QByteArray DemoWorkPages::financePage() {
 }
 
 QByteArray DemoWorkPages::projectListPage() {
-    // The detail opens in a window of its own, with the address of this page's own query.
+    // The projects of the project API (DemoPostApi): every colleague sees the list, and the
+    // detail, in a window of its own with this page's query, shows a project to its people only.
     return page(
         "项目",
         "<h2>项目</h2><table id=\"projects\"><tr><th>项目</th><th>负责人</th><th>进度</th></tr>"
-        "<tr><td><a class=\"detail\" onclick=\"openProject('P-01','协同平台二期')\">协同平台二期</a></td>"
+        "<tr><td><a class=\"detail\" data-id=\"P1\" "
+        "onclick=\"openProject('P1','官网改版')\">官网改版</a></td>"
         "<td>李娜</td><td>65%</td></tr>"
-        "<tr><td><a class=\"detail\" onclick=\"openProject('P-02','华东渠道拓展')\">华东渠道拓展</a></td>"
+        "<tr><td><a class=\"detail\" data-id=\"P2\" "
+        "onclick=\"openProject('P2','年度预算')\">年度预算</a></td>"
         "<td>刘洋</td><td>30%</td></tr></table>"
         "<script>function "
         "openProject(id,name){ask('open_webview_win',{url:'qtask/html/quorvaneQT/project/detail.html'"
         "+location.search+'&project_id='+enc(id),title:name,isUnique:'1',winState:'max'});}</script>");
-}
-
-QByteArray DemoWorkPages::projectDetailPage() {
-    return page("项目详情", "<h2>项目详情</h2><div class=\"post\" id=\"body\"></div>"
-                            "<script>var id=(location.search.match(/[?&]project_id=([^&]*)/)||[])[1]||'';"
-                            "window.onload=function(){document.getElementById('body').textContent='项目编号 "
-                            "'+decodeURIComponent(id)"
-                            "+'：里程碑“消息与任务联动”4 月 15 日交付，成员 李娜、王芳。';};</script>");
 }
 
 QByteArray DemoWorkPages::crmPage() {
@@ -147,7 +142,6 @@ DemoWorkPages::DemoWorkPages(LocalDemoService* service) : QObject(service) {
         {QStringLiteral("/qtask/face/modules/hr/index.html"), hrPage()},
         {QStringLiteral("/qtask/face/modules/finance/index.html"), financePage()},
         {QStringLiteral("/qtask/html/quorvaneQT/project/list.html"), projectListPage()},
-        {QStringLiteral("/qtask/html/quorvaneQT/project/detail.html"), projectDetailPage()},
         {QStringLiteral("/qtask/face/modules/crm/index.html"), crmPage()},
         {QStringLiteral("/qtask/face/modules/analyze/index.html"), dashboardPage()},
     };

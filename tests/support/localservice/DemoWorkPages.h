@@ -23,7 +23,6 @@ public:
     static QByteArray hrPage();
     static QByteArray financePage();
     static QByteArray projectListPage();
-    static QByteArray projectDetailPage();
     static QByteArray crmPage();
     static QByteArray dashboardPage();
 };

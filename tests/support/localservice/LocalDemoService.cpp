@@ -187,6 +187,8 @@ bool LocalDemoService::start(const QString& folder) {
     for (const DemoDepartment& d : qAsConst(m_depts)) {
         const QStringList members = departmentMembers(d.uuid);
         m_msg->addGroup(d.uuid, members, departmentMemberCheck(d.uuid, members));
+        // A department's chat group goes by the department's name in the group list.
+        m_msg->setGroupName(d.uuid, d.name);
     }
 
     QDir().mkpath(folder);
