@@ -59,7 +59,8 @@ QString apiHostName() {
 
 BaseWebView::BaseWebView(WebViewServices* services, QWidget* parent)
     : QWebView(parent), m_services(services) {
-    setPage(new GuardedWebPage(this));
+    m_guard = new GuardedWebPage(this);
+    setPage(m_guard);
     page()->setNetworkAccessManager(sharedNetworkAccessManager());
     setStyle(QStyleFactory::create(QStringLiteral("windows")));
     settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
@@ -150,15 +151,14 @@ void BaseWebView::loadUrlPosting(const QString& url, const QByteArray& form) {
 }
 
 void BaseWebView::loadCurrent() {
-    const QUrl url(m_url, QUrl::TolerantMode);
+    QNetworkRequest request(QUrl(m_url, QUrl::TolerantMode));
     if (m_postForm.isEmpty()) {
-        load(url);
+        m_guard->loadAsked(request);
         return;
     }
-    QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QStringLiteral("application/x-www-form-urlencoded"));
-    load(request, QNetworkAccessManager::PostOperation, m_postForm);
+    m_guard->loadAsked(request, QNetworkAccessManager::PostOperation, m_postForm);
 }
 
 void BaseWebView::runScript(const QString& script, QVariant* result) {
@@ -204,11 +204,23 @@ void BaseWebView::slotWebViewLoadFinished(bool ok) {
         m_loaded = true;
         const QStringList scripts = m_jsFuncList;
         m_jsFuncList.clear();
-        for (const QString& s : scripts)
-            page()->mainFrame()->evaluateJavaScript(s);
+        // The calls waited for one of the service's pages; a document that is not ours (a page
+        // opened on a page's request, a redirect) learns nothing of the client from them.
+        const bool ours = WebOrigin::isTrusted(page()->mainFrame()->url());
+        if (ours)
+            for (const QString& s : scripts)
+                page()->mainFrame()->evaluateJavaScript(s);
         qvLog(LogName::Info)
-            ->print(3, "[webview] loaded: succ %s m_jsFuncList.count=%d",
-                    WebOrigin::redactUrl(m_url).toUtf8().constData(), int(m_jsFuncList.size()));
+            ->print(3, "[webview] loaded: succ %s m_jsFuncList.count=%d%s",
+                    WebOrigin::redactUrl(m_url).toUtf8().constData(), int(m_jsFuncList.size()),
+                    ours || scripts.isEmpty() ? "" : ", page calls dropped");
+        return;
+    }
+    // A navigation the page was refused (and handed to the browser) fails the load; asking
+    // again would only be refused again.
+    if (m_guard->mainNavigationRefused()) {
+        qvLog(LogName::Info)
+            ->print(3, "[webview] loaded: refused %s", WebOrigin::redactUrl(m_url).toUtf8().constData());
         return;
     }
     if (m_loadRetries <= 3) {

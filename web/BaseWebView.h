@@ -3,8 +3,9 @@
 // only through a WebPageBridge ("jsobject") whose notify() lands in the virtual notify() here;
 // subclasses call the base first and handle a request themselves only when it returns false.
 // Native code answers by calling page functions (PageScript); calls made before the page has
-// loaded wait in a queue and run in order after a successful load. A failed load is retried
-// four times. Also the context menus, the clipboard and the paste of files, images and HTML.
+// loaded wait in a queue and run in order after a successful load of one of our documents
+// (WebOrigin). A failed load is retried four times, one that failed because the page was refused a
+// navigation is not. Also the context menus, the clipboard and the paste of files, images and HTML.
 
 #include "web/WebContextMenu.h"
 
@@ -28,6 +29,8 @@ class WebPageBridge;
 class ActWebviewHttpAgent;
 class WebViewServices;
 struct ActWebviewHttpAgentRsp;
+
+class GuardedWebPage;
 
 class BaseWebView : public QWebView {
     Q_OBJECT
@@ -152,4 +155,5 @@ private:
     QPointer<QWidget> m_printPreview;
     QMap<QString, int> m_apiNameMap;
     WebPageBridge* m_bridge = nullptr;
+    GuardedWebPage* m_guard = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "web/WebOrigin.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -27,14 +26,19 @@ bool isApiHost(const QUrl& url) {
            effectivePort(url) == effectivePort(api) && url.userInfo().isEmpty();
 }
 
-// Where the API host sends back files that users uploaded: a page there is a user's file, not
-// one of the service's pages, whatever host serves it.
-bool isFileDownloadPath(const QUrl& url) {
-    static const QStringList prefixes{QStringLiteral("/qtask/api/file/down/"),
-                                      QStringLiteral("/qtask/api/inbox/file/")};
-    const QString path = QDir::cleanPath(url.path(QUrl::FullyDecoded));
-    for (const QString& prefix : prefixes)
-        if (path.startsWith(prefix, Qt::CaseInsensitive))
+// The service's pages that the client opens; every other path of the API host is content.
+bool isServicePage(const QUrl& url) {
+    const QString path = WebOrigin::servedPath(url);
+    if (path.isEmpty())
+        return false;
+    const ApiUrls& u = apiUrls();
+    for (const QString* page :
+         {&u.postIndexPageUrl, &u.postDetailPageUrl, &u.documentCenterListPageUrl,
+          &u.documentCenterLogsPageUrl, &u.regCompanyPageUrl, &u.passwordPageUrl, &u.adminIndexPageUrl,
+          &u.reportIndexPageUrl, &u.reportDetailPageUrl, &u.kpiListPageUrl, &u.kpiUiPageUrl,
+          &u.kpiModalUiPageUrl, &u.hrIndexPageUrl, &u.projectListPageUrl, &u.projectDetailPageUrl,
+          &u.financeIndexPageUrl, &u.crmIndexPageUrl, &u.dashboardPageUrl})
+        if (!page->isEmpty() && QUrl(*page).path() == path)
             return true;
     return false;
 }
@@ -69,7 +73,38 @@ bool WebOrigin::isTrusted(const QUrl& url) {
         return false;
     if (url.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0)
         return true;
-    return (isApiHost(url) && !isFileDownloadPath(url)) || isOurFile(url);
+    return (isApiHost(url) && isServicePage(url)) || isOurFile(url);
+}
+
+QString WebOrigin::servedPath(const QUrl& url) {
+    // "%2F" is one segment to one server and a separator to another.
+    const QString encoded = url.path(QUrl::FullyEncoded);
+    if (encoded.contains(QLatin1String("%2F"), Qt::CaseInsensitive) ||
+        encoded.contains(QLatin1String("%5C"), Qt::CaseInsensitive))
+        return QString();
+    const QString decoded = url.path(QUrl::FullyDecoded);
+    if (!decoded.startsWith(QLatin1Char('/')) || decoded.contains(QLatin1Char('\\')) ||
+        decoded.contains(QChar(0)))
+        return QString();
+    QStringList segments;
+    const QStringList parts = decoded.mid(1).split(QLatin1Char('/'));
+    for (int i = 0; i < parts.size(); ++i) {
+        // Servers drop a segment's parameters: "down;v=1" is "down".
+        const QString segment = parts.at(i).left(parts.at(i).indexOf(QLatin1Char(';')));
+        const bool last = i == parts.size() - 1;
+        if (segment == QLatin1String("..")) {
+            if (!segments.isEmpty())
+                segments.removeLast();
+            if (last)
+                segments.append(QString());
+        } else if (segment == QLatin1String(".")) {
+            if (last)
+                segments.append(QString());
+        } else {
+            segments.append(segment);
+        }
+    }
+    return QLatin1Char('/') + segments.join(QLatin1Char('/'));
 }
 
 QString WebOrigin::redactUrl(const QString& url) {

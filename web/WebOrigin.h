@@ -1,9 +1,10 @@
 #pragma once
 // Which documents may talk to native code. A page reaches the client only when its main frame
-// shows the configured API host (same scheme, host and port) or one of our own files: built-in
-// resources (qrc:) and files whose real path lies under the program folder. Everything else - a
-// link to another site, a redirect, a file the user was sent, an uploaded file that the API host
-// sends back under its file-download paths - gets no bridge.
+// shows one of the pages the client itself opens: a page of the service on the configured API
+// host (same scheme, host and port, and a path of the endpoint table's page list), a built-in
+// resource (qrc:) or a file whose real path lies under the program folder. Everything else - a
+// link to another site, a redirect, a file the user was sent, and every other address of the API
+// host, which may send back what users uploaded - is content and gets no bridge.
 // Also the one place that strips secrets from page addresses and texts before they are logged.
 
 #include <QString>
@@ -12,6 +13,9 @@
 class WebOrigin {
 public:
     static bool isTrusted(const QUrl& url);
+    // The path as a server reads it: decoded, the parameters (";...") of every segment dropped and
+    // dot segments resolved. Empty when servers may read it differently (an encoded separator).
+    static QString servedPath(const QUrl& url);
     // The real program folder, ending in "/"; tests may point it elsewhere (empty restores it).
     static QString programDir();
     static void setProgramDirForTest(const QString& dir);

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QUuid>
 #include <QWebFrame>
@@ -73,7 +74,10 @@ void WebView::loadFinished(bool) {
 void WebView::loadUrl(const QUrl& url) {
     m_loaded = false;
     m_url = url;
-    load(url);
+    if (auto* guarded = qobject_cast<GuardedWebPage*>(page()))
+        guarded->loadAsked(QNetworkRequest(url));
+    else
+        load(url);
 }
 
 QVariant WebView::callJsFunction(const QString& function, const QString& argument) {

@@ -33,7 +33,7 @@ WebViewWin::~WebViewWin() {
     }
 }
 
-void WebViewWin::loadUrl(const QString& url) { m_view->load(QUrl(url, QUrl::TolerantMode)); }
+void WebViewWin::loadUrl(const QString& url) { m_view->loadUrl(url); }
 
 void WebViewWin::showWaiting(bool on) {
     m_view->callJsFunction(QStringLiteral("showWatting"), on ? QStringLiteral("1") : QStringLiteral("0"));

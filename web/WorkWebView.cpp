@@ -27,7 +27,8 @@
 
 WorkWebView::WorkWebView(const WebViewDeps& deps, QWidget* parent) : QWebView(parent), m_deps(deps) {
     // Its pages are opened with the session token in their address.
-    setPage(new GuardedWebPage(this));
+    m_guard = new GuardedWebPage(this);
+    setPage(m_guard);
     page()->setNetworkAccessManager(new NoForeignRefererAccess(this));
     setStyle(QStyleFactory::create(QStringLiteral("windows")));
     settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
@@ -72,7 +73,7 @@ void WorkWebView::loadUrl(const QString& url) {
     m_loadRetries = 0;
     m_loaded = false;
     m_url = url;
-    load(QUrl(url, QUrl::TolerantMode));
+    m_guard->loadAsked(QNetworkRequest(QUrl(url, QUrl::TolerantMode)));
 }
 
 QVariant WorkWebView::runOrQueue(const QString& script) {
@@ -123,12 +124,13 @@ void WorkWebView::slotWebViewLoadFinished(bool ok) {
         m_jsFuncList.clear();
         return;
     }
-    if (m_loadRetries > 3)
+    // A load that failed because the page was refused a navigation would only be refused again.
+    if (m_loadRetries > 3 || m_guard->mainNavigationRefused())
         qvLog(LogName::Info)
             ->print(3, "webview loaded:m_jsFuncList.count=%d load fail %s", int(m_jsFuncList.size()),
                     WebOrigin::redactUrl(m_url).toUtf8().constData());
     else
-        load(QUrl(m_url, QUrl::TolerantMode));
+        m_guard->loadAsked(QNetworkRequest(QUrl(m_url, QUrl::TolerantMode)));
     ++m_loadRetries;
 }
 

@@ -3,9 +3,9 @@
 // The page's requests go through the view's page bridge to the dispatcher its maker's
 // PageRequestDispatcherMaker made (WebViewDeps), whose signals the view and its holders react
 // to. Calls into the page made before it has loaded wait in a queue; a failed load is retried
-// four times. The view also gives the pages native context menus, pastes images, HTML and files
-// into their editors, and keeps the unsubmitted comment of a task page as a draft in the
-// task-draft store.
+// four times, unless the page was refused a navigation. The view also gives the pages native context menus,
+// pastes images, HTML and files into their editors, and keeps the unsubmitted comment of a task page as a
+// draft in the task-draft store.
 
 #include "web/WebContextMenu.h"
 
@@ -26,6 +26,7 @@ class QAction;
 class QMenu;
 class QMimeData;
 class QNetworkReply;
+class GuardedWebPage;
 class WebPageBridge;
 class PageRequestDispatcher;
 
@@ -115,6 +116,7 @@ private:
     WebViewDeps m_deps;
     PageRequestDispatcher* m_jsObject = nullptr;
     WebPageBridge* m_bridge = nullptr;
+    GuardedWebPage* m_guard = nullptr;
     bool m_loaded = false;
     bool m_pasteEnabled = false;
     QStringList m_jsFuncList;

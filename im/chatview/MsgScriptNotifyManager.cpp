@@ -227,8 +227,8 @@ void MsgScriptNotifyManager::openAppWebWin(QString dataStr) {
     const QUrl url(address);
     if (!isWebAddress(url))
         return;
-    // The token and the common parameters go only to the service itself: same scheme, host and
-    // port. Another port of the same host is another server.
+    // The token and the common parameters go only to the service's own pages (same scheme, host
+    // and port, and a page path); any other address of the host may be a user's file.
     const bool own = WebOrigin::isTrusted(url);
     auto* win = new WebViewWin(m_webViews);
     win->setAttribute(Qt::WA_DeleteOnClose);

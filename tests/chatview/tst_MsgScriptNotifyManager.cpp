@@ -51,6 +51,7 @@ private slots:
         s.setValue("server/apiHost", "127.0.0.1:9");
         s.sync();
         InstallSettings::setFilePath(m_ini);
+        initApiUrls();
         for (const char* scheme : {"file", "http", "https"})
             QDesktopServices::setUrlHandler(scheme, &m_rec, "open");
     }
@@ -245,11 +246,14 @@ private slots:
         QTest::addColumn<bool>("withToken");
         const QString scheme = QUrl(getApiBaseUrl(0)).scheme();
         const QString other = scheme == "https" ? "http" : "https";
-        QTest::newRow("own host") << scheme + "://127.0.0.1:9/d" << true;
-        QTest::newRow("foreign host") << scheme + "://localhost:9/d" << false;
-        QTest::newRow("another port of the host") << scheme + "://127.0.0.1:10/d" << false;
-        QTest::newRow("another scheme") << other + "://127.0.0.1:9/d" << false;
-        QTest::newRow("user name before the host") << scheme + "://x@127.0.0.1:9/d" << false;
+        const QString page = QStringLiteral("/qtask/face/modules/report/reportDetail.html");
+        QTest::newRow("service page") << scheme + "://127.0.0.1:9" + page << true;
+        QTest::newRow("own host, not a page")
+            << scheme + "://127.0.0.1:9/qtask/api/file/down;v=1/f/d.html" << false;
+        QTest::newRow("foreign host") << scheme + "://localhost:9" + page << false;
+        QTest::newRow("another port of the host") << scheme + "://127.0.0.1:10" + page << false;
+        QTest::newRow("another scheme") << other + "://127.0.0.1:9" + page << false;
+        QTest::newRow("user name before the host") << scheme + "://x@127.0.0.1:9" + page << false;
     }
     void detailWindow() {
         QFETCH(QString, url);

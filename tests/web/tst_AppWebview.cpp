@@ -72,7 +72,7 @@ private slots:
         setApiUserId(QStringLiteral("u&1"));
         setUserId(QStringLiteral("u&1"));
         setApiToken(QStringLiteral("tok-SECRET-42"));
-        m_api.script(QStringLiteral("/qtask/page.html"), webHtml(webRecorderPage()));
+        m_api.script(QStringLiteral("/qtask/face/modules/post/index.html"), webHtml(webRecorderPage()));
         GroupManager::windowFactory() = [this](const GroupDetailInfo& record,
                                                const QList<GroupMemberInfo>& members, int mode, bool) {
             QStringList m;
@@ -106,7 +106,7 @@ private slots:
                                                 "refresh_preview", "start_discussions", "uploadBatchFile",
                                                 "upload_files", "view_doc_center_log"}));
         QCOMPARE(names.size(), 32);
-        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/post/index.html"));
         QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 8000);
         const QString calls = webCalls(view);
         QVERIFY(calls.startsWith(QStringLiteral("getClientData:")));
@@ -197,7 +197,7 @@ private slots:
         QFETCH(QJsonValue, isUnique);
         QFETCH(int, count);
         AppWebview view(WebAppProject, &m_services);
-        QJsonObject p{{"url", "qtask/page.html"}, {"title", "项目详情"}};
+        QJsonObject p{{"url", "qtask/face/modules/post/index.html"}, {"title", "项目详情"}};
         if (!isUnique.isNull())
             p.insert("isUnique", isUnique);
         QVERIFY(view.notify(appReq("open_webview_win", p)));
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(windows().size(), count);
         QCOMPARE(windows().first()->windowTitle(), QStringLiteral("项目详情"));
         QVERIFY(windows().first()->view()->page()->mainFrame()->requestedUrl().toString().startsWith(
-            m_api.baseUrl() + QStringLiteral("/qtask/page.html")));
+            m_api.baseUrl() + QStringLiteral("/qtask/face/modules/post/index.html")));
     }
 
     // The main menu's template editor and a project's detail: one window each, reused.
@@ -235,12 +235,14 @@ private slots:
 
     void closedUniqueWindowIsMadeAnew() {
         AppComWin* first = WebAppModule::instance()->openAppWindow(
-            WebAppPost, QStringLiteral("qtask/page.html"), QStringLiteral("a"), true, QString());
+            WebAppPost, QStringLiteral("qtask/face/modules/post/index.html"), QStringLiteral("a"), true,
+            QString());
         QPointer<AppComWin> guard(first);
         first->close();
         QTRY_VERIFY(!guard);
         AppComWin* second = WebAppModule::instance()->openAppWindow(
-            WebAppPost, QStringLiteral("qtask/page.html"), QStringLiteral("b"), true, QString());
+            WebAppPost, QStringLiteral("qtask/face/modules/post/index.html"), QStringLiteral("b"), true,
+            QString());
         QCOMPARE(second->windowTitle(), QStringLiteral("b"));
     }
 
@@ -352,7 +354,8 @@ private slots:
         if (running == QLatin1String("agent"))
             QVERIFY(first->notify(appReq("client_http_agent", {{"url", "/silent.json"}, {"type", "post"}})));
         if (running == QLatin1String("print"))
-            QVERIFY(first->notify(QStringLiteral(R"({"apiName":"print_html","params":"/qtask/page.html"})")));
+            QVERIFY(first->notify(QStringLiteral(
+                R"({"apiName":"print_html","params":"/qtask/face/modules/post/index.html"})")));
         if (running == QLatin1String("window"))
             window.hide();
         else

@@ -106,7 +106,7 @@ class TestAppWebviewFiles : public QObject {
     QList<FakeDocUploadWindow*> m_docWindows;
 
     bool open(AppWebview& view) {
-        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/post/index.html"));
         return QTest::qWaitFor([&]() { return view.isLoaded(); }, 8000);
     }
     QString file(const QString& name) {
@@ -125,7 +125,7 @@ private slots:
         setApiUserId(QStringLiteral("me"));
         setUserId(QStringLiteral("me"));
         setApiToken(QStringLiteral("tok"));
-        m_api.script(QStringLiteral("/qtask/page.html"),
+        m_api.script(QStringLiteral("/qtask/face/modules/post/index.html"),
                      webHtml(webRecorderPage(
                          "<script>var refreshLoad=mk('refreshLoad'),refreshPage=mk('refreshPage');"
                          "var members=['a\\'b'];function isMembers(id){return members.indexOf(id)>=0;}"
@@ -467,7 +467,7 @@ private slots:
     }
 
     void overlayCoversThePageWhileItLoads() {
-        m_api.script(QStringLiteral("/qtask/slow.html"), [] {
+        m_api.script(QStringLiteral("/qtask/face/modules/report/index.html"), [] {
             HttpTestReply r = webHtml("<html><body>slow</body></html>");
             r.delayMs = 400;
             return r;
@@ -476,7 +476,7 @@ private slots:
         view.resize(300, 200);
         view.show();
         QSignalSpy started(&view, &QWebView::loadStarted);
-        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/slow.html"));
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/report/index.html"));
         QVERIFY(started.count() || started.wait(4000));
         QVERIFY(view.loadingWidget()->isVisible());
         QCOMPARE(view.loadingWidget()->movie()->state(), QMovie::Running);

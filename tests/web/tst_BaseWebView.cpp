@@ -52,7 +52,9 @@ class TestBaseWebView : public QObject {
     FakeWebViewServices m_services;
     QList<FakeAttachWindow*> m_windows;
 
-    QString pageUrl() const { return m_api.baseUrl() + QStringLiteral("/qtask/page.html"); }
+    QString pageUrl() const {
+        return m_api.baseUrl() + QStringLiteral("/qtask/face/modules/post/index.html");
+    }
     bool open(BaseWebView& view) {
         view.loadUrl(pageUrl());
         return QTest::qWaitFor([&]() { return view.isLoaded(); }, 8000);
@@ -65,10 +67,10 @@ private slots:
         webPointClientAt(m_tmp.path(), m_api.hostAndPort());
         setApiUserId(QStringLiteral("me"));
         setUserId(QStringLiteral("me"));
-        m_api.script(QStringLiteral("/qtask/page.html"), webHtml(webRecorderPage()));
+        m_api.script(QStringLiteral("/qtask/face/modules/post/index.html"), webHtml(webRecorderPage()));
         HttpTestReply dead;
         dead.closeWithoutReply = true;
-        m_api.script(QStringLiteral("/qtask/dead.html"), dead);
+        m_api.script(QStringLiteral("/qtask/face/modules/hr/index.html"), dead);
         AttachWindow::maker() = [this](const QString& key, const QList<AttachItemInfo>& saved, bool, int) {
             auto* w = new FakeAttachWindow(key, saved);
             m_windows.append(w);
@@ -171,7 +173,8 @@ private slots:
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("kept"));
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("kept2"));
         QSignalSpy finished(view.page()->mainFrame(), &QWebFrame::loadFinished);
-        const QString url = m_api.baseUrl() + QStringLiteral("/qtask/dead.html?password=hunter2");
+        const QString url =
+            m_api.baseUrl() + QStringLiteral("/qtask/face/modules/hr/index.html?password=hunter2");
         const QString failLine = QStringLiteral("[webview] loaded: fail ");
         const int linesBefore = webAllLogText().count(failLine);
         view.loadUrl(url);
@@ -199,9 +202,8 @@ private slots:
         BaseWebView bystander{&m_services};
         BaseWebView view{&m_services};
         QSignalSpy finished(view.page()->mainFrame(), &QWebFrame::loadFinished);
-        const QString url =
-            m_api.baseUrl() +
-            QStringLiteral("/qtask/dead.html?marker=%1").arg(QUuid::createUuid().toString().mid(1, 8));
+        const QString url = m_api.baseUrl() + QStringLiteral("/qtask/face/modules/hr/index.html?marker=%1")
+                                                  .arg(QUuid::createUuid().toString().mid(1, 8));
         const QString errorLine = QStringLiteral("[webview] error url=") + url;
         const QString failLine = QStringLiteral("[webview] loaded: fail ") + url;
         view.loadUrl(url);
@@ -410,7 +412,8 @@ private slots:
 
     void printViewIsMadeOnceAndReused() {
         BaseWebView view{&m_services};
-        QVERIFY(view.notify(QStringLiteral("{\"apiName\":\"print_html\",\"params\":\"/qtask/page.html\"}")));
+        QVERIFY(view.notify(QStringLiteral(
+            "{\"apiName\":\"print_html\",\"params\":\"/qtask/face/modules/post/index.html\"}")));
         QPointer<BaseWebView> print(view.printView());
         QVERIFY(print);
         QTRY_VERIFY_WITH_TIMEOUT(print->isLoaded(), 8000);

@@ -42,7 +42,7 @@ class TestBaseWebViewPaste : public QObject {
     QList<AttachItemInfo> m_lastSaved;
 
     bool open(BaseWebView& view) {
-        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/post/index.html"));
         return QTest::qWaitFor([&]() { return view.isLoaded(); }, 8000);
     }
     QString file(const QString& name) {
@@ -58,7 +58,7 @@ private slots:
         QVERIFY(m_api.start());
         webPointClientAt(m_tmp.path(), m_api.hostAndPort());
         setApiUserId(QStringLiteral("me"));
-        m_api.script(QStringLiteral("/qtask/page.html"),
+        m_api.script(QStringLiteral("/qtask/face/modules/post/index.html"),
                      webHtml(webRecorderPage("<p id=\"t\">hello world</p>")));
         AttachWindow::maker() = [this](const QString& key, const QList<AttachItemInfo>& saved, bool, int) {
             m_lastSaved = saved;

@@ -1,6 +1,7 @@
-// Only our own documents reach native code: pages of the API host and files of the program
-// folder get "jsobject"; another host, a redirect or a navigation to it, a frame of another host
-// and a file elsewhere get nothing. Script that deletes the object cannot crash the client.
+// Only our own documents reach native code: the service's pages on the API host and files of the
+// program folder get "jsobject"; another host, a redirect or a navigation to it, a frame of another
+// host, any other address of the API host and a file elsewhere get nothing. Script that deletes the object
+// cannot crash the client.
 #include <QtTest>
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QWebFrame>
 
 #include "WebTestEnv.h"
+#include "tests/support/FakeUrlOpener.h"
 #include "web/BaseWebView.h"
 #include "web/WebOrigin.h"
 #include "web/WebPageBridge.h"
@@ -28,6 +30,7 @@ class TestWebBridgeGuard : public QObject {
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     HttpTestServer m_other;
+    FakeUrlOpener m_urls;
 
 private slots:
     void initTestCase() {
@@ -37,15 +40,15 @@ private slots:
         QDir(m_tmp.path()).mkpath(QStringLiteral("prog"));
         WebOrigin::setProgramDirForTest(m_tmp.path() + QStringLiteral("/prog"));
 
-        m_api.script(QStringLiteral("/qtask/ok.html"), webHtml(kProbe));
+        m_api.script(QStringLiteral("/qtask/face/modules/report/index.html"), webHtml(kProbe));
         m_other.script(QStringLiteral("/foreign.html"), webHtml(kProbe));
-        m_api.script(QStringLiteral("/qtask/redir"),
+        m_api.script(QStringLiteral("/qtask/face/modules/hr/index.html"),
                      HttpTestReply::redirect((m_other.baseUrl() + QStringLiteral("/foreign.html")).toUtf8()));
-        m_api.script(QStringLiteral("/qtask/leave.html"),
+        m_api.script(QStringLiteral("/qtask/face/modules/finance/index.html"),
                      webHtml("<html><body><script>location.href='" + m_other.baseUrl().toUtf8() +
                              "/foreign.html';</script></body></html>"));
         // The inner frame reports what it could reach by fetching an address of its own host.
-        m_api.script(QStringLiteral("/qtask/frame.html"),
+        m_api.script(QStringLiteral("/qtask/face/modules/crm/index.html"),
                      webHtml("<html><head><title>t</title></head><body onload=\"document.title='outer'\">"
                              "<iframe src=\"" +
                              m_other.baseUrl().toUtf8() + "/inner.html\"></iframe></body></html>"));
@@ -70,36 +73,47 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("closes");
+        // The address the desktop's browser gets instead of the view; empty: none.
+        QTest::addColumn<QString>("outside");
         const QString api = m_api.baseUrl();
+        const QString foreign = m_other.baseUrl() + "/foreign.html";
         const QString prog = QUrl::fromLocalFile(m_tmp.path() + QStringLiteral("/prog/")).toString();
-        QTest::newRow("api host page") << api + "/qtask/ok.html"
-                                       << "object:true" << 1;
-        QTest::newRow("other host") << m_other.baseUrl() + "/foreign.html"
-                                    << "undefined:err" << 0;
-        QTest::newRow("redirect to other host") << api + "/qtask/redir"
-                                                << "undefined:err" << 0;
-        QTest::newRow("navigation to other host") << api + "/qtask/leave.html"
-                                                  << "undefined:err" << 0;
+        QTest::newRow("api host page") << api + "/qtask/face/modules/report/index.html"
+                                       << "object:true" << 1 << QString();
+        QTest::newRow("other host") << foreign << "undefined:err" << 0 << QString();
+        // Our page is left for nothing else: the other host's page never shows here.
+        QTest::newRow("redirect to other host")
+            << api + "/qtask/face/modules/hr/index.html" << QString() << 0 << foreign;
+        QTest::newRow("navigation to other host")
+            << api + "/qtask/face/modules/finance/index.html" << QString() << 0 << foreign;
         QTest::newRow("uploaded file of the api host") << api + "/qtask/api/file/down/f1/upload.html"
-                                                       << "undefined:err" << 0;
+                                                       << "undefined:err" << 0 << QString();
         QTest::newRow("file in program folder") << prog + "ours.html"
-                                                << "object:true" << 1;
-        QTest::newRow("file elsewhere")
-            << QUrl::fromLocalFile(m_tmp.path() + "/elsewhere.html").toString() << "undefined:err" << 0;
+                                                << "object:true" << 1 << QString();
+        QTest::newRow("file elsewhere") << QUrl::fromLocalFile(m_tmp.path() + "/elsewhere.html").toString()
+                                        << "undefined:err" << 0 << QString();
         QTest::newRow("link out of program folder") << prog + "link.html"
-                                                    << "undefined:err" << 0;
+                                                    << "undefined:err" << 0 << QString();
         QTest::newRow("dot-dot out of program folder") << prog + "../elsewhere.html"
-                                                       << "undefined:err" << 0;
+                                                       << "undefined:err" << 0 << QString();
     }
 
     void onlyOurDocumentsReachNotify() {
         QFETCH(QString, url);
         QFETCH(QString, title);
         QFETCH(int, closes);
+        QFETCH(QString, outside);
+        m_urls.opened.clear();
         BaseWebView view{nullptr};
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         view.loadUrl(url);
-        QTRY_COMPARE_WITH_TIMEOUT(view.title(), title, 8000);
+        if (outside.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(view.title(), title, 8000);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(m_urls.opened, QList<QUrl>{QUrl(outside)}, 8000);
+            QTest::qWait(300);
+            QCOMPARE(view.title(), title);
+        }
         QCOMPARE(closed.count(), closes);
     }
 
@@ -107,7 +121,7 @@ private slots:
         BaseWebView view{nullptr};
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         const int before = m_other.requestsTo(QStringLiteral("/report")).size();
-        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/frame.html"));
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/crm/index.html"));
         QTRY_VERIFY_WITH_TIMEOUT(m_other.requestsTo(QStringLiteral("/report")).size() > before, 8000);
         QCOMPARE(m_other.requestsTo(QStringLiteral("/report")).last().queryValue(QStringLiteral("r")),
                  QString("blocked"));
@@ -120,7 +134,7 @@ private slots:
     void callAfterLeavingIsRefused() {
         BaseWebView view{nullptr};
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
-        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/ok.html"));
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/report/index.html"));
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), QString("object:true"), 8000);
         view.loadUrl(m_other.baseUrl() + QStringLiteral("/foreign.html"));
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), QString("undefined:err"), 8000);
@@ -133,7 +147,7 @@ private slots:
     void scriptDeletingTheObjectDoesNotCrash() {
         BaseWebView view{nullptr};
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
-        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/ok.html"));
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/report/index.html"));
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), QString("object:true"), 8000);
         QPointer<WebPageBridge> bridge(view.bridge());
         view.page()->mainFrame()->evaluateJavaScript(QStringLiteral("jsobject.deleteLater();"));
@@ -155,10 +169,13 @@ private slots:
         QTest::addColumn<bool>("trusted");
         const QString api = m_api.baseUrl();
         QTest::newRow("qrc") << QUrl("qrc:/x.html") << true;
-        QTest::newRow("api") << QUrl(api + "/qtask/x") << true;
-        QTest::newRow("api host, other port") << QUrl(m_other.baseUrl() + "/x") << false;
-        QTest::newRow("api host, https") << QUrl(QString(api).replace("http:", "https:") + "/x") << false;
-        QTest::newRow("user info") << QUrl("http://evil@" + m_api.hostAndPort() + "/x") << false;
+        QTest::newRow("api page") << QUrl(api + "/qtask/admin/index.html") << true;
+        QTest::newRow("api, not a page") << QUrl(api + "/qtask/x") << false;
+        QTest::newRow("api host, other port") << QUrl(m_other.baseUrl() + "/qtask/admin/index.html") << false;
+        QTest::newRow("api host, https")
+            << QUrl(QString(api).replace("http:", "https:") + "/qtask/admin/index.html") << false;
+        QTest::newRow("user info") << QUrl("http://evil@" + m_api.hostAndPort() + "/qtask/admin/index.html")
+                                   << false;
         QTest::newRow("api file download") << QUrl(api + "/qtask/api/file/down/1/a.html") << false;
         QTest::newRow("api file download, other case")
             << QUrl(api + "/QTASK/api/File/Down/1/a.html") << false;
@@ -166,7 +183,7 @@ private slots:
             << QUrl(api + "/qtask/x/../api/file/down/1/a.html") << false;
         QTest::newRow("api file download, encoded") << QUrl(api + "/qtask/api/file%2Fdown/1/a.html") << false;
         QTest::newRow("api mail attachment") << QUrl(api + "/qtask/api/inbox/file/1/a.html") << false;
-        QTest::newRow("api page beside the downloads") << QUrl(api + "/qtask/api/file/list.html") << true;
+        QTest::newRow("api path beside the downloads") << QUrl(api + "/qtask/api/file/list.html") << false;
         QTest::newRow("data") << QUrl("data:text/html,x") << false;
         QTest::newRow("about") << QUrl("about:blank") << false;
         QTest::newRow("empty") << QUrl() << false;

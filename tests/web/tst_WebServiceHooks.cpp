@@ -117,7 +117,7 @@ private slots:
             return HttpTestReply::json(
                 QJsonDocument(QJsonObject{{"result", 0}, {"file", file}}).toJson(QJsonDocument::Compact));
         });
-        m_api.script(QStringLiteral("/qtask/page.html"), webHtml(webRecorderPage()));
+        m_api.script(QStringLiteral("/qtask/face/modules/post/index.html"), webHtml(webRecorderPage()));
         m_api.script(QStringLiteral("/pic/red.png"), HttpTestReply{200, pngBytes(Qt::red), {}});
         m_api.script(QStringLiteral("/pic/missing.png"), HttpTestReply{404, "gone", {}});
     }
@@ -219,7 +219,7 @@ private slots:
         QFETCH(bool, refused);
         m_refuseUploads = refused;
         BaseWebView view{&m_services};
-        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/post/index.html"));
         QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 8000);
         const int before = uploads();
         QMimeData data;
@@ -247,7 +247,7 @@ private slots:
 
     void pastedHtmlFetchesOtherSitesPicturesAndSendsThemOn() {
         BaseWebView view{&m_services};
-        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/post/index.html"));
         QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 8000);
         const int fetchesBefore = m_api.requestsTo(QStringLiteral("/pic/red.png")).size();
         const int uploadsBefore = uploads();

@@ -72,7 +72,7 @@ class TestWorkWebView : public QObject {
     int m_lastLimit = -1;
 
     bool open(WorkWebView& view) {
-        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/post/index.html"));
         return QTest::qWaitFor([&]() { return view.isLoaded(); }, 8000);
     }
     QString file(const QString& name) {
@@ -93,7 +93,8 @@ private slots:
         webPointClientAt(m_tmp.path(), m_api.hostAndPort());
         setApiUserId(QStringLiteral("me"));
         setUserId(QStringLiteral("me"));
-        m_api.script(QStringLiteral("/qtask/page.html"), webHtml(webRecorderPage(kCommentScript)));
+        m_api.script(QStringLiteral("/qtask/face/modules/post/index.html"),
+                     webHtml(webRecorderPage(kCommentScript)));
         AttachWindow::maker() = [this](const QString& key, const QList<AttachItemInfo>& saved, bool,
                                        int limit) {
             m_lastSaved = saved;
@@ -161,12 +162,12 @@ private slots:
         picture.body = QByteArray("GIF89a");
         other.script(QStringLiteral("/pic.gif"), picture);
         m_api.script(QStringLiteral("/own.gif"), picture);
-        m_api.script(QStringLiteral("/qtask/token.html"),
+        m_api.script(QStringLiteral("/qtask/face/modules/report/index.html"),
                      webHtml("<html><body><img src=\"" + other.baseUrl().toUtf8() +
                              "/pic.gif\">"
                              "<img src=\"/own.gif\"></body></html>"));
         WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
-        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/token.html?token=SECRET"));
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/report/index.html?token=SECRET"));
         QVERIFY(other.waitForRequests(1, 8000));
         QTRY_VERIFY(!m_api.requestsTo(QStringLiteral("/own.gif")).isEmpty());
         QVERIFY(!other.requests().first().headers.contains("referer"));
