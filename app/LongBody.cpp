@@ -20,8 +20,6 @@ QString tagName(const QString& tag) {
     return tag.mid(start, i - start).toLower();
 }
 
-bool breaksLine(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'); }
-
 // Length of the entity at `i` ("&amp;", "&#123;"), 0 when none starts there. Entities are short:
 // a "&" without its ";" close by is a plain character.
 int entityLength(const QString& html, int i) {
@@ -48,9 +46,7 @@ uint codePointAt(const QString& s, int i, int* units) {
 
 bool isRegionalIndicator(uint u) { return u >= 0x1F1E6 && u <= 0x1F1FF; }
 bool isHangulLead(uint u) { return (u >= 0x1100 && u <= 0x115F) || (u >= 0xA960 && u <= 0xA97C); }
-bool isHangulVowelOrTrail(uint u) {
-    return (u >= 0x1160 && u <= 0x11FF) || (u >= 0xD7B0 && u <= 0xD7FB);
-}
+bool isHangulVowelOrTrail(uint u) { return (u >= 0x1160 && u <= 0x11FF) || (u >= 0xD7B0 && u <= 0xD7FB); }
 bool isHangul(uint u) { return isHangulLead(u) || isHangulVowelOrTrail(u) || (u >= 0xAC00 && u <= 0xD7A3); }
 
 // Whether `u` belongs to the grapheme cluster whose last code point is `prev`, of `count` code
@@ -78,24 +74,37 @@ bool extendsCluster(uint prev, uint u, int count) {
     return isHangulLead(prev) && isHangul(u) && !isHangulVowelOrTrail(u);
 }
 
-// Code units of the grapheme cluster at `i`, at most LongBody::kClusterUnits but one code point
-// at least.
-int clusterLength(const QString& s, int i) {
+// Code units of the grapheme cluster at `i`, one code point at least; `kept` of them are shown:
+// at most LongBody::kClusterUnits, the marks beyond are dropped.
+int clusterLength(const QString& s, int i, int* kept) {
     int len = 0;
     uint prev = codePointAt(s, i, &len);
+    *kept = len;
     if (prev == '\n' || prev == '\r' || prev == '\t')
         return len; // nothing extends a control
     int count = 1;
     while (i + len < s.size()) {
         int units = 0;
         const uint u = codePointAt(s, i + len, &units);
-        if (len + units > LongBody::kClusterUnits || !extendsCluster(prev, u, count))
+        if (!extendsCluster(prev, u, count))
             break;
         len += units;
+        if (*kept + units <= LongBody::kClusterUnits)
+            *kept += units;
         prev = u;
         ++count;
     }
     return len;
+}
+
+// Characters the engine may break a line before or after anyway: spaces, and the ideographs,
+// kana, Hangul syllables and full-width forms of East Asian text, which are written without
+// spaces. A run of them needs no break point.
+bool endsRun(uint u) {
+    if (u == ' ' || u == '\t' || u == '\n')
+        return true;
+    return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+           (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x20000 && u <= 0x3FFFF);
 }
 
 // The characters of a cluster as HTML text: "<" always escaped (in HTML it has no tag after it),
@@ -147,7 +156,13 @@ LongBody::Parts prepareAny(const QString& html, int shown, int run, bool plain) 
                 open.append(tag);
                 names.append(name);
             }
-            if (name == QLatin1String("br") || name == QLatin1String("wbr"))
+            // A soft break point of the body's own (as U+200B below) is dropped: between
+            // punctuation the engine lays a run of them out with the square of its length.
+            if (name == QLatin1String("wbr")) {
+                i = close + 1;
+                continue;
+            }
+            if (name == QLatin1String("br"))
                 inRun = 0;
             out += tag;
             i = close + 1;
@@ -164,20 +179,29 @@ LongBody::Parts prepareAny(const QString& html, int shown, int run, bool plain) 
                 out += QLatin1String("</") + names.at(k) + QLatin1Char('>');
             return {out, rest};
         }
+        if (c.unicode() == 0x200B) {
+            ++i;
+            continue;
+        }
         const int entity = !plain && c == QLatin1Char('&') ? entityLength(html, i) : 0;
-        const int len = entity > 0 ? entity : clusterLength(html, i);
-        if (breaksLine(c)) {
+        int kept = entity;
+        const int len = entity > 0 ? entity : clusterLength(html, i, &kept);
+        int units = 0;
+        const int width = entity > 0 ? 1 : kept;
+        if (entity == 0 && endsRun(codePointAt(html, i, &units))) {
             inRun = 0;
-        } else if (++inRun > run) {
-            out += QLatin1String("<wbr>");
-            inRun = 1;
+        } else if (inRun + width > run) {
+            out += QLatin1String("<br>");
+            inRun = width;
+        } else {
+            inRun += width;
         }
         if (entity > 0)
             out += html.midRef(i, len);
         else
-            appendText(out, html.midRef(i, len), plain);
+            appendText(out, html.midRef(i, kept), plain);
         i += len;
-        ++text;
+        text += width;
     }
     return {out, QString()};
 }

@@ -30,18 +30,18 @@ private slots:
         QTest::addColumn<QString>("expectedRest");
         QTest::newRow("short, unchanged") << "ab<br>cd" << 10 << 4 << "ab<br>cd"
                                           << "";
-        QTest::newRow("run broken") << "abcdefghij" << 100 << 4 << "abcd<wbr>efgh<wbr>ij"
+        QTest::newRow("run broken") << "abcdefghij" << 100 << 4 << "abcd<br>efgh<br>ij"
                                     << "";
         QTest::newRow("spaces and line breaks end a run") << "abc def<br>ghi" << 100 << 4 << "abc def<br>ghi"
                                                           << "";
         QTest::newRow("entity is one character, never split")
-            << "&lt;&lt;&lt;&lt;&lt;" << 100 << 2 << "&lt;&lt;<wbr>&lt;&lt;<wbr>&lt;"
+            << "&lt;&lt;&lt;&lt;&lt;" << 100 << 2 << "&lt;&lt;<br>&lt;&lt;<br>&lt;"
             << "";
         QTest::newRow("tag attributes untouched")
             << "<a href=\"http://h/abcdefgh\">ab</a>" << 100 << 4 << "<a href=\"http://h/abcdefgh\">ab</a>"
             << "";
         QTest::newRow("surrogate pair is one character")
-            << QString::fromUtf8("😀😀😀") << 100 << 2 << QString::fromUtf8("😀😀<wbr>😀") << "";
+            << QString::fromUtf8("😀😀😀") << 100 << 4 << QString::fromUtf8("😀😀<br>😀") << "";
         QTest::newRow("cut, nothing open") << "abcdef" << 3 << 100 << "abc"
                                            << "def";
         QTest::newRow("cut inside a link: closed, opened again in the rest")
@@ -56,25 +56,32 @@ private slots:
         // A break point or a cut between a letter and its marks would show the marks on nothing.
         const QString e = QStringLiteral("e") + marks(1);
         QTest::newRow("a letter with its mark is one character")
-            << e.repeated(3) << 100 << 2 << e + e + "<wbr>" + e << "";
+            << e.repeated(3) << 100 << 4 << e + e + "<br>" + e << "";
         QTest::newRow("cut between clusters, not inside one") << e + e << 1 << 100 << e << e;
+        QTest::newRow("shown counts code units") << e + e << 2 << 100 << e << e;
         const QString family = QString::fromUtf8("👨\u200d👩\u200d👧");
         QTest::newRow("joined emoji are one character")
-            << family.repeated(3) << 100 << 2 << family + family + "<wbr>" + family << "";
+            << family.repeated(3) << 100 << 16 << family + family + "<br>" + family << "";
         const QString flag = QString::fromUtf8("🇨🇳");
         QTest::newRow("a flag is a pair of indicators")
-            << flag.repeated(3) << 100 << 2 << flag + flag + "<wbr>" + flag << "";
+            << flag.repeated(3) << 100 << 8 << flag + flag + "<br>" + flag << "";
         const QString thumb = QString::fromUtf8("👍🏽");
         QTest::newRow("a skin tone stays with its emoji")
-            << thumb.repeated(3) << 100 << 2 << thumb + thumb + "<wbr>" + thumb << "";
+            << thumb.repeated(3) << 100 << 8 << thumb + thumb + "<br>" + thumb << "";
         const QString syllable = QString::fromUtf8("\u1100\u1161\u11a8");
         QTest::newRow("conjoining jamo are one syllable")
-            << syllable.repeated(3) << 100 << 2 << syllable + syllable + "<wbr>" + syllable << "";
+            << syllable.repeated(3) << 100 << 6 << syllable + syllable + "<br>" + syllable << "";
         // One letter under thousands of marks was one piece of 25 s for the engine.
-        QTest::newRow("a cluster is bounded")
-            << "a" + marks(70) << 100 << 1
-            << "a" + marks(LongBody::kClusterUnits - 1) + "<wbr>" + marks(LongBody::kClusterUnits) + "<wbr>" +
-                   marks(71 - 2 * LongBody::kClusterUnits)
+        QTest::newRow("a cluster keeps its first marks only")
+            << "a" + marks(70) + "b" << 100 << 100 << "a" + marks(LongBody::kClusterUnits - 1) + "b"
+            << "";
+        QTest::newRow("East Asian text and spaces end a run")
+            << QStringLiteral("中文").repeated(10) + " " + QString(4, QLatin1Char('x')) << 100 << 4
+            << QStringLiteral("中文").repeated(10) + " xxxx"
+            << "";
+        // Between punctuation the engine lays soft break points out with the square of the run.
+        QTest::newRow("soft break points of the body dropped")
+            << QString::fromUtf8("{{<wbr>{{\u200b{{") << 100 << 4 << "{{{{<br>{{"
             << "";
         QTest::newRow("a mark after a bracket without close stays, the bracket escaped")
             << "x<" + marks(1) << 100 << 100 << "x&lt;" + marks(1) << "";
@@ -100,7 +107,7 @@ private slots:
                                                    << "";
         QTest::newRow("entity in text stays text") << "&lt;" << 100 << 100 << "&amp;lt;"
                                                    << "";
-        QTest::newRow("run of brackets broken") << "<<<<<" << 100 << 2 << "&lt;&lt;<wbr>&lt;&lt;<wbr>&lt;"
+        QTest::newRow("run of brackets broken") << "<<<<<" << 100 << 2 << "&lt;&lt;<br>&lt;&lt;<br>&lt;"
                                                 << "";
         QTest::newRow("cut, the rest plain") << "a<bc" << 2 << 100 << "a&lt;"
                                              << "bc";
@@ -112,19 +119,20 @@ private slots:
         const LongBody::Parts parts = LongBody::prepareText(text, shown, run);
         QTEST(parts.shown, "expectedShown");
         QTEST(parts.rest, "expectedRest");
-        // Shown and the rest, prepared again, are the whole text.
-        QCOMPARE(textOf(parts.shown + LongBody::prepareText(parts.rest, std::numeric_limits<int>::max()).shown),
-                 text);
+        // Shown and the rest, prepared again, are the whole text but for the line breaks.
+        QCOMPARE(
+            textOf(parts.shown + LongBody::prepareText(parts.rest, std::numeric_limits<int>::max()).shown)
+                .remove(QLatin1Char('\n')),
+            text);
     }
 
     void needsParts_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<bool>("expected");
         QTest::newRow("short words") << "a short <b>mail</b>" << false;
-        QTest::newRow("a long run") << QString(65, QLatin1Char('{')) << true;
+        QTest::newRow("a long run") << QString(LongBody::kRunChars + 1, QLatin1Char('{')) << true;
         QTest::newRow("longer than shown") << QString(QStringLiteral("word ")).repeated(30) << true;
-        QTest::newRow("a cluster of more marks than a run holds")
-            << "a" + marks(LongBody::kRunChars * LongBody::kClusterUnits) << true;
+        QTest::newRow("a cluster with more marks than shown") << "a" + marks(LongBody::kClusterUnits) << true;
     }
     void needsParts() {
         QFETCH(QString, html);
