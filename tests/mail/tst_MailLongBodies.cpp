@@ -16,7 +16,6 @@
 #include "tests/fuzz/FuzzCpuTimer.h"
 #include "tests/mail/MailClientTestEnv.h"
 
-
 class tst_MailLongBodies : public QObject {
     Q_OBJECT
     MailClientWorld m_world{WebViewDeps{}};
@@ -28,9 +27,10 @@ class tst_MailLongBodies : public QObject {
     static constexpr const char* kFrame = "document.querySelector('iframe.body')";
 
     static QString frameText(QWebView* view) {
-        return run(view, QStringLiteral("(function(){var f=%1;return f&&f.contentDocument&&f.contentDocument.body?"
-                                        "f.contentDocument.body.textContent:'';})()")
-                             .arg(QLatin1String(kFrame)))
+        return run(view,
+                   QStringLiteral("(function(){var f=%1;return f&&f.contentDocument&&f.contentDocument.body?"
+                                  "f.contentDocument.body.textContent:'';})()")
+                       .arg(QLatin1String(kFrame)))
             .toString();
     }
 
@@ -42,12 +42,12 @@ class tst_MailLongBodies : public QObject {
     }
 
     static int count(QWebView* view, const char* selector) {
-        return run(view, QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(selector)))
+        return run(view,
+                   QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(selector)))
             .toInt();
     }
 
     static QString marks(int n) { return QString(n, QChar(0x0301)); }
-
 
     // The box page showing the stored mails, their cuts come; null when the page or a cut did not.
     std::unique_ptr<EmailBoxForm> showBox(int cuts) {
@@ -91,7 +91,8 @@ private slots:
             QTest::newRow(qPrintable("one letter under marks" + size))
                 << marked << marked.left(LongBody::kClusterUnits) << false;
             const QString markup = QStringLiteral("<b>%1</b>").arg(QString(n / 2, QLatin1Char('x')));
-            QTest::newRow(qPrintable("a run in markup" + size)) << markup << QString(n / 2, QLatin1Char('x')) << true;
+            QTest::newRow(qPrintable("a run in markup" + size))
+                << markup << QString(n / 2, QLatin1Char('x')) << true;
         }
     }
     void longMailOpensInParts() {
