@@ -22,13 +22,15 @@ class tst_TaskLongBodies : public QObject {
     FakeContactPersons m_people;
 
     static QString textOf(TaskDetailPageItem& page, const QString& selector) {
-        return page.evaluateJs(QStringLiteral("(function(){var e=document.querySelector('%1');"
-                                              "return e?e.textContent:'';})()")
-                                   .arg(selector))
+        return page
+            .evaluateJs(QStringLiteral("(function(){var e=document.querySelector('%1');"
+                                       "return e?e.textContent:'';})()")
+                            .arg(selector))
             .toString();
     }
     static int count(TaskDetailPageItem& page, const char* selector) {
-        return page.evaluateJs(QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(selector)))
+        return page
+            .evaluateJs(QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(selector)))
             .toInt();
     }
     static QString marks(int n) { return QString(n, QChar(0x0301)); }
@@ -92,7 +94,8 @@ private slots:
         FuzzCpuTimer opening;
         page.showTask(QStringLiteral("L1"));
         QTRY_COMPARE_WITH_TIMEOUT(page.pendingQueryCount(), 0, 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!textOf(page, "#desc").isEmpty() && count(page, "#comments .comment") == 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!textOf(page, "#desc").isEmpty() && count(page, "#comments .comment") == 2,
+                                 30000);
         page.evaluateJs(QStringLiteral("document.body.scrollHeight"));
         page.repaint();
         const qint64 opened = opening.elapsed();
