@@ -176,8 +176,11 @@ void TaskDetailPageItem::onTaskDetailResult(const TaskDetailInfoResult& r) {
         const bool info = r.type == 0 || r.type == 1;
         const bool comments = r.type == 0 || r.type == 2;
         if (info && !r.json.isEmpty()) {
-            callPage(QStringLiteral("updateTaskInfo"), descriptionInParts(r.json));
-            callPage(QStringLiteral("updateTimeLine"), r.json);
+            // Both with the description's first part only: the whole of a long one would cross
+            // into the page's script as Base64 and be decoded there.
+            const QJsonObject info = descriptionInParts(r.json);
+            callPage(QStringLiteral("updateTaskInfo"), info);
+            callPage(QStringLiteral("updateTimeLine"), info);
         }
         if (comments)
             callPage(QStringLiteral("updateCommentList"),
