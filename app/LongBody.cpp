@@ -217,8 +217,3 @@ LongBody::Parts LongBody::prepare(const QString& html, int shown, int run) {
 LongBody::Parts LongBody::prepareText(const QString& text, int shown, int run) {
     return prepareAny(text, shown, run, true);
 }
-
-bool LongBody::needsParts(const QString& html, int shown, int run) {
-    const Parts parts = prepare(html, shown, run);
-    return !parts.rest.isEmpty() || parts.shown != html;
-}

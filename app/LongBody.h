@@ -34,8 +34,6 @@ public:
     // The same for plain text: `shown` is HTML (the text escaped, with break points), `rest` the
     // text after the cut, still plain.
     static Parts prepareText(const QString& text, int shown, int run = kRunChars);
-    // Whether prepare() would change the HTML: a long run, or more than `shown` characters.
-    static bool needsParts(const QString& html, int shown, int run = kRunChars);
 
     // The label of the control that shows the rest.
     static QString showRestText();

@@ -126,19 +126,6 @@ private slots:
             text);
     }
 
-    void needsParts_data() {
-        QTest::addColumn<QString>("html");
-        QTest::addColumn<bool>("expected");
-        QTest::newRow("short words") << "a short <b>mail</b>" << false;
-        QTest::newRow("a long run") << QString(LongBody::kRunChars + 1, QLatin1Char('{')) << true;
-        QTest::newRow("longer than shown") << QString(QStringLiteral("word ")).repeated(30) << true;
-        QTest::newRow("a cluster with more marks than shown") << "a" + marks(LongBody::kClusterUnits) << true;
-    }
-    void needsParts() {
-        QFETCH(QString, html);
-        QTEST(LongBody::needsParts(html, 100), "expected");
-    }
-
     // What was cut is all still there: shown part and rest together are the whole text.
     void cutKeepsTheWholeText() {
         QString html;
