@@ -405,7 +405,7 @@ MsgInformation MsgContentWebView::drawable(const MsgInformation& msg) {
         return m;
     if (m_bodyFilter)
         m.displayHtml = m_bodyFilter(m.displayHtml);
-    const MsgLongBody::Parts parts = MsgLongBody::prepare(m.displayHtml);
+    const LongBody::Parts parts = MsgLongBody::prepare(m.displayHtml);
     m.displayHtml = parts.shown;
     if (parts.rest.isEmpty()) {
         m_rests.remove(m.msgId);
@@ -424,7 +424,7 @@ void MsgContentWebView::showRestOfMessage(const QString& msgId) {
     if (control.isNull())
         return;
     // Where the control stands the shown part has closed every tag: the rest opens its own.
-    control.setOuterXml(MsgLongBody::prepare(it.value(), std::numeric_limits<int>::max()).shown);
+    control.setOuterXml(LongBody::prepare(it.value(), std::numeric_limits<int>::max()).shown);
     m_rests.erase(it);
 }
 

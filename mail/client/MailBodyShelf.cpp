@@ -5,6 +5,8 @@
 #include <QWebElement>
 #include <QWebFrame>
 
+#include <limits>
+
 #include "web/WebOrigin.h"
 
 MailBodyShelf::MailBodyShelf(QWebFrame* mainFrame, QObject* owner) : QObject(owner), m_frame(mainFrame) {
@@ -45,8 +47,37 @@ void MailBodyShelf::keepOnlyListed() {
     }
 }
 
+namespace {
+
+LongBody::Parts partsOf(const MailCut& cut) {
+    return cut.isText() ? LongBody::prepareText(cut.held(), MailBodyShelf::kShownChars)
+                        : LongBody::prepare(cut.held(), MailBodyShelf::kShownChars);
+}
+
+// The rest, taken as it came, with its break points.
+QString shownRest(const MailCut& cut) {
+    const QString rest = partsOf(cut).rest;
+    if (rest.isEmpty())
+        return rest;
+    return cut.isText() ? LongBody::prepareText(rest, std::numeric_limits<int>::max()).shown
+                        : LongBody::prepare(rest, std::numeric_limits<int>::max()).shown;
+}
+
+} // namespace
+
 QString MailBodyShelf::html(const QString& key) const {
-    return readable() ? m_cuts.value(key).html() : QString();
+    const auto cut = m_cuts.constFind(key);
+    return readable() && cut != m_cuts.cend() ? partsOf(*cut).shown : QString();
+}
+
+QString MailBodyShelf::restHtml(const QString& key) const {
+    const auto cut = m_cuts.constFind(key);
+    return readable() && cut != m_cuts.cend() ? shownRest(*cut) : QString();
+}
+
+bool MailBodyShelf::hasRest(const QString& key) const {
+    const auto cut = m_cuts.constFind(key);
+    return readable() && cut != m_cuts.cend() && !partsOf(*cut).rest.isEmpty();
 }
 
 QString MailBodyShelf::text(const QString& key) const {
@@ -58,17 +89,26 @@ bool MailBodyShelf::pictures(const QString& key) const {
 }
 
 bool MailBodyShelf::fill(const QString& frameName, const QString& key) {
+    const auto cut = m_cuts.constFind(key);
+    if (!readable() || cut == m_cuts.cend())
+        return false;
+    return write(frameName, partsOf(*cut).shown, false);
+}
+
+bool MailBodyShelf::fillRest(const QString& frameName, const QString& key) {
+    const auto cut = m_cuts.constFind(key);
+    if (!readable() || cut == m_cuts.cend())
+        return false;
+    const QString rest = shownRest(*cut);
+    return !rest.isEmpty() && write(frameName, rest, true);
+}
+
+bool MailBodyShelf::write(const QString& frameName, const QString& html, bool append) {
     // What the page's own check looks for before a body goes into a frame.
     static const QRegularExpression active(
         QStringLiteral("<(meta|base|link|script|style|iframe|frame|object|embed|applet|form|svg|math)"),
         QRegularExpression::CaseInsensitiveOption);
-    if (!readable() || !frameName.startsWith(QLatin1String("mail:")))
-        return false;
-    const auto cut = m_cuts.constFind(key);
-    if (cut == m_cuts.cend())
-        return false;
-    const QString html = cut->html();
-    if (html.contains(active))
+    if (!frameName.startsWith(QLatin1String("mail:")) || html.contains(active))
         return false;
     const QList<QWebFrame*> frames = m_frame->childFrames();
     for (QWebFrame* frame : frames) {
@@ -77,7 +117,10 @@ bool MailBodyShelf::fill(const QString& frameName, const QString& key) {
         QWebElement body = frame->findFirstElement(QStringLiteral("body#mailhtml"));
         if (body.isNull())
             return false;
-        body.setInnerXml(html);
+        if (append)
+            body.appendInside(html);
+        else
+            body.setInnerXml(html);
         return true;
     }
     return false;

@@ -4,8 +4,11 @@
 // the page's decoding, several times its length; read from here it is one copy into the page.
 // Published like the page bridge: only on a trusted document of the main frame, and the mails'
 // body frames run no script. Every public slot can be called from the page, so the slots only
-// read, but for fill(), which writes a cut only into a body frame of this page. Script may call
-// deleteLater() on it; the deferred delete is swallowed.
+// read, but for fill() and fillRest(), which write a cut only into a body frame of this page.
+// Script may call deleteLater() on it; the deferred delete is swallowed.
+// A long cut is shown in two parts (LongBody): its first part, with break points in its long runs,
+// and the rest once the reader asks for it; a megabyte of one unbroken run laid out whole took the
+// engine minutes.
 
 #include <QHash>
 #include <QObject>
@@ -13,6 +16,7 @@
 #include <QSet>
 #include <QString>
 
+#include "app/LongBody.h"
 #include "mail/client/MailCut.h"
 
 class QWebFrame;
@@ -22,6 +26,8 @@ class MailBodyShelf : public QObject {
 public:
     // Cuts at least this long go through the shelf; shorter ones stay in the page's JSON.
     static constexpr int kShelvedFrom = 4096;
+    // Text of a cut shown before the reader asks for the rest (code units): several screens.
+    static constexpr int kShownChars = 16000;
 
     MailBodyShelf(QWebFrame* mainFrame, QObject* owner);
     ~MailBodyShelf() override;
@@ -41,8 +47,13 @@ public:
     bool isPublished() const { return m_published; }
 
 public slots:
-    // The cut under the key as HTML; empty when unknown. A cut held as text is escaped for it.
+    // The first part of the cut under the key as HTML, with break points; empty when unknown. A
+    // cut held as text is escaped for it.
     QString html(const QString& key) const;
+    // The rest after html() the same way; empty when the cut is shown whole.
+    QString restHtml(const QString& key) const;
+    // Whether the cut is longer than its first part.
+    bool hasRest(const QString& key) const;
     // The cut as text when it holds no tag, else empty (the page then takes html()): a text
     // node costs the page far less than the parse of its escaped text.
     QString text(const QString& key) const;
@@ -53,6 +64,8 @@ public slots:
     // when there is no such frame, body or cut, or when the cut holds an element the frame
     // would still act on (a refresh, a sheet, a frame): the page then takes those out itself.
     bool fill(const QString& frameName, const QString& key);
+    // Adds the rest of the cut after the first part fill() wrote, with the same checks.
+    bool fillRest(const QString& frameName, const QString& key);
 
 protected:
     bool event(QEvent* e) override;
@@ -60,6 +73,8 @@ protected:
 private:
     void publish();
     bool readable() const;
+    // Writes `html` into the body of the body frame `frameName`, replacing it or after it.
+    bool write(const QString& frameName, const QString& html, bool append);
 
     QPointer<QWebFrame> m_frame;
     QHash<QString, MailCut> m_cuts;

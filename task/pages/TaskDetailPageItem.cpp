@@ -1,6 +1,9 @@
 #include "task/pages/TaskDetailPageItem.h"
 
+#include <QJsonArray>
 #include <QSet>
+#include <QWebFrame>
+#include <QWebPage>
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
@@ -10,6 +13,7 @@
 #include "task/actions/ActTaskGetCmmt.h"
 #include "task/actions/ActTaskGetHistory.h"
 #include "task/pages/TaskDetailJson.h"
+#include "task/pages/TaskLongBodies.h"
 #include "task/pages/TaskMakeDetailInfoJson.h"
 #include "task/pages/TaskPageTypes.h"
 #include "task/store/DBTask.h"
@@ -52,6 +56,7 @@ TaskDetailPageItem::TaskDetailPageItem(const WebViewDeps& deps, ContactPersons& 
                 &TaskDetailPageItem::slotPageHasSetUnSubmitAttachComment);
     }
     setAcceptDrops(true);
+    m_longBodies = new TaskLongBodies(page()->mainFrame(), this);
     livePages().insert(this);
 }
 
@@ -90,6 +95,7 @@ void TaskDetailPageItem::showTask(const QString& taskId) {
     if (taskId != m_taskId) {
         clearDetailBuilders();
         dropQueries();
+        m_longBodies->forget(QString());
     }
     m_taskId = taskId;
     m_taskType = kUnknownType;
@@ -170,12 +176,17 @@ void TaskDetailPageItem::onTaskDetailResult(const TaskDetailInfoResult& r) {
         const bool info = r.type == 0 || r.type == 1;
         const bool comments = r.type == 0 || r.type == 2;
         if (info && !r.json.isEmpty()) {
-            callPage(QStringLiteral("updateTaskInfo"), r.json);
-            callPage(QStringLiteral("updateTimeLine"), r.json);
+            // Both with the description's first part only: the whole of a long one would cross
+            // into the page's script as Base64 and be decoded there.
+            const QJsonObject info = descriptionInParts(r.json);
+            callPage(QStringLiteral("updateTaskInfo"), info);
+            callPage(QStringLiteral("updateTimeLine"), info);
         }
         if (comments)
             callPage(QStringLiteral("updateCommentList"),
-                     commentListToJson(r.commentTotal, r.commentStart, r.comments, QStringLiteral("change")));
+                     commentsInParts(commentListToJson(r.commentTotal, r.commentStart, r.comments,
+                                                       QStringLiteral("change")),
+                                     true));
         if (r.type == 0) {
             loadChildrenOfType(QStringLiteral("load"));
             if (pageShows("getTaskTreeStatus"))
@@ -342,7 +353,36 @@ void TaskDetailPageItem::onCommentResult(const ActTaskGetCmmtRsp& rsp) {
     QJsonObject json =
         commentListToJson(rsp.page.total, rsp.page.start, rsp.page.comments, QStringLiteral("scroll"));
     json.insert(QStringLiteral("taskid"), rsp.taskId);
-    callPage(QStringLiteral("updateCommentList"), json);
+    callPage(QStringLiteral("updateCommentList"), commentsInParts(json, false));
+}
+
+QJsonObject TaskDetailPageItem::descriptionInParts(QJsonObject taskInfo) {
+    QJsonObject task = taskInfo.value(QStringLiteral("task")).toObject();
+    QString first;
+    if (m_longBodies->cut(QStringLiteral("desc"), task.value(QStringLiteral("detail")).toString(),
+                          TaskLongBodies::kDescriptionChars, first))
+        task.insert(QStringLiteral("detailMore"), true);
+    task.insert(QStringLiteral("detail"), first);
+    taskInfo.insert(QStringLiteral("task"), task);
+    return taskInfo;
+}
+
+QJsonObject TaskDetailPageItem::commentsInParts(QJsonObject comments, bool replace) {
+    if (replace)
+        m_longBodies->forget(QStringLiteral("c:"));
+    QJsonArray logs = comments.value(QStringLiteral("logs")).toArray();
+    for (int i = 0; i < logs.size(); ++i) {
+        QJsonObject c = logs.at(i).toObject();
+        QString first;
+        if (m_longBodies->cut(QStringLiteral("c:") + c.value(QStringLiteral("id")).toString(),
+                              c.value(QStringLiteral("content")).toString(), TaskLongBodies::kCommentChars,
+                              first))
+            c.insert(QStringLiteral("more"), true);
+        c.insert(QStringLiteral("content"), first);
+        logs[i] = c;
+    }
+    comments.insert(QStringLiteral("logs"), logs);
+    return comments;
 }
 
 void TaskDetailPageItem::slotRefreshTask(TaskUpdateType type, QStringList taskids) {

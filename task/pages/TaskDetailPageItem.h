@@ -14,6 +14,7 @@
 #include "task/pages/TaskWorkWebview.h"
 
 class ActTaskGetChild;
+class TaskLongBodies;
 class ActTaskGetChildDirect;
 class ActTaskGetCmmt;
 class ActTaskGetHistory;
@@ -40,6 +41,8 @@ public:
     void reloadPage();
     // For tests: the queries waiting for their answer.
     int pendingQueryCount() const;
+    // The rests of the long description and comments shown in parts.
+    TaskLongBodies* longBodies() const { return m_longBodies; }
 
     static QJsonObject makeTaskTreeJson(const QList<TaskBaseInfo>& tasks);
     static QJsonObject makeTaskHistoryJson(const QList<TaskHistoryInfo>& logs);
@@ -65,6 +68,11 @@ private:
     void loadChildrenOfType(const QString& tag);
     void dropQueries();
     bool pageShows(const char* statusFunction);
+    // The description of a task object, or the comments of a comment list, as their first parts
+    // (with "detailMore" or "more" where a rest is kept); `replace`: the list replaces the shown
+    // comments.
+    QJsonObject descriptionInParts(QJsonObject taskInfo);
+    QJsonObject commentsInParts(QJsonObject comments, bool replace);
 
     static void detailResult(struct TaskDetailInfoResult* result, void* self);
     static void treeResult(ActTaskGetChildRsp* rsp, void* self);
@@ -85,4 +93,5 @@ private:
     ActTaskGetHistory* m_historyQuery = nullptr;
     ActTaskGetChildDirect* m_childQuery = nullptr;
     QString m_childTaskId; // the task whose children m_childQuery asks for
+    TaskLongBodies* m_longBodies = nullptr;
 };

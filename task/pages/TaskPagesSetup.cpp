@@ -1,9 +1,12 @@
 #include "task/pages/TaskPagesSetup.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 
+#include <limits>
 #include <utility>
 
+#include "app/LongBody.h"
 #include "task/dialogs/CycleRule.h"
 #include "task/pages/TaskDetailJson.h"
 #include "task/pages/TaskMakeDetailInfoJson.h"
@@ -20,12 +23,19 @@ void openFullSearch(const WebViewDeps& webViews, ContactPersons& people, const Q
     w->show();
 }
 
+// A body of the preview with line breaks in its long runs, whole: the preview has nothing to
+// show a rest with, and it shows one task.
+QString withBreaks(const QJsonValue& html) {
+    return LongBody::prepare(html.toString(), std::numeric_limits<int>::max()).shown;
+}
+
 // The preview of the title strip's search: the objects the detail page takes.
 void fillPreview(const TaskPreviewRecords& records, TaskPreviewJson* json) {
     if (!json)
         return;
     QJsonObject task = TaskMakeDetailInfoJson::taskInfoToJson(&records.task);
     task.insert(QStringLiteral("parent"), QJsonObject());
+    task.insert(QStringLiteral("detail"), withBreaks(task.value(QStringLiteral("detail"))));
     json->taskInfo.insert(QStringLiteral("task"), task);
     json->taskInfo.insert(QStringLiteral("mgrsLeader"),
                           TaskMakeDetailInfoJson::idNameMapToJson(records.managerLeaders));
@@ -37,6 +47,13 @@ void fillPreview(const TaskPreviewRecords& records, TaskPreviewJson* json) {
     json->taskInfo.insert(QStringLiteral("cronExpression"), cron);
     json->commentInfo = commentListToJson(records.comments.total, records.comments.start,
                                           records.comments.comments, QStringLiteral("change"));
+    QJsonArray logs = json->commentInfo.value(QStringLiteral("logs")).toArray();
+    for (int i = 0; i < logs.size(); ++i) {
+        QJsonObject c = logs.at(i).toObject();
+        c.insert(QStringLiteral("content"), withBreaks(c.value(QStringLiteral("content"))));
+        logs[i] = c;
+    }
+    json->commentInfo.insert(QStringLiteral("logs"), logs);
     json->childTaskInfo = childTaskListToJson(records.children, QStringLiteral("load"));
 }
 } // namespace

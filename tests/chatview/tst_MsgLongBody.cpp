@@ -1,6 +1,6 @@
-// Long message bodies in the transcript: break points in long runs, a long body cut with a
-// control that shows the hidden rest, both parts whole HTML; and, under a real X server, a page
-// of hostile bodies that the transcript draws without holding the GUI thread long in any turn.
+// Long message bodies in the transcript, under a real X server: a page of hostile bodies that the
+// transcript draws without holding the GUI thread long in any turn, each long one cut with a
+// control that shows the hidden rest. The cut itself is tested with LongBody.
 #include <QtTest>
 
 #include "app/ChatMessageHtml.h"
@@ -18,90 +18,11 @@
 #include <QWebFrame>
 #include <QWebPage>
 
-namespace {
-// The text a page shows of HTML: tags dropped, break points dropped, entities as one character.
-QString textOf(const QString& html) {
-    QTextDocument doc;
-    doc.setHtml(html);
-    return doc.toPlainText();
-}
-} // namespace
-
 class TestMsgLongBody : public QObject {
     Q_OBJECT
     HttpPictureDownloads m_http;
     MsgImageDownloadQueue m_pictures{m_http};
 private slots:
-    void prepare_data() {
-        QTest::addColumn<QString>("html");
-        QTest::addColumn<int>("shown");
-        QTest::addColumn<int>("run");
-        QTest::addColumn<QString>("expectedShown");
-        QTest::addColumn<QString>("expectedRest");
-        QTest::newRow("short, unchanged") << "ab<br>cd" << 10 << 4 << "ab<br>cd"
-                                          << "";
-        QTest::newRow("run broken") << "abcdefghij" << 100 << 4 << "abcd<wbr>efgh<wbr>ij"
-                                    << "";
-        QTest::newRow("spaces and line breaks end a run") << "abc def<br>ghi" << 100 << 4 << "abc def<br>ghi"
-                                                          << "";
-        QTest::newRow("entity is one character, never split")
-            << "&lt;&lt;&lt;&lt;&lt;" << 100 << 2 << "&lt;&lt;<wbr>&lt;&lt;<wbr>&lt;"
-            << "";
-        QTest::newRow("tag attributes untouched")
-            << "<a href=\"http://h/abcdefgh\">ab</a>" << 100 << 4 << "<a href=\"http://h/abcdefgh\">ab</a>"
-            << "";
-        QTest::newRow("surrogate pair is one character")
-            << QString::fromUtf8("😀😀😀") << 100 << 2 << QString::fromUtf8("😀😀<wbr>😀") << "";
-        QTest::newRow("cut, nothing open") << "abcdef" << 3 << 100 << "abc"
-                                           << "def";
-        QTest::newRow("cut inside a link: closed, opened again in the rest")
-            << "x<a href=\"u\"><b>abcd</b></a>y" << 3 << 100 << "x<a href=\"u\"><b>ab</b></a>"
-            << "<a href=\"u\"><b>cd</b></a>y";
-        QTest::newRow("exactly the shown length, not cut") << "abc" << 3 << 100 << "abc"
-                                                           << "";
-        QTest::newRow("angle bracket without close is text") << "ab<cd<e" << 100 << 100 << "ab&lt;cd&lt;e"
-                                                             << "";
-        QTest::newRow("rest taken as it came") << "ab<i>cdefgh</i>" << 2 << 3 << "ab<i></i>"
-                                               << "<i>cdefgh</i>";
-    }
-    void prepare() {
-        QFETCH(QString, html);
-        QFETCH(int, shown);
-        QFETCH(int, run);
-        const MsgLongBody::Parts parts = MsgLongBody::prepare(html, shown, run);
-        QTEST(parts.shown, "expectedShown");
-        QTEST(parts.rest, "expectedRest");
-    }
-
-    // What was cut is all still there: shown part and rest together are the whole text.
-    void cutKeepsTheWholeText() {
-        QString html;
-        for (int i = 0; i < 300; ++i)
-            html += QStringLiteral("<a href=\"http://h/%1\">link%1</a>&amp;text%1 <br>").arg(i);
-        const MsgLongBody::Parts parts = MsgLongBody::prepare(html);
-        QVERIFY(!parts.rest.isEmpty());
-        QCOMPARE(textOf(parts.shown + parts.rest), textOf(html));
-    }
-
-    void hostileBodiesArePreparedInLinearTime_data() {
-        QTest::addColumn<QString>("html");
-        const int n = 1 << 20;
-        QTest::newRow("open braces") << QString(n, QLatin1Char('{'));
-        QTest::newRow("escaped angle brackets") << QString(QStringLiteral("&lt;")).repeated(n / 4);
-        QTest::newRow("deep spans") << QString(QStringLiteral("<span>")).repeated(n / 12) +
-                                           QString(QStringLiteral("</b>")).repeated(n / 8);
-        QTest::newRow("brackets without close") << QString(n, QLatin1Char('<'));
-        QTest::newRow("ampersands") << QString(n, QLatin1Char('&'));
-    }
-    void hostileBodiesArePreparedInLinearTime() {
-        QFETCH(QString, html);
-        // The thread's CPU time: a loaded machine stretched the wall clock past the bound.
-        FuzzCpuTimer t;
-        const MsgLongBody::Parts out = MsgLongBody::prepare(html);
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed()) + " ms"));
-        QVERIFY(!out.shown.isEmpty());
-    }
-
     // A page of 20 bodies of 100 000 "{" froze the client for half a minute; 40 of "<" longer.
     // The time is the GUI thread's CPU time (a loaded machine stretches the wall clock, not the
     // work), counted turn by turn of the event loop: the turn that appends the page and every
@@ -164,7 +85,7 @@ private slots:
         QCOMPARE(view.page()->mainFrame()->findAllElements("div[id^=\"m\"]").count(), count);
         QCOMPARE(view.page()->mainFrame()->findAllElements("span.msg_showrest").count(),
                  body.size() > MsgLongBody::kShownChars ? count : 0);
-        QCOMPARE(view.page()->mainFrame()->toHtml().contains(MsgLongBody::showRestText()),
+        QCOMPARE(view.page()->mainFrame()->toHtml().contains(LongBody::showRestText()),
                  body.size() > MsgLongBody::kShownChars);
         // The newest message is in sight.
         QCOMPARE(view.page()->mainFrame()->scrollPosition().y(), view.verticalScrollMaximum());

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "app/LongBody.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EMailDetailPageItem.h"
 #include "mail/client/EMailDetailSubPage.h"
@@ -1035,7 +1036,14 @@ private slots:
                 ->evaluateJavaScript(QStringLiteral("mailbodies.%1(%2[0])").arg(QLatin1String(function), arg))
                 .toString();
         };
-        QCOMPARE(read("html"), cutToMailHtml(body));
+        // The first part with break points, and the rest after it.
+        const LongBody::Parts parts = text.isEmpty()
+                                          ? LongBody::prepare(cutToMailHtml(body), MailBodyShelf::kShownChars)
+                                          : LongBody::prepareText(text, MailBodyShelf::kShownChars);
+        QCOMPARE(read("html"), parts.shown);
+        QVERIFY(!parts.rest.isEmpty());
+        QCOMPARE(read("hasRest"), QStringLiteral("true"));
+        QVERIFY(!read("restHtml").isEmpty());
         QCOMPARE(read("text"), text);
         QCOMPARE(form.webView()->bodyShelf()->count(), 1);
     }

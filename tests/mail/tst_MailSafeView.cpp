@@ -298,17 +298,18 @@ private slots:
     }
 
     // A long body reaches the pane from the client's shelf of bodies: markup parsed in the
-    // sandboxed frame behind the privacy bar, text without tags as one text node of the frame.
+    // sandboxed frame behind the privacy bar, text without tags escaped for the frame; a body
+    // longer than its first part comes whole once the reader asks for the rest.
     void longBodiesShowInThePane_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<int>("bars");
         QTest::addColumn<int>("paragraphs");
         QTest::addColumn<QString>("text"); // the frame's text
-        QTest::addColumn<int>("nodes");    // of the frame's body: the parser splits a long text
+        QTest::addColumn<int>("nodes");    // of the frame's body, -1 for a body shown in parts
         const QString brackets = QStringLiteral("1 < 2 & 'x' \"y\" ").repeated(20000);
-        QTest::newRow("text") << brackets << 0 << 0 << brackets << 1;
+        QTest::newRow("text") << brackets << 0 << 0 << brackets << -1;
         const QString words = QStringLiteral("plain words ").repeated(20000);
-        QTest::newRow("text with nothing escaped") << words << 0 << 0 << words << 1;
+        QTest::newRow("text with nothing escaped") << words << 0 << 0 << words << -1;
         QTest::newRow("markup with a picture") << QStringLiteral("<p>段</p>").repeated(5000) +
                                                       QStringLiteral("<img src=\"%1/pic.png\">").arg(base())
                                                << 1 << 5000 << QStringLiteral("段").repeated(5000) << 5001;
@@ -327,6 +328,13 @@ private slots:
         const std::unique_ptr<EmailBoxForm> shownForm = showLongMail(m);
         QVERIFY(shownForm);
         EmailBoxForm& form = *shownForm;
+        QTRY_VERIFY_WITH_TIMEOUT(!frameText(form.webView()).isEmpty(), 5000);
+        const bool parts = nodes < 0;
+        QCOMPARE(run(form.webView(), "document.querySelectorAll('.showrest').length").toInt(), parts ? 1 : 0);
+        if (parts) {
+            QVERIFY(frameText(form.webView()).size() < text.size());
+            run(form.webView(), "document.querySelector('.showrest').onclick()");
+        }
         QTRY_COMPARE_WITH_TIMEOUT(frameText(form.webView()).size(), text.size(), 5000);
         QCOMPARE(frameText(form.webView()), text);
         QCOMPARE(run(form.webView(), "document.querySelectorAll('.pictures').length").toInt(), bars);
@@ -334,10 +342,11 @@ private slots:
                      "document.querySelector('iframe.body').contentDocument.querySelectorAll('p').length")
                      .toInt(),
                  paragraphs);
-        QCOMPARE(run(form.webView(),
-                     "document.querySelector('iframe.body').contentDocument.body.childNodes.length")
-                     .toInt(),
-                 nodes);
+        if (!parts)
+            QCOMPARE(run(form.webView(),
+                         "document.querySelector('iframe.body').contentDocument.body.childNodes.length")
+                         .toInt(),
+                     nodes);
         QTest::qWait(300);
         QVERIFY(!paths(m_world.server.requests()).contains("/pic.png"));
     }

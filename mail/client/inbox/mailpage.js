@@ -104,30 +104,28 @@ var mailPage = (function () {
         return doc.body.innerHTML;
     }
     // The body frame: sandboxed without scripts, named after its mail so that the client knows
-    // whose pictures it may fetch.
-    function bodyFrame(holder, mail) {
+    // whose pictures it may fetch. `whole`: with the rest of a long body too.
+    function bodyFrame(holder, mail, whole) {
         var frame = document.createElement('iframe');
         frame.className = 'body';
         frame.setAttribute('sandbox', 'allow-same-origin');
         frame.name = 'mail:' + mail.uuid;
-        // A long body without markup goes in as one text node: the parse of its escaped text
-        // would cost the GUI thread several times its length. A long body with markup goes in
-        // once the frame's document is there, written by the client: written into the frame's
-        // source it would be copied there, kept as the frame's attribute and encoded and decoded
-        // again by the load, and read into this page it would be copied twice more.
-        var text = mail.body && window.mailbodies ? window.mailbodies.text(mail.body) : '';
-        var later = !text && !!mail.body;
+        // A long body goes in once the frame's document is there, written by the client: written
+        // into the frame's source it would be copied there, kept as the frame's attribute and
+        // encoded and decoded again by the load, and read into this page it would be copied twice
+        // more. The client writes its first part, with break points in its long runs; the rest
+        // when the reader asks for it.
+        var later = !!mail.body;
         frame.onload = function () {
             try {
                 // Only into the body's own document, not the blank one a new frame may load first.
-                var into = frame.contentDocument.getElementById(text ? 'mailtext' : 'mailhtml');
-                if (into && text) {
-                    into.appendChild(frame.contentDocument.createTextNode(text));
-                    text = '';
-                } else if (into && later) {
+                var into = frame.contentDocument.getElementById('mailhtml');
+                if (into && later) {
                     later = false;
                     if (!(window.mailbodies && window.mailbodies.fill(frame.name, mail.body)))
                         into.innerHTML = inertBody(bodyOf(mail));
+                    if (whole)
+                        showRest(frame, mail);
                 }
                 frame.contentDocument.oncontextmenu = function (ev) {
                     var t = ev.target;
@@ -143,8 +141,19 @@ var mailPage = (function () {
         fitFrame(frame);
         frame.srcdoc = '<!DOCTYPE html><html><head><style>body{font-family:"Microsoft YaHei",sans-serif;font-size:14px;'
             + 'margin:8px;word-wrap:break-word;}img{max-width:100%;}</style></head>'
-            + (text ? '<body id="mailtext">' : later ? '<body id="mailhtml">' : '<body>' + inertBody(bodyOf(mail))) + '</body></html>';
+            + (later ? '<body id="mailhtml">' : '<body>' + inertBody(bodyOf(mail))) + '</body></html>';
         return frame;
+    }
+    // The rest of a long body after its first part.
+    function showRest(frame, mail) {
+        if (window.mailbodies && window.mailbodies.fillRest(frame.name, mail.body))
+            return;
+        var into = frame.contentDocument && frame.contentDocument.getElementById('mailhtml');
+        if (into && window.mailbodies)
+            into.insertAdjacentHTML('beforeend', inertBody(window.mailbodies.restHtml(mail.body)));
+    }
+    function hasRest(mail) {
+        return !!(mail.body && window.mailbodies && window.mailbodies.hasRest(mail.body));
     }
     // The frame fills what is left of the window and scrolls itself: sized by its content it
     // would lay a large mail out twice, once to measure it and once at the measured height.
@@ -231,6 +240,19 @@ var mailPage = (function () {
             holder.appendChild(box);
         }
         var bodyHolder = el('div');
+        var whole = false;
+        if (hasRest(mail)) {
+            var more = el('div', 'showrest', '……显示全部');
+            more.onclick = function () {
+                var frame = bodyHolder.querySelector('iframe.body');
+                if (!frame)
+                    return;
+                whole = true;
+                more.parentNode.removeChild(more);
+                showRest(frame, mail);
+            };
+            holder.appendChild(more);
+        }
         if (hasPictures(mail) && !picturesShown[mail.uuid]) {
             var bar = el('div', 'pictures', '为了保护您的隐私，邮件中的图片未显示。');
             var show = el('button', '', '显示图片');
@@ -239,14 +261,14 @@ var mailPage = (function () {
                     picturesShown[mail.uuid] = true;
                     bar.parentNode.removeChild(bar);
                     bodyHolder.innerHTML = '';
-                    bodyFrame(bodyHolder, mail);
+                    bodyFrame(bodyHolder, mail, whole);
                 }
             };
             bar.appendChild(show);
             holder.appendChild(bar);
         }
         holder.appendChild(bodyHolder);
-        bodyFrame(bodyHolder, mail);
+        bodyFrame(bodyHolder, mail, false);
     }
     return { fromBase64: fromBase64, fromBase64Json: fromBase64Json, ask: ask, el: el, showMail: showMail, bodyOf: bodyOf,
              pageMail: pageMail, resendMail: resendMail, timeText: timeText, nameOf: nameOf, contactsOf: contactsOf };

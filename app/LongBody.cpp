@@ -1,0 +1,219 @@
+#include "app/LongBody.h"
+
+#include <QStringList>
+
+namespace {
+// Elements without an end tag: they never stay open.
+bool isVoid(const QString& name) {
+    static const QStringList names{QStringLiteral("img"),  QStringLiteral("br"),    QStringLiteral("wbr"),
+                                   QStringLiteral("hr"),   QStringLiteral("input"), QStringLiteral("meta"),
+                                   QStringLiteral("link"), QStringLiteral("col"),   QStringLiteral("area"),
+                                   QStringLiteral("base"), QStringLiteral("source")};
+    return names.contains(name);
+}
+
+QString tagName(const QString& tag) {
+    int i = tag.startsWith(QLatin1String("</")) ? 2 : 1;
+    const int start = i;
+    while (i < tag.size() && (tag.at(i).isLetterOrNumber()))
+        ++i;
+    return tag.mid(start, i - start).toLower();
+}
+
+// Length of the entity at `i` ("&amp;", "&#123;"), 0 when none starts there. Entities are short:
+// a "&" without its ";" close by is a plain character.
+int entityLength(const QString& html, int i) {
+    const int end = qMin(html.size(), i + 12);
+    for (int j = i + 1; j < end; ++j) {
+        const QChar c = html.at(j);
+        if (c == QLatin1Char(';'))
+            return j > i + 1 ? j - i + 1 : 0;
+        if (!c.isLetterOrNumber() && c != QLatin1Char('#'))
+            return 0;
+    }
+    return 0;
+}
+
+uint codePointAt(const QString& s, int i, int* units) {
+    const QChar c = s.at(i);
+    if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+        *units = 2;
+        return QChar::surrogateToUcs4(c, s.at(i + 1));
+    }
+    *units = 1;
+    return c.unicode();
+}
+
+bool isRegionalIndicator(uint u) { return u >= 0x1F1E6 && u <= 0x1F1FF; }
+bool isHangulLead(uint u) { return (u >= 0x1100 && u <= 0x115F) || (u >= 0xA960 && u <= 0xA97C); }
+bool isHangulVowelOrTrail(uint u) { return (u >= 0x1160 && u <= 0x11FF) || (u >= 0xD7B0 && u <= 0xD7FB); }
+bool isHangul(uint u) { return isHangulLead(u) || isHangulVowelOrTrail(u) || (u >= 0xAC00 && u <= 0xD7A3); }
+
+// Whether `u` belongs to the grapheme cluster whose last code point is `prev`, of `count` code
+// points so far: the extending characters of the extended clusters, enough for marks, joined
+// emoji, flags and conjoining jamo.
+bool extendsCluster(uint prev, uint u, int count) {
+    switch (QChar::category(u)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        break;
+    }
+    if (u == 0x200C || u == 0x200D)
+        return true;
+    if ((u >= 0x1F3FB && u <= 0x1F3FF) || (u >= 0xE0020 && u <= 0xE007F))
+        return true; // skin tones, the tags of a subdivision flag
+    if (prev == 0x200D)
+        return u > 0x7F && !QChar::isSpace(u); // the next emoji of a joined sequence
+    if (isRegionalIndicator(prev) && isRegionalIndicator(u))
+        return count == 1; // a flag is a pair
+    if (isHangulVowelOrTrail(u))
+        return isHangul(prev);
+    return isHangulLead(prev) && isHangul(u) && !isHangulVowelOrTrail(u);
+}
+
+// Code units of the grapheme cluster at `i`, one code point at least; `kept` of them are shown:
+// at most LongBody::kClusterUnits, the marks beyond are dropped.
+int clusterLength(const QString& s, int i, int* kept) {
+    int len = 0;
+    uint prev = codePointAt(s, i, &len);
+    *kept = len;
+    if (prev == '\n' || prev == '\r' || prev == '\t')
+        return len; // nothing extends a control
+    int count = 1;
+    while (i + len < s.size()) {
+        int units = 0;
+        const uint u = codePointAt(s, i + len, &units);
+        if (!extendsCluster(prev, u, count))
+            break;
+        len += units;
+        if (*kept + units <= LongBody::kClusterUnits)
+            *kept += units;
+        prev = u;
+        ++count;
+    }
+    return len;
+}
+
+// Characters the engine may break a line before or after anyway: spaces, and the ideographs,
+// kana, Hangul syllables and full-width forms of East Asian text, which are written without
+// spaces. A run of them needs no break point.
+bool endsRun(uint u) {
+    if (u == ' ' || u == '\t' || u == '\n')
+        return true;
+    return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+           (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x20000 && u <= 0x3FFFF);
+}
+
+// The characters of a cluster as HTML text: "<" always escaped (in HTML it has no tag after it),
+// "&" and ">" too when the source is plain text.
+void appendText(QString& out, const QStringRef& cluster, bool plain) {
+    for (const QChar c : cluster) {
+        if (c == QLatin1Char('<'))
+            out += QLatin1String("&lt;");
+        else if (plain && c == QLatin1Char('&'))
+            out += QLatin1String("&amp;");
+        else if (plain && c == QLatin1Char('>'))
+            out += QLatin1String("&gt;");
+        else
+            out += c;
+    }
+}
+
+LongBody::Parts prepareAny(const QString& html, int shown, int run, bool plain) {
+    const int n = html.size();
+    QString out;
+    // A cut body needs room for its first part only: a cluster or an entity is a few units.
+    const int expected = int(qMin<qint64>(n, qint64(shown) * 4));
+    out.reserve(expected + expected / qMax(1, run) * 5 + 256);
+    QStringList open;  // the opening tags, as written, of the elements open here
+    QStringList names; // and their names
+    int text = 0;
+    int inRun = 0;
+    bool noClose = plain;
+    int i = 0;
+    while (i < n) {
+        const QChar c = html.at(i);
+        // Once no ">" follows, every later "<" is text: looking again would cost the rest each time.
+        const int close = c == QLatin1Char('<') && !noClose ? html.indexOf(QLatin1Char('>'), i) : -1;
+        if (c == QLatin1Char('<') && close < 0)
+            noClose = true;
+        if (close >= 0) {
+            const QString tag = html.mid(i, close - i + 1);
+            const QString name = tagName(tag);
+            if (tag.startsWith(QLatin1String("</"))) {
+                // Only the innermost few: a stray end tag must not cost a walk of a deep stack.
+                for (int k = names.size() - 1; k >= qMax(0, names.size() - 32); --k) {
+                    if (names.at(k) == name) {
+                        open.erase(open.begin() + k, open.end());
+                        names.erase(names.begin() + k, names.end());
+                        break;
+                    }
+                }
+            } else if (!name.isEmpty() && !isVoid(name) && !tag.endsWith(QLatin1String("/>"))) {
+                open.append(tag);
+                names.append(name);
+            }
+            // A soft break point of the body's own (as U+200B below) is dropped: between
+            // punctuation the engine lays a run of them out with the square of its length.
+            if (name == QLatin1String("wbr")) {
+                i = close + 1;
+                continue;
+            }
+            if (name == QLatin1String("br"))
+                inRun = 0;
+            out += tag;
+            i = close + 1;
+            continue;
+        }
+        if (text >= shown) {
+            // Closed here, opened again at the start of the rest: both parts are whole. The rest
+            // is taken as it is; its break points are made when it is shown.
+            QString rest;
+            for (const QString& t : qAsConst(open))
+                rest += t;
+            rest += html.midRef(i);
+            for (int k = names.size() - 1; k >= 0; --k)
+                out += QLatin1String("</") + names.at(k) + QLatin1Char('>');
+            return {out, rest};
+        }
+        if (c.unicode() == 0x200B) {
+            ++i;
+            continue;
+        }
+        const int entity = !plain && c == QLatin1Char('&') ? entityLength(html, i) : 0;
+        int kept = entity;
+        const int len = entity > 0 ? entity : clusterLength(html, i, &kept);
+        int units = 0;
+        const int width = entity > 0 ? 1 : kept;
+        if (entity == 0 && endsRun(codePointAt(html, i, &units))) {
+            inRun = 0;
+        } else if (inRun + width > run) {
+            out += QLatin1String("<br>");
+            inRun = width;
+        } else {
+            inRun += width;
+        }
+        if (entity > 0)
+            out += html.midRef(i, len);
+        else
+            appendText(out, html.midRef(i, kept), plain);
+        i += len;
+        text += width;
+    }
+    return {out, QString()};
+}
+
+} // namespace
+
+QString LongBody::showRestText() { return QStringLiteral("显示全部"); }
+
+LongBody::Parts LongBody::prepare(const QString& html, int shown, int run) {
+    return prepareAny(html, shown, run, false);
+}
+
+LongBody::Parts LongBody::prepareText(const QString& text, int shown, int run) {
+    return prepareAny(text, shown, run, true);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What a body costs a web view to lay out. A long run of text without a place to break (a
+// colleague's 100 000 "{" or "<", a megabyte of one letter, one letter under 500 000 combining
+// marks) costs the engine the square of its length; a page of such bodies froze the client for
+// minutes. Before a body is drawn it gets a line break in every long run and is cut after its
+// first part; the rest stays out of the page (even hidden, the page paid for it) until the reader
+// asks for it. The break is a line break, not a soft one: between punctuation this engine lays a
+// run of soft break points (<wbr>, U+200B) out with the square of its length as well, so the
+// body's own are dropped. One linear pass, shared by the chat's transcript, the mail pane and the
+// task pages.
+
+#include <QString>
+
+class LongBody {
+public:
+    // Code units of a run without a break point, about a line of the panes: a run that fits a
+    // line breaks as the engine would break it. East Asian text and spaces end a run; an entity
+    // counts as one.
+    static constexpr int kRunChars = 128;
+    // Code units of one grapheme cluster shown (a letter with its marks, an emoji sequence): a
+    // cluster is never split, but the marks past these are dropped. The engine shapes a cluster
+    // of thousands of marks for seconds, and nothing shows them apart anyway.
+    static constexpr int kClusterUnits = 32;
+
+    struct Parts {
+        QString shown; // drawn at once, with break points
+        QString rest;  // as it came (prepare it again to show it); empty when nothing was cut
+    };
+    // The HTML with break points, cut after `shown` text code units when it is longer: the tags
+    // open at the cut are closed at the end of the shown part and opened again at the start of
+    // the rest, so each part is whole. Tags, entities and grapheme clusters are never split. The
+    // pass stops at the cut: a long body costs what is shown.
+    static Parts prepare(const QString& html, int shown, int run = kRunChars);
+    // The same for plain text: `shown` is HTML (the text escaped, with break points), `rest` the
+    // text after the cut, still plain.
+    static Parts prepareText(const QString& text, int shown, int run = kRunChars);
+
+    // The label of the control that shows the rest.
+    static QString showRestText();
+};

@@ -1,0 +1,66 @@
+#include "task/pages/TaskLongBodies.h"
+
+#include <QEvent>
+#include <QWebElement>
+#include <QWebFrame>
+
+#include <limits>
+
+#include "app/LongBody.h"
+#include "web/WebOrigin.h"
+
+TaskLongBodies::TaskLongBodies(QWebFrame* mainFrame, QObject* owner) : QObject(owner), m_frame(mainFrame) {
+    if (mainFrame)
+        connect(mainFrame, &QWebFrame::javaScriptWindowObjectCleared, this, &TaskLongBodies::publish);
+}
+
+TaskLongBodies::~TaskLongBodies() = default;
+
+void TaskLongBodies::publish() {
+    if (m_frame && WebOrigin::isTrusted(m_frame->url()))
+        m_frame->addToJavaScriptWindowObject(QStringLiteral("taskbodies"), this, QWebFrame::QtOwnership);
+}
+
+bool TaskLongBodies::cut(const QString& id, const QString& html, int shown, QString& first) {
+    LongBody::Parts parts = LongBody::prepare(html, shown);
+    first = parts.shown;
+    if (parts.rest.isEmpty()) {
+        m_rests.remove(id);
+        return false;
+    }
+    m_rests.insert(id, parts.rest);
+    return true;
+}
+
+void TaskLongBodies::forget(const QString& prefix) {
+    for (auto it = m_rests.begin(); it != m_rests.end();) {
+        if (it.key().startsWith(prefix))
+            it = m_rests.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool TaskLongBodies::showRest(const QString& id) {
+    const auto rest = m_rests.constFind(id);
+    if (!m_frame || !WebOrigin::isTrusted(m_frame->url()) || rest == m_rests.cend())
+        return false;
+    // Compared here, not put into a selector: an id is text from the server.
+    const QWebElementCollection holders = m_frame->findAllElements(QStringLiteral("[data-rest]"));
+    for (QWebElement holder : holders) {
+        if (holder.attribute(QStringLiteral("data-rest")) != id)
+            continue;
+        // Where the rest goes the first part has closed every tag: the rest opens its own.
+        holder.appendInside(LongBody::prepare(*rest, std::numeric_limits<int>::max()).shown);
+        holder.removeAttribute(QStringLiteral("data-rest"));
+        m_rests.erase(rest);
+        return true;
+    }
+    return false;
+}
+
+bool TaskLongBodies::event(QEvent* e) {
+    if (e->type() == QEvent::DeferredDelete)
+        return true;
+    return QObject::event(e);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The rests of the long bodies a task detail page shows in parts: its description and its
+// comments go to the page as their first part, with line breaks in their long runs (LongBody),
+// and their rests stay here until the reader asks for one. Published to the page as
+// "taskbodies" on a trusted document of the main frame only; its one slot writes a rest it holds
+// into the element of the page that names it, and nowhere else. Script may call deleteLater()
+// on it; the deferred delete is swallowed.
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWebFrame;
+
+class TaskLongBodies : public QObject {
+    Q_OBJECT
+public:
+    // Text shown of a description and of each comment before the control (code units).
+    static constexpr int kDescriptionChars = 8000;
+    static constexpr int kCommentChars = 2000;
+
+    TaskLongBodies(QWebFrame* mainFrame, QObject* owner);
+    ~TaskLongBodies() override;
+
+    // The first part of `html` for the page; its rest, if any, is kept under `id` (true then).
+    bool cut(const QString& id, const QString& html, int shown, QString& first);
+    // Forgets the rests whose id starts so (all with an empty prefix).
+    void forget(const QString& prefix);
+    int count() const { return m_rests.size(); }
+
+public slots:
+    // Adds the rest kept under `id`, with its line breaks, at the end of the page's element whose
+    // "data-rest" is `id`. False when no such element or rest is there.
+    bool showRest(const QString& id);
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void publish();
+
+    QPointer<QWebFrame> m_frame;
+    QHash<QString, QString> m_rests;
+};

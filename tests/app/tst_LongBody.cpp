@@ -1,0 +1,173 @@
+// Long bodies before a web view draws them: break points in long runs, grapheme clusters kept
+// whole but bounded, a long body cut into a shown part and a rest that are both whole HTML, plain
+// text escaped on the way, and every hostile shape prepared in linear time.
+#include <QtTest>
+
+#include <limits>
+
+#include "app/LongBody.h"
+#include "tests/fuzz/FuzzCpuTimer.h"
+
+namespace {
+// The text a page shows of HTML: tags dropped, break points dropped, entities as one character.
+QString textOf(const QString& html) {
+    QTextDocument doc;
+    doc.setHtml(html);
+    return doc.toPlainText();
+}
+
+QString marks(int n) { return QString(n, QChar(0x0301)); }
+} // namespace
+
+class TestLongBody : public QObject {
+    Q_OBJECT
+private slots:
+    void prepare_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("run");
+        QTest::addColumn<QString>("expectedShown");
+        QTest::addColumn<QString>("expectedRest");
+        QTest::newRow("short, unchanged") << "ab<br>cd" << 10 << 4 << "ab<br>cd"
+                                          << "";
+        QTest::newRow("run broken") << "abcdefghij" << 100 << 4 << "abcd<br>efgh<br>ij"
+                                    << "";
+        QTest::newRow("spaces and line breaks end a run") << "abc def<br>ghi" << 100 << 4 << "abc def<br>ghi"
+                                                          << "";
+        QTest::newRow("entity is one character, never split")
+            << "&lt;&lt;&lt;&lt;&lt;" << 100 << 2 << "&lt;&lt;<br>&lt;&lt;<br>&lt;"
+            << "";
+        QTest::newRow("tag attributes untouched")
+            << "<a href=\"http://h/abcdefgh\">ab</a>" << 100 << 4 << "<a href=\"http://h/abcdefgh\">ab</a>"
+            << "";
+        QTest::newRow("surrogate pair is one character")
+            << QString::fromUtf8("😀😀😀") << 100 << 4 << QString::fromUtf8("😀😀<br>😀") << "";
+        QTest::newRow("cut, nothing open") << "abcdef" << 3 << 100 << "abc"
+                                           << "def";
+        QTest::newRow("cut inside a link: closed, opened again in the rest")
+            << "x<a href=\"u\"><b>abcd</b></a>y" << 3 << 100 << "x<a href=\"u\"><b>ab</b></a>"
+            << "<a href=\"u\"><b>cd</b></a>y";
+        QTest::newRow("exactly the shown length, not cut") << "abc" << 3 << 100 << "abc"
+                                                           << "";
+        QTest::newRow("angle bracket without close is text") << "ab<cd<e" << 100 << 100 << "ab&lt;cd&lt;e"
+                                                             << "";
+        QTest::newRow("rest taken as it came") << "ab<i>cdefgh</i>" << 2 << 3 << "ab<i></i>"
+                                               << "<i>cdefgh</i>";
+        // A break point or a cut between a letter and its marks would show the marks on nothing.
+        const QString e = QStringLiteral("e") + marks(1);
+        QTest::newRow("a letter with its mark is one character")
+            << e.repeated(3) << 100 << 4 << e + e + "<br>" + e << "";
+        QTest::newRow("cut between clusters, not inside one") << e + e << 1 << 100 << e << e;
+        QTest::newRow("shown counts code units") << e + e << 2 << 100 << e << e;
+        const QString family = QString::fromUtf8("👨\u200d👩\u200d👧");
+        QTest::newRow("joined emoji are one character")
+            << family.repeated(3) << 100 << 16 << family + family + "<br>" + family << "";
+        const QString flag = QString::fromUtf8("🇨🇳");
+        QTest::newRow("a flag is a pair of indicators")
+            << flag.repeated(3) << 100 << 8 << flag + flag + "<br>" + flag << "";
+        const QString thumb = QString::fromUtf8("👍🏽");
+        QTest::newRow("a skin tone stays with its emoji")
+            << thumb.repeated(3) << 100 << 8 << thumb + thumb + "<br>" + thumb << "";
+        const QString syllable = QString::fromUtf8("\u1100\u1161\u11a8");
+        QTest::newRow("conjoining jamo are one syllable")
+            << syllable.repeated(3) << 100 << 6 << syllable + syllable + "<br>" + syllable << "";
+        // One letter under thousands of marks was one piece of 25 s for the engine.
+        QTest::newRow("a cluster keeps its first marks only")
+            << "a" + marks(70) + "b" << 100 << 100 << "a" + marks(LongBody::kClusterUnits - 1) + "b"
+            << "";
+        QTest::newRow("East Asian text and spaces end a run")
+            << QStringLiteral("中文").repeated(10) + " " + QString(4, QLatin1Char('x')) << 100 << 4
+            << QStringLiteral("中文").repeated(10) + " xxxx"
+            << "";
+        // Between punctuation the engine lays soft break points out with the square of the run.
+        QTest::newRow("soft break points of the body dropped")
+            << QString::fromUtf8("{{<wbr>{{\u200b{{") << 100 << 4 << "{{{{<br>{{"
+            << "";
+        QTest::newRow("a mark after a bracket without close stays, the bracket escaped")
+            << "x<" + marks(1) << 100 << 100 << "x&lt;" + marks(1) << "";
+    }
+    void prepare() {
+        QFETCH(QString, html);
+        QFETCH(int, shown);
+        QFETCH(int, run);
+        const LongBody::Parts parts = LongBody::prepare(html, shown, run);
+        QTEST(parts.shown, "expectedShown");
+        QTEST(parts.rest, "expectedRest");
+    }
+
+    void prepareText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("run");
+        QTest::addColumn<QString>("expectedShown");
+        QTest::addColumn<QString>("expectedRest");
+        QTest::newRow("escaped") << "a<b&c>d" << 100 << 100 << "a&lt;b&amp;c&gt;d"
+                                 << "";
+        QTest::newRow("markup in text stays text") << "<b>bold</b>" << 100 << 100 << "&lt;b&gt;bold&lt;/b&gt;"
+                                                   << "";
+        QTest::newRow("entity in text stays text") << "&lt;" << 100 << 100 << "&amp;lt;"
+                                                   << "";
+        QTest::newRow("run of brackets broken") << "<<<<<" << 100 << 2 << "&lt;&lt;<br>&lt;&lt;<br>&lt;"
+                                                << "";
+        QTest::newRow("cut, the rest plain") << "a<bc" << 2 << 100 << "a&lt;"
+                                             << "bc";
+    }
+    void prepareText() {
+        QFETCH(QString, text);
+        QFETCH(int, shown);
+        QFETCH(int, run);
+        const LongBody::Parts parts = LongBody::prepareText(text, shown, run);
+        QTEST(parts.shown, "expectedShown");
+        QTEST(parts.rest, "expectedRest");
+        // Shown and the rest, prepared again, are the whole text but for the line breaks.
+        QCOMPARE(
+            textOf(parts.shown + LongBody::prepareText(parts.rest, std::numeric_limits<int>::max()).shown)
+                .remove(QLatin1Char('\n')),
+            text);
+    }
+
+    // What was cut is all still there: shown part and rest together are the whole text.
+    void cutKeepsTheWholeText() {
+        QString html;
+        for (int i = 0; i < 300; ++i)
+            html += QStringLiteral("<a href=\"http://h/%1\">link%1</a>&amp;text%1 <br>").arg(i);
+        const LongBody::Parts parts = LongBody::prepare(html, 800);
+        QVERIFY(!parts.rest.isEmpty());
+        QCOMPARE(textOf(parts.shown + parts.rest), textOf(html));
+    }
+
+    void hostileBodiesArePreparedInLinearTime_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("plain");
+        const int n = 1 << 20;
+        QTest::newRow("open braces") << QString(n, QLatin1Char('{')) << false;
+        QTest::newRow("escaped angle brackets") << QString(QStringLiteral("&lt;")).repeated(n / 4) << false;
+        QTest::newRow("deep spans") << QString(QStringLiteral("<span>")).repeated(n / 12) +
+                                           QString(QStringLiteral("</b>")).repeated(n / 8)
+                                    << false;
+        QTest::newRow("brackets without close") << QString(n, QLatin1Char('<')) << false;
+        QTest::newRow("ampersands") << QString(n, QLatin1Char('&')) << false;
+        QTest::newRow("one letter under marks") << "a" + marks(n / 2) << false;
+        QTest::newRow("one letter") << QString(n, QLatin1Char('a')) << false;
+        QTest::newRow("text of brackets") << QString(n, QLatin1Char('<')) << true;
+    }
+    void hostileBodiesArePreparedInLinearTime() {
+        QFETCH(QString, html);
+        QFETCH(bool, plain);
+        const auto prepare = [&](int shown) {
+            return plain ? LongBody::prepareText(html, shown) : LongBody::prepare(html, shown);
+        };
+        // The thread's CPU time: a loaded machine stretched the wall clock past the bound.
+        FuzzCpuTimer t;
+        const LongBody::Parts cut = prepare(800);
+        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed()) + " ms"));
+        QVERIFY(!cut.shown.isEmpty());
+        FuzzCpuTimer whole;
+        const LongBody::Parts all = prepare(std::numeric_limits<int>::max());
+        QVERIFY2(whole.elapsed() < 1000, qPrintable(QString::number(whole.elapsed()) + " ms"));
+        QVERIFY(all.rest.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLongBody)
+#include "tst_LongBody.moc"

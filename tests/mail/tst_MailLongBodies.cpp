@@ -1,0 +1,184 @@
+// Long mail bodies in the real mail box page, under an X server: a body of one unbroken run (a
+// megabyte of "{", of "<", of one letter, one letter under half a million marks) took the web
+// engine minutes to lay out in the reading pane, and the next mail's arrival drew the pane and
+// paid again. Now the pane shows the body's first part with break points, a control adds the
+// rest, and an arrival leaves a pane whose mail did not change alone. Times are the GUI thread's
+// CPU time (a loaded machine stretches the wall clock, not the work).
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "app/LongBody.h"
+#include "mail/client/EmailBoxForm.h"
+#include "mail/client/EmailWebview.h"
+#include "mail/client/MailBodyCuts.h"
+#include "mail/client/MailBodyShelf.h"
+#include "tests/fuzz/FuzzCpuTimer.h"
+#include "tests/mail/MailClientTestEnv.h"
+
+class tst_MailLongBodies : public QObject {
+    Q_OBJECT
+    MailClientWorld m_world{WebViewDeps{}};
+
+    static QVariant run(QWebView* view, const QString& script) {
+        return view->page()->mainFrame()->evaluateJavaScript(script);
+    }
+
+    static constexpr const char* kFrame = "document.querySelector('iframe.body')";
+
+    static QString frameText(QWebView* view) {
+        return run(view,
+                   QStringLiteral("(function(){var f=%1;return f&&f.contentDocument&&f.contentDocument.body?"
+                                  "f.contentDocument.body.textContent:'';})()")
+                       .arg(QLatin1String(kFrame)))
+            .toString();
+    }
+
+    // Lays the frame's body out now, as the next paint would, and paints.
+    static void layOut(QWidget* form, QWebView* view) {
+        run(view, QStringLiteral("(function(){var f=%1;return f.contentDocument.body.scrollHeight;})()")
+                      .arg(QLatin1String(kFrame)));
+        form->repaint();
+    }
+
+    static int count(QWebView* view, const char* selector) {
+        return run(view,
+                   QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(selector)))
+            .toInt();
+    }
+
+    static QString marks(int n) { return QString(n, QChar(0x0301)); }
+
+    // The box page showing the stored mails, their cuts come; null when the page or a cut did not.
+    std::unique_ptr<EmailBoxForm> showBox(int cuts) {
+        auto form = std::make_unique<EmailBoxForm>(WebViewDeps{});
+        form->resize(1000, 700);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()) ||
+            !QTest::qWaitFor([&] { return form->webView()->isLoaded(); }, 10000))
+            return nullptr;
+        form->initInbox();
+        if (!QTest::qWaitFor([&] { return form->webView()->bodyShelf()->count() == cuts; }, 60000))
+            return nullptr;
+        return form;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_world.start(false));
+        // Our own pages, as the build copies them beside the program.
+        WebOrigin::setProgramDirForTest(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
+        QVERIFY(QFile::exists(WebOrigin::programDir() + "tasktemplate/inbox/list.html"));
+        m_world.answerMailRequests();
+    }
+    void cleanupTestCase() { m_world.stop(); }
+
+    void longMailOpensInParts_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("text"); // the frame's text once whole
+        QTest::addColumn<bool>("parts");
+        for (const int kb : {100, 1024}) {
+            const int n = kb * 1024;
+            const QString size = QStringLiteral(" %1 KB").arg(kb);
+            const QString braces(n, QLatin1Char('{'));
+            QTest::newRow(qPrintable("open braces" + size)) << braces << braces << true;
+            const QString brackets(n, QLatin1Char('<'));
+            QTest::newRow(qPrintable("open angle brackets" + size)) << brackets << brackets << true;
+            const QString letters(n, QLatin1Char('a'));
+            QTest::newRow(qPrintable("one letter" + size)) << letters << letters << true;
+            const QString marked = QStringLiteral("a") + marks(n / 2);
+            // Nothing shows the marks apart: the cluster keeps its first ones only.
+            QTest::newRow(qPrintable("one letter under marks" + size))
+                << marked << marked.left(LongBody::kClusterUnits) << false;
+            const QString markup = QStringLiteral("<b>%1</b>").arg(QString(n / 2, QLatin1Char('x')));
+            QTest::newRow(qPrintable("a run in markup" + size))
+                << markup << QString(n / 2, QLatin1Char('x')) << true;
+        }
+    }
+    void longMailOpensInParts() {
+        QFETCH(QString, body);
+        QFETCH(QString, text);
+        QFETCH(bool, parts);
+        m_world.freshStores();
+        InboxMailInfo m = storedMail(QStringLiteral("long1"), 1);
+        m.content = body;
+        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        const std::unique_ptr<EmailBoxForm> form = showBox(1);
+        QVERIFY(form);
+        EmailWebview* view = form->webView();
+
+        FuzzCpuTimer opening;
+        run(view, QStringLiteral("emailList.choose('%1')").arg(m.id));
+        QTRY_VERIFY_WITH_TIMEOUT(!frameText(view).isEmpty(), 30000);
+        layOut(form.get(), view);
+        const qint64 opened = opening.elapsed();
+        const int shown = frameText(view).size();
+        QCOMPARE(count(view, ".showrest"), parts ? 1 : 0);
+        FuzzCpuTimer rest;
+        if (parts) {
+            QVERIFY2(shown < text.size(), qPrintable(QString::number(shown)));
+            QVERIFY(text.startsWith(frameText(view)));
+            run(view, "document.querySelector('.showrest').onclick()");
+            QTRY_COMPARE_WITH_TIMEOUT(frameText(view).size(), text.size(), 60000);
+            layOut(form.get(), view);
+        }
+        const qint64 whole = rest.elapsed();
+        QCOMPARE(frameText(view), text);
+        QCOMPARE(count(view, ".showrest"), 0);
+        qInfo("%d chars: opened in %lld ms, the rest in %lld ms of the GUI thread", int(body.size()),
+              static_cast<long long>(opened), static_cast<long long>(whole));
+        // The first screen at once; without break points 100 KB of "{" took 1.6 s, a megabyte 181 s.
+        QVERIFY2(opened < 500, qPrintable(QString::number(opened) + " ms"));
+        QVERIFY2(whole < 100 + 2000 * qint64(body.size()) / (1024 * 1024),
+                 qPrintable(QString::number(whole) + " ms"));
+    }
+
+    // A short mail has nothing to show later.
+    void shortMailShowsWhole() {
+        m_world.freshStores();
+        InboxMailInfo m = storedMail(QStringLiteral("short1"), 1);
+        m.content = QStringLiteral("words ").repeated(2000);
+        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        const std::unique_ptr<EmailBoxForm> form = showBox(1);
+        QVERIFY(form);
+        run(form->webView(), QStringLiteral("emailList.choose('%1')").arg(m.id));
+        QTRY_COMPARE_WITH_TIMEOUT(frameText(form->webView()).size(), m.content.size(), 10000);
+        QCOMPARE(count(form->webView(), ".showrest"), 0);
+    }
+
+    // The shown mail's cut came after the list, so its row was completed on the page; another
+    // mail's arrival brings the same mail in a new list, and the pane stays as it is.
+    void arrivalLeavesTheShownPaneAlone() {
+        m_world.freshStores();
+        InboxMailInfo m = storedMail(QStringLiteral("long2"), 1);
+        m.content = QString(200 * 1024, QLatin1Char('{'));
+        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        auto form = std::make_unique<EmailBoxForm>(WebViewDeps{});
+        form->resize(1000, 700);
+        form->show();
+        QVERIFY(QTest::qWaitFor([&] { return form->webView()->isLoaded(); }, 10000));
+        EmailWebview* view = form->webView();
+        QSignalSpy cut(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
+        form->initInbox();
+        run(view, QStringLiteral("emailList.choose('%1')").arg(m.id));
+        QVERIFY(cut.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!frameText(view).isEmpty(), 10000);
+        run(view, QStringLiteral("%1.contentDocument.body.marked = 1").arg(QLatin1String(kFrame)));
+
+        InboxMailInfo next = storedMail(QStringLiteral("next1"), 1, 5);
+        next.isRead = false;
+        QVERIFY(m_world.inbox->syncInBox(mailPage({next})));
+        FuzzCpuTimer arrival;
+        emit m_world.signalHub->sigInBoxSyncEnd();
+        QTRY_COMPARE_WITH_TIMEOUT(count(view, "#list .row"), 2, 10000);
+        QTest::qWait(200);
+        layOut(form.get(), view);
+        qInfo("the arrival took %lld ms of the GUI thread", static_cast<long long>(arrival.elapsed()));
+        QVERIFY(run(view, QStringLiteral("%1.contentDocument.body.marked === 1").arg(QLatin1String(kFrame)))
+                    .toBool());
+        QCOMPARE(count(view, ".showrest"), 1);
+    }
+};
+
+QTEST_MAIN(tst_MailLongBodies)
+#include "tst_MailLongBodies.moc"

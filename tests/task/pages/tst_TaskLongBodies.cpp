@@ -1,0 +1,146 @@
+// Long task descriptions and comments on the real detail page, under an X server: a description
+// of one unbroken run (a megabyte of "{", of "<", of one letter, one letter under half a million
+// marks) and such comments are shown as their first part with line breaks in their long runs, a
+// control adds the rest, and the first screen costs the GUI thread little whatever the length.
+// Times are the GUI thread's CPU time.
+
+#include <QtTest>
+
+#include "app/LongBody.h"
+#include "pages/WorkHtmlJSMaker.h"
+#include "task/pages/TaskDetailPageItem.h"
+#include "task/pages/TaskLongBodies.h"
+#include "task/store/DBTask.h"
+#include "tests/fuzz/FuzzCpuTimer.h"
+#include "tests/support/FakeContactPersons.h"
+#include "tests/task/pages/TaskPagesTestEnv.h"
+
+class tst_TaskLongBodies : public QObject {
+    Q_OBJECT
+    WorkHtmlJSMaker m_dispatchers;
+    std::unique_ptr<TaskPagesEnv> m_env;
+    FakeContactPersons m_people;
+
+    static QString textOf(TaskDetailPageItem& page, const QString& selector) {
+        return page
+            .evaluateJs(QStringLiteral("(function(){var e=document.querySelector('%1');"
+                                       "return e?e.textContent:'';})()")
+                            .arg(selector))
+            .toString();
+    }
+    static int count(TaskDetailPageItem& page, const char* selector) {
+        return page
+            .evaluateJs(QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(selector)))
+            .toInt();
+    }
+    static QString marks(int n) { return QString(n, QChar(0x0301)); }
+
+private slots:
+    void initTestCase() {
+        m_env = std::make_unique<TaskPagesEnv>();
+        m_people.everyoneKnown = true;
+    }
+    void cleanupTestCase() { m_env.reset(); }
+
+    void longBodiesOpenInParts_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("text"); // the page's text of it once whole
+        QTest::addColumn<bool>("parts");
+        for (const int kb : {100, 1024}) {
+            const int n = kb * 1024;
+            const QString size = QStringLiteral(" %1 KB").arg(kb);
+            const QString braces(n, QLatin1Char('{'));
+            QTest::newRow(qPrintable("open braces" + size)) << braces << braces << true;
+            const QString brackets(n, QLatin1Char('<'));
+            QTest::newRow(qPrintable("open angle brackets" + size)) << brackets << brackets << true;
+            const QString letters(n, QLatin1Char('a'));
+            QTest::newRow(qPrintable("one letter" + size)) << letters << letters << true;
+            const QString marked = QStringLiteral("a") + marks(n / 2);
+            QTest::newRow(qPrintable("one letter under marks" + size))
+                << marked << marked.left(LongBody::kClusterUnits) << false;
+        }
+    }
+    void longBodiesOpenInParts() {
+        QFETCH(QString, body);
+        QFETCH(QString, text);
+        QFETCH(bool, parts);
+        m_env->reset();
+        setViewedUserId("u-me");
+        TaskDetailInfo t = TaskPagesEnv::task("L1");
+        t.detail = body;
+        t.commentTimes = 2;
+        QVERIFY(m_env->add(t));
+        QList<TaskCmmtInfo> comments;
+        for (int i = 0; i < 2; ++i) {
+            TaskCmmtInfo c;
+            c.uuid = QStringLiteral("L1-m%1").arg(i);
+            c.subjectId = QStringLiteral("L1");
+            c.creatorId = QStringLiteral("u-c");
+            c.creatorName = QStringLiteral("张伟");
+            c.content = i == 0 ? body : QStringLiteral("短评论");
+            c.createDate = QDateTime::currentDateTime().addSecs(-i * 60);
+            c.version = i + 1;
+            comments << c;
+        }
+        QVERIFY(m_env->store->addTaskComments(comments));
+
+        TaskDetailPageItem page(WebViewDeps{nullptr, &m_dispatchers}, m_people);
+        page.resize(900, 1000);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.loadPage(2, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 10000);
+
+        FuzzCpuTimer opening;
+        page.showTask(QStringLiteral("L1"));
+        QTRY_COMPARE_WITH_TIMEOUT(page.pendingQueryCount(), 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!textOf(page, "#desc").isEmpty() && count(page, "#comments .comment") == 2,
+                                 30000);
+        page.evaluateJs(QStringLiteral("document.body.scrollHeight"));
+        page.repaint();
+        const qint64 opened = opening.elapsed();
+
+        const int controls = parts ? 2 : 0;
+        QCOMPARE(count(page, ".showrest"), controls);
+        QCOMPARE(page.longBodies()->count(), controls);
+        FuzzCpuTimer rest;
+        if (parts) {
+            QVERIFY(textOf(page, "#desc").size() < text.size());
+            QVERIFY(text.startsWith(textOf(page, "#desc")));
+            page.evaluateJs(QStringLiteral("document.querySelector('#descMore .showrest').onclick()"));
+            page.evaluateJs(QStringLiteral("document.querySelector('#comments .showrest').onclick()"));
+            page.evaluateJs(QStringLiteral("document.body.scrollHeight"));
+            page.repaint();
+        }
+        const qint64 whole = rest.elapsed();
+        QCOMPARE(textOf(page, "#desc"), text);
+        QCOMPARE(textOf(page, "#comments .comment .body"), text);
+        QCOMPARE(count(page, ".showrest"), 0);
+        QCOMPARE(page.longBodies()->count(), 0);
+        qInfo("%d chars: opened in %lld ms, the rests in %lld ms of the GUI thread", int(body.size()),
+              static_cast<long long>(opened), static_cast<long long>(whole));
+        QVERIFY2(opened < 1000, qPrintable(QString::number(opened) + " ms"));
+    }
+
+    // Another task shown forgets the rests of the one before; a control of a rest not held
+    // writes nothing.
+    void anotherTaskForgetsTheRests() {
+        m_env->reset();
+        setViewedUserId("u-me");
+        TaskDetailInfo t = TaskPagesEnv::task("L2");
+        t.detail = QString(50000, QLatin1Char('{'));
+        QVERIFY(m_env->add(t));
+        QVERIFY(m_env->add(TaskPagesEnv::task("L3")));
+        TaskDetailPageItem page(WebViewDeps{nullptr, &m_dispatchers}, m_people);
+        page.loadPage(2, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 10000);
+        page.showTask(QStringLiteral("L2"));
+        QTRY_COMPARE_WITH_TIMEOUT(page.longBodies()->count(), 1, 30000);
+        QCOMPARE(page.evaluateJs(QStringLiteral("taskbodies.showRest('c:none')")).toBool(), false);
+        page.showTask(QStringLiteral("L3"));
+        QCOMPARE(page.longBodies()->count(), 0);
+    }
+};
+
+QTEST_MAIN(tst_TaskLongBodies)
+#include "tst_TaskLongBodies.moc"
