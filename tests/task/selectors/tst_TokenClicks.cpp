@@ -65,12 +65,11 @@ private slots:
         const QPoint at = button->mapToGlobal(button->rect().center());
         // Pressed and released as a hand does; "--sync" would wait for a move that does not
         // come when the pointer already is there.
-        QCOMPARE(QProcess::execute(m_xdotool, {QStringLiteral("mousemove"), QString::number(at.x()),
-                                               QString::number(at.y()), QStringLiteral("sleep"),
-                                               QStringLiteral("0.1"), QStringLiteral("mousedown"),
-                                               QStringLiteral("1"), QStringLiteral("sleep"),
-                                               QStringLiteral("0.15"), QStringLiteral("mouseup"),
-                                               QStringLiteral("1")}),
+        QCOMPARE(QProcess::execute(m_xdotool,
+                                   {QStringLiteral("mousemove"), QString::number(at.x()),
+                                    QString::number(at.y()), QStringLiteral("sleep"), QStringLiteral("0.1"),
+                                    QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                                    QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")}),
                  0);
         QTRY_COMPARE_WITH_TIMEOUT(clicks.count(), 1, 3000);
         QStringList addresses;
