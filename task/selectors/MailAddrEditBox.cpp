@@ -89,7 +89,12 @@ void MailAddrEditBox::resizeEvent(QResizeEvent* e) {
     TokenEditBox::resizeEvent(e);
 }
 
+// A window being closed or destroyed takes the focus from its field as it hides: no token is
+// made then, in a box that may be on its way out (a child made there crashes the destructor).
 void MailAddrEditBox::mailEditFinishedHandle(QWidget* widget, QString text) {
+    const QWidget* top = window();
+    if (top->isHidden() && top->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        return;
     if (text.trimmed().isEmpty() || suggestionList()->isVisible())
         return;
     if (!MailAddrText::isValidAddress(text))

@@ -1,6 +1,6 @@
 // Real clicks under an X server (xdotool): a press on a button while a token editor's field still
 // holds typed text. The field's focus-out finishes the text, and the one press and release is
-// still that button's click.
+// still that button's click. And the last focus-out of a window that is destroyed.
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -75,6 +75,25 @@ private slots:
         QStringList addresses;
         box->getValidMailAddrs(addresses);
         QCOMPARE(addresses, typed.isEmpty() ? QStringList() : QStringList{typed});
+    }
+
+    // The window goes while its field holds a typed address and the focus: the field's last
+    // focus-out makes no token in a box that is being taken down.
+    void aWindowDestroyedWithATypedAddress() {
+        auto top = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(top.get());
+        auto* box = new MailAddrEditBox(top.get());
+        layout->addWidget(box);
+        top->resize(400, 100);
+        top->show();
+        QVERIFY(QTest::qWaitForWindowExposed(top.get()));
+        top->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(top.get()));
+        auto* edit = qobject_cast<MailAddrEdit*>(box->flowLayout()->itemAt(0)->widget());
+        edit->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+        edit->insert(QStringLiteral("c@z.cn"));
+        top.reset();
     }
 };
 
