@@ -105,7 +105,6 @@ QStringList UserListEditBox::idsNamedBy(const QString& text) const {
 }
 
 QString UserListEditBox::finishTypedNames() {
-    suggestions()->hide();
     QStringList told;
     for (int i = 0; i < flowLayout()->count(); i += 2) {
         auto* edit = qobject_cast<UserEdit*>(widgetAt(i));
@@ -137,6 +136,8 @@ QString UserListEditBox::finishTypedNames() {
         }
         i = indexOfWidget(edit);
     }
+    // A field's text set to what is left has filled the list again.
+    suggestions()->hide();
     return told.join(QLatin1Char('\n'));
 }
 
