@@ -114,6 +114,7 @@ private:
     void showUploadLargeWgt(const QStringList& files);
     void updateAttachButtons();
     QStringList validAddrs(MailAddrEditBox* box) const;
+    bool finishTypedAddresses();
     void closeAndSync(QCloseEvent* event);
     void savedNotice();
 

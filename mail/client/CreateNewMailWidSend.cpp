@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "api/ApiUrls.h"
@@ -237,11 +238,35 @@ ActEMailSendMailReq CreateNewMailWid::buildRequest() {
     return req;
 }
 
+// An address typed and not closed with a separator is sent like the others; typed text that is
+// no address stops the send rather than going unsent without a word.
+bool CreateNewMailWid::finishTypedAddresses() {
+    QList<MailAddrEditBox*> boxes{m_toBox};
+    if (!m_bSeparateDelivery) {
+        if (m_bShowCopy)
+            boxes << m_copyBox;
+        if (m_bShowBcc)
+            boxes << m_bccBox;
+    }
+    for (MailAddrEditBox* box : qAsConst(boxes))
+        if (QLineEdit* typed = box->typedNonAddress()) {
+            showTimedMessage(nullptr, tr("请填写正确的邮箱号码"), 2);
+            typed->setFocus(Qt::OtherFocusReason);
+            typed->selectAll();
+            return false;
+        }
+    for (MailAddrEditBox* box : qAsConst(boxes))
+        box->finishTypedAddresses();
+    return true;
+}
+
 bool CreateNewMailWid::sendMail() {
     if (m_sendAct) {
         execOneButtonBox(this, tr("新建邮件"), tr("邮件发送中"), tr("确定"), 1);
         return false;
     }
+    if (!finishTypedAddresses())
+        return false;
     ActEMailSendMailReq req = buildRequest();
     if (req.toList.isEmpty() && req.toEveryoneList.isEmpty()) {
         showTimedMessage(nullptr, tr("请填写正确的邮箱号码"), 2);

@@ -89,7 +89,10 @@ CreateNewTaskEx::~CreateNewTaskEx() {
 
 void CreateNewTaskEx::setOperationName(const QString& name) { m_operationName = name; }
 void CreateNewTaskEx::setWindowTitleText(const QString& title) { setWinTitle(title); }
-void CreateNewTaskEx::setSubject(const QString& subject) { m_subjectEdit.setPlainText(subject); }
+void CreateNewTaskEx::setSubject(const QString& subject) {
+    m_subjectEdit.setPlainText(subject);
+    leadWithSubject();
+}
 void CreateNewTaskEx::setSummary(const QString& summary) { m_summary = summary; }
 void CreateNewTaskEx::setParentTaskId(const QString& id) { m_parentTaskId = id; }
 void CreateNewTaskEx::setParentTaskType(int type) { m_parentTaskType = type; }
@@ -118,20 +121,38 @@ void CreateNewTaskEx::setDescription(const QString& html) {
 void CreateNewTaskEx::slotKindEditorWebLoaded() {
     if (!m_pendingDescription.isEmpty())
         m_editor->setHtml(m_pendingDescription);
+    leadWithSubject();
     connect(m_editor, &KindEditorView::sigContentChanged, this, &CreateNewTaskEx::editorViewContentChanged,
             Qt::UniqueConnection);
 }
 
+QString CreateNewTaskEx::subjectOfText(const QString& cleaned) {
+    for (const QString& line : cleaned.split(QLatin1Char('\n'), Qt::KeepEmptyParts))
+        if (!line.isEmpty())
+            return TaskTextCut::leftChars(line, kSubjectBytes);
+    return QString();
+}
+
 void CreateNewTaskEx::editorViewContentChanged() {
     const QString text = cleanedDescription(m_editor->getPlainText());
-    QString subject;
-    for (const QString& line : text.split(QLatin1Char('\n'), Qt::KeepEmptyParts))
-        if (!line.isEmpty()) {
-            subject = TaskTextCut::leftChars(line, kSubjectBytes);
-            break;
-        }
-    m_subjectEdit.setPlainText(subject);
+    m_subjectEdit.setPlainText(subjectOfText(text));
     m_summary = TaskTextCut::leftChars(text, kSummaryChars);
+}
+
+// The subject is taken from the editor's first line again at its first change, and a task's
+// stored description need not begin with its subject (it may be empty): a modify window's
+// editor opens with the subject in front of it then, so that changing only a date keeps it.
+void CreateNewTaskEx::leadWithSubject() {
+    if (m_mode != 1 || !m_editor->isLoaded())
+        return;
+    const QString subject = m_subjectEdit.toPlainText();
+    if (subject.isEmpty())
+        return;
+    const QString first = subjectOfText(cleanedDescription(m_editor->getPlainText()));
+    if (TaskTextCut::leftUtf8(first, kSubjectBytes) == subject)
+        return;
+    m_editor->setHtml(QStringLiteral("<p>") + subject.toHtmlEscaped() + QStringLiteral("</p>") +
+                      m_editor->getHtml());
 }
 
 void CreateNewTaskEx::slotThemePEditTextChanged() {

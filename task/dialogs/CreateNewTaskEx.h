@@ -98,6 +98,9 @@ protected:
 
 private:
     void updateSubTaskLines();
+    // The first non-empty line of a cleaned description, cut as the subject is.
+    static QString subjectOfText(const QString& cleaned);
+    void leadWithSubject();
     int indexOfLine(const QString& userId) const;
     bool removeLine(const QString& userId);
     bool createTask();

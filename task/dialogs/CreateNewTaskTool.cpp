@@ -376,7 +376,16 @@ template <class Record> bool CreateNewTaskTool::fillCommon(Record& out) {
     return true;
 }
 
+// The people typed into the two boxes and not picked go with the task too, or the submit stops
+// and says which text names nobody or several.
+bool CreateNewTaskTool::settleTypedPeople() {
+    const QString title = QStringLiteral("阔文任务管理软件");
+    return m_managerBox->settleTypedNames(title) && m_memberBox->settleTypedNames(title);
+}
+
 bool CreateNewTaskTool::fillCreateData(TaskCreateRecord& out) {
+    if (!settleTypedPeople())
+        return false;
     QStringList managers;
     m_managerBox->getUserIds(managers);
     out.managerIds = managers;
@@ -389,6 +398,8 @@ bool CreateNewTaskTool::fillCreateData(TaskCreateRecord& out) {
 }
 
 bool CreateNewTaskTool::fillModifyData(TaskModifyRecord& out) {
+    if (!settleTypedPeople())
+        return false;
     QStringList managers;
     m_managerBox->getUserIds(managers);
     out.managerIds = managers;

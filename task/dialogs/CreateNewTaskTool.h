@@ -96,6 +96,7 @@ private:
     void showAttachmentCount();
     // The part both submit records share; false stops the submit.
     template <class Record> bool fillCommon(Record& out);
+    bool settleTypedPeople();
 
     Ui::CreateNewTaskTool* m_ui;
     UserListEditBox* m_managerBox = nullptr;

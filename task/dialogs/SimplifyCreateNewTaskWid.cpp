@@ -50,6 +50,8 @@ TaskFinishTime SimplifyCreateNewTaskWid::getFinishTime() const { return m_time->
 int SimplifyCreateNewTaskWid::getLevel() const { return m_priority->getLevel(); }
 
 void SimplifyCreateNewTaskWid::on_scntw_submit_pb_clicked() {
+    if (!m_staff->settleTypedPeople(QStringLiteral("创建任务")))
+        return;
     m_data.theme = getTheme();
     m_data.details = getDetails();
     m_data.staff = getStaff();

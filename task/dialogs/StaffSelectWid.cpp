@@ -41,6 +41,10 @@ StaffSelectWid::~StaffSelectWid() {
     delete m_ui;
 }
 
+bool StaffSelectWid::settleTypedPeople(const QString& title) {
+    return m_managerBox->settleTypedNames(title) && m_followerBox->settleTypedNames(title);
+}
+
 StaffSelectStru StaffSelectWid::getStaff() const {
     StaffSelectStru s;
     QStringList managers, followers;

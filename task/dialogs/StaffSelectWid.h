@@ -20,6 +20,9 @@ public:
     explicit StaffSelectWid(QWidget* parent = nullptr);
     ~StaffSelectWid() override;
 
+    // Typed people not picked become tokens first; false when some text names nobody or
+    // several, which a box titled `title` told.
+    bool settleTypedPeople(const QString& title);
     StaffSelectStru getStaff() const;
     void setStaff(const StaffSelectStru& staff);
     UserListEditBox* managerBox() const { return m_managerBox; }

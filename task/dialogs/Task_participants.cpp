@@ -220,6 +220,8 @@ void Task_participants::slotSelectAttn(QString, QString, QString id) {
 }
 
 void Task_participants::on_tp_makesure_pushButton_clicked() {
+    if (!m_search->settleTypedNames(QStringLiteral("提示")))
+        return;
     CheckedUserID ids;
     QStringList officers, focusmen;
     m_officerTree->getCheckedIds(officers);

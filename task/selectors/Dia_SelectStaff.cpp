@@ -65,6 +65,8 @@ void Dia_SelectStaff::on_alltrue_checkBox_clicked(bool checked) {
 }
 
 void Dia_SelectStaff::on_dss_makesure_pushButton_clicked() {
+    if (!m_search->settleTypedNames(QStringLiteral("提示")))
+        return;
     for (const SelectStaff_checkbox* row : qAsConst(m_rows))
         if (row->isChecked())
             m_chosen << row->userId();

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+
 MailAddrEditBox::MailAddrEditBox(QWidget* parent) : TokenEditBox(parent) {
     setObjectName(QStringLiteral("MailAddrEditBox"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewmail.qss")));
@@ -87,7 +89,12 @@ void MailAddrEditBox::resizeEvent(QResizeEvent* e) {
     TokenEditBox::resizeEvent(e);
 }
 
+// A window being closed or destroyed takes the focus from its field as it hides: no token is
+// made then, in a box that may be on its way out (a child made there crashes the destructor).
 void MailAddrEditBox::mailEditFinishedHandle(QWidget* widget, QString text) {
+    const QWidget* top = window();
+    if (top->isHidden() && top->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        return;
     if (text.trimmed().isEmpty() || suggestionList()->isVisible())
         return;
     if (!MailAddrText::isValidAddress(text))
@@ -96,15 +103,45 @@ void MailAddrEditBox::mailEditFinishedHandle(QWidget* widget, QString text) {
     if (!edit)
         return;
     edit->setText(QString());
+    addTypedAddress(edit, text);
+}
+
+void MailAddrEditBox::addTypedAddress(MailAddrEdit* edit, const QString& mail) {
     if (isSingleEntry() && flowLayout()->count() >= 2) {
         if (auto* token = qobject_cast<MailAddrDisp*>(widgetAt(1)))
-            token->setAddr(QString(), text, QString());
+            token->setAddr(QString(), mail, QString());
         return;
     }
-    insertToken(indexOfWidget(edit), new MailAddrDisp(QString(), text, QString(), itemHeight(), content()));
+    insertToken(indexOfWidget(edit), new MailAddrDisp(QString(), mail, QString(), itemHeight(), content()));
     tokenAdded();
     updatePlaceholder();
     scrollToWidget(edit);
+}
+
+QLineEdit* MailAddrEditBox::typedNonAddress() const {
+    for (int i = 0; i < flowLayout()->count(); i += 2)
+        if (auto* edit = qobject_cast<MailAddrEdit*>(widgetAt(i)))
+            for (const QString& part : MailAddrText::typedParts(edit->text()))
+                if (!MailAddrText::isValidAddress(part))
+                    return edit;
+    return nullptr;
+}
+
+// A field whose text is not all addresses keeps it.
+void MailAddrEditBox::finishTypedAddresses() {
+    for (int i = 0; i < flowLayout()->count(); i += 2) {
+        auto* edit = qobject_cast<MailAddrEdit*>(widgetAt(i));
+        if (!edit || edit->text().isEmpty())
+            continue;
+        const QStringList parts = MailAddrText::typedParts(edit->text());
+        if (std::any_of(parts.cbegin(), parts.cend(),
+                        [](const QString& p) { return !MailAddrText::isValidAddress(p); }))
+            continue;
+        edit->setText(QString());
+        for (const QString& mail : parts)
+            addTypedAddress(edit, mail);
+        i = indexOfWidget(edit);
+    }
 }
 
 void MailAddrEditBox::addSuggestions(const QString& text) {

@@ -12,7 +12,9 @@
 #include "api/MailRecords.h"
 
 class Im_UserItemData;
+class MailAddrEdit;
 class MailAddrList;
+class QLineEdit;
 
 // One suggestion: a colleague or an external contact.
 struct MailContactStr {
@@ -46,6 +48,10 @@ public:
     void getAddrIds(QStringList& out) const;
     void getValidMailAddrs(QStringList& out) const;
     void getEmployeeList(QList<InBoxContactInfo>& out) const;
+    // Text typed and not yet closed with a separator: the first field whose text is not all
+    // addresses, null when there is none; and every such address made a token.
+    QLineEdit* typedNonAddress() const;
+    void finishTypedAddresses();
 
     MailAddrList* suggestionList() const;
     const QMap<QString, MailContactStr>& contactMap() const { return m_contacts; }
@@ -67,6 +73,7 @@ protected:
 
 private:
     bool hasTokenWithMail(const QString& mail) const;
+    void addTypedAddress(MailAddrEdit* edit, const QString& mail);
 
     QMap<QString, MailContactStr> m_contacts;
     bool m_noAutoResize = false;

@@ -54,6 +54,19 @@ bool endsWithSeparator(const QString& text, QString* before) {
     return true;
 }
 
+QStringList typedParts(const QString& text) {
+    QStringList parts;
+    int start = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isSeparator(text.at(i)))
+            continue;
+        if (i > start)
+            parts << text.mid(start, i - start);
+        start = i + 1;
+    }
+    return parts;
+}
+
 bool isValidAddress(const QString& text) {
     const int at = text.indexOf(QLatin1Char('@'));
     if (at <= 0 || text.indexOf(QLatin1Char('@'), at + 1) >= 0)

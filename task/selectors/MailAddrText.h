@@ -3,6 +3,7 @@
 // an address, what a valid address is, and how a suggestion row "name<mail>" reads back.
 
 #include <QString>
+#include <QStringList>
 
 namespace MailAddrText {
 
@@ -10,6 +11,8 @@ namespace MailAddrText {
 bool isSeparator(QChar c);
 // The text ends in a separator; `before` gets the text without it.
 bool endsWithSeparator(const QString& text, QString* before);
+// The non-empty parts of typed text between separators.
+QStringList typedParts(const QString& text);
 // A whole address: word characters, "-", "+" (local part only) and dots between the parts.
 bool isValidAddress(const QString& text);
 

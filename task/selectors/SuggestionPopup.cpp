@@ -1,8 +1,11 @@
 #include "task/selectors/SuggestionPopup.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWindow>
 
 template <class View> PopupList<View>::PopupList(QWidget* parent) : View(parent) {
     this->setWindowFlags(Qt::Popup);
@@ -72,13 +75,41 @@ template <class View> void PopupList<View>::changeEvent(QEvent* e) {
     View::changeEvent(e);
 }
 
+namespace {
+
+// The press that closed a list goes on to what lies beneath it. The list's grab gives it every
+// press while it is open, and its release too; Qt hands that release to the widget that took
+// the press, so a button pressed while the list is open is clicked by that one press.
+void pressBeneath(const QMouseEvent& press) {
+    QWidget* target = QApplication::widgetAt(press.globalPos());
+    if (!target)
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != target->window())
+        return;
+    QWindow* window = target->window()->windowHandle();
+    if (!window)
+        return;
+    const QPointF local = window->mapFromGlobal(press.globalPos());
+    QMouseEvent again(QEvent::MouseButtonPress, local, local, press.screenPos(), press.button(),
+                      press.buttons(), press.modifiers());
+    QCoreApplication::sendEvent(window, &again);
+}
+
+} // namespace
+
 template <class View> bool PopupList<View>::event(QEvent* e) {
     QWidget* proxy = this->focusProxy();
     if (e->type() == QEvent::MouseButtonPress) {
-        // Presses on rows reach the viewport; one on the list itself lies outside the rows.
+        // Presses on rows reach the viewport; one on the list itself lies outside the rows, and
+        // one outside the list is meant for what is there.
+        const auto* press = static_cast<QMouseEvent*>(e);
+        const bool outside = !this->rect().contains(press->pos());
         this->hide();
         if (proxy)
             proxy->setFocus(Qt::OtherFocusReason);
+        if (outside)
+            pressBeneath(*press);
         return true;
     }
     if (e->type() != QEvent::KeyPress)

@@ -2,7 +2,8 @@
 // The popup lists the editors and the quick search show under the field being typed in. The
 // field is the list's focus proxy: Home, End, the arrows and the page keys move in the list,
 // Return or Enter picks the current row, Escape goes back to the field, a press outside closes
-// the list, and any other key closes it and goes on in the field (whose change reopens it).
+// the list and goes on to what it was on, and any other key closes it and goes on in the field
+// (whose change reopens it).
 // PopupList holds that for any list view; SuggestionPopup is the one whose rows are list widget
 // items.
 

@@ -113,11 +113,15 @@ void TaskPersonSingleSelectWin::setSelectAttn(QString name, QString mail, QStrin
     m_search->removeUserIds({user_id});
 }
 
-void TaskPersonSingleSelectWin::on_tpssw_makesure_pushButton_clicked() { emit sigSelectPersonChange(); }
+void TaskPersonSingleSelectWin::on_tpssw_makesure_pushButton_clicked() {
+    if (!m_search->settleTypedNames(QStringLiteral("提示")))
+        return;
+    emit sigSelectPersonChange();
+}
 
 void TaskPersonSingleSelectWin::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return && (e->modifiers() & Qt::ControlModifier))
-        emit sigSelectPersonChange();
+        on_tpssw_makesure_pushButton_clicked();
     ComWidget::keyPressEvent(e);
 }
 

@@ -37,13 +37,16 @@ QList<QWidget*> rowEndEdits(const QLayout* layout) {
     return ends;
 }
 
+// Posted events only (the new widgets' deferred shows, the layout's requests): this runs inside
+// input handling, such as the focus-out that a press on a button causes, and processing the
+// window system's events here would hand that press's release to the button before the press.
 void scrollToWidget(QScrollArea* area, QWidget* w) {
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     const int y = w->y();
     QScrollBar* bar = area->verticalScrollBar();
     if (bar->maximum() < y) {
         bar->setMaximum(y);
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
     }
     bar->setValue(y);
 }

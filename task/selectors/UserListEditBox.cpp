@@ -7,6 +7,7 @@
 #include "task/selectors/UserEdit.h"
 #include "task/selectors/UserList.h"
 #include "ui/frame/FlowLayout.h"
+#include "ui/frame/MessageBoxes.h"
 
 #include <QKeyEvent>
 
@@ -54,11 +55,105 @@ void UserListEditBox::tokenRemoved(TokenDisp* token) {
                                  token->tokenId());
 }
 
+namespace {
+
+bool offers(const UserCompletionInfo& u, const QString& text) {
+    return u.name.contains(text) || u.pinyin.contains(text) || u.pinyinInitials.contains(text) ||
+           u.simpleId.contains(text);
+}
+
+bool names(const UserCompletionInfo& u, const QString& text) {
+    return u.name == text || u.simpleId == text || u.pinyin == text || u.pinyinInitials == text;
+}
+
+// The trimmed, non-empty parts of a field's text between ";" "；" "," "，".
+QStringList namePartsOf(const QString& text) {
+    QStringList parts;
+    QString part;
+    for (int i = 0; i <= text.size(); ++i) {
+        const QChar c = i < text.size() ? text.at(i) : QLatin1Char(';');
+        if (c == QLatin1Char(';') || c == QChar(0xFF1B) || c == QLatin1Char(',') || c == QChar(0xFF0C)) {
+            part = part.trimmed();
+            if (!part.isEmpty())
+                parts << part;
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    return parts;
+}
+
+} // namespace
+
 void UserListEditBox::addSuggestions(const QString& text) {
     for (const UserCompletionInfo& u : qAsConst(m_users))
-        if (u.name.contains(text) || u.pinyin.contains(text) || u.pinyinInitials.contains(text) ||
-            u.simpleId.contains(text))
+        if (offers(u, text))
             addSuggestion(MailAddrText::rowText(u.name, u.simpleId), u.id);
+}
+
+QStringList UserListEditBox::idsNamedBy(const QString& text) const {
+    QStringList named;
+    QStringList offered;
+    for (const UserCompletionInfo& u : qAsConst(m_users)) {
+        if (names(u, text))
+            named << u.id;
+        else if (named.isEmpty() && offers(u, text))
+            offered << u.id;
+    }
+    return named.isEmpty() ? offered : named;
+}
+
+QString UserListEditBox::finishTypedNames() {
+    QStringList told;
+    for (int i = 0; i < flowLayout()->count(); i += 2) {
+        auto* edit = qobject_cast<UserEdit*>(widgetAt(i));
+        if (!edit || edit->text().isEmpty())
+            continue;
+        QStringList left;
+        QStringList taken;
+        for (const QString& part : namePartsOf(edit->text())) {
+            const QStringList ids = idsNamedBy(part);
+            if (ids.size() == 1) {
+                taken << ids.first();
+                continue;
+            }
+            left << part;
+            told << (ids.isEmpty() ? tr("没有找到“%1”，请从列表中选择人员。")
+                                   : tr("“%1”对应多位人员，请从列表中选择。"))
+                        .arg(part);
+        }
+        if (left.isEmpty())
+            clearPickedField(edit);
+        else if (!taken.isEmpty())
+            edit->setText(left.join(QLatin1Char(';')));
+        for (const QString& id : qAsConst(taken)) {
+            if (hasTokenWithId(id))
+                continue;
+            const UserCompletionInfo u = m_users.value(id);
+            if (placeEntry(indexOfWidget(edit), u.name, u.email, u.id))
+                updatePlaceholder();
+        }
+        i = indexOfWidget(edit);
+    }
+    // A field's text set to what is left has filled the list again.
+    suggestions()->hide();
+    return told.join(QLatin1Char('\n'));
+}
+
+bool UserListEditBox::settleTypedNames(const QString& title) {
+    const QString told = finishTypedNames();
+    if (told.isEmpty())
+        return true;
+    execOkBoxForObject(window(), title, told, 1);
+    for (int i = 0; i < flowLayout()->count(); i += 2)
+        if (auto* edit = qobject_cast<UserEdit*>(widgetAt(i)); edit && !edit->text().trimmed().isEmpty()) {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            scrollToWidget(edit);
+            break;
+        }
+    return false;
 }
 
 void UserListEditBox::mailEditFinishedHandle(QWidget* widget, QString text) {

@@ -36,6 +36,18 @@ public:
     void getUserIds(QStringList& out) const;
     void getUserMails(QStringList& out) const;
 
+    // Text typed and not picked from the list, as each window takes it before it submits: every
+    // part of a field (between ";" or ",") that names exactly one person becomes that person's
+    // token as a pick would, with its signal; the rest stays typed. Returns what to tell the
+    // user about the rest, empty when nothing is left.
+    QString finishTypedNames();
+    // The same; what is left is told in a box titled `title`, and its field takes the focus.
+    // False then: the submit stops.
+    bool settleTypedNames(const QString& title);
+    // The people `text` names: those whose name, short id, pinyin or initials it is, and when
+    // there are none, those the completion offers for it.
+    QStringList idsNamedBy(const QString& text) const;
+
     bool isSingleUser() const { return isSingleEntry(); }
     UserList* suggestionList() const;
     const QMap<QString, UserCompletionInfo>& userMap() const { return m_users; }

@@ -52,6 +52,8 @@ void Widget_GroupBuildSelf_Manager::on_wgbsm_save_pushButton_clicked() {
         execOneButtonBox(this, tr("错误"), tr("自建组名不能为空"), tr("确定"), 1);
         return;
     }
+    if (!m_members->settleTypedNames(tr("提示")))
+        return;
     QStringList ids;
     m_members->getUserIds(ids);
     if (ids.isEmpty()) {

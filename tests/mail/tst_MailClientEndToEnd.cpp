@@ -2,7 +2,8 @@
 // reads a mail with an attachment (the unread count goes down, the saved file equals the served
 // one) and writes to wangfang with an attachment; wangfang's client, in a second process
 // (mail_e2e_peer), gets the "新邮件" notice and opens the mail and its file in the detail window.
-// Then what lina does stays done on the service: 删除 and 恢复 in the reading pane, and the
+// A mail to two closed recipients and a third still typed goes to all three by one press on
+// 发送. Then what lina does stays done on the service: 删除 and 恢复 in the reading pane, and the
 // emptying of a box from the navigation's mail menu after its question. Last, a synchronisation
 // that a stalled server held up gives up, and the next one runs.
 
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
@@ -318,6 +320,82 @@ private slots:
         QVERIFY2(m_peer.lines.filter("FAILED").isEmpty(), qPrintable(m_peer.lines.join('/')));
         QVERIFY(demoWaitFor(
             [&] {
+                InboxMailPage page;
+                DBManager::instance()->inboxDb()->getMailPage(page, MailBoxReceive, MailNewestFirst, 50, 0);
+                for (const InboxMailInfo& m : page.mails)
+                    if (m.title == subject)
+                        return true;
+                return false;
+            },
+            30000));
+    }
+
+    // Two recipients closed with ";" and a third typed after them, and one press on 发送 (by
+    // xdotool, as a hand presses): the mail goes to all three, lina herself among them.
+    void linaWritesToTwoTokensAndOneTypedAddress() {
+        const QString subject = QStringLiteral("三个收件人%1").arg(QDateTime::currentMSecsSinceEpoch());
+        EmailCtrlModel::instance()->openCreateNewMailWidTo({});
+        QPointer<CreateNewMailWid> w;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<CreateNewMailWid*>(top); c && c->isVisible())
+                w = c;
+        QVERIFY(w);
+        QVERIFY(demoWaitFor([w] { return w && w->editor()->isLoaded(); }, 20000));
+        const QString lina = QStringLiteral("lina@") + DemoMailApi::mailDomain();
+        const QString wangfang = QStringLiteral("wangfang@") + DemoMailApi::mailDomain();
+        const QString zhangwei = QStringLiteral("zhangwei@") + DemoMailApi::mailDomain();
+        w->findChild<QLineEdit*>("m_pThemeEdit")->setText(subject);
+        w->editor()->setHtml(QStringLiteral("<p>E2E-BODY 三个收件人</p>")); // the peer looks for the marker
+        const auto lastEdit = [&w] {
+            FlowLayout* flow = w->toBox()->flowLayout();
+            return qobject_cast<MailAddrEdit*>(flow->itemAt(flow->count() - 1)->widget());
+        };
+        lastEdit()->insert(wangfang + QLatin1Char(';'));
+        lastEdit()->insert(zhangwei + QLatin1Char(';'));
+        lastEdit()->setFocus(Qt::OtherFocusReason);
+        lastEdit()->insert(lina);
+        QStringList closed;
+        w->toBox()->getValidMailAddrs(closed);
+        QCOMPARE(closed, (QStringList{wangfang, zhangwei}));
+        auto* send = w->findChild<QPushButton*>("cnmw_sendMailPb");
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool.isEmpty()) {
+            QTest::mouseClick(send, Qt::LeftButton);
+        } else {
+            w->raise();
+            w->activateWindow();
+            QTest::qWait(200);
+            const QPoint at = send->mapToGlobal(send->rect().center());
+            QCOMPARE(QProcess::execute(
+                         xdotool, {QStringLiteral("mousemove"), QString::number(at.x()),
+                                   QString::number(at.y()), QStringLiteral("sleep"), QStringLiteral("0.1"),
+                                   QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                                   QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")}),
+                     0);
+        }
+        QVERIFY(demoWaitFor([w] { return !w; }, 30000));
+        // The service addressed it to the three and delivered it to each of them.
+        InboxMailInfo sent;
+        QVERIFY(demoWaitFor(
+            [&] {
+                for (const InboxMailInfo& m : serverMails())
+                    if (m.title == subject && m.isSent)
+                        sent = m;
+                return !sent.id.isEmpty();
+            },
+            10000));
+        QStringList to;
+        for (const InboxContactInfo& c : sent.contacts)
+            if (c.type == QLatin1String("TO"))
+                to << c.contact;
+        to.sort();
+        QCOMPARE(to, (QStringList{lina, wangfang, zhangwei}));
+        m_peer.lines.clear();
+        m_peer.process.write(QStringLiteral("EXPECT %1 none\n").arg(subject).toUtf8());
+        QVERIFY2(m_peer.waitLine("OPENED", 60000), qPrintable(m_peer.lines.join('/')));
+        QVERIFY(demoWaitFor(
+            [&] {
+                syncToTheEnd(10000);
                 InboxMailPage page;
                 DBManager::instance()->inboxDb()->getMailPage(page, MailBoxReceive, MailNewestFirst, 50, 0);
                 for (const InboxMailInfo& m : page.mails)

@@ -16,6 +16,7 @@
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "tests/support/TestStores.h"
+#include "ui/frame/FlowLayout.h"
 #include "ui/frame/TimingMessageBox.h"
 #include "web/KindEditorView.h"
 
@@ -41,6 +42,16 @@ void dropTimedBoxes() {
 QStringList valid(MailAddrEditBox* box) {
     QStringList out;
     box->getValidMailAddrs(out);
+    return out;
+}
+
+// "to:a@x.cn" for each address part of a sent mail, in order.
+QStringList recipientsOf(const HttpTestRequest& req) {
+    QStringList out;
+    for (const HttpTestPart& p : req.parts)
+        if (p.name == QLatin1String("to") || p.name == QLatin1String("copy") ||
+            p.name == QLatin1String("bcc"))
+            out << p.name + QLatin1Char(':') + QString::fromUtf8(p.bytes());
     return out;
 }
 
@@ -269,6 +280,64 @@ private slots:
         w->initNewMail({"not an address"});
         QVERIFY(!w->sendMail());
         QVERIFY(timedTexts().contains(QStringLiteral("请填写正确的邮箱号码")));
+    }
+
+    // Text typed into a row the mail goes to and not closed with a separator: addresses go with
+    // the mail, anything else stops the send with the address prompt and stays to be corrected.
+    void typedRecipientsAreSentOrRefused_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("to, closed") << "to"
+                                    << "c@z.cn;" << QStringList{"to:a@x.com", "to:c@z.cn"};
+        QTest::newRow("to, pending") << "to"
+                                     << "c@z.cn" << QStringList{"to:a@x.com", "to:c@z.cn"};
+        QTest::newRow("copy, pending") << "copy"
+                                       << "c@z.cn" << QStringList{"to:a@x.com", "copy:c@z.cn"};
+        QTest::newRow("blind copy, pending") << "bcc"
+                                             << "c@z.cn" << QStringList{"to:a@x.com", "bcc:c@z.cn"};
+        QTest::newRow("to, blanks") << "to"
+                                    << "   " << QStringList{"to:a@x.com"};
+        QTest::newRow("to, invalid") << "to"
+                                     << "c@z" << QStringList{};
+        QTest::newRow("copy, a name") << "copy"
+                                      << "陈静" << QStringList{};
+    }
+    void typedRecipientsAreSentOrRefused() {
+        QFETCH(QString, row);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, sent);
+        QPointer<CreateNewMailWid> w = window();
+        w->setAttribute(Qt::WA_DeleteOnClose, true);
+        w->initNewMail({"a@x.com"});
+        w->findChild<QLineEdit*>("m_pThemeEdit")->setText(QStringLiteral("你好"));
+        MailAddrEditBox* box = w->toBox();
+        if (row == "copy") {
+            button(w.data(), "m_pShowCopyToPBtn")->click();
+            box = w->copyBox();
+        } else if (row == "bcc") {
+            button(w.data(), "m_pShowBCCPBtn")->click();
+            box = w->bccBox();
+        }
+        auto* edit =
+            qobject_cast<QLineEdit*>(box->flowLayout()->itemAt(box->flowLayout()->count() - 1)->widget());
+        QVERIFY(edit);
+        edit->insert(typed);
+        button(w.data(), "cnmw_sendMailPb")->click();
+        if (sent.isEmpty()) {
+            QVERIFY(timedTexts().contains(QStringLiteral("请填写正确的邮箱号码")));
+            QVERIFY(w->isVisible());
+            QVERIFY(!w->sendAction());
+            QCOMPARE(edit->text(), typed);
+            QTest::qWait(100);
+            QCOMPARE(m_world.server.requestsTo(kSend).size(), 0);
+            delete w.data();
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!w, 5000);
+        const QList<HttpTestRequest> requests = m_world.server.requestsTo(kSend);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(recipientsOf(requests.first()), sent);
     }
 
     void closeDecisions_data() {

@@ -1,7 +1,9 @@
 // lina on the local demo service writes tasks in the task window: with 王芳 and 张伟 as principals
 // and their own lines, a copy to 刘洋, "本周五" and the top priority; a weekly task for 张伟; a
 // copy of T101; and T101 changed under its edit lock. Each comes back by the synchronisation.
-// The chat menu's "转任务" opens the new-task window filled from the message.
+// 刘洋 typed as a copy-to person and not picked still is one; a task without description changed
+// by its end alone keeps its name. The chat menu's "转任务" opens the new-task window filled from
+// the message.
 #include <QtTest>
 
 #include <QComboBox>
@@ -32,6 +34,7 @@
 #include "task/dialogs/Set_task_finish_time.h"
 #include "task/dialogs/TaskClock.h"
 #include "task/dialogs/TaskCycleMethod.h"
+#include "task/selectors/UserList.h"
 #include "task/selectors/UserListEditBox.h"
 #include "task/store/DBTask.h"
 #include "tests/contacts/HubFixture.h"
@@ -43,6 +46,7 @@
 #include "tests/support/msg/ZulTestServer.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 #include "tests/task/dialogs/TaskEditorWait.h"
+#include "ui/frame/FlowLayout.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
 #include "workplace/StandaloneWindowMakers.h"
@@ -299,6 +303,81 @@ private slots:
         QVERIFY(m_store->getTaskDetailByTaskId(QStringLiteral("t-0001"), changed));
         QCOMPARE(changed.groupType, 3);
         QCOMPARE(changed.priority, t.priority);
+    }
+
+    // 刘洋 typed into 添加抄送人 and not picked from the list (it was closed with Escape) is a
+    // copy-to person of the task on the service.
+    void aTypedCopyToReachesThatPerson() {
+        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{nullptr, &m_dispatchers},
+                          nullptr);
+        w.show();
+        QVERIFY(describe(w, QStringLiteral("<p>渠道周报汇总</p>"), QStringLiteral("渠道周报汇总")));
+        UserListEditBox* copyTo = w.tool()->memberBox();
+        auto* edit = qobject_cast<QLineEdit*>(copyTo->flowLayout()->itemAt(0)->widget());
+        QVERIFY(edit);
+        edit->insert(QStringLiteral("刘洋"));
+        QTest::keyClick(copyTo->suggestionList(), Qt::Key_Escape);
+        QVERIFY(!copyTo->suggestionList()->isVisible());
+        const QString id = submitAndWait(w);
+        QVERIFY(!id.isEmpty());
+        QVERIFY(syncedBack(id, [](const TaskDetailInfo& t) { return t.partners.contains(kLiu); }));
+    }
+
+    // A task whose description is empty, changed in 修改任务 by its end alone: the editor opens
+    // with the subject as its first line and the task keeps its name.
+    void modifyingOnlyTheEndKeepsTheSubject() {
+        TaskClock::Override clock(kDemoNow);
+        QString id;
+        {
+            CreateNewTaskEx w(0, QString(), QString(), QString(), QString(),
+                              WebViewDeps{nullptr, &m_dispatchers}, nullptr);
+            w.show();
+            QVERIFY(taskEditorReady(w.editor()));
+            w.setSubject(QStringLiteral("无说明的任务"));
+            id = submitAndWait(w);
+        }
+        QVERIFY(!id.isEmpty());
+        QVERIFY(syncedBack(id, [](const TaskDetailInfo&) { return true; }));
+        struct Locked {
+            int calls = 0;
+            ActTaskGetLockDetailRsp rsp;
+            static void take(ActTaskGetLockDetailRsp* r, void* self) {
+                static_cast<Locked*>(self)->rsp = *r;
+                ++static_cast<Locked*>(self)->calls;
+            }
+        } locked;
+        ActTaskGetLockDetail lock;
+        QVERIFY(lock.startAsync(id, &Locked::take, &locked));
+        QTRY_COMPARE(locked.calls, 1);
+        QVERIFY2(locked.rsp.isSucced, qPrintable(locked.rsp.msg));
+        const TaskDetailInfo& t = locked.rsp.task;
+        QVERIFY(!t.detail.contains(QStringLiteral("无说明的任务")));
+        // As the modify opener fills the window.
+        CreateNewTaskEx w(1, t.uuid, t.showId, t.status, locked.rsp.lockKey,
+                          WebViewDeps{nullptr, &m_dispatchers}, nullptr);
+        QSignalSpy closed(&w, &CreateNewTaskEx::winClosed);
+        w.setDescription(t.detail);
+        w.setSummary(t.summary);
+        w.show();
+        w.setFollowers(t.followers);
+        w.setTaskKind(t.groupType);
+        w.setSubject(t.name);
+        w.setPriority(t.priority);
+        w.setTaskTime(t.planStartDate, t.planEndDate, t.cronExpression, t.lifecycle, 0, 2);
+        w.setManagers({t.managerId});
+        w.setMembers(t.partners.keys());
+        w.setWindowTitleText(QStringLiteral("修改任务：") + t.name);
+        w.setOperationName(QStringLiteral("修改任务："));
+        QVERIFY(taskEditorReady(w.editor()));
+        QTRY_VERIFY(w.editor()->getPlainText().trimmed() == QStringLiteral("无说明的任务"));
+        w.tool()->button("thisWeek_btn")->click();
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("pushButton_submit")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 10000);
+        const QDateTime friday(QDate(2026, 12, 4), QTime(18, 0));
+        QVERIFY(syncedBack(id, [&](const TaskDetailInfo& x) { return x.planEndDate == friday; }));
+        TaskDetailInfo changed;
+        QVERIFY(m_store->getTaskDetailByTaskId(id, changed));
+        QCOMPARE(changed.name, QStringLiteral("无说明的任务"));
     }
 
     void theChatMenuOpensTheWindowFilled() {

@@ -29,6 +29,7 @@
 #include "tests/support/TestStores.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 #include "tests/task/dialogs/TaskPeopleWorld.h"
+#include "ui/frame/FlowLayout.h"
 
 Q_DECLARE_METATYPE(QModelIndex)
 
@@ -365,6 +366,76 @@ private slots:
         QCOMPARE(s.followers, (QList<QString>{"u2", "u3"}));
         QCOMPARE(w.timeRow()->dateButtonText(), QStringLiteral("截止时间"));
         QCOMPARE(w.windowTitle(), QStringLiteral("填写详细说明"));
+    }
+
+    // A person typed and not picked, at the participants' 确定 and the quick-create window's
+    // submit: the one person the text names is taken, a text naming nobody is told and stops.
+    void typedPeopleAtTheConfirm_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("chosen"); // empty: not confirmed
+        QTest::newRow("participants, a name") << "participants"
+                                              << "王芳" << QStringList{"u2"};
+        QTest::newRow("participants, nobody") << "participants"
+                                              << "陈静" << QStringList{};
+        QTest::newRow("quick create, a copy-to name") << "quick"
+                                                      << "李娜" << QStringList{"u3"};
+        QTest::newRow("quick create, nobody") << "quick"
+                                              << "陈静" << QStringList{};
+    }
+    void typedPeopleAtTheConfirm() {
+        QFETCH(QString, window);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, chosen);
+        const auto typeInto = [&typed](UserListEditBox* box) {
+            auto* edit =
+                qobject_cast<QLineEdit*>(box->flowLayout()->itemAt(box->flowLayout()->count() - 1)->widget());
+            if (edit)
+                edit->insert(typed);
+            return edit;
+        };
+        ModalBoxAnswerer boxes;
+        QStringList got;
+        bool confirmed = false;
+        QLineEdit* edit = nullptr;
+        if (window == "participants") {
+            auto d = openParticipants();
+            d->selectTab(1);
+            d->show();
+            edit = typeInto(d->searchBox());
+            QVERIFY(edit);
+            QSignalSpy sent(d.get(), &Task_participants::sig_tpDeleteSelf);
+            d->findChild<QPushButton*>(QStringLiteral("tp_makesure_pushButton"))->click();
+            confirmed = !sent.isEmpty();
+            if (confirmed)
+                got = sent.first().first().value<CheckedUserID>().focusmanIds;
+            else
+                QCOMPARE(edit->text(), typed);
+        } else {
+            TaskClock::Override clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+            QStandardItemModel model(1, 1);
+            SimpCNTInteractStru data;
+            data.theme = QStringLiteral("季度复盘");
+            data.staff.managerId = QStringLiteral("u1");
+            data.finishTime.hasEnd = true;
+            data.finishTime.endTime = QDateTime(QDate(2026, 3, 13), QTime(18, 0));
+            SimplifyCreateNewTaskWid w(model.index(0, 0), data, nullptr);
+            w.show();
+            edit = typeInto(w.staffRow()->followerBox());
+            QVERIFY(edit);
+            QSignalSpy sent(&w, &SimplifyCreateNewTaskWid::sigSubmit);
+            w.findChild<QPushButton*>(QStringLiteral("scntw_submit_pb"))->click();
+            confirmed = !sent.isEmpty();
+            if (confirmed)
+                got = sent.first().at(1).value<SimpCNTInteractStru>().staff.followers;
+            else
+                QCOMPARE(edit->text(), typed);
+        }
+        QCOMPARE(confirmed, !chosen.isEmpty());
+        QCOMPARE(got, chosen);
+        QCOMPARE(boxes.count(), chosen.isEmpty() ? 1 : 0);
+        if (chosen.isEmpty())
+            QVERIFY2(boxes.lastHas(QStringLiteral("没有找到“陈静”")), qPrintable(boxes.seen().join('/')));
     }
 
     void copyToChooserShowsOnlyItsTab() {

@@ -19,12 +19,14 @@
 #include "task/dialogs/TaskClock.h"
 #include "task/selectors/UserListEditBox.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 #include "tests/task/dialogs/TaskEditorWait.h"
 #include "tests/task/dialogs/TaskPeopleWorld.h"
 #include "transfer/AttachWindow.h"
+#include "ui/frame/FlowLayout.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
 
@@ -329,6 +331,98 @@ private slots:
         QApplication::sendEvent(w.get(), &ctrlReturn);
         QVERIFY(w->isSubmitting());
         QTRY_VERIFY(!w->isVisible());
+    }
+
+    // A person typed into a box of the band and not picked from the list goes with the task;
+    // a text that names nobody stops the submit with a prompt.
+    void aTypedPersonGoesWithTheTask_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("users");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("copy-to by name") << "members"
+                                         << "王芳" << QStringList{"u2:PARTNER", "me:MANAGER"} << "";
+        QTest::newRow("copy-to between blanks") << "members"
+                                                << " 王芳；" << QStringList{"u2:PARTNER", "me:MANAGER"} << "";
+        QTest::newRow("principal by name") << "managers"
+                                           << "李娜" << QStringList{"u3:MANAGER"} << "";
+        QTest::newRow("blanks") << "members"
+                                << "   " << QStringList{"me:MANAGER"} << "";
+        QTest::newRow("nobody") << "members"
+                                << "陈静" << QStringList{} << "没有找到“陈静”";
+    }
+    void aTypedPersonGoesWithTheTask() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, users);
+        QFETCH(QString, told);
+        auto w = newWindow();
+        w->setSubject(QStringLiteral("带抄送的任务"));
+        UserListEditBox* people = box == "members" ? w->tool()->memberBox() : w->tool()->managerBox();
+        auto* edit = qobject_cast<QLineEdit*>(people->flowLayout()->itemAt(0)->widget());
+        QVERIFY(edit);
+        edit->insert(typed);
+        if (users.isEmpty()) {
+            ModalBoxAnswerer boxes;
+            w->findChild<QPushButton*>(QStringLiteral("pushButton_submit"))->click();
+            QCOMPARE(boxes.count(), 1);
+            QVERIFY2(boxes.lastHas(told), qPrintable(boxes.seen().join("/")));
+            QTest::qWait(100);
+            QCOMPARE(m_server.requestsTo(kNewPath).size(), 0);
+            QVERIFY(w->findChild<QPushButton*>(QStringLiteral("pushButton_submit"))->isEnabled());
+            QCOMPARE(edit->text(), typed);
+            return;
+        }
+        const HttpTestRequest req = submitted(*w);
+        QCOMPARE(usersOf(req), users);
+    }
+
+    // The subject comes from the editor's first line once it changes: a modify window's editor
+    // opens with the task's subject in front unless its description begins with it, and a
+    // submit that changed only the end keeps the subject.
+    void aModifyWindowOpensWithItsSubject_data() {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty description") << "年度预算"
+                                           << "" << QStringList{"年度预算"};
+        QTest::newRow("blank description") << "年度预算"
+                                           << "<p><br></p>" << QStringList{"年度预算"};
+        QTest::newRow("begins with the subject")
+            << "年度预算"
+            << "<p>年度预算</p><p>细节</p>" << QStringList{"年度预算", "细节"};
+        QTest::newRow("another first line")
+            << "年度预算"
+            << "<p>请按计划推进</p>" << QStringList{"年度预算", "请按计划推进"};
+        QTest::newRow("markup in the subject") << "A&B <预算>"
+                                               << "" << QStringList{"A&B <预算>"};
+    }
+    void aModifyWindowOpensWithItsSubject() {
+        QFETCH(QString, subject);
+        QFETCH(QString, description);
+        QFETCH(QStringList, lines);
+        const QString path = QStringLiteral("/qtask/api/task/t-5.json");
+        m_server.script(path, HttpTestReply::json(R"({"result":0,"msg":"修改成功"})"), "POST");
+        // In the order the modify opener sets them.
+        CreateNewTaskEx w(1, QStringLiteral("t-5"), QStringLiteral("T5"), QStringLiteral("RUNNING"),
+                          QStringLiteral("key-5"), WebViewDeps{nullptr, &m_dispatchers}, nullptr);
+        w.setDescription(description);
+        w.setSummary(QString());
+        w.show();
+        w.setSubject(subject);
+        w.setManagers({QStringLiteral("u1")});
+        QVERIFY(taskEditorReady(w.editor()));
+        QStringList shown;
+        for (const QString& line : w.editor()->getPlainText().split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                shown << line;
+        QCOMPARE(shown, lines);
+        // The editor's first change takes the subject from it again.
+        w.editorViewContentChanged();
+        QCOMPARE(w.subject(), subject);
+        w.tool()->button("thisWeek_btn")->click();
+        const HttpTestRequest req = submitted(w, path);
+        QCOMPARE(req.formValue(QStringLiteral("name")), subject);
     }
 
     void anEmptySubjectIsRefused() {

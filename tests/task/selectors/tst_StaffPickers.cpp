@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <functional>
+
 #include "SelectorFixture.h"
 #include "org/SelfGroupFile.h"
 #include "task/selectors/Dia_SelectStaff.h"
@@ -281,6 +283,85 @@ private slots:
         ids.sort();
         expected.sort();
         QCOMPARE(ids, expected);
+    }
+
+    // A person typed into a picker's box and not picked from its list: the confirm takes the
+    // one person the text names, or tells that it names nobody or several and goes no further.
+    void pickersTakeATypedPerson_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("chosen"); // empty: not confirmed
+        QTest::addColumn<QString>("told");
+        const QString nobody = QStringLiteral("one:没有找到“陈静”，请从列表中选择人员。");
+        const QString several = QStringLiteral("one:“zw”对应多位人员，请从列表中选择。");
+        QTest::newRow("single picker, a name") << "single"
+                                               << "王芳" << QStringList{"u2"} << "";
+        QTest::newRow("single picker, nobody") << "single"
+                                               << "陈静" << QStringList{} << nobody;
+        QTest::newRow("staff chooser, a name") << "staff"
+                                               << "周思" << QStringList{"u6"} << "";
+        QTest::newRow("staff chooser, several") << "staff"
+                                                << "zw" << QStringList{} << several;
+        QTest::newRow("group editor, a name") << "group"
+                                              << "李娜" << QStringList{"u3"} << "";
+        QTest::newRow("group editor, nobody") << "group"
+                                              << "陈静" << QStringList{} << nobody;
+    }
+    void pickersTakeATypedPerson() {
+        QFETCH(QString, picker);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, chosen);
+        QFETCH(QString, told);
+        QStringList got;
+        int confirmed = 0;
+        std::unique_ptr<QWidget> window;
+        UserListEditBox* box = nullptr;
+        std::function<void()> confirm;
+        if (picker == "single") {
+            auto* w = new TaskPersonSingleSelectWin;
+            window.reset(w);
+            w->setExcludedUsers({});
+            box = w->searchBox();
+            connect(w, &TaskPersonSingleSelectWin::sigSelectPersonChange, this, [&, w] {
+                ++confirmed;
+                got = QStringList{w->getSelectedUserId()};
+            });
+            confirm = [w] { w->findChild<QPushButton*>("tpssw_makesure_pushButton")->click(); };
+        } else if (picker == "staff") {
+            auto* w = new Dia_SelectStaff(nullptr);
+            window.reset(w);
+            w->fillStaff(0);
+            box = w->searchBox();
+            connect(w, &Dia_SelectStaff::sig_getStaffSelected, this, [&](QList<QString>& ids) {
+                ++confirmed;
+                got = ids;
+            });
+            confirm = [w] { w->on_dss_makesure_pushButton_clicked(); };
+        } else {
+            auto* w = new Widget_GroupBuildSelf_Manager(1, QString());
+            window.reset(w);
+            w->setGroupName(QStringLiteral("组二"));
+            box = w->memberBox();
+            connect(w, &Widget_GroupBuildSelf_Manager::sig_bgsFinished, this,
+                    [&](QString&, QString&, QList<QString>& ids) {
+                        ++confirmed;
+                        got = ids;
+                    });
+            confirm = [w] { w->on_wgbsm_save_pushButton_clicked(); };
+        }
+        window->show();
+        auto* edit =
+            qobject_cast<UserEdit*>(box->flowLayout()->itemAt(box->flowLayout()->count() - 1)->widget());
+        QVERIFY(edit);
+        edit->insert(typed);
+        confirm();
+        QCOMPARE(confirmed, chosen.isEmpty() ? 0 : 1);
+        QCOMPARE(got, chosen);
+        QCOMPARE(m_f->promptTexts(), told.isEmpty() ? QStringList() : QStringList{told});
+        if (!chosen.isEmpty())
+            QCOMPARE(edit->text(), QString());
+        else
+            QCOMPARE(edit->text(), typed);
     }
 
     void staffRowFlipsOnALeftPress() {

@@ -418,6 +418,147 @@ private slots:
         }
     }
 
+    // What the send takes of a field's typed text: addresses closed by a separator are tokens
+    // already; the rest becomes tokens too when all of it is addresses, else the send is refused
+    // and the text stays.
+    void typedAddressesAtTheSend_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("valid");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("closed tokens") << "a@x.cn;b@y.cn;"
+                                       << "" << false << QStringList{"a@x.cn", "b@y.cn"} << "";
+        QTest::newRow("pending address") << "a@x.cn;b@y.cn;c@z.cn"
+                                         << "" << false << QStringList{"a@x.cn", "b@y.cn", "c@z.cn"} << "";
+        QTest::newRow("pending address between blanks")
+            << "a@x.cn; c@z.cn "
+            << "" << false << QStringList{"a@x.cn", "c@z.cn"} << "";
+        QTest::newRow("blanks only") << "a@x.cn;   "
+                                     << "" << false << QStringList{"a@x.cn"} << "";
+        QTest::newRow("pasted list") << ""
+                                     << "c@z.cn，d@w.cn" << false << QStringList{"c@z.cn", "d@w.cn"} << "";
+        QTest::newRow("pending invalid text") << "a@x.cn;c@z"
+                                              << "" << true << QStringList{"a@x.cn"} << "c@z";
+        QTest::newRow("pending name") << "a@x.cn;"
+                                      << "王芳" << true << QStringList{"a@x.cn"} << "王芳";
+        QTest::newRow("pasted list with one invalid")
+            << ""
+            << "c@z.cn;bad" << true << QStringList{} << "c@z.cn;bad";
+    }
+    void typedAddressesAtTheSend() {
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, valid);
+        QFETCH(QString, left);
+        MailAddrEditBox box;
+        box.show();
+        MailAddrEdit* edit = editAt<MailAddrEdit>(box.flowLayout(), 0);
+        QTest::keyClicks(edit, typed);
+        edit->insert(pasted);
+        QCOMPARE(box.typedNonAddress() == edit, refused);
+        if (!refused)
+            box.finishTypedAddresses();
+        QStringList got;
+        box.getValidMailAddrs(got);
+        QCOMPARE(got, valid);
+        QCOMPARE(edit->text(), left);
+        QCOMPARE(box.flowLayout()->indexOf(edit), box.flowLayout()->count() - 1);
+        QVERIFY((alternationFault<MailAddrEditBox, MailAddrEdit, MailAddrDisp>(box)).isEmpty());
+    }
+
+    // A person typed and not picked: one person named by the text becomes a token as a pick
+    // would; a text naming several or nobody stays and is told.
+    void typedNamesBeforeTheSubmit_data() {
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("left");
+        const QString several = QStringLiteral("“zw”对应多位人员，请从列表中选择。");
+        const QString nobody = QStringLiteral("没有找到“陈静”，请从列表中选择人员。");
+        QTest::newRow("picked tokens only")
+            << QStringList{"u1"} << false << "" << QStringList{"u1"} << QStringList{} << ""
+            << "";
+        QTest::newRow("a name") << QStringList{"u1"} << false << "王芳" << QStringList{"u1", "u2"}
+                                << QStringList{"u2"} << ""
+                                << "";
+        QTest::newRow("a name between blanks")
+            << QStringList{} << false << " 王芳 " << QStringList{"u2"} << QStringList{"u2"} << ""
+            << "";
+        QTest::newRow("blanks") << QStringList{} << false << "   " << QStringList{} << QStringList{} << ""
+                                << "";
+        QTest::newRow("short id") << QStringList{} << false << "1003" << QStringList{"u3"}
+                                  << QStringList{"u3"} << ""
+                                  << "";
+        QTest::newRow("pinyin") << QStringList{} << false << "wangfang" << QStringList{"u2"}
+                                << QStringList{"u2"} << ""
+                                << "";
+        QTest::newRow("the only one the list offers")
+            << QStringList{} << false << "周" << QStringList{"u6"} << QStringList{"u6"} << ""
+            << "";
+        QTest::newRow("initials of two")
+            << QStringList{} << false << "zw" << QStringList{} << QStringList{} << several << "zw";
+        QTest::newRow("nobody") << QStringList{} << false << "陈静" << QStringList{} << QStringList{}
+                                << nobody << "陈静";
+        QTest::newRow("one of two parts") << QStringList{} << false << "王芳；陈静" << QStringList{"u2"}
+                                          << QStringList{"u2"} << nobody << "陈静";
+        QTest::newRow("already shown")
+            << QStringList{"u2"} << false << "王芳" << QStringList{"u2"} << QStringList{} << ""
+            << "";
+        QTest::newRow("single user replaced")
+            << QStringList{"u1"} << true << "王芳" << QStringList{"u2"} << QStringList{"u2"} << ""
+            << "";
+    }
+    void typedNamesBeforeTheSubmit() {
+        QFETCH(QStringList, shown);
+        QFETCH(bool, single);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, added);
+        QFETCH(QString, told);
+        QFETCH(QString, left);
+        UserListEditBox box;
+        userBox(box);
+        box.setSingleUser(single);
+        box.addUserIds(shown);
+        QSignalSpy adds(&box, &UserListEditBox::availableMailAdd);
+        UserEdit* edit = editAt<UserEdit>(box.flowLayout(), box.flowLayout()->count() - 1);
+        edit->insert(typed);
+        QCOMPARE(box.finishTypedNames(), told);
+        QCOMPARE(idsOf(box), ids);
+        QStringList addedIds;
+        for (const QList<QVariant>& a : adds)
+            addedIds << a.at(2).toString();
+        QCOMPARE(addedIds, added);
+        QCOMPARE(edit->text(), left);
+        QVERIFY(!box.suggestionList()->isVisible());
+        QVERIFY((alternationFault<UserListEditBox, UserEdit, UserDisp>(box)).isEmpty());
+    }
+
+    // Told in a box over the window, the text left selected for the correction.
+    void typedNamesLeftAreTold() {
+        QWidget top;
+        auto* box = new UserListEditBox(&top);
+        box->setUserMap(m_hub->allUserItems());
+        box->resize(300, 40);
+        top.show();
+        const int before = m_f->prompts.size();
+        UserEdit* edit = editAt<UserEdit>(box->flowLayout(), 0);
+        edit->insert(QStringLiteral("陈静"));
+        QVERIFY(!box->settleTypedNames(QStringLiteral("提示")));
+        QCOMPARE(m_f->prompts.size(), before + 1);
+        QCOMPARE(m_f->prompts.last().text, QStringLiteral("没有找到“陈静”，请从列表中选择人员。"));
+        QCOMPARE(edit->selectedText(), QStringLiteral("陈静"));
+        edit->setText(QStringLiteral("王芳"));
+        QVERIFY(box->settleTypedNames(QStringLiteral("提示")));
+        QCOMPARE(m_f->prompts.size(), before + 1);
+        QCOMPARE(idsOf(*box), QStringList{"u2"});
+    }
+
     void suggestionsAndPicks() {
         MailAddrEditBox box;
         box.setContactMap(m_hub->allUserItems(), {SelectorFixture::contact("x1", "li@partner.cn", "外部李"),
