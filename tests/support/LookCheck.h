@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -163,6 +164,30 @@ inline QStringList blankPictures(const QWidget* root, const QStringList& objectN
             blank << name;
     }
     return blank;
+}
+
+// What differs in a menu from the main menu's look: a white menu with a light grey edge, and
+// beside each entry without an icon nothing but white (Qt's own look puts a check box or a
+// sunken icon column there). One description per difference.
+inline QStringList menuLookProblems(QMenu* menu) {
+    QStringList found;
+    menu->ensurePolished();
+    menu->resize(menu->sizeHint());
+    const QImage img = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (img.pixelColor(0, img.height() / 2) != QColor(0xe1, 0xe1, 0xe1))
+        found << QStringLiteral("edge %1").arg(img.pixelColor(0, img.height() / 2).name());
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible() || !a->icon().isNull())
+            continue;
+        const QRect r = menu->actionGeometry(a);
+        int marks = 0;
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+            for (int x = r.left() + 1; x < r.left() + 14; ++x)
+                marks += img.pixel(x, y) != qRgb(255, 255, 255);
+        if (marks > 0)
+            found << QStringLiteral("%1 px beside \"%2\"").arg(marks).arg(a->text().trimmed());
+    }
+    return found;
 }
 
 } // namespace lookcheck

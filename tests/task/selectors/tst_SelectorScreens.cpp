@@ -5,6 +5,7 @@
 // and the self-built group editor.
 // Each picture is checked for more than one colour, so a window that drew nothing fails.
 #include <QDir>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -95,6 +96,19 @@ void typeInto(QLineEdit* edit, const QString& text) {
         edit->insert(QString(c));
 }
 
+// A suggestion list as the menus look: a light grey edge, white rows, the current row in the
+// menus' light highlight rather than the palette's dark blue.
+void suggestionsLookLikeMenus(QListWidget* list) {
+    QVERIFY(list->currentRow() == 0);
+    const QImage img = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(img.pixelColor(0, img.height() / 2), QColor(0xe1, 0xe1, 0xe1));
+    const QRect first = list->visualItemRect(list->item(0)).translated(list->viewport()->pos());
+    QCOMPARE(img.pixelColor(first.right() - 2, first.center().y()), QColor(QStringLiteral("#EDF7F9")));
+    if (list->count() > 1) {
+        const QRect second = list->visualItemRect(list->item(1)).translated(list->viewport()->pos());
+        QCOMPARE(img.pixelColor(second.right() - 2, second.center().y()), QColor(Qt::white));
+    }
+}
 } // namespace
 
 class tst_SelectorScreens : public QObject {
@@ -184,6 +198,7 @@ private slots:
         QVERIFY(box.suggestionList()->isVisible());
         QVERIFY(shot(&host, "person-tokens"));
         QVERIFY(shot(box.suggestionList(), "person-suggestions"));
+        suggestionsLookLikeMenus(box.suggestionList());
     }
 
     void mailTokensWithSuggestions() {
@@ -202,6 +217,7 @@ private slots:
         QVERIFY(box.suggestionList()->isVisible());
         QVERIFY(shot(&host, "mail-tokens"));
         QVERIFY(shot(box.suggestionList(), "mail-suggestions"));
+        suggestionsLookLikeMenus(box.suggestionList());
     }
 
     void quickSearch() {
