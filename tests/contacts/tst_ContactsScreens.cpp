@@ -57,7 +57,14 @@ bool shoot(QWidget* w, const QString& name, QSize size = QSize(280, 460)) {
     if (!QTest::qWaitForWindowExposed(w))
         return false;
     QTest::qWait(50);
-    return w->grab().save(shotDir() + QLatin1Char('/') + name);
+    if (!w->grab().save(shotDir() + QLatin1Char('/') + name))
+        return false;
+    const QStringList problems = lookcheck::windowProblems(w);
+    if (!problems.isEmpty()) {
+        qWarning("%s: %s", qPrintable(QString(name)), qPrintable(problems.join(QLatin1String("; "))));
+        return false;
+    }
+    return true;
 }
 } // namespace
 

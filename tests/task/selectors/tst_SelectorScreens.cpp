@@ -40,6 +40,7 @@
 #include "task/selectors/Widget_GroupBuildSelf_Manager.h"
 #include "task/store/DBTask.h"
 #include "tests/support/FakeContactPersons.h"
+#include "tests/support/LookCheck.h"
 #include "tests/support/TestStores.h"
 #include "ui/frame/FlowLayout.h"
 #include "web/WebOrigin.h"
@@ -72,7 +73,14 @@ bool shot(QWidget* w, const QString& name) {
         return false;
     QTest::qWait(80);
     const QImage img = w->grab().toImage();
-    return drewSomething(img) && img.save(screensDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    if (!drewSomething(img) || !img.save(screensDir() + QLatin1Char('/') + name + QStringLiteral(".png")))
+        return false;
+    const QStringList problems = lookcheck::windowProblems(w);
+    if (!problems.isEmpty()) {
+        qWarning("%s: %s", qPrintable(QString(name)), qPrintable(problems.join(QLatin1String("; "))));
+        return false;
+    }
+    return true;
 }
 
 // What the screen shows over several top-level windows, as the user sees them side by side.
