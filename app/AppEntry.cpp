@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTranslator>
 
 #include <malloc.h>
@@ -20,7 +21,12 @@ bool schemeFromArguments(int argc, char** argv, bool initial) {
     return https;
 }
 
+const char kDefaultLoggingRules[] = "qv.*.debug=false\ndefault.debug=false";
+
+void setDefaultLoggingRules() { QLoggingCategory::setFilterRules(QString::fromLatin1(kDefaultLoggingRules)); }
+
 void prepareProcess(int argc, char** argv) {
+    setDefaultLoggingRules();
     setUseHttpsScheme(schemeFromArguments(argc, argv, useHttpsScheme()));
     // No window of the client draws with OpenGL; left alone, the X platform plug-in loads the GL
     // driver stack at start (on a software renderer about 50 MB resident). A user's own setting

@@ -9,6 +9,7 @@
 #include "contacts/Im_UserItemWrapper.h"
 #include "contacts/Im_UserListManager.h"
 #include "contacts/Stafflist.h"
+#include "contacts/Stafflistcell.h"
 #include "ui/frame/InteractionHelpers.h"
 
 #include <QCloseEvent>
@@ -16,8 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -62,9 +63,23 @@ DiscussGroupOperate::DiscussGroupOperate(const GroupDetailInfo& record, const QL
     m_name->setCursorPosition(0);
     nameRow->addWidget(m_name);
     right->addLayout(nameRow);
-    m_chosenList = new QListWidget(centralWidget());
-    m_chosenList->setObjectName(QStringLiteral("scrollArea"));
-    right->addWidget(m_chosenList);
+    m_chosenPanel = new QScrollArea(centralWidget());
+    m_chosenPanel->setObjectName(QStringLiteral("scrollArea"));
+    m_chosenPanel->setWidgetResizable(true);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("hsl_scrollAreaWidgetContents"));
+    // The content is see-through, so the panel's grey shows behind the cells.
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->setStyleSheet(QStringLiteral("QWidget#hsl_scrollAreaWidgetContents{background:transparent}"));
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setSpacing(3);
+    m_cellLayout = new QVBoxLayout;
+    m_cellLayout->setSpacing(3);
+    m_cellLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addLayout(m_cellLayout);
+    contentLayout->addStretch();
+    m_chosenPanel->setWidget(content);
+    right->addWidget(m_chosenPanel);
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(20);
     bottom->addStretch();
@@ -80,19 +95,6 @@ DiscussGroupOperate::DiscussGroupOperate(const GroupDetailInfo& record, const QL
     right->addLayout(bottom);
     columns->addLayout(right);
     QMetaObject::connectSlotsByName(this);
-    connect(m_chosenList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        int row = m_chosenList->row(item);
-        Dg_InnerSignal* sig = Dg_InnerSignal::instance();
-        if (sig && row >= 0 && row < m_chosen.size())
-            emit sig->sig_selectClicked(m_chosen.at(row), m_windowId);
-    });
-    connect(m_chosenList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        int row = m_chosenList->row(item);
-        Dg_InnerSignal* sig = Dg_InnerSignal::instance();
-        if (sig && row >= 0 && row < m_chosen.size())
-            emit sig->sig_selectDoubleClicked(m_chosen.at(row), m_windowId);
-    });
-
     if (Dg_InnerSignal* sig = Dg_InnerSignal::instance()) {
         connect(sig, &Dg_InnerSignal::sig_staffClicked, this, &DiscussGroupOperate::on_getStaffClickedSig);
         connect(sig, &Dg_InnerSignal::sig_staffDoubleClicked, this,
@@ -194,10 +196,9 @@ void DiscussGroupOperate::setMark(const QString& userId, bool on) {
 
 void DiscussGroupOperate::addMember(Im_UserItem* user) {
     m_chosen.append(user);
-    QString text = user->name();
-    if (user->status() == 1)
-        text += QStringLiteral("(离职)");
-    m_chosenList->addItem(text);
+    auto* cell = new Stafflistcell(m_windowId, user, m_chosenPanel->widget());
+    m_cellLayout->addWidget(cell);
+    m_cells.append(cell);
     setMark(user->id(), true);
     if (Dg_InnerSignal* sig = Dg_InnerSignal::instance())
         emit sig->sigResetView();
@@ -210,7 +211,13 @@ void DiscussGroupOperate::removeMember(Im_UserItem* user) {
     if (row < 0)
         return;
     m_chosen.removeAt(row);
-    delete m_chosenList->takeItem(row);
+    for (Stafflistcell* cell : m_cells)
+        if (cell->item() == user) {
+            m_cells.removeOne(cell);
+            cell->hide();
+            cell->deleteLater();
+            break;
+        }
     setMark(user->id(), false);
     if (Dg_InnerSignal* sig = Dg_InnerSignal::instance())
         emit sig->sigResetView();

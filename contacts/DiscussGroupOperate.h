@@ -1,7 +1,7 @@
 #pragma once
 // The discussion-group editor: the organisation on the left, the chosen members and the group
 // name on the right. It only collects the name and the members; its controller does the rest.
-// The chosen panel is a plain list of the chosen people.
+// The chosen panel is a grey scroll area of cells, one per chosen member.
 
 #include "contacts/GroupOperateWindow.h"
 #include "org/GroupRecords.h"
@@ -13,9 +13,11 @@
 class Im_UserItem;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 class Stafflist;
+class Stafflistcell;
 
 class DiscussGroupOperate : public ComWidget, public GroupOperateWindow {
     Q_OBJECT
@@ -31,6 +33,8 @@ public:
     QPushButton* deleteButton() const { return m_delete; }
     QPushButton* confirmButton() const { return m_confirm; }
     Stafflist* picker() const { return m_picker; }
+    QScrollArea* chosenPanel() const { return m_chosenPanel; }
+    QList<Stafflistcell*> cells() const { return m_cells; }
 
     // The names joined by "、" while the whole stays within 64 UTF-8 bytes.
     static QString defaultGroupName(const QStringList& names);
@@ -78,7 +82,9 @@ private:
     bool m_mayRemove = true;
     bool m_canceled = false;
     Stafflist* m_picker = nullptr;
-    QListWidget* m_chosenList = nullptr;
+    QScrollArea* m_chosenPanel = nullptr;
+    QVBoxLayout* m_cellLayout = nullptr;
+    QList<Stafflistcell*> m_cells;
     QLabel* m_nameLabel = nullptr;
     QLineEdit* m_name = nullptr;
     QPushButton* m_add = nullptr;

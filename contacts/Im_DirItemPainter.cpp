@@ -56,7 +56,7 @@ QImage Im_DirItemPainter::userHead(const Im_UserItem* user) {
 
 void Im_DirItemPainter::paintTwoLines(QPainter* p, const QRect& rect, const QFont& font, const QImage& head,
                                       int headX, int textX, const QString& first, const QString& second,
-                                      const QColor& firstColor, const QColor& secondColor) {
+                                      const QColor& firstColor, const QColor& secondColor, int secondRoom) {
     p->save();
     p->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const int y = rect.top() + (rect.bottom() - rect.top() - 33) / 2;
@@ -70,7 +70,8 @@ void Im_DirItemPainter::paintTwoLines(QPainter* p, const QRect& rect, const QFon
     p->setPen(firstColor);
     p->drawText(x, y + 15, fm.elidedText(first, Qt::ElideRight, width));
     p->setPen(secondColor);
-    p->drawText(x, y + 15 + fm.height() - 1, fm.elidedText(second, Qt::ElideRight, width));
+    p->drawText(x, y + 15 + fm.height() - 1,
+                fm.elidedText(second, Qt::ElideRight, qMax(0, width - secondRoom)));
     p->restore();
 }
 

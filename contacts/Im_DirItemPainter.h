@@ -18,7 +18,8 @@ public:
     static QImage userHead(const Im_UserItem* user);
     static void paintUserRow(QPainter* p, const QRect& rect, const QFont& font, Im_UserItem* user, int headX,
                              int textX, const QColor& nameColor, const QColor& signColor);
+    // secondRoom: pixels at the row's right end the second line leaves free (for a mark drawn there).
     static void paintTwoLines(QPainter* p, const QRect& rect, const QFont& font, const QImage& head,
                               int headX, int textX, const QString& first, const QString& second,
-                              const QColor& firstColor, const QColor& secondColor);
+                              const QColor& firstColor, const QColor& secondColor, int secondRoom = 0);
 };

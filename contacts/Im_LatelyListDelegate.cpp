@@ -106,11 +106,16 @@ void Im_LatelyListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     default:
         break;
     }
-    Im_DirItemPainter::paintTwoLines(painter, r, option.font, head, m_look.headX, m_look.textX, name,
-                                     messageSummaryLine(second), m_look.nameColor, m_look.secondColor);
     QFont f = option.font;
     f.setPixelSize(12);
     const QFontMetrics fm(f);
+    // The bell sits at the end of the second line; the line stops short of it.
+    const bool bell = item->isNoDisturb() && item->kind() <= IM_KIND_OA;
+    const int bellX = r.right() - (fm.height() - 10) / 2 - m_look.noDisturbRight;
+    const int bellRoom = bell ? r.right() - bellX + 4 : 0;
+    Im_DirItemPainter::paintTwoLines(painter, r, option.font, head, m_look.headX, m_look.textX, name,
+                                     messageSummaryLine(second), m_look.nameColor, m_look.secondColor,
+                                     bellRoom);
     const QString badge = node->badgeEnabled() ? badgeText(node->unreadCount()) : QString();
     if (!badge.isEmpty()) {
         const int h = fm.height() + 4;
@@ -129,8 +134,7 @@ void Im_LatelyListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->setFont(f);
         painter->drawText(b, Qt::AlignCenter, badge);
     }
-    if (item->isNoDisturb() && item->kind() <= IM_KIND_OA)
-        painter->drawImage(r.right() - (fm.height() - 10) / 2 - m_look.noDisturbRight,
-                           r.top() + fm.height() + 12, QImage(noDisturbIcon));
+    if (bell)
+        painter->drawImage(bellX, r.top() + fm.height() + 12, QImage(noDisturbIcon));
     painter->restore();
 }

@@ -70,6 +70,7 @@
 #include <QSettings>
 #include <QSharedMemory>
 #include <QSplitter>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <QTimer>
@@ -579,6 +580,10 @@ void MainWindow::slotCollapseSingleView() {
     m_collapsePanel->setVisible(!m_collapsed);
     m_operatePanel->setVisible(m_collapsed);
     m_collapsed = !m_collapsed;
+    // Its arrow points the way the next click folds the panel.
+    m_collapseButton->setProperty("collapsed", m_collapsed);
+    m_collapseButton->style()->unpolish(m_collapseButton);
+    m_collapseButton->style()->polish(m_collapseButton);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

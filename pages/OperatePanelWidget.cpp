@@ -72,6 +72,8 @@ OperatePanelWidget::OperatePanelWidget(PanelOps* ops, QWidget* parent) : QWidget
     main->setContentsMargins(0, 0, 0, 0);
     auto* creat = new QHBoxLayout;
     creat->setObjectName(QStringLiteral("creatLayout"));
+    // Clear of the title strip above it.
+    creat->setContentsMargins(0, 10, 0, 0);
     m_createButton = new QPushButton(tr("新建任务"), m_styleFrame);
     m_createButton->setObjectName(QStringLiteral("createNewTaskPb"));
     m_createButton->setFixedSize(120, 30);

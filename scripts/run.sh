@@ -5,13 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-build=${QV_BUILD_DIR:-build}
-# Relative paths and no hashed folder let one ccache serve every clone of the tree.
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
-gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
-cmake -S . -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# The test command's configuration, so that after it nothing here compiles again; only what
+# this script starts is built, not the tests.
+source scripts/config.sh
+qv_configure
+cmake --build "$build" -j "$(nproc)" --target qv_run
 
 client="$build/bin/QuorVane"
 if [[ -n "${QV_INSTALL_SETTINGS:-}" || -f "$build/bin/QuorVane.ini" ]]; then

@@ -33,6 +33,6 @@ if [ ! -f "$dest/.complete" ]; then
   rm -rf "$dest"
   mkdir -p "$dest"
   cp "$root/package.json" "$root/package-lock.json" "$dest/"
-  (cd "$dest" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  (cd "$dest" && npm ci --ignore-scripts --no-audit --no-fund --no-update-notifier --loglevel=error)
   touch "$dest/.complete"
 fi

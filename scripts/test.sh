@@ -5,16 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/phase.sh
-build=${QV_BUILD_DIR:-build}
+source scripts/config.sh
 jobs=$(nproc)
-# Relative paths and no hashed folder let one ccache serve every clone of the tree.
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
-export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
-gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
-# Line tables only: a fifth of the objects' size, so compiles, links and the cache move less.
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-       "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 # The fuzz targets are built with clang and libFuzzer in a build of their own; the normal
 # build's tests then run them for a bounded number of inputs.
 fuzz=0
@@ -29,7 +21,7 @@ setup() {
     fi
 }
 normal_build() {
-  cmake -S . -B "$build" "${gen[@]}" "${flags[@]}" -DQV_FUZZ_BIN_DIR="$fuzzdir" >/dev/null &&
+  qv_configure -DQV_FUZZ_BIN_DIR="$fuzzdir" &&
     cmake --build "$build" -j "$jobs"
 }
 phase setup setup

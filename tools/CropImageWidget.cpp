@@ -33,6 +33,8 @@ void CropImageForm::setupUi(QWidget* content) {
     auto* row = new QHBoxLayout;
     row->setObjectName(QStringLiteral("horizontalLayout"));
     row->setSpacing(6);
+    // Clear of the window's right and bottom edges.
+    row->setContentsMargins(0, 8, 12, 10);
     row->addStretch(1);
     okBtn = new QPushButton(QStringLiteral("确定"), content);
     okBtn->setObjectName(QStringLiteral("okBtn"));

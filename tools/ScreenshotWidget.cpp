@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -332,15 +333,23 @@ QPoint ScreenshotWidget::toolBarPlace(const QRect& s, const QSize& bar, const QS
 void ScreenshotWidget::updateDisplay() {
     m_maskLabel->show();
     const QRect s = m_selection;
+    const QString info =
+        QStringLiteral(" X:%1 Y:%2 W:%3 H:%4").arg(s.left()).arg(s.top()).arg(s.width()).arg(s.height());
+    // A small face, and as wide as the text needs: four-digit figures do not fit 150 pixels.
+    QFont font = m_infoLabel->font();
+    font.setPixelSize(11);
+    const QFontMetrics fm(font);
+    const int width = qMax(150, fm.horizontalAdvance(info) + 6);
+    if (m_infoPixmap.width() != width)
+        m_infoPixmap = QPixmap(width, 15);
     m_infoPixmap.fill(Qt::transparent);
     {
         QPainter p(&m_infoPixmap);
+        p.setFont(font);
         p.setPen(QPen(QBrush(Qt::white), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         p.setBrush(Qt::gray);
-        p.drawRect(0, 0, 149, 14);
-        p.drawText(
-            0, 10,
-            QStringLiteral(" X:%1 Y:%2 W:%3 H:%4").arg(s.left()).arg(s.top()).arg(s.width()).arg(s.height()));
+        p.drawRect(0, 0, width - 1, 14);
+        p.drawText(0, (15 - fm.height()) / 2 + fm.ascent(), info);
     }
     m_infoLabel->setPixmap(m_infoPixmap);
     m_infoLabel->resize(m_infoPixmap.size());

@@ -131,7 +131,8 @@ void MsgHeadInfoWidget::buildForm() {
     adStyle->setObjectName(QStringLiteral("mhiw_ADstyle_frame"));
     adStyle->setGeometry(0, 8, 120, 28);
     auto* adRow = new QHBoxLayout(adStyle);
-    adRow->setContentsMargins(9, 4, 9, 4);
+    // Narrower side margins than 9: the text in the fallback CJK face is wider than 100 pixels.
+    adRow->setContentsMargins(6, 4, 6, 4);
     auto* adLabel = new QLabel(tr("请您安装手机阔文"), adStyle);
     adLabel->setObjectName(QStringLiteral("mhiw_AD_label"));
     adLabel->setAlignment(Qt::AlignCenter);

@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTextStream>
 #include <QTimer>
@@ -379,7 +380,7 @@ bool Message_manager::exportTo(const QString& path) {
         if (!storedRecordToMsgInformation(m_directory, record, m_chatType, msg))
             continue;
         const QString time =
-            htmlToText(msg.time.toString(QStringLiteral("yy-MM-dd hh:mm:ss"))) + QStringLiteral("   ");
+            htmlToText(msg.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))) + QStringLiteral("   ");
         QString who = htmlToText(msg.senderName + QStringLiteral(" : "));
         QString body;
         switch (msg.msgType) {
@@ -396,10 +397,14 @@ bool Message_manager::exportTo(const QString& path) {
             break;
         case MSG_LOCAL_NOTICE_OK:
         case MSG_LOCAL_NOTICE_FAIL:
-        case MSG_LOCAL_NOTICE_102:
+        case MSG_LOCAL_NOTICE_102: {
             who = htmlToText(QStringLiteral("系统提示 : "));
-            body = htmlToText(msg.displayHtml);
+            // "打开文件" and "打开所在文件夹" are controls of the window, not words of the notice.
+            static const QRegularExpression openLinks(QStringLiteral(
+                "\\s*<span [^>]*onclick=\"jsobject\\.open(?:File|Folder)Clicked[^>]*>[^<]*</span>"));
+            body = htmlToText(QString(msg.displayHtml).remove(openLinks));
             break;
+        }
         default:
             continue;
         }

@@ -2,6 +2,7 @@
 // and the add-employee prompt of the task work page; the lists are in TaskWorkFormLists.cpp.
 #include "task/pages/TaskWorkForm.h"
 
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
@@ -51,14 +52,18 @@ TaskWorkForm::TaskWorkForm(const WebViewDeps& deps, ContactPersons& people, QWid
     m_verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     m_verticalLayout->setSpacing(0);
     m_verticalLayout->setContentsMargins(0, 0, 0, 0);
-    auto* topRow = new QHBoxLayout;
-    topRow->setContentsMargins(0, 0, 0, 0);
+    // The page's own row of buttons, on the page's white and below the window's title strip.
+    auto* buttonRow = new QFrame(this);
+    buttonRow->setObjectName(QStringLiteral("taskButtonRow"));
+    auto* topRow = new QHBoxLayout(buttonRow);
+    topRow->setContentsMargins(8, 4, 8, 4);
+    topRow->setSpacing(6);
     topRow->addStretch();
-    m_templateBtn = new QPushButton(QStringLiteral("从模版新建"), this);
+    m_templateBtn = new QPushButton(QStringLiteral("从模版新建"), buttonRow);
     m_templateBtn->setObjectName(QStringLiteral("templateNewTask_btn"));
     m_templateBtn->setCursor(Qt::PointingHandCursor);
     topRow->addWidget(m_templateBtn);
-    m_verticalLayout->addLayout(topRow);
+    m_verticalLayout->addWidget(buttonRow);
     connect(m_templateBtn, &QPushButton::clicked, this, &TaskWorkForm::slotShowTemplateWindow);
     m_contentLayout = new QHBoxLayout;
     m_contentLayout->setObjectName(QStringLiteral("contentLayout"));

@@ -1,10 +1,13 @@
 #include "task/selectors/TokenSuggestionList.h"
 
+#include "app/CommonUtils.h"
 #include "task/selectors/MailAddrText.h"
 
 TokenSuggestionList::TokenSuggestionList(QWidget* parent) : SuggestionPopup(parent) {
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The menus' look: white, a light border and a light highlight instead of the palette's.
+    setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/mainmenu.qss")));
     connect(this, &QListWidget::itemClicked, this, &TokenSuggestionList::itemClickedHandle);
 }
 

@@ -37,7 +37,9 @@ void UserDisp::setUser(const QString& text, const QString& mail, const QString& 
     setCursorPosition(0);
 }
 
-void UserDisp::fitWidth() { setFixedWidth(fontMetrics().horizontalAdvance(text()) + 3); }
+// The frameless edit keeps 2 pixels each side of its text, and the caret one more: with fewer the
+// token's last glyph is cut.
+void UserDisp::fitWidth() { setFixedWidth(fontMetrics().horizontalAdvance(text()) + 5); }
 
 void UserDisp::setTextColour(const QColor& colour) {
     QPalette p = palette();

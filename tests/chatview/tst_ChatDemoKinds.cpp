@@ -453,6 +453,14 @@ private slots:
                                       "i&&i.complete?i.naturalWidth:0")
                     .toInt() > 0,
             5000);
+        // The voice length beside its bubble is in the bubbles' size, not the page's default.
+        QCOMPARE(
+            frame
+                ->evaluateJavaScript("var t=document.querySelector('.sound_time'),"
+                                     "d=document.querySelector('.leftdialog');"
+                                     "t&&d?getComputedStyle(t).fontSize+' '+getComputedStyle(d).fontSize:''")
+                .toString(),
+            QStringLiteral("12px 12px"));
         QTest::qWait(300);
         const QImage shot = view.grab().toImage();
         QVERIFY(!shot.isNull());

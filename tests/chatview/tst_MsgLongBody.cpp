@@ -14,6 +14,7 @@
 #include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/WorstTurnMeter.h"
 
+#include <QPainter>
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebPage>
@@ -104,6 +105,72 @@ private slots:
         QVERIFY(view.page()->mainFrame()->findFirstElement("div[id=\"m3\"] span.msg_showrest").isNull());
         QVERIFY(view.page()->mainFrame()->findFirstElement("div[id=\"m3\"]").toPlainText().size() >
                 10 * shownText);
+    }
+
+    // A body that opens a right-to-left override and never closes it: the control after it still
+    // reads "……显示全部", drawn exactly as the control of a plain body.
+    void controlReadsTheSameAfterAnOpenOverride() {
+        setApiUserId(QStringLiteral("me"));
+        FakeDirectoryLookup names;
+        MsgContentWebView view(WebViewDeps{}, names, m_pictures, nullptr);
+        view.resize(600, 500);
+        view.show();
+        QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
+        QVERIFY(view.isLoaded() || loaded.wait(10000));
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QString plain = QString(MsgLongBody::kShownChars + 50, QLatin1Char('a'));
+        for (const QString& body : {plain, QString(QChar(0x202E)) + plain}) {
+            ActRecordInfo rec;
+            rec.id = body == plain ? QStringLiteral("plain") : QStringLiteral("rlo");
+            rec.senderId = QStringLiteral("peer");
+            rec.chatObjectId = QStringLiteral("peer");
+            rec.isSendSucc = true;
+            rec.body = body;
+            rec.recordTime = QDateTime::currentMSecsSinceEpoch();
+            MsgInformation msg;
+            QVERIFY(recordToMsgInformation(names, rec, USER_CHAT_WIDGET, msg));
+            MsgAppendOption o;
+            o.insertMode = 1;
+            o.placementKind = 1;
+            view.appendPeerBubbleMsg(msg, o);
+        }
+        QWebFrame* frame = view.page()->mainFrame();
+        QTRY_COMPARE(frame->findAllElements("span.msg_showrest").count(), 2);
+        QTest::qWait(50);
+        auto picture = [&](const char* id) {
+            QWebElement control = frame->findFirstElement(
+                QStringLiteral("div[id=\"%1\"] span.msg_showrest").arg(QLatin1String(id)));
+            QImage img(control.geometry().size(), QImage::Format_ARGB32);
+            img.fill(Qt::white);
+            QPainter painter(&img);
+            control.render(&painter);
+            painter.end();
+            return img;
+        };
+        // "……" inks a thin line at the left, "显示全部" whole glyphs at the right; turned round,
+        // the thin ink is at the right.
+        auto inkHeight = [](const QImage& img, int from, int to) {
+            int top = img.height(), bottom = -1;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = from; x < to; ++x)
+                    if (qGray(img.pixel(x, y)) < 200) {
+                        top = qMin(top, y);
+                        bottom = qMax(bottom, y);
+                    }
+            return bottom < 0 ? 0 : bottom - top + 1;
+        };
+        for (const char* id : {"plain", "rlo"}) {
+            const QImage img = picture(id);
+            QVERIFY2(img.width() > 40, id);
+            const int quarter = img.width() / 4;
+            const int left = inkHeight(img, 0, quarter);
+            const int right = inkHeight(img, img.width() - quarter, img.width());
+            QVERIFY2(left > 0 && left * 2 < right,
+                     qPrintable(QStringLiteral("%1: ink %2 high at the left, %3 at the right")
+                                    .arg(QLatin1String(id))
+                                    .arg(left)
+                                    .arg(right)));
+        }
     }
 };
 

@@ -19,6 +19,7 @@
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "mainwindow/MainWindow.h"
+#include "tests/support/LookCheck.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
@@ -42,7 +43,8 @@ QString demoShotsDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/chatwi
 
 bool saveShot(QWidget* w, const QString& name) {
     QTest::qWait(150);
-    return w->grab().save(demoShotsDir() + name + QStringLiteral(".png"));
+    return w->grab().save(demoShotsDir() + name + QStringLiteral(".png")) &&
+           lookcheck::looksFinished(w, name);
 }
 
 // The page of the current conversation of the chat window.

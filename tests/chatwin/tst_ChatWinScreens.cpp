@@ -9,6 +9,7 @@
 #include "im/chatwin/MsgMemberListWidget.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
 #include "im/groupacts/GroupActionRecords.h"
+#include "tests/support/LookCheck.h"
 
 namespace {
 QString screensDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/chatwin/"); }
@@ -20,6 +21,11 @@ QImage shot(QWidget* w, const QString& name) {
     QTest::qWait(50);
     const QImage img = w->grab().toImage();
     img.save(screensDir() + name + QStringLiteral(".png"));
+    const QStringList problems = lookcheck::windowProblems(w);
+    if (!problems.isEmpty()) {
+        qWarning("%s: %s", qPrintable(QString(name)), qPrintable(problems.join(QLatin1String("; "))));
+        return QImage();
+    }
     return img;
 }
 

@@ -2,8 +2,10 @@
 // tree with presence, the contact and group lists, the recent chats with their badges and the
 // discussion-group editor. They land in build/screenshots/contacts/.
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTreeView>
 
@@ -11,15 +13,21 @@
 #include "app/Qv_PublicSignal.h"
 #include "contacts/Dg_InnerSignal.h"
 #include "contacts/DiscussGroupOperate.h"
+#include "contacts/Frame.h"
 #include "contacts/Im_ContactsListView.h"
 #include "contacts/Im_GroupListView.h"
+#include "contacts/Im_LatelyListModel.h"
 #include "contacts/Im_LatelyListView.h"
+#include "contacts/Im_NamedItem.h"
 #include "contacts/Im_UserOrgTreeView.h"
+#include "contacts/LatelyListNode.h"
 #include "contacts/SearchUserEdit.h"
 #include "contacts/SearchUserList.h"
+#include "contacts/Stafflistcell.h"
 #include "org/GroupRecords.h"
 #include "tests/support/LookCheck.h"
 #include "tests/support/TestStores.h"
+#include "ui/frame/RoundImageWidget.h"
 
 using namespace OrgTestData;
 
@@ -49,7 +57,14 @@ bool shoot(QWidget* w, const QString& name, QSize size = QSize(280, 460)) {
     if (!QTest::qWaitForWindowExposed(w))
         return false;
     QTest::qWait(50);
-    return w->grab().save(shotDir() + QLatin1Char('/') + name);
+    if (!w->grab().save(shotDir() + QLatin1Char('/') + name))
+        return false;
+    const QStringList problems = lookcheck::windowProblems(w);
+    if (!problems.isEmpty()) {
+        qWarning("%s: %s", qPrintable(QString(name)), qPrintable(problems.join(QLatin1String("; "))));
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -127,6 +142,100 @@ private slots:
         const QRect row = lately->visualRect(first);
         const QImage rows = lately->viewport()->grab().toImage();
         QCOMPARE(rows.pixelColor(row.left() + 2, row.bottom() - 1), QColor(QStringLiteral("#cfd3db")));
+    }
+    // A muted group's bell stands after the end of its second line, not on top of it.
+    void recentChatsBellBesideTheText() {
+        m_hub->createListViews();
+        Im_LatelyListView* lately = m_hub->latelyListView();
+        QVERIFY(lately);
+        lately->resize(280, 460);
+        lately->show();
+        QVERIFY(QTest::qWaitForWindowExposed(lately));
+        auto* group =
+            static_cast<Im_NamedItem*>(m_hub->findChatObject(GROUP_CHAT_WIDGET, QStringLiteral("g1")));
+        QVERIFY(group);
+        QModelIndex row;
+        for (int i = 0; i < lately->model()->rowCount(); ++i) {
+            const QModelIndex at = lately->model()->index(i, 0);
+            if (Im_LatelyListModel::nodeOf(at) &&
+                Im_LatelyListModel::nodeOf(at)->chatObjectId() == group->id())
+                row = at;
+        }
+        QVERIFY(row.isValid());
+        lately->selectionModel()->clearSelection();
+        QTest::mouseMove(lately->viewport(), QPoint(1, lately->viewport()->height() - 1));
+        auto picture = [&](bool muted, const QString& text) {
+            group->setLastMessage(text);
+            m_hub->slotSessionNoDisturbChanged(group->id(), GROUP_CHAT_WIDGET, muted);
+            lately->viewport()->update();
+            return lately->viewport()->grab(lately->visualRect(row)).toImage();
+        };
+        const QString longText = QStringLiteral("下午三点在三楼会议室继续讨论第二阶段的接口与排期安排");
+        const QImage both = picture(true, longText);
+        const QImage bellOnly = picture(true, QString());
+        const QImage neither = picture(false, QString());
+        QVERIFY(both.save(shotDir() + QStringLiteral("/recent-chats-muted-row.png")));
+        auto diffBox = [](const QImage& a, const QImage& b) {
+            QRect box;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x)
+                    if (a.pixel(x, y) != b.pixel(x, y))
+                        box |= QRect(x, y, 1, 1);
+            return box;
+        };
+        const QRect text = diffBox(both, bellOnly);
+        const QRect bell = diffBox(bellOnly, neither);
+        QVERIFY2(text.isValid() && bell.isValid(), "text or bell not drawn");
+        QVERIFY2(
+            text.right() < bell.left(),
+            qPrintable(
+                QStringLiteral("text ends at x %1, bell starts at x %2").arg(text.right()).arg(bell.left())));
+        m_hub->slotSessionNoDisturbChanged(group->id(), GROUP_CHAT_WIDGET, false);
+        group->setLastMessage(QString());
+    }
+    // The chosen members lie on the panel's grey as cells with round heads; the clicked one
+    // takes the focus colour.
+    void editorChosenMembers() {
+        GroupDetailInfo record;
+        record.id = QStringLiteral("g1");
+        record.name = QStringLiteral("项目讨论组");
+        QList<GroupMemberInfo> members;
+        for (const char* id : {"me", "u1", "u3"}) {
+            GroupMemberInfo m;
+            m.groupId = record.id;
+            m.userId = QLatin1String(id);
+            m.role = m.userId == QLatin1String("me") ? 0 : 2;
+            members.append(m);
+        }
+        DiscussGroupOperate editor(record, members, 1, false, nullptr);
+        QVERIFY(shoot(&editor, QStringLiteral("discussion-editor-members.png"),
+                      editor.sizeHint().expandedTo(QSize(705, 500))));
+        auto* panel = editor.findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+        QVERIFY(panel);
+        const QList<Stafflistcell*> cells = panel->findChildren<Stafflistcell*>();
+        QCOMPARE(cells.size(), 3);
+        QStringList names;
+        for (Stafflistcell* cell : cells) {
+            names << cell->nameLabel()->text();
+            QCOMPARE(cell->head()->size(), QSize(24, 24));
+            QVERIFY2(lookcheck::paintsPicture(cell->head()), qPrintable(cell->nameLabel()->text()));
+        }
+        QCOMPARE(names, (QStringList{QStringLiteral("我"), QStringLiteral("张伟"), QStringLiteral("李娜")}));
+        const QStringList clipped = lookcheck::clippedTexts(&editor);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        const QImage grey = panel->viewport()->grab().toImage();
+        QCOMPARE(grey.pixelColor(grey.width() / 2, grey.height() - 5), QColor(QStringLiteral("#EDEDED")));
+        Stafflistcell* zw = cells.at(1);
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QTest::mouseClick(zw->nameLabel(), Qt::LeftButton);
+        QTRY_VERIFY(zw->frame()->hasFocus());
+        QTest::qWait(20);
+        const QImage chosen = zw->grab().toImage();
+        QCOMPARE(chosen.pixelColor(chosen.width() - 4, chosen.height() / 2),
+                 QColor(QStringLiteral("#c1deec")));
+        QVERIFY(editor.deleteButton()->isEnabled());
+        QVERIFY(zw->grab().save(shotDir() + QStringLiteral("/discussion-editor-member-cell.png")));
     }
     void editorWithItsSearch() {
         GroupDetailInfo record;

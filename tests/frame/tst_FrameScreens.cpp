@@ -2,6 +2,7 @@
 // real X server, saves each as a PNG under <build>/screenshots/frame/, and checks that Chinese
 // texts come out as glyphs of the installed CJK font rather than empty boxes.
 
+#include "tests/support/LookCheck.h"
 #include "ui/frame/ComWinDialog.h"
 #include "ui/frame/ComWinWidget.h"
 #include "ui/frame/LoadingMatte.h"
@@ -34,6 +35,11 @@ QImage shoot(QWidget* w, const QString& name) {
     QCoreApplication::processEvents();
     const QImage img = w->grab().toImage();
     img.save(shotDir() + name + QStringLiteral(".png"));
+    const QStringList problems = lookcheck::windowProblems(w);
+    if (!problems.isEmpty()) {
+        qWarning("%s: %s", qPrintable(QString(name)), qPrintable(problems.join(QLatin1String("; "))));
+        return QImage();
+    }
     return img;
 }
 

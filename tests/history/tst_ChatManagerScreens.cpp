@@ -12,6 +12,7 @@
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/history/Message_manager.h"
 #include "im/history/Message_show.h"
+#include "im/history/Messager_list.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/contacts/HubFixture.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 namespace {
 
@@ -118,6 +120,16 @@ private slots:
         window.setChatObject("zhangwei", USER_CHAT_WIDGET);
         QCOMPARE(window.records().size(), 6);
         QTest::qWait(400);
+        // The chosen conversation's row is one colour from the tree's left edge on, branch
+        // column included.
+        QTreeView* tree = window.conversationList()->treeView();
+        const QModelIndexList chosen = tree->selectionModel()->selectedIndexes();
+        QCOMPARE(chosen.size(), 1);
+        const QRect row = tree->visualRect(chosen.first());
+        QVERIFY(row.left() > 8);
+        const QImage rows = tree->viewport()->grab().toImage();
+        for (int x : {2, row.left() / 2, row.left() + 4})
+            QCOMPARE(rows.pixelColor(x, row.center().y()), QColor(QStringLiteral("#c1deec")));
         const QImage shot = window.grab().toImage();
         QVERIFY(drewSomething(shot, 2000));
         QVERIFY(shot.save(shotDir() + "/history-window.png"));

@@ -227,9 +227,9 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         const QString t1 = QDateTime::fromMSecsSinceEpoch(historyRecord("ex", 1, "zw").recordTime)
-                               .toString("yy-MM-dd hh:mm:ss");
+                               .toString("yyyy-MM-dd hh:mm:ss");
         const QString t2 = QDateTime::fromMSecsSinceEpoch(historyRecord("ex", 2, "me").recordTime)
-                               .toString("yy-MM-dd hh:mm:ss");
+                               .toString("yyyy-MM-dd hh:mm:ss");
         QCOMPARE(text, t2 + "   李娜 : 看图[图片]\n\n" + t1 + "   张伟 : 第一行\r\n第二行 a<b\n\n");
     }
 
@@ -246,6 +246,27 @@ private slots:
         QCOMPARE(blocks.size(), 2);
         QVERIFY2(blocks.at(0).endsWith("   系统提示 : 文件已发送。"), qPrintable(blocks.at(0)));
         QVERIFY2(blocks.at(1).endsWith("   张伟 : 开会"), qPrintable(blocks.at(1)));
+    }
+
+    // A file notice's "打开文件" and "打开所在文件夹" are window controls: the export keeps the words
+    // of the notice only, and its time carries the whole year.
+    void exportOfAFileNoticeLeavesOutItsLinks() {
+        const QString links = QStringLiteral(
+            "<span title=\"/tmp/a/评审方案.docx\" onclick=\"jsobject.openFileClicked(this.title)\" "
+            "style=\"text-decoration:underline; cursor:pointer; color:dodgerblue;\">打开文件</span>  "
+            "<span title=\"/tmp/a\" onclick=\"jsobject.openFolderClicked(this.title)\" "
+            "style=\"text-decoration:underline; cursor:pointer; color:dodgerblue;\">打开所在文件夹</span>");
+        QVERIFY(store()->insertRecord(
+            1, historyRecord("fn", 1, "zw", 100, QStringLiteral("文件“评审方案.docx”接收成功。") + links)));
+        const QString target = m_dir.filePath("notice.txt");
+        m_window->setChatObject("fn", USER_CHAT_WIDGET);
+        QVERIFY(m_window->exportTo(target));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QString time = QDateTime::fromMSecsSinceEpoch(historyRecord("fn", 1, "zw").recordTime)
+                                 .toString("yyyy-MM-dd hh:mm:ss");
+        QCOMPARE(text, time + QStringLiteral("   系统提示 : 文件“评审方案.docx”接收成功。\n\n"));
     }
 
     // By hand: QV_HISTORY_PERF=1 (the fill alone takes a while).

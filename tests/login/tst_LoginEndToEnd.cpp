@@ -18,6 +18,7 @@
 #include "storage/DBUsers.h"
 #include "tests/support/BareWindowSteps.h"
 #include "tests/support/FakeLoginPrompts.h"
+#include "tests/support/LookCheck.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "zul/ZulMsgManager.h"
@@ -54,6 +55,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(login));
         QTest::qWait(600); // the fade-in
         QVERIFY(login->grab().save(shotDir() + QStringLiteral("/login-window.png")));
+        QVERIFY(lookcheck::looksFinished(login, QStringLiteral("login window")));
         QCOMPARE(login->form().username->text(), QStringLiteral("员工姓名"));
 
         QLineEdit* account = login->form().login_account->box()->lineEdit();
@@ -84,6 +86,7 @@ private slots:
         QCOMPARE(name->text(), QStringLiteral("李娜"));
         QCOMPARE(main.windowTitle(), QStringLiteral("星河协同科技有限公司"));
         QVERIFY(main.grab().save(shotDir() + QStringLiteral("/signed-in.png")));
+        QVERIFY(lookcheck::looksFinished(&main, QStringLiteral("signed in")));
     }
 };
 

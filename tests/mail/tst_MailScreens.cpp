@@ -16,6 +16,7 @@
 #include "mail/client/EmailWebview.h"
 #include "pages/WorkHtmlJSMaker.h"
 #include "tests/mail/MailClientTestEnv.h"
+#include "tests/support/LookCheck.h"
 #include "tests/support/TestStores.h"
 #include "web/KindEditorView.h"
 
@@ -30,7 +31,7 @@ bool shot(QWidget* w, const QString& name) {
             return false;
     }
     QTest::qWait(300);
-    return w->grab().save(dir + QLatin1Char('/') + name);
+    return w->grab().save(dir + QLatin1Char('/') + name) && lookcheck::looksFinished(w, name);
 }
 
 InboxMailInfo demoMail(const QString& id, int minute, const QString& from, const QString& title, bool read,

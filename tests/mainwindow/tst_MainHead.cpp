@@ -6,6 +6,7 @@
 #include "personal/ImageFrame.h"
 #include "tests/support/LookCheck.h"
 #include "ui/frame/RoundImageWidget.h"
+#include "ui/frame/UserMenus.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,6 +81,13 @@ void tst_MainHead::nameAndArrowReadOnTheDarkBand() {
         }
     QCOMPARE(white, 0);
     QVERIFY2(light > 8, qPrintable(QString::number(light)));
+    // The menus under the arrow and the status button take the main menu's look.
+    UserOperMenu oper(head);
+    UserStatusMenu status(head);
+    for (QMenu* menu : {oper.menu(), status.menu()}) {
+        const QStringList problems = lookcheck::menuLookProblems(menu);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("; "))));
+    }
 }
 
 void tst_MainHead::statusShown_data() {

@@ -19,6 +19,7 @@
 #include "sync/SyncManager.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/support/BareWindowSteps.h"
+#include "tests/support/LookCheck.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
@@ -97,9 +98,14 @@ void tst_MainWindow::collapseOnlyOnOwnTasks() {
     setViewedUserId(QStringLiteral("u-sub"));
     main.collapseButton()->click();
     QVERIFY(!main.isCollapsed());
+    // The tab shows an arrow, not a bare grey stub, and the arrow turns once the panel folds.
+    QVERIFY(lookcheck::paintsPicture(main.collapseButton()));
+    const QImage open = main.collapseButton()->grab().toImage();
     setViewedUserId(QStringLiteral("u-main"));
     main.collapseButton()->click();
     QVERIFY(main.isCollapsed());
+    QVERIFY(lookcheck::paintsPicture(main.collapseButton()));
+    QVERIFY(main.collapseButton()->grab().toImage() != open);
     QVERIFY(main.collapsePanel()->isVisibleTo(&main));
     QVERIFY(!main.operatePanel()->isVisibleTo(&main));
     main.collapseButton()->click();

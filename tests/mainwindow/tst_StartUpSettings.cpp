@@ -4,6 +4,7 @@
 #include "app/SessionValues.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QTest>
 
 #include <atomic>
@@ -37,6 +38,8 @@ private slots:
     void schemeAndEnvironment();
     void applicationSettings();
     void threadsShareAFewHeaps();
+    void debugLinesStayOff_data();
+    void debugLinesStayOff();
 };
 
 void tst_StartUpSettings::schemeAndEnvironment_data() {
@@ -122,4 +125,35 @@ void tst_StartUpSettings::threadsShareAFewHeaps() {
 }
 
 QTEST_MAIN(tst_StartUpSettings)
+// A user's terminal shows no developer lines (a line per press in the task diagram), but every
+// warning still reaches it.
+void tst_StartUpSettings::debugLinesStayOff_data() {
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<bool>("debug");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("diagram") << QStringLiteral("qv.diagram") << false << true;
+    QTest::newRow("another of ours") << QStringLiteral("qv.chat.store") << false << true;
+    QTest::newRow("plain qDebug") << QStringLiteral("default") << false << true;
+    QTest::newRow("Qt's own") << QStringLiteral("qt.network.ssl") << false << true;
+}
+
+void tst_StartUpSettings::debugLinesStayOff() {
+    QFETCH(QString, category);
+    QFETCH(bool, debug);
+    QFETCH(bool, warning);
+    if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        QSKIP("the environment sets its own rules");
+    char name[] = "QuorVane";
+    char* argv[] = {name};
+    prepareProcess(1, argv);
+    const QByteArray latin = category.toLatin1();
+    QLoggingCategory probe(latin.constData());
+    QLoggingCategory* cat =
+        category == QLatin1String("default") ? QLoggingCategory::defaultCategory() : &probe;
+    QCOMPARE(cat->isDebugEnabled(), debug);
+    QCOMPARE(cat->isWarningEnabled(), warning);
+    QVERIFY(cat->isCriticalEnabled());
+    QLoggingCategory::setFilterRules(QString());
+}
+
 #include "tst_StartUpSettings.moc"

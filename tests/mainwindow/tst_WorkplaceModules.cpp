@@ -26,6 +26,7 @@
 #include "pages/OperatePanelWidget.h"
 #include "storage/DBManager.h"
 #include "tests/mainwindow/DemoWorkplace.h"
+#include "tests/support/LookCheck.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/TestStores.h"
 #include "web/AppComWin.h"
@@ -243,6 +244,7 @@ private slots:
                 QCOMPARE(tabs->currentWidget(), shown);
                 QTest::qWait(200); // the window paints
                 QVERIFY(window->grab().save(shotDir() + QStringLiteral("/contacts.png")));
+                QVERIFY(lookcheck::looksFinished(window, QStringLiteral("contacts")));
                 window->hide();
                 continue;
             }
@@ -285,6 +287,7 @@ private slots:
             QTest::qWait(200); // the page paints
             QVERIFY(main.grab().save(shotDir() + QLatin1Char('/') + QLatin1String(m->file) +
                                      QStringLiteral(".png")));
+            QVERIFY(lookcheck::looksFinished(&main, QLatin1String(m->file)));
         }
 
         // A link of the work-summary page opens the summary in the detail tab of its application.
@@ -306,6 +309,7 @@ private slots:
         QCOMPARE(detail->tabs()->tabText(0), QStringLiteral("研发部第11周周报"));
         QTest::qWait(300);
         QVERIFY(detail->grab().save(shotDir() + QStringLiteral("/work-summary-detail.png")));
+        QVERIFY(lookcheck::looksFinished(detail, QStringLiteral("work summary detail")));
         detail->close();
 
         // The dashboard shows the demo's page, not the service's refusal as raw text.
@@ -323,6 +327,7 @@ private slots:
                  qPrintable(boardText));
         QTest::qWait(200);
         QVERIFY(board->grab().save(shotDir() + QStringLiteral("/dashboard.png")));
+        QVERIFY(lookcheck::looksFinished(board, QStringLiteral("dashboard")));
         board->close();
 
         // The project list opens each project in its window: lina's own shows its summary and

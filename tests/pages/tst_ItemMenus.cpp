@@ -12,6 +12,7 @@
 #include "pages/ItemMenuWidget.h"
 #include "pages/OperatePanelWidget.h"
 #include "tests/support/FakePanelOps.h"
+#include "tests/support/LookCheck.h"
 
 namespace {
 QAction* entry(QMenu* menu, int data) {
@@ -67,7 +68,36 @@ private slots:
     void refreshAndCommands_data();
     void refreshAndCommands();
     void mailCommands();
+    void menusLookLikeTheMainMenu_data();
+    void menusLookLikeTheMainMenu();
 };
+
+void tst_ItemMenus::menusLookLikeTheMainMenu_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("sortSubmenu");
+    QTest::newRow("tasks") << int(CheckTask) << false;
+    QTest::newRow("task sort order") << int(CheckTask) << true;
+    QTest::newRow("mail") << int(CheckEmailBox) << false;
+    QTest::newRow("document centre") << int(CheckDocuCenter) << false;
+}
+
+// The sort order's unchecked entries show no empty check boxes; the chosen one its arrow icon.
+void tst_ItemMenus::menusLookLikeTheMainMenu() {
+    QFETCH(int, type);
+    QFETCH(bool, sortSubmenu);
+    QMenu* menu = ItemMenuWidget::instance()->getMenu(CheckType(type));
+    QVERIFY(menu);
+    if (sortSubmenu) {
+        QMenu* sort = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->menu())
+                sort = a->menu();
+        QVERIFY(sort);
+        menu = sort;
+    }
+    const QStringList problems = lookcheck::menuLookProblems(menu);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("; "))));
+}
 
 void tst_ItemMenus::menusByType_data() {
     QTest::addColumn<int>("type");

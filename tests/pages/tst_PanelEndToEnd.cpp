@@ -25,6 +25,7 @@
 #include "pages/OperatePanelWidget.h"
 #include "pages/PushButtonItem.h"
 #include "tests/support/FakeLoginPrompts.h"
+#include "tests/support/LookCheck.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "workplace/Workplace.h"
 
@@ -94,6 +95,9 @@ private slots:
 
         QTest::qWait(300);
         QVERIFY(panel->grab().save(shotDir() + QStringLiteral("operate-panel.png")));
+        QVERIFY(lookcheck::looksFinished(panel, QStringLiteral("operate panel")));
+        // 新建任务 stands clear of the title strip above the panel.
+        QVERIFY(panel->createButton()->mapTo(panel, QPoint(0, 0)).y() >= 8);
 
         // The module menu of 任务, opened beside its row.
         QMenu* menu = ItemMenuWidget::instance()->getMenu(CheckTask);

@@ -14,6 +14,7 @@
 #include "posts/OptionCell.h"
 #include "posts/PostParticipants.h"
 #include "task/selectors/Wid_StaffSelect.h"
+#include "tests/support/LookCheck.h"
 #include "tests/support/TestStores.h"
 
 namespace {
@@ -69,6 +70,7 @@ private slots:
                 w.findChild<QPushButton*>(QStringLiteral("m_pAddOptPBtn"))->click();
             QTest::qWait(100);
             QVERIFY(w.grab().save(screensDir() + QStringLiteral("new-post-%1.png").arg(name)));
+            QVERIFY(lookcheck::looksFinished(&w, name));
         }
         {
             CreateColleagueCircle w(kind, WebViewDeps{nullptr, &m_dispatchers});
@@ -83,6 +85,7 @@ private slots:
             }
             QTest::qWait(100);
             QVERIFY(w.grab().save(screensDir() + QStringLiteral("circle-%1.png").arg(name)));
+            QVERIFY(lookcheck::looksFinished(&w, name));
         }
     }
 
@@ -97,6 +100,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QTest::qWait(100);
         QVERIFY(d.grab().save(screensDir() + QStringLiteral("participants.png")));
+        QVERIFY(lookcheck::looksFinished(&d, QStringLiteral("participants")));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -163,6 +164,71 @@ inline QStringList blankPictures(const QWidget* root, const QStringList& objectN
             blank << name;
     }
     return blank;
+}
+
+// Visible buttons under root without caption or icon that look like Qt's bare default button
+// of their size: a grey stub that shows its user nothing to press. Swatches, pictures and
+// see-through hit areas over a picture all differ from it.
+inline QStringList bareButtons(const QWidget* root) {
+    QStringList bare;
+    const QWidget* window = root->window();
+    for (QPushButton* b : root->findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(window) || !b->text().isEmpty() || !b->icon().isNull() || b->width() < 6 ||
+            b->height() < 6)
+            continue;
+        QPushButton plain;
+        plain.setAttribute(Qt::WA_DontShowOnScreen);
+        plain.resize(b->size());
+        const QImage mine = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage standard = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (mine.size() != standard.size())
+            continue;
+        int same = 0;
+        for (int y = 0; y < mine.height(); ++y)
+            for (int x = 0; x < mine.width(); ++x)
+                same += mine.pixel(x, y) == standard.pixel(x, y);
+        if (same * 100 >= mine.width() * mine.height() * 95)
+            bare << QStringLiteral("QPushButton %1 (%2x%3) is a bare default button")
+                        .arg(b->objectName())
+                        .arg(b->width())
+                        .arg(b->height());
+    }
+    return bare;
+}
+
+// Everything a person would see as unfinished in a shown window: cut texts and bare buttons.
+inline QStringList windowProblems(const QWidget* root) { return clippedTexts(root) + bareButtons(root); }
+
+// windowProblems as a test's condition: true when there is none, else each one is printed.
+inline bool looksFinished(const QWidget* root, const QString& what) {
+    const QStringList problems = windowProblems(root);
+    for (const QString& p : problems)
+        qWarning("%s: %s", qPrintable(what), qPrintable(p));
+    return problems.isEmpty();
+}
+
+// What differs in a menu from the main menu's look: a white menu with a light grey edge, and
+// beside each entry without an icon nothing but white (Qt's own look puts a check box or a
+// sunken icon column there). One description per difference.
+inline QStringList menuLookProblems(QMenu* menu) {
+    QStringList found;
+    menu->ensurePolished();
+    menu->resize(menu->sizeHint());
+    const QImage img = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (img.pixelColor(0, img.height() / 2) != QColor(0xe1, 0xe1, 0xe1))
+        found << QStringLiteral("edge %1").arg(img.pixelColor(0, img.height() / 2).name());
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible() || !a->icon().isNull())
+            continue;
+        const QRect r = menu->actionGeometry(a);
+        int marks = 0;
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+            for (int x = r.left() + 1; x < r.left() + 14; ++x)
+                marks += img.pixel(x, y) != qRgb(255, 255, 255);
+        if (marks > 0)
+            found << QStringLiteral("%1 px beside \"%2\"").arg(marks).arg(a->text().trimmed());
+    }
+    return found;
 }
 
 } // namespace lookcheck

@@ -172,6 +172,18 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("截取头像"));
         QCOMPARE(w.windowModality(), Qt::ApplicationModal);
     }
+
+    // 确定 stands clear of the window's right and bottom edges, its caption whole.
+    void okButtonClearOfTheEdges() {
+        CropImageWidget w(450, 450, QString());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QPushButton* ok = w.form().okBtn;
+        const QRect r(ok->mapTo(&w, QPoint(0, 0)), ok->size());
+        QVERIFY2(w.width() - 1 - r.right() >= 8, qPrintable(QString::number(w.width() - 1 - r.right())));
+        QVERIFY2(w.height() - 1 - r.bottom() >= 8, qPrintable(QString::number(w.height() - 1 - r.bottom())));
+        QVERIFY(saveShot(&w, "tools", QStringLiteral("crop_window")));
+    }
 };
 
 QTEST_MAIN(tst_CropImage)

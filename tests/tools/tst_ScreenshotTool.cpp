@@ -230,6 +230,31 @@ private slots:
         QVERIFY(saveShot(m_tool.get(), "tools", QStringLiteral("screenshot_selected")));
     }
 
+    // The read-out's text ends inside its grey plate, however many digits the figures have.
+    void readOutTextFitsItsPlate_data() {
+        QTest::addColumn<QRect>("selection");
+        QTest::newRow("small") << QRect(QPoint(2, 30), QSize(40, 30));
+        QTest::newRow("three digits") << QRect(QPoint(300, 200), QSize(500, 300));
+        QTest::newRow("whole screen") << QRect(QPoint(0, 0), QSize(800, 600));
+    }
+    void readOutTextFitsItsPlate() {
+        QFETCH(QRect, selection);
+        select(selection);
+        const QImage plate =
+            m_tool->infoLabel()->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(plate.height(), 15);
+        QVERIFY(plate.width() >= 150);
+        // The text is white ink inside the border; the last columns before the border stay grey.
+        int right = -1;
+        for (int y = 1; y < plate.height() - 1; ++y)
+            for (int x = 1; x < plate.width() - 1; ++x)
+                if (qGray(plate.pixel(x, y)) > 200)
+                    right = qMax(right, x);
+        QVERIFY2(right > 40, "no text drawn");
+        QVERIFY2(right < plate.width() - 3,
+                 qPrintable(QStringLiteral("text reaches x %1 of %2").arg(right).arg(plate.width())));
+    }
+
     void rectangleIsDrawnFromThePressPoint() {
         select(QRect(QPoint(0, 0), QPoint(399, 299)));
         m_tool->slotRectangleBtnClick();

@@ -4,6 +4,7 @@
 
 #include "TransferTestEnv.h"
 #include "tests/support/FakeUploadListPrompts.h"
+#include "tests/support/LookCheck.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include "transfer/FileTransferCellWidget.h"
@@ -31,7 +32,14 @@ bool shoot(QWidget& w, const QString& name) {
             drawn += shot.pixelColor(x, y).lightness() < 200;
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/transfer");
     QDir().mkpath(dir);
-    return shot.save(dir + QLatin1Char('/') + name) && drawn > 60;
+    if (!shot.save(dir + QLatin1Char('/') + name) || drawn <= 60)
+        return false;
+    const QStringList problems = lookcheck::windowProblems(&w);
+    if (!problems.isEmpty()) {
+        qWarning("%s: %s", qPrintable(QString(name)), qPrintable(problems.join(QLatin1String("; "))));
+        return false;
+    }
+    return true;
 }
 
 } // namespace

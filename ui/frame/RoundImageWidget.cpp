@@ -21,7 +21,7 @@ RoundImageWidget::RoundImageWidget(int width, int height, const QString& imagePa
 
 QImage RoundImageWidget::loadImageFile(const QString& path) {
     QImage image(path);
-    if (image.isNull()) {
+    if (image.isNull() && !path.isEmpty()) {
         // A file whose extension lies about its format still shows.
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))

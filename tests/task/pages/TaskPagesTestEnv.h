@@ -22,6 +22,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "task/pages/TaskWorkWebview.h"
+#include "tests/support/LookCheck.h"
 #include "tests/support/TestStores.h"
 #include "tests/task/TaskActionTestEnv.h"
 #include "web/WebOrigin.h"
@@ -31,7 +32,15 @@ inline bool saveTaskPageShot(QWidget* w, const char* name) {
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/taskpages/");
     QDir().mkpath(dir);
     QTest::qWait(300);
-    return w && w->grab().save(dir + QLatin1String(name) + QStringLiteral(".png"));
+    if (!w || !w->grab().save(dir + QLatin1String(name) + QStringLiteral(".png")))
+        return false;
+    const QStringList problems = lookcheck::windowProblems(w);
+    if (!problems.isEmpty()) {
+        qWarning("%s: %s", qPrintable(QString(QLatin1String(name))),
+                 qPrintable(problems.join(QLatin1String("; "))));
+        return false;
+    }
+    return true;
 }
 
 // One recorded page call: the function (or "eval") and its argument as text.

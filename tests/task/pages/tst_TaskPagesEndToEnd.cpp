@@ -7,6 +7,7 @@
 // build/screenshots/taskpages/.
 
 #include <QElapsedTimer>
+#include <QTreeView>
 #include <QWebFrame>
 #include <QWebPage>
 
@@ -333,6 +334,17 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
         shoot(&diagram, "task-diagram");
         looksRight(&diagram, {"m_retractAll", "m_moreOperPb", "m_sliderZoomOutPb", "m_sliderZoomInPb",
                               "m_rotateSliderUndoPb", "m_sortMethodButton", "m_timeRangeLabel"});
+        // The outline's chosen row is one colour from its left edge on, branch column included.
+        QTreeView* outline = diagram.outline();
+        const QModelIndex first = outline->model()->index(0, 0);
+        QVERIFY(first.isValid());
+        outline->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+        QTest::qWait(20);
+        const QRect row = outline->visualRect(first);
+        QVERIFY(row.left() > 4);
+        const QImage rows = outline->viewport()->grab().toImage();
+        for (int x : {1, row.left() / 2, row.left() + 4})
+            QCOMPARE(rows.pixelColor(x, row.center().y()), QColor(QStringLiteral("#B9DDCB")));
     }
 
     // A new end date, T113 under T110 and new members, each on the service and back by sync.

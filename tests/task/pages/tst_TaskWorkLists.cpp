@@ -3,6 +3,7 @@
 // user's zero counts, sort keys, and a page deleted while its loads still run.
 
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QPointer>
 #include <QPushButton>
 
@@ -16,6 +17,7 @@
 #include "task/pages/TaskWorkForm.h"
 #include "task/pages/diagram/QuorTargetWidget.h"
 #include "tests/support/FakeContactPersons.h"
+#include "tests/support/LookCheck.h"
 #include "tests/task/pages/ShippedTaskPage.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 
@@ -366,6 +368,31 @@ private slots:
         for (const QPointer<QWidget>& w : windows)
             delete w.data();
         QTest::qWait(0);
+    }
+
+    // The template button stands in the page's own row, inside the page and clear of its edges,
+    // its caption whole.
+    void templateButtonInThePagesRow() {
+        TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, m_people);
+        form.resize(900, 600);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QPushButton* button = form.templateButton();
+        auto* row = form.findChild<QFrame*>(QStringLiteral("taskButtonRow"));
+        QVERIFY(row);
+        QCOMPARE(button->parentWidget(), row);
+        QCOMPARE(row->geometry().top(), 0);
+        QCOMPARE(row->width(), form.width());
+        const QRect inRow = button->geometry();
+        QVERIFY(inRow.top() >= 4 && inRow.bottom() <= row->height() - 5);
+        QVERIFY(inRow.right() <= row->width() - 9);
+        const QStringList clipped = lookcheck::clippedTexts(row);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        // Drawn as the list's toolbar buttons: white with a grey edge.
+        const QImage face = button->grab().toImage();
+        QCOMPARE(face.pixelColor(face.width() / 2, 0), QColor(0xb2, 0xb2, 0xb2));
+        QCOMPARE(face.pixelColor(3, face.height() / 2), QColor(Qt::white));
+        QVERIFY(saveTaskPageShot(row, "task-button-row"));
     }
 
     // The page's button opens the template window; its choice reaches the page.

@@ -5,6 +5,7 @@
 // and the self-built group editor.
 // Each picture is checked for more than one colour, so a window that drew nothing fails.
 #include <QDir>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -39,6 +40,7 @@
 #include "task/selectors/Widget_GroupBuildSelf_Manager.h"
 #include "task/store/DBTask.h"
 #include "tests/support/FakeContactPersons.h"
+#include "tests/support/LookCheck.h"
 #include "tests/support/TestStores.h"
 #include "ui/frame/FlowLayout.h"
 #include "web/WebOrigin.h"
@@ -71,7 +73,14 @@ bool shot(QWidget* w, const QString& name) {
         return false;
     QTest::qWait(80);
     const QImage img = w->grab().toImage();
-    return drewSomething(img) && img.save(screensDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    if (!drewSomething(img) || !img.save(screensDir() + QLatin1Char('/') + name + QStringLiteral(".png")))
+        return false;
+    const QStringList problems = lookcheck::windowProblems(w);
+    if (!problems.isEmpty()) {
+        qWarning("%s: %s", qPrintable(QString(name)), qPrintable(problems.join(QLatin1String("; "))));
+        return false;
+    }
+    return true;
 }
 
 // What the screen shows over several top-level windows, as the user sees them side by side.
@@ -95,6 +104,19 @@ void typeInto(QLineEdit* edit, const QString& text) {
         edit->insert(QString(c));
 }
 
+// A suggestion list as the menus look: a light grey edge, white rows, the current row in the
+// menus' light highlight rather than the palette's dark blue.
+void suggestionsLookLikeMenus(QListWidget* list) {
+    QVERIFY(list->currentRow() == 0);
+    const QImage img = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(img.pixelColor(0, img.height() / 2), QColor(0xe1, 0xe1, 0xe1));
+    const QRect first = list->visualItemRect(list->item(0)).translated(list->viewport()->pos());
+    QCOMPARE(img.pixelColor(first.right() - 2, first.center().y()), QColor(QStringLiteral("#EDF7F9")));
+    if (list->count() > 1) {
+        const QRect second = list->visualItemRect(list->item(1)).translated(list->viewport()->pos());
+        QCOMPARE(img.pixelColor(second.right() - 2, second.center().y()), QColor(Qt::white));
+    }
+}
 } // namespace
 
 class tst_SelectorScreens : public QObject {
@@ -184,6 +206,7 @@ private slots:
         QVERIFY(box.suggestionList()->isVisible());
         QVERIFY(shot(&host, "person-tokens"));
         QVERIFY(shot(box.suggestionList(), "person-suggestions"));
+        suggestionsLookLikeMenus(box.suggestionList());
     }
 
     void mailTokensWithSuggestions() {
@@ -202,6 +225,7 @@ private slots:
         QVERIFY(box.suggestionList()->isVisible());
         QVERIFY(shot(&host, "mail-tokens"));
         QVERIFY(shot(box.suggestionList(), "mail-suggestions"));
+        suggestionsLookLikeMenus(box.suggestionList());
     }
 
     void quickSearch() {
