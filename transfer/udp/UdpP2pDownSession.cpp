@@ -123,6 +123,13 @@ void UdpP2pDownSession::handleCtrl(const ControlPacket& p, const UdpAddress& sou
     case R_CONNECTED:
         if (cmd == CMD_REQUEST_TURN) {
             turnAnswer();
+        } else if (cmd == CMD_WAN_STUN_TEST && probes) {
+            // The sender probes again while our answer did not reach it: answered again, or a
+            // single lost answer sends the whole transfer through the relay.
+            answer(CMD_WAN_STUN_TEST, m_peer);
+        } else if (cmd == CMD_LAN_STUN_TEST && probes) {
+            m_peer = source;
+            answer(CMD_LAN_STUN_TEST, source);
         } else if (cmd == CMD_FILE_REQ) {
             QByteArray name, size;
             p.getBytes(TAG_FILE_NAME, 1023, name);
