@@ -1,6 +1,7 @@
 #include "storage/SqlCipherDriver.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriverCreator>
 #include <QSqlError>
@@ -328,6 +329,15 @@ void SqlCipherDriver::close() {
         r->finalize();
     }
     if (m_db) {
+        // A file moved away under this connection (a damaged store set aside) has a new file at
+        // its path. The last close of a write-ahead log deletes "<path>-wal" and "<path>-shm" by
+        // name, which are the new file's by now: the side files are kept instead.
+        struct stat st;
+        if (m_fileIno != 0 && (::stat(QFile::encodeName(m_path).constData(), &st) != 0 ||
+                               quint64(st.st_dev) != m_fileDev || quint64(st.st_ino) != m_fileIno)) {
+            int keep = 1;
+            sqlite3_file_control(m_db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+        }
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }

@@ -254,18 +254,35 @@ void SyncManager::handleTaskPage(const QByteArray& bytes) {
         finishTaskSync(false);
         return;
     }
+    const int asked = m_actTaskSync.version();
+    bool written = false;
     if (!tasks.isEmpty()) {
         bool first = false;
         {
             QMutexLocker l(&m_stateMutex);
+            // A page asked from the start fills a store that holds nothing: like the first
+            // sign-in's, its tasks' comments come with the comment pages, not one task at a time.
+            if (asked == -1)
+                m_bIsFirstSync = true;
             first = m_bIsFirstSync;
         }
         QStringList newIds;
         if (DBTask* store = taskStore())
-            store->syncTask(tasks, &newIds, first);
-        report(ESyncType_Task, taken);
-        if (!newIds.isEmpty() && m_newTasks)
-            m_newTasks(newIds);
+            written = store->syncTask(tasks, &newIds, first, asked);
+        if (written) {
+            report(ESyncType_Task, taken);
+            if (!newIds.isEmpty() && m_newTasks)
+                m_newTasks(newIds);
+        }
+    }
+    // A store that holds less than the page was asked from was made new since the request.
+    if (!written && storedVersion(&DBTask::getTaskVersion) < asked) {
+        restartOnNewStore();
+        return;
+    }
+    {
+        QMutexLocker l(&m_stateMutex);
+        m_taskChainVersion = qMax(m_taskChainVersion, storedVersion(&DBTask::getTaskVersion));
     }
     // Only a page that raised the stored version can be followed by another.
     if (r.isContinue && storedVersion(&DBTask::getTaskVersion) <= m_actTaskSync.version())
@@ -336,10 +353,21 @@ void SyncManager::handleCommentPage(const QByteArray& bytes) {
         finishCommentSync();
         return;
     }
+    const int asked = m_actTaskSyncCmmt.version();
+    bool written = false;
     if (!comments.isEmpty()) {
         if (DBTask* store = taskStore())
-            store->syncComment(comments);
-        report(ESyncType_Comment, taskIds);
+            written = store->syncComment(comments, asked);
+        if (written)
+            report(ESyncType_Comment, taskIds);
+    }
+    // A store made new since the request holds none of the comments this page continues: the
+    // comment pages start again from what it holds.
+    if (!written && storedVersion(&DBTask::getCommentVersion) < asked) {
+        qvLog()->print(3, "[Sync] the task store no longer holds comment version %d: asked again", asked);
+        m_actTaskSyncCmmt.restart();
+        emitStatus(SYNC_TASK_START);
+        return;
     }
     if (r.isContinue && storedVersion(&DBTask::getCommentVersion) <= m_actTaskSyncCmmt.version())
         r.isContinue = false;
@@ -367,7 +395,36 @@ void SyncManager::handleUnread(const QByteArray& bytes) {
     report(ESyncType_TaskUnRead, changed);
 }
 
+void SyncManager::restartOnNewStore() {
+    // The store no longer holds the version this chain was paging from: its file was found
+    // damaged and set aside, and a new one took its place. It is filled from the start, in full,
+    // as at the first sign-in, and its comments after it.
+    const int version = storedVersion(&DBTask::getTaskVersion);
+    qvLog()->print(3, "[Sync] the task store was made new (version %d): its sync starts again", version);
+    {
+        QMutexLocker l(&m_stateMutex);
+        m_bIsFirstSync = version == -1;
+        m_bNeedSyncCmmt = true;
+        m_taskChainVersion = -1;
+    }
+    m_actTaskSync.restart();
+    emitStatus(SYNC_TASK_START);
+}
+
 void SyncManager::finishTaskSync(bool startCheck) {
+    // A store made new after the chain's last page would be refilled by the total check one
+    // task at a time: the pages refill it instead.
+    if (startCheck) {
+        int reached = -1;
+        {
+            QMutexLocker l(&m_stateMutex);
+            reached = m_taskChainVersion;
+        }
+        if (storedVersion(&DBTask::getTaskVersion) < reached) {
+            restartOnNewStore();
+            return;
+        }
+    }
     bool notifyLogin = false;
     bool restart = false;
     bool comments = false;
@@ -378,6 +435,7 @@ void SyncManager::finishTaskSync(bool startCheck) {
         notifyLogin = !m_bAfterLoginNotified;
         m_bAfterLoginNotified = true;
         m_bIsFirstSync = false;
+        m_taskChainVersion = -1;
         if (m_bTaskSyncPending) {
             m_bTaskSyncPending = false;
             restart = true;

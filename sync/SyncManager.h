@@ -7,6 +7,10 @@
 //
 // A "continue" page that raises no stored version (empty, or only other companies' tasks)
 // ends its chain: asking again would bring the same page for ever.
+//
+// A page is stored only while the store still holds the version it was asked from. A store made
+// new meanwhile (its damaged file set aside) is filled again from the start, in full, by the
+// pages, as at the first sign-in; a page asked from the start passes no new ids on for comments.
 
 #include <QByteArray>
 #include <QHash>
@@ -90,6 +94,7 @@ private:
     void handleCommentPage(const QByteArray& bytes);
     void handleUnread(const QByteArray& bytes);
     void finishTaskSync(bool startCheck);
+    void restartOnNewStore();
     void finishCommentSync();
     void report(ESyncType type, QStringList ids);
     void emitStatus(int s); // a SyncStatus value
@@ -108,6 +113,8 @@ private:
     bool m_bNeedSyncCmmt = false;
     bool m_bNeedSyncUnRead = false;
     bool m_bAfterLoginNotified = false;
+    // The task version this chain's pages left in the store; a store holding less was made new.
+    int m_taskChainVersion = -1;
 
     QMutex m_queueMutex; // m_replyQueue, m_bRunning
     QWaitCondition m_queueEvent;

@@ -980,15 +980,33 @@ bool DBTask::addTaskComments(const QList<TaskCmmtInfo>& comments) {
     return writeComments("addTaskComments", comments, false);
 }
 
-bool DBTask::syncComment(const QHash<QString, TaskCmmtInfo>& comments) {
-    if (comments.isEmpty())
-        return false;
-    return writeComments("syncComment", comments.values(), true);
+namespace {
+
+// Whether the stream version in `column` is still `version`, read inside the page's transaction.
+bool holdsVersion(DBTask::Operation& op, const char* column, int version) {
+    const QVariant v =
+        op.value(QStringLiteral("SELECT MAX(") + QLatin1String(column) + QStringLiteral(") FROM ") + kSync);
+    if (v.isValid() && readInt(v) == version)
+        return true;
+    infoLog()->print(3, "[DB] DBTask %s is %d, the page was asked from %d: not stored", column,
+                     v.isValid() ? readInt(v) : -1, version);
+    return false;
 }
 
-bool DBTask::writeComments(const char* name, const QList<TaskCmmtInfo>& comments, bool syncVersion) {
+} // namespace
+
+bool DBTask::syncComment(const QHash<QString, TaskCmmtInfo>& comments, std::optional<int> askedFrom) {
+    if (comments.isEmpty())
+        return false;
+    return writeComments("syncComment", comments.values(), true, askedFrom);
+}
+
+bool DBTask::writeComments(const char* name, const QList<TaskCmmtInfo>& comments, bool syncVersion,
+                           std::optional<int> askedFrom) {
     Operation op(this, name, true);
     if (!op.opened() || !op.begin())
+        return false;
+    if (askedFrom && !holdsVersion(op, "CMMT_MAX_VERSION", *askedFrom))
         return false;
     QStringList ids;
     for (const TaskCmmtInfo& c : comments)
@@ -1215,12 +1233,15 @@ bool DBTask::addOrUpdateTask(const TaskDetailInfo& task) {
     return true;
 }
 
-bool DBTask::syncTask(const QHash<QString, TaskDetailInfo>& tasks, QStringList* newTaskIds, bool skipNewIds) {
+bool DBTask::syncTask(const QHash<QString, TaskDetailInfo>& tasks, QStringList* newTaskIds, bool skipNewIds,
+                      std::optional<int> askedFrom) {
     const QList<TaskDetailInfo> records = tasks.values();
     if (records.isEmpty())
         return false;
     Operation op(this, "syncTask", true);
     if (!op.opened() || !op.begin())
+        return false;
+    if (askedFrom && !holdsVersion(op, "TASK_MAX_VERSION", *askedFrom))
         return false;
     QStringList ids;
     for (const TaskDetailInfo& t : records)

@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+
 class DBTask : public SqliteHelperV2 {
     Q_OBJECT
 public:
@@ -76,11 +78,18 @@ public:
     bool getLastCmmtByTaskId(const QStringList& taskIds, QMap<QString, TaskLastCmmtInfo>& last);
     QList<CmmtLikedUser> getLikedUsersOfComment(const QString& connName, const QString& commentId);
     bool addTaskComments(const QList<TaskCmmtInfo>& comments);
-    bool syncComment(const QHash<QString, TaskCmmtInfo>& comments);
+    // `askedFrom`, when given, is the comment version the page was asked from: the page is
+    // stored only while the store still holds that version (see syncTask).
+    bool syncComment(const QHash<QString, TaskCmmtInfo>& comments,
+                     std::optional<int> askedFrom = std::nullopt);
 
     // Tasks.
     bool addOrUpdateTask(const TaskDetailInfo& task);
-    bool syncTask(const QHash<QString, TaskDetailInfo>& tasks, QStringList* newTaskIds, bool skipNewIds);
+    // `askedFrom`, when given, is the task version the page was asked from: the page is stored
+    // only while the store still holds that version. A store made new since the request (a
+    // damaged file set aside) gets nothing of a page that continues what the old file held.
+    bool syncTask(const QHash<QString, TaskDetailInfo>& tasks, QStringList* newTaskIds, bool skipNewIds,
+                  std::optional<int> askedFrom = std::nullopt);
     bool syncTaskDel(const QList<DeletedTaskRecord>& deletedTasks, QStringList* deletedIds);
     bool syncTaskCheck(const QStringList& serverTaskIds, int checkVersion, QStringList* idsToDelete,
                        QStringList* idsToFetch);
@@ -117,7 +126,8 @@ public:
 
 private:
     bool detailBy(const char* name, const char* keyColumn, const QString& key, TaskDetailInfo& record);
-    bool writeComments(const char* name, const QList<TaskCmmtInfo>& comments, bool syncVersion);
+    bool writeComments(const char* name, const QList<TaskCmmtInfo>& comments, bool syncVersion,
+                       std::optional<int> askedFrom = std::nullopt);
 
     QReadWriteLock m_lock;
 };

@@ -1,6 +1,6 @@
-// The demo service's comment sync speaks as the service does: pages oldest first, each saying
-// with "continue" whether more follow, so the client's comment sync takes every comment in one
-// run. Without "continue" it stopped after 500, one page a start.
+// The demo service's comment and task syncs speak as the service does: pages oldest first, each
+// saying with "continue" whether more follow, so the client's sync takes every record in one run.
+// Without "continue" it stopped after 500, one page a start.
 #include <QtTest>
 
 #include "tests/support/http/HttpTestServer.h"
@@ -62,6 +62,38 @@ private slots:
             more = r.value("continue").toString() == QLatin1String("true");
         }
         QVERIFY2(seen.size() >= added, qPrintable(QString::number(seen.size())));
+        QCOMPARE(pages, (seen.size() + 499) / 500);
+    }
+
+    // The same for the task sync: a user with more than one page of tasks (a first sign-in, a
+    // store made new after damage) gets them all in one run.
+    void taskSyncPagesUntilTheServerSaysNoMore() {
+        LocalDemoService service;
+        DemoTaskApi api(&service);
+        const DemoPerson me = service.people().first();
+        const QJsonArray own =
+            ask(api, me, "task/sync.json", {{"client_version", "-1"}}).value("task").toArray();
+        QVERIFY(!own.isEmpty());
+        const int added = 1200;
+        for (int i = 0; i < added; ++i) {
+            const QJsonObject r =
+                ask(api, me, "task.json", {{"name", QStringLiteral("任务%1").arg(i)}}, "POST");
+            QCOMPARE(r.value("result").toInt(-1), 0);
+        }
+        QSet<QString> seen;
+        int version = -1;
+        int pages = 0;
+        for (bool more = true; more && pages < 50; ++pages) {
+            const QJsonObject r = ask(api, me, "task/sync.json",
+                                      {{"client_version", QString::number(version)}, {"limit", "500"}});
+            QCOMPARE(r.value("result").toInt(-1), 0);
+            for (const QJsonValue& v : r.value("task").toArray()) {
+                seen.insert(v.toObject().value("uuid").toString());
+                version = qMax(version, v.toObject().value("version").toInt());
+            }
+            more = r.value("continue").toString() == QLatin1String("true");
+        }
+        QVERIFY2(seen.size() >= added + int(own.size()), qPrintable(QString::number(seen.size())));
         QCOMPARE(pages, (seen.size() + 499) / 500);
     }
 };

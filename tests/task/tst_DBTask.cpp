@@ -380,6 +380,39 @@ private slots:
         QVERIFY(!s->syncTask({}, &none, false));
     }
 
+    // A sync page names the version it was asked from: stored only while the store still holds
+    // it, so a store made new since the request gets nothing of a page that continues the old
+    // file's stream.
+    void pageIsStoredOnlyOnTheVersionItWasAskedFrom_data() {
+        QTest::addColumn<QString>("stream");
+        QTest::addColumn<int>("askedFrom");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("tasks, the version held") << "tasks" << 12 << true;
+        QTest::newRow("tasks, a version the store no longer holds") << "tasks" << 30 << false;
+        QTest::newRow("tasks, from the start on a store that holds pages") << "tasks" << -1 << false;
+        QTest::newRow("comments, the version held") << "comments" << 8 << true;
+        QTest::newRow("comments, a version the store no longer holds") << "comments" << 30 << false;
+    }
+    void pageIsStoredOnlyOnTheVersionItWasAskedFrom() {
+        QFETCH(QString, stream);
+        QFETCH(int, askedFrom);
+        QFETCH(bool, stored);
+        DBTask* s = fresh();
+        QVERIFY(s->syncTask({{"t1", makeTask("t1", 12)}}, nullptr, true));
+        QVERIFY(s->syncComment({{"c1", makeComment("c1", "t1", 10, 8)}}));
+        if (stream == "tasks") {
+            QStringList fresh;
+            QCOMPARE(s->syncTask({{"t2", makeTask("t2", 40)}}, &fresh, false, askedFrom), stored);
+            QCOMPARE(s->bTaskExistLocal("t2"), stored);
+            QCOMPARE(s->getTaskVersion(), stored ? 40 : 12);
+            QCOMPARE(fresh, stored ? QStringList{"t2"} : QStringList());
+        } else {
+            QCOMPARE(s->syncComment({{"c2", makeComment("c2", "t1", 20, 40)}}, askedFrom), stored);
+            QCOMPARE(rows("TBL_TASK_COMMENT"), stored ? 2 : 1);
+            QCOMPARE(s->getCommentVersion(), stored ? 40 : 8);
+        }
+    }
+
     void deletedTaskPages_data() {
         QTest::addColumn<int>("storedVersion"); // -1: not stored
         QTest::addColumn<bool>("removed");

@@ -29,6 +29,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <spawn.h>
 #include <string>
@@ -144,6 +145,28 @@ UdpTransport::Options endpointOptions(const QString& relay, qulonglong maxRate) 
     return o;
 }
 
+// QV_BENCH_LOG=FOLDER: each role writes the transport's dialogue and rate lines (not the lines
+// of every block) to FOLDER/<role>-<pid>.log, with milliseconds since its start.
+void logRole(const char* role) {
+    const QByteArray folder = qgetenv("QV_BENCH_LOG");
+    if (folder.isEmpty()) {
+        udplog::setSink([](int, const char*) {});
+        return;
+    }
+    const QByteArray name = folder + '/' + role + '-' + QByteArray::number(qint64(getpid())) + ".log";
+    static FILE* out = std::fopen(name.constData(), "w");
+    static QElapsedTimer since;
+    since.start();
+    static std::mutex lock;
+    udplog::setSink([](int level, const char* line) {
+        if (!out || (level < 2 && std::strncmp(line, "changeSpeed", 11) != 0))
+            return;
+        std::lock_guard<std::mutex> l(lock);
+        std::fprintf(out, "%lld %s\n", static_cast<long long>(since.elapsed()), line);
+        std::fflush(out);
+    });
+}
+
 int roleRelay() {
     udplog::setSink([](int, const char*) {});
     UdpRelay::Options o;
@@ -156,7 +179,7 @@ int roleRelay() {
 }
 
 int roleReceive(const QString& relay, const QString& out, qulonglong maxRate) {
-    udplog::setSink([](int, const char*) {});
+    logRole("receive");
     QFile(out).open(QIODevice::WriteOnly);
     UdpTransport t(endpointOptions(relay, maxRate));
     t.start("receiver", &onEvent, nullptr);
@@ -182,7 +205,7 @@ int roleReceive(const QString& relay, const QString& out, qulonglong maxRate) {
 }
 
 int roleSend(const QString& relay, const QString& file, qulonglong maxRate) {
-    udplog::setSink([](int, const char*) {});
+    logRole("send");
     UdpTransport t(endpointOptions(relay, maxRate));
     t.start("sender", &onEvent, nullptr);
     QElapsedTimer clock;

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <time.h>
 
 using namespace udp;
 
@@ -230,6 +231,26 @@ private slots:
         QCOMPARE(r.session.queuedForWriting(), 4);
     }
 
+    // Without the sender's finish the receiver knows the file's last block from the offer: once
+    // the first sending has been quiet for a second it asks for the tail too, the lost end block
+    // included; a resent block does not count as the first sending going on.
+    void aQuietSenderIsAskedForTheTail() {
+        Receiving r(10);
+        for (uint32_t seq = 0; seq < 7; ++seq)
+            r.feed(seq);
+        r.feed(8);
+        QCOMPARE(r.naks(), QStringLiteral("7-7"));
+        r.host.fakeClock.advance(600);
+        r.feed(7, 0);
+        r.host.fakeClock.advance(399);
+        QCOMPARE(r.naks(), QString());
+        r.host.fakeClock.advance(1);
+        QCOMPARE(r.naks(), QStringLiteral("9-9"));
+        r.feed(9, 0);
+        QCOMPARE(r.naks(), QString());
+        QCOMPARE(r.session.queuedForWriting(), 10);
+    }
+
     void rateFollowsTheReceiversShare() {
         FakeClock clock;
         RateControl rate(&clock, DEFAULT_MAX_RATE);
@@ -400,6 +421,57 @@ private slots:
                 nak(ranges);
         }
         QCOMPARE(s.pendingNakRanges(), 1024);
+    }
+
+    // A hostile receiver floods the sender with NAKs of distinct first blocks, most of them past
+    // the file's end: each costs a bounded step (no sweep of all that was asked for before), and
+    // ranges outside the file take no room from the ones inside it.
+    void nakFloodCostsBoundedWork() {
+        UdpTestHost host;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.bin"));
+        const qint64 size = 32ll * 1024 * 1024;
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(size));
+        }
+        UdpP2pUpSession s(&host, 5, "peer");
+        s.setFileSize(uint64_t(size));
+        s.start(path.toLocal8Bit(), "f.bin");
+        agreeWithPlainReceiver(s, host);
+        QCOMPARE(s.state(), int(UdpP2pUpSession::S_TRANSFER));
+        const uint32_t blocks = s.blockCount();
+        timespec before{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+        // 2 000 NAKs of 50 single blocks within half a second: 100 000 distinct first blocks,
+        // the ones past the end far more than the sender may remember.
+        uint32_t inside = 0;
+        uint32_t outside = blocks;
+        for (int n = 0; n < 2000; ++n) {
+            auto p = std::make_unique<NakPacket>();
+            p->sessionId = 0x55;
+            for (int k = 0; k < 50; ++k) {
+                const uint32_t first = k % 10 == 0 ? 2 * (inside++ % (blocks / 2)) : outside++;
+                p->ranges.emplace_back(first, first);
+            }
+            s.handlePacket(std::move(p));
+            if (n % 4 == 0)
+                host.fakeClock.advance(1);
+        }
+        timespec after{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+        const double cpu =
+            double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) / 1e9;
+        QVERIFY2(cpu < 1.0, qPrintable(QStringLiteral("%1 s of CPU").arg(cpu)));
+        // What lies inside the file was still taken, up to the queue's bound, and a block never
+        // asked for is taken still: it joins the ranges either side of it.
+        QCOMPARE(s.pendingNakRanges(), UdpP2pUpSession::kMaxNakRanges);
+        auto late = std::make_unique<NakPacket>();
+        late->sessionId = 0x55;
+        late->ranges = {{7, 7}};
+        s.handlePacket(std::move(late));
+        QCOMPARE(s.pendingNakRanges(), UdpP2pUpSession::kMaxNakRanges - 1);
+        QVERIFY(s.pendingNakText().startsWith(QStringLiteral("0-0,2-2,4-4,6-8,10-10,")));
     }
 
     // Resent blocks are paced at the sending rate, at most 200 ms of it at once, beside the

@@ -10,6 +10,7 @@
 #include "transfer/udp/WireOrder.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <sys/socket.h>
@@ -363,6 +364,35 @@ private slots:
         QTest::qWait(1000);
         QVERIFY2(pair.bob->workerWakeups() - before <= 1,
                  qPrintable(QString::number(pair.bob->workerWakeups() - before)));
+    }
+
+    // A registration the relay never got goes again after a second instead of at the next
+    // keep-alive ten seconds later; until the relay has it, offers to this client are refused.
+    void aLostRegistrationGoesAgainSoon() {
+        UdpRelay relay{UdpRelay::Options()};
+        relay.startRelay(0, UdpAddress::loopback(0).ip);
+        UdpEventLog log;
+        UdpTransport::Options o;
+        o.relayHost = QStringLiteral("127.0.0.1");
+        o.relayPort = relay.boundPort();
+        o.searchFrom = 0;
+        o.bindIp = UdpAddress::loopback(0).ip;
+        LinkTransport lost(o);
+        std::atomic<int> registrations{0};
+        lost.setRewrite([&registrations](QByteArray& d) {
+            const bool reg =
+                d.size() >= 12 && uint8_t(d.at(0)) == PACKET_CONTROL &&
+                qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(d.constData()) + 8) == CMD_REGISTER;
+            return !reg || ++registrations > 1;
+        });
+        QElapsedTimer t;
+        t.start();
+        lost.start("lost", &UdpEventLog::callback, &log);
+        while (!relay.isRegistered("lost") && t.elapsed() < 5000)
+            QTest::qWait(10);
+        QVERIFY(relay.isRegistered("lost"));
+        QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(registrations.load(), 2);
     }
 };
 

@@ -22,7 +22,7 @@ struct PlainSetup {
     std::unique_ptr<LinkTransport> ours;
     std::unique_ptr<PlainUdpPeer> plain;
 
-    bool start(double loss, unsigned seed) {
+    bool start(double loss, unsigned seed, PlainUdpPeer::Faults faults = {}) {
         relay.startRelay(0, UdpAddress::loopback(0).ip);
         UdpTransport::Options o;
         o.relayHost = QStringLiteral("127.0.0.1");
@@ -32,7 +32,7 @@ struct PlainSetup {
         ours = std::make_unique<LinkTransport>(o);
         ours->start("ours", &UdpEventLog::callback, &log);
         // The plain peer loses its share of what it sends and of what it receives.
-        plain = std::make_unique<PlainUdpPeer>("plain", relay.boundPort(), loss, seed);
+        plain = std::make_unique<PlainUdpPeer>("plain", relay.boundPort(), loss, seed, faults);
         if (!plain->start())
             return false;
         QElapsedTimer t;
@@ -109,6 +109,55 @@ private slots:
         QVERIFY2(finish.isEmpty() || finish == QList<int>{14}, qPrintable(QString::number(finish.size())));
         if (loss > 0)
             QVERIFY(s.ours->dataSent() > uint64_t((size + 1396) / 1397));
+    }
+
+    // The answer to the offer is lost, and the agreement comes first: our sender still runs its
+    // heartbeat, which sends the finish naming the last block every second, so a plain receiver
+    // that lost the end block and the first finishes still asks for it and the transfer
+    // completes.
+    void ourSenderFinishesWithoutTheOffersAnswer() {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        const QString target = dir.filePath(QStringLiteral("target.bin"));
+        const qint64 size = 300 * 1397 + 11;
+        QVERIFY(udpWritePattern(source, size, 7));
+        PlainUdpPeer::Faults faults;
+        faults.offerAnswer = true;
+        faults.endBlock = true;
+        faults.finishes = 5;
+        PlainSetup s;
+        QVERIFY(s.start(0, 31, faults));
+        s.plain->acceptInto(target);
+        const int id = s.ours->sendFile("plain", source.toLocal8Bit(), "source.bin", 0, 0);
+        QVERIFY(id > 0);
+        QVERIFY(s.log.waitFor(NOTIFY_DONE, id, 20000));
+        QCOMPARE(s.plain->waitDone(5000), PlainUdpPeer::Done);
+        QCOMPARE(udpFileDigest(target), udpFileDigest(source));
+        QCOMPARE(s.plain->tagsOf(CMD_FINISH), QList<int>{14});
+    }
+
+    // A plain sender whose offer went unanswered never runs its heartbeat, so it never sends its
+    // finish; with the end block lost as well, our receiver asks for the tail the offered size
+    // gives once the sending went quiet, and the transfer completes.
+    void ourReceiverAsksForTheTailWithoutAFinish() {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        const QString target = dir.filePath(QStringLiteral("target.temp"));
+        const qint64 size = 300 * 1397 + 11;
+        QVERIFY(udpWritePattern(source, size, 9));
+        PlainUdpPeer::Faults faults;
+        faults.offerAnswer = true;
+        faults.endBlock = true;
+        PlainSetup s;
+        QVERIFY(s.start(0, 37, faults));
+        s.plain->sendFile("ours", source);
+        UdpEvent offer;
+        QVERIFY(s.log.waitFor(NOTIFY_OFFER, -1, 15000, &offer));
+        s.ours->postCommand(offer.fileId, REQ_ACCEPT, target.toLocal8Bit());
+        QVERIFY(s.log.waitFor(NOTIFY_DONE, offer.fileId, 20000));
+        QCOMPARE(s.plain->waitDone(5000), PlainUdpPeer::Done);
+        QCOMPARE(udpFileDigest(target), udpFileDigest(source));
+        QVERIFY(s.plain->resent() >= 1);
     }
 };
 

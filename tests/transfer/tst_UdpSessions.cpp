@@ -379,6 +379,17 @@ private slots:
             << "LAN_R>local FILEREQ_R>local HB>local"
             << "1"
             << "";
+        // The sender probes on while our answer was lost: each probe is answered.
+        QTest::newRow("R a public probe again is answered again")
+            << "receiver; rx:CREATE@relay; rx:WAN@peer; clear; rx:WAN@peer" << int(R::R_CONNECTED)
+            << "WAN_R>peer"
+            << ""
+            << "";
+        QTest::newRow("R a local probe again is answered again")
+            << "receiver; rx:CREATE@relay; rx:LAN@local; clear; rx:LAN@local" << int(R::R_CONNECTED)
+            << "LAN_R>local"
+            << ""
+            << "";
         QTest::newRow("R through the relay")
             << "receiver; rx:CREATE@relay; clear; rx:TURN@relay; rx:CTURN_R@turn" << int(R::R_CONNECTED)
             << "TURN_R>relay CTURN>turn"

@@ -123,6 +123,13 @@ void UdpP2pDownSession::handleCtrl(const ControlPacket& p, const UdpAddress& sou
     case R_CONNECTED:
         if (cmd == CMD_REQUEST_TURN) {
             turnAnswer();
+        } else if (cmd == CMD_WAN_STUN_TEST && probes) {
+            // The sender probes again while our answer did not reach it: answered again, or a
+            // single lost answer sends the whole transfer through the relay.
+            answer(CMD_WAN_STUN_TEST, m_peer);
+        } else if (cmd == CMD_LAN_STUN_TEST && probes) {
+            m_peer = source;
+            answer(CMD_LAN_STUN_TEST, source);
         } else if (cmd == CMD_FILE_REQ) {
             QByteArray name, size;
             p.getBytes(TAG_FILE_NAME, 1023, name);
@@ -300,6 +307,10 @@ void UdpP2pDownSession::acceptData(std::unique_ptr<DataPacket> p) {
     if (length != int(isLast ? lastLength : BLOCK_SIZE) || (p->flag == FLAG_DATA_END) != isLast)
         return;
     touch();
+    if (p->firstSend == 1) {
+        m_firstSendSeen = true;
+        m_lastFirstSendAt = now();
+    }
     if (m_state == R_AGREED) {
         stopRetry();
         m_state = R_RECEIVING;
@@ -360,8 +371,12 @@ std::vector<NakPacket> UdpP2pDownSession::buildNaks() const {
         }
         expected = k + 1;
     }
-    // The sender's finish names its last block; only blocks of this file are asked for.
-    const uint32_t senderLast = qMin(m_senderLastSeq, lastBlock);
+    // The sender's finish names its last block; only blocks of this file are asked for. A
+    // sender whose first sending went quiet without a finish (its finish lost, or never sent)
+    // is asked for the tail the offered size gives, or a lost end block is never asked for.
+    uint32_t senderLast = qMin(m_senderLastSeq, lastBlock);
+    if (m_firstSendSeen && now() - m_lastFirstSendAt >= kTailQuietMs)
+        senderLast = lastBlock;
     if (senderLast >= expected) {
         if (int(nak.ranges.size()) >= MAX_NAK_RANGES) {
             out.push_back(nak);

@@ -37,6 +37,9 @@ public:
     };
     // Blocks held ahead of the next expected one; later ones are dropped and asked for again.
     static constexpr uint32_t kReorderWindow = 32768;
+    // No new block for this long and no finish: the sender is taken to have sent everything
+    // once, and the tail is asked for.
+    static constexpr int64_t kTailQuietMs = 1000;
 
     UdpP2pDownSession(UdpSessionHost* host, int fileId);
     ~UdpP2pDownSession() override;
@@ -91,6 +94,9 @@ private:
     uint32_t m_dstCount = 0;
     uint32_t m_maxSeq = 0;
     uint32_t m_maxBeginSeq = 0;
+    // When the last first-sent block arrived.
+    bool m_firstSendSeen = false;
+    int64_t m_lastFirstSendAt = 0;
     int64_t m_statsClock = 0;
     int m_progressTicks = 0;
     int m_heartbeatTimer = 0;

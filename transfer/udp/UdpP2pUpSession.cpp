@@ -292,6 +292,11 @@ void UdpP2pUpSession::handleCtrl(const ControlPacket& p, const UdpAddress& sourc
 
 void UdpP2pUpSession::startTransfer(const ControlPacket& agree, const UdpAddress& source) {
     stopRetry();
+    // The heartbeat carries the finish with the last block number, which a receiver that lost
+    // the end block needs to ask for the tail. It starts on the offer's answer; when that answer
+    // was lost and the agreement came first, it starts here.
+    if (m_state == S_FILE_REQ)
+        setTimer(TIMER_HEARTBEAT, 1000);
     send(command(response(CMD_AGREE_TRANSFER)), source);
     udplog::print(3, "handleCtrlAgreeTransferCmd Fileid=[%d] sessionID=[%d]", m_fileId, int(m_sessionId));
     // A receiver that names no features gets the plain protocol; one that names some gets
@@ -534,30 +539,41 @@ void UdpP2pUpSession::handlePacket(std::unique_ptr<Packet> packet) {
         return;
     const auto* nak = static_cast<const NakPacket*>(packet.get());
     udplog::print(1, "handlePacketNak %d", int(nak->ranges.size()));
-    if (m_state != S_TRANSFER)
+    if (m_state != S_TRANSFER || m_blockCount == 0)
         return;
-    for (const auto& r : nak->ranges)
-        if (admitResend(r.first))
-            queueResend(r.first, r.second);
+    for (const auto& r : nak->ranges) {
+        // Ranges come from the network: what lies outside the file (or before a continued
+        // transfer's start) is refused before it is remembered.
+        if (r.first > r.second || r.first >= m_blockCount || r.second < m_startBlock)
+            continue;
+        const uint32_t first = qMax(r.first, m_startBlock);
+        if (admitResend(first))
+            queueResend(first, r.second);
+    }
 }
 
 bool UdpP2pUpSession::admitResend(uint32_t first) {
     // A range the receiver asks for again within a second is the same request: once. What is
-    // queued stays queued meanwhile, so its rest goes out as the rate allows.
+    // queued stays queued meanwhile, so its rest goes out as the rate allows. Each NAK costs a
+    // lookup and the expiry of what aged since the last one: entries leave in the order they
+    // were taken, so no NAK sweeps the whole history.
     QMutexLocker l(&m_nakLock);
     const int64_t t = now();
+    while (!m_resendOrder.empty() && t - m_resendOrder.front().first >= kResendQuietMs) {
+        const auto taken = m_resendOrder.front();
+        m_resendOrder.pop_front();
+        auto old = m_resendHistory.find(taken.second);
+        // Taken again since: the later entry in the order expires it.
+        if (old != m_resendHistory.end() && old->second == taken.first)
+            m_resendHistory.erase(old);
+    }
     auto it = m_resendHistory.find(first);
-    if (it != m_resendHistory.end()) {
-        if (t - it->second < kResendQuietMs)
-            return false;
-        it->second = t;
-        return true;
-    }
-    if (m_resendHistory.size() > 4096) {
-        for (auto h = m_resendHistory.begin(); h != m_resendHistory.end();)
-            h = t - h->second >= kResendQuietMs ? m_resendHistory.erase(h) : std::next(h);
-    }
-    m_resendHistory.emplace(first, t);
+    if (it != m_resendHistory.end() && t - it->second < kResendQuietMs)
+        return false;
+    if (it == m_resendHistory.end() && m_resendHistory.size() >= kMaxResendHistory)
+        return false;
+    m_resendHistory[first] = t;
+    m_resendOrder.emplace_back(t, first);
     return true;
 }
 

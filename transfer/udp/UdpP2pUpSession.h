@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 class FileSegment;
@@ -46,6 +47,9 @@ public:
     static constexpr int64_t kResendQuietMs = 1000;
     // Distinct resend ranges queued at once; a receiver asks again every 200 ms for the rest.
     static constexpr int kMaxNakRanges = 1024;
+    // First blocks remembered within a second; past it a new one waits until older ones expire
+    // (a receiver asks again every 200 ms).
+    static constexpr size_t kMaxResendHistory = 65536;
     // Blocks handed to the socket with one call, and the shortest pause of the paced send loop.
     static constexpr int kSendBatch = 64;
     static constexpr int kPaceSleepMinUs = 1000;
@@ -125,8 +129,10 @@ private:
     // Disjoint ranges, first block to last.
     std::map<uint32_t, uint32_t> m_nakRanges;
     uint32_t m_features = 0;
-    // Under m_nakLock: when a range starting at a block was last taken.
-    std::map<uint32_t, int64_t> m_resendHistory;
+    // Under m_nakLock: when a range starting at a block was last taken, and the takings in
+    // their order (time, first block), for the expiry.
+    std::unordered_map<uint32_t, int64_t> m_resendHistory;
+    std::deque<std::pair<int64_t, uint32_t>> m_resendOrder;
     Sha256 m_digestState;
     mutable QMutex m_digestLock;
     QByteArray m_digest;

@@ -127,7 +127,7 @@ void UdpTransport::start(const QByteArray& userId, TransferCallback callback, QO
         m_workerThread.start();
         probeLocalAddress();
         registerClient();
-        m_keepAliveTimer = UdpCore::setTimer(TIMER_KEEPALIVE, 10000, 0);
+        m_keepAliveTimer = UdpCore::setTimer(TIMER_KEEPALIVE, kRegisterRetryMs, 0);
         m_context = context;
         m_callback.store(callback, std::memory_order_release);
         m_online = true;
@@ -141,7 +141,7 @@ void UdpTransport::goOnline() {
     if (m_online || !isStarted())
         return;
     registerClient();
-    m_keepAliveTimer = UdpCore::setTimer(TIMER_KEEPALIVE, 10000, 0);
+    m_keepAliveTimer = UdpCore::setTimer(TIMER_KEEPALIVE, kRegisterRetryMs, 0);
     m_online = true;
 }
 
@@ -222,7 +222,22 @@ std::shared_ptr<UdpSession> UdpTransport::sessionByFileId(int fileId) const {
     return it == m_byFileId.end() ? nullptr : it->second;
 }
 
+void UdpTransport::keepAlive() {
+    // A lost registration left the relay without us for the whole keep-alive period: offers to
+    // us were refused and our own creations waited ten seconds. It goes again each second until
+    // the relay answers; the keep-alive itself stays every ten seconds.
+    const int64_t since = clock()->nowMs() - m_registeredAt.load();
+    if (m_registerAnswered.load() && since < kKeepAliveMs) {
+        m_keepAliveTimer = UdpCore::setTimer(TIMER_KEEPALIVE, int(kKeepAliveMs - since), 0);
+        return;
+    }
+    registerClient();
+    m_keepAliveTimer = UdpCore::setTimer(TIMER_KEEPALIVE, kRegisterRetryMs, 0);
+}
+
 void UdpTransport::registerClient() {
+    m_registerAnswered = false;
+    m_registeredAt = clock()->nowMs();
     ControlPacket p(CMD_REGISTER);
     p.addBytes(TAG_UID, m_userId);
     const UdpAddress local = localAddress();
@@ -290,6 +305,7 @@ void UdpTransport::handleControl(const ControlPacket& p, const UdpAddress& sourc
     case RESPONSE_BIT | CMD_REGISTER: {
         if (!fromRelay)
             return;
+        m_registerAnswered = true;
         uint32_t ip = 0;
         uint16_t port = 0;
         if (p.getInt(TAG_WAN_IP, ip) == 0 && p.getShort(TAG_WAN_PORT, port) == 0) {
@@ -409,8 +425,7 @@ void UdpTransport::onTimer(int kind, uint64_t value, int id) {
     if (kind == TIMER_KEEPALIVE) {
         if (id != m_keepAliveTimer.load() || !m_online)
             return;
-        registerClient();
-        m_keepAliveTimer = UdpCore::setTimer(TIMER_KEEPALIVE, 10000, 0);
+        keepAlive();
         return;
     }
     std::shared_ptr<UdpSession> s;

@@ -50,6 +50,11 @@ public:
     // "transfer/relayHost", "transfer/relayPort", "transfer/relayOnly", "transfer/maxRate".
     static Options optionsFromSettings();
 
+    // The registration is kept alive every kKeepAliveMs; one the relay did not answer goes again
+    // after kRegisterRetryMs.
+    static constexpr int64_t kKeepAliveMs = 10000;
+    static constexpr int kRegisterRetryMs = 1000;
+
     UdpTransport();
     explicit UdpTransport(const Options& options, Clock* clock = nullptr);
     ~UdpTransport() override;
@@ -107,6 +112,8 @@ private:
     void resolveRelay();
     void probeLocalAddress();
     void registerClient();
+    // The keep-alive timer's step: the registration again when unanswered or due.
+    void keepAlive();
     int nextFileId();
     void handleControl(const ControlPacket& p, const UdpAddress& source);
     void handleCreateSessionCmd(const ControlPacket& p, const UdpAddress& source);
@@ -125,6 +132,10 @@ private:
     mutable QMutex m_addressLock;
     std::atomic<bool> m_online{false};
     std::atomic<int> m_keepAliveTimer{0};
+    // Whether the relay answered the latest registration, and when that one was sent: an
+    // unanswered one goes again after a second instead of at the next keep-alive.
+    std::atomic<bool> m_registerAnswered{false};
+    std::atomic<int64_t> m_registeredAt{0};
     // Read by every thread of the transport, set by start() and cleared by shutdown(): the
     // context is written before the callback is published.
     std::atomic<TransferCallback> m_callback{nullptr};

@@ -482,7 +482,10 @@ QJsonObject DemoTaskApi::syncTasks(const HttpTestRequest& req, const QString& me
             break;
         page.append(view(*t, me));
     }
-    return {{"result", 0}, {"task", page}, {"more", changed.size() > page.size()}};
+    // The client pages on while "continue" is the string "true": without it a store of more
+    // than one page (a first sign-in, a store made new) stopped at its first 500 tasks, and the
+    // total check fetched the rest one by one.
+    return {{"result", 0}, {"task", page}, {"continue", changed.size() > page.size() ? "true" : "false"}};
 }
 
 bool DemoTaskApi::deleteTask(const QString& taskId) {

@@ -104,7 +104,11 @@ QByteArray PlainUdpPeer::Control::bytes(uint16_t tag) const {
 }
 
 PlainUdpPeer::PlainUdpPeer(const QByteArray& uid, uint16_t relayPort, double loss, unsigned seed)
-    : m_uid(uid), m_loss(loss), m_random(seed) {
+    : PlainUdpPeer(uid, relayPort, loss, seed, Faults()) {}
+
+PlainUdpPeer::PlainUdpPeer(const QByteArray& uid, uint16_t relayPort, double loss, unsigned seed,
+                           Faults faults)
+    : m_uid(uid), m_loss(loss), m_faults(faults), m_random(seed) {
     m_relay.ip = htonl(INADDR_LOOPBACK);
     m_relay.port = htons(relayPort);
 }
@@ -229,6 +233,10 @@ void PlainUdpPeer::sendBlock(uint32_t seq, bool first) {
     const uint64_t offset = uint64_t(seq) * kBlock;
     const int n = int(qMin<uint64_t>(kBlock, m_size - offset));
     const bool last = offset + uint64_t(n) >= m_size;
+    if (last && first && m_faults.endBlock && !m_endBlockLost) {
+        m_endBlockLost = true;
+        return;
+    }
     QByteArray d = header(2, last ? 3 : 2, 1, first ? 1 : 0, m_sessionId);
     putBe32(d, seq);
     d.append(char(2)).append(char(n & 0xFF)).append(char(n >> 8));
@@ -365,8 +373,9 @@ void PlainUdpPeer::onControl(const Control& c, const Address& from) {
             }
             return;
         case RESPONSE | FILE_REQ:
-            if (m_phase == Offering) {
+            if (m_phase == Offering && !m_faults.offerAnswer) {
                 m_phase = WaitingAgree;
+                m_heartbeating = true;
                 m_heartbeatAt = now;
             }
             return;
@@ -375,7 +384,6 @@ void PlainUdpPeer::onControl(const Control& c, const Address& from) {
             if (m_phase == Offering || m_phase == WaitingAgree) {
                 m_phase = Sending;
                 m_next = 0;
-                m_heartbeatAt = now + 1000;
             }
             return;
         case FINISH:
@@ -439,7 +447,8 @@ void PlainUdpPeer::onControl(const Control& c, const Address& from) {
             m_phase = Offering;
         return;
     case FILE_REQ: {
-        sendControl(RESPONSE | FILE_REQ, {}, from, m_sessionId);
+        if (!m_faults.offerAnswer)
+            sendControl(RESPONSE | FILE_REQ, {}, from, m_sessionId);
         if (m_phase != Probing && m_phase != Offering)
             return;
         bool ok = false;
@@ -462,6 +471,10 @@ void PlainUdpPeer::onControl(const Control& c, const Address& from) {
             m_phase = Receiving;
         return;
     case FINISH: {
+        if (m_finishesLost < m_faults.finishes) {
+            ++m_finishesLost;
+            return;
+        }
         uint32_t last = 0;
         if (c.intValue(14, last))
             m_senderLast = last;
@@ -486,6 +499,10 @@ void PlainUdpPeer::onData(uint32_t seq, uint8_t flag, const uint8_t* payload, in
     if (m_sender || (m_phase != Agreeing && m_phase != Receiving))
         return;
     ++m_dataIn;
+    if (flag == 3 && m_faults.endBlock && !m_endBlockLost) {
+        m_endBlockLost = true;
+        return;
+    }
     if (m_phase == Agreeing)
         m_phase = Receiving;
     if (seq < m_expected || m_blocksIn.count(seq) || seq >= m_blocks)
@@ -604,7 +621,7 @@ void PlainUdpPeer::tick(int64_t now) {
         // A steady pace is enough here: 16 blocks every pass, about 8 MB/s.
         for (int i = 0; i < 16 && m_next < m_blocks; ++i)
             sendBlock(m_next++, true);
-        if (now >= m_heartbeatAt) {
+        if (m_heartbeating && now >= m_heartbeatAt) {
             if (m_next >= m_blocks)
                 sendSession(FINISH, {intField(14, m_blocks - 1)});
             sendSession(HEART_BEAT);

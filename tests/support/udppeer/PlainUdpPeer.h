@@ -2,8 +2,10 @@
 // A file-transfer peer that speaks only the plain protocol, written from the datagram layout
 // alone and sharing no code with the client's transport: it registers with a relay, sends one
 // file or receives the files offered to it, announces nothing, finishes from the receiving side
-// once every block is in, and numbers blocks by their index in the file. It can drop a share of
-// what it sends and what it receives, to make the link lossy from its side.
+// once every block is in, and numbers blocks by their index in the file. As a sender its heartbeat,
+// and with it the finish naming the last block, starts on the answer to its offer. It can drop a
+// share of what it sends and what it receives, to make the link lossy from its side, and lose
+// chosen datagrams once.
 //
 // It also keeps what it saw of its partner's datagrams that the plain protocol does not have
 // (unknown tags, data packets with more than one item or larger than 1412 bytes), so a test can
@@ -28,8 +30,19 @@ class PlainUdpPeer {
 public:
     enum Outcome { Running = 0, Done = 1, Failed = -1, Cancelled = -2 };
 
+    // Datagrams lost on purpose.
+    struct Faults {
+        // Every answer to the offer: as the receiver none is sent, as the sender none is taken.
+        bool offerAnswer = false;
+        // The end block once: as the sender its first sending, as the receiver its first arrival.
+        bool endBlock = false;
+        // As the receiver, this many of the sender's first finishes.
+        int finishes = 0;
+    };
+
     // `relayPort` on 127.0.0.1; `loss` is dropped in each direction, seeded by `seed`.
     PlainUdpPeer(const QByteArray& uid, uint16_t relayPort, double loss = 0, unsigned seed = 1);
+    PlainUdpPeer(const QByteArray& uid, uint16_t relayPort, double loss, unsigned seed, Faults faults);
     ~PlainUdpPeer();
     PlainUdpPeer(const PlainUdpPeer&) = delete;
     PlainUdpPeer& operator=(const PlainUdpPeer&) = delete;
@@ -105,6 +118,9 @@ private:
     QByteArray m_uid;
     Address m_relay;
     double m_loss;
+    const Faults m_faults;
+    bool m_endBlockLost = false;
+    int m_finishesLost = 0;
     std::mt19937 m_random;
     int m_fd = -1;
     uint16_t m_port = 0;
@@ -151,6 +167,8 @@ private:
     int m_tries = 0;
     int64_t m_retryAt = 0;
     int64_t m_heartbeatAt = 0;
+    // The sending side's heartbeat, which carries its finish, starts on the offer's answer.
+    bool m_heartbeating = false;
     int64_t m_nakAt = 0;
     int64_t m_registerAt = 0;
     int64_t m_statsClock = 0;
