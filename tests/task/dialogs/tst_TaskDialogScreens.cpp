@@ -51,12 +51,9 @@ TaskFinishTime shotTiming() {
     return t;
 }
 
-// Every text of the shown dialog fits its control.
+// Every text of the shown dialog fits its control and no picture button is left with Qt's face.
 bool nothingClipped(QWidget* w) {
-    const QStringList clipped = lookcheck::clippedTexts(w);
-    if (!clipped.isEmpty())
-        qWarning().noquote() << clipped.join(QLatin1Char('\n'));
-    return clipped.isEmpty();
+    return lookcheck::looksFinished(w, QString::fromLatin1(w->metaObject()->className()));
 }
 
 } // namespace
