@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include <unistd.h>
 
@@ -125,7 +126,23 @@ int main(int argc, char** argv) {
         account->setText(demo ? QStringLiteral("lina") : QStringLiteral("user00001"));
         login->form().login_passwd->setText(QStringLiteral("Demo@2026"));
         QTest::keyClick(login, Qt::Key_Return);
-        if (!QTest::qWaitFor([&] { return initAt >= 0 && paint.at >= 0; }, 60000)) {
+        // An event loop that looks every 20 ms, not QTest::qWaitFor: that one sleeps 10 ms between
+        // its passes, and the sign-in's hundreds of requests in turn each waited for a sleep.
+        const auto waitUntil = [](const std::function<bool()>& done, int ms) {
+            QElapsedTimer waited;
+            waited.start();
+            QEventLoop loop;
+            QTimer look;
+            QObject::connect(&look, &QTimer::timeout, [&] {
+                if (done() || waited.elapsed() > ms)
+                    loop.quit();
+            });
+            look.start(20);
+            if (!done())
+                loop.exec();
+            return done();
+        };
+        if (!waitUntil([&] { return initAt >= 0 && paint.at >= 0; }, 60000)) {
             std::fprintf(stderr, "bench: signed in %d, painted %lld, hub loaded %lld\n", int(clock.isValid()),
                          paint.at, initAt);
             return 1;
