@@ -11,7 +11,9 @@
 // a thread share one, alive while any of them holds it (the last one takes it down, as each
 // took its own down before). A transfer (a streamed upload, a download read at the reader's
 // pace) may hold its connection for minutes, and a manager opens at most six to a host: it gets
-// a manager of its own, so the short requests queued for that host never wait behind it.
+// a manager of its own, so the short requests queued for that host never wait behind it. A small
+// download is over in a moment: a manager of its own would cost a thread and new connections for
+// every few kilobytes.
 namespace {
 struct SharedManagers {
     QMutex mutex;
@@ -41,8 +43,9 @@ QNetworkAccessManager* holdShared(QThread* home) {
     return manager;
 }
 
-// Deletes a manager of its own at once, a shared one with its last holder.
-void release(QNetworkAccessManager* manager) {
+// Deletes a manager of its own (at once, or once control is back in its event loop: a reply of
+// it may be the one whose signal is running), a shared one with its last holder.
+void release(QNetworkAccessManager* manager, bool later = false) {
     if (!manager)
         return;
     SharedManagers& s = shared();
@@ -61,7 +64,10 @@ void release(QNetworkAccessManager* manager) {
             }
         }
     }
-    delete manager;
+    if (later)
+        manager->deleteLater();
+    else
+        delete manager;
 }
 
 bool isShared(QNetworkAccessManager* manager) {
@@ -168,10 +174,11 @@ void MyHttp::startRequest(RequestKind kind, const QString& url, const QByteArray
     }
     m_errorCode = 0;
 
-    if ((kind == PostStream || m_readBufferSize > 0) && isShared(m_manager)) {
+    const bool ownManager = kind == PostStream || (m_readBufferSize > 0 && !m_smallDownload);
+    if (ownManager != !isShared(m_manager)) {
         QThread* home = m_manager->thread();
-        release(m_manager);
-        m_manager = newManager(home);
+        release(m_manager, true);
+        m_manager = ownManager ? newManager(home) : holdShared(home);
     }
     m_request.setUrl(QUrl(url, QUrl::TolerantMode));
     // Redirects are checked and followed by us, never by the access manager.
@@ -308,6 +315,8 @@ QUrl MyHttp::checkedRedirect(const QUrl& from, const QString& location) {
         return QUrl();
     return to;
 }
+
+bool MyHttp::onSharedManager() const { return isShared(m_manager); }
 
 qint64 MyHttp::replyContentLength() const {
     if (!m_reply)

@@ -1,7 +1,8 @@
 #pragma once
 // One HTTP exchange at a time, living on the main thread, on the access manager shared by its
-// thread's exchanges (a transfer takes one of its own). The owner starts a request, waits for
-// finished(), reads readAll(), errorCode() and errorString(); redirects are followed here.
+// thread's exchanges (a transfer takes one of its own, a small download does not). The owner
+// starts a request, waits for finished(), reads readAll(), errorCode() and errorString();
+// redirects are followed here.
 
 #include <QByteArray>
 #include <QNetworkRequest>
@@ -41,6 +42,12 @@ public:
     // Bytes a reply may hold unread for requests started afterwards; 0 means no bound. With a
     // bound the socket is read only as fast as the reader takes the bytes.
     void setReadBufferSize(qint64 bytes) { m_readBufferSize = bytes; }
+    // A small download (a head picture, a logo, an icon) for requests started afterwards: read at
+    // the reader's pace or not, it stays on the shared manager and its open connections.
+    void setSmallDownload(bool small) { m_smallDownload = small; }
+    bool smallDownload() const { return m_smallDownload; }
+    // Whether the next request goes out on the manager its thread's exchanges share.
+    bool onSharedManager() const;
     // The running reply's Content-Length, -1 when it has none (or there is no reply).
     qint64 replyContentLength() const;
 
@@ -98,6 +105,7 @@ private:
     QTimer m_timer;
     int m_timeoutMs = 0;
     qint64 m_readBufferSize = 0;
+    bool m_smallDownload = false;
     bool m_timedOut = false;
     bool m_aborted = false;
     QNetworkReply* m_reply = nullptr;

@@ -320,6 +320,8 @@ private:
     RunningRequest m_groupDetailAction;
     RunningRequest m_companyAction;
     RunningRequest m_appListAction;
+    // A repaint of the views is due for head pictures that arrived (one for a burst of them).
+    bool m_headRepaintDue = false;
     QPointer<Im_UserOrgTreeView> m_orgTreeView;
     QPointer<Im_ContactsListView> m_contactsView;
     QPointer<Im_GroupListView> m_groupView;

@@ -34,6 +34,7 @@
 #include "storage/DBUsers.h"
 
 #include <QDebug>
+#include <QTimer>
 
 namespace {
 int indexOfDeptRecord(const QList<DeptInfo>& records, const QString& id) {
@@ -535,7 +536,15 @@ void Im_UserListManager::on_HeadImgUpdate(QString userId, QString fileText) {
         setUserHeadIco(fileText);
     if (Im_UserItemData* user = findUserItem(userId))
         user->setHeadImage(fileText);
-    relayoutViews();
+    // A first sign-in brings every person's picture, one every few milliseconds: the views are
+    // drawn again once for what arrived in a fifth of a second, not once for each.
+    if (!m_headRepaintDue) {
+        m_headRepaintDue = true;
+        QTimer::singleShot(200, this, [this] {
+            m_headRepaintDue = false;
+            relayoutViews();
+        });
+    }
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigUserInfoUpdate(userId);
 }

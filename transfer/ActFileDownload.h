@@ -20,6 +20,9 @@ public:
     void setReq(const ActFileDownloadReq& req) { m_req = req; }
     ActFileDownloadReq req() const { return m_req; }
     void setFromModule(int module) { m_fromModule = module; }
+    // A picture or an icon of a few kilobytes: it goes over the connections the thread's other
+    // requests share instead of a manager and connections of its own.
+    void setSmallDownload(bool small) { m_http.setSmallDownload(small); }
 
     // The path itself when free, else the first free of name(1).ext, name(2).ext, ...
     static QString makeUniquePath(const QString& path);

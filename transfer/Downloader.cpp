@@ -76,9 +76,11 @@ QString Downloader::addTask(int kind, const QString& objectId, const QString& ur
     task.kind = kind;
     {
         QMutexLocker lock(&m_mutex);
-        int at = 0;
-        while (at < m_queue.size() && m_queue.at(at).priority >= task.priority)
-            ++at;
+        // After the last task of the same or a higher priority, looked for from the end: a first
+        // sign-in queues every person's picture, all of one priority.
+        int at = m_queue.size();
+        while (at > 0 && m_queue.at(at - 1).priority < task.priority)
+            --at;
         m_queue.insert(at, task);
     }
     if (m_started && !m_running) {
@@ -92,6 +94,8 @@ int Downloader::queuedCount() const {
     QMutexLocker lock(&m_mutex);
     return m_queue.size();
 }
+
+int Downloader::pendingCount() const { return queuedCount() + (m_inFlight ? 1 : 0); }
 
 bool Downloader::takeNext(DownloadTask& task) {
     QMutexLocker lock(&m_mutex);
@@ -125,6 +129,8 @@ void Downloader::downloadNext() {
         return;
     }
     m_inFlight = true;
+    // Logos, head pictures and application icons are small; an attachment may not be.
+    m_download->setSmallDownload(m_current.kind != 2);
     m_download->setReq(m_current.req);
     m_download->start();
 }

@@ -56,6 +56,8 @@ public:
     void queueCompanyLogo(const QString& companyId, const QString& url, const QString& savePath) override;
 
     int queuedCount() const;
+    // Queued or running: 0 once every download asked for has ended.
+    int pendingCount() const;
 
 public slots:
     void start();

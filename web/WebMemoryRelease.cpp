@@ -6,6 +6,12 @@
 #include <QWebSettings>
 #include <QWebView>
 
+// Static settings of the engine: setting them starts no page.
+WebMemoryRelease::WebMemoryRelease() {
+    QWebSettings::setMaximumPagesInCache(kPagesInCache);
+    QWebSettings::setObjectCacheCapacities(0, kMaxDeadBytes, kTotalBytes);
+}
+
 WebMemoryRelease::~WebMemoryRelease() { HeapTrim::forget(this); }
 
 // A collection of the pages' script heaps and the engine's dead resources, which it would

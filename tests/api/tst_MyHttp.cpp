@@ -2,6 +2,7 @@
 // the inactivity time-out, abort, redirects and error endings.
 #include <QBuffer>
 #include <QDir>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -402,6 +403,88 @@ private slots:
         QCOMPARE(http.readAll(), QByteArray("{\"ok\":1}"));
         for (auto& d : downloads)
             d->abort();
+    }
+
+    // A head picture or an icon is a few kilobytes: read at the reader's pace or not, it goes over
+    // the manager (and so the thread and the open connections) the thread's exchanges share. The
+    // same exchange asked for a long download takes a manager of its own, and gives it up again.
+    void smallDownloadsStayOnTheSharedManager() {
+        m_server->script("/pic", HttpTestReply::json("picture"));
+        MyHttp api;
+        api.get(url("/pic"));
+        QCOMPARE(waitFinished(api), 1);
+        const int threads = threadCount();
+        MyHttp picture;
+        picture.setReadBufferSize(64 * 1024);
+        picture.setSmallDownload(true);
+        for (int k = 0; k < 5; ++k) {
+            picture.get(url("/pic"));
+            QCOMPARE(waitFinished(picture), 1);
+            QCOMPARE(picture.errorCode(), 0);
+            QCOMPARE(picture.readAll(), QByteArray("picture"));
+            QVERIFY(picture.onSharedManager());
+        }
+        QVERIFY2(threadCount() <= threads,
+                 qPrintable(QStringLiteral("%1 threads, %2 before").arg(threadCount()).arg(threads)));
+        picture.setSmallDownload(false);
+        picture.get(url("/pic"));
+        QCOMPARE(waitFinished(picture), 1);
+        QCOMPARE(picture.errorCode(), 0);
+        QVERIFY(!picture.onSharedManager());
+        picture.setSmallDownload(true);
+        picture.get(url("/pic"));
+        QCOMPARE(waitFinished(picture), 1);
+        QCOMPARE(picture.errorCode(), 0);
+        QCOMPARE(picture.readAll(), QByteArray("picture"));
+        QVERIFY(picture.onSharedManager());
+        QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threads, 5000);
+    }
+
+    // A small download that fails (timed out, cut, dropped, refused, aborted) leaves the shared
+    // manager as it was: the next picture and the other exchanges of the thread go through.
+    void failedSmallDownloadLeavesTheSharedManagerWorking_data() {
+        QTest::addColumn<HttpTestReply>("reply");
+        QTest::addColumn<int>("code");
+        HttpTestReply stall;
+        stall.stallAfter = 0;
+        QTest::newRow("timed out") << stall << MyHttp::kTimeoutCode;
+        HttpTestReply cut = HttpTestReply::json("0123456789");
+        cut.cutAfter = 3;
+        QTest::newRow("cut") << cut << int(QNetworkReply::RemoteHostClosedError);
+        HttpTestReply dropped;
+        dropped.closeWithoutReply = true;
+        QTest::newRow("dropped") << dropped << int(QNetworkReply::RemoteHostClosedError);
+        QTest::newRow("404") << HttpTestReply::json("{}", 404) << int(QNetworkReply::ContentNotFoundError);
+        HttpTestReply slow = HttpTestReply::json("late");
+        slow.delayMs = 2000;
+        QTest::newRow("aborted") << slow << 0;
+    }
+    void failedSmallDownloadLeavesTheSharedManagerWorking() {
+        QFETCH(HttpTestReply, reply);
+        QFETCH(int, code);
+        m_server->script("/bad", reply);
+        m_server->script("/ok", HttpTestReply::json("fine"));
+        MyHttp api;
+        MyHttp picture;
+        picture.setReadBufferSize(64 * 1024);
+        picture.setSmallDownload(true);
+        picture.setTimeout(300);
+        QSignalSpy ended(&picture, &MyHttp::finished);
+        picture.get(url("/bad"));
+        if (code == 0) {
+            QVERIFY(m_server->waitForRequests(1));
+            picture.abort();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 5000);
+        QCOMPARE(picture.errorCode(), code);
+        QVERIFY(picture.onSharedManager());
+        for (MyHttp* http : {&picture, &api}) {
+            http->get(url("/ok"));
+            QCOMPARE(waitFinished(*http), 1);
+            QCOMPARE(http->errorCode(), 0);
+            QCOMPARE(http->readAll(), QByteArray("fine"));
+        }
+        QVERIFY(picture.onSharedManager());
     }
 
     void madeOnAWorkerItLivesOnTheMainThread() {

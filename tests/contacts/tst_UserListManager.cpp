@@ -64,6 +64,7 @@ private slots:
     void firstLoadIsOneResetOfTheOpenTree();
     void departmentsOpenAsTheirRowsAreShown();
     void cachesGoBeforeTheTrimAfterTheFirstLoad();
+    void headPicturesInABurstRepaintTheTreeOnce();
 };
 
 void tst_UserListManager::completionsInAnyOrderBuildTheRecentListOnce_data() {
@@ -450,6 +451,48 @@ void tst_UserListManager::cachesGoBeforeTheTrimAfterTheFirstLoad() {
     f.loaded();
     QTRY_VERIFY_WITH_TIMEOUT(HeapTrim::trims() > trims, HeapTrim::kDelayMs + 3000);
     QCOMPARE(release.calls, 1);
+}
+
+// A first sign-in brings a head picture every few milliseconds: each reaches its person at once,
+// the tree is drawn again for all of them together, not once for each.
+void tst_UserListManager::headPicturesInABurstRepaintTheTreeOnce() {
+    HubFixture f;
+    QList<PersonInfo> persons{person("me", "我")};
+    QList<DeptMemInfo> mems{mem("me", "d1")};
+    for (int k = 0; k < 30; ++k) {
+        const QByteArray id = "p" + QByteArray::number(k);
+        persons << person(id.constData(), "某");
+        mems << mem(id.constData(), "d1");
+    }
+    QVERIFY(f.write(batch({dept("d1", "c1", "研发")}, persons, mems)));
+    Im_UserListManager* hub = f.make();
+    hub->loadInitialData();
+    f.answerAllFirstLoad();
+    QVERIFY(hub->isInitFinished());
+    Im_UserOrgTreeView* view = hub->orgTreeView();
+    view->expandItem(hub->findDeptItemById(QStringLiteral("d1")));
+    view->resize(300, 900);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QTest::qWait(50);
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    view->viewport()->installEventFilter(&count);
+    const QString path = QStringLiteral(":/defaultHeadImg/Woman.png");
+    for (int k = 0; k < 30; ++k) {
+        const QString id = QStringLiteral("p%1").arg(k);
+        hub->on_HeadImgUpdate(id, path);
+        QCOMPARE(hub->findUserItem(id)->headImage(), path);
+        QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(count.paints >= 1, 2000);
+    QTest::qWait(300);
+    QVERIFY2(count.paints <= 2, qPrintable(QString::number(count.paints)));
 }
 
 QTEST_MAIN(tst_UserListManager)

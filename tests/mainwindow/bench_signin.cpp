@@ -7,6 +7,9 @@
 // task diagram are opened once before the memory is read, as a user who has looked at all of them;
 // with QV_BENCH_IDLE=SECONDS the CPU used while left alone afterwards is printed, and each thread's
 // share and wake-ups (QV_BENCH_IDLE_FROM=SECONDS: not before that long after the sign-in).
+// With QV_BENCH_ICONS=1 it waits for the queue of head pictures the first sign-in downloads and
+// prints how many, how long from the hub's load until the last one ended, and the process's CPU
+// time over that stretch.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include <unistd.h>
 
@@ -35,6 +39,7 @@
 #include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/ThreadSchedStats.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
+#include "transfer/Downloader.h"
 #include "workplace/Workplace.h"
 
 namespace {
@@ -49,6 +54,15 @@ public:
         return false;
     }
 };
+// utime + stime of the whole process, in seconds.
+double processCpuSeconds() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1.0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return f.size() > 12 ? (f.at(11).toDouble() + f.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK)) : -1.0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -94,9 +108,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench: no contacts hub\n");
             return 1;
         }
+        double cpuAtInit = -1.0;
+        int iconsAtInit = 0;
         QObject::connect(hub, &Im_UserListManager::sigInitFinish, [&] {
-            if (initAt < 0 && clock.isValid())
+            if (initAt < 0 && clock.isValid()) {
                 initAt = clock.elapsed();
+                cpuAtInit = processCpuSeconds();
+                if (Downloader* downloads = Downloader::instance())
+                    iconsAtInit = downloads->pendingCount();
+            }
         });
         Login* login = main.loginWindow();
         QObject::connect(login, &Login::loginsuccess, [&] { clock.start(); });
@@ -106,7 +126,23 @@ int main(int argc, char** argv) {
         account->setText(demo ? QStringLiteral("lina") : QStringLiteral("user00001"));
         login->form().login_passwd->setText(QStringLiteral("Demo@2026"));
         QTest::keyClick(login, Qt::Key_Return);
-        if (!QTest::qWaitFor([&] { return initAt >= 0 && paint.at >= 0; }, 60000)) {
+        // An event loop that looks every 20 ms, not QTest::qWaitFor: that one sleeps 10 ms between
+        // its passes, and the sign-in's hundreds of requests in turn each waited for a sleep.
+        const auto waitUntil = [](const std::function<bool()>& done, int ms) {
+            QElapsedTimer waited;
+            waited.start();
+            QEventLoop loop;
+            QTimer look;
+            QObject::connect(&look, &QTimer::timeout, [&] {
+                if (done() || waited.elapsed() > ms)
+                    loop.quit();
+            });
+            look.start(20);
+            if (!done())
+                loop.exec();
+            return done();
+        };
+        if (!waitUntil([&] { return initAt >= 0 && paint.at >= 0; }, 60000)) {
             std::fprintf(stderr, "bench: signed in %d, painted %lld, hub loaded %lld\n", int(clock.isValid()),
                          paint.at, initAt);
             return 1;
@@ -114,6 +150,23 @@ int main(int argc, char** argv) {
         std::printf("login success to the main window painted: %lld ms\n", paint.at);
         std::printf("login success to the contacts hub loaded (sigInitFinish): %lld ms, %d people\n", initAt,
                     hub->allUserItems().size());
+        // With QV_BENCH_ICONS=1, waits for the queue, which starts with the hub's load. The wait
+        // looks every 100 ms (QTest::qWaitFor would wake the process every 10 ms itself).
+        Downloader* downloads = Downloader::instance();
+        if (downloads && qEnvironmentVariableIntValue("QV_BENCH_ICONS") > 0) {
+            QEventLoop wait;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (downloads->pendingCount() == 0 || clock.elapsed() - initAt > 600000)
+                    wait.quit();
+            });
+            poll.start(100);
+            wait.exec();
+            std::printf(
+                "icon queue: %d downloads ended %lld ms after the hub loaded, %.2f s of CPU, %d left\n",
+                iconsAtInit, clock.elapsed() - initAt, processCpuSeconds() - cpuAtInit,
+                downloads->pendingCount());
+        }
         // Resident memory once the first synchronisations have gone quiet (QV_BENCH_SETTLE seconds,
         // default 15, after the hub loaded).
         const int settle = qEnvironmentVariableIsSet("QV_BENCH_SETTLE")
@@ -166,16 +219,7 @@ int main(int argc, char** argv) {
         // CPU used while left alone for QV_BENCH_IDLE seconds. A plain event loop waits here:
         // QTest::qWait would wake the process every 10 ms itself.
         if (const int idle = qEnvironmentVariableIntValue("QV_BENCH_IDLE"); idle > 0) {
-            const auto cpu = [] {
-                QFile stat(QStringLiteral("/proc/self/stat"));
-                if (!stat.open(QIODevice::ReadOnly))
-                    return -1.0;
-                const QByteArray text = stat.readAll();
-                const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
-                return f.size() > 12
-                           ? (f.at(11).toDouble() + f.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK))
-                           : -1.0;
-            };
+            const auto cpu = processCpuSeconds;
             // QV_BENCH_IDLE_FROM=SECONDS: the window starts that long after the sign-in at the earliest.
             if (const qint64 from = qEnvironmentVariableIntValue("QV_BENCH_IDLE_FROM") * 1000LL;
                 from > clock.elapsed()) {

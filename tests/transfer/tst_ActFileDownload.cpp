@@ -199,24 +199,32 @@ private slots:
 
     // A download may be bounded: by the length the server gives, and by what arrives when it
     // gives none (an address that never ends). Nothing of an ended one is kept.
+    // A small download (on the connections the thread's requests share) is bounded the same way,
+    // and the next one after it ends well.
     void sizeCap_data() {
         QTest::addColumn<HttpTestReply>("reply");
         QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<bool>("small");
         HttpTestReply within;
         within.body = QByteArray(50000, 'w');
-        QTest::newRow("within the bound") << within << true;
         HttpTestReply declared;
         declared.body = QByteArray(300000, 'd');
-        QTest::newRow("declared larger") << declared << false;
         HttpTestReply endless;
         endless.body = QByteArray(400000, 'e');
         endless.withoutLength = true;
         endless.stallAfter = 300000; // and then nothing, never an end
-        QTest::newRow("no length, more than the bound, never ending") << endless << false;
+        for (const bool small : {false, true}) {
+            const char* const kind = small ? ", small" : "";
+            QTest::addRow("within the bound%s", kind) << within << true << small;
+            QTest::addRow("declared larger%s", kind) << declared << false << small;
+            QTest::addRow("no length, more than the bound, never ending%s", kind)
+                << endless << false << small;
+        }
     }
     void sizeCap() {
         QFETCH(HttpTestReply, reply);
         QFETCH(bool, succeeds);
+        QFETCH(bool, small);
         m_server.script(QLatin1String(kPath), reply);
         const QString folder = freshFolder();
         ActFileDownloadReq req;
@@ -224,6 +232,7 @@ private slots:
         req.savePath = folder + QStringLiteral("/report.pdf");
         req.maxBytes = 100000;
         ActFileDownload act(req);
+        act.setSmallDownload(small);
         const ActFileDownloadRsp rsp = run(act);
         QCOMPARE(rsp.isSucceed, succeeds);
         if (succeeds) {
@@ -232,6 +241,12 @@ private slots:
             QCOMPARE(rsp.msg, QStringLiteral("文件过大，已停止下载。"));
             QVERIFY(transferListing(folder).isEmpty());
         }
+        m_server.script(QLatin1String(kPath), HttpTestReply::json("next"));
+        req.overwrite = true;
+        act.setReq(req);
+        const ActFileDownloadRsp next = run(act);
+        QVERIFY2(next.isSucceed, qPrintable(next.msg));
+        QCOMPARE(transferReadFile(req.savePath), QByteArray("next"));
     }
 
     // Bytes keep coming while the main thread is busy (a long layout, a modal box): they wait in

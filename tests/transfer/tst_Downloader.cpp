@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "TransferTestEnv.h"
+#include "api/MyHttp.h"
 #include "login/UserRecords.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/Downloader.h"
@@ -153,6 +154,40 @@ private slots:
         QVERIFY(done[1][1].value<DownloadRsp>().isSucceed);
         QCOMPARE(m_server.requestCount(), 2);
         QVERIFY(!QFileInfo::exists(target(QStringLiteral("x.png"))));
+    }
+
+    // A first sign-in queues every person's picture: they go over the connections the main
+    // thread's requests share, not through a manager (a thread and connections) of their own.
+    void picturesGoOverTheSharedConnections() {
+        m_server.script(QStringLiteral("/dl/p.png"), HttpTestReply::json("p"));
+        MyHttp api; // the sign-in's requests, already under way
+        QSignalSpy apiDone(&api, &MyHttp::finished);
+        api.get(url(QStringLiteral("p.png")));
+        QVERIFY(apiDone.wait());
+        const auto threads = [] {
+            return QDir(QStringLiteral("/proc/self/task"))
+                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                .size();
+        };
+        const int before = threads();
+        Downloader dl;
+        QSignalSpy heads(&dl, &Downloader::userHeadicoDlFinish);
+        QSignalSpy logos(&dl, &Downloader::companyLogoDlFinish);
+        QSignalSpy apps(&dl, &Downloader::OAAppIconDlFinish);
+        for (int k = 0; k < 8; ++k)
+            dl.addUserHeadIco(QStringLiteral("u%1").arg(k), url(QStringLiteral("p.png")),
+                              target(QStringLiteral("u%1.png").arg(k)));
+        dl.addCompanyLogo(QStringLiteral("c"), url(QStringLiteral("p.png")), target(QStringLiteral("c.png")));
+        dl.addOAAppIcon(QStringLiteral("a"), url(QStringLiteral("p.png")), target(QStringLiteral("a.png")));
+        int most = before;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] { most = qMax(most, threads()); });
+        watch.start(5);
+        dl.start();
+        QTRY_COMPARE_WITH_TIMEOUT(heads.size() + logos.size() + apps.size(), 10, 10000);
+        most = qMax(most, threads());
+        QCOMPARE(most, before);
+        QCOMPARE(transferReadFile(target(QStringLiteral("u7.png"))), QByteArray("p"));
     }
 
     // The readers, given the downloader as their icon downloads, queue their icons here.

@@ -256,23 +256,27 @@ QLayout* QuorWidget::createTopBar() {
     m_startDateLabel->setText(formatDate(m_startDate));
     m_endDateLabel->setText(QStringLiteral("现在"));
     setRangeButtonStyle(2);
-    m_startCalendarCarrier = new QFrame(this);
-    m_startCalendarCarrier->setObjectName(QStringLiteral("m_startCalendarCarrier"));
-    m_endCalendarCarrier = new QFrame(this);
-    m_endCalendarCarrier->setObjectName(QStringLiteral("m_endCalendarCarrier"));
-    for (QFrame* carrier : {m_startCalendarCarrier, m_endCalendarCarrier}) {
-        carrier->resize(200, 220);
-        auto* l = new QHBoxLayout(carrier);
-        l->setContentsMargins(0, 0, 0, 0);
-        carrier->hide();
-    }
-    m_startCalendar = new Calendar(m_startDate, 1, true, m_startCalendarCarrier);
-    m_startCalendarCarrier->layout()->addWidget(m_startCalendar);
-    m_endCalendar = new Calendar(m_endDate, 1, true, m_endCalendarCarrier);
-    m_endCalendarCarrier->layout()->addWidget(m_endCalendar);
-    connect(m_startCalendar, &Calendar::sigDateSelected, this, &QuorWidget::slotStartTime);
-    connect(m_endCalendar, &Calendar::sigDateSelected, this, &QuorWidget::slotEndTime);
     return bar;
+}
+
+// The two calendars are some hundred widgets: made when their caption is first pressed.
+QFrame* QuorWidget::calendarCarrier(bool startSide) {
+    QFrame*& carrier = startSide ? m_startCalendarCarrier : m_endCalendarCarrier;
+    if (carrier)
+        return carrier;
+    carrier = new QFrame(this);
+    carrier->setObjectName(startSide ? QStringLiteral("m_startCalendarCarrier")
+                                     : QStringLiteral("m_endCalendarCarrier"));
+    carrier->resize(200, 220);
+    auto* l = new QHBoxLayout(carrier);
+    l->setContentsMargins(0, 0, 0, 0);
+    carrier->hide();
+    Calendar*& calendar = startSide ? m_startCalendar : m_endCalendar;
+    calendar = new Calendar(startSide ? m_startDate : m_endDate, 1, true, carrier);
+    l->addWidget(calendar);
+    connect(calendar, &Calendar::sigDateSelected, this,
+            startSide ? &QuorWidget::slotStartTime : &QuorWidget::slotEndTime);
+    return carrier;
 }
 
 QLayout* QuorWidget::createHistoryStrip() {
@@ -478,7 +482,8 @@ void QuorWidget::saveRange() {
 }
 
 void QuorWidget::slotStartTime(QDate date) {
-    m_startCalendarCarrier->hide();
+    if (m_startCalendarCarrier)
+        m_startCalendarCarrier->hide();
     if (date > m_endDate) {
         execCloseBox(this, QStringLiteral("提示"), QStringLiteral("开始时间不能晚于结束时间!"), 1);
         return;
@@ -491,7 +496,8 @@ void QuorWidget::slotStartTime(QDate date) {
 }
 
 void QuorWidget::slotEndTime(QDate date) {
-    m_endCalendarCarrier->hide();
+    if (m_endCalendarCarrier)
+        m_endCalendarCarrier->hide();
     if (date < m_startDate) {
         execCloseBox(this, QStringLiteral("提示"), QStringLiteral("结束时间不能早于开始时间!"), 1);
         return;
@@ -529,13 +535,14 @@ bool QuorWidget::eventFilter(QObject* watched, QEvent* event) {
         const bool endSide =
             watched == m_endCaption || watched == m_endDateLabel || watched == m_endTimeIconLabel;
         if (startSide || endSide) {
-            QFrame* carrier = startSide ? m_startCalendarCarrier : m_endCalendarCarrier;
+            QFrame* carrier = calendarCarrier(startSide);
             (startSide ? m_startCalendar : m_endCalendar)->gotoDate(startSide ? m_startDate : m_endDate);
             const QPoint at = mapFromGlobal(me->globalPos());
             carrier->move(at.x() - carrier->width() / 2, at.y() + 20);
             carrier->show();
             carrier->raise();
-            (startSide ? m_endCalendarCarrier : m_startCalendarCarrier)->hide();
+            if (QFrame* other = startSide ? m_endCalendarCarrier : m_startCalendarCarrier)
+                other->hide();
         } else if (watched == m_sliderZoomInPb || watched == m_sliderZoomOutPb) {
             const bool in = watched == m_sliderZoomInPb;
             (in ? m_zoomInPressed : m_zoomOutPressed) = true;

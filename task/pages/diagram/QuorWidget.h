@@ -111,6 +111,7 @@ private:
     QWidget* createOutlinePanel();
     QLayout* createTopBar();
     QLayout* createHistoryStrip();
+    QFrame* calendarCarrier(bool startSide);
     void createMoreMenu();
     void setRangeButtonStyle(int which);
     void rememberRootUuid(const QModelIndex& index);

@@ -20,6 +20,8 @@
 #include "diagram/SpearItem.h"
 #include "diagram/TreeItem.h"
 #include "pages/WorkHtmlJSMaker.h"
+#include "task/dialogs/Calendar.h"
+#include "task/dialogs/CalendarPb.h"
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "task/dialogs/ParentTaskSearchDialog.h"
 #include "task/dialogs/SimplifyCreateNewTaskWid.h"
@@ -509,6 +511,55 @@ private slots:
         QCOMPARE(page.startDate(), QuorWidget::quarterStart(QDate::currentDate()));
         page.slotEndTime(page.startDate()); // equal dates are fine
         QCOMPARE(page.endDate(), page.startDate());
+        QTRY_VERIFY(!page.isLoading());
+    }
+
+    // The range's two calendars (some hundred widgets each) are made when a caption is first
+    // pressed, then shown on the date they pick; a day picked sets the range and hides them.
+    void diagramCalendarsAreMadeOnFirstPress() {
+        QuorWidget page;
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(page.findChildren<Calendar*>().isEmpty());
+        const auto caption = [&](const QString& text) -> QLabel* {
+            for (QLabel* l : page.findChildren<QLabel*>())
+                if (l->text() == text)
+                    return l;
+            return nullptr;
+        };
+        QLabel* start = caption(QStringLiteral("(开始于)"));
+        QLabel* end = caption(QStringLiteral("(截止于)"));
+        QVERIFY(start && end);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QList<Calendar*> calendars = page.findChildren<Calendar*>();
+        QCOMPARE(calendars.size(), 1);
+        Calendar* startCalendar = calendars.first();
+        QVERIFY(startCalendar->isVisible());
+        QCOMPARE(startCalendar->selectedDate(), page.startDate());
+        QCOMPARE(startCalendar->shownMonth().month(), page.startDate().month());
+        QTest::mouseClick(end, Qt::LeftButton);
+        calendars = page.findChildren<Calendar*>();
+        QCOMPARE(calendars.size(), 2);
+        Calendar* endCalendar = calendars.at(calendars.at(0) == startCalendar ? 1 : 0);
+        QVERIFY(endCalendar->isVisible());
+        QVERIFY(!startCalendar->isVisible());
+        QCOMPARE(endCalendar->selectedDate(), page.endDate());
+        QTest::mouseClick(start, Qt::LeftButton);
+        QCOMPARE(page.findChildren<Calendar*>().size(), 2);
+        QVERIFY(startCalendar->isVisible());
+        QVERIFY(!endCalendar->isVisible());
+        // The second day of the shown month: never after today's end of the range.
+        const QDate pick = page.startDate().addDays(1);
+        CalendarPb* day = nullptr;
+        for (const CalendarCell& c : startCalendar->cells())
+            if (c.date == pick)
+                day = c.button;
+        QVERIFY(day);
+        QTest::mouseClick(day, Qt::LeftButton);
+        QVERIFY(!startCalendar->isVisible());
+        if (pick <= page.endDate())
+            QCOMPARE(page.startDate(), pick);
         QTRY_VERIFY(!page.isLoading());
     }
 
