@@ -177,6 +177,10 @@ class tst_MailSafeView : public QObject {
     QString base() const { return m_world.server.baseUrl(); }
 
     void checkNothingGotOut(QWebView* view, QSignalSpy& hacked) {
+        // The body first, however long a loaded machine takes to put it into its frame: a click
+        // on a frame still empty would prove nothing.
+        QTRY_VERIFY2_WITH_TIMEOUT(frameText(view).contains("MARKER-TEXT"), qPrintable(frameText(view)),
+                                  10000);
         QTest::qWait(800);
         clickEverything(view);
         QTest::qWait(400);
@@ -419,8 +423,15 @@ private slots:
         const QString list = QString::fromUtf8(
             QJsonDocument(QJsonObject{{"type", "load"}, {"table", "receive"}, {"list", QJsonArray{mail}}})
                 .toJson(QJsonDocument::Compact));
-        form.webView()->callJsFunction("emailList.insertInboxList", list);
-        run(form.webView(), "emailList.choose('raw1')");
+        // The page's own first list, answered by the client from the empty store, may come after
+        // this one and take its row away again: shown again until the body stays in its frame.
+        const auto shown = [&] { return frameText(form.webView()).contains("MARKER-TEXT"); };
+        for (int i = 0; i < 10; ++i) {
+            form.webView()->callJsFunction("emailList.insertInboxList", list);
+            run(form.webView(), "emailList.choose('raw1')");
+            if (QTest::qWaitFor(shown, 2000) && !QTest::qWaitFor([&] { return !shown(); }, 1000))
+                break;
+        }
         hacked.clear();
         checkNothingGotOut(form.webView(), hacked);
         QVERIFY(form.webView()->mailAccess()->refusedCount() > 0);
