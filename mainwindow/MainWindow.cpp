@@ -189,8 +189,8 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
         m_msgManager->startService();
     m_autoShowPageManager->setMainWork(m_mainWork);
     // There is no user guide to wait for: the culture wish follows the authorities.
-    if (auto* auth = qobject_cast<AuthorityManager*>(m_authorityManager))
-        connect(auth, &AuthorityManager::authGetFinish, m_autoShowPageManager,
+    if (m_authorityManager)
+        connect(m_authorityManager, &AuthorityManager::authGetFinish, m_autoShowPageManager,
                 &AutoShowPageManager::slotAuthoritiesKnown);
     connect(m_autoShowPageManager, &AutoShowPageManager::cultureWishesDue, this,
             [this] { runMainMenuEntry(MainMenu::PresidentWishes); });
@@ -259,7 +259,7 @@ void MainWindow::runMainMenuEntry(int code) {
             module->openKpiTemplateEditor();
         return;
     }
-    auto* pages = qobject_cast<AlonePageManager*>(m_alonePageManager);
+    AlonePageManager* pages = m_alonePageManager;
     if (!pages)
         return;
     switch (code) {
@@ -421,7 +421,7 @@ void MainWindow::dataInitAfterShow() {
     Im_UserListManager* hub = Im_UserListManager::instance();
     if (hub)
         hub->loadInitialData();
-    if (auto* auth = qobject_cast<AuthorityManager*>(m_authorityManager)) {
+    if (AuthorityManager* auth = m_authorityManager) {
         if (hub)
             connect(auth, &AuthorityManager::adminsGetFinish, hub,
                     [hub](QStringList& admins) { hub->createIsManager(admins); });
@@ -712,29 +712,32 @@ void MainWindow::releaseManagers() {
     }
     if (m_owner) {
         m_session.reset();
-        m_msgChatManager = m_alonePageManager = m_eventManager = m_userListManager = m_authorityManager =
-            nullptr;
+        m_msgChatManager = nullptr;
+        m_alonePageManager = nullptr;
+        m_eventManager = nullptr;
+        m_userListManager = nullptr;
+        m_authorityManager = nullptr;
         m_publicSignal = nullptr;
         m_pushMsgManager = nullptr;
         m_autoShowPageManager = nullptr;
         m_owner->releaseManagers();
         return;
     }
-    for (QObject** manager : {&m_msgChatManager, &m_alonePageManager}) {
-        if (*manager)
-            (*manager)->deleteLater();
-        *manager = nullptr;
-    }
+    if (m_msgChatManager)
+        std::exchange(m_msgChatManager, nullptr)->deleteLater();
+    if (m_alonePageManager)
+        std::exchange(m_alonePageManager, nullptr)->deleteLater();
     // Its synchronisation threads report through the signal hub: they end before the hub goes.
     m_session.reset();
     if (m_publicSignal)
         m_publicSignal->deleteLater();
     m_publicSignal = nullptr;
-    for (QObject** manager : {&m_eventManager, &m_userListManager, &m_authorityManager}) {
-        if (*manager)
-            (*manager)->deleteLater();
-        *manager = nullptr;
-    }
+    if (m_eventManager)
+        std::exchange(m_eventManager, nullptr)->deleteLater();
+    if (m_userListManager)
+        std::exchange(m_userListManager, nullptr)->deleteLater();
+    if (m_authorityManager)
+        std::exchange(m_authorityManager, nullptr)->deleteLater();
     if (m_pushMsgManager)
         m_pushMsgManager->deleteLater();
     m_pushMsgManager = nullptr;

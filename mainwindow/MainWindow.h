@@ -20,14 +20,19 @@
 
 #include <memory>
 
+class AlonePageManager;
+class AuthorityManager;
 class AutoShowPageManager;
 class DirectoryLookup;
+class EventHandlingManager;
 class ExitPaths;
 class FileDownTransferManager;
 class HotKeyManager;
 class ImSyncMngr;
+class Im_UserListManager;
 class LoginWebWindows;
 class MainWork;
+class MsgChatManager;
 class OnlineStateAutoChange;
 class ProgramStarter;
 class QPushButton;
@@ -151,11 +156,11 @@ private:
     WebViewDeps m_webViews;
     ProgramStarter* m_programs = nullptr;
     ZulMsgManager* m_msgManager = nullptr;
-    QObject* m_eventManager = nullptr;
-    QObject* m_alonePageManager = nullptr;
-    QObject* m_authorityManager = nullptr;
-    QObject* m_userListManager = nullptr;
-    QObject* m_msgChatManager = nullptr;
+    EventHandlingManager* m_eventManager = nullptr;
+    AlonePageManager* m_alonePageManager = nullptr;
+    AuthorityManager* m_authorityManager = nullptr;
+    Im_UserListManager* m_userListManager = nullptr;
+    MsgChatManager* m_msgChatManager = nullptr;
     AutoShowPageManager* m_autoShowPageManager = nullptr;
     FileDownTransferManager* m_fileDownTransferManager = nullptr; // attachment downloads, after login
     Qv_PublicSignal* m_publicSignal = nullptr;
