@@ -261,7 +261,8 @@ void MainWindow::showTaskPage() {
     clearLog->start(QThread::InheritPriority);
 
     m_fileDownTransferManager = new FileDownTransferManager(this);
-    m_userListManager->createListViews();
+    if (m_userListManager)
+        m_userListManager->createListViews();
 
     connect(m_msgManager, &ZulMsgManager::sigLogin, this, &MainWindow::loginResHandle);
     connect(m_msgManager, &ZulMsgManager::sigAnotherLogin, this, &MainWindow::on_AnotherLogin);
@@ -351,11 +352,16 @@ void MainWindow::rebuildSessionSettings() {
 }
 
 void MainWindow::dataInitAfterShow() {
+    // The managers are null once handed back: a quit may come before this runs.
     Im_UserListManager* hub = m_userListManager;
-    hub->loadInitialData();
-    connect(m_authorityManager, &AuthorityManager::adminsGetFinish, hub,
-            [hub](QStringList& admins) { hub->createIsManager(admins); });
-    m_authorityManager->startQueries();
+    if (hub)
+        hub->loadInitialData();
+    if (m_authorityManager) {
+        if (hub)
+            connect(m_authorityManager, &AuthorityManager::adminsGetFinish, hub,
+                    [hub](QStringList& admins) { hub->createIsManager(admins); });
+        m_authorityManager->startQueries();
+    }
     if (ImSyncMngr* chatSync = ImSyncMngr::instance())
         chatSync->syncContact();
     m_mainWork->initTask();

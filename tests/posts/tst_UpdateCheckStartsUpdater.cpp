@@ -11,11 +11,15 @@
 #include "tests/support/http/HttpTestServer.h"
 #include "workplace/Workplace.h"
 
+#include <memory>
+
 class tst_UpdateCheckStartsUpdater : public QObject {
     Q_OBJECT
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     FakeProgramStarter m_programs;
+    // One program for every answer: the check asks nothing of the window's state.
+    std::unique_ptr<Workplace> m_workplace;
 
 private slots:
     void initTestCase() {
@@ -34,7 +38,9 @@ private slots:
         s.sync();
         InstallSettings::setFilePath(ini);
         setUseHttpsScheme(false);
+        m_workplace = std::make_unique<Workplace>(nullptr, &m_programs);
     }
+    void cleanupTestCase() { m_workplace.reset(); }
 
     void startsOnlyForANewPackage_data() {
         QTest::addColumn<HttpTestReply>("reply");
@@ -60,8 +66,7 @@ private slots:
         const QString check = QStringLiteral("/qtask/api/app/check_upgrade.json");
         m_server.script(check, reply);
         m_programs.started.clear();
-        Workplace workplace(nullptr, &m_programs);
-        workplace.mainWindow().appUpdateCheck();
+        m_workplace->mainWindow().appUpdateCheck();
         // The login window may ask the server for other things meanwhile.
         QTRY_VERIFY(!m_server.requestsTo(check).isEmpty());
         QTest::qWait(100); // the answer is handled by now
