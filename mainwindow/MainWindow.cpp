@@ -13,24 +13,19 @@
 #include "contacts/Im_DirItem.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "im/chatmgr/MsgChatManager.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/store/DbMsgSetting.h"
-#include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/Login.h"
-#include "login/RunningAccount.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mainwindow/AutoShowPageManager.h"
 #include "mainwindow/ExitPaths.h"
-#include "mainwindow/LegacyUserDb.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWork.h"
 #include "mainwindow/ManagerOwner.h"
 #include "mainwindow/OnlineStateAutoChange.h"
 #include "mainwindow/ProgramStarter.h"
-#include "mainwindow/StartPreparation.h"
 #include "mainwindow/StartRules.h"
 #include "mainwindow/Trayicon.h"
 #include "mainwindow/UpdaterProcesses.h"
@@ -39,7 +34,6 @@
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
 #include "pages/CollapseOperatePanelWidget.h"
-#include "pages/MainIM.h"
 #include "pages/OperatePanelWidget.h"
 #include "personal/HotKeyManager.h"
 #include "posts/ActGetAppUpdateInfo.h"
@@ -53,10 +47,8 @@
 #include "task/selectors/SearchBox.h"
 #include "transfer/FileDownTransferManager.h"
 #include "transfer/FileTransferManager.h"
-#include "ui/frame/EventHandlingManager.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
-#include "web/LoginWebPages.h"
 #include "web/WebAppModule.h"
 #include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
@@ -93,20 +85,19 @@ QString settingsPath() { return userFilePath(1); }
 
 MainWindow* MainWindow::instance() { return g_instance; }
 
-void MainWindow::prepareStart() { StartPreparation::prepareProcess(); }
-
 MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
-    : WinMainWidget(parent), m_owner(parts.owner), m_directory(parts.directory), m_webViews(parts.webViews),
-      m_programs(parts.programs) {
-    // A login window made before the window (by the program's sign-in) comes with its segments.
-    m_sharedMemory1 = parts.login ? parts.ownSegment : new QSharedMemory(this);
-    m_sharedMemory2 = parts.login ? parts.secondSegment : new QSharedMemory(this);
+    : WinMainWidget(parent), m_operatePanel(parts.operatePanel), m_collapsePanel(parts.collapsePanel),
+      m_mainWork(parts.mainWork), m_owner(parts.owner), m_directory(parts.directory),
+      m_webViews(parts.webViews), m_programs(parts.programs), m_msgManager(parts.msgManager),
+      m_eventManager(parts.eventManager), m_alonePageManager(parts.alonePages),
+      m_authorityManager(parts.authorities), m_userListManager(parts.contactsHub),
+      m_msgChatManager(parts.chatManager), m_autoShowPageManager(parts.autoShowPages),
+      m_publicSignal(parts.publicSignal), m_pushMsgManager(parts.pushManager), m_hubLink(parts.hubLink),
+      m_sharedMemory1(parts.ownSegment), m_sharedMemory2(parts.secondSegment), m_login(parts.login) {
+    // The login window made by the program's sign-in comes with its segments.
     m_sharedMemory1->setParent(this);
     m_sharedMemory2->setParent(this);
     g_instance = this;
-    // The owner prepared the process before it made the managers.
-    if (!m_owner)
-        prepareStart();
 
     QWidget* content = centralWidget();
     if (content->objectName().isEmpty())
@@ -126,33 +117,6 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     setWindowTitle(QStringLiteral("阔文科技"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
 
-    if (m_owner) {
-        m_msgManager = parts.msgManager;
-        m_hubLink = parts.hubLink;
-        m_publicSignal = parts.publicSignal;
-        m_eventManager = parts.eventManager;
-        m_alonePageManager = parts.alonePages;
-        m_authorityManager = parts.authorities;
-        m_userListManager = parts.contactsHub;
-        m_operatePanel = parts.operatePanel;
-        m_collapsePanel = parts.collapsePanel;
-        m_mainWork = parts.mainWork;
-        m_msgChatManager = parts.chatManager;
-        m_pushMsgManager = parts.pushManager;
-        m_autoShowPageManager = parts.autoShowPages;
-    } else {
-        m_msgManager = new ZulMsgManager(apiBuild(), this);
-        m_publicSignal = new Qv_PublicSignal(this);
-        m_eventManager = new EventHandlingManager(nullptr, this);
-        // Without the operate panel the recent chats are the panel.
-        m_operatePanel = new QWidget(this);
-        m_operatePanel->setObjectName(QStringLiteral("operatePanel"));
-        auto* panelLayout = new QVBoxLayout(m_operatePanel);
-        panelLayout->setContentsMargins(0, 0, 0, 0);
-        panelLayout->addWidget(new MainIM(m_operatePanel));
-        m_collapsePanel = new QWidget(this);
-        m_mainWork = new MainWork(nullptr, this);
-    }
     m_operatePanel->setMinimumWidth(53);
     m_operatePanel->setMaximumWidth(300);
     m_collapsePanel->hide();
@@ -179,20 +143,10 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     connect(m_publicSignal, &Qv_PublicSignal::sigChangeUserLogin, this, &MainWindow::on_changeUserLogin);
     connect(m_publicSignal, &Qv_PublicSignal::sigUserInfoUpdate, this, &MainWindow::on_UserInfoUpdate);
 
-    if (!m_owner) {
-        // Group answers and pushes are taken off the engine's queues from the start.
-        new ZulInterfaceLayer(m_msgManager, parts.groupStore, this);
-        m_ownChatSync = new ImSyncMngr(m_msgManager);
-        m_pushMsgManager = new pushMsgManager(this, m_msgManager, nullptr, m_directory);
-        m_autoShowPageManager = new AutoShowPageManager(this);
-    }
-    if (!parts.login)
-        m_msgManager->startService();
     m_autoShowPageManager->setMainWork(m_mainWork);
     // There is no user guide to wait for: the culture wish follows the authorities.
-    if (auto* auth = qobject_cast<AuthorityManager*>(m_authorityManager))
-        connect(auth, &AuthorityManager::authGetFinish, m_autoShowPageManager,
-                &AutoShowPageManager::slotAuthoritiesKnown);
+    connect(m_authorityManager, &AuthorityManager::authGetFinish, m_autoShowPageManager,
+            &AutoShowPageManager::slotAuthoritiesKnown);
     connect(m_autoShowPageManager, &AutoShowPageManager::cultureWishesDue, this,
             [this] { runMainMenuEntry(MainMenu::PresidentWishes); });
     connect(m_pushMsgManager, &pushMsgManager::sigNotifyEPersonStatus, this, &MainWindow::offNotifyQuit);
@@ -204,22 +158,8 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
 
     m_exit = new ExitPaths(this, this);
 
-    if (parts.login) {
-        m_login = parts.login;
-    } else {
-        LegacyUserDb::migrate(usersDir());
-        // Segments of killed clients would otherwise be read as accounts signed in elsewhere.
-        RunningAccount::removeLeftovers();
-        m_loginPages = std::make_unique<LoginWebPages>(m_webViews);
-        m_login = new Login(m_sharedMemory1, m_sharedMemory2, m_msgManager, m_ownProcesses, nullptr,
-                            m_loginPages.get(), parts.verifyCodes);
-    }
     connect(m_login, &Login::sigMainQuit, this, &MainWindow::on_MainQuit);
     connect(m_login, &Login::loginsuccess, this, &MainWindow::showTaskPage);
-    if (!parts.login) {
-        m_login->show();
-        m_login->activateWindow();
-    }
 }
 
 MainWindow::~MainWindow() {
@@ -236,11 +176,14 @@ MainWindow::~MainWindow() {
     m_trayIcon = nullptr;
     delete m_onlineStateAutoChange;
     m_onlineStateAutoChange = nullptr;
-    stopEngine(true);
+    stopEngine();
     m_updaters.endAll();
     if (g_instance == this)
         g_instance = nullptr;
 }
+
+QWidget* MainWindow::operatePanel() const { return m_operatePanel; }
+QWidget* MainWindow::collapsePanel() const { return m_collapsePanel; }
 
 bool MainWindow::isQuitting() const { return m_exit && m_exit->isReleased(); }
 
@@ -260,7 +203,7 @@ void MainWindow::runMainMenuEntry(int code) {
             module->openKpiTemplateEditor();
         return;
     }
-    auto* pages = qobject_cast<AlonePageManager*>(m_alonePageManager);
+    AlonePageManager* pages = m_alonePageManager;
     if (!pages)
         return;
     switch (code) {
@@ -308,12 +251,10 @@ void MainWindow::showTaskPage() {
     if (m_started)
         return;
     m_started = true;
-    // The program's window (one with an owner) starts the per-login services: the file transfers,
-    // the mail manager's log-in listener, the first contact synchronisation. A test's bare window
-    // starts none of them.
-    const auto transfers = m_owner ? UserSession::Transfers::Start : UserSession::Transfers::None;
-    m_session =
-        std::make_unique<UserSession>(UserSession::signedInValues(), m_webViews, m_directory, transfers);
+    // The per-login services: the file transfers, the mail manager's log-in listener, the first
+    // contact synchronisation.
+    m_session = std::make_unique<UserSession>(UserSession::signedInValues(), m_webViews, m_directory,
+                                              UserSession::Transfers::Start);
     m_mainWork->makeWorkPages();
 
     auto* clearLog = new ClearLogThread;
@@ -321,8 +262,8 @@ void MainWindow::showTaskPage() {
     clearLog->start(QThread::InheritPriority);
 
     m_fileDownTransferManager = new FileDownTransferManager(this);
-    if (Im_UserListManager* hub = Im_UserListManager::instance())
-        hub->createListViews();
+    if (m_userListManager)
+        m_userListManager->createListViews();
 
     connect(m_msgManager, &ZulMsgManager::sigLogin, this, &MainWindow::loginResHandle);
     connect(m_msgManager, &ZulMsgManager::sigAnotherLogin, this, &MainWindow::on_AnotherLogin);
@@ -333,9 +274,8 @@ void MainWindow::showTaskPage() {
     SyncManager::instance()->setSyncFinishCallback([](ESyncType type, QStringList& ids) {
         StartRules::emitTaskChange(Qv_PublicSignal::instance(), int(type), ids);
     });
-    if (m_owner)
-        connect(m_msgManager, &ZulMsgManager::sigLogin, m_session->mailWindows(),
-                &EmailCtrlModel::on_userLogin, Qt::UniqueConnection);
+    connect(m_msgManager, &ZulMsgManager::sigLogin, m_session->mailWindows(), &EmailCtrlModel::on_userLogin,
+            Qt::UniqueConnection);
 
     readNoticeSettings();
 
@@ -346,14 +286,8 @@ void MainWindow::showTaskPage() {
     m_hotKeyManager = new HotKeyManager(quintptr(winId()), this);
     m_onlineStateAutoChange = new OnlineStateAutoChange(nullptr);
 
-    if (auto* panel = qobject_cast<OperatePanelWidget*>(m_operatePanel)) {
-        if (auto* collapsed = qobject_cast<CollapseOperatePanelWidget*>(m_collapsePanel))
-            collapsed->initDragDropWidget();
-        panel->initFunctionTree();
-    } else {
-        for (MainIM* im : m_operatePanel->findChildren<MainIM*>())
-            im->initUserList();
-    }
+    m_collapsePanel->initDragDropWidget();
+    m_operatePanel->initFunctionTree();
     m_titleStrip->showSearchAndHead();
 
     QTimer::singleShot(0, this, &MainWindow::dataInitAfterShow);
@@ -419,17 +353,17 @@ void MainWindow::rebuildSessionSettings() {
 }
 
 void MainWindow::dataInitAfterShow() {
-    Im_UserListManager* hub = Im_UserListManager::instance();
+    // The managers are null once handed back: a quit may come before this runs.
+    Im_UserListManager* hub = m_userListManager;
     if (hub)
         hub->loadInitialData();
-    if (auto* auth = qobject_cast<AuthorityManager*>(m_authorityManager)) {
+    if (m_authorityManager) {
         if (hub)
-            connect(auth, &AuthorityManager::adminsGetFinish, hub,
+            connect(m_authorityManager, &AuthorityManager::adminsGetFinish, hub,
                     [hub](QStringList& admins) { hub->createIsManager(admins); });
-        auth->startQueries();
+        m_authorityManager->startQueries();
     }
-    ImSyncMngr* chatSync = ImSyncMngr::instance();
-    if (m_owner && chatSync)
+    if (ImSyncMngr* chatSync = ImSyncMngr::instance())
         chatSync->syncContact();
     m_mainWork->initTask();
     m_mainWork->initInbox();
@@ -515,8 +449,8 @@ void MainWindow::slotGetNavigationObjUnread(int appType) {
 }
 
 void MainWindow::slotDealNavigationUnread(bool ok, int asked, const QHash<int, bool>& flags) {
-    auto* panel = qobject_cast<OperatePanelWidget*>(m_operatePanel);
-    if (!ok || !panel)
+    OperatePanelWidget* panel = m_operatePanel;
+    if (!ok)
         return;
     const auto setFlag = [panel](int checkType, bool visible) {
         panel->setUnreadFlagVisible(CheckType(checkType), visible);
@@ -709,54 +643,32 @@ void MainWindow::releaseManagers() {
     delete m_trayIcon;
     m_trayIcon = nullptr;
     // Its signal may be what brought us here: the engine goes once control is back in the loop.
-    stopEngine(false);
+    stopEngine();
     if (m_login) {
         m_login->hide();
         m_login->deleteLater();
         m_login = nullptr;
     }
-    if (m_owner) {
-        m_session.reset();
-        m_msgChatManager = m_alonePageManager = m_eventManager = m_userListManager = m_authorityManager =
-            nullptr;
-        m_publicSignal = nullptr;
-        m_pushMsgManager = nullptr;
-        m_autoShowPageManager = nullptr;
-        m_owner->releaseManagers();
-        return;
-    }
-    for (QObject** manager : {&m_msgChatManager, &m_alonePageManager}) {
-        if (*manager)
-            (*manager)->deleteLater();
-        *manager = nullptr;
-    }
     // Its synchronisation threads report through the signal hub: they end before the hub goes.
     m_session.reset();
-    if (m_publicSignal)
-        m_publicSignal->deleteLater();
+    m_msgChatManager = nullptr;
+    m_alonePageManager = nullptr;
+    m_eventManager = nullptr;
+    m_userListManager = nullptr;
+    m_authorityManager = nullptr;
     m_publicSignal = nullptr;
-    for (QObject** manager : {&m_eventManager, &m_userListManager, &m_authorityManager}) {
-        if (*manager)
-            (*manager)->deleteLater();
-        *manager = nullptr;
-    }
-    if (m_pushMsgManager)
-        m_pushMsgManager->deleteLater();
     m_pushMsgManager = nullptr;
+    m_autoShowPageManager = nullptr;
+    m_owner->releaseManagers();
 }
 
-void MainWindow::stopEngine(bool deleteNow) {
+void MainWindow::stopEngine() {
     // Once: an owner's link goes with its managers, which may be released before the window.
     if (m_hubLink)
         std::exchange(m_hubLink, nullptr)->detach();
     if (m_msgManager) {
-        // The stop waits a bounded time for the engine's threads.
+        // The stop waits a bounded time for the engine's threads; the engine is its owner's to delete.
         m_msgManager->stop();
-        // A given engine is its owner's to delete.
-        if (!m_owner && deleteNow)
-            delete m_msgManager;
-        else if (!m_owner)
-            m_msgManager->deleteLater();
         m_msgManager = nullptr;
     }
     // Only after the engine's threads ended. A new instance's login window must not find this
@@ -766,8 +678,6 @@ void MainWindow::stopEngine(bool deleteNow) {
 }
 
 void MainWindow::releaseRest() {
-    delete m_ownChatSync;
-    m_ownChatSync = nullptr;
     if (m_onlineStateAutoChange)
         m_onlineStateAutoChange->deleteLater();
     m_onlineStateAutoChange = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
-// The client's one top-level window. It is built hidden before the event loop, last of the
-// long-lived managers it is given (see MainWindowParts), lays out the workplace (title strip,
-// operate panel, work area) and opens the login window. After a successful login it starts the
-// per-login services and shows itself maximised. Every way out ends in one release sequence.
+// The client's one top-level window. Its owner builds it hidden, last of the long-lived managers
+// it is given (see MainWindowParts); it lays out the workplace (title strip, operate panel, work
+// area) and takes the login window over. After a successful login it starts the per-login
+// services and shows itself maximised. Every way out ends in one release sequence.
 
 #include "app/SessionValues.h"
 #include "login/Login.h"
@@ -10,7 +10,6 @@
 #include "mainwindow/HopeWord.h"
 #include "mainwindow/MainWindowParts.h"
 #include "mainwindow/UpdaterProcesses.h"
-#include "platform/ProcessList.h"
 #include "ui/frame/TitleStripOps.h"
 #include "ui/frame/WinMainWidget.h"
 
@@ -20,15 +19,21 @@
 
 #include <memory>
 
+class AlonePageManager;
+class AuthorityManager;
 class AutoShowPageManager;
+class CollapseOperatePanelWidget;
 class DirectoryLookup;
+class EventHandlingManager;
 class ExitPaths;
 class FileDownTransferManager;
 class HotKeyManager;
 class ImSyncMngr;
-class LoginWebWindows;
+class Im_UserListManager;
 class MainWork;
+class MsgChatManager;
 class OnlineStateAutoChange;
+class OperatePanelWidget;
 class ProgramStarter;
 class QPushButton;
 class QSharedMemory;
@@ -44,7 +49,7 @@ class pushMsgManager;
 class MainWindow : public WinMainWidget, private ExitHost, private TitleStripOps {
     Q_OBJECT
 public:
-    explicit MainWindow(const MainWindowParts& parts = MainWindowParts(), QWidget* parent = nullptr);
+    explicit MainWindow(const MainWindowParts& parts, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     static MainWindow* instance();
@@ -56,8 +61,8 @@ public:
     MainWork* mainWork() const { return m_mainWork; }
     WinStyleTitleBarWidget* titleStrip() const { return m_titleStrip; }
     QSplitter* splitter() const { return m_splitter; }
-    QWidget* operatePanel() const { return m_operatePanel; }
-    QWidget* collapsePanel() const { return m_collapsePanel; }
+    QWidget* operatePanel() const;
+    QWidget* collapsePanel() const;
     QPushButton* collapseButton() const { return m_collapseButton; }
     bool isCollapsed() const { return m_collapsed; }
     Trayicon* trayIcon() const { return m_trayIcon; }
@@ -65,10 +70,6 @@ public:
     OnlineStateAutoChange* onlineStateAutoChange() const { return m_onlineStateAutoChange; }
     ExitPaths* exitPaths() const { return m_exit; }
     AutoShowPageManager* autoShowPageManager() const { return m_autoShowPageManager; }
-
-    // What the process needs before any manager is made: the GUI thread of the server actions,
-    // the font, the queued signals' types, the build number and the endpoint table.
-    static void prepareStart();
 
 signals:
     void sigSignedIn();
@@ -130,32 +131,32 @@ private:
     bool startUpdater() override;
     QString programPath() const override;
 
-    // Unhooks and stops the engine, deletes it (now or from the event loop), then detaches the
-    // running-account segments.
-    void stopEngine(bool deleteNow);
+    // Unhooks and stops the engine (its owner deletes it), then detaches the running-account
+    // segments.
+    void stopEngine();
     void startHopeWordRequest();
     void startSessionSettingRequest();
     void rebuildSessionSettings();
     void readNoticeSettings();
 
-    QWidget* m_operatePanel = nullptr;
-    QWidget* m_collapsePanel = nullptr;
+    OperatePanelWidget* m_operatePanel = nullptr;
+    CollapseOperatePanelWidget* m_collapsePanel = nullptr;
     MainWork* m_mainWork = nullptr;
     WinStyleTitleBarWidget* m_titleStrip = nullptr;
     QPushButton* m_collapseButton = nullptr;
     bool m_collapsed = false;
-    // Empty for a bare window, which then owns what it made.
+    // Deletes the managers at the release; never null.
     ManagerOwner* m_owner = nullptr;
     // Where the sessions' mail windows name colleagues; may be null.
     DirectoryLookup* m_directory = nullptr;
     WebViewDeps m_webViews;
     ProgramStarter* m_programs = nullptr;
     ZulMsgManager* m_msgManager = nullptr;
-    QObject* m_eventManager = nullptr;
-    QObject* m_alonePageManager = nullptr;
-    QObject* m_authorityManager = nullptr;
-    QObject* m_userListManager = nullptr;
-    QObject* m_msgChatManager = nullptr;
+    EventHandlingManager* m_eventManager = nullptr;
+    AlonePageManager* m_alonePageManager = nullptr;
+    AuthorityManager* m_authorityManager = nullptr;
+    Im_UserListManager* m_userListManager = nullptr;
+    MsgChatManager* m_msgChatManager = nullptr;
     AutoShowPageManager* m_autoShowPageManager = nullptr;
     FileDownTransferManager* m_fileDownTransferManager = nullptr; // attachment downloads, after login
     Qv_PublicSignal* m_publicSignal = nullptr;
@@ -163,8 +164,6 @@ private:
     pushMsgManager* m_pushMsgManager = nullptr;
     // The owner's link of the engine to the signal hub, detached when the engine stops.
     ZulHubEngineLink* m_hubLink = nullptr;
-    // A bare window's chat synchronisation; the owner's otherwise.
-    ImSyncMngr* m_ownChatSync = nullptr;
     // From sign-in to the release: the user's stores, synchronisations and transfers.
     std::unique_ptr<UserSession> m_session;
     // The updaters this window started; ended at quit.
@@ -174,10 +173,6 @@ private:
     QSharedMemory* m_sharedMemory1 = nullptr;
     QSharedMemory* m_sharedMemory2 = nullptr;
     QSplitter* m_splitter = nullptr;
-    // The registration and password pages and the running clients' list of a login window made
-    // here (a window built without an owner; it queues no icon downloads).
-    std::unique_ptr<LoginWebWindows> m_loginPages;
-    ProcProcessList m_ownProcesses;
     QPointer<Login> m_login;
     bool m_started = false;
     ExitPaths* m_exit = nullptr;

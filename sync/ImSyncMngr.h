@@ -42,7 +42,7 @@ public:
     // Milliseconds since the epoch; the gap filling's 24-hour rule reads it.
     using Clock = std::function<qint64()>;
 
-    // The first manager made and still alive (the workplace's, or a bare main window's), or null.
+    // The first manager made and still alive (the workplace's), or null.
     static ImSyncMngr* instance();
     // Listens to `engine` (may be null: then no notice arrives).
     explicit ImSyncMngr(ZulMsgManager* engine);

@@ -83,11 +83,11 @@ void connectContactsHub(Im_UserListManager* hub, Downloader* downloads, ImSyncMn
 
 } // namespace
 
-Workplace::Workplace(PictureDownloads* pictures)
+Workplace::Workplace(PictureDownloads* pictures, ProgramStarter* programs)
     : m_pictureDownloads(pictures ? *pictures : m_httpPictures),
       m_ownLoginPages(std::make_unique<LoginWebPages>(webViews())),
       m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get())), m_signIn(m_ownSignIn.get()),
-      m_taskPages(m_people) {
+      m_programs(programs), m_taskPages(m_people) {
     build();
 }
 
@@ -178,6 +178,7 @@ void Workplace::build() {
     parts.login = m_signIn->login();
     parts.ownSegment = m_signIn->ownSegment();
     parts.secondSegment = m_signIn->secondSegment();
+    parts.programs = m_programs;
     m_signIn->handOverLoginWindow();
     m_mainWindow = std::make_unique<MainWindow>(parts);
     m_mainWindow->setStyleSheet(QStringLiteral("QFrame{border: none;}"));

@@ -41,6 +41,7 @@ class MainWindow;
 class MainWork;
 class MsgChatManager;
 class OperatePanelWidget;
+class ProgramStarter;
 class ServerHubRequests;
 class TaskSearchRelay;
 class WebAppModule;
@@ -62,8 +63,9 @@ class pushMsgManager;
 class Workplace : private ManagerOwner, private ProgramQuitting {
 public:
     // With a sign-in of its own, its login window's pages made here (the tests' workplace); its chat
-    // pictures go through `pictures` (null: over HTTP), which outlives it.
-    explicit Workplace(PictureDownloads* pictures = nullptr);
+    // pictures go through `pictures` (null: over HTTP) and the window starts the new client and the
+    // updater through `programs` (null: the system starts them); both outlive it.
+    explicit Workplace(PictureDownloads* pictures = nullptr, ProgramStarter* programs = nullptr);
     // Over the program's sign-in, which outlives it.
     explicit Workplace(WorkplaceSignIn& signIn);
     ~Workplace() override;
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<LoginWebPages> m_ownLoginPages;
     std::unique_ptr<WorkplaceSignIn> m_ownSignIn;
     WorkplaceSignIn* m_signIn = nullptr;
+    ProgramStarter* m_programs = nullptr;
     // What the subsystems read through their current() or settings, in place before any manager
     // is made and taken away (what was there before restored) after the last one went.
     // The engine layer and the group actions keep the signed-in user's groups in the org store;

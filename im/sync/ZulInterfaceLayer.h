@@ -39,7 +39,7 @@ public:
     ZulInterfaceLayer(ZulMsgManager* engine, ZulGroupStore* store, QObject* parent = nullptr);
     ~ZulInterfaceLayer() override;
 
-    // The first layer made and still alive (the workplace's, or a bare main window's), or null.
+    // The first layer made and still alive (the workplace's), or null.
     static ZulInterfaceLayer* instance();
     // The store it keeps, where the group actions read back what it wrote; null when none.
     ZulGroupStore* groupStore() const { return m_store; }

@@ -1,6 +1,6 @@
 // The whole sign-in against the local demo service in its own process: account and password
 // typed, Enter pressed, the HTTP login, the engine's login over TCP, and the success reaching
-// the main window. Screenshots of the login window and the signed-in state are written to
+// the program's main window. Screenshots of the login window and the signed-in state are written to
 // the build folder.
 
 #include <QDir>
@@ -16,19 +16,16 @@
 #include "mainwindow/MainWindow.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
-#include "tests/support/BareWindowSteps.h"
 #include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/LookCheck.h"
-#include "tests/support/TestStores.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
+#include "workplace/Workplace.h"
 #include "zul/ZulMsgManager.h"
 
 class tst_LoginEndToEnd : public QObject {
     Q_OBJECT
-    TestStores m_stores;
     DemoServiceProcess m_service;
     FakeLoginPrompts m_prompts;
-    BareWindowSteps m_steps;
 
     static QString shotDir() {
         const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/login");
@@ -49,7 +46,8 @@ private slots:
     void cleanupTestCase() { m_service.stop(); }
 
     void signInWithTypedAccount() {
-        MainWindow main(m_steps.parts());
+        Workplace workplace;
+        MainWindow& main = workplace.mainWindow();
         Login* login = main.loginWindow();
         QVERIFY(login);
         QVERIFY(QTest::qWaitForWindowExposed(login));

@@ -1,5 +1,6 @@
-// The main window against a messaging server address where nobody listens (its requests go to
-// the HTTP test server): hidden after construction with only the login window shown, the
+// The program's main window, made by its root, against a messaging server address where nobody
+// listens (its requests go to the HTTP test server): hidden after construction with only the
+// login window shown, the
 // collapse toggle, own-user updates, and a second start after login that builds nothing twice.
 // Quitting offline releases at once.
 #include "app/InstallSettings.h"
@@ -8,6 +9,7 @@
 #include "app/UserPaths.h"
 #include "contacts/Im_UserDataManager.h"
 #include "contacts/Im_UserItemData.h"
+#include "contacts/Im_UserListManager.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/Login.h"
 #include "mainwindow/ExitPaths.h"
@@ -17,12 +19,10 @@
 #include "mainwindow/Trayicon.h"
 #include "personal/HotKeyManager.h"
 #include "sync/SyncManager.h"
-#include "tests/contacts/HubFixture.h"
-#include "tests/support/BareWindowSteps.h"
 #include "tests/support/LookCheck.h"
-#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
+#include "workplace/Workplace.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulRecord.h"
 
@@ -38,8 +38,6 @@
 
 class tst_MainWindow : public QObject {
     Q_OBJECT
-    // The stores the code under test reads, held as the program's sign-in holds them.
-    TestStores m_stores;
 private slots:
     void initTestCase();
     void constructedHidden();
@@ -54,7 +52,6 @@ private slots:
 private:
     QString m_settings;
     HttpTestServer m_server;
-    BareWindowSteps m_steps;
 };
 
 void tst_MainWindow::initTestCase() {
@@ -76,7 +73,8 @@ void tst_MainWindow::initTestCase() {
 }
 
 void tst_MainWindow::constructedHidden() {
-    MainWindow main(m_steps.parts());
+    Workplace workplace;
+    MainWindow& main = workplace.mainWindow();
     QCOMPARE(MainWindow::instance(), &main);
     QVERIFY(!main.isVisible());
     QVERIFY(main.loginWindow() && main.loginWindow()->isVisible());
@@ -92,7 +90,8 @@ void tst_MainWindow::constructedHidden() {
 }
 
 void tst_MainWindow::collapseOnlyOnOwnTasks() {
-    MainWindow main(m_steps.parts());
+    Workplace workplace;
+    MainWindow& main = workplace.mainWindow();
     setUserId(QStringLiteral("u-main"));
     setApiUserId(QStringLiteral("u-main"));
     setViewedUserId(QStringLiteral("u-sub"));
@@ -118,16 +117,16 @@ void tst_MainWindow::ownUserUpdateReachesHead() {
     setApiUserId(QStringLiteral("u-main"));
     setUserName(QStringLiteral("李娜"));
     setUserStatus(UserStatus(0));
-    MainWindow main(m_steps.parts());
+    Workplace workplace;
+    MainWindow& main = workplace.mainWindow();
     main.showTaskPage();
     auto* head = qobject_cast<MainHead*>(main.titleStrip()->head());
     QVERIFY(head);
     QCOMPARE(head->shownName(), QStringLiteral("李娜"));
-    main.on_UserInfoUpdate(QStringLiteral("u-main")); // no hub knows the user yet
+    main.on_UserInfoUpdate(QStringLiteral("u-main")); // the hub does not know the user yet
     QCOMPARE(head->shownName(), QStringLiteral("李娜"));
-    HubFixture contacts;
-    setUserId(QStringLiteral("u-main"));
-    Im_UserListManager* hub = contacts.make();
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    QVERIFY(hub);
     for (const char* id : {"u-main", "u-other"})
         hub->userStore()->addItem(new Im_UserItemData(QString::fromLatin1(id), QStringLiteral("新名字"),
                                                       QString(), QString(), QString(), QString(), 0));
@@ -143,7 +142,8 @@ void tst_MainWindow::secondStartBuildsNothingTwice() {
     setApiUserId(QStringLiteral("u-main"));
     setCompanyName(QStringLiteral("星河协同"));
     setUserStatus(UserStatus(0));
-    MainWindow main(m_steps.parts());
+    Workplace workplace;
+    MainWindow& main = workplace.mainWindow();
     main.showTaskPage();
     QVERIFY(main.isSignedIn());
     QVERIFY(!main.loginWindow());
@@ -167,7 +167,8 @@ void tst_MainWindow::finishedSyncStepReachesTaskViews() {
     setUserId(QStringLiteral("u-main"));
     setApiUserId(QStringLiteral("u-main"));
     setUserStatus(UserStatus(0));
-    MainWindow main(m_steps.parts());
+    Workplace workplace;
+    MainWindow& main = workplace.mainWindow();
     main.showTaskPage();
     QSignalSpy closed(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigCloseTask);
     QSignalSpy list(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigRefreshTaskListForSync);
@@ -185,7 +186,8 @@ void tst_MainWindow::offlineQuitReleasesAndStoresSplitter() {
     setUserStatus(UserStatus(0));
     QFile::remove(userFilePath(1));
     {
-        MainWindow main(m_steps.parts());
+        Workplace workplace;
+        MainWindow& main = workplace.mainWindow();
         main.showTaskPage();
         main.on_MainQuit();
         QVERIFY(main.isQuitting());
@@ -247,7 +249,8 @@ void tst_MainWindow::settingPushedFromElsewhereAppliesAtOnce() {
         return HttpTestReply::json(R"({"success":true,"result":[)" + record + "]}");
     });
     const auto restore = qScopeGuard([this] { m_server.clear(); });
-    MainWindow main(m_steps.parts());
+    Workplace workplace;
+    MainWindow& main = workplace.mainWindow();
     QSignalSpy changed(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSessionSettingChanged);
     main.showTaskPage();
     QTRY_COMPARE(changed.count(), 1); // the start-up steps after showing

@@ -1,5 +1,5 @@
-// The main window's update check on the HTTP test server: the updater program starts only for a
-// successful answer that names a new package.
+// The program's main window's update check on the HTTP test server: the updater program starts
+// only for a successful answer that names a new package.
 #include <QSettings>
 #include <QTcpServer>
 #include <QtTest>
@@ -7,19 +7,19 @@
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "mainwindow/MainWindow.h"
-#include "tests/support/BareWindowSteps.h"
 #include "tests/support/FakeProgramStarter.h"
-#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
+#include "workplace/Workplace.h"
+
+#include <memory>
 
 class tst_UpdateCheckStartsUpdater : public QObject {
     Q_OBJECT
-    // The stores the code under test reads, held as the program's sign-in holds them.
-    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_dir;
-    BareWindowSteps m_steps;
     FakeProgramStarter m_programs;
+    // One program for every answer: the check asks nothing of the window's state.
+    std::unique_ptr<Workplace> m_workplace;
 
 private slots:
     void initTestCase() {
@@ -38,7 +38,9 @@ private slots:
         s.sync();
         InstallSettings::setFilePath(ini);
         setUseHttpsScheme(false);
+        m_workplace = std::make_unique<Workplace>(nullptr, &m_programs);
     }
+    void cleanupTestCase() { m_workplace.reset(); }
 
     void startsOnlyForANewPackage_data() {
         QTest::addColumn<HttpTestReply>("reply");
@@ -61,13 +63,12 @@ private slots:
     void startsOnlyForANewPackage() {
         QFETCH(HttpTestReply, reply);
         m_server.clear();
-        m_server.script(QStringLiteral("/qtask/api/app/check_upgrade.json"), reply);
+        const QString check = QStringLiteral("/qtask/api/app/check_upgrade.json");
+        m_server.script(check, reply);
         m_programs.started.clear();
-        MainWindowParts parts = m_steps.parts();
-        parts.programs = &m_programs;
-        MainWindow main(parts);
-        main.appUpdateCheck();
-        QVERIFY(m_server.waitForRequests(1));
+        m_workplace->mainWindow().appUpdateCheck();
+        // The login window may ask the server for other things meanwhile.
+        QTRY_VERIFY(!m_server.requestsTo(check).isEmpty());
         QTest::qWait(100); // the answer is handled by now
         QTEST(int(m_programs.started.count(QCoreApplication::applicationDirPath() + "/QuorVane-upd")),
               "started");

@@ -18,10 +18,7 @@
 #include "login/Login.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
-#include "pages/WorkHtmlJSMaker.h"
-#include "tests/support/BareWindowSteps.h"
 #include "tests/support/FakeLoginPrompts.h"
-#include "tests/support/TestStores.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "web/AppComWin.h"
 #include "web/AppDetailTabWin.h"
@@ -32,6 +29,7 @@
 #include "web/WebAppModule.h"
 #include "web/WebViewWin.h"
 #include "web/WorkWebView.h"
+#include "workplace/Workplace.h"
 
 namespace {
 QString shotDir() {
@@ -64,21 +62,8 @@ const QString kPassword = QStringLiteral("Reg#Secret2026");
 
 class TestRegCompanyEndToEnd : public QObject {
     Q_OBJECT
-    // The stores the code under test reads, held as the program's sign-in holds them.
-    TestStores m_stores;
-    // The page views hand their requests to a real bridge, as in the workplace.
-    WorkHtmlJSMaker m_dispatchers;
-    BareWindowSteps m_steps;
     LocalDemoService m_service;
-    WebAppModule m_webApps{nullptr};
     FakeLoginPrompts m_prompts;
-
-    // A bare window whose login pages' views are given the bridge's maker.
-    MainWindowParts bareWindow() {
-        MainWindowParts parts = m_steps.parts();
-        parts.webViews.dispatchers = &m_dispatchers;
-        return parts;
-    }
 
 private slots:
     void initTestCase() {
@@ -91,7 +76,9 @@ private slots:
 
     // First: after the registration the login window signs in by itself.
     void passwordWindowClosesOnRequest() {
-        MainWindow main{bareWindow()};
+        // The program's root: the login pages' views hand their requests to its bridge.
+        Workplace workplace;
+        MainWindow& main = workplace.mainWindow();
         Login* login = main.loginWindow();
         QVERIFY(QTest::qWaitForWindowExposed(login));
         QTest::mouseClick(login->form().retrieve_passwd, Qt::LeftButton);
@@ -112,7 +99,9 @@ private slots:
     }
 
     void registerThenSignIn() {
-        MainWindow main{bareWindow()};
+        // The program's root: the login pages' views hand their requests to its bridge.
+        Workplace workplace;
+        MainWindow& main = workplace.mainWindow();
         Login* login = main.loginWindow();
         QVERIFY(login);
         QVERIFY(QTest::qWaitForWindowExposed(login));
