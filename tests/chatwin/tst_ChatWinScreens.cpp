@@ -21,12 +21,7 @@ QImage shot(QWidget* w, const QString& name) {
     QTest::qWait(50);
     const QImage img = w->grab().toImage();
     img.save(screensDir() + name + QStringLiteral(".png"));
-    const QStringList problems = lookcheck::windowProblems(w);
-    if (!problems.isEmpty()) {
-        qWarning("%s: %s", qPrintable(QString(name)), qPrintable(problems.join(QLatin1String("; "))));
-        return QImage();
-    }
-    return img;
+    return lookcheck::looksFinished(w, QString(name)) ? img : QImage();
 }
 
 // True when the picture holds more than one colour in the given area (text was drawn).

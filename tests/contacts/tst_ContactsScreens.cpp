@@ -59,12 +59,7 @@ bool shoot(QWidget* w, const QString& name, QSize size = QSize(280, 460)) {
     QTest::qWait(50);
     if (!w->grab().save(shotDir() + QLatin1Char('/') + name))
         return false;
-    const QStringList problems = lookcheck::windowProblems(w);
-    if (!problems.isEmpty()) {
-        qWarning("%s: %s", qPrintable(QString(name)), qPrintable(problems.join(QLatin1String("; "))));
-        return false;
-    }
-    return true;
+    return lookcheck::looksFinished(w, QString(name));
 }
 } // namespace
 

@@ -35,12 +35,7 @@ QImage shoot(QWidget* w, const QString& name) {
     QCoreApplication::processEvents();
     const QImage img = w->grab().toImage();
     img.save(shotDir() + name + QStringLiteral(".png"));
-    const QStringList problems = lookcheck::windowProblems(w);
-    if (!problems.isEmpty()) {
-        qWarning("%s: %s", qPrintable(QString(name)), qPrintable(problems.join(QLatin1String("; "))));
-        return QImage();
-    }
-    return img;
+    return lookcheck::looksFinished(w, QString(name)) ? img : QImage();
 }
 
 QImage renderText(const QString& text, const QFont& font) {

@@ -15,6 +15,7 @@
 #include "mail/client/MailBodyShelf.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
 #include "tests/mail/MailClientTestEnv.h"
+#include "tests/support/LongRunShapes.h"
 
 class tst_MailLongBodies : public QObject {
     Q_OBJECT
@@ -47,8 +48,6 @@ class tst_MailLongBodies : public QObject {
             .toInt();
     }
 
-    static QString marks(int n) { return QString(n, QChar(0x0301)); }
-
     // The box page showing the stored mails, their cuts come; null when the page or a cut did not.
     std::unique_ptr<EmailBoxForm> showBox(int cuts) {
         auto form = std::make_unique<EmailBoxForm>(WebViewDeps{});
@@ -74,26 +73,11 @@ private slots:
     void cleanupTestCase() { m_world.stop(); }
 
     void longMailOpensInParts_data() {
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("text"); // the frame's text once whole
-        QTest::addColumn<bool>("parts");
-        for (const int kb : {100, 1024}) {
-            const int n = kb * 1024;
-            const QString size = QStringLiteral(" %1 KB").arg(kb);
-            const QString braces(n, QLatin1Char('{'));
-            QTest::newRow(qPrintable("open braces" + size)) << braces << braces << true;
-            const QString brackets(n, QLatin1Char('<'));
-            QTest::newRow(qPrintable("open angle brackets" + size)) << brackets << brackets << true;
-            const QString letters(n, QLatin1Char('a'));
-            QTest::newRow(qPrintable("one letter" + size)) << letters << letters << true;
-            const QString marked = QStringLiteral("a") + marks(n / 2);
-            // Nothing shows the marks apart: the cluster keeps its first ones only.
-            QTest::newRow(qPrintable("one letter under marks" + size))
-                << marked << marked.left(LongBody::kClusterUnits) << false;
+        longruns::addRows([](int n, const QString& size) {
             const QString markup = QStringLiteral("<b>%1</b>").arg(QString(n / 2, QLatin1Char('x')));
             QTest::newRow(qPrintable("a run in markup" + size))
                 << markup << QString(n / 2, QLatin1Char('x')) << true;
-        }
+        });
     }
     void longMailOpensInParts() {
         QFETCH(QString, body);

@@ -59,12 +59,7 @@ inline QString shotsDir(const char* area) {
 inline bool saveShot(QWidget* w, const char* area, const QString& name) {
     if (!w->grab().save(shotsDir(area) + name + QStringLiteral(".png")))
         return false;
-    const QStringList problems = lookcheck::windowProblems(w);
-    if (!problems.isEmpty()) {
-        qWarning("%s: %s", qPrintable(QString(name)), qPrintable(problems.join(QLatin1String("; "))));
-        return false;
-    }
-    return true;
+    return lookcheck::looksFinished(w, QString(name));
 }
 
 // The texts of a shown window that are cut off on screen, one line each; empty when all fit.

@@ -34,12 +34,7 @@ bool shoot(QWidget& w, const QString& name) {
     QDir().mkpath(dir);
     if (!shot.save(dir + QLatin1Char('/') + name) || drawn <= 60)
         return false;
-    const QStringList problems = lookcheck::windowProblems(&w);
-    if (!problems.isEmpty()) {
-        qWarning("%s: %s", qPrintable(QString(name)), qPrintable(problems.join(QLatin1String("; "))));
-        return false;
-    }
-    return true;
+    return lookcheck::looksFinished(&w, QString(name));
 }
 
 } // namespace

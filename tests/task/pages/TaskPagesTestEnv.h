@@ -34,13 +34,7 @@ inline bool saveTaskPageShot(QWidget* w, const char* name) {
     QTest::qWait(300);
     if (!w || !w->grab().save(dir + QLatin1String(name) + QStringLiteral(".png")))
         return false;
-    const QStringList problems = lookcheck::windowProblems(w);
-    if (!problems.isEmpty()) {
-        qWarning("%s: %s", qPrintable(QString(QLatin1String(name))),
-                 qPrintable(problems.join(QLatin1String("; "))));
-        return false;
-    }
-    return true;
+    return lookcheck::looksFinished(w, QLatin1String(name));
 }
 
 // One recorded page call: the function (or "eval") and its argument as text.

@@ -13,6 +13,7 @@
 #include "task/store/DBTask.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
 #include "tests/support/FakeContactPersons.h"
+#include "tests/support/LongRunShapes.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 
 class tst_TaskLongBodies : public QObject {
@@ -33,8 +34,6 @@ class tst_TaskLongBodies : public QObject {
             .evaluateJs(QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(selector)))
             .toInt();
     }
-    static QString marks(int n) { return QString(n, QChar(0x0301)); }
-
 private slots:
     void initTestCase() {
         m_env = std::make_unique<TaskPagesEnv>();
@@ -42,24 +41,7 @@ private slots:
     }
     void cleanupTestCase() { m_env.reset(); }
 
-    void longBodiesOpenInParts_data() {
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("text"); // the page's text of it once whole
-        QTest::addColumn<bool>("parts");
-        for (const int kb : {100, 1024}) {
-            const int n = kb * 1024;
-            const QString size = QStringLiteral(" %1 KB").arg(kb);
-            const QString braces(n, QLatin1Char('{'));
-            QTest::newRow(qPrintable("open braces" + size)) << braces << braces << true;
-            const QString brackets(n, QLatin1Char('<'));
-            QTest::newRow(qPrintable("open angle brackets" + size)) << brackets << brackets << true;
-            const QString letters(n, QLatin1Char('a'));
-            QTest::newRow(qPrintable("one letter" + size)) << letters << letters << true;
-            const QString marked = QStringLiteral("a") + marks(n / 2);
-            QTest::newRow(qPrintable("one letter under marks" + size))
-                << marked << marked.left(LongBody::kClusterUnits) << false;
-        }
-    }
+    void longBodiesOpenInParts_data() { longruns::addRows(); }
     void longBodiesOpenInParts() {
         QFETCH(QString, body);
         QFETCH(QString, text);

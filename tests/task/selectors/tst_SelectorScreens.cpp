@@ -75,12 +75,7 @@ bool shot(QWidget* w, const QString& name) {
     const QImage img = w->grab().toImage();
     if (!drewSomething(img) || !img.save(screensDir() + QLatin1Char('/') + name + QStringLiteral(".png")))
         return false;
-    const QStringList problems = lookcheck::windowProblems(w);
-    if (!problems.isEmpty()) {
-        qWarning("%s: %s", qPrintable(QString(name)), qPrintable(problems.join(QLatin1String("; "))));
-        return false;
-    }
-    return true;
+    return lookcheck::looksFinished(w, QString(name));
 }
 
 // What the screen shows over several top-level windows, as the user sees them side by side.
