@@ -404,11 +404,18 @@ void appendEscaped(QString& out, const QString& value) {
 // - an end tag the parser would ignore is left out (it would only cost the parser a walk);
 // - a tag with more attributes than any editor writes keeps the first ones (the parser checks
 //   each new attribute against all earlier ones);
-// - comments, raw text and a tag cut off by the end are copied unread, as the parser reads them.
+// - comments, raw text and a tag cut off by the end are copied unread, as the parser reads them;
+// - a formatting start tag is left out (with its end tag) while kMostActiveFormatting others may
+//   be in the parser's list of active formatting elements since its last marker: the parser opens
+//   all of them again at every text after a block closed them, and a body of many distinct ones,
+//   each opened again at every later block or list item, grew its tree with the square of its
+//   length. The pass counts what the list may hold, never less: every formatting start tag kept,
+//   until its end tag closes it or a cell, caption or object clears the list back to its marker.
 // A body whose stack would grow deeper than kDeepestNesting is cut to its text instead. Where the
 // stack is empty at a start tag the body falls into pieces that parse alone as in the whole.
 constexpr int kDeepestNesting = 256;
 constexpr int kMostAttributes = 64;
+constexpr int kMostActiveFormatting = 32;
 
 struct Prepared {
     QByteArray bytes;
@@ -433,6 +440,7 @@ enum TagTrait : unsigned {
     Heading = 1u << 9,
     TablePart = 1u << 10,
     Formatting = 1u << 11, // kept in the parser's list of active formatting elements
+    Marker = 1u << 12,     // puts a marker in that list, which its close clears back to
 };
 constexpr int kScopeKinds = 6; // the first six traits, each tracked down the open stack
 
@@ -499,6 +507,8 @@ unsigned traitsOf(GumboTag tag) {
         mark(Formatting, {GUMBO_TAG_A, GUMBO_TAG_B, GUMBO_TAG_BIG, GUMBO_TAG_CODE, GUMBO_TAG_EM,
                           GUMBO_TAG_FONT, GUMBO_TAG_I, GUMBO_TAG_NOBR, GUMBO_TAG_S, GUMBO_TAG_SMALL,
                           GUMBO_TAG_STRIKE, GUMBO_TAG_STRONG, GUMBO_TAG_TT, GUMBO_TAG_U});
+        mark(Marker, {GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_CAPTION, GUMBO_TAG_APPLET, GUMBO_TAG_OBJECT,
+                      GUMBO_TAG_MARQUEE, GUMBO_TAG_TEMPLATE});
         mark(TablePart, {GUMBO_TAG_TABLE, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT, GUMBO_TAG_TR,
                          GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_CAPTION, GUMBO_TAG_COLGROUP});
         return t;
@@ -523,6 +533,7 @@ public:
         : m_s(in.constData()), m_n(in.size()), m_wantPieces(wantPieces), m_lastOpen(GUMBO_TAG_LAST + 1, -1) {
         m_out.bytes.reserve(m_n + 64);
         m_stack.reserve(kDeepestNesting);
+        m_droppedAt.resize(GUMBO_TAG_LAST + 1);
     }
 
     Prepared run() {
@@ -559,6 +570,7 @@ private:
         int nameAt; // the name as written, for elements the parser does not know
         int nameLength;
         int previousSame;       // the next open element of the same tag below, or -1
+        int serial;             // its entry's in m_active, for formatting and markers
         int topOf[kScopeKinds]; // per tracked trait, the highest element at or below with it
     };
 
@@ -685,8 +697,43 @@ private:
         return k >= 0 && top(stop) <= k ? k : -1;
     }
 
+    // An entry of the parser's list of active formatting elements as the pass counts it: a
+    // formatting element (open, or closed by the parser and held to open again) or a marker.
+    struct Active {
+        GumboTag tag;
+        int serial;
+        bool marker;
+        bool held;
+    };
+
+    int activeSinceMarker() const {
+        int n = 0;
+        for (auto it = m_active.crbegin(); it != m_active.crend() && !it->marker; ++it)
+            ++n;
+        return n;
+    }
+
+    // The last entry since the last marker with the serial, or with the tag when serial < 0.
+    int activeIndex(GumboTag tag, int serial) const {
+        for (int i = int(m_active.size()) - 1; i >= 0 && !m_active[size_t(i)].marker; --i)
+            if (serial >= 0 ? m_active[size_t(i)].serial == serial : m_active[size_t(i)].tag == tag)
+                return i;
+        return -1;
+    }
+
+    void clearToLastMarker() {
+        while (!m_active.empty()) {
+            const bool marker = m_active.back().marker;
+            m_active.pop_back();
+            if (marker)
+                break;
+        }
+    }
+
     void push(GumboTag tag, int nameAt, int nameLength) {
-        Open o{tag, nameAt, nameLength, m_lastOpen[size_t(tag)], {}};
+        Open o{tag, nameAt, nameLength, m_lastOpen[size_t(tag)], ++m_serial, {}};
+        if (has(tag, Formatting) || has(tag, Marker))
+            m_active.push_back({tag, o.serial, has(tag, Marker), false});
         const int k = m_stack.size();
         const unsigned traits = traitsOf(tag);
         for (int i = 0; i < kScopeKinds; ++i)
@@ -704,6 +751,15 @@ private:
             const Open o = m_stack.takeLast();
             m_lastOpen[size_t(o.tag)] = o.previousSame;
             m_foreign -= o.tag == GUMBO_TAG_SVG || o.tag == GUMBO_TAG_MATH;
+            if (has(o.tag, Marker)) {
+                clearToLastMarker();
+            } else if (has(o.tag, Formatting)) {
+                const int entry = activeIndex(o.tag, o.serial);
+                if (write && entry >= 0)
+                    m_active.erase(m_active.begin() + entry);
+                else if (entry >= 0)
+                    m_active[size_t(entry)].held = true;
+            }
             if (!write && !cell && has(o.tag, Formatting))
                 m_formattingHeld = true;
             if (!write)
@@ -747,6 +803,11 @@ private:
         // After the table's tag, the end tag would be read inside it as an empty paragraph.
         if (t.tag == GUMBO_TAG_TABLE)
             popTo(nearest({GUMBO_TAG_P}, ButtonBoundary), true);
+        if (has(t.tag, Formatting) && activeSinceMarker() >= kMostActiveFormatting) {
+            m_droppedAt[size_t(t.tag)].push_back(m_stack.size());
+            m_copied = t.end;
+            return t.end;
+        }
         if (t.cutAt >= 0) {
             m_out.bytes.append(m_s + at, t.cutAt - at);
             m_out.bytes.append('>');
@@ -815,6 +876,15 @@ private:
             m_out.bytes.append("</br>");
             return t.end;
         }
+        // The end tag of a formatting element left out goes with it: the one left out last, when
+        // no element of its tag opened since.
+        if (has(tag, Formatting)) {
+            std::vector<int>& dropped = m_droppedAt[size_t(tag)];
+            if (!dropped.empty() && dropped.back() > m_lastOpen[size_t(tag)]) {
+                dropped.pop_back();
+                return t.end;
+            }
+        }
         int k = -1;
         if (has(tag, TablePart))
             k = nearest({tag}, TableBoundary);
@@ -832,9 +902,14 @@ private:
         if (k < 0) {
             if (tag == GUMBO_TAG_P)
                 m_out.bytes.append("</p>");
-            // Formatting the parser may still hold ends at its end tag: kept as written.
-            else if (m_formattingHeld && has(tag, Formatting))
+            // Formatting the parser may still hold ends at its end tag: kept as written, and the
+            // parser's entry of it goes when it is held (one still open out of scope stays).
+            else if (m_formattingHeld && has(tag, Formatting)) {
                 m_out.bytes.append(m_s + at, t.end - at);
+                const int entry = activeIndex(tag, -1);
+                if (entry >= 0 && m_active[size_t(entry)].held)
+                    m_active.erase(m_active.begin() + entry);
+            }
             return t.end;
         }
         popTo(k, true);
@@ -848,6 +923,9 @@ private:
     int m_foreign = 0;
     // The pass popped formatting without its end tag, which the parser keeps to open again.
     bool m_formattingHeld = false;
+    int m_serial = 0;
+    std::vector<Active> m_active;
+    std::vector<std::vector<int>> m_droppedAt; // per tag, the depths formatting was left out at
     QVector<Open> m_stack;
     std::vector<int> m_lastOpen; // per tag, the highest open element, or -1
     Prepared m_out;
@@ -942,28 +1020,35 @@ private:
     QHash<QByteArray, QString> m_values;
 };
 
-// What one parse's long texts and attribute values may take: they are copies of the body's own
+// What one parse's blocks may count (ParserArena::spent()): the parser's whole work, its nodes,
+// vectors and copies of text, and the short-lived blocks of its tokeniser. A dense body of small
+// elements takes some 30 to 65 times its length, a list or a megabyte of "<b>x</b>" among them;
+// twice that is left. Past it the parser is building far more than the body holds (formatting
+// opened again at every block, with or without long attributes), and the body is cut to its
+// text.
+size_t parseBudget(int length) { return size_t(length) * 128 + 64 * 1024; }
+
+// What the parser's long texts and attribute values may hold at once: copies of the body's own
 // bytes, a few times its length at most with the buffers they grow in. Past it the parser is
-// copying far more than the body holds: formatting with a long attribute, which it opens again
-// after every block, a copy of every attribute a time. Small blocks (the nodes) are not counted:
-// the tree of a body of small elements parsed whole is forty times its length and more.
+// copying a long attribute of formatting it opens again at every block, a copy each time, which
+// the whole budget would let grow far beyond the body first.
 size_t longBlocksBudget(int length) { return size_t(length) * 4 + 1024 * 1024; }
 
-// The parser's output, or null when its long blocks went past the budget. Nothing here has a
+// The parser's output, or null when its blocks went past the budget. Nothing here has a
 // destructor to run when the arena jumps back.
 GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int length, ParserArena* arena) {
     std::jmp_buf over;
     if (setjmp(over) != 0) {
-        arena->limit(0, nullptr);
+        arena->limit(0, 0, nullptr);
         return nullptr;
     }
-    arena->limit(longBlocksBudget(length), &over);
+    arena->limit(parseBudget(length), longBlocksBudget(length), &over);
     GumboOutput* out = gumbo_parse_with_options(options, bytes, size_t(length));
-    arena->limit(0, nullptr);
+    arena->limit(0, 0, nullptr);
     return out;
 }
 
-// Null when the written nesting went past kDeepestWritten or the parser's copies past their
+// Null when the written nesting went past kDeepestWritten or the parser's blocks past their
 // budget. `input`, when given, holds the bytes and is let go once they are parsed: the tree
 // keeps copies of all the walk reads.
 QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr) {
