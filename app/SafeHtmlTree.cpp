@@ -507,8 +507,10 @@ unsigned traitsOf(GumboTag tag) {
         mark(Formatting, {GUMBO_TAG_A, GUMBO_TAG_B, GUMBO_TAG_BIG, GUMBO_TAG_CODE, GUMBO_TAG_EM,
                           GUMBO_TAG_FONT, GUMBO_TAG_I, GUMBO_TAG_NOBR, GUMBO_TAG_S, GUMBO_TAG_SMALL,
                           GUMBO_TAG_STRIKE, GUMBO_TAG_STRONG, GUMBO_TAG_TT, GUMBO_TAG_U});
+        // Not a marquee, which the cut leaves out but keeps the content of: cut again, the
+        // formatting inside it would count with what is outside.
         mark(Marker, {GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_CAPTION, GUMBO_TAG_APPLET, GUMBO_TAG_OBJECT,
-                      GUMBO_TAG_MARQUEE, GUMBO_TAG_TEMPLATE});
+                      GUMBO_TAG_TEMPLATE});
         mark(TablePart, {GUMBO_TAG_TABLE, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT, GUMBO_TAG_TR,
                          GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_CAPTION, GUMBO_TAG_COLGROUP});
         return t;
@@ -533,7 +535,7 @@ public:
         : m_s(in.constData()), m_n(in.size()), m_wantPieces(wantPieces), m_lastOpen(GUMBO_TAG_LAST + 1, -1) {
         m_out.bytes.reserve(m_n + 64);
         m_stack.reserve(kDeepestNesting);
-        m_droppedAt.resize(GUMBO_TAG_LAST + 1);
+        m_dropped.resize(GUMBO_TAG_LAST + 1);
     }
 
     Prepared run() {
@@ -721,18 +723,19 @@ private:
         return -1;
     }
 
-    void clearToLastMarker() {
-        while (!m_active.empty()) {
-            const bool marker = m_active.back().marker;
-            m_active.pop_back();
-            if (marker)
-                break;
-        }
+    // The close of an element that put a marker clears the list back to it. Inside SVG and
+    // MathML a cell is no cell to the parser and put none.
+    void clearToMarkerOf(int serial) {
+        for (int i = int(m_active.size()) - 1; i >= 0; --i)
+            if (m_active[size_t(i)].marker && m_active[size_t(i)].serial == serial) {
+                m_active.resize(size_t(i));
+                return;
+            }
     }
 
     void push(GumboTag tag, int nameAt, int nameLength) {
         Open o{tag, nameAt, nameLength, m_lastOpen[size_t(tag)], ++m_serial, {}};
-        if (has(tag, Formatting) || has(tag, Marker))
+        if (has(tag, Formatting) || (has(tag, Marker) && m_foreign == 0))
             m_active.push_back({tag, o.serial, has(tag, Marker), false});
         const int k = m_stack.size();
         const unsigned traits = traitsOf(tag);
@@ -752,7 +755,7 @@ private:
             m_lastOpen[size_t(o.tag)] = o.previousSame;
             m_foreign -= o.tag == GUMBO_TAG_SVG || o.tag == GUMBO_TAG_MATH;
             if (has(o.tag, Marker)) {
-                clearToLastMarker();
+                clearToMarkerOf(o.serial);
             } else if (has(o.tag, Formatting)) {
                 const int entry = activeIndex(o.tag, o.serial);
                 if (write && entry >= 0)
@@ -804,7 +807,8 @@ private:
         if (t.tag == GUMBO_TAG_TABLE)
             popTo(nearest({GUMBO_TAG_P}, ButtonBoundary), true);
         if (has(t.tag, Formatting) && activeSinceMarker() >= kMostActiveFormatting) {
-            m_droppedAt[size_t(t.tag)].push_back(m_stack.size());
+            m_dropped[size_t(t.tag)].push_back(
+                {m_stack.size(), m_stack.isEmpty() ? 0 : m_stack.last().serial});
             m_copied = t.end;
             return t.end;
         }
@@ -877,10 +881,13 @@ private:
             return t.end;
         }
         // The end tag of a formatting element left out goes with it: the one left out last, when
-        // no element of its tag opened since.
+        // no element of its tag opened since and the element it was in is still open (its close
+        // would have closed it).
         if (has(tag, Formatting)) {
-            std::vector<int>& dropped = m_droppedAt[size_t(tag)];
-            if (!dropped.empty() && dropped.back() > m_lastOpen[size_t(tag)]) {
+            std::vector<Dropped>& dropped = m_dropped[size_t(tag)];
+            while (!dropped.empty() && !stillIn(dropped.back()))
+                dropped.pop_back();
+            if (!dropped.empty() && dropped.back().depth > m_lastOpen[size_t(tag)]) {
                 dropped.pop_back();
                 return t.end;
             }
@@ -925,7 +932,15 @@ private:
     bool m_formattingHeld = false;
     int m_serial = 0;
     std::vector<Active> m_active;
-    std::vector<std::vector<int>> m_droppedAt; // per tag, the depths formatting was left out at
+    // Per tag, where formatting was left out: its depth and the serial of the element it was in.
+    struct Dropped {
+        int depth;
+        int parent;
+    };
+    bool stillIn(const Dropped& d) const {
+        return d.depth == 0 || (d.depth <= m_stack.size() && m_stack.at(d.depth - 1).serial == d.parent);
+    }
+    std::vector<std::vector<Dropped>> m_dropped;
     QVector<Open> m_stack;
     std::vector<int> m_lastOpen; // per tag, the highest open element, or -1
     Prepared m_out;

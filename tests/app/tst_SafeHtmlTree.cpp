@@ -174,6 +174,8 @@ private slots:
         QTest::newRow("40 closed by a block") << "<p>" + distinct(40) + "t</p><p>u" << 32;
         QTest::newRow("30 in each of two cells")
             << "<table><tr><td>" + distinct(30) + "x</td><td>" + distinct(30) + "y</td></tr></table>" << 60;
+        QTest::newRow("a marquee has no list of its own")
+            << "<p>" + distinct(20) + "<marquee>" + distinct(20) + "t" << 32;
         QTest::newRow("reopened at every item")
             << "<ul><li>" + distinct(40) + QStringLiteral("<li>t").repeated(3) << 32 * 4;
     }
@@ -182,6 +184,30 @@ private slots:
         QFETCH(int, bolds);
         const QString cut = cutToMailHtml(html);
         QCOMPARE(cut.count(QLatin1String("<b>")), bolds);
+        QCOMPARE(cutToMailHtml(cut), cut);
+    }
+
+    // The end tag of formatting left out goes with it, and only with it: not once the element it
+    // was in has closed, nor when one of its tag was opened since.
+    void endTagOfFormattingLeftOutGoesWithIt_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("part");
+        QString bolds;
+        for (int k = 0; k < 32; ++k)
+            bolds += QStringLiteral("<b c=%1>").arg(k);
+        QTest::newRow("its own") << "<p>" + bolds + "<i>x</i>y" << QStringLiteral("xy");
+        QTest::newRow("after its block closed") << "<div>" + bolds + "<i>x</div><i>y</i>z"
+                                                << "<i>y</i>z";
+        // A cell has a list of its own: room for one more.
+        QTest::newRow("one opened since")
+            << "<table><tr><td>" + bolds + "<u>x<table><tr><td><u>y</u>z</td></tr></table></td></tr></table>"
+            << "<u>y</u>z";
+    }
+    void endTagOfFormattingLeftOutGoesWithIt() {
+        QFETCH(QString, html);
+        QFETCH(QString, part);
+        const QString cut = cutToMailHtml(html);
+        QVERIFY2(cut.contains(part), qPrintable(cut));
         QCOMPARE(cutToMailHtml(cut), cut);
     }
 

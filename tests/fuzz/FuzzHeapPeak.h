@@ -40,8 +40,8 @@ class FuzzHeapPeak {
 public:
     FuzzHeapPeak() {
 #ifdef QV_FUZZ_HEAP_HOOKS
-        static const bool installed = __sanitizer_install_malloc_and_free_hooks(fuzzheap::onMalloc,
-                                                                                fuzzheap::onFree) != 0;
+        static const bool installed =
+            __sanitizer_install_malloc_and_free_hooks(fuzzheap::onMalloc, fuzzheap::onFree) != 0;
         m_known = installed;
         fuzzheap::peak = fuzzheap::live.load();
         m_startBytes = fuzzheap::live.load();

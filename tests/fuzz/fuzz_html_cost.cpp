@@ -19,21 +19,71 @@
 
 namespace {
 
-// "#" is a number that counts up, "~" a run of 200 letters.
-const char* const kFragments[] = {
-    "<b>",        "</b>",           "<i c=#>",       "</i>",         "<font color=red face=f#>",
-    "</font>",    "<a href=\"http://h/#\">", "</a>", "<u title=\"~\">", "<s x=#>",
-    "<strong>",   "</strong>",      "<em x=#>",      "<code>",       "<nobr>",
-    "<span style=\"color:red\">", "</span>", "<p>",  "</p>",         "<div>",
-    "</div>",     "<ul>",           "</ul>",         "<ol>",         "<li>",
-    "</li>",      "<dl><dt>",       "<dd>",          "<table>",      "</table>",
-    "<tr>",       "</tr>",          "<td>",          "</td>",        "<caption>",
-    "<svg>",      "</svg>",         "<math><mi>",    "<foreignObject>", "<desc>",
-    "&amp;",      "&nbsp;",         "&#x4e2d;",      "&lt;b&gt;",    "text ",
-    "t",          "中文",           "<br>",          "<img src=\"http://h/#.png\">", "<!-- c -->",
-    "<blockquote>", "<h1>",         "<pre>",         "<select><option>", "<object>",
-    "<marquee>",  "<template>",     "<button>",      "<center>",     "<hr>",
-    "<big x=#>",  "</big>",         "<tt>",          "\n"};
+// "@" is a number that counts up, "~" a run of 200 letters.
+const char* const kFragments[] = {"<b>",
+                                  "</b>",
+                                  "<i c=@>",
+                                  "</i>",
+                                  "<font color=red face=f@>",
+                                  "</font>",
+                                  "<a href=\"http://h/@\">",
+                                  "</a>",
+                                  "<u title=\"~\">",
+                                  "<s x=@>",
+                                  "<strong>",
+                                  "</strong>",
+                                  "<em x=@>",
+                                  "<code>",
+                                  "<nobr>",
+                                  "<span style=\"color:red\">",
+                                  "</span>",
+                                  "<p>",
+                                  "</p>",
+                                  "<div>",
+                                  "</div>",
+                                  "<ul>",
+                                  "</ul>",
+                                  "<ol>",
+                                  "<li>",
+                                  "</li>",
+                                  "<dl><dt>",
+                                  "<dd>",
+                                  "<table>",
+                                  "</table>",
+                                  "<tr>",
+                                  "</tr>",
+                                  "<td>",
+                                  "</td>",
+                                  "<caption>",
+                                  "<svg>",
+                                  "</svg>",
+                                  "<math><mi>",
+                                  "<foreignObject>",
+                                  "<desc>",
+                                  "&amp;",
+                                  "&nbsp;",
+                                  "&#x4e2d;",
+                                  "&lt;b&gt;",
+                                  "text ",
+                                  "t",
+                                  "中文",
+                                  "<br>",
+                                  "<img src=\"http://h/@.png\">",
+                                  "<!-- c -->",
+                                  "<blockquote>",
+                                  "<h1>",
+                                  "<pre>",
+                                  "<select><option>",
+                                  "<object>",
+                                  "<marquee>",
+                                  "<template>",
+                                  "<button>",
+                                  "<center>",
+                                  "<hr>",
+                                  "<big x=@>",
+                                  "</big>",
+                                  "<tt>",
+                                  "\n"};
 constexpr int kFragmentCount = int(sizeof kFragments / sizeof kFragments[0]);
 
 struct Program {
@@ -66,7 +116,7 @@ Program read(const uint8_t* data, size_t size) {
 
 void appendUnit(QByteArray& body, const QByteArray& unit, int& counter) {
     for (const char c : unit) {
-        if (c == '#')
+        if (c == '@')
             body += QByteArray::number(counter++);
         else if (c == '~')
             body += QByteArray(200, 'y');
@@ -106,7 +156,8 @@ double referenceMsPerByte() {
     static const double perByte = [] {
         const int n = 128 * 1024;
         const QString pieces = QStringLiteral("<b>t</b>").repeated(n / 8);
-        const QString whole = QStringLiteral("<div>") + QStringLiteral("<p>a<b>b</b> <i>c</i></p>").repeated(n / 25);
+        const QString whole =
+            QStringLiteral("<div>") + QStringLiteral("<p>a<b>b</b> <i>c</i></p>").repeated(n / 25);
         double worst = 0;
         for (const QString& dense : {pieces, whole}) {
             double best = 1e9;
