@@ -572,7 +572,7 @@ private:
         int nameAt; // the name as written, for elements the parser does not know
         int nameLength;
         int previousSame;       // the next open element of the same tag below, or -1
-        int serial;             // its entry's in m_active, for formatting and markers
+        int serial;             // names its entry in m_active, for formatting and markers
         int topOf[kScopeKinds]; // per tracked trait, the highest element at or below with it
     };
 
@@ -1037,10 +1037,9 @@ private:
 
 // What one parse's blocks may count (ParserArena::spent()): the parser's whole work, its nodes,
 // vectors and copies of text, and the short-lived blocks of its tokeniser. A dense body of small
-// elements takes some 30 to 65 times its length, a list or a megabyte of "<b>x</b>" among them;
-// twice that is left. Past it the parser is building far more than the body holds (formatting
-// opened again at every block, with or without long attributes), and the body is cut to its
-// text.
+// elements takes some 30 to 106 times its length: a list 28, a megabyte of "<b>x</b>" 63,
+// paragraphs of one letter each the most. Past it the parser is building far more than the body holds
+// (formatting opened again at every block, with or without long attributes), and the body is cut to its text.
 size_t parseBudget(int length) { return size_t(length) * 128 + 64 * 1024; }
 
 // What the parser's long texts and attribute values may hold at once: copies of the body's own

@@ -148,43 +148,43 @@ qint64 processCpuMs() {
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Processor time a byte of the costliest ordinary bodies takes to cut: dense small elements cut
-// in pieces, and parsed whole inside one element. Measured once in this process, so that the
-// bound holds alike with and without the sanitizers (which slow the many small parses of pieces
-// far more than one large parse) and on a loaded machine.
-double referenceMsPerByte() {
-    static const double perByte = [] {
-        const int n = 128 * 1024;
-        const QString pieces = QStringLiteral("<b>t</b>").repeated(n / 8);
-        const QString whole =
-            QStringLiteral("<div>") + QStringLiteral("<p>a<b>b</b> <i>c</i></p>").repeated(n / 25);
-        double worst = 0;
-        for (const QString& dense : {pieces, whole}) {
-            double best = 1e9;
-            for (int run = 0; run < 2; ++run) {
-                const qint64 cpu = processCpuMs();
-                cutToMailHtml(dense);
-                best = qMin(best, double(processCpuMs() - cpu));
-            }
-            worst = qMax(worst, qMax(best, 1.0) / double(dense.size()));
-        }
-        return worst;
-    }();
-    return perByte;
+// Processor time a byte of the costliest ordinary bodies takes to cut, now: dense small elements
+// cut in pieces, and parsed whole inside one element. Measured in this process at about the
+// length of the body (the cutter's threads and the sanitizers' cost depend on it: their locks slow
+// the many small parses of pieces on four threads far more than one large parse), so that the
+// bound holds alike with and without the sanitizers and on a loaded machine.
+double referenceMsPerByte(qint64 bytes) {
+    const int n = bytes < 256 * 1024 ? 128 * 1024 : 512 * 1024;
+    const QString pieces = QStringLiteral("<b>t</b>").repeated(n / 8);
+    const QString whole =
+        QStringLiteral("<div>") + QStringLiteral("<p>a<b>b</b> <i>c</i></p>").repeated(n / 25);
+    double worst = 0;
+    for (const QString& dense : {pieces, whole}) {
+        const qint64 cpu = processCpuMs();
+        cutToMailHtml(dense);
+        worst = qMax(worst, double(qMax<qint64>(processCpuMs() - cpu, 1)) / double(dense.size()));
+    }
+    return worst;
+}
+
+// The reference for a length, measured the first time it is asked for, or again.
+double reference(qint64 bytes, bool again) {
+    static double perByte[2] = {0, 0};
+    double& r = perByte[bytes < 256 * 1024 ? 0 : 1];
+    if (r == 0 || again)
+        r = referenceMsPerByte(bytes);
+    return r;
 }
 
 // The cutter's bound for a body of `bytes`, over all its threads: three times what the dense
-// body takes (the parser's budget lets a hostile one build about twice its tree), and 160 times
+// bodies take (the parser's budget lets a hostile one build about twice their tree), and 160 times
 // the body in memory (that budget of 128 times, the cut beside it).
-qint64 timeBoundMs(qint64 bytes) { return qint64(3 * referenceMsPerByte() * double(bytes)) + 200; }
+qint64 timeBoundMs(qint64 bytes, bool again) {
+    return qint64(3 * reference(bytes, again) * double(bytes)) + 200;
+}
 qint64 memoryBoundBytes(qint64 bytes) { return 160 * bytes + (16 << 20); }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    referenceMsPerByte();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Program program = read(data, size);
@@ -200,12 +200,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (heap.known() && heap.grownBytes() > memoryBoundBytes(bytes.size()))
         fuzzFail("too much memory", QString::number(heap.grownBytes() >> 20) + " MB for " +
                                         QString::number(bytes.size() >> 10) + " KB");
-    // A body that is really slow is slow again.
-    if (spent > timeBoundMs(bytes.size())) {
+    // A body that is really slow is slow again, beside the dense bodies measured again then.
+    if (spent > timeBoundMs(bytes.size(), false)) {
         cpu = processCpuMs();
         cut(body);
         spent = processCpuMs() - cpu;
-        if (spent > timeBoundMs(bytes.size()))
+        if (spent > timeBoundMs(bytes.size(), true))
             fuzzFail("slow body", QString::number(spent) + " ms for " + QString::number(bytes.size() >> 10) +
                                       " KB: " + body.left(300));
     }
