@@ -780,6 +780,11 @@ private:
     // paragraph, cell or row, or a table right inside a table. Only closes it makes whatever
     // else is open; it writes their end tags itself.
     void implicitCloses(GumboTag tag) {
+        // Inside SVG and MathML these are foreign elements, which the parser closes nothing for
+        // (a body is read as a fragment, where no HTML tag breaks out of them), unless an
+        // integration point made the content HTML again: closing nothing counts deeper.
+        if (m_foreign > 0)
+            return;
         if (tag == GUMBO_TAG_LI)
             popTo(nearest({GUMBO_TAG_LI}, ItemStop), false);
         else if (tag == GUMBO_TAG_DD || tag == GUMBO_TAG_DT)

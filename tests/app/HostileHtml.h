@@ -83,6 +83,14 @@ inline const QVector<HostileShape>& hostileShapes() {
          [](int n) { return QStringLiteral("<div><table>") + repeatedTo(QStringLiteral("<p>t</p>"), n); }},
         {"text fostered out of tables",
          [](int n) { return QStringLiteral("<div>") + repeatedTo(QStringLiteral("<table>t</table>"), n); }},
+        // Rows inside SVG, which the parser reads as SVG elements nesting ever deeper, and a pass
+        // reading them as rows saw closing each other.
+        {"rows inside SVG",
+         [](int n) {
+             return repeatedTo(
+                 QStringLiteral("<tr><ul><font color=red face=f1></a><object><hr>&nbsp;<svg><blockquote>"),
+                 n);
+         }},
         {"entities", [](int n) { return repeatedTo(QStringLiteral("&amp;&lt;&#x4e2d;&nbsp;"), n); }},
         {"open braces", [](int n) { return QString(n, QLatin1Char('{')); }},
         {"open angle brackets", [](int n) { return QString(n, QLatin1Char('<')); }},

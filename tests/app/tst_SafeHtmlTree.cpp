@@ -147,6 +147,8 @@ private slots:
         QTest::newRow("closed blocks") << QStringLiteral("<div>t</div>").repeated(4000) << true;
         QTest::newRow("open paragraphs") << QStringLiteral("<p>t").repeated(4000) << true;
         QTest::newRow("open list items") << "<ul>" + QStringLiteral("<li><p>t").repeated(4000) << true;
+        // Inside SVG a paragraph is an SVG element of that name, which the next one does not close.
+        QTest::newRow("paragraphs in SVG") << "<svg>" + QStringLiteral("<p>t").repeated(4000) << false;
     }
     void deepNestingKeepsText() {
         QFETCH(QString, html);
