@@ -415,7 +415,7 @@ void appendEscaped(QString& out, const QString& value) {
 // stack is empty at a start tag the body falls into pieces that parse alone as in the whole.
 constexpr int kDeepestNesting = 256;
 constexpr int kMostAttributes = 64;
-constexpr int kMostActiveFormatting = 32;
+constexpr int kMostActiveFormatting = 64;
 
 struct Prepared {
     QByteArray bytes;
@@ -1014,6 +1014,7 @@ namespace {
 // text now, and a cut cut again stays what it was. The margin covers what the pass counts of the
 // output that the written tags do not show.
 constexpr int kDeepestWritten = kDeepestNesting - 16;
+constexpr int kMostWrittenFormatting = kMostActiveFormatting / 2;
 
 // The kept value of each attribute, each long value decoded once: a formatting element the parser
 // opens again after every block is a copy of the first with all its attributes, and a long value
@@ -1098,13 +1099,19 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
     struct Frame {
         GumboNode* node;
         unsigned next;
-        bool open; // the element's tag was written and must be closed
+        bool open;                // the element's tag was written and must be closed
+        int formattingAround = 0; // `formatting` outside it, for a cell or caption written
     };
     QVector<Frame> stack;
     stack.reserve(64);
     if (body)
-        stack.append({body, 0, false});
+        stack.append({body, 0, false, 0});
     int written = 0; // open elements whose tags were written
+    // Formatting elements written and open since the last cell or caption written: past
+    // kMostWrittenFormatting the cut keeps their content only. The tree nests more of them than the
+    // parser's list holds (what it drops from the list stays open), and a cut cut again must stay
+    // well below the first pass's kMostActiveFormatting, or that pass would leave out some.
+    int formatting = 0;
     KeptValues kept;
     while (!stack.isEmpty()) {
         Frame& top = stack.last();
@@ -1115,6 +1122,10 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                 result += tagName(top.node->v.element);
                 result += QLatin1Char('>');
                 --written;
+                if (has(top.node->v.element.tag, Marker))
+                    formatting = top.formattingAround;
+                else if (has(top.node->v.element.tag, Formatting))
+                    --formatting;
             }
             stack.removeLast();
             continue;
@@ -1135,7 +1146,7 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
             if (rule == Rule::Drop)
                 break;
             bool open = false;
-            if (rule == Rule::Keep) {
+            if (rule == Rule::Keep && !(has(e.tag, Formatting) && formatting >= kMostWrittenFormatting)) {
                 // Written in place and taken back when the element is not kept.
                 const int tagStart = result.size();
                 result += QLatin1Char('<');
@@ -1177,7 +1188,11 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                 }
             }
             if (!isVoid(e.tag)) {
-                stack.append({child, 0, open});
+                stack.append({child, 0, open, formatting});
+                if (open && has(e.tag, Marker))
+                    formatting = 0;
+                else if (open && has(e.tag, Formatting))
+                    ++formatting;
                 if (open && ++written > kDeepestWritten) {
                     gumbo_destroy_output(&options, out);
                     return QString();

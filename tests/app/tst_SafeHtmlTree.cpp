@@ -159,8 +159,8 @@ private slots:
     }
 
     // The parser's list of formatting it opens again holds a few dozen elements at most: a
-    // formatting start tag past them is left out, while closed ones count no more and every
-    // cell has a list of its own.
+    // formatting start tag past them is left out, and the cut nests half as many, while closed
+    // ones count no more and every cell has a list of its own.
     void formattingPastTheListIsLeftOut_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<int>("bolds");
@@ -171,6 +171,7 @@ private slots:
             return s;
         };
         QTest::newRow("40 open") << "<p>" + distinct(40) + "t" << 32;
+        QTest::newRow("70 open") << "<p>" + distinct(70) + "t" << 32;
         QTest::newRow("32 open") << "<p>" + distinct(32) + "t" << 32;
         QTest::newRow("40 closed") << QStringLiteral("<b>x</b>").repeated(40) << 40;
         QTest::newRow("40 closed by a block") << "<p>" + distinct(40) + "t</p><p>u" << 32;
@@ -194,8 +195,8 @@ private slots:
     void endTagOfFormattingLeftOutGoesWithIt_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("part");
-        QString bolds;
-        for (int k = 0; k < 32; ++k)
+        QString bolds; // as many as the parser's list may hold
+        for (int k = 0; k < 64; ++k)
             bolds += QStringLiteral("<b c=%1>").arg(k);
         QTest::newRow("its own") << "<p>" + bolds + "<i>x</i>y" << QStringLiteral("xy");
         QTest::newRow("after its block closed") << "<div>" + bolds + "<i>x</div><i>y</i>z"
