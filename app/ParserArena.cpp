@@ -12,18 +12,20 @@ ParserArena::~ParserArena() {
 }
 
 void* ParserArena::allocate(size_t size) {
-    if (size > kLargest) {
-        if (m_limit && m_over && m_inUse + size > m_limit)
-            std::longjmp(*m_over, 1);
+    const int index = size > kLargest ? -1 : int((std::max<size_t>(size, 1) + kGrain - 1) / kGrain) - 1;
+    const size_t bytes = index < 0 ? size : size_t(index + 1) * kGrain;
+    if (m_over && ((m_limit && m_spent + bytes + kBlockCost > m_limit) ||
+                   (index < 0 && m_largeLimit && m_largeInUse + size > m_largeLimit)))
+        std::longjmp(*m_over, 1);
+    m_spent += bytes + kBlockCost;
+    if (index < 0) {
         void* block = std::calloc(1, size);
         if (block) {
             m_large.emplace(block, size);
-            m_inUse += size;
+            m_largeInUse += size;
         }
         return block;
     }
-    const int index = int((std::max<size_t>(size, 1) + kGrain - 1) / kGrain) - 1;
-    const size_t bytes = size_t(index + 1) * kGrain;
     Size& s = m_sizes[index];
     void* block = nullptr;
     if (s.free) {
@@ -64,7 +66,7 @@ void ParserArena::release(void* block) {
     if (!slab) {
         const auto large = m_large.find(block);
         if (large != m_large.end()) {
-            m_inUse -= large->second;
+            m_largeInUse -= large->second;
             m_large.erase(large);
         }
         std::free(block);

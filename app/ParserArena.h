@@ -25,14 +25,21 @@ public:
     static void* allocateIn(void* arena, size_t size);
     static void releaseIn(void* arena, void* block);
 
-    // Past `bytes` of blocks above kLargest in use, the next such allocation jumps to `over`
-    // instead of returning: the parser cannot be told to stop, and everything it holds is the
-    // arena's, freed with it. Zero bytes: no limit.
-    void limit(size_t bytes, std::jmp_buf* over) {
+    // Past `bytes` handed out in all, or `largeBytes` of blocks above kLargest in use, the next
+    // allocation jumps to `over` instead of returning: the parser cannot be told to stop, and
+    // everything it holds is the arena's, freed with it. Every block counts against `bytes`, the
+    // small ones of its nodes and vectors as well as its long texts, and a block freed and handed
+    // out again counts again, as the parser's work it stands for. Zero: no limit.
+    void limit(size_t bytes, size_t largeBytes, std::jmp_buf* over) {
         m_limit = bytes;
+        m_largeLimit = largeBytes;
         m_over = over;
     }
-    size_t inUse() const { return m_inUse; }
+    // What the blocks handed out so far count, each rounded up to its slab's size and with
+    // kBlockCost for its bookkeeping.
+    size_t spent() const { return m_spent; }
+    size_t largeInUse() const { return m_largeInUse; }
+    static constexpr size_t kBlockCost = 16;
 
 private:
     static constexpr size_t kGrain = 8;
@@ -60,7 +67,9 @@ private:
     std::vector<Slab> m_slabs; // by address
     // The blocks above kLargest still given out, with their sizes.
     std::unordered_map<void*, size_t> m_large;
-    size_t m_inUse = 0; // of large blocks
+    size_t m_spent = 0;
+    size_t m_largeInUse = 0;
     size_t m_limit = 0;
+    size_t m_largeLimit = 0;
     std::jmp_buf* m_over = nullptr;
 };

@@ -404,11 +404,18 @@ void appendEscaped(QString& out, const QString& value) {
 // - an end tag the parser would ignore is left out (it would only cost the parser a walk);
 // - a tag with more attributes than any editor writes keeps the first ones (the parser checks
 //   each new attribute against all earlier ones);
-// - comments, raw text and a tag cut off by the end are copied unread, as the parser reads them.
+// - comments, raw text and a tag cut off by the end are copied unread, as the parser reads them;
+// - a formatting start tag is left out (with its end tag) while kMostActiveFormatting others may
+//   be in the parser's list of active formatting elements since its last marker: the parser opens
+//   all of them again at every text after a block closed them, and a body of many distinct ones,
+//   each opened again at every later block or list item, grew its tree with the square of its
+//   length. The pass counts what the list may hold, never less: every formatting start tag kept,
+//   until its end tag closes it or a cell, caption or object clears the list back to its marker.
 // A body whose stack would grow deeper than kDeepestNesting is cut to its text instead. Where the
 // stack is empty at a start tag the body falls into pieces that parse alone as in the whole.
 constexpr int kDeepestNesting = 256;
 constexpr int kMostAttributes = 64;
+constexpr int kMostActiveFormatting = 64;
 
 struct Prepared {
     QByteArray bytes;
@@ -433,6 +440,7 @@ enum TagTrait : unsigned {
     Heading = 1u << 9,
     TablePart = 1u << 10,
     Formatting = 1u << 11, // kept in the parser's list of active formatting elements
+    Marker = 1u << 12,     // puts a marker in that list, which its close clears back to
 };
 constexpr int kScopeKinds = 6; // the first six traits, each tracked down the open stack
 
@@ -499,6 +507,10 @@ unsigned traitsOf(GumboTag tag) {
         mark(Formatting, {GUMBO_TAG_A, GUMBO_TAG_B, GUMBO_TAG_BIG, GUMBO_TAG_CODE, GUMBO_TAG_EM,
                           GUMBO_TAG_FONT, GUMBO_TAG_I, GUMBO_TAG_NOBR, GUMBO_TAG_S, GUMBO_TAG_SMALL,
                           GUMBO_TAG_STRIKE, GUMBO_TAG_STRONG, GUMBO_TAG_TT, GUMBO_TAG_U});
+        // Not a marquee, which the cut leaves out but keeps the content of: cut again, the
+        // formatting inside it would count with what is outside.
+        mark(Marker, {GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_CAPTION, GUMBO_TAG_APPLET, GUMBO_TAG_OBJECT,
+                      GUMBO_TAG_TEMPLATE});
         mark(TablePart, {GUMBO_TAG_TABLE, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT, GUMBO_TAG_TR,
                          GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_CAPTION, GUMBO_TAG_COLGROUP});
         return t;
@@ -523,6 +535,7 @@ public:
         : m_s(in.constData()), m_n(in.size()), m_wantPieces(wantPieces), m_lastOpen(GUMBO_TAG_LAST + 1, -1) {
         m_out.bytes.reserve(m_n + 64);
         m_stack.reserve(kDeepestNesting);
+        m_dropped.resize(GUMBO_TAG_LAST + 1);
     }
 
     Prepared run() {
@@ -559,6 +572,7 @@ private:
         int nameAt; // the name as written, for elements the parser does not know
         int nameLength;
         int previousSame;       // the next open element of the same tag below, or -1
+        int serial;             // names its entry in m_active, for formatting and markers
         int topOf[kScopeKinds]; // per tracked trait, the highest element at or below with it
     };
 
@@ -685,8 +699,44 @@ private:
         return k >= 0 && top(stop) <= k ? k : -1;
     }
 
+    // An entry of the parser's list of active formatting elements as the pass counts it: a
+    // formatting element (open, or closed by the parser and held to open again) or a marker.
+    struct Active {
+        GumboTag tag;
+        int serial;
+        bool marker;
+        bool held;
+    };
+
+    int activeSinceMarker() const {
+        int n = 0;
+        for (auto it = m_active.crbegin(); it != m_active.crend() && !it->marker; ++it)
+            ++n;
+        return n;
+    }
+
+    // The last entry since the last marker with the serial, or with the tag when serial < 0.
+    int activeIndex(GumboTag tag, int serial) const {
+        for (int i = int(m_active.size()) - 1; i >= 0 && !m_active[size_t(i)].marker; --i)
+            if (serial >= 0 ? m_active[size_t(i)].serial == serial : m_active[size_t(i)].tag == tag)
+                return i;
+        return -1;
+    }
+
+    // The close of an element that put a marker clears the list back to it. Inside SVG and
+    // MathML a cell is no cell to the parser and put none.
+    void clearToMarkerOf(int serial) {
+        for (int i = int(m_active.size()) - 1; i >= 0; --i)
+            if (m_active[size_t(i)].marker && m_active[size_t(i)].serial == serial) {
+                m_active.resize(size_t(i));
+                return;
+            }
+    }
+
     void push(GumboTag tag, int nameAt, int nameLength) {
-        Open o{tag, nameAt, nameLength, m_lastOpen[size_t(tag)], {}};
+        Open o{tag, nameAt, nameLength, m_lastOpen[size_t(tag)], ++m_serial, {}};
+        if (has(tag, Formatting) || (has(tag, Marker) && m_foreign == 0))
+            m_active.push_back({tag, o.serial, has(tag, Marker), false});
         const int k = m_stack.size();
         const unsigned traits = traitsOf(tag);
         for (int i = 0; i < kScopeKinds; ++i)
@@ -704,6 +754,15 @@ private:
             const Open o = m_stack.takeLast();
             m_lastOpen[size_t(o.tag)] = o.previousSame;
             m_foreign -= o.tag == GUMBO_TAG_SVG || o.tag == GUMBO_TAG_MATH;
+            if (has(o.tag, Marker)) {
+                clearToMarkerOf(o.serial);
+            } else if (has(o.tag, Formatting)) {
+                const int entry = activeIndex(o.tag, o.serial);
+                if (write && entry >= 0)
+                    m_active.erase(m_active.begin() + entry);
+                else if (entry >= 0)
+                    m_active[size_t(entry)].held = true;
+            }
             if (!write && !cell && has(o.tag, Formatting))
                 m_formattingHeld = true;
             if (!write)
@@ -721,6 +780,11 @@ private:
     // paragraph, cell or row, or a table right inside a table. Only closes it makes whatever
     // else is open; it writes their end tags itself.
     void implicitCloses(GumboTag tag) {
+        // Inside SVG and MathML these are foreign elements, which the parser closes nothing for
+        // (a body is read as a fragment, where no HTML tag breaks out of them), unless an
+        // integration point made the content HTML again: closing nothing counts deeper.
+        if (m_foreign > 0)
+            return;
         if (tag == GUMBO_TAG_LI)
             popTo(nearest({GUMBO_TAG_LI}, ItemStop), false);
         else if (tag == GUMBO_TAG_DD || tag == GUMBO_TAG_DT)
@@ -747,6 +811,12 @@ private:
         // After the table's tag, the end tag would be read inside it as an empty paragraph.
         if (t.tag == GUMBO_TAG_TABLE)
             popTo(nearest({GUMBO_TAG_P}, ButtonBoundary), true);
+        if (has(t.tag, Formatting) && activeSinceMarker() >= kMostActiveFormatting) {
+            m_dropped[size_t(t.tag)].push_back(
+                {m_stack.size(), m_stack.isEmpty() ? 0 : m_stack.last().serial});
+            m_copied = t.end;
+            return t.end;
+        }
         if (t.cutAt >= 0) {
             m_out.bytes.append(m_s + at, t.cutAt - at);
             m_out.bytes.append('>');
@@ -815,6 +885,18 @@ private:
             m_out.bytes.append("</br>");
             return t.end;
         }
+        // The end tag of a formatting element left out goes with it: the one left out last, when
+        // no element of its tag opened since and the element it was in is still open (its close
+        // would have closed it).
+        if (has(tag, Formatting)) {
+            std::vector<Dropped>& dropped = m_dropped[size_t(tag)];
+            while (!dropped.empty() && !stillIn(dropped.back()))
+                dropped.pop_back();
+            if (!dropped.empty() && dropped.back().depth > m_lastOpen[size_t(tag)]) {
+                dropped.pop_back();
+                return t.end;
+            }
+        }
         int k = -1;
         if (has(tag, TablePart))
             k = nearest({tag}, TableBoundary);
@@ -832,9 +914,14 @@ private:
         if (k < 0) {
             if (tag == GUMBO_TAG_P)
                 m_out.bytes.append("</p>");
-            // Formatting the parser may still hold ends at its end tag: kept as written.
-            else if (m_formattingHeld && has(tag, Formatting))
+            // Formatting the parser may still hold ends at its end tag: kept as written, and the
+            // parser's entry of it goes when it is held (one still open out of scope stays).
+            else if (m_formattingHeld && has(tag, Formatting)) {
                 m_out.bytes.append(m_s + at, t.end - at);
+                const int entry = activeIndex(tag, -1);
+                if (entry >= 0 && m_active[size_t(entry)].held)
+                    m_active.erase(m_active.begin() + entry);
+            }
             return t.end;
         }
         popTo(k, true);
@@ -848,6 +935,17 @@ private:
     int m_foreign = 0;
     // The pass popped formatting without its end tag, which the parser keeps to open again.
     bool m_formattingHeld = false;
+    int m_serial = 0;
+    std::vector<Active> m_active;
+    // Per tag, where formatting was left out: its depth and the serial of the element it was in.
+    struct Dropped {
+        int depth;
+        int parent;
+    };
+    bool stillIn(const Dropped& d) const {
+        return d.depth == 0 || (d.depth <= m_stack.size() && m_stack.at(d.depth - 1).serial == d.parent);
+    }
+    std::vector<std::vector<Dropped>> m_dropped;
     QVector<Open> m_stack;
     std::vector<int> m_lastOpen; // per tag, the highest open element, or -1
     Prepared m_out;
@@ -916,6 +1014,7 @@ namespace {
 // text now, and a cut cut again stays what it was. The margin covers what the pass counts of the
 // output that the written tags do not show.
 constexpr int kDeepestWritten = kDeepestNesting - 16;
+constexpr int kMostWrittenFormatting = kMostActiveFormatting / 2;
 
 // The kept value of each attribute, each long value decoded once: a formatting element the parser
 // opens again after every block is a copy of the first with all its attributes, and a long value
@@ -942,28 +1041,34 @@ private:
     QHash<QByteArray, QString> m_values;
 };
 
-// What one parse's long texts and attribute values may take: they are copies of the body's own
+// What one parse's blocks may count (ParserArena::spent()): the parser's whole work, its nodes,
+// vectors and copies of text, and the short-lived blocks of its tokeniser. A dense body of small
+// elements takes some 30 to 106 times its length: a list 28, a megabyte of "<b>x</b>" 63,
+// paragraphs of one letter each the most. Past it the parser is building far more than the body holds
+// (formatting opened again at every block, with or without long attributes), and the body is cut to its text.
+size_t parseBudget(int length) { return size_t(length) * 128 + 64 * 1024; }
+
+// What the parser's long texts and attribute values may hold at once: copies of the body's own
 // bytes, a few times its length at most with the buffers they grow in. Past it the parser is
-// copying far more than the body holds: formatting with a long attribute, which it opens again
-// after every block, a copy of every attribute a time. Small blocks (the nodes) are not counted:
-// the tree of a body of small elements parsed whole is forty times its length and more.
+// copying a long attribute of formatting it opens again at every block, a copy each time, which
+// the whole budget would let grow far beyond the body first.
 size_t longBlocksBudget(int length) { return size_t(length) * 4 + 1024 * 1024; }
 
-// The parser's output, or null when its long blocks went past the budget. Nothing here has a
+// The parser's output, or null when its blocks went past the budget. Nothing here has a
 // destructor to run when the arena jumps back.
 GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int length, ParserArena* arena) {
     std::jmp_buf over;
     if (setjmp(over) != 0) {
-        arena->limit(0, nullptr);
+        arena->limit(0, 0, nullptr);
         return nullptr;
     }
-    arena->limit(longBlocksBudget(length), &over);
+    arena->limit(parseBudget(length), longBlocksBudget(length), &over);
     GumboOutput* out = gumbo_parse_with_options(options, bytes, size_t(length));
-    arena->limit(0, nullptr);
+    arena->limit(0, 0, nullptr);
     return out;
 }
 
-// Null when the written nesting went past kDeepestWritten or the parser's copies past their
+// Null when the written nesting went past kDeepestWritten or the parser's blocks past their
 // budget. `input`, when given, holds the bytes and is let go once they are parsed: the tree
 // keeps copies of all the walk reads.
 QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr) {
@@ -994,13 +1099,19 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
     struct Frame {
         GumboNode* node;
         unsigned next;
-        bool open; // the element's tag was written and must be closed
+        bool open;                // the element's tag was written and must be closed
+        int formattingAround = 0; // `formatting` outside it, for a cell or caption written
     };
     QVector<Frame> stack;
     stack.reserve(64);
     if (body)
-        stack.append({body, 0, false});
+        stack.append({body, 0, false, 0});
     int written = 0; // open elements whose tags were written
+    // Formatting elements written and open since the last cell or caption written: past
+    // kMostWrittenFormatting the cut keeps their content only. The tree nests more of them than the
+    // parser's list holds (what it drops from the list stays open), and a cut cut again must stay
+    // well below the first pass's kMostActiveFormatting, or that pass would leave out some.
+    int formatting = 0;
     KeptValues kept;
     while (!stack.isEmpty()) {
         Frame& top = stack.last();
@@ -1011,6 +1122,10 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                 result += tagName(top.node->v.element);
                 result += QLatin1Char('>');
                 --written;
+                if (has(top.node->v.element.tag, Marker))
+                    formatting = top.formattingAround;
+                else if (has(top.node->v.element.tag, Formatting))
+                    --formatting;
             }
             stack.removeLast();
             continue;
@@ -1031,7 +1146,7 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
             if (rule == Rule::Drop)
                 break;
             bool open = false;
-            if (rule == Rule::Keep) {
+            if (rule == Rule::Keep && !(has(e.tag, Formatting) && formatting >= kMostWrittenFormatting)) {
                 // Written in place and taken back when the element is not kept.
                 const int tagStart = result.size();
                 result += QLatin1Char('<');
@@ -1073,7 +1188,11 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                 }
             }
             if (!isVoid(e.tag)) {
-                stack.append({child, 0, open});
+                stack.append({child, 0, open, formatting});
+                if (open && has(e.tag, Marker))
+                    formatting = 0;
+                else if (open && has(e.tag, Formatting))
+                    ++formatting;
                 if (open && ++written > kDeepestWritten) {
                     gumbo_destroy_output(&options, out);
                     return QString();

@@ -328,7 +328,7 @@ endif()
 set(QV_HOSTILE_CORPUS ${CMAKE_BINARY_DIR}/tests/fuzz/hostile)
 
 function(qv_add_fuzzer name)
-  cmake_parse_arguments(QF "HOSTILE" "RUNS;LABEL;CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(QF "HOSTILE" "RUNS;LABEL;CORPUS;TIME" "SOURCES;LIBS" ${ARGN})
   # Folders of inputs each run starts with (long hostile ones the mutations would not build):
   # a folder of the tree, and with HOSTILE the long hostile bodies written at build time.
   set(_corpus "")
@@ -343,6 +343,10 @@ function(qv_add_fuzzer name)
   endif()
   if(NOT QF_LABEL)
     set(QF_LABEL fuzz)
+  endif()
+  # The longest a run may take, in seconds.
+  if(NOT QF_TIME)
+    set(QF_TIME 150)
   endif()
   if(QV_FUZZ_BUILD)
     add_executable(${name} ${QF_SOURCES})
@@ -375,7 +379,7 @@ function(qv_add_fuzzer name)
       # The time cap only guards the suite's time; the run count is what a run is meant to do.
       add_test(NAME ${name} COMMAND ${_runner} ${QV_FUZZ_BIN_DIR}/${name} -runs=${QF_RUNS} -seed=1
                                      -max_len=65536 -rss_limit_mb=4096 -detect_leaks=1
-                                     -max_total_time=150 ${_dirs})
+                                     -max_total_time=${QF_TIME} ${_dirs})
     else()
       add_test(NAME ${name} COMMAND ${_runner} $<TARGET_FILE:${name}> ${QF_RUNS} ${_corpus})
     endif()

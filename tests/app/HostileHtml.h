@@ -14,6 +14,24 @@ inline QString repeatedTo(const QString& unit, int chars) {
     return unit.repeated(qMax(1, chars / unit.size()));
 }
 
+// `open` + `unit`, `unit` numbered from 0 on (pre, number, post), repeated up to a length.
+inline QString numberedTo(const QString& open, const QString& pre, const QString& post, int chars) {
+    QString s = open;
+    for (int k = 0; s.size() < chars; ++k)
+        s += pre + QString::number(k) + post;
+    return s;
+}
+
+// A paragraph holding `count` distinct formatting elements with attributes of `attribute`
+// characters, left open.
+inline QString distinctFormatting(int count, int attribute) {
+    QString s = QStringLiteral("<p>");
+    for (int k = 0; k < count; ++k)
+        s += QStringLiteral("<b title=\"") + QString::number(k) + QString(attribute, QLatin1Char('y')) +
+             QStringLiteral("\">");
+    return s;
+}
+
 inline const QVector<HostileShape>& hostileShapes() {
     static const QVector<HostileShape> shapes{
         {"plain text", [](int n) { return repeatedTo(QStringLiteral("plain words "), n); }},
@@ -45,6 +63,33 @@ inline const QVector<HostileShape>& hostileShapes() {
          [](int n) {
              return QStringLiteral("<p><b style=\"") + QString(n / 2, QLatin1Char('y')) +
                     QStringLiteral("\">") + repeatedTo(QStringLiteral("<p><b x=1><div>t</p>"), n / 2);
+         }},
+        // Formatting the parser opens again at every later list item or block: one more distinct
+        // element at each item, or a paragraph of many before many blocks.
+        {"formatting opened at every item",
+         [](int n) {
+             return numberedTo(QStringLiteral("<ul>"), QStringLiteral("<li><b c="), QStringLiteral(">t"), n);
+         }},
+        {"distinct formatting before blocks",
+         [](int n) { return distinctFormatting(200, 4) + repeatedTo(QStringLiteral("<div>t</div>"), n); }},
+        {"formatting with attributes before paragraphs",
+         [](int n) { return distinctFormatting(200, 240) + repeatedTo(QStringLiteral("<p>t"), n); }},
+        {"formatting open at a table",
+         [](int n) {
+             return distinctFormatting(200, 4) + QStringLiteral("<table>") +
+                    repeatedTo(QStringLiteral("t<tr>"), n);
+         }},
+        {"table left open",
+         [](int n) { return QStringLiteral("<div><table>") + repeatedTo(QStringLiteral("<p>t</p>"), n); }},
+        {"text fostered out of tables",
+         [](int n) { return QStringLiteral("<div>") + repeatedTo(QStringLiteral("<table>t</table>"), n); }},
+        // Rows inside SVG, which the parser reads as SVG elements nesting ever deeper, and a pass
+        // reading them as rows saw closing each other.
+        {"rows inside SVG",
+         [](int n) {
+             return repeatedTo(
+                 QStringLiteral("<tr><ul><font color=red face=f1></a><object><hr>&nbsp;<svg><blockquote>"),
+                 n);
          }},
         {"entities", [](int n) { return repeatedTo(QStringLiteral("&amp;&lt;&#x4e2d;&nbsp;"), n); }},
         {"open braces", [](int n) { return QString(n, QLatin1Char('{')); }},

@@ -2,10 +2,15 @@
 // of the same length. Prints the median time of the runs, milliseconds a megabyte, the ratio to
 // plain text and the growth of resident memory over the body's UTF-8 size.
 //   build/tests/bench_safehtml [runs, default 5]
+// One shape at one length through one cutter, in a process of its own so that no earlier case
+// leaves its peak: wall and processor time (all threads) and the growth of the resident peak.
+//   build/tests/bench_safehtml -case "SHAPE" CHARS mail|task|chat
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+
+#include <ctime>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +44,42 @@ Cost measure(const QString& body, int runs) {
     return {times[times.size() / 2], memory};
 }
 
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+int runCase(const char* name, int chars, const QByteArray& cutter) {
+    const HostileShape* shape = nullptr;
+    for (const HostileShape& s : hostileShapes())
+        if (qstrcmp(s.name, name) == 0)
+            shape = &s;
+    QString (*cut)(const QString&) = cutter == "mail"   ? &cutToMailHtml
+                                     : cutter == "task" ? &cutToEditorHtml
+                                     : cutter == "chat" ? &cutToAllowedHtml
+                                                        : nullptr;
+    if (!shape || !cut) {
+        std::fprintf(stderr, "no shape \"%s\" or cutter %s\n", name, cutter.constData());
+        return 2;
+    }
+    const QString body = shape->make(chars);
+    const qint64 before = residentKb("VmRSS:");
+    resetResidentPeak();
+    QElapsedTimer t;
+    t.start();
+    const double cpu = processCpuMs();
+    const QString out = cut(body);
+    const double cpuMs = processCpuMs() - cpu;
+    const double ms = t.nsecsElapsed() / 1e6;
+    const double bodyKb = body.toUtf8().size() / 1024.0;
+    const double grownMb = (residentKb("VmHWM:") - before) / 1024.0;
+    std::printf("%-46s %-4s %8.0f KB %9.1f ms %9.1f ms cpu %8.1f MB (%.1fx)  %s\n", name, cutter.constData(),
+                bodyKb, ms, cpuMs, grownMb, grownMb * 1024 / bodyKb,
+                out.startsWith(QLatin1Char('<')) ? "markup" : "text");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +98,8 @@ int main(int argc, char** argv) {
                     once == twice ? "stable" : "NOT STABLE");
         return 0;
     }
+    if (argc > 4 && QByteArray(argv[1]) == "-case")
+        return runCase(argv[2], atoi(argv[3]), QByteArray(argv[4]));
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const int sizes[] = {100 * 1024, 1024 * 1024, 4 * 1024 * 1024};
     std::printf("%-26s %10s %10s %8s %8s\n", "shape", "chars", "ms", "ms/MB", "x plain");

@@ -64,30 +64,65 @@ private slots:
         arena.release(nullptr);
     }
 
-    // Past its limit the arena jumps back instead of handing out a block, counting what large
-    // blocks still hold and not what went back; large blocks the parser never freed go with it.
-    void limitJumpsBackPastItsBytes() {
+    // Past its limit the arena jumps back instead of handing out a block. Every block counts,
+    // small or large, and a block freed and handed out again counts again: a parse that builds
+    // and drops small nodes without end is stopped as one that keeps them.
+    void limitCountsEveryBlock_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("released");
+        QTest::addColumn<int>("counted"); // what one block counts
+        QTest::newRow("small, kept") << 40 << false << 40 + 16;
+        QTest::newRow("small, freed at once") << 40 << true << 40 + 16;
+        QTest::newRow("small, rounded up") << 33 << true << 40 + 16;
+        QTest::newRow("large, kept") << 32 * 1024 << false << 32 * 1024 + 16;
+        QTest::newRow("large, freed at once") << 32 * 1024 << true << 32 * 1024 + 16;
+    }
+    void limitCountsEveryBlock() {
+        QFETCH(int, size);
+        QFETCH(bool, released);
+        QFETCH(int, counted);
+        constexpr size_t kLimit = 1 << 20;
         ParserArena arena;
         std::jmp_buf over;
         // Read after the jump: kept in memory, not in a register the jump restores.
         volatile int handedOut = 0;
         if (setjmp(over) == 0) {
-            arena.limit(1 << 20, &over);
-            for (int i = 0; i < 64; ++i) { // 64 × 32 KB, freed as it goes: never past the limit
-                void* block = arena.allocate(32 * 1024);
-                arena.release(block);
+            arena.limit(kLimit, 0, &over);
+            for (;;) {
+                void* block = arena.allocate(size_t(size));
+                if (released)
+                    arena.release(block);
+                handedOut = handedOut + 1;
+                QVERIFY(handedOut <= int(kLimit));
             }
+        }
+        arena.limit(0, 0, nullptr);
+        QCOMPARE(int(handedOut), int(kLimit / size_t(counted)));
+        QVERIFY(arena.spent() <= kLimit);
+        QVERIFY(arena.allocate(32 * 1024)); // no limit now
+    }
+
+    // Blocks above the slabs' sizes have a limit of their own on what they hold at once: what
+    // went back no longer counts, and small blocks never do.
+    void largeLimitCountsWhatIsHeld() {
+        ParserArena arena;
+        std::jmp_buf over;
+        volatile int handedOut = 0;
+        if (setjmp(over) == 0) {
+            arena.limit(0, 1 << 20, &over);
+            for (int i = 0; i < 64; ++i) // 64 × 32 KB, freed as it goes: never past the limit
+                arena.release(arena.allocate(32 * 1024));
+            for (int i = 0; i < 100000; ++i)
+                arena.allocate(64);
             for (;;) {
                 arena.allocate(32 * 1024);
                 handedOut = handedOut + 1;
                 QVERIFY(handedOut < 64);
             }
         }
-        arena.limit(0, nullptr);
-        const int count = handedOut;
-        QVERIFY2(count >= 28 && count <= 32, qPrintable(QString::number(count)));
-        QVERIFY(arena.inUse() <= (1u << 20));
-        QVERIFY(arena.allocate(32 * 1024)); // no limit now
+        arena.limit(0, 0, nullptr);
+        QCOMPARE(int(handedOut), 32);
+        QVERIFY(arena.largeInUse() <= (1u << 20));
     }
 };
 

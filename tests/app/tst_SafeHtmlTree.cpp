@@ -147,6 +147,8 @@ private slots:
         QTest::newRow("closed blocks") << QStringLiteral("<div>t</div>").repeated(4000) << true;
         QTest::newRow("open paragraphs") << QStringLiteral("<p>t").repeated(4000) << true;
         QTest::newRow("open list items") << "<ul>" + QStringLiteral("<li><p>t").repeated(4000) << true;
+        // Inside SVG a paragraph is an SVG element of that name, which the next one does not close.
+        QTest::newRow("paragraphs in SVG") << "<svg>" + QStringLiteral("<p>t").repeated(4000) << false;
     }
     void deepNestingKeepsText() {
         QFETCH(QString, html);
@@ -154,6 +156,88 @@ private slots:
         const QString cut = cutToMailHtml(html);
         QVERIFY(cut.contains(QLatin1Char('t')));
         QCOMPARE(cut.startsWith(QLatin1Char('<')), formatted);
+    }
+
+    // The parser's list of formatting it opens again holds a few dozen elements at most: a
+    // formatting start tag past them is left out, and the cut nests half as many, while closed
+    // ones count no more and every cell has a list of its own.
+    void formattingPastTheListIsLeftOut_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("bolds");
+        const auto distinct = [](int n) {
+            QString s;
+            for (int k = 0; k < n; ++k)
+                s += QStringLiteral("<b c=%1>").arg(k);
+            return s;
+        };
+        QTest::newRow("40 open") << "<p>" + distinct(40) + "t" << 32;
+        QTest::newRow("70 open") << "<p>" + distinct(70) + "t" << 32;
+        QTest::newRow("32 open") << "<p>" + distinct(32) + "t" << 32;
+        QTest::newRow("40 closed") << QStringLiteral("<b>x</b>").repeated(40) << 40;
+        QTest::newRow("40 closed by a block") << "<p>" + distinct(40) + "t</p><p>u" << 32;
+        QTest::newRow("30 in each of two cells")
+            << "<table><tr><td>" + distinct(30) + "x</td><td>" + distinct(30) + "y</td></tr></table>" << 60;
+        QTest::newRow("a marquee has no list of its own")
+            << "<p>" + distinct(20) + "<marquee>" + distinct(20) + "t" << 32;
+        QTest::newRow("reopened at every item")
+            << "<ul><li>" + distinct(40) + QStringLiteral("<li>t").repeated(3) << 32 * 4;
+    }
+    void formattingPastTheListIsLeftOut() {
+        QFETCH(QString, html);
+        QFETCH(int, bolds);
+        const QString cut = cutToMailHtml(html);
+        QCOMPARE(cut.count(QLatin1String("<b>")), bolds);
+        QCOMPARE(cutToMailHtml(cut), cut);
+    }
+
+    // The end tag of formatting left out goes with it, and only with it: not once the element it
+    // was in has closed, nor when one of its tag was opened since.
+    void endTagOfFormattingLeftOutGoesWithIt_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("part");
+        QString bolds; // as many as the parser's list may hold
+        for (int k = 0; k < 64; ++k)
+            bolds += QStringLiteral("<b c=%1>").arg(k);
+        QTest::newRow("its own") << "<p>" + bolds + "<i>x</i>y" << QStringLiteral("xy");
+        QTest::newRow("after its block closed") << "<div>" + bolds + "<i>x</div><i>y</i>z"
+                                                << "<i>y</i>z";
+        // A cell has a list of its own: room for one more.
+        QTest::newRow("one opened since")
+            << "<table><tr><td>" + bolds + "<u>x<table><tr><td><u>y</u>z</td></tr></table></td></tr></table>"
+            << "<u>y</u>z";
+    }
+    void endTagOfFormattingLeftOutGoesWithIt() {
+        QFETCH(QString, html);
+        QFETCH(QString, part);
+        const QString cut = cutToMailHtml(html);
+        QVERIFY2(cut.contains(part), qPrintable(cut));
+        QCOMPARE(cutToMailHtml(cut), cut);
+    }
+
+    // A dense body of small elements, a megabyte of them, parsed in pieces or whole inside an
+    // element that never closes, keeps every element: within the parser's budget.
+    void denseBodiesKeepTheirForm_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("tag");
+        const int n = 1 << 20;
+        QTest::newRow("bold letters") << repeatedTo(QStringLiteral("<b>x</b>"), n) << "<b>";
+        QTest::newRow("bold letters in a block")
+            << "<div>" + repeatedTo(QStringLiteral("<b>x</b>"), n) << "<b>";
+        QTest::newRow("list") << "<ul>" + repeatedTo(QStringLiteral("<li>item text</li>"), n) << "<li>";
+        QTest::newRow("list of open items") << "<ul>" + repeatedTo(QStringLiteral("<li>item"), n) << "<li>";
+        QTest::newRow("paragraphs of words")
+            << "<div>" + repeatedTo(QStringLiteral("<p>a<b>b</b> <i>c</i></p>"), n) << "<i>";
+        QTest::newRow("line breaks") << "<div>" + repeatedTo(QStringLiteral("<br>"), n) << "<br>";
+        QTest::newRow("table cells") << "<table>" +
+                                            repeatedTo(QStringLiteral("<tr><td>a</td><td><b>b</b></td></tr>"),
+                                                       n)
+                                     << "<td>";
+    }
+    void denseBodiesKeepTheirForm() {
+        QFETCH(QString, html);
+        QFETCH(QString, tag);
+        const QString cut = cutToMailHtml(html);
+        QCOMPARE(cut.count(tag), html.count(tag));
     }
 
     // A body cut to its text keeps only what a parse of that text keeps: cut again, it is what
@@ -218,12 +302,20 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::addColumn<int>("memoryTimes");
         // A body inside one element that never closes is parsed whole: its tree, some twenty
-        // times a body of small elements, is in memory at once (thirty with a malloc a block).
-        // Formatting with a long attribute, opened again after every block, is parsed until the
-        // parser's copies of it reach a few times the body, and then cut to its text.
+        // to forty times a body of small elements, is in memory at once. Formatting with a long
+        // attribute, opened again after every block, is parsed until the parser's copies of it
+        // reach a few times the body, and then cut to its text; formatting opened again with
+        // short ones until the parser's blocks reach its budget of 128 times the body.
+        const QHash<QString, int> parsedWhole{
+            {QStringLiteral("cells out of tables"), 28},
+            {QStringLiteral("table left open"), 40},
+            {QStringLiteral("text fostered out of tables"), 40},
+            {QStringLiteral("formatting opened at every item"), 140},
+            {QStringLiteral("distinct formatting before blocks"), 140},
+            {QStringLiteral("formatting with attributes before paragraphs"), 140},
+            {QStringLiteral("formatting open at a table"), 140}};
         for (const HostileShape& s : hostileShapes())
-            QTest::newRow(s.name) << s.make(1 << 20)
-                                  << (qstrcmp(s.name, "cells out of tables") == 0 ? 28 : 10);
+            QTest::newRow(s.name) << s.make(1 << 20) << parsedWhole.value(QLatin1String(s.name), 10);
     }
     void hostileBodiesCostLittle() {
         QFETCH(QString, body);
