@@ -8,12 +8,14 @@
 // that a stalled server held up gives up, and the next one runs.
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -153,8 +155,14 @@ bool chooseInMailMenu(const QString& caption) {
         menu->close();
     });
     pick.start();
+    // The pointer away from where the menu opens: a menu that appears under it takes the entry
+    // under the pointer as its active one, and the Return below would choose that one.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        QCursor::setPos(screen->geometry().bottomRight() - QPoint(2, 2));
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
     QApplication::sendEvent(tree->viewport(), &event);
+    if (triggered != caption)
+        qWarning("the mail menu chose \"%s\" for \"%s\"", qPrintable(triggered), qPrintable(caption));
     return triggered == caption;
 }
 
