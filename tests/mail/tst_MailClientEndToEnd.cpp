@@ -166,6 +166,18 @@ bool chooseInMailMenu(const QString& caption) {
     return triggered == caption;
 }
 
+// A new-mail window of the session's mail windows, its editor loaded; null when none came.
+QPointer<CreateNewMailWid> openNewMail() {
+    EmailCtrlModel::instance()->openCreateNewMailWidTo({});
+    QPointer<CreateNewMailWid> w;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<CreateNewMailWid*>(top); c && c->isVisible())
+            w = c;
+    if (!w || !demoWaitFor([w] { return w && w->editor()->isLoaded(); }, 20000))
+        return nullptr;
+    return w;
+}
+
 } // namespace
 
 class tst_MailClientEndToEnd : public QObject {
@@ -288,13 +300,8 @@ private slots:
     // the mail reaches both: lina herself and wangfang in the peer.
     void linaWritesToTwoTypedAddresses() {
         const QString subject = QStringLiteral("两个收件人%1").arg(QDateTime::currentMSecsSinceEpoch());
-        EmailCtrlModel::instance()->openCreateNewMailWidTo({});
-        QPointer<CreateNewMailWid> w;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* c = qobject_cast<CreateNewMailWid*>(top); c && c->isVisible())
-                w = c;
+        const QPointer<CreateNewMailWid> w = openNewMail();
         QVERIFY(w);
-        QVERIFY(demoWaitFor([w] { return w && w->editor()->isLoaded(); }, 20000));
         const QString lina = QStringLiteral("lina@") + DemoMailApi::mailDomain();
         const QString wangfang = QStringLiteral("wangfang@") + DemoMailApi::mailDomain();
         auto* edit = qobject_cast<MailAddrEdit*>(w->toBox()->flowLayout()->itemAt(0)->widget());
@@ -342,13 +349,8 @@ private slots:
     // xdotool, as a hand presses): the mail goes to all three, lina herself among them.
     void linaWritesToTwoTokensAndOneTypedAddress() {
         const QString subject = QStringLiteral("三个收件人%1").arg(QDateTime::currentMSecsSinceEpoch());
-        EmailCtrlModel::instance()->openCreateNewMailWidTo({});
-        QPointer<CreateNewMailWid> w;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* c = qobject_cast<CreateNewMailWid*>(top); c && c->isVisible())
-                w = c;
+        const QPointer<CreateNewMailWid> w = openNewMail();
         QVERIFY(w);
-        QVERIFY(demoWaitFor([w] { return w && w->editor()->isLoaded(); }, 20000));
         const QString lina = QStringLiteral("lina@") + DemoMailApi::mailDomain();
         const QString wangfang = QStringLiteral("wangfang@") + DemoMailApi::mailDomain();
         const QString zhangwei = QStringLiteral("zhangwei@") + DemoMailApi::mailDomain();
