@@ -13,9 +13,10 @@ QPointer<Qv_PublicSignal> g_hub;
 void logStatus(const char* format, int status = 0) { qvLog(LogName::Info)->print(3, format, status); }
 } // namespace
 
-Qv_PublicSignal::Qv_PublicSignal(QObject* parent) : Qv_PublicSignal(nullptr, parent) {}
+Qv_PublicSignal::Qv_PublicSignal(QObject* parent) : Qv_PublicSignal(nullptr, nullptr, parent) {}
 
-Qv_PublicSignal::Qv_PublicSignal(HubEngineLink* engine, QObject* parent) : QObject(parent), m_engine(engine) {
+Qv_PublicSignal::Qv_PublicSignal(HubEngineLink* engine, LastChatRecordLookup* records, QObject* parent)
+    : QObject(parent), m_engine(engine), m_records(records) {
     g_hub = this;
     if (m_engine)
         m_engine->connectHub(this);
@@ -34,8 +35,6 @@ LastChatRecord Qv_PublicSignal::newestRecord(int recordKind, const QString& chat
         rec = LastChatRecord();
     return rec;
 }
-
-void Qv_PublicSignal::setRecordLookup(LastChatRecordLookup* records) { m_records = records; }
 
 void Qv_PublicSignal::on_userLogin(int status, UserStatus loginstat, QString) {
     if (status != 0) {

@@ -1,6 +1,6 @@
 #pragma once
 // The application-wide signal hub: one object with the signals every subsystem emits and
-// connects through. The main window creates it; instance() is valid from then on. Besides the
+// connects through. The sign-in creates it; instance() is valid from then on. Besides the
 // relays it holds the presence rules (engine login/logout, the user's choice, idle auto-leave).
 // Lives on the main thread; its slots run there.
 
@@ -25,20 +25,19 @@ class Qv_PublicSignal : public QObject {
     Q_OBJECT
 public:
     // Without an engine link (in tests) every engine request is skipped; one given outlives the
-    // hub and is connected to it at once.
+    // hub and is connected to it at once. The newest chat records are read through `records`
+    // (none: every conversation reads as empty), which outlives the hub too.
     explicit Qv_PublicSignal(QObject* parent = nullptr);
-    explicit Qv_PublicSignal(HubEngineLink* engine, QObject* parent = nullptr);
+    explicit Qv_PublicSignal(HubEngineLink* engine, LastChatRecordLookup* records = nullptr,
+                             QObject* parent = nullptr);
     ~Qv_PublicSignal() override;
 
-    // Null before the main window made the hub; never creates it.
+    // Null before the sign-in made the hub; never creates it.
     static Qv_PublicSignal* instance();
 
     // The newest record of a conversation from the chat store table of `recordKind`
     // (1 private, 2 group, 3 application); empty when there is none.
     LastChatRecord newestRecord(int recordKind, const QString& chatObjId) const;
-    // Set by the owner of the chat stores, which is made after the hub (and cleared before its
-    // lookup goes); without one every conversation reads as empty.
-    void setRecordLookup(LastChatRecordLookup* records);
     HubEngineLink* engineLink() const { return m_engine; }
     LastChatRecordLookup* recordLookup() const { return m_records; }
 
@@ -168,7 +167,7 @@ signals:
 
 private:
     HubEngineLink* m_engine = nullptr;
-    LastChatRecordLookup* m_records = nullptr;
+    LastChatRecordLookup* const m_records;
 };
 
 // Emits sigLastSimpleChatMsg with the newest record of the conversation (markSelect true).

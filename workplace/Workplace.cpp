@@ -86,8 +86,8 @@ void connectContactsHub(Im_UserListManager* hub, Downloader* downloads, ImSyncMn
 Workplace::Workplace(PictureDownloads* pictures, ProgramStarter* programs)
     : m_pictureDownloads(pictures ? *pictures : m_httpPictures),
       m_ownLoginPages(std::make_unique<LoginWebPages>(webViews())),
-      m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get())), m_signIn(m_ownSignIn.get()),
-      m_programs(programs), m_taskPages(m_people) {
+      m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get(), m_chatRecordLookup)),
+      m_signIn(m_ownSignIn.get()), m_programs(programs), m_taskPages(m_people) {
     build();
 }
 
@@ -96,7 +96,6 @@ Workplace::Workplace(WorkplaceSignIn& signIn) : m_signIn(&signIn), m_taskPages(m
 bool Workplace::isQuitting() const { return m_mainWindow && m_mainWindow->isQuitting(); }
 
 void Workplace::build() {
-    m_signIn->publicSignal()->setRecordLookup(&m_chatRecordLookup);
     m_audioPlayer = std::make_unique<AudioPlayManager>(&VoiceDownload::start);
     m_taskSearch = std::make_unique<TaskSearchRelay>();
     m_taskPages.answer(m_taskSearch.get(), webViews());
@@ -104,8 +103,7 @@ void Workplace::build() {
     m_discussSignals = std::make_unique<Dg_InnerSignal>();
 
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();
-    if (EventHandlingManager* events = m_signIn->eventManager())
-        events->setOps(m_conversationOps.get());
+    m_eventManager = std::make_unique<EventHandlingManager>(m_conversationOps.get());
     m_pageServices = std::make_unique<WorkplacePageServices>();
     m_alonePages =
         std::make_unique<AlonePageManager>(m_pageServices.get(), [views = webViews()]() -> QWebView* {
@@ -163,7 +161,7 @@ void Workplace::build() {
     parts.msgManager = m_signIn->msgManager();
     parts.hubLink = m_signIn->hubLink();
     parts.publicSignal = m_signIn->publicSignal();
-    parts.eventManager = m_signIn->eventManager();
+    parts.eventManager = m_eventManager.get();
     parts.alonePages = m_alonePages.get();
     parts.authorities = m_authorities.get();
     parts.contactsHub = m_contactsHub.get();
@@ -211,9 +209,6 @@ void Workplace::destroyManagers() {
     m_webApps.reset();
     m_taskSearch.reset();
     m_audioPlayer.reset();
-    if (EventHandlingManager* events = m_signIn->eventManager())
-        events->setOps(nullptr);
-    if (Qv_PublicSignal* hub = m_signIn->publicSignal())
-        hub->setRecordLookup(nullptr);
+    m_eventManager.reset();
     m_signIn->destroyManagers();
 }

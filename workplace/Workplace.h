@@ -32,6 +32,7 @@ class AuthorityManager;
 class AutoShowPageManager;
 class CollapseOperatePanelWidget;
 class Dg_InnerSignal;
+class EventHandlingManager;
 class HistoryWindowHost;
 class ImSyncMngr;
 class Im_UserListManager;
@@ -100,6 +101,9 @@ private:
     // bridge. Made first, as the login pages of a workplace's own sign-in are given them too.
     WorkplaceWebViewServices m_webServices{m_pictureQueue, m_webMemory};
     WorkHtmlJSMaker m_dispatchers;
+    // The hub's reader of the newest chat records, given to the workplace's own sign-in (the
+    // program's sign-in has the program's); it outlives that sign-in.
+    ChatRecordHubLookup m_chatRecordLookup;
     std::unique_ptr<LoginWebPages> m_ownLoginPages;
     std::unique_ptr<WorkplaceSignIn> m_ownSignIn;
     WorkplaceSignIn* m_signIn = nullptr;
@@ -114,8 +118,6 @@ private:
     HubDirectoryLookup m_directory;
     // The superiors' walk of the task details reads the hub's people; given to the task pages.
     HubContactPersons m_people;
-    // The hub's reader of the newest chat records; given to the sign-in's hub.
-    ChatRecordHubLookup m_chatRecordLookup;
     TaskPagesSetup m_taskPages;
     // Program-wide objects whose instance() returns them, made where the managers first need
     // them and destroyed with the managers, in reverse order.
@@ -139,8 +141,9 @@ private:
     std::unique_ptr<WorkplaceHistoryOps> m_historyOps;
     // The one history window's keeper; it and its window go after the managers.
     std::unique_ptr<HistoryWindowHost> m_historyHost;
-    // Given to the sign-in's event manager, which is destroyed after the managers.
+    // Given to the event manager, which is destroyed after the other managers.
     std::unique_ptr<WorkplaceConversationOps> m_conversationOps;
+    std::unique_ptr<EventHandlingManager> m_eventManager;
     // In the order of their making; destroyed from the bottom up.
     std::unique_ptr<AlonePageManager> m_alonePages;
     std::unique_ptr<AuthorityManager> m_authorities;

@@ -1,7 +1,6 @@
 #include "workplace/WorkplaceMainPagesOps.h"
 
 #include "mail/client/EmailBoxForm.h"
-#include "mail/client/EmailWebview.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
 #include "sync/SyncInBoxManager.h"
@@ -36,9 +35,7 @@ WorkTaskPage* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) {
 }
 
 WorkMailPage* WorkplaceMainPagesOps::makeMailPage(QWidget* parent) {
-    auto* form = new EmailBoxForm(m_webViews, parent);
-    form->webView()->setWindowOps(&m_mailWindows);
-    return form;
+    return new EmailBoxForm(m_webViews, &m_mailWindows, parent);
 }
 
 WorkAppPage* WorkplaceMainPagesOps::makeAppPage(int kind, QWidget* parent) {

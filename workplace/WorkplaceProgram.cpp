@@ -7,7 +7,7 @@
 WorkplaceProgram::WorkplaceProgram() {
     if (!m_loader.checkModuleFile())
         return;
-    m_signIn = std::make_unique<WorkplaceSignIn>(&m_loader);
+    m_signIn = std::make_unique<WorkplaceSignIn>(&m_loader, m_chatRecords);
     m_loader.follow(*m_signIn);
 }
 

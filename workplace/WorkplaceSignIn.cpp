@@ -10,13 +10,12 @@
 #include "mainwindow/StartPreparation.h"
 #include "storage/DBManager.h"
 #include "transfer/Downloader.h"
-#include "ui/frame/EventHandlingManager.h"
 #include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
 
 #include <QSharedMemory>
 
-WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages)
+WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages, LastChatRecordLookup& chatRecords)
     : m_stores(std::make_unique<DBManager>(&m_storeResetNotice)) {
     StartPreparation::prepareProcess();
     // What the login window asks of its neighbours: the verification picture and the account
@@ -26,8 +25,7 @@ WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages)
 
     m_msgManager = std::make_unique<ZulMsgManager>(apiBuild());
     m_hubLink = std::make_unique<ZulHubEngineLink>(m_msgManager.get());
-    m_publicSignal = std::make_unique<Qv_PublicSignal>(m_hubLink.get());
-    m_eventManager = std::make_unique<EventHandlingManager>();
+    m_publicSignal = std::make_unique<Qv_PublicSignal>(m_hubLink.get(), &chatRecords);
 
     m_ownSegment = new QSharedMemory;
     m_secondSegment = new QSharedMemory;
@@ -57,7 +55,6 @@ QSharedMemory* WorkplaceSignIn::secondSegment() const { return m_secondSegment; 
 void WorkplaceSignIn::handOverLoginWindow() { m_handedOver = true; }
 
 void WorkplaceSignIn::destroyManagers() {
-    m_eventManager.reset();
     m_publicSignal.reset();
     m_hubLink.reset();
     m_msgManager.reset();

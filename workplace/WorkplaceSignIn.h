@@ -3,9 +3,10 @@
 // stores' manager, prepares the process, makes the login window's verification pictures' fetchers,
 // makes the program's downloader (which the login window and the workplace's readers are given
 // for the head pictures) and the running processes' list, makes the first of the long-lived managers (engine,
-// engine link, signal hub given the link, event manager), starts the engine and shows the login window. The
-// workplace made at sign-in takes the login window over, uses these managers and hands them back here to be
-// destroyed last, in reverse order of their making; the stores' manager goes after everything else.
+// engine link, signal hub given the link and the root's reader of the newest chat records), starts the
+// engine and shows the login window. The workplace made at sign-in takes the login window over, uses these
+// managers and hands them back here to be destroyed last, in reverse order of their making; the stores'
+// manager goes after everything else.
 
 #include "mainwindow/StoreResetNotice.h"
 #include "platform/ProcessList.h"
@@ -16,7 +17,7 @@
 
 class DBManager;
 class Downloader;
-class EventHandlingManager;
+class LastChatRecordLookup;
 class Login;
 class LoginWebWindows;
 class QSharedMemory;
@@ -27,8 +28,9 @@ class ZulMsgManager;
 
 class WorkplaceSignIn {
 public:
-    // `loginPages` makes the login window's web pages; it outlives this.
-    explicit WorkplaceSignIn(LoginWebWindows* loginPages);
+    // `loginPages` makes the login window's web pages; the signal hub reads the newest chat records
+    // through `chatRecords`. Both outlive this.
+    WorkplaceSignIn(LoginWebWindows* loginPages, LastChatRecordLookup& chatRecords);
     ~WorkplaceSignIn();
     WorkplaceSignIn(const WorkplaceSignIn&) = delete;
     WorkplaceSignIn& operator=(const WorkplaceSignIn&) = delete;
@@ -37,7 +39,6 @@ public:
     ZulMsgManager* msgManager() const { return m_msgManager.get(); }
     ZulHubEngineLink* hubLink() const { return m_hubLink.get(); }
     Qv_PublicSignal* publicSignal() const { return m_publicSignal.get(); }
-    EventHandlingManager* eventManager() const { return m_eventManager.get(); }
     Login* login() const;
     QSharedMemory* ownSegment() const;
     QSharedMemory* secondSegment() const;
@@ -63,7 +64,6 @@ private:
     std::unique_ptr<ZulMsgManager> m_msgManager;
     std::unique_ptr<ZulHubEngineLink> m_hubLink;
     std::unique_ptr<Qv_PublicSignal> m_publicSignal;
-    std::unique_ptr<EventHandlingManager> m_eventManager;
     // The running clients, which the login window looks through for an account signed in
     // elsewhere; it outlives the window, also after the hand-over.
     ProcProcessList m_processes;

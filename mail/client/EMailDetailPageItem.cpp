@@ -17,7 +17,7 @@
 
 EMailDetailPageItem::EMailDetailPageItem(WebViewServices* services, DirectoryLookup* directory,
                                          QWidget* parent)
-    : EmailWebview(services, parent), m_directory(directory) {}
+    : EmailWebview(services, nullptr, parent), m_directory(directory) {}
 
 EMailDetailPageItem::~EMailDetailPageItem() = default;
 

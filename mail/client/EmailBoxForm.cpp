@@ -171,7 +171,8 @@ QString bigFilesHtml(const MailDraft& draft) {
 
 } // namespace
 
-EmailBoxForm::EmailBoxForm(const WebViewDeps& deps, QWidget* parent) : WorkMailPage(parent) {
+EmailBoxForm::EmailBoxForm(const WebViewDeps& deps, MailWindowOps* windows, QWidget* parent)
+    : WorkMailPage(parent) {
     setObjectName(QStringLiteral("EmailBoxForm"));
     resize(400, 300);
     setWindowTitle(QStringLiteral("EmailBoxForm"));
@@ -180,7 +181,7 @@ EmailBoxForm::EmailBoxForm(const WebViewDeps& deps, QWidget* parent) : WorkMailP
     m_layout->setSpacing(6);
     m_layout->setContentsMargins(0, 0, 0, 0);
 
-    m_webView = new EmailWebview(deps.services, this);
+    m_webView = new EmailWebview(deps.services, windows, this);
     m_webView->loadUrl(
         QUrl::fromLocalFile(WebOrigin::programDir() + QStringLiteral("tasktemplate/inbox/list.html"))
             .toString());

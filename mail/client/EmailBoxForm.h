@@ -21,12 +21,15 @@
 
 class EmailWebview;
 class MailBodyShelf;
+class MailWindowOps;
 class QVBoxLayout;
 
 class EmailBoxForm : public WorkMailPage {
     Q_OBJECT
 public:
-    explicit EmailBoxForm(const WebViewDeps& deps, QWidget* parent = nullptr);
+    // Its view's "转为任务" opens the windows through `windows` (none: skipped), which outlives it.
+    explicit EmailBoxForm(const WebViewDeps& deps, MailWindowOps* windows = nullptr,
+                          QWidget* parent = nullptr);
     ~EmailBoxForm() override;
 
     void initInbox() override;

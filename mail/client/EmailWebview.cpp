@@ -60,7 +60,8 @@ ImageSource imageSourceKind(const QUrl& url) {
 
 } // namespace
 
-EmailWebview::EmailWebview(WebViewServices* services, QWidget* parent) : BaseWebView(services, parent) {
+EmailWebview::EmailWebview(WebViewServices* services, MailWindowOps* windows, QWidget* parent)
+    : BaseWebView(services, parent), m_windows(windows) {
     m_access = new MailPageNetworkAccess(this);
     page()->setNetworkAccessManager(m_access);
     m_shelf = new MailBodyShelf(page()->mainFrame(), this);

@@ -23,15 +23,15 @@ class WebViewServices;
 class EmailWebview : public BaseWebView {
     Q_OBJECT
 public:
-    explicit EmailWebview(WebViewServices* services, QWidget* parent = nullptr);
+    // "转为任务" opens its windows through `windows` (none: skipped), which outlives the view.
+    explicit EmailWebview(WebViewServices* services, MailWindowOps* windows = nullptr,
+                          QWidget* parent = nullptr);
     ~EmailWebview() override;
 
     MailPageNetworkAccess* mailAccess() const { return m_access; }
     // The large cut bodies the page reads as "mailbodies".
     MailBodyShelf* bodyShelf() const { return m_shelf; }
     QStringList mailApiNames() const { return m_apiNameMap.keys(); }
-    // What opens the windows of "转为任务" (none: skipped); it outlives the view.
-    void setWindowOps(MailWindowOps* windows) { m_windows = windows; }
 
     void addRightMenuItems(const QVariantMap& item, QMenu* menu);
     static void applyOptimizedOperation(const QString& mailId, const QString& type);
@@ -69,7 +69,7 @@ private:
     QMap<QString, int> m_apiNameMap;
     MailPageNetworkAccess* m_access = nullptr;
     MailBodyShelf* m_shelf = nullptr;
-    MailWindowOps* m_windows = nullptr;
+    MailWindowOps* const m_windows;
     QMenu* m_lastMenu = nullptr;
     bool m_runMenus = true;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // What the mail pages ask of the standalone windows above them: the new-task window made of a
-// mail. Implemented by workplace/WorkplaceMailWindowOps and given to the box page's view by its
-// maker; the view hands it to its list menus. Without one the step is skipped.
+// mail. Implemented by workplace/WorkplaceMailWindowOps and given by the box page's maker to the
+// page's constructor, which passes it to its view; the view hands it to its list menus. Without one
+// the step is skipped.
 
 #include <QList>
 #include <QString>

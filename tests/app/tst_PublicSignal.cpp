@@ -171,9 +171,8 @@ private slots:
     void openChatWinReadsTheRecordTableOfItsKind() {
         QFETCH(int, type);
         QFETCH(int, recordKind);
-        Qv_PublicSignal hub;
         FakeRecords records;
-        hub.setRecordLookup(&records);
+        Qv_PublicSignal hub(nullptr, &records);
         QSignalSpy last(&hub, SIGNAL(sigLastSimpleChatMsg(QString, UserChatWidgetType, QString, QString,
                                                           UserChatMsgType, bool)));
         QSignalSpy opened(&hub, &Qv_PublicSignal::sigOpenChatWin);
@@ -191,10 +190,9 @@ private slots:
     }
 
     void conversationWithoutRecordsAnnouncesEmptyText() {
-        Qv_PublicSignal hub;
         FakeRecords records;
         records.answer = false;
-        hub.setRecordLookup(&records);
+        Qv_PublicSignal hub(nullptr, &records);
         QSignalSpy updated(&hub, &Qv_PublicSignal::sigUpdateSimpleChatMsg);
         announceUpdatedChatMessage(QStringLiteral("g1"), GROUP_CHAT_WIDGET);
         QCOMPARE(records.kinds, QList<int>{2});

@@ -690,10 +690,9 @@ void tst_ChatRecordStore::unreadRangesAndUsers() {
 
 void tst_ChatRecordStore::hubReadsTheNewestRecord() {
     registerHubMetaTypes();
-    Qv_PublicSignal hub;
     setApiUserId(kMe);
     ChatRecordHubLookup lookup;
-    hub.setRecordLookup(&lookup);
+    Qv_PublicSignal hub(nullptr, &lookup);
     DBChatRecord* shared = DBManager::instance()->chatRecordDb();
     QVERIFY(shared);
     MsgSendInfo older = sendInfo("h1", 7, true, true, "grp");

@@ -970,8 +970,7 @@ private slots:
         m.content = body;
         storeMails({m});
         TaskWindows tasks;
-        EmailBoxForm form{WebViewDeps{}};
-        form.webView()->setWindowOps(&tasks.ops);
+        EmailBoxForm form{WebViewDeps{}, &tasks.ops};
         form.initInbox();
         QVERIFY(waitForCuts());
         QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(form.webView())).contains("updateBody"), 5000);
@@ -1088,8 +1087,7 @@ private slots:
         const QString cut = cutToMailHtml(body);
         const double cutMs = threadCpuMs() - cutStart;
         TaskWindows tasks;
-        EmailWebview view{nullptr};
-        view.setWindowOps(&tasks.ops);
+        EmailWebview view{nullptr, &tasks.ops};
         const double start = threadCpuMs();
         QVERIFY(
             view.notify(notifyText(name, QJsonObject{{"uuid", "m1"}, {"title", "周报"}, {"content", body}})));
@@ -1297,8 +1295,7 @@ private slots:
             m.files << mailFile(QStringLiteral("f%1").arg(i + 1), 1000 + i);
         storeMails({m});
         TaskWindows tasks;
-        EmailWebview view{nullptr}; // its cut comes while it lives
-        view.setWindowOps(&tasks.ops);
+        EmailWebview view{nullptr, &tasks.ops}; // its cut comes while it lives
         if (way == QLatin1String("page")) {
             cutBodiesNow({m});
             const QJsonObject row = EmailBoxForm::mailJson(m, 0);
@@ -1346,8 +1343,7 @@ private slots:
             QStringLiteral("<p onclick=\"x()\">进度<img src=\"http://h/p.png\"></p><script>bad()</script>");
         storeMails({m});
         TaskWindows tasks;
-        EmailWebview view{nullptr};
-        view.setWindowOps(&tasks.ops);
+        EmailWebview view{nullptr, &tasks.ops};
         view.setMenuRunning(false);
         if (shown)
             QVERIFY(view.notify(notifyText("show_mail_images", QJsonObject{{"uuid", "m1"}})));

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMap>
@@ -68,6 +69,7 @@
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailCtrlModel.h"
+#include "mail/client/EmailWebview.h"
 #include "mainwindow/AutoShowPageManager.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainMenu.h"
@@ -1031,6 +1033,9 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
         return n;
     };
     const int searchWindows = topLevelsOf("TaskWorkSearchPage");
+    auto* mailBox = qobject_cast<EmailBoxForm*>(main.mainWork()->mailPage());
+    QVERIFY(mailBox);
+    const int newTaskWindows = pages->heldCount(QStringLiteral("newTasks"));
 
     struct Link {
         const char* name;
@@ -1069,6 +1074,17 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
         {"the title strip's full search opens the task search window",
          [&] { TaskSearchRelay::instance()->openFullTaskSearch(QStringLiteral("预算")); },
          [&] { return topLevelsOf("TaskWorkSearchPage") == searchWindows + 1; }},
+        {"the mail box's \"转为任务\" opens a new-task window",
+         [&] {
+             const QJsonObject request{{"apiName", "transfer_task"},
+                                       {"type", ""},
+                                       {"params", QJsonObject{{"uuid", "m-wiring"},
+                                                              {"title", QStringLiteral("周报")},
+                                                              {"content", QStringLiteral("<p>进度</p>")}}}};
+             mailBox->webView()->notify(
+                 QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
+         },
+         [&] { return pages->heldCount(QStringLiteral("newTasks")) == newTaskWindows + 1; }},
         {"a culture wish falling due opens its editor",
          [&] { emit main.autoShowPageManager()->cultureWishesDue(); },
          [&] { return pages->heldCount(QStringLiteral("presidentWishes")) == wishWindows + 1; }},

@@ -13,16 +13,14 @@ class ConversationCloseOps;
 class EventHandlingManager : public QObject {
     Q_OBJECT
 public:
-    // `ops` outlives the manager, or is taken back with setOps(nullptr) first.
+    // `ops` outlives the manager. It hears the signal hub of the moment, made before it.
     explicit EventHandlingManager(ConversationCloseOps* ops = nullptr, QObject* parent = nullptr);
     ~EventHandlingManager() override;
     static EventHandlingManager* instance();
-    // The manager is made at sign-in, before the owner of the operations exists.
-    void setOps(ConversationCloseOps* ops) { m_ops = ops; }
 
 public slots:
     void slotDeleteLatestTreeItem(QString id, UserChatWidgetType winType);
 
 private:
-    ConversationCloseOps* m_ops = nullptr;
+    ConversationCloseOps* const m_ops;
 };
