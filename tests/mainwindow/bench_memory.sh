@@ -38,7 +38,8 @@ for r in $(seq "$rounds"); do
     rss=$(sed -n 's/^signed in: VmRSS: \([0-9]*\) kB/\1/p' "$out")
     anon=$(sed -n 's/^signed in: RssAnon: \([0-9]*\) kB/\1/p' "$out")
     idle=$(sed -n 's/^idle.*, \([0-9.]*\) % of a core/\1/p' "$out")
-    echo "round $r $b: resident ${rss:-?} kB, anonymous ${anon:-?} kB${idle:+, idle $idle %} (load $(cut -d' ' -f1-3 /proc/loadavg))"
+    heap=$(sed -n 's/^signed in: heap in use: \([0-9]*\) kB/\1/p' "$out")
+    echo "round $r $b: resident ${rss:-?} kB, anonymous ${anon:-?} kB${heap:+, heap in use $heap kB}${idle:+, idle $idle %} (load $(cut -d' ' -f1-3 /proc/loadavg))"
     # A run that did not sign in counts in no median.
     [ -n "$rss" ] && echo "$b $rss ${anon:-0} ${idle:-0}" >>"$work/all" && echo "$r $b $rss" >>"$work/rounds"
     rm -rf "$home"

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <functional>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "app/AppEntry.h"
@@ -193,6 +194,9 @@ int main(int argc, char** argv) {
                 if (line.startsWith("VmRSS") || line.startsWith("RssAnon") || line.startsWith("RssFile") ||
                     line.startsWith("RssShmem") || line.startsWith("Threads"))
                     std::printf("signed in: %s\n", line.simplified().constData());
+        // The live heap: what the allocator has handed out and not had back, in every arena.
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf("signed in: heap in use: %zu kB\n", (heap.uordblks + heap.hblkhd) / 1024);
         // Where it is: resident kB per mapped file, the heap and the other anonymous mappings.
         if (qEnvironmentVariableIntValue("QV_BENCH_SMAPS") > 0) {
             QFile smaps(QStringLiteral("/proc/self/smaps"));
