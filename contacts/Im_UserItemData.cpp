@@ -3,9 +3,6 @@
 
 #include "app/Pinyin.h"
 
-#include <QMutex>
-#include <QSet>
-
 Im_UserItemData::Im_UserItemData(const QString& id, const QString& name, const QString& email,
                                  const QString& mobile, const QString& signature, const QString& headImage,
                                  int level)
@@ -13,20 +10,6 @@ Im_UserItemData::Im_UserItemData(const QString& id, const QString& name, const Q
       m_namePinyin(toPinyin(name)), m_name(name) {
     setHeadImage(headImage);
 }
-
-namespace {
-// The folders of the users' photos, each kept once for the session: a handful at most.
-QString sharedPhotoFolder(const QString& folder) {
-    static QMutex lock;
-    static QSet<QString> folders;
-    QMutexLocker locked(&lock);
-    const auto it = folders.constFind(folder);
-    if (it != folders.constEnd())
-        return *it;
-    folders.insert(folder);
-    return folder;
-}
-} // namespace
 
 void Im_UserItemData::setName(const QString& v) {
     // The initials, like the pinyin, stay those of the first name given.
@@ -44,22 +27,9 @@ void Im_UserItemData::setNameInitials(const QString& v) {
     m_nameInitials = v.isNull() ? QString(QLatin1String("")) : v;
 }
 
-void Im_UserItemData::setHeadImage(const QString& v) {
-    // Downloaded photos differ only in their file names, so the folder is kept once for all;
-    // the built-in pictures are shared strings already and are kept whole.
-    const int slash = v.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0 || v.startsWith(QLatin1String(":/"))) {
-        m_photoFolder.clear();
-        m_photoName = v;
-        return;
-    }
-    m_photoFolder = sharedPhotoFolder(v.left(slash + 1));
-    m_photoName = v.mid(slash + 1);
-}
+void Im_UserItemData::setHeadImage(const QString& v) { m_photo = PhotoPath::fromPath(v); }
 
-QString Im_UserItemData::headImage() const {
-    return m_photoFolder.isEmpty() ? m_photoName : m_photoFolder + m_photoName;
-}
+QString Im_UserItemData::headImage() const { return m_photo.path(); }
 
 void Im_UserItemData::setParentItem(int view, Im_Item* parent) {
     if (view >= 0 && view < kSlots)

@@ -3,6 +3,7 @@
 // (the user store deletes them).
 
 #include "contacts/Im_UserItem.h"
+#include "login/PhotoPath.h"
 
 #include <QList>
 
@@ -95,9 +96,7 @@ private:
     bool m_reserved = true;
     bool m_noDisturb = false;
     QString m_signature;
-    // The photo's folder (one string for everyone whose photo is in it) and the rest of its path.
-    QString m_photoFolder;
-    QString m_photoName;
+    PhotoPath m_photo;
     QString m_email;
     QString m_mobile;
     QString m_mailAddress;

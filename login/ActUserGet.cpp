@@ -7,6 +7,7 @@
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
+#include "app/UserPaths.h"
 #include "login/IconDownloads.h"
 #include "login/PersonStore.h"
 
@@ -33,9 +34,9 @@ void ActUserGet::GetDataFromLocal() {
         // The store keeps no login names; only the signed-in user's own is known.
         rsp.user.login_name = m_userId == getUserId() ? getLoginName() : QString();
         if (UserRecords::isCacheableIcon(rsp.user.ico)) {
-            const QString path = UserRecords::iconCachePath(rsp.user.ico);
-            if (!path.isEmpty() && !QFile::exists(path) && m_icons)
-                m_icons->queueUserHead(rsp.user.uuid, rsp.user.ico, path);
+            const PhotoPath file = UserRecords::iconCacheFile(userHeadIcoDir(), rsp.user.ico);
+            if (!file.isEmpty() && !QFile::exists(file.path()) && m_icons)
+                m_icons->queueUserHead(rsp.user.uuid, rsp.user.ico, file);
         }
         rsp.isSucced = true;
         emit sigGetHttpResult(rsp);

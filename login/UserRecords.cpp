@@ -72,11 +72,12 @@ QString cachedUserIcon(const UserInfo& info, bool& cacheable, IconDownloads* dow
     cacheable = UserRecords::isCacheableIcon(info.ico);
     if (!cacheable)
         return QString();
-    const QString path = UserRecords::iconCachePath(info.ico);
+    const PhotoPath file = UserRecords::iconCacheFile(userHeadIcoDir(), info.ico);
+    const QString path = file.path();
     if (!path.isEmpty() && QFile::exists(path))
         return path;
     if (downloads && !path.isEmpty())
-        downloads->queueUserHead(info.uuid, info.ico, path);
+        downloads->queueUserHead(info.uuid, info.ico, file);
     return QString();
 }
 
@@ -91,13 +92,13 @@ bool isCacheableIcon(const QString& ico) {
 QString iconCachePath(const QString& ico) {
     if (!isCacheableIcon(ico))
         return QString();
-    return iconCachePathIn(userHeadIcoDir(), ico);
+    return iconCacheFile(userHeadIcoDir(), ico).path();
 }
 
-QString iconCachePathIn(const QString& headIcoDir, const QString& ico) {
+PhotoPath iconCacheFile(const QString& headIcoDir, const QString& ico) {
     if (headIcoDir.isEmpty() || !isCacheableIcon(ico))
-        return QString();
-    return headIcoDir + md5Hex(ico) + QLatin1Char('.') + iconSuffix(ico);
+        return PhotoPath();
+    return PhotoPath(headIcoDir, md5Hex(ico) + QLatin1Char('.') + iconSuffix(ico));
 }
 
 void readLoginUser(const QJsonObject& user, UserInfo& info, IconDownloads* downloads) {

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "login/PhotoPath.h"
+
 class IconDownloads;
 
 struct UserInfo {
@@ -88,8 +90,9 @@ namespace UserRecords {
 bool isCacheableIcon(const QString& ico);
 // The cache file of an icon in the head-icon folder ("" when the icon is not cacheable).
 QString iconCachePath(const QString& ico);
-// The same in a head-icon folder found once by the caller, for many icons at a time.
-QString iconCachePathIn(const QString& headIcoDir, const QString& ico);
+// The same in a head-icon folder found once by the caller, for many icons at a time; the
+// files share that folder string. Empty when the icon is not cacheable or there is no folder.
+PhotoPath iconCacheFile(const QString& headIcoDir, const QString& ico);
 
 // Each reader queues an uncached icon in `downloads` (null: nothing is queued).
 void readLoginUser(const QJsonObject& user, UserInfo& info, IconDownloads* downloads);

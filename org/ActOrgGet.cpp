@@ -85,20 +85,22 @@ bool ActOrgGet::readLocalOrg(ActOrgGetRsp& rsp) {
     const QString woman = defaultWomanHead();
     const QString man = defaultManHead();
     for (PersonInfo& p : persons) {
-        QString cached;
+        PhotoPath file;
         if (UserRecords::isCacheableIcon(p.userIcon)) {
             if (!headDirFound) {
                 headDir = userHeadIcoDir();
                 headDirFound = true;
             }
-            cached = UserRecords::iconCachePathIn(headDir, p.userIcon);
+            file = UserRecords::iconCacheFile(headDir, p.userIcon);
         }
+        const QString cached = file.path();
         if (!cached.isEmpty() && QFile::exists(cached)) {
             p.headImagePath = cached;
         } else {
             p.headImagePath = p.sex == 1 ? woman : man;
-            if (!cached.isEmpty() && m_icons)
-                m_icons->queueUserHead(p.id, p.userIcon, cached);
+            // The queue keeps the one folder string and each person's file name.
+            if (!file.isEmpty() && m_icons)
+                m_icons->queueUserHead(p.id, p.userIcon, file);
         }
     }
     rsp.persons += persons;

@@ -34,8 +34,8 @@ Downloader::~Downloader() {
 
 Downloader* Downloader::instance() { return g_instance; }
 
-void Downloader::queueUserHead(const QString& userId, const QString& url, const QString& savePath) {
-    addUserHeadIco(userId, url, savePath);
+void Downloader::queueUserHead(const QString& userId, const QString& url, const PhotoPath& file) {
+    addTask(1, userId, url, file);
 }
 
 void Downloader::queueCompanyLogo(const QString& companyId, const QString& url, const QString& savePath) {
@@ -51,26 +51,26 @@ void Downloader::start() {
 }
 
 QString Downloader::addCompanyLogo(const QString& objectId, const QString& url, const QString& savePath) {
-    return addTask(0, objectId, url, savePath);
+    return addTask(0, objectId, url, PhotoPath(QString(), savePath));
 }
 
 QString Downloader::addUserHeadIco(const QString& objectId, const QString& url, const QString& savePath) {
-    return addTask(1, objectId, url, savePath);
+    return addTask(1, objectId, url, PhotoPath(QString(), savePath));
 }
 
 QString Downloader::addTaskAttach(const QString& objectId, const QString& url, const QString& savePath) {
-    return addTask(2, objectId, url, savePath);
+    return addTask(2, objectId, url, PhotoPath(QString(), savePath));
 }
 
 QString Downloader::addOAAppIcon(const QString& objectId, const QString& url, const QString& savePath) {
-    return addTask(3, objectId, url, savePath);
+    return addTask(3, objectId, url, PhotoPath(QString(), savePath));
 }
 
-QString Downloader::addTask(int kind, const QString& objectId, const QString& url, const QString& savePath) {
+QString Downloader::addTask(int kind, const QString& objectId, const QString& url, const PhotoPath& save) {
     DownloadTask task;
     task.taskId = QUuid::createUuid().toString();
     task.req.url = url;
-    task.req.savePath = savePath;
+    task.save = save;
     task.req.overwrite = true;
     task.objectId = objectId;
     task.kind = kind;
@@ -129,6 +129,7 @@ void Downloader::downloadNext() {
         return;
     }
     m_inFlight = true;
+    m_current.req.savePath = m_current.save.path();
     // Logos, head pictures and application icons are small; an attachment may not be.
     m_download->setSmallDownload(m_current.kind != 2);
     m_download->setReq(m_current.req);

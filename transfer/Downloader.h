@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "login/IconDownloads.h"
+#include "login/PhotoPath.h"
 #include "transfer/TransferRecords.h"
 
 class ActFileDownload;
@@ -18,7 +19,8 @@ class QTimer;
 
 struct DownloadTask {
     QString taskId;
-    ActFileDownloadReq req;
+    ActFileDownloadReq req; // its save path is made from `save` when the download starts
+    PhotoPath save;
     QString objectId;
     int kind = 0; // 0 company logo, 1 user head icon, 2 task attachment, 3 application icon
     int priority = 2;
@@ -52,7 +54,7 @@ public:
     void cancelTask(const QString& taskId);
 
     // The icons the login and organisation readers queue.
-    void queueUserHead(const QString& userId, const QString& url, const QString& savePath) override;
+    void queueUserHead(const QString& userId, const QString& url, const PhotoPath& file) override;
     void queueCompanyLogo(const QString& companyId, const QString& url, const QString& savePath) override;
 
     int queuedCount() const;
@@ -73,7 +75,7 @@ private slots:
     void httpFinished(const ActFileDownloadRsp& rsp);
 
 private:
-    QString addTask(int kind, const QString& objectId, const QString& url, const QString& savePath);
+    QString addTask(int kind, const QString& objectId, const QString& url, const PhotoPath& save);
     bool takeNext(DownloadTask& task);
     bool takeTask(const QString& taskId);
     void dispatchResult(const DownloadRsp& rsp);

@@ -107,13 +107,38 @@ private slots:
         QFile::remove(cachePath);
     }
 
+    // The file names of pictures cached by earlier runs: the MD5 of the URL's UTF-8 and what follows
+    // the last segment's last dot, whatever the URL escapes or spells outside ASCII. The queue and the
+    // hub keep the folder and the name apart; put together they are the same file.
+    void cachePathIsMd5InHeadIconFolder_data() {
+        QTest::addColumn<QString>("ico");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("query") << "http://h/x.jpg?v=2"
+                               << "36a0e9cef69d30a9c6dbf4aec3fd2a6c.jpg?v=2";
+        QTest::newRow("plain") << "https://img.local/h/c.png"
+                               << "e02ec4ded2e2e7b76195a5fe67193879.png";
+        QTest::newRow("percent escapes, capital suffix") << "https://img.local/%E5%BC%A0/head%20one.PNG"
+                                                         << "957ed523c505797157beaa0465f8cce2.PNG";
+        QTest::newRow("Chinese") << QStringLiteral("https://img.local/头像/张伟.jpeg")
+                                 << "07fad5afe618789d9d37472a9ad0a430.jpeg";
+        QTest::newRow("dot in a folder, fragment") << "http://img.local/a.b/head.png#top"
+                                                   << "ee9704caed321df2efb10666f1770bde.png#top";
+        QTest::newRow("space, brackets, @ and +") << "https://img.local/u/user@corp+1 (2).gif"
+                                                  << "824d9b56184ef64f29fc6571f09277dc.gif";
+    }
     void cachePathIsMd5InHeadIconFolder() {
-        const QString ico = QStringLiteral("http://h/x.jpg?v=2");
-        QCOMPARE(
-            UserRecords::iconCachePath(ico),
-            userHeadIcoDir() +
-                QString::fromLatin1(QCryptographicHash::hash(ico.toUtf8(), QCryptographicHash::Md5).toHex()) +
-                QStringLiteral(".jpg?v=2"));
+        QFETCH(QString, ico);
+        QFETCH(QString, name);
+        const QString dir = userHeadIcoDir();
+        QVERIFY(dir.endsWith(QLatin1Char('/')));
+        QCOMPARE(UserRecords::iconCachePath(ico), dir + name);
+        const PhotoPath file = UserRecords::iconCacheFile(dir, ico);
+        QCOMPARE(file.name(), name);
+        QCOMPARE(file.path(), dir + name);
+        // The file keeps the caller's folder string, not a copy of its own.
+        QCOMPARE(file.folder().constData(), dir.constData());
+        QVERIFY(UserRecords::iconCacheFile(QString(), ico).isEmpty());
+        QVERIFY(UserRecords::iconCacheFile(dir, QStringLiteral("http://h/noSuffix")).isEmpty());
     }
 
     void profileReading() {

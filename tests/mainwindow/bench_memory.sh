@@ -6,7 +6,8 @@
 # a fresh home, on an X server of its own (Xvfb 1280x1024, no window manager, QT_XCB_GL_INTEGRATION=none).
 # OTHER-BUILD (the code before a change) runs in every round too, the order turned each round.
 # QV_BENCH_SETTLE (seconds after the last module, default 15) and QV_BENCH_IDLE (seconds of idle
-# CPU measured after that, default 0) go to the benchmark. Prints one line per run, then medians,
+# CPU measured after that, default 0) go to the benchmark. Prints one line per run (with the heap in
+# use and the downloads not ended yet when the benchmark prints them), then medians,
 # and with two builds the median of the rounds' ratios (first build / second).
 set -u
 builds=("$(cd "$1" && pwd)")
@@ -38,7 +39,9 @@ for r in $(seq "$rounds"); do
     rss=$(sed -n 's/^signed in: VmRSS: \([0-9]*\) kB/\1/p' "$out")
     anon=$(sed -n 's/^signed in: RssAnon: \([0-9]*\) kB/\1/p' "$out")
     idle=$(sed -n 's/^idle.*, \([0-9.]*\) % of a core/\1/p' "$out")
-    echo "round $r $b: resident ${rss:-?} kB, anonymous ${anon:-?} kB${idle:+, idle $idle %} (load $(cut -d' ' -f1-3 /proc/loadavg))"
+    heap=$(sed -n 's/^signed in: heap in use: \([0-9]*\) kB/\1/p' "$out")
+    queued=$(sed -n 's/^signed in: downloads not ended: \([0-9]*\)/\1/p' "$out")
+    echo "round $r $b: resident ${rss:-?} kB, anonymous ${anon:-?} kB${heap:+, heap in use $heap kB}${queued:+, $queued downloads not ended}${idle:+, idle $idle %} (load $(cut -d' ' -f1-3 /proc/loadavg))"
     # A run that did not sign in counts in no median.
     [ -n "$rss" ] && echo "$b $rss ${anon:-0} ${idle:-0}" >>"$work/all" && echo "$r $b $rss" >>"$work/rounds"
     rm -rf "$home"

@@ -9,7 +9,8 @@
 // share and wake-ups (QV_BENCH_IDLE_FROM=SECONDS: not before that long after the sign-in).
 // With QV_BENCH_ICONS=1 it waits for the queue of head pictures the first sign-in downloads and
 // prints how many, how long from the hub's load until the last one ended, and the process's CPU
-// time over that stretch.
+// time over that stretch. With the memory it prints the heap in use (every arena) and how many
+// downloads have not ended yet.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "app/AppEntry.h"
@@ -193,6 +195,11 @@ int main(int argc, char** argv) {
                 if (line.startsWith("VmRSS") || line.startsWith("RssAnon") || line.startsWith("RssFile") ||
                     line.startsWith("RssShmem") || line.startsWith("Threads"))
                     std::printf("signed in: %s\n", line.simplified().constData());
+        // The live heap: what the allocator has handed out and not had back, in every arena.
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf("signed in: heap in use: %zu kB\n", (heap.uordblks + heap.hblkhd) / 1024);
+        if (downloads)
+            std::printf("signed in: downloads not ended: %d\n", downloads->pendingCount());
         // Where it is: resident kB per mapped file, the heap and the other anonymous mappings.
         if (qEnvironmentVariableIntValue("QV_BENCH_SMAPS") > 0) {
             QFile smaps(QStringLiteral("/proc/self/smaps"));

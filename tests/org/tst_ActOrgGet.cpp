@@ -282,11 +282,13 @@ void tst_ActOrgGet::headImagesResolvedAndQueued() {
     QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.close();
     const QString missing = QStringLiteral("https://img.local/h/m.png");
+    const QString missingToo = QStringLiteral("https://img.local/h/%E5%BC%A0.jpg?v=2");
     m_env.server.script(
         kSyncPath,
         HttpTestReply::json(page(
             {{"user_list", QJsonArray{user("u1", 1, missing, 1), user("u2", 1, "http://img.local/noext", 2),
-                                      user("u3", 1, "img/u3.png", 1), user("u4", 1, cached, 2)}}},
+                                      user("u3", 1, "img/u3.png", 1), user("u4", 1, cached, 2),
+                                      user("u5", 1, missingToo, 2)}}},
             0)));
     Calls calls;
     ActOrgGet act(QStringLiteral("c-1"), &collect, &calls, &downloads);
@@ -295,10 +297,17 @@ void tst_ActOrgGet::headImagesResolvedAndQueued() {
     QStringList heads;
     for (const PersonInfo& p : calls.results.first().persons)
         heads << p.headImagePath;
-    QCOMPARE(heads, (QStringList{":/defaultHeadImg/Woman.png", ":/defaultHeadImg/Man.png",
-                                 ":/defaultHeadImg/Woman.png", existing.fileName()}));
-    QCOMPARE(downloads.lines,
-             QStringList{"head u1 " + missing + " " + userHeadIcoDir() + md5Hex(missing) + ".png"});
+    QCOMPARE(heads,
+             (QStringList{":/defaultHeadImg/Woman.png", ":/defaultHeadImg/Man.png",
+                          ":/defaultHeadImg/Woman.png", existing.fileName(), ":/defaultHeadImg/Man.png"}));
+    QCOMPARE(
+        downloads.lines,
+        (QStringList{"head u1 " + missing + " " + userHeadIcoDir() + md5Hex(missing) + ".png",
+                     "head u5 " + missingToo + " " + userHeadIcoDir() + md5Hex(missingToo) + ".jpg?v=2"}));
+    // The queued pictures hold one folder string between them and each its own file name.
+    QCOMPARE(downloads.heads.size(), 2);
+    QCOMPARE(downloads.heads.at(0).folder().constData(), downloads.heads.at(1).folder().constData());
+    QCOMPARE(downloads.heads.at(1).name(), md5Hex(missingToo) + ".jpg?v=2");
 }
 
 QTEST_GUILESS_MAIN(tst_ActOrgGet)

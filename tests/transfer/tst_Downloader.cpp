@@ -190,15 +190,28 @@ private slots:
         QCOMPARE(transferReadFile(target(QStringLiteral("u7.png"))), QByteArray("p"));
     }
 
-    // The readers, given the downloader as their icon downloads, queue their icons here.
+    // The readers, given the downloader as their icon downloads, queue their icons here; a head
+    // picture queued as folder and file name is saved, and reported, at the whole path.
     void readersIconsQueueHere() {
+        m_server.script(QStringLiteral("/dl/h.png"), HttpTestReply::json("h"));
+        m_server.script(QStringLiteral("/dl/l.png"), HttpTestReply::json("l"));
+        const QString folder = target(QString());
         Downloader dl;
+        QSignalSpy heads(&dl, &Downloader::userHeadicoDlFinish);
+        QSignalSpy logos(&dl, &Downloader::companyLogoDlFinish);
         IconDownloads& icons = dl;
         icons.queueUserHead(QStringLiteral("u1"), url(QStringLiteral("h.png")),
-                            target(QStringLiteral("h.png")));
+                            PhotoPath(folder, QStringLiteral("h1.png")));
         icons.queueCompanyLogo(QStringLiteral("c1"), url(QStringLiteral("l.png")),
                                target(QStringLiteral("l.png")));
         QCOMPARE(dl.queuedCount(), 2);
+        dl.start();
+        QTRY_COMPARE(heads.size() + logos.size(), 2);
+        const auto head = heads.at(0).at(1).value<DownloadRsp>();
+        QVERIFY2(head.isSucceed, qPrintable(head.msg));
+        QCOMPARE(head.savePath, target(QStringLiteral("h1.png")));
+        QCOMPARE(transferReadFile(target(QStringLiteral("h1.png"))), QByteArray("h"));
+        QCOMPARE(transferReadFile(target(QStringLiteral("l.png"))), QByteArray("l"));
     }
 
     // instance() makes nothing: it is the first downloader made while that one lives, then none.
