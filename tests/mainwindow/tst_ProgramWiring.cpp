@@ -670,9 +670,11 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     WorkplaceChatPageOps pageOps;
     WorkplaceChatWindowOps windowOps;
     ServerChatWinRequests requests(nullptr);
-    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, requests, m_workplace->webViews(),
-                                                        Im_UserListManager::instance()->directoryLookup(),
-                                                        m_pictures.queue, nullptr, nullptr));
+    std::unique_ptr<QObject> carrier(
+        new MsgCarrierForm(pageOps, windowOps, requests,
+                           {m_workplace->webViews(), Im_UserListManager::instance()->directoryLookup(),
+                            m_pictures.queue, nullptr},
+                           nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));
