@@ -1033,6 +1033,15 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
         return n;
     };
     const int searchWindows = topLevelsOf("TaskWorkSearchPage");
+    // What the chat manager announces of a colleague's window shake. The colleague's engine runs
+    // in this process and names the signed-in user as its sender.
+    QSignalSpy lastChats(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigLastSimpleChatMsg);
+    const auto shakeAnnounced = [&] {
+        for (const QList<QVariant>& last : lastChats)
+            if (last.at(3).toString().contains(QStringLiteral("窗口抖动")))
+                return true;
+        return false;
+    };
 
     struct Link {
         const char* name;
@@ -1077,6 +1086,8 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
         {"a chat page's window shake reaches its peer",
          [&] { MsgChatManager::instance()->pageOps()->sendShake(wangfang); },
          [&] { return !shaken.isEmpty() && shaken.first().first().toString() == getUserId(); }},
+        {"a colleague's window shake reaches the chat manager through the engine",
+         [&] { colleague.sendRemind(getUserId(), 1); }, shakeAnnounced},
     };
     for (const Link& link : links) {
         link.fire();
