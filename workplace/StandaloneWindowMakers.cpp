@@ -37,7 +37,7 @@ template <typename Window> StandaloneWindow* plain(Request) { return new Window(
 // The history's "chat" button opens the conversation through the contacts hub.
 StandaloneWindow* chatHistory(HistoryOps* ops, const WebViewDeps& webViews, DirectoryLookup& directory,
                               MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps) {
-    auto* w = new Message_manager(ops, webViews, directory, pictures, menuOps, nullptr);
+    auto* w = new Message_manager(ops, ChatViewContext{webViews, directory, pictures, menuOps}, nullptr);
     QObject::connect(w, &Message_manager::showChatWindow, w, [](UserChatWidgetType type, const QString& id) {
         if (Im_UserListManager* hub = Im_UserListManager::instance())
             emit hub->sigChatTo(type, id);

@@ -111,8 +111,9 @@ void Workplace::build() {
         });
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
     m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>();
-    m_historyHost = std::make_unique<HistoryWindowHost>(webViews(), m_directory, m_pictureQueue,
-                                                        m_chatMenuOps.get(), m_historyOps.get());
+    // The chat window, the history windows and their transcripts are made with the same context.
+    const ChatViewContext chatViews{webViews(), m_directory, m_pictureQueue, m_chatMenuOps.get()};
+    m_historyHost = std::make_unique<HistoryWindowHost>(chatViews, m_historyOps.get());
     registerStandaloneWindowMakers(m_alonePages->windows(), webViews(), m_directory, m_pictureQueue,
                                    m_chatMenuOps.get(), m_historyOps.get(), m_signIn->downloader());
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
@@ -133,14 +134,13 @@ void Workplace::build() {
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();
-    m_chatManager =
-        std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), m_directory, m_pictureQueue,
-                                         m_chatMenuOps.get(), nullptr, nullptr, m_signIn->downloader());
     m_chatPageOps = std::make_unique<WorkplaceChatPageOps>();
-    m_chatManager->setPageOps(m_chatPageOps.get());
-    m_chatManager->setWebViews(webViews());
     m_chatWindowOps = std::make_unique<WorkplaceChatWindowOps>();
-    m_chatManager->setWindowOps(m_chatWindowOps.get());
+    const MsgChatManager::Sources chatSources{m_chatSync.get(), m_signIn->msgManager(),
+                                              m_signIn->publicSignal()};
+    m_chatManager =
+        std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), chatViews, m_chatPageOps.get(),
+                                         m_chatWindowOps.get(), chatSources, m_signIn->downloader());
     // A conversation's history deleted from the history window leaves no records in its open page.
     QObject::connect(m_alonePages.get(), &AlonePageManager::sigDeleteChatRecordSuccess, m_chatManager.get(),
                      [chats = m_chatManager.get()](const QString& chatObjId, UserChatWidgetType) {

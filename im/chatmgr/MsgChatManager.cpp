@@ -25,12 +25,12 @@ namespace {
 MsgChatManager* g_instance = nullptr;
 } // namespace
 
-MsgChatManager::MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup,
-                               MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps,
-                               ChatDirectory* directory, ChatSender* sender, IconDownloads* icons,
-                               QObject* parent)
-    : QObject(parent), m_noticeOps(notices), m_pictures(pictures), m_menuOps(menuOps),
-      m_chatWinRequests(icons), m_directoryLookup(lookup), m_directory(directory), m_sender(sender) {
+MsgChatManager::MsgChatManager(ChatNoticeOps* notices, const ChatViewContext& window, ChatPageOps* pageOps,
+                               ChatWindowOps* windowOps, const Sources& sources, IconDownloads* icons,
+                               ChatDirectory* directory, ChatSender* sender, QObject* parent)
+    : QObject(parent), m_noticeOps(notices), m_window(window), m_pageOps(pageOps), m_windowOps(windowOps),
+      m_sources(sources), m_chatWinRequests(icons), m_directoryLookup(window.directory),
+      m_directory(directory), m_sender(sender) {
     if (!m_directory) {
         m_hubDirectory = std::make_unique<HubChatDirectory>();
         m_directory = m_hubDirectory.get();
@@ -57,7 +57,11 @@ MsgChatManager::~MsgChatManager() {
 
 MsgChatManager* MsgChatManager::instance() { return g_instance; }
 
-ChatSender* MsgChatManager::chatSender() const { return m_sender ? m_sender : ZulMsgManager::instance(); }
+ChatSender* MsgChatManager::chatSender() const {
+    if (m_sender)
+        return m_sender;
+    return m_sources.engine;
+}
 
 void MsgChatManager::connectSources() {
     if (Im_UserListManager* hub = Im_UserListManager::instance()) {
@@ -67,9 +71,9 @@ void MsgChatManager::connectSources() {
         connect(hub, &Im_UserListManager::sigInitFinish, this, &MsgChatManager::recvOrgTreeInitFinish);
         connect(hub, &Im_UserListManager::sigUpdateOrgGroup, this, &MsgChatManager::slotUpdateDeptGroup);
     }
-    if (ImSyncMngr* sync = ImSyncMngr::instance())
+    if (ImSyncMngr* sync = m_sources.sync)
         connect(sync, &ImSyncMngr::sigRecvMsg, this, &MsgChatManager::slotRecvMsg);
-    if (ZulMsgManager* engine = ZulMsgManager::instance()) {
+    if (ZulMsgManager* engine = m_sources.engine) {
         connect(engine, &ZulMsgManager::sigRemindMsg, this, &MsgChatManager::slotRecvRemindMsg);
         connect(engine, &ZulMsgManager::sigChangeUserSatus, this,
                 [this](QString uid, int state, int devtp, bool) { recvChangeUserSatus(uid, state, devtp); });
@@ -77,7 +81,7 @@ void MsgChatManager::connectSources() {
         connect(engine, &ZulMsgManager::sigGroupChatResp, this, &MsgChatManager::slotGroupChatResp);
         connect(engine, &ZulMsgManager::sigDeptChatResp, this, &MsgChatManager::slotDeptChatResp);
     }
-    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
+    if (Qv_PublicSignal* hub = m_sources.hub) {
         connect(hub, &Qv_PublicSignal::sigUserMsgSendFail, this, &MsgChatManager::slotUserMsgSendFail);
         connect(hub, &Qv_PublicSignal::sigGroupMsgSendFail, this, &MsgChatManager::slotGroupMsgSendFail);
         connect(hub, &Qv_PublicSignal::sigUserStatusChange, this,
@@ -175,8 +179,7 @@ int MsgChatManager::heldCount(MsgOriginProperty origin) const {
 
 ChatCarrierOps* MsgChatManager::makeCarrierForm() {
     return m_pageOps && m_windowOps
-               ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests, m_webViews,
-                                    m_directoryLookup, m_pictures, m_menuOps, nullptr)
+               ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests, m_window, nullptr)
                : nullptr;
 }
 
@@ -411,7 +414,7 @@ void MsgChatManager::onGroupDetailResult(const ActGroupDetailMemRsp& reply) {
     group.headImage = QStringLiteral(":/defaultHeadImg/Group.png");
     group.chatType = GROUP_CHAT_WIDGET;
     m_groupCache.insert(group.id, group);
-    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+    if (Qv_PublicSignal* hub = m_sources.hub)
         emit hub->sigLocalGroupAddToUserListMgr(group.id);
     onGroupDetailReady(group);
 }
@@ -547,7 +550,7 @@ void MsgChatManager::slotDlImgInTextMsg(const MsgInformation& msginfo) {
     }
     // The display HTML, already cut to the allow-list: a tag the transcript never shows is never
     // fetched, and the scan does not run over the whole raw body.
-    auto* download = new MsgShotImgDownload(m_pictures, msginfo.displayHtml, msginfo.msgId,
+    auto* download = new MsgShotImgDownload(m_window.pictures, msginfo.displayHtml, msginfo.msgId,
                                             &MsgChatManager::imgDownloadFinished, this, 1);
     m_imgDownloads.append(download);
     download->start();

@@ -15,10 +15,10 @@
 #include "app/MsgRecords.h"
 #include "app/RunningRequest.h"
 #include "app/SessionValues.h"
+#include "im/chatview/ChatViewContext.h"
 #include "im/chatwin/ChatGroupInfo.h"
 #include "im/chatwin/ServerChatWinRequests.h"
 #include "transfer/Downloader.h"
-#include "web/WebViewDeps.h"
 
 #include <QList>
 #include <QMap>
@@ -29,16 +29,16 @@
 
 class ChatCarrierOps;
 class ChatDirectory;
-class ChatMenuOps;
 class ChatNoticeOps;
 class ChatPageOps;
 class ChatWindowOps;
-class DirectoryLookup;
 class ChatNoticePopup;
 class ChatSender;
 class HubChatDirectory;
-class MsgImageDownloadQueue;
+class ImSyncMngr;
 class MsgShotImgDownload;
+class Qv_PublicSignal;
+class ZulMsgManager;
 struct ActGroupDetailMemRsp;
 
 class MsgChatManager : public QObject {
@@ -72,26 +72,32 @@ public:
     // A group-detail answer, given once to the callback with the context it was started with.
     using GroupDetailCallback = void (*)(const ActGroupDetailMemRsp* reply, void* context);
 
-    // `notices` alerts the user (null: no pop-ups, no sounds). The messages' names and head images
-    // are read from `lookup`, which outlives the manager. Without a directory the running
-    // contacts hub's lookups are used, without a sender the running messaging engine's sends
-    // (none running: nothing is sent). The profiles its windows ask for queue their uncached head
-    // icons in `icons` (null: nowhere). Received pictures and those of its windows are fetched
-    // through `pictures`. Its window's transcripts hand their menus' and bridges' steps to
-    // `menuOps` (null: logged and skipped). All outlive it.
-    MsgChatManager(ChatNoticeOps* notices, DirectoryLookup& lookup, MsgImageDownloadQueue& pictures,
-                   ChatMenuOps* menuOps, ChatDirectory* directory = nullptr, ChatSender* sender = nullptr,
-                   IconDownloads* icons = nullptr, QObject* parent = nullptr);
+    // Where the manager's events come from; each may be null (nothing arrives from it).
+    struct Sources {
+        // The synchronised batches.
+        ImSyncMngr* sync = nullptr;
+        // The acknowledgements, reminders and presences; it sends when no sender is given.
+        ZulMsgManager* engine = nullptr;
+        // The signal hub's requests and file-transfer reports; what the manager announces goes
+        // there too.
+        Qv_PublicSignal* hub = nullptr;
+    };
+
+    // `notices` alerts the user (null: no pop-ups, no sounds). The window it makes and its pages
+    // are made with `window`; the messages' names and head images are read from its directory and
+    // received pictures are fetched through its picture queue. The conversation pages of that
+    // window are served by `pageOps`, the window itself by `windowOps`: without both no window is
+    // made. Its events come from `sources`. Without a directory the running contacts hub's
+    // lookups are used, without a sender the sources' engine sends (none: nothing is sent). The
+    // profiles its windows ask for queue their uncached head icons in `icons` (null: nowhere).
+    // All outlive it.
+    MsgChatManager(ChatNoticeOps* notices, const ChatViewContext& window, ChatPageOps* pageOps,
+                   ChatWindowOps* windowOps, const Sources& sources, IconDownloads* icons,
+                   ChatDirectory* directory = nullptr, ChatSender* sender = nullptr,
+                   QObject* parent = nullptr);
     ~MsgChatManager() override;
 
-    // What the conversation pages of the window it makes need from above; without them no window
-    // is made.
-    void setPageOps(ChatPageOps* pages) { m_pageOps = pages; }
     ChatPageOps* pageOps() const { return m_pageOps; }
-    // What the chat window's web views are given from now on; they outlive the window.
-    void setWebViews(const WebViewDeps& webViews) { m_webViews = webViews; }
-    // What that window itself needs from above; without it no window is made either.
-    void setWindowOps(ChatWindowOps* window) { m_windowOps = window; }
     ChatWindowOps* windowOps() const { return m_windowOps; }
 
     static MsgChatManager* instance();
@@ -234,11 +240,11 @@ private:
     ChatSender* chatSender() const;
 
     ChatNoticeOps* m_noticeOps = nullptr;
-    MsgImageDownloadQueue& m_pictures;
-    ChatMenuOps* m_menuOps;
+    // What its window is made with.
+    const ChatViewContext m_window;
     ChatPageOps* m_pageOps = nullptr;
-    WebViewDeps m_webViews;
     ChatWindowOps* m_windowOps = nullptr;
+    const Sources m_sources;
     // The requests of the windows it makes.
     ServerChatWinRequests m_chatWinRequests;
     DirectoryLookup& m_directoryLookup;

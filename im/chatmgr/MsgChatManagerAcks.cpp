@@ -117,7 +117,7 @@ void MsgChatManager::giveUpMessage(MsgInformation& msg, int kind, const QString&
     chatmgrstore::updateContact(msg.chatObjId, msg.time.toMSecsSinceEpoch(), msg.version, 1, kind);
     if (!carrierForm()) {
         // The stored record stays unsent; the conversation shows it failed when it next opens.
-        if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        if (Qv_PublicSignal* hub = m_sources.hub)
             emit hub->sigUnreadMsgNumUpdate(UserChatWidgetType(kind), msg.chatObjId);
         return;
     }
@@ -125,7 +125,7 @@ void MsgChatManager::giveUpMessage(MsgInformation& msg, int kind, const QString&
     showChatWinForRecvChatMsg(kind, msg.chatObjId, wasOpen);
     if (ChatCarrierOps* w = carrierForm())
         w->refreshSentMsg(msg);
-    Qv_PublicSignal* hub = Qv_PublicSignal::instance();
+    Qv_PublicSignal* hub = m_sources.hub;
     if (!hub)
         return;
     if (isChatInView(kind, msg.chatObjId)) {
@@ -252,7 +252,7 @@ void MsgChatManager::sendForwardedRecord(ActRecordInfo record, const QString& ta
     }
     // The uuid is the temporary id: the acknowledgement finds the row by it.
     sendByKind(kind, targetId, record.recordType, record.tempId, record.body);
-    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+    if (Qv_PublicSignal* hub = m_sources.hub)
         emit hub->sigLastSimpleChatMsg(targetId, UserChatWidgetType(kind), record.senderId, record.body,
                                        UserChatMsgType(record.recordType), true);
 }

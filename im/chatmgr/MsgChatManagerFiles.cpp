@@ -116,7 +116,7 @@ void MsgChatManager::storeAndShowFileNotice(const MsgSendInfo& record) {
         w->showSysNotice(msg);
     if (getHintVoiceNotice())
         playSound(QStringLiteral(":/sound/shake.wav"));
-    Qv_PublicSignal* hub = Qv_PublicSignal::instance();
+    Qv_PublicSignal* hub = m_sources.hub;
     if (!hub)
         return;
     if (isChatInView(kind, record.chatObjectId)) {
@@ -191,7 +191,7 @@ void MsgChatManager::storeLocalNotice(const MsgInformation& msg) {
         if (DBChatRecord* db = chatmgrstore::records())
             db->insertRecord(table, row);
     }
-    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+    if (Qv_PublicSignal* hub = m_sources.hub)
         emit hub->sigLastSimpleChatMsg(msg.chatObjId, msg.chatType, msg.senderId, msg.body, msg.msgType,
                                        true);
 }

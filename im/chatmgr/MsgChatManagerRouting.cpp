@@ -170,18 +170,18 @@ void MsgChatManager::drawMessage(const MsgInformation& msg) {
 }
 
 void MsgChatManager::announceLast(const MsgInformation& msg, bool markSelect) {
-    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+    if (Qv_PublicSignal* hub = m_sources.hub)
         emit hub->sigLastSimpleChatMsg(msg.chatObjId, msg.chatType, msg.senderId, msg.body, msg.msgType,
                                        markSelect);
 }
 
 namespace {
-void emitRead(int kind, const QString& id) {
-    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+void emitRead(Qv_PublicSignal* hub, int kind, const QString& id) {
+    if (hub)
         emit hub->sigChatObjMsgReaded(UserChatWidgetType(kind), id);
 }
-void emitUnread(int kind, const QString& id) {
-    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+void emitUnread(Qv_PublicSignal* hub, int kind, const QString& id) {
+    if (hub)
         emit hub->sigUnreadMsgNumUpdate(UserChatWidgetType(kind), id);
 }
 } // namespace
@@ -195,9 +195,9 @@ void MsgChatManager::RecvOnlineMsgNoDisturb(const MsgInformation& msg, int origi
         announceLast(msg, front);
     if (!msg.isReaded) {
         if (front)
-            emitRead(msg.chatType, msg.chatObjId);
+            emitRead(m_sources.hub, msg.chatType, msg.chatObjId);
         else
-            emitUnread(msg.chatType, msg.chatObjId);
+            emitUnread(m_sources.hub, msg.chatType, msg.chatObjId);
     }
 }
 
@@ -229,9 +229,9 @@ void MsgChatManager::RecvOnlineUnreadMsg(const MsgInformation& msg, int origin) 
     if (origin == MSG_ORIGIN_SYNC)
         announceLast(msg, front);
     if (front)
-        emitRead(msg.chatType, msg.chatObjId);
+        emitRead(m_sources.hub, msg.chatType, msg.chatObjId);
     else
-        emitUnread(msg.chatType, msg.chatObjId);
+        emitUnread(m_sources.hub, msg.chatType, msg.chatObjId);
 }
 
 void MsgChatManager::playSound(const QString& resource) {
@@ -347,10 +347,10 @@ void MsgChatManager::slotRecvRemindMsg(QString sid, int type, int devtp) {
     if (!wasOpen && getGetMessageNotice())
         showMsgNotice(sid, USER_CHAT_WIDGET, msg.body, msg.headImage, msg.senderName);
     if (isChatInView(USER_CHAT_WIDGET, sid))
-        emitRead(USER_CHAT_WIDGET, sid);
+        emitRead(m_sources.hub, USER_CHAT_WIDGET, sid);
     else
-        emitUnread(USER_CHAT_WIDGET, sid);
-    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emitUnread(m_sources.hub, USER_CHAT_WIDGET, sid);
+    if (Qv_PublicSignal* hub = m_sources.hub)
         emit hub->sigLastSimpleChatMsg(sid, USER_CHAT_WIDGET, sid, msg.body, MSG_LOCAL_NOTICE_103, true);
 }
 
@@ -382,7 +382,7 @@ void MsgChatManager::slotChatObjMsgReaded(UserChatWidgetType type, QString id) {
         if (records)
             records->setReadedBeforeVersion(recordKind, id, v);
     }
-    emitUnread(type, id);
+    emitUnread(m_sources.hub, type, id);
 }
 
 void MsgChatManager::slotRefreshMsgUnreadNum(UserChatWidgetType type, QString id) {

@@ -62,9 +62,7 @@ void logLine(const char* text) {
 
 } // namespace
 
-MsgContentWebView::MsgContentWebView(const WebViewDeps& webViews, DirectoryLookup& directory,
-                                     MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent)
-    : QWebView(parent) {
+MsgContentWebView::MsgContentWebView(const ChatViewContext& context, QWidget* parent) : QWebView(parent) {
     setObjectName(QStringLiteral("MsgContentWebView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     setAcceptDrops(false);
@@ -84,14 +82,14 @@ MsgContentWebView::MsgContentWebView(const WebViewDeps& webViews, DirectoryLooku
     s->setAttribute(QWebSettings::LocalStorageEnabled, false);
     s->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
 
-    m_jsObject = new MsgScriptNotifyManager(webViews, pictures.downloads(), menuOps);
+    m_jsObject = new MsgScriptNotifyManager(context.webViews, context.pictures.downloads(), context.menuOps);
     connect(m_jsObject, &MsgScriptNotifyManager::sigResendFailMsg, this,
             &MsgContentWebView::sigResendFailMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigLoadMoreMsg, this, &MsgContentWebView::sigLoadMoreMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigOpenMsgMngr, this, &MsgContentWebView::sigOpenMsgMngr);
     connect(m_jsObject, &MsgScriptNotifyManager::sigShowRestOfMessage, this,
             &MsgContentWebView::showRestOfMessage);
-    m_contentMenu = new MsgContentMenu(this, directory, pictures, menuOps);
+    m_contentMenu = new MsgContentMenu(this, context.directory, context.pictures, context.menuOps);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnImage, m_contentMenu,
             &MsgContentMenu::slotRightClickedOnImage);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnMsg, m_contentMenu,

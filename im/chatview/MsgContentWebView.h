@@ -11,8 +11,8 @@
 // in one go held the GUI thread for seconds.
 
 #include "app/CommonTypes.h"
+#include "im/chatview/ChatViewContext.h"
 #include "im/chatview/MsgAppendOption.h"
-#include "web/WebViewDeps.h"
 
 #include <QHash>
 #include <QSize>
@@ -24,22 +24,18 @@
 #include <functional>
 
 struct MsgInformation;
-class ChatMenuOps;
-class DirectoryLookup;
 class MsgContentMenu;
-class MsgImageDownloadQueue;
 class MsgScriptNotifyManager;
 class MsgPageNetworkAccess;
 
 class MsgContentWebView : public QWebView {
     Q_OBJECT
 public:
-    // Its bridge's windows are given `webViews`; the menu's copies and saves read the records'
-    // names from `directory`. Its pictures are fetched through `pictures` (saved ones and opened
-    // ones alike). The menu and the bridge hand what goes above them to `menuOps` (null: logged
-    // and skipped). All outlive the view.
-    MsgContentWebView(const WebViewDeps& webViews, DirectoryLookup& directory,
-                      MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent = nullptr);
+    // Its bridge's windows are given the context's web views; the menu's copies and saves read the
+    // records' names from its directory. Its pictures (saved ones and opened ones alike) are
+    // fetched through its picture queue, and the menu and the bridge hand what goes above them to
+    // its menu steps.
+    explicit MsgContentWebView(const ChatViewContext& context, QWidget* parent = nullptr);
     ~MsgContentWebView() override;
 
     void appendMsgContentToWebView(const QString& html, const MsgAppendOption& option);

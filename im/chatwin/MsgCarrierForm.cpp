@@ -47,10 +47,8 @@ QVBoxLayout* plainColumn(QWidget* on) {
 } // namespace
 
 MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, ChatWinRequests& requests,
-                               const WebViewDeps& webViews, DirectoryLookup& directory,
-                               MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent)
-    : ComWidget(parent), m_pageOps(pageOps), m_directory(directory), m_pictures(pictures), m_menuOps(menuOps),
-      m_windowOps(windowOps), m_requests(requests), m_webViews(webViews) {
+                               const ChatViewContext& pages, QWidget* parent)
+    : ComWidget(parent), m_pageOps(pageOps), m_windowOps(windowOps), m_requests(requests), m_pages(pages) {
     m_shakeTimer = new QTimer(this);
     buildForm();
     setLayoutMargins(1, 1, 1, 1);
@@ -409,18 +407,15 @@ void MsgCarrierForm::addUserChat(const MsgChatUserInfo& user) {
 }
 
 ChatPageLink* MsgCarrierForm::makeWhisperPage(const MsgChatUserInfo& user, MsgHeadInfoWidget* header) {
-    return new MsgChatPageLink(
-        new MsgWhisperWidget(user, header, m_pageOps, m_webViews, m_directory, m_pictures, m_menuOps));
+    return new MsgChatPageLink(new MsgWhisperWidget(user, header, m_pageOps, m_pages));
 }
 
 ChatPageLink* MsgCarrierForm::makeGroupPage(const MsgGroupChatInfo& group, MsgHeadInfoWidget* header) {
-    return new MsgChatPageLink(
-        new MsgGroupChatWidget(group, header, m_pageOps, m_webViews, m_directory, m_pictures, m_menuOps));
+    return new MsgChatPageLink(new MsgGroupChatWidget(group, header, m_pageOps, m_pages));
 }
 
 ChatPageLink* MsgCarrierForm::makeOAPage(const MsgOAChatInfo& app, MsgHeadInfoWidget* header) {
-    return new MsgChatPageLink(
-        new MsgMultiMediaWidget(app, header, m_pageOps, m_webViews, m_directory, m_pictures, m_menuOps));
+    return new MsgChatPageLink(new MsgMultiMediaWidget(app, header, m_pageOps, m_pages));
 }
 
 void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group) {

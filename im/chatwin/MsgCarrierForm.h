@@ -4,6 +4,7 @@
 // manager drives it through ChatCarrierOps; the window owns every header and page. What it needs
 // from above goes through ChatWindowOps.
 
+#include "im/chatview/ChatViewContext.h"
 #include "im/chatwin/ChatCarrierNotifier.h"
 #include "im/chatwin/ChatCarrierOps.h"
 #include "im/chatwin/ChatWinTypes.h"
@@ -12,15 +13,12 @@
 #include "im/chatwin/page/MsgEditorFaceWidget.h"
 #include "transfer/TransferWindowNotifier.h"
 #include "ui/frame/ComWinWidget.h"
-#include "web/WebViewDeps.h"
 
 #include <QList>
 #include <QPoint>
 #include <QPointer>
 
-class ChatMenuOps;
 class ChatPageLink;
-class DirectoryLookup;
 class ChatPageOps;
 class ChatWinRequests;
 class ChatWindowOps;
@@ -28,7 +26,6 @@ class LayTitleButtonWidget;
 class MsgActionBarWidget;
 class MsgHeadInfoWidget;
 class MsgImPlatformWidget;
-class MsgImageDownloadQueue;
 class MsgUnitDetailInfo;
 class QFrame;
 class QStackedWidget;
@@ -39,12 +36,10 @@ class MsgCarrierForm : public ComWidget, public ChatCarrierOps {
     Q_OBJECT
 public:
     // `pageOps` serves every conversation page the window makes, `windowOps` the window itself,
-    // `requests` its detail page and headers, `directory` the names its pages read, `pictures` the
-    // pages' pictures, `menuOps` their transcripts' menus and bridges; all outlive the window. `webViews`
-    // outlive the window; its pages' transcripts are given them.
+    // `requests` its detail page and headers; all outlive the window. Its pages are made with
+    // `pages`.
     MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, ChatWinRequests& requests,
-                   const WebViewDeps& webViews, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                   ChatMenuOps* menuOps, QWidget* parent = nullptr);
+                   const ChatViewContext& pages, QWidget* parent = nullptr);
     ~MsgCarrierForm() override;
 
     // ChatCarrierOps.
@@ -161,12 +156,10 @@ private:
     void setTitle(const QString& title);
 
     ChatPageOps& m_pageOps;
-    DirectoryLookup& m_directory;
-    MsgImageDownloadQueue& m_pictures;
-    ChatMenuOps* m_menuOps;
     ChatWindowOps& m_windowOps;
     ChatWinRequests& m_requests;
-    WebViewDeps m_webViews;
+    // What its pages are made with.
+    const ChatViewContext m_pages;
     QList<MsgChatEntry*> m_entries;
     MsgChatEntry* m_currentEntry = nullptr;
     QStackedWidget* m_pageStack = nullptr;

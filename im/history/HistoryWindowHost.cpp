@@ -8,11 +8,8 @@ namespace {
 HistoryWindowHost* g_host = nullptr;
 } // namespace
 
-HistoryWindowHost::HistoryWindowHost(const WebViewDeps& webViews, DirectoryLookup& directory,
-                                     MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, HistoryOps* ops,
-                                     QObject* parent)
-    : QObject(parent), m_directory(directory), m_ops(ops), m_webViews(webViews), m_pictures(pictures),
-      m_menuOps(menuOps) {
+HistoryWindowHost::HistoryWindowHost(const ChatViewContext& windows, HistoryOps* ops, QObject* parent)
+    : QObject(parent), m_windows(windows), m_ops(ops) {
     if (!g_host)
         g_host = this;
 }
@@ -37,7 +34,7 @@ void HistoryWindowHost::showMessageManager(const QString& chatObjId, UserChatWid
         m_window->activateWindow();
         return;
     }
-    m_window = new Message_manager(m_ops, m_webViews, m_directory, m_pictures, m_menuOps);
+    m_window = new Message_manager(m_ops, m_windows);
     connect(m_window, &Message_manager::deleteMessageManagerSelf, this,
             &HistoryWindowHost::closeMessagemanager);
     connect(m_window, &Message_manager::sigMsgContentWebLoaded, this, [this](bool ok) {

@@ -6,27 +6,21 @@
 // workplace's; instance() is the first host made and still alive, or null. Its window goes with it.
 
 #include "app/CommonTypes.h"
-#include "web/WebViewDeps.h"
+#include "im/chatview/ChatViewContext.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class ChatMenuOps;
-class DirectoryLookup;
 class HistoryOps;
 class Message_manager;
-class MsgImageDownloadQueue;
 
 class HistoryWindowHost : public QObject {
     Q_OBJECT
 public:
-    // Its windows' web views are given `webViews`, which outlive them; its windows read names
-    // from `directory`, fetch their pictures through `pictures`, hand their transcript menus'
-    // steps to `menuOps` and their deletions to `ops` (either may be null), which outlive the host.
-    HistoryWindowHost(const WebViewDeps& webViews, DirectoryLookup& directory,
-                      MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, HistoryOps* ops,
-                      QObject* parent = nullptr);
+    // Its windows are made with `windows` and hand their deletions to `ops` (may be null), which
+    // outlives the host.
+    HistoryWindowHost(const ChatViewContext& windows, HistoryOps* ops, QObject* parent = nullptr);
     ~HistoryWindowHost() override;
     static HistoryWindowHost* instance();
 
@@ -37,11 +31,8 @@ public slots:
     void closeMessagemanager();
 
 private:
-    DirectoryLookup& m_directory;
+    const ChatViewContext m_windows;
     HistoryOps* m_ops;
-    WebViewDeps m_webViews;
-    MsgImageDownloadQueue& m_pictures;
-    ChatMenuOps* m_menuOps;
     QPointer<Message_manager> m_window;
     QString m_pendingId;
     UserChatWidgetType m_pendingType = USER_CHAT_WIDGET;

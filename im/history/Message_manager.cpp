@@ -51,10 +51,8 @@ DBChatRecord* store() { return DBManager::instance()->chatRecordDb(); }
 
 } // namespace
 
-Message_manager::Message_manager(HistoryOps* ops, const WebViewDeps& webViews, DirectoryLookup& directory,
-                                 MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent)
-    : ComWidget(parent), m_ops(ops), m_directory(directory), m_pictures(pictures), m_menuOps(menuOps),
-      m_webViews(webViews) {
+Message_manager::Message_manager(HistoryOps* ops, const ChatViewContext& context, QWidget* parent)
+    : ComWidget(parent), m_ops(ops), m_directory(context.directory), m_view(context) {
     connect(this, &Message_manager::deleteMessageManagerSelf, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     connect(this, &Message_manager::sigMsgContentWebLoaded, windowNotifier(), [this](bool ok) {
@@ -149,7 +147,7 @@ void Message_manager::buildForm() {
     m_pager->setFixedSize(252, 34);
     pagerRow->addWidget(m_pager);
     connect(m_pager, &Change_page::pageIndexChange, this, &Message_manager::getPageChange);
-    m_show = new Message_show(m_webViews, m_directory, m_pictures, m_menuOps, pageHost);
+    m_show = new Message_show(m_view, pageHost);
     pageLayout->addWidget(m_show);
     connect(m_show, &Message_show::sigMsgContentWebLoaded, this, &Message_manager::getMsgContentLoaded);
     splitter->setStretchFactor(0, 1);

@@ -5,20 +5,17 @@
 
 #include "app/CommonTypes.h"
 #include "app/ImRecords.h"
+#include "im/chatview/ChatViewContext.h"
 #include "im/history/Messagelog_operate.h"
 #include "ui/frame/ComWinWidget.h"
 
 #include "ui/frame/ChatHistoryWindow.h"
-#include "web/WebViewDeps.h"
 #include <QList>
 #include <QString>
 
 class Change_page;
-class ChatMenuOps;
-class DirectoryLookup;
 class HistoryOps;
 class Message_show;
-class MsgImageDownloadQueue;
 class Messager_list;
 class QCloseEvent;
 
@@ -27,12 +24,10 @@ class Message_manager : public ComWidget, public ChatHistoryWindow {
 public:
     static constexpr int kPageSize = 20;
 
-    // `ops` (may be null), `directory` (the conversations' and the user's names, the records'
-    // senders), `pictures`, which fetches the transcript's pictures, and `menuOps`, which its
-    // transcript's menu and bridge hand their steps to (may be null), outlive the window; its
-    // views are given `webViews`, which outlive them.
-    Message_manager(HistoryOps* ops, const WebViewDeps& webViews, DirectoryLookup& directory,
-                    MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent = nullptr);
+    // `ops` (may be null) outlives the window. Its transcript is made with `context`; the
+    // conversations' and the user's names and the records' senders are read from the context's
+    // directory.
+    Message_manager(HistoryOps* ops, const ChatViewContext& context, QWidget* parent = nullptr);
     ~Message_manager() override;
 
     void setChatObject(const QString& id, UserChatWidgetType type);
@@ -86,8 +81,6 @@ private:
 
     HistoryOps* m_ops = nullptr;
     DirectoryLookup& m_directory;
-    MsgImageDownloadQueue& m_pictures;
-    ChatMenuOps* m_menuOps;
     Change_page* m_pager = nullptr;
     Messagelog_operate* m_operate = nullptr;
     Messager_list* m_list = nullptr;
@@ -98,6 +91,6 @@ private:
     QList<MsgSendInfo> m_records;
     // Stored records of the conversation when it was last loaded.
     int m_recordCount = 0;
-    // What the web views it makes are given.
-    WebViewDeps m_webViews;
+    // What its transcript is made with.
+    const ChatViewContext m_view;
 };

@@ -20,9 +20,7 @@ MsgAppendOption atEnd() {
 
 } // namespace
 
-Message_show::Message_show(const WebViewDeps& deps, DirectoryLookup& directory,
-                           MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent)
-    : QWidget(parent) {
+Message_show::Message_show(const ChatViewContext& context, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Message_show"));
     resize(296, 64);
     setWindowTitle(QStringLiteral("Form"));
@@ -47,7 +45,7 @@ Message_show::Message_show(const WebViewDeps& deps, DirectoryLookup& directory,
     frameLayout->setObjectName(QStringLiteral("frame_verticalLayout"));
     frameLayout->setSpacing(0);
     frameLayout->setContentsMargins(0, 0, 0, 0);
-    m_view = new MsgContentWebView(deps, directory, pictures, menuOps, frame);
+    m_view = new MsgContentWebView(context, frame);
     frameLayout->addWidget(m_view);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/messagemanager.qss")));
     connect(m_view, &MsgContentWebView::sigMsgContentWebLoaded, this, &Message_show::getContentWebLoaded);

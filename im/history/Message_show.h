@@ -2,25 +2,18 @@
 // The page of the history window: a title line over a transcript view. Every block goes to the
 // end of the page.
 
-#include "web/WebViewDeps.h"
-
 #include <QWidget>
 
-class ChatMenuOps;
-class DirectoryLookup;
 class MsgContentWebView;
-class MsgImageDownloadQueue;
 class QLabel;
+struct ChatViewContext;
 struct MsgInformation;
 
 class Message_show : public QWidget {
     Q_OBJECT
 public:
-    // Its transcript is given `deps`; its menu reads names from `directory`, which outlives it;
-    // its pictures are fetched through `pictures` and its menu's and bridge's steps go to
-    // `menuOps`, which outlive it too.
-    Message_show(const WebViewDeps& deps, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                 ChatMenuOps* menuOps, QWidget* parent = nullptr);
+    // Its transcript is made with `context`.
+    explicit Message_show(const ChatViewContext& context, QWidget* parent = nullptr);
 
     void clearContent();
     void setTitleText(const QString& text);

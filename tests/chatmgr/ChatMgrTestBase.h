@@ -51,7 +51,7 @@ struct ChatMgrFixture {
         env->addUser(QStringLiteral("me"), QStringLiteral("Me"));
         env->addUser(QStringLiteral("u1"), QStringLiteral("Zhang"));
         env->addUser(QStringLiteral("u2"), QStringLiteral("Li"));
-        mgr.reset(new TestChatManager(*env));
+        mgr.reset(new TestChatManager(*env, {sync.get(), nullptr, hub.get()}));
         if (contactsReady)
             mgr->recvOrgTreeInitFinish();
     }

@@ -114,11 +114,10 @@ int main(int argc, char** argv) {
     HttpPictureDownloads http;
     MsgImageDownloadQueue pictures(http);
     FakeDirectoryLookup names; // the chat text helpers find nobody
-    MsgChatManager mgr(&notices, names, pictures, nullptr, &directory, &engine);
     FakeChatPageOps pageOps;
-    mgr.setPageOps(&pageOps);
     FakeChatWindowOps windowOps;
-    mgr.setWindowOps(&windowOps);
+    MsgChatManager mgr(&notices, {WebViewDeps{}, names, pictures, nullptr}, &pageOps, &windowOps,
+                       MsgChatManager::Sources{nullptr, nullptr, &hub}, nullptr, &directory, &engine);
     mgr.recvOrgTreeInitFinish();
     mgr.recvShowUserChatWinSig(10001, kPeer);
     ChatCarrierOps* carrier = mgr.carrierForm();
@@ -132,7 +131,7 @@ int main(int argc, char** argv) {
     MsgContentWebView* routed = views.first();
     QApplication::setActiveWindow(window);
 
-    MsgContentWebView direct(WebViewDeps{}, names, pictures, nullptr);
+    MsgContentWebView direct({WebViewDeps{}, names, pictures, nullptr});
     direct.resize(routed->size());
     direct.show();
     if (!waitLoaded(&direct)) {

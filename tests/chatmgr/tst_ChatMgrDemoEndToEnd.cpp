@@ -47,7 +47,7 @@ private slots:
         ChatMgrTestEnv env;
         env.addUser(zhangwei->uuid, zhangwei->nickName);
         env.addUser(lina->uuid, lina->nickName);
-        TestChatManager mgr(env);
+        TestChatManager mgr(env, {sync, &engine, &m_hub});
         mgr.recvOrgTreeInitFinish();
         mgr.recvShowUserChatWinSig(10001, zhangwei->uuid);
         FakeChatCarrier* w = env.window();

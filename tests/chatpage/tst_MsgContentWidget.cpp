@@ -85,7 +85,7 @@ void tst_MsgContentWidget::placementOrder() {
     QFETCH(QList<qint64>, versions);
     QFETCH(QList<int>, secs);
     QFETCH(QStringList, order);
-    MsgContentWidget w(WebViewDeps{}, m_names, m_pictures, nullptr);
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
     for (int i = 0; i < versions.size(); ++i)
         QVERIFY(w.placeRecord(rec(QString("r%1").arg(i), versions.at(i), secs.at(i)), 0).insertMode != 0);
     QCOMPARE(listed(w), order);
@@ -143,7 +143,7 @@ void tst_MsgContentWidget::placementAnswers() {
     QFETCH(QString, anchor);
     QFETCH(QString, replaced);
     QFETCH(QStringList, after);
-    MsgContentWidget w(WebViewDeps{}, m_names, m_pictures, nullptr);
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
     w.placeRecord(rec("a", 1, 0), 0);
     w.placeRecord(rec("b", 2, 10, "tb"), 0);
     w.placeRecord(rec("c", 3, 20), 0);
@@ -208,7 +208,7 @@ void tst_MsgContentWidget::duplicatesFollowListChanges() {
     QFETCH(QString, id);
     QFETCH(QString, tempId);
     QFETCH(bool, refused);
-    MsgContentWidget w(WebViewDeps{}, m_names, m_pictures, nullptr);
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
     w.placeRecord(rec("a", 1, 0), 0);
     w.placeRecord(rec("b", 2, 10, "tb"), 0);
     w.placeRecord(rec("c", 3, 20), 0);
@@ -231,7 +231,7 @@ void tst_MsgContentWidget::duplicatesFollowListChanges() {
 }
 
 void tst_MsgContentWidget::drawnInTranscriptOrder() {
-    MsgContentWidget w(WebViewDeps{}, m_names, m_pictures, nullptr);
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
     QSignalSpy loaded(&w, &MsgContentWidget::sigMsgContentWebLoaded);
     QVERIFY(w.webView()->isLoaded() || loaded.wait(10000));
     w.showPeerRecord(rec("m2", 2, 0), 0);
@@ -291,7 +291,7 @@ void tst_MsgContentWidget::spacesOfALongBodyCostLittle() {
 
 // The view keeps the spaces when it builds the block, also of a block drawn lazily.
 void tst_MsgContentWidget::spacesKeptInTheDrawnBlock() {
-    MsgContentWidget w(WebViewDeps{}, m_names, m_pictures, nullptr);
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
     QSignalSpy loaded(&w, &MsgContentWidget::sigMsgContentWebLoaded);
     QVERIFY(w.webView()->isLoaded() || loaded.wait(10000));
     MsgInformation spaced = rec("s1", 1, 0);
@@ -309,7 +309,7 @@ void tst_MsgContentWidget::spacesKeptInTheDrawnBlock() {
 }
 
 void tst_MsgContentWidget::emptyListAnswers() {
-    MsgContentWidget w(WebViewDeps{}, m_names, m_pictures, nullptr);
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
     QCOMPARE(w.firstRecordVersion(), qint64(0));
     QCOMPARE(w.firstRecordId(), QString());
     QVERIFY(!w.hasUnreadOwnMessage());
@@ -323,7 +323,7 @@ void tst_MsgContentWidget::emptyListAnswers() {
 }
 
 void tst_MsgContentWidget::deleteMatchesKind() {
-    MsgContentWidget w(WebViewDeps{}, m_names, m_pictures, nullptr);
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
     w.placeRecord(rec("a", 1, 0), 0);
     w.slotDeleteMsgFromMsgList("peer", "a", GROUP_CHAT_WIDGET);
     QCOMPARE(listed(w), QStringList{"a"});
@@ -332,7 +332,7 @@ void tst_MsgContentWidget::deleteMatchesKind() {
 }
 
 void tst_MsgContentWidget::tipAndFontPanel() {
-    MsgContentWidget w(WebViewDeps{}, m_names, m_pictures, nullptr);
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
     QVERIFY(!w.isTipShown());
     w.showTip(true, "t1");
     QVERIFY(w.isTipShown());
@@ -352,7 +352,7 @@ void tst_MsgContentWidget::tipAndFontPanel() {
 }
 
 void tst_MsgContentWidget::layoutSwitch() {
-    MsgContentWidget w(WebViewDeps{}, m_names, m_pictures, nullptr);
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
     QVERIFY(w.bubbleMode()); // no setting stored
     w.slotChatModelChange(CHAT_MODEL_STANDARD);
     QVERIFY(!w.bubbleMode());

@@ -28,7 +28,7 @@ private slots:
         dir.addUser("zw", QStringLiteral("张伟"), ":/defaultHeadImg/Man.png");
         dir.apps.insert("oa", DirectoryItem{"oa", QStringLiteral("审批"), ":/defaultHeadImg/appnotice.png"});
 
-        MsgContentWebView view(WebViewDeps{}, dir, m_pictures, nullptr);
+        MsgContentWebView view({WebViewDeps{}, dir, m_pictures, nullptr});
         view.resize(560, 760);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

@@ -159,7 +159,7 @@ private slots:
     }
 
     void nothingRunsBeforeLoad() {
-        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures, nullptr);
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
         QVERIFY(!view.callJsFunction("soundPlayStart", "x").isValid());
         QVERIFY(loaded(view));
         QCOMPARE(view.page()->mainFrame()->evaluateJavaScript("typeof jsobject.loadMoreMsg").toString(),
@@ -168,7 +168,7 @@ private slots:
     }
 
     void insertAndReplaceById() {
-        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures, nullptr);
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
         QVERIFY(loaded(view));
         view.clearContent();
         view.appendMsgContentToWebView(block("a"), opt(1));
@@ -193,7 +193,7 @@ private slots:
     }
 
     void fontNormalised() {
-        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures, nullptr);
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
         QVERIFY(loaded(view));
         view.appendMsgContentToWebView("<div id=\"x\" style=\"font-family:NoSuchFontQv;color:red;\">x</div>",
                                        opt(1));
@@ -201,7 +201,7 @@ private slots:
     }
 
     void prompts() {
-        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures, nullptr);
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
         QVERIFY(loaded(view));
         view.appendMsgContentToWebView(block("a"), opt(1));
         view.showPrompt(1);
@@ -222,7 +222,7 @@ private slots:
     }
 
     void followsTheBottom() {
-        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures, nullptr);
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
         view.resize(300, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -244,7 +244,7 @@ private slots:
     }
 
     void pageFunctionsOutliveClearing() {
-        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures, nullptr);
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
         QVERIFY(loaded(view));
         view.clearContent();
         view.appendMsgContentToWebView(
@@ -261,7 +261,7 @@ private slots:
     }
 
     void resendLinkReachesTheView() {
-        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures, nullptr);
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
         QVERIFY(loaded(view));
         MsgInformation m;
         m.msgId = "m1";
@@ -288,8 +288,8 @@ private slots:
     }
     void lazyBlocksEndAsDrawnAtOnce() {
         QFETCH(QString, script);
-        MsgContentWebView atOnce(WebViewDeps{}, m_names, m_pictures, nullptr);
-        MsgContentWebView lazy(WebViewDeps{}, m_names, m_pictures, nullptr);
+        MsgContentWebView atOnce({WebViewDeps{}, m_names, m_pictures, nullptr});
+        MsgContentWebView lazy({WebViewDeps{}, m_names, m_pictures, nullptr});
         QVERIFY(loaded(atOnce));
         QVERIFY(loaded(lazy));
         lazy.setLazyBatchMs(0);
@@ -309,7 +309,7 @@ private slots:
     }
 
     void newestBlockDrawnFirst() {
-        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures, nullptr);
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
         QVERIFY(loaded(view));
         view.setLazyBatchMs(0);
         runScript(view, "[ +a +b +c +d ]", true);
@@ -324,7 +324,7 @@ private slots:
 
     // Opening: the view stays on the newest message in every turn while older blocks grow above.
     void newestStaysInSightWhileOlderBlocksDraw() {
-        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures, nullptr);
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -347,7 +347,7 @@ private slots:
 
     // "More": what the reader looks at stays in place while the older blocks grow above it.
     void readerKeepsPlaceWhileOlderBlocksDraw() {
-        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures, nullptr);
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -373,7 +373,7 @@ private slots:
     void injectedContentFails() {
         FakeDirectoryLookup dir;
         FakeChatMenuOps windows;
-        MsgContentWebView view(WebViewDeps{}, dir, m_pictures, &windows);
+        MsgContentWebView view({WebViewDeps{}, dir, m_pictures, &windows});
         QVERIFY(loaded(view));
         const QStringList bodies{"<script>window.__pwned=1;jsobject.openFileClicked('/etc/passwd')</script>",
                                  "<img src=\"x\" onerror=\"window.__pwned=1\">",
@@ -417,7 +417,7 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         const QString base = "http://127.0.0.1:" + QString::number(server.serverPort());
-        MsgContentWebView view(WebViewDeps{}, m_names, m_pictures, nullptr);
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
         QVERIFY(loaded(view));
         QSignalSpy refused(view.networkAccess(), &MsgPageNetworkAccess::sigRefused);
         view.appendMsgContentToWebView("<div id=\"r\"><img src=\"" + base +

@@ -42,7 +42,7 @@ private slots:
         QFETCH(int, count);
         setApiUserId(QStringLiteral("me"));
         FakeDirectoryLookup names; // the peer is nobody known
-        MsgContentWebView view(WebViewDeps{}, names, m_pictures, nullptr);
+        MsgContentWebView view({WebViewDeps{}, names, m_pictures, nullptr});
         view.resize(600, 500);
         view.show();
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
@@ -112,7 +112,7 @@ private slots:
     void controlReadsTheSameAfterAnOpenOverride() {
         setApiUserId(QStringLiteral("me"));
         FakeDirectoryLookup names;
-        MsgContentWebView view(WebViewDeps{}, names, m_pictures, nullptr);
+        MsgContentWebView view({WebViewDeps{}, names, m_pictures, nullptr});
         view.resize(600, 500);
         view.show();
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);

@@ -100,8 +100,8 @@ protected:
 class FakePagesCarrier : public MsgCarrierForm {
 public:
     explicit FakePagesCarrier(CarrierWorld& world)
-        : MsgCarrierForm(world.pageOps, world.windowOps, world.requests, WebViewDeps{}, world.names,
-                         world.pictures.queue, nullptr),
+        : MsgCarrierForm(world.pageOps, world.windowOps, world.requests,
+                         {WebViewDeps{}, world.names, world.pictures.queue, nullptr}),
           m_world(world) {}
 
 protected:

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
 
     HttpPictureDownloads http;
     MsgImageDownloadQueue pictures(http);
-    Message_manager window(nullptr, WebViewDeps{}, directory, pictures, nullptr);
+    Message_manager window(nullptr, {WebViewDeps{}, directory, pictures, nullptr});
     QSignalSpy loaded(&window, &Message_manager::sigMsgContentWebLoaded);
     window.show();
     if (!window.page()->view()->isLoaded() && !loaded.wait(10000)) {

@@ -38,8 +38,8 @@ private slots:
         QSignalSpy chats(contacts, &Im_UserListManager::sigChatTo);
         FakeHistoryOps ops;
         FakePictureDownloads pictures;
-        auto host =
-            std::make_unique<HistoryWindowHost>(WebViewDeps{}, hub.names, pictures.queue, nullptr, &ops);
+        auto host = std::make_unique<HistoryWindowHost>(
+            ChatViewContext{WebViewDeps{}, hub.names, pictures.queue}, &ops);
         QCOMPARE(HistoryWindowHost::instance(), host.get());
 
         host->showMessageManager("zw", USER_CHAT_WIDGET);

@@ -672,9 +672,11 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     WorkplaceChatPageOps pageOps;
     WorkplaceChatWindowOps windowOps;
     ServerChatWinRequests requests(nullptr);
-    std::unique_ptr<QObject> carrier(new MsgCarrierForm(pageOps, windowOps, requests, m_workplace->webViews(),
-                                                        Im_UserListManager::instance()->directoryLookup(),
-                                                        m_pictures.queue, nullptr, nullptr));
+    std::unique_ptr<QObject> carrier(
+        new MsgCarrierForm(pageOps, windowOps, requests,
+                           {m_workplace->webViews(), Im_UserListManager::instance()->directoryLookup(),
+                            m_pictures.queue, nullptr},
+                           nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));
@@ -1036,6 +1038,15 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
     auto* mailBox = qobject_cast<EmailBoxForm*>(main.mainWork()->mailPage());
     QVERIFY(mailBox);
     const int newTaskWindows = pages->heldCount(QStringLiteral("newTasks"));
+    // What the chat manager announces of a colleague's window shake. The colleague's engine runs
+    // in this process and names the signed-in user as its sender.
+    QSignalSpy lastChats(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigLastSimpleChatMsg);
+    const auto shakeAnnounced = [&] {
+        for (const QList<QVariant>& last : lastChats)
+            if (last.at(3).toString().contains(QStringLiteral("窗口抖动")))
+                return true;
+        return false;
+    };
 
     struct Link {
         const char* name;
@@ -1091,6 +1102,8 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
         {"a chat page's window shake reaches its peer",
          [&] { MsgChatManager::instance()->pageOps()->sendShake(wangfang); },
          [&] { return !shaken.isEmpty() && shaken.first().first().toString() == getUserId(); }},
+        {"a colleague's window shake reaches the chat manager through the engine",
+         [&] { colleague.sendRemind(getUserId(), 1); }, shakeAnnounced},
     };
     for (const Link& link : links) {
         link.fire();

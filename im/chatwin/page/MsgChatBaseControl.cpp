@@ -30,10 +30,9 @@ QSet<const void*>& livePages() {
 
 bool MsgChatBaseControl::isLivePage(const void* page) { return page && livePages().contains(page); }
 
-MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const WebViewDeps& webViews,
-                                       DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                                       ChatMenuOps* menuOps, QWidget* parent)
-    : QWidget(parent), m_headInfo(head), m_ops(ops), m_directory(directory), m_clock(systemClock()) {
+MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const ChatViewContext& context,
+                                       QWidget* parent)
+    : QWidget(parent), m_headInfo(head), m_ops(ops), m_directory(context.directory), m_clock(systemClock()) {
     livePages().insert(this);
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     m_fontStyle.color = settings.value(QStringLiteral("fontbackground"), QStringLiteral("0")).toUInt();
@@ -43,7 +42,7 @@ MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, con
     m_fontStyle.italic = settings.value(QStringLiteral("fontitalic"), QStringLiteral("false")).toBool();
     m_fontStyle.underline = settings.value(QStringLiteral("fontunderline"), QStringLiteral("false")).toBool();
 
-    m_content = new MsgContentWidget(webViews, directory, pictures, menuOps, nullptr);
+    m_content = new MsgContentWidget(context, nullptr);
     connect(m_content, &MsgContentWidget::sigMsgContentWebLoaded, this,
             &MsgChatBaseControl::msgContentWebLoaded);
     connect(m_content, &MsgContentWidget::sigRecordBtnClicked, this,
@@ -95,7 +94,7 @@ MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, con
     connect(m_toolBar, &MsgToolBarWidget::sendMsgToPhoneBtnClicked, this,
             &MsgChatBaseControl::handleSendMsgToPhoneClicked);
 
-    m_editor = new MsgEditorWidget(pictures, nullptr);
+    m_editor = new MsgEditorWidget(context.pictures, nullptr);
     connect(m_editor, &MsgEditorWidget::sigMsgEditorMessageSend, this,
             &MsgChatBaseControl::handleSendMessage);
     connect(m_editor, &MsgEditorWidget::sigImageDoubleClicked, this,

@@ -11,7 +11,6 @@
 #include "im/chatwin/page/ChatPageRecords.h"
 #include "im/chatwin/page/ChatPageTypes.h"
 #include "org/GroupRecords.h"
-#include "web/WebViewDeps.h"
 
 #include <QFont>
 #include <QList>
@@ -23,7 +22,6 @@
 
 class ActGetChatRecord;
 class ActIMGetUnreadNum;
-class ChatMenuOps;
 class ChatPageHead;
 class ChatPageMemberList;
 class ChatPageOps;
@@ -33,8 +31,8 @@ class GroupManager;
 class MsgChatBottomWidget;
 class MsgContentWidget;
 class MsgEditorWidget;
-class MsgImageDownloadQueue;
 class MsgToolBarWidget;
+struct ChatViewContext;
 
 class MsgChatBaseControl : public QWidget {
     Q_OBJECT
@@ -42,12 +40,10 @@ public:
     static constexpr int kMaxBodyBytes = 5120;
     static constexpr int kSmsPromptMs = 180000;
 
-    // `ops` and `directory` (the names, head pictures and department members it reads) outlive
-    // the page. `webViews` outlive the page; its transcript's windows are given them. The
-    // transcript and the editor fetch pictures through `pictures`, which outlives the page. The
-    // transcript's menu and bridge hand what goes above them to `menuOps`, which outlives it too.
-    MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const WebViewDeps& webViews,
-                       DirectoryLookup& directory, MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps,
+    // `ops` outlives the page. Its transcript is made with `context`; the page reads names, head
+    // pictures and department members from the context's directory, and its editor fetches
+    // pictures through the context's picture queue.
+    MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const ChatViewContext& context,
                        QWidget* parent = nullptr);
     ~MsgChatBaseControl() override;
 

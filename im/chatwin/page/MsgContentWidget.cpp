@@ -30,9 +30,7 @@ bool sameId(const MsgInformation& a, const MsgInformation& b) {
 }
 } // namespace
 
-MsgContentWidget::MsgContentWidget(const WebViewDeps& deps, DirectoryLookup& directory,
-                                   MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent)
-    : QWidget(parent) {
+MsgContentWidget::MsgContentWidget(const ChatViewContext& context, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MsgContentWidget"));
     resize(361, 49);
     auto* outer = new QGridLayout(this);
@@ -104,7 +102,7 @@ MsgContentWidget::MsgContentWidget(const WebViewDeps& deps, DirectoryLookup& dir
     connect(viewMore, &QPushButton::clicked, this, &MsgContentWidget::on_viewMoreBtn_clicked);
 
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
-    m_webView = new MsgContentWebView(deps, directory, pictures, menuOps, nullptr);
+    m_webView = new MsgContentWebView(context, nullptr);
     m_webView->setBodyFilter(&MsgContentWidget::protectSpaces);
     connect(m_webView, &MsgContentWebView::sigResendFailMsg, this, &MsgContentWidget::sigResendFailMsg);
     connect(m_webView, &MsgContentWebView::sigMsgContentWebLoaded, this,

@@ -5,20 +5,17 @@
 
 #include "app/CommonTypes.h"
 #include "app/MsgRecords.h"
+#include "im/chatview/ChatViewContext.h"
 #include "im/chatview/MsgAppendOption.h"
 #include "im/chatwin/page/ChatPageTypes.h"
-#include "web/WebViewDeps.h"
 
 #include <QFont>
 #include <QHash>
 #include <QList>
 #include <QWidget>
 
-class ChatMenuOps;
-class DirectoryLookup;
 class FontSettingWidget;
 class MsgContentWebView;
-class MsgImageDownloadQueue;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -26,11 +23,8 @@ class QPushButton;
 class MsgContentWidget : public QWidget {
     Q_OBJECT
 public:
-    // Its transcript's windows are given `deps`; its menu reads names from `directory`, which
-    // outlives the widget. Its pictures are fetched through `pictures`, and its menu and bridge
-    // hand what goes above them to `menuOps`; both outlive it too.
-    MsgContentWidget(const WebViewDeps& deps, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                     ChatMenuOps* menuOps, QWidget* parent = nullptr);
+    // Its transcript is made with `context`.
+    explicit MsgContentWidget(const ChatViewContext& context, QWidget* parent = nullptr);
     ~MsgContentWidget() override;
 
     void showTip(bool show, const QString& text);

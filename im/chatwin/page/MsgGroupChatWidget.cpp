@@ -53,9 +53,8 @@ bool groupRowDeleted(const QString& groupId) {
 } // namespace
 
 MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                                       const WebViewDeps& webViews, DirectoryLookup& directory,
-                                       MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent)
-    : MsgChatBaseControl(head, ops, webViews, directory, pictures, menuOps, parent) {
+                                       const ChatViewContext& context, QWidget* parent)
+    : MsgChatBaseControl(head, ops, context, parent) {
     liveGroupPages().insert(this);
     setObjectName(QStringLiteral("MsgGroupChatWidget"));
     resize(716, 519);

@@ -17,8 +17,7 @@ class MsgGroupChatWidget : public MsgChatBaseControl {
     Q_OBJECT
 public:
     MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                       const WebViewDeps& webViews, DirectoryLookup& directory,
-                       MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent = nullptr);
+                       const ChatViewContext& context, QWidget* parent = nullptr);
     ~MsgGroupChatWidget() override;
 
     void changeUserStatus(int userState, int devType, QString userId) override;

@@ -7,10 +7,8 @@
 #include <QVBoxLayout>
 
 MsgMultiMediaWidget::MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                                         const WebViewDeps& webViews, DirectoryLookup& directory,
-                                         MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps,
-                                         QWidget* parent)
-    : MsgChatBaseControl(head, ops, webViews, directory, pictures, menuOps, parent) {
+                                         const ChatViewContext& context, QWidget* parent)
+    : MsgChatBaseControl(head, ops, context, parent) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MsgMultiMediaWidget"));
     resize(618, 469);

@@ -7,7 +7,6 @@ class MsgMultiMediaWidget : public MsgChatBaseControl {
     Q_OBJECT
 public:
     MsgMultiMediaWidget(const MsgOAChatInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                        const WebViewDeps& webViews, DirectoryLookup& directory,
-                        MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent = nullptr);
+                        const ChatViewContext& context, QWidget* parent = nullptr);
     ~MsgMultiMediaWidget() override;
 };

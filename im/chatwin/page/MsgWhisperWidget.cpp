@@ -38,9 +38,8 @@ QLabel* lineLabel(QWidget* parent, const char* name) {
 } // namespace
 
 MsgWhisperWidget::MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                                   const WebViewDeps& webViews, DirectoryLookup& directory,
-                                   MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps, QWidget* parent)
-    : MsgChatBaseControl(head, ops, webViews, directory, pictures, menuOps, parent) {
+                                   const ChatViewContext& context, QWidget* parent)
+    : MsgChatBaseControl(head, ops, context, parent) {
     setObjectName(QStringLiteral("MsgWhisperWidget"));
     resize(716, 519);
     setMouseTracking(false);

@@ -12,8 +12,7 @@ class MsgWhisperWidget : public MsgChatBaseControl {
     Q_OBJECT
 public:
     MsgWhisperWidget(const MsgChatUserInfo& info, ChatPageHead* head, ChatPageOps& ops,
-                     const WebViewDeps& webViews, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                     ChatMenuOps* menuOps, QWidget* parent = nullptr);
+                     const ChatViewContext& context, QWidget* parent = nullptr);
     ~MsgWhisperWidget() override;
 
     void changeUserStatus(int userState, int devType, QString userId) override;
