@@ -157,8 +157,8 @@ private slots:
         setApiToken("tok");
         setApiCompanyId("c1");
         setCompanyId("c1");
-        // As after a sign-in.
-        StoreDamage::setListener(&SyncStartup::storeSetAside);
+        // A sign-in's steps, before this test's sessions exist: they set the damage listener.
+        SyncStartup::afterLogin(nullptr);
     }
     void cleanupTestCase() { StoreDamage::setListener(nullptr); }
 
