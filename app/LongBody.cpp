@@ -1,5 +1,7 @@
 #include "app/LongBody.h"
 
+#include <limits>
+
 #include <QStringList>
 
 namespace {
@@ -122,7 +124,7 @@ void appendText(QString& out, const QStringRef& cluster, bool plain) {
     }
 }
 
-LongBody::Parts prepareAny(const QString& html, int shown, int run, bool plain) {
+LongBody::Parts prepareAny(const QString& html, int shown, int run, int markup, bool plain) {
     const int n = html.size();
     QString out;
     // A cut body needs room for its first part only: a cluster or an entity is a few units.
@@ -134,6 +136,17 @@ LongBody::Parts prepareAny(const QString& html, int shown, int run, bool plain) 
     int inRun = 0;
     bool noClose = plain;
     int i = 0;
+    // Closed here, opened again at the start of the rest: both parts are whole. The rest is taken
+    // as it is; its break points are made when it is shown.
+    const auto cutHere = [&] {
+        QString rest;
+        for (const QString& t : qAsConst(open))
+            rest += t;
+        rest += html.midRef(i);
+        for (int k = names.size() - 1; k >= 0; --k)
+            out += QLatin1String("</") + names.at(k) + QLatin1Char('>');
+        return LongBody::Parts{out, rest};
+    };
     while (i < n) {
         const QChar c = html.at(i);
         // Once no ">" follows, every later "<" is text: looking again would cost the rest each time.
@@ -141,6 +154,9 @@ LongBody::Parts prepareAny(const QString& html, int shown, int run, bool plain) 
         if (c == QLatin1Char('<') && close < 0)
             noClose = true;
         if (close >= 0) {
+            // Before a start tag, so no element is closed only to be opened again empty.
+            if (out.size() >= markup && html.at(i + 1) != QLatin1Char('/'))
+                return cutHere();
             const QString tag = html.mid(i, close - i + 1);
             const QString name = tagName(tag);
             if (tag.startsWith(QLatin1String("</"))) {
@@ -168,17 +184,8 @@ LongBody::Parts prepareAny(const QString& html, int shown, int run, bool plain) 
             i = close + 1;
             continue;
         }
-        if (text >= shown) {
-            // Closed here, opened again at the start of the rest: both parts are whole. The rest
-            // is taken as it is; its break points are made when it is shown.
-            QString rest;
-            for (const QString& t : qAsConst(open))
-                rest += t;
-            rest += html.midRef(i);
-            for (int k = names.size() - 1; k >= 0; --k)
-                out += QLatin1String("</") + names.at(k) + QLatin1Char('>');
-            return {out, rest};
-        }
+        if (text >= shown)
+            return cutHere();
         if (c.unicode() == 0x200B) {
             ++i;
             continue;
@@ -210,10 +217,10 @@ LongBody::Parts prepareAny(const QString& html, int shown, int run, bool plain) 
 
 QString LongBody::showRestText() { return QStringLiteral("显示全部"); }
 
-LongBody::Parts LongBody::prepare(const QString& html, int shown, int run) {
-    return prepareAny(html, shown, run, false);
+LongBody::Parts LongBody::prepare(const QString& html, int shown, int run, int markup) {
+    return prepareAny(html, shown, run, markup, false);
 }
 
 LongBody::Parts LongBody::prepareText(const QString& text, int shown, int run) {
-    return prepareAny(text, shown, run, true);
+    return prepareAny(text, shown, run, std::numeric_limits<int>::max(), true);
 }

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <limits>
+
 class LongBody {
 public:
     // Code units of a run without a break point, about a line of the panes: a run that fits a
@@ -21,16 +23,22 @@ public:
     // cluster is never split, but the marks past these are dropped. The engine shapes a cluster
     // of thousands of marks for seconds, and nothing shows them apart anyway.
     static constexpr int kClusterUnits = 32;
+    // Code units of markup per code unit of text that the mail pane and the task pages let a
+    // first part hold (`markup` of prepare()): a body of markup with little text (a table per
+    // letter, rows without cells) shown up to its text alone would show most of itself.
+    static constexpr int kMarkupPerChar = 8;
 
     struct Parts {
         QString shown; // drawn at once, with break points
         QString rest;  // as it came (prepare it again to show it); empty when nothing was cut
     };
-    // The HTML with break points, cut after `shown` text code units when it is longer: the tags
+    // The HTML with break points, cut after `shown` text code units when it is longer, or at the
+    // first start tag past `markup` code units of the part: the tags
     // open at the cut are closed at the end of the shown part and opened again at the start of
     // the rest, so each part is whole. Tags, entities and grapheme clusters are never split. The
     // pass stops at the cut: a long body costs what is shown.
-    static Parts prepare(const QString& html, int shown, int run = kRunChars);
+    static Parts prepare(const QString& html, int shown, int run = kRunChars,
+                         int markup = std::numeric_limits<int>::max());
     // The same for plain text: `shown` is HTML (the text escaped, with break points), `rest` the
     // text after the cut, still plain.
     static Parts prepareText(const QString& text, int shown, int run = kRunChars);

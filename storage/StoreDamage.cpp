@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QPair>
 
+#include <atomic>
+
 #include <sys/stat.h>
 
 #include <sqlcipher/sqlite3.h>
@@ -17,6 +19,8 @@
 namespace {
 
 using FileKey = QPair<quint64, quint64>;
+
+std::atomic<StoreDamage::Listener> g_damageListener{nullptr};
 
 QMutex g_damageMutex;
 QHash<QString, FileKey>& damageMarks() {
@@ -99,4 +103,8 @@ void StoreDamage::announce(const QString& path, const QString& aside) {
     if (DBManager* stores = DBManager::instance())
         if (StoreDamageNotice* notice = stores->damageNotice())
             notice->storeSetAside(path, aside);
+    if (const Listener listener = g_damageListener.load())
+        listener(path);
 }
+
+void StoreDamage::setListener(Listener listener) { g_damageListener.store(listener); }

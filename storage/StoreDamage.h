@@ -29,6 +29,12 @@ public:
     // false when the file itself could not be moved.
     static bool setAside(const QString& path, QString& aside);
 
-    // Tells the stores' manager's damage notice, if any, that `path` went to `aside`.
+    // Tells the stores' manager's damage notice, if any, that `path` went to `aside`, then the
+    // listener, if any.
     static void announce(const QString& path, const QString& aside);
+
+    // What fills a store made new again (the session's sync), told the path of every file set
+    // aside, from the thread that set it aside. One for the process; null for none.
+    using Listener = void (*)(const QString& path);
+    static void setListener(Listener listener);
 };

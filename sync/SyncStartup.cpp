@@ -1,6 +1,10 @@
 #include "sync/SyncStartup.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+
+#include "storage/DBManager.h"
+#include "storage/StoreDamage.h"
 
 #include "sync/ImSyncMngr.h"
 #include "sync/SyncHandShake.h"
@@ -22,6 +26,7 @@ void syncInBox() {
 }
 
 void afterLogin(ZulMsgManager* engine) {
+    StoreDamage::setListener(&storeSetAside);
     ImSyncMngr* chat = ImSyncMngr::instance();
     // Each sign-in's session brings a task manager of its own; the chat manager stays.
     SyncManager* tasks = SyncManager::instance();
@@ -53,6 +58,19 @@ void afterLogin(ZulMsgManager* engine) {
     }
     if (chat)
         chat->syncContact();
+}
+
+void storeSetAside(const QString& path) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || path.isEmpty())
+        return;
+    // Told from inside the store's open, on whatever thread opened it: the sync starts on the
+    // main thread, after that open has made the new file.
+    QTimer::singleShot(0, app, [path] {
+        SyncManager* tasks = SyncManager::instance();
+        if (tasks && path == DBManager::perUserDbPath(DBFile::Task))
+            tasks->startSync(true, true);
+    });
 }
 
 } // namespace SyncStartup

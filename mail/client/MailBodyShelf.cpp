@@ -51,7 +51,8 @@ namespace {
 
 LongBody::Parts partsOf(const MailCut& cut) {
     return cut.isText() ? LongBody::prepareText(cut.held(), MailBodyShelf::kShownChars)
-                        : LongBody::prepare(cut.held(), MailBodyShelf::kShownChars);
+                        : LongBody::prepare(cut.held(), MailBodyShelf::kShownChars, LongBody::kRunChars,
+                                            MailBodyShelf::kShownMarkup);
 }
 
 // The rest, taken as it came, with its break points.

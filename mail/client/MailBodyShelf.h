@@ -28,6 +28,8 @@ public:
     static constexpr int kShelvedFrom = 4096;
     // Text of a cut shown before the reader asks for the rest (code units): several screens.
     static constexpr int kShownChars = 16000;
+    // Markup of that first part at most (a body of markup with little text is cut by it).
+    static constexpr int kShownMarkup = kShownChars * LongBody::kMarkupPerChar;
 
     MailBodyShelf(QWebFrame* mainFrame, QObject* owner);
     ~MailBodyShelf() override;

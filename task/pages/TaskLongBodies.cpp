@@ -22,7 +22,8 @@ void TaskLongBodies::publish() {
 }
 
 bool TaskLongBodies::cut(const QString& id, const QString& html, int shown, QString& first) {
-    LongBody::Parts parts = LongBody::prepare(html, shown);
+    LongBody::Parts parts =
+        LongBody::prepare(html, shown, LongBody::kRunChars, shown * LongBody::kMarkupPerChar);
     first = parts.shown;
     if (parts.rest.isEmpty()) {
         m_rests.remove(id);

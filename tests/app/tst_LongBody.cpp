@@ -95,6 +95,31 @@ private slots:
         QTEST(parts.rest, "expectedRest");
     }
 
+    // A first part is also bounded by its markup where the caller asks: a megabyte of rows without
+    // cells showed whole in the task page, laid out for more than a second.
+    void cutByMarkup_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expectedShown");
+        QTest::addColumn<QString>("expectedRest");
+        QTest::newRow("markup without text")
+            << QStringLiteral("<table></table>").repeated(10) << QStringLiteral("<table></table>").repeated(2)
+            << QStringLiteral("<table></table>").repeated(8);
+        QTest::newRow("at a start tag, the open ones closed and opened again")
+            << "<p>" + QStringLiteral("<b></b>").repeated(4) << "<p><b></b><b></b></p>"
+            << "<p>" + QStringLiteral("<b></b>").repeated(2);
+        QTest::newRow("text within the markup, not cut") << "<i>abc</i>"
+                                                         << "<i>abc</i>"
+                                                         << "";
+    }
+    void cutByMarkup() {
+        QFETCH(QString, html);
+        const LongBody::Parts parts = LongBody::prepare(html, 100, 100, 16);
+        QTEST(parts.shown, "expectedShown");
+        QTEST(parts.rest, "expectedRest");
+        // Without a bound on markup, such a body shows whole.
+        QCOMPARE(LongBody::prepare(html, 100, 100).rest, QString());
+    }
+
     void prepareText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("shown");

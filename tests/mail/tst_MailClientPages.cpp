@@ -1036,9 +1036,10 @@ private slots:
                 .toString();
         };
         // The first part with break points, and the rest after it.
-        const LongBody::Parts parts = text.isEmpty()
-                                          ? LongBody::prepare(cutToMailHtml(body), MailBodyShelf::kShownChars)
-                                          : LongBody::prepareText(text, MailBodyShelf::kShownChars);
+        const LongBody::Parts parts =
+            text.isEmpty() ? LongBody::prepare(cutToMailHtml(body), MailBodyShelf::kShownChars,
+                                               LongBody::kRunChars, MailBodyShelf::kShownMarkup)
+                           : LongBody::prepareText(text, MailBodyShelf::kShownChars);
         QCOMPARE(read("html"), parts.shown);
         QVERIFY(!parts.rest.isEmpty());
         QCOMPARE(read("hasRest"), QStringLiteral("true"));

@@ -15,7 +15,9 @@
 #include "mail/client/MailBodyShelf.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
 #include "tests/mail/MailClientTestEnv.h"
+#include "tests/support/HostileBodyRows.h"
 #include "tests/support/LongRunShapes.h"
+#include "tests/support/ResidentMemory.h"
 
 class tst_MailLongBodies : public QObject {
     Q_OBJECT
@@ -48,13 +50,21 @@ class tst_MailLongBodies : public QObject {
             .toInt();
     }
 
-    // The box page showing the stored mails, their cuts come; null when the page or a cut did not.
-    std::unique_ptr<EmailBoxForm> showBox(int cuts) {
+    // The box page shown and loaded, its list not asked for yet; null when it did not load.
+    static std::unique_ptr<EmailBoxForm> loadedBox() {
         auto form = std::make_unique<EmailBoxForm>(WebViewDeps{});
         form->resize(1000, 700);
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()) ||
             !QTest::qWaitFor([&] { return form->webView()->isLoaded(); }, 10000))
+            return nullptr;
+        return form;
+    }
+
+    // The box page showing the stored mails, their cuts come; null when the page or a cut did not.
+    std::unique_ptr<EmailBoxForm> showBox(int cuts) {
+        std::unique_ptr<EmailBoxForm> form = loadedBox();
+        if (!form)
             return nullptr;
         form->initInbox();
         if (!QTest::qWaitFor([&] { return form->webView()->bodyShelf()->count() == cuts; }, 60000))
@@ -115,6 +125,54 @@ private slots:
         QVERIFY2(opened < 500, qPrintable(QString::number(opened) + " ms"));
         QVERIFY2(whole < 100 + 2000 * qint64(body.size()) / (1024 * 1024),
                  qPrintable(QString::number(whole) + " ms"));
+    }
+
+    // Bodies that cost an HTML parser far more than their length: the list's cut on its worker,
+    // then the first screen of the chosen mail, on a GUI thread that stays free. Set
+    // QV_BODY_BENCH to measure every shape at 100 KB and 1 MB instead of the costliest few.
+    void hostileMailOpensAtOnce_data() {
+        hostilebodies::addRows({QStringLiteral("formatting with attributes before paragraphs"),
+                                QStringLiteral("distinct formatting before blocks"),
+                                QStringLiteral("formatting open at a table"),
+                                QStringLiteral("rows inside SVG")});
+    }
+    void hostileMailOpensAtOnce() {
+        QFETCH(QString, body);
+        m_world.freshStores();
+        InboxMailInfo m = storedMail(QStringLiteral("hostile1"), 1);
+        m.content = body;
+        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        const std::unique_ptr<EmailBoxForm> form = loadedBox();
+        QVERIFY(form);
+        EmailWebview* view = form->webView();
+
+        const qint64 before = residentKb("VmRSS:");
+        resetResidentPeak();
+        // A short cut (a body cut to little text) stays in the page's list, off the shelf.
+        QSignalSpy cuts(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
+        QElapsedTimer cutting;
+        cutting.start();
+        form->initInbox();
+        QVERIFY(QTest::qWaitFor([&] { return cuts.size() == 1; }, 120000));
+        const qint64 cut = cutting.elapsed();
+
+        FuzzCpuTimer opening;
+        QElapsedTimer wall;
+        wall.start();
+        run(view, QStringLiteral("emailList.choose('%1')").arg(m.id));
+        QVERIFY(QTest::qWaitFor([&] { return frameText(view).contains(hostilebodies::kMarker); }, 60000));
+        layOut(form.get(), view);
+        const qint64 opened = opening.elapsed();
+        const qint64 openedWall = wall.elapsed();
+        const qint64 growth = residentKb("VmHWM:") - before;
+        hostilebodies::report("mail", QTest::currentDataTag(), int(body.size()), cut, opened, openedWall,
+                              growth);
+        if (hostilebodies::benchMode())
+            return;
+        // Generous: these take a few tens of milliseconds; before the parser's budget the first of
+        // them took seconds of the cut and hundreds of megabytes at this length.
+        QVERIFY2(cut < 5000, qPrintable(QString::number(cut) + " ms"));
+        QVERIFY2(opened < 1000, qPrintable(QString::number(opened) + " ms"));
     }
 
     // A short mail has nothing to show later.

@@ -1,6 +1,7 @@
 // A task store found damaged is set aside and a new one takes its place: the next session's sync
 // fills the new store in full, from the start, with the pages a first sign-in gets (no task
-// fetched one by one), whether the damage showed at the open or only in a later statement.
+// fetched one by one), whether the damage showed at the open or only in a later statement. Found
+// in the middle of a session while no sync runs, the session's sync fills it at once.
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -10,11 +11,15 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "storage/DBManager.h"
 #include "storage/SqliteHelperV2.h"
+#include "storage/StoreDamage.h"
 #include "sync/SyncManager.h"
+#include "sync/SyncStartup.h"
 #include "sync/SyncTaskCheckManager.h"
 #include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
@@ -106,6 +111,10 @@ class tst_TaskStoreRefill : public QObject {
         session.startSync(true, true);
         if (DBTask* store = DBManager::instance()->taskDb())
             store->getTaskTotalNum();
+        return waitSyncDone(session, checked, ms);
+    }
+
+    static bool waitSyncDone(const SyncManager& session, const QSignalSpy& checked, int ms) {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < ms &&
@@ -148,7 +157,10 @@ private slots:
         setApiToken("tok");
         setApiCompanyId("c1");
         setCompanyId("c1");
+        // A sign-in's steps, before this test's sessions exist: they set the damage listener.
+        SyncStartup::afterLogin(nullptr);
     }
+    void cleanupTestCase() { StoreDamage::setListener(nullptr); }
 
     void init() {
         ++m_round;
@@ -181,6 +193,43 @@ private slots:
         QCOMPARE(m_damage.setAside.size(), 1);
         QCOMPARE(storedTasks(), kServerTasks);
         // The pages brought everything, from the start; nothing was left to fetch one by one.
+        QCOMPARE(detailRequests(), 0);
+        const QList<HttpTestRequest> pages = m_server.requestsTo(kRefillTasks);
+        QVERIFY(std::any_of(pages.begin(), pages.end(), [](const HttpTestRequest& r) {
+            return r.queryValue(QStringLiteral("client_version")) == QLatin1String("-1");
+        }));
+    }
+
+    void storeMadeNewMidSessionIsRefilledAtOnce() {
+        SyncManager session;
+        SyncManager* const before = SyncManager::install(&session);
+        QSignalSpy checked(session.checkManager(), &SyncTaskCheckManager::sig_syncCheckFinish);
+        session.initFirstSyncFlag();
+        session.startSync(true, true);
+        const bool synced = waitSyncDone(session, checked, 20000);
+        const int filled = storedTasks();
+
+        // A statement finds the store damaged while the session is idle; the next use of the
+        // store sets it aside, and nothing but that tells the sync.
+        const QString path = DBManager::perUserDbPath(DBFile::Task);
+        struct stat st;
+        const bool found = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+        if (found)
+            StoreDamage::mark(path, quint64(st.st_dev), quint64(st.st_ino));
+        serve();
+        checked.clear();
+        const int afterAside = storedTasks();
+        const bool refilled = waitSyncDone(session, checked, 20000);
+        const int refilledTasks = storedTasks();
+        SyncManager::install(before);
+
+        QVERIFY(synced);
+        QCOMPARE(filled, kServerTasks);
+        QVERIFY(found);
+        QCOMPARE(m_damage.setAside.size(), 1);
+        QCOMPARE(afterAside, 0);
+        QVERIFY(refilled);
+        QCOMPARE(refilledTasks, kServerTasks);
         QCOMPARE(detailRequests(), 0);
         const QList<HttpTestRequest> pages = m_server.requestsTo(kRefillTasks);
         QVERIFY(std::any_of(pages.begin(), pages.end(), [](const HttpTestRequest& r) {

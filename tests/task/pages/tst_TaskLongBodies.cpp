@@ -13,7 +13,9 @@
 #include "task/store/DBTask.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
 #include "tests/support/FakeContactPersons.h"
+#include "tests/support/HostileBodyRows.h"
 #include "tests/support/LongRunShapes.h"
+#include "tests/support/ResidentMemory.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 
 class tst_TaskLongBodies : public QObject {
@@ -102,6 +104,63 @@ private slots:
         qInfo("%d chars: opened in %lld ms, the rests in %lld ms of the GUI thread", int(body.size()),
               static_cast<long long>(opened), static_cast<long long>(whole));
         QVERIFY2(opened < 1000, qPrintable(QString::number(opened) + " ms"));
+    }
+
+    // Bodies that cost an HTML parser far more than their length, as a task's description and its
+    // newest comment: the first screen of the task. Set QV_BODY_BENCH to measure every shape at
+    // 100 KB and 1 MB instead of the costliest few.
+    void hostileBodiesOpenAtOnce_data() {
+        hostilebodies::addRows({QStringLiteral("formatting with attributes before paragraphs"),
+                                QStringLiteral("formatting open at a table")});
+    }
+    void hostileBodiesOpenAtOnce() {
+        QFETCH(QString, body);
+        m_env->reset();
+        setViewedUserId("u-me");
+        TaskDetailInfo t = TaskPagesEnv::task("H1");
+        t.detail = body;
+        t.commentTimes = 1;
+        QVERIFY(m_env->add(t));
+        TaskCmmtInfo c;
+        c.uuid = QStringLiteral("H1-m0");
+        c.subjectId = QStringLiteral("H1");
+        c.creatorId = QStringLiteral("u-c");
+        c.creatorName = QStringLiteral("张伟");
+        c.content = body;
+        c.createDate = QDateTime::currentDateTime();
+        c.version = 1;
+        QVERIFY(m_env->store->addTaskComments({c}));
+
+        TaskDetailPageItem page(WebViewDeps{nullptr, &m_dispatchers}, m_people);
+        page.resize(900, 1000);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.loadPage(2, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 10000);
+
+        const qint64 before = residentKb("VmRSS:");
+        resetResidentPeak();
+        FuzzCpuTimer opening;
+        QElapsedTimer wall;
+        wall.start();
+        page.showTask(QStringLiteral("H1"));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return page.pendingQueryCount() == 0 &&
+                       textOf(page, "#desc").contains(hostilebodies::kMarker) &&
+                       textOf(page, "#comments .comment .body").contains(hostilebodies::kMarker);
+            },
+            120000));
+        page.evaluateJs(QStringLiteral("document.body.scrollHeight"));
+        page.repaint();
+        const qint64 opened = opening.elapsed();
+        const qint64 openedWall = wall.elapsed();
+        const qint64 growth = residentKb("VmHWM:") - before;
+        // The page's cuts are made after it is asked for the task: inside the opening's wall time.
+        hostilebodies::report("task", QTest::currentDataTag(), int(body.size()), -1, opened, openedWall,
+                              growth);
+        if (!hostilebodies::benchMode())
+            QVERIFY2(opened < 1000, qPrintable(QString::number(opened) + " ms"));
     }
 
     // Another task shown forgets the rests of the one before; a control of a rest not held
