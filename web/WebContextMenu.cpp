@@ -2,7 +2,7 @@
 
 #include "app/UserPaths.h"
 #include "ui/frame/MessageBoxes.h"
-#include "web/WebViewServices.h"
+#include "web/WebPictureJobs.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -56,7 +56,7 @@ void WebContextMenu::release() {
     m_actions.fill(nullptr);
 }
 
-bool WebContextMenu::saveImageAs(QWidget* parent, WebViewServices* services, const QString& src,
+bool WebContextMenu::saveImageAs(QWidget* parent, WebPictureJobs* pictures, const QString& src,
                                  std::function<void(bool ok)> downloaded) {
     const QString name = QStringLiteral("阔文图片") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) +
@@ -85,9 +85,9 @@ bool WebContextMenu::saveImageAs(QWidget* parent, WebViewServices* services, con
         execCloseBox(parent, QStringLiteral("提示"), QStringLiteral("资源路径解析失败：") + src, 1);
         return false;
     }
-    if (!services)
+    if (!pictures)
         return false;
-    services->downloadImage(src, path, [guard, downloaded, lost](bool ok) {
+    pictures->downloadImage(src, path, [guard, downloaded, lost](bool ok) {
         if (!guard)
             return;
         if (!ok)

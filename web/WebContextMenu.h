@@ -11,7 +11,7 @@ class QAction;
 class QObject;
 class QString;
 class QWidget;
-class WebViewServices;
+class WebPictureJobs;
 
 class WebContextMenu {
 public:
@@ -30,10 +30,10 @@ public:
     void release();
 
     // "另存为" of a picture: asks where, then saves a local picture at once and a remote (http or
-    // https) one through `services`' download (none: not saved), whose result reaches
+    // https) one through `pictures`' download (none: not saved), whose result reaches
     // `downloaded` while `parent` lives. Problems are told to the user. True when a download was
     // started.
-    static bool saveImageAs(QWidget* parent, WebViewServices* services, const QString& src,
+    static bool saveImageAs(QWidget* parent, WebPictureJobs* pictures, const QString& src,
                             std::function<void(bool ok)> downloaded);
 
     QMenu* menu() const { return m_menu; }
