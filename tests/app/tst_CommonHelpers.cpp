@@ -1,22 +1,11 @@
 #include "app/CommonHelpers.h"
 #include "platform/WindowAttention.h"
+#include "tests/support/FakeWindowAttention.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
-
-namespace {
-class FakeAttention : public WindowAttention {
-public:
-    int blink = 500;
-    QList<QPair<int, int>> flashes;
-    int stops = 0;
-    void flash(QWidget*, int intervalMs, int count) override { flashes << qMakePair(intervalMs, count); }
-    void stop(QWidget*) override { ++stops; }
-    int caretBlinkMs() const override { return blink; }
-};
-} // namespace
 
 class tst_CommonHelpers : public QObject {
     Q_OBJECT
@@ -161,7 +150,7 @@ private slots:
         QFETCH(uint, duration);
         QFETCH(int, interval);
         QFETCH(int, count);
-        FakeAttention fake;
+        FakeWindowAttention fake;
         fake.blink = blink;
         setWindowAttention(&fake);
         QWidget w;

@@ -10,6 +10,7 @@
 
 #include "app/CacheRelease.h"
 #include "app/HeapTrim.h"
+#include "tests/support/FakeCacheRelease.h"
 #include "tests/support/ResidentMemory.h"
 
 class tst_HeapTrim : public QObject {
@@ -87,15 +88,7 @@ private slots:
     void theReleaseRunsJustBeforeItsBurstsTrim() {
         QFETCH(bool, forgotten);
         QFETCH(int, calls);
-        struct Release : CacheRelease {
-            int calls = 0;
-            int trimsAtCall = -1;
-            ~Release() override { HeapTrim::forget(this); }
-            void releaseCaches() override {
-                ++calls;
-                trimsAtCall = HeapTrim::trims();
-            }
-        } release;
+        FakeCacheRelease release;
         QTest::qWait(HeapTrim::kDelayMs + 200);
         const int trims = HeapTrim::trims();
         HeapTrim::soon();

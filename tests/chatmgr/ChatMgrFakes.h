@@ -3,7 +3,6 @@
 // TestChatManager runs on.
 
 #include "app/DirectoryItem.h"
-#include "app/DirectoryLookup.h"
 #include "app/MsgRecords.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatwin/ChatCarrierNotifier.h"
@@ -12,6 +11,7 @@
 #include "tests/support/FakeChatDirectory.h"
 #include "tests/support/FakeChatNoticeOps.h"
 #include "tests/support/FakeChatSender.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakePictureDownloads.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "transfer/TransferWindowNotifier.h"
@@ -265,18 +265,7 @@ struct ChatMgrTestEnv {
 
 private:
     // The chat text helpers read the same people as the manager.
-    struct TextLookup : DirectoryLookup {
-        explicit TextLookup(const FakeChatDirectory& d) : dir(d) {}
-        bool getUser(const QString& id, DirectoryItem* out) override { return dir.getUser(id, out); }
-        bool findGroup(const QString& id, DirectoryItem* out) override { return dir.findGroup(id, out); }
-        bool findDept(const QString& id, DirectoryItem* out) override { return dir.findDept(id, out); }
-        bool findApp(const QString& id, DirectoryItem* out) override { return dir.findApp(id, out); }
-        QString companyRootId() override { return QString(); }
-        QStringList deptUserIds(const QString&) override { return QStringList(); }
-        bool personName(const QString&, QString*) override { return false; }
-        const FakeChatDirectory& dir;
-    };
-    TextLookup m_lookup{directory};
+    FakeDirectoryLookup m_lookup{directory.users, directory.groups, directory.depts, directory.apps};
     ModalBoxAnswerer m_boxes;
 };
 

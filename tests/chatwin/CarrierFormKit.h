@@ -14,15 +14,7 @@
 #include "tests/support/FakeChatWindowOps.h"
 #include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakePictureDownloads.h"
-
-class CountingAttention : public WindowAttention {
-public:
-    int flashes = 0;
-    int stops = 0;
-    void flash(QWidget*, int, int) override { ++flashes; }
-    void stop(QWidget*) override { ++stops; }
-    int caretBlinkMs() const override { return 0; }
-};
+#include "tests/support/FakeWindowAttention.h"
 
 class CarrierWorld : public ChatWinWorld {
 public:
@@ -68,7 +60,7 @@ public:
         return ids;
     }
 
-    CountingAttention attention;
+    FakeWindowAttention attention;
     // What the window hands its pages; the fake pages take no service.
     FakeChatPageOps pageOps;
     // The real pages' pictures; the fake pages fetch none.

@@ -1,15 +1,9 @@
 #pragma once
 // Shared pieces of the chat-window tests: a contacts hub over a small organisation, the signal
-// hub, the signed-in user's own organisation store in a temporary folder, and an answerer for
-// modal message boxes.
+// hub and the signed-in user's own organisation store in a temporary folder.
 
-#include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
 
 #include <memory>
 
@@ -20,46 +14,6 @@
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeChatWinRequests.h"
 #include "tests/support/TestStores.h"
-
-// Answers the next modal box with the button of `buttonText` (empty: closes the box), and
-// keeps the texts it showed.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(const QString& buttonText = QString()) : m_button(buttonText) {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
-
-    int answered() const { return m_answered; }
-    const QStringList& texts() const { return m_texts; }
-    void setButton(const QString& text) { m_button = text; }
-
-private:
-    void poll() {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        QString shown;
-        for (QLabel* l : box->findChildren<QLabel*>())
-            if (!l->text().isEmpty())
-                shown += l->text() + QLatin1Char('|');
-        m_texts << shown;
-        ++m_answered;
-        if (!m_button.isEmpty())
-            for (QPushButton* b : box->findChildren<QPushButton*>())
-                if (b->text() == m_button && b->isVisible()) {
-                    b->click();
-                    return;
-                }
-        box->close();
-    }
-
-    QString m_button;
-    QTimer m_timer;
-    int m_answered = 0;
-    QStringList m_texts;
-};
 
 // The signal hub, a loaded contacts hub over a small organisation, the same organisation in the
 // signed-in user's own store, which the widgets read, and the requests they start.

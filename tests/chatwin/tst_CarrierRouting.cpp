@@ -118,7 +118,7 @@ void tst_CarrierRouting::flashRules() {
     m_world->log.clear();
     // An offscreen window is never the active one, so every allowed flash happens.
     (form.*opNamed(op))(CarrierWorld::record(10001, "zhang", "m1", readMark));
-    QTEST(m_world->attention.flashes, "flashes");
+    QTEST(int(m_world->attention.flashes.size()), "flashes");
     if (!open)
         QVERIFY(m_world->log.isEmpty());
     QVERIFY(!form.shakeRunning()); // an inactive window flashes instead of shaking

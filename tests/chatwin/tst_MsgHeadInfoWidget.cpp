@@ -9,6 +9,7 @@
 #include "app/CustomerService.h"
 #include "im/chatwin/MsgHeadInfoWidget.h"
 #include "im/sync/ZulInterfaceParams.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "ui/frame/RoundImageWidget.h"
 
 namespace {
@@ -215,11 +216,11 @@ void tst_MsgHeadInfoWidget::renameFailureRestoresName() {
     header.nameLineEdit()->setText(QStringLiteral("新名字"));
     header.on_nameLineEdit_editingFinished();
     QCOMPARE(m_world->requests.renames.size(), 1);
-    BoxAnswerer boxes(QStringLiteral("确定"));
+    ModalBoxAnswerer boxes(QStringLiteral("确定"), nullptr); // every modal box
     m_world->requests.renames[0].done(false, QStringLiteral("server words"));
-    QCOMPARE(boxes.answered(), 1);
-    QVERIFY(boxes.texts().first().contains(QStringLiteral("修改群组名称失败!!")));
-    QVERIFY(!boxes.texts().first().contains(QStringLiteral("server words")));
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(boxes.seen().first().contains(QStringLiteral("修改群组名称失败!!")));
+    QVERIFY(!boxes.seen().first().contains(QStringLiteral("server words")));
     QCOMPARE(header.nameText(), QStringLiteral("项目群"));
     QCOMPARE(header.chatName(), QStringLiteral("项目群"));
     QVERIFY(header.nameLineEdit()->isEnabled());

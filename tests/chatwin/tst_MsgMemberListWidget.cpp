@@ -9,6 +9,7 @@
 #include "im/chatwin/MsgGroupChatStretchWidget.h"
 #include "im/chatwin/MsgMemberListItemWidget.h"
 #include "im/chatwin/MsgMemberListWidget.h"
+#include "tests/support/ModalBoxAnswerer.h"
 
 namespace {
 MsgGroupMemberInfo listMember(const QString& id, int role, int online, const QString& pinyin) {
@@ -189,14 +190,14 @@ void tst_MsgMemberListWidget::confirmationsGateTheSignals() {
     MsgMemberListWidget list(groupOf(fourMembers()));
     QSignalSpy exitSpy(&list, &MsgMemberListWidget::sigExitGroup);
     QSignalSpy delSpy(&list, &MsgMemberListWidget::sigDelGroup);
-    BoxAnswerer boxes(answer);
+    ModalBoxAnswerer boxes(answer, nullptr); // every modal box
     if (dissolve)
         list.slotDeleteGroupBtnClick();
     else
         list.slotExitGroupBtnClick();
-    QCOMPARE(boxes.answered(), 1);
-    QVERIFY(boxes.texts().first().contains(dissolve ? QStringLiteral("您即将解散这个群")
-                                                    : QStringLiteral("您即将退出这个群")));
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(boxes.seen().first().contains(dissolve ? QStringLiteral("您即将解散这个群")
+                                                   : QStringLiteral("您即将退出这个群")));
     QTEST(int((dissolve ? delSpy : exitSpy).size()), "emitted");
     QCOMPARE((dissolve ? exitSpy : delSpy).size(), 0);
 }

@@ -15,6 +15,7 @@
 #include "im/groupacts/GroupActionRecords.h"
 #include "login/ActUserGet.h"
 #include "tests/support/FakeGroupOpMaker.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 
 namespace {
@@ -263,11 +264,11 @@ void tst_MsgUnitDetailInfo::departmentChatOnlyInOwnDepartment() {
     QSignalSpy chats(m_world->contacts(), &Im_UserListManager::sigChatTo);
     MsgUnitDetailInfo page(requests());
     page.showUnitInfo("d2", IM_UNIT_DEPT);
-    BoxAnswerer boxes(QStringLiteral("确定"));
+    ModalBoxAnswerer boxes(QStringLiteral("确定"), nullptr); // every modal box
     page.slotDepartChat();
     QCOMPARE(chats.size(), 0);
-    QCOMPARE(boxes.answered(), 1);
-    QVERIFY(boxes.texts().first().contains(QStringLiteral("目前只能跟本部门聊天")));
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(boxes.seen().first().contains(QStringLiteral("目前只能跟本部门聊天")));
     page.showUnitInfo("d1", IM_UNIT_DEPT);
     page.slotDepartChat();
     page.showUnitInfo(QString(), IM_UNIT_COMPANY);
@@ -294,14 +295,14 @@ void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst() {
     MsgUnitDetailInfo page(requests(), nullptr, &m_groupOps);
     page.showUnitInfo("g1", IM_UNIT_GROUP);
     requests().groupGets["g1"](groupReply("g1", "me", {"me"}));
-    BoxAnswerer boxes(answer);
+    ModalBoxAnswerer boxes(answer, nullptr); // every modal box
     if (dissolve)
         page.slotDismissGroup();
     else
         page.slotExitGroup();
-    QCOMPARE(boxes.answered(), 1);
-    QVERIFY(boxes.texts().first().contains(dissolve ? QStringLiteral("您即将解散这个群")
-                                                    : QStringLiteral("您即将退出这个群")));
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(boxes.seen().first().contains(dissolve ? QStringLiteral("您即将解散这个群")
+                                                   : QStringLiteral("您即将退出这个群")));
     QTEST(int(m_groupOps.started.size()), "started");
     if (!m_groupOps.started.isEmpty())
         QCOMPARE(m_groupOps.started.first(), QStringLiteral("%1 g1").arg(dissolve ? "delete" : "quit"));

@@ -6,6 +6,7 @@
 #include "ChatWinTestKit.h"
 #include "im/actions/ImActionRecords.h"
 #include "im/chatwin/ShowGroupMsgUnReadUserList.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "ui/frame/FlowLayout.h"
 
@@ -137,13 +138,13 @@ void tst_ShowGroupMsgUnReadUserList::failuresShowABoxAndClose() {
         m_world->hub.make();
     ShowGroupMsgUnReadUserList win;
     win.show();
-    BoxAnswerer boxes(QStringLiteral("关闭"));
+    ModalBoxAnswerer boxes(QStringLiteral("关闭"), nullptr); // every modal box
     QList<QPair<QStringList, QStringList>> list;
     if (entries)
         list << qMakePair(QStringList{"zhang"}, QStringList{});
     win.slotActIMGetUnreadUserHandle(readersReply(list, ok));
-    QCOMPARE(boxes.answered(), 1);
-    QVERIFY(boxes.texts().first().contains(text));
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(boxes.seen().first().contains(text));
     QVERIFY(!win.isVisible());
 }
 

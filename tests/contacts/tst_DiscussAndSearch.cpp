@@ -20,6 +20,7 @@
 #include "contacts/OrgTreeErrorPromptFrame.h"
 #include "contacts/SearchUserEdit.h"
 #include "contacts/SearchUserList.h"
+#include "tests/support/FakeGroupOperateWindow.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/TestStores.h"
 #include "ui/frame/InteractionHelpers.h"
@@ -27,24 +28,6 @@
 using namespace OrgTestData;
 
 namespace {
-// An editor without widgets: the test sets the name and the chosen ids.
-class FakeGroupWindow : public GroupOperateWindow {
-public:
-    QString nameText() const override { return name; }
-    QStringList chosenIds() const override { return chosen; }
-    void showWindow() override { visible = true; }
-    void hideWindow() override { visible = false; }
-    QWidget* widget() override { return nullptr; }
-    void releaseLater() override { *released = true; }
-    void confirm() { reportStarted(); }
-    void cancel() { reportCanceled(); }
-
-    QString name;
-    QStringList chosen;
-    bool visible = false;
-    std::shared_ptr<bool> released = std::make_shared<bool>(false);
-};
-
 OrgSyncData searchOrg() {
     PersonInfo zw = person("u1", "张伟");
     zw.email = QStringLiteral("Wei.Zhang@corp");
@@ -89,7 +72,7 @@ private:
     std::unique_ptr<Qv_PublicSignal> m_signals;
     std::unique_ptr<HubFixture> m_f;
     Im_UserListManager* m_hub = nullptr;
-    FakeGroupWindow* m_window = nullptr;
+    FakeGroupOperateWindow* m_window = nullptr;
     std::unique_ptr<ModalBoxAnswerer> m_boxes;
 };
 
@@ -100,7 +83,8 @@ void tst_DiscussAndSearch::init() {
     m_hub = m_f->loaded();
     m_window = nullptr;
     GroupManager::windowFactory() = [this](const GroupDetailInfo&, const QList<GroupMemberInfo>&, int, bool) {
-        m_window = new FakeGroupWindow;
+        m_window = new FakeGroupOperateWindow;
+        m_window->deleteOnRelease = false; // the test reads it after the controller let it go
         return m_window;
     };
     // The frame's notices are noted and closed.

@@ -16,6 +16,7 @@
 #include "contacts/LatelyListNode.h"
 #include "contacts/LatelyListRoot.h"
 #include "contacts/OrgUpdateCompare.h"
+#include "tests/support/FakeCacheRelease.h"
 #include "tests/support/TestStores.h"
 
 using namespace OrgTestData;
@@ -439,11 +440,7 @@ void tst_UserListManager::customerServicePresenceCountsNowhere() {
 // The organisation's first load frees far more than the hub keeps: the web engine's caches are let
 // go of before that trim too, as before any other.
 void tst_UserListManager::cachesGoBeforeTheTrimAfterTheFirstLoad() {
-    struct Release : CacheRelease {
-        int calls = 0;
-        ~Release() override { HeapTrim::forget(this); }
-        void releaseCaches() override { ++calls; }
-    } release;
+    FakeCacheRelease release;
     HubFixture f;
     f.beforeTrim = &release;
     QTest::qWait(HeapTrim::kDelayMs + 200);

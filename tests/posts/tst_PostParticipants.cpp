@@ -13,7 +13,6 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include "PostParticipantsFakes.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "contacts/GroupManager.h"
@@ -30,6 +29,7 @@
 #include "task/selectors/Wid_StaffSelect.h"
 #include "task/selectors/Widget_GroupBuildSelf_Manager.h"
 #include "tests/contacts/HubFixture.h"
+#include "tests/support/FakeGroupOperateWindow.h"
 #include "tests/support/FakePostPrompts.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/TestStores.h"
@@ -148,7 +148,7 @@ class tst_PostParticipants : public QObject {
     ZulInterfaceLayer m_layer{nullptr, &m_groups};
     QStringList& m_notices = m_postPrompts.notices;
     std::unique_ptr<ModalBoxAnswerer> m_prompts;
-    QList<PostHeldGroupWindow*> m_managerWindows;
+    QList<FakeGroupOperateWindow*> m_managerWindows;
 
     // The dialog after its groups came in.
     bool loaded(PostParticipants& d) {
@@ -206,7 +206,7 @@ private slots:
         ActGroupCheckData::setGroupListChecked(true);
         GroupManager::windowFactory() = [this](const GroupDetailInfo&, const QList<GroupMemberInfo>&, int,
                                                bool) {
-            auto* w = new PostHeldGroupWindow;
+            auto* w = new FakeGroupOperateWindow;
             m_managerWindows << w;
             return w;
         };

@@ -1,5 +1,6 @@
 #pragma once
 // A directory made of maps for tests, given to what reads names, head pictures and departments.
+// It reads its own maps, or those of another directory under test, so both hold the same people.
 
 #include "app/DirectoryLookup.h"
 
@@ -14,10 +15,20 @@ public:
     QMap<QString, QPair<QString, QString>> mailUsers; // mail -> short id, name
     QString companyRoot;
 
-    bool getUser(const QString& id, DirectoryItem* out) override { return find(users, id, out); }
-    bool findGroup(const QString& id, DirectoryItem* out) override { return find(groups, id, out); }
-    bool findDept(const QString& id, DirectoryItem* out) override { return find(depts, id, out); }
-    bool findApp(const QString& id, DirectoryItem* out) override { return find(apps, id, out); }
+    FakeDirectoryLookup() = default;
+    // Reads the given maps instead of its own.
+    FakeDirectoryLookup(const QMap<QString, DirectoryItem>& readUsers,
+                        const QMap<QString, DirectoryItem>& readGroups,
+                        const QMap<QString, DirectoryItem>& readDepts,
+                        const QMap<QString, DirectoryItem>& readApps)
+        : m_users(&readUsers), m_groups(&readGroups), m_depts(&readDepts), m_apps(&readApps) {}
+    FakeDirectoryLookup(const FakeDirectoryLookup&) = delete;
+    FakeDirectoryLookup& operator=(const FakeDirectoryLookup&) = delete;
+
+    bool getUser(const QString& id, DirectoryItem* out) override { return find(*m_users, id, out); }
+    bool findGroup(const QString& id, DirectoryItem* out) override { return find(*m_groups, id, out); }
+    bool findDept(const QString& id, DirectoryItem* out) override { return find(*m_depts, id, out); }
+    bool findApp(const QString& id, DirectoryItem* out) override { return find(*m_apps, id, out); }
     QString companyRootId() override { return companyRoot; }
     QStringList deptUserIds(const QString& deptId) override { return deptUsers.value(deptId); }
     bool personName(const QString& userId, QString* name) override {
@@ -46,6 +57,11 @@ public:
     }
 
 private:
+    const QMap<QString, DirectoryItem>* m_users = &users;
+    const QMap<QString, DirectoryItem>* m_groups = &groups;
+    const QMap<QString, DirectoryItem>* m_depts = &depts;
+    const QMap<QString, DirectoryItem>* m_apps = &apps;
+
     static bool find(const QMap<QString, DirectoryItem>& map, const QString& id, DirectoryItem* out) {
         if (!map.contains(id))
             return false;

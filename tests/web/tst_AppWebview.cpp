@@ -15,6 +15,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "contacts/GroupManager.h"
 #include "contacts/GroupOperateWindow.h"
+#include "tests/support/FakeGroupOperateWindow.h"
 #include "tests/support/FakeWebViewServices.h"
 #include "web/AppComWin.h"
 #include "web/AppWebview.h"
@@ -22,17 +23,6 @@
 #include "web/WebAppModule.h"
 
 namespace {
-// A new group's editor closed at once: its controller ends and goes.
-class ClosedGroupWindow : public GroupOperateWindow {
-public:
-    QString nameText() const override { return QString(); }
-    QStringList chosenIds() const override { return QStringList(); }
-    void showWindow() override { reportCanceled(); }
-    void hideWindow() override {}
-    QWidget* widget() override { return nullptr; }
-    void releaseLater() override { delete this; }
-};
-
 QString appReq(const QString& api, const QJsonObject& params = QJsonObject()) {
     return QString::fromUtf8(
         QJsonDocument(QJsonObject{{"apiName", api}, {"params", params}}).toJson(QJsonDocument::Compact));
@@ -80,7 +70,10 @@ private slots:
                 m << QStringLiteral("%1:%2").arg(p.userId).arg(p.role);
             m_opened << (mode == GroupManager::ModeCreate ? QString() : QStringLiteral("(managed) ")) +
                             record.name + QLatin1Char(' ') + m.join(QLatin1Char(','));
-            return new ClosedGroupWindow;
+            // A new group's editor closed at once: its controller ends and goes.
+            auto* window = new FakeGroupOperateWindow;
+            window->cancelOnShow = true;
+            return window;
         };
     }
 
