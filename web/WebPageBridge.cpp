@@ -7,7 +7,7 @@
 #include "web/WebOrigin.h"
 
 WebPageBridge::WebPageBridge(QWebFrame* mainFrame, Handler handler, QObject* owner)
-    : QObject(owner), m_frame(mainFrame), m_handler(std::move(handler)) {
+    : ScriptPublishedObject(owner), m_frame(mainFrame), m_handler(std::move(handler)) {
     if (mainFrame)
         connect(mainFrame, &QWebFrame::javaScriptWindowObjectCleared, this, &WebPageBridge::publish);
 }
@@ -41,10 +41,4 @@ bool WebPageBridge::notify(const QString& request) {
     // The handler may run a modal loop; a copy keeps it alive even if the owner replaces it.
     const Handler handler = m_handler;
     return handler(request);
-}
-
-bool WebPageBridge::event(QEvent* e) {
-    if (e->type() == QEvent::DeferredDelete)
-        return true;
-    return QObject::event(e);
 }

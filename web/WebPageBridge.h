@@ -6,7 +6,7 @@
 // after it picked the object up. Script may call deleteLater() on it like on any QObject; the
 // deferred delete is swallowed and only the owning view deletes the bridge.
 
-#include <QObject>
+#include "web/ScriptPublishedObject.h"
 #include <QPointer>
 #include <QString>
 
@@ -14,7 +14,7 @@
 
 class QWebFrame;
 
-class WebPageBridge : public QObject {
+class WebPageBridge : public ScriptPublishedObject {
     Q_OBJECT
 public:
     using Handler = std::function<bool(const QString& request)>;
@@ -29,9 +29,6 @@ public:
 
 public slots:
     bool notify(const QString& request);
-
-protected:
-    bool event(QEvent* e) override;
 
 private:
     void publish();

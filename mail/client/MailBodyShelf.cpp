@@ -9,7 +9,8 @@
 
 #include "web/WebOrigin.h"
 
-MailBodyShelf::MailBodyShelf(QWebFrame* mainFrame, QObject* owner) : QObject(owner), m_frame(mainFrame) {
+MailBodyShelf::MailBodyShelf(QWebFrame* mainFrame, QObject* owner)
+    : ScriptPublishedObject(owner), m_frame(mainFrame) {
     if (mainFrame)
         connect(mainFrame, &QWebFrame::javaScriptWindowObjectCleared, this, &MailBodyShelf::publish);
 }
@@ -125,10 +126,4 @@ bool MailBodyShelf::write(const QString& frameName, const QString& html, bool ap
         return true;
     }
     return false;
-}
-
-bool MailBodyShelf::event(QEvent* e) {
-    if (e->type() == QEvent::DeferredDelete)
-        return true;
-    return QObject::event(e);
 }

@@ -10,8 +10,8 @@
 // and the rest once the reader asks for it; a megabyte of one unbroken run laid out whole took the
 // engine minutes.
 
+#include "web/ScriptPublishedObject.h"
 #include <QHash>
-#include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -21,7 +21,7 @@
 
 class QWebFrame;
 
-class MailBodyShelf : public QObject {
+class MailBodyShelf : public ScriptPublishedObject {
     Q_OBJECT
 public:
     // Cuts at least this long go through the shelf; shorter ones stay in the page's JSON.
@@ -68,9 +68,6 @@ public slots:
     bool fill(const QString& frameName, const QString& key);
     // Adds the rest of the cut after the first part fill() wrote, with the same checks.
     bool fillRest(const QString& frameName, const QString& key);
-
-protected:
-    bool event(QEvent* e) override;
 
 private:
     void publish();

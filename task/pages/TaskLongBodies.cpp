@@ -9,7 +9,8 @@
 #include "app/LongBody.h"
 #include "web/WebOrigin.h"
 
-TaskLongBodies::TaskLongBodies(QWebFrame* mainFrame, QObject* owner) : QObject(owner), m_frame(mainFrame) {
+TaskLongBodies::TaskLongBodies(QWebFrame* mainFrame, QObject* owner)
+    : ScriptPublishedObject(owner), m_frame(mainFrame) {
     if (mainFrame)
         connect(mainFrame, &QWebFrame::javaScriptWindowObjectCleared, this, &TaskLongBodies::publish);
 }
@@ -58,10 +59,4 @@ bool TaskLongBodies::showRest(const QString& id) {
         return true;
     }
     return false;
-}
-
-bool TaskLongBodies::event(QEvent* e) {
-    if (e->type() == QEvent::DeferredDelete)
-        return true;
-    return QObject::event(e);
 }

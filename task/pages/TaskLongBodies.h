@@ -6,14 +6,14 @@
 // into the element of the page that names it, and nowhere else. Script may call deleteLater()
 // on it; the deferred delete is swallowed.
 
+#include "web/ScriptPublishedObject.h"
 #include <QHash>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 
 class QWebFrame;
 
-class TaskLongBodies : public QObject {
+class TaskLongBodies : public ScriptPublishedObject {
     Q_OBJECT
 public:
     // Text shown of a description and of each comment before the control (code units).
@@ -33,9 +33,6 @@ public slots:
     // Adds the rest kept under `id`, with its line breaks, at the end of the page's element whose
     // "data-rest" is `id`. False when no such element or rest is there.
     bool showRest(const QString& id);
-
-protected:
-    bool event(QEvent* e) override;
 
 private:
     void publish();
